@@ -1,0 +1,94 @@
+# Build rules shared by every folder: warnings, sanitizers, and the helpers
+# that add libraries, tests, fuzz targets and benchmarks.
+
+add_compile_options(-Wall -Wextra)
+if(VEL_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(VEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEL_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Libraries get coverage instrumentation; only fuzz targets get the engine.
+  add_compile_options(-g -O1 -fno-omit-frame-pointer
+                      -fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VEL_SANITIZE)
+  add_compile_options(-g -O1 -fno-omit-frame-pointer
+                      -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+if(NOT VEL_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# Adds every immediate subfolder of DIR that holds a CMakeLists.txt, so that
+# a new concern joins the build by creating its folder.
+function(vel_add_subdirs dir)
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vel_test(NAME SOURCES a_test.cpp ... LIBS lib ...)
+# One GoogleTest program; every test in it is registered with CTest.
+function(vel_test name)
+  if(VEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} velwin_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "VEL_BIN=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# vel_fuzz(NAME SOURCES x_fuzz.cpp LIBS lib ...)
+# A libFuzzer target. Its seed corpus is the folder "corpus" beside it; in the
+# ordinary build it is linked with the replay driver and CTest replays the
+# corpus, in the VEL_FUZZ build it is linked with libFuzzer.
+function(vel_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+  if(VEL_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_property(GLOBAL APPEND PROPERTY VEL_FUZZ_TARGETS ${name})
+    set_property(GLOBAL APPEND PROPERTY VEL_FUZZ_CORPORA ${corpus})
+  else()
+    target_link_libraries(${name} PRIVATE vel_fuzz_replay)
+    add_test(NAME fuzz_replay.${name} COMMAND ${name} ${corpus})
+  endif()
+endfunction()
+
+# vel_bench(NAME SOURCES x_bench.cpp LIBS lib ...)
+function(vel_bench name)
+  if(VEL_FUZZ OR NOT VEL_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# vel_deliverable(NAME SOURCES ...)
+# One of the package's shared libraries. It exports only what its sources
+# mark with VEL_EXPORT and is loaded by name at run time, never linked to.
+function(vel_deliverable name)
+  cmake_parse_arguments(D "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${D_SOURCES})
+  target_link_libraries(${name} PRIVATE velwin ${D_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()

@@ -1,0 +1,32 @@
+#pragma once
+// The emulated machine lives in one folder, the system root: VEL_SYSROOT,
+// else ~/.local/share/vel. Its persistent state (registry, printers, forms,
+// jobs, machine settings) is one SQLite database there; Windows paths map
+// into it (see the file functions).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "velwin/export.h"
+
+namespace velwin {
+
+// The current system root (created on first use).
+VELWIN_EXPORT std::filesystem::path SystemRoot();
+
+// Switches this process to another root (hosts, tests). Open stores are
+// reopened on their next use.
+VELWIN_EXPORT void SetSystemRoot(const std::filesystem::path& root);
+
+// Counts switches of the root, so that caches can tell they are stale.
+VELWIN_EXPORT unsigned RootGeneration();
+
+// Settings of the emulated machine (code page, locale, user name, version
+// answers, ...), kept in the machine database. Names are ASCII.
+VELWIN_EXPORT std::optional<std::string> GetMachineSetting(std::string_view name);
+VELWIN_EXPORT std::string GetMachineSetting(std::string_view name, std::string_view fallback);
+VELWIN_EXPORT bool SetMachineSetting(std::string_view name, std::string_view value);
+VELWIN_EXPORT bool DeleteMachineSetting(std::string_view name);
+
+}  // namespace velwin

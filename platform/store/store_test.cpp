@@ -1,0 +1,84 @@
+#include "store/store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <thread>
+
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+using velwin::store::Db;
+using velwin::store::Statement;
+using velwin::store::Transaction;
+
+const char kSchema[] = "CREATE TABLE IF NOT EXISTS t (k TEXT PRIMARY KEY, v BLOB);";
+
+class Store : public velwin::testing::SysRootTest {
+ protected:
+  Db& db() {
+    auto& d = Db::ForThread();
+    d.EnsureSchema("t", kSchema);
+    return d;
+  }
+  void Put(std::string_view k, std::vector<uint8_t> v) {
+    Statement(db(), "INSERT OR REPLACE INTO t VALUES(?, ?)").Bind(1, k).BindBlob(2, v).Run();
+  }
+  std::optional<std::vector<uint8_t>> Get(std::string_view k) {
+    Statement q(db(), "SELECT v FROM t WHERE k = ?");
+    q.Bind(1, k);
+    if (!q.Step()) return std::nullopt;
+    return q.Blob(0);
+  }
+};
+
+TEST_F(Store, UncommittedTransactionRollsBack) {
+  Put("a", {1});
+  {
+    Transaction tx(db());
+    Put("a", {2});
+    Put("b", {3});
+  }
+  EXPECT_EQ(*Get("a"), std::vector<uint8_t>{1});
+  EXPECT_FALSE(Get("b"));
+  {
+    Transaction tx(db());
+    Put("b", {});
+    tx.Commit();
+  }
+  EXPECT_EQ(*Get("b"), std::vector<uint8_t>{}) << "an empty blob is a value, not NULL";
+}
+
+TEST_F(Store, OtherThreadsAndProcessesSeeCommittedWrites) {
+  Put("x", {9});
+  std::optional<std::vector<uint8_t>> seen;
+  std::thread([&] { seen = Get("x"); }).join();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(*seen, std::vector<uint8_t>{9});
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child opens its own connection and writes.
+    try {
+      Put("from-child", {42});
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(*Get("from-child"), std::vector<uint8_t>{42});
+}
+
+TEST_F(Store, BadSqlThrows) {
+  EXPECT_THROW(Statement(db(), "SELECT nothing FROM nowhere"), velwin::store::Error);
+}
+
+}  // namespace
