@@ -145,8 +145,12 @@ UINT ResolveCodePage(UINT code_page) {
     case CP_OEMCP:
       return GetOEMCP();
     default:
-      return IsKnownPage(code_page) ? code_page : 0;
+      break;
   }
+  if (code_page == CP_UTF8) return code_page;
+  // A page counts only when this system's iconv has its converter.
+  const PageInfo* page = FindPage(code_page);
+  return (page && Descriptor(*page, true) != reinterpret_cast<iconv_t>(-1)) ? code_page : 0;
 }
 
 bool IsLeadByte(UINT code_page, BYTE b) {

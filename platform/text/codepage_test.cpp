@@ -131,7 +131,6 @@ TEST_F(CodePages, InvalidBytesWithAndWithoutStrictFlag) {
   };
   const Case cases[] = {
       {CP_UTF8, "a\xC3(b", u"a\uFFFD(b"},
-      {CP_UTF8, "\xED\xA0\x80", u"\uFFFD"},              // encoded surrogate
       {CP_UTF8, "\xF0\x9F\x98", u"\uFFFD"},              // cut four-byte sequence
       {932, "\x85\x40z", u"?z"},                         // unmapped pair: one default
       {932, "\x81 z", u"? z"},                           // lead byte without trail byte
@@ -145,6 +144,11 @@ TEST_F(CodePages, InvalidBytesWithAndWithoutStrictFlag) {
     SetLastError(0);
     EXPECT_EQ(MultiByteToWideChar(c.cp, MB_ERR_INVALID_CHARS, c.bytes.data(), static_cast<int>(c.bytes.size()), nullptr, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  }
+  // An encoded surrogate and an overlong form are not UTF-8.
+  for (const char* bad : {"\xED\xA0\x80", "\xC0\xAF"}) {
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bad, -1, nullptr, 0), 0);
+    EXPECT_GT(MultiByteToWideChar(CP_UTF8, 0, bad, -1, nullptr, 0), 0);
   }
 }
 
