@@ -12,10 +12,6 @@
 #include "crypto/cng_objects.h"
 #include "velwin/utf.h"
 
-#ifndef STATUS_DATA_ERROR
-#define STATUS_DATA_ERROR static_cast<NTSTATUS>(0xC000003E)
-#endif
-
 namespace velwin::cng {
 namespace {
 

@@ -293,6 +293,11 @@ TEST(BCryptBlockModes, PaddingAndSizes) {
   iv.assign(16, 0);
   EXPECT_EQ(BCryptDecrypt(key, out.data(), 15, nullptr, iv.data(), 16, back.data(), 16, &done, BCRYPT_BLOCK_PADDING),
             STATUS_INVALID_BUFFER_SIZE);
+  // The first block of the published vector ends in 0x2a: no valid padding.
+  Bytes block = Hex("f58c4c04d6e5f1ba779eabfb5f7bfbd6");
+  iv = Hex("000102030405060708090a0b0c0d0e0f");
+  EXPECT_EQ(BCryptDecrypt(key, block.data(), 16, nullptr, iv.data(), 16, back.data(), 16, &done, BCRYPT_BLOCK_PADDING),
+            STATUS_DATA_ERROR);
   EXPECT_EQ(BCryptDestroyKey(key), STATUS_SUCCESS);
 }
 

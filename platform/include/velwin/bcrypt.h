@@ -30,6 +30,9 @@
 #ifndef STATUS_AUTH_TAG_MISMATCH
 #define STATUS_AUTH_TAG_MISMATCH static_cast<NTSTATUS>(0xC000A002)
 #endif
+#ifndef STATUS_DATA_ERROR
+#define STATUS_DATA_ERROR static_cast<NTSTATUS>(0xC000003E)  // bad block padding
+#endif
 #ifndef STATUS_UNSUCCESSFUL
 #define STATUS_UNSUCCESSFUL static_cast<NTSTATUS>(0xC0000001)
 #endif
