@@ -211,7 +211,7 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     const int fd = ::open(SpoolFilePath(job_id).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(ErrorFromErrno(errno), 0u);
     tx.Commit();
-    handle->doc = OpenDoc{job_id, fd, 0, 0, false};
+    handle->doc = OpenDoc{job_id, fd, 0, 0};
     return job_id;
   });
 }
@@ -222,7 +222,6 @@ BOOL WINAPI StartPagePrinter(HANDLE hPrinter) {
   std::lock_guard lock(handle->mutex);
   if (!handle->doc) return Fail(ERROR_SPL_NO_STARTDOC, FALSE);
   handle->doc->pages++;
-  handle->doc->in_page = true;
   return Guarded(FALSE, [&] {
     UpdateProgress(*handle->doc);
     return TRUE;
@@ -259,7 +258,6 @@ BOOL WINAPI EndPagePrinter(HANDLE hPrinter) {
   if (!handle) return FALSE;
   std::lock_guard lock(handle->mutex);
   if (!handle->doc) return Fail(ERROR_SPL_NO_STARTDOC, FALSE);
-  handle->doc->in_page = false;
   return Guarded(FALSE, [&] {
     UpdateProgress(*handle->doc);
     return TRUE;

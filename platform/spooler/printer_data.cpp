@@ -58,7 +58,7 @@ bool IsBelow(const std::string& path, const std::string& key) {
 
 // Checks the handle for a printer-data call; ERROR_SUCCESS when usable.
 DWORD CheckHandle(HANDLE h, bool write, std::shared_ptr<PrinterHandle>* out) {
-  auto handle = Handles().Find(h);
+  auto handle = FindPrinterHandleQuietly(h);
   if (!handle) return ERROR_INVALID_HANDLE;
   if (handle->server) return ERROR_NOT_SUPPORTED;  // the server's own settings are not kept
   if (write && !handle->admin) return ERROR_ACCESS_DENIED;

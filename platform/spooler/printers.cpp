@@ -1,5 +1,8 @@
 // Printers: open, add, delete, read and change them.
+#include <unistd.h>
+
 #include "spooler/spooler_internal.h"
+#include "velwin/sysroot.h"
 
 namespace velwin::spooler {
 
@@ -266,7 +269,7 @@ BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFA
     handle->admin = (access & (SERVER_ACCESS_ADMINISTER | PRINTER_ACCESS_ADMINISTER)) != 0;
     if (handle->admin && !UserIsAdmin()) return Fail(ERROR_ACCESS_DENIED, FALSE);
     if (pDefault && pDefault->pDatatype) handle->datatype = WideView(pDefault->pDatatype);
-    *phPrinter = Handles().Insert(std::move(handle));
+    *phPrinter = InsertPrinterHandle(std::move(handle));
     return TRUE;
   });
 }
@@ -275,7 +278,12 @@ BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
   auto handle = Handles().Remove(hPrinter);
   if (!handle) return Fail(ERROR_INVALID_HANDLE, FALSE);
   std::lock_guard lock(handle->mutex);
-  if (handle->doc) FinishOpenDoc(*handle);  // an unfinished document is ended, not lost
+  if (!handle->doc) return TRUE;
+  if (handle->generation == RootGeneration()) {
+    FinishOpenDoc(*handle);  // an unfinished document is ended, not lost
+  } else {
+    ::close(handle->doc->fd);  // its machine is gone
+  }
   return TRUE;
 }
 
@@ -329,7 +337,7 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     auto handle = std::make_shared<PrinterHandle>();
     handle->printer_id = id;
     handle->admin = true;
-    return Handles().Insert<HANDLE>(std::move(handle));
+    return InsertPrinterHandle(std::move(handle));
   });
 }
 

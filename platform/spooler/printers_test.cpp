@@ -178,6 +178,17 @@ TEST_F(PrintersTest, ClosedHandleIsInvalid) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
 }
 
+TEST_F(PrintersTest, HandleDoesNotCrossToAnotherRoot) {
+  AddPrinter(u"P");
+  Printer p(u"P");
+  velwin::testing::TempRoot other;
+  AddPrinter(u"P");  // same name, another machine
+  DWORD needed = 0;
+  EXPECT_FALSE(GetPrinterW(p, 4, nullptr, 0, &needed));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_HANDLE});
+  EXPECT_EQ(GetPrinterDataW(p, const_cast<LPWSTR>(u"X"), nullptr, nullptr, 0, &needed), DWORD{ERROR_INVALID_HANDLE});
+}
+
 TEST_F(PrintersTest, DevmodesGlobalAndPerUser) {
   AddPrinter(u"P");
   Printer p(u"P");

@@ -103,10 +103,21 @@ HandleTable<PrinterHandle>& Handles() {
   return table;
 }
 
-std::shared_ptr<PrinterHandle> FindPrinterHandle(HANDLE h) {
+std::shared_ptr<PrinterHandle> FindPrinterHandleQuietly(HANDLE h) {
   auto handle = Handles().Find(h);
+  if (handle && handle->generation != RootGeneration()) return nullptr;
+  return handle;
+}
+
+std::shared_ptr<PrinterHandle> FindPrinterHandle(HANDLE h) {
+  auto handle = FindPrinterHandleQuietly(h);
   if (!handle) SetLastError(ERROR_INVALID_HANDLE);
   return handle;
+}
+
+HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle) {
+  handle->generation = RootGeneration();
+  return Handles().Insert<HANDLE>(std::move(handle));
 }
 
 bool UserIsAdmin() { return GetMachineSetting("user.admin", "1") != "0"; }

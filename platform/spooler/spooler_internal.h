@@ -33,7 +33,6 @@ struct OpenDoc {
   int fd = -1;
   uint64_t size = 0;
   DWORD pages = 0;
-  bool in_page = false;
 };
 
 struct PrinterHandle {
@@ -41,14 +40,19 @@ struct PrinterHandle {
   int64_t printer_id = 0;  // 0 for the server
   bool admin = false;      // opened with administer rights
   std::u16string datatype; // from PRINTER_DEFAULTSW, else the printer's
+  unsigned generation = 0; // system root the handle was opened in
   std::mutex mutex;        // guards doc
   std::optional<OpenDoc> doc;
 };
 
 HandleTable<PrinterHandle>& Handles();
 
-// The handle's object, or null with ERROR_INVALID_HANDLE set.
+// The handle's object, or null with ERROR_INVALID_HANDLE set. A handle from
+// before a switch of system root names a printer of another machine and is
+// refused too.
 std::shared_ptr<PrinterHandle> FindPrinterHandle(HANDLE h);
+std::shared_ptr<PrinterHandle> FindPrinterHandleQuietly(HANDLE h);
+HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle);
 
 // Whether the emulated user is an administrator (machine setting user.admin).
 bool UserIsAdmin();
