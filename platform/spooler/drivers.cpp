@@ -80,10 +80,10 @@ DWORD InstallFile(std::u16string_view given, std::u16string* stored) {
   }
   std::u16string relative;
   for (auto& part : Split(given, u'\\')) {
-    for (auto& piece : Split(part, u'/')) {
-      if (piece.empty() || piece == u"." || piece == u"..") return ERROR_INVALID_PARAMETER;
+    for (auto& component : Split(part, u'/')) {
+      if (component.empty() || component == u"." || component == u"..") return ERROR_INVALID_PARAMETER;
       if (!relative.empty()) relative += u'\\';
-      relative += piece;
+      relative += component;
     }
   }
   const auto installed = HostPath(std::u16string(kDriverFolder) + u"\\" + relative);
