@@ -176,7 +176,7 @@ int64_t HiveRoot(const std::u16string& hive) {
   return id;
 }
 
-std::u16string CurrentUserHive() { return u"USER\\" + ToUtf16(GetMachineSetting("user.name", "user")); }
+std::u16string CurrentUserHive() { return u"USER\\" + ToUtf16(EmulatedUserName()); }
 
 struct KeyRef {
   int64_t id;

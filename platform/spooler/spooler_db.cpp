@@ -120,11 +120,11 @@ HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle) {
   return Handles().Insert<HANDLE>(std::move(handle));
 }
 
-bool UserIsAdmin() { return GetMachineSetting("user.admin", "1") != "0"; }
+bool UserIsAdmin() { return EmulatedUserIsAdmin(); }
 
-std::u16string CurrentUserName() { return ToUtf16(GetMachineSetting("user.name", "User")); }
+std::u16string CurrentUserName() { return ToUtf16(EmulatedUserName()); }
 
-std::u16string MachineName() { return u"\\\\" + ToUtf16(GetMachineSetting("computer.name", "VELWIN")); }
+std::u16string MachineName() { return u"\\\\" + ToUtf16(EmulatedComputerName()); }
 
 bool PrinterExists(int64_t printer_id) {
   store::Statement query(Database(), "SELECT 1 FROM spl_printers WHERE id = ?");

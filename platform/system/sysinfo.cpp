@@ -69,7 +69,7 @@ void WINAPI GetNativeSystemInfo(LPSYSTEM_INFO lpSystemInfo) { FillSystemInfo(lpS
 
 BOOL WINAPI GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer) {
   if (!pcbBuffer) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
-  const std::u16string name = velwin::ToUtf16(velwin::GetMachineSetting("user.name", "user"));
+  const std::u16string name = velwin::ToUtf16(velwin::EmulatedUserName());
   const auto needed = static_cast<DWORD>(name.size() + 1);
   if (!lpBuffer || *pcbBuffer < needed) {
     *pcbBuffer = needed;
@@ -82,7 +82,7 @@ BOOL WINAPI GetUserNameW(LPWSTR lpBuffer, LPDWORD pcbBuffer) {
 
 BOOL WINAPI GetComputerNameW(LPWSTR lpBuffer, LPDWORD nSize) {
   if (!nSize) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
-  std::u16string name = velwin::ToUtf16(velwin::GetMachineSetting("machine.name", "VELHOST"));
+  std::u16string name = velwin::ToUtf16(velwin::EmulatedComputerName());
   // The answer is the NetBIOS name, which holds at most 15 characters.
   if (name.size() > MAX_COMPUTERNAME_LENGTH) {
     size_t cut = MAX_COMPUTERNAME_LENGTH;
