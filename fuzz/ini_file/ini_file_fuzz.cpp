@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int sections = 0;
   for (const WCHAR* name = names; *name && sections < 8; name += velwin::WideLength(name) + 1, ++sections) {
     GetPrivateProfileSectionW(name, lines, 4096, file);
-    GetPrivateProfileSectionW(name, small, 5, file);
-    Check(small[3] == 0 && small[4] == 0, "short section read not double-zero terminated");
+    // A list that fits ends in its zeros at the count; a cut one at nSize - 2.
+    const DWORD cut = GetPrivateProfileSectionW(name, small, 5, file);
+    Check(cut <= 4 && small[cut] == 0 && (cut == 0 || small[cut - 1] == 0 || (cut == 3 && small[4] == 0)),
+          "short section read not double-zero terminated");
     GetPrivateProfileStringW(name, nullptr, u"", keys, 4096, file);
     int count = 0;
     for (const WCHAR* key = keys; *key && count < 8; key += velwin::WideLength(key) + 1, ++count) {

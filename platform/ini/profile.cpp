@@ -20,9 +20,10 @@ namespace velwin::ini {
 namespace {
 
 // A bare file name lives in the Windows folder; anything with a folder part
-// is taken as it is.
-std::filesystem::path ResolveFile(std::u16string_view name) {
-  if (name.empty()) name = u"win.ini";
+// is taken as it is. No name at all is win.ini; an empty name resolves to
+// the Windows folder itself, which no profile can be read from or written to.
+std::filesystem::path ResolveFile(const WCHAR* file) {
+  const std::u16string_view name = file ? WideView(file) : u"win.ini";
   if (name.find_first_of(u"\\/:") == std::u16string_view::npos) {
     std::error_code ec;
     std::filesystem::create_directories(HostPath(WindowsDirectory()), ec);  // there on every machine
@@ -44,7 +45,7 @@ bool ReadAll(int fd, std::string* out) {
 
 // Readers share the file's lock; writers hold it alone, so a reader in
 // another process never sees half a rewrite.
-std::optional<Profile> Load(std::u16string_view name) {
+std::optional<Profile> Load(const WCHAR* name) {
   const auto path = ResolveFile(name);
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -58,7 +59,7 @@ std::optional<Profile> Load(std::u16string_view name) {
 
 // Applies an edit under the file's exclusive lock and writes the result back
 // when it changed. A new file is made only when create is set.
-BOOL Modify(std::u16string_view name, bool create, const std::function<bool(Profile&)>& edit) {
+BOOL Modify(const WCHAR* name, bool create, const std::function<bool(Profile&)>& edit) {
   const auto path = ResolveFile(name);
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
   if (fd < 0) {
@@ -154,7 +155,7 @@ struct StringResult {
 
 StringResult QueryString(const WCHAR* app, const WCHAR* key, const WCHAR* fallback, const WCHAR* file) {
   StringResult result;
-  const auto profile = Load(WideView(file));
+  const auto profile = Load(file);
   if (!app || !key) {
     result.is_list = true;
     if (!profile) {
@@ -181,7 +182,7 @@ StringResult QueryString(const WCHAR* app, const WCHAR* key, const WCHAR* fallba
 
 std::optional<std::vector<std::u16string>> QuerySection(const WCHAR* app, const WCHAR* file) {
   if (!app) return std::nullopt;
-  const auto profile = Load(WideView(file));
+  const auto profile = Load(file);
   if (!profile) return std::nullopt;
   return profile->SectionLines(WideView(app));
 }
@@ -214,7 +215,7 @@ UINT ParseInt(std::u16string_view text) {
 
 UINT QueryInt(const WCHAR* app, const WCHAR* key, INT fallback, const WCHAR* file) {
   if (!app || !key) return static_cast<UINT>(fallback);
-  const auto profile = Load(WideView(file));
+  const auto profile = Load(file);
   const auto value = profile ? profile->Value(WideView(app), WideView(key)) : std::nullopt;
   if (!value || value->empty()) return static_cast<UINT>(fallback);
   return ParseInt(*value);
@@ -288,7 +289,7 @@ BOOL WINAPI WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPC
   // A line break would plant further keys or sections in the file.
   if (ini::HasLineBreak(app) || ini::HasLineBreak(key) || ini::HasLineBreak(value))
     return Fail(ERROR_INVALID_PARAMETER, FALSE);
-  const auto file = WideView(lpFileName);
+  const WCHAR* file = lpFileName;
   if (!lpKeyName) return ini::Modify(file, false, [&](ini::Profile& p) { return p.DeleteSection(app); });
   if (!lpString) return ini::Modify(file, false, [&](ini::Profile& p) { return p.DeleteKey(app, key); });
   return ini::Modify(file, true, [&](ini::Profile& p) { return p.Set(app, key, value); });
@@ -297,7 +298,7 @@ BOOL WINAPI WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPC
 BOOL WINAPI GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStruct, UINT uSizeStruct,
                                      LPCWSTR szFile) {
   if (!lpszSection || !lpszKey || (!lpStruct && uSizeStruct)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-  const auto profile = ini::Load(WideView(szFile));
+  const auto profile = ini::Load(szFile);
   const auto value = profile ? profile->Value(WideView(lpszSection), WideView(lpszKey)) : std::nullopt;
   if (!value) return Fail(ERROR_FILE_NOT_FOUND, FALSE);
   if (value->size() != (static_cast<size_t>(uSizeStruct) + 1) * 2) return Fail(ERROR_BAD_LENGTH, FALSE);

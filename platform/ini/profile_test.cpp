@@ -246,6 +246,12 @@ TEST_F(Profiles, NewFilesAndTheWindowsFolder) {
     EXPECT_EQ(GetLastError(), c.error);
   }
   EXPECT_FALSE(std::filesystem::exists(root() / "c/Cfg/x.ini"));
+
+  // No name is win.ini; an empty name is no file at all.
+  EXPECT_TRUE(WritePrivateProfileStringW(u"Ports", u"LPT1:", u"", nullptr));
+  EXPECT_EQ(ReadBytes("c/Windows/win.ini"), "[Ports]\r\nLPT1:=\r\n");
+  EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"K", u"V", u""));
+  EXPECT_EQ(Get(u"Ports", u"LPT1:", u"d", u""), u"d");
 }
 
 TEST_F(Profiles, Utf16FilesStayUtf16) {
