@@ -197,7 +197,8 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
   if (!velwin::fs::HasWildcard(mask) && mask != u"." && mask != u"..") {
     // One name: found directly, its case matched as the path mapping does.
     const auto host = velwin::HostPath(text);
-    const int dirfd = open(host.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const auto parent = host.has_parent_path() ? host.parent_path() : std::filesystem::path(".");
+    const int dirfd = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     WIN32_FIND_DATAW entry;
     const std::string base = host.filename().string();
     const bool found = dirfd >= 0 && velwin::fs::MakeEntry(dirfd, base.c_str(), velwin::ToUtf16(base), &entry);
