@@ -34,7 +34,7 @@ void EnsureFolder(std::u16string_view windows_path) {
 // The user name goes into folder names, so a setting that is no plain
 // Windows name (separators, "..", reserved characters) is not used.
 std::u16string UserName() {
-  const std::u16string name = ToUtf16(GetMachineSetting("user.name", "user"));
+  const std::u16string name = ToUtf16(EmulatedUserName());
   const bool bad = name.empty() || name.size() > 64 || name == u"." || name == u".." ||
                    name.find_first_of(u"\\/:*?\"<>|") != std::u16string::npos || name.back() == u'.' ||
                    name.back() == u' ' ||
@@ -42,7 +42,7 @@ std::u16string UserName() {
   return bad ? u"user" : name;
 }
 
-std::u16string ComputerName() { return ToUtf16(GetMachineSetting("computer.name", "VELPC")); }
+std::u16string ComputerName() { return ToUtf16(EmulatedComputerName()); }
 
 std::u16string Expand(std::u16string_view text) {
   const auto environment = MachineEnvironment();

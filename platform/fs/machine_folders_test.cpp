@@ -92,7 +92,7 @@ TEST_F(MachineFolders, ExpandsTheMachineEnvironment) {
       {u"%APPDATA%", u"C:\\Users\\Anna\\AppData\\Roaming"},
       {u"%LocalAppData%", u"C:\\Users\\Anna\\AppData\\Local"},
       {u"%ProgramFiles%;%ProgramData%;%ALLUSERSPROFILE%", u"C:\\Program Files;C:\\ProgramData;C:\\ProgramData"},
-      {u"%USERNAME%@%COMPUTERNAME%", u"Anna@VELPC"},
+      {u"%USERNAME%@%COMPUTERNAME%", u"Anna@VELHOST"},
       {u"%NOPE%\\%windir%", u"%NOPE%\\C:\\Windows"},  // unknown names stay as they are
       {u"100%", u"100%"},
       {u"%%", u"%%"},
