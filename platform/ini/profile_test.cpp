@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "velwin/sysroot.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
 #include "velwin/last_error.h"
@@ -220,12 +221,19 @@ TEST_F(Profiles, WritesKeepTheRestOfTheFile) {
 }
 
 TEST_F(Profiles, NewFilesAndTheWindowsFolder) {
-  // A bare name lives in the Windows folder; a new file is 8-bit text.
+  // A bare name lives in the Windows folder; a new file is 8-bit text in the
+  // machine's ANSI code page (1252 unless set otherwise).
   EXPECT_TRUE(WritePrivateProfileStringW(u"Log", u"Log", u"0x3", u"vel.ini"));
   EXPECT_EQ(ReadBytes("c/Windows/vel.ini"), "[Log]\r\nLog=0x3\r\n");
   EXPECT_EQ(GetPrivateProfileIntW(u"LOG", u"log", 0, u"C:\\WINDOWS\\VEL.INI"), 3u);
   EXPECT_TRUE(WritePrivateProfileStringW(u"Sel", u"Name", u"\u00e9t\u00e9", u"C:\\Cfg\\n.ini"));
-  EXPECT_EQ(ReadBytes("c/Cfg/n.ini"), "[Sel]\r\nName=\xC3\xA9t\xC3\xA9\r\n");
+  EXPECT_EQ(ReadBytes("c/Cfg/n.ini"), "[Sel]\r\nName=\xE9t\xE9\r\n");
+  EXPECT_TRUE(velwin::SetMachineSetting("text.acp", "932"));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"Sel", u"Name", u"\u65e5\u672c", u"C:\\Cfg\\j.ini"));
+  EXPECT_EQ(ReadBytes("c/Cfg/j.ini"), "[Sel]\r\nName=\x93\xFA\x96\x7B\r\n");
+  WCHAR back[8] = {};
+  EXPECT_EQ(GetPrivateProfileStringW(u"Sel", u"Name", u"", back, 8, u"C:\\Cfg\\j.ini"), 2u);
+  EXPECT_EQ(std::u16string(back), u"\u65e5\u672c");
 
   struct Case {
     const WCHAR* section;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "velwin/text.h"
 #include "velwin/utf.h"
 
 namespace velwin::ini {
@@ -19,8 +20,24 @@ std::u16string_view Trim(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string AnsiToWide(std::string_view bytes) { return ToUtf16(bytes); }
-std::string WideToAnsi(std::u16string_view text) { return ToUtf8(text); }
+// 8-bit profile files are in the machine's ANSI code page, as on Windows.
+std::u16string AnsiToWide(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(std::min<size_t>(bytes.size(), 0x7FFFFFFF));
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  std::u16string out(static_cast<size_t>(std::max(n, 0)), u'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, out.data(), n);
+  return out;
+}
+
+std::string WideToAnsi(std::u16string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
+  return out;
+}
 
 Decoded Decode(std::string_view bytes) {
   Decoded out;

@@ -10,8 +10,8 @@ namespace velwin::ini {
 
 enum class Encoding { kAnsi, kUtf8Bom, kUtf16Le, kUtf16Be };
 
-// The machine's ANSI code page. Until the code-page tables exist this is
-// UTF-8 (which covers ASCII); every 8-bit conversion goes through these two.
+// 8-bit text in the machine's ANSI code page; every 8-bit conversion of the
+// profile functions goes through these two.
 std::u16string AnsiToWide(std::string_view bytes);
 std::string WideToAnsi(std::u16string_view text);
 
