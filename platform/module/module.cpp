@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kKnownLoadFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_LIBRARY_AS_DATAFILE | LOAD_WITH_ALTERED_SEARCH_PATH;
+constexpr DWORD kKnownLoadFlags = DONT_RESOLVE_DLL_REFERENCES | LOAD_WITH_ALTERED_SEARCH_PATH;
 
 struct Module {
   uintptr_t handle = 0;
@@ -166,12 +166,13 @@ std::u16string WindowsModuleName(const fs::path& file, bool main_program) {
   return name;
 }
 
-// Windows system libraries: their functions are the platform layer's own.
+// Windows system libraries, by bare name or in the Windows folders: their
+// functions are the platform layer's own.
 bool IsSystemLibrary(std::u16string_view name) {
-  static constexpr std::array<std::u16string_view, 18> kNames = {
-      u"kernel32", u"kernelbase", u"ntdll",    u"user32",   u"gdi32",   u"advapi32",
-      u"shell32",  u"shlwapi",    u"ole32",    u"oleaut32", u"ws2_32",  u"iphlpapi",
-      u"comctl32", u"comdlg32",   u"winspool", u"version",  u"bcrypt",  u"crypt32"};
+  static constexpr std::array<std::u16string_view, 19> kNames = {
+      u"kernel32", u"kernelbase", u"ntdll",    u"user32",   u"gdi32",   u"advapi32", u"shell32",
+      u"shlwapi",  u"ole32",      u"oleaut32", u"ws2_32",   u"wsock32", u"iphlpapi", u"comctl32",
+      u"comdlg32", u"winspool",   u"version",  u"bcrypt",   u"crypt32"};
   std::u16string_view stem = name;
   if (EndsWithNoCase(stem, u".dll") || EndsWithNoCase(stem, u".drv"))
     stem.remove_suffix(4);
@@ -179,6 +180,16 @@ bool IsSystemLibrary(std::u16string_view name) {
     stem.remove_suffix(1);
   for (auto known : kNames)
     if (EqualNoCase(stem, known)) return true;
+  return false;
+}
+
+bool IsSystemLibraryPath(const fs::path& host) {
+  if (!IsSystemLibrary(ToUtf16(host.filename().string()))) return false;
+  const std::u16string folder = ToUtf16(host.parent_path().lexically_normal().string());
+  const std::u16string windows = WindowsDirectory();
+  for (const std::u16string& system : {windows, windows + u"\\System32", windows + u"\\SysWOW64"}) {
+    if (EqualNoCase(folder, ToUtf16(HostPath(system).lexically_normal().string()))) return true;
+  }
   return false;
 }
 
@@ -230,7 +241,7 @@ bool AttachLocked(Module& m) {
   return true;
 }
 
-bool RunsEntry(DWORD flags) { return !(flags & (DONT_RESOLVE_DLL_REFERENCES | LOAD_LIBRARY_AS_DATAFILE)); }
+bool RunsEntry(DWORD flags) { return !(flags & DONT_RESOLVE_DLL_REFERENCES); }
 
 // Takes one more reference on a module that is already known.
 HMODULE ReferenceLocked(const std::shared_ptr<Module>& m, DWORD flags) {
@@ -297,6 +308,7 @@ std::shared_ptr<Module> LookupLocked(std::u16string_view name) {
   if (IsSystemLibrary(name)) return SelfLocked();
   if (HasPathPart(name)) {
     const fs::path host = HostPath(name);
+    if (IsSystemLibraryPath(host)) return SelfLocked();
     const auto file = FindInFolder(host.parent_path(), LibraryFileName(ToUtf16(host.filename().string())));
     if (auto m = file ? FindLoadedByPathLocked(*file) : nullptr) return m;
   } else if (auto m = FindLoadedByFileNameLocked(LibraryFileName(name))) {
@@ -314,6 +326,10 @@ HMODULE Load(std::u16string_view name, DWORD flags, const void* caller) {
   std::optional<fs::path> file;
   if (HasPathPart(name)) {
     const fs::path host = HostPath(name);
+    if (IsSystemLibraryPath(host)) {
+      std::lock_guard lock(reg.lock);
+      if (auto self = SelfLocked()) return ReferenceLocked(self, flags);
+    }
     file = FindInFolder(host.parent_path(), LibraryFileName(ToUtf16(host.filename().string())));
   } else {
     const std::u16string wanted = LibraryFileName(name);

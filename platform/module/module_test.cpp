@@ -286,6 +286,30 @@ TEST_F(ModuleTest, ModuleHandlesOfLoadedModules) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+TEST_F(ModuleTest, WindowsSystemLibrariesAreThePlatformLayer) {
+  HMODULE self = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(&LoadLibraryW), &self));
+  const std::u16string windows = WindowsDirectory();
+  for (const std::u16string& name : {std::u16string(u"ws2_32.dll"), std::u16string(u"WSOCK32"),
+                                     windows + u"\\System32\\ws2_32.dll", FoldCase(windows) + u"\\SYSTEM32\\Kernel32.dll",
+                                     windows + u"\\iphlpapi.dll"}) {
+    SCOPED_TRACE(ToUtf8(name));
+    HMODULE module = LoadLibraryExW(name.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    EXPECT_EQ(module, self);
+    EXPECT_EQ(GetModuleHandleW(name.c_str()), self);
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+  // Other libraries of the Windows folders are not there.
+  for (const std::u16string& name : {windows + u"\\System32\\printui.dll", std::u16string(u"inetmib1.dll"),
+                                     WindowsPath(root()) + u"\\ws2_32.dll"}) {
+    SCOPED_TRACE(ToUtf8(name));
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryW(name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  }
+}
+
 TEST_F(ModuleTest, BareNamesAreSearchedBesideTheCallingModule) {
   // A plug-in folder outside the program's folder, with a library that only
   // the plug-in's folder holds.

@@ -5,14 +5,15 @@
 // root (see velwin/paths.h). A library that exports
 //   extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 // gets DLL_PROCESS_ATTACH on its first load and DLL_PROCESS_DETACH when its
-// last reference is freed.
+// last reference is freed. The Windows system libraries (kernel32.dll,
+// ws2_32.dll, ... by bare name or in the Windows folders) are the platform
+// layer itself.
 #include <string_view>
 
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
 #define DONT_RESOLVE_DLL_REFERENCES 0x00000001u
-#define LOAD_LIBRARY_AS_DATAFILE 0x00000002u
 #define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008u
 
 #define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
