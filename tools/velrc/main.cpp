@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "rc_compiler.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     std::ofstream dep(argv[3], std::ios::trunc);
     dep << DepfileEscape(out_path.string()) << ":";
     dep << " " << DepfileEscape(script_path.string());
-    for (const auto& input : output.inputs) dep << " " << DepfileEscape(input.string());
+    for (const auto& input : std::set<std::filesystem::path>(output.inputs.begin(), output.inputs.end()))
+      dep << " " << DepfileEscape(input.string());
     dep << "\n";
     if (!dep.flush()) {
       std::fprintf(stderr, "velrc: cannot write %s\n", argv[3]);
