@@ -6,36 +6,6 @@
 #include "velwin/win_types.h"
 
 // ---- NTSTATUS results ----
-#ifndef STATUS_INVALID_HANDLE
-#define STATUS_INVALID_HANDLE static_cast<NTSTATUS>(0xC0000008)
-#endif
-#ifndef STATUS_INVALID_PARAMETER
-#define STATUS_INVALID_PARAMETER static_cast<NTSTATUS>(0xC000000D)
-#endif
-#ifndef STATUS_NO_MEMORY
-#define STATUS_NO_MEMORY static_cast<NTSTATUS>(0xC0000017)
-#endif
-#ifndef STATUS_BUFFER_TOO_SMALL
-#define STATUS_BUFFER_TOO_SMALL static_cast<NTSTATUS>(0xC0000023)
-#endif
-#ifndef STATUS_NOT_SUPPORTED
-#define STATUS_NOT_SUPPORTED static_cast<NTSTATUS>(0xC00000BB)
-#endif
-#ifndef STATUS_INVALID_BUFFER_SIZE
-#define STATUS_INVALID_BUFFER_SIZE static_cast<NTSTATUS>(0xC0000206)
-#endif
-#ifndef STATUS_NOT_FOUND
-#define STATUS_NOT_FOUND static_cast<NTSTATUS>(0xC0000225)
-#endif
-#ifndef STATUS_AUTH_TAG_MISMATCH
-#define STATUS_AUTH_TAG_MISMATCH static_cast<NTSTATUS>(0xC000A002)
-#endif
-#ifndef STATUS_DATA_ERROR
-#define STATUS_DATA_ERROR static_cast<NTSTATUS>(0xC000003E)  // bad block padding
-#endif
-#ifndef STATUS_UNSUCCESSFUL
-#define STATUS_UNSUCCESSFUL static_cast<NTSTATUS>(0xC0000001)
-#endif
 
 using BCRYPT_HANDLE = PVOID;
 using BCRYPT_ALG_HANDLE = PVOID;

@@ -7,14 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "velwin/access.h"
 #include "velwin/handle.h"
 #include "velwin/win_types.h"
 
 // ---- Access, sharing, dispositions, attributes ----
-#define GENERIC_READ 0x80000000u
-#define GENERIC_WRITE 0x40000000u
-#define GENERIC_EXECUTE 0x20000000u
-#define GENERIC_ALL 0x10000000u
 #define FILE_WRITE_ATTRIBUTES 0x00000100u
 
 #define FILE_SHARE_READ 0x00000001u

@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "velwin/export.h"
+#include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
-#ifndef ERROR_INVALID_MSGBOX_STYLE
-#define ERROR_INVALID_MSGBOX_STYLE 1438L
-#endif
 
 // Buttons.
 #define MB_OK 0x00000000u

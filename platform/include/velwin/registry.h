@@ -8,14 +8,11 @@
 // spelling they were created with. There is a single registry view: the
 // KEY_WOW64_* flags are accepted and change nothing.
 #include "velwin/win_error.h"
+#include "velwin/access.h"
 #include "velwin/win_types.h"
 
-#ifndef ERROR_REGISTRY_IO_FAILED
-#define ERROR_REGISTRY_IO_FAILED 1016L
-#endif
 
 using REGSAM = DWORD;
-using ACCESS_MASK = DWORD;
 using LSTATUS = LONG;
 
 // Predefined keys, with the values (sign-extended) that Windows gives them.
@@ -29,6 +26,8 @@ using LSTATUS = LONG;
 #define REG_BINARY 3u
 #define REG_DWORD 4u
 #define REG_DWORD_LITTLE_ENDIAN 4u
+#define REG_DWORD_BIG_ENDIAN 5u
+#define REG_LINK 6u
 #define REG_MULTI_SZ 7u
 #define REG_QWORD 11u
 #define REG_QWORD_LITTLE_ENDIAN 11u
@@ -44,48 +43,6 @@ using LSTATUS = LONG;
 #define REG_OPENED_EXISTING_KEY 0x00000002u
 
 // Standard and generic access rights (shared with other object kinds).
-#ifndef DELETE
-#define DELETE 0x00010000u
-#endif
-#ifndef READ_CONTROL
-#define READ_CONTROL 0x00020000u
-#endif
-#ifndef WRITE_DAC
-#define WRITE_DAC 0x00040000u
-#endif
-#ifndef WRITE_OWNER
-#define WRITE_OWNER 0x00080000u
-#endif
-#ifndef SYNCHRONIZE
-#define SYNCHRONIZE 0x00100000u
-#endif
-#ifndef STANDARD_RIGHTS_REQUIRED
-#define STANDARD_RIGHTS_REQUIRED 0x000F0000u
-#endif
-#ifndef STANDARD_RIGHTS_READ
-#define STANDARD_RIGHTS_READ READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_WRITE
-#define STANDARD_RIGHTS_WRITE READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_ALL
-#define STANDARD_RIGHTS_ALL 0x001F0000u
-#endif
-#ifndef MAXIMUM_ALLOWED
-#define MAXIMUM_ALLOWED 0x02000000u
-#endif
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000u
-#endif
-#ifndef GENERIC_WRITE
-#define GENERIC_WRITE 0x40000000u
-#endif
-#ifndef GENERIC_EXECUTE
-#define GENERIC_EXECUTE 0x20000000u
-#endif
-#ifndef GENERIC_ALL
-#define GENERIC_ALL 0x10000000u
-#endif
 
 // Key access rights.
 #define KEY_QUERY_VALUE 0x0001u

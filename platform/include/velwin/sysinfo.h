@@ -9,12 +9,6 @@
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
-#ifndef ERROR_BAD_ARGUMENTS
-#define ERROR_BAD_ARGUMENTS 160L
-#endif
-#ifndef ERROR_OLD_WIN_VERSION
-#define ERROR_OLD_WIN_VERSION 1150L
-#endif
 
 #define MAX_COMPUTERNAME_LENGTH 15
 #define UNLEN 256
