@@ -20,6 +20,14 @@ elseif(VEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Shared libraries must resolve every symbol at link time, except in the fuzz
+# build, where clang links the sanitizer runtime into the programs only.
+if(VEL_FUZZ)
+  set(VEL_NO_UNDEFINED "")
+else()
+  set(VEL_NO_UNDEFINED "-Wl,--no-undefined")
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 if(NOT VEL_FUZZ)
@@ -90,5 +98,5 @@ function(vel_deliverable name)
   cmake_parse_arguments(D "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${D_SOURCES})
   target_link_libraries(${name} PRIVATE velwin ${D_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE ${VEL_NO_UNDEFINED})
 endfunction()

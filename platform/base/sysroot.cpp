@@ -84,4 +84,10 @@ bool DeleteMachineSetting(std::string_view name) {
   }
 }
 
+std::string EmulatedUserName() { return GetMachineSetting("user.name", "user"); }
+
+bool EmulatedUserIsAdmin() { return GetMachineSetting("user.admin", "1") != "0"; }
+
+std::string EmulatedComputerName() { return GetMachineSetting("machine.name", "VELHOST"); }
+
 }  // namespace velwin

@@ -1,5 +1,6 @@
 #include "velwin/paths.h"
 
+#include <atomic>
 #include <system_error>
 
 #include "velwin/sysroot.h"
@@ -36,6 +37,20 @@ void AppendComponent(std::filesystem::path& path, std::u16string_view component)
   path /= name;
 }
 
+// The drive folder of the root: C:\ exists on every machine, so it is made
+// once per root.
+std::filesystem::path DriveFolder(char16_t drive) {
+  static std::atomic<unsigned> made_for{0};
+  const auto folder = SystemRoot() / std::string(1, static_cast<char>(drive | 0x20));
+  const unsigned generation = RootGeneration();
+  if (drive == u'C' && made_for.load() != generation) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    made_for.store(generation);
+  }
+  return folder;
+}
+
 }  // namespace
 
 std::filesystem::path HostPath(std::u16string_view p) {
@@ -43,13 +58,12 @@ std::filesystem::path HostPath(std::u16string_view p) {
   std::filesystem::path path;
   if (p.size() >= 2 && p[1] == u':') {
     const char16_t drive = FoldChar(p[0]);
-    path = drive == u'Z' ? std::filesystem::path("/")
-                         : SystemRoot() / std::string(1, static_cast<char>(p[0] | 0x20));
+    path = drive == u'Z' ? std::filesystem::path("/") : DriveFolder(drive);
     p.remove_prefix(2);
   } else if (!p.empty() && p[0] == u'/') {
     path = "/";
   } else if (!p.empty() && IsSeparator(p[0])) {
-    path = SystemRoot() / "c";  // rooted on the current drive
+    path = DriveFolder(u'C');  // rooted on the current drive
   }
   size_t start = 0;
   while (start <= p.size()) {

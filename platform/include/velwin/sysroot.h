@@ -29,4 +29,11 @@ VELWIN_EXPORT std::string GetMachineSetting(std::string_view name, std::string_v
 VELWIN_EXPORT bool SetMachineSetting(std::string_view name, std::string_view value);
 VELWIN_EXPORT bool DeleteMachineSetting(std::string_view name);
 
+// Who and where the emulated user is: settings "user.name" (default "user"),
+// "user.admin" (default "1": an administrator) and "machine.name" (default
+// "VELHOST"). One answer for every concern that asks.
+VELWIN_EXPORT std::string EmulatedUserName();
+VELWIN_EXPORT bool EmulatedUserIsAdmin();
+VELWIN_EXPORT std::string EmulatedComputerName();
+
 }  // namespace velwin

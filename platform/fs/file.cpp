@@ -1,0 +1,294 @@
+// File handles: CreateFileW and the calls on its handles. Only synchronous
+// I/O; sharing modes are accepted but not enforced.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <mutex>
+
+#include "base/kernel_object.h"
+#include "fs/fs_common.h"
+#include "velwin/files.h"
+#include "velwin/last_error.h"
+#include "velwin/paths.h"
+#include "velwin/utf.h"
+#include "velwin/win_error.h"
+#include "velwin/win_time.h"
+
+namespace velwin::fs {
+namespace {
+
+constexpr DWORD kReadAccess = GENERIC_READ | GENERIC_ALL;
+constexpr DWORD kWriteAccess = GENERIC_WRITE | GENERIC_ALL;
+
+class File : public KernelObject {
+ public:
+  File(int fd, DWORD access, std::filesystem::path delete_on_close)
+      : fd_(fd), access_(access), delete_on_close_(std::move(delete_on_close)) {}
+  ~File() override {
+    if (!delete_on_close_.empty()) unlink(delete_on_close_.c_str());
+    close(fd_);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  int fd() const { return fd_; }
+  bool CanRead() const { return access_ & kReadAccess; }
+  bool CanWrite() const { return access_ & kWriteAccess; }
+  bool CanWriteAttributes() const { return access_ & (kWriteAccess | FILE_WRITE_ATTRIBUTES); }
+  // Serialises calls that move the position, so that a read or a seek is
+  // never split by another thread's.
+  std::mutex& position_mutex() { return position_mutex_; }
+
+ private:
+  int fd_;
+  DWORD access_;
+  std::filesystem::path delete_on_close_;
+  std::mutex position_mutex_;
+};
+
+std::shared_ptr<File> FindFile(HANDLE handle) { return FindKernelObject<File>(handle); }
+
+// Opens with O_EXCL first where Windows reports whether the file was there,
+// so that the report cannot race with another creator.
+int OpenForDisposition(const std::filesystem::path& path, int base, DWORD disposition, mode_t mode, bool* existed) {
+  *existed = false;
+  switch (disposition) {
+    case CREATE_NEW: return open(path.c_str(), base | O_CREAT | O_EXCL, mode);
+    case OPEN_EXISTING: *existed = true; return open(path.c_str(), base);
+    case TRUNCATE_EXISTING: *existed = true; return open(path.c_str(), base | O_TRUNC);
+    case CREATE_ALWAYS:
+    case OPEN_ALWAYS: {
+      const int again = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = open(path.c_str(), base | O_CREAT | O_EXCL, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+        fd = open(path.c_str(), base | again);
+        if (fd >= 0 || errno != ENOENT) {
+          *existed = true;
+          return fd;
+        }
+      }
+      errno = EAGAIN;
+      return -1;
+    }
+    default: errno = EINVAL; return -1;
+  }
+}
+
+bool NewPosition(File& file, LONGLONG distance, DWORD method, LONGLONG* target) {
+  LONGLONG base = 0;
+  if (method == FILE_CURRENT) {
+    const off_t current = lseek(file.fd(), 0, SEEK_CUR);
+    if (current < 0) return Fail(ErrorFromErrno(errno), false);
+    base = current;
+  } else if (method == FILE_END) {
+    struct stat st;
+    if (fstat(file.fd(), &st) != 0) return Fail(ErrorFromErrno(errno), false);
+    base = st.st_size;
+  } else if (method != FILE_BEGIN) {
+    return Fail(ERROR_INVALID_PARAMETER, false);
+  }
+  if (__builtin_add_overflow(base, distance, target)) return Fail(ERROR_INVALID_PARAMETER, false);
+  if (*target < 0) return Fail(ERROR_NEGATIVE_SEEK, false);
+  return true;
+}
+
+bool MoveTo(File& file, LONGLONG target) {
+  if (lseek(file.fd(), target, SEEK_SET) < 0) return Fail(ErrorFromErrno(errno), false);
+  return true;
+}
+
+// A FILETIME of zero (or all ones) leaves that time as it is.
+timespec ToTimespec(const FILETIME* ft) {
+  timespec ts{0, UTIME_OMIT};
+  if (!ft || (ft->dwLowDateTime == 0 && ft->dwHighDateTime == 0) ||
+      (ft->dwLowDateTime == 0xFFFFFFFF && ft->dwHighDateTime == 0xFFFFFFFF))
+    return ts;
+  int64_t seconds = 0, nanoseconds = 0;
+  UnixFromFileTime(*ft, &seconds, &nanoseconds);
+  ts.tv_sec = seconds;
+  ts.tv_nsec = nanoseconds;
+  return ts;
+}
+
+}  // namespace
+}  // namespace velwin::fs
+
+using velwin::Fail;
+using velwin::fs::File;
+using velwin::fs::FindFile;
+
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+                          LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
+                          DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
+  if (velwin::fs::EmptyPath(lpFileName)) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  if (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
+  const bool read = dwDesiredAccess & velwin::fs::kReadAccess;
+  const bool write = dwDesiredAccess & velwin::fs::kWriteAccess;
+  if (dwCreationDisposition < CREATE_NEW || dwCreationDisposition > TRUNCATE_EXISTING ||
+      (dwCreationDisposition == TRUNCATE_EXISTING && !write))
+    return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+
+  const auto path = velwin::HostPath(velwin::WideView(lpFileName));
+  int base = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  bool existed = false;
+  const int fd = velwin::fs::OpenForDisposition(path, base, dwCreationDisposition, mode, &existed);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EEXIST) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+    if (err == EISDIR) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    return Fail(velwin::fs::PathError(err, path), INVALID_HANDLE_VALUE);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Folders open only with backup semantics, which nothing here needs.
+    close(fd);
+    return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+  }
+  std::filesystem::path delete_on_close;
+  if (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) delete_on_close = std::filesystem::absolute(path);
+  HANDLE handle = velwin::KernelHandles().Insert(std::make_shared<File>(fd, dwDesiredAccess, delete_on_close));
+  const bool reports_existing = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
+  SetLastError(reports_existing && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+                     LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (lpOverlapped) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!file->CanRead()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (nNumberOfBytesToRead && !lpBuffer) return Fail(ERROR_NOACCESS, FALSE);
+  std::lock_guard lock(file->position_mutex());
+  auto* out = static_cast<char*>(lpBuffer);
+  DWORD done = 0;
+  while (done < nNumberOfBytesToRead) {
+    const ssize_t n = read(file->fd(), out + done, nNumberOfBytesToRead - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (lpNumberOfBytesRead) *lpNumberOfBytesRead = done;
+      return Fail(velwin::ErrorFromErrno(errno), FALSE);
+    }
+    if (n == 0) break;  // end of file: success with a short count
+    done += static_cast<DWORD>(n);
+  }
+  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = done;
+  return TRUE;
+}
+
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                      LPOVERLAPPED lpOverlapped) {
+  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (lpOverlapped) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!file->CanWrite()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (nNumberOfBytesToWrite && !lpBuffer) return Fail(ERROR_NOACCESS, FALSE);
+  std::lock_guard lock(file->position_mutex());
+  const auto* in = static_cast<const char*>(lpBuffer);
+  DWORD done = 0;
+  while (done < nNumberOfBytesToWrite) {
+    const ssize_t n = write(file->fd(), in + done, nNumberOfBytesToWrite - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
+      return Fail(n < 0 ? velwin::ErrorFromErrno(errno) : ERROR_WRITE_FAULT, FALSE);
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = done;
+  return TRUE;
+}
+
+DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
+  // With a high part the distance is the 64-bit pair; without it the low
+  // part alone, signed.
+  const LONGLONG distance =
+      lpDistanceToMoveHigh
+          ? static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(*lpDistanceToMoveHigh)) << 32) |
+                                  static_cast<DWORD>(lDistanceToMove))
+          : static_cast<LONGLONG>(lDistanceToMove);
+  std::lock_guard lock(file->position_mutex());
+  LONGLONG target = 0;
+  if (!velwin::fs::NewPosition(*file, distance, dwMoveMethod, &target)) return INVALID_SET_FILE_POINTER;
+  if (!lpDistanceToMoveHigh && target > static_cast<LONGLONG>(UINT32_MAX))
+    return Fail(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+  if (!velwin::fs::MoveTo(*file, target)) return INVALID_SET_FILE_POINTER;
+  const DWORD low = static_cast<DWORD>(target);
+  if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(target >> 32);
+  // The caller tells a real position 0xFFFFFFFF from a failure by the last error.
+  if (low == INVALID_SET_FILE_POINTER) SetLastError(NO_ERROR);
+  return low;
+}
+
+BOOL WINAPI SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,
+                             DWORD dwMoveMethod) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  std::lock_guard lock(file->position_mutex());
+  LONGLONG target = 0;
+  if (!velwin::fs::NewPosition(*file, liDistanceToMove.QuadPart, dwMoveMethod, &target) ||
+      !velwin::fs::MoveTo(*file, target))
+    return FALSE;
+  if (lpNewFilePointer) lpNewFilePointer->QuadPart = target;
+  return TRUE;
+}
+
+DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(hFile, &size)) return INVALID_FILE_SIZE;
+  if (lpFileSizeHigh) *lpFileSizeHigh = static_cast<DWORD>(size.QuadPart >> 32);
+  const DWORD low = static_cast<DWORD>(size.QuadPart);
+  if (low == INVALID_FILE_SIZE) SetLastError(NO_ERROR);
+  return low;
+}
+
+BOOL WINAPI GetFileSizeEx(HANDLE hFile, PLARGE_INTEGER lpFileSize) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (!lpFileSize) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  struct stat st;
+  if (fstat(file->fd(), &st) != 0) return Fail(velwin::ErrorFromErrno(errno), FALSE);
+  lpFileSize->QuadPart = st.st_size;
+  return TRUE;
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE hFile) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (!file->CanWrite()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (fsync(file->fd()) != 0) return Fail(velwin::ErrorFromErrno(errno), FALSE);
+  return TRUE;
+}
+
+BOOL WINAPI GetFileTime(HANDLE hFile, LPFILETIME lpCreationTime, LPFILETIME lpLastAccessTime,
+                        LPFILETIME lpLastWriteTime) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  struct stat st;
+  if (fstat(file->fd(), &st) != 0) return Fail(velwin::ErrorFromErrno(errno), FALSE);
+  const auto times = velwin::fs::TimesOf(file->fd(), "", st);
+  if (lpCreationTime) *lpCreationTime = times.creation;
+  if (lpLastAccessTime) *lpLastAccessTime = times.access;
+  if (lpLastWriteTime) *lpLastWriteTime = times.write;
+  return TRUE;
+}
+
+// Linux cannot set a file's birth time, so a creation time is not applied.
+BOOL WINAPI SetFileTime(HANDLE hFile, const FILETIME* /*lpCreationTime*/, const FILETIME* lpLastAccessTime,
+                        const FILETIME* lpLastWriteTime) {
+  auto file = FindFile(hFile);
+  if (!file) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (!file->CanWriteAttributes()) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  const timespec times[2] = {velwin::fs::ToTimespec(lpLastAccessTime), velwin::fs::ToTimespec(lpLastWriteTime)};
+  if (futimens(file->fd(), times) != 0) return Fail(velwin::ErrorFromErrno(errno), FALSE);
+  return TRUE;
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "velwin/files.h"
+#include "velwin/last_error.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+using Folders = velwin::testing::SysRootTest;
+
+TEST_F(Folders, CreateRemoveDeleteAndAttributes) {
+  std::filesystem::create_directories(root() / "c");
+  EXPECT_TRUE(CreateDirectoryW(u"C:\\Dir", nullptr));
+  SetLastError(0);
+  EXPECT_FALSE(CreateDirectoryW(u"c:\\DIR", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  SetLastError(0);
+  EXPECT_FALSE(CreateDirectoryW(u"C:\\No\\Dir", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  std::ofstream(root() / "c/Dir/file.txt") << "x";
+  EXPECT_EQ(GetFileAttributesW(u"C:\\Dir"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesW(u"C:\\dir\\FILE.txt"), FILE_ATTRIBUTE_ARCHIVE);
+
+  struct Case {
+    BOOL (*call)(LPCWSTR);
+    const WCHAR* path;
+    DWORD error;
+  };
+  const Case failures[] = {
+      {RemoveDirectoryW, u"C:\\Dir", ERROR_DIR_NOT_EMPTY},
+      {RemoveDirectoryW, u"C:\\Dir\\file.txt", ERROR_DIRECTORY},
+      {RemoveDirectoryW, u"C:\\Gone", ERROR_FILE_NOT_FOUND},
+      {DeleteFileW, u"C:\\Dir", ERROR_ACCESS_DENIED},
+      {DeleteFileW, u"C:\\Dir\\none.txt", ERROR_FILE_NOT_FOUND},
+      {DeleteFileW, u"C:\\Gone\\none.txt", ERROR_PATH_NOT_FOUND},
+      {DeleteFileW, u"", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& c : failures) {
+    SetLastError(0);
+    EXPECT_FALSE(c.call(c.path)) << velwin::ToUtf8(c.path);
+    EXPECT_EQ(GetLastError(), c.error) << velwin::ToUtf8(c.path);
+  }
+  const std::pair<const WCHAR*, DWORD> missing[] = {{u"C:\\Dir\\none", ERROR_FILE_NOT_FOUND},
+                                                    {u"C:\\Gone\\none", ERROR_PATH_NOT_FOUND}};
+  for (const auto& [path, error] : missing) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), error);
+  }
+
+  EXPECT_TRUE(DeleteFileW(u"C:\\DIR\\File.Txt"));
+  EXPECT_TRUE(RemoveDirectoryW(u"C:\\dir"));
+  EXPECT_FALSE(std::filesystem::exists(root() / "c/Dir"));
+}
+
+TEST_F(Folders, ShellCreatesWholeChainWithItsOwnCodes) {
+  std::filesystem::create_directories(root() / "c");
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, u"C:\\DEBUG_LOG\\WIN2000", nullptr), ERROR_SUCCESS);
+  EXPECT_TRUE(std::filesystem::is_directory(root() / "c/DEBUG_LOG/WIN2000"));
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, u"c:\\debug_log\\win2000", nullptr), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, u"C:\\DEBUG_LOG\\Deeper\\Still\\", nullptr), ERROR_SUCCESS);
+  EXPECT_TRUE(std::filesystem::is_directory(root() / "c/DEBUG_LOG/Deeper/Still"));
+
+  std::ofstream(root() / "c/DEBUG_LOG/afile") << "x";
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, u"C:\\DEBUG_LOG\\afile", nullptr), ERROR_FILE_EXISTS);
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, u"C:\\DEBUG_LOG\\afile\\below", nullptr), ERROR_PATH_NOT_FOUND);
+  for (const WCHAR* relative : {u"relative\\dir", u"C:relative", u""}) {
+    EXPECT_EQ(SHCreateDirectoryExW(nullptr, relative, nullptr), ERROR_BAD_PATHNAME) << velwin::ToUtf8(relative);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+  }
+  EXPECT_EQ(SHCreateDirectoryExW(nullptr, nullptr, nullptr), ERROR_BAD_PATHNAME);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The spooler's tables in the machine database and the state shared by its
+// entry points.
+#include <cstdio>
+
+#include "spooler/spooler_internal.h"
+#include "velwin/paths.h"
+#include "velwin/sysroot.h"
+
+namespace velwin::spooler {
+
+namespace {
+
+// Names are stored as given and once more folded, so that lookups ignore
+// case as the Windows spooler does. Printer data keys are full paths below
+// the printer ("PrinterDriverData\Sub"); a value belongs to one key path.
+const char kSchema[] = R"sql(
+CREATE TABLE IF NOT EXISTS spl_drivers (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_fold TEXT NOT NULL UNIQUE,
+  environment TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  driver_path TEXT NOT NULL,
+  data_file TEXT NOT NULL,
+  config_file TEXT NOT NULL,
+  help_file TEXT NOT NULL,
+  dependent_files TEXT NOT NULL,
+  monitor TEXT NOT NULL,
+  default_datatype TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS spl_printers (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_fold TEXT NOT NULL UNIQUE,
+  driver TEXT NOT NULL,
+  port TEXT NOT NULL,
+  share TEXT NOT NULL,
+  comment TEXT NOT NULL,
+  location TEXT NOT NULL,
+  sep_file TEXT NOT NULL,
+  print_processor TEXT NOT NULL,
+  datatype TEXT NOT NULL,
+  parameters TEXT NOT NULL,
+  attributes INTEGER NOT NULL,
+  priority INTEGER NOT NULL,
+  default_priority INTEGER NOT NULL,
+  start_time INTEGER NOT NULL,
+  until_time INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  devmode BLOB);
+CREATE TABLE IF NOT EXISTS spl_user_devmodes (
+  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
+  user_fold TEXT NOT NULL,
+  devmode BLOB NOT NULL,
+  PRIMARY KEY (printer_id, user_fold));
+CREATE TABLE IF NOT EXISTS spl_keys (
+  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
+  path TEXT NOT NULL,
+  path_fold TEXT NOT NULL,
+  PRIMARY KEY (printer_id, path_fold));
+CREATE TABLE IF NOT EXISTS spl_values (
+  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
+  key_fold TEXT NOT NULL,
+  name TEXT NOT NULL,
+  name_fold TEXT NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY (printer_id, key_fold, name_fold));
+CREATE TABLE IF NOT EXISTS spl_jobs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
+  document TEXT NOT NULL,
+  user TEXT NOT NULL,
+  machine TEXT NOT NULL,
+  datatype TEXT NOT NULL,
+  status_text TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  priority INTEGER NOT NULL,
+  pages INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  submitted INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS spl_forms (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL,
+  name_fold TEXT NOT NULL UNIQUE,
+  flags INTEGER NOT NULL,
+  printer_id INTEGER REFERENCES spl_printers(id) ON DELETE CASCADE,
+  cx INTEGER NOT NULL, cy INTEGER NOT NULL,
+  area_left INTEGER NOT NULL, area_top INTEGER NOT NULL,
+  area_right INTEGER NOT NULL, area_bottom INTEGER NOT NULL);
+)sql";
+
+}  // namespace
+
+store::Db& Database() {
+  auto& db = store::Db::ForThread();
+  db.EnsureSchema("spooler", kSchema);
+  return db;
+}
+
+HandleTable<PrinterHandle>& Handles() {
+  static HandleTable<PrinterHandle> table;
+  return table;
+}
+
+std::shared_ptr<PrinterHandle> FindPrinterHandleQuietly(HANDLE h) {
+  auto handle = Handles().Find(h);
+  if (handle && handle->generation != RootGeneration()) return nullptr;
+  return handle;
+}
+
+std::shared_ptr<PrinterHandle> FindPrinterHandle(HANDLE h) {
+  auto handle = FindPrinterHandleQuietly(h);
+  if (!handle) SetLastError(ERROR_INVALID_HANDLE);
+  return handle;
+}
+
+HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle) {
+  handle->generation = RootGeneration();
+  return Handles().Insert<HANDLE>(std::move(handle));
+}
+
+bool UserIsAdmin() { return EmulatedUserIsAdmin(); }
+
+std::u16string CurrentUserName() { return ToUtf16(EmulatedUserName()); }
+
+std::u16string MachineName() { return u"\\\\" + ToUtf16(EmulatedComputerName()); }
+
+bool PrinterExists(int64_t printer_id) {
+  store::Statement query(Database(), "SELECT 1 FROM spl_printers WHERE id = ?");
+  query.Bind(1, printer_id);
+  return query.Step();
+}
+
+std::u16string PrinterName(int64_t printer_id) {
+  store::Statement query(Database(), "SELECT name FROM spl_printers WHERE id = ?");
+  query.Bind(1, printer_id);
+  return query.Step() ? ToUtf16(query.Text(0)) : std::u16string();
+}
+
+std::optional<int64_t> FindPrinterId(std::u16string_view name) {
+  store::Statement query(Database(), "SELECT id FROM spl_printers WHERE name_fold = ?");
+  query.Bind(1, Fold(name));
+  if (!query.Step()) return std::nullopt;
+  return query.Int(0);
+}
+
+std::filesystem::path SpoolFilePath(DWORD job_id) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%05u.SPL", job_id);
+  auto folder = HostPath(u"C:\\Windows\\System32\\spool\\PRINTERS");
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder / name;
+}
+
+void RemoveJob(store::Db& db, int64_t job_id) {
+  store::Statement erase(db, "DELETE FROM spl_jobs WHERE id = ?");
+  erase.Bind(1, job_id).Run();
+  std::error_code ec;
+  std::filesystem::remove(SpoolFilePath(static_cast<DWORD>(job_id)), ec);
+}
+
+size_t DevmodeSize(const DEVMODEW* dm) {
+  if (!dm || dm->dmSize < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return 0;
+  return size_t{dm->dmSize} + dm->dmDriverExtra;
+}
+
+}  // namespace velwin::spooler

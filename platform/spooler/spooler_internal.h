@@ -1,0 +1,171 @@
+#pragma once
+// Internals shared by the spooler's printers, drivers, printer data, jobs
+// and forms: the tables, the printer handles and the buffer packer.
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/handle_table.h"
+#include "store/store.h"
+#include "velwin/last_error.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
+#include "velwin/win_error.h"
+
+namespace velwin::spooler {
+
+// This thread's connection with the spooler's tables in place.
+store::Db& Database();
+
+// Folded UTF-8 form of a name, for case-insensitive unique columns.
+inline std::string Fold(std::u16string_view name) { return ToUtf8(FoldCase(name)); }
+
+// A job being written through a handle (StartDocPrinter .. EndDocPrinter).
+struct OpenDoc {
+  DWORD job_id = 0;
+  int fd = -1;
+  uint64_t size = 0;
+  DWORD pages = 0;
+};
+
+struct PrinterHandle {
+  bool server = false;
+  int64_t printer_id = 0;  // 0 for the server
+  bool admin = false;      // opened with administer rights
+  std::u16string datatype; // from PRINTER_DEFAULTSW, else the printer's
+  unsigned generation = 0; // system root the handle was opened in
+  std::mutex mutex;        // guards doc
+  std::optional<OpenDoc> doc;
+};
+
+HandleTable<PrinterHandle>& Handles();
+
+// The handle's object, or null with ERROR_INVALID_HANDLE set. A handle from
+// before a switch of system root names a printer of another machine and is
+// refused too.
+std::shared_ptr<PrinterHandle> FindPrinterHandle(HANDLE h);
+std::shared_ptr<PrinterHandle> FindPrinterHandleQuietly(HANDLE h);
+HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle);
+
+// Whether the emulated user is an administrator (machine setting user.admin).
+bool UserIsAdmin();
+std::u16string CurrentUserName();
+std::u16string MachineName();  // "\\NAME"
+
+// The printer row's existence, for handles whose printer may have gone.
+bool PrinterExists(int64_t printer_id);
+std::u16string PrinterName(int64_t printer_id);
+std::optional<int64_t> FindPrinterId(std::u16string_view name);
+
+// Ends the document open on a handle (ClosePrinter does it too); the
+// caller holds the handle's mutex.
+BOOL FinishOpenDoc(PrinterHandle& handle);
+
+// Deletes a job's row and spool file.
+void RemoveJob(store::Db& db, int64_t job_id);
+std::filesystem::path SpoolFilePath(DWORD job_id);
+
+// Size of the DEVMODE block (public part plus driver extra), or 0 when the
+// header is not plausible.
+size_t DevmodeSize(const DEVMODEW* dm);
+
+// Lays out a spooler information buffer: fixed structures first, then the
+// strings and blocks they point to. Run once without a buffer to measure.
+class Packer {
+ public:
+  Packer(BYTE* buffer, size_t fixed_size) : buffer_(buffer), offset_(fixed_size) {}
+
+  LPWSTR String(std::u16string_view text) {
+    Align(alignof(WCHAR));
+    auto* at = Place((text.size() + 1) * sizeof(WCHAR));
+    if (!at) return nullptr;
+    std::memcpy(at, text.data(), text.size() * sizeof(WCHAR));
+    std::memset(at + text.size() * sizeof(WCHAR), 0, sizeof(WCHAR));
+    return reinterpret_cast<LPWSTR>(at);
+  }
+  // Null for an empty text, as the spooler reports absent strings.
+  LPWSTR OptString(std::u16string_view text) { return text.empty() ? nullptr : String(text); }
+
+  // Zero-terminated strings closed by one more zero; null for an empty list.
+  LPWSTR MultiString(const std::vector<std::u16string>& items) {
+    if (items.empty()) return nullptr;
+    std::u16string joined;
+    for (const auto& item : items) {
+      joined += item;
+      joined.push_back(u'\0');
+    }
+    return String(joined);
+  }
+
+  BYTE* Bytes(std::span<const uint8_t> bytes, size_t align = 8) {
+    Align(align);
+    auto* at = Place(bytes.size());
+    if (at && !bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    return at;
+  }
+
+  size_t size() const { return offset_; }
+
+ private:
+  void Align(size_t a) { offset_ = (offset_ + a - 1) / a * a; }
+  BYTE* Place(size_t n) {
+    BYTE* at = buffer_ ? buffer_ + offset_ : nullptr;
+    offset_ += n;
+    return at;
+  }
+  BYTE* buffer_;
+  size_t offset_;
+};
+
+// The size-query protocol of the Get/Enum functions: fill(packer, fixed)
+// writes the fixed structures at `fixed` and their data through the packer.
+// Too small a buffer gives ERROR_INSUFFICIENT_BUFFER with *needed set.
+template <typename Fill>
+BOOL PackResult(size_t fixed_size, LPBYTE out, DWORD cb, LPDWORD needed, Fill&& fill) {
+  std::vector<BYTE> scratch(fixed_size);
+  Packer measure(nullptr, fixed_size);
+  fill(measure, scratch.data());
+  const size_t total = measure.size();
+  if (total > 0xFFFFFFFFu) return Fail(ERROR_NOT_ENOUGH_MEMORY, FALSE);
+  if (needed) *needed = static_cast<DWORD>(total);
+  if (cb < total || (!out && total > 0)) return Fail(ERROR_INSUFFICIENT_BUFFER, FALSE);
+  if (total == 0) return TRUE;
+  std::memset(out, 0, fixed_size);
+  Packer packer(out, fixed_size);
+  fill(packer, out);
+  return TRUE;
+}
+
+// Runs an entry point's body, turning database and memory failures into a
+// Windows error: the BOOL/HANDLE forms set the last error, the DWORD forms
+// of the printer-data calls return it.
+template <typename R, typename Body>
+R Guarded(R failed, Body&& body) {
+  try {
+    return body();
+  } catch (const store::Error&) {
+    return Fail(ERROR_CAN_NOT_COMPLETE, failed);
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY, failed);
+  }
+}
+
+template <typename Body>
+DWORD GuardedStatus(Body&& body) {
+  try {
+    return body();
+  } catch (const store::Error&) {
+    return ERROR_CAN_NOT_COMPLETE;
+  } catch (const std::bad_alloc&) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
+
+}  // namespace velwin::spooler
