@@ -187,7 +187,7 @@ DWORD WINAPI EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumV
             auto* entry = reinterpret_cast<PRINTER_ENUM_VALUESW*>(at + i * fixed);
             entry->pValueName = packer.String(values[i].name);
             entry->cbValueName = static_cast<DWORD>((values[i].name.size() + 1) * sizeof(WCHAR));
-            entry->Type = values[i].type;
+            entry->dwType = values[i].type;
             entry->pData = values[i].data.empty() ? nullptr : packer.Bytes(values[i].data);
             entry->cbData = static_cast<DWORD>(values[i].data.size());
           }

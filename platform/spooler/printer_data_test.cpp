@@ -131,7 +131,7 @@ TEST_F(PrinterDataTest, EnumValuesPacksNamesAndData) {
   auto* values = reinterpret_cast<PRINTER_ENUM_VALUESW*>(buffer.data());
   EXPECT_EQ(WideView(values[0].pValueName), u"Second");
   EXPECT_EQ(values[0].cbValueName, 14u);
-  EXPECT_EQ(values[0].Type, DWORD{REG_DWORD});
+  EXPECT_EQ(values[0].dwType, DWORD{REG_DWORD});
   EXPECT_EQ(WideView(values[1].pValueName), u"First");
   ASSERT_EQ(values[1].cbData, 4u);
   DWORD first = 0;

@@ -218,7 +218,7 @@ using PDOC_INFO_1W = DOC_INFO_1W*;
 struct PRINTER_ENUM_VALUESW {
   LPWSTR pValueName;
   DWORD cbValueName;
-  DWORD Type;
+  DWORD dwType;
   LPBYTE pData;
   DWORD cbData;
 };
