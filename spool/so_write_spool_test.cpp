@@ -23,7 +23,7 @@ class SpoolWriter : public velwin::testing::SysRootTest {
   void SetUp() override {
     module_ = LoadLibraryW(u"velspool.dll");
     ASSERT_NE(module_, nullptr) << GetLastError();
-    write_ = reinterpret_cast<WriteSpool>(GetProcAddress(module_, "SO_WriteSpool"));
+    write_ = velwin::ProcAs<WriteSpool>(GetProcAddress(module_, "SO_WriteSpool"));
     ASSERT_NE(write_, nullptr);
 
     const auto driver_file = root() / "c" / "drv.so";
@@ -74,9 +74,9 @@ TEST_F(SpoolWriter, WritesThroughToTheJobIncludingEmptyWrites) {
   EXPECT_TRUE(write_(printer_, second, sizeof second - 1, &written));
   ASSERT_TRUE(EndDocPrinter(printer_));
 
-  std::vector<BYTE> data;
-  ASSERT_TRUE(velwin::spooler::ReadJobData(printer_, job, &data));
-  EXPECT_EQ(std::string(data.begin(), data.end()), "@PJL JOB\r\npage data");
+  const auto data = velwin::spooler::ReadJobData(u"P", job);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(std::string(data->begin(), data->end()), "@PJL JOB\r\npage data");
 }
 
 TEST_F(SpoolWriter, FailuresAreTheSpoolersOwn) {

@@ -15,7 +15,8 @@ inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
 
-// Positional words and --name value options of one command.
+// Positional words and --name value options of one command. A command takes
+// its options first; what is left are its positional words.
 class Args {
  public:
   Args(std::vector<std::string> words) : words_(std::move(words)) {}

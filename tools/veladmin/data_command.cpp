@@ -1,6 +1,7 @@
 // veladmin data list|get|set|delete|delete-key: printer data under
 // "PrinterDriverData" (or the key given with --key).
 #include <cstdio>
+#include <stdexcept>
 #include <cstring>
 
 #include "commands.h"

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
+#include "velwin/utf.h"
 
 namespace veladmin {
 
@@ -22,13 +23,13 @@ std::u16string HostFileArgument(const std::string& path) {
 }
 
 int Add(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"driver add NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]..."};
   const auto driver = args.Option("driver");
   const auto ui = args.Option("ui");
   const auto data = args.Option("data");
   const auto help = args.Option("help");
   const auto files = args.Options("file");
+  const auto& pos = args.Positional();
+  if (pos.size() != 1) throw UsageError{"driver add NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]..."};
   if (!driver || !ui || !data) throw UsageError{"driver add needs --driver, --ui and --data"};
   if (auto unknown = args.Unknown()) throw UsageError{"unknown option " + *unknown};
 

@@ -1,6 +1,7 @@
 // veladmin form list|add|delete: the forms database (sizes in millimetres).
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "commands.h"
 #include "velwin/spooler.h"

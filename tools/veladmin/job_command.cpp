@@ -18,6 +18,11 @@ struct PrinterHandle {
   }
 };
 
+int NoSuchJob(const char* what, const std::string& printer, DWORD id) {
+  std::fprintf(stderr, "veladmin: %s: printer \"%s\" has no job %u\n", what, printer.c_str(), id);
+  return kFailed;
+}
+
 int List(Args& args) {
   const auto& pos = args.Positional();
   if (pos.size() != 1) throw UsageError{"job list PRINTER"};
@@ -60,8 +65,9 @@ int Dump(Args& args) {
   const DWORD id = static_cast<DWORD>(ParseDword(pos[1], "job id"));
   PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
-  std::vector<BYTE> data;
-  if (!velwin::spooler::ReadJobData(printer.h, id, &data)) return Fail("job dump " + pos[0] + " " + pos[1], GetLastError());
+  const auto job = velwin::spooler::ReadJobData(W(pos[0]), id);
+  if (!job) return NoSuchJob("job dump", pos[0], id);
+  const std::vector<BYTE>& data = *job;
   if (out) {
     std::ofstream file(*out, std::ios::binary);
     file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
@@ -79,7 +85,7 @@ int Delete(Args& args) {
   const DWORD id = static_cast<DWORD>(ParseDword(pos[1], "job id"));
   PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  if (!velwin::spooler::DeleteJob(printer.h, id)) return Fail("job delete " + pos[0] + " " + pos[1], GetLastError());
+  if (!velwin::spooler::DeleteJob(W(pos[0]), id)) return NoSuchJob("job delete", pos[0], id);
   std::printf("job %u deleted\n", id);
   return kOk;
 }
@@ -97,7 +103,7 @@ int Submit(Args& args) {
   HMODULE writer = LoadLibraryW(u"velspool.dll");
   if (!writer) return Fail("load velspool.dll", GetLastError());
   using WriteSpool = BOOL(WINAPI*)(HANDLE, LPVOID, DWORD, LPDWORD);
-  auto write = reinterpret_cast<WriteSpool>(GetProcAddress(writer, "SO_WriteSpool"));
+  auto write = velwin::ProcAs<WriteSpool>(GetProcAddress(writer, "SO_WriteSpool"));
   if (!write) {
     const DWORD e = GetLastError();
     FreeLibrary(writer);

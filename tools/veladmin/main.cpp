@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
     }
     if (auto root = global.Option("root")) velwin::SetSystemRoot(std::filesystem::absolute(*root));
     std::vector<std::string> rest = global.Positional();
-    if (rest.empty()) throw veladmin::UsageError{"no command"};
+    if (rest.empty()) {
+      std::fputs(kUsage, stderr);
+      return veladmin::kUsage;
+    }
     const std::string group = rest[0];
     veladmin::Args args(std::vector<std::string>(rest.begin() + 1, rest.end()));
     if (group == "init") return Init(args);

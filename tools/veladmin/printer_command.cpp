@@ -30,12 +30,12 @@ struct PrinterHandle {
 };
 
 int Add(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"printer add NAME --driver DRIVER [--port PORT] [--comment TEXT] [--location TEXT]"};
   const auto driver = args.Option("driver");
   const std::string port = args.Option("port").value_or("FILE:");
   const std::string comment = args.Option("comment").value_or("");
   const std::string location = args.Option("location").value_or("");
+  const auto& pos = args.Positional();
+  if (pos.size() != 1) throw UsageError{"printer add NAME --driver DRIVER [--port PORT] [--comment TEXT] [--location TEXT]"};
   if (!driver) throw UsageError{"printer add needs --driver"};
   if (auto unknown = args.Unknown()) throw UsageError{"unknown option " + *unknown};
 

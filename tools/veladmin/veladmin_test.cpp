@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
   int exit_code;
   std::string out;  // stdout and stderr together
 };
@@ -25,11 +25,11 @@ class VelAdmin : public velwin::testing::SysRootTest {
   }
   void TearDown() override { std::filesystem::remove_all(files_); }
 
-  Run Tool(const std::string& args) {
+  ToolRun Tool(const std::string& args) {
     const std::string command = (velwin::testing::BinDir() / "veladmin").string() + " --root '" + root().string() +
                                 "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
-    Run run{-1, {}};
+    ToolRun run{-1, {}};
     if (!pipe) return run;
     std::array<char, 4096> chunk{};
     size_t n = 0;
