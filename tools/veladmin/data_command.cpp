@@ -14,13 +14,6 @@ namespace {
 
 const char kDefaultKey[] = "PrinterDriverData";
 
-struct PrinterHandle {
-  HANDLE h;
-  ~PrinterHandle() {
-    if (h) ClosePrinter(h);
-  }
-};
-
 const char* TypeName(DWORD type) {
   switch (type) {
     case REG_SZ: return "sz";

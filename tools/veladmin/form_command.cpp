@@ -10,13 +10,6 @@ namespace veladmin {
 
 namespace {
 
-struct PrinterHandle {
-  HANDLE h;
-  ~PrinterHandle() {
-    if (h) ClosePrinter(h);
-  }
-};
-
 // The server handle, or the printer's for printer forms.
 HANDLE OpenTarget(const std::optional<std::string>& printer, DWORD access) {
   if (printer) return OpenPrinterFor(*printer, access);

@@ -11,13 +11,6 @@ namespace veladmin {
 
 namespace {
 
-struct PrinterHandle {
-  HANDLE h;
-  ~PrinterHandle() {
-    if (h) ClosePrinter(h);
-  }
-};
-
 int NoSuchJob(const char* what, const std::string& printer, DWORD id) {
   std::fprintf(stderr, "veladmin: %s: printer \"%s\" has no job %u\n", what, printer.c_str(), id);
   return kFailed;

@@ -7,6 +7,10 @@
 
 namespace veladmin {
 
+PrinterHandle::~PrinterHandle() {
+  if (h) ClosePrinter(h);
+}
+
 HANDLE OpenPrinterFor(const std::string& name, DWORD access) {
   const std::u16string wide = W(name);
   PRINTER_DEFAULTSW defaults{};
@@ -20,14 +24,6 @@ HANDLE OpenPrinterFor(const std::string& name, DWORD access) {
 }
 
 namespace {
-
-// Closes the printer handle at the end of a command.
-struct PrinterHandle {
-  HANDLE h;
-  ~PrinterHandle() {
-    if (h) ClosePrinter(h);
-  }
-};
 
 int Add(Args& args) {
   const auto driver = args.Option("driver");
