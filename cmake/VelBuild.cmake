@@ -48,14 +48,18 @@ function(vel_add_subdirs dir)
   endforeach()
 endfunction()
 
-# vel_test(NAME SOURCES a_test.cpp ... LIBS lib ...)
-# One GoogleTest program; every test in it is registered with CTest.
+# vel_test(NAME SOURCES a_test.cpp ... LIBS lib ... [DEPENDS target ...])
+# One GoogleTest program; every test in it is registered with CTest. DEPENDS
+# names what the tests load or run by name at run time (libraries, tools).
 function(vel_test name)
   if(VEL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} velwin_testing GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "VEL_BIN=${CMAKE_BINARY_DIR}/bin")
