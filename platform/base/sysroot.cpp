@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include "store/store.h"
@@ -23,6 +24,20 @@ std::filesystem::path DefaultRoot() {
 const char kSettingsSchema[] =
     "CREATE TABLE IF NOT EXISTS machine_settings (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
+// Settings are read once per process and root, as a machine reads its
+// configuration at start; changes made in this process are seen at once,
+// changes made by another process from its next start.
+std::mutex g_settings_mutex;
+std::map<std::string, std::optional<std::string>, std::less<>> g_settings;
+unsigned g_settings_generation = 0;  // root generation the cache belongs to
+unsigned g_settings_version = 0;     // bumped by every change in this process
+
+void ForgetSettings() {
+  std::lock_guard lock(g_settings_mutex);
+  g_settings.clear();
+  ++g_settings_version;
+}
+
 store::Db& SettingsDb() {
   auto& db = store::Db::ForThread();
   db.EnsureSchema("machine_settings", kSettingsSchema);
@@ -43,18 +58,35 @@ void SetSystemRoot(const std::filesystem::path& root) {
   std::lock_guard lock(g_root_mutex);
   g_root = root;
   g_generation.fetch_add(1);
+  ForgetSettings();
 }
 
 unsigned RootGeneration() { return g_generation.load(); }
 
 std::optional<std::string> GetMachineSetting(std::string_view name) {
+  const unsigned generation = RootGeneration();
+  unsigned version = 0;
+  {
+    std::lock_guard lock(g_settings_mutex);
+    if (g_settings_generation != generation) {
+      g_settings.clear();
+      g_settings_generation = generation;
+    }
+    if (auto it = g_settings.find(name); it != g_settings.end()) return it->second;
+    version = g_settings_version;
+  }
+  std::optional<std::string> value;
   try {
     store::Statement query(SettingsDb(), "SELECT value FROM machine_settings WHERE name = ?");
     query.Bind(1, name);
-    if (query.Step()) return query.Text(0);
+    if (query.Step()) value = query.Text(0);
   } catch (const store::Error&) {
+    return std::nullopt;  // not cached: the next call tries again
   }
-  return std::nullopt;
+  std::lock_guard lock(g_settings_mutex);
+  // A change made while we read must not be hidden by what we read before it.
+  if (g_settings_generation == generation && g_settings_version == version) g_settings.emplace(std::string(name), value);
+  return value;
 }
 
 std::string GetMachineSetting(std::string_view name, std::string_view fallback) {
@@ -68,6 +100,7 @@ bool SetMachineSetting(std::string_view name, std::string_view value) {
                             "INSERT INTO machine_settings(name, value) VALUES(?, ?) "
                             "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
     upsert.Bind(1, name).Bind(2, value).Run();
+    ForgetSettings();
     return true;
   } catch (const store::Error&) {
     return false;
@@ -78,6 +111,7 @@ bool DeleteMachineSetting(std::string_view name) {
   try {
     store::Statement erase(SettingsDb(), "DELETE FROM machine_settings WHERE name = ?");
     erase.Bind(1, name).Run();
+    ForgetSettings();
     return true;
   } catch (const store::Error&) {
     return false;

@@ -60,7 +60,41 @@ Db& Db::ForThread() {
   return *c.db;
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+Db::~Db() {
+  for (auto& [sql, statements] : idle_)
+    for (auto* stmt : statements) sqlite3_finalize(stmt);
+  sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* Db::TakeStatement(const std::string& sql) {
+  auto it = idle_.find(sql);
+  if (it != idle_.end() && !it->second.empty()) {
+    sqlite3_stmt* stmt = it->second.back();
+    it->second.pop_back();
+    return stmt;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+    Throw(db_, "prepare");
+  return stmt;
+}
+
+void Db::ReturnStatement(const std::string& sql, sqlite3_stmt* stmt) {
+  // SQL built per call would make the cache grow without end: keep a bounded
+  // number of distinct statements and finalize the rest.
+  constexpr size_t kMaxCachedSql = 256;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  auto it = idle_.find(sql);
+  if (it == idle_.end()) {
+    if (idle_.size() >= kMaxCachedSql) {
+      sqlite3_finalize(stmt);
+      return;
+    }
+    it = idle_.emplace(sql, std::vector<sqlite3_stmt*>()).first;
+  }
+  it->second.push_back(stmt);
+}
 
 void Db::EnsureSchema(std::string_view name, const char* sql) {
   if (std::find(schemas_.begin(), schemas_.end(), name) != schemas_.end()) return;
@@ -80,11 +114,9 @@ void Db::Exec(const char* sql) {
 int64_t Db::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 int Db::Changes() const { return sqlite3_changes(db_); }
 
-Statement::Statement(Db& db, const char* sql) : db_(db) {
-  if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) Throw(db.handle(), "prepare");
-}
+Statement::Statement(Db& db, const char* sql) : db_(db), sql_(sql), stmt_(db.TakeStatement(sql)) {}
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { db_.ReturnStatement(sql_, stmt_); }
 
 Statement& Statement::Bind(int index, int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Throw(db_.handle(), "bind");

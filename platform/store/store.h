@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "velwin/export.h"
@@ -47,8 +48,15 @@ class VELWIN_EXPORT Db {
  private:
   explicit Db(sqlite3* db) : db_(db) {}
   friend struct DbAccess;
+  friend class Statement;
+  // Prepared statements kept for reuse, by SQL text; a statement in use is
+  // taken out, so the same SQL can run nested.
+  sqlite3_stmt* TakeStatement(const std::string& sql);
+  void ReturnStatement(const std::string& sql, sqlite3_stmt* stmt);
+
   sqlite3* db_;
   std::vector<std::string> schemas_;
+  std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
 };
 
 class VELWIN_EXPORT Statement {
@@ -77,6 +85,7 @@ class VELWIN_EXPORT Statement {
 
  private:
   Db& db_;
+  std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 

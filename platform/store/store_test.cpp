@@ -77,6 +77,21 @@ TEST_F(Store, OtherThreadsAndProcessesSeeCommittedWrites) {
   EXPECT_EQ(*Get("from-child"), std::vector<uint8_t>{42});
 }
 
+TEST_F(Store, TheSameStatementRunsNestedAndAgain) {
+  Put("a", {1});
+  Put("b", {2});
+  const char kAll[] = "SELECT k FROM t ORDER BY k";
+  std::vector<std::string> pairs;
+  for (int round = 0; round < 2; ++round) {  // the second round reuses the prepared statements
+    Statement outer(db(), kAll);
+    while (outer.Step()) {
+      Statement inner(db(), kAll);
+      while (inner.Step()) pairs.push_back(outer.Text(0) + inner.Text(0));
+    }
+  }
+  EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ba", "bb", "aa", "ab", "ba", "bb"}));
+}
+
 TEST_F(Store, BadSqlThrows) {
   EXPECT_THROW(Statement(db(), "SELECT nothing FROM nowhere"), velwin::store::Error);
 }
