@@ -95,12 +95,17 @@ function(vel_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# vel_deliverable(NAME SOURCES ...)
-# One of the package's shared libraries. It exports only what its sources
-# mark with VEL_EXPORT and is loaded by name at run time, never linked to.
+# vel_deliverable(NAME [SOURCES ...] [LIBS ...])
+# One of the package's shared libraries. Its code is the object library
+# NAME_objects (folders add their sources to it; its tests link it to reach
+# the internals); the shared library NAME is made of those objects, exports
+# only what they mark with VEL_EXPORT, and is loaded by name at run time,
+# never linked to.
 function(vel_deliverable name)
   cmake_parse_arguments(D "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} SHARED ${D_SOURCES})
-  target_link_libraries(${name} PRIVATE velwin ${D_LIBS})
+  add_library(${name}_objects OBJECT ${D_SOURCES})
+  target_link_libraries(${name}_objects PUBLIC velwin ${D_LIBS})
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PRIVATE ${name}_objects)
   target_link_options(${name} PRIVATE ${VEL_NO_UNDEFINED})
 endfunction()
