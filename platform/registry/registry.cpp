@@ -65,23 +65,6 @@ LSTATUS Guard(F&& body) {
   }
 }
 
-// Several reads that must see one state of the database.
-class ReadSnapshot {
- public:
-  explicit ReadSnapshot(store::Db& db) : db_(db) { db_.Exec("BEGIN DEFERRED"); }
-  ~ReadSnapshot() {
-    try {
-      db_.Exec("COMMIT");
-    } catch (const store::Error&) {
-    }
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
- private:
-  store::Db& db_;
-};
-
 std::vector<uint8_t> NameBytes(std::u16string_view name) {
   std::vector<uint8_t> bytes;
   bytes.reserve(name.size() * 2);
@@ -133,6 +116,8 @@ HandleTable<OpenKey>& Handles() {
   return *table;
 }
 
+constexpr std::u16string_view kMachineHive = u"MACHINE";
+
 bool IsPredefined(HKEY key) { return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER; }
 
 int64_t FindOrMakeRoot(store::Db& db, std::u16string_view hive) {
@@ -181,7 +166,7 @@ struct KeyRef {
 KeyRef Resolve(HKEY key, REGSAM needed = 0) {
   KeyRef ref{};
   if (key == HKEY_LOCAL_MACHINE) {
-    ref = {HiveRoot(u"MACHINE"), KEY_ALL_ACCESS};
+    ref = {HiveRoot(std::u16string(kMachineHive)), KEY_ALL_ACCESS};
   } else if (key == HKEY_CURRENT_USER) {
     ref = {HiveRoot(CurrentUserHive()), KEY_ALL_ACCESS};
   } else {
@@ -241,15 +226,52 @@ int64_t FindChild(store::Db& db, int64_t parent, std::u16string_view name) {
   return query.Step() ? query.Int(0) : 0;
 }
 
+void Touch(store::Db& db, int64_t id, int64_t now) {
+  Statement(db, "UPDATE reg_key SET written = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
+}
+
+// The key the levels lead to from `base`, or 0.
+int64_t FindKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels) {
+  int64_t id = base;
+  for (const auto level : levels) {
+    id = FindChild(db, id, level);
+    if (!id) return 0;
+  }
+  return id;
+}
+
+// Finds the key the levels lead to from `base` or makes it with every
+// missing level above it; *created tells whether any level was made.
+int64_t CreateKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels, bool* created) {
+  int64_t id = base;
+  bool made = false;
+  const int64_t now = Now();
+  for (const auto level : levels) {
+    const int64_t child = made ? 0 : FindChild(db, id, level);
+    if (child) {
+      id = child;
+      continue;
+    }
+    Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(?, ?, ?, ?)")
+        .Bind(1, id)
+        .BindBlob(2, FoldBytes(level))
+        .BindBlob(3, NameBytes(level))
+        .Bind(4, now)
+        .Run();
+    const int64_t new_id = db.LastInsertRowId();
+    Touch(db, id, now);
+    id = new_id;
+    made = true;
+  }
+  if (created) *created = made;
+  return id;
+}
+
 // Walks from a live key down the levels; ERROR_FILE_NOT_FOUND when one is missing.
 int64_t Walk(store::Db& db, int64_t id, const std::vector<std::u16string_view>& levels) {
   id = FindKey(db, id, levels);
   if (!id) throw Failure{ERROR_FILE_NOT_FOUND};
   return id;
-}
-
-void Touch(store::Db& db, int64_t id, int64_t now) {
-  Statement(db, "UPDATE reg_key SET written = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
 }
 
 int64_t ParentOf(store::Db& db, int64_t id) {
@@ -298,40 +320,14 @@ PathError SplitLevels(std::u16string_view path, std::vector<std::u16string_view>
   }
 }
 
-int64_t MachineRoot(store::Db& db) { return FindOrMakeRoot(db, u"MACHINE"); }
-
-int64_t FindKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels) {
-  int64_t id = base;
-  for (const auto level : levels) {
-    id = FindChild(db, id, level);
-    if (!id) return 0;
-  }
-  return id;
+int64_t FindMachineKey(store::Db& db, std::span<const std::u16string_view> levels) {
+  Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
+  query.BindBlob(1, FoldBytes(kMachineHive));
+  return query.Step() ? FindKey(db, query.Int(0), levels) : 0;
 }
 
-int64_t CreateKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels, bool* created) {
-  int64_t id = base;
-  bool made = false;
-  const int64_t now = Now();
-  for (const auto level : levels) {
-    const int64_t child = made ? 0 : FindChild(db, id, level);
-    if (child) {
-      id = child;
-      continue;
-    }
-    Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(?, ?, ?, ?)")
-        .Bind(1, id)
-        .BindBlob(2, FoldBytes(level))
-        .BindBlob(3, NameBytes(level))
-        .Bind(4, now)
-        .Run();
-    const int64_t new_id = db.LastInsertRowId();
-    Touch(db, id, now);
-    id = new_id;
-    made = true;
-  }
-  if (created) *created = made;
-  return id;
+int64_t CreateMachineKey(store::Db& db, std::span<const std::u16string_view> levels, bool* created) {
+  return CreateKey(db, FindOrMakeRoot(db, kMachineHive), levels, created);
 }
 
 void DeleteTree(store::Db& db, int64_t key) {

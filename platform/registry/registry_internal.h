@@ -26,19 +26,34 @@ constexpr size_t kMaxValueNameLength = 16383;
 // before beginning a transaction: the tables are made outside of one.
 store::Db& Database();
 
+// Several reads that must see one state of the database.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(store::Db& db) : db_(db) { db_.Exec("BEGIN DEFERRED"); }
+  ~ReadSnapshot() {
+    try {
+      db_.Exec("COMMIT");
+    } catch (const store::Error&) {
+    }
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+ private:
+  store::Db& db_;
+};
+
 enum class PathError { kNone, kEmptyLevel, kLevelTooLong };
 
 // Splits "A\B\C" into its levels. An empty path is one empty level.
 PathError SplitLevels(std::u16string_view path, std::vector<std::u16string_view>* levels);
 
-// The root key of HKEY_LOCAL_MACHINE, made when missing.
-int64_t MachineRoot(store::Db& db);
-
-// The key the levels lead to from `base`, or 0.
-int64_t FindKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels);
-// Finds the key or makes it with every missing level above it; *created
+// The key the levels lead to from the root of HKEY_LOCAL_MACHINE, or 0.
+// Reads only.
+int64_t FindMachineKey(store::Db& db, std::span<const std::u16string_view> levels);
+// Finds that key or makes it with every missing level above it; *created
 // tells whether any level was made.
-int64_t CreateKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels, bool* created = nullptr);
+int64_t CreateMachineKey(store::Db& db, std::span<const std::u16string_view> levels, bool* created = nullptr);
 // Deletes a key with everything below it.
 void DeleteTree(store::Db& db, int64_t key);
 // Renames a key in place; false when a sibling has the name already.

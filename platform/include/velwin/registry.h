@@ -23,15 +23,36 @@ using LSTATUS = LONG;
 #define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000002))))
 
 // Value types.
+#ifndef REG_NONE
 #define REG_NONE 0u
+#endif
+#ifndef REG_SZ
 #define REG_SZ 1u
+#endif
+#ifndef REG_EXPAND_SZ
 #define REG_EXPAND_SZ 2u
+#endif
+#ifndef REG_BINARY
 #define REG_BINARY 3u
+#endif
+#ifndef REG_DWORD
 #define REG_DWORD 4u
+#endif
+#ifndef REG_DWORD_LITTLE_ENDIAN
 #define REG_DWORD_LITTLE_ENDIAN 4u
+#endif
+#ifndef REG_DWORD_BIG_ENDIAN
+#define REG_DWORD_BIG_ENDIAN 5u
+#endif
+#ifndef REG_MULTI_SZ
 #define REG_MULTI_SZ 7u
+#endif
+#ifndef REG_QWORD
 #define REG_QWORD 11u
+#endif
+#ifndef REG_QWORD_LITTLE_ENDIAN
 #define REG_QWORD_LITTLE_ENDIAN 11u
+#endif
 
 // RegCreateKeyExW options and dispositions.
 #define REG_OPTION_RESERVED 0x00000000u

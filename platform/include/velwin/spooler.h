@@ -11,74 +11,11 @@
 
 #include "velwin/devmode.h"
 #include "velwin/forms.h"
+#include "velwin/registry.h"  // value types of printer data, standard and generic rights
 #include "velwin/win_types.h"
 
-// Value types of printer data: the registry's numbers.
-#ifndef REG_NONE
-#define REG_NONE 0
-#endif
-#ifndef REG_SZ
-#define REG_SZ 1
-#endif
-#ifndef REG_EXPAND_SZ
-#define REG_EXPAND_SZ 2
-#endif
-#ifndef REG_BINARY
-#define REG_BINARY 3
-#endif
-#ifndef REG_DWORD
-#define REG_DWORD 4
-#endif
-#ifndef REG_DWORD_LITTLE_ENDIAN
-#define REG_DWORD_LITTLE_ENDIAN 4
-#endif
-#ifndef REG_DWORD_BIG_ENDIAN
-#define REG_DWORD_BIG_ENDIAN 5
-#endif
-#ifndef REG_MULTI_SZ
-#define REG_MULTI_SZ 7
-#endif
-#ifndef REG_QWORD
-#define REG_QWORD 11
-#endif
-
-using ACCESS_MASK = DWORD;
-
-#ifndef DELETE
-#define DELETE 0x00010000L
-#endif
-#ifndef READ_CONTROL
-#define READ_CONTROL 0x00020000L
-#endif
-#ifndef WRITE_DAC
-#define WRITE_DAC 0x00040000L
-#endif
-#ifndef WRITE_OWNER
-#define WRITE_OWNER 0x00080000L
-#endif
-#ifndef STANDARD_RIGHTS_REQUIRED
-#define STANDARD_RIGHTS_REQUIRED 0x000F0000L
-#endif
-#ifndef STANDARD_RIGHTS_READ
-#define STANDARD_RIGHTS_READ READ_CONTROL
-#endif
-#ifndef STANDARD_RIGHTS_WRITE
-#define STANDARD_RIGHTS_WRITE READ_CONTROL
-#endif
 #ifndef STANDARD_RIGHTS_EXECUTE
 #define STANDARD_RIGHTS_EXECUTE READ_CONTROL
-#endif
-#ifndef GENERIC_READ
-#define GENERIC_READ 0x80000000L
-#endif
-#ifndef GENERIC_WRITE
-#define GENERIC_WRITE 0x40000000L
-#endif
-#ifndef GENERIC_EXECUTE
-#define GENERIC_EXECUTE 0x20000000L
-#endif
-#ifndef GENERIC_ALL
-#define GENERIC_ALL 0x10000000L
 #endif
 
 #define SERVER_ACCESS_ADMINISTER 0x00000001
