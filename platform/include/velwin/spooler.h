@@ -1,6 +1,8 @@
 #pragma once
 // The spooler of the emulated machine: printers, drivers, printer data and
 // raw jobs, kept in the machine database so that every process sees them.
+// As on Windows, a printer's data is its registry key, below
+// HKEY_LOCAL_MACHINE "SYSTEM\CurrentControlSet\Control\Print\Printers".
 // Printer handles are the spooler's own (not kernel handles): close them with
 // ClosePrinter.
 #include <cstddef>
