@@ -2,6 +2,10 @@
 // change; user forms (machine-wide) and printer forms (tied to one printer)
 // are rows of the machine database. Names are unique among all of them,
 // without regard to case.
+//
+// As on Windows, each form that is not built in is also a REG_BINARY value
+// of the registry's forms key, named by the form: drivers tell whether the
+// forms changed from that key's last-write time alone.
 #include "forms/builtin_forms.h"
 #include "spooler/spooler_internal.h"
 
@@ -75,6 +79,25 @@ void FillForm(const Form& form, Packer& packer, BYTE* at) {
   info->ImageableArea = form.area;
 }
 
+// A form's value in the forms key: its size and imageable area as six
+// LONGs, then its flags.
+void WriteFormValue(store::Db& db, std::u16string_view name, const FORM_INFO_1W& info, DWORD flags) {
+  const LONG fields[] = {info.Size.cx,
+                         info.Size.cy,
+                         info.ImageableArea.left,
+                         info.ImageableArea.top,
+                         info.ImageableArea.right,
+                         info.ImageableArea.bottom,
+                         static_cast<LONG>(flags)};
+  uint8_t bytes[sizeof fields];
+  std::memcpy(bytes, fields, sizeof fields);
+  registry::SetValue(db, registry::CreateMachineKey(db, FormsKeyLevels()), name, REG_BINARY, bytes);
+}
+
+void DeleteFormValue(store::Db& db, std::u16string_view name) {
+  if (const int64_t key = registry::FindMachineKey(db, FormsKeyLevels())) registry::DeleteValue(db, key, name);
+}
+
 // The handle of a forms call, checked; null with the last error set.
 std::shared_ptr<PrinterHandle> FormsHandle(HANDLE h, bool change) {
   auto handle = FindPrinterHandle(h);
@@ -85,6 +108,13 @@ std::shared_ptr<PrinterHandle> FormsHandle(HANDLE h, bool change) {
 }
 
 }  // namespace
+
+void DeletePrinterForms(store::Db& db, int64_t printer_id) {
+  store::Statement q(db, "SELECT name FROM spl_forms WHERE printer_id = ?");
+  q.Bind(1, printer_id);
+  while (q.Step()) DeleteFormValue(db, ToUtf16(q.Text(0)));
+  store::Statement(db, "DELETE FROM spl_forms WHERE printer_id = ?").Bind(1, printer_id).Run();
+}
 
 }  // namespace velwin::spooler
 
@@ -115,6 +145,7 @@ BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
     insert.Bind(5, int64_t{info->Size.cx}).Bind(6, int64_t{info->Size.cy});
     insert.Bind(7, int64_t{info->ImageableArea.left}).Bind(8, int64_t{info->ImageableArea.top});
     insert.Bind(9, int64_t{info->ImageableArea.right}).Bind(10, int64_t{info->ImageableArea.bottom}).Run();
+    WriteFormValue(db, name, *info, info->Flags);
     tx.Commit();
     return TRUE;
   });
@@ -146,6 +177,8 @@ BOOL WINAPI SetFormW(HANDLE hPrinter, LPCWSTR pFormName, DWORD Level, LPBYTE pFo
     update.Bind(5, int64_t{info->ImageableArea.left}).Bind(6, int64_t{info->ImageableArea.top});
     update.Bind(7, int64_t{info->ImageableArea.right}).Bind(8, int64_t{info->ImageableArea.bottom});
     update.Bind(9, form->id).Run();
+    if (name != form->name) DeleteFormValue(db, form->name);
+    WriteFormValue(db, name, *info, form->flags);
     tx.Commit();
     return TRUE;
   });
@@ -164,6 +197,7 @@ BOOL WINAPI DeleteFormW(HANDLE hPrinter, LPCWSTR pFormName) {
     if (form->flags == FORM_BUILTIN) return Fail(ERROR_INVALID_PARAMETER, FALSE);
     store::Statement erase(db, "DELETE FROM spl_forms WHERE id = ?");
     erase.Bind(1, form->id).Run();
+    DeleteFormValue(db, form->name);
     tx.Commit();
     return TRUE;
   });

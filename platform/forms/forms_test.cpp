@@ -1,3 +1,6 @@
+#include <array>
+#include <cstring>
+#include <map>
 #include <tuple>
 
 #include "spooler/test_support.h"
@@ -38,6 +41,35 @@ FORM_INFO_1W MakeForm(const WCHAR* name, LONG cx, LONG cy, DWORD flags = FORM_US
 }
 
 BOOL Add(HANDLE h, FORM_INFO_1W form) { return AddFormW(h, 1, reinterpret_cast<LPBYTE>(&form)); }
+
+const std::u16string kFormsKey = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Forms";
+
+// The forms key's values, by name, as a reader of the registry sees them.
+std::map<std::u16string, std::vector<BYTE>> FormsKeyValues() {
+  MachineKey key(kFormsKey);
+  EXPECT_EQ(key.status(), ERROR_SUCCESS);
+  std::map<std::u16string, std::vector<BYTE>> values;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[64];
+    DWORD name_size = 64, type = 0;
+    BYTE data[64];
+    DWORD size = sizeof data;
+    const LSTATUS status = RegEnumValueW(key, i, name, &name_size, nullptr, &type, data, &size);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    EXPECT_EQ(status, ERROR_SUCCESS);
+    if (status != ERROR_SUCCESS) break;
+    EXPECT_EQ(type, DWORD{REG_BINARY});
+    values[std::u16string(name, name_size)] = std::vector<BYTE>(data, data + size);
+  }
+  return values;
+}
+
+// A form's value in the forms key: size and imageable area, then flags.
+std::vector<BYTE> FormValue(std::array<LONG, 7> fields) {
+  std::vector<BYTE> bytes(sizeof fields);
+  std::memcpy(bytes.data(), fields.data(), sizeof fields);
+  return bytes;
+}
 
 TEST_F(FormsTest, BuiltinFormsFollowPaperNumbers) {
   Printer p(u"P", PRINTER_ACCESS_USE);
@@ -158,6 +190,52 @@ TEST_F(FormsTest, PrinterFormsBelongToTheirPrinter) {
   EXPECT_EQ(Forms(server).size(), size_t{DMPAPER_LAST} + 1);
 }
 
+// Drivers tell whether the forms changed from the forms key's last-write
+// time alone; the forms that are not built in are that key's values.
+TEST_F(FormsTest, FormsKeyMovesWithEveryChange) {
+  Printer p(u"P");
+  MachineKey key(kFormsKey);
+  ASSERT_EQ(key.status(), ERROR_SUCCESS);
+  EXPECT_TRUE(FormsKeyValues().empty());
+  auto time = key.LastWriteTime();
+  auto moved = [&] {
+    const auto now = key.LastWriteTime();
+    const bool changed = now != time;
+    time = now;
+    return changed;
+  };
+
+  Forms(p);
+  DWORD needed = 0;
+  EXPECT_FALSE(GetFormW(p, u"A4", 1, nullptr, 0, &needed));
+  EXPECT_FALSE(moved()) << "reading the forms";
+
+  ASSERT_TRUE(Add(p, MakeForm(u"Card", 100000, 150000)));
+  EXPECT_TRUE(moved()) << "adding";
+  ASSERT_TRUE(Add(p, MakeForm(u"Own", 1000, 2000, FORM_PRINTER)));
+  EXPECT_TRUE(moved()) << "adding a printer form";
+  using Values = std::map<std::u16string, std::vector<BYTE>>;
+  EXPECT_EQ(FormsKeyValues(), (Values{{u"Card", FormValue({100000, 150000, 0, 0, 100000, 150000, FORM_USER})},
+                                      {u"Own", FormValue({1000, 2000, 0, 0, 1000, 2000, FORM_PRINTER})}}));
+
+  FORM_INFO_1W renamed{FORM_USER, const_cast<LPWSTR>(u"Big Card"), {120000, 170000}, {1000, 2000, 119000, 168000}};
+  ASSERT_TRUE(SetFormW(p, u"card", 1, reinterpret_cast<LPBYTE>(&renamed))) << GetLastError();
+  EXPECT_TRUE(moved()) << "changing";
+  EXPECT_EQ(FormsKeyValues(), (Values{{u"Big Card", FormValue({120000, 170000, 1000, 2000, 119000, 168000, FORM_USER})},
+                                      {u"Own", FormValue({1000, 2000, 0, 0, 1000, 2000, FORM_PRINTER})}}));
+
+  // Failed changes leave the key as it was.
+  EXPECT_FALSE(Add(p, MakeForm(u"big card", 1000, 1000)));
+  EXPECT_FALSE(DeleteFormW(p, u"Nothing"));
+  EXPECT_FALSE(moved()) << "failed changes";
+
+  ASSERT_TRUE(DeleteFormW(p, u"Big Card"));
+  EXPECT_TRUE(moved()) << "deleting";
+  ASSERT_TRUE(DeletePrinter(p));
+  EXPECT_TRUE(moved()) << "deleting the printer of a printer form";
+  EXPECT_TRUE(FormsKeyValues().empty());
+}
+
 // How the driver learns how far it may change the forms database: it finds
 // an unused name, adds a form, changes it and deletes it again.
 int ProbeAccessLevel(HANDLE h) {
@@ -182,8 +260,10 @@ TEST_F(FormsTest, AccessProbeLeavesNothingBehind) {
     Printer admin(u"P");
     ASSERT_TRUE(Add(admin, MakeForm(u"FormForTryDBAccess", 1000, 1000)));  // the probe must pick another name
     const auto before = Forms(admin);
+    const auto key_before = FormsKeyValues();
     EXPECT_EQ(ProbeAccessLevel(admin), 3);
     EXPECT_EQ(Forms(admin), before);
+    EXPECT_EQ(FormsKeyValues(), key_before);
   }
   {
     SetMachineSetting("user.admin", "0");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/handle_table.h"
+#include "registry/registry_internal.h"
 #include "store/store.h"
 #include "velwin/sysroot.h"
 #include "velwin/utf.h"
@@ -21,9 +22,6 @@ namespace velwin::registry {
 namespace {
 
 using store::Statement;
-
-constexpr size_t kMaxKeyNameLength = 255;
-constexpr size_t kMaxValueNameLength = 16383;
 
 // Keys form a tree by parent id; a hive root has parent 0. Names are kept
 // twice: as created (UTF-16LE, for enumeration) and folded to upper case as
@@ -49,12 +47,6 @@ CREATE TABLE IF NOT EXISTS reg_value (
 CREATE UNIQUE INDEX IF NOT EXISTS reg_value_by_name ON reg_value(key, fold);
 )sql";
 
-store::Db& RegistryDb() {
-  auto& db = store::Db::ForThread();
-  db.EnsureSchema("registry", kSchema);
-  return db;
-}
-
 // A Windows error raised inside and returned at the API boundary.
 struct Failure {
   LSTATUS code;
@@ -72,23 +64,6 @@ LSTATUS Guard(F&& body) {
     return ERROR_OUTOFMEMORY;
   }
 }
-
-// Several reads that must see one state of the database.
-class ReadSnapshot {
- public:
-  explicit ReadSnapshot(store::Db& db) : db_(db) { db_.Exec("BEGIN DEFERRED"); }
-  ~ReadSnapshot() {
-    try {
-      db_.Exec("COMMIT");
-    } catch (const store::Error&) {
-    }
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
- private:
-  store::Db& db_;
-};
 
 std::vector<uint8_t> NameBytes(std::u16string_view name) {
   std::vector<uint8_t> bytes;
@@ -141,7 +116,22 @@ HandleTable<OpenKey>& Handles() {
   return *table;
 }
 
+constexpr std::u16string_view kMachineHive = u"MACHINE";
+
 bool IsPredefined(HKEY key) { return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER; }
+
+int64_t FindOrMakeRoot(store::Db& db, std::u16string_view hive) {
+  const auto fold = FoldBytes(hive);
+  Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
+  query.BindBlob(1, fold);
+  if (query.Step()) return query.Int(0);
+  Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(0, ?, ?, ?)")
+      .BindBlob(1, fold)
+      .BindBlob(2, NameBytes(hive))
+      .Bind(3, Now())
+      .Run();
+  return db.LastInsertRowId();
+}
 
 // Id of a hive's root key, made on first use. Roots are never deleted, so
 // their ids are cached per database.
@@ -153,23 +143,12 @@ int64_t HiveRoot(const std::u16string& hive) {
     std::lock_guard lock(mutex);
     if (auto it = cache.find(cache_key); it != cache.end()) return it->second;
   }
-  auto& db = RegistryDb();
-  const auto fold = FoldBytes(hive);
-  auto find = [&]() -> int64_t {
-    Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
-    query.BindBlob(1, fold);
-    return query.Step() ? query.Int(0) : 0;
-  };
-  int64_t id = find();
-  if (!id) {
+  auto& db = Database();
+  int64_t id = 0;
+  {
     store::Transaction tx(db);
-    Statement(db, "INSERT OR IGNORE INTO reg_key(parent, fold, name, written) VALUES(0, ?, ?, ?)")
-        .BindBlob(1, fold)
-        .BindBlob(2, NameBytes(hive))
-        .Bind(3, Now())
-        .Run();
+    id = FindOrMakeRoot(db, hive);
     tx.Commit();
-    id = find();
   }
   std::lock_guard lock(mutex);
   cache[cache_key] = id;
@@ -187,7 +166,7 @@ struct KeyRef {
 KeyRef Resolve(HKEY key, REGSAM needed = 0) {
   KeyRef ref{};
   if (key == HKEY_LOCAL_MACHINE) {
-    ref = {HiveRoot(u"MACHINE"), KEY_ALL_ACCESS};
+    ref = {HiveRoot(std::u16string(kMachineHive)), KEY_ALL_ACCESS};
   } else if (key == HKEY_CURRENT_USER) {
     ref = {HiveRoot(CurrentUserHive()), KEY_ALL_ACCESS};
   } else {
@@ -223,17 +202,12 @@ std::vector<std::u16string_view> SplitPath(const WCHAR* path) {
   while (!rest.empty() && rest.back() == u'\\') rest.remove_suffix(1);
   std::vector<std::u16string_view> levels;
   if (rest.empty()) return levels;
-  if (rest.front() == u'\\') throw Failure{ERROR_BAD_PATHNAME};
-  while (true) {
-    const size_t cut = rest.find(u'\\');
-    const auto level = rest.substr(0, cut);
-    if (level.empty()) throw Failure{ERROR_BAD_PATHNAME};
-    if (level.size() > kMaxKeyNameLength) throw Failure{ERROR_INVALID_PARAMETER};
-    levels.push_back(level);
-    if (cut == std::u16string_view::npos) break;
-    rest.remove_prefix(cut + 1);
+  switch (SplitLevels(rest, &levels)) {
+    case PathError::kNone: return levels;
+    case PathError::kEmptyLevel: throw Failure{ERROR_BAD_PATHNAME};
+    case PathError::kLevelTooLong: throw Failure{ERROR_INVALID_PARAMETER};
   }
-  return levels;
+  throw Failure{ERROR_BAD_PATHNAME};
 }
 
 bool KeyExists(store::Db& db, int64_t id) {
@@ -252,17 +226,52 @@ int64_t FindChild(store::Db& db, int64_t parent, std::u16string_view name) {
   return query.Step() ? query.Int(0) : 0;
 }
 
-// Walks from a live key down the levels; ERROR_FILE_NOT_FOUND when one is missing.
-int64_t Walk(store::Db& db, int64_t id, const std::vector<std::u16string_view>& levels) {
+void Touch(store::Db& db, int64_t id, int64_t now) {
+  Statement(db, "UPDATE reg_key SET written = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
+}
+
+// The key the levels lead to from `base`, or 0.
+int64_t FindKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels) {
+  int64_t id = base;
   for (const auto level : levels) {
     id = FindChild(db, id, level);
-    if (!id) throw Failure{ERROR_FILE_NOT_FOUND};
+    if (!id) return 0;
   }
   return id;
 }
 
-void Touch(store::Db& db, int64_t id, int64_t now) {
-  Statement(db, "UPDATE reg_key SET written = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
+// Finds the key the levels lead to from `base` or makes it with every
+// missing level above it; *created tells whether any level was made.
+int64_t CreateKey(store::Db& db, int64_t base, std::span<const std::u16string_view> levels, bool* created) {
+  int64_t id = base;
+  bool made = false;
+  const int64_t now = Now();
+  for (const auto level : levels) {
+    const int64_t child = made ? 0 : FindChild(db, id, level);
+    if (child) {
+      id = child;
+      continue;
+    }
+    Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(?, ?, ?, ?)")
+        .Bind(1, id)
+        .BindBlob(2, FoldBytes(level))
+        .BindBlob(3, NameBytes(level))
+        .Bind(4, now)
+        .Run();
+    const int64_t new_id = db.LastInsertRowId();
+    Touch(db, id, now);
+    id = new_id;
+    made = true;
+  }
+  if (created) *created = made;
+  return id;
+}
+
+// Walks from a live key down the levels; ERROR_FILE_NOT_FOUND when one is missing.
+int64_t Walk(store::Db& db, int64_t id, const std::vector<std::u16string_view>& levels) {
+  id = FindKey(db, id, levels);
+  if (!id) throw Failure{ERROR_FILE_NOT_FOUND};
+  return id;
 }
 
 int64_t ParentOf(store::Db& db, int64_t id) {
@@ -291,6 +300,105 @@ bool CopyName(const std::u16string& name, WCHAR* out, DWORD capacity) {
 }
 
 }  // namespace
+
+store::Db& Database() {
+  auto& db = store::Db::ForThread();
+  db.EnsureSchema("registry", kSchema);
+  return db;
+}
+
+PathError SplitLevels(std::u16string_view path, std::vector<std::u16string_view>* levels) {
+  levels->clear();
+  while (true) {
+    const size_t cut = path.find(u'\\');
+    const auto level = path.substr(0, cut);
+    if (level.empty()) return PathError::kEmptyLevel;
+    if (level.size() > kMaxKeyNameLength) return PathError::kLevelTooLong;
+    levels->push_back(level);
+    if (cut == std::u16string_view::npos) return PathError::kNone;
+    path.remove_prefix(cut + 1);
+  }
+}
+
+int64_t FindMachineKey(store::Db& db, std::span<const std::u16string_view> levels) {
+  Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
+  query.BindBlob(1, FoldBytes(kMachineHive));
+  return query.Step() ? FindKey(db, query.Int(0), levels) : 0;
+}
+
+int64_t CreateMachineKey(store::Db& db, std::span<const std::u16string_view> levels, bool* created) {
+  return CreateKey(db, FindOrMakeRoot(db, kMachineHive), levels, created);
+}
+
+void DeleteTree(store::Db& db, int64_t key) {
+  const int64_t parent = ParentOf(db, key);
+  DeleteSubtree(db, key);
+  if (parent) Touch(db, parent, Now());
+}
+
+bool RenameKey(store::Db& db, int64_t key, std::u16string_view name) {
+  const auto fold = FoldBytes(name);
+  const int64_t parent = ParentOf(db, key);
+  Statement taken(db, "SELECT 1 FROM reg_key WHERE parent = ? AND fold = ? AND id != ?");
+  taken.Bind(1, parent).BindBlob(2, fold).Bind(3, key);
+  if (taken.Step()) return false;
+  const int64_t now = Now();
+  Statement(db, "UPDATE reg_key SET fold = ?, name = ?, written = ? WHERE id = ?")
+      .BindBlob(1, fold)
+      .BindBlob(2, NameBytes(name))
+      .Bind(3, now)
+      .Bind(4, key)
+      .Run();
+  Touch(db, parent, now);
+  return true;
+}
+
+std::vector<std::u16string> SubkeyNames(store::Db& db, int64_t key) {
+  Statement query(db, "SELECT name FROM reg_key WHERE parent = ? ORDER BY fold");
+  query.Bind(1, key);
+  std::vector<std::u16string> names;
+  while (query.Step()) names.push_back(NameFromBytes(query.Blob(0)));
+  return names;
+}
+
+std::optional<Value> GetValue(store::Db& db, int64_t key, std::u16string_view name) {
+  Statement query(db, "SELECT name, type, data FROM reg_value WHERE key = ? AND fold = ?");
+  query.Bind(1, key).BindBlob(2, FoldBytes(name));
+  if (!query.Step()) return std::nullopt;
+  return Value{NameFromBytes(query.Blob(0)), static_cast<DWORD>(query.Int(1)), query.Blob(2)};
+}
+
+std::vector<Value> Values(store::Db& db, int64_t key) {
+  // Values enumerate in the order they were first set.
+  Statement query(db, "SELECT name, type, data FROM reg_value WHERE key = ? ORDER BY id");
+  query.Bind(1, key);
+  std::vector<Value> values;
+  while (query.Step())
+    values.push_back({NameFromBytes(query.Blob(0)), static_cast<DWORD>(query.Int(1)), query.Blob(2)});
+  return values;
+}
+
+void SetValue(store::Db& db, int64_t key, std::u16string_view name, DWORD type, std::span<const uint8_t> data) {
+  // An existing value keeps its place in the enumeration and its spelling.
+  Statement(db,
+            "INSERT INTO reg_value(key, fold, name, type, data) VALUES(?, ?, ?, ?, ?) "
+            "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data")
+      .Bind(1, key)
+      .BindBlob(2, FoldBytes(name))
+      .BindBlob(3, NameBytes(name))
+      .Bind(4, type)
+      .BindBlob(5, data)
+      .Run();
+  Touch(db, key, Now());
+}
+
+bool DeleteValue(store::Db& db, int64_t key, std::u16string_view name) {
+  Statement(db, "DELETE FROM reg_value WHERE key = ? AND fold = ?").Bind(1, key).BindBlob(2, FoldBytes(name)).Run();
+  if (db.Changes() == 0) return false;
+  Touch(db, key, Now());
+  return true;
+}
+
 }  // namespace velwin::registry
 
 using namespace velwin::registry;
@@ -308,30 +416,13 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
     const KeyRef parent = Resolve(hKey);
     const auto levels = SplitPath(lpSubKey);
     const std::u16string_view key_class = velwin::WideView(lpClass);
-    auto& db = RegistryDb();
+    auto& db = Database();
     velwin::store::Transaction tx(db);
     RequireKey(db, parent.id);
-    int64_t id = parent.id;
     bool created = false;
-    const int64_t now = Now();
-    for (const auto level : levels) {
-      const int64_t child = created ? 0 : FindChild(db, id, level);
-      if (child) {
-        id = child;
-        continue;
-      }
-      if (!(parent.access & KEY_CREATE_SUB_KEY)) throw Failure{ERROR_ACCESS_DENIED};
-      Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(?, ?, ?, ?)")
-          .Bind(1, id)
-          .BindBlob(2, FoldBytes(level))
-          .BindBlob(3, NameBytes(level))
-          .Bind(4, now)
-          .Run();
-      const int64_t new_id = db.LastInsertRowId();
-      Touch(db, id, now);
-      id = new_id;
-      created = true;
-    }
+    const int64_t id = CreateKey(db, parent.id, levels, &created);
+    // Rolled back with the transaction when a level had to be made.
+    if (created && !(parent.access & KEY_CREATE_SUB_KEY)) throw Failure{ERROR_ACCESS_DENIED};
     if (created && !key_class.empty())
       Statement(db, "UPDATE reg_key SET class = ? WHERE id = ?").BindBlob(1, NameBytes(key_class)).Bind(2, id).Run();
     tx.Commit();
@@ -348,7 +439,7 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSA
   return Guard([&]() -> LSTATUS {
     const KeyRef parent = Resolve(hKey);
     const auto levels = SplitPath(lpSubKey);
-    auto& db = RegistryDb();
+    auto& db = Database();
     int64_t id = 0;
     {
       ReadSnapshot snapshot(db);
@@ -383,7 +474,7 @@ LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserv
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_QUERY_VALUE);
-    auto& db = RegistryDb();
+    auto& db = Database();
     // One statement, so the key's existence and the value are read together.
     Statement query(db,
                     "SELECT v.type, v.data FROM reg_key k "
@@ -414,20 +505,10 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/
   if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_SET_VALUE);
-    auto& db = RegistryDb();
+    auto& db = Database();
     velwin::store::Transaction tx(db);
     RequireKey(db, key.id);
-    // An existing value keeps its place in the enumeration and its spelling.
-    Statement(db,
-              "INSERT INTO reg_value(key, fold, name, type, data) VALUES(?, ?, ?, ?, ?) "
-              "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data")
-        .Bind(1, key.id)
-        .BindBlob(2, FoldBytes(name))
-        .BindBlob(3, NameBytes(name))
-        .Bind(4, dwType)
-        .BindBlob(5, std::span<const uint8_t>(lpData, lpData ? cbData : 0))
-        .Run();
-    Touch(db, key.id, Now());
+    SetValue(db, key.id, name, dwType, std::span<const uint8_t>(lpData, lpData ? cbData : 0));
     tx.Commit();
     return ERROR_SUCCESS;
   });
@@ -436,15 +517,10 @@ LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD /*Reserved*/
 LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_SET_VALUE);
-    auto& db = RegistryDb();
+    auto& db = Database();
     velwin::store::Transaction tx(db);
     RequireKey(db, key.id);
-    Statement(db, "DELETE FROM reg_value WHERE key = ? AND fold = ?")
-        .Bind(1, key.id)
-        .BindBlob(2, FoldBytes(velwin::WideView(lpValueName)))
-        .Run();
-    if (db.Changes() == 0) return ERROR_FILE_NOT_FOUND;
-    Touch(db, key.id, Now());
+    if (!DeleteValue(db, key.id, velwin::WideView(lpValueName))) return ERROR_FILE_NOT_FOUND;
     tx.Commit();
     return ERROR_SUCCESS;
   });
@@ -456,7 +532,7 @@ LSTATUS WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
   return Guard([&]() -> LSTATUS {
     const KeyRef base = Resolve(hKey);
     const auto levels = SplitPath(lpSubKey);
-    auto& db = RegistryDb();
+    auto& db = Database();
     velwin::store::Transaction tx(db);
     RequireKey(db, base.id);
     const int64_t id = Walk(db, base.id, levels);
@@ -479,16 +555,13 @@ LSTATUS WINAPI RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
     const KeyRef base =
         Resolve(hKey, lpSubKey ? 0 : KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_SET_VALUE);
     const auto levels = SplitPath(lpSubKey);
-    auto& db = RegistryDb();
+    auto& db = Database();
     velwin::store::Transaction tx(db);
     RequireKey(db, base.id);
     const int64_t id = Walk(db, base.id, levels);
-    const int64_t now = Now();
     if (lpSubKey) {
-      const int64_t parent = ParentOf(db, id);
-      if (parent == 0) return ERROR_ACCESS_DENIED;  // a hive root
-      DeleteSubtree(db, id);
-      Touch(db, parent, now);
+      if (ParentOf(db, id) == 0) return ERROR_ACCESS_DENIED;  // a hive root
+      DeleteTree(db, id);
     } else {
       Statement children(db, "SELECT id FROM reg_key WHERE parent = ?");
       children.Bind(1, id);
@@ -496,7 +569,7 @@ LSTATUS WINAPI RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey) {
       while (children.Step()) ids.push_back(children.Int(0));
       for (int64_t child : ids) DeleteSubtree(db, child);
       Statement(db, "DELETE FROM reg_value WHERE key = ?").Bind(1, id).Run();
-      Touch(db, id, now);
+      Touch(db, id, Now());
     }
     tx.Commit();
     return ERROR_SUCCESS;
@@ -508,7 +581,7 @@ LSTATUS WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lp
   if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_ENUMERATE_SUB_KEYS);
-    auto& db = RegistryDb();
+    auto& db = Database();
     ReadSnapshot snapshot(db);
     RequireKey(db, key.id);
     Statement query(db, "SELECT name, class, written FROM reg_key WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
@@ -534,7 +607,7 @@ LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWO
   if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_QUERY_VALUE);
-    auto& db = RegistryDb();
+    auto& db = Database();
     ReadSnapshot snapshot(db);
     RequireKey(db, key.id);
     // Values enumerate in the order they were first set.
@@ -574,7 +647,7 @@ LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, L
   if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
   return Guard([&]() -> LSTATUS {
     const KeyRef key = Resolve(hKey, KEY_QUERY_VALUE);
-    auto& db = RegistryDb();
+    auto& db = Database();
     // Name lengths are in characters without the zero, data lengths in bytes.
     Statement query(db,
                     "SELECT class, written, "

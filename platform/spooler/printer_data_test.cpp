@@ -173,5 +173,66 @@ TEST_F(PrinterDataTest, KeysEnumerateAndDeleteAsATree) {
             DWORD{ERROR_MORE_DATA});
 }
 
+// Other parts of the system read and write a printer's data straight in the
+// registry, at the path Windows keeps it under.
+TEST_F(PrinterDataTest, DataIsThePrintersRegistryKey) {
+  {
+    MachineKey fresh(kPrintersKey + u"P\\PrinterDriverData");
+    ASSERT_EQ(fresh.status(), ERROR_SUCCESS);
+    DWORD subkeys = 9, values = 9;
+    EXPECT_EQ(RegQueryInfoKeyW(fresh, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subkeys, 0u);
+    EXPECT_EQ(values, 0u);
+  }
+
+  const char table[] = "Arial\0Helvetica\0Courier\0Courier New\0";  // closed by the literal's own zero
+  ASSERT_EQ(Set(u"PrinterDriverData", u"FontSubTable", REG_BINARY, table, sizeof table), DWORD{ERROR_SUCCESS});
+  ASSERT_EQ(SetDword(u"PrinterDriverData", u"FontSubTableSize", sizeof table), DWORD{ERROR_SUCCESS});
+  MachineKey data(kPrintersKey + u"P\\PrinterDriverData", KEY_ALL_ACCESS);
+  ASSERT_EQ(data.status(), ERROR_SUCCESS);
+  DWORD type = 0;
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(data.Read(u"FontSubTable", &type, &bytes), ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD{REG_BINARY});
+  EXPECT_EQ(bytes, std::vector<BYTE>(table, table + sizeof table));
+  ASSERT_EQ(data.Read(u"FontSubTableSize", &type, &bytes), ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD{REG_DWORD});
+  ASSERT_EQ(bytes.size(), 4u);
+  DWORD size = 0;
+  std::memcpy(&size, bytes.data(), 4);
+  EXPECT_EQ(size, DWORD{sizeof table});
+
+  // The other way: a key and value made in the registry are printer data.
+  HKEY caps = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                            (kPrintersKey + u"p\\printerdriverdata\\DriverSettings\\Capabilities").c_str(), 0,
+                            nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &caps, nullptr),
+            ERROR_SUCCESS);
+  const FILETIME stamp{0x11223344, 0x01D90000};
+  ASSERT_EQ(RegSetValueExW(caps, u"FormDBTime", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&stamp), sizeof stamp),
+            ERROR_SUCCESS);
+  FILETIME read{};
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataExW(h(), u"PrinterDriverData\\DriverSettings\\Capabilities", u"formdbtime", &type,
+                              reinterpret_cast<LPBYTE>(&read), sizeof read, &needed),
+            DWORD{ERROR_SUCCESS});
+  EXPECT_EQ(type, DWORD{REG_BINARY});
+  EXPECT_EQ(std::memcmp(&read, &stamp, sizeof stamp), 0);
+  std::u16string keys(32, u'\0');
+  ASSERT_EQ(EnumPrinterKeyW(h(), u"PrinterDriverData\\DriverSettings", keys.data(), 64, &needed),
+            DWORD{ERROR_SUCCESS});
+  EXPECT_EQ(keys.substr(0, needed / 2), std::u16string(u"Capabilities\0\0", 14));
+
+  // Deleting on either side is seen on the other.
+  ASSERT_EQ(RegDeleteValueW(data, u"FontSubTableSize"), ERROR_SUCCESS);
+  EXPECT_EQ(GetPrinterDataW(h(), const_cast<LPWSTR>(u"FontSubTableSize"), &type, nullptr, 0, &needed),
+            DWORD{ERROR_FILE_NOT_FOUND});
+  ASSERT_EQ(DeletePrinterKeyW(h(), u"PrinterDriverData\\DriverSettings"), DWORD{ERROR_SUCCESS});
+  EXPECT_EQ(RegQueryValueExW(caps, u"FormDBTime", nullptr, &type, nullptr, &needed), ERROR_KEY_DELETED);
+  RegCloseKey(caps);
+}
+
 }  // namespace
 }  // namespace velwin::spooler

@@ -176,11 +176,23 @@ ACCESS_MASK MapAccess(ACCESS_MASK desired, bool server) {
   return desired;
 }
 
+// Gives printer `old_name`'s registry key the new name, as the rename of the
+// printer does on Windows.
+BOOL RenamePrinterKey(store::Db& db, std::u16string_view old_name, std::u16string_view name) {
+  const int64_t key = registry::FindMachineKey(db, PrinterKeyLevels(old_name));
+  if (!key) return TRUE;  // nothing kept for the printer yet
+  // A key of the new name without a printer behind it is a leftover.
+  if (!EqualNoCase(old_name, name)) {
+    if (const int64_t stale = registry::FindMachineKey(db, PrinterKeyLevels(name))) registry::DeleteTree(db, stale);
+  }
+  return registry::RenameKey(db, key, name) ? TRUE : Fail(ERROR_PRINTER_ALREADY_EXISTS, FALSE);
+}
+
 BOOL SetPrinterLevel2(PrinterHandle& handle, const PRINTER_INFO_2W* info) {
-  auto row = LoadPrinter(handle.printer_id);
-  if (!row) return Fail(ERROR_PRINTER_DELETED, FALSE);
   auto& db = Database();
   store::Transaction tx(db);
+  auto row = LoadPrinter(handle.printer_id);
+  if (!row) return Fail(ERROR_PRINTER_DELETED, FALSE);
   std::u16string name = info->pPrinterName ? Text(info->pPrinterName) : row->name;
   if (!ValidPrinterName(name)) return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
   if (Fold(name) != Fold(row->name) && FindPrinterId(name)) return Fail(ERROR_PRINTER_ALREADY_EXISTS, FALSE);
@@ -215,6 +227,7 @@ BOOL SetPrinterLevel2(PrinterHandle& handle, const PRINTER_INFO_2W* info) {
       .Bind(16, int64_t{info->UntilTime});
   if (devmode) update.BindBlob(17, *devmode); else update.BindNull(17);
   update.Bind(18, handle.printer_id).Run();
+  if (name != row->name && !RenamePrinterKey(db, row->name, name)) return FALSE;
   tx.Commit();
   return TRUE;
 }
@@ -330,9 +343,14 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     if (devmode) insert.BindBlob(17, *devmode); else insert.BindNull(17);
     insert.Run();
     const int64_t id = db.LastInsertRowId();
-    // Every printer starts with its driver's data key.
-    store::Statement key(db, "INSERT INTO spl_keys(printer_id, path, path_fold) VALUES(?, ?, ?)");
-    key.Bind(1, id).Bind(2, std::string_view("PrinterDriverData")).Bind(3, Fold(u"PrinterDriverData")).Run();
+    // Every printer starts with an empty driver data key; a key of its name
+    // without a printer behind it is a leftover and goes.
+    if (const int64_t stale = registry::FindMachineKey(db, PrinterKeyLevels(name))) registry::DeleteTree(db, stale);
+    const std::u16string_view driver_data[] = {kDriverDataKey};
+    registry::CreateMachineKey(db, PrinterKeyLevels(name, driver_data));
+    // The forms key is there on every machine with printers: drivers read
+    // its last-write time.
+    registry::CreateMachineKey(db, FormsKeyLevels());
     tx.Commit();
     auto handle = std::make_shared<PrinterHandle>();
     handle->printer_id = id;
@@ -348,17 +366,28 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
   if (!handle->admin) return Fail(ERROR_ACCESS_DENIED, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
     auto& db = Database();
-    store::Transaction tx(db);
-    if (!PrinterExists(handle->printer_id)) return Fail(ERROR_PRINTER_DELETED, FALSE);
     std::vector<int64_t> jobs;
-    store::Statement list(db, "SELECT id FROM spl_jobs WHERE printer_id = ?");
-    list.Bind(1, handle->printer_id);
-    while (list.Step()) jobs.push_back(list.Int(0));
-    for (int64_t job : jobs) RemoveJob(db, job);
-    // Data, keys, per-user defaults and printer forms go with the row.
-    store::Statement erase(db, "DELETE FROM spl_printers WHERE id = ?");
-    erase.Bind(1, handle->printer_id).Run();
-    tx.Commit();
+    {
+      // The row, its registry tree and its forms go in one transaction, so
+      // a failure midway leaves the printer whole.
+      store::Transaction tx(db);
+      const auto name = PrinterName(handle->printer_id);
+      if (name.empty()) return Fail(ERROR_PRINTER_DELETED, FALSE);
+      store::Statement list(db, "SELECT id FROM spl_jobs WHERE printer_id = ?");
+      list.Bind(1, handle->printer_id);
+      while (list.Step()) jobs.push_back(list.Int(0));
+      DeletePrinterForms(db, handle->printer_id);
+      if (const int64_t key = registry::FindMachineKey(db, PrinterKeyLevels(name))) registry::DeleteTree(db, key);
+      // Jobs and per-user defaults go with the row.
+      store::Statement erase(db, "DELETE FROM spl_printers WHERE id = ?");
+      erase.Bind(1, handle->printer_id).Run();
+      tx.Commit();
+    }
+    // Spool files only once the jobs are gone for good.
+    for (int64_t job : jobs) {
+      std::error_code ec;
+      std::filesystem::remove(SpoolFilePath(static_cast<DWORD>(job)), ec);
+    }
     return TRUE;
   });
 }

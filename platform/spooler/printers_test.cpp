@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "spooler/test_support.h"
+#include "store/store.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -279,8 +280,14 @@ TEST_F(PrintersTest, DeletedPrinterIsGone) {
   Printer other(u"P", PRINTER_ACCESS_USE);
   DWORD value = 7;
   ASSERT_EQ(SetPrinterDataW(p, const_cast<LPWSTR>(u"V"), REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4), 0u);
+  MachineKey data(kPrintersKey + u"P\\PrinterDriverData");
+  ASSERT_EQ(data.status(), ERROR_SUCCESS);
   ASSERT_TRUE(DeletePrinter(p)) << GetLastError();
+  // Its whole registry tree goes with it; the printers' key stays.
+  EXPECT_EQ(MachineKey(kPrintersKey + u"P").status(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(MachineKey(kPrintersKey).status(), ERROR_SUCCESS);
   DWORD needed = 0;
+  EXPECT_EQ(RegQueryValueExW(data, u"V", nullptr, nullptr, nullptr, &needed), ERROR_KEY_DELETED);
   EXPECT_FALSE(GetPrinterW(other, 4, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_PRINTER_DELETED});
   Printer again(u"P");
@@ -290,6 +297,73 @@ TEST_F(PrintersTest, DeletedPrinterIsGone) {
   Printer fresh(u"P");
   DWORD type = 0;
   EXPECT_EQ(GetPrinterDataW(fresh, const_cast<LPWSTR>(u"V"), &type, nullptr, 0, &needed), DWORD{ERROR_FILE_NOT_FOUND});
+}
+
+// A failure inside DeletePrinter, here at the printer's row, which goes
+// last, leaves the printer whole: row, registry tree and forms.
+TEST_F(PrintersTest, DeletePrinterFailingMidwayKeepsThePrinter) {
+  AddPrinter(u"P");
+  Printer p(u"P");
+  DWORD value = 7;
+  ASSERT_EQ(SetPrinterDataExW(p, u"PrinterDriverData\\Sub", u"V", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4),
+            0u);
+  FORM_INFO_1W form{FORM_PRINTER, const_cast<LPWSTR>(u"Own Form"), {1000, 2000}, {0, 0, 1000, 2000}};
+  ASSERT_TRUE(AddFormW(p, 1, reinterpret_cast<LPBYTE>(&form))) << GetLastError();
+  store::Db::ForThread().Exec(
+      "CREATE TEMP TRIGGER refuse BEFORE DELETE ON spl_printers BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  EXPECT_FALSE(DeletePrinter(p));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_CAN_NOT_COMPLETE});
+  EXPECT_TRUE(Printer(u"P").ok());
+  MachineKey sub(kPrintersKey + u"P\\PrinterDriverData\\Sub");
+  DWORD type = 0;
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(sub.Read(u"V", &type, &bytes), ERROR_SUCCESS);
+  MachineKey forms(u"SYSTEM\\CurrentControlSet\\Control\\Print\\Forms");
+  EXPECT_EQ(forms.Read(u"Own Form", &type, &bytes), ERROR_SUCCESS);
+
+  store::Db::ForThread().Exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(DeletePrinter(p)) << GetLastError();
+  EXPECT_EQ(forms.Read(u"Own Form", &type, &bytes), ERROR_FILE_NOT_FOUND);
+}
+
+// The printer's key carries the printer's name: a rename moves it, and a
+// key that a new printer's name finds without a printer is a leftover.
+TEST_F(PrintersTest, PrinterKeyFollowsTheName) {
+  HKEY leftover = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + u"Renamed\\PrinterDriverData").c_str(), 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &leftover, nullptr),
+            ERROR_SUCCESS);
+  const DWORD one = 1;
+  ASSERT_EQ(RegSetValueExW(leftover, u"Old", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
+  RegCloseKey(leftover);
+  AddPrinter(u"P");
+  Printer p(u"P");
+  DWORD value = 7;
+  ASSERT_EQ(SetPrinterDataW(p, const_cast<LPWSTR>(u"Mine"), REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4), 0u);
+
+  auto two = GetInfo(p, 2);
+  reinterpret_cast<PRINTER_INFO_2W*>(two.data())->pPrinterName = const_cast<LPWSTR>(u"Renamed");
+  ASSERT_TRUE(SetPrinterW(p, 2, two.data(), 0)) << GetLastError();
+  EXPECT_EQ(MachineKey(kPrintersKey + u"P").status(), ERROR_FILE_NOT_FOUND);
+  MachineKey renamed(kPrintersKey + u"Renamed\\PrinterDriverData");
+  DWORD type = 0;
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(renamed.Read(u"Mine", &type, &bytes), ERROR_SUCCESS);
+  EXPECT_EQ(renamed.Read(u"Old", &type, &bytes), ERROR_FILE_NOT_FOUND);
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataW(p, const_cast<LPWSTR>(u"Mine"), &type, nullptr, 0, &needed), DWORD{ERROR_MORE_DATA});
+
+  // A new printer of a leftover key's name starts with an empty key.
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kPrintersKey + u"P\\PrinterDriverData").c_str(), 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &leftover, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(leftover, u"Old", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
+  RegCloseKey(leftover);
+  AddPrinter(u"p");
+  Printer again(u"P");
+  EXPECT_EQ(GetPrinterDataW(again, const_cast<LPWSTR>(u"Old"), &type, nullptr, 0, &needed),
+            DWORD{ERROR_FILE_NOT_FOUND});
 }
 
 TEST_F(PrintersTest, AnotherProcessSeesPrintersDataAndForms) {

@@ -11,8 +11,8 @@ namespace velwin::spooler {
 namespace {
 
 // Names are stored as given and once more folded, so that lookups ignore
-// case as the Windows spooler does. Printer data keys are full paths below
-// the printer ("PrinterDriverData\Sub"); a value belongs to one key path.
+// case as the Windows spooler does. Printer data is kept in the registry;
+// the tables it had here before are dropped.
 const char kSchema[] = R"sql(
 CREATE TABLE IF NOT EXISTS spl_drivers (
   id INTEGER PRIMARY KEY,
@@ -52,20 +52,8 @@ CREATE TABLE IF NOT EXISTS spl_user_devmodes (
   user_fold TEXT NOT NULL,
   devmode BLOB NOT NULL,
   PRIMARY KEY (printer_id, user_fold));
-CREATE TABLE IF NOT EXISTS spl_keys (
-  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
-  path TEXT NOT NULL,
-  path_fold TEXT NOT NULL,
-  PRIMARY KEY (printer_id, path_fold));
-CREATE TABLE IF NOT EXISTS spl_values (
-  printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
-  key_fold TEXT NOT NULL,
-  name TEXT NOT NULL,
-  name_fold TEXT NOT NULL,
-  type INTEGER NOT NULL,
-  data BLOB NOT NULL,
-  seq INTEGER NOT NULL,
-  PRIMARY KEY (printer_id, key_fold, name_fold));
+DROP TABLE IF EXISTS spl_keys;
+DROP TABLE IF EXISTS spl_values;
 CREATE TABLE IF NOT EXISTS spl_jobs (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   printer_id INTEGER NOT NULL REFERENCES spl_printers(id) ON DELETE CASCADE,
@@ -93,9 +81,28 @@ CREATE TABLE IF NOT EXISTS spl_forms (
 }  // namespace
 
 store::Db& Database() {
-  auto& db = store::Db::ForThread();
+  auto& db = registry::Database();
   db.EnsureSchema("spooler", kSchema);
   return db;
+}
+
+namespace {
+constexpr std::u16string_view kPrintKey[] = {u"SYSTEM", u"CurrentControlSet", u"Control", u"Print"};
+}  // namespace
+
+std::vector<std::u16string_view> PrinterKeyLevels(std::u16string_view name,
+                                                  std::span<const std::u16string_view> below) {
+  std::vector<std::u16string_view> levels(std::begin(kPrintKey), std::end(kPrintKey));
+  levels.push_back(u"Printers");
+  levels.push_back(name);
+  levels.insert(levels.end(), below.begin(), below.end());
+  return levels;
+}
+
+std::vector<std::u16string_view> FormsKeyLevels() {
+  std::vector<std::u16string_view> levels(std::begin(kPrintKey), std::end(kPrintKey));
+  levels.push_back(u"Forms");
+  return levels;
 }
 
 HandleTable<PrinterHandle>& Handles() {

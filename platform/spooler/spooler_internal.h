@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the spooler's printers, drivers, printer data, jobs
-// and forms: the tables, the printer handles and the buffer packer.
+// and forms: the tables, the registry keys, the printer handles and the
+// buffer packer.
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/handle_table.h"
+#include "registry/registry_internal.h"
 #include "store/store.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
@@ -21,8 +23,20 @@
 
 namespace velwin::spooler {
 
-// This thread's connection with the spooler's tables in place.
+// This thread's connection with the spooler's and the registry's tables in
+// place.
 store::Db& Database();
+
+// Printer data and forms live in the registry where Windows keeps them,
+// below HKEY_LOCAL_MACHINE, because other parts of the system read them
+// there directly: a printer's data under ...\Print\Printers\<name>, the
+// forms as values of ...\Print\Forms.
+inline constexpr std::u16string_view kDriverDataKey = u"PrinterDriverData";
+
+// The levels of printer `name`'s key, followed by `below`.
+std::vector<std::u16string_view> PrinterKeyLevels(std::u16string_view name,
+                                                  std::span<const std::u16string_view> below = {});
+std::vector<std::u16string_view> FormsKeyLevels();
 
 // Folded UTF-8 form of a name, for case-insensitive unique columns.
 inline std::string Fold(std::u16string_view name) { return ToUtf8(FoldCase(name)); }
@@ -67,6 +81,9 @@ std::optional<int64_t> FindPrinterId(std::u16string_view name);
 // Ends the document open on a handle (ClosePrinter does it too); the
 // caller holds the handle's mutex.
 BOOL FinishOpenDoc(PrinterHandle& handle);
+
+// Deletes the printer forms of a printer, rows and registry values.
+void DeletePrinterForms(store::Db& db, int64_t printer_id);
 
 // Deletes a job's row and spool file.
 void RemoveJob(store::Db& db, int64_t job_id);

@@ -7,6 +7,7 @@
 
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
+#include "velwin/registry.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
@@ -78,6 +79,46 @@ class Printer {
   HANDLE h_ = nullptr;
   BOOL ok_ = FALSE;
   DWORD error_ = 0;
+};
+
+// Where Windows keeps the printers' data; system code reads it there.
+inline const std::u16string kPrintersKey = u"System\\CurrentControlSet\\Control\\Print\\Printers\\";
+
+// A registry key below HKEY_LOCAL_MACHINE, opened with RegOpenKeyExW as a
+// reader of the registry does, closed at the end of the scope.
+class MachineKey {
+ public:
+  explicit MachineKey(const std::u16string& path, REGSAM access = KEY_READ) {
+    status_ = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key_);
+  }
+  ~MachineKey() {
+    if (key_) RegCloseKey(key_);
+  }
+  MachineKey(const MachineKey&) = delete;
+  MachineKey& operator=(const MachineKey&) = delete;
+  operator HKEY() const { return key_; }
+  LSTATUS status() const { return status_; }
+
+  // The value's type and data, or the registry's error.
+  LSTATUS Read(const WCHAR* name, DWORD* type, std::vector<BYTE>* data) const {
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key_, name, nullptr, type, nullptr, &size);
+    if (status != ERROR_SUCCESS) return status;
+    data->resize(size);
+    return RegQueryValueExW(key_, name, nullptr, type, data->data(), &size);
+  }
+
+  uint64_t LastWriteTime() const {
+    FILETIME written{};
+    EXPECT_EQ(RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, &written),
+              ERROR_SUCCESS);
+    return (uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  LSTATUS status_ = ERROR_SUCCESS;
 };
 
 // Runs the size query, then the call with a buffer of the reported size.
