@@ -235,6 +235,17 @@ TEST_F(Profiles, NewFilesAndTheWindowsFolder) {
   EXPECT_EQ(GetPrivateProfileStringW(u"Sel", u"Name", u"", back, 8, u"C:\\Cfg\\j.ini"), 2u);
   EXPECT_EQ(std::u16string(back), u"\u65e5\u672c");
 
+  // 8-bit text that begins like a byte-order mark keeps its meaning when
+  // rewritten (the NULs before it vanish on the way).
+  EXPECT_TRUE(velwin::SetMachineSetting("text.acp", "1252"));
+  WriteBytes("c/Cfg/b.ini", std::string("\0\xFF\xFE=1\r\n[S]\r\na=1\r\n", 15));
+  EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"b", u"2", u"C:\\Cfg\\b.ini"));
+  WCHAR value[4] = {};
+  EXPECT_EQ(GetPrivateProfileStringW(u"S", u"a", u"", value, 4, u"C:\\Cfg\\b.ini"), 1u);
+  EXPECT_EQ(std::u16string(value), u"1");
+  EXPECT_EQ(GetPrivateProfileStringW(u"S", u"b", u"", value, 4, u"C:\\Cfg\\b.ini"), 1u);
+  EXPECT_EQ(std::u16string(value), u"2");
+
   struct Case {
     const WCHAR* section;
     const WCHAR* key;

@@ -63,7 +63,16 @@ Decoded Decode(std::string_view bytes) {
 
 std::string Encode(std::u16string_view text, Encoding encoding) {
   switch (encoding) {
-    case Encoding::kAnsi: return WideToAnsi(text);
+    case Encoding::kAnsi: {
+      // 8-bit text that begins like a byte-order mark ("\xFF\xFE" is "ÿþ" in
+      // 1252) would be read back as another encoding: such a file is
+      // written as UTF-16 instead, so that nothing in it changes.
+      std::string bytes = WideToAnsi(text);
+      const std::string_view view(bytes);
+      if (view.substr(0, 2) == "\xFF\xFE" || view.substr(0, 2) == "\xFE\xFF" || view.substr(0, 3) == "\xEF\xBB\xBF")
+        return Encode(text, Encoding::kUtf16Le);
+      return bytes;
+    }
     case Encoding::kUtf8Bom: return "\xEF\xBB\xBF" + ToUtf8(text);
     case Encoding::kUtf16Le:
     case Encoding::kUtf16Be: {
