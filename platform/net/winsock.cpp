@@ -252,9 +252,22 @@ int WINAPI velsys_getaddrinfo(const char* pNodeName, const char* pServiceName, c
     port = htons(static_cast<uint16_t>(p));
   }
   if (!pNodeName && !pServiceName) return WSAHOST_NOT_FOUND;
+  // Without a node: the wildcard addresses to bind, else loopback.
+  std::vector<Address> addresses;
+  if (!pNodeName) {
+    addresses.resize(2);
+    addresses[0].family = WS_AF_INET6;
+    addresses[1].family = WS_AF_INET;
+    if (!(flags & WS_AI_PASSIVE)) {
+      addresses[0].bytes[15] = 1;
+      inet_pton(AF_INET, "127.0.0.1", addresses[1].bytes);
+    }
+  } else {
+    addresses = Resolve(pNodeName, family, (flags & WS_AI_NUMERICHOST) != 0);
+  }
   ADDRINFOA* head = nullptr;
   ADDRINFOA** tail = &head;
-  for (const Address& a : Resolve(pNodeName, family, (flags & WS_AI_NUMERICHOST) != 0)) {
+  for (const Address& a : addresses) {
     if (family != WS_AF_UNSPEC && a.family != family) continue;
     auto* block = new AddrInfoBlock{};
     block->info.ai_flags = flags;

@@ -99,6 +99,18 @@ TEST_F(WinsockTest, OwnNameAndAddressesComeFromTheMachine) {
   velsys_freeaddrinfo(list);
   EXPECT_EQ(velsys_getaddrinfo("PRINTHOST", nullptr, &hints, &list), WSAHOST_NOT_FOUND);  // not numeric
   EXPECT_EQ(list, nullptr);
+
+  // No node: the wildcard addresses for a passive socket, with the port.
+  hints = ADDRINFOA{};
+  hints.ai_flags = WS_AI_PASSIVE;
+  hints.ai_family = WS_AF_INET;
+  ASSERT_EQ(velsys_getaddrinfo(nullptr, "9100", &hints, &list), 0);
+  ASSERT_NE(list, nullptr);
+  const auto* any = reinterpret_cast<SOCKADDR_IN*>(list->ai_addr);
+  EXPECT_EQ(any->sin_addr.S_addr, 0u);
+  EXPECT_EQ(any->sin_port, 0x8c23);  // 9100 in network order
+  EXPECT_EQ(list->ai_next, nullptr);
+  velsys_freeaddrinfo(list);
   WSACleanup();
 }
 

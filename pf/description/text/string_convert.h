@@ -33,7 +33,7 @@ int AllocWideFromMultiByte(const char* text, UINT codePage, WCHAR** out);
 template <typename T>
 void FreeAndNull(T** buffer) {
   if (buffer && *buffer) {
-    delete[] * buffer;
+    delete[] *buffer;
     *buffer = nullptr;
   }
 }
