@@ -6,6 +6,7 @@
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/process.h"
+#include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -33,7 +34,10 @@ TEST(CommandLine, SplitsByTheRunTimeRules) {
   LocalFree(empty);
 }
 
-TEST(CommandLine, StartsWithTheProgramsWindowsPath) {
+using CommandLineTest = velwin::testing::SysRootTest;
+
+// The program's path maps through the system root.
+TEST_F(CommandLineTest, StartsWithTheProgramsWindowsPath) {
   LPWSTR line = GetCommandLineW();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line, GetCommandLineW());

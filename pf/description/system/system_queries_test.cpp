@@ -11,6 +11,8 @@
 namespace Qvpf {
 namespace {
 
+using SystemQueriesTest = velwin::testing::SysRootTest;
+
 TEST(IsDevCapHandledByPlugin, AnswersPerCore) {
   for (WORD always : {2, 3, 7, 16, 22, 30}) {
     EXPECT_TRUE(IsDevCapHandledByPlugin(always, 0)) << always;
@@ -23,7 +25,7 @@ TEST(IsDevCapHandledByPlugin, AnswersPerCore) {
   for (WORD never : {0, 1, 8, 18, 31, 34, 0xFFFF}) EXPECT_FALSE(IsDevCapHandledByPlugin(never, 0)) << never;
 }
 
-TEST(IsSplwow64Process, ProgramNameOnly) {
+TEST_F(SystemQueriesTest, Splwow64ByProgramNameOnly) {
   EXPECT_TRUE(detail::IsSplwow64CommandLine(u"C:\\Windows\\splwow64.exe 8192"));
   EXPECT_TRUE(detail::IsSplwow64CommandLine(u"SPLWOW64"));
   EXPECT_TRUE(detail::IsSplwow64CommandLine(u"\"C:\\Program Files\\x\\SplWow64.EXE\""));
@@ -31,8 +33,6 @@ TEST(IsSplwow64Process, ProgramNameOnly) {
   EXPECT_FALSE(detail::IsSplwow64CommandLine(u"app.exe splwow64"));
   EXPECT_FALSE(IsSplwow64Process());  // this test program
 }
-
-using SystemQueriesTest = velwin::testing::SysRootTest;
 
 TEST_F(SystemQueriesTest, TempFolderIsTheFirstExpansion) {
   std::u16string folder;
