@@ -604,7 +604,7 @@ ULONG WsGetAdaptersInfo(IP_ADAPTER_INFO* buffer, ULONG* size) {
     std::snprintf(info->AdapterName, sizeof info->AdapterName, "%s", item.name.c_str());
     std::snprintf(info->Description, sizeof info->Description, "%s", item.name.c_str());
     info->AddressLength = static_cast<UINT>(std::min<size_t>(item.mac.size(), 8));
-    std::memcpy(info->Address, item.mac.data(), info->AddressLength);
+    if (info->AddressLength) std::memcpy(info->Address, item.mac.data(), info->AddressLength);
     info->Index = item.index;
     info->Type = item.type;
     IP_ADDR_STRING* last = nullptr;
@@ -627,6 +627,9 @@ ULONG WsGetAdaptersInfo(IP_ADAPTER_INFO* buffer, ULONG* size) {
   return 0;
 }
 
+// Room for one socket address, keeping the records after it aligned.
+constexpr size_t kAddressSlot = (sizeof(SOCKADDR_IN6) + 7) & ~size_t{7};
+
 ULONG WsGetAdaptersAddresses(ULONG family, ULONG flags, void*, IP_ADAPTER_ADDRESSES* buffer, ULONG* size) {
   if (!size) return ERROR_INVALID_PARAMETER;
   if (family != ws::kAfUnspec && family != ws::kAfInet && family != ws::kAfInet6) return ERROR_INVALID_PARAMETER;
@@ -638,7 +641,7 @@ ULONG WsGetAdaptersAddresses(ULONG family, ULONG flags, void*, IP_ADAPTER_ADDRES
   for (const PmcLocalInterface& item : interfaces) {
     needed += sizeof(IP_ADAPTER_ADDRESSES) + item.name.size() + 1;
     for (const PmcLocalAddress& a : item.addresses)
-      if (wanted(a)) needed += sizeof(IP_ADAPTER_UNICAST_ADDRESS) + sizeof(SOCKADDR_IN6);
+      if (wanted(a)) needed += sizeof(IP_ADAPTER_UNICAST_ADDRESS) + kAddressSlot;
     needed = (needed + 7) & ~size_t{7};
   }
   if (interfaces.empty()) return kErrorNoData;
@@ -659,14 +662,14 @@ ULONG WsGetAdaptersAddresses(ULONG family, ULONG flags, void*, IP_ADAPTER_ADDRES
     adapter->Ipv6IfIndex = item.index;
     adapter->IfType = item.type;
     adapter->PhysicalAddressLength = static_cast<DWORD>(std::min<size_t>(item.mac.size(), 8));
-    std::memcpy(adapter->PhysicalAddress, item.mac.data(), adapter->PhysicalAddressLength);
+    if (adapter->PhysicalAddressLength) std::memcpy(adapter->PhysicalAddress, item.mac.data(), adapter->PhysicalAddressLength);
     IP_ADAPTER_UNICAST_ADDRESS* last = nullptr;
     for (const PmcLocalAddress& a : item.addresses) {
       if (!wanted(a)) continue;
       auto* unicast = reinterpret_cast<IP_ADAPTER_UNICAST_ADDRESS*>(at);
       at += sizeof(IP_ADAPTER_UNICAST_ADDRESS);
       auto* address = reinterpret_cast<SOCKADDR*>(at);
-      at += sizeof(SOCKADDR_IN6);
+      at += kAddressSlot;
       if (a.family == ws::kAfInet) {
         auto* in = reinterpret_cast<SOCKADDR_IN*>(address);
         in->sin_family = ws::kAfInet;
