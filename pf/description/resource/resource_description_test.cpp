@@ -1,5 +1,5 @@
 // The handler over a description: the default string libraries of the
-// description, and the sample model's own libraries.
+// description, and the sample model installed as a printer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +9,13 @@
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/lookup/device_description.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "description/driver/driver_files.h"
+#include "description/driver/driver_test_support.h"
+#include "description/preconfig/pre_config_info.h"
 #include "description/resource/resource_handler.h"
+#include "velwin/files.h"
 #include "velwin/paths.h"
+#include "velwin/utf.h"
 #include "velwin/resource.h"
 #include "velwin/testing/temp_root.h"
 
@@ -46,9 +51,35 @@ TEST_F(ResourceDescriptionTest, DefaultListsOfTheDescriptionAndTheSampleModel) {
   EXPECT_FALSE(FindDefaultResourceDlls(bare.get(), "String", &list));
   EXPECT_FALSE(FindDefaultResourceDlls(bare.get(), "Other", &list));
 
+  // The sample model installed as a printer, with its libraries in the
+  // driver's folder and its pre-configuration merged last.
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  auto sample = Describe({velwin::WindowsPath(samples / "corvus.dxd"), velwin::WindowsPath(samples / "corvus.dxdt")});
-  CResourceHandler from_sample(BinFolder());
+  for (const char16_t* file : {u"corvus.dxd", u"corvus.dxdt", u"corvus_paper.inc", u"corvus.cfg"})
+    testing::StageHostFile(file, samples / velwin::ToUtf8(file));
+  for (const char16_t* file : {u"libvelcorvusstr.so", u"libvelcorvuslay.so"})
+    testing::StageHostFile(file, velwin::testing::BinDir() / velwin::ToUtf8(file));
+  testing::InstallPrinter(u"Corvus", u"VEL Corvus C40",
+                          {u"corvus.dxdt", u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg", u"libvelcorvusstr.so",
+                           u"libvelcorvuslay.so"});
+  testing::PrinterHandle printer(u"Corvus");
+  CDxdFileInfo files(printer);
+  ASSERT_EQ(files.GetFileCount(), 2u);
+  std::vector<std::u16string> paths = {files.GetFile(0), files.GetFile(1)};
+  CPreConfigInfo preconfig(printer, nullptr);
+  std::u16string generated;
+  ASSERT_TRUE(preconfig.WriteDxdFile(&generated));
+  paths.push_back(generated);
+  auto sample = Describe(paths);
+  DeleteFileW(generated.c_str());
+  // The pre-configured default and the enforced rule are part of it now.
+  DxdNodeRef feature, rule;
+  const char* value = nullptr;
+  ASSERT_EQ(sample->FindNode(nullptr, &feature, "*Feature:", "HardDisk"), S_OK);
+  ASSERT_EQ(sample->GetNthValue(&feature, &value, nullptr, "*DefaultOption:", 0), S_OK);
+  EXPECT_STREQ(value, "True");
+  EXPECT_EQ(sample->FindNode(nullptr, &rule, "*ForcedConstraintsArray:", "PreConfig_DuplexOption_enforced_True"), S_OK);
+
+  CResourceHandler from_sample(files.GetFolder());
   ASSERT_TRUE(from_sample.GetString(sample.get(), 2102, &text));
   EXPECT_EQ(text, u"Long Edge");
   ASSERT_TRUE(from_sample.GetString(sample.get(), 20836, &text));
