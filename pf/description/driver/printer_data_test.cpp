@@ -14,7 +14,7 @@ namespace {
 using testing::InstallPrinter;
 using testing::PrinterHandle;
 
-class PrinterDataTest : public velwin::testing::SysRootTest {
+class PrinterDataHelpersTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override { InstallPrinter(u"P", u"Vel Model", {u"m.dxd"}); }
 
@@ -34,7 +34,7 @@ class PrinterDataTest : public velwin::testing::SysRootTest {
   }
 };
 
-TEST_F(PrinterDataTest, TypedReadsAcceptOnlyTheirTypes) {
+TEST_F(PrinterDataHelpersTest, TypedReadsAcceptOnlyTheirTypes) {
   const char16_t text[] = u"x";
   const BYTE bytes[] = {1, 2, 3, 4, 5};
   const DWORD four = 7;
@@ -90,7 +90,7 @@ TEST_F(PrinterDataTest, TypedReadsAcceptOnlyTheirTypes) {
   EXPECT_EQ(GetPrinterDataBlob(printer, u"missing", &blob_size), nullptr);
 }
 
-TEST_F(PrinterDataTest, WritesStoreWhatTheReadsExpect) {
+TEST_F(PrinterDataHelpersTest, WritesStoreWhatTheReadsExpect) {
   PrinterHandle printer(u"P");
   EXPECT_TRUE(SetPrinterDataString(printer, u"DriverSettings", u"Duplex", u"DuplexLongEdge"));
   DWORD type = 0;
@@ -159,7 +159,7 @@ TEST_F(PrinterDataTest, WritesStoreWhatTheReadsExpect) {
   EXPECT_FALSE(DeletePrinterDataValue(printer, u"Sub", u"b"));
 }
 
-TEST_F(PrinterDataTest, PrinterIdIsMadeOnceAndKept) {
+TEST_F(PrinterDataHelpersTest, PrinterIdIsMadeOnceAndKept) {
   PrinterHandle printer(u"P");
   std::u16string first, second;
   ASSERT_TRUE(GetOrCreatePrinterId(printer, &first));
@@ -189,7 +189,7 @@ TEST_F(PrinterDataTest, PrinterIdIsMadeOnceAndKept) {
   EXPECT_EQ(none, u"kept");
 }
 
-TEST_F(PrinterDataTest, PrinterAndJobInformation) {
+TEST_F(PrinterDataHelpersTest, PrinterAndJobInformation) {
   PrinterHandle printer(u"P");
   PrinterInfoHolder info;
   info.printer = printer;
