@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "description/dxd/image/dxd_image.h"
-#include "description/dxd/lookup/device_description.h"
+#include "description/dxd/lookup/dxd_access.h"
 #include "description/dxd/reader/dxd_tree.h"
 #include "description/driver/driver_files.h"
 #include "description/driver/driver_test_support.h"
@@ -48,8 +48,9 @@ TEST_F(ResourceDescriptionTest, DefaultListsOfTheDescriptionAndTheSampleModel) {
   EXPECT_FALSE(handler.GetString(bare.get(), 2102, &text));
   EXPECT_FALSE(handler.GetString(bare.get(), 2102, &text));
   std::u16string list;
-  EXPECT_FALSE(FindDefaultResourceDlls(bare.get(), "String", &list));
-  EXPECT_FALSE(FindDefaultResourceDlls(bare.get(), "Other", &list));
+  CDXDAccess bare_access(bare.get());
+  EXPECT_FALSE(FindDefaultResourceDlls(&bare_access, "String", &list));
+  EXPECT_FALSE(FindDefaultResourceDlls(&bare_access, "Other", &list));
 
   // The sample model installed as a printer, with its libraries in the
   // driver's folder and its pre-configuration merged last.
@@ -87,12 +88,13 @@ TEST_F(ResourceDescriptionTest, DefaultListsOfTheDescriptionAndTheSampleModel) {
   EXPECT_FALSE(from_sample.GetString(sample.get(), 9, &text));
   ASSERT_TRUE(GetResourceDllList(sample.get(), "String", &list));
   EXPECT_EQ(list, u"velcorvusstr.dll");
-  ASSERT_TRUE(FindDefaultResourceDlls(sample.get(), "Layout", &list));
+  CDXDAccess sample_access(sample.get());
+  ASSERT_TRUE(FindDefaultResourceDlls(&sample_access, "Layout", &list));
   EXPECT_EQ(list, u"velcorvuslay.dll");
   EXPECT_NE(from_sample.FindModule(list, 312, RT_BITMAP, 0), nullptr);
 
   // Once read, the lists stay for the process, whatever description asks.
-  EXPECT_TRUE(FindDefaultResourceDlls(bare.get(), "String", &list));
+  EXPECT_TRUE(FindDefaultResourceDlls(&bare_access, "String", &list));
   EXPECT_EQ(list, u"velcorvusstr.dll");
 }
 

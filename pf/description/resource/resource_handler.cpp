@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "description/dxd/lookup/device_description.h"
+#include "description/dxd/lookup/dxd_access.h"
 #include "description/globals/module_globals.h"
 #include "description/text/string_convert.h"
 #include "velwin/module.h"
@@ -44,14 +44,13 @@ CResourceAccess& SharedTable() {
 std::u16string g_defaultStringDlls;
 std::u16string g_defaultLayoutDlls;
 
-bool ReadDefaultDllList(CDeviceDescription_PlugIn* description, const char* keyword, std::u16string* out) {
-  const char* option = nullptr;
-  if (description->GetNthValue(nullptr, &option, nullptr, keyword, 0) != S_OK || !option) return false;
+bool ReadDefaultDllList(CDXDAccess* access, const char* keyword, std::u16string* out) {
+  std::string option, names;
   DxdNodeRef feature, choice;
-  if (description->FindNode(nullptr, &feature, "*Feature:", "RESDLL") != S_OK) return false;
-  if (description->FindNode(&feature, &choice, "*Option:", option) != S_OK) return false;
-  const char* names = nullptr;
-  if (description->GetNthValue(&choice, &names, nullptr, "*Name:", 0) != S_OK || !names) return false;
+  if (!access->GetNthText(nullptr, keyword, 0, &option)) return false;
+  if (!access->FindNodeByValue(nullptr, "*Feature:", "RESDLL", &feature)) return false;
+  if (!access->FindNodeByValue(&feature, "*Option:", option.c_str(), &choice)) return false;
+  if (!access->GetNthText(&choice, "*Name:", 0, &names)) return false;
   *out = Utf8ToWString(names);
   return true;
 }
@@ -95,7 +94,7 @@ HMODULE CResourceHandler::FindModule(std::u16string_view libraries, WORD id, LPC
 void CResourceHandler::SetModuleFolder(std::u16string_view folder) { table_.SetFolder(folder); }
 
 bool CResourceHandler::GetString(CDeviceDescription_PlugIn* description, UINT id, std::u16string* out) {
-  if (stringLibraries_.empty() && !FindDefaultResourceDlls(description, "String", &stringLibraries_)) return false;
+  if (stringLibraries_.empty() && !GetResourceDllList(description, "String", &stringLibraries_)) return false;
   return LoadString(stringLibraries_, id, out);
 }
 
@@ -113,24 +112,31 @@ bool CResourceHandler::LoadString(std::u16string_view libraries, UINT id, std::u
   return false;
 }
 
-bool FindDefaultResourceDlls(CDeviceDescription_PlugIn* description, std::string_view kind, std::u16string* out) {
+bool FindDefaultResourceDlls(CDXDAccess* access, std::string_view kind, std::u16string* out) {
   std::u16string* cached = kind == "String" ? &g_defaultStringDlls : kind == "Layout" ? &g_defaultLayoutDlls : nullptr;
-  if (!cached || !description) return false;
-  // Read under the resource lock: threads that get here first together
-  // must not write the same string at once.
-  CCriticalSection2::Guard guard(g_ResourceLock);
-  if (cached->empty()) {
-    const char* keyword = kind == "String" ? "*DefaultStringDLL:" : "*DefaultLayoutDLL:";
-    std::u16string list;
-    if (!ReadDefaultDllList(description, keyword, &list) || list.empty()) return false;
-    *cached = std::move(list);
+  if (!cached || !access) return false;
+  {
+    CCriticalSection2::Guard guard(g_ResourceLock);
+    if (!cached->empty()) {
+      if (out) *out = *cached;
+      return true;
+    }
   }
+  // Read outside the resource lock (the description takes its own), kept
+  // under it: threads that get here first together store one text.
+  const char* keyword = kind == "String" ? "*DefaultStringDLL:" : "*DefaultLayoutDLL:";
+  std::u16string list;
+  if (!ReadDefaultDllList(access, keyword, &list) || list.empty()) return false;
+  CCriticalSection2::Guard guard(g_ResourceLock);
+  if (cached->empty()) *cached = std::move(list);
   if (out) *out = *cached;
   return true;
 }
 
 bool GetResourceDllList(CDeviceDescription_PlugIn* description, std::string_view kind, std::u16string* out) {
-  return FindDefaultResourceDlls(description, kind, out);
+  if (!description) return false;
+  CDXDAccess access(description);
+  return FindDefaultResourceDlls(&access, kind, out);
 }
 
 }  // namespace Qvpf

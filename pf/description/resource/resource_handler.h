@@ -12,6 +12,7 @@
 namespace Qvpf {
 
 class CDeviceDescription_PlugIn;
+class CDXDAccess;
 
 // The process-wide table of loaded resource libraries, guarded by the
 // resource lock.
@@ -64,7 +65,8 @@ class CResourceHandler : public IResourceHandler {
 // "Layout" from "*DefaultLayoutDLL:"): the "*Name:" of that option of the
 // feature RESDLL. Read once per process; false (and tried again next time)
 // while the description lacks any step.
-bool FindDefaultResourceDlls(CDeviceDescription_PlugIn* description, std::string_view kind, std::u16string* out);
+bool FindDefaultResourceDlls(CDXDAccess* access, std::string_view kind, std::u16string* out);
+// The same through a lookup made for the call.
 bool GetResourceDllList(CDeviceDescription_PlugIn* description, std::string_view kind, std::u16string* out);
 
 }  // namespace Qvpf
