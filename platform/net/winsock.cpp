@@ -1,171 +1,169 @@
-// Winsock's name services over the emulated machine's name and addresses,
-// and the C library's resolver for other names.
-#include "velwin/winsock.h"
-
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
+// Winsock's start-up, errors and sockets over POSIX sockets.
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "net/net_internal.h"
 #include "velwin/last_error.h"
-#include "velwin/sysroot.h"
+
+namespace velwin::net {
 
 namespace {
-
 std::atomic<int> g_startups{0};
+}  // namespace
 
-bool Started() {
-  if (g_startups.load() > 0) return true;
-  SetLastError(WSANOTINITIALISED);
-  return false;
+int WsaOfErrno(int err) {
+  switch (err) {
+    case EINTR: return WSAEINTR;
+    case EBADF: case ENOTSOCK: return WSAENOTSOCK;
+    case EACCES: case EPERM: return WSAEACCES;
+    case EFAULT: return WSAEFAULT;
+    case EINVAL: return WSAEINVAL;
+    case EMFILE: case ENFILE: return WSAEMFILE;
+    case EAGAIN: return WSAEWOULDBLOCK;
+    case EMSGSIZE: return WSAEMSGSIZE;
+    case ENOPROTOOPT: return WSAENOPROTOOPT;
+    case EPROTONOSUPPORT: return WSAEPROTONOSUPPORT;
+    case ESOCKTNOSUPPORT: return WSAESOCKTNOSUPPORT;
+    case EOPNOTSUPP: return WSAEOPNOTSUPP;
+    case EAFNOSUPPORT: return WSAEAFNOSUPPORT;
+    case EADDRINUSE: return WSAEADDRINUSE;
+    case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
+    case ENETDOWN: return WSAENETDOWN;
+    case ENETUNREACH: return WSAENETUNREACH;
+    // A datagram socket learns of an ICMP port-unreachable as a refused
+    // connection here and as a reset connection on Windows.
+    case ECONNREFUSED: case ECONNRESET: return WSAECONNRESET;
+    case ENOBUFS: case ENOMEM: return WSAENOBUFS;
+    case ENOTCONN: return WSAENOTCONN;
+    case ETIMEDOUT: return WSAETIMEDOUT;
+    case EHOSTUNREACH: return WSAEHOSTUNREACH;
+    default: return WSAEINVAL;
+  }
 }
 
-struct Address {
-  int family = 0;  // Windows value
-  BYTE bytes[16] = {};
-  ULONG scope = 0;
-};
-
-std::optional<Address> ParseLiteral(std::string text) {
-  Address a;
-  if (inet_pton(AF_INET, text.c_str(), a.bytes) == 1) {
-    a.family = WS_AF_INET;
-    return a;
+int WsaOfGai(int err) {
+  switch (err) {
+    case 0: return 0;
+    case EAI_NONAME: return WSAHOST_NOT_FOUND;
+    case EAI_AGAIN: return WSATRY_AGAIN;
+    case EAI_FAIL: return WSANO_RECOVERY;
+    case EAI_NODATA: return WSANO_DATA;
+    case EAI_FAMILY: return WSAEAFNOSUPPORT;
+    case EAI_SOCKTYPE: return WSAESOCKTNOSUPPORT;
+    case EAI_SERVICE: return WSATYPE_NOT_FOUND;
+    case EAI_MEMORY: return WSA_NOT_ENOUGH_MEMORY;
+    case EAI_BADFLAGS: return WSAEINVAL;
+    case EAI_SYSTEM: return WsaOfErrno(errno);
+    default: return WSANO_RECOVERY;
   }
-  if (const size_t pct = text.find('%'); pct != std::string::npos) {
-    const std::string zone = text.substr(pct + 1);
-    text.resize(pct);
-    char* end = nullptr;
-    a.scope = static_cast<ULONG>(std::strtoul(zone.c_str(), &end, 10));
-    if (zone.empty() || *end) a.scope = if_nametoindex(zone.c_str());
-  }
-  if (inet_pton(AF_INET6, text.c_str(), a.bytes) == 1) {
-    a.family = WS_AF_INET6;
-    return a;
-  }
-  return std::nullopt;
 }
 
-std::vector<Address> MachineAddresses() {
-  std::vector<Address> out;
-  if (auto setting = velwin::GetMachineSetting("net.addresses")) {
-    size_t at = 0;
-    while (at <= setting->size()) {
-      size_t comma = setting->find(',', at);
-      if (comma == std::string::npos) comma = setting->size();
-      std::string item = setting->substr(at, comma - at);
-      while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-      while (!item.empty() && item.back() == ' ') item.pop_back();
-      if (auto a = ParseLiteral(item)) out.push_back(*a);
-      at = comma + 1;
-    }
-    return out;
+bool Started() { return g_startups.load() > 0 || FailWsa(WSANOTINITIALISED, false); }
+
+int HostFamily(int family) {
+  switch (family) {
+    case WS_AF_UNSPEC: return AF_UNSPEC;
+    case WS_AF_INET: return AF_INET;
+    case WS_AF_INET6: return AF_INET6;
+    default: return -1;
   }
-  std::vector<Address> loopback;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) == 0) {
-    for (ifaddrs* it = list; it; it = it->ifa_next) {
-      if (!it->ifa_addr || !(it->ifa_flags & IFF_UP)) continue;
-      Address a;
-      if (it->ifa_addr->sa_family == AF_INET) {
-        a.family = WS_AF_INET;
-        std::memcpy(a.bytes, &reinterpret_cast<sockaddr_in*>(it->ifa_addr)->sin_addr, 4);
-      } else if (it->ifa_addr->sa_family == AF_INET6) {
-        const auto* six = reinterpret_cast<sockaddr_in6*>(it->ifa_addr);
-        a.family = WS_AF_INET6;
-        std::memcpy(a.bytes, &six->sin6_addr, 16);
-        a.scope = six->sin6_scope_id;
-      } else {
-        continue;
-      }
-      ((it->ifa_flags & IFF_LOOPBACK) ? loopback : out).push_back(a);
-    }
-    freeifaddrs(list);
-  }
-  return out.empty() ? loopback : out;
 }
 
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+int WindowsFamily(int family) {
+  switch (family) {
+    case AF_INET: return WS_AF_INET;
+    case AF_INET6: return WS_AF_INET6;
+    default: return family;
   }
+}
+
+bool ToHost(const SOCKADDR* from, int length, sockaddr_storage* to, socklen_t* to_length) {
+  if (!from || length < 2) return false;
+  std::memset(to, 0, sizeof *to);
+  const int family = HostFamily(from->sa_family);
+  if (family == AF_INET && length >= static_cast<int>(sizeof(SOCKADDR_IN))) {
+    std::memcpy(to, from, sizeof(sockaddr_in));
+    *to_length = sizeof(sockaddr_in);
+  } else if (family == AF_INET6 && length >= static_cast<int>(sizeof(SOCKADDR_IN6))) {
+    std::memcpy(to, from, sizeof(sockaddr_in6));
+    *to_length = sizeof(sockaddr_in6);
+  } else {
+    return false;
+  }
+  to->ss_family = static_cast<sa_family_t>(family);
   return true;
 }
 
-bool IsOwnName(const char* name) {
-  return !name || !*name || EqualNoCaseAscii(name, velwin::EmulatedComputerName());
+int ToWindows(const sockaddr* from, socklen_t from_length, SOCKADDR* to, int* length) {
+  size_t n = 0;
+  if (from->sa_family == AF_INET)
+    n = sizeof(SOCKADDR_IN);
+  else if (from->sa_family == AF_INET6)
+    n = sizeof(SOCKADDR_IN6);
+  else
+    n = std::min<size_t>(from_length, sizeof(SOCKADDR));
+  if (!to || !length || *length < static_cast<int>(n)) return WSAEFAULT;
+  std::memcpy(to, from, n);
+  to->sa_family = static_cast<USHORT>(WindowsFamily(from->sa_family));
+  *length = static_cast<int>(n);
+  return 0;
 }
 
-// Addresses a name stands for: our own name gives the machine's, a literal
-// itself, anything else what the resolver says.
-std::vector<Address> Resolve(const char* name, int family, bool numericOnly) {
-  if (name && *name) {
-    if (auto literal = ParseLiteral(name)) return {*literal};
-    if (numericOnly) return {};
-  }
-  if (IsOwnName(name)) return MachineAddresses();
-  if (EqualNoCaseAscii(name, "localhost")) {
-    std::vector<Address> local(2);
-    local[0].family = WS_AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", local[0].bytes);
-    local[1].family = WS_AF_INET6;
-    local[1].bytes[15] = 1;
-    return local;
-  }
-  addrinfo hints{};
-  hints.ai_family = family == WS_AF_INET ? AF_INET : family == WS_AF_INET6 ? AF_INET6 : AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  std::vector<Address> out;
-  if (getaddrinfo(name, nullptr, &hints, &found) != 0) return out;
-  for (addrinfo* it = found; it; it = it->ai_next) {
-    Address a;
-    if (it->ai_family == AF_INET) {
-      a.family = WS_AF_INET;
-      std::memcpy(a.bytes, &reinterpret_cast<sockaddr_in*>(it->ai_addr)->sin_addr, 4);
-    } else if (it->ai_family == AF_INET6) {
-      a.family = WS_AF_INET6;
-      std::memcpy(a.bytes, &reinterpret_cast<sockaddr_in6*>(it->ai_addr)->sin6_addr, 16);
-      a.scope = reinterpret_cast<sockaddr_in6*>(it->ai_addr)->sin6_scope_id;
-    } else {
-      continue;
+}  // namespace velwin::net
+
+using namespace velwin::net;
+
+namespace {
+
+int HostFd(SOCKET s) { return s > 0x7FFFFFFF ? -1 : static_cast<int>(s); }
+
+// Socket options by their Windows level and number.
+bool HostOption(int level, int name, int* host_level, int* host_name) {
+  if (level == WS_SOL_SOCKET) {
+    *host_level = SOL_SOCKET;
+    switch (name) {
+      case WS_SO_REUSEADDR: *host_name = SO_REUSEADDR; return true;
+      case WS_SO_BROADCAST: *host_name = SO_BROADCAST; return true;
+      case WS_SO_SNDBUF: *host_name = SO_SNDBUF; return true;
+      case WS_SO_RCVBUF: *host_name = SO_RCVBUF; return true;
+      case WS_SO_ERROR: *host_name = SO_ERROR; return true;
+      case WS_SO_TYPE: *host_name = SO_TYPE; return true;
+      default: return false;
     }
-    out.push_back(a);
   }
-  freeaddrinfo(found);
-  return out;
+  if (level == WS_IPPROTO_IP) {
+    *host_level = IPPROTO_IP;
+    switch (name) {
+      case WS_IP_MULTICAST_IF: *host_name = IP_MULTICAST_IF; return true;
+      case WS_IP_MULTICAST_TTL: *host_name = IP_MULTICAST_TTL; return true;
+      case WS_IP_MULTICAST_LOOP: *host_name = IP_MULTICAST_LOOP; return true;
+      case WS_IP_ADD_MEMBERSHIP: *host_name = IP_ADD_MEMBERSHIP; return true;
+      default: return false;
+    }
+  }
+  if (level == WS_IPPROTO_IPV6) {
+    *host_level = IPPROTO_IPV6;
+    switch (name) {
+      case WS_IPV6_MULTICAST_IF: *host_name = IPV6_MULTICAST_IF; return true;
+      case WS_IPV6_MULTICAST_HOPS: *host_name = IPV6_MULTICAST_HOPS; return true;
+      case WS_IPV6_MULTICAST_LOOP: *host_name = IPV6_MULTICAST_LOOP; return true;
+      case WS_IPV6_ADD_MEMBERSHIP: *host_name = IPV6_ADD_MEMBERSHIP; return true;
+      case WS_IPV6_V6ONLY: *host_name = IPV6_V6ONLY; return true;
+      default: return false;
+    }
+  }
+  return false;
 }
-
-struct HostEntry {
-  HOSTENT entry{};
-  std::string name;
-  std::vector<std::array<char, 4>> addresses;
-  std::vector<char*> list;
-  char* noAliases = nullptr;
-};
-
-// One result per thread, as Winsock keeps it.
-thread_local HostEntry t_host;
-thread_local char t_ntoa[16];
-
-// One block per result entry: the entry, its address and its name.
-struct AddrInfoBlock {
-  ADDRINFOA info;
-  SOCKADDR_IN6 address;  // large enough for either family
-  char name[NI_MAXHOST];
-};
 
 }  // namespace
 
@@ -188,157 +186,175 @@ int WINAPI WSACleanup() {
   int count = g_startups.load();
   while (count > 0 && !g_startups.compare_exchange_weak(count, count - 1)) {
   }
-  if (count <= 0) return velwin::Fail(WSANOTINITIALISED, SOCKET_ERROR);
+  if (count <= 0) return FailWsa(WSANOTINITIALISED, SOCKET_ERROR);
   return 0;
 }
 
 int WINAPI WSAGetLastError() { return static_cast<int>(GetLastError()); }
 
-int WINAPI velsys_gethostname(char* name, int namelen) {
-  if (!Started()) return SOCKET_ERROR;
-  const std::string host = velwin::EmulatedComputerName();
-  if (!name || namelen <= 0 || static_cast<size_t>(namelen) <= host.size()) return velwin::Fail(WSAEFAULT, SOCKET_ERROR);
-  std::memcpy(name, host.c_str(), host.size() + 1);
+SOCKET WINAPI velsys_socket(int af, int type, int protocol) {
+  if (!Started()) return INVALID_SOCKET;
+  const int family = HostFamily(af);
+  if (family < 0 || family == AF_UNSPEC) return FailWsa(WSAEAFNOSUPPORT, INVALID_SOCKET);
+  const int fd = ::socket(family, type, protocol);
+  if (fd < 0) return FailErrno(INVALID_SOCKET);
+  return static_cast<SOCKET>(fd);
+}
+
+int WINAPI velsys_bind(SOCKET s, const SOCKADDR* name, int namelen) {
+  sockaddr_storage host;
+  socklen_t host_length = 0;
+  if (!ToHost(name, namelen, &host, &host_length)) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  return ::bind(HostFd(s), reinterpret_cast<sockaddr*>(&host), host_length) == 0 ? 0 : FailErrno(SOCKET_ERROR);
+}
+
+int WINAPI velsys_connect(SOCKET s, const SOCKADDR* name, int namelen) {
+  sockaddr_storage host;
+  socklen_t host_length = 0;
+  if (!ToHost(name, namelen, &host, &host_length)) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  return ::connect(HostFd(s), reinterpret_cast<sockaddr*>(&host), host_length) == 0 ? 0 : FailErrno(SOCKET_ERROR);
+}
+
+int WINAPI velsys_listen(SOCKET s, int backlog) { return ::listen(HostFd(s), backlog) == 0 ? 0 : FailErrno(SOCKET_ERROR); }
+
+SOCKET WINAPI velsys_accept(SOCKET s, SOCKADDR* addr, int* addrlen) {
+  sockaddr_storage host;
+  socklen_t host_length = sizeof host;
+  const int fd = ::accept(HostFd(s), reinterpret_cast<sockaddr*>(&host), &host_length);
+  if (fd < 0) return FailErrno(INVALID_SOCKET);
+  if (addr && addrlen) ToWindows(reinterpret_cast<sockaddr*>(&host), host_length, addr, addrlen);
+  return static_cast<SOCKET>(fd);
+}
+
+int WINAPI velsys_getsockname(SOCKET s, SOCKADDR* name, int* namelen) {
+  sockaddr_storage host;
+  socklen_t host_length = sizeof host;
+  if (::getsockname(HostFd(s), reinterpret_cast<sockaddr*>(&host), &host_length) != 0) return FailErrno(SOCKET_ERROR);
+  if (int e = ToWindows(reinterpret_cast<sockaddr*>(&host), host_length, name, namelen)) return FailWsa(e, SOCKET_ERROR);
   return 0;
 }
 
-HOSTENT* WINAPI velsys_gethostbyname(const char* name) {
-  if (!Started()) return nullptr;
-  HostEntry& h = t_host;
-  h = HostEntry{};
-  for (const Address& a : Resolve(name, WS_AF_INET, false)) {
-    if (a.family != WS_AF_INET) continue;
-    std::array<char, 4> bytes;
-    std::memcpy(bytes.data(), a.bytes, 4);
-    h.addresses.push_back(bytes);
+int WINAPI velsys_getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen) {
+  int host_level = 0, host_name = 0;
+  if (!HostOption(level, optname, &host_level, &host_name)) return FailWsa(WSAENOPROTOOPT, SOCKET_ERROR);
+  if (!optlen || *optlen < 0) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  socklen_t n = static_cast<socklen_t>(*optlen);
+  if (::getsockopt(HostFd(s), host_level, host_name, optval, &n) != 0) return FailErrno(SOCKET_ERROR);
+  // A pending error is the Windows one.
+  if (host_level == SOL_SOCKET && host_name == SO_ERROR && n >= sizeof(int)) {
+    int error = 0;
+    std::memcpy(&error, optval, sizeof error);
+    if (error) error = WsaOfErrno(error);
+    std::memcpy(optval, &error, sizeof error);
   }
-  if (h.addresses.empty()) return velwin::Fail(WSAHOST_NOT_FOUND, static_cast<HOSTENT*>(nullptr));
-  h.name = name && *name ? name : velwin::EmulatedComputerName();
-  for (auto& bytes : h.addresses) h.list.push_back(bytes.data());
-  h.list.push_back(nullptr);
-  h.entry.h_name = h.name.data();
-  h.entry.h_aliases = &h.noAliases;
-  h.entry.h_addrtype = WS_AF_INET;
-  h.entry.h_length = 4;
-  h.entry.h_addr_list = h.list.data();
-  return &h.entry;
-}
-
-char* WINAPI velsys_inet_ntoa(WS_IN_ADDR in) {
-  in_addr a;
-  std::memcpy(&a, &in.S_addr, 4);
-  if (!inet_ntop(AF_INET, &a, t_ntoa, sizeof t_ntoa)) return nullptr;
-  return t_ntoa;
-}
-
-ULONG WINAPI velsys_inet_addr(const char* cp) {
-  if (!cp) return WS_INADDR_NONE;
-  return static_cast<ULONG>(::inet_addr(cp));
-}
-
-int WINAPI velsys_getaddrinfo(const char* pNodeName, const char* pServiceName, const ADDRINFOA* pHints,
-                              PADDRINFOA* ppResult) {
-  if (!ppResult) return WSAEINVAL;
-  *ppResult = nullptr;
-  if (!Started()) return WSANOTINITIALISED;
-  const int family = pHints ? pHints->ai_family : WS_AF_UNSPEC;
-  if (family != WS_AF_UNSPEC && family != WS_AF_INET && family != WS_AF_INET6) return WSAEAFNOSUPPORT;
-  const int flags = pHints ? pHints->ai_flags : 0;
-  USHORT port = 0;
-  if (pServiceName && *pServiceName) {
-    char* end = nullptr;
-    const unsigned long p = std::strtoul(pServiceName, &end, 10);
-    if (*end || p > 0xFFFF) return WSAHOST_NOT_FOUND;
-    port = htons(static_cast<uint16_t>(p));
-  }
-  if (!pNodeName && !pServiceName) return WSAHOST_NOT_FOUND;
-  // Without a node: the wildcard addresses to bind, else loopback.
-  std::vector<Address> addresses;
-  if (!pNodeName) {
-    addresses.resize(2);
-    addresses[0].family = WS_AF_INET6;
-    addresses[1].family = WS_AF_INET;
-    if (!(flags & WS_AI_PASSIVE)) {
-      addresses[0].bytes[15] = 1;
-      inet_pton(AF_INET, "127.0.0.1", addresses[1].bytes);
-    }
-  } else {
-    addresses = Resolve(pNodeName, family, (flags & WS_AI_NUMERICHOST) != 0);
-  }
-  ADDRINFOA* head = nullptr;
-  ADDRINFOA** tail = &head;
-  for (const Address& a : addresses) {
-    if (family != WS_AF_UNSPEC && a.family != family) continue;
-    auto* block = new AddrInfoBlock{};
-    block->info.ai_flags = flags;
-    block->info.ai_family = a.family;
-    block->info.ai_socktype = pHints ? pHints->ai_socktype : 0;
-    block->info.ai_protocol = pHints ? pHints->ai_protocol : 0;
-    if (a.family == WS_AF_INET) {
-      auto* four = reinterpret_cast<SOCKADDR_IN*>(&block->address);
-      four->sin_family = WS_AF_INET;
-      four->sin_port = port;
-      std::memcpy(&four->sin_addr, a.bytes, 4);
-      block->info.ai_addrlen = sizeof(SOCKADDR_IN);
-    } else {
-      block->address.sin6_family = WS_AF_INET6;
-      block->address.sin6_port = port;
-      std::memcpy(block->address.sin6_addr, a.bytes, 16);
-      block->address.sin6_scope_id = a.scope;
-      block->info.ai_addrlen = sizeof(SOCKADDR_IN6);
-    }
-    block->info.ai_addr = reinterpret_cast<SOCKADDR*>(&block->address);
-    if ((flags & WS_AI_CANONNAME) && !head && pNodeName) {
-      std::strncpy(block->name, pNodeName, sizeof block->name - 1);
-      block->info.ai_canonname = block->name;
-    }
-    *tail = &block->info;
-    tail = &block->info.ai_next;
-  }
-  if (!head) return WSAHOST_NOT_FOUND;
-  *ppResult = head;
+  *optlen = static_cast<int>(n);
   return 0;
 }
 
-void WINAPI velsys_freeaddrinfo(PADDRINFOA pAddrInfo) {
-  while (pAddrInfo) {
-    ADDRINFOA* next = pAddrInfo->ai_next;
-    delete reinterpret_cast<AddrInfoBlock*>(pAddrInfo);  // info is the block's first member
-    pAddrInfo = next;
-  }
+int WINAPI velsys_setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
+  int host_level = 0, host_name = 0;
+  if (!HostOption(level, optname, &host_level, &host_name)) return FailWsa(WSAENOPROTOOPT, SOCKET_ERROR);
+  if (optlen < 0) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  return ::setsockopt(HostFd(s), host_level, host_name, optval, static_cast<socklen_t>(optlen)) == 0
+             ? 0
+             : FailErrno(SOCKET_ERROR);
 }
 
-int WINAPI velsys_getnameinfo(const SOCKADDR* pSockaddr, int SockaddrLength, char* pNodeBuffer, DWORD NodeBufferSize,
-                              char* pServiceBuffer, DWORD ServiceBufferSize, int Flags) {
-  if (!pSockaddr || SockaddrLength < static_cast<int>(sizeof(SOCKADDR_IN))) return WSAEFAULT;
-  std::string host;
-  USHORT port = 0;
-  char text[INET6_ADDRSTRLEN + 16] = {};
-  if (pSockaddr->sa_family == WS_AF_INET) {
-    const auto* four = reinterpret_cast<const SOCKADDR_IN*>(pSockaddr);
-    inet_ntop(AF_INET, &four->sin_addr, text, sizeof text);
-    host = text;
-    port = four->sin_port;
-  } else if (pSockaddr->sa_family == WS_AF_INET6) {
-    if (SockaddrLength < static_cast<int>(sizeof(SOCKADDR_IN6))) return WSAEFAULT;
-    const auto* six = reinterpret_cast<const SOCKADDR_IN6*>(pSockaddr);
-    inet_ntop(AF_INET6, six->sin6_addr, text, sizeof text);
-    host = text;
-    if (six->sin6_scope_id) host += "%" + std::to_string(six->sin6_scope_id);
-    port = six->sin6_port;
-  } else {
-    return WSAEAFNOSUPPORT;
+int WINAPI ioctlsocket(SOCKET s, long cmd, ULONG* argp) {
+  if (!argp) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  const int fd = HostFd(s);
+  if (cmd == WS_FIONBIO) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return FailErrno(SOCKET_ERROR);
+    return ::fcntl(fd, F_SETFL, *argp ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0 ? 0 : FailErrno(SOCKET_ERROR);
   }
-  // Only numeric answers: the machine has no reverse lookup of its own.
-  if (pNodeBuffer && NodeBufferSize) {
-    if (!(Flags & WS_NI_NUMERICHOST)) return WSAHOST_NOT_FOUND;
-    if (host.size() >= NodeBufferSize) return WSAEFAULT;
-    std::memcpy(pNodeBuffer, host.c_str(), host.size() + 1);
+  if (cmd == WS_FIONREAD) {
+    int n = 0;
+    if (::ioctl(fd, FIONREAD, &n) != 0) return FailErrno(SOCKET_ERROR);
+    *argp = static_cast<ULONG>(n);
+    return 0;
   }
-  if (pServiceBuffer && ServiceBufferSize) {
-    const std::string service = std::to_string(ntohs(port));
-    if (service.size() >= ServiceBufferSize) return WSAEFAULT;
-    std::memcpy(pServiceBuffer, service.c_str(), service.size() + 1);
+  return FailWsa(WSAEINVAL, SOCKET_ERROR);
+}
+
+int WINAPI velsys_send(SOCKET s, const char* buf, int len, int flags) {
+  const ssize_t sent = ::send(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags | MSG_NOSIGNAL);
+  return sent < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(sent);
+}
+
+int WINAPI velsys_recv(SOCKET s, char* buf, int len, int flags) {
+  const ssize_t got = ::recv(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags);
+  return got < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(got);
+}
+
+int WINAPI velsys_sendto(SOCKET s, const char* buf, int len, int flags, const SOCKADDR* to, int tolen) {
+  sockaddr_storage host;
+  socklen_t host_length = 0;
+  if (!ToHost(to, tolen, &host, &host_length)) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  const ssize_t sent = ::sendto(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags | MSG_NOSIGNAL,
+                                reinterpret_cast<sockaddr*>(&host), host_length);
+  return sent < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(sent);
+}
+
+int WINAPI velsys_recvfrom(SOCKET s, char* buf, int len, int flags, SOCKADDR* from, int* fromlen) {
+  sockaddr_storage host;
+  socklen_t host_length = sizeof host;
+  // MSG_TRUNC gives the datagram's real length: a longer one is a failure,
+  // as on Windows.
+  const ssize_t got = ::recvfrom(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags | MSG_TRUNC,
+                                 reinterpret_cast<sockaddr*>(&host), &host_length);
+  if (got < 0) return FailErrno(SOCKET_ERROR);
+  if (got > len) return FailWsa(WSAEMSGSIZE, SOCKET_ERROR);
+  if (from && fromlen) {
+    if (int e = ToWindows(reinterpret_cast<sockaddr*>(&host), host_length, from, fromlen)) return FailWsa(e, SOCKET_ERROR);
   }
+  return static_cast<int>(got);
+}
+
+int WINAPI __WSAFDIsSet(SOCKET fd, WS_FD_SET* set) {
+  if (!set) return 0;
+  for (UINT i = 0; i < set->fd_count && i < FD_SETSIZE_WS; ++i)
+    if (set->fd_array[i] == fd) return 1;
   return 0;
 }
+
+int WINAPI velsys_select(int, WS_FD_SET* readfds, WS_FD_SET* writefds, WS_FD_SET* exceptfds, const WS_TIMEVAL* timeout) {
+  std::vector<pollfd> fds;
+  const auto add = [&](WS_FD_SET* set, short events) {
+    for (UINT i = 0; set && i < set->fd_count && i < FD_SETSIZE_WS; ++i)
+      fds.push_back({HostFd(set->fd_array[i]), events, 0});
+  };
+  add(readfds, POLLIN);
+  add(writefds, POLLOUT);
+  add(exceptfds, POLLPRI);
+  if (fds.empty()) return FailWsa(WSAEINVAL, SOCKET_ERROR);
+  const int wait = timeout ? static_cast<int>(timeout->tv_sec * 1000 + timeout->tv_usec / 1000) : -1;
+  int n;
+  do {
+    n = ::poll(fds.data(), fds.size(), wait);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return FailErrno(SOCKET_ERROR);
+  // Keep the ready sockets of each set, in order.
+  size_t at = 0;
+  int ready = 0;
+  const auto keep = [&](WS_FD_SET* set, short events) {
+    if (!set) return;
+    UINT kept = 0;
+    for (UINT i = 0; i < set->fd_count && i < FD_SETSIZE_WS; ++i, ++at) {
+      if (fds[at].revents & (events | POLLERR | POLLHUP)) set->fd_array[kept++] = set->fd_array[i];
+    }
+    set->fd_count = kept;
+    ready += static_cast<int>(kept);
+  };
+  keep(readfds, POLLIN);
+  keep(writefds, POLLOUT);
+  keep(exceptfds, POLLPRI);
+  return ready;
+}
+
+int WINAPI closesocket(SOCKET s) { return ::close(HostFd(s)) == 0 ? 0 : FailErrno(SOCKET_ERROR); }
+
+USHORT WINAPI velsys_htons(USHORT hostshort) { return htons(hostshort); }
+USHORT WINAPI velsys_ntohs(USHORT netshort) { return ntohs(netshort); }
+ULONG WINAPI velsys_htonl(ULONG hostlong) { return htonl(hostlong); }
+ULONG WINAPI velsys_ntohl(ULONG netlong) { return ntohl(netlong); }

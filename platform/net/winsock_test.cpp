@@ -27,9 +27,14 @@ class WinsockTest : public velwin::testing::SysRootTest {
 };
 
 TEST_F(WinsockTest, FunctionsAreFoundUnderTheirWindowsNames) {
-  for (const char* name : {"WSAStartup", "WSACleanup", "gethostname", "gethostbyname", "inet_ntoa", "inet_addr",
-                           "getaddrinfo", "getnameinfo", "freeaddrinfo"})
+  for (const char* name :
+       {"WSAStartup", "WSACleanup", "WSAGetLastError", "socket", "bind", "htons", "ntohs", "getsockname", "gethostname",
+        "gethostbyname", "getsockopt", "setsockopt", "inet_addr", "inet_ntoa", "sendto", "recvfrom", "select",
+        "closesocket", "gethostbyaddr", "getservbyname", "htonl", "ntohl", "connect", "listen", "ioctlsocket", "recv",
+        "send", "accept", "__WSAFDIsSet", "getaddrinfo", "getnameinfo", "freeaddrinfo"})
     EXPECT_NE(GetProcAddress(ws2_, name), nullptr) << name;
+  // Names the C library also has are ours, not the C library's.
+  EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(ws2_, "socket")), reinterpret_cast<void*>(&velsys_socket));
   EXPECT_EQ(GetProcAddress(ws2_, "velsys_nothing"), nullptr);
 }
 
@@ -111,6 +116,149 @@ TEST_F(WinsockTest, OwnNameAndAddressesComeFromTheMachine) {
   EXPECT_EQ(any->sin_port, 0x8c23);  // 9100 in network order
   EXPECT_EQ(list->ai_next, nullptr);
   velsys_freeaddrinfo(list);
+  WSACleanup();
+}
+
+// A datagram socket bound to a free loopback port.
+SOCKET BoundUdp(SOCKADDR_IN* address) {
+  const SOCKET s = velsys_socket(WS_AF_INET, WS_SOCK_DGRAM, 0);
+  if (s == INVALID_SOCKET) return s;
+  *address = SOCKADDR_IN{};
+  address->sin_family = WS_AF_INET;
+  address->sin_addr.S_addr = velsys_htonl(0x7f000001);
+  int length = sizeof *address;
+  if (velsys_bind(s, reinterpret_cast<SOCKADDR*>(address), length) != 0 ||
+      velsys_getsockname(s, reinterpret_cast<SOCKADDR*>(address), &length) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
+  return s;
+}
+
+TEST_F(WinsockTest, SocketsTakeWindowsNumbersAndGiveWindowsErrors) {
+  EXPECT_EQ(velsys_socket(WS_AF_INET, WS_SOCK_DGRAM, 0), INVALID_SOCKET);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  EXPECT_EQ(velsys_socket(WS_AF_IPX, WS_SOCK_DGRAM, NSPROTO_IPX), INVALID_SOCKET);
+  EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
+
+  SOCKADDR_IN to{};
+  const SOCKET receiver = BoundUdp(&to);
+  ASSERT_NE(receiver, INVALID_SOCKET);
+  EXPECT_EQ(to.sin_family, WS_AF_INET);
+  EXPECT_NE(to.sin_port, 0);
+  const SOCKET sender = velsys_socket(WS_AF_INET, WS_SOCK_DGRAM, 0);
+  ASSERT_NE(sender, INVALID_SOCKET);
+  const int on = 1;
+  EXPECT_EQ(velsys_setsockopt(sender, WS_SOL_SOCKET, WS_SO_BROADCAST, reinterpret_cast<const char*>(&on), 4), 0);
+  EXPECT_EQ(velsys_setsockopt(sender, WS_SOL_SOCKET, 0x7777, reinterpret_cast<const char*>(&on), 4), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOPROTOOPT);
+  int type = 0, length = sizeof type;
+  ASSERT_EQ(velsys_getsockopt(sender, WS_SOL_SOCKET, WS_SO_TYPE, reinterpret_cast<char*>(&type), &length), 0);
+  EXPECT_EQ(type, WS_SOCK_DGRAM);
+
+  // Nothing waiting: select times out, a non-blocking read would block.
+  ULONG yes = 1;
+  ASSERT_EQ(ioctlsocket(receiver, WS_FIONBIO, &yes), 0);
+  char buffer[8];
+  EXPECT_EQ(velsys_recvfrom(receiver, buffer, sizeof buffer, 0, nullptr, nullptr), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+  WS_FD_SET reads{1, {receiver}};
+  const WS_TIMEVAL none{0, 0};
+  EXPECT_EQ(velsys_select(0, &reads, nullptr, nullptr, &none), 0);
+  EXPECT_EQ(__WSAFDIsSet(receiver, &reads), 0);
+
+  const char text[] = "0123456789";
+  ASSERT_EQ(velsys_sendto(sender, text, 10, 0, reinterpret_cast<SOCKADDR*>(&to), sizeof to), 10);
+  reads = WS_FD_SET{1, {receiver}};
+  const WS_TIMEVAL second{1, 0};
+  EXPECT_EQ(velsys_select(0, &reads, nullptr, nullptr, &second), 1);
+  EXPECT_EQ(__WSAFDIsSet(receiver, &reads), 1);
+  ULONG waiting = 0;
+  ASSERT_EQ(ioctlsocket(receiver, WS_FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 10u);
+  // Longer than the buffer: the datagram is lost and the call fails.
+  EXPECT_EQ(velsys_recvfrom(receiver, buffer, sizeof buffer, 0, nullptr, nullptr), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEMSGSIZE);
+  ASSERT_EQ(velsys_sendto(sender, text, 4, 0, reinterpret_cast<SOCKADDR*>(&to), sizeof to), 4);
+  SOCKADDR_IN from{};
+  int fromLength = sizeof from;
+  ASSERT_EQ(velsys_select(0, &reads, nullptr, nullptr, &second), 1);
+  EXPECT_EQ(velsys_recvfrom(receiver, buffer, sizeof buffer, 0, reinterpret_cast<SOCKADDR*>(&from), &fromLength), 4);
+  EXPECT_EQ(from.sin_family, WS_AF_INET);
+  EXPECT_EQ(fromLength, static_cast<int>(sizeof from));
+
+  // A datagram to a closed port comes back as a reset connection.
+  EXPECT_EQ(closesocket(receiver), 0);
+  ASSERT_EQ(velsys_connect(sender, reinterpret_cast<SOCKADDR*>(&to), sizeof to), 0);
+  ASSERT_EQ(velsys_send(sender, text, 4, 0), 4);
+  reads = WS_FD_SET{1, {sender}};
+  velsys_select(0, &reads, nullptr, nullptr, &second);
+  EXPECT_EQ(velsys_recv(sender, buffer, sizeof buffer, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+  EXPECT_EQ(closesocket(sender), 0);
+  EXPECT_EQ(closesocket(sender), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  WSACleanup();
+}
+
+TEST_F(WinsockTest, ServicesAndReverseLookups) {
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  ASSERT_TRUE(velwin::SetMachineSetting("machine.name", "PRINTHOST"));
+  ASSERT_TRUE(velwin::SetMachineSetting("net.addresses", "10.0.0.5"));
+
+  const SERVENT* snmp = velsys_getservbyname("snmp", "udp");
+  if (!snmp) GTEST_SKIP() << "this machine has no service entry for snmp";
+  EXPECT_EQ(velsys_ntohs(static_cast<USHORT>(snmp->s_port)), 161);
+  EXPECT_EQ(velsys_getservbyname("no-such-service", "udp"), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSANO_DATA);
+
+  // Service names in getaddrinfo, unless numeric ones are asked for.
+  ADDRINFOA hints{};
+  hints.ai_flags = WS_AI_PASSIVE;
+  hints.ai_family = WS_AF_INET;
+  hints.ai_socktype = WS_SOCK_DGRAM;
+  ADDRINFOA* list = nullptr;
+  ASSERT_EQ(velsys_getaddrinfo(nullptr, "snmp", &hints, &list), 0);
+  char host[NI_MAXHOST], service[NI_MAXSERV];
+  ASSERT_EQ(velsys_getnameinfo(list->ai_addr, static_cast<int>(list->ai_addrlen), nullptr, 0, service, sizeof service,
+                               WS_NI_NUMERICSERV),
+            0);
+  EXPECT_STREQ(service, "161");
+  ASSERT_EQ(velsys_getnameinfo(list->ai_addr, static_cast<int>(list->ai_addrlen), nullptr, 0, service, sizeof service,
+                               WS_NI_DGRAM),
+            0);
+  EXPECT_STREQ(service, "snmp");
+  velsys_freeaddrinfo(list);
+  EXPECT_EQ(velsys_getaddrinfo(nullptr, "no-such-service", &hints, &list), WSATYPE_NOT_FOUND);
+  EXPECT_EQ(WSAGetLastError(), WSATYPE_NOT_FOUND);
+  hints.ai_flags |= WS_AI_NUMERICSERV;
+  EXPECT_EQ(velsys_getaddrinfo(nullptr, "snmp", &hints, &list), WSAHOST_NOT_FOUND);
+
+  // Our own address is known by the computer name.
+  SOCKADDR_IN own{};
+  own.sin_family = WS_AF_INET;
+  own.sin_addr.S_addr = velsys_inet_addr("10.0.0.5");
+  ASSERT_EQ(velsys_getnameinfo(reinterpret_cast<SOCKADDR*>(&own), sizeof own, host, sizeof host, nullptr, 0,
+                               WS_NI_NAMEREQD),
+            0);
+  EXPECT_STREQ(host, "PRINTHOST");
+  const HOSTENT* entry = velsys_gethostbyaddr(reinterpret_cast<const char*>(&own.sin_addr), 4, WS_AF_INET);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_STREQ(entry->h_name, "PRINTHOST");
+  // An address nobody names: numeric unless a name is required.
+  SOCKADDR_IN other{};
+  other.sin_family = WS_AF_INET;
+  other.sin_addr.S_addr = velsys_inet_addr("192.0.2.1");
+  ASSERT_EQ(velsys_getnameinfo(reinterpret_cast<SOCKADDR*>(&other), sizeof other, host, sizeof host, nullptr, 0, 0), 0);
+  EXPECT_STREQ(host, "192.0.2.1");
+  EXPECT_EQ(velsys_getnameinfo(reinterpret_cast<SOCKADDR*>(&other), sizeof other, host, sizeof host, nullptr, 0,
+                               WS_NI_NAMEREQD),
+            WSAHOST_NOT_FOUND);
+  EXPECT_EQ(velsys_gethostbyaddr(reinterpret_cast<const char*>(&other.sin_addr), 4, WS_AF_INET6), nullptr);
+  EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
   WSACleanup();
 }
 

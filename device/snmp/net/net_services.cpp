@@ -78,7 +78,7 @@ int Resolve(const char* node, const char* service, int flags, int family, AddrIn
   ADDRINFOA hints{};
   hints.ai_flags = flags;
   hints.ai_family = family;
-  hints.ai_socktype = ws::kSockDgram;
+  hints.ai_socktype = WS_SOCK_DGRAM;
   ADDRINFOA* found = nullptr;
   if (S::getaddrinfo(node, service, &hints, &found) != 0) {
     Log()->Output(kPmcLogError, "fail getaddrinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
@@ -153,7 +153,7 @@ int ReadAdapterAddresses(AdapterAddressTable* table, uint32_t level, bool fail_t
     return kPmcSystemError;
   }
   ULONG size = 0;
-  ULONG r = H::GetAdaptersAddresses(ws::kAfInet6, 0x1E, nullptr, nullptr, &size);
+  ULONG r = H::GetAdaptersAddresses(WS_AF_INET6, 0x1E, nullptr, nullptr, &size);
   if (r != ERROR_BUFFER_OVERFLOW) {
     Log()->Output(level, fail_texts ? "fail 1st GetAdaptersAddresses(). result=%ld" : "1st GetAdaptersAddresses(). result=%ld",
                   static_cast<long>(r));
@@ -164,7 +164,7 @@ int ReadAdapterAddresses(AdapterAddressTable* table, uint32_t level, bool fail_t
   } catch (const std::bad_alloc&) {
     return kPmcNoMemory;
   }
-  r = H::GetAdaptersAddresses(ws::kAfInet6, 0x1E, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(table->block.data()),
+  r = H::GetAdaptersAddresses(WS_AF_INET6, 0x1E, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(table->block.data()),
                               &size);
   if (r != 0) {
     Log()->Output(level, fail_texts ? "fail 2nd GetAdaptersAddresses(). result=%ld" : "2nd GetAdaptersAddresses(). result=%ld",
@@ -177,9 +177,9 @@ int ReadAdapterAddresses(AdapterAddressTable* table, uint32_t level, bool fail_t
 
 bool AllZero(const SOCKADDR* address) {
   if (!address) return true;
-  const uint8_t* bytes = address->sa_family == ws::kAfInet6 ? reinterpret_cast<const SOCKADDR_IN6*>(address)->sin6_addr
+  const uint8_t* bytes = address->sa_family == WS_AF_INET6 ? reinterpret_cast<const SOCKADDR_IN6*>(address)->sin6_addr
                                                              : reinterpret_cast<const uint8_t*>(&reinterpret_cast<const SOCKADDR_IN*>(address)->sin_addr);
-  const size_t n = address->sa_family == ws::kAfInet6 ? 16 : 4;
+  const size_t n = address->sa_family == WS_AF_INET6 ? 16 : 4;
   for (size_t i = 0; i < n; ++i)
     if (bytes[i]) return false;
   return true;
@@ -187,7 +187,7 @@ bool AllZero(const SOCKADDR* address) {
 
 // Adapters that count: a first unicast address, neither loopback nor tunnel.
 bool Counts(const IP_ADAPTER_ADDRESSES* a) {
-  return a->FirstUnicastAddress && a->IfType != ws::kIfTypeLoopback && a->IfType != ws::kIfTypeTunnel;
+  return a->FirstUnicastAddress && a->IfType != IF_TYPE_SOFTWARE_LOOPBACK && a->IfType != IF_TYPE_TUNNEL;
 }
 
 std::string MacText(const BYTE* b) {
@@ -221,8 +221,8 @@ bool CanOpenSocket(int32_t protocol) {
   if (winsock.result() != 0) return false;
   const int family = PmcFamilyOfProtocol(protocol);
   if (family == kPmcAfUnspec) return false;
-  const SOCKET s = S::socket(family, ws::kSockDgram, protocol == IPmcNetworkAddress::kIpx ? ws::kNsprotoIpx : 0);
-  if (s == kInvalidSocket) return false;
+  const SOCKET s = S::socket(family, WS_SOCK_DGRAM, protocol == IPmcNetworkAddress::kIpx ? NSPROTO_IPX : 0);
+  if (s == INVALID_SOCKET) return false;
   S::closesocket(s);
   return true;
 }
@@ -251,7 +251,7 @@ int PmcNetServices::GetLinkLocalSource(const CPmcNetworkAddress* target, CPmcNet
     return kPmcNotSupported;
   }
   AddrInfo found;
-  if (int r = Resolve(target->TextData(), nullptr, ws::kAiNumericHost, ws::kAfUnspec, &found)) return r;
+  if (int r = Resolve(target->TextData(), nullptr, WS_AI_NUMERICHOST, WS_AF_UNSPEC, &found)) return r;
   DWORD best = 0;
   if (const DWORD r = H::GetBestInterfaceEx(found->ai_addr, &best)) {
     Log()->Output(kPmcLogError, "fail GetBestInterfaceEx(). result=%ld", static_cast<long>(r));
@@ -263,19 +263,19 @@ int PmcNetServices::GetLinkLocalSource(const CPmcNetworkAddress* target, CPmcNet
   for (const IP_ADAPTER_ADDRESSES* a = table.first(); a; a = a->Next) {
     const IP_ADAPTER_UNICAST_ADDRESS* unicast = a->FirstUnicastAddress;
     if (!unicast || unicast->Address.lpSockaddr->sa_family != family) continue;
-    if ((family == ws::kAfInet6 ? a->Ipv6IfIndex : a->IfIndex) != best) continue;
+    if ((family == WS_AF_INET6 ? a->Ipv6IfIndex : a->IfIndex) != best) continue;
     ADDRINFOA entry{};
     entry.ai_addr = unicast->Address.lpSockaddr;
     entry.ai_addrlen = static_cast<size_t>(unicast->Address.iSockaddrLength);
     std::string host;
-    if (int r = NameOf(&entry, ws::kNiNumericHost, &host, nullptr)) return r;
+    if (int r = NameOf(&entry, WS_NI_NUMERICHOST, &host, nullptr)) return r;
     if (PmcIsLinkLocalIpv6Text(target->TextData()) && !PmcIsLinkLocalIpv6Text(host.c_str())) {
       bool found_local = false;
       for (const IP_ADAPTER_UNICAST_ADDRESS* u = unicast->Next; u && !found_local; u = u->Next) {
         entry.ai_addr = u->Address.lpSockaddr;
         entry.ai_addrlen = static_cast<size_t>(u->Address.iSockaddrLength);
         std::string other;
-        if (NameOf(&entry, ws::kNiNumericHost, &other, nullptr) == 0 && PmcIsLinkLocalIpv6Text(other.c_str())) {
+        if (NameOf(&entry, WS_NI_NUMERICHOST, &other, nullptr) == 0 && PmcIsLinkLocalIpv6Text(other.c_str())) {
           host = other;
           found_local = true;
         }
@@ -303,7 +303,7 @@ int PmcNetServices::HasInterface(int32_t protocol, bool* has) {
       return 0;
     }
     for (const IP_ADAPTER_INFO* a = table.first(); a; a = a->Next) {
-      if (a->Type == ws::kIfTypeLoopback) continue;
+      if (a->Type == IF_TYPE_SOFTWARE_LOOPBACK) continue;
       for (const IP_ADDR_STRING* s = &a->IpAddressList; s; s = s->Next)
         if (std::strcmp(s->IpAddress, "0.0.0.0") != 0 && s->IpAddress[0]) *has = true;
     }
@@ -328,7 +328,7 @@ int PmcNetServices::CountInterfaces(int32_t protocol, int* count) {
     const int r = ReadAdaptersInfo(&table, kPmcLogError, true);
     if (r == kPmcNothing) return kPmcNoValue;
     if (r != 0) return r;
-    for (const IP_ADAPTER_INFO* a = table.first(); a; a = a->Next) *count += a->Type != ws::kIfTypeLoopback;
+    for (const IP_ADAPTER_INFO* a = table.first(); a; a = a->Next) *count += a->Type != IF_TYPE_SOFTWARE_LOOPBACK;
     return 0;
   }
   if (protocol == IPmcNetworkAddress::kIpv6) {
@@ -348,7 +348,7 @@ int PmcNetServices::GetMacOfAddress(int32_t protocol, const char* text, PmcOctet
     if (r == kPmcNothing) return kPmcNoValue;
     if (r != 0) return r;
     for (const IP_ADAPTER_INFO* a = table.first(); a; a = a->Next) {
-      if (a->Type == ws::kIfTypeLoopback) continue;
+      if (a->Type == IF_TYPE_SOFTWARE_LOOPBACK) continue;
       if (std::strcmp(a->IpAddressList.IpAddress, text) == 0) return NewOctets(MacText(a->Address).c_str(), mac);
     }
     return kPmcNoValue;
@@ -361,7 +361,7 @@ int PmcNetServices::GetMacOfAddress(int32_t protocol, const char* text, PmcOctet
       if (!*text) return NewOctets(MacText(a->PhysicalAddress).c_str(), mac);
       for (const IP_ADAPTER_UNICAST_ADDRESS* u = a->FirstUnicastAddress; u; u = u->Next) {
         const SOCKADDR* address = u->Address.lpSockaddr;
-        if (address->sa_family != ws::kAfInet6 || AllZero(address)) continue;
+        if (address->sa_family != WS_AF_INET6 || AllZero(address)) continue;
         const auto* in6 = reinterpret_cast<const SOCKADDR_IN6*>(address);
         const std::string full = FullIpv6(in6);
         bool same = EqualNoCase(full, text);
@@ -381,7 +381,7 @@ int PmcNetServices::IsLocalMac(const char* mac, bool* local) {
   const int r = ReadAdaptersInfo(&info, kPmcLogError, true);
   if (r == 0) {
     for (const IP_ADAPTER_INFO* a = info.first(); a; a = a->Next)
-      if (a->Type != ws::kIfTypeLoopback && EqualNoCase(MacText(a->Address), mac)) *local = true;
+      if (a->Type != IF_TYPE_SOFTWARE_LOOPBACK && EqualNoCase(MacText(a->Address), mac)) *local = true;
     return 0;
   }
   AdapterAddressTable addresses;
@@ -405,9 +405,9 @@ class Ipv6Services final : public PmcNetServices {
     Winsock winsock(true);
     if (winsock.result() != 0) return winsock.result();
     AddrInfo found;
-    if (int r = Resolve(text, nullptr, ws::kAiPassive | ws::kAiNumericHost, ws::kAfUnspec, &found)) return r;
+    if (int r = Resolve(text, nullptr, WS_AI_PASSIVE | WS_AI_NUMERICHOST, WS_AF_UNSPEC, &found)) return r;
     std::string host;
-    if (int r = NameOf(found.get(), ws::kNiNumericHost, &host, nullptr)) return r;
+    if (int r = NameOf(found.get(), WS_NI_NUMERICHOST, &host, nullptr)) return r;
     return NewOctets(host.c_str(), out);
   }
 
@@ -421,7 +421,7 @@ class Ipv6Services final : public PmcNetServices {
     Winsock winsock(true);
     if (winsock.result() != 0) return winsock.result();
     AddrInfo found;
-    if (int r = Resolve(text, nullptr, ws::kAiPassive | ws::kAiNumericHost, ws::kAfUnspec, &found)) return r;
+    if (int r = Resolve(text, nullptr, WS_AI_PASSIVE | WS_AI_NUMERICHOST, WS_AF_UNSPEC, &found)) return r;
     *protocol = PmcProtocolOfFamily(found->ai_family);
     return 0;
   }
@@ -431,12 +431,12 @@ class Ipv6Services final : public PmcNetServices {
     Winsock winsock(true);
     if (winsock.result() != 0) return winsock.result();
     AddrInfo found;
-    if (int r = Resolve(host, nullptr, ws::kAiPassive, ws::kAfUnspec, &found)) return r;
+    if (int r = Resolve(host, nullptr, WS_AI_PASSIVE, WS_AF_UNSPEC, &found)) return r;
     auto* list = new (std::nothrow) PmcAddressList();
     if (!list) return kPmcNoMemory;
     for (const ADDRINFOA* a = found.get(); a; a = a->ai_next) {
       std::string text, service;
-      if (NameOf(a, ws::kNiNumericHost | ws::kNiNumericServ, &text, &service) != 0) continue;
+      if (NameOf(a, WS_NI_NUMERICHOST | WS_NI_NUMERICSERV, &text, &service) != 0) continue;
       CPmcNetworkAddress* address = nullptr;
       if (NewAddress(text.c_str(), PmcProtocolOfFamily(a->ai_family),
                      static_cast<uint16_t>(std::atoi(service.c_str())), &address) != 0 ||
@@ -455,9 +455,9 @@ class Ipv6Services final : public PmcNetServices {
     Winsock winsock(true);
     if (winsock.result() != 0) return winsock.result();
     AddrInfo found;
-    if (int r = Resolve(text, nullptr, ws::kAiPassive | ws::kAiNumericHost, ws::kAfUnspec, &found)) return r;
+    if (int r = Resolve(text, nullptr, WS_AI_PASSIVE | WS_AI_NUMERICHOST, WS_AF_UNSPEC, &found)) return r;
     std::string host;
-    if (int r = NameOf(found.get(), ws::kNiNameReqd, &host, nullptr)) return r;
+    if (int r = NameOf(found.get(), WS_NI_NAMEREQD, &host, nullptr)) return r;
     return NewOctets(host.c_str(), out);
   }
 
@@ -472,9 +472,9 @@ class Ipv6Services final : public PmcNetServices {
       return kPmcSystemError;
     }
     AddrInfo found;
-    if (int r = Resolve(host, nullptr, ws::kAiPassive, PmcFamilyOfProtocol(protocol), &found)) return r;
+    if (int r = Resolve(host, nullptr, WS_AI_PASSIVE, PmcFamilyOfProtocol(protocol), &found)) return r;
     std::string text, service;
-    if (int r = NameOf(found.get(), ws::kNiNumericHost | ws::kNiNumericServ, &text, &service)) return r;
+    if (int r = NameOf(found.get(), WS_NI_NUMERICHOST | WS_NI_NUMERICSERV, &text, &service)) return r;
     return NewAddress(text.c_str(), PmcProtocolOfFamily(found->ai_family), static_cast<uint16_t>(std::atoi(service.c_str())),
                       out);
   }
@@ -484,9 +484,9 @@ class Ipv6Services final : public PmcNetServices {
     Winsock winsock(true);
     if (winsock.result() != 0) return winsock.result();
     AddrInfo found;
-    if (int r = Resolve(nullptr, service, ws::kAiPassive, PmcFamilyOfProtocol(protocol), &found)) return r;
+    if (int r = Resolve(nullptr, service, WS_AI_PASSIVE, PmcFamilyOfProtocol(protocol), &found)) return r;
     std::string number;
-    if (int r = NameOf(found.get(), ws::kNiNumericServ, nullptr, &number)) return r;
+    if (int r = NameOf(found.get(), WS_NI_NUMERICSERV, nullptr, &number)) return r;
     *port = static_cast<uint16_t>(std::atoi(number.c_str()));
     return 0;
   }
@@ -533,8 +533,8 @@ class LegacyServices final : public PmcNetServices {
     auto* list = new (std::nothrow) PmcAddressList();
     if (!list) return kPmcNoMemory;
     for (char** a = entry->h_addr_list; a && *a; ++a) {
-      IN_ADDR_WS in;
-      std::memcpy(&in.s_addr, *a, 4);
+      WS_IN_ADDR in;
+      std::memcpy(&in.S_addr, *a, 4);
       const char* text = S::inet_ntoa(in);
       if (!text) {
         Log()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");
@@ -561,7 +561,7 @@ class LegacyServices final : public PmcNetServices {
       Log()->Output(kPmcLogError, "fail inet_addr(). result=%ld", static_cast<long>(address));
       return kPmcSystemError;
     }
-    const HOSTENT* entry = S::gethostbyaddr(reinterpret_cast<const char*>(&address), 4, ws::kAfInet);
+    const HOSTENT* entry = S::gethostbyaddr(reinterpret_cast<const char*>(&address), 4, WS_AF_INET);
     if (!entry) {
       Log()->Output(kPmcLogError, "fail gethostbyaddr(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
@@ -584,8 +584,8 @@ class LegacyServices final : public PmcNetServices {
       Log()->Output(kPmcLogError, "fail gethostbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
-    IN_ADDR_WS in;
-    std::memcpy(&in.s_addr, entry->h_addr_list[0], 4);
+    WS_IN_ADDR in;
+    std::memcpy(&in.S_addr, entry->h_addr_list[0], 4);
     const char* text = S::inet_ntoa(in);
     if (!text) {
       Log()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");

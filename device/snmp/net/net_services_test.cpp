@@ -97,7 +97,7 @@ TEST(NetServicesTest, InterfacesOfTheMachine) {
   EXPECT_EQ(services->CountInterfaces(1, &count), 0);
   EXPECT_EQ(count, 0);
 
-  PmcLocalInterface eth;
+  velwin::net::LocalInterface eth;
   eth.name = "eth0";
   eth.index = 2;
   eth.type = 6;
@@ -105,7 +105,7 @@ TEST(NetServicesTest, InterfacesOfTheMachine) {
   eth.addresses = {V4(192, 168, 1, 20), V6({0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20}),
                    V6({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20}, 2)};
   machine.Add(eth);
-  PmcLocalInterface tunnel;
+  velwin::net::LocalInterface tunnel;
   tunnel.name = "sit0";
   tunnel.index = 3;
   tunnel.type = 131;

@@ -6,27 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "net/local_interfaces.h"
 #include "net/net_services.h"
 #include "net/socket_api.h"
+#include "velwin/iphlpapi.h"
+#include "velwin/last_error.h"
+#include "velwin/module.h"
 
 namespace pmc_test {
 
-// The socket library without the named functions.
+// The system's socket library as if it lacked the named functions.
 class SocketLibraryWithout {
  public:
   explicit SocketLibraryWithout(std::vector<std::string> missing) {
-    for (const PmcNamedProc& proc : PmcBuiltinSocketFunctions()) {
-      bool dropped = false;
-      for (const auto& name : missing) dropped |= name == proc.name;
-      if (!dropped) procs_.push_back(proc);
-    }
-    libraries_ = {{"ws2_32.dll", procs_}, {"iphlpapi.dll", PmcBuiltinIpHelperFunctions()}};
     Reset();
-    PmcSetSystemLibrariesForTesting(libraries_);
+    Missing() = std::move(missing);
+    PmcSetProcLookupForTesting([](HMODULE module, const char* name) -> FARPROC {
+      for (const std::string& gone : Missing())
+        if (gone == name) {
+          SetLastError(ERROR_PROC_NOT_FOUND);
+          return nullptr;
+        }
+      return GetProcAddress(module, name);
+    });
   }
   ~SocketLibraryWithout() {
-    PmcSetSystemLibrariesForTesting({});
+    PmcSetProcLookupForTesting(nullptr);
+    Missing().clear();
     Reset();
   }
   static void Reset() {
@@ -35,18 +40,20 @@ class SocketLibraryWithout {
   }
 
  private:
-  std::vector<PmcNamedProc> procs_;
-  std::vector<PmcSystemLibrary> libraries_;
+  static std::vector<std::string>& Missing() {
+    static std::vector<std::string> names;
+    return names;
+  }
 };
 
 // Interfaces of a made-up machine: loopback plus what a test adds.
-inline std::vector<PmcLocalInterface>& FakeInterfaces() {
-  static std::vector<PmcLocalInterface> interfaces;
+inline std::vector<velwin::net::LocalInterface>& FakeInterfaces() {
+  static std::vector<velwin::net::LocalInterface> interfaces;
   return interfaces;
 }
 
-inline PmcLocalAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
-  PmcLocalAddress address;
+inline velwin::net::LocalAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+  velwin::net::LocalAddress address;
   address.family = 2;
   address.bytes[0] = a;
   address.bytes[1] = b;
@@ -56,8 +63,8 @@ inline PmcLocalAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
   return address;
 }
 
-inline PmcLocalAddress V6(std::initializer_list<uint8_t> bytes, uint32_t scope = 0) {
-  PmcLocalAddress address;
+inline velwin::net::LocalAddress V6(std::initializer_list<uint8_t> bytes, uint32_t scope = 0) {
+  velwin::net::LocalAddress address;
   address.family = 23;
   std::copy(bytes.begin(), bytes.end(), address.bytes);
   address.scope_id = scope;
@@ -68,16 +75,16 @@ inline PmcLocalAddress V6(std::initializer_list<uint8_t> bytes, uint32_t scope =
 class FakeMachine {
  public:
   FakeMachine() {
-    PmcLocalInterface lo;
+    velwin::net::LocalInterface lo;
     lo.name = "lo";
     lo.index = 1;
     lo.type = 24;
     lo.addresses = {V4(127, 0, 0, 1), V6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})};
     FakeInterfaces() = {lo};
-    PmcSetLocalInterfaceQueryForTesting([] { return FakeInterfaces(); });
+    velwin::net::SetLocalInterfaceQueryForTesting([] { return FakeInterfaces(); });
   }
-  ~FakeMachine() { PmcSetLocalInterfaceQueryForTesting(nullptr); }
-  void Add(PmcLocalInterface item) { FakeInterfaces().push_back(std::move(item)); }
+  ~FakeMachine() { velwin::net::SetLocalInterfaceQueryForTesting(nullptr); }
+  void Add(velwin::net::LocalInterface item) { FakeInterfaces().push_back(std::move(item)); }
 };
 
 }  // namespace pmc_test

@@ -1,8 +1,8 @@
 #include "net/socket_api.h"
 
 #include <cstring>
+#include <iterator>
 #include <mutex>
-#include <new>
 #include <string>
 
 #include "common/pmc_result.h"
@@ -12,42 +12,11 @@
 #include "velwin/module.h"
 #include "velwin/utf.h"
 
-std::span<const PmcSystemLibrary> PmcBuiltinSystemLibraries();
-
-struct PmcModule {
-  const PmcSystemLibrary* library = nullptr;  // a system library
-  HMODULE file = nullptr;                     // else a library file
-};
-
 namespace {
 
-std::span<const PmcSystemLibrary> g_libraries_override;
-bool g_libraries_overridden = false;
 std::u16string g_directory_override;
 bool g_directory_overridden = false;
-
-// The system folder as Windows paths name it.
-bool SameFolder(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i] == u'/' ? u'\\' : a[i];
-    char16_t y = b[i] == u'/' ? u'\\' : b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool EqualNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
+PmcProcLookup g_lookup = nullptr;
 
 UINT SystemDirectory(WCHAR* buffer, UINT size) {
   if (!g_directory_overridden) return GetSystemDirectoryW(buffer, size);
@@ -57,65 +26,27 @@ UINT SystemDirectory(WCHAR* buffer, UINT size) {
   return static_cast<UINT>(dir.size());
 }
 
-const PmcSystemLibrary* FindSystemLibrary(const char* file_name) {
-  for (const PmcSystemLibrary& library : PmcSystemLibraries())
-    if (EqualNoCase(library.name, file_name)) return &library;
-  return nullptr;
+HMODULE LoadByMode(const std::u16string& path, int mode) {
+  if (mode == 1) return LoadLibraryW(path.c_str());
+  if (mode == 2) return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (HMODULE module = LoadLibraryW(path.c_str())) return module;
+  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-// Loads a path or bare name: the system libraries by their file name in the
-// system folder (or bare), anything else as a library file.
-PmcModule* LoadPath(const std::u16string& path, DWORD flags) {
-  const size_t slash = path.find_last_of(u"\\/");
-  const std::u16string file = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  const std::u16string folder = slash == std::u16string::npos ? u"" : path.substr(0, slash);
-  WCHAR system[261];
-  const UINT n = SystemDirectory(system, 261);
-  const bool in_system = folder.empty() || (n > 0 && n < 261 && SameFolder(folder, std::u16string_view(system, n)));
-  if (in_system) {
-    if (const PmcSystemLibrary* library = FindSystemLibrary(velwin::ToUtf8(file).c_str())) {
-      auto* module = new (std::nothrow) PmcModule{library, nullptr};
-      if (!module) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return module;
-    }
-    // A system library this machine lacks.
-    if (EqualNoCase(velwin::ToUtf8(file).c_str(), "ws2_32.dll") || EqualNoCase(velwin::ToUtf8(file).c_str(), "wsock32.dll") ||
-        EqualNoCase(velwin::ToUtf8(file).c_str(), "iphlpapi.dll")) {
-      SetLastError(ERROR_MOD_NOT_FOUND);
-      return nullptr;
-    }
-  }
-  HMODULE handle = flags == 0xFFFFFFFFu ? LoadLibraryW(path.c_str()) : LoadLibraryExW(path.c_str(), nullptr, flags);
-  if (!handle) return nullptr;
-  auto* module = new (std::nothrow) PmcModule{nullptr, handle};
-  if (!module) FreeLibrary(handle);
-  return module;
-}
-
-PmcModule* LoadByMode(const std::u16string& path, int mode) {
-  if (mode == 1) return LoadPath(path, 0xFFFFFFFFu);
-  if (mode == 2) return LoadPath(path, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (PmcModule* module = LoadPath(path, 0xFFFFFFFFu)) return module;
-  return LoadPath(path, LOAD_WITH_ALTERED_SEARCH_PATH);
+FARPROC Lookup(HMODULE module, const char* name) {
+  return g_lookup ? g_lookup(module, name) : GetProcAddress(module, name);
 }
 
 }  // namespace
-
-std::span<const PmcSystemLibrary> PmcSystemLibraries() {
-  return g_libraries_overridden ? g_libraries_override : PmcBuiltinSystemLibraries();
-}
-
-void PmcSetSystemLibrariesForTesting(std::span<const PmcSystemLibrary> libraries) {
-  g_libraries_override = libraries;
-  g_libraries_overridden = !libraries.empty();
-}
 
 void PmcSetSystemDirectoryForTesting(const WCHAR* directory) {
   g_directory_overridden = directory != nullptr;
   g_directory_override = directory ? directory : u"";
 }
 
-PmcModule* PmcLoadSystemDll(const char* name, int mode) {
+void PmcSetProcLookupForTesting(PmcProcLookup lookup) { g_lookup = lookup; }
+
+HMODULE PmcLoadSystemDll(const char* name, int mode) {
   if (!name) return nullptr;
   WCHAR system[261];
   const UINT n = SystemDirectory(system, 261);
@@ -127,27 +58,13 @@ PmcModule* PmcLoadSystemDll(const char* name, int mode) {
   return LoadByMode(path, mode);
 }
 
-PmcModule* PmcLoadLibrary(const char* name, int mode) {
+HMODULE PmcLoadLibrary(const char* name, int mode) {
   if (!name) return nullptr;
   return LoadByMode(velwin::ToUtf16(name), mode);
 }
 
-void PmcFreeLibrary(PmcModule* module) {
-  if (!module) return;
-  if (module->file) FreeLibrary(module->file);
-  delete module;
-}
-
-void (*PmcGetProcAddress(PmcModule* module, const char* name))() {
-  if (!module || !name) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  if (module->file) return reinterpret_cast<void (*)()>(GetProcAddress(module->file, name));
-  for (const PmcNamedProc& proc : module->library->procs)
-    if (std::strcmp(proc.name, name) == 0) return proc.proc;
-  SetLastError(ERROR_PROC_NOT_FOUND);
-  return nullptr;
+void PmcFreeLibrary(HMODULE module) {
+  if (module) FreeLibrary(module);
 }
 
 // ---- the socket library ----
@@ -195,21 +112,23 @@ const Entry kIpHelper[] = {
 #undef PMC_SLOT
 
 std::mutex g_socket_lock;
-PmcModule* g_socket_module = nullptr;
+HMODULE g_socket_module = nullptr;
 bool g_ipv6 = false;
 std::mutex g_iphelp_lock;
-PmcModule* g_iphelp_module = nullptr;
+HMODULE g_iphelp_module = nullptr;
 
 void Unbind(const Entry* entries, size_t n) {
   for (size_t i = 0; i < n; ++i) *entries[i].slot = nullptr;
 }
+
+void* Bind(HMODULE module, const char* name) { return reinterpret_cast<void*>(Lookup(module, name)); }
 
 PmcLogger* SocketLogger() { return PmcModuleLogger("socket"); }
 
 int LoadSocketLibrary() {
   std::lock_guard lock(g_socket_lock);
   if (g_socket_module) return 0;
-  PmcModule* module = PmcLoadSystemDll("ws2_32.dll", 0);
+  HMODULE module = PmcLoadSystemDll("ws2_32.dll", 0);
   if (!module) module = PmcLoadSystemDll("wsock32.dll", 0);
   if (!module) return kPmcSystemError;
   if (int r = NPmcSocketAPI::set_api(module)) {
@@ -235,10 +154,10 @@ int Start(WORD version, const char* text) {
 
 }  // namespace
 
-int NPmcSocketAPI::set_api(PmcModule* module) {
+int NPmcSocketAPI::set_api(HMODULE module) {
   PmcTraceScope trace("NPmcSocketAPI::set_api", SocketLogger());
   for (const Entry& entry : kRequired) {
-    *entry.slot = reinterpret_cast<void*>(PmcGetProcAddress(module, entry.name));
+    *entry.slot = Bind(module, entry.name);
     if (!*entry.slot) {
       SocketLogger()->Output(kPmcLogError, "[NPmcSocketAPI::set_api] fail GetProcAddress \"%s\": GetLastError()=%d",
                              entry.name, static_cast<int>(GetLastError()));
@@ -246,7 +165,7 @@ int NPmcSocketAPI::set_api(PmcModule* module) {
     }
   }
   for (const Entry& entry : kOptional) {
-    *entry.slot = reinterpret_cast<void*>(PmcGetProcAddress(module, entry.name));
+    *entry.slot = Bind(module, entry.name);
     if (!*entry.slot) {
       const DWORD error = GetLastError();
       if (error == ERROR_MOD_NOT_FOUND || error == ERROR_PROC_NOT_FOUND) {
@@ -262,10 +181,10 @@ int NPmcSocketAPI::set_api(PmcModule* module) {
   return 0;
 }
 
-int NPmcIpHelpAPI::set_api(PmcModule* module) {
+int NPmcIpHelpAPI::set_api(HMODULE module) {
   PmcTraceScope trace("NPmcIpHelpAPI::set_api", SocketLogger());
   for (const Entry& entry : kIpHelper) {
-    *entry.slot = reinterpret_cast<void*>(PmcGetProcAddress(module, entry.name));
+    *entry.slot = Bind(module, entry.name);
     if (!*entry.slot)
       SocketLogger()->Output(kPmcLogError, "[NPmcIpHelpAPI::set_api] fail GetProcAddress \"%s\": GetLastError()=%d",
                              entry.name, static_cast<int>(GetLastError()));
@@ -287,7 +206,7 @@ void PmcStopWinsock() {
 int PmcLoadIpHelper() {
   std::lock_guard lock(g_iphelp_lock);
   if (g_iphelp_module) return 0;
-  PmcModule* module = PmcLoadLibrary("iphlpapi.dll", 0);
+  HMODULE module = PmcLoadLibrary("iphlpapi.dll", 0);
   if (!module) return kPmcSystemError;
   NPmcIpHelpAPI::set_api(module);
   g_iphelp_module = module;

@@ -3,76 +3,60 @@
 // on first need and every function the library uses is bound by name into
 // process-wide pointers, so that a system lacking the newer functions still
 // runs (the resolver functions decide the IPv6 capability).
-#include <cstddef>
-#include <span>
-
-#include "net/winsock_api.h"
+#include "velwin/iphlpapi.h"
 #include "velwin/win_types.h"
+#include "velwin/winsock.h"
 
-// A function that a system library exports, by name.
-struct PmcNamedProc {
-  const char* name;
-  void (*proc)();
-};
-
-// A system library of this machine: its file name and its functions.
-struct PmcSystemLibrary {
-  const char* name;
-  std::span<const PmcNamedProc> procs;
-};
-
-// A loaded module: one of the system libraries, or a library file.
-struct PmcModule;
-
-PmcModule* PmcLoadSystemDll(const char* name, int mode);
-PmcModule* PmcLoadLibrary(const char* name, int mode);
-void PmcFreeLibrary(PmcModule* module);
-// A function of a module by name; null with ERROR_PROC_NOT_FOUND when absent.
-void (*PmcGetProcAddress(PmcModule* module, const char* name))();
+// Loads a library from the system folder, respectively by its bare name.
+// Mode 1: LoadLibraryW only; 2: LoadLibraryExW with
+// LOAD_WITH_ALTERED_SEARCH_PATH only; else the first, then the second.
+HMODULE PmcLoadSystemDll(const char* name, int mode);
+HMODULE PmcLoadLibrary(const char* name, int mode);
+void PmcFreeLibrary(HMODULE module);
 
 namespace NPmcSocketAPI {
-int set_api(PmcModule* module);
+int set_api(HMODULE module);
 
-inline ws::WSAStartupFn WSAStartup = nullptr;
-inline ws::WSACleanupFn WSACleanup = nullptr;
-inline ws::WSAGetLastErrorFn WSAGetLastError = nullptr;
-inline ws::SocketFn socket = nullptr;
-inline ws::BindFn bind = nullptr;
-inline ws::HtonsFn htons = nullptr;
-inline ws::NtohsFn ntohs = nullptr;
-inline ws::GetSockNameFn getsockname = nullptr;
-inline ws::GetHostNameFn gethostname = nullptr;
-inline ws::GetHostByNameFn gethostbyname = nullptr;
-inline ws::GetSockOptFn getsockopt = nullptr;
-inline ws::SetSockOptFn setsockopt = nullptr;
-inline ws::InetAddrFn inet_addr = nullptr;
-inline ws::InetNtoaFn inet_ntoa = nullptr;
-inline ws::SendToFn sendto = nullptr;
-inline ws::RecvFromFn recvfrom = nullptr;
-inline ws::SelectFn select = nullptr;
-inline ws::CloseSocketFn closesocket = nullptr;
-inline ws::GetHostByAddrFn gethostbyaddr = nullptr;
-inline ws::GetServByNameFn getservbyname = nullptr;
-inline ws::HtonlFn htonl = nullptr;
-inline ws::NtohlFn ntohl = nullptr;
-inline ws::ConnectFn connect = nullptr;
-inline ws::ListenFn listen = nullptr;
-inline ws::IoctlSocketFn ioctlsocket = nullptr;
-inline ws::RecvFn recv = nullptr;
-inline ws::SendFn send = nullptr;
-inline ws::AcceptFn accept = nullptr;
-inline ws::WSAFDIsSetFn WSAFDIsSet = nullptr;
-inline ws::GetAddrInfoFn getaddrinfo = nullptr;
-inline ws::GetNameInfoFn getnameinfo = nullptr;
-inline ws::FreeAddrInfoFn freeaddrinfo = nullptr;
+inline LPFN_WSASTARTUP WSAStartup = nullptr;
+inline LPFN_WSACLEANUP WSACleanup = nullptr;
+inline LPFN_WSAGETLASTERROR WSAGetLastError = nullptr;
+inline LPFN_SOCKET socket = nullptr;
+inline LPFN_BIND bind = nullptr;
+inline LPFN_HTONS htons = nullptr;
+inline LPFN_NTOHS ntohs = nullptr;
+inline LPFN_GETSOCKNAME getsockname = nullptr;
+inline LPFN_GETHOSTNAME gethostname = nullptr;
+inline LPFN_GETHOSTBYNAME gethostbyname = nullptr;
+inline LPFN_GETSOCKOPT getsockopt = nullptr;
+inline LPFN_SETSOCKOPT setsockopt = nullptr;
+inline LPFN_INET_ADDR inet_addr = nullptr;
+inline LPFN_INET_NTOA inet_ntoa = nullptr;
+inline LPFN_SENDTO sendto = nullptr;
+inline LPFN_RECVFROM recvfrom = nullptr;
+inline LPFN_SELECT select = nullptr;
+inline LPFN_CLOSESOCKET closesocket = nullptr;
+inline LPFN_GETHOSTBYADDR gethostbyaddr = nullptr;
+inline LPFN_GETSERVBYNAME getservbyname = nullptr;
+inline LPFN_HTONL htonl = nullptr;
+inline LPFN_NTOHL ntohl = nullptr;
+inline LPFN_CONNECT connect = nullptr;
+inline LPFN_LISTEN listen = nullptr;
+inline LPFN_IOCTLSOCKET ioctlsocket = nullptr;
+inline LPFN_RECV recv = nullptr;
+inline LPFN_SEND send = nullptr;
+inline LPFN_ACCEPT accept = nullptr;
+inline LPFN_WSAFDISSET WSAFDIsSet = nullptr;
+inline LPFN_GETADDRINFO getaddrinfo = nullptr;
+inline LPFN_GETNAMEINFO getnameinfo = nullptr;
+inline LPFN_FREEADDRINFO freeaddrinfo = nullptr;
 }  // namespace NPmcSocketAPI
 
 namespace NPmcIpHelpAPI {
-int set_api(PmcModule* module);
+int set_api(HMODULE module);
 
-inline ws::GetBestInterfaceExFn GetBestInterfaceEx = nullptr;
-inline ws::GetAdaptersInfoFn GetAdaptersInfo = nullptr;
-inline ws::GetAdaptersAddressesFn GetAdaptersAddresses = nullptr;
+inline LPFN_GETBESTINTERFACEEX GetBestInterfaceEx = nullptr;
+inline LPFN_GETADAPTERSINFO GetAdaptersInfo = nullptr;
+inline LPFN_GETADAPTERSADDRESSES GetAdaptersAddresses = nullptr;
 }  // namespace NPmcIpHelpAPI
 
 // Loads and binds the socket library once: 0, -10, or the binding's failure.
@@ -87,15 +71,10 @@ void PmcStopWinsock();
 // Loads "iphlpapi.dll" once: 0, or -10.
 int PmcLoadIpHelper();
 
-// The system libraries of this machine (ws2_32.dll, wsock32.dll,
-// iphlpapi.dll) and its system folder; tests replace them.
-std::span<const PmcSystemLibrary> PmcSystemLibraries();
-void PmcSetSystemLibrariesForTesting(std::span<const PmcSystemLibrary> libraries);
+// For tests: the system folder to load from (null: the machine's), the
+// lookup the bindings use in place of GetProcAddress (null: GetProcAddress),
+// and forgetting both bindings so that the next call loads again.
+using PmcProcLookup = FARPROC (*)(HMODULE module, const char* name);
 void PmcSetSystemDirectoryForTesting(const WCHAR* directory);
-// Forgets both bindings so that the next call loads again.
+void PmcSetProcLookupForTesting(PmcProcLookup lookup);
 void PmcResetSocketApiForTesting();
-
-// The functions of this machine's socket library and IP helper, for tests
-// that build a system lacking some of them.
-std::span<const PmcNamedProc> PmcBuiltinSocketFunctions();
-std::span<const PmcNamedProc> PmcBuiltinIpHelperFunctions();
