@@ -39,14 +39,8 @@ CDxdTree::~CDxdTree() = default;
 void CDxdTree::Fail(const std::string& message) {
   // The file being read, else the includer whose include failed to open.
   const Reader* where = reader_ ? reader_.get() : set_aside_.empty() ? nullptr : set_aside_.back().get();
-  if (where) {
-    error_file_ = where->path;
-    error_line_ = where->LineAt(where->position == 0 ? 0 : where->position - 1);
-  } else {
-    error_file_.clear();
-    error_line_ = 0;
-  }
-  throw std::invalid_argument(message);
+  if (!where) throw CDxdSyntaxError(message, {}, 0);
+  throw CDxdSyntaxError(message, where->path, where->LineAt(where->position == 0 ? 0 : where->position - 1));
 }
 
 void CDxdTree::AddFile(LPCWSTR path) {

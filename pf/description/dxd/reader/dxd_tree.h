@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,20 @@
 namespace Qvpf {
 
 class DxdImage;
+
+// The reader's error: what() is the error text alone; the file being read
+// and its line (0 when no file was open) are kept beside it for tools.
+class CDxdSyntaxError : public std::invalid_argument {
+ public:
+  CDxdSyntaxError(const std::string& message, std::u16string file, int line)
+      : std::invalid_argument(message), file_(std::move(file)), line_(line) {}
+  const std::u16string& File() const { return file_; }
+  int Line() const { return line_; }
+
+ private:
+  std::u16string file_;
+  int line_;
+};
 
 class CDxdTree {
  public:
@@ -73,11 +88,6 @@ class CDxdTree {
   virtual int ClassOf(int c) const;
   virtual void AppendChar(int c);
 
-  // Where the last error was met, for messages of tools: the file being
-  // read and its line (0 when no file was open). Not part of the error.
-  const std::u16string& ErrorFile() const { return error_file_; }
-  int ErrorLine() const { return error_line_; }
-
   // Deepest chain of includes followed.
   static constexpr int kMaxIncludeDepth = 32;
 
@@ -105,8 +115,6 @@ class CDxdTree {
 
   std::vector<std::unique_ptr<Reader>> set_aside_;  // includers' readers
   std::vector<std::u16string> open_files_;         // include chain, folded case
-  std::u16string error_file_;
-  int error_line_ = 0;
 };
 
 }  // namespace Qvpf

@@ -80,16 +80,11 @@ TEST_F(DxdTreeTest, ErrorsNameTheFileAndLine) {
   try {
     CDxdTree tree(path.c_str());
     FAIL();
-  } catch (const std::invalid_argument& e) {
+  } catch (const CDxdSyntaxError& e) {
     EXPECT_STREQ(e.what(), "too many close braces");
+    EXPECT_EQ(e.File(), path);
+    EXPECT_EQ(e.Line(), 3);
   }
-  // The location is kept by the tree until it is gone; read it through a
-  // tree built in two steps.
-  const std::u16string ok = WriteDxdFile(u"C:\\dxd\\ok.dxd", "*A: 1\r\n");
-  CDxdTree tree(ok.c_str());
-  EXPECT_THROW(tree.AddFile(path.c_str()), std::invalid_argument);
-  EXPECT_EQ(tree.ErrorFile(), path);
-  EXPECT_EQ(tree.ErrorLine(), 3);
 }
 
 TEST_F(DxdTreeTest, IncludesAndMissingFiles) {
@@ -104,11 +99,11 @@ TEST_F(DxdTreeTest, IncludesAndMissingFiles) {
   try {
     tree.AddFile(missing.c_str());
     FAIL();
-  } catch (const std::invalid_argument& e) {
+  } catch (const CDxdSyntaxError& e) {
     EXPECT_STREQ(e.what(), "C:\\dxd\\nothere.dxd is not found");
+    EXPECT_EQ(e.File(), missing);
+    EXPECT_EQ(e.Line(), 2);
   }
-  EXPECT_EQ(tree.ErrorFile(), missing);
-  EXPECT_EQ(tree.ErrorLine(), 2);
   EXPECT_THROW(CDxdTree(u"C:\\dxd\\absent.dxd"), std::invalid_argument);
 }
 
@@ -120,10 +115,10 @@ TEST_F(DxdTreeTest, IncludeInsideABlockLacksItsCloseBrace) {
   try {
     tree.AddFile(top.c_str());
     FAIL();
-  } catch (const std::invalid_argument& e) {
+  } catch (const CDxdSyntaxError& e) {
     EXPECT_STREQ(e.what(), "lack of close brace");
+    EXPECT_EQ(e.File(), inner);
   }
-  EXPECT_EQ(tree.ErrorFile(), inner);
 }
 
 TEST_F(DxdTreeTest, IncludeCyclesAreStopped) {
