@@ -16,7 +16,7 @@ namespace {
 struct Token {
   std::u16string text;  // literal text when index is 0
   int index = 0;        // insert number 1..99
-  text::FormatSpec spec;
+  text::Conversion conversion;
 };
 
 // A pattern split into literal text and inserts. Every insert's argument
@@ -61,19 +61,19 @@ DWORD Parse(std::u16string_view pattern, bool ignore_inserts, Parsed* parsed) {
       i = end;
       continue;
     }
-    text::FormatSpec spec;
-    spec.type = u's';
+    text::Conversion conversion;
+    conversion.type = u's';
     if (end < pattern.size() && pattern[end] == u'!') {
       const size_t close = pattern.find(u'!', end + 1);
       if (close == std::u16string_view::npos) return ERROR_INVALID_PARAMETER;
       const std::u16string_view format = pattern.substr(end + 1, close - end - 1);
-      if (format.empty() || text::ParseSpec(format, &spec) != format.size()) return ERROR_INVALID_PARAMETER;
+      if (format.empty() || text::ParseConversion(format, &conversion) != format.size()) return ERROR_INVALID_PARAMETER;
       end = close + 1;
     }
     flush();
-    parsed->tokens.push_back({{}, index, spec});
+    parsed->tokens.push_back({{}, index, conversion});
     if (parsed->kinds.size() < static_cast<size_t>(index)) parsed->kinds.resize(index);
-    if (!parsed->kinds[index - 1]) parsed->kinds[index - 1] = text::KindOf(spec);
+    if (!parsed->kinds[index - 1]) parsed->kinds[index - 1] = text::KindOf(conversion);
     i = end;
   }
   flush();
@@ -84,7 +84,7 @@ std::u16string Render(const Parsed& parsed, const std::vector<uint64_t>& values)
   std::u16string out;
   for (const auto& token : parsed.tokens) {
     if (token.index == 0) out += token.text;
-    else text::AppendConverted(&out, token.spec, values[token.index - 1]);
+    else text::AppendConverted(&out, token.conversion, values[token.index - 1]);
   }
   return out;
 }

@@ -29,11 +29,11 @@ bool ReadNumber(std::u16string_view text, size_t* pos, int* value) {
 
 void Pad(std::u16string* out, size_t count, char16_t c) { out->append(count, c); }
 
-void AppendField(std::u16string* out, const FormatSpec& spec, std::u16string_view body) {
-  const size_t width = static_cast<size_t>(spec.width);
+void AppendField(std::u16string* out, const Conversion& conversion, std::u16string_view body) {
+  const size_t width = static_cast<size_t>(conversion.width);
   if (body.size() >= width) {
     out->append(body);
-  } else if (spec.left) {
+  } else if (conversion.left) {
     out->append(body);
     Pad(out, width - body.size(), u' ');
   } else {
@@ -42,13 +42,13 @@ void AppendField(std::u16string* out, const FormatSpec& spec, std::u16string_vie
   }
 }
 
-void AppendInteger(std::u16string* out, const FormatSpec& spec, uint64_t value) {
-  const ArgKind kind = KindOf(spec);
+void AppendInteger(std::u16string* out, const Conversion& conversion, uint64_t value) {
+  const ArgKind kind = KindOf(conversion);
   bool negative = false;
   uint64_t magnitude = value;
-  const bool is_signed = spec.type == u'd' || spec.type == u'i';
+  const bool is_signed = conversion.type == u'd' || conversion.type == u'i';
   if (kind == ArgKind::kInt32) {
-    if (spec.size == FormatSpec::Size::kShort) {
+    if (conversion.size == Conversion::Size::kShort) {
       magnitude = is_signed ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(value)))
                             : static_cast<uint16_t>(value);
     } else {
@@ -62,34 +62,34 @@ void AppendInteger(std::u16string* out, const FormatSpec& spec, uint64_t value) 
   }
   unsigned base = 10;
   const char* digits = "0123456789abcdef";
-  if (spec.type == u'x') base = 16;
-  if (spec.type == u'X' || spec.type == u'p') base = 16, digits = "0123456789ABCDEF";
-  if (spec.type == u'o') base = 8;
+  if (conversion.type == u'x') base = 16;
+  if (conversion.type == u'X' || conversion.type == u'p') base = 16, digits = "0123456789ABCDEF";
+  if (conversion.type == u'o') base = 8;
 
   std::u16string number;
   for (uint64_t v = magnitude; v; v /= base) number.insert(number.begin(), static_cast<char16_t>(digits[v % base]));
-  int precision = spec.precision;
-  if (spec.type == u'p') precision = 16;
+  int precision = conversion.precision;
+  if (conversion.type == u'p') precision = 16;
   if (precision < 0) precision = 1;
   if (number.size() < static_cast<size_t>(precision)) number.insert(0, precision - number.size(), u'0');
 
   std::u16string prefix;
   if (negative) prefix = u"-";
-  else if (is_signed && spec.plus) prefix = u"+";
-  else if (is_signed && spec.space) prefix = u" ";
-  if (spec.alt && magnitude != 0 && base == 16) prefix += spec.type == u'X' ? u"0X" : u"0x";
-  if (spec.alt && base == 8 && number[0] != u'0') number.insert(0, 1, u'0');
+  else if (is_signed && conversion.plus) prefix = u"+";
+  else if (is_signed && conversion.space) prefix = u" ";
+  if (conversion.alt && magnitude != 0 && base == 16) prefix += conversion.type == u'X' ? u"0X" : u"0x";
+  if (conversion.alt && base == 8 && number[0] != u'0') number.insert(0, 1, u'0');
 
   const size_t length = prefix.size() + number.size();
-  if (spec.zero && !spec.left && spec.precision < 0 && length < static_cast<size_t>(spec.width))
-    number.insert(0, spec.width - length, u'0');
-  AppendField(out, spec, prefix + number);
+  if (conversion.zero && !conversion.left && conversion.precision < 0 && length < static_cast<size_t>(conversion.width))
+    number.insert(0, conversion.width - length, u'0');
+  AppendField(out, conversion, prefix + number);
 }
 
-bool IsWideString(const FormatSpec& spec) {
-  if (spec.size == FormatSpec::Size::kShort) return false;
-  if (spec.size == FormatSpec::Size::kLong) return true;
-  return spec.type == u's' || spec.type == u'c';
+bool IsWideString(const Conversion& conversion) {
+  if (conversion.size == Conversion::Size::kShort) return false;
+  if (conversion.size == Conversion::Size::kLong) return true;
+  return conversion.type == u's' || conversion.type == u'c';
 }
 
 std::u16string FromNarrow(std::string_view bytes) {
@@ -100,8 +100,8 @@ std::u16string FromNarrow(std::string_view bytes) {
 
 }  // namespace
 
-size_t ParseSpec(std::u16string_view text, FormatSpec* spec) {
-  FormatSpec s;
+size_t ParseConversion(std::u16string_view text, Conversion* conversion) {
+  Conversion s;
   size_t i = 0;
   for (; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -118,11 +118,11 @@ size_t ParseSpec(std::u16string_view text, FormatSpec* spec) {
     if (!ReadNumber(text, &i, &s.precision)) return 0;
   }
   const std::u16string_view rest = text.substr(i);
-  if (rest.starts_with(u"I64")) s.size = FormatSpec::Size::kLongLong, i += 3;
-  else if (rest.starts_with(u"ll")) s.size = FormatSpec::Size::kLongLong, i += 2;
-  else if (rest.starts_with(u"I") || rest.starts_with(u"z")) s.size = FormatSpec::Size::kPointer, i += 1;
-  else if (rest.starts_with(u"l") || rest.starts_with(u"w")) s.size = FormatSpec::Size::kLong, i += 1;
-  else if (rest.starts_with(u"h")) s.size = FormatSpec::Size::kShort, i += 1;
+  if (rest.starts_with(u"I64")) s.size = Conversion::Size::kLongLong, i += 3;
+  else if (rest.starts_with(u"ll")) s.size = Conversion::Size::kLongLong, i += 2;
+  else if (rest.starts_with(u"I") || rest.starts_with(u"z")) s.size = Conversion::Size::kPointer, i += 1;
+  else if (rest.starts_with(u"l") || rest.starts_with(u"w")) s.size = Conversion::Size::kLong, i += 1;
+  else if (rest.starts_with(u"h")) s.size = Conversion::Size::kShort, i += 1;
   if (i >= text.size()) return 0;
   switch (text[i]) {
     case u'c': case u'C': case u'd': case u'i': case u'u': case u'x': case u'X':
@@ -132,26 +132,26 @@ size_t ParseSpec(std::u16string_view text, FormatSpec* spec) {
     default:
       return 0;
   }
-  *spec = s;
+  *conversion = s;
   return i + 1;
 }
 
-ArgKind KindOf(const FormatSpec& spec) {
-  if (spec.type == u's' || spec.type == u'S' || spec.type == u'p') return ArgKind::kPointer;
-  if (spec.size == FormatSpec::Size::kLongLong || spec.size == FormatSpec::Size::kPointer) return ArgKind::kInt64;
+ArgKind KindOf(const Conversion& conversion) {
+  if (conversion.type == u's' || conversion.type == u'S' || conversion.type == u'p') return ArgKind::kPointer;
+  if (conversion.size == Conversion::Size::kLongLong || conversion.size == Conversion::Size::kPointer) return ArgKind::kInt64;
   return ArgKind::kInt32;  // LONG is 32-bit: %ld and %lu too
 }
 
-void AppendConverted(std::u16string* out, const FormatSpec& spec, uint64_t value) {
-  const bool wide = IsWideString(spec);
-  if (spec.type == u'c' || spec.type == u'C') {
+void AppendConverted(std::u16string* out, const Conversion& conversion, uint64_t value) {
+  const bool wide = IsWideString(conversion);
+  if (conversion.type == u'c' || conversion.type == u'C') {
     const std::u16string ch = wide ? std::u16string(1, static_cast<char16_t>(value))
                                    : FromNarrow(std::string(1, static_cast<char>(value)));
-    AppendField(out, spec, ch);
-  } else if (spec.type == u's' || spec.type == u'S') {
+    AppendField(out, conversion, ch);
+  } else if (conversion.type == u's' || conversion.type == u'S') {
     const void* p = reinterpret_cast<const void*>(static_cast<uintptr_t>(value));
     std::u16string text;
-    const size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
+    const size_t limit = conversion.precision < 0 ? SIZE_MAX : static_cast<size_t>(conversion.precision);
     if (!p) {
       text = u"(null)";
     } else if (wide) {
@@ -166,9 +166,9 @@ void AppendConverted(std::u16string* out, const FormatSpec& spec, uint64_t value
       text = FromNarrow(std::string_view(a, n));
     }
     if (text.size() > limit) text.resize(limit);
-    AppendField(out, spec, text);
+    AppendField(out, conversion, text);
   } else {
-    AppendInteger(out, spec, value);
+    AppendInteger(out, conversion, value);
   }
 }
 
@@ -188,8 +188,8 @@ int WINAPI wvsprintfW(LPWSTR lpOutput, LPCWSTR lpFormat, va_list arglist) {
       out.push_back(format[i++]);
       continue;
     }
-    text::FormatSpec spec;
-    const size_t used = text::ParseSpec(format.substr(i + 1), &spec);
+    text::Conversion conversion;
+    const size_t used = text::ParseConversion(format.substr(i + 1), &conversion);
     if (used == 0) {
       // "%%" and an unknown conversion print the character after the '%'.
       if (i + 1 < format.size()) out.push_back(format[i + 1]);
@@ -197,12 +197,12 @@ int WINAPI wvsprintfW(LPWSTR lpOutput, LPCWSTR lpFormat, va_list arglist) {
       continue;
     }
     uint64_t value = 0;
-    switch (text::KindOf(spec)) {
+    switch (text::KindOf(conversion)) {
       case text::ArgKind::kInt32: value = static_cast<uint32_t>(va_arg(args, int)); break;
       case text::ArgKind::kInt64: value = static_cast<uint64_t>(va_arg(args, long long)); break;
       case text::ArgKind::kPointer: value = reinterpret_cast<uintptr_t>(va_arg(args, void*)); break;
     }
-    text::AppendConverted(&out, spec, value);
+    text::AppendConverted(&out, conversion, value);
     i += 1 + used;
   }
   va_end(args);

@@ -8,7 +8,7 @@
 
 namespace velwin::text {
 
-struct FormatSpec {
+struct Conversion {
   bool left = false, zero = false, plus = false, space = false, alt = false;
   int width = 0;
   int precision = -1;
@@ -22,12 +22,12 @@ enum class ArgKind { kInt32, kInt64, kPointer };
 
 // Parses one conversion that starts after the '%' (or inside "!...!").
 // Returns the number of units read, 0 when there is no valid conversion.
-size_t ParseSpec(std::u16string_view text, FormatSpec* spec);
+size_t ParseConversion(std::u16string_view text, Conversion* conversion);
 
-ArgKind KindOf(const FormatSpec& spec);
+ArgKind KindOf(const Conversion& conversion);
 
-// Appends one value converted as spec says; for kInt32 only the low 32 bits
+// Appends one value converted as conversion says; for kInt32 only the low 32 bits
 // count. Narrow strings are read in the ANSI code page.
-void AppendConverted(std::u16string* out, const FormatSpec& spec, uint64_t value);
+void AppendConverted(std::u16string* out, const Conversion& conversion, uint64_t value);
 
 }  // namespace velwin::text
