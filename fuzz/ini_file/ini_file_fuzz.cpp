@@ -10,6 +10,7 @@
 #include <string>
 
 #include "velwin/ini.h"
+#include "velwin/sysroot.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string folder = (std::filesystem::temp_directory_path() / "vel-ini-fuzz-XXXXXX").string();
   if (!mkdtemp(folder.data())) std::abort();
   g_file = velwin::ToUtf16(folder + "/f.ini");
+  // The machine's settings (its code page) come from a root of our own.
+  velwin::SetSystemRoot(std::filesystem::path(folder) / "root");
   std::atexit([] { std::filesystem::remove_all(std::filesystem::path(velwin::ToUtf8(g_file)).parent_path()); });
   return 0;
 }

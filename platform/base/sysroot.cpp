@@ -49,8 +49,6 @@ store::Db& SettingsDb() {
 std::filesystem::path SystemRoot() {
   std::lock_guard lock(g_root_mutex);
   if (g_root.empty()) g_root = DefaultRoot();
-  std::error_code ec;
-  std::filesystem::create_directories(g_root, ec);
   return g_root;
 }
 

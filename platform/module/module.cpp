@@ -440,6 +440,10 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   // Exports by ordinal do not exist here.
   if (reinterpret_cast<uintptr_t>(lpProcName) >> 16 == 0) return Fail(ERROR_PROC_NOT_FOUND, static_cast<FARPROC>(nullptr));
   void* address = FindOwnSymbol(*m, lpProcName);
+  // System functions that share their name with the C library's carry a
+  // prefix in the platform layer (see velwin/winsock.h).
+  if (!address && m->map == MapOfAddress(reinterpret_cast<const void*>(&SelfAnchor)))
+    address = FindOwnSymbol(*m, (std::string("velsys_") + lpProcName).c_str());
   if (!address) return Fail(ERROR_PROC_NOT_FOUND, static_cast<FARPROC>(nullptr));
   return reinterpret_cast<FARPROC>(address);
 }

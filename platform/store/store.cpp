@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "velwin/sysroot.h"
@@ -28,7 +29,10 @@ thread_local ThreadConnection t_connection;
 
 struct DbAccess {
   static std::unique_ptr<Db> Open() {
-    const auto path = SystemRoot() / "machine.db";
+    const auto root = SystemRoot();
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);  // a new machine starts empty
+    const auto path = root / "machine.db";
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

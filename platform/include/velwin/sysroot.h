@@ -12,7 +12,7 @@
 
 namespace velwin {
 
-// The current system root (created on first use).
+// The current system root (its folder is made when the machine is first used).
 VELWIN_EXPORT std::filesystem::path SystemRoot();
 
 // Switches this process to another root (hosts, tests). Open stores are

@@ -1,0 +1,35 @@
+#pragma once
+// A Net-SNMP agent of our own on loopback for one test program: started on
+// a free port with the configuration kept beside the tests, stopped at the
+// end.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pmc_test {
+
+class SnmpAgent {
+ public:
+  // Starts snmpd; false with a reason when it cannot.
+  bool Start(std::string* why);
+  void Stop();
+  ~SnmpAgent() { Stop(); }
+
+  uint16_t port() const { return port_; }
+  bool has_ipv6() const { return ipv6_; }
+
+  // Sends one datagram to the agent and waits up to wait_ms for one answer;
+  // empty when none came.
+  std::vector<uint8_t> Exchange(const std::vector<uint8_t>& request, int wait_ms = 2000, bool ipv6 = false) const;
+
+ private:
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+  bool ipv6_ = false;
+  std::filesystem::path folder_;
+};
+
+}  // namespace pmc_test

@@ -1,0 +1,79 @@
+#include "description/file/qv_file.h"
+
+#include "velwin/utf.h"
+
+namespace Qvpf {
+
+CQvFile::~CQvFile() { Close(); }
+
+bool CQvFile::Open(LPCWSTR path, int mode) {
+  Close();
+  HANDLE h = mode == kWrite
+                 ? CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                 : CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  handle_ = h;
+  return true;
+}
+
+void CQvFile::Close() {
+  if (handle_) {
+    CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+}
+
+int CQvFile::ReadByte() {
+  BYTE b = 0;
+  return Read(&b, 1) == 1 ? b : -1;
+}
+
+DWORD CQvFile::Read(void* buffer, DWORD count) {
+  DWORD done = 0;
+  if (!handle_ || !ReadFile(handle_, buffer, count, &done, nullptr)) return 0;
+  return done;
+}
+
+DWORD CQvFile::Write(const void* buffer, DWORD count) {
+  DWORD done = 0;
+  if (!handle_ || !WriteFile(handle_, buffer, count, &done, nullptr)) return 0;
+  return done;
+}
+
+int CQvFile::IsEof() {
+  if (!handle_) return 1;
+  const DWORD here = SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
+  const DWORD end = SetFilePointer(handle_, 0, nullptr, FILE_END);
+  SetFilePointer(handle_, static_cast<LONG>(here), nullptr, FILE_BEGIN);
+  return here == end ? 1 : 0;
+}
+
+DWORD CQvFile::GetSize() {
+  if (!handle_) return 0;
+  const DWORD here = SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
+  const DWORD end = SetFilePointer(handle_, 0, nullptr, FILE_END);
+  SetFilePointer(handle_, static_cast<LONG>(here), nullptr, FILE_BEGIN);
+  return end;
+}
+
+DWORD GetFileSizeByName(LPCWSTR path) {
+  WIN32_FIND_DATAW data{};
+  return FileExists(path, &data) ? data.nFileSizeLow : 0;
+}
+
+bool FileExists(LPCWSTR path, WIN32_FIND_DATAW* data) {
+  WIN32_FIND_DATAW local{};
+  HANDLE find = FindFirstFileW(path, data ? data : &local);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return true;
+}
+
+bool IsNonPipePath(std::u16string_view path) {
+  if (path.empty()) return false;
+  constexpr std::u16string_view kPipe = u"\\\\.\\pipe\\";
+  return !(path.size() >= kPipe.size() && velwin::EqualNoCase(path.substr(0, kPipe.size()), kPipe));
+}
+
+}  // namespace Qvpf

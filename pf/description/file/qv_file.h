@@ -1,0 +1,46 @@
+#pragma once
+// The file object through which description files, caches and job files are
+// read and written, and small questions about files by name.
+#include <string_view>
+
+#include "velwin/files.h"
+#include "velwin/win_types.h"
+
+namespace Qvpf {
+
+class CQvFile {
+ public:
+  enum Mode { kRead = 0, kWrite = 1 };
+
+  CQvFile() = default;
+  CQvFile(const CQvFile&) = delete;
+  CQvFile& operator=(const CQvFile&) = delete;
+  virtual ~CQvFile();
+
+  // Mode 1 creates or truncates for writing; any other mode opens an
+  // existing file for sequential reading. Both share reading.
+  virtual bool Open(LPCWSTR path, int mode);
+  virtual void Close();
+  // 0..255, or -1 at the end or without a file.
+  virtual int ReadByte();
+  virtual DWORD Read(void* buffer, DWORD count);
+  virtual DWORD Write(const void* buffer, DWORD count);
+  // 1 at the end of the file or without a file.
+  virtual int IsEof();
+  // Low 32 bits of the size; the position is kept.
+  virtual DWORD GetSize();
+
+  bool IsOpen() const { return handle_ != nullptr; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// Low 32 bits of the size FindFirstFileW reports; 0 when nothing is found.
+DWORD GetFileSizeByName(LPCWSTR path);
+// True when FindFirstFileW finds the path (wildcards count); data filled.
+bool FileExists(LPCWSTR path, WIN32_FIND_DATAW* data);
+// False for an empty path and for one under "\\.\pipe\".
+bool IsNonPipePath(std::u16string_view path);
+
+}  // namespace Qvpf
