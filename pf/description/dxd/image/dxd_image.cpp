@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "description/dxd/reader/dxd_io.h"
+#include "description/file/qv_file.h"
 #include "description/dxd/reader/dxd_tree.h"
 
 namespace Qvpf {
@@ -206,10 +206,13 @@ DxdImage LoadDxdImageFromMemory(const void* bytes, size_t size) {
 }
 
 DxdImage LoadDxdImage(LPCWSTR path) {
-  const DWORD size = dxdio::FileSizeByName(path);
+  const DWORD size = GetFileSizeByName(path);
   if (size <= kDxdHeaderSize) return MakeEmptyDxdImage();
-  std::string bytes;
-  if (!dxdio::ReadBytes(path, size, &bytes) || bytes.size() != size) return MakeEmptyDxdImage();
+  CQvFile file;
+  if (!file.Open(path, CQvFile::kRead)) return MakeEmptyDxdImage();
+  std::vector<uint8_t> bytes(size);
+  if (file.Read(bytes.data(), size) != size) return MakeEmptyDxdImage();
+  file.Close();
   return LoadDxdImageFromMemory(bytes.data(), bytes.size());
 }
 

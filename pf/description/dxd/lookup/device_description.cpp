@@ -80,7 +80,7 @@ uint32_t CDeviceDescription_PlugIn_bin::RunStart(const DxdNodeRef* parent) const
 HRESULT CDeviceDescription_PlugIn_bin::FindAllNodes(const DxdNodeRef* parent, const char* keyword,
                                                     std::vector<DxdNodeRef>* out) {
   if (!keyword || !out) return E_FAIL;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   const uint16_t hash = DxdTextHash(keyword);
   FOR_EACH_CHILD(n, RunStart(parent)) {
     if (KeyMatches(image_, image_.nodes[n], keyword, hash, false)) out->push_back(DxdNodeRef{0, n});
@@ -91,7 +91,7 @@ HRESULT CDeviceDescription_PlugIn_bin::FindAllNodes(const DxdNodeRef* parent, co
 HRESULT CDeviceDescription_PlugIn_bin::GetValueList(const DxdNodeRef* parent, std::vector<std::string>* out,
                                                     const char* keyword, bool prefix) {
   if (!keyword || !out) return E_FAIL;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   const uint16_t hash = DxdTextHash(keyword);
   FOR_EACH_CHILD(n, RunStart(parent)) {
     if (KeyMatches(image_, image_.nodes[n], keyword, hash, prefix)) out->emplace_back(image_.Text(image_.nodes[n].value));
@@ -125,7 +125,7 @@ DWORD CDeviceDescription_PlugIn_bin::GetValueArray(const DxdNodeRef* parent, con
 HRESULT CDeviceDescription_PlugIn_bin::GetValueArrayCached(const DxdNodeRef* parent, const char* const** array,
                                                            DWORD* count, const char* keyword, bool prefix) {
   if (!keyword) return E_FAIL;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   const uint32_t start = RunStart(parent);
   const char* const* values = kEmptyArray;
   DWORD found = 0;
@@ -163,7 +163,7 @@ HRESULT CDeviceDescription_PlugIn_bin::FindNode(const DxdNodeRef* parent, DxdNod
                                                 const char* value) {
   if (!out || !keyword || !value) return E_FAIL;
   if (!*keyword) return E_INVALIDARG;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   if (std::strcmp(keyword, "*Feature:") == 0) {
     // Features are found by name wherever the caller looks from.
     if (feature_index_.empty()) {
@@ -195,7 +195,7 @@ HRESULT CDeviceDescription_PlugIn_bin::FindNthNode(const DxdNodeRef* parent, Dxd
                                                    DWORD n) {
   if (!out || !keyword) return E_FAIL;
   if (!*keyword) return E_INVALIDARG;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   const uint16_t hash = DxdTextHash(keyword);
   DWORD seen = 0;
   FOR_EACH_CHILD(i, RunStart(parent)) {
@@ -217,7 +217,7 @@ const char* CDeviceDescription_PlugIn_bin::GetNodeValue(const DxdNodeRef* node) 
 
 HRESULT CDeviceDescription_PlugIn_bin::GetNodeValueAndSize(const DxdNodeRef* node, const char** text, DWORD* size) {
   if (!node) return S_OK;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   // A handle that names no entry (node 0, a terminator, past the table).
   if (!IsEntry(node->node)) return E_INVALIDARG;
   const char* value = image_.Text(image_.nodes[node->node].value);
@@ -229,7 +229,7 @@ HRESULT CDeviceDescription_PlugIn_bin::GetNodeValueAndSize(const DxdNodeRef* nod
 HRESULT CDeviceDescription_PlugIn_bin::GetNthValue(const DxdNodeRef* parent, const char** text, DWORD* size,
                                                    const char* keyword, DWORD n) {
   if (!text || !keyword || !*keyword) return E_INVALIDARG;
-  std::lock_guard guard(lock_);
+  CCriticalSection2::Guard guard(lock_);
   DxdNodeRef found;
   const HRESULT hr = FindNthNode(parent, &found, keyword, n);
   if (hr != S_OK) return hr;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "description/dxd/image/dxd_image.h"
+#include "description/globals/critical_section.h"
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
@@ -91,7 +91,7 @@ class CDeviceDescription_PlugIn_bin : public CDeviceDescription_PlugIn {
   DxdImage image_;
   std::map<std::string, std::pair<std::unique_ptr<const char*[]>, DWORD>> array_cache_;
   std::unordered_map<std::string, uint32_t> feature_index_;
-  std::recursive_mutex lock_;
+  CCriticalSection2 lock_;  // re-entrant
 };
 
 }  // namespace Qvpf

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "description/dxd/image/dxd_image.h"
-#include "description/dxd/reader/dxd_io.h"
+#include "description/text/string_convert.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
@@ -82,8 +82,9 @@ bool CDxdTree::TraceTree(const CParseNode* node, int depth) const {
 void CDxdTree::OpenFile(LPCWSTR path) {
   auto reader = std::make_unique<Reader>();
   reader->path = velwin::WideView(path);
-  if (!dxdio::ReadBytes(path, dxdio::FileSizeByName(path), &reader->data))
-    Fail(dxdio::ToUtf8(reader->path) + " is not found");
+  if (!reader->file.Open(path, CQvFile::kRead)) Fail(WStringToUtf8(reader->path) + " is not found");
+  reader->data.resize(reader->file.GetSize());
+  reader->data.resize(reader->file.Read(reader->data.data(), static_cast<DWORD>(reader->data.size())));
   reader_ = std::move(reader);
   pushed_ = -1;
   escape_ = false;
@@ -116,10 +117,11 @@ std::u16string CDxdTree::FolderOf(std::u16string_view path) const {
 }
 
 bool CDxdTree::IsCompiledFile(LPCWSTR path) {
-  if (dxdio::FileSizeByName(path) <= kDxdHeaderSize) return false;
-  std::string head;
-  if (!dxdio::ReadBytes(path, kDxdHeaderSize, &head)) Fail(dxdio::ToUtf8(velwin::WideView(path)) + " is not found");
-  return head.size() == kDxdHeaderSize && head[0] == 0 && head[1] == 0;
+  if (GetFileSizeByName(path) <= kDxdHeaderSize) return false;
+  CQvFile file;
+  if (!file.Open(path, CQvFile::kRead)) Fail(WStringToUtf8(velwin::WideView(path)) + " is not found");
+  uint8_t head[kDxdHeaderSize];
+  return file.Read(head, kDxdHeaderSize) == kDxdHeaderSize && head[0] == 0 && head[1] == 0;
 }
 
 // ---- Tokens ----
@@ -323,15 +325,15 @@ void CDxdTree::ParseFile(LPCWSTR path) {
   const std::u16string name(velwin::WideView(path));
   const std::u16string folded = velwin::FoldCase(name);
   if (std::find(open_files_.begin(), open_files_.end(), folded) != open_files_.end())
-    Fail(dxdio::ToUtf8(name) + " is included recursively");
-  if (static_cast<int>(open_files_.size()) > kMaxIncludeDepth) Fail(dxdio::ToUtf8(name) + " is included too deeply");
+    Fail(WStringToUtf8(name) + " is included recursively");
+  if (static_cast<int>(open_files_.size()) > kMaxIncludeDepth) Fail(WStringToUtf8(name) + " is included too deeply");
 
   OpenFile(path);
   open_files_.push_back(folded);
   while (ReadLine()) {
     const std::string& token = tokens_[0];
     if (IsInclude(token)) {
-      const std::u16string included = FolderOf(reader_->path) + dxdio::ToUtf16(tokens_[1]);
+      const std::u16string included = FolderOf(reader_->path) + Utf8ToWString(tokens_[1]);
       // The includer's reader and pending character wait for the include;
       // after an error they stay with the tree, which is then destroyed.
       const int outer_pushed = pushed_;

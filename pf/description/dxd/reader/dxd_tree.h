@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "description/dxd/reader/parse_node.h"
+#include "description/file/qv_file.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -92,7 +93,10 @@ class CDxdTree {
   static constexpr int kMaxIncludeDepth = 32;
 
  private:
+  // The open file, read whole when it is opened; characters are served
+  // from the copy.
   struct Reader {
+    CQvFile file;
     std::u16string path;
     std::string data;
     size_t position = 0;
