@@ -95,6 +95,25 @@ TEST_F(DxdTool, LooksUpFeaturesOptionsAndKeywords) {
   }
 }
 
+// The sample model as it ships: its features, a lookup and a string of its
+// string library (built beside the tool).
+TEST_F(DxdTool, WorksOnTheSampleModel) {
+  const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+  const std::string files = corvus + "corvus.dxd " + corvus + "corvus.dxdt";
+  const ToolRun features = Tool("features " + files);
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_NE(features.out.find("\nDuplex (default None): None DuplexLongEdge DuplexShortEdge\n"), std::string::npos)
+      << features.out;
+  const ToolRun lookup = Tool("lookup " + files + " --keyword '*DefaultStringDLL:'");
+  EXPECT_EQ(lookup.out, "StringRes\n");
+  const ToolRun string = Tool("string " + files + " --id 1000 --libraries " + velwin::testing::BinDir().string());
+  EXPECT_EQ(string.exit_code, 0) << string.out;
+  EXPECT_EQ(string.out, "Paper Size\n");
+  const ToolRun absent = Tool("string " + files + " --id 1 --libraries " + velwin::testing::BinDir().string());
+  EXPECT_EQ(absent.exit_code, 1) << absent.out;
+  EXPECT_EQ(Tool("string " + files + " --id x").exit_code, 2);
+}
+
 TEST_F(DxdTool, ErrorsAndUsage) {
   const ToolRun broken = Tool("tree " + Data("broken.dxd"));
   EXPECT_EQ(broken.exit_code, 1);

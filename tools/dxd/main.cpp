@@ -12,6 +12,7 @@
 #include "description/dxd/lookup/device_description.h"
 #include "description/dxd/lookup/dxd_access.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "description/resource/resource_handler.h"
 #include "velwin/paths.h"
 #include "velwin/utf.h"
 
@@ -29,6 +30,10 @@ constexpr char kUsageText[] =
     "       dxd lookup FILE... [--feature NAME [--option NAME]] [--keyword KEYWORD]\n"
     "                                         print the entries under a feature or option,\n"
     "                                         or the values of one keyword there\n"
+    "       dxd string FILE... --id ID [--libraries FOLDER]\n"
+    "                                         print a string of the description's default string\n"
+    "                                         libraries, loaded from FOLDER (default: the folder\n"
+    "                                         of the first file)\n"
     "FILE is a description file, text or compiled; later files merge into earlier ones.\n";
 
 struct Usage : std::runtime_error {
@@ -204,11 +209,27 @@ int Lookup(const std::vector<std::string>& files, const std::string& feature, co
   return kOk;
 }
 
+int String(const std::vector<std::string>& files, const std::string& id, const std::string& libraries) {
+  DWORD number = 0;
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9 ||
+      (number = static_cast<DWORD>(std::stoul(id))) == 0)
+    throw Usage("string needs --id with a positive decimal number");
+  auto description = Describe(files);
+  std::u16string folder = description->GetFolder();
+  if (!libraries.empty()) folder = ToWindows(libraries) + u"\\";
+  CResourceHandler handler(folder);
+  std::u16string text;
+  if (!handler.GetString(description.get(), number, &text))
+    throw Failure("string " + id + " is not in the default string libraries");
+  std::printf("%s\n", velwin::ToUtf8(text).c_str());
+  return kOk;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) throw Usage("no command given");
   const std::string command = argv[1];
   std::vector<std::string> files;
-  std::string out, feature, option, keyword;
+  std::string out, feature, option, keyword, id, libraries;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -219,6 +240,8 @@ int Run(int argc, char** argv) {
     else if (arg == "--feature" && command == "lookup") feature = next("a name");
     else if (arg == "--option" && command == "lookup") option = next("a name");
     else if (arg == "--keyword" && command == "lookup") keyword = next("a keyword");
+    else if (arg == "--id" && command == "string") id = next("a number");
+    else if (arg == "--libraries" && command == "string") libraries = next("a folder");
     else if (arg.starts_with("-")) throw Usage("unknown option " + arg);
     else files.push_back(arg);
   }
@@ -227,6 +250,7 @@ int Run(int argc, char** argv) {
   if (command == "image") return Image(files);
   if (command == "features") return Features(files);
   if (command == "lookup") return Lookup(files, feature, option, keyword);
+  if (command == "string") return String(files, id, libraries);
   if (command == "help" || command == "--help" || command == "-h") {
     std::fputs(kUsageText, stdout);
     return kOk;
