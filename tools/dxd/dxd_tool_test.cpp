@@ -1,0 +1,131 @@
+// Runs the dxd tool on small description files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+struct ToolRun {
+  int exit_code;
+  std::string out;  // stdout and stderr together
+};
+
+class DxdTool : public velwin::testing::SysRootTest {
+ protected:
+  ToolRun Tool(const std::string& args) {
+    const std::string command = (velwin::testing::BinDir() / "dxd").string() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, {}};
+    if (!pipe) return run;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  static std::string Data(const char* name) { return std::string(DXD_TESTDATA) + "/" + name; }
+  std::string Temp(const char* name) { return (root() / name).string(); }
+};
+
+TEST_F(DxdTool, PrintsTheMergedTreeAsDescriptionTextThatReadsBack) {
+  const ToolRun tree = Tool("tree " + Data("model.dxd") + " " + Data("extra.dxd"));
+  ASSERT_EQ(tree.exit_code, 0) << tree.out;
+  EXPECT_NE(tree.out.find("*ModelName: \"Test Model\"\n"), std::string::npos) << tree.out;
+  EXPECT_NE(tree.out.find("  *DefaultOption: None\n"), std::string::npos) << tree.out;
+  EXPECT_NE(tree.out.find("*Constraint: LIST(Duplex.Long,PaperSize.A5)\n"), std::string::npos) << tree.out;
+  EXPECT_NE(tree.out.find("  *Option: Short\n  {\n    *Name: \"Short Edge\"\n  }\n"), std::string::npos) << tree.out;
+
+  std::ofstream(Temp("again.dxd")) << tree.out;
+  const ToolRun again = Tool("tree " + Temp("again.dxd"));
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out, tree.out);
+}
+
+TEST_F(DxdTool, CompilesDumpsAndReadsCompiledFiles) {
+  const ToolRun compile = Tool("compile -o " + Temp("model.dxdb") + " " + Data("model.dxd"));
+  ASSERT_EQ(compile.exit_code, 0) << compile.out;
+  EXPECT_NE(compile.out.find("nodes"), std::string::npos);
+
+  const ToolRun image = Tool("image " + Temp("model.dxdb"));
+  ASSERT_EQ(image.exit_code, 0) << image.out;
+  EXPECT_NE(image.out.find("magic BDXD"), std::string::npos) << image.out;
+  EXPECT_NE(image.out.find("*Feature: = "), std::string::npos) << image.out;
+  EXPECT_NE(image.out.find(": end"), std::string::npos) << image.out;
+
+  // A compiled file merges like the text it came from.
+  const ToolRun text = Tool("features " + Data("model.dxd") + " " + Data("extra.dxd"));
+  const ToolRun mixed = Tool("features " + Temp("model.dxdb") + " " + Data("extra.dxd"));
+  EXPECT_EQ(text.exit_code, 0);
+  EXPECT_EQ(text.out, "PaperSize (default A4): A4 A5\nDuplex (default None): None Long Short\n");
+  EXPECT_EQ(mixed.out, text.out);
+
+  const ToolRun not_image = Tool("image " + Data("model.dxd"));
+  EXPECT_EQ(not_image.exit_code, 1);
+  EXPECT_NE(not_image.out.find("not a valid compiled description"), std::string::npos);
+}
+
+TEST_F(DxdTool, LooksUpFeaturesOptionsAndKeywords) {
+  const std::string model = Data("model.dxd");
+  struct Case {
+    std::string args;
+    int exit_code;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"--feature Duplex --option Long --keyword '*Name:'", 0, "Long Edge\n"},
+      {"--keyword '*ModelName:'", 0, "Test Model\n"},
+      {"--feature PaperSize", 0, "*DefaultOption: A4\n*Option: A4\n*Option: A5\n"},
+      {"--feature Duplex --option None", 0, "*Name: Off\n"},
+      {"--feature Staple", 1, "dxd: no feature Staple\n"},
+      {"--feature Duplex --option Short", 1, "dxd: feature Duplex has no option Short\n"},
+      {"--feature Duplex --keyword '*Missing:'", 1, "dxd: no *Missing: there\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool("lookup " + model + " " + c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    EXPECT_EQ(run.out, c.out) << c.args;
+  }
+}
+
+// The sample model as it ships: its features, a lookup and a string of its
+// string library (built beside the tool).
+TEST_F(DxdTool, WorksOnTheSampleModel) {
+  const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+  const std::string files = corvus + "corvus.dxd " + corvus + "corvus.dxdt";
+  const ToolRun features = Tool("features " + files);
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_NE(features.out.find("\nDuplex (default None): None DuplexLongEdge DuplexShortEdge\n"), std::string::npos)
+      << features.out;
+  const ToolRun lookup = Tool("lookup " + files + " --keyword '*DefaultStringDLL:'");
+  EXPECT_EQ(lookup.out, "StringRes\n");
+  const ToolRun string = Tool("string " + files + " --id 1000 --libraries " + velwin::testing::BinDir().string());
+  EXPECT_EQ(string.exit_code, 0) << string.out;
+  EXPECT_EQ(string.out, "Paper Size\n");
+  const ToolRun absent = Tool("string " + files + " --id 1 --libraries " + velwin::testing::BinDir().string());
+  EXPECT_EQ(absent.exit_code, 1) << absent.out;
+  EXPECT_EQ(Tool("string " + files + " --id x").exit_code, 2);
+}
+
+TEST_F(DxdTool, ErrorsAndUsage) {
+  const ToolRun broken = Tool("tree " + Data("broken.dxd"));
+  EXPECT_EQ(broken.exit_code, 1);
+  EXPECT_EQ(broken.out, "dxd: " + Data("broken.dxd") + ":4: too many close braces\n");
+
+  const ToolRun missing = Tool("tree " + Temp("none.dxd"));
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.out.find("none.dxd is not found"), std::string::npos) << missing.out;
+
+  for (const char* args : {"", "frobnicate x.dxd", "tree", "compile " , "lookup --bogus", "image a b"})
+    EXPECT_EQ(Tool(args).exit_code, 2) << args;
+  EXPECT_EQ(Tool("help").exit_code, 0);
+}
+
+}  // namespace
