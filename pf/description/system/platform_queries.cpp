@@ -13,6 +13,7 @@
 #include "velwin/resource.h"
 #include "velwin/sysinfo.h"
 #include "velwin/utf.h"
+#include "velwin/window.h"
 #include "velwin/winsock.h"
 
 namespace Qvpf {
@@ -305,6 +306,58 @@ int GetLocalIPv6Address(std::string& out, WORD* code) {
   const std::string hex = BytesToHex(reinterpret_cast<const SOCKADDR_IN6*>(list->ai_addr)->sin6_addr, 16);
   freeaddrinfo(list);
   return Finish(out, hex, kAddrOk, code);
+}
+
+DWORD GetPropSheetOpenContext(HWND window, LPCWSTR driverName, DWORD kind, DWORD* match) {
+  DWORD ignored = 0;
+  if (!match) match = &ignored;
+  *match = 0;
+  static const bool xpOrLater = IsWindowsVersionOrLater(5, 1);
+  if (!xpOrLater) {
+    // Older systems tell the printers folder's defaults sheet by its owner.
+    if (!IsShell32TopWindow(window))
+      kind = 2;
+    else if (kind == 2)
+      kind = 1;
+  }
+  switch (kind) {
+    case 0:
+      return 0;
+    case 1:
+      return MatchPrintingDefaultsTitle(window, driverName, match) ? 2 : 1;
+    case 2:
+      return 3;
+    case 3:
+      return 4;
+    case 4:
+      return 5;
+    default:
+      return 10;
+  }
+}
+
+bool IsShell32TopWindow(HWND window) {
+  if (!window) return false;
+  HWND top = window;
+  for (HWND up; (up = GetParent(top)) != nullptr;) top = up;
+  const auto creator = reinterpret_cast<HMODULE>(GetWindowLongPtrW(top, GWLP_HINSTANCE));
+  WCHAR file[MAX_PATH] = {};
+  if (!GetModuleFileNameW(creator, file, MAX_PATH)) return false;
+  std::u16string_view name(file);
+  if (const size_t slash = name.find_last_of(u"\\/"); slash != std::u16string_view::npos) name.remove_prefix(slash + 1);
+  if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(0, dot);
+  return name == u"SHELL32";
+}
+
+bool MatchPrintingDefaultsTitle(HWND window, LPCWSTR driverName, DWORD* match) {
+  DWORD ignored = 0;
+  if (!match) match = &ignored;
+  // The caption of the window just below the top of the chain: the sheet's.
+  WCHAR title[kTitleChars] = {};
+  for (HWND w = window, up; w && (up = GetParent(w)) != nullptr; w = up) GetWindowTextW(w, title, kTitleChars);
+  WCHAR system[kTitleChars] = {};
+  if (!LoadPrintingDefaultsTitle(system)) system[0] = 0;
+  return detail::MatchTitleText(title, velwin::WideView(driverName), system, match);
 }
 
 namespace detail {

@@ -18,6 +18,21 @@ bool IsWindowsVistaOrLater();
 // 10.0 and later.
 DWORD GetWindowsGeneration();
 
+// Where the document property sheet was opened (kind 0 to 3 from the
+// request): 0, 1 printing defaults by title, 2 not by title, 3, 4, 5, and
+// 10 for an unknown kind. match gets 0, or the title match of kind 1.
+// Systems before 5.1 decide by the module of the sheet's top-level window.
+DWORD GetPropSheetOpenContext(HWND window, LPCWSTR driverName, DWORD kind, DWORD* match);
+// The top of the window's GetParent chain was created by a module whose
+// file name is exactly "SHELL32" (any folder and extension).
+bool IsShell32TopWindow(HWND window);
+// Looks for the printing-defaults title in the text of the window just
+// below the top of the window's GetParent chain (the sheet's caption):
+// false with match 3 (the system's own title) or 2 (the fixed list), true
+// with match 1 when none occurs. An occurrence inside the driver's name
+// does not count.
+bool MatchPrintingDefaultsTitle(HWND window, LPCWSTR driverName, DWORD* match);
+
 // The system's "Printing Defaults" title in the user's language (260
 // characters with the terminator), from the print UI's resources.
 bool LoadPrintingDefaultsTitle(WCHAR* buffer);

@@ -13,3 +13,7 @@ VELWIN_API LPWSTR WINAPI GetCommandLineW();
 // the first blank; later ones follow the backslash and quote rules. An
 // empty line gives the program path alone.
 VELWIN_API LPWSTR* WINAPI CommandLineToArgvW(LPCWSTR lpCmdLine, int* pNumArgs);
+
+// The system's numbers of the calling process and thread.
+VELWIN_API DWORD WINAPI GetCurrentProcessId();
+VELWIN_API DWORD WINAPI GetCurrentThreadId();

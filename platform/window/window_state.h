@@ -1,0 +1,78 @@
+#pragma once
+// The process's window classes and windows. One lock guards them all; it is
+// never held while a window procedure or an enumeration callback runs, since
+// those call back in.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "velwin/window.h"
+
+namespace velwin::window {
+
+struct WindowClass {
+  ATOM atom = 0;
+  std::u16string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int class_extra = 0;
+  int window_extra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON icon_small = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  LPCWSTR menu_id = nullptr;  // a resource number, or null when menu_name is used
+  std::u16string menu_name;
+  bool has_menu_name = false;
+  int windows = 0;
+
+  bool Global() const { return (style & CS_GLOBALCLASS) != 0; }
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  WNDPROC proc = nullptr;
+  std::u16string text;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND parent = nullptr;  // the desktop for a top-level window
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // first is the top of the order
+  HINSTANCE instance = nullptr;
+  LONG_PTR id = 0;
+  LONG_PTR user_data = 0;
+  std::vector<BYTE> extra;
+  DWORD thread = 0;
+  bool destroying = false;
+};
+
+struct State {
+  std::mutex lock;
+  std::vector<std::shared_ptr<WindowClass>> classes;
+  std::unordered_map<std::u16string, ATOM> atoms;  // by folded name; never released
+  ATOM next_atom = 0xC000;
+  std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
+  HWND desktop = nullptr;
+};
+
+State& GetState();
+
+// With the lock held.
+Window* FindLocked(HWND handle);
+HWND DesktopLocked();
+// The class that a name or atom means for an instance (already made
+// non-null): the instance's own, else a global one.
+std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR name, HINSTANCE instance);
+// GetParent's answer.
+HWND ParentOrOwnerLocked(const Window& w);
+// The top-level window above a window (itself when top-level).
+HWND RootLocked(HWND handle);
+
+// The instance a null instance stands for: the main program.
+HINSTANCE EffectiveInstance(HINSTANCE instance);
+
+}  // namespace velwin::window
