@@ -296,3 +296,49 @@ TEST(AllaRoundTrip, LumaChromaWithinConversionLoss) {
 
 }  // namespace
 }  // namespace alla::testing
+
+namespace alla::testing {
+namespace {
+
+// After a reset the margins hold the background's first byte; the two-colour
+// reference must compare the unit left of line start the same way on both
+// sides, whatever storage padding the encoder keeps.
+TEST(AllaRoundTrip, ResetKeepsTwoColourRunsInStep) {
+  Info info;
+  info.set_image(3, 1, 24);
+  const int32_t refs[5] = {240, 255, 255, 255, 255};
+  info.set_referers(refs);
+  info.set_init_value(255);
+  const Bytes first = {0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0xAB, 0xCD, 0xEF};
+  const Bytes second(9, 0xFF);
+  ErrorRecord failure;
+  const std::vector<Bytes> decoded = round_trip(info, {first, second}, 1, 1024, &failure);
+  ASSERT_FALSE(failure.failed()) << failure.code;
+  EXPECT_EQ(decoded[0], first);
+  EXPECT_EQ(decoded[1], second);
+}
+
+// After a reset with a tag-first background 03 FF FF FF the work lines hold
+// 03 everywhere; references that read the right margin must see the same.
+TEST(AllaRoundTrip, ResetWithTagFirstBackground) {
+  Info info;
+  info.set_image(4, 3, 24);
+  info.set_tag_format(2, 1);
+  info.set_init_values(255, 3);
+  const int32_t refs[5] = {131, 130, 1, 255, 255};
+  info.set_referers(refs);
+  Bytes image(4 * 4 * 3);
+  for (size_t i = 0; i < image.size(); i += 4) {
+    image[i] = 3;
+    image[i + 1] = image[i + 2] = image[i + 3] = 0xFF;
+  }
+  image[0] = 1;  // one unit that is not background starts the code
+  ErrorRecord failure;
+  const std::vector<Bytes> decoded = round_trip(info, {image, image}, 3, 1024, &failure);
+  ASSERT_FALSE(failure.failed()) << failure.code;
+  EXPECT_EQ(decoded[0], image);
+  EXPECT_EQ(decoded[1], image);
+}
+
+}  // namespace
+}  // namespace alla::testing

@@ -68,10 +68,15 @@ uint32_t CodeBuffer::read_2Bytes(bool bits_held) {
   exchanged_ += n;
   cursor_ = start_;
   end_ = start_ + n;
-  if (n == 0 && have == 0 && !bits_held) {
-    report(info_.error, kReadNoBytes);
-    return 0xFFFF;
+  // Past the end the reader gets filler once, for the look-ahead of the last
+  // code; needing more than that means the code ran past the end.
+  if (n == 0 && have == 0) {
+    if (!bits_held || dry_) {
+      report(info_.error, kReadNoBytes);
+      return 0xFFFF;
+    }
   }
+  if (have + n < 2) dry_ = true;
   while (have < 2 && cursor_ < end_) bytes[have++] = *cursor_++;
   return (uint32_t{bytes[0]} << 8) | bytes[1];
 }

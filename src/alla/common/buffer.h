@@ -54,6 +54,7 @@ class CodeBuffer : public Buffer {
   int32_t held_ = 0;
   int32_t exchanged_ = 0;
   bool closed_ = false;  // a hand-over failed; nothing more is written
+  bool dry_ = false;     // the input ended and filler was handed out
 };
 
 // The current and the previous coded line, each with 32 units of margin to

@@ -15,6 +15,7 @@ void InCodeBuffer::reset() {
   accumulator_ = 0;
   held_ = 0;
   exchanged_ = 0;
+  dry_ = false;
   cursor_ = end_;
 }
 
