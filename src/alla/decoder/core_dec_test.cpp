@@ -208,3 +208,60 @@ TEST(AllaDecoder, ConversionOfLumaChroma) {
 
 }  // namespace
 }  // namespace alla::testing
+
+namespace alla::testing {
+namespace {
+
+TEST(AllaDecoder, ConstructionAndOutputFailures) {
+  {
+    // Two two-colour references: the engine refuses, the core reports.
+    Info info = grey(4, 1);
+    const int32_t refs[5] = {240, 1, 240, 255, 255};
+    info.set_referers(refs);
+    ErrorRecord error;
+    info.set_error_record(&error);
+    CoreDec dec(info);
+    EXPECT_FALSE(dec.usable());
+    EXPECT_EQ(error.code, kDecBadAlloc);
+    EXPECT_EQ(dec.decode_line(), -1);
+    EXPECT_EQ(dec.terminate(), -1);
+  }
+  {
+    // An output callback that takes less than a line.
+    BitWriter w;
+    w.bits("0 1000").bits(kEoi).align();
+    ByteSource source{w.bytes(), 0, 1 << 30};
+    auto short_take = [](unsigned char*, int n, void*) { return n - 1; };
+    Info info = grey(4, 1);
+    info.set_callbacks(ByteSource::read, &source, short_take, nullptr);
+    ErrorRecord error;
+    info.set_error_record(&error);
+    CoreDec dec(info);
+    EXPECT_EQ(dec.decode_line(), -1);
+    EXPECT_EQ(error.code, kOutBadBytes);
+  }
+}
+
+TEST(AllaDecoder, TableSelectionRefusesUnknownTables) {
+  struct Probe : Huffman {};
+  Info info;
+  ErrorRecord error;
+  Probe h;
+  h.set_order(3, &error);
+  EXPECT_EQ(error.code, kUnknownOrderTable);
+  info.run_table = 3;
+  h.set_run(info, &error);
+  EXPECT_EQ(error.code, kUnknownRunTable);
+  info.error_table = 0;
+  h.set_error(info, &error);
+  EXPECT_EQ(error.code, kUnknownErrorTable);
+  info.marker_table = 7;
+  h.set_marker(info, &error);
+  EXPECT_EQ(error.code, kUnknownMarkerTable);
+  info.tag_bit = 4;
+  h.set_tag(info, &error);
+  EXPECT_EQ(error.code, kUnknownTagTable);
+}
+
+}  // namespace
+}  // namespace alla::testing
