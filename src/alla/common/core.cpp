@@ -9,10 +9,11 @@ Core::Core(const Info& info) : allocator_(info.allocator) {
   void* block = allocate(allocator_, sizeof(Info));
   if (block) {
     info_ = new (block) Info(info);
+    if (!info_->error) info_->error = &own_error_;
     info_->bytes_per_unit = info_->storage_per_unit = info_->compute_bytes_per_unit();
     info_->normalize_alla_info();
   }
-  if (!info_ || failed(info.error)) {
+  if (!info_ || failed(info_->error)) {
     if (info_) {
       info_->~Info();
       release(allocator_, info_);

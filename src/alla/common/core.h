@@ -25,6 +25,9 @@ class Core {
   Info* info_ = nullptr;
   int32_t line_ = 0;
   Allocator* allocator_ = nullptr;  // the caller's, through which the copy was taken
+  // Without a record of the caller's the parts still must see their failures,
+  // or a damaged stream would keep them reading filler for ever.
+  ErrorRecord own_error_;
 };
 
 // Bytes a decoder or an encoder of these parameters allocates, each block

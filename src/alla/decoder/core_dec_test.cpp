@@ -265,3 +265,24 @@ TEST(AllaDecoder, TableSelectionRefusesUnknownTables) {
 
 }  // namespace
 }  // namespace alla::testing
+
+namespace alla::testing {
+namespace {
+
+// Without an error record of the caller's, a truncated stream still ends the
+// line instead of reading filler for ever.
+TEST(AllaDecoder, TruncatedStreamWithoutErrorRecord) {
+  BitWriter w;
+  w.bits(kLiteral).bits("000");
+  ByteSource source{w.bytes(), 0, 1 << 30};
+  Collector sink;
+  Info info = grey(4, 1);
+  info.set_callbacks(ByteSource::read, &source, Collector::write, &sink);
+  CoreDec dec(info);
+  ASSERT_TRUE(dec.usable());
+  EXPECT_EQ(dec.decode_line(), -1);
+  EXPECT_EQ(dec.terminate(), -1);
+}
+
+}  // namespace
+}  // namespace alla::testing
