@@ -17,9 +17,9 @@ struct Source {
   size_t pos;
   static int read(unsigned char* buffer, int n, void* ctx) {
     auto* s = static_cast<Source*>(ctx);
-    // Deliver in uneven pieces so the refill paths all get exercised.
-    const size_t piece = 1 + (s->pos * 7 + 3) % 61;
-    const size_t k = std::min({static_cast<size_t>(n), piece, s->size - s->pos});
+    // Deliver in uneven chunks so the refill paths all get exercised.
+    const size_t chunk = 1 + (s->pos * 7 + 3) % 61;
+    const size_t k = std::min({static_cast<size_t>(n), chunk, s->size - s->pos});
     if (k) std::memcpy(buffer, s->data + s->pos, k);
     s->pos += k;
     return static_cast<int>(k);
