@@ -1,0 +1,47 @@
+// One code stream of the decoder: pulls code bytes through callback_in and
+// reads them as bits, most significant first.
+#pragma once
+
+#include <cstdint>
+
+#include "alla/common/buffer.h"
+
+namespace alla {
+
+class InCodeBuffer : public CodeBuffer {
+ public:
+  InCodeBuffer(const Info& info, int32_t capacity, int32_t stream);
+
+  void reset();
+  void set_callback_in(Callback callback, void* data) {
+    info_.callback_in = callback;
+    data_ = data;
+  }
+
+  // 0 <= n <= 16.
+  uint32_t read_bits(int32_t n) {
+    held_ -= n;
+    if (held_ < 0) {
+      accumulator_ = (accumulator_ << 16) | read_2Bytes(held_ + n > 0);
+      held_ += 16;
+    }
+    return n == 0 ? 0 : (accumulator_ >> held_) & ((1u << n) - 1);
+  }
+  uint32_t read_sign() {
+    if (held_ == 0) return read_bits(1);
+    --held_;
+    return (accumulator_ >> held_) & 1;
+  }
+  void unread_bits(int32_t n) { held_ += n; }
+  void align() { held_ -= held_ % 8; }
+
+  int32_t used_bytes() const { return taken_ - held_ / 8; }
+  int32_t read_ahead() const {
+    const int32_t n = exchanged_ - used_bytes();
+    return n > 0 ? n : 0;
+  }
+  // Copies the bytes received but not used to out; answers their number.
+  int32_t copy_read_ahead(uint8_t* out);
+};
+
+}  // namespace alla

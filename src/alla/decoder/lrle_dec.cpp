@@ -1,0 +1,117 @@
+#include "alla/decoder/lrle_dec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace alla {
+
+namespace {
+
+uint8_t combine(int32_t type, uint8_t predicted, uint8_t residual) {
+  switch (type) {
+    case 1: return static_cast<uint8_t>(predicted + residual);
+    case 2: return static_cast<uint8_t>(predicted ^ residual);
+    default: return residual;
+  }
+}
+
+}  // namespace
+
+void Distributor::distribute_run(int32_t p, int32_t n) {
+  const int32_t u = info_.bytes_per_unit;
+  uint8_t* dst = current_ + p;
+  const uint8_t* src = source_ + p;
+  switch (mode_) {
+    case kModeCopy:
+      if (src < dst && dst - src < n) {
+        // A nearby source to the left replicates its pattern.
+        for (int32_t i = 0; i < n; ++i) dst[i] = src[i];
+      } else {
+        std::memmove(dst, src, static_cast<size_t>(n));
+      }
+      break;
+    case kModeRepeat:
+      for (int32_t i = 0; i < n; ++i) dst[i] = src[i % u];
+      break;
+    case kModeRuc: {
+      const uint8_t* colour = std::memcmp(src, recent_[0], static_cast<size_t>(u)) == 0 ? recent_[1] : recent_[0];
+      uint8_t unit[8];
+      std::memcpy(unit, colour, static_cast<size_t>(u));
+      for (int32_t i = 0; i < n; ++i) dst[i] = unit[i % u];
+      break;
+    }
+    default:
+      report(info_.error, kRefererNotInUse);
+      break;
+  }
+}
+
+void Distributor::record_literal(int32_t position) {
+  if (mode_ != kModeRuc) return;
+  const int32_t u = info_.bytes_per_unit;
+  std::memcpy(recent_[0], recent_[1], sizeof recent_[0]);
+  std::memcpy(recent_[1], current_ + position * u, static_cast<size_t>(u));
+}
+
+void Distributor::reconstruct_literal(int32_t position, const uint8_t* residual) {
+  const int32_t u = info_.bytes_per_unit;
+  uint8_t* dst = current_ + position * u;
+  const uint8_t* pred = source_ + position * u;
+  uint8_t unit[8];
+  for (int32_t i = 0; i < u; ++i) unit[i] = combine(info_.differ_type, pred[i], residual[i]);
+  if (info_.tag_bit) {
+    const int32_t t = info_.tag_first ? 0 : u - 1;
+    unit[t] = static_cast<uint8_t>(combine(info_.tag_differ_type, pred[t], residual[t]) & tag_mask_);
+  }
+  std::memcpy(dst, unit, static_cast<size_t>(u));
+}
+
+LrleDec::LrleDec(const Info& info) : Lrle(info) {
+  if (failed(info_.error)) return;
+  out_ = create<OutImageBuffer>(info_.allocator, info_);
+  image_ = out_;
+  if (!out_ || !out_->ok()) return;
+  create_references<Distributor>();
+  if (!ok()) return;
+  reset();
+}
+
+int32_t LrleDec::continue_run() {
+  if (last_order_ > 4 || last_value_ <= 0) return 0;
+  const int32_t n = std::min(info_.units_per_line, last_value_);
+  const int32_t u = info_.bytes_per_unit;
+  ref(0)->distribute_run(0, n * u);
+  last_value_ -= n;
+  return n;
+}
+
+int32_t LrleDec::apply_symbol(const Symbol& symbol, int32_t position) {
+  const int32_t u = info_.bytes_per_unit;
+  last_order_ = symbol.order;
+  if (symbol.order == kOrderLiteral) {
+    std::memcpy(residual_, symbol.residual, sizeof residual_);
+    ref(5)->reconstruct_literal(position, symbol.residual);
+    offset_ = 0;
+    static_cast<Distributor*>(refs_[ruc_position_])->record_literal(position);
+    return 1;
+  }
+  if (symbol.order == kOrderMarker) return 0;
+  const int32_t index = symbol.order + offset_;
+  const int32_t length = symbol.value;
+  if (index > 4) {
+    // Order 4 after a run names the predictor's slot, which holds no run
+    // reference; a valid stream never does this.
+    report(info_.error, kRefererNotInUse);
+    last_order_ = kOrderMarker;
+    return 0;
+  }
+  last_order_ = index;
+  offset_ = length == info_.max_run || ref(index)->kind() == kKindRuc ? 0 : 1;
+  const int32_t n = std::min(info_.units_per_line - position, length);
+  ref(index)->distribute_run(position * u, n * u);
+  last_value_ = length - n;
+  move_to_front(index);
+  return n;
+}
+
+}  // namespace alla

@@ -1,0 +1,42 @@
+// Encodes image lines into an ALLA stream.
+#pragma once
+
+#include <cstdint>
+
+#include "alla/common/core.h"
+#include "alla/encoder/huffman_enc.h"
+#include "alla/encoder/lrle_enc.h"
+
+namespace alla {
+
+class CoreEnc : public Core {
+ public:
+  explicit CoreEnc(const Info& info);
+  ~CoreEnc() override;
+
+  void set_table_sizes() override;
+
+  // False when construction failed: the caller must not use the object.
+  bool usable() const { return info_ && lrle_ && huffman_; }
+
+  // Codes the next input line, then emits marker (-1 none; 1, 3, 4, 5, 7).
+  // Answers the code bytes so far over all streams, or -1.
+  int32_t encode_line(int32_t marker, const unsigned char* data);
+  void insert_marker(int32_t marker, const char* text);
+  // Ends the stream with EOI (2) or EOB (7) and flushes every stream.
+  int32_t terminate(int32_t marker, bool raw_padding);
+  void reset();
+  void set_callback_out(Callback callback, void* const data[5]);
+  int32_t coded_bytes(int32_t stream) const;
+
+ private:
+  template <class U>
+  void code_line(bool raw);
+  void put_marker(int32_t marker);
+  int32_t total_bytes() const;
+
+  LrleEnc* lrle_ = nullptr;
+  HuffmanEnc* huffman_ = nullptr;
+};
+
+}  // namespace alla

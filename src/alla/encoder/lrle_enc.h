@@ -1,0 +1,131 @@
+// The encoder's reference model: for each position of a coded line, the
+// longest run one of the five references predicts, or a literal unit with
+// its residual against the predicting reference.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "alla/common/referer.h"
+#include "alla/encoder/in_image_buffer.h"
+
+namespace alla {
+
+template <class U>
+inline U load_unit(const uint8_t* p) {
+  U u;
+  std::memcpy(&u, p, sizeof u);
+  return u;
+}
+
+class Predictor : public Referer {
+ public:
+  explicit Predictor(const Info& info) : Referer(info) {}
+
+  // Whole storage units of type U compared at once; the sentinel after the
+  // line end stops every run.
+  template <class U>
+  int32_t run_length(int32_t p) const {
+    const uint8_t* cur = current_ + p * sizeof(U);
+    const uint8_t* ref = source_ + p * sizeof(U);
+    int32_t r = 0;
+    switch (mode_) {
+      case kModeCopy:
+        while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
+        return r;
+      case kModeRepeat: {
+        const U v = load_unit<U>(ref);
+        while (load_unit<U>(cur + r * sizeof(U)) == v) ++r;
+        return r;
+      }
+      case kModeRuc: {
+        const U first = load_unit<U>(recent_[0]);
+        const U v = load_unit<U>(ref) == first ? load_unit<U>(recent_[1]) : first;
+        while (load_unit<U>(cur + r * sizeof(U)) == v) ++r;
+        return r;
+      }
+      default:
+        return 0;
+    }
+  }
+
+  void residual(int32_t p, uint8_t* out) const;
+  void note_literal(int32_t p);
+  const uint8_t* unit_at(int32_t p) const { return source_ + p * info_.storage_per_unit; }
+};
+
+// The pending state: a run (order 0..4, value its length), a literal
+// (order 5, the residual bytes) or nothing (order 6).
+struct Token {
+  int32_t order;
+  int32_t value;
+};
+
+class LrleEnc : public Lrle {
+ public:
+  explicit LrleEnc(const Info& info);
+
+  bool take_line(int32_t slot);
+  void set_sentinel();
+  void restore_sentinel();
+
+  template <class U>
+  Token next_token(int32_t p) {
+    const int32_t limit = info_.max_run;
+    int32_t best = 0;
+    int32_t best_k = -1;
+    int32_t chosen = -1;
+    for (int32_t k = 0; k < 5; ++k) {
+      const int32_t r = pred(k)->run_length<U>(p);
+      if (r >= limit) {
+        best = limit;
+        chosen = k;
+        break;
+      }
+      if (r > best) {
+        best = r;
+        best_k = k;
+      }
+    }
+    if (chosen < 0) chosen = best_k;
+    if (chosen < 0) {
+      last_order_ = kOrderLiteral;
+      pred(5)->residual(p, residual_);
+      static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
+      offset_ = 0;
+      return {last_order_, 0};
+    }
+    move_to_front(chosen);
+    last_order_ = chosen - offset_;
+    last_value_ = best;
+    return {last_order_, last_value_};
+  }
+
+  template <class U>
+  Token extend_run() {
+    if (last_order_ <= 4) {
+      const int64_t sum = int64_t{last_value_} + pred(0)->run_length<U>(0);
+      last_value_ = static_cast<int32_t>(sum < info_.max_run ? sum : info_.max_run);
+    }
+    return {last_order_, last_value_};
+  }
+
+  // After a run token: the reference that just ran cannot continue at the
+  // next position unless its run hit max_run or it is the RUC.
+  void set_offset_after_run(int32_t run) {
+    offset_ = run == info_.max_run || order_[0]->kind() == kKindRuc ? 0 : 1;
+  }
+  void end_pending() { last_order_ = kOrderMarker; }
+  Token state() const { return {last_order_, last_value_}; }
+  const uint8_t* residual() const { return residual_; }
+  InImageBuffer* input() const { return in_; }
+  // Real bytes of every unit of the current line take the byte; padding stays zero.
+  void fill_current_line(uint8_t byte);
+
+ private:
+  Predictor* pred(int32_t position) const { return static_cast<Predictor*>(order_[position]); }
+
+  InImageBuffer* in_ = nullptr;
+};
+
+}  // namespace alla

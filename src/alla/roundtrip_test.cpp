@@ -1,0 +1,344 @@
+// Round trips through the encoder and the decoder over the parameter space:
+// exact where the coding is lossless, within the stated loss where sampling
+// or luma/chroma conversion is on.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "alla/testing/harness.h"
+
+namespace alla::testing {
+namespace {
+
+struct Images {
+  std::vector<Bytes> images;
+  int32_t line_bytes;
+};
+
+// Lines that give every token kind work: flat runs from a small palette,
+// copies of the line above, periodic patterns and noise.
+Bytes make_image(std::mt19937& rng, const Info& info, int32_t lines) {
+  const int32_t lb = info.compute_pixel_bytes_per_line();
+  const int32_t pb = info.compute_pixel_bytes();
+  Bytes image(static_cast<size_t>(lb) * lines);
+  Bytes palette[4];
+  for (auto& p : palette) {
+    p.resize(static_cast<size_t>(pb));
+    for (auto& b : p) b = static_cast<uint8_t>(rng() % 3 == 0 ? info.init_colour : rng());
+  }
+  for (int32_t y = 0; y < lines && lb > 0; ++y) {
+    uint8_t* line = image.data() + static_cast<size_t>(y) * lb;
+    const int kind = static_cast<int>(rng() % 5);
+    if (kind == 0 && y > 0) {
+      std::memcpy(line, line - lb, static_cast<size_t>(lb));
+      if (lb && rng() % 2) line[rng() % lb] ^= static_cast<uint8_t>(1u << (rng() % 8));
+    } else if (kind == 1) {
+      for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(rng());
+    } else {
+      int32_t x = 0;
+      while (x * pb < lb) {
+        const Bytes& colour = palette[rng() % (kind == 2 ? 2 : 4)];
+        const int32_t run = 1 + static_cast<int32_t>(rng() % 9);
+        for (int32_t r = 0; r < run && (x + 1) * pb <= lb; ++r, ++x)
+          std::memcpy(line + x * pb, colour.data(), static_cast<size_t>(pb));
+        if ((x + 1) * pb > lb) {
+          for (int32_t i = x * pb; i < lb; ++i) line[i] = static_cast<uint8_t>(rng());
+          break;
+        }
+      }
+    }
+  }
+  if (info.tag_bit) {
+    const uint8_t mask = static_cast<uint8_t>((1 << info.tag_bit) - 1);
+    const int32_t t = info.tag_first ? 0 : pb - 1;
+    for (size_t i = static_cast<size_t>(t); i < image.size(); i += static_cast<size_t>(pb)) image[i] &= mask;
+  }
+  return image;
+}
+
+std::string describe(const Info& i, int32_t lines) {
+  std::ostringstream s;
+  s << "width " << i.width << " lines " << lines << " bits " << i.image_bit << " tag " << i.tag_bit << "/"
+    << i.tag_first << " referers";
+  for (int32_t r : i.referers) s << " " << r;
+  s << " differer " << i.differer << " types " << i.differ_type << "/" << i.tag_differ_type << " tables "
+    << i.run_table << "/" << i.error_table << "/" << i.marker_table << " max_run " << i.max_run << " init "
+    << int{i.init_colour} << "/" << int{i.init_tag} << " sampling " << i.h_sampling << "x" << i.v_sampling
+    << " pattern " << i.sample_pattern << " conversion " << i.colour_conversion << " five " << int{i.five_streams};
+  return s.str();
+}
+
+const int32_t kReferers[][5] = {
+    {1, 129, 128, 130, 131}, {240, 1, 129, 128, 130}, {1, 129, 255, 255, 255}, {2, 129, 240, 131, 3},
+    {129, 32, 1, 128, 255},  {1, 130, 8, 240, 131},   {131, 255, 255, 255, 255}, {5, 4, 3, 2, 1},
+};
+
+Info random_coding(std::mt19937& rng) {
+  Info info;
+  const auto& refs = kReferers[rng() % std::size(kReferers)];
+  info.set_referers(refs);
+  info.differer = static_cast<int32_t>(rng() % static_cast<uint32_t>(info.referer_count()));
+  info.set_differ_types(1 + static_cast<int32_t>(rng() % 3), 1 + static_cast<int32_t>(rng() % 3));
+  info.set_coding(1 + static_cast<int32_t>(rng() % 2), 1 + static_cast<int32_t>(rng() % 4),
+                  5 + static_cast<int32_t>(rng() % 2));
+  static const int32_t kMaxRuns[] = {0, 0, 1, 2, 3, 7, 255, 256};
+  info.max_run = kMaxRuns[rng() % std::size(kMaxRuns)];
+  info.set_init_values(static_cast<uint8_t>(rng() % 2 ? 255 : rng()), static_cast<uint8_t>(rng() % 4));
+  if (rng() % 2) info.set_five_streams();
+  return info;
+}
+
+// Encodes the images one after another on one encoder (reset between) and
+// decodes them likewise on one decoder.
+std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images, int32_t lines, int chunk,
+                              ErrorRecord* failure) {
+  const int32_t lb = info.compute_pixel_bytes_per_line();
+  Info enc_info = info;
+  ErrorRecord enc_error;
+  LineSource source{nullptr, lb, 0};
+  void* in_data[5] = {&source, &source, &source, &source, &source};
+  Collector sinks[5];
+  void* out_data[5] = {&sinks[0], &sinks[1], &sinks[2], &sinks[3], &sinks[4]};
+  enc_info.set_stream_callbacks(LineSource::read, in_data, Collector::write, out_data);
+  enc_info.set_error_record(&enc_error);
+  CoreEnc enc(enc_info);
+  std::vector<std::array<Bytes, 5>> coded;
+  for (size_t n = 0; n < images.size(); ++n) {
+    if (n) {
+      enc.reset();
+      for (auto& s : sinks) s.bytes.clear();
+      enc.set_callback_out(Collector::write, out_data);
+    }
+    source = LineSource{&images[n], lb, 0};
+    int32_t last = 0;
+    for (int32_t y = 0; y < lines; ++y) {
+      const int32_t total = enc.encode_line(-1, nullptr);
+      EXPECT_GE(total, last);
+      last = total;
+    }
+    const int32_t total = enc.terminate(kMarkerEoi, false);
+    size_t sum = 0;
+    std::array<Bytes, 5> streams;
+    for (int k = 0; k < 5; ++k) {
+      streams[k] = sinks[k].bytes;
+      sum += streams[k].size();
+    }
+    EXPECT_EQ(static_cast<size_t>(total), sum);
+    if (!info.five_streams) {
+      for (int k = 1; k < 5; ++k) EXPECT_TRUE(streams[k].empty());
+    }
+    coded.push_back(streams);
+  }
+  if (enc_error.failed()) {
+    *failure = enc_error;
+    return {};
+  }
+
+  Info dec_info = info;
+  ErrorRecord dec_error;
+  ByteSource bytes[5];
+  void* bytes_data[5] = {&bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4]};
+  Collector image_sink;
+  void* image_data[5] = {&image_sink, &image_sink, &image_sink, &image_sink, &image_sink};
+  dec_info.set_stream_callbacks(ByteSource::read, bytes_data, Collector::write, image_data);
+  dec_info.set_error_record(&dec_error);
+  CoreDec dec(dec_info);
+  std::vector<Bytes> decoded;
+  for (size_t n = 0; n < images.size(); ++n) {
+    if (n) {
+      dec.reset();
+      dec.set_callback_in(ByteSource::read, bytes_data);
+    }
+    for (int k = 0; k < 5; ++k) bytes[k] = ByteSource{coded[n][k], 0, chunk};
+    image_sink.bytes.clear();
+    // An image coded without a single bit has no stream to decode.
+    bool empty = true;
+    for (auto& s : coded[n]) empty = empty && s.empty();
+    if (empty) {
+      decoded.push_back({});
+      continue;
+    }
+    for (int32_t y = 0; y < lines; ++y) EXPECT_GE(dec.decode_line(), 0) << dec_error.code;
+    EXPECT_EQ(dec.terminate(), 0) << (dec_error.message ? dec_error.message : "");
+    decoded.push_back(image_sink.bytes);
+  }
+  if (dec_error.failed()) *failure = dec_error;
+  return decoded;
+}
+
+TEST(AllaRoundTrip, LosslessOverTheParameterSpace) {
+  std::mt19937 rng(20261216);
+  int decoded_images = 0;
+  static const int32_t kBits[] = {1, 2, 4, 8, 16, 24, 32};
+  for (int n = 0; n < 600; ++n) {
+    Info info = random_coding(rng);
+    const int32_t bits = kBits[rng() % std::size(kBits)];
+    const int32_t width = rng() % 8 == 0 ? 1 : static_cast<int32_t>(rng() % 40);
+    const int32_t lines = 1 + static_cast<int32_t>(rng() % 9);
+    info.set_image(width, lines, bits);
+    if (bits >= 8 && rng() % 2) info.set_tag_format(1 + static_cast<int32_t>(rng() % 3), static_cast<int32_t>(rng() % 2));
+    SCOPED_TRACE(describe(info, lines));
+    std::vector<Bytes> images = {make_image(rng, info, lines), make_image(rng, info, lines)};
+    ErrorRecord failure;
+    const std::vector<Bytes> decoded = round_trip(info, images, lines, 1 + static_cast<int>(rng() % 64), &failure);
+    ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (!decoded[i].empty()) {
+        ++decoded_images;
+        EXPECT_EQ(decoded[i], images[i]) << "image " << i;
+      }
+    }
+    if (HasFailure()) return;
+  }
+  // Only images that code to no bit at all are skipped.
+  EXPECT_GT(decoded_images, 1000);
+}
+
+// Pixel replication (sample pattern 0): units are means of the pixels of a
+// sampling block, each pixel of the block decodes to its unit.
+TEST(AllaRoundTrip, ReplicationSamplingDecodesToBlockMeans) {
+  std::mt19937 rng(7);
+  static const int32_t kBits[] = {8, 16, 24, 32};
+  for (int n = 0; n < 200; ++n) {
+    Info info = random_coding(rng);
+    const int32_t bits = kBits[rng() % std::size(kBits)];
+    const int32_t width = 1 + static_cast<int32_t>(rng() % 21);
+    const int32_t lines = 1 + static_cast<int32_t>(rng() % 9);
+    info.set_image(width, lines, bits);
+    if (rng() % 2) info.set_tag_format(1 + static_cast<int32_t>(rng() % 3), static_cast<int32_t>(rng() % 2));
+    const int32_t h = 1 + static_cast<int32_t>(rng() % 2);
+    const int32_t v = h == 1 ? 2 : 1 + static_cast<int32_t>(rng() % 2);
+    info.set_sampling(h, v);
+    SCOPED_TRACE(describe(info, lines));
+    const Bytes image = make_image(rng, info, lines);
+    ErrorRecord failure;
+    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure);
+    ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
+    if (decoded[0].empty()) continue;
+
+    const int32_t pb = info.compute_pixel_bytes();
+    const int32_t lb = info.compute_pixel_bytes_per_line();
+    const int32_t t = info.tag_bit ? (info.tag_first ? 0 : pb - 1) : -1;
+    auto px = [&](int32_t x, int32_t y) {
+      x = std::min(x, width - 1);
+      y = std::min(y, lines - 1);
+      return image.data() + static_cast<size_t>(y) * lb + x * pb;
+    };
+    Bytes expected(image.size());
+    for (int32_t y = 0; y < lines; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t x0 = x / h * h;
+        const int32_t y0 = y / v * v;
+        for (int32_t j = 0; j < pb; ++j) {
+          int32_t value;
+          if (j == t) {
+            value = px(x0, y0)[j];
+          } else if (h == 2 && v == 1) {
+            value = (px(x0, y0)[j] + px(x0 + 1, y0)[j]) >> 1;
+          } else if (h == 1) {
+            value = (px(x0, y0)[j] >> 1) + (px(x0, y0 + 1)[j] >> 1);
+          } else {
+            value = ((px(x0, y0)[j] + px(x0 + 1, y0)[j]) >> 2) + ((px(x0, y0 + 1)[j] + px(x0 + 1, y0 + 1)[j]) >> 2);
+          }
+          expected[static_cast<size_t>(y) * lb + x * pb + j] = static_cast<uint8_t>(value);
+        }
+      }
+    }
+    EXPECT_EQ(decoded[0], expected);
+    if (HasFailure()) return;
+  }
+}
+
+// Luma/chroma: pictures whose colour is constant over every sampling block
+// come back within the rounding of the 12-bit conversion.
+TEST(AllaRoundTrip, LumaChromaWithinConversionLoss) {
+  std::mt19937 rng(99);
+  int worst = 0;
+  for (int n = 0; n < 240; ++n) {
+    Info info = random_coding(rng);
+    const int32_t width = 1 + static_cast<int32_t>(rng() % 21);
+    const int32_t lines = 1 + static_cast<int32_t>(rng() % 9);
+    info.set_image(width, lines, 24);
+    if (rng() % 2) info.set_tag_format(1 + static_cast<int32_t>(rng() % 3), static_cast<int32_t>(rng() % 2));
+    const int32_t h = 1 + static_cast<int32_t>(rng() % 2);
+    const int32_t v = 1 + static_cast<int32_t>(rng() % 2);
+    info.set_sampling(h, v);
+    info.set_sample_pattern(1 + static_cast<int32_t>(rng() % 2));
+    info.set_colour_conversion(1 + static_cast<int32_t>(rng() % 2));
+    SCOPED_TRACE(describe(info, lines));
+    const int32_t pb = info.compute_pixel_bytes();
+    const int32_t lb = info.compute_pixel_bytes_per_line();
+    Bytes image = make_image(rng, info, lines);
+    // Every pixel of a block takes the block's first pixel.
+    for (int32_t y = 0; y < lines; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        std::memcpy(image.data() + static_cast<size_t>(y) * lb + x * pb,
+                    image.data() + static_cast<size_t>(y / v * v) * lb + (x / h * h) * pb, static_cast<size_t>(pb));
+    ErrorRecord failure;
+    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure);
+    ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
+    if (decoded[0].empty()) continue;
+    ASSERT_EQ(decoded[0].size(), image.size());
+    const int32_t t = info.tag_bit ? (info.tag_first ? 0 : pb - 1) : -1;
+    for (size_t i = 0; i < image.size(); ++i) {
+      if (static_cast<int32_t>(i % pb) == t) {
+        ASSERT_EQ(decoded[0][i], image[i]) << "tag at " << i;
+      } else {
+        worst = std::max(worst, std::abs(decoded[0][i] - image[i]));
+      }
+    }
+  }
+  EXPECT_LE(worst, 3);
+}
+
+}  // namespace
+}  // namespace alla::testing
+
+namespace alla::testing {
+namespace {
+
+// After a reset the margins hold the background's first byte; the two-colour
+// reference must compare the unit left of line start the same way on both
+// sides, whatever storage padding the encoder keeps.
+TEST(AllaRoundTrip, ResetKeepsTwoColourRunsInStep) {
+  Info info;
+  info.set_image(3, 1, 24);
+  const int32_t refs[5] = {240, 255, 255, 255, 255};
+  info.set_referers(refs);
+  info.set_init_value(255);
+  const Bytes first = {0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0xAB, 0xCD, 0xEF};
+  const Bytes second(9, 0xFF);
+  ErrorRecord failure;
+  const std::vector<Bytes> decoded = round_trip(info, {first, second}, 1, 1024, &failure);
+  ASSERT_FALSE(failure.failed()) << failure.code;
+  EXPECT_EQ(decoded[0], first);
+  EXPECT_EQ(decoded[1], second);
+}
+
+// After a reset with a tag-first background 03 FF FF FF the work lines hold
+// 03 everywhere; references that read the right margin must see the same.
+TEST(AllaRoundTrip, ResetWithTagFirstBackground) {
+  Info info;
+  info.set_image(4, 3, 24);
+  info.set_tag_format(2, 1);
+  info.set_init_values(255, 3);
+  const int32_t refs[5] = {131, 130, 1, 255, 255};
+  info.set_referers(refs);
+  Bytes image(4 * 4 * 3);
+  for (size_t i = 0; i < image.size(); i += 4) {
+    image[i] = 3;
+    image[i + 1] = image[i + 2] = image[i + 3] = 0xFF;
+  }
+  image[0] = 1;  // one unit that is not background starts the code
+  ErrorRecord failure;
+  const std::vector<Bytes> decoded = round_trip(info, {image, image}, 3, 1024, &failure);
+  ASSERT_FALSE(failure.failed()) << failure.code;
+  EXPECT_EQ(decoded[0], image);
+  EXPECT_EQ(decoded[1], image);
+}
+
+}  // namespace
+}  // namespace alla::testing
