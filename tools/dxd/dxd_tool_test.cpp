@@ -157,8 +157,9 @@ TEST_F(DxdTool, ReadsAPrintersDescriptionThroughTheDescriptionSet) {
   EXPECT_TRUE(std::filesystem::exists(root() / "c/Windows/System32/spool/drivers/x64/3/VEL Corvus C40.dxdc"));
   EXPECT_EQ(Tool("features --printer Corvus", machine).out, features.out);  // now from the cache
 
-  EXPECT_EQ(Tool("lookup --printer Corvus --feature Duplex --option DuplexLongEdge --keyword '*rcNameID:'", machine).out,
-            Tool("lookup " + corvus + "corvus.dxd --feature Duplex --option DuplexLongEdge --keyword '*rcNameID:'").out);
+  const std::string name_of_long_edge = "--feature Duplex --option DuplexLongEdge --keyword '*rcNameID:'";
+  EXPECT_EQ(Tool("lookup --printer Corvus " + name_of_long_edge, machine).out,
+            Tool("lookup " + corvus + "corvus.dxd " + name_of_long_edge).out);
   EXPECT_EQ(Tool("lookup --printer Corvus --keyword '*DefaultStringDLL:'", machine).out, "StringRes\n");
   // The string libraries are the ones installed in the driver's folder.
   EXPECT_EQ(Tool("string --printer Corvus --id 1000", machine).out, "Paper Size\n");

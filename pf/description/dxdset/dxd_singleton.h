@@ -38,6 +38,8 @@ class CDXDSingleton {
   // Loads again and holds the result; the former description stays alive
   // for those still pointing into it. A failure keeps the former one.
   virtual bool Reload(HANDLE printer);
+  // The customization block it counts is that of the printer of the last
+  // GetDescription or Reload.
   virtual DWORD ComputeKey(const CDxdFileInfo& files, const std::u16string& preconfigPath);
   // Stores a customization file as the printer's "CustomizeInfo" and gives
   // its customized defaults (feature -> option).

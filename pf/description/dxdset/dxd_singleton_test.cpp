@@ -142,7 +142,8 @@ TEST_F(DescriptionSetTest, ASecondProcessFindsTheCacheOfTheFirst) {
   ChangeDuplexDefaultKeepingTheKey();
   EXPECT_EQ(probe(), first);  // the cache, not the changed file
 
-  fs::last_write_time(DriverFile("corvus.dxd"), fs::last_write_time(DriverFile("corvus.dxd")) + std::chrono::seconds(5));
+  const fs::path dxd = DriverFile("corvus.dxd");
+  fs::last_write_time(dxd, fs::last_write_time(dxd) + std::chrono::seconds(5));
   const std::string third = probe();
   EXPECT_EQ(third.substr(8), " Nope\n");
   EXPECT_NE(third.substr(0, 8), first.substr(0, 8));
