@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "coredriver/core_options.h"
+#include "coredriver/core_helper_base.h"
 #include "velwin/utf.h"
 
 // The PPD interface is what we test against; its deprecation is cups' own.
@@ -104,47 +104,10 @@ std::vector<CoreFeature> FeaturesOf(ppd_file_t* ppd) {
 // Points to thousandths of a millimetre, rounded.
 LONG Microns(float points) { return static_cast<LONG>(points * 25400.0f / 72.0f + (points < 0 ? -0.5f : 0.5f)); }
 
-class PsHelper final : public IPrintCoreHelperPS, public IVelCoreDevmode {
+class PsHelper final : public CoreHelperBase<IPrintCoreHelperPS> {
  public:
-  explicit PsHelper(PpdPtr ppd) : ppd_(std::move(ppd)), options_(FeaturesOf(ppd_.get())) {
+  explicit PsHelper(PpdPtr ppd) : CoreHelperBase(FeaturesOf(ppd.get()), IID_IPrintCoreHelperPS), ppd_(std::move(ppd)) {
     for (int i = 0; i < ppd_->num_fonts; ++i) fonts_.push_back(ToUtf16(ppd_->fonts[i]));
-  }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPrintCoreHelper || riid == IID_IPrintCoreHelperPS) {
-      *ppv = static_cast<IPrintCoreHelperPS*>(this);
-    } else if (riid == IID_IVelCoreDevmode) {
-      *ppv = static_cast<IVelCoreDevmode*>(this);
-    } else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
-  STDMETHODIMP GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCSTR* option) override {
-    return options_.GetOption(dm, cb, feature, option);
-  }
-  STDMETHODIMP SetOptions(PDEVMODEW dm, DWORD cb, BOOL, const PRINT_FEATURE_OPTION* pairs, DWORD count,
-                          PDWORD written, PDWORD result) override {
-    return options_.SetOptions(dm, cb, pairs, count, written, result);
-  }
-  // The stand-in does not evaluate the PPD's constraints.
-  STDMETHODIMP EnumConstrainedOptions(const DEVMODEW*, DWORD, PCSTR, PCSTR**, DWORD*) override { return E_NOTIMPL; }
-  STDMETHODIMP WhyConstrained(const DEVMODEW*, DWORD, PCSTR, PCSTR, const PRINT_FEATURE_OPTION**, DWORD*) override {
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP EnumFeatures(PCSTR** list, DWORD* count) override { return options_.EnumFeatures(list, count); }
-  STDMETHODIMP EnumOptions(PCSTR feature, PCSTR** list, DWORD* count) override {
-    return options_.EnumOptions(feature, list, count);
   }
 
   // A TrueType font without an entry is not substituted: S_OK with null.
@@ -170,10 +133,6 @@ class PsHelper final : public IPrintCoreHelperPS, public IVelCoreDevmode {
       }
     }
     return E_INVALIDARG;
-  }
-  STDMETHODIMP CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOTIMPL;
   }
 
   // "ColorDevice" (BOOL), "LanguageLevel" and "FreeVM" (DWORD); any other
@@ -249,11 +208,8 @@ class PsHelper final : public IPrintCoreHelperPS, public IVelCoreDevmode {
     return E_INVALIDARG;
   }
 
-  STDMETHODIMP_(DWORD) GetCoreExtraSize() override { return options_.ExtraSize(); }
-  STDMETHODIMP WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) override { return options_.WriteDefaultDevmode(dm, cb); }
-
  private:
-  ~PsHelper() = default;
+  ~PsHelper() override = default;
 
   // Answers stay valid while the helper lives; one buffer per question.
   HRESULT AnswerBytes(const std::string& key, DWORD kind, const void* bytes, size_t n, PDWORD type, PBYTE* data,
@@ -279,9 +235,7 @@ class PsHelper final : public IPrintCoreHelperPS, public IVelCoreDevmode {
     return AnswerBytes(key, kADT_UNICODE, wide.c_str(), (wide.size() + 1) * sizeof(char16_t), type, data, size);
   }
 
-  std::atomic<ULONG> refs_{1};
   PpdPtr ppd_;
-  CoreOptions options_;
   std::vector<std::u16string> fonts_;
   std::map<std::u16string, std::u16string> substitutions_;
   std::map<std::string, std::vector<BYTE>> answers_;

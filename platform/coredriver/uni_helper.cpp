@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "coredriver/core_options.h"
+#include "coredriver/core_helper_base.h"
 #include "coredriver/gpd_reader.h"
 
 namespace velwin::coredriver {
@@ -54,53 +54,13 @@ std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
   return features;
 }
 
-class UniHelper final : public IPrintCoreHelperUni, public IVelCoreDevmode {
+class UniHelper final : public CoreHelperBase<IPrintCoreHelperUni> {
  public:
-  UniHelper(GpdFile gpd) : gpd_(std::move(gpd)), options_(FeaturesOf(gpd_)) {}
+  UniHelper(GpdFile gpd) : CoreHelperBase(FeaturesOf(gpd), IID_IPrintCoreHelperUni), gpd_(std::move(gpd)) {}
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPrintCoreHelper || riid == IID_IPrintCoreHelperUni) {
-      *ppv = static_cast<IPrintCoreHelperUni*>(this);
-    } else if (riid == IID_IVelCoreDevmode) {
-      *ppv = static_cast<IVelCoreDevmode*>(this);
-    } else {
-      *ppv = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
-  STDMETHODIMP GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCSTR* option) override {
-    return options_.GetOption(dm, cb, feature, option);
-  }
-  STDMETHODIMP SetOptions(PDEVMODEW dm, DWORD cb, BOOL, const PRINT_FEATURE_OPTION* pairs, DWORD count,
-                          PDWORD written, PDWORD result) override {
-    return options_.SetOptions(dm, cb, pairs, count, written, result);
-  }
-  // The stand-in reads no constraints of the GPD.
-  STDMETHODIMP EnumConstrainedOptions(const DEVMODEW*, DWORD, PCSTR, PCSTR**, DWORD*) override { return E_NOTIMPL; }
-  STDMETHODIMP WhyConstrained(const DEVMODEW*, DWORD, PCSTR, PCSTR, const PRINT_FEATURE_OPTION**, DWORD*) override {
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP EnumFeatures(PCSTR** list, DWORD* count) override { return options_.EnumFeatures(list, count); }
-  STDMETHODIMP EnumOptions(PCSTR feature, PCSTR** list, DWORD* count) override {
-    return options_.EnumOptions(feature, list, count);
-  }
   // Under Unidrv the plug-in keeps the substitution table in printer data.
   STDMETHODIMP GetFontSubstitution(PCWSTR, PCWSTR*) override { return E_NOTIMPL; }
   STDMETHODIMP SetFontSubstitution(PCWSTR, PCWSTR) override { return E_NOTIMPL; }
-  STDMETHODIMP CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOTIMPL;
-  }
   STDMETHODIMP CreateGDLSnapshot(PDEVMODEW, DWORD, DWORD, IStream** stream) override {
     if (stream) *stream = nullptr;
     return E_NOTIMPL;
@@ -110,15 +70,10 @@ class UniHelper final : public IPrintCoreHelperUni, public IVelCoreDevmode {
     return E_NOTIMPL;
   }
 
-  STDMETHODIMP_(DWORD) GetCoreExtraSize() override { return options_.ExtraSize(); }
-  STDMETHODIMP WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) override { return options_.WriteDefaultDevmode(dm, cb); }
-
  private:
-  ~UniHelper() = default;
+  ~UniHelper() override = default;
 
-  std::atomic<ULONG> refs_{1};
   GpdFile gpd_;
-  CoreOptions options_;
 };
 
 }  // namespace
