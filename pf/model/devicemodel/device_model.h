@@ -115,6 +115,7 @@ class CDeviceModelContainer {
   virtual void AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer);
   virtual void CreatePublicModel(DEVMODEW* devmode);
   virtual CDeviceModel* GetModel(DWORD index) const;
+  // Takes the model over when the index is empty; else the caller keeps it.
   virtual void SetModel(DWORD index, CDeviceModel* model);
   virtual bool IsGpd() const;
   virtual void BindPublicDevmode(DEVMODEW* devmode);
