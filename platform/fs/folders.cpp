@@ -87,3 +87,12 @@ int WINAPI SHCreateDirectoryExW(HWND /*hwnd*/, LPCWSTR pszPath, const SECURITY_A
   }
   return finish(ERROR_SUCCESS);
 }
+
+bool velwin::IsPrivateFolder(std::u16string_view windows_folder) {
+  if (windows_folder.empty()) return false;
+  struct stat st;
+  // The folder itself, after any links: that is where files land.
+  if (stat(velwin::HostPath(windows_folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+  return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}

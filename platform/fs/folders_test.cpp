@@ -77,4 +77,29 @@ TEST_F(Folders, ShellCreatesWholeChainWithItsOwnCodes) {
   EXPECT_EQ(SHCreateDirectoryExW(nullptr, nullptr, nullptr), ERROR_BAD_PATHNAME);
 }
 
+TEST_F(Folders, PrivateFoldersAreWritableByTheirOwnerAlone) {
+  std::filesystem::create_directories(root() / "c/Mine/Open");
+  std::ofstream(root() / "c/Mine/file.txt") << "x";
+  std::filesystem::permissions(root() / "c/Mine", std::filesystem::perms(0700));
+  std::filesystem::permissions(root() / "c/Mine/Open", std::filesystem::perms(0777));
+  std::filesystem::create_directory_symlink(root() / "c/Mine/Open", root() / "c/Link");
+  struct Case {
+    const WCHAR* path;
+    bool private_folder;
+  } cases[] = {
+      {u"C:\\Mine", true},
+      {u"c:\\mine\\", true},
+      {u"C:\\Mine\\Open", false},
+      {u"C:\\Link", false},  // judged by where the link leads
+      {u"C:\\Mine\\file.txt", false},
+      {u"C:\\Gone", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velwin::IsPrivateFolder(c.path), c.private_folder) << velwin::ToUtf8(c.path);
+  std::filesystem::permissions(root() / "c/Mine", std::filesystem::perms(0750));
+  EXPECT_TRUE(velwin::IsPrivateFolder(u"C:\\Mine"));
+  std::filesystem::permissions(root() / "c/Mine", std::filesystem::perms(0770));
+  EXPECT_FALSE(velwin::IsPrivateFolder(u"C:\\Mine"));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,8 +20,9 @@ struct ToolRun {
 
 class DxdTool : public velwin::testing::SysRootTest {
  protected:
-  ToolRun Tool(const std::string& args) {
-    const std::string command = (velwin::testing::BinDir() / "dxd").string() + " " + args + " 2>&1";
+  // env: assignments put before the command.
+  ToolRun Tool(const std::string& args, const std::string& env = "") {
+    const std::string command = env + (velwin::testing::BinDir() / "dxd").string() + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ToolRun run{-1, {}};
     if (!pipe) return run;
@@ -126,6 +128,47 @@ TEST_F(DxdTool, ErrorsAndUsage) {
   for (const char* args : {"", "frobnicate x.dxd", "tree", "compile " , "lookup --bogus", "image a b"})
     EXPECT_EQ(Tool(args).exit_code, 2) << args;
   EXPECT_EQ(Tool("help").exit_code, 0);
+}
+
+// The sample model installed as a printer with veladmin, as the main job
+// does it, and read through the description set as the driver reads it.
+TEST_F(DxdTool, ReadsAPrintersDescriptionThroughTheDescriptionSet) {
+  const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const std::string machine = "VEL_SYSROOT='" + root().string() + "' ";
+  auto admin = [&](const std::string& args) {
+    return std::system((machine + bin + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  };
+  std::string files;
+  for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus.cfg"})
+    files += " --file " + corvus + name;
+  for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + bin + name;
+  ASSERT_EQ(admin("driver add 'VEL Corvus C40' --driver " + bin + "libvelspool.so --ui " + bin +
+                  "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+            0);
+  ASSERT_EQ(admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+
+  const ToolRun features = Tool("features --printer Corvus", machine);
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  for (const char* line : {"\nDuplex (default None): None DuplexLongEdge DuplexShortEdge\n",
+                           "\nOutputColor (default Gray): Auto Gray Color\n",  // the pre-configuration's
+                           "\nTrayComposition (default 3Tray): 1Tray 2Tray 3Tray\n"})
+    EXPECT_NE(features.out.find(line), std::string::npos) << line << features.out;
+  EXPECT_TRUE(std::filesystem::exists(root() / "c/Windows/System32/spool/drivers/x64/3/VEL Corvus C40.dxdc"));
+  EXPECT_EQ(Tool("features --printer Corvus", machine).out, features.out);  // now from the cache
+
+  const std::string name_of_long_edge = "--feature Duplex --option DuplexLongEdge --keyword '*rcNameID:'";
+  EXPECT_EQ(Tool("lookup --printer Corvus " + name_of_long_edge, machine).out,
+            Tool("lookup " + corvus + "corvus.dxd " + name_of_long_edge).out);
+  EXPECT_EQ(Tool("lookup --printer Corvus --keyword '*DefaultStringDLL:'", machine).out, "StringRes\n");
+  // The string libraries are the ones installed in the driver's folder.
+  EXPECT_EQ(Tool("string --printer Corvus --id 1000", machine).out, "Paper Size\n");
+
+  const ToolRun nobody = Tool("features --printer Nobody", machine);
+  EXPECT_EQ(nobody.exit_code, 1);
+  EXPECT_EQ(nobody.out, "dxd: no printer Nobody\n");
+  EXPECT_EQ(Tool("features --printer Corvus " + corvus + "corvus.dxd", machine).exit_code, 2);
+  EXPECT_EQ(Tool("tree --printer Corvus", machine).exit_code, 2);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "description/dxd/lookup/device_description.h"
 #include "description/dxd/lookup/dxd_access.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "description/dxdset/dxd_singleton.h"
 #include "description/resource/resource_handler.h"
 #include "velwin/paths.h"
+#include "velwin/spooler.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -26,15 +28,18 @@ constexpr char kUsageText[] =
     "usage: dxd tree FILE...                  read the files and print the merged tree\n"
     "       dxd compile -o OUT FILE...        write the compiled image of the files\n"
     "       dxd image FILE                    dump a compiled image\n"
-    "       dxd features FILE...              list the features with their options\n"
-    "       dxd lookup FILE... [--feature NAME [--option NAME]] [--keyword KEYWORD]\n"
+    "       dxd features SOURCE               list the features with their options and default\n"
+    "       dxd lookup SOURCE [--feature NAME [--option NAME]] [--keyword KEYWORD]\n"
     "                                         print the entries under a feature or option,\n"
     "                                         or the values of one keyword there\n"
-    "       dxd string FILE... --id ID [--libraries FOLDER]\n"
+    "       dxd string SOURCE --id ID [--libraries FOLDER]\n"
     "                                         print a string of the description's default string\n"
     "                                         libraries, loaded from FOLDER (default: the folder\n"
     "                                         of the first file)\n"
-    "FILE is a description file, text or compiled; later files merge into earlier ones.\n";
+    "FILE is a description file, text or compiled; later files merge into earlier ones.\n"
+    "SOURCE is FILE... or --printer NAME: the description of a printer of the emulated\n"
+    "machine (VEL_SYSROOT) as the driver loads it, through the description set and its\n"
+    "cache, with the printer's customization and pre-configuration.\n";
 
 struct Usage : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -51,18 +56,27 @@ std::u16string ToWindows(const std::string& arg) {
 
 std::string Shown(const std::u16string& windows_path) { return velwin::HostPath(windows_path).string(); }
 
-std::unique_ptr<CDxdTree> ReadFiles(const std::vector<std::string>& files) {
-  if (files.empty()) throw Usage("no description file given");
+// Runs a read of description files, turning the reader's errors into
+// messages with file and line.
+template <typename F>
+auto Reading(F&& read) {
   try {
-    auto tree = std::make_unique<CDxdTree>(ToWindows(files[0]).c_str());
-    for (size_t i = 1; i < files.size(); ++i) tree->AddFile(ToWindows(files[i]).c_str());
-    return tree;
+    return read();
   } catch (const CDxdSyntaxError& e) {
     if (e.File().empty()) throw Failure(e.what());
     throw Failure(Shown(e.File()) + ":" + std::to_string(e.Line()) + ": " + e.what());
   } catch (const std::invalid_argument& e) {
     throw Failure(e.what());
   }
+}
+
+std::unique_ptr<CDxdTree> ReadFiles(const std::vector<std::string>& files) {
+  if (files.empty()) throw Usage("no description file given");
+  return Reading([&] {
+    auto tree = std::make_unique<CDxdTree>(ToWindows(files[0]).c_str());
+    for (size_t i = 1; i < files.size(); ++i) tree->AddFile(ToWindows(files[i]).c_str());
+    return tree;
+  });
 }
 
 // A value as description text: bare when it reads back so, else quoted.
@@ -103,12 +117,43 @@ void PrintList(const CParseNode* head, int depth) {
   }
 }
 
-std::unique_ptr<CDeviceDescription_PlugIn_bin> Describe(const std::vector<std::string>& files) {
-  auto tree = ReadFiles(files);
-  auto description = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(*tree));
-  description->SetFolder(ToWindows(files[0]).c_str());
-  return description;
-}
+// Where a description comes from: files named on the command line, or a
+// printer of the emulated machine.
+struct Source {
+  std::vector<std::string> files;
+  std::string printer;
+};
+
+// The description of the source; one read from files is owned here, a
+// printer's is the process's description set's.
+class Described {
+ public:
+  explicit Described(const Source& source) {
+    if (!source.printer.empty()) {
+      if (!source.files.empty()) throw Usage("give description files or --printer, not both");
+      std::u16string name = velwin::ToUtf16(source.printer);
+      if (!OpenPrinterW(name.data(), &printer_, nullptr)) throw Failure("no printer " + source.printer);
+      description_ = Reading([&] { return CDXDSingleton::GetInstance()->GetDescription(printer_); });
+      return;
+    }
+    auto tree = ReadFiles(source.files);
+    owned_ = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(*tree));
+    owned_->SetFolder(ToWindows(source.files[0]).c_str());
+    description_ = owned_.get();
+  }
+  ~Described() {
+    if (printer_) ClosePrinter(printer_);
+  }
+  Described(const Described&) = delete;
+  Described& operator=(const Described&) = delete;
+  CDeviceDescription_PlugIn_bin* get() const { return description_; }
+  CDeviceDescription_PlugIn_bin* operator->() const { return description_; }
+
+ private:
+  HANDLE printer_ = nullptr;
+  std::unique_ptr<CDeviceDescription_PlugIn_bin> owned_;
+  CDeviceDescription_PlugIn_bin* description_ = nullptr;
+};
 
 int Tree(const std::vector<std::string>& files) {
   PrintList(ReadFiles(files)->GetRoot(), 0);
@@ -154,8 +199,8 @@ int Image(const std::vector<std::string>& files) {
   return kOk;
 }
 
-int Features(const std::vector<std::string>& files) {
-  auto description = Describe(files);
+int Features(const Source& source) {
+  Described description(source);
   CDXDAccess access(description.get());
   std::vector<DxdNodeRef> features;
   access.FindNodes(nullptr, "*Feature:", &features);
@@ -173,10 +218,10 @@ int Features(const std::vector<std::string>& files) {
   return kOk;
 }
 
-int Lookup(const std::vector<std::string>& files, const std::string& feature, const std::string& option,
+int Lookup(const Source& source, const std::string& feature, const std::string& option,
            const std::string& keyword) {
   if (!option.empty() && feature.empty()) throw Usage("--option needs --feature");
-  auto description = Describe(files);
+  Described description(source);
   CDXDAccess access(description.get());
   DxdNodeRef node;
   const DxdNodeRef* parent = nullptr;
@@ -198,8 +243,7 @@ int Lookup(const std::vector<std::string>& files, const std::string& feature, co
     for (const auto& value : values) std::printf("%s\n", value.c_str());
     return kOk;
   }
-  const CDeviceDescription_PlugIn_bin& bin = *description;
-  const DxdImage& image = bin.Image();
+  const DxdImage& image = description->Image();
   const uint32_t start = parent ? image.nodes[parent->node].first_child : 1;
   for (uint32_t n = start; n != 0 && image.nodes[n].key != 0; ++n) {
     const DxdImageNode& entry = image.nodes[n];
@@ -209,12 +253,12 @@ int Lookup(const std::vector<std::string>& files, const std::string& feature, co
   return kOk;
 }
 
-int String(const std::vector<std::string>& files, const std::string& id, const std::string& libraries) {
+int String(const Source& source, const std::string& id, const std::string& libraries) {
   DWORD number = 0;
   if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9 ||
       (number = static_cast<DWORD>(std::stoul(id))) == 0)
     throw Usage("string needs --id with a positive decimal number");
-  auto description = Describe(files);
+  Described description(source);
   std::u16string folder = description->GetFolder();
   if (!libraries.empty()) folder = ToWindows(libraries) + u"\\";
   CResourceHandler handler(folder);
@@ -229,7 +273,8 @@ int Run(int argc, char** argv) {
   if (argc < 2) throw Usage("no command given");
   const std::string command = argv[1];
   std::vector<std::string> files;
-  std::string out, feature, option, keyword, id, libraries;
+  std::string out, feature, option, keyword, id, libraries, printer;
+  const bool takes_printer = command == "features" || command == "lookup" || command == "string";
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -242,15 +287,17 @@ int Run(int argc, char** argv) {
     else if (arg == "--keyword" && command == "lookup") keyword = next("a keyword");
     else if (arg == "--id" && command == "string") id = next("a number");
     else if (arg == "--libraries" && command == "string") libraries = next("a folder");
+    else if (arg == "--printer" && takes_printer) printer = next("a printer name");
     else if (arg.starts_with("-")) throw Usage("unknown option " + arg);
     else files.push_back(arg);
   }
   if (command == "tree") return Tree(files);
   if (command == "compile") return Compile(out, files);
   if (command == "image") return Image(files);
-  if (command == "features") return Features(files);
-  if (command == "lookup") return Lookup(files, feature, option, keyword);
-  if (command == "string") return String(files, id, libraries);
+  const Source source{files, printer};
+  if (command == "features") return Features(source);
+  if (command == "lookup") return Lookup(source, feature, option, keyword);
+  if (command == "string") return String(source, id, libraries);
   if (command == "help" || command == "--help" || command == "-h") {
     std::fputs(kUsageText, stdout);
     return kOk;

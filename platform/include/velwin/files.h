@@ -123,6 +123,13 @@ namespace velwin {
 // names without a dot, '?' before a dot or at the end may match nothing).
 VELWIN_EXPORT bool MatchFileName(std::u16string_view pattern, std::u16string_view name);
 
+// True when the folder of the path (a Windows path of the emulated machine)
+// is a folder that no other user can write: owned by the calling user or the
+// superuser, with no write permission for group or others. Files kept there
+// (caches read back as trusted input) cannot have been planted or replaced
+// by anyone else.
+VELWIN_EXPORT bool IsPrivateFolder(std::u16string_view windows_folder);
+
 // The environment of the emulated machine's user (name, value), in a fixed
 // order: SystemRoot, windir, SystemDrive, TEMP, TMP, ... The user name comes
 // from the machine setting "user.name" (default "user").

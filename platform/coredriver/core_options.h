@@ -1,0 +1,72 @@
+#pragma once
+// What both stand-in cores share: the features and options of the data
+// file, the current settings, and the core's private DEVMODE part in which
+// a DEVMODE carries them.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velwin/coredriver.h"
+
+namespace velwin::coredriver {
+
+// A public DEVMODE field the core keeps equal to one of its features.
+struct PublicTie {
+  size_t offset = 0;   // of a 16-bit field; 0: none
+  DWORD field_bit = 0; // its dmFields bit
+};
+
+struct CoreFeature {
+  std::string keyword;
+  std::vector<std::string> options;
+  size_t default_index = 0;
+  PublicTie tie;
+  std::vector<short> public_values;  // per option, 0: not tied
+  // A value feature ("%CustomPageSize"): no option list; its value is five
+  // numbers kept in the private part, checked against these limits (points).
+  bool custom_size = false;
+  std::array<LONG, 4> custom_max{};
+};
+
+class CoreOptions {
+ public:
+  explicit CoreOptions(std::vector<CoreFeature> features);
+
+  const CoreFeature* Find(std::string_view keyword) const;
+  DWORD ExtraSize() const;
+
+  HRESULT GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCSTR* option);
+  HRESULT SetOptions(PDEVMODEW dm, DWORD cb, const PRINT_FEATURE_OPTION* pairs, DWORD count, PDWORD written,
+                     PDWORD result);
+  HRESULT EnumFeatures(PCSTR** list, DWORD* count);
+  HRESULT EnumOptions(PCSTR feature, PCSTR** list, DWORD* count);
+  HRESULT WriteDefaultDevmode(PDEVMODEW dm, DWORD cb);
+
+ private:
+  struct Settings {
+    std::vector<WORD> index;       // per feature
+    std::array<LONG, 5> custom{};  // width, length, two offsets, edge (0 short, 1 long)
+  };
+
+  Settings Defaults() const;
+  // Reads the settings a DEVMODE carries: its private part when it is ours
+  // (otherwise the defaults), then the tied public fields it marks as set.
+  void Read(const DEVMODEW* dm, Settings* s) const;
+  bool HasPrivatePart(const DEVMODEW* dm) const;
+  void Write(PDEVMODEW dm, const Settings& s) const;
+  HRESULT Apply(Settings* s, const PRINT_FEATURE_OPTION& pair) const;
+
+  std::vector<CoreFeature> features_;
+  std::vector<PCSTR> feature_list_;
+  std::vector<std::vector<PCSTR>> option_lists_;
+  DWORD check_ = 0;
+  Settings current_;
+  std::string custom_text_;  // the last "%CustomPageSize" answer
+};
+
+// A DEVMODE the core may read: sizes consistent, the public part reaching
+// dmFields. Null is the helper's own settings.
+bool DevmodeUsable(const DEVMODEW* dm, DWORD cb);
+
+}  // namespace velwin::coredriver

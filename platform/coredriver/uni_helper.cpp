@@ -1,0 +1,142 @@
+// The Unidrv core's helper over a GPD file.
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "coredriver/core_options.h"
+#include "coredriver/gpd_reader.h"
+
+namespace velwin::coredriver {
+namespace {
+
+// GPD data larger than this is not a printer description.
+constexpr std::streamoff kMaxGpdSize = 4 << 20;
+
+struct StandardName {
+  const char* name;
+  short value;
+};
+
+// The standard option names by which Unidrv ties a GPD feature to its
+// public DEVMODE field.
+constexpr StandardName kOrientation[] = {{"PORTRAIT", 1}, {"LANDSCAPE_CC90", 2}, {"LANDSCAPE_CC270", 2}};
+constexpr StandardName kPaperSize[] = {{"LETTER", 1}, {"LEGAL", 5},  {"EXECUTIVE", 7},    {"A4", 9},
+                                       {"A5", 11},    {"B5", 13},    {"ENV_10", 20},      {"CUSTOMSIZE", 256}};
+constexpr StandardName kInputBin[] = {{"UPPER", 1},    {"ONLYONE", 1},   {"LOWER", 2}, {"MIDDLE", 3},
+                                      {"MANUAL", 4},   {"ENVELOPE", 5}, {"ENVMANUAL", 6}, {"AUTO", 7}};
+constexpr StandardName kDuplex[] = {{"NONE", 1}, {"VERTICAL", 2}, {"HORIZONTAL", 3}};
+
+template <size_t N>
+void Tie(CoreFeature* f, size_t offset, DWORD bit, const StandardName (&names)[N]) {
+  f->tie = {offset, bit};
+  for (const std::string& o : f->options) {
+    short value = 0;
+    for (const StandardName& n : names) {
+      if (o == n.name) value = n.value;
+    }
+    f->public_values.push_back(value);
+  }
+}
+
+std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
+  std::vector<CoreFeature> features;
+  for (const GpdFeature& g : gpd.features) {
+    CoreFeature f;
+    f.keyword = g.keyword;
+    for (const GpdOption& o : g.options) f.options.push_back(o.keyword);
+    f.default_index = g.default_index;
+    if (f.keyword == "Orientation") Tie(&f, offsetof(DEVMODEW, dmOrientation), 0x1, kOrientation);
+    if (f.keyword == "PaperSize") Tie(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPaperSize);
+    if (f.keyword == "InputBin") Tie(&f, offsetof(DEVMODEW, dmDefaultSource), 0x200, kInputBin);
+    if (f.keyword == "Duplex") Tie(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kDuplex);
+    features.push_back(std::move(f));
+  }
+  return features;
+}
+
+class UniHelper final : public IPrintCoreHelperUni, public IVelCoreDevmode {
+ public:
+  UniHelper(GpdFile gpd) : gpd_(std::move(gpd)), options_(FeaturesOf(gpd_)) {}
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IPrintCoreHelper || riid == IID_IPrintCoreHelperUni) {
+      *ppv = static_cast<IPrintCoreHelperUni*>(this);
+    } else if (riid == IID_IVelCoreDevmode) {
+      *ppv = static_cast<IVelCoreDevmode*>(this);
+    } else {
+      *ppv = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
+  STDMETHODIMP_(ULONG) Release() override {
+    ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+  }
+
+  STDMETHODIMP GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCSTR* option) override {
+    return options_.GetOption(dm, cb, feature, option);
+  }
+  STDMETHODIMP SetOptions(PDEVMODEW dm, DWORD cb, BOOL, const PRINT_FEATURE_OPTION* pairs, DWORD count,
+                          PDWORD written, PDWORD result) override {
+    return options_.SetOptions(dm, cb, pairs, count, written, result);
+  }
+  // The stand-in reads no constraints of the GPD.
+  STDMETHODIMP EnumConstrainedOptions(const DEVMODEW*, DWORD, PCSTR, PCSTR**, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP WhyConstrained(const DEVMODEW*, DWORD, PCSTR, PCSTR, const PRINT_FEATURE_OPTION**, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP EnumFeatures(PCSTR** list, DWORD* count) override { return options_.EnumFeatures(list, count); }
+  STDMETHODIMP EnumOptions(PCSTR feature, PCSTR** list, DWORD* count) override {
+    return options_.EnumOptions(feature, list, count);
+  }
+  // Under Unidrv the plug-in keeps the substitution table in printer data.
+  STDMETHODIMP GetFontSubstitution(PCWSTR, PCWSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP SetFontSubstitution(PCWSTR, PCWSTR) override { return E_NOTIMPL; }
+  STDMETHODIMP CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
+    if (ppv) *ppv = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP CreateGDLSnapshot(PDEVMODEW, DWORD, DWORD, IStream** stream) override {
+    if (stream) *stream = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP CreateDefaultGDLSnapshot(DWORD, IStream** stream) override {
+    if (stream) *stream = nullptr;
+    return E_NOTIMPL;
+  }
+
+  STDMETHODIMP_(DWORD) GetCoreExtraSize() override { return options_.ExtraSize(); }
+  STDMETHODIMP WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) override { return options_.WriteDefaultDevmode(dm, cb); }
+
+ private:
+  ~UniHelper() = default;
+
+  std::atomic<ULONG> refs_{1};
+  GpdFile gpd_;
+  CoreOptions options_;
+};
+
+}  // namespace
+
+HRESULT CreateUniHelper(const std::filesystem::path& path, IPrintCoreHelperUni** helper) {
+  if (!helper) return E_POINTER;
+  *helper = nullptr;
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (text.str().size() > static_cast<size_t>(kMaxGpdSize)) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+  GpdFile gpd;
+  if (!ParseGpd(text.str(), &gpd, nullptr)) return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+  *helper = new UniHelper(std::move(gpd));
+  return S_OK;
+}
+
+}  // namespace velwin::coredriver

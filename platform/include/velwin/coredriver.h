@@ -1,0 +1,106 @@
+#pragma once
+// The core printer drivers' helper interfaces that a plug-in is handed
+// through PublishDriverInterface, with the Windows slot order, and our
+// stand-in cores behind them: a Unidrv core reading a GPD file and a
+// PostScript core reading a PPD file.
+//
+// Option state: with no DEVMODE (size 0) a helper answers from its own
+// current settings; with a DEVMODE it reads and writes the core's private
+// part, which follows the public part (at dmSize) as on Windows, and the
+// public fields the core ties to its standard features (paper, orientation,
+// duplex, input bin).
+#include <filesystem>
+
+#include "velwin/com.h"
+#include "velwin/devmode.h"
+
+struct IStream;
+
+struct PRINT_FEATURE_OPTION {
+  PCSTR pszFeature;
+  PCSTR pszOption;
+};
+using PPRINT_FEATURE_OPTION = PRINT_FEATURE_OPTION*;
+
+// Data types of attribute answers.
+enum EATTRIBUTE_DATATYPE {
+  kADT_UNKNOWN = 0,
+  kADT_BOOL = 1,
+  kADT_INT = 2,
+  kADT_LONG = 3,
+  kADT_DWORD = 4,
+  kADT_ASCII = 5,
+  kADT_UNICODE = 6,
+  kADT_BINARY = 7,
+  kADT_SIZE = 8,
+  kADT_RECT = 9,
+  kADT_CUSTOMSIZEPARAMS = 10,
+};
+
+#define SETOPTIONS_RESULT_NO_CONFLICT 0
+#define SETOPTIONS_RESULT_CONFLICT_RESOLVED 1
+#define SETOPTIONS_RESULT_CONFLICT_REMAINED 2
+
+inline constexpr IID IID_IPrintCoreHelper = {
+    0xA89EC53E, 0x3905, 0x49C6, {0x9C, 0x1A, 0xC0, 0xA8, 0x81, 0x17, 0xFD, 0xB6}};
+inline constexpr IID IID_IPrintCoreHelperUni = {
+    0x7E8E51D6, 0xE5EE, 0x4426, {0x81, 0x7B, 0x95, 0x8B, 0x94, 0x44, 0xEB, 0x79}};
+inline constexpr IID IID_IPrintCoreHelperPS = {
+    0xC2C14F6F, 0x95D3, 0x4D63, {0x96, 0xCF, 0x6B, 0xD9, 0xE6, 0xC9, 0x07, 0xC2}};
+
+// Common to both cores. Lists, option and font names handed out stay owned
+// by the helper and valid while it lives.
+struct IPrintCoreHelper : public IUnknown {
+  STDMETHOD(GetOption)(const DEVMODEW* pDevmode, DWORD cbSize, PCSTR pszFeatureRequested, PCSTR* ppszOption) PURE;
+  STDMETHOD(SetOptions)(PDEVMODEW pDevmode, DWORD cbSize, BOOL bResolveConflicts, const PRINT_FEATURE_OPTION* pFOPairs,
+                        DWORD cPairs, PDWORD pcPairsWritten, PDWORD pdwResult) PURE;
+  STDMETHOD(EnumConstrainedOptions)(const DEVMODEW* pDevmode, DWORD cbSize, PCSTR pszFeatureKeyword,
+                                    PCSTR** pConstrainedOptionList, DWORD* pdwNumOptions) PURE;
+  STDMETHOD(WhyConstrained)(const DEVMODEW* pDevmode, DWORD cbSize, PCSTR pszFeatureKeyword, PCSTR pszOptionKeyword,
+                            const PRINT_FEATURE_OPTION** ppFOConstraints, DWORD* pdwNumOptions) PURE;
+  STDMETHOD(EnumFeatures)(PCSTR** pFeatureList, DWORD* pdwNumFeatures) PURE;
+  STDMETHOD(EnumOptions)(PCSTR pszFeatureKeyword, PCSTR** pOptionList, DWORD* pdwNumOptions) PURE;
+  STDMETHOD(GetFontSubstitution)(PCWSTR pszTrueTypeFontName, PCWSTR* ppszDevFontName) PURE;
+  STDMETHOD(SetFontSubstitution)(PCWSTR pszTrueTypeFontName, PCWSTR pszDevFontName) PURE;
+  STDMETHOD(CreateInstanceOfMSXMLObject)(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid,
+                                         LPVOID* ppv) PURE;
+};
+
+struct IPrintCoreHelperUni : public IPrintCoreHelper {
+  STDMETHOD(CreateGDLSnapshot)(PDEVMODEW pDevmode, DWORD cbSize, DWORD dwFlags, IStream** ppSnapshotStream) PURE;
+  STDMETHOD(CreateDefaultGDLSnapshot)(DWORD dwFlags, IStream** ppSnapshotStream) PURE;
+};
+
+// PPD attributes: the data stays owned by the helper.
+struct IPrintCoreHelperPS : public IPrintCoreHelper {
+  STDMETHOD(GetGlobalAttribute)(PCSTR pszAttribute, PDWORD pdwDataType, PBYTE* ppbData, PDWORD pcbSize) PURE;
+  STDMETHOD(GetFeatureAttribute)(PCSTR pszFeatureKeyword, PCSTR pszAttribute, PDWORD pdwDataType, PBYTE* ppbData,
+                                 PDWORD pcbSize) PURE;
+  STDMETHOD(GetOptionAttribute)(PCSTR pszFeatureKeyword, PCSTR pszOptionKeyword, PCSTR pszAttribute,
+                                PDWORD pdwDataType, PBYTE* ppbData, PDWORD pcbSize) PURE;
+};
+
+// What the hosts need of the core beyond the plug-in's view: the size of its
+// private DEVMODE part and a default DEVMODE, as the core makes one before
+// it asks the plug-ins for theirs. Both helpers answer it.
+inline constexpr IID IID_IVelCoreDevmode = {
+    0x5B1E0C7A, 0x2D4F, 0x4C1B, {0x9E, 0x31, 0x7A, 0x64, 0x0D, 0x2B, 0x8F, 0x15}};
+
+struct IVelCoreDevmode : public IUnknown {
+  // Bytes of the core's private part that follows the public DEVMODE.
+  STDMETHOD_(DWORD, GetCoreExtraSize)() PURE;
+  // Writes a public DEVMODE (dmSize 220, dmDriverExtra = the core's part)
+  // and the core's part with the data file's defaults; cbSize must hold both.
+  STDMETHOD(WriteDefaultDevmode)(PDEVMODEW pDevmode, DWORD cbSize) PURE;
+};
+
+namespace velwin::coredriver {
+
+// Makes the helper of a Unidrv core over a GPD file / of a PostScript core
+// over a PPD file, with one reference. A missing file answers
+// HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), a file that cannot be read as
+// GPD/PPD HRESULT_FROM_WIN32(ERROR_INVALID_DATA).
+VELWIN_EXPORT HRESULT CreateUniHelper(const std::filesystem::path& gpd, IPrintCoreHelperUni** helper);
+VELWIN_EXPORT HRESULT CreatePSHelper(const std::filesystem::path& ppd, IPrintCoreHelperPS** helper);
+
+}  // namespace velwin::coredriver
