@@ -1,5 +1,6 @@
 #include "model/devicemodel/device_model.h"
 
+#include "model/devicemodel/device_model_core.h"
 #include "model/devicemodel/device_model_plugin.h"
 #include "model/devicemodel/device_model_public.h"
 
@@ -67,8 +68,13 @@ DWORD CDeviceModel::GetStorageClass(DWORD, const char*) { return 3; }
 
 // ---- Container ----
 
+namespace {
+CDeviceModel* MakeGpdModel(IPrintCoreHelperUni* helper) { return new CDeviceModel_Gpd(helper); }
+CDeviceModel* MakePpdModel(IPrintCoreHelperPS* helper) { return new CDeviceModel_Ppd(helper); }
+}  // namespace
+
 CoreModelFactory& GetCoreModelFactory() {
-  static CoreModelFactory factory;
+  static CoreModelFactory factory{&MakeGpdModel, &MakePpdModel};
   return factory;
 }
 

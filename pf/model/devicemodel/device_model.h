@@ -94,8 +94,8 @@ class CDeviceModel {
   virtual DWORD GetStorageClass(DWORD index, const char* keyword);
 };
 
-// Makes the core models; the core-driver models register it so that the
-// container does not depend on the helper interfaces.
+// Makes the core models over the helpers; tests put models of their own in
+// the place of a core.
 struct CoreModelFactory {
   CDeviceModel* (*makeGpd)(IPrintCoreHelperUni* helper) = nullptr;
   CDeviceModel* (*makePpd)(IPrintCoreHelperPS* helper) = nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "description/text/string_convert.h"
+#include "model/storage_stub/user_registry.h"
 
 namespace Qvpf {
 namespace {
@@ -270,5 +271,34 @@ HRESULT CDeviceModel_public::GetOptionAttribute(const char* feature, const char*
 }
 
 void CDeviceModel_public::BindPublicDevmode(DEVMODEW* devmode) { devmode_ = devmode; }
+
+void CDeviceModel_public::SaveFavorite(HANDLE printer, std::u16string* name) {
+  if (!name) return;
+  if (printer && !name->empty()) {
+    const std::u16string key = MakeFavoriteSubKey(*name);
+    for (const PublicField& f : kFields) {
+      const char* option = nullptr;
+      if (GetOption(f.keyword, &option) != S_OK || !option) continue;
+      WritePrinterUserString(printer, key, Utf8ToWString(f.keyword), Utf8ToWString(option));
+    }
+  }
+  name->clear();
+}
+
+void CDeviceModel_public::LoadFavorite(HANDLE printer, std::u16string* name) {
+  if (!name) return;
+  if (printer && !name->empty()) {
+    const std::u16string key = MakeFavoriteSubKey(*name);
+    for (const PublicField& f : kFields) {
+      std::u16string value;
+      if (!ReadPrinterUserString(printer, key, Utf8ToWString(f.keyword), &value)) continue;
+      const std::string option = WStringToUtf8(value);
+      const FeatureOptionPair pair{f.keyword, option.c_str()};
+      DWORD result = 0;
+      SetOption(&pair, &result);
+    }
+  }
+  name->clear();
+}
 
 }  // namespace Qvpf

@@ -26,6 +26,8 @@ class CDeviceModel_public : public CDeviceModel {
   HRESULT GetOptionAttribute(const char* feature, const char* option, const char* attribute, DWORD* type,
                              const BYTE** data, DWORD* size) override;
   void BindPublicDevmode(DEVMODEW* devmode) override;
+  void SaveFavorite(HANDLE printer, std::u16string* name) override;
+  void LoadFavorite(HANDLE printer, std::u16string* name) override;
 
  private:
   HRESULT HandOutWide(const char* text, DWORD* type, const BYTE** data, DWORD* size);

@@ -27,6 +27,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     auto& factory = GetCoreModelFactory();
+    saved_ = factory;
     factory.makeGpd = [](IPrintCoreHelperUni* h) { return MakeCore(h); };
     factory.makePpd = [](IPrintCoreHelperPS* h) { return MakeCore(h); };
     core_ = new FakeCoreModel;
@@ -46,6 +47,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
     delete g_nextCore;  // not taken when the build stopped early
     g_nextCore = nullptr;
     if (!handed_) delete core_;
+    GetCoreModelFactory() = saved_;
   }
   // Builds the manager under the given core over the description.
   HRESULT Build(std::unique_ptr<CDeviceDescription_PlugIn_bin> desc, bool gpd = true) {
@@ -81,6 +83,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
   DEVMODEW dm_{};
   FakeCoreModel* core_ = nullptr;  // owned by the manager's container once handed
   bool handed_ = false;
+  CoreModelFactory saved_;
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
 };
