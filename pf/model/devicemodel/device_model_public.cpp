@@ -1,5 +1,6 @@
 #include "model/devicemodel/device_model_public.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -85,6 +86,8 @@ DWORD OptionCount(const PublicField& f) {
 // The field lies inside the public part the DEVMODE states and, when the
 // caller gives a size, inside that too.
 bool FieldFits(const DEVMODEW* dm, DWORD size, const PublicField& f) {
+  // A given size must at least hold the header that states dmSize.
+  if (size != 0 && size < offsetof(DEVMODEW, dmFields)) return false;
   const DWORD end = f.offset + f.size;
   return end <= dm->dmSize && (size == 0 || end <= size);
 }

@@ -25,6 +25,16 @@ std::string AsText(DWORD type, const BYTE* data, DWORD size) {
   return reinterpret_cast<const char*>(data);
 }
 
+// Every value of the keyword under the object's node, as written.
+void AppendValues(CDeviceDescription_PlugIn* description, const CDDAttribute& object, const std::string& keyword,
+                  std::vector<std::string>* values) {
+  const char* const* list = nullptr;
+  DWORD count = 0;
+  if (!description || description->GetValueArrayCached(&object.Node(), &list, &count, keyword.c_str(), false) != S_OK)
+    return;
+  for (DWORD i = 0; i < count; ++i) values->emplace_back(list[i]);
+}
+
 }  // namespace
 
 bool CDeviceModelMgr::IsCodeRangeKeyword(const std::string& keyword) {
@@ -71,7 +81,7 @@ HRESULT CDeviceModelMgr::GetFeatureAttribute(const std::string& feature, const s
   if (IsCodeRangeKeyword(keyword)) {
     CDDAttribute range;
     if (f->GetFeatureAttributeObject("*CodeRange:", &range) == S_OK) {
-      range.GetValueList(keyword.c_str(), values);
+      AppendValues(description_, range, keyword, values);
       return S_OK;
     }
   }
@@ -164,7 +174,7 @@ HRESULT CDeviceModelMgr::GetOptionAttribute(const std::string& feature, const st
     CDDAttribute range;
     const HRESULT hr = f->GetOptionAttributeObject(option.c_str(), "*CodeRange:", &range);
     if (hr != S_OK) return hr;
-    range.GetValueList(keyword.c_str(), values);
+    AppendValues(description_, range, keyword, values);
     return S_OK;
   }
   if (GetOptionAttributeRaw(feature.c_str(), option.c_str(), keyword.c_str(), &type, &data, &size) != S_OK)

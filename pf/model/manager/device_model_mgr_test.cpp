@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "description/crypt/string_crypt.h"
+#include "description/driver/driver_test_support.h"
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/testing/model_test_util.h"
@@ -473,6 +475,77 @@ TEST_F(ManagerTest, MirroredAttributesFallBackToTheCore) {
   EXPECT_EQ(testing::Text(data), "LONG");
   // The core's option list, through the map.
   EXPECT_EQ(Options("Duplex"), std::vector<std::string>{"Long"});
+}
+
+TEST_F(ManagerTest, EncryptedFixedDefaultsFontsAndCodeRanges) {
+  std::string secret;
+  EncryptStringToBase64(secret, "1234");
+  ASSERT_EQ(Build(testing::DescribeText(
+                "*CustomizedDriver: True\n"
+                "*Feature: Pin\n{\n*OEMDataType: TEMPORARY\n*CustomizeFlag: NotChange\n*Security: Encrypt\n"
+                "*CustomizedDefault: \"" + secret + "\"\n*DefaultOption: \"\"\n"
+                "*CodeRange: Ascii\n{\n*MinMaxSb: PAIR(1, 32)\n*MinMaxSb: PAIR(48, 57)\n}\n"
+                "*Option: x\n{\n*CodeRange: Digits\n{\n*InhibitCharsSb: \"/:\"\n}\n}\n}\n"
+                "*DeviceFont: Courier\n{\n*Name: \"Courier Device\"\n*SubstFont: CourierNew\n{\n*rcNameID: 77\n}\n}\n")),
+            S_OK);
+  EXPECT_EQ(Option("Pin"), "1234");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Attribute("Pin", "*MinMaxSb:"), (V{"PAIR(1,32)", "PAIR(48,57)"}));
+  V values;
+  ASSERT_EQ(mgr_->GetOptionAttribute("Pin", "x", "*InhibitCharsSb:", &values), S_OK);
+  EXPECT_EQ(values, V{"/:"});
+  values.clear();
+  EXPECT_EQ(mgr_->GetOptionAttribute("Nope", "x", "*InhibitCharsSb:", &values), S_OK);
+  EXPECT_TRUE(values.empty());
+
+  V fonts;
+  ASSERT_EQ(mgr_->EnumDeviceFonts(&fonts), S_OK);
+  EXPECT_EQ(fonts, V{"Courier"});
+  DWORD id = 0;
+  ASSERT_EQ(mgr_->GetDeviceFontNameId("Courier", &id), S_OK);
+  EXPECT_EQ(id, 77u);
+  EXPECT_EQ(mgr_->GetDeviceFontNameId("Arial", &id), E_FAIL);
+  values.clear();
+  ASSERT_EQ(mgr_->GetDeviceFontAttribute("Courier", "DisplayName", &values), S_OK);
+  EXPECT_EQ(values, V{"Courier Device"});
+}
+
+TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc"})
+    testing::StageHostFile(file, samples / velwin::ToUtf8(file));
+  testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc"});
+  testing::PrinterHandle printer(u"Loads");
+  ASSERT_EQ(Build(testing::DescribeText("*Feature: SettingName\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Fav1\n}\n"
+                                        "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: mm\n*Option: inch\n}\n"
+                                        "*Feature: FormFolder\n{\n*OEMDataType: OEMDM\n*Option: A\n*Option: B\n}\n"
+                                        "*Feature: wmLogfont\n{\n*OEMDataType: TEMPORARY\n*Option: A\n*Option: B\n}\n")),
+            S_OK);
+  mgr_->SetPrinter(printer);
+  // Index 2 resets the paper features even without the paper flag.
+  ASSERT_EQ(mgr_->SetOption("Units", "inch"), S_OK);
+  mgr_->LoadSettings(printer, 4, false, false);
+  EXPECT_EQ(Option("Units"), "inch");
+  mgr_->LoadSettings(printer, 2, false, false);
+  EXPECT_EQ(Option("Units"), "mm");
+  EXPECT_EQ(mgr_->IsChanged(), 0);
+  EXPECT_EQ(mgr_->GetStorageIndex(), 2);
+  // Index 8 resets a feature whose own store (5 for both) holds a default
+  // or does not hold it.
+  ASSERT_EQ(mgr_->SetOption("FormFolder", "B"), S_OK);
+  ASSERT_EQ(mgr_->SetOption("wmLogfont", "B"), S_OK);
+  mgr_->LoadSettings(printer, 8, false, false);
+  EXPECT_EQ(Option("FormFolder"), "B");  // set by a caller: kept
+  EXPECT_EQ(Option("wmLogfont"), "A");
+
+  // A favourite: the public DEVMODE's fields go to the user's key by the
+  // name in "SettingName" and come back with it.
+  dm_.dmCopies = 7;
+  mgr_->SaveSettings(printer, 5);
+  dm_.dmCopies = 1;
+  mgr_->LoadSettings(printer, 5, true, false);
+  EXPECT_EQ(dm_.dmCopies, 7);
+  EXPECT_EQ(mgr_->IsChanged(), 1);
 }
 
 }  // namespace
