@@ -13,8 +13,8 @@
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
-class IPrintCoreHelperPS;
-class IPrintCoreHelperUni;
+struct IPrintCoreHelperPS;
+struct IPrintCoreHelperUni;
 
 namespace Qvpf {
 
