@@ -23,7 +23,7 @@ const char* NodeKeyword(CDeviceDescription_PlugIn* d, const DxdNodeRef* node) {
 
 }  // namespace
 
-// ---- Small pieces ----
+// ---- Small helpers ----
 
 std::string CDeviceModel_PlugIn::MakeKeyword(const char* name) {
   if (!name) return {};

@@ -181,8 +181,10 @@ TEST_F(ManagerTest, PostScriptCoreKeepsRefusedWritesAndAnswersUnknownFeatures) {
   const char* stored = nullptr;
   ASSERT_EQ(mgr_->Container().GetModel(0)->GetOption("PaperSize", &stored), S_OK);
   EXPECT_STREQ(stored, "A4");
-  // A core feature without a feature object answers through the PPD model.
+  // A core feature without a feature object answers through the PPD model:
+  // a "%" feature, or one a plug-in feature maps.
   EXPECT_EQ(Option("%Hidden"), "On");
+  EXPECT_EQ(Option("PageSize"), "A4");
   DWORD result = 1;
   EXPECT_EQ(mgr_->SetOptionRaw("%Hidden", "Off", &result), S_OK);
   EXPECT_EQ(core_->Get("%Hidden").current, "Off");
@@ -475,6 +477,22 @@ TEST_F(ManagerTest, MirroredAttributesFallBackToTheCore) {
   EXPECT_EQ(testing::Text(data), "LONG");
   // The core's option list, through the map.
   EXPECT_EQ(Options("Duplex"), std::vector<std::string>{"Long"});
+}
+
+TEST_F(ManagerTest, TwoPlugInOptionsOnOneCoreOption) {
+  core_->Add("Media", {"PLAIN", "THICK"});
+  ASSERT_EQ(Build(testing::DescribeText("*Feature: Media\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: Media\n"
+                                        "*Option: Plain\n{\n*GPDKeywordMap: PLAIN\n}\n"
+                                        "*Option: Normal\n{\n*GPDKeywordMap: PLAIN\n}\n"
+                                        "*Option: Heavy\n{\n*GPDKeywordMap: THICK\n}\n}\n")),
+            S_OK);
+  // The byte-wise smaller plug-in option wins the way back.
+  EXPECT_EQ(Option("Media"), "Normal");
+  ASSERT_EQ(mgr_->SetOption("Media", "Heavy"), S_OK);
+  EXPECT_EQ(Option("Media"), "Heavy");
+  ASSERT_EQ(mgr_->SetOption("Media", "Plain"), S_OK);
+  EXPECT_EQ(core_->Get("Media").current, "PLAIN");
+  EXPECT_EQ(Option("Media"), "Normal");
 }
 
 TEST_F(ManagerTest, EncryptedFixedDefaultsFontsAndCodeRanges) {
