@@ -1,0 +1,233 @@
+#pragma once
+// The model of one printer: its three device models and one feature object
+// for every feature that can be named, answered by feature keyword in a raw
+// layer (NUL-terminated keywords, answers owned by the answering object)
+// and a string layer that copies.
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/devicemodel/device_model.h"
+
+namespace Qvpf {
+
+class CFeature;
+class CDeviceModel_PlugIn;
+
+using OptionSnapshot = std::map<std::string, std::string>;
+
+class IDeviceModelMgr {
+ public:
+  virtual ~IDeviceModelMgr() = default;
+  virtual void SetPsHelper(IPrintCoreHelperPS* helper) = 0;
+  virtual void SetUniHelper(IPrintCoreHelperUni* helper) = 0;
+  virtual void SetDescription(CDeviceDescription_PlugIn* description) = 0;
+  virtual void SetPublicDevmode(DEVMODEW* devmode) = 0;
+  virtual void SetPrivateDevmode(void* privateDevmode) = 0;
+  virtual HRESULT Initialize(BYTE mode) = 0;
+  virtual HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) = 0;
+  virtual HRESULT GetOptionW(const std::string& feature, std::u16string* out) = 0;
+  virtual HRESULT GetOptionInt(const std::string& feature, int* out) = 0;
+  virtual HRESULT GetOption(const std::string& feature, std::string* out) = 0;
+  virtual HRESULT GetOptionRaw(const char* feature, const char** option) = 0;
+  virtual HRESULT GetDevmodeOptionRaw(const DEVMODEW* devmode, DWORD size, const char* feature,
+                                      const char** option) = 0;
+  virtual HRESULT SetOptionsRaw(DEVMODEW* devmode, DWORD size, BOOL resolveConflicts, const FeatureOptionPair* pairs,
+                                DWORD count, DWORD* written, DWORD* result) = 0;
+  virtual HRESULT SetBinaryValue(const std::string& feature, const BYTE* data, DWORD size) = 0;
+  virtual HRESULT SetOptionW(const std::string& feature, const std::u16string& option) = 0;
+  virtual HRESULT SetOptionInt(const std::string& feature, int value) = 0;
+  virtual HRESULT SetOption(const std::string& feature, const std::string& option) = 0;
+  virtual HRESULT SetOptionPair(const FeatureOptionPair* pair, DWORD* result) = 0;
+  virtual HRESULT SetOptionRaw(const char* feature, const char* option, DWORD* result) = 0;
+  virtual HRESULT SetOneOption(DEVMODEW* devmode, DWORD size, const char* feature, const char* option) = 0;
+  virtual HRESULT EnumFeatures(std::vector<std::string>* out) = 0;
+  virtual HRESULT EnumFeatureList(std::list<std::string>* out) = 0;
+  virtual HRESULT EnumFeaturesRaw(OptionList* list, DWORD* count) = 0;
+  virtual HRESULT EnumOptions(const std::string& feature, std::vector<std::string>* out, DWORD flags) = 0;
+  virtual HRESULT EnumOptionList(const std::string& feature, std::list<std::string>* out, DWORD flags) = 0;
+  virtual HRESULT EnumOptionsRaw(const char* feature, OptionList* list, DWORD* count, DWORD flags) = 0;
+  virtual HRESULT GetDescriptionString(const char* keyword, std::string* out) = 0;
+  virtual HRESULT GetGlobalAttributeRaw(const char* keyword, DWORD* type, const BYTE** data, DWORD* size) = 0;
+  virtual HRESULT GetGlobalAttributeObject(const char* keyword, CDDAttribute* out) = 0;
+  virtual HRESULT GetFeatureAttribute(const std::string& feature, const std::string& keyword,
+                                      std::vector<std::string>* values) = 0;
+  virtual HRESULT GetFeatureAttributeRaw(const char* feature, const char* keyword, DWORD* type, const BYTE** data,
+                                         DWORD* size) = 0;
+  virtual HRESULT GetOptionAttribute(const std::string& feature, const std::string& option,
+                                     const std::string& keyword, std::vector<std::string>* values) = 0;
+  virtual HRESULT GetOptionAttributeRaw(const char* feature, const char* option, const char* keyword, DWORD* type,
+                                        const BYTE** data, DWORD* size) = 0;
+  virtual DWORD GetFeatureType(const std::string& feature) = 0;
+  virtual DWORD GetFeatureTypeRaw(const char* feature) = 0;
+  virtual DWORD GetInputType(const std::string& feature) = 0;
+  virtual DWORD GetInputTypeRaw(const char* feature) = 0;
+  virtual DWORD GetOptionIndex(const std::string& feature, const std::string& option) = 0;
+  virtual DWORD GetOptionIndexRaw(const char* feature, const char* option) = 0;
+  virtual bool GetFeatureDisplayName(const std::string& feature, std::u16string* out) = 0;
+  virtual HRESULT GetFeatureDisplayNameRaw(const char* feature, LPCWSTR* out) = 0;
+  virtual bool GetOptionDisplayName(const std::string& feature, const std::string& option, std::u16string* out) = 0;
+  virtual HRESULT GetOptionDisplayNameRaw(const char* feature, const char* option, LPCWSTR* out) = 0;
+  virtual std::unique_ptr<OptionSnapshot> TakeSnapshot() = 0;
+  virtual void RestoreSnapshot(const OptionSnapshot& snapshot) = 0;
+  virtual HRESULT SaveSettings(HANDLE target, DWORD index) = 0;
+  virtual void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) = 0;
+  virtual void SetPrinter(HANDLE printer) = 0;
+  virtual HANDLE GetPrinter() const = 0;
+  virtual CDeviceDescription_PlugIn* GetDescription() const = 0;
+  virtual BYTE IsChanged() const = 0;
+  virtual HRESULT GetFontSubstitution(LPCWSTR trueTypeName, LPCWSTR* deviceName) = 0;
+  virtual HRESULT SetFontSubstitution(LPCWSTR trueTypeName, LPCWSTR deviceName) = 0;
+  virtual DEVMODEW* GetPublicDevmode() const = 0;
+  virtual HRESULT EnumDeviceFonts(std::vector<std::string>* out) = 0;
+  virtual HRESULT GetDeviceFontNameId(const std::string& font, DWORD* id) = 0;
+  virtual HRESULT GetDeviceFontAttribute(const std::string& font, const std::string& keyword,
+                                         std::vector<std::string>* values) = 0;
+  virtual HRESULT GetDeviceFontAttributeRaw(const char* font, const char* keyword, DWORD* type, const BYTE** data,
+                                            DWORD* size) = 0;
+  virtual int GetStorageIndex() const = 0;
+  virtual BYTE GetMode() const = 0;
+  virtual BYTE IsDriverCustomized() const = 0;
+};
+
+// The core kind of the last model made: 1 PostScript, 0 Unidrv.
+extern BYTE g_coreKindPs;
+
+class CDeviceModelMgr : public IDeviceModelMgr {
+ public:
+  CDeviceModelMgr();
+  ~CDeviceModelMgr() override;
+
+  void SetPsHelper(IPrintCoreHelperPS* helper) override { psHelper_ = helper; }
+  void SetUniHelper(IPrintCoreHelperUni* helper) override { uniHelper_ = helper; }
+  void SetDescription(CDeviceDescription_PlugIn* description) override { description_ = description; }
+  void SetPublicDevmode(DEVMODEW* devmode) override { publicDevmode_ = devmode; }
+  void SetPrivateDevmode(void* privateDevmode) override { privateDevmode_ = privateDevmode; }
+  HRESULT Initialize(BYTE mode) override;
+  HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override;
+  HRESULT GetOptionW(const std::string& feature, std::u16string* out) override;
+  HRESULT GetOptionInt(const std::string& feature, int* out) override;
+  HRESULT GetOption(const std::string& feature, std::string* out) override;
+  HRESULT GetOptionRaw(const char* feature, const char** option) override;
+  HRESULT GetDevmodeOptionRaw(const DEVMODEW* devmode, DWORD size, const char* feature,
+                              const char** option) override;
+  HRESULT SetOptionsRaw(DEVMODEW* devmode, DWORD size, BOOL resolveConflicts, const FeatureOptionPair* pairs,
+                        DWORD count, DWORD* written, DWORD* result) override;
+  HRESULT SetBinaryValue(const std::string& feature, const BYTE* data, DWORD size) override;
+  HRESULT SetOptionW(const std::string& feature, const std::u16string& option) override;
+  HRESULT SetOptionInt(const std::string& feature, int value) override;
+  HRESULT SetOption(const std::string& feature, const std::string& option) override;
+  HRESULT SetOptionPair(const FeatureOptionPair* pair, DWORD* result) override;
+  HRESULT SetOptionRaw(const char* feature, const char* option, DWORD* result) override;
+  HRESULT SetOneOption(DEVMODEW* devmode, DWORD size, const char* feature, const char* option) override;
+  HRESULT EnumFeatures(std::vector<std::string>* out) override;
+  HRESULT EnumFeatureList(std::list<std::string>* out) override;
+  HRESULT EnumFeaturesRaw(OptionList* list, DWORD* count) override;
+  HRESULT EnumOptions(const std::string& feature, std::vector<std::string>* out, DWORD flags) override;
+  HRESULT EnumOptionList(const std::string& feature, std::list<std::string>* out, DWORD flags) override;
+  HRESULT EnumOptionsRaw(const char* feature, OptionList* list, DWORD* count, DWORD flags) override;
+  HRESULT GetDescriptionString(const char* keyword, std::string* out) override;
+  HRESULT GetGlobalAttributeRaw(const char* keyword, DWORD* type, const BYTE** data, DWORD* size) override;
+  HRESULT GetGlobalAttributeObject(const char* keyword, CDDAttribute* out) override;
+  HRESULT GetFeatureAttribute(const std::string& feature, const std::string& keyword,
+                              std::vector<std::string>* values) override;
+  HRESULT GetFeatureAttributeRaw(const char* feature, const char* keyword, DWORD* type, const BYTE** data,
+                                 DWORD* size) override;
+  HRESULT GetOptionAttribute(const std::string& feature, const std::string& option, const std::string& keyword,
+                             std::vector<std::string>* values) override;
+  HRESULT GetOptionAttributeRaw(const char* feature, const char* option, const char* keyword, DWORD* type,
+                                const BYTE** data, DWORD* size) override;
+  DWORD GetFeatureType(const std::string& feature) override;
+  DWORD GetFeatureTypeRaw(const char* feature) override;
+  DWORD GetInputType(const std::string& feature) override;
+  DWORD GetInputTypeRaw(const char* feature) override;
+  DWORD GetOptionIndex(const std::string& feature, const std::string& option) override;
+  DWORD GetOptionIndexRaw(const char* feature, const char* option) override;
+  bool GetFeatureDisplayName(const std::string& feature, std::u16string* out) override;
+  HRESULT GetFeatureDisplayNameRaw(const char* feature, LPCWSTR* out) override;
+  bool GetOptionDisplayName(const std::string& feature, const std::string& option, std::u16string* out) override;
+  HRESULT GetOptionDisplayNameRaw(const char* feature, const char* option, LPCWSTR* out) override;
+  std::unique_ptr<OptionSnapshot> TakeSnapshot() override;
+  void RestoreSnapshot(const OptionSnapshot& snapshot) override;
+  HRESULT SaveSettings(HANDLE target, DWORD index) override;
+  void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) override;
+  void SetPrinter(HANDLE printer) override { printer_ = printer; }
+  HANDLE GetPrinter() const override { return printer_; }
+  CDeviceDescription_PlugIn* GetDescription() const override { return description_; }
+  BYTE IsChanged() const override { return changed_; }
+  HRESULT GetFontSubstitution(LPCWSTR trueTypeName, LPCWSTR* deviceName) override;
+  HRESULT SetFontSubstitution(LPCWSTR trueTypeName, LPCWSTR deviceName) override;
+  DEVMODEW* GetPublicDevmode() const override { return publicDevmode_; }
+  HRESULT EnumDeviceFonts(std::vector<std::string>* out) override;
+  HRESULT GetDeviceFontNameId(const std::string& font, DWORD* id) override;
+  HRESULT GetDeviceFontAttribute(const std::string& font, const std::string& keyword,
+                                 std::vector<std::string>* values) override;
+  HRESULT GetDeviceFontAttributeRaw(const char* font, const char* keyword, DWORD* type, const BYTE** data,
+                                    DWORD* size) override;
+  int GetStorageIndex() const override { return storageIndex_; }
+  BYTE GetMode() const override { return mode_; }
+  BYTE IsDriverCustomized() const override { return customized_; }
+
+  virtual HRESULT Rebind(BYTE mode);
+  virtual IPrintCoreHelperPS* GetPsHelper() const { return psHelper_; }
+  virtual IPrintCoreHelperUni* GetUniHelper() const { return uniHelper_; }
+  virtual void* GetPrivateDevmode() const { return privateDevmode_; }
+  virtual void SetRememberedField(WORD value, DWORD flag) {
+    rememberedValue_ = value;
+    rememberedFlag_ = flag;
+  }
+  virtual void GetRememberedField(WORD* value, DWORD* flag) const {
+    if (value) *value = rememberedValue_;
+    if (flag) *flag = rememberedFlag_;
+  }
+  virtual void SetStorageIndex(int index) { storageIndex_ = index; }
+  virtual bool ResolveMacro(std::string* value);
+  virtual void AddPublicFeatures();
+  virtual void ResetFeaturesOfKind(DWORD index, bool paperReset);
+  virtual void ResetSettings(DWORD index, bool paperReset);
+  virtual void ResetCustomizedFeatures();
+  virtual void ResetTemporaryCustomizedFeatures();
+  virtual void ResetIfCustomized(const std::string& feature);
+  virtual void ResetToDefault(const std::string& feature);
+
+  // The feature object of a keyword, or null.
+  CFeature* FindFeature(const char* feature) const;
+  CDeviceModelContainer& Container() { return container_; }
+
+ private:
+  bool BuildFeatures();
+  bool MapPlugInFeatures(CDeviceModel* plugIn, std::vector<DxdNodeRef>* nodes, std::vector<std::string>* mapped,
+                         OptionList coreNames, DWORD coreCount);
+  bool CollectCoreFeatures(const std::vector<std::string>& mapped, OptionList coreNames, DWORD coreCount);
+  bool CreatePlugInFeatures(const std::vector<DxdNodeRef>& nodes);
+  bool CreateCoreFeatures();
+  void File(const std::string& keyword, std::unique_ptr<CFeature> feature);
+  bool PpdFallback() const;
+  // Appends the values of a code-range keyword under an attribute object.
+  static bool IsCodeRangeKeyword(const std::string& keyword);
+
+  int storageIndex_ = 10;
+  HANDLE printer_ = nullptr;
+  BYTE changed_ = 0;
+  DEVMODEW* publicDevmode_ = nullptr;
+  IPrintCoreHelperPS* psHelper_ = nullptr;
+  IPrintCoreHelperUni* uniHelper_ = nullptr;
+  CDeviceDescription_PlugIn* description_ = nullptr;
+  void* privateDevmode_ = nullptr;
+  CDeviceModelContainer container_;
+  std::unordered_map<std::string, std::unique_ptr<CFeature>> features_;
+  std::vector<const char*> featureList_;
+  std::vector<std::unique_ptr<std::string>> coreNames_;
+  DWORD coreStart_ = 0;
+  WORD rememberedValue_ = 0;
+  DWORD rememberedFlag_ = 0;
+  BYTE mode_ = 0;
+  BYTE initialized_ = 0;
+  BYTE customized_ = 0;
+  bool customizedChecked_ = false;
+};
+
+}  // namespace Qvpf

@@ -1,0 +1,36 @@
+#pragma once
+// Customization of features as the settings storage reads it: the flags of
+// "*CustomizeFlag:" and a short-lived view over one device-model manager.
+#include <cstdint>
+#include <string>
+
+namespace Qvpf {
+
+class IDeviceModelMgr;
+
+class CCustomizeState {
+ public:
+  enum : uint16_t { kNone = 1, kDefault = 2, kFixed = 4 };
+  virtual ~CCustomizeState() = default;
+  // "DefaultOption" adds 2, "NotChange" adds 2 and 4, "None" sets 1; any
+  // other word leaves the flags.
+  static void ParseFlags(CCustomizeState* state, const char* word);
+  uint16_t flags = 0;
+};
+
+class CCustomizeInfo {
+ public:
+  explicit CCustomizeInfo(IDeviceModelMgr* manager) : manager_(manager) {}
+  virtual ~CCustomizeInfo() = default;
+
+  bool IsLocked(const char* feature);
+  bool IsLockedToOption(const char* feature, const char* option);
+  bool HasCustomDefault(const char* feature);
+  bool GetCustomDefault(const char* feature, std::string* out);
+
+ private:
+  uint16_t Flags(const char* feature);
+  IDeviceModelMgr* manager_;  // not owned
+};
+
+}  // namespace Qvpf
