@@ -190,7 +190,10 @@ bool ReadEntry(const SectionLines& section, const EntryShape& shape, SHORT* merg
   key(kMode, "mode", mode);
   key(kDefault, "default", defaultValue);
   key(kWindowsValue, "WindowsValue", windowsValue);
-  if (*windowsValue == 1 && shape.windowsList) items->assign(shape.windowsList, shape.windowsList + shape.windowsCount);
+  if (*windowsValue == 1 && shape.windowsList) {
+    items->assign(shape.windowsList, shape.windowsList + shape.windowsCount);
+    for (DmeItem& item : *items) item.changed = item.out != item.in;
+  }
 
   for (size_t n = 0; n < shape.nameCount; ++n) {
     const Named& named = shape.names[n];

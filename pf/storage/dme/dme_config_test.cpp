@@ -165,6 +165,8 @@ TEST_F(DmeConfigTest, BinAndMediaLines) {
     ASSERT_NE(table.t, nullptr) << c.name;
     for (const auto& [in, out] : c.inToOut) EXPECT_EQ(Map(table.t, c.entry, in), out) << c.name << " " << in;
     EXPECT_EQ(table.t->entries[c.entry].itemCount, c.items) << c.name;
+    for (const auto& item : Items(table.t, c.entry))
+      EXPECT_EQ(item.changed, item.out != item.in ? 1u : 0u) << c.name << " " << item.in;
   }
 }
 
