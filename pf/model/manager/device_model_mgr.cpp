@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "description/driver/driver_files.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/feature/feature.h"
@@ -23,6 +24,7 @@ CDeviceModelMgr::CDeviceModelMgr() = default;
 CDeviceModelMgr::~CDeviceModelMgr() {
   // Features answer through the models: they go first.
   features_.clear();
+  dme_.reset();
 }
 
 CFeature* CDeviceModelMgr::FindFeature(const char* feature) const {
@@ -69,8 +71,19 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
     coreNames_.clear();
     return E_FAIL;
   }
+  if (!dme_) {
+    // Kept even without a table: the file is read once per manager.
+    const std::u16string cfg = printer_ ? FindDependentFile(printer_, u".cfg") : std::u16string();
+    dme_ = std::make_unique<DmeTableHolder>(DmeLoadConfig(cfg.c_str(), 1));
+  }
   initialized_ = 1;
   return S_OK;
+}
+
+bool CDeviceModelMgr::IsDevmodeEmulationOn() {
+  std::string option;
+  const bool off = GetOption("DevmodeEmulation", &option) == S_OK && option == "Off";
+  return !off && dme_ && dme_->table && dme_->table->active == 1;
 }
 
 HRESULT CDeviceModelMgr::Rebind(BYTE mode) {

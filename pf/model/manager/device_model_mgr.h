@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/devicemodel/device_model.h"
+#include "storage/dme/dme_config.h"
 
 namespace Qvpf {
 
@@ -18,6 +19,17 @@ class CFeature;
 class CDeviceModel_PlugIn;
 
 using OptionSnapshot = std::map<std::string, std::string>;
+
+// The DEVMODE-emulation table of the printer's pre-configuration file; the
+// table may be null (no file) while the holder exists.
+struct DmeTableHolder {
+  DmeTable* table = nullptr;
+  DmeTableHolder() = default;
+  explicit DmeTableHolder(DmeTable* t) : table(t) {}
+  ~DmeTableHolder() { DmeFreeConfig(&table); }
+  DmeTableHolder(const DmeTableHolder&) = delete;
+  DmeTableHolder& operator=(const DmeTableHolder&) = delete;
+};
 
 class IDeviceModelMgr {
  public:
@@ -90,6 +102,7 @@ class IDeviceModelMgr {
                                             DWORD* size) = 0;
   virtual int GetStorageIndex() const = 0;
   virtual BYTE GetMode() const = 0;
+  virtual bool IsDevmodeEmulationOn() = 0;
   virtual BYTE IsDriverCustomized() const = 0;
 };
 
@@ -169,12 +182,29 @@ class CDeviceModelMgr : public IDeviceModelMgr {
                                     DWORD* size) override;
   int GetStorageIndex() const override { return storageIndex_; }
   BYTE GetMode() const override { return mode_; }
+  bool IsDevmodeEmulationOn() override;
   BYTE IsDriverCustomized() const override { return customized_; }
 
   virtual HRESULT Rebind(BYTE mode);
+  // Made by the first successful build; owned by the manager.
+  virtual DmeTableHolder* GetDevmodeEmulation() const { return dme_.get(); }
   virtual IPrintCoreHelperPS* GetPsHelper() const { return psHelper_; }
   virtual IPrintCoreHelperUni* GetUniHelper() const { return uniHelper_; }
   virtual void* GetPrivateDevmode() const { return privateDevmode_; }
+  // Slots the settings-management escape's manager fills; here they refuse
+  // or do nothing.
+  virtual HRESULT Reserved1() { return E_FAIL; }
+  virtual HRESULT Reserved2() { return E_FAIL; }
+  virtual HRESULT Reserved3() { return E_FAIL; }
+  virtual HRESULT Reserved4() { return E_FAIL; }
+  virtual HRESULT Reserved5() { return E_FAIL; }
+  virtual HRESULT Reserved6() { return E_FAIL; }
+  virtual HRESULT Reserved7() { return E_FAIL; }
+  virtual HRESULT Reserved8() { return E_FAIL; }
+  virtual HRESULT Reserved9() { return E_FAIL; }
+  virtual void Reserved10() {}
+  virtual int Reserved11() { return 0; }
+  virtual bool Reserved12() { return false; }
   virtual void SetRememberedField(WORD value, DWORD flag) {
     rememberedValue_ = value;
     rememberedFlag_ = flag;
@@ -183,6 +213,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
     if (value) *value = rememberedValue_;
     if (flag) *flag = rememberedFlag_;
   }
+  virtual int Reserved13() { return 0; }
   virtual void SetStorageIndex(int index) { storageIndex_ = index; }
   virtual bool ResolveMacro(std::string* value);
   virtual void AddPublicFeatures();
@@ -228,6 +259,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   BYTE initialized_ = 0;
   BYTE customized_ = 0;
   bool customizedChecked_ = false;
+  std::unique_ptr<DmeTableHolder> dme_;
 };
 
 }  // namespace Qvpf

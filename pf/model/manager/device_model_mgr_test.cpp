@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "description/crypt/string_crypt.h"
+#include "description/driver/driver_files.h"
 #include "description/driver/driver_test_support.h"
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
@@ -59,6 +62,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
     mgr_ = std::make_unique<CDeviceModelMgr>();
     mgr_->SetDescription(desc_.get());
     mgr_->SetPublicDevmode(&dm_);
+    mgr_->SetPrinter(printer_);
     if (gpd) {
       mgr_->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
     } else {
@@ -82,6 +86,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
   }
 
   int helper_ = 0;
+  HANDLE printer_ = nullptr;  // set before Build to reach the printer's files
   DEVMODEW dm_{};
   FakeCoreModel* core_ = nullptr;  // owned by the manager's container once handed
   bool handed_ = false;
@@ -564,6 +569,98 @@ TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
   mgr_->LoadSettings(printer, 5, true, false);
   EXPECT_EQ(dm_.dmCopies, 7);
   EXPECT_EQ(mgr_->IsChanged(), 1);
+}
+
+TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
+  const std::string dme = "*Feature: DevmodeEmulation\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Off\n"
+                          "*Option: Off\n*Option: On\n*Option: Auto\n}\n";
+  const std::string other = "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: mm\n}\n";
+  struct Case {
+    const char* name;
+    const char* cfg;  // null: the driver has no ".cfg" file
+    bool feature;     // the description has "DevmodeEmulation"
+    const char* option;
+    bool on;
+  };
+  const Case cases[] = {
+      {"no cfg file", nullptr, true, "On", false},
+      {"no section", "[Log]\r\nLog=0\r\n", true, "On", false},
+      {"empty section", "[DME,1]\r\n", true, "On", false},
+      {"only a line that is not a value", "[DME,1]\r\nbin.merge=\r\n", true, "On", false},
+      {"section set, On", "[DME,1]\r\nbin.merge=0\r\n", true, "On", true},
+      {"section set, Off", "[DME,1]\r\nbin.merge=0\r\n", true, "Off", false},
+      {"section set, neither", "[DME,1]\r\nbin.merge=0\r\n", true, "Auto", true},
+      {"section set, no feature", "[DME,1]\r\nbin.merge=0\r\n", false, nullptr, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string id = velwin::ToUtf16(std::to_string(++n));
+    std::vector<std::u16string> files;
+    if (c.cfg) {
+      testing::StageFile(u"dme" + id + u".cfg", c.cfg);
+      files.push_back(u"dme" + id + u".cfg");
+    }
+    testing::InstallPrinter(u"Dme" + id, u"Dme driver " + id, files);
+    testing::PrinterHandle printer(u"Dme" + id);
+    printer_ = printer;
+    if (handed_) {  // the last core went with its manager
+      core_ = new FakeCoreModel;
+      core_->Add("Duplex", {"NONE"});
+    }
+    ASSERT_EQ(Build(testing::DescribeText(c.feature ? dme : other)), S_OK);
+    if (c.option) {
+      ASSERT_EQ(mgr_->SetOption("DevmodeEmulation", c.option), S_OK);
+    }
+    EXPECT_EQ(mgr_->IsDevmodeEmulationOn(), c.on);
+    ASSERT_NE(mgr_->GetDevmodeEmulation(), nullptr) << "kept even without a table";
+    EXPECT_EQ(mgr_->GetDevmodeEmulation()->table != nullptr, c.cfg != nullptr);
+    mgr_.reset();
+  }
+}
+
+TEST_F(ManagerTest, DevmodeEmulationIsReadOnceFromTheSample) {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg"})
+    testing::StageHostFile(file, samples / velwin::ToUtf8(file));
+  testing::InstallPrinter(u"Sample", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg"});
+  testing::PrinterHandle printer(u"Sample");
+  printer_ = printer;
+  mgr_ = std::make_unique<CDeviceModelMgr>();
+  EXPECT_EQ(mgr_->GetDevmodeEmulation(), nullptr) << "nothing before the build";
+  ASSERT_EQ(Build(testing::DescribeSample()), S_OK);
+  DmeTableHolder* holder = mgr_->GetDevmodeEmulation();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->table, nullptr);
+  EXPECT_EQ(holder->table->enabled, 1u);
+  EXPECT_EQ(holder->table->active, 1);
+  EXPECT_EQ(holder->table->entries[kDmeBin].windowsValue, 1);
+  EXPECT_EQ(holder->table->entries[kDmeMedia].merge, 1);
+  // The sample ships with the emulation off.
+  EXPECT_EQ(Option("DevmodeEmulation"), "Off");
+  EXPECT_FALSE(mgr_->IsDevmodeEmulationOn());
+  ASSERT_EQ(mgr_->SetOption("DevmodeEmulation", "On"), S_OK);
+  EXPECT_TRUE(mgr_->IsDevmodeEmulationOn());
+
+  // A changed file takes effect with the next manager only.
+  const auto cfg = velwin::HostPath(FindDependentFile(printer, u".cfg"));
+  ASSERT_TRUE(std::filesystem::exists(cfg));
+  std::ofstream(cfg, std::ios::trunc) << "[Log]\r\nLog=0\r\n";
+  ASSERT_EQ(mgr_->Initialize(1), S_OK);
+  EXPECT_EQ(mgr_->GetDevmodeEmulation(), holder);
+  EXPECT_TRUE(mgr_->IsDevmodeEmulationOn());
+}
+
+TEST_F(ManagerTest, ReservedSlotsRefuseOrDoNothing) {
+  CDeviceModelMgr mgr;
+  for (HRESULT hr : {mgr.Reserved1(), mgr.Reserved2(), mgr.Reserved3(), mgr.Reserved4(), mgr.Reserved5(),
+                     mgr.Reserved6(), mgr.Reserved7(), mgr.Reserved8(), mgr.Reserved9()})
+    EXPECT_EQ(hr, E_FAIL);
+  mgr.Reserved10();
+  EXPECT_EQ(mgr.Reserved11(), 0);
+  EXPECT_FALSE(mgr.Reserved12());
+  EXPECT_EQ(mgr.Reserved13(), 0);
+  EXPECT_FALSE(mgr.IsDevmodeEmulationOn()) << "no table before the build";
 }
 
 }  // namespace
