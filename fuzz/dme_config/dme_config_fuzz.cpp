@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   DmeTable* table = DmeLoadConfig(g_file.c_str(), 1);
   Check(table != nullptr, "an existing file gave no table");
-  Check(table->enabled <= 1 && table->active <= 1, "flags other than 0 and 1");
-  Check(!table->active || table->enabled, "active without the section");
+  Check(table->enabled <= 1, "enabled other than 0 and 1");
+  Check(!table->formDbMode || table->enabled, "a form-database mode without the section");
   Check(table->entryCount == kDmeEntryCount, "entry count");
   for (WORD i = 0; i < table->entryCount; ++i) {
     const DmeEntry& e = table->entries[i];

@@ -80,10 +80,12 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
   return S_OK;
 }
 
+// The emulation is active when the pre-configuration file has its section
+// (the table's "enabled"): a missing file or section makes it inactive.
 bool CDeviceModelMgr::IsDevmodeEmulationOn() {
   std::string option;
   const bool off = GetOption("DevmodeEmulation", &option) == S_OK && option == "Off";
-  return !off && dme_ && dme_->table && dme_->table->active == 1;
+  return !off && dme_ && dme_->table && dme_->table->enabled == 1;
 }
 
 HRESULT CDeviceModelMgr::Rebind(BYTE mode) {

@@ -585,8 +585,8 @@ TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
   const Case cases[] = {
       {"no cfg file", nullptr, true, "On", false},
       {"no section", "[Log]\r\nLog=0\r\n", true, "On", false},
-      {"empty section", "[DME,1]\r\n", true, "On", false},
-      {"only a line that is not a value", "[DME,1]\r\nbin.merge=\r\n", true, "On", false},
+      {"empty section", "[DME,1]\r\n", true, "On", true},
+      {"empty section, Off", "[DME,1]\r\n", true, "Off", false},
       {"section set, On", "[DME,1]\r\nbin.merge=0\r\n", true, "On", true},
       {"section set, Off", "[DME,1]\r\nbin.merge=0\r\n", true, "Off", false},
       {"section set, neither", "[DME,1]\r\nbin.merge=0\r\n", true, "Auto", true},
@@ -633,7 +633,6 @@ TEST_F(ManagerTest, DevmodeEmulationIsReadOnceFromTheSample) {
   ASSERT_NE(holder, nullptr);
   ASSERT_NE(holder->table, nullptr);
   EXPECT_EQ(holder->table->enabled, 1u);
-  EXPECT_EQ(holder->table->active, 1);
   EXPECT_EQ(holder->table->entries[kDmeBin].windowsValue, 1);
   EXPECT_EQ(holder->table->entries[kDmeMedia].merge, 1);
   // The sample ships with the emulation off.

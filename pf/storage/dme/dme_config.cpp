@@ -279,7 +279,6 @@ DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
     table->enabled = enabled ? 1 : 0;
     table->entryCount = kDmeEntryCount;
     table->entries = new DmeEntry[kDmeEntryCount]{};
-    bool active = false;
     for (WORD i = 0; i < kDmeEntryCount; ++i) {
       const EntryShape& shape = kShapes[i];
       DmeEntry& entry = table->entries[i];
@@ -289,9 +288,8 @@ DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
       entry.mode = shape.mode;
       entry.windowsValue = shape.windowsValue;
       std::vector<DmeItem> items = StartItems(i);
-      if (enabled && ReadEntry(section, shape, &entry.merge, &entry.defaultValue, &entry.mode, &entry.windowsValue,
-                               &items))
-        active = true;
+      if (enabled)
+        ReadEntry(section, shape, &entry.merge, &entry.defaultValue, &entry.mode, &entry.windowsValue, &items);
       // The count is 16-bit: lines beyond it are dropped rather than wrap.
       if (items.size() > 0xFFFF) items.resize(0xFFFF);
       entry.itemCount = static_cast<WORD>(items.size());
@@ -300,7 +298,9 @@ DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
         std::copy(items.begin(), items.end(), entry.items);
       }
     }
-    table->active = active ? 1 : 0;
+    if (enabled) {
+      if (auto mode = section.Last("formdb", "mode")) table->formDbMode = static_cast<WORD>(*mode);
+    }
     return table;
   } catch (const std::bad_alloc&) {
     DmeFreeConfig(&table);

@@ -24,7 +24,7 @@ struct DmeEntry {
 
 struct DmeTable {
   DWORD enabled;     // the file has the section
-  WORD active;       // at least one entry of the section was set
+  WORD formDbMode;   // key "formdb.mode" (0 when absent); kept with the table only
   WORD entryCount;   // always kDmeEntryCount
   DmeEntry* entries;
 };

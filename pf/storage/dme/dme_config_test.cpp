@@ -1,5 +1,5 @@
 // The DEVMODE-emulation table read from ".cfg" files: missing file and
-// section, keys and value lines, the Windows-value lists, the active flag.
+// section, keys and value lines, the Windows-value lists, the form-database mode.
 #include "storage/dme/dme_config.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +57,12 @@ TEST_F(DmeConfigTest, MissingFileGivesNoTable) {
   DmeFreeConfig(nullptr);
 }
 
-TEST_F(DmeConfigTest, SectionsAndTheActiveFlag) {
+TEST_F(DmeConfigTest, SectionsAndTheFormDatabaseMode) {
   struct Case {
     const char* name;
     std::string cfg;
     DWORD enabled;
-    WORD active;
+    WORD form_db_mode;
   };
   const Case cases[] = {
       {"no section", "[Log]\r\nLog=0\r\n", 0, 0},
@@ -70,12 +70,13 @@ TEST_F(DmeConfigTest, SectionsAndTheActiveFlag) {
       {"other number", "[DME,2]\r\nbin.merge=0\r\n", 0, 0},
       {"empty section", "[DME,1]\r\n", 1, 0},
       {"name in other case", "[dme,1]\r\n", 1, 0},
-      {"only unknown keys", "[DME,1]\r\nformdb.mode=1\r\nbin.nothing=3\r\n", 1, 0},
+      {"only unknown keys and the form-database mode", "[DME,1]\r\nformdb.mode=1\r\nbin.nothing=3\r\n", 1, 1},
+      {"form-database mode outside the section", "formdb.mode=1\r\n[DME,1]\r\n", 1, 0},
       {"key without value", "[DME,1]\r\nbin.merge=\r\n", 1, 0},
       {"key with a word", "[DME,1]\r\ncollate.merge=two\r\n", 1, 0},
-      {"one key set", "[DME,1]\r\ncolor.mode=2\r\n", 1, 1},
-      {"key in other case", "[DME,1]\r\nBIN.MERGE=0\r\n", 1, 1},
-      {"a value line", "[DME,1]\r\nmedia.PAPER_OHP=0x20\r\n", 1, 1},
+      {"one key set", "[DME,1]\r\ncolor.mode=2\r\n", 1,0},
+      {"key in other case", "[DME,1]\r\nBIN.MERGE=0\r\n", 1,0},
+      {"a value line", "[DME,1]\r\nmedia.PAPER_OHP=0x20\r\n", 1,0},
       {"a key the entry does not read", "[DME,1]\r\ncolor.merge=1\r\n", 1, 0},
   };
   for (const auto& c : cases) {
@@ -83,7 +84,7 @@ TEST_F(DmeConfigTest, SectionsAndTheActiveFlag) {
     Table table(DmeLoadConfig(kPath, 1));
     ASSERT_NE(table.t, nullptr) << c.name;
     EXPECT_EQ(table.t->enabled, c.enabled) << c.name;
-    EXPECT_EQ(table.t->active, c.active) << c.name;
+    EXPECT_EQ(table.t->formDbMode, c.form_db_mode) << c.name;
     EXPECT_EQ(table.t->entryCount, kDmeEntryCount) << c.name;
   }
 }
@@ -179,7 +180,6 @@ TEST_F(DmeConfigTest, Utf16FileAndOtherSectionNumber) {
   Table table(DmeLoadConfig(kPath, 3));
   ASSERT_NE(table.t, nullptr);
   EXPECT_EQ(table.t->enabled, 1u);
-  EXPECT_EQ(table.t->active, 1);
   EXPECT_EQ(table.t->entries[kDmeBin].merge, 0);
 }
 
