@@ -62,6 +62,15 @@ constexpr int32_t kKindExtraLine = 241;
 constexpr int32_t kKindUnused = 255;
 
 // Table selection by the parameter record.
+// With five code streams, colour byte j of a unit of c colour bytes goes to
+// this stream (with one stream, everything goes to stream 0).
+inline uint8_t stream_of_byte(int32_t j, int32_t c) {
+  if (j == 0) return 2;
+  if (c >= 5) return 0;
+  static constexpr uint8_t kNext[] = {2, 3, 4, 1};
+  return kNext[j];
+}
+
 class Huffman {
  public:
   void set_order(int32_t table, ErrorRecord* error);

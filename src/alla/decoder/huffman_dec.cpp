@@ -2,18 +2,6 @@
 
 namespace alla {
 
-namespace {
-
-// Colour byte j of a unit with c colour bytes is read from this stream.
-uint8_t stream_of_byte(int32_t j, int32_t c) {
-  if (j == 0) return 2;
-  if (c >= 5) return 0;
-  static constexpr uint8_t kNext[] = {2, 3, 4, 1};
-  return kNext[j];
-}
-
-}  // namespace
-
 HuffmanDec::HuffmanDec(const Info& info) : info_(info) {
   streams_ = info_.five_streams ? 5 : 1;
   for (int32_t k = streams_ - 1; k >= 0; --k) {

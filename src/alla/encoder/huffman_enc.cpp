@@ -4,17 +4,6 @@
 
 namespace alla {
 
-namespace {
-
-uint8_t stream_of_byte(int32_t j, int32_t c) {
-  if (j == 0) return 2;
-  if (c >= 5) return 0;
-  static constexpr uint8_t kNext[] = {2, 3, 4, 1};
-  return kNext[j];
-}
-
-}  // namespace
-
 HuffmanEnc::HuffmanEnc(const Info& info) : info_(info) {
   const int32_t n = info_.five_streams ? 5 : 1;
   for (int32_t j = n - 1; j >= 0; --j) {
