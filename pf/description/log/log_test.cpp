@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "description/globals/module_globals.h"
+#include "description/textcheck/table_model_mgr.h"
 #include "model/devicemodel/device_model.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/paths.h"
@@ -216,6 +217,19 @@ TEST(LogDumpTest, PrivateDevmodeListsTheFourFeatures) {
   model.pdl = "PS";
   CLog::DumpPrivateDevmode(ps, &model);
   EXPECT_EQ(ps.str().find("BypassPaperType"), std::string::npos);
+}
+
+TEST(LogDumpTest, PrivateDevmodeThroughTheManager) {
+  testing::TableModelMgr mgr;
+  mgr.options = {{"OutputBin", "Tray1"}, {"OutputMethod", "Print"}, {"BypassPaperType", "Plain"}};
+  mgr.attributes[{"PDLKind", "DefaultOption"}] = {"PS"};
+  std::ostringstream out;
+  CLog::DumpPrivateDevmodeDm(out, &mgr);
+  EXPECT_EQ(out.str(),
+            "<PrivateDevmode>\n"
+            "OutputBin                =  Tray1\n"
+            "OutputMethod             =  Print\n"
+            "Failed to get the setting of OutputColor\n");
 }
 
 }  // namespace
