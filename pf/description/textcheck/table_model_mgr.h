@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/manager/device_model_mgr.h"
+#include "velwin/utf.h"
 
 namespace Qvpf::testing {
 
@@ -21,6 +22,12 @@ class TableModelMgr : public CDeviceModelMgr {
     auto it = options.find(feature);
     if (it == options.end()) return E_INVALIDARG;
     *out = it->second;
+    return S_OK;
+  }
+  HRESULT GetOptionW(const std::string& feature, std::u16string* out) override {
+    auto it = options.find(feature);
+    if (it == options.end()) return E_INVALIDARG;
+    *out = velwin::ToUtf16(it->second);
     return S_OK;
   }
   HRESULT GetOptionRaw(const char* feature, const char** option) override {
