@@ -12,6 +12,8 @@
 
 #include "description/crypt/string_crypt.h"
 #include "velwin/files.h"
+#include "velwin/last_error.h"
+#include "velwin/module.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
@@ -250,6 +252,43 @@ TEST_F(SupportLogTest, LevelsAndLineShape) {
   const size_t second = log.find("QVPS[ASSERT]: ");
   ASSERT_NE(second, std::string::npos);
   EXPECT_EQ(log.find("\r\n", second) - second, 255u);
+}
+
+// The library named by string 2 of the resource module, from the folder of
+// the module that holds the support layer (here the test program's).
+class PrinterLibraryTest : public CredentialTest {
+ protected:
+  void TearDown() override {
+    SupportState& state = GetSupportState();
+    if (state.printerLibrary) FreeLibrary(state.printerLibrary);
+    if (state.resourceModule) FreeLibrary(state.resourceModule);
+    state = SupportState{};
+    CredentialTest::TearDown();
+  }
+};
+
+TEST_F(PrinterLibraryTest, LoadedFromTheDriversFolderAndAskedForString8308) {
+  SupportState& state = GetSupportState();
+  state.resourceModule = LoadLibraryW(u"pfsupporttest.qpl");
+  ASSERT_NE(state.resourceModule, nullptr) << GetLastError();
+  EXPECT_TRUE(LoadPrinterDll());
+  ASSERT_NE(state.printerLibrary, nullptr);
+  EXPECT_NE(state.libraryEntry, nullptr);
+  const HMODULE first = state.printerLibrary;
+  EXPECT_TRUE(LoadPrinterDll());  // kept
+  EXPECT_EQ(state.printerLibrary, first);
+
+  tool.reply = "UserID=carol";
+  EXPECT_TRUE(Query(false, nullptr));
+  EXPECT_EQ(tool.resourceValue, 42);
+
+  // Another folder does not hold the library: no search path is tried.
+  FreeLibrary(state.printerLibrary);
+  state.printerLibrary = nullptr;
+  state.libraryEntry = nullptr;
+  state.libraryFolder = u"C:\\elsewhere";
+  EXPECT_FALSE(LoadPrinterDll());
+  EXPECT_EQ(state.printerLibrary, nullptr);
 }
 
 }  // namespace
