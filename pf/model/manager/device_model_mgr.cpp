@@ -24,6 +24,7 @@ CDeviceModelMgr::CDeviceModelMgr() = default;
 CDeviceModelMgr::~CDeviceModelMgr() {
   // Features answer through the models: they go first.
   features_.clear();
+  tmb_.reset();
   dme_.reset();
 }
 
@@ -71,6 +72,7 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
     coreNames_.clear();
     return E_FAIL;
   }
+  if (!tmb_) tmb_ = std::make_unique<CTmbInfo>(*this);
   if (!dme_) {
     // Kept even without a table: the file is read once per manager.
     const std::u16string cfg = printer_ ? FindDependentFile(printer_, u".cfg") : std::u16string();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/devicemodel/device_model.h"
+#include "model/tmb/tmb_info.h"
 #include "storage/dme/dme_config.h"
 
 namespace Qvpf {
@@ -103,6 +104,7 @@ class IDeviceModelMgr {
   virtual int GetStorageIndex() const = 0;
   virtual BYTE GetMode() const = 0;
   virtual bool IsDevmodeEmulationOn() = 0;
+  virtual CTmbInfo* GetTmbInfo() = 0;
   virtual BYTE IsDriverCustomized() const = 0;
 };
 
@@ -183,6 +185,8 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   int GetStorageIndex() const override { return storageIndex_; }
   BYTE GetMode() const override { return mode_; }
   bool IsDevmodeEmulationOn() override;
+  // Made by the first successful build; owned by the manager.
+  CTmbInfo* GetTmbInfo() override { return tmb_.get(); }
   BYTE IsDriverCustomized() const override { return customized_; }
 
   virtual HRESULT Rebind(BYTE mode);
@@ -259,6 +263,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   BYTE initialized_ = 0;
   BYTE customized_ = 0;
   bool customizedChecked_ = false;
+  std::unique_ptr<CTmbInfo> tmb_;
   std::unique_ptr<DmeTableHolder> dme_;
 };
 

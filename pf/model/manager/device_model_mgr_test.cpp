@@ -619,7 +619,7 @@ TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
   }
 }
 
-TEST_F(ManagerTest, DevmodeEmulationIsReadOnceFromTheSample) {
+TEST_F(ManagerTest, TmbBlockAndDevmodeEmulationAreMadeOnceFromTheSample) {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
   for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
@@ -628,7 +628,11 @@ TEST_F(ManagerTest, DevmodeEmulationIsReadOnceFromTheSample) {
   printer_ = printer;
   mgr_ = std::make_unique<CDeviceModelMgr>();
   EXPECT_EQ(mgr_->GetDevmodeEmulation(), nullptr) << "nothing before the build";
+  EXPECT_EQ(mgr_->GetTmbInfo(), nullptr);
   ASSERT_EQ(Build(testing::DescribeSample()), S_OK);
+  CTmbInfo* tmb = mgr_->GetTmbInfo();
+  ASSERT_NE(tmb, nullptr);
+  EXPECT_FALSE(tmb->IsValid()) << "made empty; loaded on request";
   DmeTableHolder* holder = mgr_->GetDevmodeEmulation();
   ASSERT_NE(holder, nullptr);
   ASSERT_NE(holder->table, nullptr);
@@ -647,6 +651,7 @@ TEST_F(ManagerTest, DevmodeEmulationIsReadOnceFromTheSample) {
   std::ofstream(cfg, std::ios::trunc) << "[Log]\r\nLog=0\r\n";
   ASSERT_EQ(mgr_->Initialize(1), S_OK);
   EXPECT_EQ(mgr_->GetDevmodeEmulation(), holder);
+  EXPECT_EQ(mgr_->GetTmbInfo(), tmb) << "the TMB block too lives as long as the manager";
   EXPECT_TRUE(mgr_->IsDevmodeEmulationOn());
 }
 
