@@ -46,7 +46,6 @@ bool CTarget_Macro::MatchCase(const DxdNodeRef& switchNode, DxdNodeRef* caseNode
 }
 
 bool CTarget_Macro::RunSwitches(const DxdNodeRef& node, DxdNodeRef* result) {
-  // Cases may name macros again; a cycle ends here rather than on the stack.
   cst::NestingGuard guard;
   if (!guard.ok() || !lookup_) return false;
   DxdNodeRef sw, match;
@@ -66,12 +65,18 @@ bool CTarget_Macro::ResultText(std::string* text) {
 }
 
 bool CTarget_Macro::Matches(const std::string& option) {
+  // Cases and results may name macros again; a cycle ends here, failing
+  // the innermost evaluation, rather than on the stack.
+  cst::NestingGuard guard;
+  if (!guard.ok()) return false;
   std::string text;
   if (!ResultText(&text)) return false;
   return CTarget::Create(feature_, text, lookup_, view_)->Matches(option) != negated_;
 }
 
 bool CTarget_Macro::GetResultOptions(CstOptions* list) {
+  cst::NestingGuard guard;
+  if (!guard.ok()) return false;
   std::string text;
   if (!ResultText(&text)) return false;
   CTarget::Create(feature_, text, lookup_, view_)->ApplyTo(list);
