@@ -86,3 +86,22 @@ void CWhyCstInfo::AddChange(const std::string& feature, const std::string& optio
 }
 
 }  // namespace Qvpf
+
+namespace Qvpf {
+
+bool CFinalSolutionsInfo::Contains(const std::string& feature, const std::string& option) const {
+  return std::any_of(solutions_.begin(), solutions_.end(),
+                     [&](const auto& r) { return r->feature == feature && r->option == option; });
+}
+
+void CFinalSolutionsInfo::SetSolution(const std::string& feature, const std::string& option) {
+  for (auto& r : solutions_) {
+    if (r->feature == feature) {
+      r->option = option;
+      return;
+    }
+  }
+  solutions_.push_back(std::make_unique<CstRecord>(CstRecord{feature, option, 0}));
+}
+
+}  // namespace Qvpf

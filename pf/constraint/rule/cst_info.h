@@ -89,3 +89,30 @@ class CWhyCstInfo {
 };
 
 }  // namespace Qvpf
+
+namespace Qvpf {
+
+// The result of a change: every feature with the option it must take.
+class CFinalSolutionsInfo {
+ public:
+  using Records = std::vector<std::unique_ptr<CstRecord>>;
+  virtual ~CFinalSolutionsInfo() = default;
+  virtual const Records& GetSolutions() const { return solutions_; }
+  virtual bool Contains(const std::string& feature, const std::string& option) const;
+  // Replaces the option of the feature's record, else appends one.
+  virtual void SetSolution(const std::string& feature, const std::string& option);
+  virtual void Clear() { solutions_.clear(); }
+  virtual void SetShowWarning(bool value) { showWarning_ = value; }
+  virtual bool GetShowWarning() const { return showWarning_; }
+  virtual bool GetInstallableWarning() const { return installableWarning_; }
+  virtual void SetInstallableWarning(bool value) { installableWarning_ = value; }
+
+  bool applyAnyway = false;
+
+ private:
+  Records solutions_;
+  bool showWarning_ = false;
+  bool installableWarning_ = false;
+};
+
+}  // namespace Qvpf
