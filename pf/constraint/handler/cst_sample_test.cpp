@@ -142,3 +142,36 @@ TEST_F(SampleRulesTest, PrintingStartPicksTheBinByMacro) {
 
 }  // namespace
 }  // namespace Qvpf
+
+namespace Qvpf {
+namespace {
+
+TEST_F(SampleRulesTest, TentativeViewOverTheManager) {
+  CCstDMM* view = handler_->GetCstDMM();
+  std::string option;
+  std::u16string wide;
+  EXPECT_TRUE(view->IsKnownFeature("Staple"));
+  EXPECT_TRUE(view->IsKnownFeature("PageOrder"));
+  EXPECT_FALSE(view->IsKnownFeature("NoSuchFeature"));
+
+  EXPECT_EQ(view->SetOptionW("Staple", u"TopLeft"), S_OK);
+  EXPECT_EQ(view->GetOption("Staple", &option), S_OK);
+  EXPECT_EQ(option, "TopLeft");
+  EXPECT_EQ(view->GetOptionW("Staple", &wide), S_OK);
+  EXPECT_EQ(wide, u"TopLeft");
+  EXPECT_EQ(view->GetCommittedOption("Staple", &option), S_OK);
+  EXPECT_EQ(option, "None");
+  EXPECT_EQ(view->SetOptionW("Staple", std::u16string(1, char16_t(0xD800))), E_FAIL);  // lone surrogate
+
+  view->SetOptionInt("Copies", -3);
+  EXPECT_EQ(view->GetOptions().at("Copies"), "-3");
+  view->EraseOption("Copies");
+  EXPECT_EQ(view->GetOptions().count("Copies"), 0u);
+
+  view->SetDeviceModelMgr(mgr_.get());
+  EXPECT_TRUE(view->GetOptions().empty());
+  EXPECT_EQ(view->GetDeviceModelMgr(), mgr_.get());
+}
+
+}  // namespace
+}  // namespace Qvpf
