@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "description/crypt/string_crypt.h"
-#include "model/constraint_stub/constraint_macro.h"
+#include "constraint/macro/target_macro.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "description/text/string_convert.h"
-#include "model/constraint_stub/constraint_macro.h"
+#include "constraint/macro/target_macro.h"
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
 
