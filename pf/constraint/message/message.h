@@ -84,6 +84,13 @@ class CCstMessage {
   CMessage MakeBox(UINT style) { return CMessage(dataMgr_, stringModule_, owner_, style); }
   // Appends a listed line for the pair; false when the pair has no texts.
   bool AppendLine(CMessage* box, const char* feature, const char* option);
+  // Caption, body with its inserts, then the box; the pressed button.
+  int ShowBox(UINT style, UINT title, UINT body, const std::vector<std::u16string>& inserts) {
+    CMessage box = MakeBox(style);
+    box.SetCaptionById(title);
+    box.AppendText(body, inserts);
+    return box.Show();
+  }
   // The display text of feature in the variant of key, mnemonics removed.
   std::u16string FeatureTextForKey(const char* feature, const char* key);
 
