@@ -60,14 +60,16 @@ class FakeDataMgr : public IMessageDataMgr {
     *text = it->second;
     return S_OK;
   }
-  HANDLE GetPrinter() override { return nullptr; }
-  IDeviceModelMgr* GetDeviceModelMgr() override { return nullptr; }
+  HANDLE GetPrinter() override { return printer; }
+  IDeviceModelMgr* GetDeviceModelMgr() override { return manager; }
 
   std::map<UINT, std::u16string> texts;
   std::map<std::string, std::u16string> features, options, current;
   std::map<std::string, std::string> currentNarrow, attributes, description;
   std::vector<std::string> hiddenFeatures;
   std::u16string lastModule;
+  HANDLE printer = nullptr;
+  IDeviceModelMgr* manager = nullptr;  // not owned
 };
 
 }  // namespace Qvpf::testing
