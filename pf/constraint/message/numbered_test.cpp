@@ -1,0 +1,203 @@
+#include "constraint/message/numbered_more.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "constraint/message/fake_data_mgr.h"
+#include "velwin/msgbox.h"
+#include "velwin/testing/temp_root.h"
+
+namespace Qvpf {
+namespace {
+
+using Record = velwin::msgbox::Record;
+
+class NumberedTest : public velwin::testing::SysRootTest {
+ protected:
+  NumberedTest() {
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy({});
+    data_.texts[kItemLineId] = u"\n- %1: %2";
+    data_.features = {{"DocName", u"Document &name"},
+                      {"Duplex", u"Duplex"},
+                      {"Staple", u"Staple"},
+                      {"wmName", u"Watermark name"},
+                      {"SecurePrintUserID", u"User ID"},
+                      {"MailboxNumber", u"Mailbox"},
+                      {"JobType", u"Job type\rCMB_D005_RetrieveDocType\rRetrieve type"},
+                      {"RetrieveDocName", u"Name\rEDT_D005_RetrieveDocName\rDocument to retrieve"}};
+    data_.options = {{"Duplex/Long", u"Long edge"}, {"Staple/Left", u"Left"}, {"JobType/Secure", u"Secure"}};
+    data_.attributes = {{"DocName*MaxLength:", "127"}, {"DocName*MinLength:", "1"}};
+  }
+  ~NumberedTest() override { velwin::msgbox::SetPolicy({}); }
+
+  // Caption "T<id>" and a body "<id>:" followed by n inserts joined by "|".
+  void Texts(UINT title, UINT body, int n) {
+    data_.texts[title] = u"T" + Utf16(title);
+    std::u16string pattern = Utf16(body) + u":";
+    for (int i = 1; i <= n; ++i) pattern += (i > 1 ? u"|%" : u"%") + Utf16(static_cast<UINT>(i));
+    data_.texts[body] = pattern;
+  }
+  static std::u16string Utf16(UINT value) {
+    std::u16string out;
+    for (char c : std::to_string(value)) out += static_cast<char16_t>(c);
+    return out;
+  }
+  Record Only() {
+    auto records = velwin::msgbox::Records();
+    EXPECT_EQ(records.size(), 1u);
+    return records.empty() ? Record{} : records.back();
+  }
+
+  testing::FakeDataMgr data_;
+  const std::u16string module_ = u"velcorvusstr.dll";
+  const std::string docName_ = "DocName";
+};
+
+TEST_F(NumberedTest, MessagesWithInsertsShowTheirCaptionBodyAndStyle) {
+  struct Case {
+    const char* name;
+    UINT title, body;
+    int inserts;
+    std::function<int()> show;
+    UINT style;
+    std::u16string text;
+  };
+  const std::string key = "EDT_D005_RetrieveDocName";
+  data_.features["DocName"] = u"Document &name\rEDT_D005_RetrieveDocName\rName to retrieve";
+  data_.current["DocName"] = u"Report";
+  data_.attributes["FormFolder*MaxLength:"] = "31";
+  data_.attributes["FormName*MaxLength:"] = "24";
+  auto* d = &data_;
+  const Case cases[] = {
+      {"24", 4016, 4017, 4, [&] { return CCstMessage_24(d, module_, nullptr, docName_).Show(); }, 48,
+       u"4017:Document name|1|127|63"},
+      {"24 variant", 4016, 4017, 4,
+       [&] { return CCstMessage_24_forRetrieveDocName(d, module_, nullptr, docName_, key).Show(); }, 48,
+       u"4017:Name to retrieve|1|127|63"},
+      {"X24", 4172, 4173, 4, [&] { return CCstMessage_X24(d, module_, nullptr, docName_).Show(); }, 48,
+       u"4173:Document name|1|127|42"},
+      {"29", 4018, 4019, 2, [&] { return CCstMessage_29(d, module_, nullptr, docName_, -5).Show(); }, 48,
+       u"4019:Document name|-5"},
+      {"30", 4020, 4021, 2, [&] { return CCstMessage_30(d, module_, nullptr, docName_, u"x").Show(); }, 65,
+       u"4021:Document name|x"},
+      {"36", 4022, 4023, 1, [&] { return CCstMessage_36(d, module_, nullptr, docName_).Show(); }, 65,
+       u"4023:Report"},
+      {"41", 4067, 4068, 3, [&] { return CCstMessage_41(d, module_, nullptr, docName_).Show(); }, 48,
+       u"4068:Document name|1|127"},
+      {"48", 4069, 4070, 4, [&] { return CCstMessage_48(d, module_, nullptr).Show(); }, 48, u"4070:0|31|15|24"},
+      {"54", 4024, 4025, 3, [&] { return CCstMessage_54(d, module_, nullptr, docName_).Show(); }, 48,
+       u"4025:Document name|1|127"},
+      {"55", 4026, 4027, 3, [&] { return CCstMessage_55(d, module_, nullptr).ShowWith("DocName", 8); }, 48,
+       u"4027:Document name|8|127"},
+      {"57", 4099, 4105, 2, [&] { return CCstMessage_57(d, module_, nullptr, docName_, u"fav").Show(); }, 48,
+       u"4105:Document name|fav"},
+      {"86", 4097, 4098, 1, [&] { return CCstMessage_86(d, module_, nullptr).ShowWith("Duplex", u"a", u"b"); },
+       48, u"4098:Duplex\n- a: b"},
+      {"90", 4001, 4002, 1, [&] { return CCstMessage_90(d, module_, nullptr, docName_).ShowWith(4001, 4002); }, 48,
+       u"4002:Document name"},
+      {"10", 4009, 4010, 1, [&] { const std::u16string t = u"ref";
+                                  return CCstMessage_10(d, module_, nullptr, t, 65).ShowWith(4009, 4010); }, 65,
+       u"4010:ref"},
+      {"32", 4011, 4012, 0, [&] { return CCstMessage_32(d, module_, nullptr).ShowWith(4011, 4012); }, 48, u"4012:"},
+      {"94", 4003, 4004, 0, [&] { return CCstMessage_94(d, module_, nullptr).ShowWith(4003, 4004); }, 68, u"4004:"},
+      {"96", 4095, 4096, 2, [&] { return CCstMessage_96(d, module_, nullptr).ShowWith("DocName"); }, 48,
+       u"4096:Document name|127"},
+      {"97", 4005, 4006, 1, [&] { return CCstMessage_97(d, module_, nullptr).ShowWith(4005, 4006, u"t"); }, 68,
+       u"4006:t"},
+      {"98", 4077, 4078, 1, [&] { return CCstMessage_98(d, module_, nullptr).ShowWith(u"t"); }, 48, u"4078:t"},
+      {"102", 4007, 4008, 0, [&] { return CCstMessage_102(d, module_, nullptr).ShowWith(4007, 4008); }, 65,
+       u"4008:"},
+      {"119 variant", 4176, 4177, 3,
+       [&] { return CCstMessage_119_forRetrieveDocName(d, module_, nullptr, docName_, key).Show(); }, 48,
+       u"4177:Name to retrieve|1|127"},
+      {"Completed", 23084, 23085, 1, [&] { return CCstMessage_Completed(d, module_, nullptr).ShowWith(u"ok"); },
+       65, u"23085:ok"},
+  };
+  for (const Case& c : cases) {
+    Texts(c.title, c.body, c.inserts);
+    velwin::msgbox::ClearRecords();
+    EXPECT_EQ(c.show(), c.style == 48 ? IDOK : (c.style == 65 ? IDOK : IDYES)) << c.name;
+    const Record box = Only();
+    EXPECT_EQ(box.caption, u"T" + Utf16(c.title)) << c.name;
+    EXPECT_EQ(box.text, c.text) << c.name;
+    EXPECT_EQ(box.type, c.style) << c.name;
+  }
+}
+
+TEST_F(NumberedTest, MissingMaximumGivesAnEmptyInsertAndZero) {
+  Texts(4016, 4017, 4);
+  const std::string feature = "Duplex";
+  CCstMessage_24(&data_, module_, nullptr, feature).Show();
+  EXPECT_EQ(Only().text, u"4017:Duplex|0||0");
+}
+
+TEST_F(NumberedTest, RangeIsCutFromTheLabelBeforeTheLineBreakBecomesABlank) {
+  Texts(4030, 4031, 3);
+  std::u16string label = u"Copies\nper set [1\uFF5E999] (copies)";
+  CCstMessage_01(&data_, module_, nullptr).ShowWith(label, u"1", u"999");
+  EXPECT_EQ(label, u"Copies per set ");
+  EXPECT_EQ(Only().text, u"4031:Copies per set |1|999");
+}
+
+TEST_F(NumberedTest, ConflictListsThroughInnerMessages) {
+  Texts(4133, 4134, 2);
+  Texts(4135, 4136, 0);
+  Texts(4137, 4138, 0);
+  const MessagePairs pairs = {{"Staple", "Left"}, {"Unknown", "X"}};
+  EXPECT_EQ(CCstMessage_26(&data_, module_, nullptr).ShowWith("Duplex", "Long", pairs), IDOK);
+  EXPECT_EQ(Only().text, u"4134:Duplex|Long edge\n- Staple: Left");
+  EXPECT_EQ(Only().caption, u"T4133");
+  velwin::msgbox::ClearRecords();
+  EXPECT_EQ(CCstMessage_34(&data_, module_, nullptr).ShowWith(pairs), IDOK);
+  EXPECT_EQ(Only().text, u"4136:\n- Staple: Left");
+  velwin::msgbox::ClearRecords();
+  EXPECT_EQ(CCstMessage_35(&data_, module_, nullptr).ShowWith({}), IDOK);
+  EXPECT_EQ(Only().caption, u"T4137");
+  velwin::msgbox::ClearRecords();
+  // A trigger without texts: nothing shown, 0.
+  EXPECT_EQ(CCstMessage_25(&data_, module_, nullptr).ShowWith("Unknown", "X", pairs), 0);
+  EXPECT_TRUE(velwin::msgbox::Records().empty());
+}
+
+TEST_F(NumberedTest, RequiredEntriesNameTheMissingField) {
+  Texts(4011, 4012, 2);
+  Texts(4038, 4039, 2);
+  data_.texts[4040] = u"not entered";
+  data_.texts[4041] = u"no number";
+  data_.texts[4042] = u"empty";
+  data_.texts[4200] = u"Secure print";
+  velwin::msgbox::SetPolicy([](const Record&) { return IDOK; });
+  EXPECT_TRUE(CCstMessage_07_forNullUserID(&data_, module_, nullptr).ShowWith("Duplex", "Long"));
+  EXPECT_EQ(Only().text, u"4012:Duplex|Long edge\n- User ID: not entered");
+  velwin::msgbox::ClearRecords();
+  EXPECT_TRUE(CCstMessage_42_forNullMailboxNumber(&data_, module_, nullptr).ShowWith("Staple", "Left"));
+  EXPECT_EQ(Only().text, u"4039:Staple|Left\n- Mailbox: no number");
+  velwin::msgbox::ClearRecords();
+  EXPECT_TRUE(CCstMessage_42_forNullDocName(&data_, module_, nullptr).ShowWith(4200, "JobType"));
+  EXPECT_EQ(Only().text, u"4039:Secure print|Retrieve type\n- Document to retrieve: empty");
+  velwin::msgbox::ClearRecords();
+  EXPECT_FALSE(CCstMessage_42_forNullMailboxNumber(&data_, module_, nullptr).ShowWith("Unknown", "X"));
+  EXPECT_TRUE(velwin::msgbox::Records().empty());
+}
+
+TEST_F(NumberedTest, SavedSettingConflictsAnswerByTheirButton) {
+  Texts(4139, 4140, 2);
+  Texts(4142, 4143, 2);
+  data_.texts[4141] = u"\nKeep %1?";
+  int answer = IDCANCEL;
+  velwin::msgbox::SetPolicy([&](const Record&) { return answer; });
+  CCstMessage_59 question(&data_, module_, nullptr, docName_, u"Fav1");
+  EXPECT_FALSE(question.ShowFor({{"Staple", "Left"}}));
+  EXPECT_EQ(Only().text, u"4140:Document name|Fav1\n- Staple: Left\nKeep Fav1?");
+  EXPECT_EQ(Only().type, kStyleOkCancel);
+  answer = IDOK;
+  EXPECT_TRUE(question.ShowFor({}));
+  answer = IDCANCEL;  // a warning has only OK: the policy's answer is refused, still true
+  velwin::msgbox::ClearRecords();
+  EXPECT_TRUE(CCstMessage_60(&data_, module_, nullptr, docName_, u"Fav1").ShowFor({{"Duplex", "Long"}}));
+}
+
+}  // namespace
+}  // namespace Qvpf
