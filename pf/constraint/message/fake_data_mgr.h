@@ -12,45 +12,45 @@ namespace Qvpf::testing {
 // Texts by ID, display names and attributes as a description would give.
 class FakeDataMgr : public IMessageDataMgr {
  public:
-  bool LoadString(const std::u16string& modules, UINT id, std::u16string* text) override {
-    lastModule = modules;
+  bool LoadString(std::u16string_view modules, UINT id, std::u16string* text) override {
+    lastModule = std::u16string(modules);
     auto it = texts.find(id);
     if (it == texts.end()) return false;
     *text = it->second;
     return true;
   }
-  bool GetFeatureDisplayName(const char* feature, std::u16string* text) override {
+  bool GetFeatureDisplayName(const std::string& feature, std::u16string* text) override {
     auto it = features.find(feature);
     if (it == features.end()) return false;
     *text = it->second;
     return true;
   }
-  bool GetOptionDisplayName(const char* feature, const char* option, std::u16string* text) override {
-    auto it = options.find(std::string(feature) + "/" + option);
+  bool GetOptionDisplayName(const std::string& feature, const std::string& option, std::u16string* text) override {
+    auto it = options.find(feature + "/" + option);
     if (it == options.end()) return false;
     *text = it->second;
     return true;
   }
-  HRESULT GetOptionW(const char* feature, std::u16string* text) override {
+  HRESULT GetOptionW(const std::string& feature, std::u16string* text) override {
     auto it = current.find(feature);
     if (it == current.end()) return E_FAIL;
     *text = it->second;
     return S_OK;
   }
-  HRESULT GetOption(const char* feature, std::string* option) override {
+  HRESULT GetOption(const std::string& feature, std::string* option) override {
     auto it = currentNarrow.find(feature);
     if (it == currentNarrow.end()) return E_FAIL;
     *option = it->second;
     return S_OK;
   }
-  HRESULT GetFeatureAttribute(const char* feature, const char* keyword, std::vector<std::string>* values) override {
-    auto it = attributes.find(std::string(feature) + keyword);
+  HRESULT GetFeatureAttribute(const std::string& feature, const std::string& keyword, std::vector<std::string>* values) override {
+    auto it = attributes.find(feature + keyword);
     if (it == attributes.end()) return E_INVALIDARG;
     values->push_back(it->second);
     return S_OK;
   }
-  bool EvaluateMacroList(const char* macro, const char*, std::vector<std::string>* names) override {
-    if (std::string_view(macro) != "@CM_NoConstraintMessageFeatures") return false;
+  bool ExpandMacro(const std::string& macro, const std::string&, std::vector<std::string>* names) override {
+    if (macro != "@CM_NoConstraintMessageFeatures") return false;
     *names = hiddenFeatures;
     return true;
   }

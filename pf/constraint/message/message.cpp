@@ -82,7 +82,7 @@ bool CCstMessage::GetItemTexts(const char* feature, const char* option, std::vec
   if (featureText.empty()) return false;
 
   std::vector<std::string> hidden;
-  if (dataMgr_->EvaluateMacroList("@CM_NoConstraintMessageFeatures", "", &hidden) &&
+  if (dataMgr_->ExpandMacro("@CM_NoConstraintMessageFeatures", "", &hidden) &&
       std::find(hidden.begin(), hidden.end(), std::string(feature)) != hidden.end()) {
     return false;
   }

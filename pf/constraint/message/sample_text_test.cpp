@@ -16,7 +16,7 @@ namespace {
 class LibraryDataMgr : public testing::FakeDataMgr {
  public:
   LibraryDataMgr() : handler_(velwin::WindowsPath(velwin::testing::BinDir())) {}
-  bool LoadString(const std::u16string& modules, UINT id, std::u16string* text) override {
+  bool LoadString(std::u16string_view modules, UINT id, std::u16string* text) override {
     return handler_.LoadString(modules, id, text);
   }
 

@@ -80,6 +80,21 @@ struct IPrintCoreHelperPS : public IPrintCoreHelper {
                                 PDWORD pdwDataType, PBYTE* ppbData, PDWORD pcbSize) PURE;
 };
 
+// The core driver's helper for the UI plug-ins of its property sheets; a
+// plug-in reaches the core's synthesized features (such as "%PSMemory")
+// only through it. The buffer is a list of NUL-terminated feature and
+// option names closed by one more NUL.
+struct OEMUIOBJ;
+using POEMUIOBJ = OEMUIOBJ*;
+
+#define SETOPTIONS_FLAG_RESOLVE_CONFLICT 0x00000001
+#define SETOPTIONS_FLAG_KEEP_CONFLICT 0x00000002
+
+struct IPrintCoreUI2 : public IUnknown {
+  STDMETHOD(SetOptions)(POEMUIOBJ poemuiobj, DWORD dwFlags, PCSTR pmszFeatureOptionBuf, DWORD cbIn,
+                        PDWORD pdwResult) PURE;
+};
+
 // What the hosts need of the core beyond the plug-in's view: the size of its
 // private DEVMODE part and a default DEVMODE, as the core makes one before
 // it asks the plug-ins for theirs. Both helpers answer it.
