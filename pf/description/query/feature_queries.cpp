@@ -1,0 +1,158 @@
+#include "description/query/feature_queries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "constraint/rule/cst_info.h"
+#include "description/dxd/lookup/dxd_access.h"
+#include "description/text/string_convert.h"
+#include "model/datamgr/data_mgr.h"
+#include "model/devicemodel/driver_customize_info.h"
+#include "model/storage_stub/customize.h"
+
+namespace Qvpf {
+namespace {
+
+// The action code of a rule that forbids an option outright.
+constexpr int kForbiddenCode = 5;
+
+bool CurrentOption(IDataMgr* data, const std::string& feature, std::string* option) {
+  return data->GetOption(feature, option) == S_OK;
+}
+
+bool CurrentOption(IDeviceModelMgr* manager, const std::string& feature, std::string* option) {
+  return manager->GetOption(feature, option) == S_OK;
+}
+
+}  // namespace
+
+bool IsFeatureCurrentOption(IDataMgr* data, const std::string& feature, const std::string& option) {
+  std::string current;
+  return CurrentOption(data, feature, &current) && current == option;
+}
+
+bool IsWatermarkSelected(IDataMgr* data) {
+  std::u16string name;
+  return data->GetOptionW("wmName", &name) == S_OK && !name.empty();
+}
+
+bool IsHeaderFooterEnabled(IDeviceModelMgr* manager) {
+  static constexpr const char* kItems[] = {"HFUserNameToPrint", "HFUserIDToPrint",     "HFDocNameToPrint",
+                                           "HFPageNumberToPrint", "HFDateToPrint", "HFTimeToPrint"};
+  std::string option;
+  for (const char* item : kItems)
+    if (CurrentOption(manager, item, &option) && option == "On") return true;
+  return false;
+}
+
+HRESULT GetDeviceInfoFeature(IDataMgr* data, std::string* feature) {
+  std::string set;
+  if (!CurrentOption(data, "pfsst_FeatureSet", &set)) return E_FAIL;
+  if (set == "QV" || set == "OWT") {
+    *feature = "GetTrayInfomation";
+    return S_OK;
+  }
+  if (set == "BV") {
+    *feature = "BiDirectionalCommunication";
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+void ApplyOptionPairs(IDataMgr* data, DWORD size, const char* buffer) {
+  if (buffer == nullptr) return;
+  // Each name must end inside the buffer; a pair cut by its end is not set.
+  auto nameAt = [&](DWORD offset, std::string* name) {
+    const void* end = std::memchr(buffer + offset, '\0', size - offset);
+    if (end == nullptr) return false;
+    name->assign(buffer + offset, static_cast<const char*>(end));
+    return true;
+  };
+  DWORD offset = 0;
+  while (offset < size) {
+    std::string feature, option;
+    if (!nameAt(offset, &feature) || feature.empty()) return;
+    offset += static_cast<DWORD>(feature.size()) + 1;
+    if (offset >= size || !nameAt(offset, &option)) return;
+    offset += static_cast<DWORD>(option.size()) + 1;
+    data->SetOption(feature, option);
+  }
+}
+
+WORD GetModelId(CDeviceDescription_PlugIn* description) {
+  if (description == nullptr) return 0;
+  CDXDAccess access(description);
+  std::string text;
+  DWORD value = 0;
+  if (!access.GetNthText(nullptr, "*ModelID:", 0, &text) || !ParseHexOrDecimal(text.c_str(), &value)) return 0;
+  return static_cast<WORD>(value & 0xFFF0);
+}
+
+bool IsDeviceTypeInGroup(WORD deviceType) {
+  static constexpr WORD kGroup[] = {0x7B0, 0x7C0, 0x7D0, 0x800, 0x810, 0x820, 0x830, 0x840, 0x850, 0x860};
+  return std::find(std::begin(kGroup), std::end(kGroup), deviceType) != std::end(kGroup);
+}
+
+bool IsOptionForbidden(IDataMgr* data, const std::string& feature, const std::string& option) {
+  CCstOptionsInfo info;
+  if (!data->GetOptionsInfo(0, 0, feature, &info)) return false;
+  for (const auto& entry : info.GetList())
+    if (entry.option == option && entry.code == kForbiddenCode) return true;
+  return false;
+}
+
+bool IsCurrentOptionForbidden(IDataMgr* data, const std::string& feature) {
+  std::string current;
+  return CurrentOption(data, feature, &current) && IsOptionForbidden(data, feature, current);
+}
+
+bool IsCurrentOptionListed(IDataMgr* data, const std::string& feature) {
+  std::string current;
+  std::vector<std::string> options;
+  if (!CurrentOption(data, feature, &current) || data->EnumOptions(feature, &options, 0) != S_OK) return false;
+  return std::find(options.begin(), options.end(), current) != options.end();
+}
+
+bool CanSelectOptionUnderCustomization(IDataMgr* data, const std::string& feature, const std::string& option) {
+  IDeviceModelMgr* manager = data->GetDeviceModelMgr();
+  CDriverCustomizeInfo driver(manager, nullptr, data->GetPrinter());
+  if (!driver.GetCustomizedDriverState()) return true;
+  if (IsFeatureCurrentOption(data, feature, option)) return true;
+  CCustomizeInfo customize(manager);
+  if (customize.IsLocked(feature.c_str()) && !customize.IsLockedToOption(feature.c_str(), option.c_str()))
+    return false;
+  auto lockedAt = [&](const CstRecord& record) {
+    return customize.IsLockedToOption(record.feature.c_str(), record.option.c_str());
+  };
+  CWhyCstInfo why;
+  data->ExplainAndReset(0, 0, feature, option, &why);
+  const int code = why.GetResultCode();
+  if (code == 6 || code == 9 || code == 10)
+    for (const auto& cause : why.GetCauses())
+      if (lockedAt(*cause)) return false;
+  CFinalSolutionsInfo final;
+  data->ChangeOptionWithLockRules(0, 0, feature, option, &final);
+  for (const auto& solution : final.GetSolutions())
+    if (lockedAt(*solution)) return false;
+  return true;
+}
+
+void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* documentName) {
+  std::string on;
+  if (documentName == nullptr || !CurrentOption(manager, "RemoveAppNamefromDocName", &on) || on != "On") return;
+  std::vector<std::string> options;
+  if (manager->EnumOptions("ExePrefixInfo", &options, 0) != S_OK) return;
+  for (const auto& option : options) {
+    std::vector<std::string> values;
+    if (manager->GetOptionAttribute("ExePrefixInfo", option, "*Description:", &values) != S_OK || values.empty())
+      continue;
+    const std::u16string prefix = Utf8ToWString(values.front());
+    if (documentName->starts_with(prefix)) {
+      documentName->erase(0, prefix.size());
+      return;
+    }
+  }
+}
+
+}  // namespace Qvpf

@@ -1,0 +1,192 @@
+// The query helpers over settings given as tables.
+#include "description/query/feature_queries.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/datamgr/cdata_mgr.h"
+#include "model/testing/model_test_util.h"
+
+namespace Qvpf {
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+// Current options, option lists and attributes from tables; writes go to
+// the table of current options.
+class TableManager : public CDeviceModelMgr {
+ public:
+  HRESULT GetOption(const std::string& feature, std::string* out) override {
+    auto it = current.find(feature);
+    if (it == current.end()) return E_FAIL;
+    *out = it->second;
+    return S_OK;
+  }
+  HRESULT GetOptionW(const std::string& feature, std::u16string* out) override {
+    auto it = current.find(feature);
+    if (it == current.end()) return E_FAIL;
+    *out = velwin::ToUtf16(it->second);
+    return S_OK;
+  }
+  HRESULT SetOption(const std::string& feature, const std::string& option) override {
+    current[feature] = option;
+    written.push_back(feature + "=" + option);
+    return S_OK;
+  }
+  HRESULT EnumOptions(const std::string& feature, std::vector<std::string>* out, DWORD) override {
+    auto it = lists.find(feature);
+    if (it == lists.end()) return E_FAIL;
+    *out = it->second;
+    return S_OK;
+  }
+  HRESULT GetOptionAttribute(const std::string& feature, const std::string& option, const std::string& keyword,
+                             std::vector<std::string>* values) override {
+    auto it = attributes.find(feature + "/" + option + "/" + keyword);
+    if (it == attributes.end()) return E_FAIL;
+    values->push_back(it->second);
+    return S_OK;
+  }
+  Options current;
+  std::map<std::string, std::vector<std::string>> lists;
+  std::map<std::string, std::string> attributes;
+  std::vector<std::string> written;
+};
+
+// The rules' answers for one feature.
+class TableDataMgr : public CDataMgr {
+ public:
+  explicit TableDataMgr(IDeviceModelMgr* manager) : CDataMgr(manager) {}
+  bool GetOptionsInfo(int, int, const std::string& feature, CCstOptionsInfo* info) override {
+    for (const auto& [key, code] : codes)
+      if (key.first == feature) info->Add(key.second, code, "");
+    return true;
+  }
+  std::map<std::pair<std::string, std::string>, int> codes;
+};
+
+class QueryTest : public ::testing::Test {
+ protected:
+  TableManager manager_;
+  TableDataMgr data_{&manager_};
+};
+
+TEST_F(QueryTest, CurrentOptionQuestions) {
+  manager_.current = {{"Duplex", "DuplexLongEdge"}, {"wmName", ""}, {"WarningDisplaying", "Show"}};
+  manager_.lists = {{"Duplex", {"None", "DuplexLongEdge"}}, {"Staple", {"None", "One"}}};
+  EXPECT_TRUE(IsFeatureCurrentOption(&data_, "Duplex", "DuplexLongEdge"));
+  EXPECT_FALSE(IsFeatureCurrentOption(&data_, "Duplex", "duplexlongedge"));
+  EXPECT_FALSE(IsFeatureCurrentOption(&data_, "Staple", "None"));  // unread counts as unset
+  EXPECT_FALSE(IsWatermarkSelected(&data_));
+  manager_.current["wmName"] = "Confidential";
+  EXPECT_TRUE(IsWatermarkSelected(&data_));
+  EXPECT_TRUE(IsCurrentOptionListed(&data_, "Duplex"));
+  manager_.current["Duplex"] = "Booklet";
+  EXPECT_FALSE(IsCurrentOptionListed(&data_, "Duplex"));
+  EXPECT_FALSE(IsCurrentOptionListed(&data_, "Staple"));
+}
+
+TEST_F(QueryTest, HeaderFooterNeedsOneItemOn) {
+  const char* items[] = {"HFUserNameToPrint", "HFUserIDToPrint", "HFDocNameToPrint",
+                         "HFPageNumberToPrint", "HFDateToPrint", "HFTimeToPrint"};
+  for (const char* item : items) manager_.current[item] = "Off";
+  EXPECT_FALSE(IsHeaderFooterEnabled(&manager_));
+  manager_.current["HFTimeToPrint"] = "On";
+  EXPECT_TRUE(IsHeaderFooterEnabled(&manager_));
+}
+
+TEST_F(QueryTest, DeviceInfoFeatureBySet) {
+  struct {
+    const char* set;
+    HRESULT hr;
+    const char* feature;
+  } cases[] = {{"QV", S_OK, "GetTrayInfomation"},
+               {"OWT", S_OK, "GetTrayInfomation"},
+               {"BV", S_OK, "BiDirectionalCommunication"},
+               {"XX", E_FAIL, "kept"},
+               {nullptr, E_FAIL, "kept"}};
+  for (const auto& c : cases) {
+    if (c.set)
+      manager_.current["pfsst_FeatureSet"] = c.set;
+    else
+      manager_.current.erase("pfsst_FeatureSet");
+    std::string feature = "kept";
+    EXPECT_EQ(GetDeviceInfoFeature(&data_, &feature), c.hr) << (c.set ? c.set : "unread");
+    EXPECT_EQ(feature, c.feature);
+  }
+}
+
+TEST_F(QueryTest, OptionPairsFromTheRenderSide) {
+  struct {
+    std::string bytes;
+    std::vector<std::string> written;
+  } cases[] = {
+      {std::string("Duplex\0None\0Staple\0One\0", 23), {"Duplex=None", "Staple=One"}},
+      // An empty feature name ends the walk even with bytes left.
+      {std::string("Duplex\0None\0\0Staple\0One\0", 24), {"Duplex=None"}},
+      // A pair cut by the end of the buffer is not set.
+      {std::string("Duplex\0None\0Staple\0On", 21), {"Duplex=None"}},
+      {std::string("Duplex\0", 7), {}},
+      {std::string(), {}},
+  };
+  for (const auto& c : cases) {
+    manager_.written.clear();
+    ApplyOptionPairs(&data_, static_cast<DWORD>(c.bytes.size()), c.bytes.data());
+    EXPECT_EQ(manager_.written, c.written) << c.bytes.size();
+  }
+}
+
+TEST_F(QueryTest, ForbiddenOptionsHaveCodeFive) {
+  data_.codes = {{{"Staple", "One"}, 5}, {{"Staple", "Two"}, 6}};
+  manager_.current["Staple"] = "One";
+  EXPECT_TRUE(IsOptionForbidden(&data_, "Staple", "One"));
+  EXPECT_FALSE(IsOptionForbidden(&data_, "Staple", "Two"));
+  EXPECT_FALSE(IsOptionForbidden(&data_, "Staple", "None"));
+  EXPECT_TRUE(IsCurrentOptionForbidden(&data_, "Staple"));
+  EXPECT_FALSE(IsCurrentOptionForbidden(&data_, "Punch"));
+}
+
+TEST_F(QueryTest, ApplicationPrefixesInDescriptionOrder) {
+  manager_.current["RemoveAppNamefromDocName"] = "On";
+  manager_.lists["ExePrefixInfo"] = {"Word", "Broken", "Excel"};
+  manager_.attributes = {{"ExePrefixInfo/Word/*Description:", "Microsoft Word - "},
+                         {"ExePrefixInfo/Excel/*Description:", "Microsoft Excel - "}};
+  struct {
+    std::u16string name, expected;
+  } cases[] = {
+      {u"Microsoft Word - report.docx", u"report.docx"},
+      {u"Microsoft Excel - Microsoft Word - x", u"Microsoft Word - x"},  // first matching prefix only
+      {u"Copy of Microsoft Word - x", u"Copy of Microsoft Word - x"},    // a prefix further in stays
+      {u"microsoft word - x", u"microsoft word - x"},                    // case-sensitive
+  };
+  for (const auto& c : cases) {
+    std::u16string name = c.name;
+    RemoveAppNameFromDocName(&manager_, &name);
+    EXPECT_EQ(name, c.expected);
+  }
+  manager_.current["RemoveAppNamefromDocName"] = "Off";
+  std::u16string name = u"Microsoft Word - report.docx";
+  RemoveAppNameFromDocName(&manager_, &name);
+  EXPECT_EQ(name, u"Microsoft Word - report.docx");
+}
+
+TEST(ModelIdTest, LowBitsClearedAndGroupMembership) {
+  struct {
+    const char* line;
+    WORD id;
+    bool inGroup;
+  } cases[] = {{"*ModelID: 0x7B5\n", 0x7B0, true}, {"*ModelID: 0x7E0\n", 0x7E0, false},
+               {"*ModelID: 2064\n", 0x810, true},  {"*ModelID: 0xZZ\n", 0, false},
+               {"*Other: 1\n", 0, false}};
+  for (const auto& c : cases) {
+    velwin::testing::TempRoot root;
+    auto description = testing::DescribeText(c.line);
+    EXPECT_EQ(GetModelId(description.get()), c.id) << c.line;
+    EXPECT_EQ(IsDeviceTypeInGroup(GetModelId(description.get())), c.inGroup) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace Qvpf
