@@ -6,6 +6,7 @@
 #include "constraint/macro/target_macro.h"
 #include "constraint/view/cst_dmm.h"
 #include "description/dxd/lookup/dxd_access.h"
+#include "description/log/log.h"
 
 namespace Qvpf {
 namespace {
@@ -66,6 +67,9 @@ void CConstraint::ParseText(const std::string& value) {
     ParseTarget(targets);
   }
   message_ = fields[3];
+  // Such an entry never fires; the description's author finds it in the log.
+  if (trigger.empty() || (action_ == kCstNormal && fields[1] != "NORMAL"))
+    CLog() << "Constraint entry ignored: " << value << '\n';
 }
 
 int CConstraint::ParseAction(const std::string& word) {

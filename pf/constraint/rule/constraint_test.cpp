@@ -5,6 +5,15 @@
 #include "constraint/macro/target_macro.h"
 #include "constraint/testing/fake_view.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "description/globals/module_globals.h"
+#include "description/log/log.h"
+#include "velwin/paths.h"
+#include "velwin/testing/temp_root.h"
+
 namespace Qvpf {
 namespace {
 
@@ -196,6 +205,49 @@ TEST_F(RuleTest, InfoMergeLetsStrongerResultsStand) {
   f.Add("A", 9);
   f.Add("A", 2);
   EXPECT_EQ(f.GetList()[0].code, 9);
+}
+
+// Entries that can never fire are logged when the debug log is on, and
+// stay without effect.
+class MalformedRuleTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    log_testing::ResetProcessState();
+    const auto path = velwin::HostPath(u"C:\\drv\\model.cfg");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "[Log]\r\nLog=1\r\n";
+    g_ConfigFilePath = u"C:\\drv\\model.cfg";
+    testing::AddPapers(&view_);
+    view_.features["Duplex"] = {{"Off", "On"}, "Off", {"Off"}, {}};
+  }
+  void TearDown() override {
+    log_testing::ResetProcessState();
+    g_ConfigFilePath.clear();
+  }
+  FakeView view_;
+};
+
+TEST_F(MalformedRuleTest, IgnoredEntriesAreLogged) {
+  struct {
+    const char* entry;
+    bool logged;
+  } cases[] = {{"LIST(Duplex.On,NOTALOW,NONE,MSG)", true},
+               {"LIST(,NOTALLOW,NONE,MSG)", true},
+               {"", true},
+               {"LIST(Duplex.On)", true},
+               {"LIST(Duplex.On,NORMAL,NONE,MSG)", false},
+               {"LIST(Duplex.On,NOTALLOW,NONE,MSG)", false}};
+  for (const auto& c : cases) {
+    CConstraint rule(&view_, nullptr);
+    rule.ParseText(c.entry);
+    CLog() << "";  // closes the file so it can be read
+    std::ifstream in(velwin::HostPath(u"C:\\DEBUG_LOG\\DEBUG_LOG.txt"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const bool logged = text.str().find(std::string("Constraint entry ignored: ") + c.entry + "\r\n") !=
+                        std::string::npos;
+    EXPECT_EQ(logged, c.logged) << c.entry;
+  }
 }
 
 }  // namespace
