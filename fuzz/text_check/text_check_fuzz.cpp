@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "description/textcheck/check_string_code.h"
-#include "description/textcheck/table_model_mgr.h"
+#include "model/testing/table_model_mgr.h"
 
 namespace {
 std::filesystem::path g_root;

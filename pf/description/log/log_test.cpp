@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "description/globals/module_globals.h"
-#include "description/textcheck/table_model_mgr.h"
+#include "model/testing/table_model_mgr.h"
 #include "model/devicemodel/device_model.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/paths.h"

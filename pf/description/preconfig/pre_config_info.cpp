@@ -5,6 +5,7 @@
 #include "description/driver/driver_files.h"
 #include "description/file/qv_file.h"
 #include "description/text/string_convert.h"
+#include "model/datamgr/data_mgr.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
 
@@ -311,6 +312,31 @@ bool CPreConfigInfo::WriteDxdFile(std::u16string* path) {
   }
   if (path) *path = name;
   return true;
+}
+
+namespace {
+
+bool IsCurrentAndFileValue(bool found, const std::string& fileValue, const std::string& feature,
+                           const std::string& option, IDataMgr* data) {
+  std::string current;
+  return data != nullptr && data->GetOption(feature, &current) == S_OK && found && option == fileValue &&
+         option == current;
+}
+
+}  // namespace
+
+bool IsPreConfigDefaultCurrent(const CPreConfigInfo& info, const std::string& feature, const std::string& option,
+                               IDataMgr* data) {
+  std::string value;
+  const bool found = info.GetDefaultValue(feature, &value);
+  return IsCurrentAndFileValue(found, value, feature, option, data);
+}
+
+bool IsPreConfigEnforcedCurrent(const CPreConfigInfo& info, const std::string& feature, const std::string& option,
+                                IDataMgr* data) {
+  std::string value;
+  const bool found = info.GetEnforcedValue(feature, &value);
+  return IsCurrentAndFileValue(found, value, feature, option, data);
 }
 
 }  // namespace Qvpf

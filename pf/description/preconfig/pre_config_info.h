@@ -12,6 +12,8 @@
 
 namespace Qvpf {
 
+class IDataMgr;
+
 class CPreConfigInfo {
  public:
   using ValueMap = std::map<std::string, std::string>;
@@ -65,5 +67,12 @@ class CPreConfigInfo {
   ValueMap default_;
   ValueMap enforced_;
 };
+
+// Whether the option is the feature's current option and the value the
+// file gives it as its default / enforces on it.
+bool IsPreConfigDefaultCurrent(const CPreConfigInfo& info, const std::string& feature, const std::string& option,
+                               IDataMgr* data);
+bool IsPreConfigEnforcedCurrent(const CPreConfigInfo& info, const std::string& feature, const std::string& option,
+                                IDataMgr* data);
 
 }  // namespace Qvpf

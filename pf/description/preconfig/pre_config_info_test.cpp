@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "description/driver/driver_test_support.h"
+#include "model/testing/table_model_mgr.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "velwin/files.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -191,6 +193,32 @@ TEST_F(PreConfigTest, TheSampleModelsFile) {
   EXPECT_EQ(info.DisplayMap(), (Map{{"DuplexOption", "DIMOUT"}, {"JobType", "SHOW"}}));
   EXPECT_EQ(info.DefaultMap(), (Map{{"HardDisk", "True"}, {"OutputColor", "Gray"}, {"TrayComposition", "3Tray"}}));
   EXPECT_EQ(info.EnforcedMap(), (Map{{"DuplexOption", "True"}}));
+}
+
+TEST_F(PreConfigTest, FileValuesAgainstTheCurrentOptions) {
+  CPreConfigInfo info(nullptr, WriteCfg("[DEFAULT]\nDuplex.default=duplex_long\nColorMode.enforced=gray\n").c_str());
+  testing::TableModelMgr manager;
+  CDataMgr data(&manager);
+  manager.options = {{"Duplex", "DuplexLongEdge"}, {"OutputColor", "Gray"}};
+  struct {
+    const char* feature;
+    const char* option;
+    bool isDefault, isEnforced;
+  } cases[] = {
+      {"Duplex", "DuplexLongEdge", true, false},   // the file's default and the current option
+      {"Duplex", "None", false, false},            // neither
+      {"OutputColor", "Gray", false, true},        // enforced, current
+      {"OutputColor", "Color", false, false},
+      {"MediaType", "Plain", false, false},        // not in the file, not readable
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPreConfigDefaultCurrent(info, c.feature, c.option, &data), c.isDefault) << c.feature << c.option;
+    EXPECT_EQ(IsPreConfigEnforcedCurrent(info, c.feature, c.option, &data), c.isEnforced) << c.feature << c.option;
+  }
+  // The file's value that is not the current option does not count.
+  manager.options["Duplex"] = "None";
+  EXPECT_FALSE(IsPreConfigDefaultCurrent(info, "Duplex", "DuplexLongEdge", &data));
+  EXPECT_FALSE(IsPreConfigDefaultCurrent(info, "Duplex", "DuplexLongEdge", nullptr));
 }
 
 }  // namespace

@@ -9,51 +9,10 @@
 
 #include "model/datamgr/cdata_mgr.h"
 #include "model/testing/model_test_util.h"
+#include "model/testing/table_model_mgr.h"
 
 namespace Qvpf {
 namespace {
-
-using Options = std::map<std::string, std::string>;
-
-// Current options, option lists and attributes from tables; writes go to
-// the table of current options.
-class TableManager : public CDeviceModelMgr {
- public:
-  HRESULT GetOption(const std::string& feature, std::string* out) override {
-    auto it = current.find(feature);
-    if (it == current.end()) return E_FAIL;
-    *out = it->second;
-    return S_OK;
-  }
-  HRESULT GetOptionW(const std::string& feature, std::u16string* out) override {
-    auto it = current.find(feature);
-    if (it == current.end()) return E_FAIL;
-    *out = velwin::ToUtf16(it->second);
-    return S_OK;
-  }
-  HRESULT SetOption(const std::string& feature, const std::string& option) override {
-    current[feature] = option;
-    written.push_back(feature + "=" + option);
-    return S_OK;
-  }
-  HRESULT EnumOptions(const std::string& feature, std::vector<std::string>* out, DWORD) override {
-    auto it = lists.find(feature);
-    if (it == lists.end()) return E_FAIL;
-    *out = it->second;
-    return S_OK;
-  }
-  HRESULT GetOptionAttribute(const std::string& feature, const std::string& option, const std::string& keyword,
-                             std::vector<std::string>* values) override {
-    auto it = attributes.find(feature + "/" + option + "/" + keyword);
-    if (it == attributes.end()) return E_FAIL;
-    values->push_back(it->second);
-    return S_OK;
-  }
-  Options current;
-  std::map<std::string, std::vector<std::string>> lists;
-  std::map<std::string, std::string> attributes;
-  std::vector<std::string> written;
-};
 
 // The rules' answers for one feature.
 class TableDataMgr : public CDataMgr {
@@ -69,21 +28,21 @@ class TableDataMgr : public CDataMgr {
 
 class QueryTest : public ::testing::Test {
  protected:
-  TableManager manager_;
+  testing::TableModelMgr manager_;
   TableDataMgr data_{&manager_};
 };
 
 TEST_F(QueryTest, CurrentOptionQuestions) {
-  manager_.current = {{"Duplex", "DuplexLongEdge"}, {"wmName", ""}, {"WarningDisplaying", "Show"}};
+  manager_.options = {{"Duplex", "DuplexLongEdge"}, {"wmName", ""}, {"WarningDisplaying", "Show"}};
   manager_.lists = {{"Duplex", {"None", "DuplexLongEdge"}}, {"Staple", {"None", "One"}}};
   EXPECT_TRUE(IsFeatureCurrentOption(&data_, "Duplex", "DuplexLongEdge"));
   EXPECT_FALSE(IsFeatureCurrentOption(&data_, "Duplex", "duplexlongedge"));
   EXPECT_FALSE(IsFeatureCurrentOption(&data_, "Staple", "None"));  // unread counts as unset
   EXPECT_FALSE(IsWatermarkSelected(&data_));
-  manager_.current["wmName"] = "Confidential";
+  manager_.options["wmName"] = "Confidential";
   EXPECT_TRUE(IsWatermarkSelected(&data_));
   EXPECT_TRUE(IsCurrentOptionListed(&data_, "Duplex"));
-  manager_.current["Duplex"] = "Booklet";
+  manager_.options["Duplex"] = "Booklet";
   EXPECT_FALSE(IsCurrentOptionListed(&data_, "Duplex"));
   EXPECT_FALSE(IsCurrentOptionListed(&data_, "Staple"));
 }
@@ -91,9 +50,9 @@ TEST_F(QueryTest, CurrentOptionQuestions) {
 TEST_F(QueryTest, HeaderFooterNeedsOneItemOn) {
   const char* items[] = {"HFUserNameToPrint", "HFUserIDToPrint", "HFDocNameToPrint",
                          "HFPageNumberToPrint", "HFDateToPrint", "HFTimeToPrint"};
-  for (const char* item : items) manager_.current[item] = "Off";
+  for (const char* item : items) manager_.options[item] = "Off";
   EXPECT_FALSE(IsHeaderFooterEnabled(&manager_));
-  manager_.current["HFTimeToPrint"] = "On";
+  manager_.options["HFTimeToPrint"] = "On";
   EXPECT_TRUE(IsHeaderFooterEnabled(&manager_));
 }
 
@@ -109,9 +68,9 @@ TEST_F(QueryTest, DeviceInfoFeatureBySet) {
                {nullptr, E_FAIL, "kept"}};
   for (const auto& c : cases) {
     if (c.set)
-      manager_.current["pfsst_FeatureSet"] = c.set;
+      manager_.options["pfsst_FeatureSet"] = c.set;
     else
-      manager_.current.erase("pfsst_FeatureSet");
+      manager_.options.erase("pfsst_FeatureSet");
     std::string feature = "kept";
     EXPECT_EQ(GetDeviceInfoFeature(&data_, &feature), c.hr) << (c.set ? c.set : "unread");
     EXPECT_EQ(feature, c.feature);
@@ -140,7 +99,7 @@ TEST_F(QueryTest, OptionPairsFromTheRenderSide) {
 
 TEST_F(QueryTest, ForbiddenOptionsHaveCodeFive) {
   data_.codes = {{{"Staple", "One"}, 5}, {{"Staple", "Two"}, 6}};
-  manager_.current["Staple"] = "One";
+  manager_.options["Staple"] = "One";
   EXPECT_TRUE(IsOptionForbidden(&data_, "Staple", "One"));
   EXPECT_FALSE(IsOptionForbidden(&data_, "Staple", "Two"));
   EXPECT_FALSE(IsOptionForbidden(&data_, "Staple", "None"));
@@ -149,10 +108,10 @@ TEST_F(QueryTest, ForbiddenOptionsHaveCodeFive) {
 }
 
 TEST_F(QueryTest, ApplicationPrefixesInDescriptionOrder) {
-  manager_.current["RemoveAppNamefromDocName"] = "On";
+  manager_.options["RemoveAppNamefromDocName"] = "On";
   manager_.lists["ExePrefixInfo"] = {"Word", "Broken", "Excel"};
-  manager_.attributes = {{"ExePrefixInfo/Word/*Description:", "Microsoft Word - "},
-                         {"ExePrefixInfo/Excel/*Description:", "Microsoft Excel - "}};
+  manager_.attributes = {{{"ExePrefixInfo/Word", "*Description:"}, {"Microsoft Word - "}},
+                         {{"ExePrefixInfo/Excel", "*Description:"}, {"Microsoft Excel - "}}};
   struct {
     std::u16string name, expected;
   } cases[] = {
@@ -166,7 +125,7 @@ TEST_F(QueryTest, ApplicationPrefixesInDescriptionOrder) {
     RemoveAppNameFromDocName(&manager_, &name);
     EXPECT_EQ(name, c.expected);
   }
-  manager_.current["RemoveAppNamefromDocName"] = "Off";
+  manager_.options["RemoveAppNamefromDocName"] = "Off";
   std::u16string name = u"Microsoft Word - report.docx";
   RemoveAppNameFromDocName(&manager_, &name);
   EXPECT_EQ(name, u"Microsoft Word - report.docx");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/datamgr/data_mgr.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"
@@ -165,14 +166,24 @@ UINT GetDeviceCodePage(IDeviceModelMgr* manager) {
   return static_cast<UINT>(std::strtoul(values.front().c_str(), nullptr, 10));
 }
 
-bool IsPjlUtf8Supported(IDeviceModelMgr* manager) {
-  if (!manager) return false;
+namespace {
+
+// The same questions through the model manager or the data manager.
+template <typename Settings>
+bool PjlUtf8Supported(Settings* settings) {
+  if (!settings) return false;
   std::string option;
-  if (manager->GetOption("pfsst_DevicePF", &option) == S_OK && option == "Selvor") {
+  if (settings->GetOption("pfsst_DevicePF", &option) == S_OK && option == "Selvor") {
     std::string capability;
-    return manager->GetDescriptionString("*CapSupport_UTF8:", &capability) == S_OK && capability == "True";
+    return settings->GetDescriptionString("*CapSupport_UTF8:", &capability) == S_OK && capability == "True";
   }
-  return manager->GetOption("pfsst_PJLUTF8", &option) == S_OK && option == "On";
+  return settings->GetOption("pfsst_PJLUTF8", &option) == S_OK && option == "On";
 }
+
+}  // namespace
+
+bool IsPjlUtf8Supported(IDeviceModelMgr* manager) { return PjlUtf8Supported(manager); }
+
+bool IsPjlUtf8SupportedDm(IDataMgr* data) { return PjlUtf8Supported(data); }
 
 }  // namespace Qvpf

@@ -9,6 +9,7 @@
 
 namespace Qvpf {
 
+class IDataMgr;
 class IDeviceModelMgr;
 
 class CCheckStringCode {
@@ -50,5 +51,6 @@ void AppendByteList(const std::string& value, std::vector<BYTE>* out);
 UINT GetDeviceCodePage(IDeviceModelMgr* manager);
 // Whether PJL text goes to the device as UTF-8.
 bool IsPjlUtf8Supported(IDeviceModelMgr* manager);
+bool IsPjlUtf8SupportedDm(IDataMgr* data);
 
 }  // namespace Qvpf

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "description/textcheck/table_model_mgr.h"
+#include "model/testing/table_model_mgr.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "velwin/testing/temp_root.h"
 
 namespace Qvpf {
@@ -159,6 +160,8 @@ TEST_F(CheckStringCodeTest, PjlUtf8Questions) {
     if (c.capability) m.globals["*CapSupport_UTF8:"] = c.capability;
     if (c.pjlUtf8) m.options["pfsst_PJLUTF8"] = c.pjlUtf8;
     EXPECT_EQ(IsPjlUtf8Supported(&m), c.utf8) << (c.device ? c.device : "-") << (c.pjlUtf8 ? c.pjlUtf8 : "-");
+    CDataMgr data(&m);
+    EXPECT_EQ(IsPjlUtf8SupportedDm(&data), c.utf8) << (c.device ? c.device : "-") << (c.pjlUtf8 ? c.pjlUtf8 : "-");
   }
   EXPECT_FALSE(IsPjlUtf8Supported(nullptr));
 }

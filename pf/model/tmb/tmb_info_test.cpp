@@ -7,7 +7,7 @@
 
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
-#include "description/textcheck/table_model_mgr.h"
+#include "model/testing/table_model_mgr.h"
 #include "velwin/ini.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"

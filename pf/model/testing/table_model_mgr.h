@@ -17,6 +17,9 @@ class TableModelMgr : public CDeviceModelMgr {
   // (feature, keyword) and (feature "/" option, keyword) to values.
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> attributes;
   std::map<std::string, std::string> globals;
+  std::map<std::string, std::vector<std::string>> lists;
+  // Every SetOption as "feature=option", in order.
+  std::vector<std::string> written;
 
   HRESULT GetOption(const std::string& feature, std::string* out) override {
     auto it = options.find(feature);
@@ -34,6 +37,17 @@ class TableModelMgr : public CDeviceModelMgr {
     auto it = options.find(feature);
     if (it == options.end()) return E_INVALIDARG;
     *option = it->second.c_str();
+    return S_OK;
+  }
+  HRESULT SetOption(const std::string& feature, const std::string& option) override {
+    options[feature] = option;
+    written.push_back(feature + "=" + option);
+    return S_OK;
+  }
+  HRESULT EnumOptions(const std::string& feature, std::vector<std::string>* out, DWORD) override {
+    auto it = lists.find(feature);
+    if (it == lists.end()) return E_INVALIDARG;
+    *out = it->second;
     return S_OK;
   }
   HRESULT GetFeatureAttribute(const std::string& feature, const std::string& keyword,
