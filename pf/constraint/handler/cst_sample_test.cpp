@@ -4,49 +4,15 @@
 
 #include "constraint/handler/cst_handler.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/testing/model_test_util.h"
+#include "model/testing/sample_model.h"
 
 namespace Qvpf {
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-testing::FakeCoreModel* g_nextCore = nullptr;
-CDeviceModel* MakeCore(void*) {
-  CDeviceModel* core = g_nextCore;
-  g_nextCore = nullptr;
-  return core;
-}
-
-class SampleRulesTest : public velwin::testing::SysRootTest {
+class SampleRulesTest : public testing::SampleModelTest {
  protected:
-  void SetUp() override {
-    SysRootTest::SetUp();
-    auto& factory = GetCoreModelFactory();
-    saved_ = factory;
-    factory.makeGpd = [](IPrintCoreHelperUni* h) { return MakeCore(h); };
-    factory.makePpd = [](IPrintCoreHelperPS* h) { return MakeCore(h); };
-    g_nextCore = new testing::FakeCoreModel;
-    g_nextCore->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
-    g_nextCore->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
-    g_nextCore->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MANUAL"});
-    dm_.dmSize = sizeof(DEVMODEW);
-    desc_ = testing::DescribeSample();
-    mgr_ = std::make_unique<CDeviceModelMgr>();
-    mgr_->SetDescription(desc_.get());
-    mgr_->SetPublicDevmode(&dm_);
-    mgr_->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
-    ASSERT_EQ(mgr_->Initialize(1), S_OK);
-    handler_ = CCstHandler::Create(desc_.get(), mgr_.get());
-  }
-  void TearDown() override {
-    handler_.reset();
-    mgr_.reset();
-    delete g_nextCore;
-    g_nextCore = nullptr;
-    GetCoreModelFactory() = saved_;
-    SysRootTest::TearDown();
-  }
   Pairs Change(const std::string& feature, const std::string& option, bool* ok) {
     CFinalSolutionsInfo final;
     *ok = handler_->ChangeOption(0, 0, feature, option, &final);
@@ -54,14 +20,6 @@ class SampleRulesTest : public velwin::testing::SysRootTest {
     for (const auto& s : final.GetSolutions()) out.emplace_back(s->feature, s->option);
     return out;
   }
-  void Set(const char* feature, const char* option) { ASSERT_EQ(mgr_->SetOption(feature, option), S_OK) << feature; }
-
-  int helper_ = 0;
-  DEVMODEW dm_{};
-  CoreModelFactory saved_;
-  std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
-  std::unique_ptr<CDeviceModelMgr> mgr_;
-  std::unique_ptr<CCstHandler> handler_;
 };
 
 TEST_F(SampleRulesTest, MarksFollowTheWholeBlock) {
