@@ -1,0 +1,149 @@
+#pragma once
+// The sample model for tests of option changes: its description (with the
+// distributor's locks and further text merged when asked), a device-model
+// manager over a core that has the sample's core features, the constraint
+// handler, and a message creator whose texts come from the sample's string
+// library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "constraint/handler/cst_handler.h"
+#include "constraint/message/message.h"
+#include "description/dxd/image/dxd_image.h"
+#include "description/dxd/reader/dxd_tree.h"
+#include "description/dxd/testing/dxd_test_util.h"
+#include "description/resource/resource_handler.h"
+#include "model/manager/device_model_mgr.h"
+#include "model/testing/model_test_util.h"
+#include "velwin/msgbox.h"
+#include "velwin/paths.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
+
+namespace Qvpf::testing {
+
+// Names and options from the manager, texts from the sample's library.
+class ModelDataMgr : public IMessageDataMgr {
+ public:
+  ModelDataMgr(IDeviceModelMgr* manager, ICstHandler* handler)
+      : manager_(manager), handler_(handler), resources_(velwin::WindowsPath(velwin::testing::BinDir())) {}
+  bool LoadString(const std::u16string& modules, UINT id, std::u16string* text) override {
+    return resources_.LoadString(modules, id, text);
+  }
+  bool GetFeatureDisplayName(const char* feature, std::u16string* text) override {
+    return manager_->GetFeatureDisplayName(feature, text);
+  }
+  bool GetOptionDisplayName(const char* feature, const char* option, std::u16string* text) override {
+    return manager_->GetOptionDisplayName(feature, option, text);
+  }
+  HRESULT GetOptionW(const char* feature, std::u16string* text) override { return manager_->GetOptionW(feature, text); }
+  HRESULT GetOption(const char* feature, std::string* option) override { return manager_->GetOption(feature, option); }
+  HRESULT GetFeatureAttribute(const char* feature, const char* keyword, std::vector<std::string>* values) override {
+    return manager_->GetFeatureAttribute(feature, keyword, values);
+  }
+  bool EvaluateMacroList(const char* macro, const char* feature, std::vector<std::string>* names) override {
+    return handler_->ExpandMacro(macro, feature, names);
+  }
+  HRESULT GetDescriptionString(const char* keyword, std::string* text) override {
+    return manager_->GetDescriptionString(keyword, text);
+  }
+  HANDLE GetPrinter() override { return nullptr; }
+  IDeviceModelMgr* GetDeviceModelMgr() override { return manager_; }
+
+ private:
+  IDeviceModelMgr* manager_;
+  ICstHandler* handler_;
+  CResourceHandler resources_;
+};
+
+inline FakeCoreModel*& NextSampleCore() {
+  static FakeCoreModel* core = nullptr;
+  return core;
+}
+
+class SampleModelTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    SysRootTest::SetUp();
+    saved_ = GetCoreModelFactory();
+    GetCoreModelFactory().makeGpd = [](IPrintCoreHelperUni*) -> CDeviceModel* {
+      CDeviceModel* core = NextSampleCore();
+      NextSampleCore() = nullptr;
+      return core;
+    };
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy({});
+  }
+  void TearDown() override {
+    Reset();
+    GetCoreModelFactory() = saved_;
+    velwin::msgbox::SetPolicy({});
+    SysRootTest::TearDown();
+  }
+  void Reset() {
+    creator_.reset();
+    data_.reset();
+    handler_.reset();
+    mgr_.reset();
+    desc_.reset();
+    delete NextSampleCore();
+    NextSampleCore() = nullptr;
+  }
+
+  // The sample, with the distributor's locks when customized, then extra
+  // description text (more locks, rules or options) merged last.
+  void Build(bool customized, const std::string& extra = "") {
+    Reset();
+    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+    for (const char* file : {"corvus.dxd", "corvus_paper.inc", "corvus_locks.dxd"}) {
+      const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
+      std::filesystem::create_directories(to.parent_path());
+      std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
+    }
+    CDxdTree tree(u"C:\\m\\corvus.dxd");
+    if (customized) tree.AddFile(u"C:\\m\\corvus_locks.dxd");
+    if (!extra.empty()) tree.AddFile(WriteDxdFile(u"C:\\m\\extra.dxd", extra).c_str());
+    desc_ = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));
+    desc_->SetFolder((velwin::WindowsPath(velwin::testing::BinDir()) + u"\\corvus.dxd").c_str());
+
+    auto* core = new FakeCoreModel;
+    core->Add("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"});
+    core->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
+    core->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
+    core->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MIDDLE", "MANUAL"});
+    NextSampleCore() = core;
+    dm_ = {};
+    dm_.dmSize = sizeof(DEVMODEW);
+    mgr_ = std::make_unique<CDeviceModelMgr>();
+    mgr_->SetDescription(desc_.get());
+    mgr_->SetPublicDevmode(&dm_);
+    mgr_->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
+    ASSERT_EQ(mgr_->Initialize(1), S_OK);
+    handler_ = CCstHandler::Create(desc_.get(), mgr_.get());
+    data_ = std::make_unique<ModelDataMgr>(mgr_.get(), handler_.get());
+    creator_ = std::make_unique<CCstMessageCreator>(data_.get(), u"velcorvusstr.dll", nullptr);
+  }
+
+  void Set(const char* feature, const char* option) {
+    ASSERT_EQ(mgr_->SetOption(feature, option), S_OK) << feature << "=" << option;
+  }
+  std::string Get(const char* feature) {
+    std::string option;
+    return mgr_->GetOption(feature, &option) == S_OK ? option : "<fail>";
+  }
+
+  int helper_ = 0;
+  DEVMODEW dm_{};
+  CoreModelFactory saved_;
+  std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
+  std::unique_ptr<CDeviceModelMgr> mgr_;
+  std::unique_ptr<CCstHandler> handler_;
+  std::unique_ptr<ModelDataMgr> data_;
+  std::unique_ptr<CCstMessageCreator> creator_;
+};
+
+}  // namespace Qvpf::testing
