@@ -175,5 +175,18 @@ TEST_F(ActionTest, ApplyMakesTheSameChangesWithoutMessages) {
   EXPECT_TRUE(velwin::msgbox::Records().empty());
 }
 
+TEST_F(ActionTest, SolutionsAreAllTriedInOrder) {
+  Build(true);
+  CFinalSolutionsInfo final;
+  final.SetSolution("Duplex", "None");  // locked: the manager refuses it
+  final.SetSolution("MediaType", "Label");
+  final.SetSolution("Staple", "TopLeft");
+  auto action = CConstraintAction::Create(1);
+  EXPECT_TRUE(action->ApplySolutions(mgr_.get(), final.GetSolutions()));
+  EXPECT_EQ(Get("Duplex"), "DuplexLongEdge");
+  EXPECT_EQ(Get("MediaType"), "Label");
+  EXPECT_EQ(Get("Staple"), "TopLeft");
+}
+
 }  // namespace
 }  // namespace Qvpf
