@@ -86,9 +86,7 @@ bool CConstraintAction::Execute(const std::string&, const std::string&, IDeviceM
   return false;
 }
 
-bool CConstraintAction::Apply(const std::string&, const std::string&, IDeviceModelMgr*, ICstHandler*) {
-  return false;
-}
+bool CConstraintAction::Apply(const std::string&, const std::string&, IDeviceModelMgr*, ICstHandler*) { return false; }
 
 bool CConstraintAction::ApplySolutions(IDeviceModelMgr* manager, const CFinalSolutionsInfo::Records& solutions) {
   if (!manager) return false;
@@ -96,9 +94,8 @@ bool CConstraintAction::ApplySolutions(IDeviceModelMgr* manager, const CFinalSol
   return true;
 }
 
-bool CConstraintAction_Normal::Execute(const std::string& feature, const std::string& option,
-                                       IDeviceModelMgr* manager, CWhyCstInfo*, ICstHandler* handler,
-                                       CCstMessageCreator*) {
+bool CConstraintAction_Normal::Execute(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,
+                                       CWhyCstInfo*, ICstHandler* handler, CCstMessageCreator*) {
   return Apply(feature, option, manager, handler);
 }
 
@@ -107,10 +104,10 @@ bool CConstraintAction_Normal::Apply(const std::string& feature, const std::stri
   return manager && manager->SetOption(feature, option) == S_OK;
 }
 
-#define VEL_RESOLVING_APPLY(Name)                                                                               \
-  bool Name::Apply(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,             \
-                   ICstHandler* handler) {                                                                      \
-    return ApplyResolved(this, feature, option, manager, handler);                                              \
+#define VEL_RESOLVING_APPLY(Name)                                                                   \
+  bool Name::Apply(const std::string& feature, const std::string& option, IDeviceModelMgr* manager, \
+                   ICstHandler* handler) {                                                          \
+    return ApplyResolved(this, feature, option, manager, handler);                                  \
   }
 
 VEL_RESOLVING_APPLY(CConstraintAction_SilentChange)
@@ -128,9 +125,8 @@ bool CConstraintAction_SilentChange::Execute(const std::string& feature, const s
   return ApplySolutions(manager, r.final.GetSolutions());
 }
 
-bool CConstraintAction_Change::Execute(const std::string& feature, const std::string& option,
-                                       IDeviceModelMgr* manager, CWhyCstInfo* why, ICstHandler* handler,
-                                       CCstMessageCreator* creator) {
+bool CConstraintAction_Change::Execute(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,
+                                       CWhyCstInfo* why, ICstHandler* handler, CCstMessageCreator* creator) {
   Resolution r(handler, feature, option);
   if (!r.ok) return Refuse(this, manager, r.final, creator);
   if (creator && IsWarningDisplayShown(manager)) {
@@ -175,7 +171,8 @@ bool CConstraintAction_NotAllow::Execute(const std::string& feature, const std::
                                          CWhyCstInfo* why, ICstHandler*, CCstMessageCreator* creator) {
   if (creator) {
     std::unique_ptr<CCstMessage> message(creator->Create(kCstNotAllow, why ? why->GetMessageName() : ""));
-    if (message) message->ShowConflicts(feature.c_str(), option.c_str(), why ? PairsOf(why->GetCauses()) : MessagePairs{});
+    if (message)
+      message->ShowConflicts(feature.c_str(), option.c_str(), why ? PairsOf(why->GetCauses()) : MessagePairs{});
   }
   return false;
 }

@@ -51,14 +51,14 @@ class CConstraintAction_Normal : public CConstraintAction {
 
 // The four actions that resolve a change: the rules' solutions pass the lock
 // rules, then are applied (silently, reported or asked for).
-#define VEL_RESOLVING_ACTION(Name)                                                                          \
-  class Name : public CConstraintAction {                                                                   \
-   public:                                                                                                  \
-    using CConstraintAction::CConstraintAction;                                                             \
-    bool Execute(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,           \
-                 CWhyCstInfo* why, ICstHandler* handler, CCstMessageCreator* creator) override;             \
-    bool Apply(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,             \
-               ICstHandler* handler) override;                                                              \
+#define VEL_RESOLVING_ACTION(Name)                                                                                  \
+  class Name : public CConstraintAction {                                                                           \
+   public:                                                                                                          \
+    using CConstraintAction::CConstraintAction;                                                                     \
+    bool Execute(const std::string& feature, const std::string& option, IDeviceModelMgr* manager, CWhyCstInfo* why, \
+                 ICstHandler* handler, CCstMessageCreator* creator) override;                                       \
+    bool Apply(const std::string& feature, const std::string& option, IDeviceModelMgr* manager,                     \
+               ICstHandler* handler) override;                                                                      \
   };
 
 VEL_RESOLVING_ACTION(CConstraintAction_SilentChange)

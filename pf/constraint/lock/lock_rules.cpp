@@ -31,8 +31,8 @@ bool ChangeOptionWithLockRules(ICstHandler* handler, int r1, int r2, const std::
 bool ApplyLockRules(ICstHandler* handler, int r1, int r2, const std::string& feature, CFinalSolutionsInfo* final) {
   const auto& solutions = final->GetSolutions();
   // Turning the page moves the margin shift with it, whatever is locked.
-  if (feature == "Orientation" &&
-      std::any_of(solutions.begin(), solutions.end(), [](const auto& s) { return s->feature == "MarginShiftPosition"; }))
+  if (feature == "Orientation" && std::any_of(solutions.begin(), solutions.end(),
+                                              [](const auto& s) { return s->feature == "MarginShiftPosition"; }))
     return true;
 
   std::vector<CstRecord> remaining;
@@ -85,9 +85,8 @@ bool KeepLockedFeatures(ICstHandler* handler, int r1, int r2, const std::vector<
   view->ClearOptions();
   for (const auto& r : remaining) view->SetOption(r.feature, r.option);
 
-  bool ok = std::all_of(remaining.begin(), remaining.end(), [&](const CstRecord& r) {
-    return CanSetOption(handler, r1, r2, r.feature, r.option, false);
-  });
+  bool ok = std::all_of(remaining.begin(), remaining.end(),
+                        [&](const CstRecord& r) { return CanSetOption(handler, r1, r2, r.feature, r.option, false); });
   for (auto f = removed.begin(); ok && f != removed.end(); ++f) {
     // Not tentative, so this is the option the feature is locked at.
     std::string current;
@@ -141,8 +140,7 @@ bool FindUsablePaperSize(ICstHandler* handler, std::string* option) {
   if (CanSetOption(handler, 0, 0, "PaperSize", inUse, true)) return false;
 
   std::vector<std::string> defaults;
-  if (FAILED(handler->GetCstDMM()->GetFeatureAttribute("PaperSize", "DefaultOption", &defaults)) ||
-      defaults.empty())
+  if (FAILED(handler->GetCstDMM()->GetFeatureAttribute("PaperSize", "DefaultOption", &defaults)) || defaults.empty())
     return false;
   if (CanSetOption(handler, 0, 0, "PaperSize", defaults.front(), true)) {
     *option = defaults.front();

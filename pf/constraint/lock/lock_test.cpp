@@ -95,9 +95,10 @@ TEST_F(LockTest, ChangeOfALockedFeatureIsRefusedWithAWarning) {
 
 TEST_F(LockTest, OnlyChangesOffALockedOptionAreRemoved) {
   Build(true);
-  std::vector<CstRecord> remaining = {
-      {"Duplex", "DuplexLongEdge", 0}, {"ImageOrder", "Regular_Horz", 0}, {"MediaType", "Plain", 0},
-      {"MarginShiftPosition", "Top", 0}};
+  std::vector<CstRecord> remaining = {{"Duplex", "DuplexLongEdge", 0},
+                                      {"ImageOrder", "Regular_Horz", 0},
+                                      {"MediaType", "Plain", 0},
+                                      {"MarginShiftPosition", "Top", 0}};
   std::vector<std::string> removed = {"stale"};
   RemoveLockedChanges(handler_.get(), &remaining, &removed);
   EXPECT_EQ(removed, (std::vector<std::string>{"ImageOrder", "MarginShiftPosition"}));
@@ -107,14 +108,14 @@ TEST_F(LockTest, OnlyChangesOffALockedOptionAreRemoved) {
 
 TEST_F(LockTest, OrientationMovesTheMarginShiftWhateverIsLocked) {
   // Landscape also drops duplex here: still no lock is checked.
-  Build(true, "*ConstraintsArray: LandscapeSimplex\n{\n"
-              "*Constraint: LIST(Orientation.LANDSCAPE_CC90, CHANGE, Duplex.None)\n}\n"
-              "*ConstraintsArray: PortraitSimplex\n{\n*Constraint: LIST(Orientation.PORTRAIT, CHANGE, Duplex.None)\n}\n");
+  Build(true,
+        "*ConstraintsArray: LandscapeSimplex\n{\n"
+        "*Constraint: LIST(Orientation.LANDSCAPE_CC90, CHANGE, Duplex.None)\n}\n"
+        "*ConstraintsArray: PortraitSimplex\n{\n*Constraint: LIST(Orientation.PORTRAIT, CHANGE, Duplex.None)\n}\n");
   CFinalSolutionsInfo final;
   EXPECT_TRUE(Change("Orientation", "LANDSCAPE_CC90", &final));
-  EXPECT_EQ(PairsOf(final), (Pairs{{"Duplex", "None"},
-                                   {"MarginShiftPosition", "Top"},
-                                   {"Orientation", "LANDSCAPE_CC90"}}));
+  EXPECT_EQ(PairsOf(final),
+            (Pairs{{"Duplex", "None"}, {"MarginShiftPosition", "Top"}, {"Orientation", "LANDSCAPE_CC90"}}));
   EXPECT_FALSE(final.GetShowWarning());
   // Without the margin shift among the solutions the locks hold.
   CFinalSolutionsInfo portrait;
@@ -157,8 +158,8 @@ TEST_F(LockTest, RefusedPaperSizeFallsBackToAUsableOne) {
       {"the size in use can stay", "", "A4", nullptr},
       {"the default", "", "Env10", "A4"},
       {"the customized default", "*Feature: PaperSize\n{\n*CustomizedDefault: Letter\n}\n", "Env10", "Letter"},
-      {"the first usable size when the default is not",
-       "*Feature: PaperSize\n{\n*CustomizedDefault: Env10\n}\n", "Env10", "A4"},
+      {"the first usable size when the default is not", "*Feature: PaperSize\n{\n*CustomizedDefault: Env10\n}\n",
+       "Env10", "A4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
 // Questions asked of the device-model manager over a small description.
+#include "description/query/model_queries.h"
+
 #include <gtest/gtest.h>
 
-#include "description/query/model_queries.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/testing/model_test_util.h"
 
@@ -52,8 +53,8 @@ TEST_F(ModelQueriesTest, ModelAttributeIsExactlyTrue) {
     const char* keyword;
     bool expected;
   } cases[] = {
-      {"*ColorDevice:", true},      {"*CapSupport_Lower:", false}, {"*CapSupport_Off:", false},
-      {"*Product:", false},         {"*CapSupport_None:", false},
+      {"*ColorDevice:", true}, {"*CapSupport_Lower:", false}, {"*CapSupport_Off:", false},
+      {"*Product:", false},    {"*CapSupport_None:", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsModelAttributeTrue(mgr_.get(), c.keyword), c.expected) << c.keyword;
   EXPECT_FALSE(IsModelAttributeTrue(nullptr, "*ColorDevice:"));
