@@ -1,5 +1,7 @@
 #include "constraint/handler/cst_handler.h"
 
+#include "constraint/action/constraint_action.h"
+
 #include "constraint/macro/target_macro.h"
 
 namespace Qvpf {
@@ -77,6 +79,14 @@ bool CCstHandler::ExplainWithSwitches(int r1, int r2, const std::string& feature
   Evaluate(r1, r2, feature, option, why, false, true);
   view_->SetSwitchMap(nullptr);
   return true;
+}
+
+std::unique_ptr<CConstraintAction> ICstHandler::GetAction(const std::string& feature, const std::string& option,
+                                                          CWhyCstInfo* why) {
+  CWhyCstInfo own;
+  if (!why) why = &own;
+  ExplainAndReset(0, 0, feature, option, why);
+  return CConstraintAction::Create(why->GetResultCode());
 }
 
 bool CCstHandler::IsAllowedByAction(int code) {

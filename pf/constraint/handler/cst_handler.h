@@ -14,6 +14,7 @@
 namespace Qvpf {
 
 class IDeviceModelMgr;
+class CConstraintAction;
 
 // r1 and r2 are reserved values that callers pass as 0 and the handler
 // passes on unused.
@@ -35,6 +36,10 @@ class ICstHandler {
   virtual bool RefreshFeaturesInfo() = 0;
   virtual int GetFeatureAction(const std::string& feature) = 0;
   virtual bool ExpandMacro(const std::string& macroText, const std::string& feature, std::vector<std::string>* out) = 0;
+  // The action that the change calls for, by the result code of explaining
+  // it; why keeps the explanation for the action's messages.
+  virtual std::unique_ptr<CConstraintAction> GetAction(const std::string& feature, const std::string& option,
+                                                       CWhyCstInfo* why);
   virtual CCstDMM* GetCstDMM() = 0;
   virtual bool IsAllowedByAction(int code) = 0;
 };

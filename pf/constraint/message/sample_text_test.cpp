@@ -54,7 +54,7 @@ TEST(SampleTextTest, RefusedAndDependentChangesReadTheSampleTexts) {
             u"\nand releases the following settings:\n");
   EXPECT_EQ(boxes[1].type, MB_ICONINFORMATION | MB_YESNO);
   EXPECT_EQ(boxes[1].answer, IDYES);
-  EXPECT_EQ(boxes[2].text, u"The selected finishing cannot be used with the current paper.");
+  EXPECT_EQ(boxes[2].text, u"This setting would change a setting that your administrator has fixed. It was not applied.");
 }
 
 }  // namespace

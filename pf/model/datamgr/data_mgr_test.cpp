@@ -43,16 +43,11 @@ class DataMgrTest : public testing::SampleModelTest {
  protected:
   void SetUp() override {
     SampleModelTest::SetUp();
-    data_.SetDeviceModelMgr(mgr_.get());
-    data_.SetCstHandler(handler_.get());
-    data_.SetResourceHandler(&resources_);
-    data_.SetCoreUiHelper(&ui_, object_);
+    data_->SetCoreUiHelper(&ui_, object_);
   }
 
   POEMUIOBJ object_ = reinterpret_cast<POEMUIOBJ>(0x1234);
   RecordingCoreUi ui_;
-  CResourceHandler resources_{velwin::WindowsPath(velwin::testing::BinDir())};
-  CDataMgr data_;
 };
 
 TEST_F(DataMgrTest, MemoryWritesGoToTheCoreUiHelperOnly) {
@@ -65,10 +60,10 @@ TEST_F(DataMgrTest, MemoryWritesGoToTheCoreUiHelperOnly) {
     const char* name;
     std::function<HRESULT()> write;
   } cases[] = {
-      {"SetOption", [&] { return data_.SetOption("UsedPSMemory", "16384"); }},
-      {"SetOptionPair", [&] { return data_.SetOptionPair(&pair, &result); }},
-      {"SetOptionRaw", [&] { return data_.SetOptionRaw("UsedPSMemory", "16384", &result); }},
-      {"SetOptionsRaw", [&] { return data_.SetOptionsRaw(nullptr, 0, FALSE, pairs, 2, nullptr, &result); }},
+      {"SetOption", [&] { return data_->SetOption("UsedPSMemory", "16384"); }},
+      {"SetOptionPair", [&] { return data_->SetOptionPair(&pair, &result); }},
+      {"SetOptionRaw", [&] { return data_->SetOptionRaw("UsedPSMemory", "16384", &result); }},
+      {"SetOptionsRaw", [&] { return data_->SetOptionsRaw(nullptr, 0, FALSE, pairs, 2, nullptr, &result); }},
   };
   for (const auto& c : cases) {
     ui_.lastBytes.clear();
@@ -82,41 +77,41 @@ TEST_F(DataMgrTest, MemoryWritesGoToTheCoreUiHelperOnly) {
   EXPECT_NE(Get("Duplex"), "DuplexLongEdge");
   // The helper's failure is the answer.
   ui_.answer = E_FAIL;
-  EXPECT_EQ(data_.SetOption("UsedPSMemory", "8192"), E_FAIL);
+  EXPECT_EQ(data_->SetOption("UsedPSMemory", "8192"), E_FAIL);
 }
 
 TEST_F(DataMgrTest, MemoryValueLimitsAndMissingHelper) {
   DWORD result = 0;
   // 52 characters end with two NULs inside the 64 bytes; 53 would lose one.
-  EXPECT_EQ(data_.SetPsMemory(std::string(52, '9'), &result), S_OK);
+  EXPECT_EQ(data_->SetPsMemory(std::string(52, '9'), &result), S_OK);
   EXPECT_EQ(ui_.lastBytes.size(), 64u);
-  EXPECT_EQ(data_.SetPsMemory(std::string(53, '9'), &result), E_INVALIDARG);
+  EXPECT_EQ(data_->SetPsMemory(std::string(53, '9'), &result), E_INVALIDARG);
   EXPECT_EQ(ui_.calls, 1);
-  data_.SetCoreUiHelper(nullptr, nullptr);
-  EXPECT_EQ(data_.SetPsMemory("1024", &result), E_FAIL);
+  data_->SetCoreUiHelper(nullptr, nullptr);
+  EXPECT_EQ(data_->SetPsMemory("1024", &result), E_FAIL);
 }
 
 TEST_F(DataMgrTest, BitmapAndIconAttributes) {
   std::vector<std::string> values;
   // An option's icon names its library and, by macro, its ID for the current
   // settings.
-  ASSERT_EQ(data_.GetOptionAttribute("Finisher", "BFinisher", "*Icon:", &values), S_OK);
+  ASSERT_EQ(data_->GetOptionAttribute("Finisher", "BFinisher", "*Icon:", &values), S_OK);
   EXPECT_EQ(values, (std::vector<std::string>{"velcorvuslay.dll", "330"}));
   Set("HardDisk", "True");
   values.clear();
-  ASSERT_EQ(data_.GetOptionAttribute("Finisher", "BFinisher", "*Icon:", &values), S_OK);
+  ASSERT_EQ(data_->GetOptionAttribute("Finisher", "BFinisher", "*Icon:", &values), S_OK);
   EXPECT_EQ(values, (std::vector<std::string>{"velcorvuslay.dll", "331"}));
   values.clear();
-  ASSERT_EQ(data_.GetOptionAttribute("OutputColor", "Color", "*Bitmap:", &values), S_OK);
+  ASSERT_EQ(data_->GetOptionAttribute("OutputColor", "Color", "*Bitmap:", &values), S_OK);
   EXPECT_EQ(values, (std::vector<std::string>{"velcorvuslay.dll", "303"}));
   // An option without the attribute keeps the manager's failure.
   values.clear();
-  EXPECT_NE(data_.GetOptionAttribute("Finisher", "None", "*Icon:", &values), S_OK);
+  EXPECT_NE(data_->GetOptionAttribute("Finisher", "None", "*Icon:", &values), S_OK);
   EXPECT_TRUE(values.empty());
   // "*Icon:" of a feature is the manager's plain answer.
   std::vector<std::string> plain, forwarded;
   HRESULT a = mgr_->GetFeatureAttribute("Finisher", "*Icon:", &plain);
-  HRESULT b = data_.GetFeatureAttribute("Finisher", "*Icon:", &forwarded);
+  HRESULT b = data_->GetFeatureAttribute("Finisher", "*Icon:", &forwarded);
   EXPECT_EQ(a, b);
   EXPECT_EQ(plain, forwarded);
 }
@@ -124,22 +119,22 @@ TEST_F(DataMgrTest, BitmapAndIconAttributes) {
 TEST_F(DataMgrTest, ForwardsToItsCollaborators) {
   // Strings by description and by library list.
   std::u16string text, direct;
-  ASSERT_TRUE(data_.GetDescriptionResourceString(4011, &text));
+  ASSERT_TRUE(data_->GetDescriptionResourceString(4011, &text));
   ASSERT_TRUE(resources_.GetString(desc_.get(), 4011, &direct));
   EXPECT_EQ(text, direct);
   text.clear();
-  EXPECT_TRUE(data_.LoadString(u"velcorvusstr", 4011, &text));
+  EXPECT_TRUE(data_->LoadString(u"velcorvusstr", 4011, &text));
   EXPECT_EQ(text, direct);
   // Options through the manager, macros through the handler.
-  ASSERT_EQ(data_.SetOption("Finisher", "BFinisher"), S_OK);
+  ASSERT_EQ(data_->SetOption("Finisher", "BFinisher"), S_OK);
   std::string option;
-  ASSERT_EQ(data_.GetOption("Finisher", &option), S_OK);
+  ASSERT_EQ(data_->GetOption("Finisher", &option), S_OK);
   EXPECT_EQ(option, "BFinisher");
   std::vector<std::string> bins;
-  ASSERT_TRUE(data_.ExpandMacro("@M_DefaultBin", "", &bins));
+  ASSERT_TRUE(data_->ExpandMacro("@M_DefaultBin", "", &bins));
   EXPECT_EQ(bins, (std::vector<std::string>{"FinisherTray"}));
-  EXPECT_EQ(data_.GetDeviceModelMgr(), mgr_.get());
-  EXPECT_EQ(data_.GetCstHandler(), handler_.get());
+  EXPECT_EQ(data_->GetDeviceModelMgr(), mgr_.get());
+  EXPECT_EQ(data_->GetCstHandler(), handler_.get());
 }
 
 }  // namespace

@@ -1,69 +1,123 @@
 #pragma once
-// A fixture with the sample model loaded: its description, a device-model
-// manager over a core model held in memory (the sample's core features) and
-// the constraint handler over both.
+// A fixture with the sample model loaded: its description (with the
+// distributor's locks and further text merged when asked), a device-model
+// manager over a core model held in memory (the sample's core features),
+// the constraint handler, the data manager over both with the sample's
+// resource libraries, and a message creator whose texts come from the
+// sample's string library.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "constraint/handler/cst_handler.h"
+#include "constraint/message/message.h"
+#include "description/dxd/image/dxd_image.h"
+#include "description/dxd/reader/dxd_tree.h"
+#include "description/dxd/testing/dxd_test_util.h"
+#include "description/resource/resource_handler.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/testing/model_test_util.h"
+#include "velwin/msgbox.h"
+#include "velwin/paths.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
 
 namespace Qvpf::testing {
+
+inline FakeCoreModel*& NextSampleCore() {
+  static FakeCoreModel* core = nullptr;
+  return core;
+}
+
+inline CDeviceModel* TakeSampleCore() {
+  CDeviceModel* core = NextSampleCore();
+  NextSampleCore() = nullptr;
+  return core;
+}
 
 class SampleModelTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     SysRootTest::SetUp();
-    auto& factory = GetCoreModelFactory();
-    saved_ = factory;
-    factory.makeGpd = [](IPrintCoreHelperUni*) { return TakeCore(); };
-    factory.makePpd = [](IPrintCoreHelperPS*) { return TakeCore(); };
-    NextCore() = new FakeCoreModel;
-    NextCore()->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
-    NextCore()->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
-    NextCore()->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MANUAL"});
+    saved_ = GetCoreModelFactory();
+    GetCoreModelFactory().makeGpd = [](IPrintCoreHelperUni*) { return TakeSampleCore(); };
+    GetCoreModelFactory().makePpd = [](IPrintCoreHelperPS*) { return TakeSampleCore(); };
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy({});
+    Build(false);
+  }
+  void TearDown() override {
+    Reset();
+    GetCoreModelFactory() = saved_;
+    velwin::msgbox::SetPolicy({});
+    SysRootTest::TearDown();
+  }
+  void Reset() {
+    creator_.reset();
+    data_.reset();
+    handler_.reset();
+    mgr_.reset();
+    desc_.reset();
+    delete NextSampleCore();
+    NextSampleCore() = nullptr;
+  }
+
+  // The sample, with the distributor's locks when customized, then extra
+  // description text (more locks, rules or options) merged last.
+  void Build(bool customized, const std::string& extra = "") {
+    Reset();
+    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+    for (const char* file : {"corvus.dxd", "corvus_paper.inc", "corvus_locks.dxd"}) {
+      const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
+      std::filesystem::create_directories(to.parent_path());
+      std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
+    }
+    CDxdTree tree(u"C:\\m\\corvus.dxd");
+    if (customized) tree.AddFile(u"C:\\m\\corvus_locks.dxd");
+    if (!extra.empty()) tree.AddFile(WriteDxdFile(u"C:\\m\\extra.dxd", extra).c_str());
+    desc_ = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));
+    desc_->SetFolder((velwin::WindowsPath(velwin::testing::BinDir()) + u"\\corvus.dxd").c_str());
+
+    auto* core = new FakeCoreModel;
+    core->Add("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"});
+    core->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
+    core->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
+    core->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MIDDLE", "MANUAL"});
+    NextSampleCore() = core;
+    dm_ = {};
     dm_.dmSize = sizeof(DEVMODEW);
-    desc_ = DescribeSample();
     mgr_ = std::make_unique<CDeviceModelMgr>();
     mgr_->SetDescription(desc_.get());
     mgr_->SetPublicDevmode(&dm_);
     mgr_->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
     ASSERT_EQ(mgr_->Initialize(1), S_OK);
     handler_ = CCstHandler::Create(desc_.get(), mgr_.get());
+    data_ = std::make_unique<CDataMgr>(mgr_.get());
+    data_->SetCstHandler(handler_.get());
+    data_->SetResourceHandler(&resources_);
+    creator_ = std::make_unique<CCstMessageCreator>(data_.get(), u"velcorvusstr.dll", nullptr);
   }
-  void TearDown() override {
-    handler_.reset();
-    mgr_.reset();
-    delete NextCore();
-    NextCore() = nullptr;
-    GetCoreModelFactory() = saved_;
-    SysRootTest::TearDown();
+
+  void Set(const char* feature, const char* option) {
+    ASSERT_EQ(mgr_->SetOption(feature, option), S_OK) << feature << "=" << option;
   }
-  void Set(const char* feature, const char* option) { ASSERT_EQ(mgr_->SetOption(feature, option), S_OK) << feature; }
   std::string Get(const char* feature) {
     std::string option;
-    return mgr_->GetOption(feature, &option) == S_OK ? option : "<unread>";
+    return mgr_->GetOption(feature, &option) == S_OK ? option : "<fail>";
   }
 
   int helper_ = 0;
   DEVMODEW dm_{};
   CoreModelFactory saved_;
+  CResourceHandler resources_{velwin::WindowsPath(velwin::testing::BinDir())};
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
   std::unique_ptr<CCstHandler> handler_;
-
- private:
-  static FakeCoreModel*& NextCore() {
-    static FakeCoreModel* core = nullptr;
-    return core;
-  }
-  static CDeviceModel* TakeCore() {
-    CDeviceModel* core = NextCore();
-    NextCore() = nullptr;
-    return core;
-  }
+  std::unique_ptr<CDataMgr> data_;
+  std::unique_ptr<CCstMessageCreator> creator_;
 };
 
 }  // namespace Qvpf::testing
