@@ -9,6 +9,7 @@
 
 #include "model/datamgr/cdata_mgr.h"
 #include "model/testing/model_test_util.h"
+#include "model/testing/sample_model.h"
 #include "model/testing/table_model_mgr.h"
 
 namespace Qvpf {
@@ -145,6 +146,44 @@ TEST(ModelIdTest, LowBitsClearedAndGroupMembership) {
     EXPECT_EQ(GetModelId(description.get()), c.id) << c.line;
     EXPECT_EQ(IsDeviceTypeInGroup(GetModelId(description.get())), c.inGroup) << c.line;
   }
+}
+
+// A customized sample locks Duplex to DuplexLongEdge; the extra rule refuses
+// colour while printing on both sides.
+const char kColorNeedsSimplex[] =
+    "*ConstraintsArray: ColorNeedsSimplex\n{\n"
+    "    *Constraint: LIST(Duplex.DuplexLongEdge, CHANGE, OutputColor.Gray, CST_MEDIA_DUPLEX)\n"
+    "    *Constraint: LIST(OutputColor.Color, NOTALLOW, NONE, CST_MEDIA_DUPLEX)\n}\n";
+
+class CustomizedSelectionTest : public testing::SampleModelTest {};
+
+TEST_F(CustomizedSelectionTest, LockedFeaturesStayWhereTheyAreLocked) {
+  struct {
+    const char* feature;
+    const char* option;
+    bool customized, allowed;
+  } cases[] = {
+      {"Duplex", "None", false, true},             // not customized: anything goes
+      {"Duplex", "DuplexLongEdge", true, true},    // the current option, locked
+      {"Duplex", "None", true, false},             // away from the lock
+      {"OutputColor", "Color", true, false},       // refused because of the locked duplex
+      {"OutputColor", "Gray", true, true},         // touches no lock
+      // Its rule would turn duplex off: only a solution that sets a locked
+      // feature to its locked option counts here; the lock rules refuse this
+      // change when it is applied.
+      {"MediaType", "Transparency", true, true},
+  };
+  for (const auto& c : cases) {
+    Build(c.customized, kColorNeedsSimplex);
+    if (c.customized) {
+      ASSERT_EQ(Get("Duplex"), "DuplexLongEdge");
+    }
+    EXPECT_EQ(CanSelectOptionUnderCustomization(data_.get(), c.feature, c.option), c.allowed)
+        << c.feature << "=" << c.option << (c.customized ? " customized" : "");
+  }
+  // The last change is indeed refused when a user makes it.
+  EXPECT_FALSE(data_->ApplyOptionSilently("MediaType", "Transparency", handler_.get()));
+  EXPECT_EQ(Get("Duplex"), "DuplexLongEdge");
 }
 
 }  // namespace

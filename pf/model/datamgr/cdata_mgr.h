@@ -186,6 +186,8 @@ class CDataMgr : public IDataMgr {
   // Appends the image name and text, a text beginning with "@" replaced by
   // the first result of its macro.
   void AppendBitmapParts(std::string name, std::string text, std::vector<std::string>* values);
+  // The description's default string libraries, as the messages load them.
+  std::u16string StringLibraries();
 
   IDeviceModelMgr* manager_ = nullptr;     // not owned
   ICstHandler* cst_ = nullptr;             // not owned

@@ -137,5 +137,40 @@ TEST_F(DataMgrTest, ForwardsToItsCollaborators) {
   EXPECT_EQ(data_->GetCstHandler(), handler_.get());
 }
 
+// Changes as a user makes them: the rules pick the action, messages come
+// from the description's own string library.
+TEST_F(DataMgrTest, OptionsThroughTheConstraintEngine) {
+  auto boxes = [] {
+    std::vector<std::u16string> out;
+    for (const auto& r : velwin::msgbox::Records()) out.push_back(r.caption + u"|" + r.text);
+    velwin::msgbox::ClearRecords();
+    return out;
+  };
+  Set("Duplex", "DuplexLongEdge");
+  EXPECT_TRUE(data_->ApplyOptionFor("MediaType", "Transparency", handler_.get(), nullptr));
+  EXPECT_EQ(Get("Duplex"), "None");
+  EXPECT_EQ(boxes(), (std::vector<std::u16string>{
+                         u"Settings Changed|The following settings were changed:\n    2-Sided Printing: Off\n"}));
+
+  EXPECT_FALSE(data_->ApplyOptionFor("Duplex", "DuplexLongEdge", handler_.get(), nullptr));
+  EXPECT_EQ(Get("Duplex"), "None");
+  EXPECT_EQ(boxes(), (std::vector<std::u16string>{
+                         u"Setting Not Allowed|2-Sided Printing cannot be set to Long Edge with the following "
+                         u"settings:\n    Paper Type: Transparency\n"}));
+
+  // Silently: the same outcomes without a box.
+  Set("MediaType", "Plain");
+  Set("Duplex", "DuplexLongEdge");
+  EXPECT_TRUE(data_->ApplyOptionSilently("MediaType", "Transparency", handler_.get()));
+  EXPECT_EQ(Get("Duplex"), "None");
+  EXPECT_FALSE(data_->ApplyOptionSilently("Duplex", "DuplexLongEdge", handler_.get()));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_FALSE(data_->ApplyOptionSilently("Duplex", "DuplexLongEdge", nullptr));
+
+  // Numbers are applied as their decimal text.
+  EXPECT_FALSE(data_->ApplyOptionIntFor("Duplex", 2, handler_.get(), nullptr));
+  EXPECT_EQ(Get("Duplex"), "None");
+}
+
 }  // namespace
 }  // namespace Qvpf
