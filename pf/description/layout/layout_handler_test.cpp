@@ -154,6 +154,40 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   EXPECT_EQ(tabs, Names{"TAB_DeviceOptions"});
 }
 
+// The real manager over the sample, under a core model held in memory: a
+// change of Duplex through the manager moves the preview to another feature.
+TEST_F(LayoutTest, SampleSwitchFollowsTheManagersSettings) {
+  struct Restore {
+    CoreModelFactory saved = GetCoreModelFactory();
+    ~Restore() { GetCoreModelFactory() = saved; }
+  } restore;
+  GetCoreModelFactory().makeGpd = [](IPrintCoreHelperUni*) -> CDeviceModel* {
+    auto* core = new testing::FakeCoreModel;
+    core->Add("PaperSize", {"A4", "A5", "LETTER"});
+    core->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
+    core->Add("InputBin", {"AUTO", "UPPER"});
+    return core;
+  };
+  LoadSample();
+  int helper = 0;
+  DEVMODEW dm{};
+  dm.dmSize = sizeof(DEVMODEW);
+  CDeviceModelMgr manager;
+  manager.SetDescription(description_.get());
+  manager.SetPublicDevmode(&dm);
+  manager.SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper));
+  ASSERT_EQ(manager.Initialize(1), S_OK);
+
+  CLayoutHandler handler;
+  ASSERT_TRUE(handler.Init(description_.get(), &manager));
+  std::string feature;
+  ASSERT_TRUE(handler.GetFeature("BM_Preview", &feature));
+  EXPECT_EQ(feature, "OutputColor");  // Duplex starts at None
+  ASSERT_EQ(manager.SetOption("Duplex", "DuplexLongEdge"), S_OK);
+  ASSERT_TRUE(handler.GetFeature("BM_Preview", &feature));
+  EXPECT_EQ(feature, "Duplex");
+}
+
 // ---- Small descriptions ----
 
 // The reader keeps one entry per keyword and name in a block (a later
