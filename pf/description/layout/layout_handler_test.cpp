@@ -385,6 +385,49 @@ TEST_F(LayoutTest, HierarchyWithRepeatedNamesStaysFinite) {
   EXPECT_EQ(out, names);
 }
 
+// Text never holds one name twice in a block (a later block replaces the
+// earlier), but a compiled image from outside may: entries found by name
+// then give the first entry again and again.
+TEST_F(LayoutTest, RepeatedEntriesOfACompiledImageAreWalkedOnce) {
+  std::string nested;
+  for (int level = 0; level < 30; ++level) nested = "*Tab: X\n{\n" + nested + "}\n*Tab: Y\n";
+  const std::string text = "*LayoutHierarchy: DEVPROP\n{\n" + nested + "}\n" +
+                           "*Tab: T\n{\n*RadioButtons: X\n{\n*RadioButtons: X\n{\n*CheckBox: C\n{\n}\n}\n"
+                           "*Switch: F\n{\n*Case: X\n{\n*Feature: F1\n}\n*Case: Y\n{\n*Feature: F2\n}\n}\n"
+                           "*RadioButtons: Y\n{\n}\n}\n}\n";
+  CDxdTree tree(testing::WriteDxdFile(u"C:\\m\\twice.dxd", text).c_str());
+  DxdImage image = CompileDxdImage(tree);
+  uint16_t x = 0, y = 0;
+  for (uint32_t n = 1; n < image.NodeCount(); ++n) {
+    DxdImageNode& node = image.nodes[n];
+    if (node.key == 0) continue;
+    if (std::string(image.Text(node.value)) == "X") x = node.value;
+    if (std::string(image.Text(node.value)) == "Y") y = node.value;
+  }
+  ASSERT_NE(x, 0);
+  ASSERT_NE(y, 0);
+  for (uint32_t n = 1; n < image.NodeCount(); ++n) {
+    if (image.nodes[n].key != 0 && image.nodes[n].value == y) {
+      image.nodes[n].value = x;
+      image.nodes[n].value_hash = DxdTextHash("X");
+    }
+  }
+  description_ = std::make_unique<CDeviceDescription_PlugIn_bin>(std::move(image));
+  CLayoutHandler h;
+  ASSERT_TRUE(h.Init(description_.get(), &manager_));
+  EXPECT_EQ(h.Hierarchy().size(), 30u);
+  Names out;
+  ASSERT_TRUE(h.EnumTopLevels("DEVPROP", &out));
+  EXPECT_EQ(out, Names{"X"});
+  out.clear();
+  ASSERT_TRUE(h.EnumLayout("X", &out, true));
+  EXPECT_EQ(out, (Names{"X", "X"}));  // both entries, in place
+  EXPECT_EQ(h.GetLayoutLevel("C"), 4u);
+  out.clear();
+  EXPECT_TRUE(h.GetFeatures("X", &out));
+  EXPECT_EQ(out, Names{"F1"});  // the two cases are one by name
+}
+
 TEST_F(LayoutTest, UnknownNamesAndAttributesThrow) {
   CLayoutHandler& h = Load("*Tab: T\n{\n*ComboBox: C\n}\n");
   auto text_of = [](auto&& call) -> std::string {
