@@ -116,6 +116,58 @@ TEST_F(DxdTool, WorksOnTheSampleModel) {
   EXPECT_EQ(Tool("string " + files + " --id x").exit_code, 2);
 }
 
+// The layout of the sample's tabs, end to end: the property sheets, then
+// one tab's tree with each item's type, level and feature.
+TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
+  const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+  const std::string files = corvus + "corvus.dxd " + corvus + "corvus.dxdt";
+  const ToolRun sheets = Tool("layout " + files);
+  ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
+  EXPECT_EQ(sheets.out,
+            "DOCPROP\n  TAB_Basic\n    DLG_SecurePrint\n  TAB_Finishing\n"
+            "DEVPROP\n  TAB_DeviceOptions\n");
+
+  const ToolRun tab = Tool("layout " + files + " --item TAB_Basic");
+  ASSERT_EQ(tab.exit_code, 0) << tab.out;
+  EXPECT_EQ(tab.out,
+            "TAB_Basic  type 1 level 1\n"
+            "  GRP_Paper  type 6 level 2\n"
+            "    CB_PaperSize  type 9 level 3 feature PaperSize\n"
+            "    CB_MediaType  type 9 level 3 feature MediaType\n"
+            "    CB_InputBin  type 9 level 3 feature InputBin\n"
+            "  RB_OutputColor  type 15 level 2 feature OutputColor\n"
+            "    RB_OutputColor_Auto  type 17 level 3\n"
+            "    RB_OutputColor_Gray  type 17 level 3\n"
+            "    RB_OutputColor_Color  type 17 level 3\n"
+            "  ICB_Duplex  type 10 level 2 feature Duplex\n"
+            "  CB_JobType  type 9 level 2 feature JobType\n"
+            "  PB_SecurePrint  type 14 level 2\n"
+            "  BM_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n");
+
+  // The preview's switch on Duplex: the default None, then a long-edge setting.
+  EXPECT_EQ(Tool("layout " + files + " --item BM_Preview --set Duplex=DuplexLongEdge").out,
+            "BM_Preview  type 20 level 2 feature Duplex (by switch: Duplex OutputColor)\n");
+
+  const ToolRun unknown = Tool("layout " + files + " --item TAB_Nothing");
+  EXPECT_EQ(unknown.exit_code, 1);
+  EXPECT_EQ(unknown.out, "dxd: no layout item TAB_Nothing\n");
+  EXPECT_EQ(Tool("layout " + files + " --set Duplex").exit_code, 2);
+  EXPECT_EQ(Tool("layout " + files + " --item").exit_code, 2);
+}
+
+// A description whose layout names loop back on themselves.
+TEST_F(DxdTool, LayoutLoopsEndAtANameMetBefore) {
+  std::ofstream(Temp("loop.dxd")) << "*LayoutHierarchy: DOCPROP\n{\n*Tab: A\n{\n*Tab: B\n{\n*Tab: A\n}\n}\n}\n"
+                                  << "*Tab: A\n{\n*StaticTextWithGroup: G\n{\n*CheckBox: C\n{\n"
+                                  << "*StaticTextWithGroup: G\n}\n}\n}\n";
+  const ToolRun sheets = Tool("layout " + Temp("loop.dxd"));
+  EXPECT_EQ(sheets.out, "DOCPROP\n  A\n    B\n      A\nDEVPROP\n");
+  const ToolRun tab = Tool("layout " + Temp("loop.dxd") + " --item A");
+  EXPECT_EQ(tab.exit_code, 0) << tab.out;
+  // The inner G names the outer group again: shown, not opened.
+  EXPECT_EQ(tab.out, "A  type 1 level 1\n  G  type 6 level 2\n    C  type 18 level 3\n      G  type 6 level 2\n");
+}
+
 TEST_F(DxdTool, ErrorsAndUsage) {
   const ToolRun broken = Tool("tree " + Data("broken.dxd"));
   EXPECT_EQ(broken.exit_code, 1);
@@ -163,6 +215,7 @@ TEST_F(DxdTool, ReadsAPrintersDescriptionThroughTheDescriptionSet) {
   EXPECT_EQ(Tool("lookup --printer Corvus --keyword '*DefaultStringDLL:'", machine).out, "StringRes\n");
   // The string libraries are the ones installed in the driver's folder.
   EXPECT_EQ(Tool("string --printer Corvus --id 1000", machine).out, "Paper Size\n");
+  EXPECT_EQ(Tool("layout --printer Corvus", machine).out, Tool("layout " + corvus + "corvus.dxd " + corvus + "corvus.dxdt").out);
 
   const ToolRun nobody = Tool("features --printer Nobody", machine);
   EXPECT_EQ(nobody.exit_code, 1);

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "description/dxd/lookup/dxd_access.h"
 #include "description/dxd/reader/dxd_tree.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "description/layout/layout_handler.h"
 #include "description/resource/resource_handler.h"
+#include "model/manager/device_model_mgr.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
@@ -36,6 +40,12 @@ constexpr char kUsageText[] =
     "                                         print a string of the description's default string\n"
     "                                         libraries, loaded from FOLDER (default: the folder\n"
     "                                         of the first file)\n"
+    "       dxd layout SOURCE [--item NAME] [--set FEATURE=OPTION]...\n"
+    "                                         print the tabs and pages of the document (DOCPROP)\n"
+    "                                         and device (DEVPROP) property sheets, or the layout\n"
+    "                                         tree of one item: each item with its type, level\n"
+    "                                         and feature; switches follow the features' default\n"
+    "                                         options, or the options given with --set\n"
     "FILE is a description file, text or compiled; later files merge into earlier ones.\n"
     "SOURCE is FILE... or --printer NAME: the description of a printer of the emulated\n"
     "machine (VEL_SYSROOT) as the driver loads it, through the description set and its\n"
@@ -269,12 +279,96 @@ int String(const Source& source, const std::string& id, const std::string& libra
   return kOk;
 }
 
+// Current options for the layout's switches: those given, else each
+// feature's default option from the description.
+class DefaultOptions : public CDeviceModelMgr {
+ public:
+  DefaultOptions(CDeviceDescription_PlugIn* description, std::map<std::string, std::string> given)
+      : access_(description), given_(std::move(given)) {}
+  HRESULT GetOption(const std::string& feature, std::string* out) override {
+    if (auto it = given_.find(feature); it != given_.end()) {
+      *out = it->second;
+      return S_OK;
+    }
+    DxdNodeRef node;
+    if (access_.FindNodeByValue(nullptr, "*Feature:", feature.c_str(), &node) &&
+        access_.GetNthText(&node, "*DefaultOption:", 0, out))
+      return S_OK;
+    return E_FAIL;
+  }
+
+ private:
+  CDXDAccess access_;
+  std::map<std::string, std::string> given_;
+};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+// One item per line, its children below it; a name met again (names link
+// the tree, and a description may loop them) is shown but not opened again.
+void PrintItem(CLayoutHandler& handler, const std::string& name, int depth, std::set<std::string>* opened) {
+  std::string line = std::string(2 * depth, ' ') + name + "  type " + std::to_string(handler.GetLayoutTypeID(name)) +
+                     " level " + std::to_string(handler.GetLayoutLevel(name));
+  std::string feature;
+  const bool shows = handler.GetFeature(name, &feature);
+  if (shows) line += " feature " + feature;
+  std::vector<std::string> features;
+  if (handler.GetFeatures(name, &features) && !(shows && features == std::vector<std::string>{feature}))
+    line += " (by switch: " + Joined(features) + ")";
+  std::printf("%s\n", line.c_str());
+  if (!opened->insert(name).second) return;
+  std::vector<std::string> children;
+  handler.EnumLayout(name, &children, true);
+  for (const auto& child : children) PrintItem(handler, child, depth + 1, opened);
+}
+
+int Layout(const Source& source, const std::string& item, const std::vector<std::string>& settings) {
+  std::map<std::string, std::string> given;
+  for (const auto& setting : settings) {
+    const size_t equals = setting.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == setting.size())
+      throw Usage("--set needs FEATURE=OPTION, not " + setting);
+    given[setting.substr(0, equals)] = setting.substr(equals + 1);
+  }
+  Described description(source);
+  DefaultOptions options(description.get(), std::move(given));
+  CLayoutHandler handler;
+  handler.Init(description.get(), &options);
+  if (!item.empty()) {
+    std::set<std::string> opened;
+    try {
+      PrintItem(handler, item, 0, &opened);
+    } catch (const std::invalid_argument&) {
+      throw Failure("no layout item " + item);
+    }
+    return kOk;
+  }
+  // The records come depth first: an item's place is below its parent's.
+  for (const auto& [sheet, kind] : {std::pair<const char*, uint32_t>{"DOCPROP", 1}, {"DEVPROP", 2}}) {
+    std::printf("%s\n", sheet);
+    std::vector<std::string> path;
+    for (const LayoutHierarchyItem& record : handler.Hierarchy()) {
+      if (record.kind != kind) continue;
+      while (!path.empty() && path.back() != record.parent) path.pop_back();
+      if (path.empty() && record.parent != "Root") continue;
+      std::printf("%s%s\n", std::string(2 * (path.size() + 1), ' ').c_str(), record.name.c_str());
+      path.push_back(record.name);
+    }
+  }
+  return kOk;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 2) throw Usage("no command given");
   const std::string command = argv[1];
   std::vector<std::string> files;
-  std::string out, feature, option, keyword, id, libraries, printer;
-  const bool takes_printer = command == "features" || command == "lookup" || command == "string";
+  std::string out, feature, option, keyword, id, libraries, printer, item;
+  std::vector<std::string> settings;
+  const bool takes_printer = command == "features" || command == "lookup" || command == "string" || command == "layout";
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](const char* what) -> std::string {
@@ -287,6 +381,8 @@ int Run(int argc, char** argv) {
     else if (arg == "--keyword" && command == "lookup") keyword = next("a keyword");
     else if (arg == "--id" && command == "string") id = next("a number");
     else if (arg == "--libraries" && command == "string") libraries = next("a folder");
+    else if (arg == "--item" && command == "layout") item = next("a name");
+    else if (arg == "--set" && command == "layout") settings.push_back(next("FEATURE=OPTION"));
     else if (arg == "--printer" && takes_printer) printer = next("a printer name");
     else if (arg.starts_with("-")) throw Usage("unknown option " + arg);
     else files.push_back(arg);
@@ -298,6 +394,7 @@ int Run(int argc, char** argv) {
   if (command == "features") return Features(source);
   if (command == "lookup") return Lookup(source, feature, option, keyword);
   if (command == "string") return String(source, id, libraries);
+  if (command == "layout") return Layout(source, item, settings);
   if (command == "help" || command == "--help" || command == "-h") {
     std::fputs(kUsageText, stdout);
     return kOk;
