@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "constraint/rule/cst_info.h"
@@ -112,6 +114,38 @@ bool IsCurrentOptionListed(IDataMgr* data, const std::string& feature) {
   std::vector<std::string> options;
   if (!CurrentOption(data, feature, &current) || data->EnumOptions(feature, &options, 0) != S_OK) return false;
   return std::find(options.begin(), options.end(), current) != options.end();
+}
+
+namespace {
+
+void ResetGroup(IDataMgr* data, const std::string& group, std::set<std::string>* visited) {
+  // Items are reached by name, and a name may come back under itself.
+  if (!visited->insert(group).second) return;
+  std::vector<std::string> items;
+  try {
+    data->EnumLayout(group, &items, false);
+  } catch (const std::invalid_argument&) {
+    return;  // not a layout item: nothing under it
+  }
+  for (const auto& item : items) {
+    std::vector<std::string> features;
+    if (data->GetFeatures(item, &features)) {
+      for (const auto& feature : features) {
+        std::vector<std::string> values;
+        if (data->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK && !values.empty())
+          data->SetOption(feature, values.front());
+      }
+    }
+    ResetGroup(data, item, visited);
+  }
+}
+
+}  // namespace
+
+bool ResetFeaturesToDefault(IDataMgr* data, const std::string& group) {
+  std::set<std::string> visited;
+  if (data->GetLayoutHandler() != nullptr) ResetGroup(data, group, &visited);
+  return true;
 }
 
 bool CanSelectOptionUnderCustomization(IDataMgr* data, const std::string& feature, const std::string& option) {

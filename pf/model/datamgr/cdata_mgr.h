@@ -137,6 +137,35 @@ class CDataMgr : public IDataMgr {
                                     DWORD* size) override {
     return manager_->GetDeviceFontAttributeRaw(font, keyword, type, data, size);
   }
+  bool GetResourceModules(std::vector<std::string>* out) override { return layout_->GetResourceModules(out); }
+  bool GetDefaultResourceDlls(const std::string& kind, std::u16string* out) override {
+    return layout_->GetDefaultResourceDlls(kind, out);
+  }
+  bool EnumTopLevels(const std::string& which, std::vector<std::string>* out) override {
+    return layout_->EnumTopLevels(which, out);
+  }
+  bool EnumTabs(const std::string& which, std::vector<std::string>* out) override {
+    return layout_->EnumTabs(which, out);
+  }
+  bool EnumHierarchy(const std::string& parent, std::vector<std::string>* out, bool sort) override {
+    return layout_->EnumHierarchy(parent, out, sort);
+  }
+  bool EnumLayout(const std::string& name, std::vector<std::string>* out, bool descriptionOrder) override {
+    return layout_->EnumLayout(name, out, descriptionOrder);
+  }
+  bool GetResource(const std::string& name, const std::string& attribute, std::u16string* module,
+                   UINT* id) override {
+    return layout_->GetResource(name, attribute, module, id);
+  }
+  bool GetFeature(const std::string& name, std::string* out) override { return layout_->GetFeature(name, out); }
+  bool GetFeatures(const std::string& name, std::vector<std::string>* out) override {
+    return layout_->GetFeatures(name, out);
+  }
+  DWORD GetLayoutTypeID(const std::string& name) override { return layout_->GetLayoutTypeID(name); }
+  void GetLayoutAttrID(std::string* out, const std::string& keyword, const std::string& name) override {
+    layout_->GetLayoutAttrID(out, keyword, name);
+  }
+  DWORD GetLayoutLevel(const std::string& name) override { return layout_->GetLayoutLevel(name); }
   bool GetFeaturesInfo(int r1, int r2, CCstFeaturesInfo* info) override { return cst_->GetFeaturesInfo(r1, r2, info); }
   bool GetOptionsInfo(int r1, int r2, const std::string& feature, CCstOptionsInfo* info) override {
     return cst_->GetOptionsInfo(r1, r2, feature, info);
@@ -186,7 +215,8 @@ class CDataMgr : public IDataMgr {
   // Appends the image name and text, a text beginning with "@" replaced by
   // the first result of its macro.
   void AppendBitmapParts(std::string name, std::string text, std::vector<std::string>* values);
-  // The description's default string libraries, as the messages load them.
+  // The default string libraries the messages load from: the layout
+  // handler's when one is bound, else the description's.
   std::u16string StringLibraries();
 
   IDeviceModelMgr* manager_ = nullptr;     // not owned

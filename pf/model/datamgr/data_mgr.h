@@ -12,6 +12,7 @@
 
 #include "constraint/handler/cst_handler.h"
 #include "constraint/message/message_services.h"
+#include "description/layout/layout_handler.h"
 #include "description/resource/resource_handler.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/coredriver.h"
@@ -19,7 +20,6 @@
 namespace Qvpf {
 
 class CCstMessageCreator;
-class ILayoutHandler;
 
 class IDataMgr : public IMessageDataMgr {
  public:
@@ -98,6 +98,20 @@ class IDataMgr : public IMessageDataMgr {
                                          std::vector<std::string>* values) = 0;
   virtual HRESULT GetDeviceFontAttributeRaw(const char* font, const char* keyword, DWORD* type, const BYTE** data,
                                             DWORD* size) = 0;
+  // Layout operations, as the layout handler answers them.
+  virtual bool GetResourceModules(std::vector<std::string>* out) = 0;
+  virtual bool GetDefaultResourceDlls(const std::string& kind, std::u16string* out) = 0;
+  virtual bool EnumTopLevels(const std::string& which, std::vector<std::string>* out) = 0;
+  virtual bool EnumTabs(const std::string& which, std::vector<std::string>* out) = 0;
+  virtual bool EnumHierarchy(const std::string& parent, std::vector<std::string>* out, bool sort) = 0;
+  virtual bool EnumLayout(const std::string& name, std::vector<std::string>* out, bool descriptionOrder) = 0;
+  virtual bool GetResource(const std::string& name, const std::string& attribute, std::u16string* module,
+                           UINT* id) = 0;
+  virtual bool GetFeature(const std::string& name, std::string* out) = 0;
+  virtual bool GetFeatures(const std::string& name, std::vector<std::string>* out) = 0;
+  virtual DWORD GetLayoutTypeID(const std::string& name) = 0;
+  virtual void GetLayoutAttrID(std::string* out, const std::string& keyword, const std::string& name) = 0;
+  virtual DWORD GetLayoutLevel(const std::string& name) = 0;
   // Constraint operations, as the constraint handler answers them.
   virtual bool GetFeaturesInfo(int r1, int r2, CCstFeaturesInfo* info) = 0;
   virtual bool GetOptionsInfo(int r1, int r2, const std::string& feature, CCstOptionsInfo* info) = 0;

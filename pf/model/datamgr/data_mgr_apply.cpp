@@ -47,7 +47,10 @@ bool CDataMgr::ApplyOptionSilently(const std::string& feature, const std::string
 
 std::u16string CDataMgr::StringLibraries() {
   std::u16string libraries;
-  if (manager_ != nullptr) GetResourceDllList(manager_->GetDescription(), "String", &libraries);
+  if (layout_ != nullptr)
+    GetDefaultResourceDlls("String", &libraries);
+  else if (manager_ != nullptr)
+    GetResourceDllList(manager_->GetDescription(), "String", &libraries);
   return libraries;
 }
 
