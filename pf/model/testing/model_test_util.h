@@ -34,7 +34,7 @@ inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeText(const std::st
 // The sample model's description (without layouts).
 inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeSample() {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char* file : {"corvus.dxd", "corvus_paper.inc"}) {
+  for (const char* file : {"corvus.dxd", "corvus_paper.inc", "corvus_special.inc"}) {
     const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
     std::filesystem::create_directories(to.parent_path());
     std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
