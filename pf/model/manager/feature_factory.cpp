@@ -143,7 +143,8 @@ std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceMo
       {"PDLKind", Make<CFeature_PDLKind>},
   };
   // Under PostScript "TrueTypeFont" is a plain feature.
-  if (Is(keyword, "TrueTypeFont") && container->IsGpd()) return Make<CFeature_TrueTypeFont>(manager, container, keyword, node);
+  if (Is(keyword, "TrueTypeFont") && container->IsGpd())
+    return Make<CFeature_TrueTypeFont>(manager, container, keyword, node);
   for (const auto& entry : kSpecial)
     if (Is(keyword, entry.keyword)) return entry.make(manager, container, keyword, node);
   return nullptr;

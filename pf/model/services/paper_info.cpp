@@ -39,9 +39,7 @@ std::string Resolve(IDeviceModelMgr* manager, const std::string& paper) {
 }
 
 // 1/1200 inch to micrometres, in unsigned 32-bit arithmetic.
-int32_t MasterToMicrons(int32_t value) {
-  return static_cast<int32_t>(static_cast<uint32_t>(value) * 254u / 12u);
-}
+int32_t MasterToMicrons(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) * 254u / 12u); }
 
 bool RawText(IDeviceModelMgr* manager, const char* option, const char* attribute, std::string* text) {
   DWORD type = 0, size = 0;
@@ -60,20 +58,20 @@ int Ratio(LONG output, LONG document) {
 
 // Ascending by country code; the lookup takes the first match.
 constexpr RegionalDefaults kRegional[] = {
-    {1, "Inch", "Taiwan"},      {2, "Inch", "Taiwan"},     {7, "Legal13", "Taiwan"},   {20, "Legal13", "Taiwan"},
-    {27, "Legal13", "Taiwan"},  {30, "Legal13", "Taiwan"}, {31, "Legal13", "Taiwan"},  {32, "Legal13", "Taiwan"},
-    {33, "Legal13", "Taiwan"},  {34, "Legal13", "Taiwan"}, {36, "Legal13", "Taiwan"},  {39, "Legal13", "Taiwan"},
-    {40, "Legal13", "Taiwan"},  {41, "Legal13", "Taiwan"}, {43, "Legal13", "Taiwan"},  {44, "Legal13", "Taiwan"},
-    {45, "Legal13", "Taiwan"},  {46, "Legal13", "Taiwan"}, {47, "Legal13", "Taiwan"},  {48, "Legal13", "Taiwan"},
-    {49, "Legal13", "Taiwan"},  {51, "Legal", "Taiwan"},   {52, "Legal", "Taiwan"},    {54, "Legal", "Taiwan"},
-    {55, "Legal", "Taiwan"},    {56, "Legal", "Taiwan"},   {57, "Legal", "Taiwan"},    {58, "Legal", "Taiwan"},
-    {60, "Kai", "Taiwan"},      {61, "Legal13", "Taiwan"}, {62, "Kai", "Taiwan"},      {63, "Kai", "Taiwan"},
-    {64, "Legal13", "Taiwan"},  {65, "Kai", "Taiwan"},     {66, "Kai", "Taiwan"},      {81, "Mm", "Taiwan"},
-    {82, "Kai", "Taiwan"},      {84, "Kai", "Taiwan"},     {86, "Kai", "GCO"},         {90, "Legal13", "Taiwan"},
-    {91, "Legal13", "Taiwan"},  {92, "Legal13", "Taiwan"}, {212, "Legal13", "Taiwan"}, {213, "Legal13", "Taiwan"},
+    {1, "Inch", "Taiwan"},      {2, "Inch", "Taiwan"},      {7, "Legal13", "Taiwan"},   {20, "Legal13", "Taiwan"},
+    {27, "Legal13", "Taiwan"},  {30, "Legal13", "Taiwan"},  {31, "Legal13", "Taiwan"},  {32, "Legal13", "Taiwan"},
+    {33, "Legal13", "Taiwan"},  {34, "Legal13", "Taiwan"},  {36, "Legal13", "Taiwan"},  {39, "Legal13", "Taiwan"},
+    {40, "Legal13", "Taiwan"},  {41, "Legal13", "Taiwan"},  {43, "Legal13", "Taiwan"},  {44, "Legal13", "Taiwan"},
+    {45, "Legal13", "Taiwan"},  {46, "Legal13", "Taiwan"},  {47, "Legal13", "Taiwan"},  {48, "Legal13", "Taiwan"},
+    {49, "Legal13", "Taiwan"},  {51, "Legal", "Taiwan"},    {52, "Legal", "Taiwan"},    {54, "Legal", "Taiwan"},
+    {55, "Legal", "Taiwan"},    {56, "Legal", "Taiwan"},    {57, "Legal", "Taiwan"},    {58, "Legal", "Taiwan"},
+    {60, "Kai", "Taiwan"},      {61, "Legal13", "Taiwan"},  {62, "Kai", "Taiwan"},      {63, "Kai", "Taiwan"},
+    {64, "Legal13", "Taiwan"},  {65, "Kai", "Taiwan"},      {66, "Kai", "Taiwan"},      {81, "Mm", "Taiwan"},
+    {82, "Kai", "Taiwan"},      {84, "Kai", "Taiwan"},      {86, "Kai", "GCO"},         {90, "Legal13", "Taiwan"},
+    {91, "Legal13", "Taiwan"},  {92, "Legal13", "Taiwan"},  {212, "Legal13", "Taiwan"}, {213, "Legal13", "Taiwan"},
     {216, "Legal13", "Taiwan"}, {254, "Legal13", "Taiwan"}, {263, "Legal13", "Taiwan"}, {351, "Legal13", "Taiwan"},
     {353, "Legal13", "Taiwan"}, {358, "Legal13", "Taiwan"}, {359, "Legal13", "Taiwan"}, {420, "Legal13", "Taiwan"},
-    {421, "Legal13", "Taiwan"}, {593, "Legal", "Taiwan"},  {852, "Kai", "GCO"},        {886, "Kai", "Taiwan"},
+    {421, "Legal13", "Taiwan"}, {593, "Legal", "Taiwan"},   {852, "Kai", "GCO"},        {886, "Kai", "Taiwan"},
     {961, "Legal13", "Taiwan"}, {962, "Legal13", "Taiwan"}, {963, "Legal13", "Taiwan"}, {965, "Legal13", "Taiwan"},
     {966, "Legal13", "Taiwan"}, {967, "Legal13", "Taiwan"}, {968, "Legal13", "Taiwan"}, {971, "Legal13", "Taiwan"},
     {972, "Legal13", "Taiwan"}, {973, "Legal13", "Taiwan"}, {974, "Legal13", "Taiwan"}, {981, "Legal13", "Taiwan"},
@@ -93,11 +91,9 @@ std::unique_ptr<CPaperInfo> CPaperInfo::Create(IDeviceModelMgr* manager, const s
 
 bool CPaperInfo::LoadGeometry() {
   std::vector<std::string> dims, area;
-  if (!manager || manager->GetOptionAttribute("PaperSize", paper, "PaperDimension", &dims) != S_OK ||
-      dims.size() < 2)
+  if (!manager || manager->GetOptionAttribute("PaperSize", paper, "PaperDimension", &dims) != S_OK || dims.size() < 2)
     return false;
-  if (manager->GetOptionAttribute("PaperSize", paper, "ImageableArea", &area) != S_OK || area.size() < 4)
-    return false;
+  if (manager->GetOptionAttribute("PaperSize", paper, "ImageableArea", &area) != S_OK || area.size() < 4) return false;
   paperWidth = AtoI(dims[0]);
   paperHeight = AtoI(dims[1]);
   const int32_t upper = AtoI(area[0]), lower = AtoI(area[1]), right = AtoI(area[2]), left = AtoI(area[3]);

@@ -27,8 +27,7 @@ class CPaperInfo {
   static bool IsOptionSelected(IDeviceModelMgr* manager, const char* feature, const char* option);
   // The basic printable area of a sheet by page-description language; the
   // size is changed only where a rule sets it.
-  static bool GetImageableSize(IDeviceModelMgr* manager, const std::string& paper, const CPaperInfo& info,
-                               SIZE* size);
+  static bool GetImageableSize(IDeviceModelMgr* manager, const std::string& paper, const CPaperInfo& info, SIZE* size);
   static bool GetPrintableOrigin(IDeviceModelMgr* manager, const std::string& paper, int32_t* x, int32_t* y);
   static bool GetCustomOriginValue(IDeviceModelMgr* manager, const char* attribute, int32_t* value);
   static bool GetDocumentAreaSize(IDeviceModelMgr* manager, const std::string& paper, SIZE* size);

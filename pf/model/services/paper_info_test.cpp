@@ -34,8 +34,9 @@ class PaperInfoTest : public testing::FakeCoreManagerTest {
     for (const char* o : {"A4", "A5", "B5"})
       text += std::string("*Option: ") + o + "\n{\n*GPDKeywordMap: " + o + "\n*PrintableOrigin: PAIR(198, 198)\n}\n";
     text += "*Option: Legal\n{\n*GPDKeywordMap: LEGAL\n*PrintableOrigin: PAIR(198, 198)\n}\n";
-    text += "*Option: SpecifySize\n{\n*GPDKeywordMap: CUSTOMSIZE\n*CustPrintableOriginX: 236\n"
-            "*CustPrintableOriginY: 118\n}\n}\n";
+    text +=
+        "*Option: SpecifySize\n{\n*GPDKeywordMap: CUSTOMSIZE\n*CustPrintableOriginX: 236\n"
+        "*CustPrintableOriginY: 118\n}\n}\n";
     text += PickOne("PDLKind", "RQTM", {"RQTM", "PS", "DQZ"});
     text += PickOne("Margins", "Standard", {"Standard", "None"});
     text += PickOne("MarginShiftAutoFit", "Off", {"Off", "On"});
@@ -202,10 +203,10 @@ TEST(RegionalDefaults, TableAndUserCountry) {
     const char* switched;
   };
   const Case cases[] = {
-      {1, "Inch", "Taiwan"},    {2, "Inch", "Taiwan"},      {7, "Legal13", "Taiwan"}, {81, "Mm", "Taiwan"},
-      {55, "Legal", "Taiwan"},  {593, "Legal", "Taiwan"},   {886, "Kai", "Taiwan"},   {82, "Kai", "Taiwan"},
-      {86, "Kai", "GCO"},       {852, "Kai", "GCO"},        {981, "Legal13", "Taiwan"}, {380, nullptr, nullptr},
-      {0, nullptr, nullptr},    {-1, nullptr, nullptr},
+      {1, "Inch", "Taiwan"},   {2, "Inch", "Taiwan"},    {7, "Legal13", "Taiwan"},   {81, "Mm", "Taiwan"},
+      {55, "Legal", "Taiwan"}, {593, "Legal", "Taiwan"}, {886, "Kai", "Taiwan"},     {82, "Kai", "Taiwan"},
+      {86, "Kai", "GCO"},      {852, "Kai", "GCO"},      {981, "Legal13", "Taiwan"}, {380, nullptr, nullptr},
+      {0, nullptr, nullptr},   {-1, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

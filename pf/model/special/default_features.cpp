@@ -45,7 +45,8 @@ HRESULT AnswerConstant(const char* text, DWORD* type, const BYTE** data, DWORD* 
 // The file's default for the key, else its enforced value.
 bool PreConfigured(HANDLE printer, const char* key, std::string* value) {
   CPreConfigInfo info(printer, nullptr);
-  return (info.GetDefaultValue(key, value) && !value->empty()) || (info.GetEnforcedValue(key, value) && !value->empty());
+  return (info.GetDefaultValue(key, value) && !value->empty()) ||
+         (info.GetEnforcedValue(key, value) && !value->empty());
 }
 
 void MakeRegionalDefault(IDeviceModelMgr* manager, const char* key, bool second, const char* fallback,
@@ -74,8 +75,7 @@ HRESULT CFeature_AccountingSystem::GetFeatureAttribute(const char* attribute, DW
                                                        DWORD* size) {
   const HRESULT hr = CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   const char* featureSet = nullptr;
-  if (!Is(attribute, "DefaultOption") || manager_->GetOptionRaw("pfsst_FeatureSet", &featureSet) != S_OK ||
-      !featureSet)
+  if (!Is(attribute, "DefaultOption") || manager_->GetOptionRaw("pfsst_FeatureSet", &featureSet) != S_OK || !featureSet)
     return hr;
   if (Is(featureSet, "QV") && IsHelperComServerInstalled()) return hr;
   if (data) *data = reinterpret_cast<const BYTE*>(standard_.c_str());
@@ -83,16 +83,15 @@ HRESULT CFeature_AccountingSystem::GetFeatureAttribute(const char* attribute, DW
   return hr;
 }
 
-HRESULT CFeature_FormFolder::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
-                                                 DWORD* size) {
+HRESULT CFeature_FormFolder::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
   if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
-  if (folder_.empty()) folder_ = WStringToUtf8(GetDefaultFileFolder(FeatureResourceRef(manager_->GetDescription(), 26105)));
+  if (folder_.empty())
+    folder_ = WStringToUtf8(GetDefaultFileFolder(FeatureResourceRef(manager_->GetDescription(), 26105)));
   // Callers read the folder as text; saying so lets a reset store it.
   return AnswerText(folder_, type, data, size);
 }
 
-HRESULT CFeature_TrueTypeFont::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
-                                                   DWORD* size) {
+HRESULT CFeature_TrueTypeFont::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
   if (!Is(attribute, "DefaultOption") || !IsOption(manager_, "PDLKind", "PCL"))
     return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   // One key for "TrueTypeFont" and "TTOption" alike.

@@ -15,7 +15,8 @@
 namespace Qvpf {
 namespace {
 
-constexpr char16_t kDontShowKey[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DontShowMeThisDialogAgain";
+constexpr char16_t kDontShowKey[] =
+    u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DontShowMeThisDialogAgain";
 constexpr char kShow[] = "Show";
 constexpr char kNotShow[] = "NotShow";
 

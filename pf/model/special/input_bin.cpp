@@ -76,8 +76,7 @@ HRESULT CFeature_InputBin::WriteCurrentOption(const char* option, DWORD* result)
 }
 
 HRESULT CFeature_InputBin::WriteOptions(DEVMODEW* devmode, DWORD size, BOOL resolveConflicts,
-                                        const FeatureOptionPair* pairs, DWORD count, DWORD* written,
-                                        DWORD* result) {
+                                        const FeatureOptionPair* pairs, DWORD count, DWORD* written, DWORD* result) {
   const HRESULT hr = CFeature_PlugIn::WriteOptions(devmode, size, resolveConflicts, pairs, count, written, result);
   if (container_->IsGpd() || FAILED(hr)) return hr;
   if (pairs && count > 0) SyncInputSlotInDevmode(devmode, size, pairs[0].pszOption);

@@ -423,10 +423,10 @@ TEST_F(SampleTest, WarningSwitchLivesInTheUsersRegistry) {
 TEST_F(SampleTest, FinishingFunctionFromTheFinishingSettings) {
   Build(true);
   using Settings = std::vector<std::pair<const char*, const char*>>;
-  const Settings reset = {{"OffsetStacking", "None"},   {"PunchHoleInMenu", "None"}, {"StapleInMenu", "Off"},
-                          {"FoldingType", "None"},      {"AddFrontCover", "Off"},    {"FrontCoverTray", "Auto"},
-                          {"AddBackCover", "Off"},      {"BackCoverTray", "Auto"},   {"InsertSeparators", "False"},
-                          {"SeparatorTray", "Auto"},    {"Stacker", "False"}};
+  const Settings reset = {{"OffsetStacking", "None"}, {"PunchHoleInMenu", "None"}, {"StapleInMenu", "Off"},
+                          {"FoldingType", "None"},    {"AddFrontCover", "Off"},    {"FrontCoverTray", "Auto"},
+                          {"AddBackCover", "Off"},    {"BackCoverTray", "Auto"},   {"InsertSeparators", "False"},
+                          {"SeparatorTray", "Auto"},  {"Stacker", "False"}};
   struct Case {
     Settings settings;
     const char* expected;
@@ -547,8 +547,7 @@ TEST_F(ZoomTest, DqzFitsAlwaysAndUnknownSizesGiveZero) {
   core_->AddPaper("A4", {210000, 297000, 0, 297000, 210000, 0});
   core_->AddPaper("A5", {148000, 210000, 0, 210000, 148000, 0});
   std::string text = "*Feature: PaperSize\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: PaperSize\n*DefaultOption: A4\n";
-  for (const char* o : {"A4", "A5", "X"})
-    text += std::string("*Option: ") + o + "\n{\n*GPDKeywordMap: " + o + "\n}\n";
+  for (const char* o : {"A4", "A5", "X"}) text += std::string("*Option: ") + o + "\n{\n*GPDKeywordMap: " + o + "\n}\n";
   text += "}\n";
   text += PickOne("OutputPaperSize", "A5", {"A4", "A5", "X"});
   text += PickOne("PDLKind", "DQZ", {"PCL", "DQZ"});
@@ -600,9 +599,10 @@ TEST_F(SampleTest, IndependentScalingNeedsThePreConfigurationToShowIt) {
 class PreviewColourTest : public testing::FakeCoreManagerTest {};
 
 TEST_F(PreviewColourTest, ColourUnlessTheJobIsBlackAndWhite) {
-  ASSERT_EQ(Build(PickOne("wmPreviewInColor", "Off", {"Off", "On"}) + PickOne("ColorSwitch", "Color", {"Color", "Mono"}) +
-                  PickOne("OutputColor", "Auto", {"Auto", "Gray", "Color"})),
-            S_OK);
+  ASSERT_EQ(
+      Build(PickOne("wmPreviewInColor", "Off", {"Off", "On"}) + PickOne("ColorSwitch", "Color", {"Color", "Mono"}) +
+            PickOne("OutputColor", "Auto", {"Auto", "Gray", "Color"})),
+      S_OK);
   const struct {
     const char* colorSwitch;
     const char* outputColor;
