@@ -112,6 +112,23 @@ DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
   return velwin::fs::CopyOut(std::u16string(velwin::kTempDirectory) + u"\\", lpBuffer, nBufferLength);
 }
 
+HRESULT WINAPI SHGetFolderPathW(HWND, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath) {
+  if (!pszPath) return E_INVALIDARG;
+  pszPath[0] = 0;
+  if (hToken || (dwFlags != SHGFP_TYPE_CURRENT && dwFlags != SHGFP_TYPE_DEFAULT)) return E_INVALIDARG;
+  std::u16string folder;
+  switch (csidl & 0xFF) {  // the high byte carries flags such as CSIDL_FLAG_CREATE
+    case CSIDL_PERSONAL: folder = u"C:\\Users\\" + velwin::UserName() + u"\\Documents"; break;
+    case CSIDL_COMMON_DOCUMENTS: folder = u"C:\\Users\\Public\\Documents"; break;
+    default: return E_INVALIDARG;
+  }
+  if (folder.size() >= MAX_PATH) return E_FAIL;
+  velwin::EnsureFolder(folder);
+  std::copy(folder.begin(), folder.end(), pszPath);
+  pszPath[folder.size()] = 0;
+  return S_OK;
+}
+
 UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName) {
   if (!lpPathName || !lpTempFileName) return Fail(ERROR_INVALID_PARAMETER, 0u);
   const std::u16string_view prefix = velwin::WideView(lpPrefixString).substr(0, 3);

@@ -127,4 +127,35 @@ TEST_F(MachineFolders, ExpandForUserKnowsOnlyTheCallingUser) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+// The shell's documents folders exist on every machine; other folders and
+// other users' tokens are refused with an empty path.
+TEST_F(MachineFolders, ShellDocumentsFolders) {
+  velwin::SetMachineSetting("user.name", "ada");
+  struct Case {
+    int csidl;
+    HRESULT hr;
+    std::u16string path;
+  };
+  const Case cases[] = {
+      {CSIDL_COMMON_DOCUMENTS, S_OK, u"C:\\Users\\Public\\Documents"},
+      {CSIDL_COMMON_DOCUMENTS | CSIDL_FLAG_CREATE, S_OK, u"C:\\Users\\Public\\Documents"},
+      {CSIDL_PERSONAL, S_OK, u"C:\\Users\\ada\\Documents"},
+      {0x1a, E_INVALIDARG, u""},  // application data: not kept here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.csidl);
+    WCHAR path[MAX_PATH] = u"junk";
+    EXPECT_EQ(SHGetFolderPathW(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, path), c.hr);
+    EXPECT_EQ(std::u16string(path), c.path);
+    if (c.hr == S_OK) {
+      EXPECT_TRUE(std::filesystem::is_directory(velwin::HostPath(c.path)));
+    }
+  }
+  WCHAR path[MAX_PATH] = u"junk";
+  int token = 0;
+  EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, &token, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
+  EXPECT_EQ(path[0], 0);
+  EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, nullptr), E_INVALIDARG);
+}
+
 }  // namespace

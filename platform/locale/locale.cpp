@@ -53,6 +53,7 @@ constexpr LocaleInfo kLocales[] = {
     {0x0402, u"bg-BG", u"bg", u"BG", 359, 0, u",", u"\u00A0", 1, 1251, 866, u"Bulgarian", u"Bulgaria"},
     {0x041F, u"tr-TR", u"tr", u"TR", 90, 0, u",", u".", 1, 1254, 857, u"Turkish", u"Turkey"},
     {0x041E, u"th-TH", u"th", u"TH", 66, 0, u".", u",", 1, 874, 874, u"Thai", u"Thailand"},
+    {0x0422, u"uk-UA", u"uk", u"UA", 380, 0, u",", u"\u00A0", 1, 1251, 866, u"Ukrainian", u"Ukraine"},
     {0x007F, u"", u"iv", u"IV", 1, 0, u".", u",", 0, 1252, 437, u"Invariant Language", u"Invariant Country"},
 };
 

@@ -46,6 +46,7 @@ TEST_F(Locale, AnswersPerConfiguredLocale) {
       {"ru-ru", 0x0419, u"7", u"0", u",", u"\u00A0", u"1", u"ru", u"RU", u"1251", u"Russian (Russia)"},
       {"en-GB", 0x0809, u"44", u"0", u".", u",", u"1", u"en", u"GB", u"1252", u"English (United Kingdom)"},
       {"zh-TW", 0x0404, u"886", u"0", u".", u",", u"2", u"zh", u"TW", u"950", u"Chinese (Taiwan)"},
+      {"uk-UA", 0x0422, u"380", u"0", u",", u"\u00A0", u"1", u"uk", u"UA", u"1251", u"Ukrainian (Ukraine)"},
       {"0x40e", 0x040E, u"36", u"0", u",", u"\u00A0", u"2", u"hu", u"HU", u"1250", u"Hungarian (Hungary)"},
       {"bogus", 0x0409, u"1", u"1", u".", u",", u"0", u"en", u"US", u"1252", u"English (United States)"},
   };

@@ -95,10 +95,11 @@ TEST_F(ActionTest, RefusedChangeNamesWhatForbidsIt) {
 }
 
 // The question lists the settings in the way (with their current options)
-// and then the change that is asked for.
+// and then the change that is asked for; it is asked with "don't ask again"
+// for the printer, which ends the text with a blank line.
 const std::u16string kPunchQuestion =
     u"Change Settings|Setting Punch to 2 Holes also changes the following settings:\n    Output Tray: Center Tray\n"
-    u"\nand releases the following settings:\n    Output Tray: Finisher Tray\n";
+    u"\nand releases the following settings:\n    Output Tray: Finisher Tray\n\n";
 
 TEST_F(ActionTest, DependentChangesWithAndWithoutWarnings) {
   struct Case {

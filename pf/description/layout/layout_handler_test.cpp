@@ -40,12 +40,7 @@ class LayoutTest : public velwin::testing::SysRootTest {
   }
   // The sample model's description with its layouts.
   CLayoutHandler& LoadSample() {
-    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-    for (const char* file : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc"}) {
-      const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
-      std::filesystem::create_directories(to.parent_path());
-      std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
-    }
+    testing::CopySampleFiles();
     CDxdTree tree(u"C:\\m\\corvus.dxd");
     tree.AddFile(u"C:\\m\\corvus.dxdt");
     description_ = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));

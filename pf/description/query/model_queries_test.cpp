@@ -5,6 +5,7 @@
 
 #include "model/manager/device_model_mgr.h"
 #include "model/testing/model_test_util.h"
+#include "model/testing/sample_model.h"
 
 namespace Qvpf {
 namespace {
@@ -60,9 +61,12 @@ TEST_F(ModelQueriesTest, ModelAttributeIsExactlyTrue) {
   EXPECT_FALSE(IsModelAttributeTrue(nullptr, "*ColorDevice:"));
 }
 
-TEST_F(ModelQueriesTest, WarningsFollowWarningDisplaying) {
+// The switch is the user's, per printer.
+class WarningQueryTest : public testing::SampleModelTest {};
+
+TEST_F(WarningQueryTest, WarningsFollowWarningDisplaying) {
   EXPECT_TRUE(IsWarningDisplayShown(mgr_.get()));
-  ASSERT_EQ(mgr_->SetOption("WarningDisplaying", "NotShow"), S_OK);
+  Set("WarningDisplaying", "NotShow");
   EXPECT_FALSE(IsWarningDisplayShown(mgr_.get()));
   EXPECT_FALSE(IsWarningDisplayShown(nullptr));
 }

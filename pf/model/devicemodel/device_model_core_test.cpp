@@ -160,9 +160,9 @@ TEST_F(CoreModelTest, ManagerOverTheStandInCores) {
 
 TEST_F(CoreModelTest, FavouritesOfTheCoreAndPublicModels) {
   const auto samples = std::filesystem::path(kSamples) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Fav", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc"});
+  testing::InstallPrinter(u"Fav", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc"});
   testing::PrinterHandle printer(u"Fav");
 
   CDeviceModel_Gpd gpd(uni_);

@@ -392,7 +392,13 @@ void CDeviceModelMgr::ResetToDefault(const std::string& feature) {
   DWORD type = 0, size = 0;
   const BYTE* data = nullptr;
   // Without a readable default the current option stays.
-  if (f->QueryAttribute("DefaultOption", &type, &data, &size) != S_OK || !data || type != kAttrText) return;
+  if (f->QueryAttribute("DefaultOption", &type, &data, &size) != S_OK || !data) return;
+  // A binary default (the watermark font) is a value, not an option text.
+  if (type == kAttrBinary) {
+    SetBinaryValue(feature, data, size);
+    return;
+  }
+  if (type != kAttrText) return;
   const std::string option = reinterpret_cast<const char*>(data);
   SetOption(feature, option);
 }

@@ -535,22 +535,23 @@ TEST_F(ManagerTest, EncryptedFixedDefaultsFontsAndCodeRanges) {
 
 TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc"});
+  testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc"});
   testing::PrinterHandle printer(u"Loads");
   ASSERT_EQ(Build(testing::DescribeText("*Feature: SettingName\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Fav1\n}\n"
-                                        "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: mm\n*Option: inch\n}\n"
+                                        "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: Millimeter\n*Option: Inches\n}\n"
                                         "*Feature: FormFolder\n{\n*OEMDataType: OEMDM\n*Option: A\n*Option: B\n}\n"
                                         "*Feature: wmLogfont\n{\n*OEMDataType: TEMPORARY\n*Option: A\n*Option: B\n}\n")),
             S_OK);
   mgr_->SetPrinter(printer);
-  // Index 2 resets the paper features even without the paper flag.
-  ASSERT_EQ(mgr_->SetOption("Units", "inch"), S_OK);
+  // Index 2 resets the paper features even without the paper flag: the
+  // units go back to those of the user's measurement system (U.S. here).
+  ASSERT_EQ(mgr_->SetOption("Units", "Millimeter"), S_OK);
   mgr_->LoadSettings(printer, 4, false, false);
-  EXPECT_EQ(Option("Units"), "inch");
+  EXPECT_EQ(Option("Units"), "Millimeter");
   mgr_->LoadSettings(printer, 2, false, false);
-  EXPECT_EQ(Option("Units"), "mm");
+  EXPECT_EQ(Option("Units"), "Inches");
   EXPECT_EQ(mgr_->IsChanged(), 0);
   EXPECT_EQ(mgr_->GetStorageIndex(), 2);
   // Index 8 resets a feature whose own store (5 for both) holds a default
@@ -559,7 +560,10 @@ TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
   ASSERT_EQ(mgr_->SetOption("wmLogfont", "B"), S_OK);
   mgr_->LoadSettings(printer, 8, false, false);
   EXPECT_EQ(Option("FormFolder"), "B");  // set by a caller: kept
-  EXPECT_EQ(Option("wmLogfont"), "A");
+  // The font's default is a binary LOGFONTW: the reset stores its text.
+  const std::string font = Option("wmLogfont");
+  EXPECT_EQ(font.size(), 184u);
+  EXPECT_EQ(font.substr(0, 8), "48000000") << "height 72";
 
   // A favourite: the public DEVMODE's fields go to the user's key by the
   // name in "SettingName" and come back with it.
@@ -621,9 +625,9 @@ TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
 
 TEST_F(ManagerTest, TmbBlockAndDevmodeEmulationAreMadeOnceFromTheSample) {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus.cfg"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Sample", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus.cfg"});
+  testing::InstallPrinter(u"Sample", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus.cfg"});
   testing::PrinterHandle printer(u"Sample");
   printer_ = printer;
   mgr_ = std::make_unique<CDeviceModelMgr>();

@@ -7,6 +7,7 @@
 
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/special/special_features.h"
 
 namespace Qvpf {
 namespace {
@@ -96,14 +97,71 @@ bool CDeviceModelMgr::CollectCoreFeatures(const std::vector<std::string>& mapped
   return true;
 }
 
+namespace {
+
+template <typename T>
+std::unique_ptr<CFeature> Make(IDeviceModelMgr* manager, CDeviceModelContainer* container, const char* keyword,
+                               const DxdNodeRef& node) {
+  return std::make_unique<T>(manager, container, keyword, node, 0);
+}
+
+std::unique_ptr<CFeature> MakeInputBin(IDeviceModelMgr* manager, CDeviceModelContainer* container,
+                                       const char* keyword, const DxdNodeRef& node) {
+  // Its map links the trays to the PPD's even when the feature is no mirror
+  // of a core feature.
+  auto feature = std::make_unique<CFeature_InputBin>(manager, container, keyword, node, 0);
+  feature->BuildOptionMap(container);
+  return feature;
+}
+
+using Maker = std::unique_ptr<CFeature> (*)(IDeviceModelMgr*, CDeviceModelContainer*, const char*,
+                                            const DxdNodeRef&);
+
+// The class of a plug-in feature by its keyword; null for the plain class.
+std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceModelContainer* container,
+                                             const char* keyword, const DxdNodeRef& node) {
+  static constexpr struct {
+    const char* keyword;
+    Maker make;
+  } kSpecial[] = {
+      {"AccountingSystem", Make<CFeature_AccountingSystem>},
+      {"wmLogfont", Make<CFeature_LogFont>},
+      {"FormFolder", Make<CFeature_FormFolder>},
+      {"SpecialPagesSummary", Make<CFeature_SpecialPageSummary>},
+      {"InputBin", MakeInputBin},
+      {"WarningDisplaying", Make<CFeature_WarningDisplaying>},
+      {"DefaultSource", Make<CFeature_DefaultSource>},
+      {"FunctionSettings", Make<CFeature_FunctionSettings>},
+      {"TTOption", Make<CFeature_TrueTypeFont>},
+      {"SpecifyZoomValue", Make<CFeature_SpecifyZoomValue>},
+      {"IndependentScaling", Make<CFeature_IndependentScaling>},
+      {"wmPreviewInColor", Make<CFeature_PreviewInColor>},
+      {"Units", Make<CFeature_Units>},
+      {"PerfectBindingUnits", Make<CFeature_Units>},
+      {"RegionalPaperSetting", Make<CFeature_RegionalPaperSetting>},
+      {"SwitchPaperSize", Make<CFeature_SwitchPaperSize>},
+      {"PDLKind", Make<CFeature_PDLKind>},
+  };
+  // Under PostScript "TrueTypeFont" is a plain feature.
+  if (Is(keyword, "TrueTypeFont") && container->IsGpd())
+    return Make<CFeature_TrueTypeFont>(manager, container, keyword, node);
+  for (const auto& entry : kSpecial)
+    if (Is(keyword, entry.keyword)) return entry.make(manager, container, keyword, node);
+  return nullptr;
+}
+
+}  // namespace
+
 bool CDeviceModelMgr::CreatePlugInFeatures(const std::vector<DxdNodeRef>& nodes) {
-  // The special classes of the paper, form, font and job features take
-  // these keywords over as they are built; until then the plain plug-in
-  // feature answers them, with the paper flag of their family.
+  // The paper-size family keeps the plain class, with its paper flag, until
+  // its own classes take these keywords over.
   for (const DxdNodeRef& node : nodes) {
     const char* keyword = description_->GetNodeValue(&node);
     if (!keyword) continue;
-    File(keyword, std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0));
+    std::unique_ptr<CFeature> feature = MakeSpecialFeature(this, &container_, keyword, node);
+    if (!feature)
+      feature = std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0);
+    File(keyword, std::move(feature));
   }
   return true;
 }

@@ -31,14 +31,23 @@ inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeText(const std::st
   return d;
 }
 
+// The sample model's description files (".dxd", ".dxdt", ".inc") copied to
+// "C:\\m\\" on the emulated machine.
+inline void CopySampleFiles() {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  const auto to = velwin::HostPath(u"C:\\m");
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    const auto extension = entry.path().extension();
+    if (extension == ".dxd" || extension == ".dxdt" || extension == ".inc")
+      std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 // The sample model's description (without layouts).
 inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeSample() {
-  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char* file : {"corvus.dxd", "corvus_paper.inc"}) {
-    const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
-    std::filesystem::create_directories(to.parent_path());
-    std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
-  }
+  CopySampleFiles();
   CDxdTree tree(u"C:\\m\\corvus.dxd");
   auto d = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));
   d->SetFolder((velwin::WindowsPath(velwin::testing::BinDir()) + u"\\corvus.dxd").c_str());

@@ -10,16 +10,21 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "constraint/handler/cst_handler.h"
 #include "constraint/message/message.h"
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "description/driver/driver_test_support.h"
 #include "description/dxd/testing/dxd_test_util.h"
+#include "description/layout/layout_handler.h"
 #include "description/resource/resource_handler.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/storage_stub/user_registry.h"
 #include "model/testing/model_test_util.h"
+#include "velwin/registry.h"
 #include "velwin/msgbox.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -47,10 +52,30 @@ class SampleModelTest : public velwin::testing::SysRootTest {
     GetCoreModelFactory().makePpd = [](IPrintCoreHelperPS*) { return TakeSampleCore(); };
     velwin::msgbox::ClearRecords();
     velwin::msgbox::SetPolicy({});
+    // An installed printer: per-user settings (such as the warnings switch)
+    // live under its identity.
+    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+    const std::vector<std::u16string> files = {u"corvus.dxd", u"corvus.dxdt", u"corvus_paper.inc",
+                                               u"corvus_special.inc"};
+    printer_ = std::make_unique<PrinterHandle>(u"Sample");
+    if (*printer_ == nullptr) {
+      for (const auto& file : files) StageHostFile(file, samples / velwin::ToUtf8(file));
+      InstallPrinter(u"Sample", u"VEL Corvus C40", files);
+      printer_ = std::make_unique<PrinterHandle>(u"Sample");
+      // The user has used the printer before: its per-user key exists.
+      std::u16string key;
+      HKEY handle = nullptr;
+      ASSERT_TRUE(GetPrinterUserKeyPath(*printer_, &key));
+      ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
+                                nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(handle);
+    }
     Build(false);
   }
   void TearDown() override {
     Reset();
+    printer_.reset();
     GetCoreModelFactory() = saved_;
     velwin::msgbox::SetPolicy({});
     SysRootTest::TearDown();
@@ -58,6 +83,7 @@ class SampleModelTest : public velwin::testing::SysRootTest {
   void Reset() {
     creator_.reset();
     data_.reset();
+    layout_.reset();
     handler_.reset();
     mgr_.reset();
     desc_.reset();
@@ -69,13 +95,9 @@ class SampleModelTest : public velwin::testing::SysRootTest {
   // description text (more locks, rules or options) merged last.
   void Build(bool customized, const std::string& extra = "") {
     Reset();
-    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-    for (const char* file : {"corvus.dxd", "corvus_paper.inc", "corvus_locks.dxd"}) {
-      const auto to = velwin::HostPath(u"C:\\m\\" + velwin::ToUtf16(file));
-      std::filesystem::create_directories(to.parent_path());
-      std::filesystem::copy_file(samples / file, to, std::filesystem::copy_options::overwrite_existing);
-    }
+    CopySampleFiles();
     CDxdTree tree(u"C:\\m\\corvus.dxd");
+    tree.AddFile(u"C:\\m\\corvus.dxdt");
     if (customized) tree.AddFile(u"C:\\m\\corvus_locks.dxd");
     if (!extra.empty()) tree.AddFile(WriteDxdFile(u"C:\\m\\extra.dxd", extra).c_str());
     desc_ = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));
@@ -91,12 +113,16 @@ class SampleModelTest : public velwin::testing::SysRootTest {
     dm_.dmSize = sizeof(DEVMODEW);
     mgr_ = std::make_unique<CDeviceModelMgr>();
     mgr_->SetDescription(desc_.get());
+    mgr_->SetPrinter(*printer_);
     mgr_->SetPublicDevmode(&dm_);
     mgr_->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
     ASSERT_EQ(mgr_->Initialize(1), S_OK);
     handler_ = CCstHandler::Create(desc_.get(), mgr_.get());
+    layout_ = std::make_unique<CLayoutHandler>();
+    layout_->Init(desc_.get(), mgr_.get());
     data_ = std::make_unique<CDataMgr>(mgr_.get());
     data_->SetCstHandler(handler_.get());
+    data_->SetLayoutHandler(layout_.get());
     data_->SetResourceHandler(&resources_);
     creator_ = std::make_unique<CCstMessageCreator>(data_.get(), u"velcorvusstr.dll", nullptr);
   }
@@ -112,10 +138,12 @@ class SampleModelTest : public velwin::testing::SysRootTest {
   int helper_ = 0;
   DEVMODEW dm_{};
   CoreModelFactory saved_;
+  std::unique_ptr<PrinterHandle> printer_;
   CResourceHandler resources_{velwin::WindowsPath(velwin::testing::BinDir())};
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
   std::unique_ptr<CCstHandler> handler_;
+  std::unique_ptr<CLayoutHandler> layout_;
   std::unique_ptr<CDataMgr> data_;
   std::unique_ptr<CCstMessageCreator> creator_;
 };

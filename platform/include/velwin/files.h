@@ -111,6 +111,18 @@ VELWIN_API DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 VELWIN_API UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
                                         LPWSTR lpTempFileName);
 
+// ---- Shell folders ----
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_COMMON_DOCUMENTS 0x002e
+#define CSIDL_FLAG_CREATE 0x8000
+#define SHGFP_TYPE_CURRENT 0
+#define SHGFP_TYPE_DEFAULT 1
+// The user's documents ("C:\Users\<user>\Documents") and the common
+// documents ("C:\Users\Public\Documents"), both made on first mention as
+// every Windows machine has them. pszPath holds MAX_PATH characters. Other
+// folders: E_INVALIDARG. Only the calling user (null token) is known.
+VELWIN_API HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
+
 // ---- Environment strings of the emulated machine ----
 VELWIN_API DWORD WINAPI ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize);
 // Only the calling user (null token) is known.
