@@ -186,5 +186,34 @@ TEST_F(CustomizedSelectionTest, LockedFeaturesStayWhereTheyAreLocked) {
   EXPECT_EQ(Get("Duplex"), "DuplexLongEdge");
 }
 
+class ResetGroupTest : public testing::SampleModelTest {
+ protected:
+  std::string Default(const char* feature) {
+    std::vector<std::string> values;
+    return mgr_->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK ? values.at(0) : "<none>";
+  }
+};
+
+TEST_F(ResetGroupTest, EveryFeatureOfTheGroupAndItsItemsGoesBack) {
+  // The basic tab shows media type and colour inside its groups; the
+  // finishing tab is not touched.
+  Set("MediaType", "Transparency");
+  Set("OutputColor", "Color");
+  Set("Finisher", "BFinisher");
+  Set("Staple", "TopLeft");
+  ASSERT_NE(Get("MediaType"), Default("MediaType"));
+  ASSERT_NE(Get("OutputColor"), Default("OutputColor"));
+  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Basic"));
+  EXPECT_EQ(Get("MediaType"), Default("MediaType"));
+  EXPECT_EQ(Get("OutputColor"), Default("OutputColor"));
+  EXPECT_EQ(Get("Staple"), "TopLeft");
+  // A name that is no layout item changes nothing and does not throw.
+  Set("MediaType", "Transparency");
+  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Nowhere"));
+  EXPECT_EQ(Get("MediaType"), "Transparency");
+  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Finishing"));
+  EXPECT_EQ(Get("Staple"), Default("Staple"));
+}
+
 }  // namespace
 }  // namespace Qvpf
