@@ -7,6 +7,7 @@
 namespace Qvpf {
 
 class IDeviceModelMgr;
+class CDMLiteAccess;
 
 class CDriverCustomizeInfo {
  public:
@@ -14,6 +15,8 @@ class CDriverCustomizeInfo {
 
   CDriverCustomizeInfo(IDeviceModelMgr* manager, CDXDAccess* access, HANDLE printer)
       : manager_(manager), access_(access), printer_(printer) {}
+  // Reads the description's keywords through a lite devmode access.
+  CDriverCustomizeInfo(CDMLiteAccess* lite, HANDLE printer) : lite_(lite), printer_(printer) {}
   virtual ~CDriverCustomizeInfo() = default;
 
   bool GetCustomizedDriverState(bool* determined = nullptr);
@@ -24,8 +27,9 @@ class CDriverCustomizeInfo {
   bool DetectCustomizedDriver();
   bool ReadKeyword(const char* keyword, std::string* out);
 
-  IDeviceModelMgr* manager_;  // optional, not owned
-  CDXDAccess* access_;        // optional, not owned
+  IDeviceModelMgr* manager_ = nullptr;  // optional, not owned
+  CDXDAccess* access_ = nullptr;        // optional, not owned
+  CDMLiteAccess* lite_ = nullptr;       // optional, not owned
   HANDLE printer_;
   BYTE determined_ = 0;
   DWORD kind_ = kNotCustomized;

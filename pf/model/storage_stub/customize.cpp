@@ -1,7 +1,9 @@
 #include "model/storage_stub/customize.h"
 
 #include <cstring>
+#include <vector>
 
+#include "model/lite/dm_lite_access.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
@@ -17,14 +19,33 @@ void CCustomizeState::ParseFlags(CCustomizeState* state, const char* word) {
   }
 }
 
+bool CCustomizeInfo::FirstValue(const char* feature, const char* attribute, std::string* out) {
+  if (!feature) return false;
+  if (manager_) {
+    DWORD type = 0, size = 0;
+    const BYTE* data = nullptr;
+    if (manager_->GetFeatureAttributeRaw(feature, attribute, &type, &data, &size) != S_OK || !data ||
+        type != kAttrText)
+      return false;
+    *out = reinterpret_cast<const char*>(data);
+    return true;
+  }
+  if (lite_) {
+    // The lite access knows the default only by its description keyword.
+    const char* keyword = std::strcmp(attribute, "DefaultOption") == 0 ? "*DefaultOption:" : attribute;
+    std::vector<std::string> values;
+    if (lite_->GetFeatureAttribute(feature, keyword, &values) != S_OK || values.empty()) return false;
+    *out = values.front();
+    return true;
+  }
+  return false;
+}
+
 uint16_t CCustomizeInfo::Flags(const char* feature) {
-  if (!manager_ || !feature) return 0;
-  DWORD type = 0, size = 0;
-  const BYTE* data = nullptr;
-  if (manager_->GetFeatureAttributeRaw(feature, "*CustomizeFlag:", &type, &data, &size) != S_OK || !data) return 0;
-  if (type != kAttrText) return 0;
+  std::string word;
+  if (!FirstValue(feature, "*CustomizeFlag:", &word)) return 0;
   CCustomizeState state;
-  CCustomizeState::ParseFlags(&state, reinterpret_cast<const char*>(data));
+  CCustomizeState::ParseFlags(&state, word.c_str());
   return state.flags;
 }
 
@@ -36,13 +57,7 @@ bool CCustomizeInfo::HasCustomDefault(const char* feature) {
 
 bool CCustomizeInfo::GetCustomDefault(const char* feature, std::string* out) {
   if (!out || !HasCustomDefault(feature)) return false;
-  DWORD type = 0, size = 0;
-  const BYTE* data = nullptr;
-  if (manager_->GetFeatureAttributeRaw(feature, "DefaultOption", &type, &data, &size) != S_OK || !data ||
-      type != kAttrText)
-    return false;
-  *out = reinterpret_cast<const char*>(data);
-  return true;
+  return FirstValue(feature, "DefaultOption", out);
 }
 
 bool CCustomizeInfo::IsLockedToOption(const char* feature, const char* option) {

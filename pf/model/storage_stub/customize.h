@@ -1,12 +1,14 @@
 #pragma once
 // Customization of features as the settings storage reads it: the flags of
-// "*CustomizeFlag:" and a short-lived view over one device-model manager.
+// "*CustomizeFlag:" and a short-lived view over one device-model manager or
+// one lite devmode access.
 #include <cstdint>
 #include <string>
 
 namespace Qvpf {
 
 class IDeviceModelMgr;
+class CDMLiteAccess;
 
 class CCustomizeState {
  public:
@@ -21,6 +23,7 @@ class CCustomizeState {
 class CCustomizeInfo {
  public:
   explicit CCustomizeInfo(IDeviceModelMgr* manager) : manager_(manager) {}
+  explicit CCustomizeInfo(CDMLiteAccess* lite) : lite_(lite) {}
   virtual ~CCustomizeInfo() = default;
 
   bool IsLocked(const char* feature);
@@ -30,7 +33,11 @@ class CCustomizeInfo {
 
  private:
   uint16_t Flags(const char* feature);
-  IDeviceModelMgr* manager_;  // not owned
+  // The first value of a feature attribute through the back end at hand.
+  bool FirstValue(const char* feature, const char* attribute, std::string* out);
+
+  IDeviceModelMgr* manager_ = nullptr;  // not owned
+  CDMLiteAccess* lite_ = nullptr;       // not owned
 };
 
 }  // namespace Qvpf
