@@ -404,8 +404,10 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   }
   // Under the Unidrv core the mapped paper, duplex and tray features are
   // the core's; everything else of the class is here.
-  EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor", "MediaType", "OutputBin", "Staple",
-                                               "Punch", "JobType", "SelectedFormName", "SelectedFormType"}));
+  EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
+                                               "MediaType", "OutputBin", "Staple", "Punch", "JobType",
+                                               "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
+                                               "SelectedFormType"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
