@@ -1,0 +1,104 @@
+#include "printer_session.h"
+
+#include "description/dxdset/dxd_singleton.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
+
+namespace velctl {
+namespace {
+
+bool EndsWith(const std::u16string& name, std::u16string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  std::u16string tail = name.substr(name.size() - suffix.size());
+  for (auto& c : tail)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return tail == suffix;
+}
+
+std::vector<std::u16string> DependentFiles(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  if (needed == 0 || !GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed))
+    throw Failure("the printer's driver cannot be read");
+  const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
+  std::vector<std::u16string> files;
+  for (LPCWSTR p = info->pDependentFiles; p != nullptr && *p != 0; p += files.back().size() + 1)
+    files.emplace_back(p);
+  return files;
+}
+
+}  // namespace
+
+PrinterSession::PrinterSession(const std::string& printer) {
+  std::u16string name = velwin::ToUtf16(printer);
+  if (!OpenPrinterW(name.data(), &printer_, nullptr)) throw Failure("no printer " + printer);
+  Qvpf::CDeviceDescription_PlugIn_bin* description = nullptr;
+  try {
+    description = Qvpf::CDXDSingleton::GetInstance()->GetDescription(printer_);
+  } catch (const std::exception& e) {
+    throw Failure(std::string("the printer's description cannot be read: ") + e.what());
+  }
+  if (description == nullptr) throw Failure("the printer's description cannot be read");
+  BindCore(DependentFiles(printer_));
+
+  manager_ = std::make_unique<Qvpf::CDeviceModelMgr>();
+  manager_->SetDescription(description);
+  manager_->SetPrinter(printer_);
+  manager_->SetPublicDevmode(reinterpret_cast<DEVMODEW*>(devmode_.data()));
+  if (uni_ != nullptr) manager_->SetUniHelper(uni_);
+  if (ps_ != nullptr) manager_->SetPsHelper(ps_);
+  if (manager_->Initialize(1) != S_OK) throw Failure("the printer's model cannot be built from its description");
+  handler_ = Qvpf::CCstHandler::Create(description, manager_.get());
+  if (!handler_) throw Failure("the printer's constraints cannot be read");
+  const std::u16string folder = description->GetFolder();
+  resources_ = std::make_unique<Qvpf::CResourceHandler>(folder.substr(0, folder.find_last_of(u'\\')));
+  layout_ = std::make_unique<Qvpf::CLayoutHandler>();
+  layout_->Init(description, manager_.get());
+  data_.SetDeviceModelMgr(manager_.get());
+  data_.SetCstHandler(handler_.get());
+  data_.SetResourceHandler(resources_.get());
+  data_.SetLayoutHandler(layout_.get());
+}
+
+PrinterSession::~PrinterSession() {
+  data_.SetDeviceModelMgr(nullptr);
+  layout_.reset();
+  handler_.reset();
+  manager_.reset();
+  if (uni_ != nullptr) uni_->Release();
+  if (ps_ != nullptr) ps_->Release();
+  if (printer_ != nullptr) ClosePrinter(printer_);
+}
+
+// The core driver is the one whose data file the driver carries: a GPD file
+// for the Unidrv core, else a PPD file for the PostScript core.
+void PrinterSession::BindCore(const std::vector<std::u16string>& files) {
+  auto find = [&](std::u16string_view suffix) -> const std::u16string* {
+    for (const auto& file : files)
+      if (EndsWith(file, suffix)) return &file;
+    return nullptr;
+  };
+  IUnknown* core = nullptr;
+  HRESULT hr = E_FAIL;
+  if (const std::u16string* gpd = find(u".gpd")) {
+    hr = velwin::coredriver::CreateUniHelper(velwin::HostPath(*gpd), &uni_);
+    core = uni_;
+  } else if (const std::u16string* ppd = find(u".ppd")) {
+    hr = velwin::coredriver::CreatePSHelper(velwin::HostPath(*ppd), &ps_);
+    core = ps_;
+  } else {
+    throw Failure("the driver has no GPD or PPD file among its files");
+  }
+  if (FAILED(hr) || core == nullptr) throw Failure("the driver's GPD or PPD file cannot be read");
+  IVelCoreDevmode* defaults = nullptr;
+  if (FAILED(core->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&defaults))))
+    throw Failure("the core driver gives no default settings");
+  devmode_.assign(sizeof(DEVMODEW) + defaults->GetCoreExtraSize(), 0);
+  hr = defaults->WriteDefaultDevmode(reinterpret_cast<DEVMODEW*>(devmode_.data()), static_cast<DWORD>(devmode_.size()));
+  defaults->Release();
+  if (FAILED(hr)) throw Failure("the core driver gives no default settings");
+}
+
+}  // namespace velctl

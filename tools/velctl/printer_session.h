@@ -1,0 +1,50 @@
+#pragma once
+// One installed printer's model, loaded as the driver's user interface loads
+// it: the description through the description set, the core driver of the
+// driver's GPD or PPD file, the device-model manager, the constraint,
+// layout and resource handlers, and the data manager over them.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "constraint/handler/cst_handler.h"
+#include "description/layout/layout_handler.h"
+#include "description/resource/resource_handler.h"
+#include "model/datamgr/cdata_mgr.h"
+#include "model/manager/device_model_mgr.h"
+#include "velwin/coredriver.h"
+
+namespace velctl {
+
+// A failure the user can act on; the text is printed as it stands.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class PrinterSession {
+ public:
+  explicit PrinterSession(const std::string& printer);
+  ~PrinterSession();
+  PrinterSession(const PrinterSession&) = delete;
+  PrinterSession& operator=(const PrinterSession&) = delete;
+
+  Qvpf::CDataMgr& Data() { return data_; }
+  Qvpf::CDeviceModelMgr& Manager() { return *manager_; }
+  Qvpf::CCstHandler& Handler() { return *handler_; }
+
+ private:
+  void BindCore(const std::vector<std::u16string>& dependentFiles);
+
+  HANDLE printer_ = nullptr;
+  IPrintCoreHelperUni* uni_ = nullptr;
+  IPrintCoreHelperPS* ps_ = nullptr;
+  std::vector<BYTE> devmode_;
+  std::unique_ptr<Qvpf::CDeviceModelMgr> manager_;
+  std::unique_ptr<Qvpf::CCstHandler> handler_;
+  std::unique_ptr<Qvpf::CResourceHandler> resources_;
+  std::unique_ptr<Qvpf::CLayoutHandler> layout_;
+  Qvpf::CDataMgr data_;
+};
+
+}  // namespace velctl

@@ -1,0 +1,114 @@
+// Runs velctl on the sample model installed as a printer, as the main job
+// installs it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+struct ToolRun {
+  int exit_code;
+  std::string out;  // stdout and stderr together
+};
+
+class VelctlTool : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_special.inc", "corvus.cfg",
+                             "corvus.gpd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    ASSERT_EQ(Admin("data set Corvus PRNID sz 'VEL Corvus C40:7d1c2a64-0f3e-4c55-9a7e-2b8d1e6f4a90'"), 0);
+  }
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  ToolRun Tool(const std::string& args) {
+    const std::string command = Machine() + Bin() + "velctl " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, {}};
+    if (!pipe) return run;
+    std::array<char, 4096> chunk{};
+    size_t n = 0;
+    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(VelctlTool, ListsFeaturesWithTheirConstraints) {
+  const ToolRun run = Tool("features Corvus");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // The pre-configuration installs the duplex unit and locks it in.
+  EXPECT_TRUE(Has(run.out, "\nDuplexOption = True\n  False  [DIMOUT]\n  True *\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\nDuplex = None\n  None *\n  DuplexLongEdge\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\nWarningDisplaying = Show\n")) << run.out;
+}
+
+TEST_F(VelctlTool, ChangesAsAUserMakesThem) {
+  // A plain change, a change that takes another with it, and a refused one,
+  // each with the message a user sees.
+  const ToolRun run = Tool("set Corvus Duplex=DuplexLongEdge MediaType=Transparency Duplex=DuplexShortEdge");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "Duplex=DuplexLongEdge: applied\n  Duplex: None -> DuplexLongEdge\n"
+                           "MediaType=Transparency: applied\n  Duplex: DuplexLongEdge -> None\n"
+                           "  MediaType: Plain -> Transparency\n"
+                           "  message \"Settings Changed\" (answered yes):\n"
+                           "    The following settings were changed:\n        2-Sided Printing: Off\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "Duplex=DuplexShortEdge: refused\n  message \"Setting Not Allowed\" (answered yes):\n"
+                           "    2-Sided Printing cannot be set to Short Edge with the following settings:\n"
+                           "        Paper Type: Transparency\n"))
+      << run.out;
+}
+
+TEST_F(VelctlTool, QuestionsTakeTheGivenAnswer) {
+  const std::string punch = "Punch=2Holes: ";
+  const ToolRun no = Tool("set Corvus --answer no Finisher=BFinisher Punch=2Holes");
+  ASSERT_EQ(no.exit_code, 0) << no.out;
+  EXPECT_TRUE(Has(no.out, punch + "refused\n  message \"Change Settings\" (answered no):\n")) << no.out;
+  const ToolRun yes = Tool("set Corvus --answer yes Finisher=BFinisher Punch=2Holes");
+  EXPECT_TRUE(Has(yes.out, punch + "applied\n  OutputBin: Auto -> FinisherTray\n  Punch: None -> 2Holes\n"
+                                   "  message \"Change Settings\" (answered yes):\n"))
+      << yes.out;
+}
+
+TEST_F(VelctlTool, BadInputGivesClearErrors) {
+  struct {
+    std::string args;
+    int exit_code;
+    std::string text;
+  } cases[] = {
+      {"features Nobody", 1, "velctl: no printer Nobody\n"},
+      {"set Corvus Nothing=On", 1, "velctl: no feature Nothing\n"},
+      {"set Corvus Duplex=Sideways", 1, "velctl: Duplex has no option Sideways\n"},
+      {"set Corvus Duplex", 2, "velctl: a change is FEATURE=OPTION, not \"Duplex\"\n"},
+      {"set Corvus", 2, "velctl: set needs FEATURE=OPTION\n"},
+      {"set Corvus --answer maybe Duplex=None", 2, "velctl: --answer takes yes or no\n"},
+      {"frobnicate Corvus", 2, "velctl: unknown command frobnicate\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.out.substr(0, c.text.size()), c.text) << c.args;
+  }
+  EXPECT_EQ(Tool("help").exit_code, 0);
+}
+
+}  // namespace
