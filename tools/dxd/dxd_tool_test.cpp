@@ -1,37 +1,24 @@
 // Runs the dxd tool on small description files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int exit_code;
-  std::string out;  // stdout and stderr together
-};
+using velwin::testing::ToolRun;
 
 class DxdTool : public velwin::testing::SysRootTest {
  protected:
   // env: assignments put before the command.
   ToolRun Tool(const std::string& args, const std::string& env = "") {
-    const std::string command = env + (velwin::testing::BinDir() / "dxd").string() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> chunk{};
-    size_t n = 0;
-    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const std::string command = env + (velwin::testing::BinDir() / "dxd").string() + " " + args;
+    return velwin::testing::RunTool(command);
   }
   static std::string Data(const char* name) { return std::string(DXD_TESTDATA) + "/" + name; }
   std::string Temp(const char* name) { return (root() / name).string(); }

@@ -1,20 +1,15 @@
 // Runs the tool as an administrator would, against a fresh system root.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int exit_code;
-  std::string out;  // stdout and stderr together
-};
+using velwin::testing::ToolRun;
 
 class VelAdmin : public velwin::testing::SysRootTest {
  protected:
@@ -27,16 +22,8 @@ class VelAdmin : public velwin::testing::SysRootTest {
 
   ToolRun Tool(const std::string& args) {
     const std::string command = (velwin::testing::BinDir() / "veladmin").string() + " --root '" + root().string() +
-                                "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> chunk{};
-    size_t n = 0;
-    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+                                "' " + args;
+    return velwin::testing::RunTool(command);
   }
 
   std::string File(const char* name) { return (files_ / name).string(); }

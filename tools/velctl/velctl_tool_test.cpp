@@ -1,21 +1,16 @@
 // Runs velctl on the sample model installed as a printer, as the main job
 // installs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int exit_code;
-  std::string out;  // stdout and stderr together
-};
+using velwin::testing::ToolRun;
 
 class VelctlTool : public velwin::testing::SysRootTest {
  protected:
@@ -38,16 +33,8 @@ class VelctlTool : public velwin::testing::SysRootTest {
     return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
   }
   ToolRun Tool(const std::string& args) {
-    const std::string command = Machine() + Bin() + "velctl " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> chunk{};
-    size_t n = 0;
-    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.out.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const std::string command = Machine() + Bin() + "velctl " + args;
+    return velwin::testing::RunTool(command);
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
