@@ -131,8 +131,9 @@ std::u16string FormatTenthsValue(IResourceHandler* resources, std::u16string_vie
   if (tenth == 0) return Utf8ToWString(std::to_string(whole));
   std::u16string pattern;
   if (!resources || !resources->LoadString(libraries, 50128, &pattern)) return {};
+  // No separator known (no "DecimalComma" setting): the text's own stays.
   const size_t dot = pattern.find(u'.');
-  if (dot != std::u16string::npos) pattern.replace(dot, 1, separator);
+  if (dot != std::u16string::npos && !separator.empty()) pattern.replace(dot, 1, separator);
   const std::u16string a = Utf8ToWString(std::to_string(whole));
   const std::u16string b = Utf8ToWString(std::to_string(tenth));
   const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>(a.c_str()), reinterpret_cast<DWORD_PTR>(b.c_str())};
