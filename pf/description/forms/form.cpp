@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "description/dxd/lookup/device_description.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/globals/module_globals.h"
 #include "description/paper/paper_helpers.h"
@@ -65,8 +66,11 @@ BOOL CFormDBAccess::GetFormW(LPCWSTR name, BYTE* buffer, DWORD size, DWORD* need
 
 CAbstractForm::CAbstractForm(HANDLE printer, DWORD maxCount, std::u16string decimal, DWORD kind,
                              CDeviceDescription_PlugIn* description)
-    : printer_(printer), decimal_(std::move(decimal)), kind_(kind), maxCount_(maxCount),
-      description_(description) {}
+    : printer_(printer), decimal_(std::move(decimal)), kind_(kind), maxCount_(maxCount) {
+  if (!description) return;
+  textFolder_ = description->GetFolder();
+  GetResourceDllList(description, "String", &textLibraries_);
+}
 
 bool CAbstractForm::FindByName(const std::u16string& name, FormEntry* out) {
   for (const FormEntry& entry : records_) {
@@ -99,8 +103,10 @@ const std::vector<FormEntry>& CAbstractForm::GetRecords(bool) { return records_;
 
 std::u16string CAbstractForm::MakeLabel(const FormEntry& entry) const {
   std::u16string label;
-  FormatPaperDimensionsFor(&label, description_, entry.name, decimal_, static_cast<DWORD>(entry.width),
-                           static_cast<DWORD>(entry.length));
+  if (textLibraries_.empty()) return label;
+  CResourceHandler resources(textFolder_);
+  FormatPaperDimensionsWith(&label, &resources, textLibraries_, entry.name, decimal_,
+                            static_cast<DWORD>(entry.width), static_cast<DWORD>(entry.length));
   return label;
 }
 
@@ -110,10 +116,10 @@ CFormCommon::CFormCommon(HANDLE printer, DWORD maxCount, std::u16string decimal,
                          CDeviceDescription_PlugIn* description, std::unique_ptr<CFormDBAccess> access)
     : CAbstractForm(printer, maxCount, std::move(decimal), kFormCommon, description), access_(std::move(access)) {
   driverFormNames_.resize(kDriverFormNames);
-  if (!description_) return;
-  CResourceHandler resources(description_->GetFolder());
+  if (textLibraries_.empty()) return;
+  CResourceHandler resources(textFolder_);
   for (size_t i = 0; i < kDriverFormNames; ++i)
-    resources.GetString(description_, static_cast<UINT>(20110 + i), &driverFormNames_[i]);
+    resources.LoadString(textLibraries_, static_cast<UINT>(20110 + i), &driverFormNames_[i]);
 }
 
 bool CFormCommon::IsDriverFormName(std::u16string_view name) const {

@@ -69,7 +69,10 @@ class CAbstractForm {
   std::u16string decimal_;
   DWORD kind_;
   DWORD maxCount_;
-  CDeviceDescription_PlugIn* description_;  // not owned: the labels' texts
+  // Where the labels' texts are: the description's folder and string
+  // libraries, as they were when the set was made.
+  std::u16string textFolder_;
+  std::u16string textLibraries_;
 };
 
 class CFormCommon : public CAbstractForm {

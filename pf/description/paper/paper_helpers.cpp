@@ -148,15 +148,21 @@ bool FormatPaperDimensionsFor(std::u16string* out, CDeviceDescription_PlugIn* de
   std::u16string libraries;
   if (!GetResourceDllList(description, "String", &libraries)) return false;
   CResourceHandler resources(description->GetFolder());
+  return FormatPaperDimensionsWith(out, &resources, libraries, name, separator, width, length);
+}
+
+bool FormatPaperDimensionsWith(std::u16string* out, IResourceHandler* resources, std::u16string_view libraries,
+                               std::u16string_view name, std::u16string_view separator, DWORD width, DWORD length) {
+  if (!out || !resources) return false;
   DWORD measure = 1;
   const bool metric = LocaleNumber(LOCALE_IMEASURE, &measure) && measure == 0;
   std::u16string pattern;
-  if (!resources.LoadString(libraries, metric ? 50126 : 50127, &pattern)) return false;
+  if (!resources->LoadString(libraries, metric ? 50126 : 50127, &pattern)) return false;
   // Metric shows whole millimetres; inches are rounded half up to a tenth
   // (from thousandths of an inch).
   auto text = [&](DWORD microns) {
     const DWORD tenths = metric ? (microns / 1000) * 10 : ((microns / 100) * 1000 / 254 + 50) / 100;
-    return FormatTenthsValue(&resources, libraries, separator, tenths);
+    return FormatTenthsValue(resources, libraries, separator, tenths);
   };
   const std::u16string n(name), w = text(width), l = text(length);
   const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>(n.c_str()), reinterpret_cast<DWORD_PTR>(w.c_str()),

@@ -39,6 +39,9 @@ std::u16string FormatTenthsValue(IResourceHandler* resources, std::u16string_vie
 // system, from the texts of the printer's description.
 bool FormatPaperDimensions(std::u16string* out, HANDLE printer, std::u16string_view name,
                            std::u16string_view separator, DWORD width, DWORD length);
+// The same with the texts of the given string libraries.
+bool FormatPaperDimensionsWith(std::u16string* out, IResourceHandler* resources, std::u16string_view libraries,
+                               std::u16string_view name, std::u16string_view separator, DWORD width, DWORD length);
 // The same with the description given (the one the printer's model uses).
 bool FormatPaperDimensionsFor(std::u16string* out, CDeviceDescription_PlugIn* description,
                               std::u16string_view name, std::u16string_view separator, DWORD width, DWORD length);

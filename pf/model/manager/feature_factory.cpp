@@ -7,6 +7,7 @@
 
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/paper/feature_paper_size.h"
 
 namespace Qvpf {
 namespace {
@@ -97,12 +98,17 @@ bool CDeviceModelMgr::CollectCoreFeatures(const std::vector<std::string>& mapped
 }
 
 bool CDeviceModelMgr::CreatePlugInFeatures(const std::vector<DxdNodeRef>& nodes) {
-  // The special classes of the paper, form, font and job features take
-  // these keywords over as they are built; until then the plain plug-in
-  // feature answers them, with the paper flag of their family.
+  // The paper-size family has classes of its own; the special classes of
+  // the form, font and job features take their keywords over as they are
+  // built, until then the plain plug-in feature answers them, with the
+  // paper flag of their family.
   for (const DxdNodeRef& node : nodes) {
     const char* keyword = description_->GetNodeValue(&node);
     if (!keyword) continue;
+    if (auto paper = MakePaperFeature(this, &container_, keyword, node)) {
+      File(keyword, std::move(paper));
+      continue;
+    }
     File(keyword, std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0));
   }
   return true;
