@@ -47,7 +47,25 @@ class CFeature_PaperSize_Common : public CFeature_PlugIn {
  protected:
   HRESULT AnswerDefault(const std::string& option, DWORD* type, const BYTE** data, DWORD* size);
 
+  // The features that borrow the options of "PaperSize":
+  // "DisplayName" is asked of "PaperSize" as "DisplayNameBase", every other
+  // attribute under its own name.
+  HRESULT ForwardOptionAttribute(const char* option, const char* attribute, DWORD* type, const BYTE** data,
+                                 DWORD* size);
+  HRESULT AskPaperSize(const char* option, const char* attribute, DWORD* type, const BYTE** data, DWORD* size);
+  // The options of "PaperSize" under the option-list flags.
+  bool PaperOptions(DWORD flags, std::vector<std::string>* out);
+  // Of those, the options whose paper fits the custom-size limits.
+  bool FittingOptions(DWORD flags, std::vector<std::string>* out);
+  // Answers a list of texts this feature keeps, so that it stays valid
+  // while "PaperSize" rebuilds its own.
+  HRESULT AnswerList(const std::vector<std::string>& options, OptionList* list, DWORD* count);
+  // A text of the description's string library, loaded once into `label`.
+  const std::u16string& Label(std::u16string* label, UINT id);
+
   std::string default_;  // the last default answered
+  std::vector<std::string> texts_;
+  SIZEL answerSize_{};
 };
 
 class CFeature_PaperSize : public CFeature_PaperSize_Common {

@@ -14,8 +14,8 @@ using Values = std::vector<LONG>;
 class GeometryTest : public testing::PaperModelTest {
  protected:
   std::string MarginEntries() {
-    return testing::Temporary("MarginsEntry1_PaperSize", "NotDefined A4 Letter", "NotDefined") +
-           testing::Temporary("MarginsEntry2_PaperSize", "NotDefined A4 Letter", "NotDefined");
+    // The entries keep a paper as a number: its "*DdmMap:" value.
+    return testing::IntegerFeature("MarginsEntry1_PaperSize", 0) + testing::IntegerFeature("MarginsEntry2_PaperSize", 0);
   }
 };
 

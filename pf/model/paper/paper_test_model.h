@@ -81,6 +81,9 @@ class PaperModelTest : public PaperFixture {
     core_->Binary("PageSize", "A4", "ImageableArea", kAttrRect, {4233, 292806, 205669, 4233});
     core_->Binary("PageSize", "Letter", "PaperDimension", kAttrSize, {215900, 279400});
     core_->Binary("PageSize", "CustomPageSize", "HWMargins", kAttrRect, {4000, 1, 2, 5000});
+    // Order, minimum and maximum of the width, then of the height.
+    core_->Binary("PageSize", "CustomPageSize", "ParamCustomPageSize", kAttrBinary,
+                  {1, 100000, 300000, 2, 148000, 432000});
   }
   CFeature_PaperSize* Paper() { return static_cast<CFeature_PaperSize*>(mgr_->FindFeature("PaperSize")); }
   std::vector<std::string> Options(DWORD flags, const char* feature = "PaperSize") {
