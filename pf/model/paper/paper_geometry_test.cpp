@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/paper/paper_test_model.h"
+#include "velwin/coredriver.h"
 
 namespace Qvpf {
 namespace {
@@ -161,6 +162,97 @@ TEST_F(GeometryTest, WithoutTheCoreValuesTheCustomSizeIsRefused) {
   core_->Binary("PageSize", "CustomPageSize", "HWMargins", kAttrRect, {});
   EXPECT_EQ(Attribute("SpecifySize", "ImageableArea").hr, E_FAIL);
   EXPECT_EQ(Attribute("SpecifySize", "PaperDimension").hr, E_FAIL);
+}
+
+}  // namespace
+}  // namespace Qvpf
+
+namespace Qvpf {
+namespace {
+
+// The sample model over the stand-in cores of its GPD and PPD files.
+class SampleGeometryTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    CForm::ReleaseInstance();
+    testing::InstallPrinter(u"Sample", u"Sample driver", {});
+    printer_ = std::make_unique<testing::PrinterHandle>(u"Sample");
+    const std::string samples = VEL_SAMPLES;
+    ASSERT_EQ(velwin::coredriver::CreateUniHelper(samples + "/corvus/corvus.gpd", &uni_), S_OK);
+    ASSERT_EQ(velwin::coredriver::CreatePSHelper(samples + "/corvus/corvus.ppd", &ps_), S_OK);
+    desc_ = testing::DescribeSample();
+    dm_.dmSize = sizeof(DEVMODEW);
+  }
+  void TearDown() override {
+    CForm::ReleaseInstance();
+    mgr_.reset();
+    printer_.reset();
+    if (uni_) uni_->Release();
+    if (ps_) ps_->Release();
+  }
+  void BuildManager(bool gpd) {
+    CForm::ReleaseInstance();
+    mgr_ = std::make_unique<CDeviceModelMgr>();
+    mgr_->SetDescription(desc_.get());
+    mgr_->SetPublicDevmode(&dm_);
+    mgr_->SetPrinter(*printer_);
+    if (gpd) {
+      mgr_->SetUniHelper(uni_);
+    } else {
+      mgr_->SetPsHelper(ps_);
+    }
+    ASSERT_EQ(mgr_->Initialize(1), S_OK);
+  }
+  std::vector<LONG> Values(const char* option, const char* attribute) {
+    DWORD type = 0, size = 0;
+    const BYTE* data = nullptr;
+    if (mgr_->GetOptionAttributeRaw("PaperSize", option, attribute, &type, &data, &size) != S_OK || !data) return {};
+    std::vector<LONG> values(size / 4);
+    std::memcpy(values.data(), data, size / 4 * 4);
+    return values;
+  }
+
+  DEVMODEW dm_{};
+  IPrintCoreHelperUni* uni_ = nullptr;
+  IPrintCoreHelperPS* ps_ = nullptr;
+  std::unique_ptr<testing::PrinterHandle> printer_;
+  std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
+  std::unique_ptr<CDeviceModelMgr> mgr_;
+};
+
+TEST_F(SampleGeometryTest, TheSamplePapersUnderBothCores) {
+  const struct {
+    bool gpd;
+    const char* option;
+    const char* attribute;
+    std::vector<LONG> values;
+  } cases[] = {
+      // 1200 units: x * 254 / 12; origin 198 -> 4191.
+      {true, "A4", "PaperDimension", {209994, 296989}},
+      {true, "A4", "ImageableArea", {4191, 292798, 205803, 4191}},
+      {true, "Env10", "PaperDimension", {104775, 241300}},
+      {true, "Env10", "ImageableArea", {4191, 237109, 100584, 4191}},
+      {true, "Env10", "FormID", {20}},
+      // Points of the PPD in thousandths of a millimetre.
+      {false, "A4", "PaperDimension", {209903, 297039}},
+      {false, "A4", "ImageableArea", {4233, 292806, 205669, 4233}},
+      {false, "Env10", "PaperDimension", {104775, 241300}},
+      {false, "Env10", "ImageableArea", {4233, 237067, 100542, 4233}},
+      {false, "Env10", "FormID", {20}},
+      {false, "SpecifySize", "FormID", {0x7FFF}},
+  };
+  for (bool gpd : {true, false}) {
+    BuildManager(gpd);
+    std::vector<std::string> options;
+    ASSERT_EQ(mgr_->EnumOptions("PaperSize", &options, 0), S_OK);
+    EXPECT_EQ(options, (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive", "Env10",
+                                                 "SpecifySize"}))
+        << "gpd " << gpd;
+    for (const auto& c : cases) {
+      if (c.gpd != gpd) continue;
+      EXPECT_EQ(Values(c.option, c.attribute), c.values) << c.option << " " << c.attribute;
+    }
+  }
 }
 
 }  // namespace
