@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "description/text/string_convert.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "model/paper/paper_test_fixture.h"
 #include "velwin/registry.h"
 #include "velwin/sysroot.h"
@@ -204,6 +205,11 @@ TEST_F(FormsTest, ListsLookupsAndFlags) {
   EXPECT_TRUE(forms.GetFormFlags(u"Mine", kFormLocal, &flags));
   EXPECT_EQ(flags, 0u);
   EXPECT_FALSE(forms.GetFormFlags(u"MINE", kFormLocal, &flags));
+
+  CDataMgr data;
+  data.SetDeviceModelMgr(mgr_.get());
+  EXPECT_EQ(forms.GetMaxCommonForms(&data), 10u);
+  EXPECT_EQ(forms.GetMaxLocalForms(&data), 3u);
 }
 
 TEST_F(FormsTest, WhatMayBeChanged) {
