@@ -7,6 +7,7 @@
 
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/paper/feature_paper_size.h"
 #include "model/special/special_features.h"
 
 namespace Qvpf {
@@ -153,12 +154,13 @@ std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceMo
 }  // namespace
 
 bool CDeviceModelMgr::CreatePlugInFeatures(const std::vector<DxdNodeRef>& nodes) {
-  // The paper-size family keeps the plain class, with its paper flag, until
-  // its own classes take these keywords over.
+  // The paper-size family and the special features have classes of their
+  // own; every other feature is the plain plug-in feature.
   for (const DxdNodeRef& node : nodes) {
     const char* keyword = description_->GetNodeValue(&node);
     if (!keyword) continue;
-    std::unique_ptr<CFeature> feature = MakeSpecialFeature(this, &container_, keyword, node);
+    std::unique_ptr<CFeature> feature = MakePaperFeature(this, &container_, keyword, node);
+    if (!feature) feature = MakeSpecialFeature(this, &container_, keyword, node);
     if (!feature)
       feature = std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0);
     File(keyword, std::move(feature));

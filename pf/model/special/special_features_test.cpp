@@ -554,7 +554,7 @@ TEST_F(ZoomTest, DqzFitsAlwaysAndUnknownSizesGiveZero) {
   text += PickOne("ApplicationZoom", "Off", {"Off", "On"});
   text += PickOne("FitToNewPage", "Off", {"Off", "On"});
   text += "*Feature: SpecifyZoomValue\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: \"100\"\n}\n";
-  ASSERT_EQ(Build(text), S_OK);
+  ASSERT_EQ(Build(text, true, FormsPrinter()), S_OK);
   // With no printable origin the whole sheet counts: 148/210 across.
   EXPECT_EQ(Option("SpecifyZoomValue"), "70") << "DQZ fits even with fitting off";
   Set("PDLKind", "PCL");

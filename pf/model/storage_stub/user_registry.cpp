@@ -8,51 +8,6 @@
 
 namespace Qvpf {
 
-bool CCurrentUserRegAccess::SetString(const std::u16string& name, const std::u16string& value) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return false;
-  const LONG rc = RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                 static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS;
-}
-
-bool CCurrentUserRegAccess::GetString(const std::u16string& name, std::u16string* value) {
-  HKEY key = nullptr;
-  if (!value || RegOpenKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  DWORD type = 0, size = 0;
-  LONG rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
-  std::vector<BYTE> bytes(size + sizeof(char16_t));
-  if (rc == ERROR_SUCCESS && type == REG_SZ && size > 0)
-    rc = RegQueryValueExW(key, name.c_str(), nullptr, &type, bytes.data(), &size);
-  RegCloseKey(key);
-  if (rc != ERROR_SUCCESS || type != REG_SZ) return false;
-  // Up to the first zero or the end of the data.
-  const auto* text = reinterpret_cast<const char16_t*>(bytes.data());
-  const size_t units = size / sizeof(char16_t);
-  size_t length = 0;
-  while (length < units && text[length]) ++length;
-  value->assign(text, length);
-  return true;
-}
-
-bool CCurrentUserRegAccess::DeleteValue(const std::u16string& name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
-  const LONG rc = RegDeleteValueW(key, name.c_str());
-  RegCloseKey(key);
-  return rc == ERROR_SUCCESS;
-}
-
-bool CCurrentUserRegAccess::KeyExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
 bool GetPrinterUserKeyPath(HANDLE printer, std::u16string* path) {
   std::u16string id;
   if (!path || !GetOrCreatePrinterId(printer, &id)) return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "description/driver/driver_test_support.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/testing/model_test_util.h"
 
@@ -55,6 +56,7 @@ class FakeCoreManagerTest : public velwin::testing::SysRootTest {
   }
   void TearDown() override {
     mgr_.reset();
+    formsPrinter_.reset();
     delete NextCore();  // not taken when the build stopped early
     if (!handed_) delete core_;
     GetCoreModelFactory() = saved_;
@@ -96,6 +98,15 @@ class FakeCoreManagerTest : public velwin::testing::SysRootTest {
     return reinterpret_cast<const char*>(data);
   }
 
+  // An installed printer, made on first use: paper sizes are offered only
+  // for the forms its spooler has.
+  HANDLE FormsPrinter() {
+    if (!formsPrinter_) {
+      InstallPrinter(u"Forms", u"Forms driver", {});
+      formsPrinter_ = std::make_unique<PrinterHandle>(u"Forms");
+    }
+    return *formsPrinter_;
+  }
   static CDeviceModel*& NextCore() {
     static CDeviceModel* next = nullptr;
     return next;
@@ -107,6 +118,7 @@ class FakeCoreManagerTest : public velwin::testing::SysRootTest {
   DEVMODEW dm_{};
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
+  std::unique_ptr<PrinterHandle> formsPrinter_;
   CoreModelFactory saved_;
 };
 
