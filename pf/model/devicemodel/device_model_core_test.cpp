@@ -32,6 +32,7 @@ class CoreModelTest : public velwin::testing::SysRootTest {
   }
   void TearDown() override {
     mgr_.reset();
+    printer_.reset();
     if (uni_) uni_->Release();
     if (ps_) ps_->Release();
   }
@@ -49,6 +50,12 @@ class CoreModelTest : public velwin::testing::SysRootTest {
     mgr_->SetDescription(desc_.get());
     dm_.dmSize = sizeof(DEVMODEW);
     mgr_->SetPublicDevmode(&dm_);
+    // The paper sizes are those the printer's spooler has forms for.
+    if (!printer_) {
+      testing::InstallPrinter(u"Core", u"Core driver", {});
+      printer_ = std::make_unique<testing::PrinterHandle>(u"Core");
+    }
+    mgr_->SetPrinter(*printer_);
     if (gpd) {
       mgr_->SetUniHelper(uni_);
     } else {
@@ -57,6 +64,7 @@ class CoreModelTest : public velwin::testing::SysRootTest {
     ASSERT_EQ(mgr_->Initialize(1), S_OK);
   }
 
+  std::unique_ptr<testing::PrinterHandle> printer_;
   IPrintCoreHelperUni* uni_ = nullptr;
   IPrintCoreHelperPS* ps_ = nullptr;
   DEVMODEW dm_{};

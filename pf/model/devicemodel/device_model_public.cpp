@@ -41,9 +41,10 @@ constexpr DWORD kFormNameChars = 32;
 
 constexpr PublicField kFields[] = {
     {"DMFields", 72, 4, Kind::Dword, "0", nullptr, nullptr},
-    {"dmPaperSize", 78, 2, Kind::Short, "A4", nullptr, nullptr},
-    {"PaperLength", 80, 2, Kind::Short, "210", nullptr, nullptr},
-    {"PaperWidth", 82, 2, Kind::Short, "297", nullptr, nullptr},
+    // A4: paper number 9, 297 by 210 mm in tenths of a millimetre.
+    {"dmPaperSize", 78, 2, Kind::Short, "9", nullptr, nullptr},
+    {"PaperLength", 80, 2, Kind::Short, "2970", nullptr, nullptr},
+    {"PaperWidth", 82, 2, Kind::Short, "2100", nullptr, nullptr},
     {"dmFormName", 102, 2 * kFormNameChars, Kind::Text, "A4", nullptr, nullptr},
     {"InputBin", 88, 2, Kind::Short, "Auto", nullptr, nullptr},
     {"AppZoomValue", 84, 2, Kind::Short, "100", nullptr, nullptr},

@@ -96,6 +96,10 @@ class ManagerTest : public velwin::testing::SysRootTest {
 };
 
 TEST_F(ManagerTest, FeatureListOfTheSampleUnderAGpdCore) {
+  // The paper sizes are those the printer's spooler has forms for.
+  testing::InstallPrinter(u"Sample", u"Sample driver", {});
+  testing::PrinterHandle printer(u"Sample");
+  printer_ = printer;
   ASSERT_EQ(Build(testing::DescribeSample()), S_OK);
   std::vector<std::string> features;
   ASSERT_EQ(mgr_->EnumFeatures(&features), S_OK);
@@ -344,6 +348,9 @@ TEST_F(ManagerTest, MacroFiltersAndMacroTexts) {
 }
 
 TEST_F(ManagerTest, SamplePaperListFollowsTheBinMacro) {
+  testing::InstallPrinter(u"Sample", u"Sample driver", {});
+  testing::PrinterHandle printer(u"Sample");
+  printer_ = printer;
   ASSERT_EQ(Build(testing::DescribeSample()), S_OK);
   // InputBin is Auto: the bypass list.
   EXPECT_EQ(Options("PaperSize").size(), 8u);
@@ -355,8 +362,10 @@ TEST_F(ManagerTest, SamplePaperListFollowsTheBinMacro) {
   core_->Get("InputBin").current = "UPPER";
   ASSERT_EQ(Build(testing::DescribeSample()), S_OK);
   EXPECT_EQ(Option("InputBin"), "Tray1");
+  // The macro filters the fixed sizes; the custom size is offered all the
+  // same (the paper constraint refuses it on a tray).
   EXPECT_EQ(Options("PaperSize"),
-            (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive"}));
+            (std::vector<std::string>{"A4", "A5", "B5", "Letter", "Legal", "Executive", "SpecifySize"}));
 }
 
 TEST_F(ManagerTest, SnapshotAndRestore) {
