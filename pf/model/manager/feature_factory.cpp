@@ -7,11 +7,8 @@
 
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
-<<<<<<< HEAD
-#include "model/special/special_features.h"
-=======
 #include "model/paper/feature_paper_size.h"
->>>>>>> 4d8adb6
+#include "model/special/special_features.h"
 
 namespace Qvpf {
 namespace {
@@ -157,30 +154,17 @@ std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceMo
 }  // namespace
 
 bool CDeviceModelMgr::CreatePlugInFeatures(const std::vector<DxdNodeRef>& nodes) {
-<<<<<<< HEAD
-  // The paper-size family keeps the plain class, with its paper flag, until
-  // its own classes take these keywords over.
+  // The paper-size family and the special features have classes of their
+  // own; every other feature is the plain plug-in feature, with the paper
+  // flag of its family.
   for (const DxdNodeRef& node : nodes) {
     const char* keyword = description_->GetNodeValue(&node);
     if (!keyword) continue;
-    std::unique_ptr<CFeature> feature = MakeSpecialFeature(this, &container_, keyword, node);
+    std::unique_ptr<CFeature> feature = MakePaperFeature(this, &container_, keyword, node);
+    if (!feature) feature = MakeSpecialFeature(this, &container_, keyword, node);
     if (!feature)
       feature = std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0);
     File(keyword, std::move(feature));
-=======
-  // The paper-size family has classes of its own; the special classes of
-  // the form, font and job features take their keywords over as they are
-  // built, until then the plain plug-in feature answers them, with the
-  // paper flag of their family.
-  for (const DxdNodeRef& node : nodes) {
-    const char* keyword = description_->GetNodeValue(&node);
-    if (!keyword) continue;
-    if (auto paper = MakePaperFeature(this, &container_, keyword, node)) {
-      File(keyword, std::move(paper));
-      continue;
-    }
-    File(keyword, std::make_unique<CFeature_PlugIn>(this, &container_, keyword, node, IsPaperFeature(keyword) ? 1 : 0));
->>>>>>> 4d8adb6
   }
   return true;
 }

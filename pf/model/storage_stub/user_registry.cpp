@@ -46,13 +46,6 @@ bool CCurrentUserRegAccess::DeleteValue(const std::u16string& name) {
   return rc == ERROR_SUCCESS;
 }
 
-bool CCurrentUserRegAccess::KeyExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
 bool GetPrinterUserKeyPath(HANDLE printer, std::u16string* path) {
   std::u16string id;
   if (!path || !GetOrCreatePrinterId(printer, &id)) return false;
