@@ -23,14 +23,14 @@ BYTE CodeOf(const Code (&codes)[N], const std::string& option, BYTE other) {
 }
 
 constexpr Code kFinishers[] = {
-    {"None", 0},      {"Light", 1},            {"BFinisher", 2},     {"CFinisher", 3},  {"DFinisher", 4},
-    {"CFinisherBooklet", 5}, {"DFinisherFold", 6}, {"SBFinisher", 7}, {"AFinisher", 10},
+    {"None", 0},          {"Light", 1},      {"BFinisher", 2},
+    {"CFinisher", 3},     {"DFinisher", 4},  {"CFinisherBooklet", 5},
+    {"DFinisherFold", 6}, {"SBFinisher", 7}, {"AFinisher", 10},
 };
 constexpr Code kOutputMethods[] = {
-    {"None", 0},      {"LargeStack", 1}, {"FaceUp", 2},    {"MailBin1", 3},  {"MailBin2", 4},
-    {"MailBin3", 5},  {"MailBin4", 6},   {"MailBin5", 7},  {"MailBin6", 8},  {"MailBin7", 9},
-    {"MailBin8", 10}, {"MailBin9", 11},  {"MailBin10", 12}, {"FaceDown", 13}, {"Top", 14},
-    {"HCStack", 18},
+    {"None", 0},       {"LargeStack", 1}, {"FaceUp", 2},   {"MailBin1", 3}, {"MailBin2", 4},  {"MailBin3", 5},
+    {"MailBin4", 6},   {"MailBin5", 7},   {"MailBin6", 8}, {"MailBin7", 9}, {"MailBin8", 10}, {"MailBin9", 11},
+    {"MailBin10", 12}, {"FaceDown", 13},  {"Top", 14},     {"HCStack", 18},
 };
 
 enum : BYTE { kNoFinisher = 0, kLight = 1, kB = 2, kC = 3, kD = 4, kCBooklet = 5, kDFold = 6, kSB = 7, kA = 10 };
@@ -185,7 +185,8 @@ std::string CCstHandler_OutputBin::ChooseAFinisherBin() {
   std::string paperFeature, value;
   const std::string pdl = Read("PDLKind");
   if (pdl == "PCL" || pdl == "RQTM") {
-    if (manager_->GetOption("FitToNewPage", &value) == S_OK) paperFeature = value == "On" ? "OutputPaperSize" : "PaperSize";
+    if (manager_->GetOption("FitToNewPage", &value) == S_OK)
+      paperFeature = value == "On" ? "OutputPaperSize" : "PaperSize";
   } else if (pdl == "DQZ") {
     if (manager_->GetOption("OutputPaperSize", &value) == S_OK)
       paperFeature = value == "SameAsPaperSize" ? "PaperSize" : "OutputPaperSize";
@@ -197,8 +198,7 @@ std::string CCstHandler_OutputBin::ChooseAFinisherBin() {
   return std::find(sizes.begin(), sizes.end(), paper) != sizes.end() ? "FinisherTray" : "SideTray";
 }
 
-bool CCstHandler_OutputBin::ChangeOption(int, int, const std::string&, const std::string&,
-                                         CFinalSolutionsInfo* final) {
+bool CCstHandler_OutputBin::ChangeOption(int, int, const std::string&, const std::string&, CFinalSolutionsInfo* final) {
   const FinishingState state = ReadFinishingState();
   const std::string current = Read("OutputBin");
   const std::string bin = ChooseOutputBin(state);

@@ -16,25 +16,26 @@ class IDeviceModelMgr;
 
 // The finishing settings as numbers, from the committed options.
 struct FinishingState {
-  BYTE finisher = 0;         // 0 none, 1 light, 2-7 the B/C/D finishers, 10 the A finisher, 15 unknown
-  BYTE stacker = 0;          // high-capacity stacker installed
-  BYTE outputMethod = 0;     // 0 none, 1 large stack, 2 face up, 3-12 mail bins 1-10, 13 face down, 14 top, 18 stacker
+  BYTE finisher = 0;      // 0 none, 1 light, 2-7 the B/C/D finishers, 10 the A finisher, 15 unknown
+  BYTE stacker = 0;       // high-capacity stacker installed
+  BYTE outputMethod = 0;  // 0 none, 1 large stack, 2 face up, 3-12 mail bins 1-10, 13 face down, 14 top, 18 stacker
   DWORD offsetCatchTray = 0;
   BYTE offsetStacking = 0;
-  BYTE stapleCode = 0;       // staple code of the sheet; 11 fold and staple
-  BYTE pageLayout = 0;       // 0 none, 1 poster, 2 booklet and the like
-  DWORD foldAndStaple = 0;   // booklet finished by folding and stapling
+  BYTE stapleCode = 0;      // staple code of the sheet; 11 fold and staple
+  BYTE pageLayout = 0;      // 0 none, 1 poster, 2 booklet and the like
+  DWORD foldAndStaple = 0;  // booklet finished by folding and stapling
   BYTE punchCode = 0;
   BYTE foldCode = 0;
   DWORD innerOutputTray = 0;
-  DWORD interposer = 0;      // a cover or separator comes from the interposer
+  DWORD interposer = 0;  // a cover or separator comes from the interposer
   DWORD coilPunch = 0;
   DWORD perfectBinding = 0;
 };
 
 class CCstHandler_OutputBin : public CCstHandler_Override {
  public:
-  CCstHandler_OutputBin(ICstHandler* inner, IDeviceModelMgr* manager) : CCstHandler_Override(inner), manager_(manager) {}
+  CCstHandler_OutputBin(ICstHandler* inner, IDeviceModelMgr* manager)
+      : CCstHandler_Override(inner), manager_(manager) {}
 
   // Sets "OutputBin" in the final solutions when the bin the finishing
   // needs differs from the current one; feature and option are not used.

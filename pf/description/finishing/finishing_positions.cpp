@@ -31,8 +31,8 @@ BYTE ByOption(const PositionRow (&rows)[N], const std::string& option, bool land
 }
 
 constexpr PositionRow kOneStaple[] = {
-    {"P_TL_L_TL", kStapleTopLeft, kStapleTopLeft},         {"P_TL_L_TR", kStapleTopLeft, kStapleTopRight},
-    {"P_BL_L_TL", kStapleBottomLeft, kStapleTopLeft},      {"P_TR_L_BR", kStapleTopRight, kStapleBottomRight},
+    {"P_TL_L_TL", kStapleTopLeft, kStapleTopLeft},    {"P_TL_L_TR", kStapleTopLeft, kStapleTopRight},
+    {"P_BL_L_TL", kStapleBottomLeft, kStapleTopLeft}, {"P_TR_L_BR", kStapleTopRight, kStapleBottomRight},
     {"", kStapleBottomRight, kStapleBottomLeft},
 };
 constexpr PositionRow kTwoStaples[] = {
@@ -63,10 +63,20 @@ struct PaperPair {
   std::string_view output;
 };
 constexpr PaperPair kA3DevicePairs[] = {
-    {"A3", "A3"},           {"A3", "A4"},          {"A4", "A3"},         {"A4", "A4"},
-    {"A5", "A4"},           {"A5", "A3"},          {"B4", "B4"},         {"B5", "B4"},
-    {"Tabloid", "Tabloid"}, {"Tabloid", "Letter"}, {"Letter", "Tabloid"}, {"Letter", "Letter"},
-    {"Statement", "Letter"}, {"Statement", "Tabloid"},
+    {"A3", "A3"},
+    {"A3", "A4"},
+    {"A4", "A3"},
+    {"A4", "A4"},
+    {"A5", "A4"},
+    {"A5", "A3"},
+    {"B4", "B4"},
+    {"B5", "B4"},
+    {"Tabloid", "Tabloid"},
+    {"Tabloid", "Letter"},
+    {"Letter", "Tabloid"},
+    {"Letter", "Letter"},
+    {"Statement", "Letter"},
+    {"Statement", "Tabloid"},
 };
 constexpr PaperPair kSmallDevicePairs[] = {
     {"A4", "A4"},
@@ -172,8 +182,7 @@ bool AdjustSignaturePaperSize(IDeviceModelMgr* manager, const std::string& paper
     result = a3 ? "A3" : "A4";
   }
 
-  if ((result == "Tabloid" || result == "Letter") &&
-      CapabilityIsFalse(manager, "*CapSupport_PSSignatureSizeTabloid:"))
+  if ((result == "Tabloid" || result == "Letter") && CapabilityIsFalse(manager, "*CapSupport_PSSignatureSizeTabloid:"))
     result = "A4";
   if (result == "Statement" && CapabilityIsFalse(manager, "*CapSupport_PSSignatureSizeLetter:")) result = "A4";
   if (out) *out = result;

@@ -19,9 +19,9 @@ using Settings = std::map<std::string, std::string>;
 // A portrait page, one page a sheet, no finishing; "-" removes a feature.
 void Fill(testing::TableModelMgr* model, const Settings& changes) {
   auto& m = *model;
-  m.options = {{"Orientation", "Portrait"},   {"MultipleUp", "None"},      {"EnableMixSizePrint", "False"},
-               {"StapleInMenu", "Off"},       {"PunchHoleInMenu", "None"}, {"FoldingType", "Off"},
-               {"1Staple", "P_TL_L_TL"},      {"2Staple", "P_L_L_T"},      {"ZFoldHalfSheet", "Off"}};
+  m.options = {{"Orientation", "Portrait"}, {"MultipleUp", "None"},      {"EnableMixSizePrint", "False"},
+               {"StapleInMenu", "Off"},     {"PunchHoleInMenu", "None"}, {"FoldingType", "Off"},
+               {"1Staple", "P_TL_L_TL"},    {"2Staple", "P_L_L_T"},      {"ZFoldHalfSheet", "Off"}};
   for (const auto& [feature, option] : changes) {
     if (option == "-")
       m.options.erase(feature);
@@ -42,8 +42,8 @@ TEST(FinishingPositions, SheetOrientationTurnsWithSideBySideLayouts) {
     const char* nup;
     const char* sheet;
   } cases[] = {
-      {"Portrait", "None", "Portrait"},   {"Portrait", "4Up", "Portrait"},    {"Landscape", "9Up", "Landscape"},
-      {"Landscape", "16Up", "Landscape"}, {"Portrait", "2Up", "Landscape"},   {"Portrait", "6Up", "Landscape"},
+      {"Portrait", "None", "Portrait"},   {"Portrait", "4Up", "Portrait"},   {"Landscape", "9Up", "Landscape"},
+      {"Landscape", "16Up", "Landscape"}, {"Portrait", "2Up", "Landscape"},  {"Portrait", "6Up", "Landscape"},
       {"Landscape", "8Up", "Portrait"},   {"Landscape", "32Up", "Portrait"}, {"Portrait", "-", "Landscape"},
       {"-", "2Up", "Portrait"},
   };
