@@ -24,7 +24,7 @@ namespace {
 using testing::PickOne;
 
 const std::filesystem::path kCorvus = std::filesystem::path(VEL_SAMPLES) / "corvus";
-const std::vector<std::u16string> kSampleFiles = {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc"};
+const std::vector<std::u16string> kSampleFiles = {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"};
 
 // The sample model under the stand-in Unidrv or PostScript core, on an
 // installed printer whose pre-configuration file the test may give.
