@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "constraint/handler/cst_handler.h"
 #include "description/driver/driver_files.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
@@ -22,7 +23,9 @@ bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0;
 CDeviceModelMgr::CDeviceModelMgr() = default;
 
 CDeviceModelMgr::~CDeviceModelMgr() {
-  // Features answer through the models: they go first.
+  // The handler's view reads the features, and features answer through the
+  // models: they go first.
+  cst_.reset();
   features_.clear();
   tmb_.reset();
   dme_.reset();

@@ -18,6 +18,8 @@ namespace Qvpf {
 
 class CFeature;
 class CDeviceModel_PlugIn;
+class CCstHandler;
+class CFinalSolutionsInfo;
 
 using OptionSnapshot = std::map<std::string, std::string>;
 
@@ -189,6 +191,10 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   CTmbInfo* GetTmbInfo() override { return tmb_.get(); }
   BYTE IsDriverCustomized() const override { return customized_; }
 
+  // Brings the settings into line with the device before a job: output bin,
+  // perfect-binding sizes and the rules of "Printing:START" (whose changes
+  // the caller finds in the solutions).
+  virtual bool PrepareForPrinting(CFinalSolutionsInfo* solutions);
   virtual HRESULT Rebind(BYTE mode);
   // Made by the first successful build; owned by the manager.
   virtual DmeTableHolder* GetDevmodeEmulation() const { return dme_.get(); }
@@ -209,6 +215,14 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   virtual void Reserved10() {}
   virtual int Reserved11() { return 0; }
   virtual bool Reserved12() { return false; }
+  // Loads the stored settings, prepares them for printing and applies the
+  // changes that brings.
+  virtual bool ValidateForPrinting();
+  // Refreshes the constraint states of every feature (the manager's own
+  // handler, made on first need).
+  virtual bool CheckAllConstraints();
+  // False for a feature the rules dim or hide.
+  virtual bool IsFeatureShown(const std::string& feature);
   virtual void SetRememberedField(WORD value, DWORD flag) {
     rememberedValue_ = value;
     rememberedFlag_ = flag;
@@ -218,6 +232,8 @@ class CDeviceModelMgr : public IDeviceModelMgr {
     if (flag) *flag = rememberedFlag_;
   }
   virtual int Reserved13() { return 0; }
+  // Sets every solution in order; always true.
+  virtual bool ApplySolutions(const CFinalSolutionsInfo& solutions);
   virtual void SetStorageIndex(int index) { storageIndex_ = index; }
   virtual bool ResolveMacro(std::string* value);
   virtual void AddPublicFeatures();
@@ -265,6 +281,9 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   bool customizedChecked_ = false;
   std::unique_ptr<CTmbInfo> tmb_;
   std::unique_ptr<DmeTableHolder> dme_;
+  // The manager's own constraint handler, made on first need.
+  std::unique_ptr<CCstHandler> cst_;
+  bool EnsureCstHandler();
 };
 
 }  // namespace Qvpf
