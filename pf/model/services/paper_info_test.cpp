@@ -17,23 +17,39 @@ namespace {
 
 using testing::PickOne;
 
-// Papers in micrometres; the plug-in's printable origin is 198/1200 inch
-// (4191 um) on every side, the custom origin 236 and 118 (4995 and 2497 um).
+// The papers as the Unidrv description gives them, in 1/1200 inch (x 254 /
+// 12 gives micrometres, truncated), each with its spooler form number:
+//   A4 (9), 9921 x 14031: 209994 x 296989, printable everywhere;
+//   A5 (11), 6992 x 9921: 147997 x 209994, printable everywhere;
+//   B5 (13), 8598 x 12141: 181991 x 256984; origin (198, 198): 4191 each;
+//     printable 8100 x 11703: 171450 x 247713, so its area is left 4191,
+//     right 4191 + 171450 = 175641, edges 4191 and 4191 + 247713 = 251904:
+//     margins 4191 left, 181991 - 175641 = 6350 right, 4191 on one end and
+//     256984 - 251904 = 5080 on the other;
+//   Legal (5), 10200 x 16800: 215900 x 355600; origin (567, 198): 12001 and
+//     4191;
+//   Tabloid, no form number: not offered, so it has no geometry.
+// The custom size's origin is 236 and 118 (4995 and 2497 um); the user's
+// margins (tenths of a millimetre) are 5, 7, 6 and 8 mm.
 class PaperInfoTest : public testing::FakeCoreManagerTest {
  protected:
   void SetUp() override {
     FakeCoreManagerTest::SetUp();
-    core_->Add("PaperSize", {"A4", "A5", "B5", "LEGAL", "CUSTOMSIZE"});
-    core_->AddPaper("A4", {210000, 297000, 0, 297000, 210000, 0});
-    core_->AddPaper("A5", {148000, 210000, 0, 210000, 148000, 0});
-    core_->AddPaper("B5", {182000, 257000, 4200, 252800, 177800, 4200});
-    core_->AddPaper("LEGAL", {215900, 355600, 12000, 351400, 211700, 4200});
-    core_->AddPaper("CUSTOMSIZE", {100000, 150000, 0, 150000, 100000, 0});
-    std::string text =
-        "*Feature: PaperSize\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: PaperSize\n*DefaultOption: A4\n";
-    for (const char* o : {"A4", "A5", "B5"})
-      text += std::string("*Option: ") + o + "\n{\n*GPDKeywordMap: " + o + "\n*PrintableOrigin: PAIR(198, 198)\n}\n";
-    text += "*Option: Legal\n{\n*GPDKeywordMap: LEGAL\n*PrintableOrigin: PAIR(198, 198)\n}\n";
+    core_->Add("PaperSize", {"A4", "A5", "B5", "LEGAL", "TABLOID", "CUSTOMSIZE"});
+    std::string text = "*MasterUnits: PAIR(1200, 1200)\n";
+    text += "*Feature: PaperSize\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: PaperSize\n*DefaultOption: A4\n";
+    auto paper = [&](const char* option, const char* core, const char* form, const char* dimensions,
+                     const char* origin, const char* area) {
+      text += std::string("*Option: ") + option + "\n{\n*GPDKeywordMap: " + core + "\n";
+      if (form) text += std::string("*dmPaperSize: ") + form + "\n";
+      text += std::string("*PageDimensions: PAIR") + dimensions + "\n*PrintableOrigin: PAIR" + origin +
+              "\n*PrintableArea: PAIR" + area + "\n}\n";
+    };
+    paper("A4", "A4", "9", "(9921, 14031)", "(0, 0)", "(9921, 14031)");
+    paper("A5", "A5", "11", "(6992, 9921)", "(0, 0)", "(6992, 9921)");
+    paper("B5", "B5", "13", "(8598, 12141)", "(198, 198)", "(8100, 11703)");
+    paper("Legal", "LEGAL", "5", "(10200, 16800)", "(567, 198)", "(9066, 16404)");
+    paper("Tabloid", "TABLOID", nullptr, "(13200, 20400)", "(198, 198)", "(12804, 20004)");
     text +=
         "*Option: SpecifySize\n{\n*GPDKeywordMap: CUSTOMSIZE\n*CustPrintableOriginX: 236\n"
         "*CustPrintableOriginY: 118\n}\n}\n";
@@ -42,12 +58,18 @@ class PaperInfoTest : public testing::FakeCoreManagerTest {
     text += PickOne("MarginShiftAutoFit", "Off", {"Off", "On"});
     text += PickOne("MarginShiftPosition", "NoShift",
                     {"NoShift", "Portrait_Left", "Portrait_Right", "Portrait_Top", "Portrait_Bottom"});
-    text += "*Feature: MarginShiftSide1\n{\n*OEMDataType: TEMPORARY\n*InputType: Integer\n*DefaultOption: \"0\"\n}\n";
+    text += Integer("MarginShiftSide1", 0);
     text += PickOne("PageLayout", "None", {"None", "Poster"});
     text += PickOne("PosterMode", "2x2", {"2x2", "1x2", "3x1", "2x", "22"});
     text += PickOne("ImageableAreaSetting", "Off", {"Off", "On"});
     text += PickOne("SpecifyMargins", "Off", {"Off", "On"});
-    ASSERT_EQ(Build(text), S_OK);
+    text += Integer("Margins_Left", 50) + Integer("Margins_Right", 70) + Integer("Margins_Top", 60) +
+            Integer("Margins_Bottom", 80);
+    ASSERT_EQ(Build(text, true, FormsPrinter()), S_OK);
+  }
+  static std::string Integer(const char* name, int value) {
+    return std::string("*Feature: ") + name + "\n{\n*OEMDataType: TEMPORARY\n*InputType: Integer\n*DefaultOption: \"" +
+           std::to_string(value) + "\"\n}\n";
   }
   SIZE Document(const char* paper) {
     SIZE size{-1, -1};
@@ -65,26 +87,30 @@ TEST_F(PaperInfoTest, GeometryOfAKeyword) {
   auto b5 = CPaperInfo::Create(mgr_.get(), "B5");
   ASSERT_NE(b5, nullptr);
   EXPECT_EQ(b5->paper, "B5");
-  EXPECT_EQ(b5->paperWidth, 182000);
-  EXPECT_EQ(b5->paperHeight, 257000);
-  EXPECT_EQ(b5->imageableWidth, 173600);
-  EXPECT_EQ(b5->imageableHeight, 248600);
-  EXPECT_EQ(b5->leftMargin, 4200);
-  EXPECT_EQ(b5->bottomMargin, 4200);
-  EXPECT_EQ(b5->rightMargin, 4200);
-  EXPECT_EQ(b5->topMargin, 4200);
+  EXPECT_EQ(b5->paperWidth, 181991);
+  EXPECT_EQ(b5->paperHeight, 256984);
+  EXPECT_EQ(b5->imageableWidth, 171450);
+  EXPECT_EQ(b5->imageableHeight, 247713);
+  EXPECT_EQ(b5->leftMargin, 4191);
+  EXPECT_EQ(b5->rightMargin, 6350);
+  // The area's lower value (the printable origin's end) is the bottom.
+  EXPECT_EQ(b5->bottomMargin, 4191);
+  EXPECT_EQ(b5->topMargin, 5080);
   auto legal = CPaperInfo::Create(mgr_.get(), "Legal");
   ASSERT_NE(legal, nullptr);
-  EXPECT_EQ(legal->leftMargin, 12000);
+  EXPECT_EQ(legal->paperWidth, 215900);
+  EXPECT_EQ(legal->leftMargin, 12001);
 
   // "SameAsPaperSize" is the current document paper.
   Set("PaperSize", "A5");
   auto same = CPaperInfo::Create(mgr_.get(), "SameAsPaperSize");
   ASSERT_NE(same, nullptr);
   EXPECT_EQ(same->paper, "A5");
-  EXPECT_EQ(same->paperWidth, 148000);
-  // No values, no object.
+  EXPECT_EQ(same->paperWidth, 147997);
+  // A paper the spooler has no form for is not offered: no values, no
+  // object; nor for a keyword the description does not know.
   EXPECT_EQ(CPaperInfo::Create(mgr_.get(), "Tabloid"), nullptr);
+  EXPECT_EQ(CPaperInfo::Create(mgr_.get(), "Ledger"), nullptr);
   EXPECT_EQ(CPaperInfo::Create(nullptr, "A4"), nullptr);
 }
 
@@ -98,14 +124,16 @@ TEST_F(PaperInfoTest, BasicPrintableAreaByLanguage) {
     SIZE expected;
   };
   const Case cases[] = {
-      // The printable origin on both sides.
-      {"RQTM", "Standard", "B5", {182000 - 2 * 4191, 257000 - 2 * 4191}},
+      // The printable origin on both sides, not the printable area.
+      {"RQTM", "Standard", "B5", {181991 - 2 * 4191, 256984 - 2 * 4191}},
       // Custom sizes use the custom origin whatever the keyword.
-      {"RQTM", "Standard", "SpecifySize", {182000 - 2 * 4995, 257000 - 2 * 2497}},
-      {"RQTM", "Standard", "QVC_Letterhead", {182000 - 2 * 4995, 257000 - 2 * 2497}},
-      {"DQZ", "None", "B5", {182000, 257000}},
-      // PostScript: the imageable area alone.
-      {"PS", "None", "B5", {173600, 248600}},
+      {"RQTM", "Standard", "SpecifySize", {181991 - 2 * 4995, 256984 - 2 * 2497}},
+      {"RQTM", "Standard", "QVC_Letterhead", {181991 - 2 * 4995, 256984 - 2 * 2497}},
+      {"DQZ", "None", "B5", {181991, 256984}},
+      // PostScript: the imageable area alone, not the origin.
+      {"PS", "Standard", "B5", {171450, 247713}},
+      // ...which under this core is the whole sheet when borderless.
+      {"PS", "None", "B5", {181991, 256984}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pdl) + " " + c.margins + " " + c.paper);
@@ -120,14 +148,16 @@ TEST_F(PaperInfoTest, BasicPrintableAreaByLanguage) {
 }
 
 TEST_F(PaperInfoTest, DocumentAreaWithMarginsOfTheImageableArea) {
-  EXPECT_EQ(Document("B5"), (SIZE{182000 - 8382, 257000 - 8382}));
-  // All four settings together take the margins of the imageable area.
+  const SIZE basic{181991 - 2 * 4191, 256984 - 2 * 4191};
+  EXPECT_EQ(Document("B5"), basic);
+  // All four settings together take the margins of the imageable area,
+  // which the user's margins of 5 and 7 mm across, 6 and 8 mm down make.
   Set("ImageableAreaSetting", "On");
   Set("SpecifyMargins", "On");
   Set("PDLKind", "DQZ");
-  EXPECT_EQ(Document("B5"), (SIZE{173600, 248600}));
+  EXPECT_EQ(Document("B5"), (SIZE{181991 - 5000 - 7000, 256984 - 6000 - 8000}));
   Set("SpecifyMargins", "Off");
-  EXPECT_EQ(Document("B5"), (SIZE{182000 - 8382, 257000 - 8382}));
+  EXPECT_EQ(Document("B5"), basic);
   SIZE size{};
   EXPECT_FALSE(CPaperInfo::GetDocumentAreaSize(mgr_.get(), "Tabloid", &size));
 }
@@ -143,15 +173,17 @@ TEST_F(PaperInfoTest, OutputAreaWithMarginShift) {
     SIZE expected;
   };
   const Case cases[] = {
-      // A left margin of 4.2 mm is less than the shift.
-      {"RQTM", "Portrait_Left", "B5", {182000 - 4200 - 10000, 257000 - 8382}},
-      // 12 mm is not.
-      {"RQTM", "Portrait_Left", "Legal", {215900 - 8382, 355600 - 8382}},
-      {"RQTM", "Portrait_Right", "B5", {182000 - 4200 - 10000, 257000 - 8382}},
-      {"RQTM", "Portrait_Top", "B5", {182000 - 8382, 257000 - 4200 - 10000}},
-      {"RQTM", "Portrait_Bottom", "B5", {182000 - 8382, 257000 - 4200 - 10000}},
-      {"RQTM", "NoShift", "B5", {182000 - 8382, 257000 - 8382}},
-      {"PS", "Portrait_Left", "B5", {173600, 248600}},
+      // A left margin of 4.191 mm is less than the shift: the paper less
+      // the opposite (right) margin and the shift.
+      {"RQTM", "Portrait_Left", "B5", {181991 - 6350 - 10000, 256984 - 2 * 4191}},
+      // 12.001 mm is not: the basic area.
+      {"RQTM", "Portrait_Left", "Legal", {215900 - 2 * 12001, 355600 - 2 * 4191}},
+      {"RQTM", "Portrait_Right", "B5", {181991 - 4191 - 10000, 256984 - 2 * 4191}},
+      // The top margin of 5.08 mm is under the shift; keep the bottom one.
+      {"RQTM", "Portrait_Top", "B5", {181991 - 2 * 4191, 256984 - 4191 - 10000}},
+      {"RQTM", "Portrait_Bottom", "B5", {181991 - 2 * 4191, 256984 - 5080 - 10000}},
+      {"RQTM", "NoShift", "B5", {181991 - 2 * 4191, 256984 - 2 * 4191}},
+      {"PS", "Portrait_Left", "B5", {171450, 247713}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pdl) + " " + c.position + " " + c.paper);
@@ -160,11 +192,11 @@ TEST_F(PaperInfoTest, OutputAreaWithMarginShift) {
     EXPECT_EQ(Output(c.paper), c.expected);
   }
   Set("PaperSize", "B5");
-  EXPECT_EQ(Output("SameAsPaperSize"), (SIZE{173600, 248600}));
+  EXPECT_EQ(Output("SameAsPaperSize"), (SIZE{171450, 247713}));
 }
 
 TEST_F(PaperInfoTest, PosterEnlargesTheOutputArea) {
-  const SIZE a4{210000 - 8382, 297000 - 8382};
+  const SIZE a4{209994, 296989};  // no printable origin: the whole sheet
   Set("PageLayout", "Poster");
   struct Case {
     const char* mode;
@@ -186,7 +218,10 @@ TEST_F(PaperInfoTest, PosterEnlargesTheOutputArea) {
 
 TEST_F(PaperInfoTest, FitZoom) {
   Set("PDLKind", "PS");
-  // 148 x 210 onto 210 x 297 mm: 70 across, 71 down; the smaller wins.
+  // 147997 x 209994 onto 209994 x 296989 um: across 147997 * 1000 / 209994
+  // = 704.77, + 5, / 10 = 70; down 209994 * 1000 / 296989 = 707.07, so 71;
+  // the smaller wins. The other way round: 1418.9 gives 142 across, 1414.3
+  // gives 141 down.
   EXPECT_EQ(CPaperInfo::GetFitZoomPercent(mgr_.get(), "A4", "A5"), 70);
   EXPECT_EQ(CPaperInfo::GetFitZoomPercent(mgr_.get(), "A5", "A4"), 141);
   EXPECT_EQ(CPaperInfo::GetFitZoomPercent(mgr_.get(), "A4", "A4"), 100);

@@ -367,7 +367,7 @@ TEST_F(SpecialPagesSizeTest, UsualSizeWithoutAUsableOne) {
   } cases[] = {{"BYTE(100)", 100}, {"BYTE", 8283}, {"BYTE(0)", 8283}, {"BYTE(-5)", 8283}, {nullptr, 8283}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dataType ? c.dataType : "none");
-    if (handed_) core_ = new testing::PaperCoreModel;  // the last core went with its manager
+    if (handed_) core_ = new testing::FakeCoreModel;  // the last core went with its manager
     std::string text = "*Feature: SpecialPagesSummary\n{\n*OEMDataType: TEMPORARY\n";
     if (c.dataType) text += std::string("*DataType: ") + c.dataType + "\n";
     ASSERT_EQ(Build(text + "}\n"), S_OK);
@@ -543,27 +543,34 @@ TEST_F(SampleTest, ZoomWithoutTheApplicationsIsTheFitZoom) {
 class ZoomTest : public testing::FakeCoreManagerTest {};
 
 TEST_F(ZoomTest, DqzFitsAlwaysAndUnknownSizesGiveZero) {
+  // The papers as the Unidrv description gives them: spooler form numbers
+  // and dimensions in 1/1200 inch; "X" has no form, so it is not offered.
   core_->Add("PaperSize", {"A4", "A5", "X"});
-  core_->AddPaper("A4", {210000, 297000, 0, 297000, 210000, 0});
-  core_->AddPaper("A5", {148000, 210000, 0, 210000, 148000, 0});
-  std::string text = "*Feature: PaperSize\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: PaperSize\n*DefaultOption: A4\n";
-  for (const char* o : {"A4", "A5", "X"}) text += std::string("*Option: ") + o + "\n{\n*GPDKeywordMap: " + o + "\n}\n";
-  text += "}\n";
+  std::string text = "*MasterUnits: PAIR(1200, 1200)\n";
+  text += "*Feature: PaperSize\n{\n*OEMDataType: TEMPORARY\n*GPDKeywordMap: PaperSize\n*DefaultOption: A4\n";
+  text += "*Option: A4\n{\n*GPDKeywordMap: A4\n*dmPaperSize: 9\n*PageDimensions: PAIR(9921, 14031)\n}\n";
+  text += "*Option: A5\n{\n*GPDKeywordMap: A5\n*dmPaperSize: 11\n*PageDimensions: PAIR(6992, 9921)\n}\n";
+  text += "*Option: X\n{\n*GPDKeywordMap: X\n*PageDimensions: PAIR(6992, 9921)\n}\n}\n";
   text += PickOne("OutputPaperSize", "A5", {"A4", "A5", "X"});
   text += PickOne("PDLKind", "DQZ", {"PCL", "DQZ"});
   text += PickOne("ApplicationZoom", "Off", {"Off", "On"});
   text += PickOne("FitToNewPage", "Off", {"Off", "On"});
   text += "*Feature: SpecifyZoomValue\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: \"100\"\n}\n";
   ASSERT_EQ(Build(text, true, FormsPrinter()), S_OK);
-  // With no printable origin the whole sheet counts: 148/210 across.
+  // No printable origin: the whole sheet counts. A4 is 9921 x 14031 units,
+  // 209994 x 296989 um (x 254 / 12); A5 6992 units wide, 147997 um. Across:
+  // 147997 * 1000 / 209994 = 704.77, + 5, / 10 = 70; down: 209994 * 1000 /
+  // 296989 = 707.07, + 5, / 10 = 71.
   EXPECT_EQ(Option("SpecifyZoomValue"), "70") << "DQZ fits even with fitting off";
   Set("PDLKind", "PCL");
   EXPECT_EQ(Option("SpecifyZoomValue"), "100");
-  Set("PaperSize", "X");
+  // A paper the paper-size feature does not offer has no size.
+  Set("PDLKind", "DQZ");
+  Set("OutputPaperSize", "X");
   EXPECT_EQ(Option("SpecifyZoomValue"), "0");
   // Without the papers the zoom cannot be had.
   mgr_.reset();
-  core_ = new testing::PaperCoreModel;
+  core_ = new testing::FakeCoreModel;
   ASSERT_EQ(Build(PickOne("ApplicationZoom", "Off", {"Off"}) +
                   "*Feature: SpecifyZoomValue\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: \"100\"\n}\n"),
             S_OK);

@@ -12,47 +12,11 @@
 
 namespace Qvpf::testing {
 
-// A core whose "PaperSize" options also answer "PaperDimension" (SIZE) and
-// "ImageableArea" (RECT left, top, right, bottom; top is the upper edge) in
-// micrometres, as the cores do.
-class PaperCoreModel : public FakeCoreModel {
- public:
-  struct Paper {
-    int32_t width, height, left, upper, right, lower;
-  };
-  void AddPaper(const std::string& option, Paper paper) { papers_[option] = paper; }
-
-  HRESULT GetOptionAttribute(const char* feature, const char* option, const char* attribute, DWORD* type,
-                             const BYTE** data, DWORD* size) override {
-    auto it = papers_.find(option ? option : "");
-    if (std::string(feature ? feature : "") == "PaperSize" && it != papers_.end()) {
-      const Paper& p = it->second;
-      if (std::string(attribute) == "PaperDimension") {
-        answer_ = {p.width, p.height};
-        *type = kAttrSize;
-      } else if (std::string(attribute) == "ImageableArea") {
-        answer_ = {p.left, p.upper, p.right, p.lower};
-        *type = kAttrRect;
-      } else {
-        return FakeCoreModel::GetOptionAttribute(feature, option, attribute, type, data, size);
-      }
-      *data = reinterpret_cast<const BYTE*>(answer_.data());
-      *size = static_cast<DWORD>(answer_.size() * sizeof(int32_t));
-      return S_OK;
-    }
-    return FakeCoreModel::GetOptionAttribute(feature, option, attribute, type, data, size);
-  }
-
- private:
-  std::map<std::string, Paper> papers_;
-  std::vector<int32_t> answer_;
-};
-
 class FakeCoreManagerTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     saved_ = GetCoreModelFactory();
-    core_ = new PaperCoreModel;
+    core_ = new FakeCoreModel;
   }
   void TearDown() override {
     mgr_.reset();
@@ -112,7 +76,7 @@ class FakeCoreManagerTest : public velwin::testing::SysRootTest {
     return next;
   }
 
-  PaperCoreModel* core_ = nullptr;  // owned by the manager once built
+  FakeCoreModel* core_ = nullptr;  // owned by the manager once built
   bool handed_ = false;
   int helper_ = 0;  // stands for the core's helper; never called
   DEVMODEW dm_{};
