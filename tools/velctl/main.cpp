@@ -2,6 +2,7 @@
 // them, and option changes as a user makes them, with the constraint
 // engine's resolution and the messages a user would see.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -26,6 +27,10 @@ const char kUsage[] =
     "       velctl set PRINTER [--answer yes|no] FEATURE=OPTION...\n"
     "                                             change options one after the other as a user\n"
     "                                             would, and print what each change did\n"
+    "       velctl prepare PRINTER [FEATURE=OPTION...]\n"
+    "                                             set the options silently, prepare the settings\n"
+    "                                             for a job as the driver does before printing,\n"
+    "                                             and print what that changed and the job's settings\n"
     "PRINTER is a printer of the emulated machine (VEL_SYSROOT). Messages are answered\n"
     "with their default button unless --answer is given. Changes last for this run only:\n"
     "the settings are not saved.\n";
@@ -90,17 +95,21 @@ void PrintMessages() {
   velwin::msgbox::ClearRecords();
 }
 
-int Set(const std::string& printer, const std::string& answer, const std::vector<std::string>& changes) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+using Changes = std::vector<std::pair<std::string, std::string>>;
+
+Changes ParseChanges(const std::vector<std::string>& changes) {
+  Changes pairs;
   for (const auto& change : changes) {
     const size_t eq = change.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == change.size())
       throw Usage("a change is FEATURE=OPTION, not \"" + change + "\"");
     pairs.emplace_back(change.substr(0, eq), change.substr(eq + 1));
   }
-  velctl::PrinterSession session(printer);
-  Qvpf::CDataMgr& data = session.Data();
-  // Unknown names are refused before anything changes.
+  return pairs;
+}
+
+// Unknown names are refused before anything changes.
+void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs) {
   std::vector<std::string> features;
   data.EnumFeatures(&features);
   for (const auto& [feature, option] : pairs) {
@@ -111,6 +120,45 @@ int Set(const std::string& printer, const std::string& answer, const std::vector
     if (std::find(options.begin(), options.end(), option) == options.end())
       throw Failure(feature + " has no option " + option);
   }
+}
+
+void PrintDifferences(const std::map<std::string, std::string>& before,
+                      const std::map<std::string, std::string>& after) {
+  for (const auto& [name, value] : after) {
+    auto was = before.find(name);
+    if (was == before.end() || was->second != value)
+      std::printf("  %s: %s -> %s\n", name.c_str(), was == before.end() ? "(unset)" : was->second.c_str(),
+                  value.c_str());
+  }
+}
+
+int Prepare(const std::string& printer, const std::vector<std::string>& changes) {
+  const Changes pairs = ParseChanges(changes);
+  velctl::PrinterSession session(printer);
+  Qvpf::CDataMgr& data = session.Data();
+  CheckNames(data, pairs);
+  for (const auto& [feature, option] : pairs) {
+    const bool applied = data.ApplyOptionSilently(feature, option, &session.Handler());
+    std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
+  }
+  // As the job header is made: prepared, then the demanded changes applied.
+  const auto before = CurrentOptions(data);
+  Qvpf::CFinalSolutionsInfo solutions;
+  if (!session.Manager().PrepareForPrinting(&solutions)) throw Failure("the settings cannot be prepared for printing");
+  session.Manager().ApplySolutions(solutions);
+  const auto after = CurrentOptions(data);
+  std::printf("prepared for printing:\n");
+  PrintDifferences(before, after);
+  std::printf("settings of the job:\n");
+  for (const auto& [name, value] : after) std::printf("  %s = %s\n", name.c_str(), value.c_str());
+  return 0;
+}
+
+int Set(const std::string& printer, const std::string& answer, const std::vector<std::string>& changes) {
+  const Changes pairs = ParseChanges(changes);
+  velctl::PrinterSession session(printer);
+  Qvpf::CDataMgr& data = session.Data();
+  CheckNames(data, pairs);
   if (!answer.empty()) {
     const bool yes = answer == "yes";
     velwin::msgbox::SetPolicy([yes](const velwin::msgbox::Record& box) {
@@ -126,12 +174,7 @@ int Set(const std::string& printer, const std::string& answer, const std::vector
     const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
     const auto after = CurrentOptions(data);
     std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
-    for (const auto& [name, value] : after) {
-      auto was = before.find(name);
-      if (was == before.end() || was->second != value)
-        std::printf("  %s: %s -> %s\n", name.c_str(), was == before.end() ? "(unset)" : was->second.c_str(),
-                    value.c_str());
-    }
+    PrintDifferences(before, after);
     PrintMessages();
   }
   return 0;
@@ -149,6 +192,9 @@ int Run(int argc, char** argv) {
   if (command == "features") {
     if (argc != 3) throw Usage("features takes only a printer");
     return Features(printer);
+  }
+  if (command == "prepare") {
+    return Prepare(printer, std::vector<std::string>(argv + 3, argv + argc));
   }
   if (command == "set") {
     std::string answer;

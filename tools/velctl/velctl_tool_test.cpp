@@ -76,6 +76,17 @@ TEST_F(VelctlTool, QuestionsTakeTheGivenAnswer) {
       << yes.out;
 }
 
+TEST_F(VelctlTool, PreparesTheSettingsOfAJob) {
+  const ToolRun run = Tool("prepare Corvus Finisher=BFinisher StapleInMenu=Staple1");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // Stapling on the finisher sends the sheets to the finisher tray.
+  EXPECT_TRUE(Has(run.out, "Finisher=BFinisher: applied\nStapleInMenu=Staple1: applied\n"
+                           "prepared for printing:\n  OutputBin: Auto -> FinisherTray\nsettings of the job:\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  OutputBin = FinisherTray\n")) << run.out;
+  EXPECT_EQ(Tool("prepare Corvus Finisher=Nothing").out, "velctl: Finisher has no option Nothing\n");
+}
+
 TEST_F(VelctlTool, BadInputGivesClearErrors) {
   struct {
     std::string args;

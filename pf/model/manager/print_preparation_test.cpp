@@ -52,5 +52,59 @@ TEST_F(PrintPreparationTest, OutputBinAndTheStartOfPrinting) {
   }
 }
 
+TEST_F(PrintPreparationTest, PerfectBindingSizesAreRepairedWhenTheyNoLongerFit) {
+  auto defaultOf = [this](const char* feature) {
+    std::vector<std::string> values;
+    return mgr_->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK ? values.at(0) : "<none>";
+  };
+  struct {
+    const char* name;
+    const char* binding;
+    const char* cover;
+    bool reset;
+  } cases[] = {
+      {"sizes that fit stay", "True", "Legal", false},
+      {"a cover size that is not offered resets the group", "True", "Postcard", true},
+      {"without perfect binding nothing is looked at", "False", "Postcard", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(false);
+    Set("EnablePerfectBinding", c.binding);
+    Set("BodyPaperSize", "Letter");
+    Set("CoverPaperSize", c.cover);
+    Set("FinishingSize", "A5");
+    bool ok = false;
+    Prepare(&ok);
+    EXPECT_TRUE(ok);
+    // Every feature of the group and its sub-group goes back, or none.
+    EXPECT_EQ(Get("BodyPaperSize"), c.reset ? defaultOf("BodyPaperSize") : "Letter");
+    EXPECT_EQ(Get("CoverPaperSize"), c.reset ? defaultOf("CoverPaperSize") : c.cover);
+    EXPECT_EQ(Get("FinishingSize"), c.reset ? defaultOf("FinishingSize") : "A5");
+  }
+}
+
+TEST_F(PrintPreparationTest, ValidationAppliesWhatTheStartOfPrintingDemands) {
+  // The undecided bin becomes the one the finisher needs, and what the
+  // start of printing demands is applied.
+  Set("Finisher", "BFinisher");
+  Set("OutputBin", "Auto");
+  EXPECT_TRUE(mgr_->ValidateForPrinting());
+  EXPECT_EQ(Get("OutputBin"), "CenterTrayALT");
+  CFinalSolutionsInfo nothing;
+  EXPECT_TRUE(mgr_->ApplySolutions(nothing));
+  EXPECT_FALSE(mgr_->PrepareForPrinting(nullptr));
+}
+
+TEST_F(PrintPreparationTest, FeaturesTheRulesDimAreNotShown) {
+  EXPECT_TRUE(mgr_->IsFeatureShown("Staple"));
+  EXPECT_TRUE(mgr_->IsFeatureShown("NoSuchFeature"));  // no rule: code 0
+  Set("OutputBin", "FinisherTray");
+  EXPECT_TRUE(mgr_->IsFeatureShown("Staple")) << "states are refreshed only when asked";
+  EXPECT_TRUE(mgr_->CheckAllConstraints());
+  EXPECT_FALSE(mgr_->IsFeatureShown("Staple"));
+  EXPECT_TRUE(mgr_->IsFeatureShown("Duplex"));
+}
+
 }  // namespace
 }  // namespace Qvpf
