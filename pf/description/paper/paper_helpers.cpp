@@ -1,5 +1,7 @@
 #include "description/paper/paper_helpers.h"
 
+#include "velwin/gdi.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +74,11 @@ LONG TenthMmToPoints(LONG tenths) {
   const LONGLONG y = x * 72 / 100;
   const LONG points = static_cast<LONG>((y + 5) / 10);
   return tenths < 0 ? -points : points;
+}
+
+LONG ScaleByDpi(HDC dc, LONG value, int axis) {
+  if (axis != LOGPIXELSX && axis != LOGPIXELSY) axis = LOGPIXELSY;
+  return static_cast<LONG>(GetDeviceCaps(dc, axis) / 96.0 * value);
 }
 
 DWORD GetValueInUnit(const CUnitValue& value, int decimals, int unit) {

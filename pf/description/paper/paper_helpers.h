@@ -28,6 +28,9 @@ struct CUnitValue {
 enum : int { kUnitRaw = 0, kUnitMm = 1, kUnitInch = 2, kUnitPoint = 3 };
 
 LONG TenthMmToPoints(LONG tenths);
+// A length in pixels at 96 per inch scaled to the device's resolution on an
+// axis (LOGPIXELSX or LOGPIXELSY; any other axis is taken as LOGPIXELSY).
+LONG ScaleByDpi(HDC dc, LONG value, int axis);
 // Throws std::invalid_argument for an unknown kind.
 DWORD GetValueInUnit(const CUnitValue& value, int decimals, int unit);
 // out holds 64 characters; false for decimals outside 0 to 5.

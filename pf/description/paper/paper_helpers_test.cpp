@@ -7,6 +7,7 @@
 
 #include "description/resource/resource_handler.h"
 #include "model/testing/model_test_util.h"
+#include "velwin/gdi.h"
 #include "velwin/paths.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
@@ -20,6 +21,21 @@ TEST(PaperUnits, TenthsOfMillimetreToPoints) {
     LONG points;
   } cases[] = {{254, 72}, {-254, -72}, {1, 0}, {0, 0}, {2100, 595}, {2970, 842}, {-2970, -842}};
   for (const auto& c : cases) EXPECT_EQ(TenthMmToPoints(c.tenths), c.points) << c.tenths;
+}
+
+class ScreenTest : public velwin::testing::SysRootTest {};
+
+TEST_F(ScreenTest, LengthsScaleWithTheScreensResolution) {
+  ASSERT_TRUE(velwin::SetMachineSetting("display.dpi", "144"));
+  HDC dc = GetDC(nullptr);
+  struct {
+    LONG value;
+    int axis;
+    LONG scaled;
+  } cases[] = {{100, LOGPIXELSX, 150}, {-7, LOGPIXELSY, -10}, {3, 12345, 4}, {0, LOGPIXELSX, 0}};
+  for (const auto& c : cases) EXPECT_EQ(ScaleByDpi(dc, c.value, c.axis), c.scaled) << c.value;
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(ScaleByDpi(nullptr, 100, LOGPIXELSX), 0) << "no device, no pixels";
 }
 
 TEST(PaperUnits, ValuesInUnitsAreFormattedWithTheirDecimals) {
