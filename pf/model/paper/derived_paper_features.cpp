@@ -12,6 +12,7 @@
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
 #include "description/text/text_helpers.h"
+#include "model/feature/attribute_answer.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/locale.h"
 
@@ -19,12 +20,6 @@ namespace Qvpf {
 namespace {
 
 bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
-
-void Answer(DWORD type, const void* data, DWORD size, DWORD* outType, const BYTE** outData, DWORD* outSize) {
-  if (outType) *outType = type;
-  if (outData) *outData = static_cast<const BYTE*>(data);
-  if (outSize) *outSize = size;
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -233,11 +228,11 @@ HRESULT CFeature_OutputPaperSize::GetOptionAttribute(const char* option, const c
   if (Is(option, "SameAsPaperSize")) {
     if (Is(attribute, "DisplayName")) {
       const std::u16string& label = Label(&sameSizeLabel_, 23052);
-      Answer(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
+      AnswerAttribute(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
       return S_OK;
     }
     if (Is(attribute, "FormName")) {
-      Answer(kAttrWide, kSameFormName, 2, type, data, size);
+      AnswerAttribute(kAttrWide, kSameFormName, 2, type, data, size);
       return S_OK;
     }
     std::string paper;
@@ -245,7 +240,7 @@ HRESULT CFeature_OutputPaperSize::GetOptionAttribute(const char* option, const c
     return AskPaperSize(paper.c_str(), attribute, type, data, size);
   }
   if (Is(attribute, "PaperDimension") && Is(option, "SpecifySize") && GetLocalFormSize()) {
-    Answer(kAttrSize, &localFormSize_, 8, type, data, size);
+    AnswerAttribute(kAttrSize, &localFormSize_, 8, type, data, size);
     return S_OK;
   }
   return ForwardOptionAttribute(option, attribute, type, data, size);
@@ -374,7 +369,7 @@ HRESULT CFeature_MarginsPaperSize::GetOptionAttribute(const char* option, const 
                                                       const BYTE** data, DWORD* size) {
   if (Is(option, "NotDefined") && Is(attribute, "DisplayName")) {
     const std::u16string& label = Label(&notDefinedLabel_, 35409);
-    Answer(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
+    AnswerAttribute(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
     return S_OK;
   }
   return ForwardOptionAttribute(option, attribute, type, data, size);
@@ -425,7 +420,7 @@ HRESULT CFeature_PaperSize_PerfectBinding::GetOptionAttribute(const char* option
     FillDimensions();
     auto it = dimensions_.find(option);
     if (it != dimensions_.end()) {
-      Answer(kAttrSize, &it->second, 8, type, data, size);
+      AnswerAttribute(kAttrSize, &it->second, 8, type, data, size);
       return S_OK;
     }
   }
@@ -492,7 +487,7 @@ HRESULT CFeature_PaperSize_PerfectBinding_FinishingSize::GetOptionAttribute(cons
     l = length;
   }
   finished_ = {w * 100, l * 100};
-  Answer(kAttrSize, &finished_, 8, type, data, size);
+  AnswerAttribute(kAttrSize, &finished_, 8, type, data, size);
   return S_OK;
 }
 
@@ -548,7 +543,7 @@ HRESULT CFeature_CustomSize::GetFeatureAttribute(const char* attribute, DWORD* t
   const HRESULT hr = ReadLimits();
   if (hr != S_OK) return hr;
   const std::string& text = max ? maxText_ : minText_;
-  Answer(kAttrText, text.c_str(), static_cast<DWORD>(text.size()), type, data, size);
+  AnswerAttribute(kAttrText, text.c_str(), static_cast<DWORD>(text.size()), type, data, size);
   return S_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "description/forms/form.h"
 #include "description/paper/paper_helpers.h"
 #include "description/text/string_convert.h"
+#include "model/feature/attribute_answer.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/locale.h"
 
@@ -20,14 +21,8 @@ namespace {
 
 bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
-void Answer(DWORD type, const void* data, DWORD size, DWORD* outType, const BYTE** outData, DWORD* outSize) {
-  if (outType) *outType = type;
-  if (outData) *outData = static_cast<const BYTE*>(data);
-  if (outSize) *outSize = size;
-}
-
 void AnswerWide(const std::u16string& text, DWORD* type, const BYTE** data, DWORD* size) {
-  Answer(kAttrWide, text.c_str(), static_cast<DWORD>(2 * text.size()), type, data, size);
+  AnswerAttribute(kAttrWide, text.c_str(), static_cast<DWORD>(2 * text.size()), type, data, size);
 }
 
 constexpr DWORD kAttrInt = 2;  // a 32-bit integer
@@ -83,7 +78,7 @@ std::string CFeature_PaperSize_Common::GetLocaleDefaultPaper() {
 HRESULT CFeature_PaperSize_Common::AnswerDefault(const std::string& option, DWORD* type, const BYTE** data,
                                                  DWORD* size) {
   default_ = option;
-  Answer(kAttrText, default_.c_str(), static_cast<DWORD>(default_.size() + 1), type, data, size);
+  AnswerAttribute(kAttrText, default_.c_str(), static_cast<DWORD>(default_.size() + 1), type, data, size);
   return S_OK;
 }
 
@@ -394,11 +389,11 @@ HRESULT CFeature_PaperSize::GetOptionAttribute(const char* option, const char* a
   }
   if (Is(attribute, "PaperDimension")) {
     if (!custom) {
-      Answer(kAttrSize, &entry->width, 8, type, data, size);
+      AnswerAttribute(kAttrSize, &entry->width, 8, type, data, size);
       return S_OK;
     }
     if (!HasCustomSize()) return E_FAIL;
-    Answer(kAttrSize, &customSize_, 8, type, data, size);
+    AnswerAttribute(kAttrSize, &customSize_, 8, type, data, size);
     return S_OK;
   }
   if (Is(attribute, "ImageableArea")) {
@@ -410,19 +405,19 @@ HRESULT CFeature_PaperSize::GetOptionAttribute(const char* option, const char* a
       }
       ApplyBorderlessArea(entry);
       ApplyUserMargins(entry);
-      Answer(kAttrRect, &entry->area, 16, type, data, size);
+      AnswerAttribute(kAttrRect, &entry->area, 16, type, data, size);
       return S_OK;
     }
     if (!HasCustomSize()) return E_FAIL;
-    Answer(kAttrRect, &customArea_, 16, type, data, size);
+    AnswerAttribute(kAttrRect, &customArea_, 16, type, data, size);
     return S_OK;
   }
   if (Is(attribute, "FormID")) {
-    Answer(kAttrDword, &entry->id, 4, type, data, size);
+    AnswerAttribute(kAttrDword, &entry->id, 4, type, data, size);
     return S_OK;
   }
   if (Is(attribute, "FormType")) {
-    Answer(kAttrInt, &entry->kind, 4, type, data, size);
+    AnswerAttribute(kAttrInt, &entry->kind, 4, type, data, size);
     return S_OK;
   }
   AnswerWide(entry->name, type, data, size);
