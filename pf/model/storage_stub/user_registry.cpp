@@ -1,6 +1,5 @@
 #include "model/storage_stub/user_registry.h"
 
-
 #include "description/driver/printer_data.h"
 #include "description/dxdset/dxd_singleton.h"
 
