@@ -179,7 +179,7 @@ TEST_F(DxdTool, ReadsAPrintersDescriptionThroughTheDescriptionSet) {
     return std::system((machine + bin + "veladmin " + args + " >/dev/null 2>&1").c_str());
   };
   std::string files;
-  for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_special.inc", "corvus_finishing.inc", "corvus.cfg"})
+  for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.cfg"})
     files += " --file " + corvus + name;
   for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + bin + name;
   ASSERT_EQ(admin("driver add 'VEL Corvus C40' --driver " + bin + "libvelspool.so --ui " + bin +

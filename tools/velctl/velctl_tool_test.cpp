@@ -17,7 +17,7 @@ class VelctlTool : public velwin::testing::SysRootTest {
   void SetUp() override {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_special.inc", "corvus_finishing.inc", "corvus.cfg",
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.cfg",
                              "corvus.gpd"})
       files += " --file " + corvus + name;
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;

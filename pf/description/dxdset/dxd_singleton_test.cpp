@@ -57,7 +57,7 @@ class DescriptionSetTest : public velwin::testing::SysRootTest {
   void SetUp() override {
     const fs::path corvus = fs::path(VEL_SAMPLES) / "corvus";
     std::vector<std::u16string> dependent;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_special.inc", "corvus_finishing.inc", "corvus.cfg"}) {
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.cfg"}) {
       testing::StageHostFile(velwin::ToUtf16(name), corvus / name);
       dependent.push_back(velwin::ToUtf16(name));
     }

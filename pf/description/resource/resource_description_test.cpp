@@ -55,12 +55,12 @@ TEST_F(ResourceDescriptionTest, DefaultListsOfTheDescriptionAndTheSampleModel) {
   // The sample model installed as a printer, with its libraries in the
   // driver's folder and its pre-configuration merged last.
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus.dxdt", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc", u"corvus.cfg"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus.dxdt", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc", u"corvus.cfg"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
   for (const char16_t* file : {u"libvelcorvusstr.so", u"libvelcorvuslay.so"})
     testing::StageHostFile(file, velwin::testing::BinDir() / velwin::ToUtf8(file));
   testing::InstallPrinter(u"Corvus", u"VEL Corvus C40",
-                          {u"corvus.dxdt", u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc", u"corvus.cfg", u"libvelcorvusstr.so",
+                          {u"corvus.dxdt", u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc", u"corvus.cfg", u"libvelcorvusstr.so",
                            u"libvelcorvuslay.so"});
   testing::PrinterHandle printer(u"Corvus");
   CDxdFileInfo files(printer);

@@ -168,9 +168,9 @@ TEST_F(CoreModelTest, ManagerOverTheStandInCores) {
 
 TEST_F(CoreModelTest, FavouritesOfTheCoreAndPublicModels) {
   const auto samples = std::filesystem::path(kSamples) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Fav", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"});
+  testing::InstallPrinter(u"Fav", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"});
   testing::PrinterHandle printer(u"Fav");
 
   CDeviceModel_Gpd gpd(uni_);

@@ -544,9 +544,9 @@ TEST_F(ManagerTest, EncryptedFixedDefaultsFontsAndCodeRanges) {
 
 TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"});
+  testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"});
   testing::PrinterHandle printer(u"Loads");
   ASSERT_EQ(Build(testing::DescribeText("*Feature: SettingName\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Fav1\n}\n"
                                         "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: Millimeter\n*Option: Inches\n}\n"
@@ -634,9 +634,9 @@ TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
 
 TEST_F(ManagerTest, TmbBlockAndDevmodeEmulationAreMadeOnceFromTheSample) {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc", u"corvus.cfg"})
+  for (const char16_t* file : {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc", u"corvus.cfg"})
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
-  testing::InstallPrinter(u"Sample", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc", u"corvus.cfg"});
+  testing::InstallPrinter(u"Sample", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc", u"corvus.cfg"});
   testing::PrinterHandle printer(u"Sample");
   printer_ = printer;
   mgr_ = std::make_unique<CDeviceModelMgr>();

@@ -8,7 +8,7 @@
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/paper/feature_paper_size.h"
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 
 namespace Qvpf {
 namespace {

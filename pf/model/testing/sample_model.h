@@ -56,7 +56,7 @@ class SampleModelTest : public velwin::testing::SysRootTest {
     // live under its identity.
     const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
     const std::vector<std::u16string> files = {u"corvus.dxd", u"corvus.dxdt", u"corvus_paper.inc",
-                                               u"corvus_special.inc", u"corvus_finishing.inc"};
+                                               u"corvus_computed.inc", u"corvus_finishing.inc"};
     printer_ = std::make_unique<PrinterHandle>(u"Sample");
     if (*printer_ == nullptr) {
       for (const auto& file : files) StageHostFile(file, samples / velwin::ToUtf8(file));

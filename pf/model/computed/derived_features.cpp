@@ -9,7 +9,7 @@
 #include "description/preconfig/pre_config_info.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/services/paper_info.h"
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 #include "model/storage_stub/user_registry.h"
 
 namespace Qvpf {

@@ -8,7 +8,7 @@
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 
 namespace Qvpf {
 namespace {

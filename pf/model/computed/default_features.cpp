@@ -9,7 +9,7 @@
 #include "model/manager/device_model_mgr.h"
 #include "model/services/default_file_folder.h"
 #include "model/services/paper_info.h"
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 #include "velwin/com.h"
 #include "velwin/locale.h"
 

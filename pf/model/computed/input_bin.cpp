@@ -6,7 +6,7 @@
 
 #include "constraint/macro/target_macro.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 
 namespace Qvpf {
 

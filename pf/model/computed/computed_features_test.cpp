@@ -1,7 +1,7 @@
 // The features with rules of their own: the class each keyword gets, and
 // each class's rule over the sample model (under the stand-in cores) or over
 // a small description with a core held in memory.
-#include "model/special/special_features.h"
+#include "model/computed/computed_features.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace {
 using testing::PickOne;
 
 const std::filesystem::path kCorvus = std::filesystem::path(VEL_SAMPLES) / "corvus";
-const std::vector<std::u16string> kSampleFiles = {u"corvus.dxd", u"corvus_paper.inc", u"corvus_special.inc", u"corvus_finishing.inc"};
+const std::vector<std::u16string> kSampleFiles = {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"};
 
 // The sample model under the stand-in Unidrv or PostScript core, on an
 // installed printer whose pre-configuration file the test may give.
