@@ -108,8 +108,7 @@ void CoreEnc::code_line(bool raw) {
           lrle_->set_offset_after_run(t.value);
         } else {
           ++position;
-          huffman_->put_literal_order(kOrderLiteral);
-          huffman_->put_residual(lrle_->residual());
+          huffman_->put_literal(lrle_->residual());
         }
       }
     }

@@ -55,6 +55,8 @@ class Predictor : public Referer {
     int32_t r = 0;
     switch (mode_) {
       case kModeCopy:
+        // Most positions of a busy picture end at the first unit.
+        if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
         for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
           const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
           if (d) return r + equal_units<U>(d);
@@ -78,6 +80,7 @@ class Predictor : public Referer {
   // Units from cur on that equal v.
   template <class U>
   static int32_t repeated(const uint8_t* cur, U v, int32_t words) {
+    if (load_unit<U>(cur) != v) return 0;
     const uint64_t pattern = replicate<U>(v);
     int32_t r = 0;
     for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
