@@ -1,117 +1,73 @@
-// Encodes and decodes 600 dpi A4 page rasters with the alla stream coder and,
-// for comparison, with zstd level 1 and lz4: a grey text page, a CMYK photo
-// page and a mostly blank page, all generated here. Reports MB/s of raster
-// and the compression ratio, then prints a summary table.
+// The alla stream coder beside zstd (levels 1 and 3) and lz4 on 600 dpi A4
+// page rasters made up here, interleaved: every round codes the page once
+// with each codec in turn, so that load on the machine falls on all of them
+// alike. Each codec's round trip is checked before timing. Reports median
+// MB/s of raster, the compression ratio, and alla's time over each peer's.
+//
+// VEL_BENCH_ROUNDS sets the rounds per page (default 5).
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <zstd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "alla/decoder/core_dec.h"
 #include "alla/encoder/core_enc.h"
+#include "alla/testing/pages.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using alla::testing::Page;
 
-constexpr int kWidth = 4960;   // A4 at 600 dpi
+constexpr int kWidth = 4960;  // A4 at 600 dpi
 constexpr int kHeight = 7016;
 
-struct Page {
-  const char* name;
-  int bits;  // 8 grey, 32 CMYK
-  Bytes pixels;
-  int line_bytes() const { return kWidth * bits / 8; }
+// The parameters the system codes with: the size-limiting re-coder's encoder
+// stage (CMYK, five code streams, marker table 5, background 0, references
+// 1 129 128 130 131) and a record's defaults.
+enum class Setting { kRecoder, kDefaults };
+
+struct Case {
+  std::string name;
+  Setting setting;
+  Page page;
 };
 
-// Glyphs of a text face: strokes with anti-aliased edges, about 10 pt.
-Bytes make_glyph(std::mt19937& rng, int w, int h) {
-  Bytes g(static_cast<size_t>(w) * h, 0);
-  const int strokes = 2 + static_cast<int>(rng() % 3);
-  for (int s = 0; s < strokes; ++s) {
-    const double x0 = rng() % w, y0 = rng() % h, x1 = rng() % w, y1 = rng() % h;
-    const double len = std::max(1.0, std::hypot(x1 - x0, y1 - y0));
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const double t = std::clamp(((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / (len * len), 0.0, 1.0);
-        const double d = std::hypot(x - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0)));
-        const double ink = std::clamp(4.0 - d, 0.0, 1.0);
-        g[static_cast<size_t>(y) * w + x] = std::max<uint8_t>(g[static_cast<size_t>(y) * w + x], static_cast<uint8_t>(ink * 255));
-      }
-  }
-  return g;
-}
-
-void draw_text(Bytes& page, std::mt19937& rng, int top, int bottom, int left, int right) {
-  constexpr int kGlyphW = 38, kGlyphH = 56, kLine = 90;
-  std::vector<Bytes> face;
-  for (int i = 0; i < 60; ++i) face.push_back(make_glyph(rng, kGlyphW, kGlyphH));
-  for (int y = top; y + kGlyphH < bottom; y += kLine) {
-    int x = left;
-    while (x + kGlyphW < right) {
-      const int word = 2 + static_cast<int>(rng() % 8);
-      for (int c = 0; c < word && x + kGlyphW < right; ++c, x += kGlyphW + 4) {
-        const Bytes& g = face[rng() % face.size()];
-        for (int gy = 0; gy < kGlyphH; ++gy)
-          std::memcpy(page.data() + static_cast<size_t>(y + gy) * kWidth + x, g.data() + gy * kGlyphW, kGlyphW);
-      }
-      x += 30;
-    }
-  }
-}
-
-Page grey_text_page() {
-  Page p{"grey text", 8, Bytes(static_cast<size_t>(kWidth) * kHeight, 0)};
-  std::mt19937 rng(1);
-  draw_text(p.pixels, rng, 600, kHeight - 600, 600, kWidth - 600);
-  return p;
-}
-
-Page blank_page() {
-  Page p{"mostly blank", 8, Bytes(static_cast<size_t>(kWidth) * kHeight, 0)};
-  std::mt19937 rng(2);
-  draw_text(p.pixels, rng, 400, 560, 600, 3000);                       // a header line
-  draw_text(p.pixels, rng, kHeight - 500, kHeight - 380, 2300, 2600);  // the page number
-  return p;
-}
-
-// A photo: smooth fields per ink with fine grain, inside white margins.
-Page cmyk_photo_page() {
-  Page p{"CMYK photo", 32, Bytes(static_cast<size_t>(kWidth) * kHeight * 4, 0)};
-  std::mt19937 rng(3);
-  std::uniform_int_distribution<int> grain(-3, 3);
-  for (int y = 300; y < kHeight - 300; ++y) {
-    uint8_t* line = p.pixels.data() + static_cast<size_t>(y) * kWidth * 4;
-    for (int x = 300; x < kWidth - 300; ++x) {
-      const double u = x / 700.0, v = y / 900.0;
-      const double f[4] = {0.5 + 0.4 * std::sin(u + 0.7 * v), 0.5 + 0.4 * std::sin(1.3 * u - v + 1),
-                           0.5 + 0.4 * std::cos(0.6 * u + 1.7 * v), 0.2 + 0.2 * std::sin(3 * u) * std::cos(2 * v)};
-      for (int c = 0; c < 4; ++c) line[x * 4 + c] = static_cast<uint8_t>(std::clamp(f[c] * 255 + grain(rng), 0.0, 255.0));
-    }
-  }
-  return p;
-}
-
-const std::vector<Page>& pages() {
-  static const std::vector<Page> all = {grey_text_page(), cmyk_photo_page(), blank_page()};
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = [] {
+    using namespace alla::testing;
+    const Page text = grey_text_page(kWidth, kHeight);
+    const Page blank = blank_page(kWidth, kHeight);
+    const Page photo = grey_photo_page(kWidth, kHeight);
+    const Page dithered = dithered_photo_page(kWidth, kHeight);
+    std::vector<Case> c;
+    c.push_back({"text, re-coder CMYK", Setting::kRecoder, as_cmyk(text)});
+    c.push_back({"blank, re-coder CMYK", Setting::kRecoder, as_cmyk(blank)});
+    c.push_back({"CMYK photo, re-coder", Setting::kRecoder, cmyk_photo_page(kWidth, kHeight)});
+    c.push_back({"dithered photo, re-coder CMYK", Setting::kRecoder, as_cmyk(dithered)});
+    c.push_back({"text, defaults grey", Setting::kDefaults, text});
+    c.push_back({"blank, defaults grey", Setting::kDefaults, blank});
+    c.push_back({"grey photo, defaults grey", Setting::kDefaults, photo});
+    c.push_back({"dithered photo, defaults grey", Setting::kDefaults, dithered});
+    return c;
+  }();
   return all;
 }
 
-struct Row {
-  double ratio = 0;
-  double encode_mbs = 0;
-  double decode_mbs = 0;
-};
-std::map<std::string, std::map<std::string, Row>> g_table;  // page -> codec -> row
+int rounds() {
+  const char* env = std::getenv("VEL_BENCH_ROUNDS");
+  const int n = env ? std::atoi(env) : 5;
+  return std::max(n, 1);
+}
 
 // --- alla ----------------------------------------------------------------
 
@@ -124,10 +80,17 @@ struct AllaStreams {
   }
 };
 
-alla::Info alla_info(const Page& page) {
+alla::Info alla_info(const Case& c) {
   alla::Info info;
-  info.set_image(kWidth, kHeight, page.bits);
-  if (page.bits == 32) info.set_five_streams();  // one residual stream per ink
+  info.set_image(c.page.width, c.page.height, c.page.bits);
+  if (c.setting == Setting::kRecoder) {
+    info.set_coding(1, 1, 5);
+    info.set_init_value(0);
+    const int32_t refs[5] = {1, 129, 128, 130, 131};
+    info.set_referers(refs);
+    info.set_differ(0);
+    info.set_five_streams();
+  }
   return info;
 }
 
@@ -172,147 +135,191 @@ struct LineOut {
   }
 };
 
-AllaStreams alla_encode(const Page& page) {
-  AllaStreams out;
-  for (auto& s : out.s) s.reserve(page.pixels.size() / 4);
-  LineIn in{page.pixels.data()};
+void alla_encode(const Case& c, AllaStreams& out) {
+  for (auto& s : out.s) s.clear();
+  LineIn in{c.page.pixels.data()};
   CodeOut sinks[5] = {{&out.s[0]}, {&out.s[1]}, {&out.s[2]}, {&out.s[3]}, {&out.s[4]}};
   void* in_data[5] = {&in, &in, &in, &in, &in};
   void* out_data[5] = {&sinks[0], &sinks[1], &sinks[2], &sinks[3], &sinks[4]};
-  alla::Info info = alla_info(page);
+  alla::Info info = alla_info(c);
   alla::ErrorRecord error;
   info.set_stream_callbacks(LineIn::read, in_data, CodeOut::write, out_data);
   info.set_error_record(&error);
   alla::CoreEnc enc(info);
-  for (int y = 0; y < kHeight; ++y) enc.encode_line(-1, nullptr);
+  for (int y = 0; y < c.page.height; ++y) enc.encode_line(-1, nullptr);
   enc.terminate(alla::kMarkerEoi, false);
   if (error.failed()) std::fprintf(stderr, "alla encode: %s\n", error.message);
-  return out;
 }
 
-bool alla_decode(const Page& page, const AllaStreams& code, Bytes& raster) {
+bool alla_decode(const Case& c, const AllaStreams& code, Bytes& raster) {
   CodeIn in[5] = {{&code.s[0], 0}, {&code.s[1], 0}, {&code.s[2], 0}, {&code.s[3], 0}, {&code.s[4], 0}};
   LineOut out{raster.data()};
   void* in_data[5] = {&in[0], &in[1], &in[2], &in[3], &in[4]};
   void* out_data[5] = {&out, &out, &out, &out, &out};
-  alla::Info info = alla_info(page);
+  alla::Info info = alla_info(c);
   alla::ErrorRecord error;
   info.set_stream_callbacks(CodeIn::read, in_data, LineOut::write, out_data);
   info.set_error_record(&error);
   alla::CoreDec dec(info);
-  for (int y = 0; y < kHeight; ++y) dec.decode_line();
+  for (int y = 0; y < c.page.height; ++y) dec.decode_line();
   return dec.terminate() >= 0 && !error.failed();
 }
 
-double mbs(size_t bytes, double seconds) { return bytes / seconds / 1e6; }
+// --- the codecs side by side ---------------------------------------------
+
+struct Codec {
+  const char* name;
+  std::function<size_t(const Case&)> encode;  // answers the coded size
+  std::function<bool(const Case&)> decode;    // decodes what encode made last
+  std::function<bool(const Case&)> check;     // the last decode equals the page
+};
+
+struct Buffers {
+  AllaStreams alla;
+  Bytes code;
+  size_t code_size = 0;
+  Bytes raster;
+};
+
+std::vector<Codec> codecs(Buffers& b, ZSTD_CCtx* cctx, ZSTD_DCtx* dctx) {
+  auto zstd = [&b, cctx, dctx](const char* name, int level) {
+    return Codec{name,
+                 [&b, cctx, level](const Case& c) {
+                   b.code.resize(ZSTD_compressBound(c.page.pixels.size()));
+                   b.code_size = ZSTD_compressCCtx(cctx, b.code.data(), b.code.size(), c.page.pixels.data(),
+                                                   c.page.pixels.size(), level);
+                   return b.code_size;
+                 },
+                 [&b, dctx](const Case&) {
+                   return ZSTD_decompressDCtx(dctx, b.raster.data(), b.raster.size(), b.code.data(), b.code_size) ==
+                          b.raster.size();
+                 },
+                 [&b](const Case& c) { return b.raster == c.page.pixels; }};
+  };
+  std::vector<Codec> all;
+  all.push_back({"alla",
+                 [&b](const Case& c) {
+                   alla_encode(c, b.alla);
+                   return b.alla.size();
+                 },
+                 [&b](const Case& c) { return alla_decode(c, b.alla, b.raster); },
+                 [&b](const Case& c) { return b.raster == c.page.pixels; }});
+  all.push_back(zstd("zstd -1", 1));
+  all.push_back(zstd("zstd -3", 3));
+  all.push_back({"lz4",
+                 [&b](const Case& c) {
+                   b.code.resize(static_cast<size_t>(LZ4_compressBound(static_cast<int>(c.page.pixels.size()))));
+                   b.code_size = static_cast<size_t>(
+                       LZ4_compress_default(reinterpret_cast<const char*>(c.page.pixels.data()),
+                                            reinterpret_cast<char*>(b.code.data()),
+                                            static_cast<int>(c.page.pixels.size()), static_cast<int>(b.code.size())));
+                   return b.code_size;
+                 },
+                 [&b](const Case&) {
+                   return LZ4_decompress_safe(reinterpret_cast<const char*>(b.code.data()),
+                                              reinterpret_cast<char*>(b.raster.data()), static_cast<int>(b.code_size),
+                                              static_cast<int>(b.raster.size())) ==
+                          static_cast<int>(b.raster.size());
+                 },
+                 [&b](const Case& c) { return b.raster == c.page.pixels; }});
+  return all;
+}
+
+struct Row {
+  size_t coded = 0;
+  double encode_s = 0;  // medians
+  double decode_s = 0;
+};
+std::map<int, std::vector<std::pair<std::string, Row>>> g_table;  // case index -> codec rows
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 template <class F>
-double timed(benchmark::State& state, F&& f) {
-  double seconds = 0;
+double seconds(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One benchmark per page: every round encodes, then decodes, the page with
+// each codec in turn.
+void BM_Codecs(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  const Case& c = cases()[index];
+  Buffers b;
+  b.raster.resize(c.page.pixels.size());
+  ZSTD_CCtx* cctx = ZSTD_createCCtx();
+  ZSTD_DCtx* dctx = ZSTD_createDCtx();
+  std::vector<Codec> all = codecs(b, cctx, dctx);
+  std::vector<size_t> sizes(all.size());
+  std::vector<std::vector<double>> enc(all.size()), dec(all.size());
+  bool ok = true;
+  for (size_t k = 0; k < all.size() && ok; ++k) {
+    sizes[k] = all[k].encode(c);
+    std::fill(b.raster.begin(), b.raster.end(), 0x5A);
+    ok = all[k].decode(c) && all[k].check(c);
+    if (!ok) state.SkipWithError((std::string(all[k].name) + " round trip differs").c_str());
+  }
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) break;
+    for (size_t k = 0; k < all.size(); ++k) {
+      enc[k].push_back(seconds([&] { benchmark::DoNotOptimize(all[k].encode(c)); }));
+      dec[k].push_back(seconds([&] { benchmark::DoNotOptimize(all[k].decode(c)); }));
+    }
   }
-  return seconds / static_cast<double>(state.iterations());
-}
-
-void finish(benchmark::State& state, const Page& page, size_t coded, const char* codec, double seconds, bool encode) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.pixels.size()));
-  state.counters["ratio"] = static_cast<double>(page.pixels.size()) / static_cast<double>(coded);
-  Row& row = g_table[page.name][codec];
-  row.ratio = static_cast<double>(page.pixels.size()) / static_cast<double>(coded);
-  (encode ? row.encode_mbs : row.decode_mbs) = mbs(page.pixels.size(), seconds);
-}
-
-void BM_AllaEncode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  AllaStreams code;
-  const double s = timed(state, [&] { code = alla_encode(page); });
-  finish(state, page, code.size(), "alla", s, true);
-}
-
-void BM_AllaDecode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  const AllaStreams code = alla_encode(page);
-  Bytes raster(page.pixels.size());
-  if (!alla_decode(page, code, raster) || raster != page.pixels) {
-    state.SkipWithError("alla round trip differs");
-    return;
+  ZSTD_freeCCtx(cctx);
+  ZSTD_freeDCtx(dctx);
+  if (!ok) return;
+  const double mb = static_cast<double>(c.page.pixels.size()) / 1e6;
+  std::vector<std::pair<std::string, Row>> rows;
+  for (size_t k = 0; k < all.size(); ++k) {
+    const Row r{sizes[k], median(enc[k]), median(dec[k])};
+    rows.emplace_back(all[k].name, r);
+    const std::string n = all[k].name;
+    state.counters[n + " enc MB/s"] = mb / r.encode_s;
+    state.counters[n + " dec MB/s"] = mb / r.decode_s;
+    if (k > 0) {
+      state.counters["alla/" + n + " enc"] = rows[0].second.encode_s / r.encode_s;
+      state.counters["alla/" + n + " dec"] = rows[0].second.decode_s / r.decode_s;
+    }
   }
-  const double s = timed(state, [&] { alla_decode(page, code, raster); });
-  finish(state, page, code.size(), "alla", s, false);
+  state.SetLabel(c.name);
+  g_table[index] = rows;
 }
 
-// --- zstd level 1 and lz4 ------------------------------------------------
+BENCHMARK(BM_Codecs)->DenseRange(0, 7)->Iterations(rounds())->Unit(benchmark::kMillisecond);
 
-void BM_ZstdEncode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  Bytes code(ZSTD_compressBound(page.pixels.size()));
-  size_t n = 0;
-  const double s = timed(state, [&] { n = ZSTD_compress(code.data(), code.size(), page.pixels.data(), page.pixels.size(), 1); });
-  finish(state, page, n, "zstd -1", s, true);
+void print_table() {
+  std::printf(
+      "\n| page, parameters | codec | ratio | encode MB/s | decode MB/s | alla time / codec time (encode, decode) |\n"
+      "|---|---|---:|---:|---:|---:|\n");
+  for (const auto& [index, rows] : g_table) {
+    const Case& c = cases()[index];
+    const double raw = static_cast<double>(c.page.pixels.size());
+    const Row& alla = rows[0].second;
+    for (const auto& [name, r] : rows) {
+      std::printf("| %s | %s | %.1f | %.0f | %.0f |", c.name.c_str(), name.c_str(), raw / static_cast<double>(r.coded),
+                  raw / 1e6 / r.encode_s, raw / 1e6 / r.decode_s);
+      if (&r == &alla)
+        std::printf(" |\n");
+      else
+        std::printf(" %.2f, %.2f |\n", alla.encode_s / r.encode_s, alla.decode_s / r.decode_s);
+    }
+  }
 }
-
-void BM_ZstdDecode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  Bytes code(ZSTD_compressBound(page.pixels.size()));
-  const size_t n = ZSTD_compress(code.data(), code.size(), page.pixels.data(), page.pixels.size(), 1);
-  Bytes raster(page.pixels.size());
-  const double s = timed(state, [&] { ZSTD_decompress(raster.data(), raster.size(), code.data(), n); });
-  if (raster != page.pixels) state.SkipWithError("zstd round trip differs");
-  finish(state, page, n, "zstd -1", s, false);
-}
-
-void BM_Lz4Encode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  Bytes code(static_cast<size_t>(LZ4_compressBound(static_cast<int>(page.pixels.size()))));
-  int n = 0;
-  const double s = timed(state, [&] {
-    n = LZ4_compress_default(reinterpret_cast<const char*>(page.pixels.data()), reinterpret_cast<char*>(code.data()),
-                             static_cast<int>(page.pixels.size()), static_cast<int>(code.size()));
-  });
-  finish(state, page, static_cast<size_t>(n), "lz4", s, true);
-}
-
-void BM_Lz4Decode(benchmark::State& state) {
-  const Page& page = pages()[state.range(0)];
-  Bytes code(static_cast<size_t>(LZ4_compressBound(static_cast<int>(page.pixels.size()))));
-  const int n = LZ4_compress_default(reinterpret_cast<const char*>(page.pixels.data()), reinterpret_cast<char*>(code.data()),
-                                     static_cast<int>(page.pixels.size()), static_cast<int>(code.size()));
-  Bytes raster(page.pixels.size());
-  const double s = timed(state, [&] {
-    LZ4_decompress_safe(reinterpret_cast<const char*>(code.data()), reinterpret_cast<char*>(raster.data()), n,
-                        static_cast<int>(raster.size()));
-  });
-  if (raster != page.pixels) state.SkipWithError("lz4 round trip differs");
-  finish(state, page, static_cast<size_t>(n), "lz4", s, false);
-}
-
-void pages_arg(benchmark::internal::Benchmark* b) {
-  for (int i = 0; i < 3; ++i) b->Arg(i);
-  b->Unit(benchmark::kMillisecond)->MinTime(0.5);
-}
-
-BENCHMARK(BM_AllaEncode)->Apply(pages_arg);
-BENCHMARK(BM_AllaDecode)->Apply(pages_arg);
-BENCHMARK(BM_ZstdEncode)->Apply(pages_arg);
-BENCHMARK(BM_ZstdDecode)->Apply(pages_arg);
-BENCHMARK(BM_Lz4Encode)->Apply(pages_arg);
-BENCHMARK(BM_Lz4Decode)->Apply(pages_arg);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("pages: %d x %d pixels (A4, 600 dpi); arguments 0 grey text, 1 CMYK photo, 2 mostly blank\n", kWidth, kHeight);
+  std::printf("pages: %d x %d pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
+              kHeight, rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n| page | codec | ratio | encode MB/s | decode MB/s |\n|---|---|---:|---:|---:|\n");
-  for (const auto& [page, codecs] : g_table)
-    for (const auto& [codec, row] : codecs)
-      std::printf("| %s | %s | %.1f | %.0f | %.0f |\n", page.c_str(), codec.c_str(), row.ratio, row.encode_mbs,
-                  row.decode_mbs);
+  print_table();
   return 0;
 }

@@ -1,101 +1,221 @@
-// Our JBIG encoder beside jbigkit's, with the same options, on 600 dpi A4
-// bi-level pages (4960 x 7016 pixels) made up here: text-like and
-// halftone-like. Reports input MB/s and the size of the coded page.
+// Our JBIG encoder beside jbigkit's on 600 dpi A4 bi-level pages (4960 x
+// 7016 pixels) made up here: text, mostly blank and a dithered photo. The
+// peers are jbigkit's T.85 encoder fed a line at a time, the way the JBIG
+// encoder stage is fed, and its whole-image T.82 encoder. Every round codes
+// the page with each encoder in turn (interleaved); before timing, our
+// output and the T.85 encoder's are decoded by jbigkit and compared with the
+// page, and, without options, our bytes with the T.82 encoder's. Reports median MB/s of packed input, the output size
+// and our time over each peer's.
+//
+// VEL_BENCH_ROUNDS sets the rounds per page (default 5).
 #include <benchmark/benchmark.h>
 
 extern "C" {
 #include <jbig.h>
+#include <jbig85.h>
 }
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "alla/testing/pages.h"
 #include "jbig/sif_jbig.h"
 #include "jbig/test_images.h"
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
 using jbig_testing::BiLevel;
 
 constexpr uint32_t kWidth = 4960;
 constexpr uint32_t kHeight = 7016;
 
-const BiLevel& Page(int kind) {
-  static const BiLevel text = jbig_testing::TextLike(kWidth, kHeight, 1, 4);
-  static const BiLevel halftone = jbig_testing::Halftone(kWidth, kHeight, 2);
-  return kind == 0 ? text : halftone;
+BiLevel threshold(const alla::testing::Page& grey) {
+  BiLevel img(static_cast<uint32_t>(grey.width), static_cast<uint32_t>(grey.height));
+  for (uint32_t y = 0; y < img.height; ++y)
+    for (uint32_t x = 0; x < img.width; ++x)
+      if (grey.pixels[size_t{y} * img.width + x] >= 128) img.Set(x, y);
+  return img;
 }
 
-// Option sets: the encoder stage's (the page as one stripe, no options) and
-// a facsimile-like one (stripes of 128 lines, typical prediction).
+struct Page {
+  const char* name;
+  BiLevel image;
+};
+
+const std::vector<Page>& pages() {
+  static const std::vector<Page> all = {
+      {"text", jbig_testing::TextLike(kWidth, kHeight, 1, 4)},
+      {"mostly blank", threshold(alla::testing::blank_page(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight)))},
+      {"dithered photo", jbig_testing::Halftone(kWidth, kHeight, 2)},
+  };
+  return all;
+}
+
+// The encoder stage's two set-ups: the band as one stripe without options,
+// and the fax set-up (stripes of 128 lines, VLENGTH).
 struct Options {
-  uint32_t l0;  // 0 = the page height
+  const char* name;
+  uint32_t l0;  // 0: the page height
   uint8_t options;
 };
-constexpr Options kOptionSets[] = {{0, 0}, {128, SIF_JBIG_TPBON}};
+constexpr Options kOptionSets[] = {{"one stripe", 0, 0}, {"fax", 128, SIF_JBIG_VLENGTH}};
 
-int CountByte(SIF_JBIG_Encoder*, int, void* user) {
-  ++*static_cast<size_t*>(user);
+int rounds() {
+  const char* env = std::getenv("VEL_BENCH_ROUNDS");
+  const int n = env ? std::atoi(env) : 5;
+  return std::max(n, 1);
+}
+
+int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {
+  static_cast<Bytes*>(user)->push_back(static_cast<uint8_t>(byte));
   return 0;
 }
 
-void CountBytes(unsigned char*, size_t len, void* user) { *static_cast<size_t*>(user) += len; }
-
-void Report(benchmark::State& state, const BiLevel& page, size_t outBytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.bits.size()));
-  state.counters["out_bytes"] = static_cast<double>(outBytes);
-  state.counters["ratio"] = static_cast<double>(page.bits.size()) / static_cast<double>(outBytes);
+void CollectBytes(unsigned char* start, size_t len, void* user) {
+  auto* out = static_cast<Bytes*>(user);
+  out->insert(out->end(), start, start + len);
 }
 
-void BM_Ours(benchmark::State& state) {
-  const BiLevel& page = Page(static_cast<int>(state.range(0)));
-  const Options& o = kOptionSets[state.range(1)];
+void Ours(const BiLevel& page, const Options& o, Bytes& out) {
+  out.clear();
   auto enc = std::make_unique<SIF_JBIG_Encoder>();
-  size_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    SIF_JBIG_Init(enc.get(), 0, SIF_JBIG_VERSION, SIF_JBIG_INTERFACE, sizeof *enc);
-    SIF_JBIG_SetSize(enc.get(), page.width, page.height);
-    SIF_JBIG_SetStripeLines(enc.get(), o.l0 ? o.l0 : page.height);
-    SIF_JBIG_SetOptions(enc.get(), o.options);
-    SIF_JBIG_SetOutput(enc.get(), CountByte, &out);
-    SIF_JBIG_WriteHeader(enc.get());
-    SIF_JBIG_Start(enc.get());
-    for (uint32_t y = 0; y < page.height; ++y) SIF_JBIG_EncodeLine(enc.get(), page.Row(y));
-    SIF_JBIG_Finish(enc.get());
-    if (SIF_JBIG_GetError(enc.get())) state.SkipWithError("coder error");
-  }
-  Report(state, page, out);
+  SIF_JBIG_Init(enc.get(), 0, SIF_JBIG_VERSION, SIF_JBIG_INTERFACE, sizeof *enc);
+  SIF_JBIG_SetSize(enc.get(), page.width, page.height);
+  SIF_JBIG_SetStripeLines(enc.get(), o.l0 ? o.l0 : page.height);
+  SIF_JBIG_SetOptions(enc.get(), o.options);
+  SIF_JBIG_SetOutput(enc.get(), CollectByte, &out);
+  SIF_JBIG_WriteHeader(enc.get());
+  SIF_JBIG_Start(enc.get());
+  for (uint32_t y = 0; y < page.height; ++y) SIF_JBIG_EncodeLine(enc.get(), page.Row(y));
+  SIF_JBIG_Finish(enc.get());
 }
 
-void BM_Jbigkit(benchmark::State& state) {
-  const BiLevel& page = Page(static_cast<int>(state.range(0)));
-  const Options& o = kOptionSets[state.range(1)];
-  BiLevel copy = page;  // jbigkit takes a non-const image
+// T.85, a line at a time, with the two lines above (white above the page).
+void Jbg85(const BiLevel& page, const Options& o, Bytes& out, const Bytes& white) {
+  out.clear();
+  jbg85_enc_state s;
+  jbg85_enc_init(&s, page.width, page.height, CollectBytes, &out);
+  jbg85_enc_options(&s, o.options, o.l0 ? o.l0 : page.height, 0);
+  auto row = [&](uint32_t y) { return const_cast<unsigned char*>(page.Row(y)); };
+  auto* blank = const_cast<unsigned char*>(white.data());
+  for (uint32_t y = 0; y < page.height; ++y)
+    jbg85_enc_lineout(&s, row(y), y >= 1 ? row(y - 1) : blank, y >= 2 ? row(y - 2) : blank);
+}
+
+// T.82, the whole image at once.
+void Jbg(BiLevel& copy, const Options& o, Bytes& out) {
+  out.clear();
   unsigned char* planes[1] = {copy.bits.data()};
-  size_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    jbg_enc_state s;
-    jbg_enc_init(&s, page.width, page.height, 1, planes, CountBytes, &out);
-    jbg_enc_layers(&s, 0);
-    jbg_enc_options(&s, 0, o.options, o.l0 ? o.l0 : page.height, 0, 0);
-    jbg_enc_out(&s);
-    jbg_enc_free(&s);
+  jbg_enc_state s;
+  jbg_enc_init(&s, copy.width, copy.height, 1, planes, CollectBytes, &out);
+  jbg_enc_layers(&s, 0);
+  jbg_enc_options(&s, 0, o.options, o.l0 ? o.l0 : copy.height, 0, 0);
+  jbg_enc_out(&s);
+  jbg_enc_free(&s);
+}
+
+bool DecodesTo(const Bytes& bie, const BiLevel& page) {
+  jbg_dec_state s;
+  jbg_dec_init(&s);
+  size_t used = 0;
+  const int r = jbg_dec_in(&s, const_cast<unsigned char*>(bie.data()), bie.size(), &used);
+  bool same = r == JBG_EOK && jbg_dec_getwidth(&s) == page.width && jbg_dec_getheight(&s) == page.height &&
+              std::memcmp(jbg_dec_getimage(&s, 0), page.bits.data(), page.bits.size()) == 0;
+  jbg_dec_free(&s);
+  return same;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+template <class F>
+double seconds(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Row {
+  std::string page;
+  std::string options;
+  size_t bytes = 0;
+  double ours = 0, jbg85 = 0, jbg = 0;  // median seconds
+};
+std::map<int64_t, Row> g_table;
+
+void BM_Encoders(benchmark::State& state) {
+  const Page& page = pages()[static_cast<size_t>(state.range(0))];
+  const Options& o = kOptionSets[state.range(1)];
+  BiLevel copy = page.image;  // jbigkit's T.82 encoder takes a non-const image
+  const Bytes white(page.image.Stride(), 0);
+  Bytes ours, t85, t82;
+  Ours(page.image, o, ours);
+  Jbg85(page.image, o, t85, white);
+  Jbg(copy, o, t82);
+  if (!DecodesTo(ours, page.image) || !DecodesTo(t85, page.image)) {
+    state.SkipWithError("jbigkit does not decode the output to the page");
+    return;
   }
-  Report(state, page, out);
+  // Without options both write the same bytes; the fax set-up writes a
+  // NEWLEN after its last full stripe, which jbigkit does not.
+  if (o.options == 0 && ours != t82) {
+    state.SkipWithError("our bytes differ from jbigkit's T.82 encoder's");
+    return;
+  }
+  std::vector<double> a, b, c;
+  for (auto _ : state) {
+    a.push_back(seconds([&] { Ours(page.image, o, ours); }));
+    b.push_back(seconds([&] { Jbg85(page.image, o, t85, white); }));
+    c.push_back(seconds([&] { Jbg(copy, o, t82); }));
+  }
+  const Row r{page.name, o.name, ours.size(), median(a), median(b), median(c)};
+  const double mb = static_cast<double>(page.image.bits.size()) / 1e6;
+  state.counters["ours MB/s"] = mb / r.ours;
+  state.counters["jbg85 MB/s"] = mb / r.jbg85;
+  state.counters["jbg MB/s"] = mb / r.jbg;
+  state.counters["ours/jbg85"] = r.ours / r.jbg85;
+  state.counters["ours/jbg"] = r.ours / r.jbg;
+  state.counters["out_bytes"] = static_cast<double>(r.bytes);
+  state.SetLabel(std::string(page.name) + ", " + o.name);
+  g_table[state.range(0) * 2 + state.range(1)] = r;
 }
 
 void Args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"page", "opts"});
-  for (int page : {0, 1})
+  for (int page : {0, 1, 2})
     for (int opts : {0, 1}) b->Args({page, opts});
-  b->Unit(benchmark::kMillisecond);
+  b->Iterations(rounds())->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_Ours)->Apply(Args);
-BENCHMARK(BM_Jbigkit)->Apply(Args);
+BENCHMARK(BM_Encoders)->Apply(Args);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::printf("pages: %u x %u pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
+              kHeight, rounds());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf(
+      "\n| page | set-up | output bytes | ours MB/s | T.85 MB/s | T.82 MB/s | ours / T.85 time | ours / T.82 time |\n"
+      "|---|---|---:|---:|---:|---:|---:|---:|\n");
+  for (const auto& [key, r] : g_table) {
+    const double mb = static_cast<double>(size_t{(kWidth + 7) / 8} * kHeight) / 1e6;
+    std::printf("| %s | %s | %zu | %.0f | %.0f | %.0f | %.2f | %.2f |\n", r.page.c_str(), r.options.c_str(), r.bytes,
+                mb / r.ours, mb / r.jbg85, mb / r.jbg, r.ours / r.jbg85, r.ours / r.jbg);
+  }
+  return 0;
+}

@@ -18,12 +18,48 @@ struct Images {
   int32_t line_bytes;
 };
 
-// Lines that give every token kind work: flat runs from a small palette,
-// copies of the line above, periodic patterns and noise.
+void fill_lines(std::mt19937& rng, const Info& info, Bytes& image, int32_t lines);
+
 Bytes make_image(std::mt19937& rng, const Info& info, int32_t lines) {
   const int32_t lb = info.compute_pixel_bytes_per_line();
   const int32_t pb = info.compute_pixel_bytes();
   Bytes image(static_cast<size_t>(lb) * lines);
+  // Now and then an image that codes to no bit until its end: the
+  // background, all zero (what the work lines hold after a reset with a
+  // zero first byte), or one colour throughout.
+  switch (rng() % 8) {
+    case 0:
+      std::fill(image.begin(), image.end(), info.init_colour);
+      if (info.tag_bit) {
+        const int32_t t = info.tag_first ? 0 : pb - 1;
+        for (size_t i = static_cast<size_t>(t); i < image.size(); i += static_cast<size_t>(pb)) image[i] = info.init_tag;
+      }
+      break;
+    case 1:
+      break;
+    case 2: {
+      Bytes colour(static_cast<size_t>(pb));
+      for (auto& b : colour) b = static_cast<uint8_t>(rng());
+      for (size_t i = 0; i < image.size(); ++i) image[i] = colour[i % colour.size()];
+      break;
+    }
+    default:
+      fill_lines(rng, info, image, lines);
+      break;
+  }
+  if (info.tag_bit) {
+    const uint8_t mask = static_cast<uint8_t>((1 << info.tag_bit) - 1);
+    const int32_t t = info.tag_first ? 0 : pb - 1;
+    for (size_t i = static_cast<size_t>(t); i < image.size(); i += static_cast<size_t>(pb)) image[i] &= mask;
+  }
+  return image;
+}
+
+// Lines that give every token kind work: flat runs from a small palette,
+// copies of the line above, periodic patterns and noise.
+void fill_lines(std::mt19937& rng, const Info& info, Bytes& image, int32_t lines) {
+  const int32_t lb = info.compute_pixel_bytes_per_line();
+  const int32_t pb = info.compute_pixel_bytes();
   Bytes palette[4];
   for (auto& p : palette) {
     p.resize(static_cast<size_t>(pb));
@@ -51,12 +87,6 @@ Bytes make_image(std::mt19937& rng, const Info& info, int32_t lines) {
       }
     }
   }
-  if (info.tag_bit) {
-    const uint8_t mask = static_cast<uint8_t>((1 << info.tag_bit) - 1);
-    const int32_t t = info.tag_first ? 0 : pb - 1;
-    for (size_t i = static_cast<size_t>(t); i < image.size(); i += static_cast<size_t>(pb)) image[i] &= mask;
-  }
-  return image;
 }
 
 std::string describe(const Info& i, int32_t lines) {
@@ -91,10 +121,16 @@ Info random_coding(std::mt19937& rng) {
   return info;
 }
 
+struct RoundTrip {
+  std::vector<Bytes> decoded;
+  int32_t silent = 0;  // images that coded to no bit before terminate
+};
+
 // Encodes the images one after another on one encoder (reset between) and
-// decodes them likewise on one decoder.
-std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images, int32_t lines, int chunk,
-                              ErrorRecord* failure) {
+// decodes every one of them likewise on one decoder.
+RoundTrip round_trip(const Info& info, const std::vector<Bytes>& images, int32_t lines, int chunk,
+                     ErrorRecord* failure) {
+  RoundTrip result;
   const int32_t lb = info.compute_pixel_bytes_per_line();
   Info enc_info = info;
   ErrorRecord enc_error;
@@ -119,7 +155,9 @@ std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images
       EXPECT_GE(total, last);
       last = total;
     }
+    if (last == 0) ++result.silent;
     const int32_t total = enc.terminate(kMarkerEoi, false);
+    EXPECT_GT(total, 0);
     size_t sum = 0;
     std::array<Bytes, 5> streams;
     for (int k = 0; k < 5; ++k) {
@@ -134,7 +172,7 @@ std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images
   }
   if (enc_error.failed()) {
     *failure = enc_error;
-    return {};
+    return result;
   }
 
   Info dec_info = info;
@@ -146,7 +184,6 @@ std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images
   dec_info.set_stream_callbacks(ByteSource::read, bytes_data, Collector::write, image_data);
   dec_info.set_error_record(&dec_error);
   CoreDec dec(dec_info);
-  std::vector<Bytes> decoded;
   for (size_t n = 0; n < images.size(); ++n) {
     if (n) {
       dec.reset();
@@ -154,47 +191,85 @@ std::vector<Bytes> round_trip(const Info& info, const std::vector<Bytes>& images
     }
     for (int k = 0; k < 5; ++k) bytes[k] = ByteSource{coded[n][k], 0, chunk};
     image_sink.bytes.clear();
-    // An image coded without a single bit has no stream to decode.
-    bool empty = true;
-    for (auto& s : coded[n]) empty = empty && s.empty();
-    if (empty) {
-      decoded.push_back({});
-      continue;
-    }
     for (int32_t y = 0; y < lines; ++y) EXPECT_GE(dec.decode_line(), 0) << dec_error.code;
     EXPECT_EQ(dec.terminate(), 0) << (dec_error.message ? dec_error.message : "");
-    decoded.push_back(image_sink.bytes);
+    result.decoded.push_back(image_sink.bytes);
   }
   if (dec_error.failed()) *failure = dec_error;
-  return decoded;
+  return result;
 }
 
+// Two images per coder pair, with a reset between, over random parameter
+// sets; every image is decoded, also those that code to nothing but their
+// pending run and EOI.
 TEST(AllaRoundTrip, LosslessOverTheParameterSpace) {
   std::mt19937 rng(20261216);
-  int decoded_images = 0;
+  int silent = 0;
   static const int32_t kBits[] = {1, 2, 4, 8, 16, 24, 32};
-  for (int n = 0; n < 600; ++n) {
+  for (int n = 0; n < 3000; ++n) {
     Info info = random_coding(rng);
     const int32_t bits = kBits[rng() % std::size(kBits)];
     const int32_t width = rng() % 8 == 0 ? 1 : static_cast<int32_t>(rng() % 40);
-    const int32_t lines = 1 + static_cast<int32_t>(rng() % 9);
+    const int32_t lines = rng() % 16 == 0 ? 0 : 1 + static_cast<int32_t>(rng() % 9);
     info.set_image(width, lines, bits);
     if (bits >= 8 && rng() % 2) info.set_tag_format(1 + static_cast<int32_t>(rng() % 3), static_cast<int32_t>(rng() % 2));
     SCOPED_TRACE(describe(info, lines));
     std::vector<Bytes> images = {make_image(rng, info, lines), make_image(rng, info, lines)};
     ErrorRecord failure;
-    const std::vector<Bytes> decoded = round_trip(info, images, lines, 1 + static_cast<int>(rng() % 64), &failure);
+    const RoundTrip r = round_trip(info, images, lines, 1 + static_cast<int>(rng() % 64), &failure);
     ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
-    for (size_t i = 0; i < images.size(); ++i) {
-      if (!decoded[i].empty()) {
-        ++decoded_images;
-        EXPECT_EQ(decoded[i], images[i]) << "image " << i;
-      }
-    }
+    ASSERT_EQ(r.decoded.size(), images.size());
+    for (size_t i = 0; i < images.size(); ++i) EXPECT_EQ(r.decoded[i], images[i]) << "image " << i;
+    silent += r.silent;
     if (HasFailure()) return;
   }
-  // Only images that code to no bit at all are skipped.
-  EXPECT_GT(decoded_images, 1000);
+  // The cases that once lost their image are well represented.
+  EXPECT_GT(silent, 600);
+}
+
+// Images that code to no bit before terminate: their pending run alone
+// stands for the picture.
+TEST(AllaRoundTrip, SilentImagesComeBack) {
+  struct Case {
+    const char* name;
+    int32_t referers[5];
+    uint8_t init_colour;
+    uint8_t init_tag;
+    int32_t tag_bit;
+    int32_t tag_first;
+    int32_t bits;
+    uint8_t value;   // every byte of the image
+    int32_t silent;  // of the two images, one before and one after reset
+  };
+  const Case cases[] = {
+      // The two-colour reference's recent colours start at 0, so it runs
+      // over a zero line that differs from the background 169.
+      {"two-colour zero line", {240, 1, 129, 255, 255}, 169, 0, 0, 0, 8, 0, 2},
+      // After reset the work lines hold the background's first byte, the
+      // tag 0: an all-zero image is a copy of the line above.
+      {"zero image after reset", {129, 1, 255, 255, 255}, 255, 0, 2, 1, 24, 0, 1},
+      {"background", {1, 129, 128, 130, 131}, 0, 0, 0, 0, 8, 0, 2},
+      {"background 255 of 32 bits", {1, 129, 128, 130, 131}, 255, 255, 0, 0, 32, 255, 2},
+  };
+  for (const Case& c : cases) {
+    for (bool five : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (five ? ", five streams" : ""));
+      Info info;
+      info.set_image(9, 4, c.bits);
+      info.set_referers(c.referers);
+      info.set_init_values(c.init_colour, c.init_tag);
+      if (c.tag_bit) info.set_tag_format(c.tag_bit, c.tag_first);
+      if (five) info.set_five_streams();
+      const Bytes image(static_cast<size_t>(info.compute_pixel_bytes_per_line()) * 4, c.value);
+      ErrorRecord failure;
+      const RoundTrip r = round_trip(info, {image, image}, 4, 1024, &failure);
+      ASSERT_FALSE(failure.failed()) << failure.code;
+      EXPECT_EQ(r.silent, c.silent);
+      ASSERT_EQ(r.decoded.size(), 2u);
+      EXPECT_EQ(r.decoded[0], image);
+      EXPECT_EQ(r.decoded[1], image);
+    }
+  }
 }
 
 // Pixel replication (sample pattern 0): units are means of the pixels of a
@@ -215,9 +290,9 @@ TEST(AllaRoundTrip, ReplicationSamplingDecodesToBlockMeans) {
     SCOPED_TRACE(describe(info, lines));
     const Bytes image = make_image(rng, info, lines);
     ErrorRecord failure;
-    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure);
+    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure).decoded;
     ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
-    if (decoded[0].empty()) continue;
+    ASSERT_EQ(decoded.size(), 1u);
 
     const int32_t pb = info.compute_pixel_bytes();
     const int32_t lb = info.compute_pixel_bytes_per_line();
@@ -278,9 +353,9 @@ TEST(AllaRoundTrip, LumaChromaWithinConversionLoss) {
         std::memcpy(image.data() + static_cast<size_t>(y) * lb + x * pb,
                     image.data() + static_cast<size_t>(y / v * v) * lb + (x / h * h) * pb, static_cast<size_t>(pb));
     ErrorRecord failure;
-    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure);
+    const std::vector<Bytes> decoded = round_trip(info, {image}, lines, 1024, &failure).decoded;
     ASSERT_FALSE(failure.failed()) << failure.code << " " << (failure.message ? failure.message : "");
-    if (decoded[0].empty()) continue;
+    ASSERT_EQ(decoded.size(), 1u);
     ASSERT_EQ(decoded[0].size(), image.size());
     const int32_t t = info.tag_bit ? (info.tag_first ? 0 : pb - 1) : -1;
     for (size_t i = 0; i < image.size(); ++i) {
@@ -312,7 +387,7 @@ TEST(AllaRoundTrip, ResetKeepsTwoColourRunsInStep) {
   const Bytes first = {0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0xAB, 0xCD, 0xEF};
   const Bytes second(9, 0xFF);
   ErrorRecord failure;
-  const std::vector<Bytes> decoded = round_trip(info, {first, second}, 1, 1024, &failure);
+  const std::vector<Bytes> decoded = round_trip(info, {first, second}, 1, 1024, &failure).decoded;
   ASSERT_FALSE(failure.failed()) << failure.code;
   EXPECT_EQ(decoded[0], first);
   EXPECT_EQ(decoded[1], second);
@@ -334,7 +409,7 @@ TEST(AllaRoundTrip, ResetWithTagFirstBackground) {
   }
   image[0] = 1;  // one unit that is not background starts the code
   ErrorRecord failure;
-  const std::vector<Bytes> decoded = round_trip(info, {image, image}, 3, 1024, &failure);
+  const std::vector<Bytes> decoded = round_trip(info, {image, image}, 3, 1024, &failure).decoded;
   ASSERT_FALSE(failure.failed()) << failure.code;
   EXPECT_EQ(decoded[0], image);
   EXPECT_EQ(decoded[1], image);

@@ -177,6 +177,27 @@ struct Coder {
     Renormalize();
   }
 
+  // n white pixels in context 0 while its MPS is white: each MPS that leaves
+  // A at 0x8000 or above only takes LSZ off A, so such stretches are one
+  // subtraction; the pixel that needs a renormalisation takes the usual
+  // path. The registers end exactly as n calls of Encode (0, 0) leave them.
+  inline void EncodeWhiteRun(uint32_t n) {
+    while (n) {
+      const uint32_t s = st[0];
+      if (s < 0x80) {
+        const uint32_t lsz = kLsz[s];
+        if (a >= 0x8000 + lsz) {
+          const uint32_t m = std::min(n, (a - 0x8000) / lsz);
+          a -= m * lsz;
+          n -= m;
+          if (!n) return;
+        }
+      }
+      Encode(0, 0);
+      --n;
+    }
+  }
+
   inline void Renormalize() {
     // Shift A back to at least 0x8000 in as few steps as CT allows.
     int32_t shift = std::countl_zero(a) - 16;
@@ -254,7 +275,44 @@ void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t*
       coder.Encode(cx, (r0 >> (15 - k)) & 1);
     }
   };
-  for (uint32_t j = 0; j < full; ++j) code_byte(j, 8);
+  // A byte whose pixels and whose template neighbourhood (and AT pixels) are
+  // all white codes eight white pixels in context 0.
+  auto white = [&](uint32_t j) {
+    if (y0[j] | y1[j]) return false;  // most inked bytes end here
+    uint32_t ink = y0[int(j) - 1] | y1[int(j) - 1] | y1[j + 1];
+    if constexpr (!kTwoLine) ink |= y2[int(j) - 1] | y2[j] | y2[j + 1];
+    if constexpr (kAt) {
+      const int b = (int(8 * j) - int(tx)) >> 3;
+      ink |= y0[b] | y0[b + 1];
+    }
+    return ink == 0;
+  };
+  // Once byte k - 1 is white, byte k is when its own byte and the bytes
+  // right of it above are: eight such bytes at a time.
+  auto load8 = [](const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  for (uint32_t j = 0; j < full;) {
+    if (white(j)) {
+      uint32_t k = j + 1;
+      if constexpr (!kAt) {
+        while (k + 8 <= full) {
+          uint64_t ink = load8(y0 + k) | load8(y1 + k + 1);
+          if constexpr (!kTwoLine) ink |= load8(y2 + k + 1);
+          if (ink) break;
+          k += 8;
+        }
+      }
+      while (k < full && white(k)) ++k;
+      coder.EncodeWhiteRun(8 * (k - j));
+      j = k;
+    } else {
+      code_byte(j, 8);
+      ++j;
+    }
+  }
   if (rest) code_byte(full, rest);
 }
 

@@ -185,6 +185,14 @@ std::vector<ImageCase> ImageCases() {
   edges.Set(0, 0);
   edges.Set(SIF_JBIG_MAX_WIDTH - 1, 1);
   edges.Fill(SIF_JBIG_MAX_WIDTH - 20, 2, SIF_JBIG_MAX_WIDTH, 3);
+  BiLevel specks = jbig_testing::Blank(2003, 120);
+  const BiLevel noise = jbig_testing::Noise(2003, 120, 15, 1);
+  for (uint32_t y = 0; y < specks.height; y += 1 + y % 5)
+    for (uint32_t x = 0; x < specks.width; ++x)
+      if (noise.Get(x, y)) specks.Set(x, y);
+  BiLevel blankThenInk = jbig_testing::Blank(1500, 60);
+  const BiLevel text = jbig_testing::TextLike(1500, 60, 16);
+  for (uint32_t y = 40; y < 60; ++y) std::memcpy(blankThenInk.Row(y), text.Row(y), text.Stride());
   return {
       {"Blank", jbig_testing::Blank(64, 16), 128, 0},
       {"Black", jbig_testing::Black(64, 16), 128, 0},
@@ -204,6 +212,11 @@ std::vector<ImageCase> ImageCases() {
       {"FaxStripesExact", jbig_testing::TextLike(1728, 256, 13), 128, SIF_JBIG_VLENGTH},
       {"FaxShort", jbig_testing::TextLike(1728, 100, 14), 128, SIF_JBIG_VLENGTH},
       {"MaxWidth", edges, 128, 0},
+      // Long white stretches in white surroundings, broken now and then:
+      // the coder's white runs, across renormalisations and state changes.
+      {"Specks", specks, 40, 0},
+      {"WideBlank", jbig_testing::Blank(4000, 20), 128, 0},
+      {"BlankThenInk", blankThenInk, 128, 0},
   };
 }
 

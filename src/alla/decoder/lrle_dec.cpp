@@ -15,6 +15,25 @@ uint8_t combine(int32_t type, uint8_t predicted, uint8_t residual) {
   }
 }
 
+// n bytes of dst take the d-byte pattern at pattern, repeated (the last
+// repetition cut short): the first d bytes are copied, then the bytes
+// written so far are copied on, doubling each time. pattern must not
+// overlap the first d bytes of dst.
+void repeat_pattern(uint8_t* dst, const uint8_t* pattern, int32_t d, int32_t n) {
+  if (n <= 0) return;
+  if (d == 1) {
+    std::memset(dst, pattern[0], static_cast<size_t>(n));
+    return;
+  }
+  int32_t have = std::min(d, n);
+  std::memcpy(dst, pattern, static_cast<size_t>(have));
+  while (have < n) {
+    const int32_t k = std::min(have, n - have);
+    std::memcpy(dst + have, dst, static_cast<size_t>(k));
+    have += k;
+  }
+}
+
 }  // namespace
 
 void Distributor::distribute_run(int32_t p, int32_t n) {
@@ -25,19 +44,22 @@ void Distributor::distribute_run(int32_t p, int32_t n) {
     case kModeCopy:
       if (src < dst && dst - src < n) {
         // A nearby source to the left replicates its pattern.
-        for (int32_t i = 0; i < n; ++i) dst[i] = src[i];
+        repeat_pattern(dst, src, static_cast<int32_t>(dst - src), n);
       } else {
         std::memmove(dst, src, static_cast<size_t>(n));
       }
       break;
-    case kModeRepeat:
-      for (int32_t i = 0; i < n; ++i) dst[i] = src[i % u];
+    case kModeRepeat: {
+      uint8_t unit[8];
+      std::memcpy(unit, src, static_cast<size_t>(u));
+      repeat_pattern(dst, unit, u, n);
       break;
+    }
     case kModeRuc: {
       const uint8_t* colour = std::memcmp(src, recent_[0], static_cast<size_t>(u)) == 0 ? recent_[1] : recent_[0];
       uint8_t unit[8];
       std::memcpy(unit, colour, static_cast<size_t>(u));
-      for (int32_t i = 0; i < n; ++i) dst[i] = unit[i % u];
+      repeat_pattern(dst, unit, u, n);
       break;
     }
     default:

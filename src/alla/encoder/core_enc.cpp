@@ -108,8 +108,7 @@ void CoreEnc::code_line(bool raw) {
           lrle_->set_offset_after_run(t.value);
         } else {
           ++position;
-          huffman_->put_literal_order(kOrderLiteral);
-          huffman_->put_residual(lrle_->residual());
+          huffman_->put_literal(lrle_->residual());
         }
       }
     }
@@ -198,7 +197,9 @@ int32_t CoreEnc::terminate(int32_t marker, bool raw_padding) {
   if (!usable()) return -1;
   ErrorRecord* error = info_->error;
   if (failed(error)) return -1;
-  if (!huffman_->any_bits()) return 0;
+  // Even an image that coded to no bit so far ends with its pending run and
+  // EOI: the run may stand for lines that differ from the background, and a
+  // decoder needs EOI to know the image is whole.
   const int32_t v = info_->v_sampling;
   line_ = -line_;
   while (line_ % v != 0 && !failed(error)) encode_line(raw_padding ? kMarkerRaw : -1, nullptr);

@@ -23,7 +23,8 @@ class CoreEnc : public Core {
   // Answers the code bytes so far over all streams, or -1.
   int32_t encode_line(int32_t marker, const unsigned char* data);
   void insert_marker(int32_t marker, const char* text);
-  // Ends the stream with EOI (2) or EOB (7) and flushes every stream.
+  // Ends the stream with the pending run and EOI (2) or EOB (7) and flushes
+  // every stream; the answer is never 0, as every image writes at least EOI.
   int32_t terminate(int32_t marker, bool raw_padding);
   void reset();
   void set_callback_out(Callback callback, void* const data[5]);

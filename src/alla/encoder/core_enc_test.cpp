@@ -146,9 +146,10 @@ TEST(AllaEncoder, RefusedCalls) {
   }
 }
 
-// An image that one pending run covers from its first unit writes nothing,
-// not even EOI.
-TEST(AllaEncoder, BackgroundImageCodesToNothing) {
+// An image that one pending run covers from its first unit writes no bit
+// until the end; terminate then writes the run and EOI, so that the decoder
+// gets the image back.
+TEST(AllaEncoder, BackgroundImageEndsWithItsRunAndEoi) {
   Bytes input(5 * 3, 0);
   LineSource source{&input, 5, 0};
   Collector sink;
@@ -157,8 +158,35 @@ TEST(AllaEncoder, BackgroundImageCodesToNothing) {
   info.set_callbacks(LineSource::read, &source, Collector::write, &sink);
   CoreEnc enc(info);
   for (int y = 0; y < 3; ++y) EXPECT_EQ(enc.encode_line(-1, nullptr), 0);
-  EXPECT_EQ(enc.terminate(kMarkerEoi, false), 0);
-  EXPECT_TRUE(sink.bytes.empty());
+  EXPECT_EQ(enc.terminate(kMarkerEoi, false), 3);
+  // order 0, run 15 (110 0101), order 6, EOI (100 0010), padding
+  BitWriter expected;
+  expected.bits("0 110 0101").bits("11111 100 0010").align();
+  EXPECT_EQ(sink.bytes, expected.bytes());
+  Decoded out = decode_one(info, sink.bytes, 3);
+  EXPECT_EQ(out.terminated, 0) << out.error.code;
+  EXPECT_EQ(out.image, input);
+}
+
+// An encoder that was given no line at all still ends its stream with EOI.
+TEST(AllaEncoder, NoLinesGiveAStreamOfEoi) {
+  for (bool five : {false, true}) {
+    Collector sinks[5];
+    void* out_data[5] = {&sinks[0], &sinks[1], &sinks[2], &sinks[3], &sinks[4]};
+    void* in_data[5] = {};
+    Info info;
+    info.set_image(7, 0, 8);
+    if (five) info.set_five_streams();
+    info.set_stream_callbacks(LineSource::read, in_data, Collector::write, out_data);
+    CoreEnc enc(info);
+    EXPECT_EQ(enc.terminate(kMarkerEoi, false), 2);
+    EXPECT_EQ(sinks[0].bytes, (Bytes{0xFC, 0x2F}));  // 11111 100 0010, padding
+    for (int k = 1; k < 5; ++k) EXPECT_TRUE(sinks[k].bytes.empty());
+    Bytes streams[5] = {sinks[0].bytes, {}, {}, {}, {}};
+    Decoded out = decode(info, streams, 0);
+    EXPECT_EQ(out.terminated, 0) << out.error.code;
+    EXPECT_TRUE(out.image.empty());
+  }
 }
 
 TEST(AllaEncoder, EmptyUserDataAndItsBits) {

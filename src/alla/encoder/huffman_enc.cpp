@@ -88,6 +88,32 @@ void HuffmanEnc::put_literal_order(int32_t order) {
   put(0, order_.codes[order]);
 }
 
+void HuffmanEnc::put_literal(const uint8_t* bytes) {
+  if (info_.five_streams || info_.tag_bit) {
+    put_literal_order(kOrderLiteral);
+    put_residual(bytes);
+    return;
+  }
+  // One stream without tag: the order code and the residual codes are
+  // gathered into fields of up to 32 bits, the same bits as one write each.
+  --order_balance_;
+  const Code& o = order_.codes[kOrderLiteral];
+  uint32_t field = o.bits;
+  int32_t length = o.length;
+  const int32_t c = info_.colour_bytes();
+  for (int32_t j = 0; j < c; ++j) {
+    const Code& r = residual_.codes[bytes[j]];
+    if (length + r.length > 32) {
+      streams_[0]->put(length, field);
+      field = 0;
+      length = 0;
+    }
+    field = length ? (field << r.length) | r.bits : r.bits;
+    length += r.length;
+  }
+  streams_[0]->put(length, field);
+}
+
 void HuffmanEnc::put_residual(const uint8_t* bytes) {
   const bool tag = info_.tag_bit != 0;
   int32_t at = 0;

@@ -38,6 +38,9 @@ class HuffmanEnc : public Huffman {
   void put_run_token(int32_t order, int32_t run);
   void put_literal_order(int32_t order);
   void put_residual(const uint8_t* bytes);
+  // Order symbol 5 and the residuals of the unit: put_literal_order (5),
+  // then put_residual.
+  void put_literal(const uint8_t* bytes);
   void put_marker(int32_t marker);
   void put_bytes(const uint8_t* bytes, int32_t n);
   void put_unit_raw(const uint8_t* unit) { put_bytes(unit, info_.bytes_per_unit); }

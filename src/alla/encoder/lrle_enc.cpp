@@ -19,7 +19,17 @@ void Predictor::residual(int32_t p, uint8_t* out) const {
   const uint8_t* cur = current_ + p * s;
   const uint8_t* ref = source_ + p * s;
   const int32_t u = info_.bytes_per_unit;
-  for (int32_t i = 0; i < u; ++i) out[i] = difference(info_.differ_type, cur[i], ref[i]);
+  switch (info_.differ_type) {
+    case 1:
+      for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] - ref[i]);
+      break;
+    case 2:
+      for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] ^ ref[i]);
+      break;
+    default:
+      std::memcpy(out, cur, static_cast<size_t>(u));
+      break;
+  }
   if (info_.tag_bit) {
     const int32_t t = info_.tag_first ? 0 : u - 1;
     out[t] = static_cast<uint8_t>(difference(info_.tag_differ_type, cur[t], ref[t]) & tag_mask_);

@@ -3,6 +3,7 @@
 // its residual against the predicting reference.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -18,31 +19,55 @@ inline U load_unit(const uint8_t* p) {
   return u;
 }
 
+// The units of type U that a word of eight bytes holds, and the word made
+// of one unit repeated.
+template <class U>
+constexpr int32_t kUnitsPerWord = static_cast<int32_t>(sizeof(uint64_t) / sizeof(U));
+
+template <class U>
+inline uint64_t replicate(U v) {
+  uint64_t w = v;
+  for (size_t bits = sizeof(U) * 8; bits < 64; bits *= 2) w |= w << bits;
+  return w;
+}
+
+// The equal units the first differing byte of a nonzero difference word
+// leaves before it.
+template <class U>
+inline int32_t equal_units(uint64_t difference) {
+  return static_cast<int32_t>(std::countr_zero(difference) / 8 / sizeof(U));
+}
+
 class Predictor : public Referer {
  public:
   explicit Predictor(const Info& info) : Referer(info) {}
 
-  // Whole storage units of type U compared at once; the sentinel after the
-  // line end stops every run.
+  // Whole storage units of type U compared at once, eight bytes at a time
+  // inside the line; the sentinel after the line end stops every run.
   template <class U>
   int32_t run_length(int32_t p) const {
     const uint8_t* cur = current_ + p * sizeof(U);
     const uint8_t* ref = source_ + p * sizeof(U);
+    // Whole words end at the line end; the rest goes unit by unit.
+    const int32_t words = std::endian::native == std::endian::little
+                              ? (info_.units_per_line - p) / kUnitsPerWord<U>
+                              : 0;
     int32_t r = 0;
     switch (mode_) {
       case kModeCopy:
+        // Most positions of a busy picture end at the first unit.
+        if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
+        for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+          const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
+          if (d) return r + equal_units<U>(d);
+        }
         while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
         return r;
-      case kModeRepeat: {
-        const U v = load_unit<U>(ref);
-        while (load_unit<U>(cur + r * sizeof(U)) == v) ++r;
-        return r;
-      }
+      case kModeRepeat:
+        return repeated<U>(cur, load_unit<U>(ref), words);
       case kModeRuc: {
         const U first = load_unit<U>(recent_[0]);
-        const U v = load_unit<U>(ref) == first ? load_unit<U>(recent_[1]) : first;
-        while (load_unit<U>(cur + r * sizeof(U)) == v) ++r;
-        return r;
+        return repeated<U>(cur, load_unit<U>(ref) == first ? load_unit<U>(recent_[1]) : first, words);
       }
       default:
         return 0;
@@ -50,6 +75,23 @@ class Predictor : public Referer {
   }
 
   void residual(int32_t p, uint8_t* out) const;
+
+ private:
+  // Units from cur on that equal v.
+  template <class U>
+  static int32_t repeated(const uint8_t* cur, U v, int32_t words) {
+    if (load_unit<U>(cur) != v) return 0;
+    const uint64_t pattern = replicate<U>(v);
+    int32_t r = 0;
+    for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+      const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ pattern;
+      if (d) return r + equal_units<U>(d);
+    }
+    while (load_unit<U>(cur + r * sizeof(U)) == v) ++r;
+    return r;
+  }
+
+ public:
   void note_literal(int32_t p);
   const uint8_t* unit_at(int32_t p) const { return source_ + p * info_.storage_per_unit; }
 };
