@@ -116,6 +116,38 @@ bool DeleteMachineSetting(std::string_view name) {
   }
 }
 
+std::span<const MachineSettingInfo> KnownMachineSettings() {
+  static constexpr MachineSettingInfo kSettings[] = {
+      {"crypt.pin.value", "hexadecimal PIN value of the string encryption (64 digits)"},
+      {"crypt.string.key", "hexadecimal key of the string encryption (64 digits)"},
+      {"crypt.string.nonce", "hexadecimal nonce of the string encryption (24 digits)"},
+      {"display.dpi", "resolution of the screen in dots per inch (default 96)"},
+      {"locale.lcid", "locale of the user: an LCID (0x0411, 1041) or a name (ja-JP)"},
+      {"locale.uilanguage", "language of the user interface, as locale.lcid"},
+      {"machine.created", "set when the machine was made (veladmin init)"},
+      {"machine.name", "computer name (default VELHOST)"},
+      {"net.addresses", "addresses of the machine, comma-separated IPv4 and IPv6 literals"},
+      {"text.acp", "ANSI code page (default 1252)"},
+      {"text.oemcp", "OEM code page (default 437)"},
+      {"user.admin", "1 when the user is an administrator, 0 when not (default 1)"},
+      {"user.name", "name of the user (default user)"},
+      {"version.build", "Windows build number (default 19045)"},
+      {"version.csd", "service-pack text"},
+      {"version.major", "Windows major version (default 10)"},
+      {"version.minor", "Windows minor version (default 0)"},
+      {"version.platform", "platform id (default 2)"},
+      {"version.product_type", "product type (default 1, workstation)"},
+      {"version.sp.major", "service-pack major version (default 0)"},
+      {"version.sp.minor", "service-pack minor version (default 0)"},
+      {"version.suite_mask", "suite mask (default 0x100)"},
+  };
+  return kSettings;
+}
+
+std::string MachineDatabaseFailure() { return store::LastFailure(); }
+
+void ClearMachineDatabaseFailure() { store::ClearLastFailure(); }
+
 std::string EmulatedUserName() { return GetMachineSetting("user.name", "user"); }
 
 bool EmulatedUserIsAdmin() { return GetMachineSetting("user.admin", "1") != "0"; }

@@ -129,7 +129,7 @@ BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm) {
     if (!pForm) return Fail(ERROR_INVALID_PARAMETER, FALSE);
     const auto* info = reinterpret_cast<const FORM_INFO_1W*>(pForm);
     const auto name = WideView(info->pName);
-    if (name.empty()) return Fail(ERROR_INVALID_FORM_NAME, FALSE);
+    if (name.empty() || name.size() > kMaxFormNameLength) return Fail(ERROR_INVALID_FORM_NAME, FALSE);
     // Built-in forms are the system's; a printer form needs its printer.
     if (info->Flags != FORM_USER && (info->Flags != FORM_PRINTER || handle->server))
       return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -167,7 +167,7 @@ BOOL WINAPI SetFormW(HANDLE hPrinter, LPCWSTR pFormName, DWORD Level, LPBYTE pFo
     if (!ValidSize(*info)) return Fail(ERROR_INVALID_FORM_SIZE, FALSE);
     // The structure's name renames the form; the kind stays.
     std::u16string name = info->pName ? std::u16string(WideView(info->pName)) : form->name;
-    if (name.empty()) return Fail(ERROR_INVALID_FORM_NAME, FALSE);
+    if (name.empty() || name.size() > kMaxFormNameLength) return Fail(ERROR_INVALID_FORM_NAME, FALSE);
     if (NameTaken(name, form->id)) return Fail(ERROR_FILE_EXISTS, FALSE);
     store::Statement update(db,
                             "UPDATE spl_forms SET name = ?, name_fold = ?, cx = ?, cy = ?, area_left = ?, "

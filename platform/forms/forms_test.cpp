@@ -115,6 +115,8 @@ TEST_F(FormsTest, AddSetDeleteRules) {
   } cases[] = {
       {"builtin name", MakeForm(u"a4", 1000, 1000), ERROR_FILE_EXISTS},
       {"empty name", MakeForm(u"", 1000, 1000), ERROR_INVALID_FORM_NAME},
+      {"name longer than a DEVMODE holds", MakeForm(u"Card of thirty-two characters!!!", 1000, 1000),
+       ERROR_INVALID_FORM_NAME},
       {"zero width", MakeForm(u"X", 0, 1000), ERROR_INVALID_FORM_SIZE},
       {"area outside", {FORM_USER, const_cast<LPWSTR>(u"X"), {1000, 1000}, {0, 0, 1001, 1000}}, ERROR_INVALID_FORM_SIZE},
       {"empty area", {FORM_USER, const_cast<LPWSTR>(u"X"), {1000, 1000}, {10, 0, 10, 1000}}, ERROR_INVALID_FORM_SIZE},
@@ -126,6 +128,7 @@ TEST_F(FormsTest, AddSetDeleteRules) {
     EXPECT_EQ(GetLastError(), c.error) << c.what;
   }
 
+  ASSERT_TRUE(Add(p, MakeForm(u"Card of thirty-one characters!!", 1000, 1000))) << GetLastError();
   ASSERT_TRUE(Add(p, MakeForm(u"Card", 100000, 150000))) << GetLastError();
   EXPECT_FALSE(Add(p, MakeForm(u"CARD", 1000, 1000)));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_FILE_EXISTS});
@@ -145,6 +148,7 @@ TEST_F(FormsTest, AddSetDeleteRules) {
   EXPECT_FALSE(SetFormW(p, u"Nothing", 1, reinterpret_cast<LPBYTE>(&changed)));
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_FORM_NAME});
   EXPECT_TRUE(DeleteFormW(p, u"CARD"));
+  EXPECT_TRUE(DeleteFormW(p, u"Card of thirty-one characters!!"));
   EXPECT_EQ(Forms(p).size(), size_t{DMPAPER_LAST});
 }
 

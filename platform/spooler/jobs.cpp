@@ -1,6 +1,7 @@
 // Raw print jobs: the bytes of a document go to a spool file in the root's
 // spool folder; the job's row in the database describes it.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,6 +153,29 @@ BOOL FinishOpenDoc(PrinterHandle& handle) {
   });
 }
 
+void MarkInterruptedJobs(store::Db& db) {
+  std::vector<int64_t> spooling;
+  {
+    store::Statement q(db, "SELECT id FROM spl_jobs WHERE status & ? != 0");
+    q.Bind(1, int64_t{JOB_STATUS_SPOOLING});
+    while (q.Step()) spooling.push_back(q.Int(0));
+  }
+  for (const int64_t id : spooling) {
+    const int fd = ::open(SpoolFilePath(static_cast<DWORD>(id)).c_str(), O_RDONLY | O_CLOEXEC);
+    bool writer_gone = fd < 0 && errno == ENOENT;
+    if (fd >= 0) {
+      writer_gone = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+      ::close(fd);
+    }
+    if (!writer_gone) continue;
+    store::Statement mark(db,
+                          "UPDATE spl_jobs SET status = (status & ?) | ?, status_text = ? "
+                          "WHERE id = ? AND status & ? != 0");
+    mark.Bind(1, int64_t{~DWORD{JOB_STATUS_SPOOLING}}).Bind(2, int64_t{JOB_STATUS_ERROR});
+    mark.Bind(3, ToUtf8(kIncompleteJobStatus)).Bind(4, id).Bind(5, int64_t{JOB_STATUS_SPOOLING}).Run();
+  }
+}
+
 std::optional<std::vector<uint8_t>> ReadJobData(std::u16string_view printer, DWORD job_id) {
   try {
     auto id = FindPrinterId(printer);
@@ -210,6 +234,14 @@ DWORD WINAPI StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     const auto job_id = static_cast<DWORD>(db.LastInsertRowId());
     const int fd = ::open(SpoolFilePath(job_id).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(ErrorFromErrno(errno), 0u);
+    // Held while the job is written and released by the system when the
+    // writer ends in any way: a spooling job whose file is not locked has
+    // lost its writer. Taken before the job is visible to others.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return Fail(ErrorFromErrno(error), 0u);
+    }
     tx.Commit();
     handle->doc = OpenDoc{job_id, fd, 0, 0};
     return job_id;

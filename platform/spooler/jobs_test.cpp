@@ -1,4 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
+
 
 #include "spooler/test_support.h"
 #include "velwin/sysroot.h"
@@ -189,6 +193,46 @@ TEST_F(JobsTest, DeletingThePrinterRemovesItsJobs) {
     ASSERT_TRUE(DeletePrinter(p));
   }
   EXPECT_FALSE(std::filesystem::exists(SpoolFile(id)));
+}
+
+// A writer that ends without EndDocPrinter leaves a job that is spooling no
+// more: the spooler marks it incomplete when it next starts, and leaves the
+// jobs whose writers still run alone.
+TEST_F(JobsTest, JobsOfWritersThatEndedAreMarkedIncomplete) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Printer p(u"P", PRINTER_ACCESS_USE);
+    if (StartDoc(p, u"killed") == 0 || !Write(p, "half a job")) _exit(2);
+    _exit(0);  // as if killed: no EndDocPrinter
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  Printer p(u"P", PRINTER_ACCESS_USE);
+  const DWORD running = StartDoc(p, u"running");
+  ASSERT_NE(running, 0u);
+  auto statuses = [](HANDLE h) {
+    DWORD needed = 0, returned = 0;
+    std::vector<BYTE> buffer(4096);
+    EXPECT_TRUE(EnumJobsW(h, 0, 10, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &returned));
+    std::vector<std::pair<DWORD, std::u16string>> out;
+    const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) out.emplace_back(jobs[i].Status, std::u16string(WideView(jobs[i].pStatus)));
+    return out;
+  };
+  auto before = statuses(p);
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0].first, DWORD{JOB_STATUS_SPOOLING}) << "not marked while this process's spooler runs";
+
+  SetSystemRoot(SystemRoot());  // the spooler starts again
+  Printer again(u"P", PRINTER_ACCESS_USE);
+  auto after = statuses(again);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].first, DWORD{JOB_STATUS_ERROR});
+  EXPECT_EQ(after[0].second, kIncompleteJobStatus);
+  EXPECT_EQ(after[1].first, DWORD{JOB_STATUS_SPOOLING}) << "its writer is still at work";
 }
 
 }  // namespace

@@ -149,6 +149,33 @@ bool IsLocalServer(const WCHAR* name) {
   return text.empty() || EqualNoCase(text, MachineName());
 }
 
+// The local port monitor's ports, in the order EnumPorts lists them.
+const std::vector<std::u16string>& FixedPorts() {
+  static const std::vector<std::u16string> ports = [] {
+    std::vector<std::u16string> list;
+    for (char16_t n = u'1'; n <= u'4'; ++n) list.push_back(u"COM" + std::u16string(1, n) + u":");
+    list.push_back(u"FILE:");
+    for (char16_t n = u'1'; n <= u'3'; ++n) list.push_back(u"LPT" + std::u16string(1, n) + u":");
+    list.push_back(u"NUL:");
+    list.push_back(u"PORTPROMPT:");
+    for (char16_t n = u'1'; n <= u'9'; ++n) list.push_back(u"USB00" + std::u16string(1, n));
+    return list;
+  }();
+  return ports;
+}
+
+// A port of the machine: a fixed one, or "IP_" and a host name or address.
+bool IsMachinePort(std::u16string_view port) {
+  for (const auto& fixed : FixedPorts())
+    if (EqualNoCase(fixed, port)) return true;
+  if (port.size() <= 3 || !EqualNoCase(port.substr(0, 3), u"IP_")) return false;
+  for (char16_t c : port.substr(3))
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.' ||
+          c == u'-' || c == u':' || c == u'_'))
+      return false;
+  return true;
+}
+
 bool DriverExists(std::u16string_view name) {
   store::Statement q(Database(), "SELECT 1 FROM spl_drivers WHERE name_fold = ?");
   q.Bind(1, Fold(name));
@@ -199,7 +226,7 @@ BOOL SetPrinterLevel2(PrinterHandle& handle, const PRINTER_INFO_2W* info) {
   std::u16string driver = info->pDriverName ? Text(info->pDriverName) : row->driver;
   if (!DriverExists(driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER, FALSE);
   std::u16string port = info->pPortName ? Text(info->pPortName) : row->port;
-  if (port.empty()) return Fail(ERROR_UNKNOWN_PORT, FALSE);
+  if (!IsMachinePort(port)) return Fail(ERROR_UNKNOWN_PORT, FALSE);
   auto devmode = row->devmode;
   if (info->pDevMode) {
     devmode = CopyDevmode(info->pDevMode);
@@ -309,7 +336,7 @@ HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(pPrinter);
     const auto name = WideView(info->pPrinterName);
     if (!ValidPrinterName(name)) return Fail<HANDLE>(ERROR_INVALID_PRINTER_NAME, nullptr);
-    if (WideView(info->pPortName).empty()) return Fail<HANDLE>(ERROR_UNKNOWN_PORT, nullptr);
+    if (!IsMachinePort(WideView(info->pPortName))) return Fail<HANDLE>(ERROR_UNKNOWN_PORT, nullptr);
     if (info->Priority > MAX_PRIORITY || info->DefaultPriority > MAX_PRIORITY)
       return Fail<HANDLE>(ERROR_INVALID_PARAMETER, nullptr);
     std::optional<std::vector<uint8_t>> devmode;
@@ -439,4 +466,19 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
     if (ok) *pcReturned = static_cast<DWORD>(rows.size());
     return ok;
   });
+}
+
+BOOL WINAPI EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned) {
+  if (!IsLocalServer(pName)) return Fail(ERROR_INVALID_NAME, FALSE);
+  if (!pcbNeeded || !pcReturned) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  *pcReturned = 0;
+  if (Level != 1) return Fail(ERROR_INVALID_LEVEL, FALSE);
+  const auto& ports = FixedPorts();
+  const size_t fixed = sizeof(PORT_INFO_1W);
+  const BOOL ok = PackResult(fixed * ports.size(), pPort, cbBuf, pcbNeeded, [&](Packer& packer, BYTE* at) {
+    for (size_t i = 0; i < ports.size(); ++i)
+      reinterpret_cast<PORT_INFO_1W*>(at + i * fixed)->pName = packer.String(ports[i]);
+  });
+  if (ok) *pcReturned = static_cast<DWORD>(ports.size());
+  return ok;
 }

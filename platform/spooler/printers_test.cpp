@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "spooler/test_support.h"
@@ -113,6 +114,11 @@ TEST_F(PrintersTest, AddPrinterRefusesBadRequests) {
       {"empty", u"", u"Vel Test Driver", u"LPT1:", 2, ERROR_INVALID_PRINTER_NAME},
       {"driver", u"A", u"No Such Driver", u"LPT1:", 2, ERROR_UNKNOWN_PRINTER_DRIVER},
       {"port", u"A", u"Vel Test Driver", u"", 2, ERROR_UNKNOWN_PORT},
+      {"port without its colon", u"A", u"Vel Test Driver", u"LPT1", 2, ERROR_UNKNOWN_PORT},
+      {"port not on the machine", u"A", u"Vel Test Driver", u"LPT9:", 2, ERROR_UNKNOWN_PORT},
+      {"host path as port", u"A", u"Vel Test Driver", u"/dev/null", 2, ERROR_UNKNOWN_PORT},
+      {"TCP/IP port without address", u"A", u"Vel Test Driver", u"IP_", 2, ERROR_UNKNOWN_PORT},
+      {"TCP/IP port with a blank", u"A", u"Vel Test Driver", u"IP_10.0.0.1 x", 2, ERROR_UNKNOWN_PORT},
       {"exists", u"existing", u"Vel Test Driver", u"LPT1:", 2, ERROR_PRINTER_ALREADY_EXISTS},
   };
   AddPrinter(u"Existing");
@@ -124,6 +130,36 @@ TEST_F(PrintersTest, AddPrinterRefusesBadRequests) {
     SetLastError(0);
     EXPECT_EQ(AddPrinterW(nullptr, c.level, reinterpret_cast<LPBYTE>(&info)), nullptr) << c.what;
     EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+}
+
+TEST_F(PrintersTest, PortsOfTheMachine) {
+  InstallDriver();
+  DWORD needed = 0, count = 0;
+  EXPECT_FALSE(EnumPortsW(nullptr, 1, nullptr, 0, &needed, &count));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(EnumPortsW(nullptr, 1, buffer.data(), needed, &needed, &count));
+  std::vector<std::u16string> names;
+  for (DWORD i = 0; i < count; ++i) names.emplace_back(WideView(reinterpret_cast<PORT_INFO_1W*>(buffer.data())[i].pName));
+  for (const char16_t* port : {u"FILE:", u"LPT1:", u"COM1:", u"USB001", u"NUL:"})
+    EXPECT_NE(std::find(names.begin(), names.end(), port), names.end());
+  EXPECT_FALSE(EnumPortsW(nullptr, 2, buffer.data(), needed, &needed, &count));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_LEVEL});
+
+  // Listed ports in any case, and TCP/IP ports made on demand, are accepted.
+  for (const char16_t* port : {u"file:", u"IP_192.168.1.20", u"IP_printer-7.example.com", u"IP_fe80::1"}) {
+    std::u16string name = u"On " + std::u16string(port).substr(0, 5);
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name.data();
+    info.pDriverName = const_cast<LPWSTR>(u"Vel Test Driver");
+    info.pPortName = const_cast<LPWSTR>(port);
+    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    EXPECT_NE(printer, nullptr) << velwin::ToUtf8(port);
+    if (printer) {
+      EXPECT_TRUE(DeletePrinter(printer));
+      ClosePrinter(printer);
+    }
   }
 }
 

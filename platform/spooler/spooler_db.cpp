@@ -1,5 +1,8 @@
 // The spooler's tables in the machine database and the state shared by its
 // entry points.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 
 #include "spooler/spooler_internal.h"
@@ -80,9 +83,31 @@ CREATE TABLE IF NOT EXISTS spl_forms (
 
 }  // namespace
 
+namespace {
+
+// The spooler starts once per process and machine.
+std::atomic<unsigned> g_started_generation{0};
+std::atomic<pid_t> g_started_pid{0};
+
+void Start(store::Db& db) {
+  const unsigned generation = RootGeneration();
+  const pid_t pid = getpid();
+  if (g_started_generation.exchange(generation) == generation && g_started_pid.exchange(pid) == pid) return;
+  g_started_pid = pid;
+  try {
+    MarkInterruptedJobs(db);
+  } catch (const store::Error&) {
+    // A machine that cannot be written (a read-only root) keeps them as
+    // they are.
+  }
+}
+
+}  // namespace
+
 store::Db& Database() {
   auto& db = registry::Database();
   db.EnsureSchema("spooler", kSchema);
+  Start(db);
   return db;
 }
 

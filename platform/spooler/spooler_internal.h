@@ -85,6 +85,11 @@ BOOL FinishOpenDoc(PrinterHandle& handle);
 // Deletes the printer forms of a printer, rows and registry values.
 void DeletePrinterForms(store::Db& db, int64_t printer_id);
 
+// Marks the jobs still spooling whose writer has ended (its lock on the
+// spool file is gone) as incomplete: JOB_STATUS_ERROR with the status text
+// kIncompleteJobStatus. The spooler does it when it starts in a process.
+void MarkInterruptedJobs(store::Db& db);
+
 // Deletes a job's row and spool file.
 void RemoveJob(store::Db& db, int64_t job_id);
 std::filesystem::path SpoolFilePath(DWORD job_id);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -13,9 +14,7 @@ namespace velwin::store {
 
 namespace {
 
-[[noreturn]] void Throw(sqlite3* db, std::string_view what) {
-  throw Error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
-}
+thread_local std::string t_last_failure;
 
 struct ThreadConnection {
   std::unique_ptr<Db> db;
@@ -25,7 +24,39 @@ struct ThreadConnection {
 
 thread_local ThreadConnection t_connection;
 
+// A path as an SQLite URI: everything but unreserved characters and "/"
+// percent-encoded.
+std::string FileUri(const std::string& path) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("-._~/", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kDigits[c >> 4];
+      uri += kDigits[c & 15];
+    }
+  }
+  return uri;
+}
+
+// Whether this user may change the database: the file and, for the journal
+// files beside it, its folder.
+bool Writable(const std::filesystem::path& root, const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ::access(root.c_str(), W_OK) == 0;
+  return ::access(path.c_str(), W_OK) == 0 && ::access(root.c_str(), W_OK) == 0;
+}
+
 }  // namespace
+
+Error::Error(const std::string& what) : std::runtime_error(what) { t_last_failure = what; }
+
+std::string LastFailure() { return t_last_failure; }
+void ClearLastFailure() { t_last_failure.clear(); }
+
+void Db::Fail() const { throw Error(path_ + ": " + sqlite3_errmsg(db_)); }
 
 struct DbAccess {
   static std::unique_ptr<Db> Open() {
@@ -34,16 +65,30 @@ struct DbAccess {
     std::filesystem::create_directories(root, ec);  // a new machine starts empty
     const auto path = root / "machine.db";
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool read_only = !Writable(root, path);
+    int rc = SQLITE_OK;
+    if (!read_only) {
+      rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+    } else {
+      // The WAL's shared-memory file cannot be made in a read-only folder.
+      // Without a write-ahead log left over, nothing but the file itself
+      // holds the state, and SQLite may read it as immutable; with one, it
+      // has to go through the log and its index.
+      std::error_code ec;
+      const bool log_left = std::filesystem::file_size(path.string() + "-wal", ec) > 0 && !ec;
+      const std::string uri = FileUri(path.string()) + (log_left ? "?mode=ro" : "?mode=ro&immutable=1");
+      rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     if (rc != SQLITE_OK) {
       std::string message = raw ? sqlite3_errmsg(raw) : "out of memory";
       sqlite3_close(raw);
-      throw Error("cannot open " + path.string() + ": " + message);
+      throw Error(path.string() + ": " + message);
     }
-    std::unique_ptr<Db> db(new Db(raw));
+    std::unique_ptr<Db> db(new Db(raw, path.string(), read_only));
     sqlite3_busy_timeout(raw, 10000);
-    db->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    db->Exec(read_only ? "PRAGMA foreign_keys=ON;"
+                       : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     return db;
   }
 };
@@ -78,8 +123,7 @@ sqlite3_stmt* Db::TakeStatement(const std::string& sql) {
     return stmt;
   }
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-    Throw(db_, "prepare");
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) Fail();
   return stmt;
 }
 
@@ -111,7 +155,7 @@ void Db::Exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
     std::string text = message ? message : "unknown error";
     sqlite3_free(message);
-    throw Error(text);
+    throw Error(path_ + ": " + text);
   }
 }
 
@@ -123,25 +167,25 @@ Statement::Statement(Db& db, const char* sql) : db_(db), sql_(sql), stmt_(db.Tak
 Statement::~Statement() { db_.ReturnStatement(sql_, stmt_); }
 
 Statement& Statement::Bind(int index, int64_t value) {
-  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Throw(db_.handle(), "bind");
+  if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) db_.Fail();
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
   if (sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-    Throw(db_.handle(), "bind");
+    db_.Fail();
   return *this;
 }
 
 Statement& Statement::BindBlob(int index, std::span<const uint8_t> bytes) {
   static const uint8_t kEmpty = 0;
   const void* data = bytes.empty() ? &kEmpty : bytes.data();
-  if (sqlite3_bind_blob64(stmt_, index, data, bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) Throw(db_.handle(), "bind");
+  if (sqlite3_bind_blob64(stmt_, index, data, bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) db_.Fail();
   return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Throw(db_.handle(), "bind");
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) db_.Fail();
   return *this;
 }
 
@@ -149,7 +193,7 @@ bool Statement::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  Throw(db_.handle(), "step");
+  db_.Fail();
 }
 
 void Statement::Run() {
@@ -179,7 +223,9 @@ std::vector<uint8_t> Statement::Blob(int column) const {
   return data ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
 }
 
-Transaction::Transaction(Db& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+// A read-only database takes no write lock: its reads still run together,
+// and a write in them fails as read-only.
+Transaction::Transaction(Db& db) : db_(db) { db_.Exec(db.read_only() ? "BEGIN" : "BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
   if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -5,8 +5,12 @@
 // consistent, crash-safe state.
 //
 // Each thread has its own connection (reopened after a switch of root or a
-// fork). Failures throw store::Error; the Windows entry points catch it and
-// report their own error codes.
+// fork). Failures throw store::Error, whose text names the database file and
+// the cause; the Windows entry points catch it and report their own error
+// codes, and the text stays readable as this thread's LastFailure().
+//
+// A database the user may not write (a read-only root) is opened read-only:
+// reads work, writes fail with "attempt to write a readonly database".
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -22,10 +26,15 @@ struct sqlite3_stmt;
 
 namespace velwin::store {
 
-class Error : public std::runtime_error {
+class VELWIN_EXPORT Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Records the text as this thread's last failure.
+  explicit Error(const std::string& what);
 };
+
+// The text of the last Error thrown on this thread; empty after ClearLastFailure.
+VELWIN_EXPORT std::string LastFailure();
+VELWIN_EXPORT void ClearLastFailure();
 
 class VELWIN_EXPORT Db {
  public:
@@ -40,13 +49,17 @@ class VELWIN_EXPORT Db {
   int64_t LastInsertRowId() const;
   int Changes() const;
   sqlite3* handle() const { return db_; }
+  const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
+  // Throws Error with the database's file and SQLite's message.
+  [[noreturn]] void Fail() const;
 
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
   ~Db();
 
  private:
-  explicit Db(sqlite3* db) : db_(db) {}
+  Db(sqlite3* db, std::string path, bool read_only) : db_(db), path_(std::move(path)), read_only_(read_only) {}
   friend struct DbAccess;
   friend class Statement;
   // Prepared statements kept for reuse, by SQL text; a statement in use is
@@ -55,6 +68,8 @@ class VELWIN_EXPORT Db {
   void ReturnStatement(const std::string& sql, sqlite3_stmt* stmt);
 
   sqlite3* db_;
+  std::string path_;
+  bool read_only_;
   std::vector<std::string> schemas_;
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>> idle_;
 };

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
 #include <thread>
 
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -94,6 +96,27 @@ TEST_F(Store, TheSameStatementRunsNestedAndAgain) {
 
 TEST_F(Store, BadSqlThrows) {
   EXPECT_THROW(Statement(db(), "SELECT nothing FROM nowhere"), velwin::store::Error);
+}
+
+// A failure names the database file and the cause, and stays readable for
+// callers that only see an error code.
+TEST_F(Store, FailuresNameTheFileAndCause) {
+  const std::string path = (root() / "machine.db").string();
+  velwin::store::ClearLastFailure();
+  try {
+    Statement(db(), "SELECT x FROM nowhere");
+    FAIL();
+  } catch (const velwin::store::Error& e) {
+    EXPECT_EQ(std::string(e.what()), path + ": no such table: nowhere");
+  }
+  EXPECT_EQ(velwin::store::LastFailure(), path + ": no such table: nowhere");
+
+  const auto corrupt = root() / "corrupt";
+  std::filesystem::create_directories(corrupt);
+  std::ofstream(corrupt / "machine.db", std::ios::binary) << std::string(4096, 'x');
+  velwin::SetSystemRoot(corrupt);
+  EXPECT_THROW(Db::ForThread(), velwin::store::Error);
+  EXPECT_EQ(velwin::store::LastFailure(), (corrupt / "machine.db").string() + ": file is not a database");
 }
 
 }  // namespace

@@ -166,7 +166,47 @@ TEST_F(DxdTool, ErrorsAndUsage) {
 
   for (const char* args : {"", "frobnicate x.dxd", "tree", "compile " , "lookup --bogus", "image a b"})
     EXPECT_EQ(Tool(args).exit_code, 2) << args;
-  EXPECT_EQ(Tool("help").exit_code, 0);
+}
+
+// Messages name files by their host paths; help stands alone; written
+// output is checked.
+TEST_F(DxdTool, ClearMessagesHelpAndCheckedOutput) {
+  std::ofstream(Temp("include.dxd")) << "*A: 1\n*Include: sub/none.dxd\n";
+  std::ofstream(Temp("quote.dxd")) << "*A: 1\n*Name: \"open\n*B: 2\n";
+  const std::string model = Data("model.dxd");
+  struct Case {
+    std::string args;
+    int exit_code;
+    std::string out;  // the whole output, or its start for help
+  };
+  const Case cases[] = {
+      {"tree " + Temp("include.dxd"), 1,
+       "dxd: " + Temp("include.dxd") + ":2: " + Temp("sub/none.dxd") + " is not found\n"},
+      {"tree " + Temp("quote.dxd"), 1, "dxd: " + Temp("quote.dxd") + ":2: unterminated quoted value\n"},
+      {"layout " + model + " --set Nope=Bogus", 1, "dxd: no feature Nope\n"},
+      {"layout " + model + " --set Duplex=Bogus", 1, "dxd: feature Duplex has no option Bogus\n"},
+      {"layout " + model + " --set Duplex=Long", 0, "DOCPROP\nDEVPROP\n"},
+      {"compile -o /dev/full " + model, 1, "dxd: cannot write /dev/full: No space left on device\n"},
+      {"string " + model + " --id 70000", 2, "dxd: a string id must be a whole number from 0 to 65535"},
+      {"tree \"$(printf 'bad\\377.dxd')\"", 2, "dxd: not valid UTF-8: bad\\xff.dxd\n"},
+      {"--root '' features --printer P", 2, "dxd: --root needs a folder"},
+      {"help", 0, "usage: dxd [--root DIR] COMMAND ...\n"},
+      {"-h", 0, "usage: dxd [--root DIR] COMMAND ...\n"},
+      {"features --help", 0, "usage: dxd features SOURCE\n"},
+      {"layout -h", 0, "usage: dxd layout SOURCE [--item NAME] [--set FEATURE=OPTION]...\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.args;
+    if (c.exit_code == 1) {
+      EXPECT_EQ(run.out, c.out) << c.args;
+    }
+  }
+  const ToolRun full = velwin::testing::RunTool("(" + (velwin::testing::BinDir() / "dxd").string() + " features " +
+                                                model + " >/dev/full)");
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.out, "dxd: the output could not be written: No space left on device\n");
 }
 
 // The sample model installed as a printer with veladmin, as the main job
@@ -188,6 +228,7 @@ TEST_F(DxdTool, ReadsAPrintersDescriptionThroughTheDescriptionSet) {
   ASSERT_EQ(admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
 
   const ToolRun features = Tool("features --printer Corvus", machine);
+  EXPECT_EQ(Tool("--root '" + root().string() + "' features --printer Corvus").out, features.out);
   ASSERT_EQ(features.exit_code, 0) << features.out;
   for (const char* line : {"\nDuplex (default None): None DuplexLongEdge DuplexShortEdge\n",
                            "\nOutputColor (default Gray): Auto Gray Color\n",  // the pre-configuration's

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/files.h"
+#include "cli/numbers.h"
+#include "cli/system_errors.h"
+#include "cli/text_fields.h"
+#include "cli/tool_main.h"
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/lookup/device_description.h"
 #include "description/dxd/lookup/dxd_access.h"
@@ -19,44 +24,20 @@
 #include "description/resource/resource_handler.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/paths.h"
+#include "velwin/last_error.h"
 #include "velwin/spooler.h"
+#include "velwin/sysroot.h"
 #include "velwin/utf.h"
+#include "velwin/win_error.h"
 
 namespace {
 
 using namespace Qvpf;
 
-constexpr int kOk = 0, kFailed = 1, kUsage = 2;
-
-constexpr char kUsageText[] =
-    "usage: dxd tree FILE...                  read the files and print the merged tree\n"
-    "       dxd compile -o OUT FILE...        write the compiled image of the files\n"
-    "       dxd image FILE                    dump a compiled image\n"
-    "       dxd features SOURCE               list the features with their options and default\n"
-    "       dxd lookup SOURCE [--feature NAME [--option NAME]] [--keyword KEYWORD]\n"
-    "                                         print the entries under a feature or option,\n"
-    "                                         or the values of one keyword there\n"
-    "       dxd string SOURCE --id ID [--libraries FOLDER]\n"
-    "                                         print a string of the description's default string\n"
-    "                                         libraries, loaded from FOLDER (default: the folder\n"
-    "                                         of the first file)\n"
-    "       dxd layout SOURCE [--item NAME] [--set FEATURE=OPTION]...\n"
-    "                                         print the tabs and pages of the document (DOCPROP)\n"
-    "                                         and device (DEVPROP) property sheets, or the layout\n"
-    "                                         tree of one item: each item with its type, level\n"
-    "                                         and feature; switches follow the features' default\n"
-    "                                         options, or the options given with --set\n"
-    "FILE is a description file, text or compiled; later files merge into earlier ones.\n"
-    "SOURCE is FILE... or --printer NAME: the description of a printer of the emulated\n"
-    "machine (VEL_SYSROOT) as the driver loads it, through the description set and its\n"
-    "cache, with the printer's customization and pre-configuration.\n";
-
-struct Usage : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+constexpr int kOk = 0;
+using velcli::Failure;
+using velcli::Invocation;
+using Usage = velcli::UsageError;
 
 // Host paths become Windows paths so that includes are found beside the file.
 std::u16string ToWindows(const std::string& arg) {
@@ -64,7 +45,8 @@ std::u16string ToWindows(const std::string& arg) {
   return velwin::WindowsPath(arg);
 }
 
-std::string Shown(const std::u16string& windows_path) { return velwin::HostPath(windows_path).string(); }
+// Messages name files as the user named them: host paths.
+std::string Shown(const std::u16string& windows_path) { return velcli::Escaped(velwin::HostPath(windows_path).string()); }
 
 // Runs a read of description files, turning the reader's errors into
 // messages with file and line.
@@ -73,8 +55,9 @@ auto Reading(F&& read) {
   try {
     return read();
   } catch (const CDxdSyntaxError& e) {
-    if (e.File().empty()) throw Failure(e.what());
-    throw Failure(Shown(e.File()) + ":" + std::to_string(e.Line()) + ": " + e.what());
+    const std::string what = e.Subject().empty() ? e.what() : Shown(e.Subject()) + " " + e.Reason();
+    if (e.File().empty()) throw Failure(what);
+    throw Failure(Shown(e.File()) + ":" + std::to_string(e.Line()) + ": " + what);
   } catch (const std::invalid_argument& e) {
     throw Failure(e.what());
   }
@@ -142,7 +125,11 @@ class Described {
     if (!source.printer.empty()) {
       if (!source.files.empty()) throw Usage("give description files or --printer, not both");
       std::u16string name = velwin::ToUtf16(source.printer);
-      if (!OpenPrinterW(name.data(), &printer_, nullptr)) throw Failure("no printer " + source.printer);
+      if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_PRINTER_NAME) throw Failure("no printer " + velcli::Escaped(source.printer));
+        throw Failure("printer " + velcli::Escaped(source.printer) + ": " + velcli::DescribeError(error));
+      }
       description_ = Reading([&] { return CDXDSingleton::GetInstance()->GetDescription(printer_); });
       return;
     }
@@ -165,29 +152,31 @@ class Described {
   CDeviceDescription_PlugIn_bin* description_ = nullptr;
 };
 
-int Tree(const std::vector<std::string>& files) {
-  PrintList(ReadFiles(files)->GetRoot(), 0);
+Source SourceOf(const Invocation& in) { return Source{in.Args(), in.Value("--printer").value_or("")}; }
+
+int Tree(const Invocation& in) {
+  PrintList(ReadFiles(in.Args())->GetRoot(), 0);
   return kOk;
 }
 
-int Compile(const std::string& out, const std::vector<std::string>& files) {
-  if (out.empty()) throw Usage("compile needs -o OUT");
-  const DxdImage image = CompileDxdImage(*ReadFiles(files));
+int Compile(const Invocation& in) {
+  const auto out = in.Value("-o");
+  if (!out) throw Usage("compile needs -o OUT");
+  const DxdImage image = CompileDxdImage(*ReadFiles(in.Args()));
   DWORD size = 0;
   SerializeDxdImage(image, nullptr, &size);
   std::vector<char> bytes(size);
   if (!SerializeDxdImage(image, bytes.data(), &size)) throw Failure("the image does not serialize");
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  if (!file.write(bytes.data(), size) || !file.flush()) throw Failure(out + ": cannot be written");
-  std::printf("%s: %u nodes, %u strings, %u bytes\n", out.c_str(), image.header->node_count,
+  velcli::WriteWholeFile(*out, bytes);
+  std::printf("%s: %u nodes, %u strings, %u bytes\n", velcli::Escaped(*out).c_str(), image.header->node_count,
               image.header->string_count, image.header->total_size);
   return kOk;
 }
 
-int Image(const std::vector<std::string>& files) {
-  if (files.size() != 1) throw Usage("image takes one file");
+int Image(const Invocation& in) {
+  const auto& files = in.Args();
   const DxdImage image = LoadDxdImage(ToWindows(files[0]).c_str());
-  if (image.IsEmpty()) throw Failure(files[0] + ": not a valid compiled description");
+  if (image.IsEmpty()) throw Failure(velcli::Escaped(files[0]) + ": not a valid compiled description");
   const DxdImageHeader& h = *image.header;
   std::printf("magic %.4s  key 0x%08X  version %u  header %u bytes  total %u bytes\n", h.magic, h.key, h.version,
               h.header_size, h.total_size);
@@ -209,8 +198,8 @@ int Image(const std::vector<std::string>& files) {
   return kOk;
 }
 
-int Features(const Source& source) {
-  Described description(source);
+int Features(const Invocation& in) {
+  Described description(SourceOf(in));
   CDXDAccess access(description.get());
   std::vector<DxdNodeRef> features;
   access.FindNodes(nullptr, "*Feature:", &features);
@@ -228,10 +217,12 @@ int Features(const Source& source) {
   return kOk;
 }
 
-int Lookup(const Source& source, const std::string& feature, const std::string& option,
-           const std::string& keyword) {
+int Lookup(const Invocation& in) {
+  const std::string feature = in.Value("--feature").value_or("");
+  const std::string option = in.Value("--option").value_or("");
+  const std::string keyword = in.Value("--keyword").value_or("");
   if (!option.empty() && feature.empty()) throw Usage("--option needs --feature");
-  Described description(source);
+  Described description(SourceOf(in));
   CDXDAccess access(description.get());
   DxdNodeRef node;
   const DxdNodeRef* parent = nullptr;
@@ -263,12 +254,13 @@ int Lookup(const Source& source, const std::string& feature, const std::string& 
   return kOk;
 }
 
-int String(const Source& source, const std::string& id, const std::string& libraries) {
-  DWORD number = 0;
-  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9 ||
-      (number = static_cast<DWORD>(std::stoul(id))) == 0)
-    throw Usage("string needs --id with a positive decimal number");
-  Described description(source);
+int String(const Invocation& in) {
+  const auto id_text = in.Value("--id");
+  if (!id_text) throw Usage("string needs --id ID");
+  const std::string& id = *id_text;
+  const auto number = static_cast<DWORD>(velcli::ParseWhole(id, 0xFFFF, "a string id"));
+  const std::string libraries = in.Value("--libraries").value_or("");
+  Described description(SourceOf(in));
   std::u16string folder = description->GetFolder();
   if (!libraries.empty()) folder = ToWindows(libraries) + u"\\";
   CResourceHandler handler(folder);
@@ -326,15 +318,28 @@ void PrintItem(CLayoutHandler& handler, const std::string& name, int depth, std:
   for (const auto& child : children) PrintItem(handler, child, depth + 1, opened);
 }
 
-int Layout(const Source& source, const std::string& item, const std::vector<std::string>& settings) {
+int Layout(const Invocation& in) {
+  const std::string item = in.Value("--item").value_or("");
   std::map<std::string, std::string> given;
-  for (const auto& setting : settings) {
+  for (const auto& setting : in.Values("--set")) {
     const size_t equals = setting.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == setting.size())
-      throw Usage("--set needs FEATURE=OPTION, not " + setting);
+      throw Usage("--set needs FEATURE=OPTION, not " + velcli::Escaped(setting));
     given[setting.substr(0, equals)] = setting.substr(equals + 1);
   }
-  Described description(source);
+  Described description(SourceOf(in));
+  {
+    // A switch set to a feature or option the description lacks would pass
+    // unnoticed and show the defaults.
+    CDXDAccess access(description.get());
+    for (const auto& [feature, option] : given) {
+      DxdNodeRef node, found;
+      if (!access.FindNodeByValue(nullptr, "*Feature:", feature.c_str(), &node))
+        throw Failure("no feature " + velcli::Escaped(feature));
+      if (!access.FindNodeByValue(&node, "*Option:", option.c_str(), &found))
+        throw Failure("feature " + velcli::Escaped(feature) + " has no option " + velcli::Escaped(option));
+    }
+  }
   DefaultOptions options(description.get(), std::move(given));
   CLayoutHandler handler;
   handler.Init(description.get(), &options);
@@ -362,59 +367,56 @@ int Layout(const Source& source, const std::string& item, const std::vector<std:
   return kOk;
 }
 
-int Run(int argc, char** argv) {
-  if (argc < 2) throw Usage("no command given");
-  const std::string command = argv[1];
-  std::vector<std::string> files;
-  std::string out, feature, option, keyword, id, libraries, printer, item;
-  std::vector<std::string> settings;
-  const bool takes_printer = command == "features" || command == "lookup" || command == "string" || command == "layout";
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto next = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) throw Usage(arg + " needs " + what);
-      return argv[++i];
-    };
-    if (arg == "-o" && command == "compile") out = next("a file");
-    else if (arg == "--feature" && command == "lookup") feature = next("a name");
-    else if (arg == "--option" && command == "lookup") option = next("a name");
-    else if (arg == "--keyword" && command == "lookup") keyword = next("a keyword");
-    else if (arg == "--id" && command == "string") id = next("a number");
-    else if (arg == "--libraries" && command == "string") libraries = next("a folder");
-    else if (arg == "--item" && command == "layout") item = next("a name");
-    else if (arg == "--set" && command == "layout") settings.push_back(next("FEATURE=OPTION"));
-    else if (arg == "--printer" && takes_printer) printer = next("a printer name");
-    else if (arg.starts_with("-")) throw Usage("unknown option " + arg);
-    else files.push_back(arg);
-  }
-  if (command == "tree") return Tree(files);
-  if (command == "compile") return Compile(out, files);
-  if (command == "image") return Image(files);
-  const Source source{files, printer};
-  if (command == "features") return Features(source);
-  if (command == "lookup") return Lookup(source, feature, option, keyword);
-  if (command == "string") return String(source, id, libraries);
-  if (command == "layout") return Layout(source, item, settings);
-  if (command == "help" || command == "--help" || command == "-h") {
-    std::fputs(kUsageText, stdout);
-    return kOk;
-  }
-  throw Usage("unknown command " + command);
-}
+const velcli::Option kCompileOptions[] = {{"-o", "OUT", false, true}};
+const velcli::Option kPrinterOption[] = {{"--printer", "NAME"}};
+const velcli::Option kLookupOptions[] = {
+    {"--printer", "NAME"}, {"--feature", "NAME"}, {"--option", "NAME"}, {"--keyword", "KEYWORD"}};
+const velcli::Option kStringOptions[] = {{"--printer", "NAME"}, {"--id", "ID"}, {"--libraries", "FOLDER"}};
+const velcli::Option kLayoutOptions[] = {{"--printer", "NAME"}, {"--item", "NAME"}, {"--set", "FEATURE=OPTION", true}};
+
+const velcli::Command kCommands[] = {
+    {.name = "tree", .synopsis = "FILE...", .summary = "read the files and print the merged tree", .min_args = 1,
+     .max_args = velcli::kAnyNumber, .run = Tree},
+    {.name = "compile", .synopsis = "-o OUT FILE...", .summary = "write the compiled image of the files",
+     .options = kCompileOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Compile},
+    {.name = "image", .synopsis = "FILE", .summary = "dump a compiled image", .min_args = 1, .max_args = 1,
+     .run = Image},
+    {.name = "features", .synopsis = "SOURCE", .summary = "list the features with their options and default",
+     .options = kPrinterOption, .max_args = velcli::kAnyNumber, .run = Features},
+    {.name = "lookup", .synopsis = "SOURCE [--feature NAME [--option NAME]] [--keyword KEYWORD]",
+     .summary = "print the entries under a feature or option, or the values of one keyword there",
+     .options = kLookupOptions, .max_args = velcli::kAnyNumber, .run = Lookup},
+    {.name = "string", .synopsis = "SOURCE --id ID [--libraries FOLDER]",
+     .summary = "print a string of the description's default string libraries, loaded from FOLDER\n"
+                "(default: the folder of the first file)",
+     .options = kStringOptions, .max_args = velcli::kAnyNumber, .run = String},
+    {.name = "layout", .synopsis = "SOURCE [--item NAME] [--set FEATURE=OPTION]...",
+     .summary = "print the tabs and pages of the document (DOCPROP) and device (DEVPROP) property\n"
+                "sheets, or the layout tree of one item: each item with its type, level and feature;\n"
+                "switches follow the features' default options, or the options given with --set",
+     .options = kLayoutOptions, .max_args = velcli::kAnyNumber, .run = Layout},
+};
+
+const velcli::Option kToolOptions[] = {velcli::kRootOption};
+
+const velcli::Tool kTool{
+    .name = "dxd",
+    .synopsis = "[--root DIR] COMMAND ...",
+    .options = kToolOptions,
+    .commands = kCommands,
+    .notes = "FILE is a description file, text or compiled; later files merge into earlier ones.\n"
+             "SOURCE is FILE... or --printer NAME: the description of a printer of the emulated\n"
+             "machine (--root, else $VEL_SYSROOT) as the driver loads it, through the description set\n"
+             "and its cache, with the printer's customization and pre-configuration.",
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const Usage& e) {
-    std::fprintf(stderr, "dxd: %s\n%s", e.what(), kUsageText);
-    return kUsage;
-  } catch (const Failure& e) {
-    std::fprintf(stderr, "dxd: %s\n", e.what());
-    return kFailed;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dxd: %s\n", e.what());
-    return kFailed;
-  }
+  return velcli::RunMain("dxd", argc, argv, [](const std::vector<std::string>& words) {
+    return velcli::Dispatch(kTool, words, [](const Invocation& global) {
+      velcli::UseRoot(global);
+      velwin::ClearMachineDatabaseFailure();
+    });
+  });
 }

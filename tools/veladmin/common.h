@@ -1,51 +1,32 @@
 #pragma once
-// Shared pieces of the administrator's tool: arguments, text, errors.
+// Shared pieces of the administrator's tool: text, errors, buffers.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "velwin/win_types.h"
 
 namespace veladmin {
 
-// Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong.
-inline constexpr int kOk = 0;
-inline constexpr int kFailed = 1;
-inline constexpr int kUsage = 2;
+using velcli::Failure;
+using velcli::Invocation;
+using velcli::kFailed;
+using velcli::kOk;
+using velcli::UsageError;
 
-// Positional words and --name value options of one command. A command takes
-// its options first; what is left are its positional words.
-class Args {
- public:
-  Args(std::vector<std::string> words) : words_(std::move(words)) {}
-  // Takes the option --name VALUE (or --name=VALUE) out of the words.
-  std::optional<std::string> Option(std::string_view name);
-  // Takes every occurrence of a repeatable option.
-  std::vector<std::string> Options(std::string_view name);
-  bool Flag(std::string_view name);
-  const std::vector<std::string>& Positional() const { return words_; }
-  // An option left over after the command took what it knows.
-  std::optional<std::string> Unknown() const;
-
- private:
-  std::vector<std::string> words_;
-};
-
-// Thrown for a wrong command line; main prints it with the usage hint.
-struct UsageError {
-  std::string message;
-};
-
+// Words of the command line are checked to be UTF-8 before they get here.
 std::u16string W(std::string_view utf8);
 std::string U(std::u16string_view wide);
 std::string U(const WCHAR* wide);
+// A name or text as a field of a listing (see velcli::Escaped).
+std::string Field(const WCHAR* wide);
+std::string Field(std::string_view utf8);
 
-// The system text of a Windows error code.
-std::string ErrorText(DWORD error);
-
-// Prints "veladmin: <what>: <Windows error text> (<code>)" and returns kFailed.
+// Prints "veladmin: <what>: <why>" for a Windows error code and returns
+// kFailed.
 int Fail(std::string_view what, DWORD error);
 
 // Calls a Windows enumerate/get function twice: once for the size, then with
@@ -53,8 +34,6 @@ int Fail(std::string_view what, DWORD error);
 // a BOOL, setting the last error.
 template <typename Call>
 std::optional<std::vector<BYTE>> QueryBuffer(Call call, DWORD* error);
-
-int ParseDword(std::string_view text, const char* what);
 
 }  // namespace veladmin
 

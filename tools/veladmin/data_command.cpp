@@ -1,11 +1,10 @@
 // veladmin data list|get|set|delete|delete-key: printer data under
 // "PrinterDriverData" (or the key given with --key).
 #include <cstdio>
-#include <stdexcept>
 #include <cstring>
 
+#include "cli/numbers.h"
 #include "commands.h"
-#include "velwin/spooler.h"
 #include "velwin/utf.h"
 
 namespace veladmin {
@@ -51,7 +50,7 @@ std::string Format(DWORD type, const BYTE* data, DWORD size) {
     case REG_EXPAND_SZ: {
       auto s = WideFrom(data, size);
       while (!s.empty() && s.back() == 0) s.pop_back();
-      return "\"" + U(s) + "\"";
+      return "\"" + Field(U(s)) + "\"";
     }
     case REG_MULTI_SZ: {
       std::string out;
@@ -59,7 +58,7 @@ std::string Format(DWORD type, const BYTE* data, DWORD size) {
       for (size_t start = 0; start < s.size() && s[start];) {
         size_t end = s.find(char16_t(0), start);
         if (end == std::u16string::npos) end = s.size();
-        out += (out.empty() ? "" : " ") + ("\"" + U(s.substr(start, end - start)) + "\"");
+        out += (out.empty() ? "" : " ") + ("\"" + Field(U(s.substr(start, end - start))) + "\"");
         start = end + 1;
       }
       return out;
@@ -90,7 +89,7 @@ std::vector<BYTE> ParseHex(const std::string& text) {
   for (char c : text) {
     if (c == ' ' || c == ':' || c == ',') continue;
     int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-    if (v < 0) throw UsageError{"not a hex byte string: " + text};
+    if (v < 0) throw UsageError("not a hex byte string: " + Field(text));
     if (high < 0) {
       high = v;
     } else {
@@ -98,7 +97,7 @@ std::vector<BYTE> ParseHex(const std::string& text) {
       high = -1;
     }
   }
-  if (high >= 0) throw UsageError{"odd number of hex digits: " + text};
+  if (high >= 0) throw UsageError("odd number of hex digits: " + Field(text));
   return out;
 }
 
@@ -112,12 +111,12 @@ std::vector<BYTE> Encode(DWORD type, const std::vector<std::string>& values) {
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
-      if (values.size() != 1) throw UsageError{"a text value takes one word (quote it)"};
+      if (values.size() != 1) throw UsageError("a text value takes one word (quote it)");
       return wide_bytes(W(values[0]));
     case REG_MULTI_SZ: {
       std::u16string all;
       for (const auto& v : values) {
-        if (v.empty()) throw UsageError{"multi_sz items cannot be empty"};
+        if (v.empty()) throw UsageError("multi_sz items cannot be empty");
         all += W(v);
         all.push_back(0);
       }
@@ -125,17 +124,15 @@ std::vector<BYTE> Encode(DWORD type, const std::vector<std::string>& values) {
       return out;
     }
     case REG_DWORD: {
-      if (values.size() != 1) throw UsageError{"a dword takes one number"};
-      unsigned long v = std::stoul(values[0], nullptr, 0);
-      if (v > 0xFFFFFFFFul) throw UsageError{"dword out of range: " + values[0]};
-      DWORD d = static_cast<DWORD>(v);
+      if (values.size() != 1) throw UsageError("a dword takes one number");
+      const DWORD d = static_cast<DWORD>(velcli::ParseWhole(values[0], 0xFFFFFFFF, "a dword"));
       std::vector<BYTE> out(4);
       std::memcpy(out.data(), &d, 4);
       return out;
     }
     case REG_QWORD: {
-      if (values.size() != 1) throw UsageError{"a qword takes one number"};
-      unsigned long long v = std::stoull(values[0], nullptr, 0);
+      if (values.size() != 1) throw UsageError("a qword takes one number");
+      const uint64_t v = velcli::ParseWhole(values[0], UINT64_MAX, "a qword");
       std::vector<BYTE> out(8);
       std::memcpy(out.data(), &v, 8);
       return out;
@@ -155,14 +152,12 @@ DWORD ParseType(const std::string& name) {
   if (name == "dword") return REG_DWORD;
   if (name == "qword") return REG_QWORD;
   if (name == "binary") return REG_BINARY;
-  throw UsageError{"unknown type " + name + " (sz, expand_sz, multi_sz, dword, qword, binary)"};
+  throw UsageError("unknown type " + Field(name) + " (sz, expand_sz, multi_sz, dword, qword, binary)");
 }
 
-int List(Args& args) {
-  const std::string key = args.Option("key").value_or(kDefaultKey);
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"data list PRINTER [--key KEY]"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+int List(const Invocation& in) {
+  const std::string key = in.Value("--key").value_or(kDefaultKey);
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
   const std::u16string wkey = W(key);
 
@@ -173,96 +168,96 @@ int List(Args& args) {
     buffer.assign(needed, 0);
     rc = EnumPrinterDataExW(printer.h, wkey.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count);
   }
-  if (rc != ERROR_SUCCESS) return Fail("data list " + pos[0] + " " + key, rc);
+  if (rc != ERROR_SUCCESS) return Fail("data list " + in.Arg(0) + " " + key, rc);
   const auto* values = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(buffer.data());
   for (DWORD i = 0; i < count; ++i)
-    std::printf("%s\t%s\t%s\n", U(values[i].pValueName).c_str(), TypeName(values[i].dwType),
+    std::printf("%s\t%s\t%s\n", Field(values[i].pValueName).c_str(), TypeName(values[i].dwType),
                 Format(values[i].dwType, values[i].pData, values[i].cbData).c_str());
 
   // Subkeys, as a double-zero list.
   DWORD key_bytes = 0;
   rc = EnumPrinterKeyW(printer.h, wkey.c_str(), nullptr, 0, &key_bytes);
+  bool any_key = false;
   if (rc == ERROR_MORE_DATA && key_bytes > 0) {
     std::u16string keys(key_bytes / 2 + 1, 0);
     rc = EnumPrinterKeyW(printer.h, wkey.c_str(), keys.data(), key_bytes, &key_bytes);
-    for (const WCHAR* k = keys.c_str(); rc == ERROR_SUCCESS && *k; k += velwin::WideLength(k) + 1)
-      std::printf("%s\\\t(key)\n", U(k).c_str());
+    for (const WCHAR* k = keys.c_str(); rc == ERROR_SUCCESS && *k; k += velwin::WideLength(k) + 1) {
+      std::printf("%s\\\t(key)\n", Field(k).c_str());
+      any_key = true;
+    }
   }
+  if (count == 0 && !any_key) std::fprintf(stderr, "no values under %s\n", Field(key).c_str());
   return kOk;
 }
 
-int Get(Args& args) {
-  const std::string key = args.Option("key").value_or(kDefaultKey);
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"data get PRINTER NAME [--key KEY]"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+int Get(const Invocation& in) {
+  const std::string key = in.Value("--key").value_or(kDefaultKey);
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
-  const std::u16string wkey = W(key), wname = W(pos[1]);
+  const std::u16string wkey = W(key), wname = W(in.Arg(1));
   DWORD type = 0, needed = 0;
   DWORD rc = GetPrinterDataExW(printer.h, wkey.c_str(), wname.c_str(), &type, nullptr, 0, &needed);
   std::vector<BYTE> data(needed);
   if (rc == ERROR_MORE_DATA || rc == ERROR_SUCCESS)
     rc = GetPrinterDataExW(printer.h, wkey.c_str(), wname.c_str(), &type, data.data(), needed, &needed);
-  if (rc != ERROR_SUCCESS) return Fail("data get " + pos[0] + " " + key + "\\" + pos[1], rc);
+  if (rc != ERROR_SUCCESS) return Fail("data get " + in.Arg(0) + " " + key + "\\" + in.Arg(1), rc);
   std::printf("%s\t%s\n", TypeName(type), Format(type, data.data(), needed).c_str());
   return kOk;
 }
 
-int Set(Args& args) {
-  const std::string key = args.Option("key").value_or(kDefaultKey);
-  const auto& pos = args.Positional();
-  if (pos.size() < 4) throw UsageError{"data set PRINTER NAME TYPE VALUE... [--key KEY]"};
-  const DWORD type = ParseType(pos[2]);
-  std::vector<BYTE> data;
-  try {
-    data = Encode(type, std::vector<std::string>(pos.begin() + 3, pos.end()));
-  } catch (const std::logic_error&) {  // std::stoul and friends
-    throw UsageError{"not a number: " + pos[3]};
-  }
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
+int Set(const Invocation& in) {
+  const std::string key = in.Value("--key").value_or(kDefaultKey);
+  const auto& args = in.Args();
+  const DWORD type = ParseType(args[2]);
+  const std::vector<BYTE> data = Encode(type, std::vector<std::string>(args.begin() + 3, args.end()));
+  PrinterHandle printer{OpenPrinterFor(args[0], PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  const std::u16string wkey = W(key), wname = W(pos[1]);
-  const DWORD rc = SetPrinterDataExW(printer.h, wkey.c_str(), wname.c_str(), type, data.data(), static_cast<DWORD>(data.size()));
-  if (rc != ERROR_SUCCESS) return Fail("data set " + pos[0] + " " + key + "\\" + pos[1], rc);
+  const std::u16string wkey = W(key), wname = W(args[1]);
+  const DWORD rc = SetPrinterDataExW(printer.h, wkey.c_str(), wname.c_str(), type, const_cast<BYTE*>(data.data()),
+                                     static_cast<DWORD>(data.size()));
+  if (rc != ERROR_SUCCESS) return Fail("data set " + args[0] + " " + key + "\\" + args[1], rc);
   return kOk;
 }
 
-int Delete(Args& args) {
-  const std::string key = args.Option("key").value_or(kDefaultKey);
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"data delete PRINTER NAME [--key KEY]"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
+int Delete(const Invocation& in) {
+  const std::string key = in.Value("--key").value_or(kDefaultKey);
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  const std::u16string wkey = W(key), wname = W(pos[1]);
+  const std::u16string wkey = W(key), wname = W(in.Arg(1));
   const DWORD rc = DeletePrinterDataExW(printer.h, wkey.c_str(), wname.c_str());
-  if (rc != ERROR_SUCCESS) return Fail("data delete " + pos[0] + " " + key + "\\" + pos[1], rc);
+  if (rc != ERROR_SUCCESS) return Fail("data delete " + in.Arg(0) + " " + key + "\\" + in.Arg(1), rc);
   return kOk;
 }
 
-int DeleteKey(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"data delete-key PRINTER KEY"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
+int DeleteKey(const Invocation& in) {
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  const std::u16string wkey = W(pos[1]);
+  const std::u16string wkey = W(in.Arg(1));
   const DWORD rc = DeletePrinterKeyW(printer.h, wkey.c_str());
-  if (rc != ERROR_SUCCESS) return Fail("data delete-key " + pos[0] + " " + pos[1], rc);
+  if (rc != ERROR_SUCCESS) return Fail("data delete-key " + in.Arg(0) + " " + in.Arg(1), rc);
   return kOk;
 }
+
+const velcli::Option kKey[] = {{"--key", "KEY"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "list", .synopsis = "PRINTER [--key KEY]",
+     .summary = "printer data values (key PrinterDriverData), tab-separated: name, type, value", .options = kKey,
+     .min_args = 1, .max_args = 1, .run = List},
+    {.name = "get", .synopsis = "PRINTER NAME [--key KEY]", .summary = "one value with its type", .options = kKey,
+     .min_args = 2, .max_args = 2, .run = Get},
+    {.name = "set", .synopsis = "PRINTER NAME TYPE VALUE... [--key KEY]",
+     .summary = "store a value; TYPE: sz expand_sz multi_sz dword qword binary (hex bytes);\n"
+                "numbers are decimal or 0x hexadecimal, whole and in the type's range",
+     .options = kKey, .min_args = 4, .max_args = velcli::kAnyNumber, .run = Set},
+    {.name = "delete", .synopsis = "PRINTER NAME [--key KEY]", .summary = "delete a value", .options = kKey,
+     .min_args = 2, .max_args = 2, .run = Delete},
+    {.name = "delete-key", .synopsis = "PRINTER KEY", .summary = "delete a key with its values", .min_args = 2,
+     .max_args = 2, .run = DeleteKey},
+};
 
 }  // namespace
 
-int DataCommand(Args args) {
-  const auto& pos = args.Positional();
-  if (pos.empty()) throw UsageError{"data list|get|set|delete|delete-key"};
-  const std::string verb = pos[0];
-  Args rest(std::vector<std::string>(pos.begin() + 1, pos.end()));
-  if (verb == "list") return List(rest);
-  if (verb == "get") return Get(rest);
-  if (verb == "set") return Set(rest);
-  if (verb == "delete") return Delete(rest);
-  if (verb == "delete-key") return DeleteKey(rest);
-  throw UsageError{"unknown data command: " + verb};
-}
+std::span<const velcli::Command> DataCommands() { return kCommands; }
 
 }  // namespace veladmin

@@ -4,7 +4,6 @@
 
 #include "commands.h"
 #include "velwin/paths.h"
-#include "velwin/spooler.h"
 #include "velwin/utf.h"
 
 namespace veladmin {
@@ -18,28 +17,25 @@ const char16_t kEnvironment[] = u"Windows x64";
 std::u16string HostFileArgument(const std::string& path) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
-  if (!std::filesystem::is_regular_file(absolute, ec)) throw UsageError{"no such file: " + path};
+  if (ec || !std::filesystem::is_regular_file(absolute, ec)) throw UsageError("no such file: " + Field(path));
   return velwin::WindowsPath(absolute);
 }
 
-int Add(Args& args) {
-  const auto driver = args.Option("driver");
-  const auto ui = args.Option("ui");
-  const auto data = args.Option("data");
-  const auto help = args.Option("help");
-  const auto files = args.Options("file");
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"driver add NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]..."};
-  if (!driver || !ui || !data) throw UsageError{"driver add needs --driver, --ui and --data"};
-  if (auto unknown = args.Unknown()) throw UsageError{"unknown option " + *unknown};
+int Add(const Invocation& in) {
+  const std::string& name_text = in.Arg(0);
+  const auto driver = in.Value("--driver");
+  const auto ui = in.Value("--ui");
+  const auto data = in.Value("--data");
+  const auto help = in.Value("--help");
+  if (!driver || !ui || !data) throw UsageError("driver add needs --driver, --ui and --data");
 
-  const std::u16string name = W(pos[0]);
+  const std::u16string name = W(name_text);
   const std::u16string driver_path = HostFileArgument(*driver);
   const std::u16string ui_path = HostFileArgument(*ui);
   const std::u16string data_path = HostFileArgument(*data);
   const std::u16string help_path = help ? HostFileArgument(*help) : std::u16string();
   std::u16string dependent;  // double-zero multi-string
-  for (const auto& f : files) {
+  for (const auto& f : in.Values("--file")) {
     dependent += HostFileArgument(f);
     dependent.push_back(0);
   }
@@ -54,13 +50,12 @@ int Add(Args& args) {
   info.pConfigFile = const_cast<LPWSTR>(ui_path.c_str());
   info.pHelpFile = help ? const_cast<LPWSTR>(help_path.c_str()) : nullptr;
   info.pDependentFiles = const_cast<LPWSTR>(dependent.c_str());
-  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info))) return Fail("driver add " + pos[0], GetLastError());
-  std::printf("driver \"%s\" installed\n", pos[0].c_str());
+  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info))) return Fail("driver add " + name_text, GetLastError());
+  std::printf("driver \"%s\" installed\n", Field(name_text).c_str());
   return kOk;
 }
 
-int List(Args& args) {
-  if (!args.Positional().empty()) throw UsageError{"driver list takes no arguments"};
+int List(const Invocation&) {
   DWORD error = 0, count = 0;
   auto buffer = QueryBuffer(
       [&](LPBYTE data, DWORD size, DWORD* needed) {
@@ -68,39 +63,59 @@ int List(Args& args) {
       },
       &error);
   if (!buffer) return Fail("driver list", error);
+  if (count == 0) std::fprintf(stderr, "no drivers\n");
   const auto* drivers = reinterpret_cast<const DRIVER_INFO_3W*>(buffer->data());
   for (DWORD i = 0; i < count; ++i) {
-    const auto& d = drivers[i];
-    std::printf("%s\n  driver: %s\n  ui:     %s\n  data:   %s\n", U(d.pName).c_str(), U(d.pDriverPath).c_str(),
-                U(d.pConfigFile).c_str(), U(d.pDataFile).c_str());
-    if (d.pHelpFile && *d.pHelpFile) std::printf("  help:   %s\n", U(d.pHelpFile).c_str());
-    for (const WCHAR* f = d.pDependentFiles; f && *f; f += velwin::WideLength(f) + 1)
-      std::printf("  file:   %s\n", U(f).c_str());
+    std::printf("%s\n", Field(drivers[i].pName).c_str());
+    PrintDriverFiles(drivers[i], "  ");
   }
   return kOk;
 }
 
-int Remove(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"driver remove NAME"};
-  const std::u16string name = W(pos[0]);
+int Remove(const Invocation& in) {
+  const std::u16string name = W(in.Arg(0));
   if (!DeletePrinterDriverW(nullptr, const_cast<LPWSTR>(kEnvironment), const_cast<LPWSTR>(name.c_str())))
-    return Fail("driver remove " + pos[0], GetLastError());
-  std::printf("driver \"%s\" removed\n", pos[0].c_str());
+    return Fail("driver remove " + in.Arg(0), GetLastError());
+  std::printf("driver \"%s\" removed\n", Field(in.Arg(0)).c_str());
   return kOk;
 }
 
+const velcli::Option kAddOptions[] = {
+    {"--driver", "FILE"}, {"--ui", "FILE"}, {"--data", "FILE"}, {"--help", "FILE"}, {"--file", "FILE", true},
+};
+
+const velcli::Command kCommands[] = {
+    {.name = "add",
+     .synopsis = "NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]...",
+     .summary = "install a driver: its rendering and UI modules, description file, help file and\n"
+                "the other files it depends on (copied into the driver folder)",
+     .options = kAddOptions, .min_args = 1, .max_args = 1, .run = Add},
+    {.name = "list", .summary = "the installed drivers and their files", .run = List},
+    {.name = "remove", .synopsis = "NAME", .summary = "remove a driver no printer uses", .min_args = 1, .max_args = 1,
+     .run = Remove},
+};
+
 }  // namespace
 
-int DriverCommand(Args args) {
-  const auto& pos = args.Positional();
-  if (pos.empty()) throw UsageError{"driver add|list|remove"};
-  const std::string verb = pos[0];
-  Args rest(std::vector<std::string>(pos.begin() + 1, pos.end()));
-  if (verb == "add") return Add(rest);
-  if (verb == "list") return List(rest);
-  if (verb == "remove") return Remove(rest);
-  throw UsageError{"unknown driver command: " + verb};
+void PrintDriverFiles(const DRIVER_INFO_3W& d, const char* indent) {
+  std::vector<std::u16string_view> shown;
+  // A dependent file may repeat one of the named files: it is shown once.
+  auto print = [&](const char* label, const WCHAR* file) {
+    const auto view = velwin::WideView(file);
+    if (view.empty()) return;
+    if (std::string_view(label) == "file:")
+      for (auto seen : shown)
+        if (velwin::EqualNoCase(seen, view)) return;
+    shown.push_back(view);
+    std::printf("%s%-7s %s\n", indent, label, Field(file).c_str());
+  };
+  print("driver:", d.pDriverPath);
+  print("ui:", d.pConfigFile);
+  print("data:", d.pDataFile);
+  print("help:", d.pHelpFile);
+  for (const WCHAR* f = d.pDependentFiles; f && *f; f += velwin::WideLength(f) + 1) print("file:", f);
 }
+
+std::span<const velcli::Command> DriverCommands() { return kCommands; }
 
 }  // namespace veladmin

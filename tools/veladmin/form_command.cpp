@@ -1,10 +1,9 @@
 // veladmin form list|add|delete: the forms database (sizes in millimetres).
-#include <cmath>
 #include <cstdio>
-#include <stdexcept>
 
+#include "cli/numbers.h"
 #include "commands.h"
-#include "velwin/spooler.h"
+#include "velwin/forms.h"
 
 namespace veladmin {
 
@@ -23,16 +22,9 @@ HANDLE OpenTarget(const std::optional<std::string>& printer, DWORD access) {
   return server;
 }
 
-LONG Thousandths(const std::string& mm) {
-  size_t used = 0;
-  double v = 0;
-  try {
-    v = std::stod(mm, &used);
-  } catch (const std::logic_error&) {
-    used = 0;
-  }
-  if (used != mm.size() || !(v > 0) || v > 100000) throw UsageError{"not a size in millimetres: " + mm};
-  return static_cast<LONG>(std::lround(v * 1000));
+// Up to 100 m, to the micrometre the forms database keeps.
+LONG Thousandths(const std::string& mm, const char* what) {
+  return static_cast<LONG>(velcli::ParseDecimal(mm, 3, 100'000'000, what));
 }
 
 const char* Kind(DWORD flags) {
@@ -41,10 +33,8 @@ const char* Kind(DWORD flags) {
   return "user";
 }
 
-int List(Args& args) {
-  const auto printer_name = args.Option("printer");
-  if (!args.Positional().empty()) throw UsageError{"form list [--printer PRINTER]"};
-  PrinterHandle target{OpenTarget(printer_name, PRINTER_ACCESS_USE)};
+int List(const Invocation& in) {
+  PrinterHandle target{OpenTarget(in.Value("--printer"), PRINTER_ACCESS_USE)};
   if (!target.h) return kFailed;
   DWORD error = 0, count = 0;
   auto buffer = QueryBuffer(
@@ -55,52 +45,68 @@ int List(Args& args) {
   for (DWORD i = 0; i < count; ++i) {
     const auto& f = forms[i];
     std::printf("%-3u %-8s %9.3f x %9.3f mm  %s\n", i + 1, Kind(f.Flags), f.Size.cx / 1000.0, f.Size.cy / 1000.0,
-                U(f.pName).c_str());
+                Field(f.pName).c_str());
   }
   return kOk;
 }
 
-int Add(Args& args) {
-  const auto printer_name = args.Option("printer");
-  const auto& pos = args.Positional();
-  if (pos.size() != 3) throw UsageError{"form add NAME WIDTH_MM HEIGHT_MM [--printer PRINTER]"};
-  const std::u16string name = W(pos[0]);
+int Add(const Invocation& in) {
+  const auto printer_name = in.Value("--printer");
+  const std::u16string name = W(in.Arg(0));
+  if (name.size() > kMaxFormNameLength)
+    throw UsageError("a form name has at most " + std::to_string(kMaxFormNameLength) +
+                     " characters (a printer's settings name their form in a field of 32 with its end); \"" +
+                     Field(in.Arg(0)) + "\" has " + std::to_string(name.size()));
   FORM_INFO_1W form{};
   form.Flags = printer_name ? FORM_PRINTER : FORM_USER;
   form.pName = const_cast<LPWSTR>(name.c_str());
-  form.Size.cx = Thousandths(pos[1]);
-  form.Size.cy = Thousandths(pos[2]);
+  form.Size.cx = Thousandths(in.Arg(1), "the width in millimetres");
+  form.Size.cy = Thousandths(in.Arg(2), "the height in millimetres");
   form.ImageableArea = RECTL{0, 0, form.Size.cx, form.Size.cy};
   PrinterHandle target{OpenTarget(printer_name, PRINTER_ALL_ACCESS)};
   if (!target.h) return kFailed;
-  if (!AddFormW(target.h, 1, reinterpret_cast<LPBYTE>(&form))) return Fail("form add " + pos[0], GetLastError());
-  std::printf("form \"%s\" added\n", pos[0].c_str());
+  if (!AddFormW(target.h, 1, reinterpret_cast<LPBYTE>(&form))) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS) throw Failure("form add: a form named \"" + Field(in.Arg(0)) + "\" exists");
+    return Fail("form add " + in.Arg(0), error);
+  }
+  std::printf("form \"%s\" added\n", Field(in.Arg(0)).c_str());
   return kOk;
 }
 
-int Delete(Args& args) {
-  const auto printer_name = args.Option("printer");
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"form delete NAME [--printer PRINTER]"};
-  const std::u16string name = W(pos[0]);
-  PrinterHandle target{OpenTarget(printer_name, PRINTER_ALL_ACCESS)};
+int Delete(const Invocation& in) {
+  const std::u16string name = W(in.Arg(0));
+  PrinterHandle target{OpenTarget(in.Value("--printer"), PRINTER_ALL_ACCESS)};
   if (!target.h) return kFailed;
-  if (!DeleteFormW(target.h, const_cast<LPWSTR>(name.c_str()))) return Fail("form delete " + pos[0], GetLastError());
-  std::printf("form \"%s\" deleted\n", pos[0].c_str());
+  DWORD error = 0;
+  auto form = QueryBuffer(
+      [&](LPBYTE data, DWORD size, DWORD* needed) { return GetFormW(target.h, name.c_str(), 1, data, size, needed); },
+      &error);
+  if (!form && error == ERROR_INVALID_FORM_NAME) throw Failure("form delete: no form \"" + Field(in.Arg(0)) + "\"");
+  if (form && reinterpret_cast<const FORM_INFO_1W*>(form->data())->Flags == FORM_BUILTIN)
+    throw Failure("form delete: \"" + Field(in.Arg(0)) + "\" is a built-in form; built-in forms cannot be deleted");
+  if (!DeleteFormW(target.h, const_cast<LPWSTR>(name.c_str()))) return Fail("form delete " + in.Arg(0), GetLastError());
+  std::printf("form \"%s\" deleted\n", Field(in.Arg(0)).c_str());
   return kOk;
 }
+
+const velcli::Option kPrinter[] = {{"--printer", "PRINTER"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "list", .synopsis = "[--printer PRINTER]",
+     .summary = "the forms: built-in, the machine's and, with --printer, that printer's", .options = kPrinter,
+     .run = List},
+    {.name = "add", .synopsis = "NAME WIDTH_MM HEIGHT_MM [--printer PRINTER]",
+     .summary = "add a form of the machine, or of one printer; a name has at most 31 characters,\n"
+                "sizes up to three decimals",
+     .options = kPrinter, .min_args = 3, .max_args = 3, .run = Add},
+    {.name = "delete", .synopsis = "NAME [--printer PRINTER]",
+     .summary = "delete a form that was added (built-in forms stay)", .options = kPrinter, .min_args = 1,
+     .max_args = 1, .run = Delete},
+};
 
 }  // namespace
 
-int FormCommand(Args args) {
-  const auto& pos = args.Positional();
-  if (pos.empty()) throw UsageError{"form list|add|delete"};
-  const std::string verb = pos[0];
-  Args rest(std::vector<std::string>(pos.begin() + 1, pos.end()));
-  if (verb == "list") return List(rest);
-  if (verb == "add") return Add(rest);
-  if (verb == "delete") return Delete(rest);
-  throw UsageError{"unknown form command: " + verb};
-}
+std::span<const velcli::Command> FormCommands() { return kCommands; }
 
 }  // namespace veladmin

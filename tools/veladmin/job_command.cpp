@@ -1,38 +1,49 @@
 // veladmin job list|dump|delete|submit: spooled jobs of a printer.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "cli/files.h"
+#include "cli/numbers.h"
 #include "commands.h"
 #include "velwin/module.h"
-#include "velwin/spooler.h"
+#include "velwin/utf.h"
 
 namespace veladmin {
 
 namespace {
 
+DWORD JobId(const std::string& text) { return static_cast<DWORD>(velcli::ParseWhole(text, 0xFFFFFFFF, "a job id")); }
+
 int NoSuchJob(const char* what, const std::string& printer, DWORD id) {
-  std::fprintf(stderr, "veladmin: %s: printer \"%s\" has no job %u\n", what, printer.c_str(), id);
+  std::fprintf(stderr, "veladmin: %s: printer \"%s\" has no job %u\n", what, Field(printer).c_str(), id);
   return kFailed;
 }
 
-int List(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"job list PRINTER"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+// A job's state in a word: its status text when it has one (an incomplete
+// job's says so), else from its status bits.
+std::string State(const JOB_INFO_1W& job) {
+  if (job.pStatus && *job.pStatus) return Field(job.pStatus);
+  if (job.Status & JOB_STATUS_SPOOLING) return "spooling";
+  if (job.Status & JOB_STATUS_ERROR) return "error";
+  if (job.Status & JOB_STATUS_PAUSED) return "paused";
+  return "ready";
+}
+
+int List(const Invocation& in) {
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
   DWORD error = 0, count = 0;
   auto buffer = QueryBuffer(
       [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumJobsW(printer.h, 0, 0xFFFFFFFF, 1, data, size, needed, &count); },
       &error);
-  if (!buffer) return Fail("job list " + pos[0], error);
-  if (count == 0) std::printf("no jobs\n");
+  if (!buffer) return Fail("job list " + in.Arg(0), error);
+  if (count == 0) std::fprintf(stderr, "no jobs\n");
   const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer->data());
   for (DWORD i = 0; i < count; ++i) {
     const auto& j = jobs[i];
-    std::printf("%u\t%s\t%s\t%s\tpages %u\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, U(j.pDocument).c_str(),
-                U(j.pUserName).c_str(), U(j.pDatatype).c_str(), j.TotalPages, j.Submitted.wYear, j.Submitted.wMonth,
-                j.Submitted.wDay, j.Submitted.wHour, j.Submitted.wMinute, j.Submitted.wSecond);
+    std::printf("%u\t%s\t%s\t%s\t%s\tpages %u\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, State(j).c_str(),
+                Field(j.pDocument).c_str(), Field(j.pUserName).c_str(), Field(j.pDatatype).c_str(), j.TotalPages,
+                j.Submitted.wYear, j.Submitted.wMonth, j.Submitted.wDay, j.Submitted.wHour, j.Submitted.wMinute,
+                j.Submitted.wSecond);
   }
   return kOk;
 }
@@ -51,47 +62,51 @@ void HexDump(const std::vector<BYTE>& data) {
   }
 }
 
-int Dump(Args& args) {
-  const auto out = args.Option("out");
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"job dump PRINTER ID [--out FILE]"};
-  const DWORD id = static_cast<DWORD>(ParseDword(pos[1], "job id"));
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+int Dump(const Invocation& in) {
+  const auto out = in.Value("--out");
+  const DWORD id = JobId(in.Arg(1));
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
-  const auto job = velwin::spooler::ReadJobData(W(pos[0]), id);
-  if (!job) return NoSuchJob("job dump", pos[0], id);
-  const std::vector<BYTE>& data = *job;
+  DWORD error = 0;
+  auto info = QueryBuffer(
+      [&](LPBYTE data, DWORD size, DWORD* needed) { return GetJobW(printer.h, id, 1, data, size, needed); }, &error);
+  if (!info) return NoSuchJob("job dump", in.Arg(0), id);
+  const auto& job = *reinterpret_cast<const JOB_INFO_1W*>(info->data());
+  // Half a job would pass for a whole one.
+  if (job.Status & JOB_STATUS_SPOOLING)
+    throw Failure("job dump: job " + std::to_string(id) + " is still being spooled");
+  if (job.Status & JOB_STATUS_ERROR)
+    throw Failure("job dump: job " + std::to_string(id) + " is " + State(job) +
+                  (velwin::WideView(job.pStatus) == velwin::spooler::kIncompleteJobStatus
+                       ? ": the program spooling it ended before the end of the document"
+                       : ""));
+  const auto data = velwin::spooler::ReadJobData(W(in.Arg(0)), id);
+  if (!data) return NoSuchJob("job dump", in.Arg(0), id);
   if (out) {
-    std::ofstream file(*out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!file) return Fail("job dump: write " + *out, ERROR_WRITE_FAULT);
-    std::printf("%zu bytes written to %s\n", data.size(), out->c_str());
+    velcli::WriteWholeFile(*out, {reinterpret_cast<const char*>(data->data()), data->size()});
+    std::printf("%zu bytes written to %s\n", data->size(), Field(*out).c_str());
   } else {
-    HexDump(data);
+    HexDump(*data);
   }
   return kOk;
 }
 
-int Delete(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"job delete PRINTER ID"};
-  const DWORD id = static_cast<DWORD>(ParseDword(pos[1], "job id"));
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
+int Delete(const Invocation& in) {
+  const DWORD id = JobId(in.Arg(1));
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  if (!velwin::spooler::DeleteJob(W(pos[0]), id)) return NoSuchJob("job delete", pos[0], id);
+  if (!velwin::spooler::DeleteJob(W(in.Arg(0)), id)) return NoSuchJob("job delete", in.Arg(0), id);
   std::printf("job %u deleted\n", id);
   return kOk;
 }
 
 // Spools a file as a raw job through the package's spool writer, as the
 // graphics library hands its output over.
-int Submit(Args& args) {
-  const std::string document = args.Option("document").value_or("");
-  const auto& pos = args.Positional();
-  if (pos.size() != 2) throw UsageError{"job submit PRINTER FILE [--document NAME]"};
-  std::ifstream in(pos[1], std::ios::binary);
-  if (!in) throw UsageError{"cannot read " + pos[1]};
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+int Submit(const Invocation& in) {
+  const std::string& printer_name = in.Arg(0);
+  const std::string& file = in.Arg(1);
+  const std::vector<char> bytes = velcli::ReadWholeFile(file);
+  if (bytes.size() > 0xFFFFFFFFu) throw Failure("job submit: " + Field(file) + " is larger than a job can be");
 
   HMODULE writer = LoadLibraryW(u"velspool.dll");
   if (!writer) return Fail("load velspool.dll", GetLastError());
@@ -104,12 +119,13 @@ int Submit(Args& args) {
   }
 
   int result = kOk;
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+  PrinterHandle printer{OpenPrinterFor(printer_name, PRINTER_ACCESS_USE)};
   if (!printer.h) {
     FreeLibrary(writer);
     return kFailed;
   }
-  const std::u16string name = W(document.empty() ? pos[1] : document);
+  // A host path need not be UTF-8; the document name shown is.
+  const std::u16string name = velwin::ToUtf16(in.Value("--document").value_or(file));
   DOC_INFO_1W doc{const_cast<LPWSTR>(name.c_str()), nullptr, const_cast<LPWSTR>(u"RAW")};
   const DWORD job = StartDocPrinterW(printer.h, 1, reinterpret_cast<LPBYTE>(&doc));
   if (job == 0) {
@@ -117,31 +133,40 @@ int Submit(Args& args) {
   } else {
     DWORD written = 0;
     StartPagePrinter(printer.h);
-    if (!write(printer.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written) || written != bytes.size()) {
+    if (!write(printer.h, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written) ||
+        written != bytes.size()) {
       result = Fail("job submit: write", GetLastError());
       AbortPrinter(printer.h);
     } else {
       EndPagePrinter(printer.h);
       if (!EndDocPrinter(printer.h)) result = Fail("job submit: end", GetLastError());
-      else std::printf("job %u: %u bytes spooled to \"%s\"\n", job, written, pos[0].c_str());
+      else std::printf("job %u: %u bytes spooled to \"%s\"\n", job, written, Field(printer_name).c_str());
     }
   }
   FreeLibrary(writer);
   return result;
 }
 
+const velcli::Option kOut[] = {{"--out", "FILE", false, true}};
+const velcli::Option kDocument[] = {{"--document", "NAME"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "list", .synopsis = "PRINTER",
+     .summary = "the printer's jobs, tab-separated: id, state (ready, spooling, incomplete, ...),\n"
+                "document, user, data type, pages, time submitted",
+     .min_args = 1, .max_args = 1, .run = List},
+    {.name = "dump", .synopsis = "PRINTER ID [--out FILE]",
+     .summary = "a finished job's bytes, as hex or into FILE", .options = kOut, .min_args = 2, .max_args = 2,
+     .run = Dump},
+    {.name = "delete", .synopsis = "PRINTER ID", .summary = "delete a job", .min_args = 2, .max_args = 2,
+     .run = Delete},
+    {.name = "submit", .synopsis = "PRINTER FILE [--document NAME]",
+     .summary = "spool a file as a raw job through the package's spool writer", .options = kDocument,
+     .min_args = 2, .max_args = 2, .run = Submit, .host_path_arg = 1},
+};
+
 }  // namespace
 
-int JobCommand(Args args) {
-  const auto& pos = args.Positional();
-  if (pos.empty()) throw UsageError{"job list|dump|delete|submit"};
-  const std::string verb = pos[0];
-  Args rest(std::vector<std::string>(pos.begin() + 1, pos.end()));
-  if (verb == "list") return List(rest);
-  if (verb == "dump") return Dump(rest);
-  if (verb == "delete") return Delete(rest);
-  if (verb == "submit") return Submit(rest);
-  throw UsageError{"unknown job command: " + verb};
-}
+std::span<const velcli::Command> JobCommands() { return kCommands; }
 
 }  // namespace veladmin

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "velwin/spooler.h"
+#include "description/driver/printer_data.h"
 #include "velwin/utf.h"
 
 namespace veladmin {
@@ -25,18 +25,26 @@ HANDLE OpenPrinterFor(const std::string& name, DWORD access) {
 
 namespace {
 
-int Add(Args& args) {
-  const auto driver = args.Option("driver");
-  const std::string port = args.Option("port").value_or("FILE:");
-  const std::string comment = args.Option("comment").value_or("");
-  const std::string location = args.Option("location").value_or("");
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"printer add NAME --driver DRIVER [--port PORT] [--comment TEXT] [--location TEXT]"};
-  if (!driver) throw UsageError{"printer add needs --driver"};
-  if (auto unknown = args.Unknown()) throw UsageError{"unknown option " + *unknown};
+// The fixed ports of the machine, for the message about an unknown one.
+std::string PortList() {
+  DWORD error = 0, count = 0;
+  auto buffer = QueryBuffer(
+      [&](LPBYTE data, DWORD size, DWORD* needed) { return EnumPortsW(nullptr, 1, data, size, needed, &count); }, &error);
+  std::string list;
+  if (!buffer) return list;
+  const auto* ports = reinterpret_cast<const PORT_INFO_1W*>(buffer->data());
+  for (DWORD i = 0; i < count; ++i) list += (i ? " " : "") + U(ports[i].pName);
+  return list;
+}
 
-  const std::u16string name = W(pos[0]), wdriver = W(*driver), wport = W(port), wcomment = W(comment),
-                       wlocation = W(location);
+int Add(const Invocation& in) {
+  const std::string& name_text = in.Arg(0);
+  const auto driver = in.Value("--driver");
+  if (!driver) throw UsageError("printer add needs --driver DRIVER");
+  const std::string port = in.Value("--port").value_or("FILE:");
+  const std::u16string name = W(name_text), wdriver = W(*driver), wport = W(port),
+                       wcomment = W(in.Value("--comment").value_or("")),
+                       wlocation = W(in.Value("--location").value_or(""));
   PRINTER_INFO_2W info{};
   info.pPrinterName = const_cast<LPWSTR>(name.c_str());
   info.pDriverName = const_cast<LPWSTR>(wdriver.c_str());
@@ -46,18 +54,31 @@ int Add(Args& args) {
   info.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
   info.pDatatype = const_cast<LPWSTR>(u"RAW");
   PrinterHandle printer{AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info))};
-  if (!printer.h) return Fail("printer add " + pos[0], GetLastError());
-  std::printf("printer \"%s\" added (driver \"%s\", port %s)\n", pos[0].c_str(), driver->c_str(), port.c_str());
+  if (!printer.h) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_UNKNOWN_PORT)
+      throw Failure("printer add " + Field(name_text) + ": the machine has no port " + Field(port) +
+                    " (ports: " + PortList() + ", or IP_ and a host name or address)");
+    if (error == ERROR_INVALID_PRINTER_NAME)
+      throw Failure("printer add " + Field(name_text) +
+                    ": a printer name is 1 to 220 characters without backslash or comma");
+    return Fail("printer add " + name_text, error);
+  }
+  // The printer's identity, as the driver makes it when it first meets the
+  // printer: per-user settings and favourites are kept under it.
+  std::u16string id;
+  if (!Qvpf::GetOrCreatePrinterId(printer.h, &id))
+    return Fail("printer add " + name_text + ": its identity (PRNID) cannot be stored", GetLastError());
+  std::printf("printer \"%s\" added (driver \"%s\", port %s, PRNID %s)\n", Field(name_text).c_str(),
+              Field(*driver).c_str(), Field(port).c_str(), Field(U(id)).c_str());
   return kOk;
 }
 
-int Remove(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"printer remove NAME"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ALL_ACCESS)};
+int Remove(const Invocation& in) {
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ALL_ACCESS)};
   if (!printer.h) return kFailed;
-  if (!DeletePrinter(printer.h)) return Fail("printer remove " + pos[0], GetLastError());
-  std::printf("printer \"%s\" removed\n", pos[0].c_str());
+  if (!DeletePrinter(printer.h)) return Fail("printer remove " + in.Arg(0), GetLastError());
+  std::printf("printer \"%s\" removed\n", Field(in.Arg(0)).c_str());
   return kOk;
 }
 
@@ -66,9 +87,7 @@ std::optional<std::vector<BYTE>> GetInfo2(HANDLE printer, DWORD* error) {
                      error);
 }
 
-int List(Args& args) {
-  if (auto unknown = args.Unknown()) throw UsageError{"unknown option " + *unknown};
-  if (!args.Positional().empty()) throw UsageError{"printer list takes no arguments"};
+int List(const Invocation&) {
   DWORD error = 0, count = 0;
   auto buffer = QueryBuffer(
       [&](LPBYTE data, DWORD size, DWORD* needed) {
@@ -76,7 +95,7 @@ int List(Args& args) {
       },
       &error);
   if (!buffer) return Fail("printer list", error);
-  if (count == 0) std::printf("no printers\n");
+  if (count == 0) std::fprintf(stderr, "no printers\n");
   const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer->data());
   for (DWORD i = 0; i < count; ++i) {
     const std::string name = U(printers[i].pPrinterName);
@@ -84,53 +103,56 @@ int List(Args& args) {
     DWORD info_error = 0;
     auto info = printer.h ? GetInfo2(printer.h, &info_error) : std::nullopt;
     if (!info) {
-      std::printf("%s\n", name.c_str());
+      std::printf("%s\n", Field(name).c_str());
       continue;
     }
     const auto* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(info->data());
-    std::printf("%s\tdriver \"%s\"\tport %s\tjobs %u\n", name.c_str(), U(p2->pDriverName).c_str(),
-                U(p2->pPortName).c_str(), p2->cJobs);
+    std::printf("%s\tdriver \"%s\"\tport %s\tjobs %u\n", Field(name).c_str(), Field(p2->pDriverName).c_str(),
+                Field(p2->pPortName).c_str(), p2->cJobs);
   }
   return kOk;
 }
 
-int Show(Args& args) {
-  const auto& pos = args.Positional();
-  if (pos.size() != 1) throw UsageError{"printer show NAME"};
-  PrinterHandle printer{OpenPrinterFor(pos[0], PRINTER_ACCESS_USE)};
+int Show(const Invocation& in) {
+  PrinterHandle printer{OpenPrinterFor(in.Arg(0), PRINTER_ACCESS_USE)};
   if (!printer.h) return kFailed;
   DWORD error = 0;
   auto info = GetInfo2(printer.h, &error);
-  if (!info) return Fail("printer show " + pos[0], error);
+  if (!info) return Fail("printer show " + in.Arg(0), error);
   const auto* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(info->data());
   std::printf("name:     %s\ndriver:   %s\nport:     %s\ncomment:  %s\nlocation: %s\njobs:     %u\n",
-              U(p2->pPrinterName).c_str(), U(p2->pDriverName).c_str(), U(p2->pPortName).c_str(),
-              U(p2->pComment).c_str(), U(p2->pLocation).c_str(), p2->cJobs);
+              Field(p2->pPrinterName).c_str(), Field(p2->pDriverName).c_str(), Field(p2->pPortName).c_str(),
+              Field(p2->pComment).c_str(), Field(p2->pLocation).c_str(), p2->cJobs);
+  std::u16string id;
+  if (Qvpf::GetPrinterDataString(printer.h, u"", u"PRNID", &id)) std::printf("PRNID:    %s\n", Field(U(id)).c_str());
   auto driver = QueryBuffer(
       [&](LPBYTE data, DWORD size, DWORD* needed) { return GetPrinterDriverW(printer.h, nullptr, 3, data, size, needed); },
       &error);
-  if (!driver) return Fail("printer show " + pos[0] + ": driver", error);
-  const auto* d3 = reinterpret_cast<const DRIVER_INFO_3W*>(driver->data());
-  std::printf("driver files:\n  %s\n  %s\n  %s\n", U(d3->pDriverPath).c_str(), U(d3->pConfigFile).c_str(),
-              U(d3->pDataFile).c_str());
-  for (const WCHAR* f = d3->pDependentFiles; f && *f; f += velwin::WideLength(f) + 1)
-    std::printf("  %s\n", U(f).c_str());
+  if (!driver) return Fail("printer show " + in.Arg(0) + ": driver", error);
+  std::printf("driver files:\n");
+  PrintDriverFiles(*reinterpret_cast<const DRIVER_INFO_3W*>(driver->data()), "  ");
   return kOk;
 }
 
+const velcli::Option kAddOptions[] = {
+    {"--driver", "DRIVER"}, {"--port", "PORT"}, {"--comment", "TEXT"}, {"--location", "TEXT"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "add",
+     .synopsis = "NAME --driver DRIVER [--port PORT] [--comment TEXT] [--location TEXT]",
+     .summary = "add a printer on an installed driver and give it its identity (PRNID);\n"
+                "PORT: FILE: (default), LPT1: to LPT3:, COM1: to COM4:, USB001 to USB009, NUL:,\n"
+                "PORTPROMPT:, or IP_ and a host name or address",
+     .options = kAddOptions, .min_args = 1, .max_args = 1, .run = Add},
+    {.name = "list", .summary = "the printers, tab-separated: name, driver, port, jobs", .run = List},
+    {.name = "show", .synopsis = "NAME", .summary = "a printer's settings, identity and driver files", .min_args = 1,
+     .max_args = 1, .run = Show},
+    {.name = "remove", .synopsis = "NAME", .summary = "remove a printer with its data, forms and jobs", .min_args = 1,
+     .max_args = 1, .run = Remove},
+};
+
 }  // namespace
 
-int PrinterCommand(Args args) {
-  const auto& pos = args.Positional();
-  if (pos.empty()) throw UsageError{"printer add|remove|list|show"};
-  const std::string verb = pos[0];
-  std::vector<std::string> rest_words(pos.begin() + 1, pos.end());
-  Args rest(rest_words);
-  if (verb == "add") return Add(rest);
-  if (verb == "remove") return Remove(rest);
-  if (verb == "list") return List(rest);
-  if (verb == "show") return Show(rest);
-  throw UsageError{"unknown printer command: " + verb};
-}
+std::span<const velcli::Command> PrinterCommands() { return kCommands; }
 
 }  // namespace veladmin

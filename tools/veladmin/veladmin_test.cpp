@@ -1,9 +1,14 @@
 // Runs the tool as an administrator would, against a fresh system root.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 
+#include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -16,21 +21,24 @@ class VelAdmin : public velwin::testing::SysRootTest {
   void SetUp() override {
     files_ = root().parent_path() / (root().filename().string() + "-files");
     std::filesystem::create_directories(files_);
-    for (const char* name : {"drv.so", "ui.so", "model.dxd", "strings.dxd"}) std::ofstream(files_ / name) << name;
+    for (const char* name : {"drv.so", "ui.so", "model.dxd", "strings.dxd", "h.hlp"})
+      std::ofstream(files_ / name) << name;
   }
   void TearDown() override { std::filesystem::remove_all(files_); }
 
-  ToolRun Tool(const std::string& args) {
-    const std::string command = (velwin::testing::BinDir() / "veladmin").string() + " --root '" + root().string() +
-                                "' " + args;
-    return velwin::testing::RunTool(command);
+  static std::string Program() { return (velwin::testing::BinDir() / "veladmin").string(); }
+
+  // stdout and stderr together; with quiet, stdout alone.
+  ToolRun Tool(const std::string& args, bool quiet = false, const std::string& prefix = "") {
+    const std::string command = prefix + Program() + " --root '" + root().string() + "' " + args;
+    return velwin::testing::RunTool(quiet ? "(" + command + " 2>/dev/null)" : command);
   }
 
   std::string File(const char* name) { return (files_ / name).string(); }
 
   void InstallPrinter() {
     ASSERT_EQ(Tool("driver add 'Sample Driver' --driver " + File("drv.so") + " --ui " + File("ui.so") + " --data " +
-                   File("model.dxd") + " --file " + File("strings.dxd"))
+                   File("model.dxd") + " --file " + File("strings.dxd") + " --file " + File("model.dxd"))
                   .exit_code,
               0);
     ASSERT_EQ(Tool("printer add 'Office MFP' --driver 'Sample Driver' --port LPT1:").exit_code, 0);
@@ -39,6 +47,12 @@ class VelAdmin : public velwin::testing::SysRootTest {
   std::filesystem::path files_;
 };
 
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST_F(VelAdmin, InstallsAndListsAPrinterWithItsDriverFiles) {
   InstallPrinter();
   auto list = Tool("printer list");
@@ -46,12 +60,37 @@ TEST_F(VelAdmin, InstallsAndListsAPrinterWithItsDriverFiles) {
   EXPECT_NE(list.out.find("Office MFP"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("Sample Driver"), std::string::npos) << list.out;
 
+  // Each file once, labelled, though the data file is a dependent file too.
   auto show = Tool("printer show 'Office MFP'");
   EXPECT_EQ(show.exit_code, 0) << show.out;
-  EXPECT_NE(show.out.find("strings.dxd"), std::string::npos) << "dependent files are listed:\n" << show.out;
+  EXPECT_NE(show.out.find("\n  file:   C:\\Windows\\System32\\spool\\drivers\\x64\\3\\strings.dxd\n"),
+            std::string::npos)
+      << show.out;
+  EXPECT_NE(show.out.find("\n  data:   "), std::string::npos) << show.out;
+  EXPECT_EQ(Count(show.out, "model.dxd"), 1u) << show.out;
 
   EXPECT_EQ(Tool("printer remove 'Office MFP'").exit_code, 0);
-  EXPECT_NE(Tool("printer list").out.find("no printers"), std::string::npos);
+  const auto empty = Tool("printer list", true);
+  EXPECT_EQ(empty.exit_code, 0);
+  EXPECT_EQ(empty.out, "") << "the note about an empty list goes to stderr";
+  EXPECT_EQ(Tool("printer list").out, "no printers\n");
+}
+
+// The printer's identity is made when it is added: the driver name, a colon
+// and a UUID.
+TEST_F(VelAdmin, AnAddedPrinterHasItsIdentity) {
+  InstallPrinter();
+  const auto get = Tool("data get 'Office MFP' PRNID");
+  ASSERT_EQ(get.exit_code, 0) << get.out;
+  const std::string head = "sz\t\"Sample Driver:";
+  ASSERT_EQ(get.out.size(), head.size() + 36 + 2) << get.out;
+  EXPECT_EQ(get.out.substr(0, head.size()), head);
+  const std::string uuid = get.out.substr(head.size(), 36);
+  for (size_t i = 0; i < uuid.size(); ++i) {
+    const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    EXPECT_TRUE(hyphen ? uuid[i] == '-' : std::isxdigit(uuid[i]) && !std::isupper(uuid[i])) << uuid;
+  }
+  EXPECT_NE(Tool("printer show 'Office MFP'").out.find("\nPRNID:    Sample Driver:"), std::string::npos);
 }
 
 TEST_F(VelAdmin, PrinterDataRoundTrips) {
@@ -61,10 +100,13 @@ TEST_F(VelAdmin, PrinterDataRoundTrips) {
     std::string shown;
   };
   const Case cases[] = {
-      {"PRNID sz 'Office MFP 1'", "\"Office MFP 1\""},
+      {"Label sz 'Office MFP 1'", "\"Office MFP 1\""},
       {"Count dword 0x10", "16 (0x00000010)"},
+      {"Big dword 4294967295", "4294967295 (0xffffffff)"},
+      {"Huge qword 18446744073709551615", "18446744073709551615"},
       {"Blob binary 'de ad be ef'", "4 bytes: de ad be ef"},
       {"Names multi_sz one two", "\"one\" \"two\""},
+      {"Lines sz 'a\tb'", "\"a\\tb\""},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Tool("data set 'Office MFP' " + c.set).exit_code, 0) << c.set;
@@ -74,7 +116,7 @@ TEST_F(VelAdmin, PrinterDataRoundTrips) {
     EXPECT_NE(get.out.find(c.shown), std::string::npos) << get.out;
   }
   auto list = Tool("data list 'Office MFP'");
-  EXPECT_NE(list.out.find("PRNID"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Label\tsz\t\"Office MFP 1\"\n"), std::string::npos) << list.out;
   EXPECT_EQ(Tool("data delete 'Office MFP' Count").exit_code, 0);
   EXPECT_EQ(Tool("data get 'Office MFP' Count").exit_code, 1);
 }
@@ -83,8 +125,8 @@ TEST_F(VelAdmin, FormsAndJobs) {
   InstallPrinter();
   auto forms = Tool("form list");
   EXPECT_NE(forms.out.find("A4"), std::string::npos);
-  EXPECT_EQ(Tool("form add 'Card 90x55' 90 55").exit_code, 0);
-  EXPECT_NE(Tool("form list").out.find("Card 90x55"), std::string::npos);
+  EXPECT_EQ(Tool("form add 'Card 90x55' 90.5 55").exit_code, 0);
+  EXPECT_NE(Tool("form list").out.find("   90.500 x    55.000 mm  Card 90x55\n"), std::string::npos);
   EXPECT_EQ(Tool("form add 'Card 90x55' 90 55").exit_code, 1) << "a name exists only once";
   EXPECT_EQ(Tool("form delete 'Card 90x55'").exit_code, 0);
 
@@ -92,7 +134,7 @@ TEST_F(VelAdmin, FormsAndJobs) {
   auto submit = Tool("job submit 'Office MFP' " + File("job.prn") + " --document Hello");
   ASSERT_EQ(submit.exit_code, 0) << submit.out;
   auto jobs = Tool("job list 'Office MFP'");
-  EXPECT_NE(jobs.out.find("Hello"), std::string::npos) << jobs.out;
+  EXPECT_NE(jobs.out.find("\tready\tHello\t"), std::string::npos) << jobs.out;
   const std::string id = jobs.out.substr(0, jobs.out.find('\t'));
   const std::string out = File("out.prn");
   ASSERT_EQ(Tool("job dump 'Office MFP' " + id + " --out " + out).exit_code, 0);
@@ -100,37 +142,179 @@ TEST_F(VelAdmin, FormsAndJobs) {
   std::string bytes((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "\x1b%-12345X@PJL\r\nhello\x1b%-12345X");
   EXPECT_EQ(Tool("job delete 'Office MFP' " + id).exit_code, 0);
-  EXPECT_NE(Tool("job list 'Office MFP'").out.find("no jobs"), std::string::npos);
+  EXPECT_EQ(Tool("job list 'Office MFP'", true).out, "");
+  EXPECT_EQ(Tool("job list 'Office MFP'").out, "no jobs\n");
+}
+
+// A writer killed mid-spool leaves a job that the next start of the spooler
+// marks incomplete: listed so, and not handed out as a finished job.
+TEST_F(VelAdmin, AJobWhoseWriterWasKilledIsIncomplete) {
+  InstallPrinter();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Office MFP"), &printer, nullptr)) _exit(2);
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"Half"), nullptr, const_cast<LPWSTR>(u"RAW")};
+    DWORD written = 0;
+    char bytes[] = "half a job";
+    if (!StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc)) || !WritePrinter(printer, bytes, 10, &written))
+      _exit(3);
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+  const auto list = Tool("job list 'Office MFP'");
+  EXPECT_EQ(list.exit_code, 0);
+  EXPECT_NE(list.out.find("\tincomplete\tHalf\t"), std::string::npos) << list.out;
+  const std::string id = list.out.substr(0, list.out.find('\t'));
+  const auto dump = Tool("job dump 'Office MFP' " + id);
+  EXPECT_EQ(dump.exit_code, 1);
+  EXPECT_EQ(dump.out, "veladmin: job dump: job " + id +
+                          " is incomplete: the program spooling it ended before the end of the document\n");
+  EXPECT_EQ(Tool("job delete 'Office MFP' " + id).exit_code, 0);
+}
+
+TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
+  struct Case {
+    std::string args;
+    std::string text;  // in the output
+  };
+  const Case cases[] = {
+      {"--help", "  job submit PRINTER FILE [--document NAME]\n"},
+      {"-h", "usage: veladmin [--root DIR] COMMAND ...\n"},
+      {"help", "usage: veladmin [--root DIR] COMMAND ...\n"},
+      {"printer --help", "usage: veladmin printer COMMAND ...\n"},
+      {"printer help", "usage: veladmin printer COMMAND ...\n"},
+      {"job dump -h", "usage: veladmin job dump PRINTER ID [--out FILE]\n"},
+      {"driver add --help", "usage: veladmin driver add NAME --driver FILE"},
+      {"setting --help", "\n  user.name              name of the user (default user)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Tool(c.args, true);
+    EXPECT_EQ(run.exit_code, 0) << c.args;
+    EXPECT_NE(run.out.find(c.text), std::string::npos) << c.args << "\n" << run.out;
+  }
+  // --help FILE is driver add's help file, not a request for help.
+  const auto add = Tool("driver add D --driver " + File("drv.so") + " --ui " + File("ui.so") + " --data " +
+                        File("model.dxd") + " --help " + File("h.hlp"));
+  EXPECT_EQ(add.exit_code, 0) << add.out;
+  EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\Windows\\System32\\spool\\drivers\\x64\\3\\h.hlp\n"),
+            std::string::npos);
 }
 
 TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
   InstallPrinter();
+  const std::string bad_name = "\"$(printf 'Bad\\377Name')\"";
   struct Case {
     std::string args;
     int exit_code;
     std::string message;
   };
   const Case cases[] = {
-      {"", 2, "usage"},
-      {"frobnicate", 2, "unknown command"},
+      {"", 2, "no command given"},
+      {"frobnicate", 2, "unknown command frobnicate"},
+      {"printer", 2, "printer needs a command: add, list, show, remove"},
       {"printer add X", 2, "needs --driver"},
       {"printer add X --driver 'No Such Driver'", 1, "printer add X"},
+      {"printer add X --driver 'Sample Driver' --port LPT9:", 1, "the machine has no port LPT9: (ports: COM1: "},
+      {"printer add X --driver 'Sample Driver' --port /dev/null", 1, "the machine has no port /dev/null"},
+      {"printer add " + bad_name + " --driver 'Sample Driver'", 2, "not valid UTF-8: Bad\\xffName"},
+      {"printer remove " + bad_name, 2, "not valid UTF-8: Bad\\xffName"},
       {"printer show Nowhere", 1, "printer Nowhere"},
+      {"printer list --bogus", 2, "unknown option --bogus of printer list"},
+      {"printer list extra", 2, "too many arguments for printer list"},
       {"driver add D --driver /no/such --ui /no/such --data /no/such", 2, "no such file"},
-      {"data set 'Office MFP' N dword twelve", 2, "not a number"},
+      {"data set 'Office MFP' N dword twelve", 2, "a dword must be a whole number from 0 to 4294967295"},
+      {"data set 'Office MFP' N dword 12abc", 2, "not \"12abc\""},
+      {"data set 'Office MFP' N dword 0x", 2, "not \"0x\""},
+      {"data set 'Office MFP' N dword 4294967296", 2, "not \"4294967296\""},
+      {"data set 'Office MFP' N qword -1", 2, "a qword must be a whole number"},
       {"data set 'Office MFP' N color red", 2, "unknown type"},
       {"data get 'Office MFP' Missing", 1, "data get"},
       {"form add Tiny 0 10", 2, "millimetres"},
-      {"form delete A4", 1, "form delete A4"},
-      {"job dump 'Office MFP' 999", 1, "job dump"},
-      {"job dump 'Office MFP' x", 2, "whole number"},
-      {"printer list --bogus", 2, "unknown option"},
+      {"form add Tiny 1e3 10", 2, "millimetres"},
+      {"form add 'Card of thirty-two characters!!!' 10 10", 2, "a form name has at most 31 characters"},
+      {"form delete A4", 1, "\"A4\" is a built-in form; built-in forms cannot be deleted"},
+      {"form delete Nothing", 1, "no form \"Nothing\""},
+      {"job dump 'Office MFP' 999", 1, "printer \"Office MFP\" has no job 999"},
+      {"job dump 'Office MFP' x", 2, "a job id must be a whole number"},
+      {"job submit 'Office MFP' " + files_.string(), 1, "cannot read " + files_.string() + ": Is a directory"},
+      {"job submit 'Office MFP' /no/such.prn", 1, "cannot read /no/such.prn: No such file or directory"},
+      {"setting set no.such.setting 1", 2, "unknown setting no.such.setting"},
+      {"setting get", 2, "too few arguments for setting get"},
   };
   for (const auto& c : cases) {
     auto run = Tool(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
   }
+  const auto empty_root = velwin::testing::RunTool(Program() + " --root '' printer list");
+  EXPECT_EQ(empty_root.exit_code, 2);
+  EXPECT_NE(empty_root.out.find("--root needs a folder"), std::string::npos) << empty_root.out;
+}
+
+// Names with tabs and newlines keep the listings one record a line.
+TEST_F(VelAdmin, ListingsEscapeTabsAndNewlines) {
+  InstallPrinter();
+  ASSERT_EQ(Tool("printer add \"$(printf 'Tab\\tand\\nline')\" --driver 'Sample Driver'").exit_code, 0);
+  const auto list = Tool("printer list", true);
+  EXPECT_EQ(list.out,
+            "Office MFP\tdriver \"Sample Driver\"\tport LPT1:\tjobs 0\n"
+            "Tab\\tand\\nline\tdriver \"Sample Driver\"\tport FILE:\tjobs 0\n");
+}
+
+TEST_F(VelAdmin, FailedWritesAreReported) {
+  InstallPrinter();
+  std::ofstream(File("job.prn")) << "bytes";
+  ASSERT_EQ(Tool("job submit 'Office MFP' " + File("job.prn")).exit_code, 0);
+  const std::string id = Tool("job list 'Office MFP'").out.substr(0, 1);
+  const auto to_file = Tool("job dump 'Office MFP' " + id + " --out /dev/full");
+  EXPECT_EQ(to_file.exit_code, 1);
+  EXPECT_EQ(to_file.out, "veladmin: cannot write /dev/full: No space left on device\n");
+  const auto to_stdout =
+      velwin::testing::RunTool("(" + Program() + " --root '" + root().string() + "' printer list >/dev/full)");
+  EXPECT_EQ(to_stdout.exit_code, 1);
+  EXPECT_EQ(to_stdout.out, "veladmin: the output could not be written: No space left on device\n");
+}
+
+// The database's trouble is named with its file and cause; a root that may
+// only be read can still be listed.
+TEST_F(VelAdmin, DatabaseTroubleNamesTheFileAndCause) {
+  InstallPrinter();
+  const std::string db = (root() / "machine.db").string();
+  {
+    // Read-only: for root, run as nobody, since root writes anything.
+    std::string prefix;
+    if (geteuid() == 0) {
+      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+        chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+      chmod(root().c_str(), 0755);
+    } else {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+        chmod(entry.path().c_str(), entry.is_directory() ? 0555 : 0444);
+      chmod(root().c_str(), 0555);
+    }
+    const auto list = Tool("printer list", false, prefix);
+    EXPECT_EQ(list.exit_code, 0) << list.out;
+    EXPECT_EQ(list.out, "Office MFP\tdriver \"Sample Driver\"\tport LPT1:\tjobs 0\n");
+    EXPECT_EQ(Tool("data get 'Office MFP' PRNID", false, prefix).exit_code, 0);
+    const auto add = Tool("printer add Other --driver 'Sample Driver'", false, prefix);
+    EXPECT_EQ(add.exit_code, 1);
+    EXPECT_EQ(add.out, "veladmin: printer add Other: machine database " + db +
+                           ": attempt to write a readonly database\n");
+    chmod(root().c_str(), 0700);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+      chmod(entry.path().c_str(), entry.is_directory() ? 0700 : 0600);
+  }
+  std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(db + suffix);
+  const auto list = Tool("printer list");
+  EXPECT_EQ(list.exit_code, 1);
+  EXPECT_EQ(list.out, "veladmin: printer list: machine database " + db + ": file is not a database\n");
 }
 
 }  // namespace

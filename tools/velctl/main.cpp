@@ -1,39 +1,29 @@
 // velctl: the settings of an installed printer as its user interface shows
 // them, and option changes as a user makes them, with the constraint
 // engine's resolution and the messages a user would see.
-#include <cstdio>
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/text_fields.h"
+#include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
 #include "printer_session.h"
 #include "velwin/msgbox.h"
+#include "velwin/sysroot.h"
 #include "velwin/utf.h"
 
 namespace {
 
 using velctl::Failure;
+using velcli::Invocation;
+using Usage = velcli::UsageError;
 
-struct Usage : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-const char kUsage[] =
-    "usage: velctl features PRINTER               list the features, their current option and\n"
-    "                                             the constraint on each option\n"
-    "       velctl set PRINTER [--answer yes|no] FEATURE=OPTION...\n"
-    "                                             change options one after the other as a user\n"
-    "                                             would, and print what each change did\n"
-    "       velctl prepare PRINTER [FEATURE=OPTION...]\n"
-    "                                             set the options silently, prepare the settings\n"
-    "                                             for a job as the driver does before printing,\n"
-    "                                             and print what that changed and the job's settings\n"
-    "PRINTER is a printer of the emulated machine (VEL_SYSROOT). Messages are answered\n"
-    "with their default button unless --answer is given. Changes last for this run only:\n"
-    "the settings are not saved.\n";
+// Exit code of "set" when at least one change was refused.
+constexpr int kRefused = 3;
 
 const char* ActionWord(int code) {
   static const char* const kWords[] = {"NORMAL", "SILENTCHANGE", "CHANGE", "SELECTIONCHANGE", "SELECTION", "MARKED",
@@ -52,15 +42,15 @@ std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data) {
   return options;
 }
 
-int Features(const std::string& printer) {
-  velctl::PrinterSession session(printer);
+int Features(const Invocation& in) {
+  velctl::PrinterSession session(in.Arg(0));
   Qvpf::CDataMgr& data = session.Data();
   std::vector<std::string> features;
   if (data.EnumFeatures(&features) != S_OK) throw Failure("the printer's features cannot be listed");
   for (const auto& feature : features) {
     std::string current;
     const bool read = data.GetOption(feature, &current) == S_OK;
-    std::printf("%s = %s\n", feature.c_str(), read ? current.c_str() : "(unset)");
+    std::printf("%s = %s\n", velcli::Escaped(feature).c_str(), read ? velcli::Escaped(current).c_str() : "(unset)");
     std::vector<std::string> options;
     data.EnumOptions(feature, &options, 0);
     Qvpf::CCstOptionsInfo info;
@@ -71,7 +61,7 @@ int Features(const std::string& printer) {
         if (entry.option != option || entry.code == Qvpf::kCstNormal) continue;
         mark = std::string("  [") + ActionWord(entry.code) + (entry.message.empty() ? "" : " " + entry.message) + "]";
       }
-      std::printf("  %s%s%s\n", option.c_str(), read && option == current ? " *" : "", mark.c_str());
+      std::printf("  %s%s%s\n", velcli::Escaped(option).c_str(), read && option == current ? " *" : "", mark.c_str());
     }
   }
   return 0;
@@ -102,7 +92,7 @@ Changes ParseChanges(const std::vector<std::string>& changes) {
   for (const auto& change : changes) {
     const size_t eq = change.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == change.size())
-      throw Usage("a change is FEATURE=OPTION, not \"" + change + "\"");
+      throw Usage("a change is FEATURE=OPTION, not \"" + velcli::Escaped(change) + "\"");
     pairs.emplace_back(change.substr(0, eq), change.substr(eq + 1));
   }
   return pairs;
@@ -114,11 +104,11 @@ void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs) {
   data.EnumFeatures(&features);
   for (const auto& [feature, option] : pairs) {
     if (std::find(features.begin(), features.end(), feature) == features.end())
-      throw Failure("no feature " + feature);
+      throw Failure("no feature " + velcli::Escaped(feature));
     std::vector<std::string> options;
     data.EnumOptions(feature, &options, 0);
     if (std::find(options.begin(), options.end(), option) == options.end())
-      throw Failure(feature + " has no option " + option);
+      throw Failure(velcli::Escaped(feature) + " has no option " + velcli::Escaped(option));
   }
 }
 
@@ -132,9 +122,9 @@ void PrintDifferences(const std::map<std::string, std::string>& before,
   }
 }
 
-int Prepare(const std::string& printer, const std::vector<std::string>& changes) {
-  const Changes pairs = ParseChanges(changes);
-  velctl::PrinterSession session(printer);
+int Prepare(const Invocation& in) {
+  const Changes pairs = ParseChanges({in.Args().begin() + 1, in.Args().end()});
+  velctl::PrinterSession session(in.Arg(0));
   Qvpf::CDataMgr& data = session.Data();
   CheckNames(data, pairs);
   for (const auto& [feature, option] : pairs) {
@@ -154,9 +144,12 @@ int Prepare(const std::string& printer, const std::vector<std::string>& changes)
   return 0;
 }
 
-int Set(const std::string& printer, const std::string& answer, const std::vector<std::string>& changes) {
-  const Changes pairs = ParseChanges(changes);
-  velctl::PrinterSession session(printer);
+int Set(const Invocation& in) {
+  const std::string answer = in.Value("--answer").value_or("");
+  if (in.Has("--answer") && answer != "yes" && answer != "no") throw Usage("--answer takes yes or no");
+  if (in.Args().size() < 2) throw Usage("set needs FEATURE=OPTION");
+  const Changes pairs = ParseChanges({in.Args().begin() + 1, in.Args().end()});
+  velctl::PrinterSession session(in.Arg(0));
   Qvpf::CDataMgr& data = session.Data();
   CheckNames(data, pairs);
   if (!answer.empty()) {
@@ -169,6 +162,7 @@ int Set(const std::string& printer, const std::string& answer, const std::vector
     });
   }
   velwin::msgbox::ClearRecords();
+  bool refused = false;
   for (const auto& [feature, option] : pairs) {
     const auto before = CurrentOptions(data);
     const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
@@ -176,54 +170,50 @@ int Set(const std::string& printer, const std::string& answer, const std::vector
     std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
     PrintDifferences(before, after);
     PrintMessages();
+    refused = refused || !applied;
   }
-  return 0;
+  return refused ? kRefused : 0;
 }
 
-int Run(int argc, char** argv) {
-  if (argc < 2) throw Usage("no command given");
-  const std::string command = argv[1];
-  if (command == "help" || command == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc < 3) throw Usage("no printer given");
-  const std::string printer = argv[2];
-  if (command == "features") {
-    if (argc != 3) throw Usage("features takes only a printer");
-    return Features(printer);
-  }
-  if (command == "prepare") {
-    return Prepare(printer, std::vector<std::string>(argv + 3, argv + argc));
-  }
-  if (command == "set") {
-    std::string answer;
-    std::vector<std::string> changes;
-    for (int i = 3; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--answer") == 0) {
-        if (i + 1 >= argc || (std::strcmp(argv[i + 1], "yes") != 0 && std::strcmp(argv[i + 1], "no") != 0))
-          throw Usage("--answer takes yes or no");
-        answer = argv[++i];
-      } else {
-        changes.emplace_back(argv[i]);
-      }
-    }
-    if (changes.empty()) throw Usage("set needs FEATURE=OPTION");
-    return Set(printer, answer, changes);
-  }
-  throw Usage("unknown command " + command);
-}
+// The commands: a new one is a function taking the parsed words and one
+// entry here (its options in a table beside it).
+const velcli::Option kSetOptions[] = {{"--answer", "yes|no"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "features", .synopsis = "PRINTER",
+     .summary = "list the features, their current option and the constraint on each option", .min_args = 1,
+     .max_args = 1, .run = Features},
+    {.name = "set", .synopsis = "PRINTER [--answer yes|no] FEATURE=OPTION...",
+     .summary = "change options one after the other as a user would, and print what each change\n"
+                "did; exit code 3 when a change was refused",
+     .options = kSetOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Set},
+    {.name = "prepare", .synopsis = "PRINTER [FEATURE=OPTION...]",
+     .summary = "set the options silently, prepare the settings for a job as the driver does before\n"
+                "printing, and print what that changed and the job's settings",
+     .min_args = 1, .max_args = velcli::kAnyNumber, .run = Prepare},
+};
+
+const velcli::Option kToolOptions[] = {velcli::kRootOption};
+
+const velcli::Tool kTool{
+    .name = "velctl",
+    .synopsis = "[--root DIR] COMMAND PRINTER ...",
+    .options = kToolOptions,
+    .commands = kCommands,
+    .notes = "PRINTER is a printer of the emulated machine (--root, else $VEL_SYSROOT). Messages are\n"
+             "answered with their default button unless --answer is given. Changes last for this\n"
+             "run only: the settings are not saved.\n"
+             "Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong,\n"
+             "3 (set) a requested change was refused.",
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const Usage& e) {
-    std::fprintf(stderr, "velctl: %s\n%s", e.what(), kUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "velctl: %s\n", e.what());
-    return 1;
-  }
+  return velcli::RunMain("velctl", argc, argv, [](const std::vector<std::string>& words) {
+    return velcli::Dispatch(kTool, words, [](const Invocation& global) {
+      velcli::UseRoot(global);
+      velwin::ClearMachineDatabaseFailure();
+    });
+  });
 }

@@ -1,9 +1,13 @@
 #include "printer_session.h"
 
+#include "cli/system_errors.h"
+#include "cli/text_fields.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
+#include "velwin/win_error.h"
 
 namespace velctl {
 namespace {
@@ -33,7 +37,11 @@ std::vector<std::u16string> DependentFiles(HANDLE printer) {
 
 PrinterSession::PrinterSession(const std::string& printer) {
   std::u16string name = velwin::ToUtf16(printer);
-  if (!OpenPrinterW(name.data(), &printer_, nullptr)) throw Failure("no printer " + printer);
+  if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PRINTER_NAME) throw Failure("no printer " + velcli::Escaped(printer));
+    throw Failure("printer " + velcli::Escaped(printer) + ": " + velcli::DescribeError(error));
+  }
   Qvpf::CDeviceDescription_PlugIn_bin* description = nullptr;
   try {
     description = Qvpf::CDXDSingleton::GetInstance()->GetDescription(printer_);

@@ -25,7 +25,6 @@ class VelctlTool : public velwin::testing::SysRootTest {
                     "libvelspool.so --data " + corvus + "corvus.dxd" + files),
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
-    ASSERT_EQ(Admin("data set Corvus PRNID sz 'VEL Corvus C40:7d1c2a64-0f3e-4c55-9a7e-2b8d1e6f4a90'"), 0);
   }
   static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
   std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
@@ -52,7 +51,7 @@ TEST_F(VelctlTool, ChangesAsAUserMakesThem) {
   // A plain change, a change that takes another with it, and a refused one,
   // each with the message a user sees.
   const ToolRun run = Tool("set Corvus Duplex=DuplexLongEdge MediaType=Transparency Duplex=DuplexShortEdge");
-  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_EQ(run.exit_code, 3) << "a change was refused\n" << run.out;
   EXPECT_TRUE(Has(run.out, "Duplex=DuplexLongEdge: applied\n  Duplex: None -> DuplexLongEdge\n"
                            "MediaType=Transparency: applied\n  Duplex: DuplexLongEdge -> None\n"
                            "  MediaType: Plain -> Transparency\n"
@@ -68,9 +67,10 @@ TEST_F(VelctlTool, ChangesAsAUserMakesThem) {
 TEST_F(VelctlTool, QuestionsTakeTheGivenAnswer) {
   const std::string punch = "Punch=2Holes: ";
   const ToolRun no = Tool("set Corvus --answer no Finisher=BFinisher Punch=2Holes");
-  ASSERT_EQ(no.exit_code, 0) << no.out;
+  ASSERT_EQ(no.exit_code, 3) << no.out;
   EXPECT_TRUE(Has(no.out, punch + "refused\n  message \"Change Settings\" (answered no):\n")) << no.out;
   const ToolRun yes = Tool("set Corvus --answer yes Finisher=BFinisher Punch=2Holes");
+  EXPECT_EQ(yes.exit_code, 0) << yes.out;
   EXPECT_TRUE(Has(yes.out, punch + "applied\n  OutputBin: Auto -> FinisherTray\n  Punch: None -> 2Holes\n"
                                    "  message \"Change Settings\" (answered yes):\n"))
       << yes.out;
@@ -100,13 +100,34 @@ TEST_F(VelctlTool, BadInputGivesClearErrors) {
       {"set Corvus", 2, "velctl: set needs FEATURE=OPTION\n"},
       {"set Corvus --answer maybe Duplex=None", 2, "velctl: --answer takes yes or no\n"},
       {"frobnicate Corvus", 2, "velctl: unknown command frobnicate\n"},
+      {"features", 2, "velctl: too few arguments for features\nusage: velctl features PRINTER\n"},
+      {"features Corvus Extra", 2, "velctl: too many arguments for features\n"},
+      {"features --bogus Corvus", 2, "velctl: unknown option --bogus of features\n"},
+      {"features \"$(printf 'Cor\\377vus')\"", 2, "velctl: not valid UTF-8: Cor\\xffvus\n"},
+      {"set Corvus \"$(printf 'Duplex=\\376')\"", 2, "velctl: not valid UTF-8: Duplex=\\xfe\n"},
+      {"--root '' features Corvus", 2, "velctl: --root needs a folder"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_EQ(run.out.substr(0, c.text.size()), c.text) << c.args;
   }
-  EXPECT_EQ(Tool("help").exit_code, 0);
+}
+
+TEST_F(VelctlTool, HelpEverywhereAndTheRootOnTheCommandLine) {
+  for (const char* args : {"help", "-h", "--help", "features --help", "set -h", "prepare --help"}) {
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.out;
+    EXPECT_EQ(run.out.substr(0, 14), "usage: velctl ") << args;
+  }
+  EXPECT_NE(Tool("--help").out.find("3 (set) a requested change was refused"), std::string::npos);
+  // Without VEL_SYSROOT, the machine given with --root.
+  const ToolRun run = velwin::testing::RunTool(Bin() + "velctl --root '" + root().string() + "' features Corvus");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "\nDuplex = None\n")) << run.out;
+  const ToolRun full = velwin::testing::RunTool("(" + Machine() + Bin() + "velctl features Corvus >/dev/full)");
+  EXPECT_EQ(full.exit_code, 1);
+  EXPECT_EQ(full.out, "velctl: the output could not be written: No space left on device\n");
 }
 
 }  // namespace

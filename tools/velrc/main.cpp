@@ -1,13 +1,21 @@
-// velrc <script.rc> <output.cpp> [<depfile>]
+// velrc: the resource compiler, run by the build (vel_resource_library).
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/files.h"
+#include "cli/tool_main.h"
 #include "rc_compiler.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: velrc SCRIPT.rc OUTPUT.cpp [DEPFILE]\n"
+    "  compile a resource script (language: tools/velrc/rc_compiler.h) into a C++ source\n"
+    "  that exports the resource table, and write the files it read as a depfile\n"
+    "Exit codes: 0 done, 1 the script or a file failed, 2 the command line is wrong.\n";
 
 std::string DepfileEscape(const std::string& path) {
   std::string out;
@@ -19,45 +27,33 @@ std::string DepfileEscape(const std::string& path) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: velrc <script.rc> <output.cpp> [<depfile>]\n");
-    return 2;
+int Run(const std::vector<std::string>& args) {
+  if (velcli::IsHelpRequest(args, true)) {
+    std::fputs(kUsage, stdout);
+    return velcli::kOk;
   }
-  const std::filesystem::path script_path = std::filesystem::absolute(argv[1]);
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "velrc: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (args.size() != 2 && args.size() != 3) throw velcli::UsageError("velrc takes SCRIPT.rc OUTPUT.cpp [DEPFILE]");
+  const std::filesystem::path script_path = std::filesystem::absolute(args[0]);
+  const std::vector<char> text = velcli::ReadWholeFile(args[0]);
   velrc::Output output;
   std::string error;
-  if (!velrc::Compile(text.str(), script_path.parent_path(), &output, &error)) {
-    std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
-    return 1;
+  if (!velrc::Compile(std::string_view(text.data(), text.size()), script_path.parent_path(), &output, &error)) {
+    std::fprintf(stderr, "%s:%s\n", args[0].c_str(), error.c_str());
+    return velcli::kFailed;
   }
-  const std::filesystem::path out_path = std::filesystem::absolute(argv[2]);
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  out << velrc::EmitSource(output.table, script_path.filename().string());
-  if (!out.flush()) {
-    std::fprintf(stderr, "velrc: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  if (argc == 4) {
-    std::ofstream dep(argv[3], std::ios::trunc);
-    dep << DepfileEscape(out_path.string()) << ":";
-    dep << " " << DepfileEscape(script_path.string());
+  const std::filesystem::path out_path = std::filesystem::absolute(args[1]);
+  const std::string source = velrc::EmitSource(output.table, script_path.filename().string());
+  velcli::WriteWholeFile(out_path.string(), source);
+  if (args.size() == 3) {
+    std::string dep = DepfileEscape(out_path.string()) + ": " + DepfileEscape(script_path.string());
     for (const auto& input : std::set<std::filesystem::path>(output.inputs.begin(), output.inputs.end()))
-      dep << " " << DepfileEscape(input.string());
-    dep << "\n";
-    if (!dep.flush()) {
-      std::fprintf(stderr, "velrc: cannot write %s\n", argv[3]);
-      return 1;
-    }
+      dep += " " + DepfileEscape(input.string());
+    dep += "\n";
+    velcli::WriteWholeFile(args[2], dep);
   }
-  return 0;
+  return velcli::kOk;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return velcli::RunMain("velrc", argc, argv, Run); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <exception>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -204,9 +205,16 @@ void RequireEnd(std::string_view line, size_t& i) {
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
+  // A folder opens as a stream but fails on the first read, by exception.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw Failure("cannot read " + file.string() + ": it is a folder");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Failure("cannot read " + file.string());
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  } catch (const std::exception& e) {
+    throw Failure("cannot read " + file.string() + ": " + e.what());
+  }
 }
 
 // ---- writing the table ----

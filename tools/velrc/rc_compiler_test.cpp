@@ -51,6 +51,8 @@ TEST(RcCompiler, ErrorsNameTheLine) {
       {"RCDATA 1", "line 1: missing file"},
       {"RCDATA bad/name blob.bin", "line 1: bad resource name: bad/name"},
       {"BITMAP 1 blob.bin", "line 1: not a bitmap file"},
+      {"BITMAP 1 .", "line 1: cannot read"},
+      {"RCDATA 1 .", "line 1: cannot read"},
       {"RCDATA 1 blob.bin\nRCDATA 1 blob.bin", "line 2: resource defined twice"},
       {"LANGUAGE x", "line 1: bad language id: x"},
       {"DIALOG 1", "line 1: unknown statement: DIALOG"},

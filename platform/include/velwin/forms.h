@@ -28,6 +28,11 @@ static_assert(offsetof(FORM_INFO_1W, pName) == 8);
 static_assert(offsetof(FORM_INFO_1W, Size) == 16);
 static_assert(offsetof(FORM_INFO_1W, ImageableArea) == 24);
 
+// A form is chosen by name in a DEVMODE, whose dmFormName holds 32
+// characters with the closing zero: longer names are refused
+// (ERROR_INVALID_FORM_NAME), since no setting could select them.
+inline constexpr size_t kMaxFormNameLength = 31;
+
 VELWIN_API BOOL WINAPI AddFormW(HANDLE hPrinter, DWORD Level, LPBYTE pForm);
 VELWIN_API BOOL WINAPI DeleteFormW(HANDLE hPrinter, LPCWSTR pFormName);
 VELWIN_API BOOL WINAPI GetFormW(HANDLE hPrinter, LPCWSTR pFormName, DWORD Level, LPBYTE pForm, DWORD cbBuf,

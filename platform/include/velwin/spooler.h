@@ -249,6 +249,18 @@ VELWIN_API HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter)
 VELWIN_API BOOL WINAPI DeletePrinter(HANDLE hPrinter);
 VELWIN_API BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
 VELWIN_API BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
+struct PORT_INFO_1W {
+  LPWSTR pName;
+};
+using PPORT_INFO_1W = PORT_INFO_1W*;
+
+// The ports printers can be attached to: the local port monitor's (FILE:,
+// LPTn:, COMn:, USB00n, NUL:, PORTPROMPT:); a standard TCP/IP port "IP_"
+// followed by a host name or address is made on demand and not listed.
+// Level 1 only.
+VELWIN_API BOOL WINAPI EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded,
+                                  LPDWORD pcReturned);
+
 VELWIN_API BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
                                      LPDWORD pcbNeeded, LPDWORD pcReturned);
 
@@ -297,6 +309,11 @@ namespace velwin::spooler {
 // The spooled bytes of a finished or running job of a printer (by name);
 // nothing when the printer or job does not exist.
 VELWIN_EXPORT std::optional<std::vector<uint8_t>> ReadJobData(std::u16string_view printer, DWORD job_id);
+
+// The text a job's status carries when its writer ended before the end of
+// the document (JOB_STATUS_ERROR set): such jobs are marked when the spooler
+// starts, in the first process that uses it after the writer ended.
+inline constexpr char16_t kIncompleteJobStatus[] = u"incomplete";
 
 // Removes a job (row and spool file); false when there is no such job.
 VELWIN_EXPORT bool DeleteJob(std::u16string_view printer, DWORD job_id);

@@ -5,6 +5,7 @@
 // into it (see the file functions).
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,21 @@ VELWIN_EXPORT std::optional<std::string> GetMachineSetting(std::string_view name
 VELWIN_EXPORT std::string GetMachineSetting(std::string_view name, std::string_view fallback);
 VELWIN_EXPORT bool SetMachineSetting(std::string_view name, std::string_view value);
 VELWIN_EXPORT bool DeleteMachineSetting(std::string_view name);
+
+// The settings the machine reads, with what each means; administration
+// tools refuse other names.
+struct MachineSettingInfo {
+  std::string_view name;
+  std::string_view meaning;
+};
+VELWIN_EXPORT std::span<const MachineSettingInfo> KnownMachineSettings();
+
+// The last failure of the machine database on this thread: its file and
+// the cause ("/root/machine.db: file is not a database"), empty when none.
+// The Windows entry points report such a failure as an error code only
+// (ERROR_CAN_NOT_COMPLETE); tools show this text beside it.
+VELWIN_EXPORT std::string MachineDatabaseFailure();
+VELWIN_EXPORT void ClearMachineDatabaseFailure();
 
 // Who and where the emulated user is: settings "user.name" (default "user"),
 // "user.admin" (default "1": an administrator) and "machine.name" (default

@@ -43,6 +43,14 @@ void CDxdTree::Fail(const std::string& message) {
   throw CDxdSyntaxError(message, where->path, where->LineAt(where->position == 0 ? 0 : where->position - 1));
 }
 
+void CDxdTree::FailAbout(std::u16string_view path, const std::string& reason) {
+  const std::string message = WStringToUtf8(path) + " " + reason;
+  const Reader* where = reader_ ? reader_.get() : set_aside_.empty() ? nullptr : set_aside_.back().get();
+  if (!where) throw CDxdSyntaxError(message, {}, 0, std::u16string(path), reason);
+  throw CDxdSyntaxError(message, where->path, where->LineAt(where->position == 0 ? 0 : where->position - 1),
+                        std::u16string(path), reason);
+}
+
 void CDxdTree::AddFile(LPCWSTR path) {
   current_ = root_.get();
   definitions_.clear();
@@ -82,7 +90,7 @@ bool CDxdTree::TraceTree(const CParseNode* node, int depth) const {
 void CDxdTree::OpenFile(LPCWSTR path) {
   auto reader = std::make_unique<Reader>();
   reader->path = velwin::WideView(path);
-  if (!reader->file.Open(path, CQvFile::kRead)) Fail(WStringToUtf8(reader->path) + " is not found");
+  if (!reader->file.Open(path, CQvFile::kRead)) FailAbout(reader->path, "is not found");
   reader->data.resize(reader->file.GetSize());
   reader->data.resize(reader->file.Read(reader->data.data(), static_cast<DWORD>(reader->data.size())));
   reader_ = std::move(reader);
@@ -119,7 +127,7 @@ std::u16string CDxdTree::FolderOf(std::u16string_view path) const {
 bool CDxdTree::IsCompiledFile(LPCWSTR path) {
   if (GetFileSizeByName(path) <= kDxdHeaderSize) return false;
   CQvFile file;
-  if (!file.Open(path, CQvFile::kRead)) Fail(WStringToUtf8(velwin::WideView(path)) + " is not found");
+  if (!file.Open(path, CQvFile::kRead)) FailAbout(velwin::WideView(path), "is not found");
   uint8_t head[kDxdHeaderSize];
   return file.Read(head, kDxdHeaderSize) == kDxdHeaderSize && head[0] == 0 && head[1] == 0;
 }
@@ -245,6 +253,7 @@ bool CDxdTree::ReadLine() {
     const int cls = ClassOf(c);
     if (cls == 7 && state != State::Quoted) break;
     if (token_index_ < 3) {
+      const State was = state;
       switch (state) {
         case State::Between: state = OnLineStart(c, cls); break;
         case State::Bare: state = OnTokenChar(c, cls); break;
@@ -252,9 +261,15 @@ bool CDxdTree::ReadLine() {
         case State::Quoted: state = OnQuotedChar(c, cls); break;
         case State::Stop: break;
       }
+      if (state == State::Quoted && was != State::Quoted && reader_) quote_start_ = reader_->position;
       if (state == State::Stop) break;
     }
     if (IsEof()) break;
+  }
+  // A quote still open at the end of the file would take the rest of the
+  // file silently: refuse it, at the line where it opened.
+  if (state == State::Quoted && token_index_ < 3) {
+    throw CDxdSyntaxError("unterminated quoted value", reader_->path, reader_->LineAt(quote_start_));
   }
   return true;
 }
@@ -325,8 +340,8 @@ void CDxdTree::ParseFile(LPCWSTR path) {
   const std::u16string name(velwin::WideView(path));
   const std::u16string folded = velwin::FoldCase(name);
   if (std::find(open_files_.begin(), open_files_.end(), folded) != open_files_.end())
-    Fail(WStringToUtf8(name) + " is included recursively");
-  if (static_cast<int>(open_files_.size()) > kMaxIncludeDepth) Fail(WStringToUtf8(name) + " is included too deeply");
+    FailAbout(name, "is included recursively");
+  if (static_cast<int>(open_files_.size()) > kMaxIncludeDepth) FailAbout(name, "is included too deeply");
 
   OpenFile(path);
   open_files_.push_back(folded);

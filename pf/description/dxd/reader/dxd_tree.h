@@ -24,14 +24,26 @@ class DxdImage;
 // and its line (0 when no file was open) are kept beside it for tools.
 class CDxdSyntaxError : public std::invalid_argument {
  public:
-  CDxdSyntaxError(const std::string& message, std::u16string file, int line)
-      : std::invalid_argument(message), file_(std::move(file)), line_(line) {}
+  CDxdSyntaxError(const std::string& message, std::u16string file, int line, std::u16string subject = {},
+                  std::string reason = {})
+      : std::invalid_argument(message),
+        file_(std::move(file)),
+        line_(line),
+        subject_(std::move(subject)),
+        reason_(std::move(reason)) {}
   const std::u16string& File() const { return file_; }
   int Line() const { return line_; }
+  // For an error about another file (one that is not found, included
+  // recursively or too deeply): that file's path and what is wrong with it;
+  // the message is the two joined.
+  const std::u16string& Subject() const { return subject_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
   std::u16string file_;
   int line_;
+  std::u16string subject_;
+  std::string reason_;
 };
 
 class CDxdTree {
@@ -104,6 +116,7 @@ class CDxdTree {
   };
 
   [[noreturn]] void Fail(const std::string& message);
+  [[noreturn]] void FailAbout(std::u16string_view path, const std::string& reason);
   void MergeRun(const DxdImage& image, uint32_t n, int depth);
 
   std::string tokens_[3];
@@ -116,6 +129,7 @@ class CDxdTree {
   int depth_ = 0;
   CParseNode* current_ = nullptr;
   bool escape_ = false;
+  size_t quote_start_ = 0;  // where the open quoted value began
 
   std::vector<std::unique_ptr<Reader>> set_aside_;  // includers' readers
   std::vector<std::u16string> open_files_;         // include chain, folded case

@@ -71,6 +71,10 @@ TEST_F(DxdTreeTest, Syntax) {
       {"a close brace at the top level", "}\r\n", "error: too many close braces"},
       {"a close brace pushed back at the end of the file", "*A: 1 }", "error: too many close braces"},
       {"end of file inside a block", "*F: a\r\n{\r\n*A: 1\r\n", "error: lack of close brace"},
+      {"a quote open at the end of the file", "*A: 1\r\n*Name: \"no end\r\n*B: 2\r\n",
+       "error: unterminated quoted value"},
+      {"a quote closed by the last byte of the file", "*Name: \"end\"", "*Name:=end"},
+      {"an escaped quote does not close", "*Name: \"end%\"", "error: unterminated quoted value"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << c.what;
 }
@@ -84,6 +88,17 @@ TEST_F(DxdTreeTest, ErrorsNameTheFileAndLine) {
     EXPECT_STREQ(e.what(), "too many close braces");
     EXPECT_EQ(e.File(), path);
     EXPECT_EQ(e.Line(), 3);
+  }
+}
+
+TEST_F(DxdTreeTest, AnUnterminatedQuoteNamesTheLineWhereItOpened) {
+  const std::u16string path = WriteDxdFile(u"C:\\dxd\\q.dxd", "*A: 1\r\n*Name: \"open\r\n*B: 2\r\n");
+  try {
+    CDxdTree tree(path.c_str());
+    FAIL();
+  } catch (const CDxdSyntaxError& e) {
+    EXPECT_STREQ(e.what(), "unterminated quoted value");
+    EXPECT_EQ(e.Line(), 2);
   }
 }
 
@@ -103,6 +118,8 @@ TEST_F(DxdTreeTest, IncludesAndMissingFiles) {
     EXPECT_STREQ(e.what(), "C:\\dxd\\nothere.dxd is not found");
     EXPECT_EQ(e.File(), missing);
     EXPECT_EQ(e.Line(), 2);
+    EXPECT_EQ(e.Subject(), u"C:\\dxd\\nothere.dxd");
+    EXPECT_EQ(e.Reason(), "is not found");
   }
   EXPECT_THROW(CDxdTree(u"C:\\dxd\\absent.dxd"), std::invalid_argument);
 }

@@ -1,0 +1,105 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace velcli {
+namespace {
+
+const Option kAddOptions[] = {{"--driver", "DRIVER"}, {"--help", "FILE"}, {"--file", "FILE", true}, {"--force", ""}};
+const Option kOutOption[] = {{"--out", "FILE", false, true}};
+const Command kPrinter[] = {
+    {.name = "add", .synopsis = "NAME --driver DRIVER", .summary = "add", .options = kAddOptions, .min_args = 1,
+     .max_args = 1},
+    {.name = "list", .summary = "list"},
+    {.name = "dump", .synopsis = "NAME [--out FILE]", .options = kOutOption, .min_args = 1, .max_args = 1},
+};
+const Command kCommands[] = {
+    {.name = "printer", .subcommands = kPrinter},
+    {.name = "submit", .synopsis = "PRINTER FILE", .min_args = 2, .max_args = 2, .host_path_arg = 1},
+};
+const Option kRoot[] = {kRootOption};
+const Tool kTool{.name = "t", .synopsis = "[--root DIR] COMMAND ...", .options = kRoot, .commands = kCommands};
+
+std::string Error(const std::vector<std::string>& words) {
+  try {
+    Parse(kTool, words);
+  } catch (const UsageError& e) {
+    return e.what();
+  }
+  return "(parsed)";
+}
+
+TEST(CommandLine, OptionsBelongToTheirCommand) {
+  // "--help FILE" is an option of printer add, not a request for help.
+  Parsed p = Parse(kTool, {"--root", "/r", "printer", "add", "X", "--help", "h.hlp", "--file=a", "--file", "b",
+                           "--force", "--driver", "D"});
+  ASSERT_FALSE(p.help);
+  EXPECT_EQ(p.global.Value("--root"), "/r");
+  EXPECT_EQ(p.invocation.Path(), "printer add");
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"X"});
+  EXPECT_EQ(p.invocation.Value("--help"), "h.hlp");
+  EXPECT_EQ(p.invocation.Values("--file"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(p.invocation.Has("--force"));
+  // A value may look like an option; "--" ends the options.
+  p = Parse(kTool, {"printer", "add", "--driver", "--odd", "--", "--named"});
+  EXPECT_EQ(p.invocation.Value("--driver"), "--odd");
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"--named"});
+  // A negative number is an argument.
+  EXPECT_EQ(Parse(kTool, {"printer", "add", "-1"}).invocation.Args(), std::vector<std::string>{"-1"});
+}
+
+TEST(CommandLine, HelpOnlyWhereItStandsAlone) {
+  const struct {
+    std::vector<std::string> words;
+    const char* first_line;
+  } cases[] = {
+      {{"--help"}, "usage: t [--root DIR] COMMAND ..."},
+      {{"-h"}, "usage: t [--root DIR] COMMAND ..."},
+      {{"help"}, "usage: t [--root DIR] COMMAND ..."},
+      {{"--root", "/r", "help"}, "usage: t [--root DIR] COMMAND ..."},
+      {{"printer", "help"}, "usage: t printer COMMAND ..."},
+      {{"printer", "-h"}, "usage: t printer COMMAND ..."},
+      {{"printer", "add", "--help"}, "usage: t printer add NAME --driver DRIVER"},
+      {{"printer", "list", "-h"}, "usage: t printer list"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = Parse(kTool, c.words);
+    EXPECT_TRUE(p.help) << c.words.back();
+    EXPECT_EQ(p.help_text.substr(0, p.help_text.find('\n')), c.first_line);
+  }
+  const std::string all = Parse(kTool, {"--help"}).help_text;
+  EXPECT_NE(all.find("  printer dump NAME [--out FILE]\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("  submit PRINTER FILE\n"), std::string::npos) << all;
+  // "help" after a command that runs is an argument.
+  EXPECT_EQ(Parse(kTool, {"printer", "add", "help"}).invocation.Args(), std::vector<std::string>{"help"});
+}
+
+TEST(CommandLine, WrongLinesAreUsageErrors) {
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {{}, "no command given"},
+      {{"--root"}, "--root needs DIR"},
+      {{"--bogus", "printer"}, "unknown option --bogus"},
+      {{"frob"}, "unknown command frob"},
+      {{"printer"}, "printer needs a command: add, list, dump"},
+      {{"printer", "frob"}, "unknown command printer frob (printer: add, list, dump)"},
+      {{"printer", "add"}, "too few arguments for printer add\nusage: t printer add NAME --driver DRIVER"},
+      {{"printer", "add", "X", "Y"}, "too many arguments for printer add\nusage: t printer add NAME --driver DRIVER"},
+      {{"printer", "list", "--driver", "D"}, "unknown option --driver of printer list"},
+      {{"printer", "add", "X", "--driver"}, "--driver needs DRIVER"},
+      {{"printer", "add", "X", "--driver", "A", "--driver=B"}, "--driver given more than once"},
+      {{"printer", "add", "X", "--force=yes"}, "--force takes no value"},
+      {{"printer", "add", "Bad\xfeName"}, "not valid UTF-8: Bad\\xfeName"},
+      {{"printer", "add", "X", "--driver", "\xff"}, "not valid UTF-8: \\xff"},
+      {{"submit", "\xff", "file"}, "not valid UTF-8: \\xff"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Error(c.words), c.error);
+  // Files of this machine may be named in any bytes.
+  EXPECT_EQ(Error({"submit", "P", "\xff.prn"}), "(parsed)");
+  EXPECT_EQ(Error({"printer", "dump", "P", "--out", "\xff.out"}), "(parsed)");
+}
+
+}  // namespace
+}  // namespace velcli

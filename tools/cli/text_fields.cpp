@@ -1,0 +1,52 @@
+#include "cli/text_fields.h"
+
+#include <string>
+
+#include "velwin/utf.h"
+
+namespace velcli {
+
+bool IsValidUtf8(std::string_view text) {
+  std::u16string ignored;
+  return velwin::ToUtf16Strict(text, &ignored);
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at text[i], or 0.
+size_t SequenceAt(std::string_view text, size_t i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  return IsValidUtf8(text.substr(i, n)) ? n : 0;
+}
+
+}  // namespace
+
+std::string Escaped(std::string_view text) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '\t': out += "\\t"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      default: break;
+    }
+    const size_t n = (c < 0x20 || c == 0x7F) ? 0 : SequenceAt(text, i);
+    if (n == 0) {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace velcli

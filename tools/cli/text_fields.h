@@ -1,0 +1,16 @@
+#pragma once
+// Names and listing fields.
+#include <string>
+#include <string_view>
+
+namespace velcli {
+
+bool IsValidUtf8(std::string_view text);
+
+// A field of a listing on one line: tab, CR and LF and the other control
+// characters become escapes (\t, \r, \n, \xHH), as do the bytes of invalid
+// UTF-8, so that tab-separated and line-based output stays whole. A
+// backslash stands as it is: Windows paths stay readable.
+std::string Escaped(std::string_view text);
+
+}  // namespace velcli
