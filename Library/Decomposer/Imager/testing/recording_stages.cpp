@@ -1,6 +1,7 @@
 #include "recording_stages.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "sif_device.h"
@@ -180,7 +181,12 @@ int32_t ImgDrawRectangle(void*, float x1, float y1, float x2, float y2, int16_t 
 
 int32_t ImgCall(void* job, const char* name) {
   Log(Format("img.%s", name + 3));
-  return static_cast<ImagerDouble*>(job)->pageOpen ? 0 : -1;
+  const bool open = static_cast<ImagerDouble*>(job)->pageOpen;
+  // As the imager job checks them: smoothing only between pages, the
+  // pattern resolution at any time, everything else within a page.
+  if (std::strcmp(name, "RQ_SetRasterSmoothingMode") == 0) return open ? -1 : 0;
+  if (std::strcmp(name, "RQ_SetPatternResolution") == 0) return 0;
+  return open ? 0 : -1;
 }
 
 }  // namespace
