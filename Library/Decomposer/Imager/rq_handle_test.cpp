@@ -45,6 +45,20 @@ TEST_F(Handle, MemorySizeQueryAndDefaults) {
   EXPECT_EQ(RQ_ErrorFinalize(handle), 0);
 }
 
+TEST_F(Handle, PathFieldsAreReadWithinTheirLength) {
+  // A field filled to its last byte need not be terminated.
+  char field[RQ_PATH_CAPACITY];
+  std::memset(field, 'x', sizeof field);
+  char copy[RQ_PATH_CAPACITY + 1];
+  RQ_CopyField(copy, field);
+  EXPECT_EQ(std::strlen(copy), 260u);
+  std::memset(params_.init.tempLocation, 'x', sizeof params_.init.tempLocation);
+  EXPECT_EQ(Initialize(), nullptr) << "a 260-byte folder is too long for the tables";
+  std::memset(params_.output.filePath, 'y', sizeof params_.output.filePath);
+  SetField(params_.init.tempLocation, "C:\\Temp\\");
+  EXPECT_EQ(Initialize(), nullptr) << "no file of that name can be opened";
+}
+
 TEST_F(Handle, TheLibraryExportsEveryFunctionOfTheInterface) {
   HMODULE module = LoadLibraryW(u"velgfx.dll");
   ASSERT_NE(module, nullptr);
