@@ -1,0 +1,362 @@
+#include "gfx_session.h"
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "rq_names.h"
+#include "src/cst_object.h"
+#include "velwin/last_error.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
+
+namespace velgfx::run {
+
+namespace {
+
+struct CallError {
+  std::string message;
+};
+
+class Args {
+ public:
+  explicit Args(const Call& call) : call_(call) {}
+  size_t Positional() const {
+    size_t n = 0;
+    for (const Argument& a : call_.arguments) n += a.key.empty();
+    return n;
+  }
+  const Value& At(size_t i) const {
+    size_t n = 0;
+    for (const Argument& a : call_.arguments)
+      if (a.key.empty() && n++ == i) return a.value;
+    throw CallError{call_.name + " needs " + std::to_string(i + 1) + " values"};
+  }
+  double Number(size_t i) const { return NumberOf(At(i), std::to_string(i + 1)); }
+  const Value* Key(const std::string& key) const {
+    for (const Argument& a : call_.arguments)
+      if (a.key == key) return &a.value;
+    return nullptr;
+  }
+  double Number(const std::string& key, double fallback) const {
+    const Value* v = Key(key);
+    return v ? NumberOf(*v, key) : fallback;
+  }
+  std::string Text(const std::string& key, const std::string& fallback) const {
+    const Value* v = Key(key);
+    return v ? v->text : fallback;
+  }
+  std::string Text(size_t i) const { return At(i).text; }
+  // Every setting must be one the call knows.
+  void Only(std::initializer_list<const char*> keys) const {
+    for (const Argument& a : call_.arguments) {
+      if (a.key.empty()) continue;
+      bool known = false;
+      for (const char* k : keys) known = known || a.key == k;
+      if (!known) throw CallError{call_.name + " has no setting " + a.key};
+    }
+  }
+
+ private:
+  double NumberOf(const Value& v, const std::string& what) const {
+    if (v.kind != Value::Kind::kNumber) throw CallError{call_.name + ": " + what + " must be a number"};
+    return v.number;
+  }
+  const Call& call_;
+};
+
+void SetField(char (&field)[RQ_PATH_CAPACITY], const std::string& text) {
+  if (text.size() >= RQ_PATH_CAPACITY) throw CallError{"path longer than 259 bytes: " + text};
+  std::memset(field, 0, sizeof field);
+  std::memcpy(field, text.data(), text.size());
+}
+
+template <typename T>
+T Int(double v) {
+  return static_cast<T>(static_cast<long long>(v));
+}
+
+std::string HostFolderOfProgram() {
+  return std::filesystem::canonical("/proc/self/exe").parent_path().string();
+}
+
+}  // namespace
+
+bool ColorPreset(const std::string& name, RQ_ColorParam* block) {
+  std::memset(block->bytes, 0, sizeof block->bytes);
+  if (name == "plain") return true;
+  const bool colour = name == "colour";
+  if (!colour && name != "mono") return false;
+  for (size_t t = 0; t < 3; ++t) {
+    // Adjustments and colour matching at 6500 K, gamma 2.2, colour table 1.
+    CST_Set<int32_t>(block, 4 + 4 * t, colour ? 0x0019 : 0x0001);
+    CST_Set<int32_t>(block, 16 + 8 * t, 6500);
+    CST_Set<int32_t>(block, 20 + 8 * t, 22);
+    block->bytes[56 + 4 * t] = 1;
+  }
+  CST_Set<int16_t>(block, CST_COLOR_MODE, colour ? 3 : 4);
+  return true;
+}
+
+Session::Session(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {}
+
+Session::~Session() {
+  if (handle_) Function<int (*)(void*)>("RQ_ErrorFinalize")(handle_);
+  EndSpooledJob();
+  if (module_) FreeLibrary(module_);
+}
+
+int Session::Bind() {
+  module_ = LoadLibraryW(options_.library.c_str());
+  if (!module_) {
+    std::fprintf(out_, "cannot load %s (error %u)\n", velwin::ToUtf8(options_.library).c_str(), GetLastError());
+    return kBinding;
+  }
+  std::vector<std::string> missing;
+  for (std::string_view name : kRqFunctionNames) {
+    const std::string n(name);
+    if (FARPROC f = GetProcAddress(module_, n.c_str()))
+      functions_[n] = f;
+    else
+      missing.push_back(n);
+  }
+  for (const std::string& name : missing) std::fprintf(out_, "missing: %s\n", name.c_str());
+  return missing.empty() ? kOk : kBinding;
+}
+
+bool Session::StartSpooledJob() {
+  if (options_.printer.empty() || printer_) return true;
+  std::u16string name = options_.printer;
+  if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
+    std::fprintf(out_, "cannot open printer %s (error %u)\n", velwin::ToUtf8(name).c_str(), GetLastError());
+    printer_ = nullptr;
+    return false;
+  }
+  DOC_INFO_1W doc{const_cast<LPWSTR>(u"velgfx-run"), nullptr, const_cast<LPWSTR>(u"RAW")};
+  job_ = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+  if (job_ == 0) {
+    std::fprintf(out_, "cannot start a job (error %u)\n", GetLastError());
+    return false;
+  }
+  return true;
+}
+
+void Session::EndSpooledJob() {
+  if (!printer_) return;
+  if (job_) {
+    EndDocPrinter(printer_);
+    std::fprintf(out_, "spooled job %u on %s\n", job_, velwin::ToUtf8(options_.printer).c_str());
+  }
+  ClosePrinter(printer_);
+  printer_ = nullptr;
+}
+
+int Session::Run(const Script& script) {
+  for (const Call& call : script.calls) {
+    long long result = 0;
+    bool is_null = false;
+    try {
+      if (!functions_.count(call.name)) throw CallError{"unknown call " + call.name};
+      const int status = Execute(call, &result, &is_null);
+      if (status != kOk) return status;
+    } catch (const CallError& e) {
+      std::fprintf(out_, "line %d: %s\n", call.line, e.message.c_str());
+      return kUsage;
+    }
+    const bool expected = call.expectNull ? is_null : !is_null && result == call.expect.value_or(0);
+    if (call.name == "RQ_Initialize")
+      std::fprintf(out_, "%s -> %s\n", call.name.c_str(), is_null ? "null" : "handle");
+    else
+      std::fprintf(out_, "%s -> %lld\n", call.name.c_str(), result);
+    if (!expected) {
+      std::fprintf(out_, "line %d: unexpected result\n", call.line);
+      return kUnexpected;
+    }
+  }
+  EndSpooledJob();
+  return kOk;
+}
+
+int Session::Execute(const Call& call, long long* result, bool* isNull) {
+  const Args args(call);
+  const std::string& name = call.name;
+  using H = void*;
+  if (name == "RQ_Initialize") {
+    args.Only({"dl", "device", "render", "res", "resx", "resy", "input", "image", "maxwidth", "maxheight", "temp",
+               "colormode", "selector", "depth", "formatter", "encoder", "planes", "stripe", "filter", "value",
+               "color"});
+    RQ_InitParam init{};
+    init.size = sizeof init;
+    init.displayListSize = Int<uint32_t>(args.Number("dl", 0));
+    init.deviceHeapSize = Int<uint32_t>(args.Number("device", 0));
+    init.renderBufferSize = Int<uint32_t>(args.Number("render", 0));
+    const double res = args.Number("res", 600);
+    init.outputResolutionX = Int<uint16_t>(args.Number("resx", res));
+    init.outputResolutionY = Int<uint16_t>(args.Number("resy", res));
+    init.inputResolutionX = init.inputResolutionY = Int<uint16_t>(args.Number("input", res));
+    init.imageResolutionX = init.imageResolutionY = Int<uint16_t>(args.Number("image", res));
+    init.maxPageWidth = Int<uint16_t>(args.Number("maxwidth", 12 * init.outputResolutionX));
+    init.maxPageHeight = Int<uint16_t>(args.Number("maxheight", 35.4 * init.outputResolutionY));
+    const std::string temp = args.Text("temp", options_.tempFolder);
+    std::filesystem::create_directories(velwin::HostPath(velwin::ToUtf16(temp)));
+    SetField(init.tempLocation, temp);
+    init.colorMode = Int<uint16_t>(args.Number("colormode", 3));
+
+    RQ_SinkSetup sink{};
+    const int32_t words[22] = {236, 0, 1, 1, 0, 0, 4, 4, 1, 3, 8, 0, 1, 1, 0, 0, 8, 0, 4, 4, 1, 3};
+    std::memcpy(sink.word, words, sizeof words);
+    sink.word[RQ_SINK_SELECTOR] = Int<int32_t>(args.Number("selector", 0));
+    sink.word[RQ_SINK_DEPTH_A] = sink.word[RQ_SINK_DEPTH_B] = Int<int32_t>(args.Number("depth", 8));
+    formatter_ = sink.word[RQ_SINK_FORMATTER] = Int<int32_t>(args.Number("formatter", 0x6200));
+    sink.word[RQ_SINK_ENCODER] = Int<int32_t>(args.Number("encoder", 0x2001));
+    sink.word[RQ_SINK_PLANES] = Int<int32_t>(args.Number("planes", 5));
+    sink.word[RQ_SINK_STRIPE_LINES] = Int<int32_t>(args.Number("stripe", 128));
+    sink.word[RQ_SINK_FILTER_CODES] = Int<int32_t>(args.Number("filter", 0));
+    sink.word[RQ_SINK_FILTER_VALUES] = Int<int32_t>(args.Number("value", 0));
+
+    auto color = std::make_unique<RQ_ColorParam>();
+    const std::string preset = args.Text("color", "colour");
+    if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
+
+    output_ = RQ_OutputParam{};
+    output_.size = sizeof output_;
+    if (!options_.printer.empty()) {
+      if (!StartSpooledJob()) return kUsage;
+      SetField(output_.libraryPath, "velspool.dll");
+      output_.outputHandle = reinterpret_cast<uintptr_t>(printer_);
+    } else if (!options_.outputFile.empty()) {
+      SetField(output_.filePath, options_.outputFile);
+    }
+    RQ_ResourceDllName resource{};
+    resource.size = sizeof resource;
+    SetField(resource.path, options_.resource.empty() ? HostFolderOfProgram() + "/libvelres.so" : options_.resource);
+    using Init = H (*)(const RQ_InitParam*, const RQ_OutputParam*, const RQ_SinkSetup*, const RQ_ColorParam*, void*,
+                       const RQ_ResourceDllName*);
+    handle_ = Function<Init>("RQ_Initialize")(&init, &output_, &sink, color.get(), nullptr, &resource);
+    *isNull = handle_ == nullptr;
+    return kOk;
+  }
+  if (name == "RQ_GetMemSize") {
+    int first = 0, second = 0;
+    *result = Function<int (*)(uint16_t, uint16_t, int*, int*)>(name.c_str())(600, 600, &first, &second);
+    std::fprintf(out_, "  sizes %#x %#x\n", first, second);
+    return kOk;
+  }
+  if (name == "RQ_Finalize" || name == "RQ_ErrorFinalize") {
+    *result = Function<int (*)(H)>(name.c_str())(handle_);
+    handle_ = nullptr;
+    return kOk;
+  }
+  if (name == "RQ_SendJobHeader" || name == "RQ_SendJobTrailer") {
+    const std::string text = args.Text(0);
+    std::vector<uint8_t> blob(8 + text.size());
+    const RQ_DataBlob header{static_cast<int32_t>(text.size() + 8), static_cast<int32_t>(text.size())};
+    std::memcpy(blob.data(), &header, sizeof header);
+    std::memcpy(blob.data() + 8, text.data(), text.size());
+    *result = Function<int (*)(H, const void*)>(name.c_str())(handle_, blob.data());
+    return kOk;
+  }
+  if (name == "RQ_StartPage") {
+    args.Only({"colour", "width", "height", "orientation", "extentx", "extenty", "left", "top", "pwidth", "pheight",
+               "turn", "fax", "halfturn"});
+    RQ_PageInfo info{};
+    info.colorFlag = Int<uint16_t>(args.Number("colour", 2));
+    info.width = Int<uint16_t>(args.Number("width", 4960));
+    info.height = Int<uint16_t>(args.Number("height", 7016));
+    info.orientation = Int<uint16_t>(args.Number("orientation", 1));
+    info.extentX = static_cast<float>(args.Number("extentx", info.width));
+    info.extentY = static_cast<float>(args.Number("extenty", info.height));
+    RQ_PageSetup setup{};
+    setup.size = sizeof setup;
+    setup.turn = Int<uint16_t>(args.Number("turn", 0));
+    setup.faxPaperIndex = Int<uint16_t>(args.Number("fax", 0));
+    setup.halfTurn = Int<uint16_t>(args.Number("halfturn", 0));
+    setup.left = static_cast<float>(args.Number("left", 0));
+    setup.top = static_cast<float>(args.Number("top", 0));
+    setup.width = static_cast<float>(args.Number("pwidth", info.width - 2 * setup.left));
+    setup.height = static_cast<float>(args.Number("pheight", info.height - 2 * setup.top));
+    RQ_OutputParam page = output_;
+    ++pages_;
+    if (!options_.pagePrefix.empty()) {
+      // Plane files of a page are named prefix + plane name; a page's own file
+      // is the prefix with the page number.
+      const std::string stem = options_.pagePrefix + "page" + std::to_string(pages_);
+      SetField(page.filePath, formatter_ >= 0x6100 ? stem + "-" : stem + ".bin");
+    }
+    *result = Function<int (*)(H, RQ_PageInfo*, const RQ_OutputParam*, const RQ_PageSetup*)>(name.c_str())(
+        handle_, &info, &page, &setup);
+    return kOk;
+  }
+  if (name == "RQ_SetColorParameter") {
+    auto color = std::make_unique<RQ_ColorParam>();
+    const std::string preset = args.Positional() ? args.Text(0) : "colour";
+    if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
+    *result = Function<int (*)(H, const RQ_ColorParam*)>(name.c_str())(handle_, color.get());
+    return kOk;
+  }
+  if (name == "RQ_SetAxis") {
+    float m[6];
+    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+    *result = Function<int (*)(H, float, float, float, float, float, float)>(name.c_str())(handle_, m[0], m[1], m[2],
+                                                                                          m[3], m[4], m[5]);
+    return kOk;
+  }
+  // Calls with no values, one integer, or a few of the simple kinds.
+  static const char* const kNoValues[] = {"RQ_ShowPage", "RQ_EndJob", "RQ_InitClip", "RQ_InitPath", "RQ_ClosePath",
+                                          "RQ_DrawPath", "RQ_StartFontRegister", "RQ_EndFontRegister"};
+  for (const char* n : kNoValues)
+    if (name == n) {
+      *result = Function<int (*)(H)>(n)(handle_);
+      return kOk;
+    }
+  if (name == "RQ_StartJob" || name == "RQ_SetLineCap" || name == "RQ_SetLineJoin" || name == "RQ_SetFillMode" ||
+      name == "RQ_SetDrawMode") {
+    *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
+    return kOk;
+  }
+  if (name == "RQ_EndPage" || name == "RQ_SetPatternResolution" || name == "RQ_AdjustStroke") {
+    const int value = args.Positional() ? Int<int>(args.Number(0)) : 0;
+    *result = Function<int (*)(H, int)>(name.c_str())(handle_, value);
+    return kOk;
+  }
+  if (name == "RQ_SetLineWidth" || name == "RQ_SetMiterLimit") {
+    *result = Function<int (*)(H, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)));
+    return kOk;
+  }
+  if (name == "RQ_SetRasterSmoothingMode") {
+    *result = Function<int (*)(H, int16_t, uint8_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
+                                                                   Int<uint8_t>(args.Number(1)));
+    return kOk;
+  }
+  if (name == "RQ_SetRopMode") {
+    *result = Function<int (*)(H, int, int)>(name.c_str())(handle_, Int<int>(args.Number(0)), Int<int>(args.Number(1)));
+    return kOk;
+  }
+  if (name == "RQ_SetSolidColor") {
+    uint8_t colour[3] = {};
+    for (size_t i = 2; i < args.Positional() && i < 5; ++i) colour[i - 2] = Int<uint8_t>(args.Number(i));
+    *result = Function<int (*)(H, int16_t, int16_t, const uint8_t*)>(name.c_str())(
+        handle_, Int<int16_t>(args.Number(0)), Int<int16_t>(args.Number(1)), colour);
+    return kOk;
+  }
+  if (name == "RQ_SetGraphicsMode") {
+    *result = Function<int (*)(H, int16_t, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
+                                                                  Int<int16_t>(args.Number(1)));
+    return kOk;
+  }
+  if (name == "RQ_MovePoint" || name == "RQ_AddRectanglePath") {
+    *result = Function<int (*)(H, float, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)),
+                                                              static_cast<float>(args.Number(1)));
+    return kOk;
+  }
+  if (name == "RQ_DrawRectangle") {
+    *result = Function<int (*)(H, float, float, float, float, int16_t)>(name.c_str())(
+        handle_, static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1)),
+        static_cast<float>(args.Number(2)), static_cast<float>(args.Number(3)), Int<int16_t>(args.Number(4)));
+    return kOk;
+  }
+  throw CallError{name + " cannot be written in a script yet"};
+}
+
+}  // namespace velgfx::run

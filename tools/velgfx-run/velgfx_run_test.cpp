@@ -1,0 +1,136 @@
+// The host drives a graphics library loaded by name, into a file, one file
+// per page and a spooled job. The library here is velgfx with recording
+// stand-ins of the imager job and the edge-sink set (velgfxrec): each page
+// writes its known bytes through the device context's output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::ToolRun;
+
+const std::string kHeader = "\x1b%-12345X@PJL JOB NAME=\"gfx sample\"\r\n@PJL ENTER LANGUAGE=RQTM\r\n";
+const std::string kTrailer = "\x1b%-12345X@PJL EOJ NAME=\"gfx sample\"\r\n\x1b%-12345X";
+
+std::string PlaneBytes(int page, int plane) {
+  return "page " + std::to_string(page) + " plane " + std::to_string(plane) + "\n";
+}
+
+class VelgfxRun : public velwin::testing::SysRootTest {
+ protected:
+  ToolRun Run(const std::string& args, const std::string& script = "job.gfx") {
+    const std::string bin = velwin::testing::BinDir().string() + "/";
+    return velwin::testing::RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run " + args + " " +
+                                    std::string(VEL_SAMPLES) + "/gfx/" + script);
+  }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool TempEmpty() {
+    const fs::path temp = root() / "c" / "Windows" / "Temp";
+    return !fs::exists(temp) || fs::is_empty(temp);
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(VelgfxRun, WritesTheJobIntoAFile) {
+  fs::create_directories(root() / "c" / "Out");
+  const ToolRun run = Run("--library velgfxrec.dll --output 'C:\\Out\\job.rqtm'");
+  std::string expected = kHeader;
+  for (int page = 1; page <= 2; ++page)
+    for (int plane = 0; plane < 5; ++plane) expected += PlaneBytes(page, plane);
+  expected += kTrailer;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "RQ_GetMemSize -> 0\n  sizes") || Has(run.out, "  sizes 0xff0000 0x500000\nRQ_GetMemSize -> 0"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "RQ_Initialize -> handle\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "RQ_Finalize -> 0\n")) << run.out;
+  EXPECT_EQ(Read(root() / "c" / "Out" / "job.rqtm"), expected);
+  EXPECT_TRUE(TempEmpty()) << "no plane file stays behind";
+}
+
+TEST_F(VelgfxRun, WritesOneSetOfFilesPerPage) {
+  fs::create_directories(root() / "c" / "Out");
+  const ToolRun run = Run("--library velgfxrec.dll --pages 'C:\\Out\\'", "pages.gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  for (int page = 1; page <= 2; ++page)
+    for (int plane = 0; plane < 5; ++plane)
+      EXPECT_EQ(Read(root() / "c" / "Out" / ("page" + std::to_string(page) + "-p" + std::to_string(plane) + ".pln")),
+                PlaneBytes(page, plane));
+  EXPECT_TRUE(TempEmpty());
+  // A job header has no file to go to before the first page.
+  const ToolRun header = Run("--library velgfxrec.dll --pages 'C:\\Out\\'");
+  EXPECT_EQ(header.exit_code, 1);
+  EXPECT_TRUE(Has(header.out, "RQ_SendJobHeader -> -1\nline 6: unexpected result")) << header.out;
+}
+
+TEST_F(VelgfxRun, SpoolsTheJobThroughTheSpoolWriter) {
+  const auto driver_file = root() / "c" / "drv.so";
+  fs::create_directories(driver_file.parent_path());
+  std::ofstream(driver_file) << "x";
+  const std::u16string file = velwin::WindowsPath(driver_file);
+  const std::u16string deps(1, u'\0');
+  DRIVER_INFO_3W driver{};
+  driver.cVersion = 3;
+  driver.pName = const_cast<LPWSTR>(u"Driver");
+  driver.pEnvironment = const_cast<LPWSTR>(u"Windows x64");
+  driver.pDriverPath = driver.pDataFile = driver.pConfigFile = const_cast<LPWSTR>(file.c_str());
+  driver.pDependentFiles = const_cast<LPWSTR>(deps.c_str());
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = const_cast<LPWSTR>(u"Gfx");
+  info.pDriverName = const_cast<LPWSTR>(u"Driver");
+  info.pPortName = const_cast<LPWSTR>(u"FILE:");
+  info.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
+  info.pDatatype = const_cast<LPWSTR>(u"RAW");
+  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(added, nullptr);
+  ClosePrinter(added);
+
+  const ToolRun run = Run("--library velgfxrec.dll --printer Gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const size_t at = run.out.find("spooled job ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const DWORD job = static_cast<DWORD>(std::stoul(run.out.substr(at + 12)));
+  const auto data = velwin::spooler::ReadJobData(u"Gfx", job);
+  ASSERT_TRUE(data);
+  std::string expected = kHeader;
+  for (int page = 1; page <= 2; ++page)
+    for (int plane = 0; plane < 5; ++plane) expected += PlaneBytes(page, plane);
+  expected += kTrailer;
+  EXPECT_EQ(std::string(data->begin(), data->end()), expected);
+}
+
+TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
+  fs::create_directories(root() / "c" / "Out");
+  const ToolRun checks = Run("--library velgfxrec.dll --output 'C:\\Out\\c.bin'", "checks.gfx");
+  EXPECT_EQ(checks.exit_code, 0) << checks.out;
+  EXPECT_TRUE(Has(checks.out, "RQ_StartJob -> -1\nRQ_StartJob -> 0\n")) << checks.out;
+
+  // The shipped library has no imager job or edge sink yet: it refuses to
+  // initialise, and the host says so.
+  const ToolRun real = Run("--output 'C:\\Out\\r.bin'");
+  EXPECT_EQ(real.exit_code, 1) << real.out;
+  EXPECT_TRUE(Has(real.out, "RQ_Initialize -> null\nline 5: unexpected result\n")) << real.out;
+}
+
+TEST_F(VelgfxRun, ReportsMissingFunctionsAndBadArguments) {
+  const ToolRun missing = Run("--library velres.dll --output x.bin");
+  EXPECT_EQ(missing.exit_code, 3);
+  EXPECT_TRUE(Has(missing.out, "missing: RQ_GetMemSize\n")) << missing.out;
+  EXPECT_TRUE(Has(missing.out, "missing: RQ_GetFontRegister\n")) << missing.out;
+  EXPECT_EQ(Run("--output a --printer b").exit_code, 2);
+  EXPECT_EQ(Run("--library nothing.dll --output a").exit_code, 3);
+}
+
+}  // namespace
