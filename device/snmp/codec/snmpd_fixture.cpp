@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "codec/codec_test_support.h"
@@ -59,7 +60,7 @@ std::string FindProgram(const char* name) {
 
 }  // namespace
 
-bool SnmpAgent::Start(std::string* why) {
+bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
   const std::string snmpd = FindProgram("snmpd");
   if (snmpd.empty()) {
     *why = "snmpd is not installed (tools/bootstrap installs the package snmpd)";
@@ -73,7 +74,13 @@ bool SnmpAgent::Start(std::string* why) {
   folder_ = folder;
   port_ = FreePort();
   ipv6_ = Ipv6Loopback();
-  const std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
+  std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
+  if (!extra_config.empty()) {
+    std::ifstream base(config);
+    config = (folder_ / "snmpd.conf").string();
+    std::ofstream combined(config);
+    combined << base.rdbuf() << "\n" << extra_config << "\n";
+  }
   std::string listen = "udp:127.0.0.1:" + std::to_string(port_);
   if (ipv6_) listen += ",udp6:[::1]:" + std::to_string(port_);
   const std::string log = (folder_ / "snmpd.log").string();

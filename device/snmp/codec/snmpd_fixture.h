@@ -13,8 +13,9 @@ namespace pmc_test {
 
 class SnmpAgent {
  public:
-  // Starts snmpd; false with a reason when it cannot.
-  bool Start(std::string* why);
+  // Starts snmpd with the tests' configuration and the extra lines (SNMPv3
+  // users, an engine ID); false with a reason when it cannot.
+  bool Start(std::string* why, const std::string& extra_config = {});
   void Stop();
   ~SnmpAgent() { Stop(); }
 
