@@ -57,12 +57,16 @@ class UdpResponder {
   // to answer from (each a device of its own address and port).
   using Handler = std::function<void(UdpResponder& self, const Bytes& request, const sockaddr_in& from)>;
 
-  explicit UdpResponder(Handler handler, int devices = 1) : handler_(std::move(handler)) {
+  // The first socket listens on address:port (the others on the same
+  // address, any port).
+  explicit UdpResponder(Handler handler, int devices = 1, const char* address = "127.0.0.1", uint16_t port = 0)
+      : handler_(std::move(handler)) {
     for (int i = 0; i < devices; ++i) {
       const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
       sockaddr_in in{};
       in.sin_family = AF_INET;
-      in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      ::inet_pton(AF_INET, address, &in.sin_addr);
+      in.sin_port = htons(i == 0 ? port : 0);
       ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
       fds_.push_back(fd);
     }
