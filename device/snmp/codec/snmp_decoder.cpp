@@ -1,5 +1,6 @@
 #include "codec/snmp_decoder.h"
 
+#include <charconv>
 #include <string>
 
 #include "request/pmc_octets.h"
@@ -34,7 +35,16 @@ int PmcSnmpDecoder::VisitOid(IPmsValue* value) {
     PmcCodecLog(kPmcLogError, "decode error. oid format is wrong.");
     return kPmcMalformed;
   }
-  std::string text;
+  // Each content byte gives at most one arc of at most ten digits and a
+  // dot: the usual OIDs are written into a buffer on the stack.
+  char small[1536];
+  std::string large;
+  char* text = small;
+  if (n > 128) {
+    large.resize(size_t{n} * 11 + 4);
+    text = large.data();
+  }
+  char* out = text;
   uint32_t used = 0;
   bool first = true;
   while (used < n) {
@@ -56,13 +66,14 @@ int PmcSnmpDecoder::VisitOid(IPmsValue* value) {
         v -= 40;
         ++arc0;
       }
-      text += std::to_string(arc0);
+      *out++ = static_cast<char>('0' + arc0);
       first = false;
     }
-    text += '.';
-    text += std::to_string(v);
+    *out++ = '.';
+    out = std::to_chars(out, out + 10, v).ptr;
   }
-  return oid->SetText(text.c_str());
+  *out = 0;
+  return oid->SetText(text);
 }
 
 int PmcSnmpDecoder::ReadTrapBody(PmcPdu* pdu) {

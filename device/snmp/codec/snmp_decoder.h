@@ -4,6 +4,8 @@
 // request id, error status and error index.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "codec/ber.h"
 #include "codec/codec_log.h"
@@ -32,13 +34,13 @@ class PmcSnmpDecoder final : public IPmsSnmpCodec, public IPmsMessageCoder, publ
     }
     version_ = static_cast<int32_t>(version);
     target->SetVersion(version_);
-    PmcOctets* community = nullptr;
+    const uint8_t* community = nullptr;
     if (reader_->Expect(0x04, &length) != 0) return kPmcMalformed;
-    if (int r = reader_->TakeBytes(length, &community)) return r;
+    if (int r = reader_->TakeView(length, &community)) return r;
     // The text ends at the first zero byte of the received community.
-    const int result = target->SetCommunity(community->Text());
-    community->Destroy();
-    return result;
+    const std::string text(reinterpret_cast<const char*>(community),
+                           strnlen(reinterpret_cast<const char*>(community), length));
+    return target->SetCommunity(text.c_str());
   }
   int OtherTarget(IPmsSnmpTarget*) override { return kPmcNotSupported; }
 
@@ -46,11 +48,9 @@ class PmcSnmpDecoder final : public IPmsSnmpCodec, public IPmsMessageCoder, publ
   int VisitOctets(IPmsValue* value) override {
     uint32_t length = 0;
     if (reader_->Expect(static_cast<uint8_t>(value->Tag()), &length) != 0) return kPmcMalformed;
-    PmcOctets* bytes = nullptr;
-    if (int r = reader_->TakeBytes(length, &bytes)) return r;
-    const int result = value->SetBytes(bytes->Data() ? bytes->Data() : reinterpret_cast<const uint8_t*>(""), bytes->Length());
-    bytes->Destroy();
-    return result;
+    const uint8_t* bytes = nullptr;
+    if (int r = reader_->TakeView(length, &bytes)) return r;
+    return value->SetBytes(length ? bytes : reinterpret_cast<const uint8_t*>(""), length);
   }
   int VisitInteger(IPmsValue* value) override {
     uint32_t length = 0;

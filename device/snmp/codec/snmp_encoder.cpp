@@ -1,5 +1,7 @@
 #include "codec/snmp_encoder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -11,23 +13,43 @@ int TagOfType(int type) {
   }
 }
 
+// One arc of a dotted text (well-formed or not: digits are read as the
+// text has them).
+uint32_t ArcValue(const char* from, const char* to) {
+  uint32_t n = 0;
+  for (; from < to; ++from) n = n * 10u + static_cast<uint32_t>(*from - '0');
+  return n;
+}
+
 }  // namespace
 
-// The arcs of a dotted text (well-formed or not: digits are read as the
-// text has them).
-void PmcSnmpEncoder::ArcsOf(const std::string& text, std::vector<uint32_t>* arcs) {
-  arcs->clear();
-  if (text.empty()) return;
-  uint32_t n = 0;
-  for (char c : text) {
-    if (c == '.') {
-      arcs->push_back(n);
-      n = 0;
-    } else {
-      n = n * 10u + static_cast<uint32_t>(c - '0');
-    }
+// The arcs are read straight from the text, from its end, as the writer
+// needs them.
+int PmcSnmpEncoder::WriteOid(const IPmsOid* oid) {
+  if (!oid) return kPmcBadArgument;
+  const std::string& text = oid->Text();
+  const size_t n = text.empty() ? 0 : 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '.'));
+  if (n == 1) {
+    PmcCodecLog(kPmcLogError, "encode error:oid size is 1.");
+    return kPmcBadArgument;
   }
-  arcs->push_back(n);
+  return Sized([&] {
+    size_t length = 0;
+    if (n > 0) {
+      const char* begin = text.data();
+      const char* p = begin + text.size();
+      for (size_t i = n - 1; i >= 2; --i) {
+        const char* end = p;
+        while (p[-1] != '.') --p;
+        length += writer_->PutSubidentifier(ArcValue(p, end));
+        --p;  // the dot before this arc
+      }
+      const char* dot = static_cast<const char*>(std::memchr(begin, '.', text.size()));
+      length += writer_->PutSubidentifier(ArcValue(begin, dot) * 40u + ArcValue(dot + 1, p));
+    }
+    writer_->PutLength(length);
+    writer_->PutByte(0x06);
+  });
 }
 
 int PmcSnmpEncoder::WriteVarBinds(PmcVarBindList* list) {

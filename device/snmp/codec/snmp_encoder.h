@@ -125,26 +125,7 @@ class PmcSnmpEncoder final : public IPmsSnmpCodec, public IPmsMessageCoder, publ
     });
   }
 
-  int WriteOid(const IPmsOid* oid) {
-    if (!oid) return kPmcBadArgument;
-    ArcsOf(oid->Text(), &arcs_);
-    const size_t n = arcs_.size();
-    if (n == 1) {
-      PmcCodecLog(kPmcLogError, "encode error:oid size is 1.");
-      return kPmcBadArgument;
-    }
-    return Sized([&] {
-      size_t length = 0;
-      if (n > 0) {
-        for (size_t i = n - 1; i >= 2; --i) length += writer_->PutSubidentifier(arcs_[i]);
-        length += writer_->PutSubidentifier(arcs_[0] * 40u + arcs_[1]);
-      }
-      writer_->PutLength(length);
-      writer_->PutByte(0x06);
-    });
-  }
-
-  static void ArcsOf(const std::string& text, std::vector<uint32_t>* arcs);
+  int WriteOid(const IPmsOid* oid);
   int WriteVarBinds(PmcVarBindList* list);
   int WriteTrapBody(PmcPdu* pdu);
 
@@ -153,5 +134,4 @@ class PmcSnmpEncoder final : public IPmsSnmpCodec, public IPmsMessageCoder, publ
   uint32_t written_ = 0;
   BerWriter* writer_ = nullptr;
   size_t last_size_ = 0;
-  std::vector<uint32_t> arcs_;
 };

@@ -94,6 +94,26 @@ int RequestSession::Receive(int64_t wait_ms, PmcRawPacket* raw, CPmcNetworkAddre
   return 0;
 }
 
+// The answer is decoded aside, into the objects of the previous exchange,
+// and handed to the caller only when it could be read whole: a malformed
+// answer leaves the request as it was. The caller's old varbinds become the
+// objects the next answer is read into.
+int RequestSession::DecodeAnswer(PmcRawPacket* answer, IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  int result = 0;
+  if (!scratch_pdu_) scratch_pdu_.reset(PmcCreatePdu(&result));
+  if (!scratch_target_) scratch_target_.reset(PmcCreateCommunityTarget(&result));
+  if (!scratch_pdu_ || !scratch_target_) return result;
+  result = PmcGetCodecRegistry()->Decode(answer, scratch_pdu_.get(), scratch_target_.get(), target->Kind());
+  if (result) return result;
+  if (int r = pdu->CopyHeader(scratch_pdu_.get())) return r;
+  PmcVarBindList* request = pdu->TakeVarBindList();
+  pdu->SetVarBindList(scratch_pdu_->TakeVarBindList());
+  scratch_pdu_->SetVarBindList(request);
+  target->SetVersion(scratch_target_->GetVersion());
+  if (PmcCommunityTarget* community = target->AsCommunity()) return community->SetCommunity(scratch_target_->GetCommunity());
+  return 0;
+}
+
 int RequestSession::check_received_raw_packet(IPmsPdu* pdu, IPmsSnmpTarget* target, PmcRawPacket* raw) {
   int32_t error_status = 0;
   int32_t request_id = 0;
@@ -172,25 +192,8 @@ int RequestSession::_send_and_receive(IPmsPdu* pdu, IPmsSnmpTarget* target, int6
         break;
       }
       if (check == 0) {
-        // Decoded aside, so that a malformed answer leaves the request as
-        // it was for the next try.
-        int made = 0;
-        PmcOwned<PmcPdu> decoded(PmcCreatePdu(&made));
-        PmcOwned<PmcCommunityTarget> from_target(PmcCreateCommunityTarget(&made));
-        if (!decoded || !from_target) {
-          result = made;
-          over = true;
-          break;
-        }
-        const int d = PmcGetCodecRegistry()->Decode(&answer, decoded.get(), from_target.get(), target->Kind());
+        const int d = DecodeAnswer(&answer, pdu, target);
         if (d != kPmcMalformed) {
-          if (d == 0) {
-            pdu->CopyHeader(decoded.get());
-            pdu->SetVarBindList(decoded->TakeVarBindList());
-            target->SetVersion(from_target->GetVersion());
-            if (PmcCommunityTarget* community = target->AsCommunity())
-              community->SetCommunity(from_target->GetCommunity());
-          }
           result = d;
           over = true;
           break;

@@ -44,8 +44,11 @@ class RequestSession final : public IPmsSession {
   int fragment_process(IPmsPdu* pdu, IPmsSnmpTarget* target, int64_t count);
   int Encode(IPmsPdu* pdu, IPmsSnmpTarget* target, PmcRawPacket* raw, uint32_t* written);
   int Receive(int64_t wait_ms, PmcRawPacket* raw, CPmcNetworkAddress** sender);
+  int DecodeAnswer(PmcRawPacket* answer, IPmsPdu* pdu, IPmsSnmpTarget* target);
 
   PmcSessionChannel channel_;
+  PmcOwned<PmcPdu> scratch_pdu_;
+  PmcOwned<PmcCommunityTarget> scratch_target_;
 };
 
 RequestSession* PmcCreateRequestSession(int* out);

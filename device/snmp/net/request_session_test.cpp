@@ -77,6 +77,27 @@ TEST_F(RequestSessionTest, ForeignAndUnreadableAnswersAreDroppedWithinTheTry) {
   EXPECT_EQ(target->GetAddress()->GetPort(), responder.port());
 }
 
+TEST_F(RequestSessionTest, AnUnreadableAnswerLeavesTheRequestAsItWas) {
+  UdpResponder responder([](UdpResponder& self, const Bytes& bytes, const sockaddr_in& from) {
+    Bytes unreadable = Answer(DecodeRequest(bytes));
+    unreadable[unreadable.size() - 1 - std::string("1.3.6.1.2.1.1.1.0").size() - 1] = 0x47;
+    self.Reply(unreadable, from);
+  });
+  auto target = To(responder.port(), 200);
+  auto pdu = Get(1);
+  EXPECT_EQ(dispatcher()->send_sync(pdu.get(), target.get()), -203);
+  EXPECT_EQ(pdu->GetType(), kPmsPduGet);
+  ASSERT_EQ(pdu->GetVarBindList()->Count(), 1u);
+  EXPECT_EQ(pdu->GetVarBindList()->At(0)->GetValue()->Tag(), kPmsNull);
+  // The same session then reads a good answer.
+  UdpResponder good([](UdpResponder& self, const Bytes& bytes, const sockaddr_in& from) {
+    self.Reply(Answer(DecodeRequest(bytes)), from);
+  });
+  auto again = To(good.port());
+  ASSERT_EQ(dispatcher()->send_sync(pdu.get(), again.get()), 0);
+  EXPECT_EQ(TextAt(pdu.get(), 0), "1.3.6.1.2.1.1.1.0");
+}
+
 TEST_F(RequestSessionTest, EachTryWaitsItsTimeOutAndResendsTheSameRequest) {
   UdpResponder silent([](UdpResponder&, const Bytes&, const sockaddr_in&) {});
   auto target = To(silent.port(), 150, 2);
