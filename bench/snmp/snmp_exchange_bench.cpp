@@ -5,8 +5,6 @@
 // user would run them, so their column includes process start-up.
 // Counters: ours_us and netsnmp_us per operation, ratio = netsnmp / ours.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -20,8 +18,6 @@
 #include "codec/snmpd_fixture.h"
 #include "net/session_dispatcher.h"
 #include "velwin/sysroot.h"
-
-extern char** environ;
 
 namespace {
 
@@ -135,19 +131,10 @@ void RunTool(const char* tool, int version, const char* oid) {
                 {"-v", "3", "-l", "authPriv", "-u", kUser, "-a", "SHA", "-A", kAuthPass, "-x", "AES", "-X", kPrivPass});
   }
   args.insert(args.end(), {peer, oid});
-  std::vector<std::string> env_text = {"MIBS=", "MIBDIRS=/nonexistent", "SNMPCONFPATH=/nonexistent", "HOME=/nonexistent"};
-  std::vector<char*> argv, env;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
+  if (Spawn(args, {"MIBS=", "MIBDIRS=/nonexistent", "SNMPCONFPATH=/nonexistent", "HOME=/nonexistent"}, "/dev/null",
+            &pid) != 0)
+    std::abort();
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +25,11 @@
 #include <vector>
 
 #include "codec/codec_test_support.h"
+#include "codec/snmpd_fixture.h"
 #include "net/session_dispatcher.h"
 #include "net/udp_responder.h"
 #include "request/pmc_octets.h"
 #include "velwin/testing/temp_root.h"
-
-extern char** environ;
 
 namespace {
 
@@ -143,23 +141,11 @@ class Lab {
                           << "createUser shaaes SHA shaaes-auth-phrase AES shaaes-priv-phrase\n"
                           << "rouser shaaes priv\n";
     const std::string log = (dir / "snmpd.log").string();
-    std::vector<std::string> args = {"/usr/sbin/ip", "netns", "exec", Ns("d" + std::to_string(device)),
-                                     "/usr/sbin/snmpd", "-f", "-Lo", "-C", "-c", config, "udp6:161"};
-    std::vector<std::string> env_text = {"SNMP_PERSISTENT_DIR=" + (dir / "state").string(), "MIBS=",
-                                         "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
-    std::vector<char*> argv, env;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env_text) env.push_back(e.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    if (Spawn({"/usr/sbin/ip", "netns", "exec", Ns("d" + std::to_string(device)), "/usr/sbin/snmpd", "-f", "-Lo", "-C",
+               "-c", config, "udp6:161"},
+              {"SNMP_PERSISTENT_DIR=" + (dir / "state").string(), "MIBS=", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"}, log,
+              &pid) != 0) {
       *why = "snmpd cannot be started in its namespace";
       return false;
     }

@@ -6,9 +6,6 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/keytools.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -64,19 +61,6 @@ std::string V3Config() {
 }
 
 std::vector<uint8_t> EngineBytes() { return Hex(kEngineId); }
-
-// A loopback port where nothing listens.
-uint16_t ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in in{};
-  in.sin_family = AF_INET;
-  in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof in;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&in), &length);
-  ::close(fd);
-  return ntohs(in.sin_port);
-}
 
 class AgentSessionTest : public velwin::testing::SysRootTest {
  protected:
@@ -261,6 +245,10 @@ TEST_F(AgentSessionTest, UnusableUserTargetsFailWithoutTheNetwork) {
   odd.level = 3;
   target = UserTarget(odd, agent_->port());
   EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), -2);
+  // No try at all is no answer, never success (the library would retry).
+  target = UserTarget(kUsers[1], agent_->port());
+  target->SetRetries(-1);
+  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), -203);
   // A v3 session refuses a target of another version.
   PmcOwned<v3RequestSession> session(PmcCreateV3RequestSession(nullptr));
   target = UserTarget(kUsers[0], agent_->port());
@@ -277,7 +265,7 @@ TEST_F(AgentSessionTest, AnAnswerWithAValueTypeWeCannotReadFailsTheExchange) {
 }
 
 TEST_F(AgentSessionTest, NoAgentGivesNoAnswer) {
-  const uint16_t port = ClosedPort();
+  const uint16_t port = FreePort();
   auto community = Community(1, port);
   community->SetTimeout(300);
   community->SetRetries(0);
@@ -325,7 +313,7 @@ TEST_F(AgentSessionTest, V3BroadcastProbesThenAsksEveryDevice) {
   EXPECT_TRUE(packet->GetTarget()->AsUsm()->GetEngineId()->EqualsBytes(engine.data(), engine.size()));
 
   // Nobody there: an empty list.
-  auto nobody = UserTarget(kUsers[6], ClosedPort(), 200);
+  auto nobody = UserTarget(kUsers[6], FreePort(), 200);
   ASSERT_EQ(dispatcher_->send_broad_cast_sync(get.get(), nobody.get(), &list), 0);
   PmcOwned<IPmsSnmpPacketList> none(list);
   EXPECT_EQ(none->Count(), 0u);

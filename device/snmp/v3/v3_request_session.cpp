@@ -326,6 +326,9 @@ RequestBuilder::~RequestBuilder() {
 int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
   PmcUsmTarget* user = target->AsUsm();
   if (!user || target->GetVersion() != 2) return kPmcBadArgument;
+  // A negative retry count makes no try at all (the library would take -1
+  // for its default of five).
+  if (target->GetRetries() < 0) return kPmcTimeout;
   netsnmp_session session;
   snmp_sess_init(&session);
   session.version = SNMP_VERSION_3;
