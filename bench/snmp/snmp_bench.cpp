@@ -5,6 +5,9 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -189,6 +192,79 @@ struct CrossCheck {
   }
 } g_cross_check;
 
+// ---- ratios ----
+
+// Each pair timed in turns (so that both see the same machine load), per
+// operation: the median of the rounds.
+template <typename Ours, typename Theirs>
+void PrintRatio(const char* name, Ours ours, Theirs theirs) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRounds = 25;
+  constexpr int kBatch = 2000;
+  std::vector<double> our_times, their_times;
+  for (int round = 0; round < kRounds; ++round) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) ours();
+    auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) theirs();
+    auto t2 = Clock::now();
+    our_times.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch);
+    their_times.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / kBatch);
+  }
+  std::sort(our_times.begin(), our_times.end());
+  std::sort(their_times.begin(), their_times.end());
+  const double mine = our_times[kRounds / 2], theirs_ns = their_times[kRounds / 2];
+  std::printf("| %s | %.0f | %.0f | %.2f |\n", name, mine, theirs_ns, theirs_ns / mine);
+}
+
+void PrintRatios() {
+  NetSnmp& library = Library();
+  auto pdu = OurPdu();
+  auto target = OurTarget();
+  const std::vector<uint8_t> message = OurMessage();
+  PmcRawPacket raw;
+  raw.Allocate(message.size());
+  std::memcpy(raw.Buffer(), message.data(), message.size());
+  netsnmp_pdu* theirs = NetSnmpPdu();
+  std::vector<uint8_t> parse_copy = message;
+
+  std::printf("\n| operation (ours vs Net-SNMP) | ours ns | Net-SNMP ns | ratio (Net-SNMP / ours) |\n|---|---:|---:|---:|\n");
+  PrintRatio(
+      "encode (snmp_build)",
+      [&] {
+        PmcRawPacket out;
+        benchmark::DoNotOptimize(PmcGetCodecRegistry()->Encode(pdu.get(), target.get(), &out, nullptr));
+      },
+      [&] {
+        u_char* packet = static_cast<u_char*>(std::malloc(1400));
+        size_t length = 1400, offset = 0;
+        benchmark::DoNotOptimize(snmp_build(&packet, &length, &offset, &library.session, theirs));
+        std::free(packet);
+      });
+  const auto parse = [&] {
+    netsnmp_pdu* parsed = snmp_pdu_create(SNMP_MSG_RESPONSE);
+    benchmark::DoNotOptimize(snmp_parse(nullptr, &library.session, parsed, parse_copy.data(), parse_copy.size()));
+    snmp_free_pdu(parsed);
+  };
+  PrintRatio(
+      "decode into the request (snmp_parse)",
+      [&] { benchmark::DoNotOptimize(PmcGetCodecRegistry()->Decode(&raw, pdu.get(), target.get(), 0)); }, parse);
+  PrintRatio(
+      "decode into new objects (snmp_parse)",
+      [&] {
+        PmcOwned<PmcPdu> fresh(PmcCreatePdu(nullptr));
+        benchmark::DoNotOptimize(PmcGetCodecRegistry()->Decode(&raw, fresh.get(), nullptr, 0));
+      },
+      parse);
+  snmp_free_pdu(theirs);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintRatios();
+  return 0;
+}

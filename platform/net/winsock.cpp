@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +199,14 @@ SOCKET WINAPI velsys_socket(int af, int type, int protocol) {
   if (family < 0 || family == AF_UNSPEC) return FailWsa(WSAEAFNOSUPPORT, INVALID_SOCKET);
   const int fd = ::socket(family, type, protocol);
   if (fd < 0) return FailErrno(INVALID_SOCKET);
+  // Windows tells an unconnected datagram socket of an ICMP port-unreachable
+  // too (the next receive fails with WSAECONNRESET); the host does so only
+  // with the error queue switched on.
+  if (type == WS_SOCK_DGRAM) {
+    const int on = 1;
+    if (family == AF_INET) ::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
+    if (family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on);
+  }
   return static_cast<SOCKET>(fd);
 }
 
@@ -282,9 +291,29 @@ int WINAPI velsys_send(SOCKET s, const char* buf, int len, int flags) {
   return sent < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(sent);
 }
 
+// A failed receive reports the socket's pending ICMP error; its report in
+// the error queue goes with it, so that the socket stops showing as ready.
+template <typename T>
+T FailReceive(int fd, T result) {
+  const int error = errno;
+  char data[256];
+  char control[512];
+  iovec io{data, sizeof data};
+  msghdr message{};
+  for (int i = 0; i < 64; ++i) {
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+  }
+  errno = error;
+  return FailErrno(result);
+}
+
 int WINAPI velsys_recv(SOCKET s, char* buf, int len, int flags) {
   const ssize_t got = ::recv(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags);
-  return got < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(got);
+  return got < 0 ? FailReceive(HostFd(s), SOCKET_ERROR) : static_cast<int>(got);
 }
 
 int WINAPI velsys_sendto(SOCKET s, const char* buf, int len, int flags, const SOCKADDR* to, int tolen) {
@@ -303,7 +332,7 @@ int WINAPI velsys_recvfrom(SOCKET s, char* buf, int len, int flags, SOCKADDR* fr
   // as on Windows.
   const ssize_t got = ::recvfrom(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags | MSG_TRUNC,
                                  reinterpret_cast<sockaddr*>(&host), &host_length);
-  if (got < 0) return FailErrno(SOCKET_ERROR);
+  if (got < 0) return FailReceive(HostFd(s), SOCKET_ERROR);
   if (got > len) return FailWsa(WSAEMSGSIZE, SOCKET_ERROR);
   if (from && fromlen) {
     if (int e = ToWindows(reinterpret_cast<sockaddr*>(&host), host_length, from, fromlen)) return FailWsa(e, SOCKET_ERROR);

@@ -198,6 +198,18 @@ TEST_F(WinsockTest, SocketsTakeWindowsNumbersAndGiveWindowsErrors) {
   EXPECT_EQ(velsys_recv(sender, buffer, sizeof buffer, 0), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
   EXPECT_EQ(closesocket(sender), 0);
+
+  // Unconnected too, as on Windows; once reported, the socket waits again.
+  const SOCKET unconnected = velsys_socket(WS_AF_INET, WS_SOCK_DGRAM, 0);
+  ASSERT_EQ(velsys_sendto(unconnected, text, 4, 0, reinterpret_cast<SOCKADDR*>(&to), sizeof to), 4);
+  reads = WS_FD_SET{1, {unconnected}};
+  EXPECT_EQ(velsys_select(0, &reads, nullptr, nullptr, &second), 1);
+  EXPECT_EQ(velsys_recvfrom(unconnected, buffer, sizeof buffer, 0, nullptr, nullptr), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+  reads = WS_FD_SET{1, {unconnected}};
+  const WS_TIMEVAL brief{0, 100000};
+  EXPECT_EQ(velsys_select(0, &reads, nullptr, nullptr, &brief), 0);
+  EXPECT_EQ(closesocket(unconnected), 0);
   EXPECT_EQ(closesocket(sender), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
   WSACleanup();

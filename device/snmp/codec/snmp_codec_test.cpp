@@ -165,6 +165,9 @@ TEST_F(CodecTest, TrapsInTheInternalTrapOidForm) {
       {"1.3.6.1.6.3.1.1.5.0.3", 0, "1.3.6.1.6.3.1.1.5", 2, 0},
       {"1.3.6.1.4.1.99.0.17", 0, "1.3.6.1.4.1.99", 6, 17},
       {"1.3.6.1.4.1.99.1.17", -2, nullptr, 0, 0},
+      // Generic traps the decoder would refuse: -1 and 7 are never written.
+      {"1.3.6.1.6.3.1.1.5.0.0", -2, nullptr, 0, 0},
+      {"1.3.6.1.6.3.1.1.5.0.8", -2, nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trap_oid);

@@ -13,17 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 #include "codec/codec_test_support.h"
 
-extern char** environ;
-
 namespace pmc_test {
 
-namespace {
-
-// A UDP port that is free right now on 127.0.0.1.
 uint16_t FreePort() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in in{};
@@ -37,6 +33,8 @@ uint16_t FreePort() {
   ::close(fd);
   return port;
 }
+
+namespace {
 
 bool Ipv6Loopback() {
   const int fd = ::socket(AF_INET6, SOCK_DGRAM, 0);
@@ -59,7 +57,24 @@ std::string FindProgram(const char* name) {
 
 }  // namespace
 
-bool SnmpAgent::Start(std::string* why) {
+int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output,
+          pid_t* pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<std::string> arg_text = args, env_text = env;
+  std::vector<char*> argv, envp;
+  for (auto& a : arg_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const int spawned = posix_spawn(pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned;
+}
+
+bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
   const std::string snmpd = FindProgram("snmpd");
   if (snmpd.empty()) {
     *why = "snmpd is not installed (tools/bootstrap installs the package snmpd)";
@@ -73,26 +88,20 @@ bool SnmpAgent::Start(std::string* why) {
   folder_ = folder;
   port_ = FreePort();
   ipv6_ = Ipv6Loopback();
-  const std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
+  std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
+  if (!extra_config.empty()) {
+    std::ifstream base(config);
+    config = (folder_ / "snmpd.conf").string();
+    std::ofstream combined(config);
+    combined << base.rdbuf() << "\n" << extra_config << "\n";
+  }
   std::string listen = "udp:127.0.0.1:" + std::to_string(port_);
   if (ipv6_) listen += ",udp6:[::1]:" + std::to_string(port_);
   const std::string log = (folder_ / "snmpd.log").string();
   const std::string persistent = "SNMP_PERSISTENT_DIR=" + (folder_ / "state").string();
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  std::vector<std::string> env_text = {persistent, "MIBS=", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
-  std::vector<char*> env;
-  for (auto& e : env_text) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::vector<std::string> args = {snmpd, "-f", "-Lo", "-C", "-c", config, listen};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawn(&pid_, snmpd.c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const int spawned = Spawn({snmpd, "-f", "-Lo", "-C", "-c", config, listen},
+                            {persistent, "MIBS=", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"}, log, &pid_);
   if (spawned != 0) {
     pid_ = -1;
     *why = "snmpd cannot be started: " + std::string(std::strerror(spawned));

@@ -11,10 +11,19 @@
 
 namespace pmc_test {
 
+// A UDP port that is free right now on 127.0.0.1 (nothing listens there).
+uint16_t FreePort();
+
+// Starts a program (args[0] is its path) with only the given environment,
+// standard output and error to the file output; 0 or the error number.
+int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output,
+          pid_t* pid);
+
 class SnmpAgent {
  public:
-  // Starts snmpd; false with a reason when it cannot.
-  bool Start(std::string* why);
+  // Starts snmpd with the tests' configuration and the extra lines (SNMPv3
+  // users, an engine ID); false with a reason when it cannot.
+  bool Start(std::string* why, const std::string& extra_config = {});
   void Stop();
   ~SnmpAgent() { Stop(); }
 

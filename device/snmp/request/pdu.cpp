@@ -407,3 +407,15 @@ PmcSnmpPacket* PmcCreateSnmpPacket(int* out) {
   PmcSetResult(out, packet ? 0 : kPmcNoMemory);
   return packet;
 }
+
+IPmsSnmpPacketList* PmcCreateSnmpPacketList(int* out) {
+  auto* list = new (std::nothrow) IPmsSnmpPacketList();
+  PmcSetResult(out, list ? 0 : kPmcNoMemory);
+  return list;
+}
+
+PmcPduList* PmcCreatePduList(int* out) {
+  auto* list = new (std::nothrow) PmcPduList();
+  PmcSetResult(out, list ? 0 : kPmcNoMemory);
+  return list;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/pmc_result.h"
+#include "request/pmc_pointer_list.h"
 #include "values/value.h"
 
 class IPmsSnmpTarget;
@@ -154,3 +155,14 @@ PmcVarBind* PmcCreateVarBind(int* out);
 PmcVarBindList* PmcCreateVarBindList(int* out);
 PmcPdu* PmcCreatePdu(int* out);
 PmcSnmpPacket* PmcCreateSnmpPacket(int* out);
+
+// The names the sessions and request objects use for the PDU and packet.
+using IPmsPdu = PmcPdu;
+using IPmsSnmpPacket = PmcSnmpPacket;
+
+// The answers of a broadcast (packets) and of a walk (PDUs); destroying a
+// list releases its elements.
+using IPmsSnmpPacketList = PmcPointerList<PmcSnmpPacket>;
+using PmcPduList = PmcPointerList<PmcPdu>;
+IPmsSnmpPacketList* PmcCreateSnmpPacketList(int* out);
+PmcPduList* PmcCreatePduList(int* out);

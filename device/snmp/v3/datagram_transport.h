@@ -1,0 +1,28 @@
+#pragma once
+// A Net-SNMP transport that sends and receives through the framework's
+// DataGramSocket, so that broadcasting can be switched on at the session's
+// socket and received PDUs carry their sender.
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+#include <cstdint>
+#include <string>
+
+#include "net/datagram_socket.h"
+
+// Kept in the transport's data (freed by the library with the transport).
+struct PmcTransportData {
+  DataGramSocket* socket;
+  CPmcNetworkAddress* peer;
+  // Set by a receive that found an ICMP port-unreachable.
+  bool port_unreachable;
+};
+
+// A transport to the peer's address (port 0: the SNMP port 161) over a new
+// socket of the peer's protocol: 0 or the socket's failure.
+int PmcCreateDatagramTransport(const CPmcNetworkAddress* peer, netsnmp_transport** out);
+PmcTransportData* PmcTransportDataOf(netsnmp_transport* transport);
+
+// The sender a received PDU carries: its address text and port; false when
+// it carries none.
+bool PmcSenderOf(const netsnmp_pdu* pdu, std::string* text, uint16_t* port);

@@ -1,0 +1,756 @@
+#include "v3/v3_request_session.h"
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/keytools.h>
+#include <net-snmp/library/lcd_time.h>
+#include <net-snmp/library/snmpusm.h>
+#include <sys/select.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "log/log_manager.h"
+#include "request/pmc_octets.h"
+#include "v3/datagram_transport.h"
+#include "v3/snmp_library.h"
+
+namespace {
+
+PmcLogger* Log() { return PmcModuleLogger("snmp"); }
+
+constexpr size_t kOidBuffer = 128;
+constexpr size_t kProtocolArcs = 10;
+
+// Logs the library's last error of a session (open or not yet open).
+void ReportError(void* opened, netsnmp_session* unopened, const char* call) {
+  int system_error = 0;
+  int library_error = 0;
+  char* text = nullptr;
+  if (opened)
+    snmp_sess_error(opened, &system_error, &library_error, &text);
+  else if (unopened)
+    snmp_error(unopened, &system_error, &library_error, &text);
+  if (text && *text)
+    Log()->Output(kPmcLogError, "%s(): ErrNo = %d, SnmpErrNo = %d, %s", call, system_error, library_error, text);
+  else
+    Log()->Output(kPmcLogError, "%s(): unknown", call);
+  std::free(text);
+}
+
+int LibraryErrorOf(void* opened) {
+  netsnmp_session* session = opened ? snmp_sess_session(opened) : nullptr;
+  return session ? session->s_snmp_errno : SNMPERR_GENERR;
+}
+
+struct Security {
+  int level = 0;
+  oid* auth = nullptr;
+  oid* priv = nullptr;
+};
+
+int MapSecurity(const PmcUsmTarget* user, Security* out) {
+  switch (user->GetSecurityLevel()) {
+    case 0: out->level = SNMP_SEC_LEVEL_NOAUTH; return 0;
+    case 1: out->level = SNMP_SEC_LEVEL_AUTHNOPRIV; break;
+    case 2: out->level = SNMP_SEC_LEVEL_AUTHPRIV; break;
+    default: return kPmcBadArgument;
+  }
+  switch (user->GetAuthProtocol()) {
+    case 1: out->auth = usmHMACMD5AuthProtocol; break;
+    case 2: out->auth = usmHMACSHA1AuthProtocol; break;
+    default: return kPmcBadArgument;
+  }
+  if (out->level != SNMP_SEC_LEVEL_AUTHPRIV) return 0;
+  switch (user->GetPrivProtocol()) {
+    case 1: out->priv = usmDESPrivProtocol; break;
+    case 2: out->priv = usmAESPrivProtocol; break;
+    default: return kPmcBadArgument;
+  }
+  return 0;
+}
+
+int CommandOfKind(int kind) {
+  switch (kind) {
+    case kPmsPduGet: return SNMP_MSG_GET;
+    case kPmsPduGetNext: return SNMP_MSG_GETNEXT;
+    case kPmsPduSet: return SNMP_MSG_SET;
+    case kPmsPduTrap: return SNMP_MSG_TRAP2;
+    default: return -1;
+  }
+}
+
+int KindOfCommand(int command) {
+  switch (command) {
+    case SNMP_MSG_GET: return kPmsPduGet;
+    case SNMP_MSG_GETNEXT: return kPmsPduGetNext;
+    case SNMP_MSG_RESPONSE: return kPmsPduResponse;
+    case SNMP_MSG_SET: return kPmsPduSet;
+    case SNMP_MSG_TRAP2: return kPmsPduTrap;
+    case SNMP_MSG_GETBULK: return kPmsPduGetBulk;
+    case SNMP_MSG_INFORM: return kPmsPduInform;
+    case SNMP_MSG_REPORT: return kPmsPduReport;
+    default: return -1;
+  }
+}
+
+// The value tag of an answer's varbind type; -1 for a type we do not know.
+int TagOfType(int type) {
+  switch (type) {
+    case ASN_INTEGER: return kPmsInteger;
+    case ASN_OCTET_STR: case 0xC4: return kPmsOctetString;
+    case ASN_NULL: return kPmsNull;
+    case ASN_OBJECT_ID: return kPmsOid;
+    case ASN_IPADDRESS: return kPmsIpAddress;
+    case ASN_COUNTER: return kPmsCounter32;
+    case ASN_GAUGE: case ASN_UINTEGER: return kPmsGauge32;
+    case ASN_TIMETICKS: return kPmsTimeTicks;
+    case ASN_OPAQUE: return kPmsOpaque;
+    case ASN_COUNTER64: return kPmsCounter64;
+    case SNMP_NOSUCHOBJECT: return kPmsNoSuchObject;
+    case SNMP_NOSUCHINSTANCE: return kPmsNoSuchInstance;
+    case SNMP_ENDOFMIBVIEW: return kPmsEndOfMibView;
+    default: return -1;
+  }
+}
+
+char LetterOfTag(int tag) {
+  switch (tag) {
+    case kPmsOid: return 'o';
+    case kPmsOctetString: return 's';
+    case kPmsInteger: return 'i';
+    case kPmsCounter32: return 'c';
+    case kPmsGauge32: return 'u';
+    case kPmsTimeTicks: return 't';
+    case kPmsCounter64: return 'C';
+    case kPmsIpAddress: return 'a';
+    default: return 0;
+  }
+}
+
+std::string TextOfArcs(const oid* arcs, size_t n) {
+  std::string text;
+  for (size_t i = 0; i < n; ++i) {
+    if (i) text += '.';
+    text += std::to_string(static_cast<unsigned long>(arcs[i]));
+  }
+  return text;
+}
+
+// The library's state of one exchange. It starts with the layout of the
+// library's own synchronous state, which the library writes into when it
+// ends a wait itself.
+struct Exchange {
+  synch_state base{};
+  PmcTransportData* transport = nullptr;
+  PmcTargetCollector* collector = nullptr;
+};
+
+// The library error of a callback event that ends an exchange in failure.
+int FailureOf(int operation, const netsnmp_session* session) {
+  switch (operation) {
+    case NETSNMP_CALLBACK_OP_SEND_FAILED: return SNMPERR_BAD_SENDTO;
+    // The security module has already said what failed.
+    case NETSNMP_CALLBACK_OP_SEC_ERROR: return session->s_snmp_errno ? session->s_snmp_errno : SNMPERR_USM_GENERICERROR;
+    default: return SNMPERR_ABORT;
+  }
+}
+
+// The answer handler of an ordinary exchange.
+int SyncCallback(int operation, netsnmp_session* session, int request_id, netsnmp_pdu* pdu, void* magic) {
+  auto* state = static_cast<Exchange*>(magic);
+  if (pdu && request_id != state->base.reqid && pdu->command != SNMP_MSG_REPORT) return 0;
+  if (operation == NETSNMP_CALLBACK_OP_RESEND || operation == NETSNMP_CALLBACK_OP_CONNECT) return 0;
+  state->base.waiting = 0;
+  if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
+    if (pdu->command == SNMP_MSG_REPORT) {
+      const int type = snmpv3_get_report_type(pdu);
+      if (type == SNMPERR_NOT_IN_TIME_WINDOW) {
+        // The library takes the agent's boots and time from the report and
+        // sends the request again.
+        state->base.waiting = 1;
+        return 1;
+      }
+      state->base.status = STAT_ERROR;
+      session->s_snmp_errno = type;
+    } else {
+      state->base.pdu = snmp_clone_pdu(pdu);
+      state->base.status = state->base.pdu ? STAT_SUCCESS : STAT_ERROR;
+      if (!state->base.pdu) session->s_snmp_errno = SNMPERR_MALLOC;
+    }
+  } else if (operation == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+    state->base.status = STAT_TIMEOUT;
+    session->s_snmp_errno = SNMPERR_TIMEOUT;
+  } else {
+    state->base.status = STAT_ERROR;
+    session->s_snmp_errno = FailureOf(operation, session);
+  }
+  return 1;
+}
+
+// The answer handler of an engine-ID broadcast: every new sender is
+// collected, and only the time-out ends the wait.
+int BroadcastCallback(int operation, netsnmp_session* session, int request_id, netsnmp_pdu* pdu, void* magic) {
+  PmcTraceScope trace("broadcast_callback", Log());
+  auto* state = static_cast<Exchange*>(magic);
+  Log()->Output(kPmcLogDebug, "broadcast_callback(): operation %d, request %d, command 0x%x", operation, request_id,
+                pdu ? static_cast<unsigned>(pdu->command) : 0u);
+  if (pdu && request_id != state->base.reqid && pdu->command != SNMP_MSG_REPORT) return 0;
+  // The library hands an engine-ID report over as a security error first
+  // and then as a received message: both are an answering device.
+  if ((operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || operation == NETSNMP_CALLBACK_OP_SEC_ERROR) && pdu) {
+    std::string text;
+    uint16_t port = 0;
+    if (!PmcSenderOf(pdu, &text, &port) || text.size() > 255 || state->collector->Holds(text.c_str())) return 0;
+    int result = 0;
+    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText(text.c_str(), port, &result));
+    PmcOwned<PmcUsmTarget> device(address ? PmcCreateUsmTarget(&result) : nullptr);
+    if (device && device->SetAddress(address.get()) == 0 &&
+        device->SetEngineId(pdu->securityEngineID, pdu->securityEngineIDLen) == 0 &&
+        state->collector->Append(device.get()) == 0)
+      device.release();
+    return 0;
+  }
+  if (operation == NETSNMP_CALLBACK_OP_RESEND || operation == NETSNMP_CALLBACK_OP_CONNECT) return 0;
+  state->base.waiting = 0;
+  if (operation == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+    state->base.status = state->collector->Empty() ? STAT_TIMEOUT : STAT_SUCCESS;
+    if (state->collector->Empty()) session->s_snmp_errno = SNMPERR_TIMEOUT;
+  } else {
+    state->base.status = STAT_ERROR;
+    session->s_snmp_errno = FailureOf(operation, session);
+  }
+  return 1;
+}
+
+// Sends the PDU (the library owns it from here) and waits as the library's
+// synchronous exchange does, with the given answer handler. In a broadcast
+// an ICMP port-unreachable is passed over; in an ordinary exchange it ends
+// the wait as a failed receive.
+int RunExchange(void* session, netsnmp_pdu* pdu, netsnmp_callback callback, Exchange* state, bool broadcast) {
+  state->base.waiting = 1;
+  state->base.status = STAT_SUCCESS;
+  state->base.reqid = pdu->reqid;
+  if (snmp_sess_async_send(session, pdu, callback, state) == 0) {
+    snmp_free_pdu(pdu);
+    return STAT_ERROR;
+  }
+  netsnmp_session* open = snmp_sess_session(session);
+  while (state->base.waiting) {
+    int fds = 0;
+    int block = 1;
+    fd_set ready;
+    FD_ZERO(&ready);
+    timeval wait{};
+    snmp_sess_select_info(session, &fds, &ready, &wait, &block);
+    const int n = select(fds, &ready, nullptr, nullptr, block ? nullptr : &wait);
+    if (n > 0) {
+      state->transport->port_unreachable = false;
+      snmp_sess_read(session, &ready);
+      if (state->transport->port_unreachable) {
+        if (broadcast) {
+          Log()->Output(kPmcLogInfo, "ICMP Port Unreachable was neglected.");
+        } else {
+          state->base.status = STAT_ERROR;
+          state->base.waiting = 0;
+          open->s_snmp_errno = SNMPERR_BAD_RECVFROM;
+        }
+      }
+    } else if (n == 0) {
+      snmp_sess_timeout(session);
+    } else if (errno != EINTR) {
+      state->base.status = STAT_ERROR;
+      state->base.waiting = 0;
+      open->s_snmp_errno = SNMPERR_GENERR;
+    }
+  }
+  return state->base.status;
+}
+
+// One exchange's library session and request PDU.
+class RequestBuilder {
+ public:
+  explicit RequestBuilder(bool probe) : probe_(probe) {}
+  ~RequestBuilder();
+
+  int OpenSession(IPmsSnmpTarget* target);
+  int BuildPdu(IPmsPdu* pdu);
+  void* session() const { return session_; }
+  // Hands the request PDU over (to the library's send).
+  netsnmp_pdu* TakePdu() {
+    netsnmp_pdu* pdu = pdu_;
+    pdu_ = nullptr;
+    return pdu;
+  }
+  PmcTransportData* transport() const {
+    return session_ ? PmcTransportDataOf(snmp_sess_transport(session_)) : nullptr;
+  }
+
+ private:
+  void* session_ = nullptr;
+  netsnmp_pdu* pdu_ = nullptr;
+  oid oids_[kOidBuffer] = {};
+  size_t oid_length_ = 0;
+  bool probe_;
+};
+
+RequestBuilder::~RequestBuilder() {
+  if (pdu_) snmp_free_pdu(pdu_);
+  if (!session_) return;
+  // Nothing outlives the operation: the user the library made for this
+  // session (its localised keys) and the engine's time go with it, so that
+  // the next operation starts from the target alone.
+  netsnmp_session* open = snmp_sess_session(session_);
+  std::vector<u_char> engine;
+  std::string name;
+  if (open) {
+    if (open->securityEngineID) engine.assign(open->securityEngineID, open->securityEngineID + open->securityEngineIDLen);
+    if (open->securityName) name.assign(open->securityName, open->securityNameLen);
+  }
+  snmp_sess_close(session_);
+  if (!engine.empty()) {
+    while (struct usmUser* user = usm_get_user(engine.data(), engine.size(), const_cast<char*>(name.c_str()))) {
+      usm_remove_user(user);
+      usm_free_user(user);
+    }
+    free_enginetime(engine.data(), engine.size());
+  }
+}
+
+int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
+  PmcUsmTarget* user = target->AsUsm();
+  if (!user || target->GetVersion() != 2) return kPmcBadArgument;
+  // A negative retry count makes no try at all (the library would take -1
+  // for its default of five).
+  if (target->GetRetries() < 0) return kPmcTimeout;
+  netsnmp_session session;
+  snmp_sess_init(&session);
+  session.version = SNMP_VERSION_3;
+  session.retries = target->GetRetries();
+  session.timeout = static_cast<long>(int64_t{target->GetTimeout()} * 1000);
+
+  std::string name(user->GetUserName());
+  name.resize(std::min<size_t>(name.size(), 32));
+  session.securityName = name.data();
+  session.securityNameLen = name.size();
+
+  Security security;
+  if (int r = MapSecurity(user, &security)) return r;
+  session.securityLevel = security.level;
+  if (security.auth) {
+    session.securityAuthProto = security.auth;
+    session.securityAuthProtoLen = kProtocolArcs;
+    const char* pass = user->GetAuthPassPhrase();
+    session.securityAuthKeyLen = 0;
+    if (pass && *pass) {
+      session.securityAuthKeyLen = USM_AUTH_KU_LEN;
+      if (generate_Ku(security.auth, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass),
+                      session.securityAuthKey, &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
+        ReportError(nullptr, &session, "generate_Ku");
+        return PmcMapSnmpError(SNMPERR_GENERR);
+      }
+    }
+  }
+  if (security.priv) {
+    session.securityPrivProto = security.priv;
+    session.securityPrivProtoLen = kProtocolArcs;
+    const char* pass = user->GetPrivPassPhrase();
+    session.securityPrivKeyLen = 0;
+    if (pass && *pass) {
+      session.securityPrivKeyLen = USM_PRIV_KU_LEN;
+      // The privacy key comes from the authentication protocol's hash.
+      if (generate_Ku(security.auth, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass),
+                      session.securityPrivKey, &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
+        ReportError(nullptr, &session, "generate_Ku");
+        return PmcMapSnmpError(SNMPERR_GENERR);
+      }
+    }
+  }
+  std::string context(user->GetContext());
+  if (!context.empty()) {
+    session.contextName = context.data();
+    session.contextNameLen = context.size();
+  }
+  std::string peer;
+  if (int r = PmcV3PeerName(target, &peer)) return r;
+  session.peername = peer.data();
+  const PmcOctets* engine = user->GetEngineId();
+  std::vector<u_char> engine_id(engine->Data(), engine->Data() + engine->Length());
+  if (!engine_id.empty()) {
+    session.securityEngineID = engine_id.data();
+    session.securityEngineIDLen = engine_id.size();
+  }
+  if (probe_) session.flags |= SNMP_FLAGS_DONT_PROBE;
+
+  // The peer's port when the address has none is the target's.
+  CPmcNetworkAddress* to = nullptr;
+  if (int r = target->GetAddress()->Clone(&to)) return r;
+  PmcOwned<CPmcNetworkAddress> peer_address(to);
+  if (peer_address->GetPort() == 0) peer_address->SetPort(target->GetPort());
+  netsnmp_transport* transport = nullptr;
+  if (int r = PmcCreateDatagramTransport(peer_address.get(), &transport)) return r;
+  // The library takes the transport over, also when it fails.
+  session_ = snmp_sess_add(&session, transport, nullptr, nullptr);
+  if (!session_) {
+    ReportError(nullptr, &session, "snmp_open");
+    const int mapped = PmcMapSnmpError(session.s_snmp_errno);
+    return mapped == kPmcLibraryError ? kPmcBadArgument : mapped;
+  }
+  return 0;
+}
+
+int RequestBuilder::BuildPdu(IPmsPdu* pdu) {
+  if (probe_) {
+    // An engine-ID probe: a GET without varbinds, without security, with an
+    // empty user and engine ID.
+    pdu_ = snmp_pdu_create(SNMP_MSG_GET);
+    if (!pdu_) {
+      ReportError(session_, nullptr, "snmpv3_build_probe_pdu");
+      return kPmcNoMemory;
+    }
+    pdu_->version = SNMP_VERSION_3;
+    pdu_->securityName = strdup("");
+    pdu_->securityNameLen = 0;
+    pdu_->securityLevel = SNMP_SEC_LEVEL_NOAUTH;
+    pdu_->securityModel = SNMP_SEC_MODEL_USM;
+    return 0;
+  }
+  const int command = CommandOfKind(pdu->GetType());
+  if (command < 0) return kPmcBadArgument;
+  pdu_ = snmp_pdu_create(command);
+  if (!pdu_) {
+    ReportError(session_, nullptr, "snmp_pdu_create");
+    return kPmcNoMemory;
+  }
+  PmcVarBindList* list = pdu->GetVarBindList();
+  for (uint32_t i = 0; list && i < list->Count(); ++i) {
+    PmcVarBind* varbind = list->At(i);
+    if (!varbind->GetOid()) return kPmcBadArgument;
+    const std::string text = "." + varbind->GetOid()->Text();
+    oid_length_ = kOidBuffer;
+    if (!snmp_parse_oid(text.c_str(), oids_, &oid_length_)) {
+      ReportError(session_, nullptr, "snmp_parse_oid");
+      return kPmcBadArgument;
+    }
+    IPmsValue* value = varbind->GetValue();
+    if (!value || value->Tag() == kPmsNull) {
+      snmp_add_null_var(pdu_, oids_, oid_length_);
+      continue;
+    }
+    const char letter = LetterOfTag(value->Tag());
+    if (!letter) return kPmcNotSupported;
+    int result = 0;
+    PmcOwned<PmcOctets> value_text(value->TextAsOctets(&result));
+    if (!value_text) return result;
+    const int added = snmp_add_var(pdu_, oids_, oid_length_, letter, value_text->Text());
+    if (added != 0) {
+      ReportError(session_, nullptr, "snmp_add_var");
+      return PmcMapSnmpError(added);
+    }
+  }
+  return 0;
+}
+
+// The answer into the caller's target and PDU.
+int ReadAnswer(const netsnmp_pdu* answer, IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  PmcUsmTarget* user = target->AsUsm();
+  if (!user || answer->version != SNMP_VERSION_3) return kPmcBadArgument;
+  target->SetVersion(2);
+  std::string name(answer->securityName ? answer->securityName : "", answer->securityName ? answer->securityNameLen : 0);
+  if (int r = user->SetUserName(name.c_str())) return r;
+  switch (answer->securityLevel) {
+    case SNMP_SEC_LEVEL_NOAUTH: user->SetSecurityLevel(0); break;
+    case SNMP_SEC_LEVEL_AUTHNOPRIV: user->SetSecurityLevel(1); break;
+    case SNMP_SEC_LEVEL_AUTHPRIV: user->SetSecurityLevel(2); break;
+    default: return kPmcBadArgument;
+  }
+  std::string context(answer->contextName ? answer->contextName : "", answer->contextName ? answer->contextNameLen : 0);
+  if (int r = user->SetContext(context.c_str())) return r;
+  std::string sender;
+  uint16_t port = 0;
+  if (PmcSenderOf(answer, &sender, &port)) {
+    // The sender keeps its port, so that the target still reaches the
+    // device when it does not listen on the SNMP port.
+    int result = 0;
+    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText(sender.c_str(), port, &result));
+    if (!address) return result;
+    if (int r = target->SetAddress(address.get())) return r;
+  }
+  if (int r = user->SetEngineId(answer->securityEngineID, answer->securityEngineIDLen)) return r;
+
+  int result = 0;
+  PmcVarBindList* list = pdu->GetVarBindList();
+  if (!list) {
+    list = PmcCreateVarBindList(&result);
+    if (!list) return result;
+    pdu->SetVarBindList(list);
+  }
+  uint32_t j = 0;
+  for (const netsnmp_variable_list* v = answer->variables; v; v = v->next_variable, ++j) {
+    const int tag = TagOfType(v->type);
+    // A varbind of a type we cannot read fails the whole answer: reporting
+    // success with part of the varbinds would hand out wrong values.
+    if (tag < 0) {
+      Log()->Output(kPmcLogError, "unknown asn type 0x%x in the answer.", static_cast<unsigned>(v->type));
+      return kPmcMalformed;
+    }
+    PmcVarBind* varbind = list->At(j);
+    if (!varbind) {
+      varbind = PmcCreateVarBind(&result);
+      if (!varbind) return result;
+      if (int r = list->AddVarBind(varbind)) {
+        varbind->Destroy();
+        return r;
+      }
+    }
+    const std::string name_text = TextOfArcs(v->name, v->name_length);
+    if (!varbind->GetOid()) {
+      IPmsOid* made = PmcCreateOid(name_text.c_str(), &result);
+      if (!made) return result;
+      varbind->SetOid(made);
+    } else if (int r = varbind->GetOid()->SetText(name_text.c_str())) {
+      return r;
+    }
+    IPmsValue* value = varbind->GetValue();
+    if (!value || value->Tag() != tag) {
+      value = PmcCreateValue(tag, &result);
+      if (!value) return result;
+      varbind->SetValue(value);
+    }
+    int set = 0;
+    switch (tag) {
+      case kPmsInteger: set = value->SetSigned(static_cast<int32_t>(*v->val.integer)); break;
+      case kPmsOctetString: case kPmsOpaque: case kPmsIpAddress:
+        set = value->SetBytes(v->val.string ? v->val.string : reinterpret_cast<const u_char*>(""), v->val_len);
+        break;
+      case kPmsOid: set = value->AsOid()->SetText(TextOfArcs(v->val.objid, v->val_len / sizeof(oid)).c_str()); break;
+      case kPmsCounter32: case kPmsGauge32: case kPmsTimeTicks:
+        set = value->SetUnsigned(static_cast<uint32_t>(*v->val.integer));
+        break;
+      case kPmsCounter64:
+        set = value->SetHigh(static_cast<uint32_t>(v->val.counter64->high));
+        if (set == 0) set = value->SetLow(static_cast<uint32_t>(v->val.counter64->low));
+        break;
+      default: break;  // NULL and the exceptions carry nothing
+    }
+    if (set) return set == kPmcBadArgument ? kPmcMalformed : set;
+  }
+  while (list->Count() > j) list->RemoveAt(j, nullptr);
+
+  pdu->SetType(KindOfCommand(answer->command));
+  pdu->SetRequestId(answer->reqid);
+  const long status = answer->errstat;
+  pdu->SetErrorStatus(status >= 0 && status <= 18 ? static_cast<int32_t>(status) : 100);
+  pdu->SetErrorIndex(answer->errindex);
+  if (pdu->GetErrorStatus() != 0)
+    list->MarkOne(pdu->GetErrorStatus(), pdu->GetErrorIndex());
+  else
+    list->MarkAll(0);
+  return 0;
+}
+
+int SendSyncInternal(IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  PmcTraceScope trace("v3RequestSession::send_sync_internal(IPmsPdu*, IPmsSnmpTarget*)", Log());
+  if (!pdu || !target || !target->GetAddress()) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  pdu->SetRequestId(PmcNextRequestId());
+  RequestBuilder builder(false);
+  if (int r = builder.OpenSession(target)) return r;
+  if (int r = builder.BuildPdu(pdu)) return r;
+  Exchange state;
+  state.transport = builder.transport();
+  const int status = RunExchange(builder.session(), builder.TakePdu(), SyncCallback, &state, false);
+  netsnmp_pdu* got = state.base.pdu;
+  int result = 0;
+  if (status != STAT_SUCCESS) {
+    ReportError(builder.session(), nullptr, "snmp_synch_response");
+    result = PmcMapSnmpStatus(status, LibraryErrorOf(builder.session()));
+  }
+  if (got) {
+    const int read = ReadAnswer(got, pdu, target);
+    if (result == 0) result = read;
+    snmp_free_pdu(got);
+  } else if (result == 0) {
+    result = kPmcReceiveFailed;
+  }
+  return result;
+}
+
+}  // namespace
+
+PmcTargetCollector::~PmcTargetCollector() {
+  for (PmcUsmTarget* target : items_) target->Destroy();
+}
+
+int PmcTargetCollector::Append(PmcUsmTarget* target) {
+  if (!target) return kPmcBadArgument;
+  try {
+    items_.push_back(target);
+  } catch (const std::bad_alloc&) {
+    return kPmcNoMemory;
+  }
+  return 0;
+}
+
+bool PmcTargetCollector::Holds(const char* text) const {
+  const size_t n = std::strlen(text);
+  for (const PmcUsmTarget* target : items_) {
+    const CPmcNetworkAddress* address = target->GetAddress();
+    if (address && std::strlen(address->TextData()) == n && std::memcmp(address->TextData(), text, n) == 0) return true;
+  }
+  return false;
+}
+
+int PmcMapSnmpError(int e) {
+  switch (e) {
+    case 0: return 0;
+    case -10000: case -32: case -25: return kPmcReceiveFailed;
+    case -66: return kPmcSystemError;
+    case -64: case -50: case -49: case -48: case -47: case -41: case -38: case -31: case -29: case -13: case -11:
+      return kPmcMalformed;
+    case -62: return kPmcNoMemory;
+    case -61: case -60: case -59: case -58: case -57: case -56: case -45: case -28: case -27: case -23: case -19:
+    case -17: case -14: case -5: case -4: case -3:
+      return kPmcBadArgument;
+    case -46: case -44: case -43: case -42: case -37: case -36: case -35: case -34: case -33: case -30:
+      return kPmcSecurityFailure;
+    case -24: return kPmcTimeout;
+    case -12: return kPmcSendFailed;
+    default: return kPmcLibraryError;
+  }
+}
+
+int PmcMapSnmpStatus(int status, int library_error) {
+  if (status == STAT_SUCCESS) return 0;
+  if (status == STAT_TIMEOUT) return kPmcTimeout;
+  return PmcMapSnmpError(library_error);
+}
+
+int PmcV3PeerName(const IPmsSnmpTarget* target, std::string* name) {
+  const CPmcNetworkAddress* address = target ? target->GetAddress() : nullptr;
+  if (!address || !name) return kPmcBadArgument;
+  const char* text = address->TextData();
+  const unsigned port = address->GetPort() ? address->GetPort() : target->GetPort();
+  char tail[16] = "";
+  switch (address->GetProtocol()) {
+    case IPmcNetworkAddress::kIpv4:
+      *name = text;
+      if (port) std::snprintf(tail, sizeof tail, ":%u", port);
+      break;
+    case IPmcNetworkAddress::kIpv6:
+      *name = std::string("udp6:[") + text + "]";
+      if (port) std::snprintf(tail, sizeof tail, ":%u", port);
+      break;
+    case IPmcNetworkAddress::kIpx:
+      *name = std::string("ipx:") + text;
+      if (port) std::snprintf(tail, sizeof tail, "/%u", port);
+      break;
+    default: return kPmcBadArgument;
+  }
+  *name += tail;
+  return 0;
+}
+
+int PmcV3PasswordToKey(int auth_protocol, const std::string& pass_phrase, std::vector<uint8_t>* key) {
+  oid* hash = auth_protocol == 1 ? usmHMACMD5AuthProtocol : auth_protocol == 2 ? usmHMACSHA1AuthProtocol : nullptr;
+  if (!hash || !key || pass_phrase.empty()) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  u_char ku[USM_AUTH_KU_LEN];
+  size_t length = sizeof ku;
+  const int r = generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass_phrase.data()), pass_phrase.size(),
+                            ku, &length);
+  if (r != SNMPERR_SUCCESS) return PmcMapSnmpError(r);
+  key->assign(ku, ku + length);
+  return 0;
+}
+
+int PmcV3EngineIdBroadcast(IPmsSnmpTarget* target, PmcTargetCollector* collector) {
+  PmcTraceScope trace("v3RequestSession::get_engine_id_broad_cast", Log());
+  if (!target || !collector || !target->GetAddress()) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  RequestBuilder builder(true);
+  if (int r = builder.OpenSession(target)) return r;
+  if (int r = builder.BuildPdu(nullptr)) return r;
+  PmcTransportData* transport = builder.transport();
+  if (int r = transport->socket->SetBroadcast(true)) return r;
+  Exchange state;
+  state.transport = transport;
+  state.collector = collector;
+  const int status = RunExchange(builder.session(), builder.TakePdu(), BroadcastCallback, &state, true);
+  if (state.base.pdu) snmp_free_pdu(state.base.pdu);
+  if (status == STAT_SUCCESS) return 0;
+  ReportError(builder.session(), nullptr, "snmp_sess_synch_response_cb");
+  const int result = PmcMapSnmpStatus(status, LibraryErrorOf(builder.session()));
+  return result == kPmcTimeout ? 0 : result;
+}
+
+int v3RequestSession::send_sync(IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  PmcTraceScope trace("v3RequestSession::send_sync(IPmsSnmpPacket*)", Log());
+  return SendSyncInternal(pdu, target);
+}
+
+int v3RequestSession::send_sync(IPmsSnmpPacket* packet) { return PmcSendPacketSync(this, packet); }
+
+int v3RequestSession::send_broad_cast_sync(IPmsSnmpPacket* packet, IPmsSnmpPacketList** list) {
+  PmcTraceScope trace("v3RequestSession::send_broad_cast_sync(IPmsSnmpPacket*, IPmsSnmpPacketList**)", Log());
+  return PmcBroadcastPacketSync(this, packet, list);
+}
+
+int v3RequestSession::send_broad_cast_sync(IPmsPdu* pdu, IPmsSnmpTarget* target, IPmsSnmpPacketList** list) {
+  PmcTraceScope trace("v3RequestSession::send_broad_cast_sync(IPmsPdu*, IPmsSnmpTarget*, IPmsSnmpPacketList**)",
+                      Log());
+  if (!pdu || !target || !list) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  PmcTargetCollector devices;
+  if (int r = PmcV3EngineIdBroadcast(target, &devices)) return r;
+  int result = 0;
+  PmcOwned<IPmsSnmpPacketList> answers(PmcCreateSnmpPacketList(&result));
+  if (!answers) return result;
+  for (size_t i = 0; i < devices.Count(); ++i) {
+    int made = 0;
+    PmcOwned<IPmsSnmpTarget> clone(target->Clone(&made));
+    PmcOwned<PmcPdu> request(clone ? pdu->Clone(&made) : nullptr);
+    if (!clone || !request) {
+      result = made;
+      continue;
+    }
+    PmcUsmTarget* user = clone->AsUsm();
+    PmcUsmTarget* device = devices.At(i);
+    if (!user || !target->AsUsm()) return kPmcBadArgument;
+    const PmcOctets* engine = device->GetEngineId();
+    clone->SetAddress(device->GetAddress());
+    user->SetEngineId(engine->Data(), engine->Length());
+    result = SendSyncInternal(request.get(), clone.get());
+    if (result == 0) {
+      PmcOwned<PmcSnmpPacket> packet(PmcCreateSnmpPacket(&result));
+      if (!packet) break;
+      packet->SetPdu(request.release());
+      packet->SetTarget(clone.release());
+      if (answers->PushBack(packet.get()) == 0) packet.release();
+    } else if (result != kPmcMalformed && result != kPmcSecurityFailure && result != kPmcReceiveFailed &&
+               result != kPmcTimeout) {
+      break;
+    }
+  }
+  if (result != 0 && result != kPmcMalformed && result != kPmcSecurityFailure && result != kPmcReceiveFailed &&
+      result != kPmcTimeout)
+    return result;
+  *list = answers.release();
+  return 0;
+}
+
+v3RequestSession* PmcCreateV3RequestSession(int* out) {
+  auto* session = new (std::nothrow) v3RequestSession();
+  PmcSetResult(out, session ? 0 : kPmcNoMemory);
+  return session;
+}
