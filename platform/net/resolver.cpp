@@ -381,7 +381,10 @@ int WINAPI velsys_getnameinfo(const SOCKADDR* pSockaddr, int SockaddrLength, cha
     inet_ntop(AF_INET6, six->sin6_addr, text, sizeof text);
     host = text;
     // A scoped address names its scope by number, as on Windows.
-    if (six->sin6_scope_id) host += "%" + std::to_string(six->sin6_scope_id);
+    if (six->sin6_scope_id) {
+      host += '%';
+      host += std::to_string(six->sin6_scope_id);
+    }
     port = six->sin6_port;
     bytes = six->sin6_addr;
     scope = six->sin6_scope_id;
