@@ -117,10 +117,27 @@ TEST_F(LockTest, OrientationMovesTheMarginShiftWhateverIsLocked) {
   EXPECT_EQ(PairsOf(final),
             (Pairs{{"Duplex", "None"}, {"MarginShiftPosition", "Top"}, {"Orientation", "LANDSCAPE_CC90"}}));
   EXPECT_FALSE(final.GetShowWarning());
+  // Applied, the locked margin shift moves with the orientation; the
+  // locked duplex still refuses its change.
+  EXPECT_EQ(Get("MarginShiftPosition"), "Left");
+  EXPECT_TRUE(Pick("Orientation", "LANDSCAPE_CC90"));
+  EXPECT_EQ(Get("Orientation"), "LANDSCAPE_CC90");
+  EXPECT_EQ(Get("MarginShiftPosition"), "Top");
+  EXPECT_EQ(Get("Duplex"), "DuplexLongEdge");
+  // The change is reported as the rules gave it; no lock warning.
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_NE(Texts()[0].find(u"Binding Margin: Top"), std::u16string::npos);
   // Without the margin shift among the solutions the locks hold.
   CFinalSolutionsInfo portrait;
   EXPECT_FALSE(Change("Orientation", "PORTRAIT", &portrait));
   EXPECT_TRUE(portrait.GetShowWarning());
+  EXPECT_FALSE(Pick("Orientation", "PORTRAIT"));
+  EXPECT_EQ(Get("Orientation"), "LANDSCAPE_CC90");
+  EXPECT_EQ(Get("MarginShiftPosition"), "Top");
+  // Any other change of the margin shift meets its lock.
+  CFinalSolutionsInfo direct;
+  EXPECT_FALSE(Change("MarginShiftPosition", "Right", &direct));
+  EXPECT_TRUE(direct.GetShowWarning());
 }
 
 TEST_F(LockTest, PagesPerSheetKeepALockedImageOrderWhenTheRestHolds) {

@@ -206,4 +206,12 @@ bool CCstHandler_OutputBin::ChangeOption(int, int, const std::string&, const std
   return true;
 }
 
+OutputBinHandlerMaker& GetOutputBinHandlerMaker() {
+  static OutputBinHandlerMaker maker = [](ICstHandler* inner,
+                                          IDeviceModelMgr* manager) -> std::unique_ptr<ICstHandler> {
+    return std::make_unique<CCstHandler_OutputBin>(inner, manager);
+  };
+  return maker;
+}
+
 }  // namespace Qvpf

@@ -4,6 +4,7 @@
 // layout, cover and separator trays, offset stacking and perfect binding
 // decide which tray of the device receives the sheets. The handler's option
 // change ignores the pair it is given and proposes the bin instead.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,10 @@ class CCstHandler_OutputBin : public CCstHandler_Override {
 
   IDeviceModelMgr* manager_;  // not owned
 };
+
+// Makes the handler that print preparation asks for the bin (by default an
+// output-bin handler); tests put one of their own in its place.
+using OutputBinHandlerMaker = std::unique_ptr<ICstHandler> (*)(ICstHandler* inner, IDeviceModelMgr* manager);
+OutputBinHandlerMaker& GetOutputBinHandlerMaker();
 
 }  // namespace Qvpf

@@ -166,6 +166,11 @@ TEST_F(DescriptionSetTest, AChangedInputMakesTheCacheStale) {
       {"resized pre-configuration file",
        [] { std::ofstream(DriverFile("corvus.cfg"), std::ios::app) << "; one more line\n"; }},
   };
+  // The rewritten cache keeps the time it had, so it never looks newer than
+  // the files it was made from.
+  const auto cacheTime =
+      std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(CachePath(0))) - std::chrono::hours(24);
+  fs::last_write_time(CachePath(0), cacheTime);
   DWORD previous = key;
   for (const auto& c : cases) {
     c.change();
@@ -176,6 +181,7 @@ TEST_F(DescriptionSetTest, AChangedInputMakesTheCacheStale) {
     const DxdImage cached = LoadDxdImage(CDxdFileInfo(Printer()).GetCacheFilePath(0).c_str());
     ASSERT_FALSE(cached.IsEmpty()) << c.what;
     EXPECT_EQ(cached.header->key, loaded->GetKey()) << c.what;
+    EXPECT_EQ(fs::last_write_time(CachePath(0)), cacheTime) << c.what;
     previous = loaded->GetKey();
   }
 }

@@ -29,19 +29,17 @@ bool CDXDLayoutAccess::EnumLayoutNames(const DxdNodeRef* parent, uint32_t level,
     }
     return true;
   }
-  // Entries of one block are numbered in description order. Taking the
-  // chosen entries themselves (not every entry whose value is among their
-  // names) keeps out a non-layout entry whose value happens to equal a name.
-  std::vector<DxdNodeRef> nodes;
-  if (!Description()) return true;
+  // Description order: every entry of the block in turn, kept when its
+  // value is one of the chosen names.
+  std::vector<std::string> chosen;
   for (const LayoutTypeRow& row : LayoutTypeTable) {
-    if (Chosen(row, level, deeper)) Description()->FindAllNodes(parent, row.keyword, &nodes);
+    if (Chosen(row, level, deeper)) GetValues(parent, row.keyword, &chosen);
   }
-  std::sort(nodes.begin(), nodes.end(), [](const DxdNodeRef& a, const DxdNodeRef& b) { return a.node < b.node; });
-  nodes.erase(std::unique(nodes.begin(), nodes.end(), SameNode), nodes.end());
-  for (const DxdNodeRef& node : nodes) {
-    std::string name;
-    if (GetNodeText(node, &name)) out->push_back(std::move(name));
+  std::sort(chosen.begin(), chosen.end());
+  std::vector<std::string> values;
+  GetValues(parent, "*", &values, true);
+  for (std::string& value : values) {
+    if (std::binary_search(chosen.begin(), chosen.end(), value)) out->push_back(std::move(value));
   }
   return true;
 }

@@ -65,8 +65,10 @@ class CDXDLayoutAccess : public CDXDAccess {
   // `deeper`, of every level from it down), row by row in table order;
   // returns how many were appended.
   virtual int FindLayoutNodes(const DxdNodeRef* parent, uint32_t level, std::list<DxdNodeRef>* out, bool deeper);
-  // The names of those entries: grouped by table order, or with
-  // `descriptionOrder` in the order the description gives them.
+  // The names of those entries, grouped by table order. With
+  // `descriptionOrder`, the values of all the parent's entries in the
+  // order the description gives them, kept when they are among those names
+  // (an entry of another keyword that carries such a name counts too).
   virtual bool EnumLayoutNames(const DxdNodeRef* parent, uint32_t level, std::vector<std::string>* out, bool deeper,
                                bool descriptionOrder);
 };

@@ -78,9 +78,13 @@ int CLayoutHandler::WalkHierarchy(const DxdNodeRef& node, uint32_t kind, const s
   return count;
 }
 
-// Depth first in record order. Records link by name, so a name listed
-// under several parents, or under itself, would have its items listed over
-// and over: each name's items are listed once, below its first place.
+// Depth first in record order, a name's items below every place of the
+// name. Records link by name, so a name can come back under itself: one
+// already on the current path is listed but not walked again. Names that
+// fan out level by level would make the listing grow exponentially: past
+// kMaxHierarchyListing names a name whose items were walked before is not
+// walked again, which ends the walk within that many names plus twice the
+// records and still lists every name below the parent.
 void CLayoutHandler::CollectHierarchyChildren(const std::string& parent, std::vector<std::string>* out) {
   std::unordered_map<std::string, std::vector<const LayoutHierarchyItem*>> children;
   for (const LayoutHierarchyItem& item : hierarchy_) children[item.parent].push_back(&item);
@@ -89,17 +93,29 @@ void CLayoutHandler::CollectHierarchyChildren(const std::string& parent, std::ve
     auto it = children.find(name);
     return it == children.end() ? &kNone : &it->second;
   };
-  std::unordered_set<std::string> expanded{parent};
-  std::vector<std::pair<const std::vector<const LayoutHierarchyItem*>*, size_t>> stack{{below(parent), 0}};
+  struct Frame {
+    const std::vector<const LayoutHierarchyItem*>* items;
+    size_t next;
+    const std::string* name;
+  };
+  std::unordered_set<std::string> onPath{parent};
+  std::unordered_set<std::string> walked{parent};
+  std::vector<Frame> stack{{below(parent), 0, &parent}};
+  size_t listed = 0;
   while (!stack.empty()) {
-    auto& [items, next] = stack.back();
-    if (next == items->size()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.items->size()) {
+      onPath.erase(*frame.name);
       stack.pop_back();
       continue;
     }
-    const LayoutHierarchyItem* item = (*items)[next++];
+    const LayoutHierarchyItem* item = (*frame.items)[frame.next++];
     out->push_back(item->name);
-    if (expanded.insert(item->name).second) stack.emplace_back(below(item->name), 0);
+    ++listed;
+    if (onPath.contains(item->name)) continue;
+    if (!walked.insert(item->name).second && listed >= kMaxHierarchyListing) continue;
+    onPath.insert(item->name);
+    stack.push_back(Frame{below(item->name), 0, &item->name});
   }
 }
 

@@ -69,6 +69,9 @@ class CLayoutHandler : public ILayoutHandler {
   DWORD GetLayoutLevel(const std::string& name) override;
 
   virtual void CollectHierarchyChildren(const std::string& parent, std::vector<std::string>* out);
+  // Past this many names a hierarchy listing walks each name's items once;
+  // real property sheets list tens.
+  static constexpr size_t kMaxHierarchyListing = 4096;
 
   const std::list<LayoutHierarchyItem>& Hierarchy() const { return hierarchy_; }
 

@@ -228,11 +228,14 @@ TEST_F(LayoutTest, NestingOfGroupsMenusAndTrees) {
   EXPECT_EQ(Layout("MN_Top", true), (Names{"MI_A", "MN_Sub"}));
 }
 
-TEST_F(LayoutTest, DescriptionOrderListsLayoutEntriesOnly) {
+// In description order every entry of the item counts whose value is the
+// name of one of its layout entries, whatever its keyword; other values
+// and keywords without "*" do not.
+TEST_F(LayoutTest, DescriptionOrderKeepsEntriesThatCarryLayoutNames) {
   Load("*Tab: T\n{\n*StaticText: ST_B\n{\n}\n*Feature: ST_A\n*StaticTextWithGroup: GRP\n"
-       "*StaticText: ST_A\n{\n}\n*HelpTopic: GRP\n}\n");
+       "*StaticText: ST_A\n{\n}\n*HelpTopic: GRP\n*HelpTopic2: Other\n}\n");
   EXPECT_EQ(Layout("T", false), (Names{"GRP", "ST_B", "ST_A"}));
-  EXPECT_EQ(Layout("T", true), (Names{"ST_B", "GRP", "ST_A"}));
+  EXPECT_EQ(Layout("T", true), (Names{"ST_B", "ST_A", "GRP", "ST_A", "GRP"}));
 }
 
 TEST_F(LayoutTest, SwitchesAttributesAndFeatureLists) {
@@ -358,7 +361,8 @@ TEST_F(LayoutTest, HierarchyWithRepeatedNamesStaysFinite) {
   EXPECT_EQ(out, (Names{"A", "B"}));
 
   // Every level's two names hold both names of the next level: 2^40 paths
-  // from the top, 240 records.
+  // from the top, 240 records. The listing is cut to its bound and still
+  // names everyone.
   std::string text = "*LayoutHierarchy: DOCPROP\n{\n";
   Names names;
   for (int i = 0; i < 40; ++i) {
@@ -373,11 +377,37 @@ TEST_F(LayoutTest, HierarchyWithRepeatedNamesStaysFinite) {
   ASSERT_EQ(wide.Hierarchy().size(), 240u);
   out.clear();
   wide.EnumHierarchy("Root", &out, false);
-  EXPECT_EQ(out.size(), wide.Hierarchy().size());  // each record once
+  EXPECT_GE(out.size(), CLayoutHandler::kMaxHierarchyListing);
+  EXPECT_LE(out.size(), CLayoutHandler::kMaxHierarchyListing + 2 * wide.Hierarchy().size());
+  ASSERT_GE(out.size(), 44u);
+  EXPECT_EQ(out[0], "A0");
+  EXPECT_EQ(out[40], "A40");  // depth first down the first names
+  EXPECT_EQ(out[41], "B40");
+  EXPECT_EQ(out[42], "B39");
+  EXPECT_EQ(out[43], "A40");  // below B39 as below A39
   out.clear();
   wide.EnumHierarchy("Root", &out, true);
   SortUnique(&names);
   EXPECT_EQ(out, names);
+}
+
+// A name under two parents has its items listed under both; a name on its
+// own path is listed and not walked again.
+TEST_F(LayoutTest, HierarchyListsANameUnderEachParent) {
+  CLayoutHandler& h = Load(
+      "*LayoutHierarchy: DOCPROP\n{\n*Tab: T1\n{\n*Dialog: D\n{\n*PropPage: P\n{\n*Dialog: T1\n}\n}\n}\n"
+      "*Tab: T2\n{\n*Dialog: D\n*PropPage: Q\n}\n}\n");
+  struct Case {
+    const char* parent;
+    Names listed;
+  };
+  for (const Case& c : {Case{"Root", {"T1", "D", "P", "T1", "T2", "D", "P", "T1", "D", "Q"}},
+                        Case{"T2", {"D", "P", "T1", "D", "Q"}}, Case{"D", {"P", "T1", "D"}},
+                        Case{"P", {"T1", "D", "P"}}}) {
+    Names out;
+    EXPECT_TRUE(h.EnumHierarchy(c.parent, &out, false));
+    EXPECT_EQ(out, c.listed) << c.parent;
+  }
 }
 
 // Text never holds one name twice in a block (a later block replaces the

@@ -208,4 +208,14 @@ class CFeature_PDLKind : public CFeature_PlugIn {
   HRESULT GetCurrentOption(const char** option) override;
 };
 
+// The edge of the binding margin follows the orientation even where a
+// customized driver fixes it (the lock rules let that change through), so
+// its option is read and written as stored, without the fixed option.
+class CFeature_MarginShiftPosition : public CFeature_PlugIn {
+ public:
+  using CFeature_PlugIn::CFeature_PlugIn;
+  HRESULT GetCurrentOption(const char** option) override;
+  HRESULT SetCurrentOption(const char* option, DWORD* result) override;
+};
+
 }  // namespace Qvpf

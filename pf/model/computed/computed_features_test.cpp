@@ -127,6 +127,7 @@ TEST_F(SampleTest, FactoryMakesEachClassByKeyword) {
         {"RegionalPaperSetting", IsA<CFeature_RegionalPaperSetting>},
         {"SwitchPaperSize", IsA<CFeature_SwitchPaperSize>},
         {"PDLKind", IsA<CFeature_PDLKind>},
+        {"MarginShiftPosition", IsA<CFeature_MarginShiftPosition>},
         // Under PostScript "TrueTypeFont" is a plain feature.
         {"TrueTypeFont", gpd ? IsA<CFeature_TrueTypeFont> : IsPlain},
         {"OffsetStacking", IsPlain},

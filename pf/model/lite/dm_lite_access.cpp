@@ -282,15 +282,15 @@ HRESULT CDMLiteAccess::SetValue(const char* feature, int value) {
   DWORD size = 0;
   BYTE* area = ValueArea(&size);
   if (!area || !Fits(*item, size)) return E_FAIL;
-  const uint8_t code = item->entry.type & kLayoutTypeMask;
-  bool written = false;
-  if (code <= kTypeLong) {
-    written = item->value->SetSigned(area, value);
-  } else if (code == kTypeBool || code == kTypeByte || code == kTypeWord || code == kTypeDword) {
-    written = item->value->SetUnsigned(area, static_cast<DWORD>(value));
+  // The number goes in as many bytes as the value holds, little-endian,
+  // whatever the type; a value of another size is left as it is.
+  const DWORD bytes = DWORD{item->entry.width} * item->entry.count;
+  if (bytes == 1 || bytes == 2 || bytes == 4) {
+    const auto number = static_cast<uint32_t>(value);
+    BYTE* at = area + item->entry.offset;
+    for (DWORD i = 0; i < bytes; ++i) at[i] = static_cast<BYTE>(number >> (8 * i));
   }
-  // A value that holds no number (text, real, array) is not written.
-  return written ? S_OK : E_FAIL;
+  return S_OK;
 }
 
 // ---- Options and attributes ----

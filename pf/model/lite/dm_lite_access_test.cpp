@@ -183,7 +183,8 @@ TEST_F(LiteAccessTest, ValuesInThePrivatePart) {
   EXPECT_EQ(lite.SetValue("Tray", 7), S_OK);
   EXPECT_EQ(dm.Area()[3], 7);
   EXPECT_EQ(Option(lite, "Tray"), "Manual");
-  EXPECT_EQ(lite.SetValue("Name", 1), E_FAIL);  // a text holds no number
+  EXPECT_EQ(lite.SetValue("Name", 1), S_OK);  // 16 bytes: nothing is written
+  EXPECT_EQ(Option(lite, "Name"), "Lab");
   EXPECT_EQ(lite.SetValue("Nothing", 1), E_FAIL);
   // Public fields first.
   EXPECT_EQ(Option(lite, "Copies"), "2");
@@ -227,8 +228,44 @@ TEST_F(LiteAccessTest, ForgedPrivatePartsAreReadOnlyWithinTheirBytes) {
     ASSERT_TRUE(lite.LoadFeatureLayout(false));
     EXPECT_EQ(Option(lite, "Tray"), c.tray);
     EXPECT_EQ(Option(lite, "Name"), c.name);
-    EXPECT_EQ(lite.SetValue("Name", 0), E_FAIL);
+    // Nothing is written past what the part holds.
+    EXPECT_EQ(lite.SetValue("Tray", 3), std::strcmp(c.tray, "<fail>") == 0 ? E_FAIL : S_OK);
+    EXPECT_EQ(lite.SetValue("Name", 0), std::strcmp(c.name, "<fail>") == 0 ? E_FAIL : S_OK);
   }
+}
+
+// A number goes into a private-part value of 1, 2 or 4 bytes, whatever its
+// type, little-endian; other sizes keep their bytes. Either way the write
+// is answered S_OK.
+TEST_F(LiteAccessTest, NumbersAreWrittenByTheValuesSize) {
+  const char* const types[] = {"BYTE",  "SHORT",  "LONG",    "FLOAT",  "DOUBLE", "STR",  "WORD(2)",
+                               "CHAR(3)", "CHAR(4)", "BIT",  "BOOL", "DWORD"};
+  std::string text;
+  for (size_t i = 0; i < std::size(types); ++i) {
+    text += "*Feature: F" + std::to_string(i) + "\n{\n*OEMDataType: OEMDM_MUST\n*DataType: " + types[i] +
+            "\n*DMOrder: " + std::to_string(10 + i) + "\n*Option: X\n}\n";
+  }
+  auto d = DescribeText(text);
+  DevmodeBuffer dm(64);
+  CDMLiteAccess lite(d.get(), nullptr, dm.Public(), dm.Private(), nullptr);
+  ASSERT_TRUE(lite.LoadFeatureLayout(false));
+  ASSERT_EQ(lite.DevmodeList().size(), std::size(types));
+  const BYTE number[] = {0xFE, 0xFF, 0xFF, 0xFF};  // -2
+  for (const auto& item : lite.DevmodeList()) {
+    SCOPED_TRACE(item.keyword);
+    std::memset(dm.Area(), 0xAA, 64);
+    EXPECT_EQ(lite.SetValue(item.keyword.c_str(), -2), S_OK);
+    const DWORD size = DWORD{item.entry.width} * item.entry.count;
+    const bool written = size == 1 || size == 2 || size == 4;
+    for (DWORD at = 0; at < 64; ++at) {
+      const bool inside = written && at >= item.entry.offset && at < item.entry.offset + size;
+      ASSERT_EQ(dm.Area()[at], inside ? number[at - item.entry.offset] : 0xAA) << "byte " << at;
+    }
+  }
+  // The sizes the table covers.
+  std::vector<DWORD> sizes;
+  for (const auto& item : lite.DevmodeList()) sizes.push_back(DWORD{item.entry.width} * item.entry.count);
+  EXPECT_EQ(sizes, (std::vector<DWORD>{1, 2, 4, 4, 8, 2, 4, 3, 4, 0, 1, 4}));
 }
 
 TEST_F(LiteAccessTest, PrinterDataValuesAndDefaults) {

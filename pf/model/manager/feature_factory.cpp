@@ -141,6 +141,7 @@ std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceMo
       {"PerfectBindingUnits", Make<CFeature_Units>},
       {"RegionalPaperSetting", Make<CFeature_RegionalPaperSetting>},
       {"SwitchPaperSize", Make<CFeature_SwitchPaperSize>},
+      {"MarginShiftPosition", Make<CFeature_MarginShiftPosition>},
       {"PDLKind", Make<CFeature_PDLKind>},
   };
   // Under PostScript "TrueTypeFont" is a plain feature.

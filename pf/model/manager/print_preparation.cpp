@@ -47,7 +47,8 @@ bool CDeviceModelMgr::PrepareForPrinting(CFinalSolutionsInfo* solutions) {
   // The output bin the finishing settings call for.
   {
     CFinalSolutionsInfo bin;
-    CCstHandler_OutputBin(cst_.get(), this).ChangeOption(0, 0, "", "", &bin);
+    if (std::unique_ptr<ICstHandler> chooser = GetOutputBinHandlerMaker()(cst_.get(), this))
+      chooser->ChangeOption(0, 0, "", "", &bin);
     const auto& proposed = bin.GetSolutions();
     if (proposed.size() > 1) return false;
     if (proposed.size() == 1) SetOption(proposed.front()->feature, proposed.front()->option);

@@ -3,11 +3,15 @@
 // printing; and the constraint states the user interface asks for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "constraint/outputbin/cst_handler_output_bin.h"
 #include "constraint/rule/cst_info.h"
+#include "description/dxdset/dxd_singleton.h"
 #include "model/testing/sample_model.h"
 
 namespace Qvpf {
@@ -17,6 +21,10 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class PrintPreparationTest : public testing::SampleModelTest {
  protected:
+  std::string DefaultOf(const char* feature) {
+    std::vector<std::string> values;
+    return mgr_->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK ? values.at(0) : "<none>";
+  }
   Pairs Prepare(bool* ok) {
     CFinalSolutionsInfo solutions;
     *ok = mgr_->PrepareForPrinting(&solutions);
@@ -52,23 +60,105 @@ TEST_F(PrintPreparationTest, OutputBinAndTheStartOfPrinting) {
   }
 }
 
+// The manager's own rules come from the description set over the installed
+// printer: the test's rules go into the installed description file (whose
+// new size makes the cache stale) and the set is reloaded; both are put back
+// at the end.
+class InstalledRules {
+ public:
+  InstalledRules(HANDLE printer, const std::string& rules)
+      : printer_(printer), file_(velwin::HostPath(testing::kDriverFolder) / "corvus.dxd") {
+    std::ifstream in(file_, std::ios::binary);
+    original_.assign(std::istreambuf_iterator<char>(in), {});
+    Write(original_ + "\n" + rules);
+  }
+  ~InstalledRules() { Write(original_); }
+
+ private:
+  void Write(const std::string& text) {
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+    CDXDSingleton::GetInstance()->Reload(printer_);
+  }
+  HANDLE printer_;
+  std::filesystem::path file_;
+  std::string original_;
+};
+
+// A bin chooser that proposes what the test says.
+Pairs& Proposal() {
+  static Pairs proposal;
+  return proposal;
+}
+
+class ProposingHandler : public CCstHandler_Override {
+ public:
+  using CCstHandler_Override::CCstHandler_Override;
+  bool ChangeOption(int, int, const std::string&, const std::string&, CFinalSolutionsInfo* final) override {
+    for (const auto& [feature, option] : Proposal()) final->SetSolution(feature, option);
+    return true;
+  }
+};
+
+TEST_F(PrintPreparationTest, MoreThanOneProposedChangeStopsThePreparation) {
+  struct Restore {
+    OutputBinHandlerMaker saved = GetOutputBinHandlerMaker();
+    ~Restore() { GetOutputBinHandlerMaker() = saved; }
+  } restore;
+  GetOutputBinHandlerMaker() = [](ICstHandler* inner, IDeviceModelMgr*) -> std::unique_ptr<ICstHandler> {
+    return std::make_unique<ProposingHandler>(inner);
+  };
+  struct {
+    const char* name;
+    Pairs proposal;
+    bool ok;
+  } cases[] = {
+      {"one change is made", {{"OutputBin", "SideTray"}}, true},
+      {"nothing proposed", {}, true},
+      {"two changes", {{"OutputBin", "SideTray"}, {"Staple", "TopLeft"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(false);
+    Proposal() = c.proposal;
+    // A cover size that is not offered: the perfect-binding check would
+    // reset it.
+    Set("EnablePerfectBinding", "True");
+    Set("CoverPaperSize", "Postcard");
+    bool ok = !c.ok;
+    const Pairs solutions = Prepare(&ok);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(Get("OutputBin"), c.proposal.size() == 1 ? "SideTray" : "Auto");
+    EXPECT_EQ(Get("Staple"), "None");
+    // Failing, it neither checks the sizes nor resolves the start of
+    // printing.
+    EXPECT_EQ(Get("CoverPaperSize"), c.ok ? DefaultOf("CoverPaperSize") : "Postcard");
+    EXPECT_EQ(solutions.empty(), !c.ok);
+  }
+}
+
 TEST_F(PrintPreparationTest, PerfectBindingSizesAreRepairedWhenTheyNoLongerFit) {
-  auto defaultOf = [this](const char* feature) {
-    std::vector<std::string> values;
-    return mgr_->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK ? values.at(0) : "<none>";
+  // The rules may mark a listed size as one that cannot be used.
+  auto marking = [](const char* size) {
+    return std::string("*ConstraintsArray: BookSizes\n{\n*Constraint: LIST(") + size + ", MARKED, NONE)\n}\n";
   };
   struct {
     const char* name;
     const char* binding;
     const char* cover;
+    std::string rules;
     bool reset;
   } cases[] = {
-      {"sizes that fit stay", "True", "Legal", false},
-      {"a cover size that is not offered resets the group", "True", "Postcard", true},
-      {"without perfect binding nothing is looked at", "False", "Postcard", false},
+      {"sizes that fit stay", "True", "Legal", "", false},
+      {"a cover size that is not offered resets the group", "True", "Postcard", "", true},
+      {"without perfect binding nothing is looked at", "False", "Postcard", "", false},
+      {"a forbidden finishing size resets the group", "True", "Legal", marking("FinishingSize.A5"), true},
+      {"a forbidden cover size resets the group", "True", "Legal", marking("CoverPaperSize.Legal"), true},
+      {"a mark on another size changes nothing", "True", "Legal", marking("FinishingSize.A4"), false},
+      {"without perfect binding a forbidden size stays", "False", "Legal", marking("FinishingSize.A5"), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    InstalledRules rules(*printer_, c.rules);
     Build(false);
     Set("EnablePerfectBinding", c.binding);
     Set("BodyPaperSize", "Letter");
@@ -78,9 +168,9 @@ TEST_F(PrintPreparationTest, PerfectBindingSizesAreRepairedWhenTheyNoLongerFit) 
     Prepare(&ok);
     EXPECT_TRUE(ok);
     // Every feature of the group and its sub-group goes back, or none.
-    EXPECT_EQ(Get("BodyPaperSize"), c.reset ? defaultOf("BodyPaperSize") : "Letter");
-    EXPECT_EQ(Get("CoverPaperSize"), c.reset ? defaultOf("CoverPaperSize") : c.cover);
-    EXPECT_EQ(Get("FinishingSize"), c.reset ? defaultOf("FinishingSize") : "A5");
+    EXPECT_EQ(Get("BodyPaperSize"), c.reset ? DefaultOf("BodyPaperSize") : "Letter");
+    EXPECT_EQ(Get("CoverPaperSize"), c.reset ? DefaultOf("CoverPaperSize") : c.cover);
+    EXPECT_EQ(Get("FinishingSize"), c.reset ? DefaultOf("FinishingSize") : "A5");
   }
 }
 

@@ -281,9 +281,9 @@ bool CFeature_PaperSize_Uni::ApplyUserMargins(FormEntry* entry) {
     return manager_->GetOptionInt(prefix + side, &value) == S_OK ? value : 0;
   };
   const LONG left = tenths("_Left"), right = tenths("_Right"), top = tenths("_Top"), bottom = tenths("_Bottom");
-  // The lower edge keeps the bottom margin from the paper's end, the upper
-  // edge lies at the top margin.
-  entry->area = {left * 100, entry->length - bottom * 100, entry->width - right * 100, top * 100};
+  // The top margin is taken from the paper's end and the bottom margin
+  // from its start, as the core's margin settings are read.
+  entry->area = {left * 100, entry->length - top * 100, entry->width - right * 100, bottom * 100};
   return true;
 }
 

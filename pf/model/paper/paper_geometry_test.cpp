@@ -52,15 +52,17 @@ TEST_F(GeometryTest, UnidrvFixedSizesAndMargins) {
       {"GPD", {}, "A4", {4233, 292777, 205739, 4233}},
       {"GPD", {}, "Letter", {4233, 275166, 211666, 4233}},
       {"borderless", {{"Margins", "None"}}, "A4", {0, 297010, 209973, 0}},
+      // The top margin comes off the second value (the paper's length), the
+      // bottom margin is the fourth.
       {"margins", {{"Margins", "Default"}, {"SpecifyMargins", "On"}, {"Margins_Top", "30"}, {"Margins_Bottom", "80"}},
-       "A4", {5000, 289010, 204973, 3000}},
-      {"margins win over borderless", {{"Margins", "None"}}, "A4", {5000, 289010, 204973, 3000}},
+       "A4", {5000, 294010, 204973, 8000}},
+      {"margins win over borderless", {{"Margins", "None"}}, "A4", {5000, 294010, 204973, 8000}},
       {"per paper", {{"SpecifyMarginsPaperSize", "On"}, {"MarginsEntry1_PaperSize", "Letter"},
                      {"MarginsEntry2_PaperSize", "A4"}}, "A4", {7000, 290010, 202973, 7000}},
       // Entry 1 names Letter but has no margin features: each side reads 0.
       {"per paper, no sides", {}, "Letter", {0, 279400, 215900, 0}},
       {"no entry for the paper", {{"MarginsEntry1_PaperSize", "NotDefined"}}, "Letter",
-       {5000, 271400, 210900, 3000}},
+       {5000, 276400, 210900, 8000}},
   };
   for (const Case& c : cases) {
     for (const auto& [feature, option] : c.settings) ASSERT_EQ(mgr_->SetOption(feature, option), S_OK) << feature;

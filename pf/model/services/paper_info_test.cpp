@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/testing/fake_core_manager.h"
 #include "velwin/sysroot.h"
 
@@ -156,6 +158,11 @@ TEST_F(PaperInfoTest, DocumentAreaWithMarginsOfTheImageableArea) {
   Set("SpecifyMargins", "On");
   Set("PDLKind", "DQZ");
   EXPECT_EQ(Document("B5"), (SIZE{181991 - 5000 - 7000, 256984 - 6000 - 8000}));
+  // Each of the user's margins on its own side.
+  auto b5 = CPaperInfo::Create(mgr_.get(), "B5");
+  ASSERT_NE(b5, nullptr);
+  EXPECT_EQ((std::vector<int32_t>{b5->leftMargin, b5->rightMargin, b5->topMargin, b5->bottomMargin}),
+            (std::vector<int32_t>{5000, 7000, 6000, 8000}));
   Set("SpecifyMargins", "Off");
   EXPECT_EQ(Document("B5"), basic);
   SIZE size{};
