@@ -204,9 +204,16 @@ void RequireEnd(std::string_view line, size_t& i) {
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
+  // A folder opens but throws on reading; a pipe or device may never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw Failure("cannot read " + file.string() + ": not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Failure("cannot read " + file.string());
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  try {
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    throw Failure("cannot read " + file.string());
+  }
 }
 
 // ---- writing the table ----
