@@ -1,8 +1,6 @@
 // Description text from outside: any bytes are read into a tree (or fail
 // with the reader's error), and whatever reads compiles to an image that
 // loads back byte for byte and merges into another tree.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +13,12 @@
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/lookup/device_description.h"
 #include "description/dxd/reader/dxd_tree.h"
+#include "fuzz_machine.h"
 #include "velwin/paths.h"
 
 namespace {
 
-std::filesystem::path g_folder;
+std::filesystem::path g_host;
 std::u16string g_file;
 
 void Check(bool condition, const char* what) {
@@ -53,19 +52,20 @@ std::vector<uint8_t> Serialize(const Qvpf::DxdImage& image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "vel-dxd-fuzz-XXXXXX").string();
-  if (!mkdtemp(folder.data())) std::abort();
-  g_folder = folder;
+  // The file lies in a root of our own: its path resolves without a look
+  // at the host's temporary folder.
+  velfuzz::MakeRoot("dxd-fuzz");
+  g_file = u"C:\\fuzz\\f.dxd";
+  g_host = velwin::HostPath(g_file);
+  std::filesystem::create_directories(g_host.parent_path());
   // Something for includes to find.
-  std::ofstream(g_folder / "inc.dxd") << "*Feature: Inc {\r\n*Option: A\r\n}\r\n";
-  g_file = velwin::WindowsPath(g_folder / "f.dxd");
-  std::atexit([] { std::filesystem::remove_all(g_folder); });
+  std::ofstream(g_host.parent_path() / "inc.dxd") << "*Feature: Inc {\r\n*Option: A\r\n}\r\n";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  std::ofstream(g_folder / "f.dxd", std::ios::binary | std::ios::trunc)
+  std::ofstream(g_host, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
     Qvpf::CDxdTree tree(g_file.c_str());

@@ -5,7 +5,7 @@
 //
 // Input: 20 header bytes, one byte of AT moves (count in the low three bits,
 // each move then one YAT byte and one tx byte), then the pixel data, used
-// cyclically for up to kMaxLines lines.
+// cyclically for up to kMaxLines lines of at most kMaxPixels pixels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +23,9 @@ extern "C" {
 namespace {
 
 constexpr uint32_t kMaxLines = 48;
+// Coding costs per pixel: wide images get fewer lines (two at least, so
+// that every line has a line above it), which keeps a short run long.
+constexpr uint32_t kMaxPixels = 65536;
 
 struct Input {
   const uint8_t* data;
@@ -67,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const uint32_t width = SIF_JBIG_GetXD(enc.get());
   const uint32_t stride = (width + 7) / 8;
-  const uint32_t lines = std::min(SIF_JBIG_GetYD(enc.get()), kMaxLines);
+  const uint32_t lines =
+      std::min({SIF_JBIG_GetYD(enc.get()), kMaxLines, std::max<uint32_t>(2, kMaxPixels / std::max<uint32_t>(width, 1))});
   const uint8_t* pixels = data + pos;
   const size_t pixelBytes = size - pos;
   std::vector<uint8_t> image(size_t{stride} * lines);

@@ -2,29 +2,22 @@
 // zero bytes first): every item the description names is asked every
 // question; unknown names throw the documented exception, nothing else
 // throws or crashes, and the listings stay bounded by what was indexed.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "description/dxd/image/dxd_image.h"
 #include "description/dxd/lookup/device_description.h"
-#include "description/dxd/reader/dxd_tree.h"
 #include "description/layout/layout_handler.h"
+#include "fuzz_machine.h"
 #include "model/manager/device_model_mgr.h"
-#include "velwin/paths.h"
 
 namespace {
-
-std::filesystem::path g_folder;
-std::u16string g_file;
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -111,11 +104,7 @@ void Exercise(Qvpf::CDeviceDescription_PlugIn_bin* description) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "vel-layout-fuzz-XXXXXX").string();
-  if (!mkdtemp(folder.data())) std::abort();
-  g_folder = folder;
-  g_file = velwin::WindowsPath(g_folder / "f.dxd");
-  std::atexit([] { std::filesystem::remove_all(g_folder); });
+  velfuzz::MakeRoot("layout-fuzz");
   return 0;
 }
 
@@ -127,16 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.IsEmpty()) return 0;
     description = std::make_unique<Qvpf::CDeviceDescription_PlugIn_bin>(std::move(image));
   } else {
-    std::ofstream(g_folder / "f.dxd", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    try {
-      Qvpf::CDxdTree tree(g_file.c_str());
-      description = std::make_unique<Qvpf::CDeviceDescription_PlugIn_bin>(Qvpf::CompileDxdImage(tree));
-    } catch (const std::invalid_argument&) {
-      return 0;
-    } catch (const std::length_error&) {
-      return 0;
-    }
+    // Written in a root of our own, whose paths resolve without a look at
+    // the host's temporary folder.
+    description = velfuzz::CompileDescription(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!description) return 0;
   }
   Exercise(description.get());
   return 0;

@@ -6,26 +6,18 @@
 //
 // Input: one byte n (bit 7: use the cache), n & 0x0F layout entries of 12
 // bytes, then the DEVMODE (public part, private part at dmSize).
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "description/driver/printer_data.h"
-#include "description/dxd/image/dxd_image.h"
 #include "description/dxd/lookup/device_description.h"
-#include "description/dxd/reader/dxd_tree.h"
 #include "description/fdcache/feature_cache_value.h"
+#include "fuzz_machine.h"
 #include "model/lite/dm_lite_access.h"
-#include "velwin/paths.h"
-#include "velwin/spooler.h"
-#include "velwin/sysroot.h"
 
 namespace {
 
@@ -44,62 +36,20 @@ const char kDescription[] =
 const char* const kFeatures[] = {"Tray", "Name", "Count", "Ratio", "Bytes", "Label", "Sign", "Unit", "Copies",
                                  "Orientation", "PaperSize"};
 
-std::filesystem::path g_root;
 std::unique_ptr<Qvpf::CDeviceDescription_PlugIn_bin> g_description;
 HANDLE g_printer = nullptr;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void Stage(const std::u16string& name) {
-  const auto path = velwin::HostPath(u"C:\\Windows\\System32\\spool\\drivers\\x64\\" + name);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << "data";
-}
-
-void InstallPrinter() {
-  for (const char16_t* name : {u"veldrv.dll", u"velui.dll", u"m.dxd"}) Stage(name);
-  std::u16string driver = u"Vel Fuzz", deps = std::u16string(u"m.dxd") + u'\0' + u'\0';
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = driver.data();
-  info.pDriverPath = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pDataFile = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pConfigFile = const_cast<LPWSTR>(u"velui.dll");
-  info.pDependentFiles = deps.data();
-  Check(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES));
-  std::u16string printer = u"P";
-  PRINTER_INFO_2W p{};
-  p.pPrinterName = printer.data();
-  p.pDriverName = driver.data();
-  p.pPortName = const_cast<LPWSTR>(u"FILE:");
-  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-  Check(added != nullptr);
-  ClosePrinter(added);
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  Check(OpenPrinterW(printer.data(), &g_printer, &defaults) && g_printer);
-}
+void Check(bool condition) { velfuzz::Check(condition, "lite devmode"); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string folder = (std::filesystem::temp_directory_path() / "vel-lite-fuzz-XXXXXX").string();
-  if (!mkdtemp(folder.data())) std::abort();
-  g_root = folder;
-  velwin::SetSystemRoot(g_root);
-  std::atexit([] {
-    if (g_printer) ClosePrinter(g_printer);
-    g_description.reset();
-    std::filesystem::remove_all(g_root);
-  });
-  const auto file = velwin::HostPath(u"C:\\m\\model.dxd");
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << kDescription;
-  Qvpf::CDxdTree tree(u"C:\\m\\model.dxd");
-  g_description = std::make_unique<Qvpf::CDeviceDescription_PlugIn_bin>(Qvpf::CompileDxdImage(tree));
+  velfuzz::MakeRoot("lite-fuzz");
+  std::atexit([] { g_description.reset(); });
+  g_description = velfuzz::CompileDescription(kDescription);
+  Check(g_description != nullptr);
   g_description->SetKey(5);
-  InstallPrinter();
+  g_printer = velfuzz::InstallPrinter();
   Check(Qvpf::SetPrinterDataDword(g_printer, u"", Qvpf::kFeatureCacheIdName, 5));
   Check(Qvpf::WriteFeatureCacheValue(g_printer, u"FeatureDataCache_PrinterData_Ex", nullptr, 0));
   return 0;

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 #include "velwin/last_error.h"
@@ -33,6 +34,9 @@ struct HostAddress {
   ULONG scope = 0;
 };
 std::vector<HostAddress> MachineAddresses();
+// The addresses of a "net.addresses" text: literals separated by commas,
+// blanks around each ignored, anything else left out.
+VELWIN_EXPORT std::vector<HostAddress> ParseAddressList(std::string_view text);
 
 // Whether WSAStartup was called more often than WSACleanup; else the last
 // error is WSANOTINITIALISED.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/net_internal.h"
@@ -181,21 +182,24 @@ struct AddrInfoBlock {
 
 }  // namespace
 
+std::vector<HostAddress> velwin::net::ParseAddressList(std::string_view text) {
+  std::vector<HostAddress> out;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string_view::npos) comma = text.size();
+    std::string item(text.substr(at, comma - at));
+    while (!item.empty() && item.front() == ' ') item.erase(0, 1);
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    if (auto a = ParseLiteral(item)) out.push_back(*a);
+    at = comma + 1;
+  }
+  return out;
+}
+
 std::vector<HostAddress> velwin::net::MachineAddresses() {
   std::vector<HostAddress> out;
-  if (auto setting = velwin::GetMachineSetting("net.addresses")) {
-    size_t at = 0;
-    while (at <= setting->size()) {
-      size_t comma = setting->find(',', at);
-      if (comma == std::string::npos) comma = setting->size();
-      std::string item = setting->substr(at, comma - at);
-      while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-      while (!item.empty() && item.back() == ' ') item.pop_back();
-      if (auto a = ParseLiteral(item)) out.push_back(*a);
-      at = comma + 1;
-    }
-    return out;
-  }
+  if (auto setting = velwin::GetMachineSetting("net.addresses")) return ParseAddressList(*setting);
   std::vector<HostAddress> loopback;
   for (const LocalInterface& item : QueryLocalInterfaces()) {
     if (!item.up) continue;

@@ -205,9 +205,11 @@ void RequireEnd(std::string_view line, size_t& i) {
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& file) {
-  // A folder opens as a stream but fails on the first read, by exception.
+  // A folder opens as a stream but fails on the first read; a pipe or a
+  // device may never end.
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw Failure("cannot read " + file.string() + ": it is a folder");
+  if (!std::filesystem::is_regular_file(file, ec)) throw Failure("cannot read " + file.string() + ": not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw Failure("cannot read " + file.string());
   try {

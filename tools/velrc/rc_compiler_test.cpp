@@ -48,10 +48,11 @@ TEST(RcCompiler, ErrorsNameTheLine) {
       {"STRINGTABLE\n1 \"a\" trailing", "line 2: unexpected text: trailing"},
       {"STRINGTABLE\n1 \"\\xg\"", "line 2: bad hexadecimal escape"},
       {"RCDATA 1 missing.bin", "line 1: cannot read"},
+      {"BITMAP 1 .", "line 1: cannot read"},  // a folder
+      {"RCDATA 1 ..", "line 1: cannot read"},
       {"RCDATA 1", "line 1: missing file"},
       {"RCDATA bad/name blob.bin", "line 1: bad resource name: bad/name"},
       {"BITMAP 1 blob.bin", "line 1: not a bitmap file"},
-      {"BITMAP 1 .", "line 1: cannot read"},
       {"RCDATA 1 .", "line 1: cannot read"},
       {"RCDATA 1 blob.bin\nRCDATA 1 blob.bin", "line 2: resource defined twice"},
       {"LANGUAGE x", "line 1: bad language id: x"},

@@ -236,8 +236,13 @@ bool ParseLayout(CDeviceDescription_PlugIn* description, std::span<const BYTE> d
     e.type = p[11];
     const DataTypeInfo* type = FindDataTypeByCode(e.type & kLayoutTypeMask);
     if (!type || type->width != e.width || !known.contains(e.node)) return false;
+    if (DWORD{e.offset} + DWORD{e.width} * e.count > kMaxPrivateDevmodeAreaSize) return false;
     parsed.push_back(e);
   }
+  // A store's area ends with its last value (GetLayoutSize): none may pass it.
+  const DWORD size = GetLayoutSize(parsed);
+  for (const FeatureLayoutEntry& e : parsed)
+    if (DWORD{e.offset} + DWORD{e.width} * e.count > size) return false;
   *entries = std::move(parsed);
   return true;
 }

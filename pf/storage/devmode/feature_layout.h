@@ -36,6 +36,8 @@ inline constexpr uint8_t kLayoutPickOne = 0x80;
 
 // The private devmode part: a 32-byte header, then the feature values.
 inline constexpr DWORD kPrivateDevmodeHeaderSize = 32;
+// The largest value area whose part still fits dmDriverExtra (a WORD).
+inline constexpr DWORD kMaxPrivateDevmodeAreaSize = (0xFFFF - kPrivateDevmodeHeaderSize) / 4 * 4;
 
 enum DataTypeCode : uint8_t {
   kTypeChar = 0,
@@ -113,9 +115,11 @@ DWORD GetPrivateDevmodeSize(DWORD areaSize);
 std::vector<BYTE> SerializeLayout(const std::vector<FeatureLayoutEntry>& entries);
 
 // Entries of a cached layout (the data behind the value's header). Every
-// entry must name a top-level feature of this description and carry a type
-// and width of the type table, else the whole layout is refused: a value
-// left by another description or forged must not place reads.
+// entry must name a top-level feature of this description, carry a type
+// and width of the type table and end inside the largest value area a
+// private devmode can have and not after the last entry (whose end is the
+// store's size), else the whole layout is refused: a value left by another
+// description or forged must not place reads.
 bool ParseLayout(CDeviceDescription_PlugIn* description, std::span<const BYTE> data,
                  std::vector<FeatureLayoutEntry>* entries);
 

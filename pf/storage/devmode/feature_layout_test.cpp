@@ -190,6 +190,8 @@ TEST_F(FeatureLayoutTest, CachedFormRoundTripsAndForgedEntriesAreRefused) {
       {"node past the image", 3, 0x7F},
       {"width unlike the type", 10, 4},
       {"type code without a row", 11, 11},
+      {"value past the largest devmode", 5, 0x80},  // 32,769 WORDs
+      {"value past the last one", 6, 4},            // the WORD at 4 ends after the BYTE(3) at 2
   };
   for (const auto& f : forgeries) {
     SCOPED_TRACE(f.what);
@@ -199,6 +201,16 @@ TEST_F(FeatureLayoutTest, CachedFormRoundTripsAndForgedEntriesAreRefused) {
     EXPECT_FALSE(ParseLayout(d.get(), forged, &parsed));
     EXPECT_EQ(parsed.size(), 1u);  // untouched
   }
+
+  // A value may end exactly where the largest private part ends, not after.
+  for (const DWORD end : {kMaxPrivateDevmodeAreaSize, kMaxPrivateDevmodeAreaSize + 1}) {
+    SCOPED_TRACE(end);
+    std::vector<FeatureLayoutEntry> moved = built;
+    moved[1].offset = static_cast<uint16_t>(end - 3);  // the last value, BYTE(3)
+    EXPECT_EQ(ParseLayout(d.get(), SerializeLayout(moved), &parsed), end == kMaxPrivateDevmodeAreaSize);
+  }
+  EXPECT_LE(GetPrivateDevmodeSize(kMaxPrivateDevmodeAreaSize), 0xFFFFu);
+  EXPECT_GT(GetPrivateDevmodeSize(kMaxPrivateDevmodeAreaSize + 1), 0xFFFFu);
 }
 
 TEST_F(FeatureLayoutTest, CacheUsedOnlyWhileItsGenerationMatches) {

@@ -1,0 +1,96 @@
+#include "fuzz_machine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "description/dxd/image/dxd_image.h"
+#include "description/dxd/reader/dxd_tree.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/sysroot.h"
+
+namespace velfuzz {
+namespace {
+
+std::filesystem::path g_root;
+HANDLE g_printer = nullptr;
+
+void Stage(const std::u16string& name) {
+  const auto path = velwin::HostPath(u"C:\\Windows\\System32\\spool\\drivers\\x64\\" + name);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << "data";
+}
+
+}  // namespace
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+std::filesystem::path MakeRoot(const char* name) {
+  std::string folder = (std::filesystem::temp_directory_path() / (std::string("vel-") + name + "-XXXXXX")).string();
+  Check(mkdtemp(folder.data()) != nullptr, "no temporary folder");
+  g_root = folder;
+  velwin::SetSystemRoot(g_root);
+  std::atexit([] {
+    if (g_printer) ClosePrinter(g_printer);
+    g_printer = nullptr;
+    std::filesystem::remove_all(g_root);
+  });
+  return g_root;
+}
+
+HANDLE InstallPrinter() {
+  for (const char16_t* name : {u"veldrv.dll", u"velui.dll", u"m.dxd"}) Stage(name);
+  std::u16string driver = u"Vel Fuzz", deps = std::u16string(u"m.dxd") + u'\0' + u'\0';
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = driver.data();
+  info.pDriverPath = const_cast<LPWSTR>(u"veldrv.dll");
+  info.pDataFile = const_cast<LPWSTR>(u"veldrv.dll");
+  info.pConfigFile = const_cast<LPWSTR>(u"velui.dll");
+  info.pDependentFiles = deps.data();
+  Check(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES), "driver not added");
+  std::u16string printer = u"P";
+  PRINTER_INFO_2W p{};
+  p.pPrinterName = printer.data();
+  p.pDriverName = driver.data();
+  p.pPortName = const_cast<LPWSTR>(u"FILE:");
+  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+  Check(added != nullptr, "printer not added");
+  ClosePrinter(added);
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  Check(OpenPrinterW(printer.data(), &g_printer, &defaults) && g_printer, "printer not opened");
+  return g_printer;
+}
+
+std::unique_ptr<Qvpf::CDeviceDescription_PlugIn_bin> CompileDescription(std::string_view text) {
+  const auto file = velwin::HostPath(u"C:\\fuzz\\model.dxd");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  try {
+    Qvpf::CDxdTree tree(u"C:\\fuzz\\model.dxd");
+    return std::make_unique<Qvpf::CDeviceDescription_PlugIn_bin>(Qvpf::CompileDxdImage(tree));
+  } catch (const std::invalid_argument&) {
+    return nullptr;
+  } catch (const std::length_error&) {
+    return nullptr;
+  }
+}
+
+std::filesystem::path SampleFile(const char* name) { return std::filesystem::path(VEL_SAMPLES) / "corvus" / name; }
+
+std::unique_ptr<Qvpf::CDeviceDescription_PlugIn_bin> LoadSample() {
+  Qvpf::CDxdTree tree(velwin::WindowsPath(SampleFile("corvus.dxd")).c_str());
+  return std::make_unique<Qvpf::CDeviceDescription_PlugIn_bin>(Qvpf::CompileDxdImage(tree));
+}
+
+}  // namespace velfuzz
