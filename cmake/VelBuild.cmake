@@ -48,6 +48,8 @@ function(vel_add_subdirs dir)
   endforeach()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/VelTestBuild.cmake)
+
 # vel_test(NAME SOURCES a_test.cpp ... LIBS lib ... [DEPENDS target ...])
 # One GoogleTest program; every test in it is registered with CTest. DEPENDS
 # names what the tests load or run by name at run time (libraries, tools).
@@ -60,7 +62,8 @@ function(vel_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS} velwin_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  vel_test_program(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "VEL_BIN=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -222,7 +222,7 @@ TEST_F(WinsockTest, ServicesAndReverseLookups) {
   ASSERT_TRUE(velwin::SetMachineSetting("net.addresses", "10.0.0.5"));
 
   const SERVENT* snmp = velsys_getservbyname("snmp", "udp");
-  if (!snmp) GTEST_SKIP() << "this machine has no service entry for snmp";
+  ASSERT_NE(snmp, nullptr) << "no service entry for snmp in /etc/services (package netbase)";
   EXPECT_EQ(velsys_ntohs(static_cast<USHORT>(snmp->s_port)), 161);
   EXPECT_EQ(velsys_getservbyname("no-such-service", "udp"), nullptr);
   EXPECT_EQ(WSAGetLastError(), WSANO_DATA);

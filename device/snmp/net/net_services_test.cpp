@@ -77,8 +77,7 @@ TEST(NetServicesTest, ServicePortsInBothVariants) {
     ASSERT_EQ(PmcSelectTransport(&services), 0);
     uint16_t port = 0;
     const int result = services->GetServicePort("snmp", 1, &port);
-    if (result == -10) GTEST_SKIP() << "this machine has no service entry for snmp";
-    ASSERT_EQ(result, 0);
+    ASSERT_EQ(result, 0) << "-10: no service entry for snmp in /etc/services (package netbase)";
     EXPECT_EQ(port, 161);
   }
 }
