@@ -10,6 +10,7 @@
 
 #include "constraint/rule/cst_info.h"
 #include "printer_session.h"
+#include "settings_commands.h"
 #include "velwin/msgbox.h"
 #include "velwin/utf.h"
 
@@ -24,16 +25,20 @@ struct Usage : std::runtime_error {
 const char kUsage[] =
     "usage: velctl features PRINTER               list the features, their current option and\n"
     "                                             the constraint on each option\n"
-    "       velctl set PRINTER [--answer yes|no] FEATURE=OPTION...\n"
-    "                                             change options one after the other as a user\n"
-    "                                             would, and print what each change did\n"
+    "       velctl set PRINTER [--answer yes|no] [--save preferences|device|favorite NAME]\n"
+    "                  FEATURE=OPTION...          change options one after the other as a user\n"
+    "                                             would, print what each change did, and save\n"
+    "                                             them as the printing preferences, the\n"
+    "                                             printer's device settings or a favourite\n"
+    "       velctl stores PRINTER                 each stored feature with its store, value and\n"
+    "                                             where it is kept, and the favourites\n"
     "       velctl prepare PRINTER [FEATURE=OPTION...]\n"
     "                                             set the options silently, prepare the settings\n"
     "                                             for a job as the driver does before printing,\n"
     "                                             and print what that changed and the job's settings\n"
     "PRINTER is a printer of the emulated machine (VEL_SYSROOT). Messages are answered\n"
-    "with their default button unless --answer is given. Changes last for this run only:\n"
-    "the settings are not saved.\n";
+    "with their default button unless --answer is given. Changes are kept only when\n"
+    "saved; every run starts from the printing preferences as last saved.\n";
 
 const char* ActionWord(int code) {
   static const char* const kWords[] = {"NORMAL", "SILENTCHANGE", "CHANGE", "SELECTIONCHANGE", "SELECTION", "MARKED",
@@ -154,7 +159,8 @@ int Prepare(const std::string& printer, const std::vector<std::string>& changes)
   return 0;
 }
 
-int Set(const std::string& printer, const std::string& answer, const std::vector<std::string>& changes) {
+int Set(const std::string& printer, const std::string& answer, const std::vector<std::string>& changes,
+        const velctl::SaveTarget& save) {
   const Changes pairs = ParseChanges(changes);
   velctl::PrinterSession session(printer);
   Qvpf::CDataMgr& data = session.Data();
@@ -177,6 +183,7 @@ int Set(const std::string& printer, const std::string& answer, const std::vector
     PrintDifferences(before, after);
     PrintMessages();
   }
+  velctl::SaveSettings(session, save);
   return 0;
 }
 
@@ -193,13 +200,19 @@ int Run(int argc, char** argv) {
     if (argc != 3) throw Usage("features takes only a printer");
     return Features(printer);
   }
+  if (command == "stores") {
+    if (argc != 3) throw Usage("stores takes only a printer");
+    return velctl::Stores(printer);
+  }
   if (command == "prepare") {
     return Prepare(printer, std::vector<std::string>(argv + 3, argv + argc));
   }
   if (command == "set") {
     std::string answer;
     std::vector<std::string> changes;
+    velctl::SaveTarget save;
     for (int i = 3; i < argc; ++i) {
+      if (velctl::ParseSaveOption(argc, argv, &i, &save)) continue;
       if (std::strcmp(argv[i], "--answer") == 0) {
         if (i + 1 >= argc || (std::strcmp(argv[i + 1], "yes") != 0 && std::strcmp(argv[i + 1], "no") != 0))
           throw Usage("--answer takes yes or no");
@@ -209,7 +222,7 @@ int Run(int argc, char** argv) {
       }
     }
     if (changes.empty()) throw Usage("set needs FEATURE=OPTION");
-    return Set(printer, answer, changes);
+    return Set(printer, answer, changes, save);
   }
   throw Usage("unknown command " + command);
 }
