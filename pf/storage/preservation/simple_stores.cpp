@@ -83,10 +83,8 @@ void CPreservation_NonDev::MigrateSpecialPagesSummary() {
 
 void CPreservation_NonDev::Load(HANDLE printer, DWORD code, DWORD kind) {
   preferences_.clear();
-  if (kind == 6) {
-    ResetStates();
-    // The base resets the load state for kind 8; kind 6 rereads the file.
-  }
+  // Kind 6 rereads the document-properties file as the base rereads for
+  // kind 8: every value and the load state start again.
   CPreservation::Load(printer, code, kind == 6 ? 8 : kind);
 }
 
