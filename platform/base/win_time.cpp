@@ -1,6 +1,10 @@
 #include "velwin/win_time.h"
 
+#include <cstdio>
 #include <ctime>
+#include <string>
+
+#include "velwin/sysroot.h"
 
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -61,6 +65,33 @@ long UtcOffsetAt(time_t t) {
   return local.tm_gmtoff;
 }
 
+// The wall clock: the real one, unless the machine setting "clock.utc"
+// pins it ("YYYY-MM-DDTHH:MM:SS[.mmm]Z", UTC), so that time stamps can be
+// tested without waiting.
+timespec WallClock() {
+  timespec ts{};
+  if (const auto pinned = velwin::GetMachineSetting("clock.utc")) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millis = 0;
+    const int n = std::sscanf(pinned->c_str(), "%d-%d-%dT%d:%d:%d.%d", &year, &month, &day, &hour, &minute,
+                              &second, &millis);
+    if (n >= 6 && year >= 1601 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour < 24 && minute < 60 &&
+        second < 60 && millis >= 0 && millis < 1000) {
+      std::tm tm{};
+      tm.tm_year = year - 1900;
+      tm.tm_mon = month - 1;
+      tm.tm_mday = day;
+      tm.tm_hour = hour;
+      tm.tm_min = minute;
+      tm.tm_sec = second;
+      ts.tv_sec = timegm(&tm);
+      ts.tv_nsec = static_cast<long>(millis) * 1000000L;
+      return ts;
+    }
+  }
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts;
+}
+
 }  // namespace
 
 DWORD WINAPI GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
@@ -80,24 +111,21 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 }
 
 void WINAPI GetSystemTime(LPSYSTEMTIME st) {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
+  const timespec ts = WallClock();
   std::tm tm{};
   gmtime_r(&ts.tv_sec, &tm);
   *st = FromTm(tm, ts.tv_nsec);
 }
 
 void WINAPI GetLocalTime(LPSYSTEMTIME st) {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
+  const timespec ts = WallClock();
   std::tm tm{};
   localtime_r(&ts.tv_sec, &tm);
   *st = FromTm(tm, ts.tv_nsec);
 }
 
 void WINAPI GetSystemTimeAsFileTime(LPFILETIME ft) {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
+  const timespec ts = WallClock();
   *ft = velwin::FileTimeFromUnix(ts.tv_sec, ts.tv_nsec);
 }
 

@@ -3,6 +3,8 @@
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 #include "velwin/win_time.h"
+#include "velwin/sysroot.h"
+#include "velwin/testing/temp_root.h"
 
 namespace {
 
@@ -66,6 +68,40 @@ TEST(WinTime, ClocksMoveForward) {
   GetSystemTimeAsFileTime(&now);
   ASSERT_TRUE(SystemTimeToFileTime(&st, &from_st));
   EXPECT_LE(CompareFileTime(&from_st, &now), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PinnedClock : public velwin::testing::SysRootTest {};
+
+TEST_F(PinnedClock, MachineSettingPinsTheWallClock) {
+  ASSERT_TRUE(velwin::SetMachineSetting("clock.utc", "2026-03-04T05:06:07.089Z"));
+  SYSTEMTIME st{};
+  GetSystemTime(&st);
+  EXPECT_EQ(st.wYear, 2026);
+  EXPECT_EQ(st.wMonth, 3);
+  EXPECT_EQ(st.wDayOfWeek, 3);  // a Wednesday
+  EXPECT_EQ(st.wDay, 4);
+  EXPECT_EQ(st.wHour, 5);
+  EXPECT_EQ(st.wMinute, 6);
+  EXPECT_EQ(st.wSecond, 7);
+  EXPECT_EQ(st.wMilliseconds, 89);
+  FILETIME ft{}, expected{};
+  GetSystemTimeAsFileTime(&ft);
+  ASSERT_TRUE(SystemTimeToFileTime(&st, &expected));
+  EXPECT_EQ(CompareFileTime(&ft, &expected), 0);
+
+  // A later setting moves it; a malformed one falls back to the real clock.
+  ASSERT_TRUE(velwin::SetMachineSetting("clock.utc", "2026-03-04T05:06:08Z"));
+  FILETIME later{};
+  GetSystemTimeAsFileTime(&later);
+  EXPECT_EQ(CompareFileTime(&later, &ft), 1);
+  ASSERT_TRUE(velwin::SetMachineSetting("clock.utc", "soon"));
+  GetSystemTime(&st);
+  EXPECT_GE(st.wYear, 2024);
+  EXPECT_NE(st.wMilliseconds == 89 && st.wSecond == 7 && st.wMinute == 6, true);
 }
 
 }  // namespace

@@ -138,7 +138,13 @@ class Parser {
       if (!option->host_path) CheckUtf8(value);
       auto& values = into->values_[name];
       if (!values.empty() && !option->repeatable) throw UsageError(name + " given more than once");
+      const bool named = !option->value_with_name.empty() && value == option->value_with_name;
       values.push_back(std::move(value));
+      if (named) {
+        if (i + 1 >= words.size()) throw UsageError(name + " " + values.back() + " needs a name");
+        CheckUtf8(words[i + 1]);
+        values.push_back(words[++i]);
+      }
     }
     *at = words.size();
   }

@@ -36,6 +36,9 @@ struct Option {
   std::string_view value = {};    // placeholder of its value ("FILE"); empty for a flag
   bool repeatable = false;
   bool host_path = false;         // a file of this machine: any bytes, not only UTF-8
+  // A value that takes one more word after it ("--save favorite NAME"): both
+  // words are the option's values, in order.
+  std::string_view value_with_name = {};
 };
 
 // The words of one command, parsed.

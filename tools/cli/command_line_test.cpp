@@ -6,7 +6,8 @@ namespace velcli {
 namespace {
 
 const Option kAddOptions[] = {{"--driver", "DRIVER"}, {"--help", "FILE"}, {"--file", "FILE", true}, {"--force", ""}};
-const Option kOutOption[] = {{"--out", "FILE", false, true}};
+const Option kOutOption[] = {{"--out", "FILE", false, true},
+                             {.name = "--save", .value = "copy|named NAME", .value_with_name = "named"}};
 const Command kPrinter[] = {
     {.name = "add", .synopsis = "NAME --driver DRIVER", .summary = "add", .options = kAddOptions, .min_args = 1,
      .max_args = 1},
@@ -46,6 +47,13 @@ TEST(CommandLine, OptionsBelongToTheirCommand) {
   EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"--named"});
   // A negative number is an argument.
   EXPECT_EQ(Parse(kTool, {"printer", "add", "-1"}).invocation.Args(), std::vector<std::string>{"-1"});
+  // One value of an option takes a name after it; the others do not.
+  p = Parse(kTool, {"printer", "dump", "--save", "named", "N=1", "X"});
+  EXPECT_EQ(p.invocation.Values("--save"), (std::vector<std::string>{"named", "N=1"}));
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"X"});
+  p = Parse(kTool, {"printer", "dump", "X", "--save", "copy"});
+  EXPECT_EQ(p.invocation.Values("--save"), std::vector<std::string>{"copy"});
+  EXPECT_EQ(Error({"printer", "dump", "X", "--save", "named"}), "--save named needs a name");
 }
 
 TEST(CommandLine, HelpOnlyWhereItStandsAlone) {

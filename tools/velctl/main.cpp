@@ -12,6 +12,7 @@
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
 #include "printer_session.h"
+#include "settings_commands.h"
 #include "velwin/msgbox.h"
 #include "velwin/sysroot.h"
 #include "velwin/utf.h"
@@ -149,6 +150,7 @@ int Set(const Invocation& in) {
   if (in.Has("--answer") && answer != "yes" && answer != "no") throw Usage("--answer takes yes or no");
   if (in.Args().size() < 2) throw Usage("set needs FEATURE=OPTION");
   const Changes pairs = ParseChanges({in.Args().begin() + 1, in.Args().end()});
+  const velctl::SaveTarget save = velctl::SaveTargetOf(in.Values("--save"));
   velctl::PrinterSession session(in.Arg(0));
   Qvpf::CDataMgr& data = session.Data();
   CheckNames(data, pairs);
@@ -172,25 +174,34 @@ int Set(const Invocation& in) {
     PrintMessages();
     refused = refused || !applied;
   }
+  velctl::SaveSettings(session, save);
   return refused ? kRefused : 0;
 }
 
+int Stores(const Invocation& in) { return velctl::Stores(in.Arg(0)); }
+
 // The commands: a new one is a function taking the parsed words and one
 // entry here (its options in a table beside it).
-const velcli::Option kSetOptions[] = {{"--answer", "yes|no"}};
+const velcli::Option kSetOptions[] = {
+    {"--answer", "yes|no"},
+    {.name = "--save", .value = "preferences|device|favorite NAME", .value_with_name = "favorite"}};
 
 const velcli::Command kCommands[] = {
     {.name = "features", .synopsis = "PRINTER",
      .summary = "list the features, their current option and the constraint on each option", .min_args = 1,
      .max_args = 1, .run = Features},
-    {.name = "set", .synopsis = "PRINTER [--answer yes|no] FEATURE=OPTION...",
-     .summary = "change options one after the other as a user would, and print what each change\n"
-                "did; exit code 3 when a change was refused",
+    {.name = "set", .synopsis = "PRINTER [--answer yes|no] [--save preferences|device|favorite NAME] FEATURE=OPTION...",
+     .summary = "change options one after the other as a user would, print what each change did,\n"
+                "and save them as the printing preferences, the printer's device settings or a\n"
+                "favourite; exit code 3 when a change was refused (the others are applied and saved)",
      .options = kSetOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Set},
     {.name = "prepare", .synopsis = "PRINTER [FEATURE=OPTION...]",
      .summary = "set the options silently, prepare the settings for a job as the driver does before\n"
                 "printing, and print what that changed and the job's settings",
      .min_args = 1, .max_args = velcli::kAnyNumber, .run = Prepare},
+    {.name = "stores", .synopsis = "PRINTER",
+     .summary = "each stored feature with its store, value and where it is kept, and the favourites",
+     .min_args = 1, .max_args = 1, .run = Stores},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};
@@ -201,8 +212,8 @@ const velcli::Tool kTool{
     .options = kToolOptions,
     .commands = kCommands,
     .notes = "PRINTER is a printer of the emulated machine (--root, else $VEL_SYSROOT). Messages are\n"
-             "answered with their default button unless --answer is given. Changes last for this\n"
-             "run only: the settings are not saved.\n"
+             "answered with their default button unless --answer is given. Changes are kept only\n"
+             "when saved; every run starts from the printing preferences as last saved.\n"
              "Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong,\n"
              "3 (set) a requested change was refused.",
 };

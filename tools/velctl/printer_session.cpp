@@ -3,8 +3,10 @@
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "storage/settings/operation_kind.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
+#include "velwin/sysroot.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
@@ -37,7 +39,10 @@ std::vector<std::u16string> DependentFiles(HANDLE printer) {
 
 PrinterSession::PrinterSession(const std::string& printer) {
   std::u16string name = velwin::ToUtf16(printer);
-  if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
+  // An administrator works with the right to change the printer, as the
+  // printer's property sheet does; other users with the right to use it.
+  PRINTER_DEFAULTSW access{nullptr, nullptr, velwin::EmulatedUserIsAdmin() ? PRINTER_ALL_ACCESS : PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(name.data(), &printer_, &access)) {
     const DWORD error = GetLastError();
     if (error == ERROR_INVALID_PRINTER_NAME) throw Failure("no printer " + velcli::Escaped(printer));
     throw Failure("printer " + velcli::Escaped(printer) + ": " + velcli::DescribeError(error));
@@ -50,11 +55,13 @@ PrinterSession::PrinterSession(const std::string& printer) {
   }
   if (description == nullptr) throw Failure("the printer's description cannot be read");
   BindCore(DependentFiles(printer_));
+  devmodePart_.Build(printer_, description, &devmode_);
 
   manager_ = std::make_unique<Qvpf::CDeviceModelMgr>();
   manager_->SetDescription(description);
   manager_->SetPrinter(printer_);
   manager_->SetPublicDevmode(reinterpret_cast<DEVMODEW*>(devmode_.data()));
+  manager_->SetPrivateDevmode(devmodePart_.PrivatePart());
   if (uni_ != nullptr) manager_->SetUniHelper(uni_);
   if (ps_ != nullptr) manager_->SetPsHelper(ps_);
   if (manager_->Initialize(1) != S_OK) throw Failure("the printer's model cannot be built from its description");
@@ -68,6 +75,8 @@ PrinterSession::PrinterSession(const std::string& printer) {
   data_.SetCstHandler(handler_.get());
   data_.SetResourceHandler(resources_.get());
   data_.SetLayoutHandler(layout_.get());
+  // The settings as the printing preferences show them.
+  data_.LoadSettings(printer_, Qvpf::kOpPreferences, false, false);
 }
 
 PrinterSession::~PrinterSession() {

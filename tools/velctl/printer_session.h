@@ -11,6 +11,7 @@
 #include "constraint/handler/cst_handler.h"
 #include "description/layout/layout_handler.h"
 #include "description/resource/resource_handler.h"
+#include "devmode_part.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/coredriver.h"
@@ -32,6 +33,8 @@ class PrinterSession {
   Qvpf::CDataMgr& Data() { return data_; }
   Qvpf::CDeviceModelMgr& Manager() { return *manager_; }
   Qvpf::CCstHandler& Handler() { return *handler_; }
+  HANDLE Printer() const { return printer_; }
+  const DevmodePart& Devmode() const { return devmodePart_; }
 
  private:
   void BindCore(const std::vector<std::u16string>& dependentFiles);
@@ -40,6 +43,7 @@ class PrinterSession {
   IPrintCoreHelperUni* uni_ = nullptr;
   IPrintCoreHelperPS* ps_ = nullptr;
   std::vector<BYTE> devmode_;
+  DevmodePart devmodePart_;
   std::unique_ptr<Qvpf::CDeviceModelMgr> manager_;
   std::unique_ptr<Qvpf::CCstHandler> handler_;
   std::unique_ptr<Qvpf::CResourceHandler> resources_;

@@ -130,4 +130,47 @@ TEST_F(VelctlTool, HelpEverywhereAndTheRootOnTheCommandLine) {
   EXPECT_EQ(full.out, "velctl: the output could not be written: No space left on device\n");
 }
 
+
+TEST_F(VelctlTool, SavedSettingsLastIntoTheNextRun) {
+  // Printing preferences: the user's own DEVMODE and per-user values.
+  ToolRun run = Tool("set Corvus MediaType=Thick --save preferences");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "saved (preferences)\n")) << run.out;
+  run = Tool("features Corvus");
+  EXPECT_TRUE(Has(run.out, "\nMediaType = Thick\n")) << run.out;
+  // Device settings: the printer's, for every user.
+  run = Tool("set Corvus TrayComposition=3Tray AccountMode=User --save device");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("features Corvus");
+  EXPECT_TRUE(Has(run.out, "\nTrayComposition = 3Tray\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\nAccountMode = User\n")) << run.out;
+  // A favourite keeps its own values and leaves the preferences alone.
+  run = Tool("set Corvus OutputColor=Color --save favorite Office");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("stores Corvus");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "store 0, devmode:")) << run.out;
+  EXPECT_FALSE(Has(run.out, "\n  OutputColor = Color  [")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  MediaType = Thick  [")) << run.out;
+  EXPECT_TRUE(Has(run.out, "store 1, printer data: saved by preferences to memory, by device settings to printer data\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  AccountMode = User  [stored]\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\nfavourites: Office\n")) << run.out;
+}
+
+TEST_F(VelctlTool, SavesWithoutTheRightFailClearly) {
+  ASSERT_EQ(Admin("setting set user.admin 0"), 0);
+  ToolRun run = Tool("set Corvus TrayComposition=3Tray AccountMode=User --save device");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "velctl: the printer's device settings were not saved: that needs an administrator\n"))
+      << run.out;
+  run = Tool("features Corvus");
+  EXPECT_TRUE(Has(run.out, "\nAccountMode = Administrator\n")) << run.out;
+  // What a user may keep is kept.
+  run = Tool("set Corvus MediaType=Thick --save preferences");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Tool("set Corvus MediaType=Plain --save favorite " + std::string(64, 'x')).exit_code, 1);
+  EXPECT_EQ(Tool("set Corvus MediaType=Plain --save somewhere").exit_code, 2);
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/manager/device_model_mgr.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

@@ -6,7 +6,7 @@
 #include "description/driver/printer_data.h"
 #include "description/system/platform_queries.h"
 #include "description/text/string_convert.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

@@ -103,6 +103,11 @@ int Decrypt(const BYTE* key, const BYTE* nonce, const BYTE* tag, DWORD tagLength
 
 }  // namespace
 
+int AesGcmDecrypt(const BYTE* key, const BYTE* nonce, const BYTE* tag, DWORD tagLength, const BYTE* ciphertext,
+                  DWORD length, BYTE* out, DWORD capacity, DWORD* outLength) {
+  return Decrypt(key, nonce, tag, tagLength, ciphertext, length, out, capacity, outLength);
+}
+
 bool GetBuiltinKey(std::array<BYTE, kAesKeyLength>* key) { return ReadHexSetting("crypt.string.key", kDefaultKey, key); }
 bool GetBuiltinNonce(std::array<BYTE, kGcmNonceLength>* nonce) {
   return ReadHexSetting("crypt.string.nonce", kDefaultNonce, nonce);

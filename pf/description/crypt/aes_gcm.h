@@ -43,6 +43,9 @@ bool GetBuiltinPinValue(std::array<BYTE, kPinValueLength>* value);
 // Ciphertext (as long as the plaintext) into out, tag into tag.
 int AesGcmEncrypt(const BYTE* key, const BYTE* nonce, const BYTE* plaintext, DWORD length, BYTE* out, DWORD capacity,
                   DWORD* outLength, BYTE* tag, DWORD tagLength);
+// Decrypts and checks the tag; 99 on any failure, a short output included.
+int AesGcmDecrypt(const BYTE* key, const BYTE* nonce, const BYTE* tag, DWORD tagLength, const BYTE* ciphertext,
+                  DWORD length, BYTE* out, DWORD capacity, DWORD* outLength);
 // Decrypts with the fixed key and nonce and checks the tag; 99 on any
 // failure, a short output buffer included.
 int AesGcmDecryptBuiltinKey(const BYTE* tag, DWORD tagLength, const BYTE* ciphertext, DWORD length, BYTE* out,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/storage_stub/current_user_reg.h"
+#include "storage/userreg/current_user_reg.h"
 #include "description/forms/form_entry.h"
 #include "velwin/forms.h"
 

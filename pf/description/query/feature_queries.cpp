@@ -11,7 +11,7 @@
 #include "description/text/string_convert.h"
 #include "model/datamgr/data_mgr.h"
 #include "model/devicemodel/driver_customize_info.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace Qvpf {
 namespace {

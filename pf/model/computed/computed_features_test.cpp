@@ -11,7 +11,8 @@
 #include "description/driver/printer_data.h"
 #include "description/text/string_convert.h"
 #include "model/services/paper_info.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/current_user_reg.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "model/testing/fake_core_manager.h"
 #include "velwin/com.h"
 #include "velwin/coredriver.h"
@@ -153,7 +154,7 @@ class InputBinTest : public testing::FakeCoreManagerTest {
   // the in-step choice.
   HRESULT BuildBins(const char* hcfMap, bool gpd) {
     core_->Add("InputSlot", {"Tray1PPD", "Tray2PPD", "HCFPPD"});
-    std::string text = "*Feature: InputBin\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Tray1\n";
+    std::string text = "*Feature: InputBin\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*DefaultOption: Tray1\n";
     text += std::string("*Option: HCF\n{\n*PPDKeywordMap: ") + hcfMap + "\n}\n";
     text += "*Option: Tray1\n{\n*PPDKeywordMap: Tray1PPD\n}\n*Option: Tray2\n{\n*PPDKeywordMap: Tray2PPD\n}\n}\n";
     text += "*ConstraintMacro: CM_InputBin_CannotSelectWhen_HCFTray\n{\n*Return: LIST(HCF)\n}\n";

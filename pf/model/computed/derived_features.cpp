@@ -10,7 +10,8 @@
 #include "model/manager/device_model_mgr.h"
 #include "model/services/paper_info.h"
 #include "model/computed/computed_features.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/current_user_reg.h"
+#include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {
 namespace {

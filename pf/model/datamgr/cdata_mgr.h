@@ -111,9 +111,9 @@ class CDataMgr : public IDataMgr {
   }
   std::unique_ptr<OptionSnapshot> TakeSnapshot() override { return manager_->TakeSnapshot(); }
   void RestoreSnapshot(const OptionSnapshot& snapshot) override { manager_->RestoreSnapshot(snapshot); }
-  HRESULT SaveSettings(HANDLE target, DWORD index) override { return manager_->SaveSettings(target, index); }
-  void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) override {
-    manager_->LoadSettings(source, index, markChanged, paperReset);
+  HRESULT SaveSettings(HANDLE target, DWORD kind) override { return manager_->SaveSettings(target, kind); }
+  void LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) override {
+    manager_->LoadSettings(source, kind, markChanged, paperReset);
   }
   void SetPrinter(HANDLE printer) override { manager_->SetPrinter(printer); }
   HANDLE GetPrinter() override { return manager_->GetPrinter(); }

@@ -84,8 +84,8 @@ class IDataMgr : public IMessageDataMgr {
   virtual HRESULT GetOptionDisplayNameRaw(const char* feature, const char* option, LPCWSTR* out) = 0;
   virtual std::unique_ptr<OptionSnapshot> TakeSnapshot() = 0;
   virtual void RestoreSnapshot(const OptionSnapshot& snapshot) = 0;
-  virtual HRESULT SaveSettings(HANDLE target, DWORD index) = 0;
-  virtual void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) = 0;
+  virtual HRESULT SaveSettings(HANDLE target, DWORD kind) = 0;
+  virtual void LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) = 0;
   virtual void SetPrinter(HANDLE printer) = 0;
   HANDLE GetPrinter() override = 0;
   virtual BYTE IsChanged() = 0;

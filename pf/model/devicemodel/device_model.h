@@ -78,8 +78,8 @@ class CDeviceModel {
                                            CDDAttribute* out);
   // The storage operations answer S_OK for "done" and a failure when the
   // storage did nothing; the base does nothing and answers S_OK.
-  virtual HRESULT SaveSettings(HANDLE target, DWORD index);
-  virtual HRESULT LoadSettings(HANDLE source, DWORD index);
+  virtual HRESULT SaveSettings(HANDLE target, DWORD kind);
+  virtual HRESULT LoadSettings(HANDLE source, DWORD kind);
   virtual void BindPublicDevmode(DEVMODEW* devmode);
   virtual void BindPrivateDevmode(void* privateDevmode);
   virtual void BindPsHelper(IPrintCoreHelperPS* helper);

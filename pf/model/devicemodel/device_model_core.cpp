@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "description/text/string_convert.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {

@@ -151,12 +151,12 @@ HRESULT CDeviceModel_PlugIn::GetOptionAttributeObject(const char* feature, const
   return GetNodeOptionAttributeObject(&node, option, keyword, out);
 }
 
-HRESULT CDeviceModel_PlugIn::SaveSettings(HANDLE target, DWORD index) {
-  return settings_->SaveSettings(target, index) ? S_OK : E_FAIL;
+HRESULT CDeviceModel_PlugIn::SaveSettings(HANDLE target, DWORD kind) {
+  return settings_->SaveSettings(target, kind) ? S_OK : E_FAIL;
 }
 
-HRESULT CDeviceModel_PlugIn::LoadSettings(HANDLE source, DWORD index) {
-  return settings_->LoadSettings(source, index) ? S_OK : E_FAIL;
+HRESULT CDeviceModel_PlugIn::LoadSettings(HANDLE source, DWORD kind) {
+  return settings_->LoadSettings(source, kind) ? S_OK : E_FAIL;
 }
 
 void CDeviceModel_PlugIn::BindPrivateDevmode(void* privateDevmode) { settings_->AttachDevmode(privateDevmode); }

@@ -8,7 +8,7 @@
 #include "description/dxd/lookup/dxd_access.h"
 #include "description/resource/resource_handler.h"
 #include "model/devicemodel/device_model.h"
-#include "model/storage_stub/printer_driver_settings.h"
+#include "storage/settings/printer_driver_settings.h"
 
 namespace Qvpf {
 
@@ -17,6 +17,9 @@ class CDeviceModel_PlugIn : public CDeviceModel {
   // Throws std::invalid_argument("CDeviceModel_PlugIn") without a description.
   CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer);
   ~CDeviceModel_PlugIn() override;
+
+  // The stores behind this model's values.
+  CPrinterDriverSettings* Settings() const { return settings_.get(); }
 
   HRESULT EnumFeatureNodes(std::vector<DxdNodeRef>* out) override;
   HRESULT EnumFeatures(OptionList* list, DWORD* count) override;
@@ -46,8 +49,8 @@ class CDeviceModel_PlugIn : public CDeviceModel {
                                        CDDAttribute* out) override;
   HRESULT GetOptionAttributeObject(const char* feature, const char* option, const char* keyword,
                                    CDDAttribute* out) override;
-  HRESULT SaveSettings(HANDLE target, DWORD index) override;
-  HRESULT LoadSettings(HANDLE source, DWORD index) override;
+  HRESULT SaveSettings(HANDLE target, DWORD kind) override;
+  HRESULT LoadSettings(HANDLE source, DWORD kind) override;
   void BindPrivateDevmode(void* privateDevmode) override;
   HRESULT EnumDeviceFonts(OptionList* list, DWORD* count) override;
   HRESULT GetDeviceFontAttribute(const char* font, const char* attribute, DWORD* type, const BYTE** data,

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "description/text/string_convert.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {
 namespace {

@@ -88,20 +88,22 @@ TEST_F(PlugInModelTest, OptionsLiveInTheSettingsStorage) {
   const struct {
     const char* feature;
     const char* option;
-  } defaults[] = {{"Duplex", "None"}, {"PaperSize", "A4"}, {"TrayComposition", "1Tray"}, {"WarningDisplaying", "Show"}};
+  } defaults[] = {{"OutputColor", "Auto"}, {"TrayComposition", "1Tray"}, {"WarningDisplaying", "Show"}};
   for (const auto& c : defaults) {
     ASSERT_EQ(model_->GetOption(c.feature, &option), S_OK) << c.feature;
     EXPECT_STREQ(option, c.option) << c.feature;
   }
-  // A feature no store holds.
+  // Features no store holds: no storage class, or kept by the (Unidrv)
+  // core driver through its keyword map.
   EXPECT_EQ(model_->GetOption("RESDLL", &option), E_FAIL);
+  EXPECT_EQ(model_->GetOption("Duplex", &option), E_FAIL);
 
   DWORD result = 7;
-  const FeatureOptionPair pair{"Duplex", "DuplexLongEdge"};
+  const FeatureOptionPair pair{"OutputColor", "Gray"};
   ASSERT_EQ(model_->SetOption(&pair, &result), S_OK);
   EXPECT_EQ(result, 0u);
-  ASSERT_EQ(model_->GetOption("Duplex", &option), S_OK);
-  EXPECT_STREQ(option, "DuplexLongEdge");
+  ASSERT_EQ(model_->GetOption("OutputColor", &option), S_OK);
+  EXPECT_STREQ(option, "Gray");
 
   // Only the first pair is written; with conflict resolution, one pair only.
   const FeatureOptionPair pairs[] = {{"Staple", "TopLeft"}, {"Punch", "2Holes"}, {"JobType", "SecurePrint"}};
@@ -125,19 +127,18 @@ TEST_F(PlugInModelTest, OptionsLiveInTheSettingsStorage) {
   ASSERT_EQ(model_->GetBinaryOption("SelectedFormName", out, &size), S_OK);
   EXPECT_EQ(std::memcmp(out, bytes, 3), 0);
 
-  // Storage answers: set by a caller, a default, not held, no such store.
-  EXPECT_EQ(model_->GetStorageClass(0, "Duplex"), 2u);
-  EXPECT_EQ(model_->GetStorageClass(0, "OutputColor"), 0u);
-  EXPECT_EQ(model_->GetStorageClass(1, "Duplex"), 3u);
-  EXPECT_EQ(model_->GetStorageClass(9, "Duplex"), 3u);
-  // Kind 7 gives the printer-wide stores their defaults; the storage form
-  // here keeps no other backing store and says so.
+  // Storage answers: set by a caller, not loaded, not held, no such store.
+  EXPECT_EQ(model_->GetStorageClass(0, "OutputColor"), 2u);
+  EXPECT_EQ(model_->GetStorageClass(0, "MediaType"), 3u);
+  EXPECT_EQ(model_->GetStorageClass(1, "OutputColor"), 3u);
+  EXPECT_EQ(model_->GetStorageClass(9, "OutputColor"), 3u);
+  // Kind 7 gives the printer-wide stores their defaults; without a printer
+  // nothing can be saved, and that is said.
   const FeatureOptionPair tray{"TrayComposition", "3Tray"};
   ASSERT_EQ(model_->SetOption(&tray, &result), S_OK);
   EXPECT_EQ(model_->LoadSettings(nullptr, 7), S_OK);
   ASSERT_EQ(model_->GetOption("TrayComposition", &option), S_OK);
   EXPECT_STREQ(option, "1Tray");
-  EXPECT_EQ(model_->LoadSettings(nullptr, 2), E_FAIL);
   EXPECT_EQ(model_->SaveSettings(nullptr, 2), E_FAIL);
 }
 

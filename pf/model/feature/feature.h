@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/devicemodel/device_model.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

@@ -7,7 +7,7 @@
 #include "model/devicemodel/device_model_public.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace Qvpf {
 namespace {

@@ -8,7 +8,9 @@
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/feature/feature.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
+#include "storage/settings/operation_kind.h"
+#include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {
 
@@ -365,28 +367,30 @@ void CDeviceModelMgr::RestoreSnapshot(const OptionSnapshot& snapshot) {
   }
 }
 
-HRESULT CDeviceModelMgr::SaveSettings(HANDLE target, DWORD index) {
+HRESULT CDeviceModelMgr::SaveSettings(HANDLE target, DWORD kind) {
   std::u16string name;
-  if (index == 5 && GetOptionW("SettingName", &name) == S_OK) {
+  if (kind == kOpFavorite && GetOptionW("SettingName", &name) == S_OK) {
+    // A favourite the list could never show is not made.
+    if (!IsListableFavoriteName(name)) return E_INVALIDARG;
     if (CDeviceModel* m = container_.GetModel(2)) m->SaveFavorite(target, &name);
     if (GetOptionW("SettingName", &name) == S_OK)
       if (CDeviceModel* m = container_.GetModel(1)) m->SaveFavorite(target, &name);
   }
   CDeviceModel* plugIn = container_.GetModel(0);
-  return plugIn ? plugIn->SaveSettings(target, index) : E_FAIL;
+  return plugIn ? plugIn->SaveSettings(target, kind) : E_FAIL;
 }
 
-void CDeviceModelMgr::LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) {
+void CDeviceModelMgr::LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) {
   std::u16string name;
-  if (index == 5 && GetOptionW("SettingName", &name) == S_OK) {
+  if (kind == kOpFavorite && GetOptionW("SettingName", &name) == S_OK) {
     if (CDeviceModel* m = container_.GetModel(2)) m->LoadFavorite(source, &name);
     if (GetOptionW("SettingName", &name) == S_OK)
       if (CDeviceModel* m = container_.GetModel(1)) m->LoadFavorite(source, &name);
   }
-  if (CDeviceModel* plugIn = container_.GetModel(0)) plugIn->LoadSettings(source, index);
-  ResetSettings(index, paperReset);
+  if (CDeviceModel* plugIn = container_.GetModel(0)) plugIn->LoadSettings(source, kind);
+  ResetSettings(kind, paperReset);
   if (markChanged) changed_ = 1;
-  storageIndex_ = static_cast<int>(index);
+  storageIndex_ = static_cast<int>(kind);
 }
 
 void CDeviceModelMgr::ResetToDefault(const std::string& feature) {
@@ -428,16 +432,16 @@ void CDeviceModelMgr::ResetTemporaryCustomizedFeatures() {
   }
 }
 
-void CDeviceModelMgr::ResetFeaturesOfKind(DWORD index, bool paperReset) {
+void CDeviceModelMgr::ResetFeaturesOfKind(DWORD kind, bool paperReset) {
   static constexpr const char* kKindFeatures[] = {"AccountingSystem", "Oskel_IF_Version", "JobMon_IF_Version",
                                                   "wmLogfont",        "FormFolder",       "RegionalPaperSetting",
                                                   "SwitchPaperSize"};
   static constexpr DWORD kKindIndexes[] = {1, 1, 1, 5, 5, 7, 7};
-  if (index == 7) {
+  if (kind == kOpDefaults) {
     for (const char* feature : kKindFeatures) ResetToDefault(feature);
     return;
   }
-  if (index == 8) {
+  if (kind == kOpPrinterData) {
     CDeviceModel* plugIn = container_.GetModel(0);
     for (size_t i = 0; i < std::size(kKindFeatures); ++i) {
       const char* feature = kKindFeatures[i];
@@ -447,16 +451,16 @@ void CDeviceModelMgr::ResetFeaturesOfKind(DWORD index, bool paperReset) {
     }
     return;
   }
-  if (paperReset || index == 1 || index == 2 || index == 3) {
+  if (paperReset || kind == kOpPrinterDefaults || kind == kOpPreferences || kind == kOpDocumentProperties) {
     for (const char* feature : {"SPPaperSize", "SPPaperSize2nd", "wmPreviewPaperSize", "Units"})
       ResetToDefault(feature);
   }
 }
 
-void CDeviceModelMgr::ResetSettings(DWORD index, bool paperReset) {
-  ResetFeaturesOfKind(index, paperReset);
+void CDeviceModelMgr::ResetSettings(DWORD kind, bool paperReset) {
+  ResetFeaturesOfKind(kind, paperReset);
   if (!customized_) return;
-  if (index == 7 || index == 8) {
+  if (kind == kOpDefaults || kind == kOpPrinterData) {
     ResetCustomizedFeatures();
   } else {
     ResetTemporaryCustomizedFeatures();

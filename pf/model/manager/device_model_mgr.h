@@ -88,8 +88,8 @@ class IDeviceModelMgr {
   virtual HRESULT GetOptionDisplayNameRaw(const char* feature, const char* option, LPCWSTR* out) = 0;
   virtual std::unique_ptr<OptionSnapshot> TakeSnapshot() = 0;
   virtual void RestoreSnapshot(const OptionSnapshot& snapshot) = 0;
-  virtual HRESULT SaveSettings(HANDLE target, DWORD index) = 0;
-  virtual void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) = 0;
+  virtual HRESULT SaveSettings(HANDLE target, DWORD kind) = 0;
+  virtual void LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) = 0;
   virtual void SetPrinter(HANDLE printer) = 0;
   virtual HANDLE GetPrinter() const = 0;
   virtual CDeviceDescription_PlugIn* GetDescription() const = 0;
@@ -169,8 +169,8 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   HRESULT GetOptionDisplayNameRaw(const char* feature, const char* option, LPCWSTR* out) override;
   std::unique_ptr<OptionSnapshot> TakeSnapshot() override;
   void RestoreSnapshot(const OptionSnapshot& snapshot) override;
-  HRESULT SaveSettings(HANDLE target, DWORD index) override;
-  void LoadSettings(HANDLE source, DWORD index, bool markChanged, bool paperReset) override;
+  HRESULT SaveSettings(HANDLE target, DWORD kind) override;
+  void LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) override;
   void SetPrinter(HANDLE printer) override { printer_ = printer; }
   HANDLE GetPrinter() const override { return printer_; }
   CDeviceDescription_PlugIn* GetDescription() const override { return description_; }
@@ -237,8 +237,8 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   virtual void SetStorageIndex(int index) { storageIndex_ = index; }
   virtual bool ResolveMacro(std::string* value);
   virtual void AddPublicFeatures();
-  virtual void ResetFeaturesOfKind(DWORD index, bool paperReset);
-  virtual void ResetSettings(DWORD index, bool paperReset);
+  virtual void ResetFeaturesOfKind(DWORD kind, bool paperReset);
+  virtual void ResetSettings(DWORD kind, bool paperReset);
   virtual void ResetCustomizedFeatures();
   virtual void ResetTemporaryCustomizedFeatures();
   virtual void ResetIfCustomized(const std::string& feature);

@@ -166,14 +166,12 @@ TEST_F(ManagerTest, MirroredFeaturesMapOptionsBothWays) {
   EXPECT_EQ(mgr_->GetOptionIndex("InputBin", "BypassTray"), 3u);
   EXPECT_EQ(mgr_->GetOptionIndex("InputBin", "Tray3"), 4u);
   EXPECT_EQ(mgr_->GetOptionIndex("Nope", "Tray3"), 0u);
-  // An option the core refuses: under Unidrv the plug-in's stores take it.
-  const int before = core.writes;
-  ASSERT_EQ(mgr_->SetOption("InputBin", "Tray3"), S_OK);
-  EXPECT_EQ(core.writes, before + 1);
+  // An option the core refuses stays with the core: no plug-in store keeps
+  // a feature the running core maps.
+  mgr_->SetOption("InputBin", "Tray3");
   EXPECT_EQ(core.Get("InputBin").current, "AUTO");
   const char* stored = nullptr;
-  ASSERT_EQ(mgr_->Container().GetModel(0)->GetOption("InputBin", &stored), S_OK);
-  EXPECT_STREQ(stored, "Tray3");
+  EXPECT_EQ(mgr_->Container().GetModel(0)->GetOption("InputBin", &stored), E_FAIL);
 }
 
 TEST_F(ManagerTest, PostScriptCoreKeepsRefusedWritesAndAnswersUnknownFeatures) {
@@ -185,11 +183,10 @@ TEST_F(ManagerTest, PostScriptCoreKeepsRefusedWritesAndAnswersUnknownFeatures) {
   core_->Get("Duplex").options = {"None", "DuplexNoTumble", "DuplexTumble"};
   ASSERT_EQ(mgr_->SetOption("Duplex", "DuplexLongEdge"), S_OK);
   EXPECT_EQ(core_->Get("Duplex").current, "DuplexNoTumble");
-  // The core refuses; the plug-in stores are not written.
+  // The core refuses; the plug-in stores do not keep the feature.
   EXPECT_EQ(mgr_->SetOption("PaperSize", "Legal"), E_FAIL);
   const char* stored = nullptr;
-  ASSERT_EQ(mgr_->Container().GetModel(0)->GetOption("PaperSize", &stored), S_OK);
-  EXPECT_STREQ(stored, "A4");
+  EXPECT_EQ(mgr_->Container().GetModel(0)->GetOption("PaperSize", &stored), E_FAIL);
   // A core feature without a feature object answers through the PPD model:
   // a "%" feature, or one a plug-in feature maps.
   EXPECT_EQ(Option("%Hidden"), "On");
@@ -227,7 +224,7 @@ TEST_F(ManagerTest, DroppedFeaturesAndRebinding) {
   // "Stapler" stands for a core feature the core lacks: it is dropped, and
   // the next feature is still examined.
   ASSERT_EQ(Build(testing::DescribeText("*Feature: Stapler\n{\n*GPDKeywordMap: NoCore\n*Option: On\n}\n"
-                                        "*Feature: Next\n{\n*OEMDataType: TEMPORARY\n*Option: Yes\n}\n")),
+                                        "*Feature: Next\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: Yes\n}\n")),
             S_OK);
   EXPECT_EQ(Option("Stapler"), "<fail>");
   EXPECT_EQ(Option("Next"), "Yes");
@@ -251,16 +248,17 @@ constexpr char kCustomized[] =
     "*ConstraintMacro: CM_Tray\n{\n*Return: LIST(T1, T2)\n}\n"
     "*ConstraintMacro: CM_First\n{\n*Switch: Tray\n{\n*Case: T2\n{\n*Return: Second\n}\n}\n*Return: First\n}\n"
     "*Title: \"@CM_First\"\n*Unknown: \"@CM_Nothing\"\n"
-    "*Feature: Paper\n{\n*OEMDataType: OEMDM_MUST\n*CustomizeFlag: DefaultOption\n*CustomizedDefault: B5\n"
+    "*Feature: Paper\n{\n*OEMDataType: OEMDM_MUST\n*DataType: BYTE\n*InputType: PickOne\n*CustomizeFlag: DefaultOption\n*CustomizedDefault: B5\n"
     "*DefaultOption: A4\n*Option: A4\n*Option: B5\n*Option: Letter\n}\n"
-    "*Feature: Fixed\n{\n*OEMDataType: TEMPORARY\n*CustomizeFlag: NotChange\n*CustomizedDefault: A4\n"
+    "*Feature: Fixed\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*CustomizeFlag: NotChange\n*CustomizedDefault: A4\n"
     "*DefaultOption: Letter\n*Option: A4\n*Option: Letter\n}\n"
-    "*Feature: Secret\n{\n*OEMDataType: TEMPORARY\n*CustomizeFlag: NotChange\n*Security: Encrypt\n"
+    "*Feature: Secret\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*CustomizeFlag: NotChange\n*Security: Encrypt\n"
     "*CustomizedDefault: \"ENC\"\n*Option: x\n}\n"
-    "*Feature: FixedDm\n{\n*OEMDataType: OEMDM_MUST\n*CustomizeFlag: NotChange\n*CustomizedDefault: A4\n"
+    "*Feature: FixedDm\n{\n*OEMDataType: OEMDM_MUST\n*DataType: BYTE\n*InputType: PickOne\n*CustomizeFlag: NotChange\n*CustomizedDefault: A4\n"
     "*Option: A4\n}\n"
-    "*Feature: Plain\n{\n*OEMDataType: TEMPORARY\n*Option: P1\n*Option: P2\n}\n"
-    "*Feature: Tray\n{\n*OEMDataType: TEMPORARY\n*Option: T1\n*Option: T2\n*Option: T3\n}\n";
+    "*Feature: Plain\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: P1\n*Option: P2\n}\n"
+    "*Feature: Tray\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: T1\n*Option: T2\n*Option: T3\n}\n"
+    "*Feature: Name\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*DefaultOption: \"\"\n}\n";
 
 TEST_F(ManagerTest, DefaultsAndFixedOptionsOfACustomizedDriver) {
   ASSERT_EQ(Build(testing::DescribeText(kCustomized)), S_OK);
@@ -301,7 +299,7 @@ TEST_F(ManagerTest, DefaultsAndFixedOptionsOfACustomizedDriver) {
   EXPECT_EQ(mgr_->SetOptionsRaw(nullptr, 0, FALSE, &pair, 1, &written, &result), S_FALSE);
   const BYTE bytes[] = {1};
   EXPECT_EQ(mgr_->SetBinaryValue("Fixed", bytes, 1), E_FAIL);
-  EXPECT_EQ(mgr_->SetBinaryValue("Plain", bytes, 1), S_OK);
+  EXPECT_EQ(mgr_->SetBinaryValue("Name", bytes, 1), S_OK);
   // A raw read that fails stays a failure, fixed or not: the devmode
   // store cannot read another DEVMODE here, and no other model has it.
   DEVMODEW dm{};
@@ -388,9 +386,9 @@ TEST_F(ManagerTest, SnapshotAndRestore) {
 }
 
 TEST_F(ManagerTest, StringLayerConversions) {
-  ASSERT_EQ(Build(testing::DescribeText("*Feature: Count\n{\n*OEMDataType: TEMPORARY\n*InputType: Integer\n"
+  ASSERT_EQ(Build(testing::DescribeText("*Feature: Count\n{\n*OEMDataType: TEMPORARY\n*DataType: LONG\n*InputType: Integer\n"
                                         "*DefaultOption: 12\n*Option: 12\n}\n"
-                                        "*Feature: Name\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: \"\"\n}\n")),
+                                        "*Feature: Name\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*DefaultOption: \"\"\n}\n")),
             S_OK);
   int value = -1;
   ASSERT_EQ(mgr_->GetOptionInt("Count", &value), S_OK);
@@ -417,15 +415,15 @@ TEST_F(ManagerTest, AttributeTexts) {
   ASSERT_EQ(Build(testing::DescribeText(
                 "*ConstraintMacro: CM_Target\n{\n*Return: Resolved\n}\n"
                 "*Feature: RESDLL\n{\n*Option: LayoutRes\n{\n*Name: \"lay.dll\"\n}\n}\n"
-                "*Feature: Pic\n{\n*OEMDataType: TEMPORARY\n*Bitmap: RESDLL.LayoutRes.301\n*Option: A\n"
+                "*Feature: Pic\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Bitmap: RESDLL.LayoutRes.301\n*Option: A\n"
                 "{\n*Action: OpenDialog\n{\n*Target: \"@CM_Target\"\n*ActivePage: 2\n}\n}\n"
                 "*Option: B\n{\n*Action: Apply\n}\n}\n"
-                "*Feature: Dialog\n{\n*OEMDataType: TEMPORARY\n*Action: OpenDialog\n{\n*Target: Dlg\n*ActivePage: 3\n}\n"
+                "*Feature: Dialog\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Action: OpenDialog\n{\n*Target: Dlg\n*ActivePage: 3\n}\n"
                 "*Option: X\n}\n"
-                "*Feature: Menu\n{\n*OEMDataType: TEMPORARY\n*Action: OpenMenu\n{\n*Target: M\n}\n*Option: X\n}\n"
+                "*Feature: Menu\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Action: OpenMenu\n{\n*Target: M\n}\n*Option: X\n}\n"
                 "*Feature: Bytes\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE(3)\n*DefaultOption: abc\n*Option: abc\n}\n"
                 "*Feature: OneByte\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*DefaultOption: abc\n*Option: abc\n}\n"
-                "*Feature: PageSize\n{\n*OEMDataType: TEMPORARY\n*Option: A4\n*Option: CustomPageSize\n}\n")),
+                "*Feature: PageSize\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: A4\n*Option: CustomPageSize\n}\n")),
             S_OK);
   using V = std::vector<std::string>;
   EXPECT_EQ(Attribute("Pic", "*Bitmap:"), (V{"lay.dll", "301"}));
@@ -514,7 +512,7 @@ TEST_F(ManagerTest, EncryptedFixedDefaultsFontsAndCodeRanges) {
   EncryptStringToBase64(secret, "1234");
   ASSERT_EQ(Build(testing::DescribeText(
                 "*CustomizedDriver: True\n"
-                "*Feature: Pin\n{\n*OEMDataType: TEMPORARY\n*CustomizeFlag: NotChange\n*Security: Encrypt\n"
+                "*Feature: Pin\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*CustomizeFlag: NotChange\n*Security: Encrypt\n"
                 "*CustomizedDefault: \"" + secret + "\"\n*DefaultOption: \"\"\n"
                 "*CodeRange: Ascii\n{\n*MinMaxSb: PAIR(1, 32)\n*MinMaxSb: PAIR(48, 57)\n}\n"
                 "*Option: x\n{\n*CodeRange: Digits\n{\n*InhibitCharsSb: \"/:\"\n}\n}\n}\n"
@@ -548,10 +546,10 @@ TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
     testing::StageHostFile(file, samples / velwin::ToUtf8(file));
   testing::InstallPrinter(u"Loads", u"VEL Corvus C40", {u"corvus.dxd", u"corvus_paper.inc", u"corvus_computed.inc", u"corvus_finishing.inc"});
   testing::PrinterHandle printer(u"Loads");
-  ASSERT_EQ(Build(testing::DescribeText("*Feature: SettingName\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Fav1\n}\n"
-                                        "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: Millimeter\n*Option: Inches\n}\n"
-                                        "*Feature: FormFolder\n{\n*OEMDataType: OEMDM\n*Option: A\n*Option: B\n}\n"
-                                        "*Feature: wmLogfont\n{\n*OEMDataType: TEMPORARY\n*Option: A\n*Option: B\n}\n")),
+  ASSERT_EQ(Build(testing::DescribeText("*Feature: SettingName\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*DefaultOption: Fav1\n}\n"
+                                        "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: Millimeter\n*Option: Inches\n}\n"
+                                        "*Feature: FormFolder\n{\n*OEMDataType: OEMDM\n*DataType: BYTE\n*InputType: PickOne\n*Option: A\n*Option: B\n}\n"
+                                        "*Feature: wmLogfont\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(185)\n*Option: A\n*Option: B\n}\n")),
             S_OK);
   mgr_->SetPrinter(printer);
   // Index 2 resets the paper features even without the paper flag: the
@@ -568,7 +566,8 @@ TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
   ASSERT_EQ(mgr_->SetOption("FormFolder", "B"), S_OK);
   ASSERT_EQ(mgr_->SetOption("wmLogfont", "B"), S_OK);
   mgr_->LoadSettings(printer, 8, false, false);
-  EXPECT_EQ(Option("FormFolder"), "B");  // set by a caller: kept
+  // The printer's data is read again: nothing was saved there.
+  EXPECT_EQ(Option("FormFolder"), "A");
   // The font's default is a binary LOGFONTW: the reset stores its text.
   const std::string font = Option("wmLogfont");
   EXPECT_EQ(font.size(), 184u);
@@ -585,9 +584,9 @@ TEST_F(ManagerTest, LoadsResetTheirFeaturesAndCarryFavourites) {
 }
 
 TEST_F(ManagerTest, DevmodeEmulationNeedsTheTableAndNoOff) {
-  const std::string dme = "*Feature: DevmodeEmulation\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: Off\n"
+  const std::string dme = "*Feature: DevmodeEmulation\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*DefaultOption: Off\n"
                           "*Option: Off\n*Option: On\n*Option: Auto\n}\n";
-  const std::string other = "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*Option: mm\n}\n";
+  const std::string other = "*Feature: Units\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*Option: mm\n}\n";
   struct Case {
     const char* name;
     const char* cfg;  // null: the driver has no ".cfg" file

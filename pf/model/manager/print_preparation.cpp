@@ -11,6 +11,7 @@
 #include "description/query/feature_queries.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
+#include "storage/settings/operation_kind.h"
 
 namespace Qvpf {
 namespace {
@@ -70,7 +71,7 @@ bool CDeviceModelMgr::PrepareForPrinting(CFinalSolutionsInfo* solutions) {
 }
 
 bool CDeviceModelMgr::ValidateForPrinting() {
-  LoadSettings(printer_, 4, false, false);
+  LoadSettings(printer_, kOpPrintTime, false, false);
   CFinalSolutionsInfo solutions;
   if (!PrepareForPrinting(&solutions)) return false;
   return ApplySolutions(solutions);

@@ -13,6 +13,7 @@
 #include "constraint/rule/cst_info.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "model/testing/sample_model.h"
+#include "storage/settings/operation_kind.h"
 
 namespace Qvpf {
 namespace {
@@ -179,6 +180,9 @@ TEST_F(PrintPreparationTest, ValidationAppliesWhatTheStartOfPrintingDemands) {
   // start of printing demands is applied.
   Set("Finisher", "BFinisher");
   Set("OutputBin", "Auto");
+  // Validation reads the settings as a job does: the installed finisher is
+  // the printer's saved device setting.
+  ASSERT_EQ(mgr_->SaveSettings(*printer_, kOpDeviceSheet), S_OK);
   EXPECT_TRUE(mgr_->ValidateForPrinting());
   EXPECT_EQ(Get("OutputBin"), "CenterTrayALT");
   CFinalSolutionsInfo nothing;

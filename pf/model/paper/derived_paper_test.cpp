@@ -17,7 +17,7 @@ using testing::IntegerFeature;
 using testing::Temporary;
 
 std::string TextFeature(const std::string& name, const std::string& def) {
-  return "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*InputType: Text\n*DefaultOption: " + def + "\n}\n";
+  return "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*InputType: Text\n*DefaultOption: " + def + "\n}\n";
 }
 
 std::string Derived(const std::string& extra = "") {
@@ -30,7 +30,7 @@ std::string Derived(const std::string& extra = "") {
   text += TextFeature("BodyPaperSize", "A4") + TextFeature("CoverPaperSize", "A4") +
           TextFeature("FinishingSize", "SpecifySize");
   text +=
-      "*Feature: CutMethod\n{\n*OEMDataType: TEMPORARY\n*InputType: PickOne\n*DefaultOption: Off\n*Option: Off\n"
+      "*Feature: CutMethod\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*DefaultOption: Off\n*Option: Off\n"
       "*Option: Auto\n*Option: CutMinForeEdge\n{\n*MinLength: 3000\n*MaxLength: 6000\n}\n}\n";
   text += IntegerFeature("FinishingSizeWidth", 1800, "*MinValue: 1000\n*MaxValue: 2000\n");
   text += IntegerFeature("FinishingSizeLength", 2500, "*MinValue: 1500\n*MaxValue: 3000\n");

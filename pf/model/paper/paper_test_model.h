@@ -12,7 +12,7 @@
 namespace Qvpf::testing {
 
 inline std::string Temporary(const std::string& name, const std::string& options, const std::string& def) {
-  std::string text = "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*InputType: PickOne\n*DefaultOption: " + def +
+  std::string text = "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*DefaultOption: " + def +
                      "\n";
   size_t start = 0;
   while (start < options.size()) {
@@ -25,7 +25,7 @@ inline std::string Temporary(const std::string& name, const std::string& options
 }
 
 inline std::string IntegerFeature(const std::string& name, int def, const std::string& limits = "") {
-  return "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*InputType: Integer\n*DefaultOption: " +
+  return "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*DataType: LONG\n*InputType: Integer\n*DefaultOption: " +
          std::to_string(def) + "\n" + limits + "}\n";
 }
 
@@ -51,7 +51,7 @@ inline std::string PaperDescription(const std::string& extra = "", bool masterUn
       "*CustPrintableOriginX: 240\n*CustPrintableOriginY: 240\n*MaxPrintableWidth: 4800\n}\n}\n";
   text += IntegerFeature("CustomPageWidth", 2159, "*MinValue: 1000\n*MaxValue: 3000\n");
   text += IntegerFeature("CustomPageLength", 2794, "*MinValue: 1480\n*MaxValue: 4320\n");
-  text += "*Feature: SelectedFormName\n{\n*OEMDataType: TEMPORARY\n*InputType: Text\n*DefaultOption: \"\"\n}\n";
+  text += "*Feature: SelectedFormName\n{\n*OEMDataType: TEMPORARY\n*DataType: STR(64)\n*InputType: Text\n*DefaultOption: \"\"\n}\n";
   text += Temporary("SelectedFormType", "Fixed Common Local Custom", "Fixed");
   text += Temporary("pfsst_DisplayUserSize", "On Off", "On");
   text += Temporary("DisplayOversizedPaper", "On Off", "On");

@@ -89,7 +89,8 @@ class FakeCoreManagerTest : public velwin::testing::SysRootTest {
 // A feature of text options in the plug-in's temporary store.
 inline std::string PickOne(const std::string& name, const std::string& def,
                            std::initializer_list<const char*> options) {
-  std::string text = "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*DefaultOption: " + def + "\n";
+  // Kept by the plug-in as an option number, as pick-one features are.
+  std::string text = "*Feature: " + name + "\n{\n*OEMDataType: TEMPORARY\n*DataType: BYTE\n*InputType: PickOne\n*DefaultOption: " + def + "\n";
   for (const char* o : options) text += std::string("*Option: ") + o + "\n";
   return text + "}\n";
 }

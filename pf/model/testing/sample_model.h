@@ -22,7 +22,7 @@
 #include "description/resource/resource_handler.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "model/testing/model_test_util.h"
 #include "velwin/registry.h"
 #include "velwin/msgbox.h"

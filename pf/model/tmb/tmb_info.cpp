@@ -4,7 +4,7 @@
 #include "description/file/qv_file.h"
 #include "description/text/string_convert.h"
 #include "model/manager/device_model_mgr.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "velwin/ini.h"
 #include "velwin/registry.h"
 #include "velwin/utf.h"

@@ -1,4 +1,4 @@
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 #include <cstring>
 #include <vector>

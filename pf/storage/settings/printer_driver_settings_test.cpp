@@ -1,0 +1,292 @@
+#include "storage/settings/printer_driver_settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "description/text/string_convert.h"
+#include "model/testing/sample_model.h"
+#include "storage/preservation/preservation.h"
+#include "storage/preservation/printer_data_store.h"
+#include "storage/userreg/printer_user_keys.h"
+#include "velwin/sysroot.h"
+
+namespace Qvpf {
+namespace {
+
+constexpr uint32_t kKey = 0x5EED0001;
+
+// Reads the machine database as any other SQLite client would.
+class RawDb {
+ public:
+  RawDb() {
+    const auto path = velwin::SystemRoot() / "machine.db";
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  }
+  ~RawDb() { sqlite3_close(db_); }
+  // The data of every registry value of that name.
+  std::vector<std::vector<BYTE>> Values(std::u16string_view name) {
+    return Rows("SELECT data FROM reg_value WHERE name = ?", name);
+  }
+  std::vector<std::vector<BYTE>> Keys(std::u16string_view name) {
+    return Rows("SELECT name FROM reg_key WHERE name = ?", name);
+  }
+  // Every value's bytes, to look for what must never be stored.
+  std::vector<std::vector<BYTE>> AllValues() { return Rows("SELECT data FROM reg_value", {}); }
+
+ private:
+  std::vector<std::vector<BYTE>> Rows(const char* sql, std::u16string_view name) {
+    std::vector<std::vector<BYTE>> rows;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr), SQLITE_OK);
+    if (!name.empty()) sqlite3_bind_blob(st, 1, name.data(), static_cast<int>(name.size() * 2), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const auto* p = static_cast<const BYTE*>(sqlite3_column_blob(st, 0));
+      rows.emplace_back(p, p + sqlite3_column_bytes(st, 0));
+    }
+    sqlite3_finalize(st);
+    return rows;
+  }
+  sqlite3* db_ = nullptr;
+};
+
+bool Contains(const std::vector<BYTE>& data, const std::vector<BYTE>& needle) {
+  return std::search(data.begin(), data.end(), needle.begin(), needle.end()) != data.end();
+}
+
+class Storage : public testing::SampleModelTest {
+ protected:
+  void SetUp() override {
+    SampleModelTest::SetUp();
+    desc_->SetKey(kKey);
+  }
+  std::unique_ptr<CPrinterDriverSettings> Open() {
+    return std::make_unique<CPrinterDriverSettings>(desc_.get(), *printer_, nullptr);
+  }
+  static std::string Value(CPrinterDriverSettings& s, const char* keyword) {
+    const char* text = nullptr;
+    return s.GetValue(nullptr, 0, keyword, &text) == S_OK && text ? text : "<fail>";
+  }
+  static void Put(CPrinterDriverSettings& s, const char* keyword, const char* text) {
+    ASSERT_EQ(s.SetValue(nullptr, 0, keyword, text), S_OK) << keyword;
+  }
+  // Runs `work` in a child process; its result is the child's exit status.
+  template <typename F>
+  bool InChild(F work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+TEST_F(Storage, LayoutCachesLandInPrinterDataAndAreValidatedBeforeUse) {
+  auto settings = Open();
+  RawDb db;
+  const auto ids = db.Values(u"FeatureDataCache_ID");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], (std::vector<BYTE>{0x01, 0x00, 0xED, 0x5E}));
+  EXPECT_EQ(db.Values(u"FeatureDataCache_ID_Check"), ids);
+  auto devmode = db.Values(u"FeatureDataCache_Devmode");
+  ASSERT_EQ(devmode.size(), 1u);
+  const std::vector<BYTE> header(devmode[0].begin(), devmode[0].begin() + 8);
+  EXPECT_EQ(header, (std::vector<BYTE>{0, 0, 0, 0, 1, 0, 8, 0}));
+  EXPECT_EQ((devmode[0].size() - 8) / 12, settings->Store(0)->Features().size());
+  EXPECT_EQ((devmode[0].size() - 8) % 12, 0u);
+  // Every class has its cache, an empty one only its header.
+  for (const char16_t* name : {u"FeatureDataCache_PrinterData_Ex", u"FeatureDataCache_UserInfoDocProp",
+                               u"FeatureDataCache_UserInfoPrnProp", u"FeatureDataCache_UserInfoPopUp",
+                               u"FeatureDataCache_NonDev", u"FeatureDataCache_Temp",
+                               u"FeatureDataCache_UserDeviceOptions_Ex", u"FeatureDataCache_UserDeviceCommunication_Ex"})
+    EXPECT_EQ(db.Values(name).size(), 1u) << velwin::ToUtf8(name);
+  // The keyword lists are plain words.
+  const auto list = db.Values(u"DeviceOptionsFeatureKeywordCache_Ex");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(Contains(list[0], {'D', 0, 'u', 0, 'p', 0, 'l', 0, 'e', 0, 'x', 0}));
+  Put(*settings, "OutputColor", "Gray");
+  settings.reset();
+
+  // A forged entry (an offset far beyond the area) is not used: the layout
+  // is built again and the cache rewritten.
+  std::vector<BYTE> forged = devmode[0];
+  forged[8 + 6] = 0xF0;
+  forged[8 + 7] = 0xFF;
+  ASSERT_EQ(SetPrinterDataExW(*printer_, u"PrinterDriverData", u"FeatureDataCache_Devmode", REG_BINARY,
+                              forged.data(), static_cast<DWORD>(forged.size())),
+            ERROR_SUCCESS);
+  settings = Open();
+  EXPECT_LE(settings->Store(0)->GetLayoutSize(), 4096u);
+  EXPECT_EQ(Value(*settings, "OutputColor"), "Auto");
+  EXPECT_EQ(RawDb().Values(u"FeatureDataCache_Devmode"), devmode);
+}
+
+TEST_F(Storage, EveryStoreRoundTripsThroughASecondProcess) {
+  ASSERT_TRUE(InChild([&] {
+    auto s = Open();
+    bool ok = true;
+    auto put = [&](const char* k, const char* v) { ok = s->SetValue(nullptr, 0, k, v) == S_OK && ok; };
+    put("AccountMode", "User");                         // printer data
+    put("JobOwnerNamePassword_Admin", "hunter2");       // printer data, encrypted
+    put("NotifyJobEnd", "On");                          // user: printer property
+    put("TrayComposition", "3Tray");                    // device options, both copies
+    put("StatusPolling", "Off");                        // device communication
+    ok = s->SaveSettings(*printer_, kOpDeviceSheet) && ok;
+    put("ConfirmBeforePrint", "On");                    // user: print-time question
+    ok = s->SaveSettings(*printer_, kOpPrintTime) && ok;
+    put("SecurePrintUserID", "alice");                  // user: document property
+    ok = s->SaveSettings(*printer_, kOpPreferences) && ok;
+    put("TonerSaveLevel", "High");                      // outside the devmode, printer-wide
+    ok = s->SaveSettings(*printer_, kOpPrinterDefaults) && ok;
+    put("SettingName", "Ab");                           // a favourite of the devmode values
+    put("OutputColor", "Gray");
+    ok = s->SaveSettings(*printer_, kOpFavorite) && ok;
+    return ok;
+  }));
+
+  auto s = Open();
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+  EXPECT_EQ(Value(*s, "AccountMode"), "User");
+  EXPECT_EQ(Value(*s, "JobOwnerNamePassword_Admin"), "hunter2");
+  EXPECT_EQ(Value(*s, "NotifyJobEnd"), "On");
+  EXPECT_EQ(Value(*s, "TrayComposition"), "3Tray");
+  EXPECT_EQ(Value(*s, "StatusPolling"), "Off");
+  EXPECT_EQ(s->GetFeatureState(1, "AccountMode"), CPrinterDriverSettings::kStateLoaded);
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpPrintTime));
+  EXPECT_EQ(Value(*s, "ConfirmBeforePrint"), "On");
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpPreferences));
+  EXPECT_EQ(Value(*s, "SecurePrintUserID"), "alice");
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpPrinterDefaults));
+  EXPECT_EQ(Value(*s, "TonerSaveLevel"), "High");
+  EXPECT_EQ(Value(*s, "OutputColor"), "Auto");
+  EXPECT_EQ(Value(*s, "SettingName"), "");  // memory only
+  Put(*s, "SettingName", "Ab");
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpFavorite));
+  EXPECT_EQ(Value(*s, "OutputColor"), "Gray");
+  EXPECT_EQ(Value(*s, "Staple"), "None") << "a favourite without the value gives the default";
+  // Defaults on request.
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDefaults));
+  EXPECT_EQ(Value(*s, "AccountMode"), "User") << "the portal's value wins over the default";
+  EXPECT_EQ(Value(*s, "TrayComposition"), "1Tray");
+
+  RawDb db;
+  EXPECT_EQ(db.Keys(u"00410062").size(), 1u) << "favourite keys are hex-encoded names";
+  EXPECT_EQ(db.Keys(u"Ab").size(), 0u);
+  // The secret is nowhere in the clear, nor merely masked.
+  const std::vector<BYTE> plain{'h', 'u', 'n', 't', 'e', 'r', '2'};
+  const std::vector<BYTE> wide{'h', 0, 'u', 0, 'n', 0, 't', 0, 'e', 0, 'r', 0, '2', 0};
+  std::vector<BYTE> masked = plain;
+  MaskBytes(masked.data(), static_cast<DWORD>(masked.size()));
+  for (const auto& value : db.AllValues()) {
+    EXPECT_FALSE(Contains(value, plain));
+    EXPECT_FALSE(Contains(value, wide));
+    EXPECT_FALSE(Contains(value, masked));
+  }
+}
+
+TEST_F(Storage, FailedSavesAreReported) {
+  auto s = Open();
+  // A favourite needs a name.
+  Put(*s, "OutputColor", "Gray");
+  EXPECT_FALSE(s->SaveSettings(*printer_, kOpFavorite));
+  EXPECT_TRUE(s->SaveSettings(*printer_, kOpPreferences));
+  // The document-properties file must be one of the driver's own.
+  EXPECT_FALSE(IsDriverDocPropFile(u"C:\\Windows\\win.ini"));
+  EXPECT_FALSE(IsDriverDocPropFile(u"\\\\.\\pipe\\x"));
+  EXPECT_FALSE(IsDriverDocPropFile(u""));
+  WCHAR temp[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  const std::u16string folder(temp, n);
+  EXPECT_TRUE(IsDriverDocPropFile(folder + kDocPropFilePrefix + u"1A.tmp"));
+  EXPECT_FALSE(IsDriverDocPropFile(folder + u"other.tmp"));
+  EXPECT_FALSE(IsDriverDocPropFile(folder + kDocPropFilePrefix + u"\\..\\..\\x.ini"));
+
+  // Without the right to change the printer, a save of the device settings
+  // fails and says so; what the user may keep is still kept.
+  PRINTER_DEFAULTSW use{nullptr, nullptr, PRINTER_ACCESS_USE};
+  HANDLE user = nullptr;
+  std::u16string name = u"Sample";
+  ASSERT_TRUE(OpenPrinterW(name.data(), &user, &use));
+  s = std::make_unique<CPrinterDriverSettings>(desc_.get(), user, nullptr);
+  Put(*s, "AccountMode", "User");
+  Put(*s, "TrayComposition", "2Tray");
+  EXPECT_FALSE(s->SaveSettings(user, kOpDeviceSheet));
+  EXPECT_TRUE(s->SaveSettings(user, kOpPreferences)) << "the user's own copy of the device settings";
+  ClosePrinter(user);
+  s = Open();
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpPreferences));
+  EXPECT_EQ(Value(*s, "AccountMode"), "Administrator");
+  EXPECT_EQ(Value(*s, "TrayComposition"), "2Tray");
+}
+
+TEST_F(Storage, TheNewerDeviceSettingsCopyWins) {
+  velwin::SetMachineSetting("clock.utc", "2026-01-01T10:00:00Z");
+  auto s = Open();
+  Put(*s, "TrayComposition", "2Tray");
+  ASSERT_TRUE(s->SaveSettings(*printer_, kOpPreferences));  // the user's copy only
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+  EXPECT_EQ(Value(*s, "TrayComposition"), "2Tray");
+  // An administrator saves the printer's copy later: it wins.
+  velwin::SetMachineSetting("clock.utc", "2026-01-01T11:00:00Z");
+  Put(*s, "TrayComposition", "3Tray");
+  ASSERT_TRUE(s->SaveSettings(*printer_, kOpDeviceSheet));
+  velwin::SetMachineSetting("clock.utc", "2026-01-01T12:00:00Z");
+  auto other = Open();
+  ASSERT_TRUE(other->LoadSettings(*printer_, kOpPreferences));
+  EXPECT_EQ(Value(*other, "TrayComposition"), "3Tray");
+  // Equal stamps choose the printer's copy.
+  Put(*other, "TrayComposition", "1Tray");
+  ASSERT_TRUE(other->SaveSettings(*printer_, kOpDeviceSheet));
+  velwin::DeleteMachineSetting("clock.utc");
+}
+
+TEST_F(Storage, AKilledSaveLosesNothingSavedBefore) {
+  {
+    auto s = Open();
+    Put(*s, "AccountMode", "User");
+    Put(*s, "TrayComposition", "3Tray");
+    ASSERT_TRUE(s->SaveSettings(*printer_, kOpDeviceSheet));
+  }
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    auto s = Open();
+    bool first = true;
+    for (int round = 0;; ++round) {
+      s->SetValue(nullptr, 0, "AccountMode", round % 2 ? "User" : "Administrator");
+      s->SetValue(nullptr, 0, "TrayComposition", round % 2 ? "3Tray" : "2Tray");
+      s->SaveSettings(*printer_, kOpDeviceSheet);
+      if (first && write(ready[1], "x", 1) == 1) first = false;
+    }
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  usleep(20000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+  auto s = Open();
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+  const std::string mode = Value(*s, "AccountMode");
+  EXPECT_TRUE(mode == "User" || mode == "Administrator") << mode;
+  const std::string trays = Value(*s, "TrayComposition");
+  EXPECT_TRUE(trays == "3Tray" || trays == "2Tray") << trays;
+  EXPECT_EQ(s->GetFeatureState(1, "AccountMode"), CPrinterDriverSettings::kStateLoaded) << "a whole package";
+}
+
+TEST_F(Storage, FitsMaxPathCountsTheFormattedText) {
+  const std::u16string t259(259, u'x'), t260(260, u'x');
+  EXPECT_TRUE(FitsMaxPath(u"%s", t259.c_str()));
+  EXPECT_FALSE(FitsMaxPath(u"%s", t260.c_str()));
+  EXPECT_TRUE(FitsMaxPath(u"%d, 0x%x", 7, 255));
+}
+
+}  // namespace
+}  // namespace Qvpf

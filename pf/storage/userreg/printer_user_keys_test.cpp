@@ -1,0 +1,153 @@
+#include "storage/userreg/printer_user_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "description/driver/driver_test_support.h"
+#include "description/driver/printer_data.h"
+#include "storage/userreg/current_user_reg.h"
+#include "storage/userreg/favorite_reg_info.h"
+#include "velwin/registry.h"
+#include "velwin/sysroot.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
+
+namespace Qvpf {
+namespace {
+
+using testing::InstallPrinter;
+using testing::PrinterHandle;
+
+// Printers without a description: their family's base key is the fallback.
+const std::u16string kBase = u"Software\\Undefined\\Print Driver Data";
+
+class PrinterUserKeys : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    InstallPrinter(u"One", u"VEL Test", {});
+    InstallPrinter(u"Two", u"VEL Test", {});
+  }
+  static std::u16string KeyOf(HANDLE printer) {
+    std::u16string path;
+    EXPECT_TRUE(GetPrinterUserKeyPath(printer, &path));
+    return path;
+  }
+  static DWORD Stamp(const std::u16string& key) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return 0xFFFFFFFF;
+    DWORD stamp = 0, size = 4, type = 0;
+    RegQueryValueExW(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(&stamp), &size);
+    RegCloseKey(h);
+    return type == REG_BINARY && size == 4 ? stamp : 0xFFFFFFFE;
+  }
+};
+
+TEST_F(PrinterUserKeys, FirstWriteCreatesTheStampedKey) {
+  PrinterHandle one(u"One");
+  const std::u16string key = KeyOf(one);
+  EXPECT_EQ(key.rfind(kBase + u"\\VEL Test:", 0), 0u) << velwin::ToUtf8(key);
+  EXPECT_FALSE(CCurrentUserRegAccess(key).KeyExists());
+  ASSERT_TRUE(WritePrinterUserDword(one, u"Sub", u"Value", 7));
+  EXPECT_NE(Stamp(key) & 0x40, 0u);
+  DWORD value = 0;
+  ASSERT_TRUE(ReadPrinterUserDword(one, u"Sub", u"Value", &value));
+  EXPECT_EQ(value, 7u);
+  std::vector<BYTE> bytes{9};
+  ASSERT_TRUE(WritePrinterUserBlob(one, u"Sub", u"Blob", reinterpret_cast<const BYTE*>("ab"), 2));
+  ASSERT_TRUE(ReadPrinterUserBinary(one, u"Sub", u"Blob", &bytes));
+  EXPECT_EQ(bytes, (std::vector<BYTE>{'a', 'b', 9}));
+  EXPECT_TRUE(DeletePrinterUserValue(one, u"Sub", u"Value"));
+  EXPECT_FALSE(ReadPrinterUserDword(one, u"Sub", u"Value", &value));
+}
+
+TEST_F(PrinterUserKeys, PurgeTakesOnlyKeysOfDeletedLocalPrinters) {
+  std::u16string oneKey, connectionKey;
+  {
+    PrinterHandle one(u"One");
+    oneKey = KeyOf(one);
+    ASSERT_TRUE(WritePrinterUserString(one, u"Sub", u"v", u"x"));
+    ASSERT_TRUE(DeletePrinter(one));
+  }
+  // A key of a printer connection (stamp without the local bit), the
+  // family's watermarks and forms, and an unstamped key.
+  connectionKey = kBase + u"\\Remote:1";
+  const DWORD networkStamp = 0x10;
+  ASSERT_TRUE(CCurrentUserRegAccess(connectionKey).SetBinary(u"", reinterpret_cast<const BYTE*>(&networkStamp), 4));
+  ASSERT_TRUE(CCurrentUserRegAccess(kBase + u"\\WaterMark\\w").SetString(u"a", u"b"));
+  ASSERT_TRUE(CCurrentUserRegAccess(kBase + u"\\CustomForms").SetString(u"a", u"b"));
+
+  PrinterHandle two(u"Two");
+  EXPECT_TRUE(CCurrentUserRegAccess(oneKey).KeyExists());  // stays until another key is made
+  ASSERT_TRUE(WritePrinterUserString(two, u"Sub", u"v", u"y"));
+  EXPECT_FALSE(CCurrentUserRegAccess(oneKey).KeyExists());
+  EXPECT_TRUE(CCurrentUserRegAccess(connectionKey).KeyExists());
+  EXPECT_TRUE(CCurrentUserRegAccess(kBase + u"\\WaterMark\\w").KeyExists());
+  EXPECT_TRUE(CCurrentUserRegAccess(kBase + u"\\CustomForms").KeyExists());
+  EXPECT_TRUE(CCurrentUserRegAccess(KeyOf(two)).KeyExists());
+
+  EXPECT_TRUE(DeleteUserWatermarks(two));
+  EXPECT_FALSE(CCurrentUserRegAccess(kBase + u"\\WaterMark").KeyExists());
+}
+
+TEST_F(PrinterUserKeys, RemovingUserDataKeepsKeysWithoutTheLocalBit) {
+  PrinterHandle one(u"One");
+  ASSERT_TRUE(WritePrinterUserString(one, u"Sub", u"v", u"x"));
+  std::u16string id;
+  ASSERT_TRUE(GetOrCreatePrinterId(one, &id));
+  const std::u16string dontShow = u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DontShowMeThisDialogAgain";
+  ASSERT_TRUE(CCurrentUserRegAccess(dontShow).SetString(id, u"1"));
+  const DWORD networkStamp = 0x10;
+  ASSERT_TRUE(CCurrentUserRegAccess(KeyOf(one)).SetBinary(u"", reinterpret_cast<const BYTE*>(&networkStamp), 4));
+  EXPECT_TRUE(RemovePrinterUserData(one));
+  EXPECT_TRUE(CCurrentUserRegAccess(KeyOf(one)).KeyExists());
+  std::u16string text;
+  EXPECT_TRUE(CCurrentUserRegAccess(dontShow).GetString(id, &text));
+
+  const DWORD localStamp = 0x40;
+  ASSERT_TRUE(CCurrentUserRegAccess(KeyOf(one)).SetBinary(u"", reinterpret_cast<const BYTE*>(&localStamp), 4));
+  EXPECT_TRUE(RemovePrinterUserData(one));
+  EXPECT_FALSE(CCurrentUserRegAccess(KeyOf(one)).KeyExists());
+  EXPECT_FALSE(CCurrentUserRegAccess(dontShow).GetString(id, &text));
+}
+
+TEST_F(PrinterUserKeys, FavouriteKeysAreHexEncoded) {
+  EXPECT_EQ(MakeFavoriteSubKey(u"Ab"), u"Favorite\\00410062");
+  PrinterHandle one(u"One");
+  ASSERT_TRUE(WritePrinterUserString(one, MakeFavoriteSubKey(u"Ab"), u"Copies", u"2"));
+  ASSERT_TRUE(WritePrinterUserString(one, MakeFavoriteSubKey(u"\u00e9t\u00e9"), u"Copies", u"3"));
+  ASSERT_TRUE(WritePrinterUserString(one, u"Favorite\\004", u"Copies", u"4"));
+  const std::u16string tooLong(64, u'x');
+  EXPECT_FALSE(IsListableFavoriteName(tooLong));
+  EXPECT_TRUE(IsListableFavoriteName(std::u16string(63, u'x')));
+  // Its key (256 units) could not even be made.
+  EXPECT_FALSE(WritePrinterUserString(one, MakeFavoriteSubKey(tooLong), u"Copies", u"5"));
+
+  CFavoriteRegInfo favorites(one);
+  EXPECT_EQ(favorites.KeyPath(), KeyOf(one) + u"\\Favorite");
+  ASSERT_EQ(favorites.GetCount(), 3u);
+  DWORD index = 99;
+  EXPECT_TRUE(favorites.FindIndex(u"\u00e9t\u00e9", &index));
+  EXPECT_TRUE(favorites.FindIndex(u"", &index));  // "004" decodes to nothing
+  EXPECT_FALSE(favorites.FindIndex(u"ab", &index));
+  EXPECT_EQ(favorites.GetName(3), u"");
+  EXPECT_TRUE(favorites.Delete(u"Ab"));
+  EXPECT_EQ(favorites.GetCount(), 2u);
+  EXPECT_FALSE(favorites.FindIndex(u"Ab", &index));
+}
+
+TEST_F(PrinterUserKeys, NoIdentityNoKey) {
+  // A user who may not write the printer's data cannot give it an identity:
+  // nothing is read or written under a path shared by every printer.
+  velwin::SetMachineSetting("user.admin", "0");
+  PrinterHandle one(u"One");
+  std::u16string path;
+  EXPECT_FALSE(GetPrinterUserKeyPath(one, &path));
+  EXPECT_FALSE(WritePrinterUserString(one, u"Sub", u"v", u"x"));
+  EXPECT_EQ(GetFavoriteKeyPath(one), u"");
+  CFavoriteRegInfo favorites(one);
+  EXPECT_EQ(favorites.GetCount(), 0u);
+  EXPECT_FALSE(favorites.Delete(u"x"));
+  EXPECT_FALSE(CCurrentUserRegAccess(kBase).KeyExists());
+}
+
+}  // namespace
+}  // namespace Qvpf
