@@ -18,7 +18,7 @@
 #include "fuzz_machine.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/lite/dm_lite_access.h"
-#include "model/storage_stub/customize.h"
+#include "storage/customize/customize.h"
 
 namespace {
 

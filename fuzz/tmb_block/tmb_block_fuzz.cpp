@@ -16,7 +16,7 @@
 
 #include "description/driver/printer_data.h"
 #include "fuzz_machine.h"
-#include "model/storage_stub/user_registry.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "model/testing/table_model_mgr.h"
 #include "model/tmb/tmb_info.h"
 #include "velwin/paths.h"
