@@ -1,0 +1,103 @@
+#include "jobheader/maker/pjl_item.h"
+
+#include <string>
+#include <vector>
+
+#include "description/textcheck/check_string_code.h"
+#include "jobheader/jobinfo/job_info_record.h"
+#include "model/manager/device_model_mgr.h"
+
+namespace Qvpf {
+
+CPjlItem::CPjlItem(CDeviceModelMgr* manager, JobInfoRecord* job) : manager_(manager), job_(job) {
+  utf8_ = IsUtf8();
+}
+
+CPjlItem::~CPjlItem() = default;
+
+std::string CPjlItem::Run(PjlStyle style, LONG pdl, const PjlExtraData* extra) {
+  style_ = style;
+  pdl_ = pdl;
+  lineEnd_ = pdl == kPdlPostScript ? "\r\n" : "\n";
+  if (extra) extra_ = extra;
+  std::string out;
+  Make(out);
+  return out;
+}
+
+std::string CPjlItem::RunStyleOnly(PjlStyle style) {
+  style_ = style;
+  std::string out;
+  Make(out);
+  return out;
+}
+
+bool CPjlItem::IsUtf8() const { return IsPjlUtf8Supported(manager_); }
+
+int CPjlItem::GetJobType() const {
+  static constexpr const char* kTypes[] = {"NormalPrint",   "SecurePrint", "SamplePrint",
+                                           "DelayedPrint",  "Fax",         "SaveToMailBox",
+                                           "Form",          "PrivateMailBox", "PublicMailBox"};
+  if (!job_) return kJobNormal;
+  const std::string_view text = job_->GetStringA(kJobType);
+  for (int i = 0; i < static_cast<int>(std::size(kTypes)); ++i) {
+    if (text == kTypes[i]) return i;
+  }
+  return kJobNormal;
+}
+
+// Narrow values of the items are in the ANSI code page, as the settings
+// give them; the sink converts them for a UTF-8 job.
+bool CPjlItem::WriteSet(std::string& out, std::string_view name, std::string_view value, bool quoted) {
+  return Sink(out).WriteSet(name, PjlText::Ansi(value), quoted);
+}
+
+bool CPjlItem::WriteSetNumber(std::string& out, std::string_view name, int64_t value) {
+  return Sink(out).WriteSetNumber(name, value);
+}
+
+bool CPjlItem::WriteJobName(std::string& out, std::u16string_view name) { return Sink(out).WriteJobName(name); }
+
+int CPjlItem::WriteJobAttrRaw(std::string& out, std::string_view text) { return Sink(out).WriteJobAttrRaw(text); }
+
+bool CPjlItem::WriteJobAttr(std::string& out, std::string_view code, std::string_view value,
+                            std::optional<std::string_view> fallback) {
+  std::optional<PjlText> other;
+  if (fallback) other = PjlText::Ansi(*fallback);
+  return Sink(out).WriteJobAttr(code, PjlText::Ansi(value), other);
+}
+
+bool CPjlItem::WriteJobAttrWide(std::string& out, std::string_view code, std::u16string_view value) {
+  return Sink(out).WriteJobAttr(code, value);
+}
+
+bool CPjlItem::WriteCommand(std::string& out, std::string_view command) { return Sink(out).WriteCommand(command); }
+
+bool CPjlItem::WriteUel(std::string& out) { return Sink(out).WriteUel(); }
+
+bool CPjlItem::HasCapability(std::string_view name) const {
+  return DescriptionEquals(("*" + std::string(name) + ":").c_str(), "True");
+}
+
+bool CPjlItem::DescriptionEquals(const char* keyword, std::string_view value) const {
+  std::string text;
+  return manager_ && manager_->GetDescriptionString(keyword, &text) == S_OK && text == value;
+}
+
+bool CPjlItem::GetOptionOrDefault(const std::string& feature, std::string* out) const {
+  if (!manager_ || !out) return false;
+  if (manager_->GetOption(feature, out) == S_OK) return true;
+  std::vector<std::string> values;
+  if (manager_->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK && !values.empty()) {
+    *out = values.front();
+    return true;
+  }
+  return false;
+}
+
+bool CPjlItem::OptionEquals(const std::string& feature, std::string_view keyword) const {
+  std::string option;
+  return manager_ && manager_->GetOption(feature, &option) == S_OK && option == keyword;
+}
+
+}  // namespace Qvpf
