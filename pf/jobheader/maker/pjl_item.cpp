@@ -100,4 +100,25 @@ bool CPjlItem::OptionEquals(const std::string& feature, std::string_view keyword
   return manager_ && manager_->GetOption(feature, &option) == S_OK && option == keyword;
 }
 
+bool CPjlItem::CheckText(WORD id, std::u16string& text, int* code) const {
+  for (const PjlTextRule& rule : rules_) {
+    if (rule.id == 0) break;
+    if (rule.id != id) continue;
+    return utf8_ ? CheckTextUtf8(text, rule.flags, rule.minimum, rule.maximum, code)
+                 : ValidateStringW(text, rule.flags, rule.minimum, rule.maximum, code) == 1;
+  }
+  return false;
+}
+
+bool CPjlItem::SetTextMaxLength(WORD id, WORD maximum) {
+  for (PjlTextRule& rule : rules_) {
+    if (rule.id == 0) break;
+    if (rule.id == id) {
+      rule.maximum = maximum;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace Qvpf

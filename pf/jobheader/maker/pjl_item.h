@@ -8,6 +8,7 @@
 
 #include "jobheader/sink/pjl_line_sink.h"
 #include "jobheader/sink/pjl_style.h"
+#include "jobheader/maker/text_rules.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -71,6 +72,12 @@ class CPjlItem {
   bool GetOptionOrDefault(const std::string& feature, std::string* out) const;
   bool OptionEquals(const std::string& feature, std::string_view keyword) const;
 
+  // The rule of that id on the text (UTF-8 or ANSI path by the item's
+  // flag); the text may be cut in place.
+  bool CheckText(WORD id, std::u16string& text, int* code) const;
+  // Changes this item's copy of the rule only.
+  bool SetTextMaxLength(WORD id, WORD maximum);
+
   CDeviceModelMgr* manager_;
   JobInfoRecord* job_;
   PjlStyle style_ = kPjlStyleJobAttr;
@@ -78,6 +85,7 @@ class CPjlItem {
   const PjlExtraData* extra_ = nullptr;
   std::string lineEnd_ = "\r\n";
   bool utf8_ = false;
+  PjlTextRules rules_ = DefaultPjlTextRules();
 };
 
 }  // namespace Qvpf
