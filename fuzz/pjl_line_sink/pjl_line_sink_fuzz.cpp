@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines += sink.WriteJobName(Qvpf::PjlText(wide));
   lines += sink.WriteJobAttr("JOAU", text, Qvpf::PjlText::Ansi("UnknownUser"));
   lines += sink.WriteJobAttr("LUNA", Qvpf::PjlText(wide));
+  lines += sink.WriteComment("DNAME", text);
+  lines += sink.WriteJobInfo("JOBCLIENTID", Qvpf::PjlText(wide));
   lines += sink.WriteJobAttrRaw(value);
   lines += sink.AppendJobAttrLines(value);
   const auto result = Qvpf::testing::CheckPjlLines(out, style, lineEnd);

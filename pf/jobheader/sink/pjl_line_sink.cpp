@@ -184,6 +184,27 @@ bool CPjlLineSink::WriteCommand(std::string_view command) {
   return Emit(std::string(command), "command", "");
 }
 
+bool CPjlLineSink::WriteComment(std::string_view key, const PjlText& value) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ == kPjlStyleNone) return false;
+  if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "comment", "");
+  const auto bytes = Encode(value);
+  if (!bytes) return Refuse(PjlReject::kNotEncodable, "comment", key);
+  // The rest of a comment line is free text; only a line break could end it.
+  if (!CheckValue(*bytes, false, "comment", key)) return false;
+  return Emit("@PJL COMMENT " + std::string(key) + "=" + *bytes, "comment", key);
+}
+
+bool CPjlLineSink::WriteJobInfo(std::string_view key, const PjlText& value) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ == kPjlStyleNone) return false;
+  if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "job information", "");
+  const auto bytes = Encode(value);
+  if (!bytes) return Refuse(PjlReject::kNotEncodable, "job information", key);
+  if (!CheckValue(*bytes, true, "job information", key)) return false;
+  return Emit("@PJL JOBINFO " + std::string(key) + "=" + *bytes, "job information", key);
+}
+
 bool CPjlLineSink::WriteSet(std::string_view name, const PjlText& value, bool quoted) {
   lastReject_ = PjlReject::kNone;
   if (style_ != kPjlStyleSet && style_ != kPjlStyleJobAttr) return false;

@@ -73,6 +73,10 @@ class CPjlLineSink {
   // A fixed command of the header's frame ("@PJL EOJ", "@PL>RQTM", ...),
   // given by the code, never by a setting.
   bool WriteCommand(std::string_view command);
+  // Every style but 0: "@PJL COMMENT key=value".
+  bool WriteComment(std::string_view key, const PjlText& value);
+  // Every style but 0: "@PJL JOBINFO key=value".
+  bool WriteJobInfo(std::string_view key, const PjlText& value);
   // Styles 2 and 3: "@PJL SET name=value", or with the value in quotes.
   bool WriteSet(std::string_view name, const PjlText& value, bool quoted);
   // Styles 2 and 3: "@PJL SET name=<decimal>".

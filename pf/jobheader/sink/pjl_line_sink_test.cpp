@@ -63,6 +63,23 @@ TEST_F(PjlSink, EmptyValuesAndFrame) {
   EXPECT_FALSE(r.sink.WriteCommand("@PJL EOJ\r\n@PJL X"));
 }
 
+TEST_F(PjlSink, CommentsAndJobInformationInEveryStyle) {
+  for (PjlStyle style : {1, 2, 3}) {
+    SinkRun r(style, false, "\r\n");
+    EXPECT_TRUE(r.sink.WriteComment("DATE", u"03/04/2025"));
+    EXPECT_TRUE(r.sink.WriteComment("DNAME", u"A \"quoted\" = name"));
+    EXPECT_TRUE(r.sink.WriteJobInfo("JOBCLIENTID", u"id 42"));
+    EXPECT_FALSE(r.sink.WriteJobInfo("JOBCLIENTID", u"a\"b"));
+    EXPECT_FALSE(r.sink.WriteComment("DNAME", u"x\ny"));
+    EXPECT_EQ(r.out,
+              "@PJL COMMENT DATE=03/04/2025\r\n@PJL COMMENT DNAME=A \"quoted\" = name\r\n"
+              "@PJL JOBINFO JOBCLIENTID=id 42\r\n");
+    EXPECT_TRUE(CheckPjlLines(r.out, style, "\r\n").ok);
+  }
+  SinkRun none(0, false);
+  EXPECT_FALSE(none.sink.WriteComment("DATE", u"x"));
+}
+
 TEST_F(PjlSink, NumbersAreWrittenAnew) {
   SinkRun r(3, false);
   for (const char* bad : {"", "+5", " 5", "5 ", "0x10", "5;", "99999999999999999999", "1e3", "5\n@PJL"}) {
@@ -218,6 +235,16 @@ TEST_F(PjlSink, HostileValuesNeverInjectALine) {
             SinkRun r(style, utf8, lineEnd);
             r.sink.WriteJobAttr("JOAU", value);
             check(r.out, 1, "job attribute");
+          }
+          {
+            SinkRun r(style, utf8, lineEnd);
+            r.sink.WriteComment("DNAME", value);
+            check(r.out, 1, "comment");
+          }
+          {
+            SinkRun r(style, utf8, lineEnd);
+            r.sink.WriteJobInfo("JOBCLIENTID", value);
+            check(r.out, 1, "job information");
           }
           {
             SinkRun r(style, utf8, lineEnd);

@@ -64,6 +64,18 @@ std::string CheckLine(std::string_view line, int style) {
       return "malformed JOBATTR line";
     return {};
   }
+  // Comments and job information carry free text to the end of the line.
+  for (std::string_view command : {std::string_view("@PJL COMMENT "), std::string_view("@PJL JOBINFO ")}) {
+    if (!line.starts_with(command)) continue;
+    const std::string_view rest = line.substr(command.size());
+    const size_t eq = rest.find('=');
+    if (eq == std::string_view::npos || !VariableName(rest.substr(0, eq))) return "malformed comment";
+    if (command.starts_with("@PJL JOBINFO") && !NoQuote(rest.substr(eq + 1))) return "quote in job information";
+    return {};
+  }
+  if (line == "@PJL JOB MODE=PRINTER" || line == "@PJL JOB MODE=SENDOVA") {
+    return style == 3 ? std::string() : "JOB MODE outside style 3";
+  }
   if (style == 1) {
     if (AttrBody(line)) return {};
     return "not a short-form attribute";
