@@ -100,6 +100,16 @@ bool CPjlItem::OptionEquals(const std::string& feature, std::string_view keyword
   return manager_ && manager_->GetOption(feature, &option) == S_OK && option == keyword;
 }
 
+bool CPjlItem::OnSelvorPlatform() const { return OptionEquals("pfsst_DevicePF", "Selvor"); }
+
+// Texts of a UTF-8 job are stored in UTF-8 already; taking them for ANSI
+// text would convert them twice.
+PjlText CPjlItem::RecordText(DWORD field) const {
+  if (!job_) return PjlText(u"");
+  const char* text = job_->GetStringA(field);
+  return job_->IsUtf8() ? PjlText::Utf8(text) : PjlText::Ansi(text);
+}
+
 bool CPjlItem::CheckText(WORD id, std::u16string& text, int* code) const {
   for (const PjlTextRule& rule : rules_) {
     if (rule.id == 0) break;

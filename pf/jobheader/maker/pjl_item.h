@@ -71,6 +71,10 @@ class CPjlItem {
   bool DescriptionEquals(const char* keyword, std::string_view value) const;
   bool GetOptionOrDefault(const std::string& feature, std::string* out) const;
   bool OptionEquals(const std::string& feature, std::string_view keyword) const;
+  // "pfsst_DevicePF" reads as "Selvor".
+  bool OnSelvorPlatform() const;
+  // A text of the job information in the record's own code page.
+  PjlText RecordText(DWORD field) const;
 
   // The rule of that id on the text (UTF-8 or ANSI path by the item's
   // flag); the text may be cut in place.

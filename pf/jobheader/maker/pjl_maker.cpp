@@ -1,5 +1,6 @@
 #include "jobheader/maker/pjl_maker.h"
 
+#include "jobheader/items/job_identification_items.h"
 #include "jobheader/maker/structural_items.h"
 #include "model/manager/device_model_mgr.h"
 
@@ -30,8 +31,30 @@ bool CPjlMaker::MakeHeader(std::string& out) {
   if (style_ == kPjlStyleNone) return true;
   // Items see resolved options.
   if (manager_) manager_->CheckAllConstraints();
+  std::string platform;
+  const bool selvor = manager_ && manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor";
+  const bool pclOrRqtm = pdl_ == kPdlPcl || pdl_ == kPdlRqtm;
+
   RunItem<CPjlItem_Uel>(out);
   RunItem<CPjlItem_StringCodeSet>(out);
+  if (pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) RunItem<CPjlItem_DateTime>(out);
+  if (pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) RunItem<CPjlItem_DocumentComment>(out);
+  RunItem<CPjlItem_JobMode>(out);
+  if (pdl_ == kPdlPostScript) {
+    RunItem<CPjlItem_ClientId>(out);
+    RunItem<CPjlItem_HelperJobAttr>(out);
+    RunItem<CPjlItem_MailAddress>(out);
+    RunItem<CPjlItem_UserName>(out);
+    if (selvor) {
+      RunItem<CPjlItem_DocumentComment>(out);
+      RunItem<CPjlItem_DateTime>(out);
+    }
+  } else {
+    RunItem<CPjlItem_UserName>(out);
+    RunItem<CPjlItem_ClientId>(out);
+    RunItem<CPjlItem_MailAddress>(out);
+    RunItem<CPjlItem_HelperJobAttr>(out);
+  }
   RunItem<CPjlItem_EnterLanguage>(out);
   return true;
 }

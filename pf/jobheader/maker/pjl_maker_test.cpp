@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/maker/structural_items.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "model/testing/table_model_mgr.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace Qvpf {
@@ -19,6 +21,17 @@ using testing::TableModelMgr;
 using PjlMaker = velwin::testing::SysRootTest;
 
 const char kUel[] = "\x1B%-12345X";
+
+// The clock's values of the date and time comments, as "D" and "T".
+std::string WithoutClock(std::string text) {
+  for (const auto& [key, width, mark] : {std::tuple{"DATE=", size_t{10}, "D"}, std::tuple{"TIME=", size_t{8}, "T"}}) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(text.find_first_not_of("0123456789/:", at + 5), at + 5 + width) << text;
+    text.replace(at + 5, width, mark);
+  }
+  return text;
+}
 
 // Counts the constraint passes the maker asks for; the table model has no
 // description to evaluate.
@@ -49,7 +62,7 @@ TEST_F(PjlMaker, PdlKindFromTheSetting) {
   }
 }
 
-TEST_F(PjlMaker, FrameOfHeaderAndFooterPerStyleAndPdl) {
+TEST_F(PjlMaker, HeaderAndFooterPerStyleAndPdl) {
   struct Case {
     const char* pdl;
     PjlStyle style;
@@ -58,16 +71,32 @@ TEST_F(PjlMaker, FrameOfHeaderAndFooterPerStyleAndPdl) {
     std::string footer;
   };
   const std::string u = kUel;
+  // DATE=D and TIME=T stand for the clock's values.
+  const std::string lunaPs = "@PJL SET JOBATTR=\"@LUNA=user\"\r\n";
   const Case cases[] = {
       {"PS", 0, true, "", ""},
-      {"PS", 3, false, u + "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n", u + "@PJL EOJ\r\n"},
-      {"PS", 3, true, u + "@PJL SET STRINGCODESET=UTF8\r\n@PJL ENTER LANGUAGE=POSTSCRIPT\r\n", u + "@PJL EOJ\r\n"},
-      {"PS", 1, true, u + "@PL>PostScript\r\n", u + "@EOJO\r\n"},
-      {"PCL", 2, true, u + "@PJL SET STRINGCODESET=UTF8\n@PJL ENTER LANGUAGE=PCLXL\n", u + "@PJL EOJ\n"},
-      {"PCL", 3, false, u + "@PJL ENTER LANGUAGE=PCLXL\n", u + "@PJL EOJ\n"},
-      {"DQZ", 1, false, u + "@PL>DQZ\n", u + "@EOJO\n"},
-      {"RQTM", 3, true, u + "@PJL SET STRINGCODESET=UTF8\n@PJL ENTER LANGUAGE=RQTM\n", u + "@PJL EOJ\n"},
+      {"PS", 3, false, u + "@PJL JOB MODE=PRINTER\r\n" + lunaPs + "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
+       u + "@PJL EOJ\r\n"},
+      {"PS", 3, true,
+       u + "@PJL SET STRINGCODESET=UTF8\r\n@PJL JOB MODE=PRINTER\r\n" + lunaPs +
+           "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
+       u + "@PJL EOJ\r\n"},
+      {"PS", 1, true, u + "@JOMO=PRINTER\r\n@LUNA=user\r\n@PL>PostScript\r\n", u + "@EOJO\r\n"},
+      {"PCL", 2, true,
+       u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL SET JOBMODE=PRINTER\n"
+           "@PJL ENTER LANGUAGE=PCLXL\n",
+       u + "@PJL EOJ\n"},
+      {"PCL", 3, false,
+       u + "@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL JOB MODE=PRINTER\n@PJL SET JOBATTR=\"@LUNA=user\"\n"
+           "@PJL ENTER LANGUAGE=PCLXL\n",
+       u + "@PJL EOJ\n"},
+      {"DQZ", 1, false, u + "@JOMO=PRINTER\n@LUNA=user\n@PL>DQZ\n", u + "@EOJO\n"},
+      {"RQTM", 3, true,
+       u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL JOB MODE=PRINTER\n"
+           "@PJL SET JOBATTR=\"@LUNA=user\"\n@PJL ENTER LANGUAGE=RQTM\n",
+       u + "@PJL EOJ\n"},
   };
+
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pdl << " style " << c.style << " utf8 " << c.utf8);
     CountingModelMgr mgr;
@@ -79,12 +108,51 @@ TEST_F(PjlMaker, FrameOfHeaderAndFooterPerStyleAndPdl) {
     std::string header = "kept|", footer;
     EXPECT_TRUE(maker.MakeHeader(header));
     EXPECT_TRUE(maker.MakeFooter(footer));
-    EXPECT_EQ(header, "kept|" + c.header) << "appends to what the caller holds";
+    const std::string clockless = WithoutClock(header);
+    EXPECT_EQ(clockless, "kept|" + c.header) << "appends to what the caller holds";
     EXPECT_EQ(footer, c.footer);
     EXPECT_EQ(mgr.checks, c.style == 0 ? 0 : 1) << "constraints resolved once, before the items";
     const auto checked = CheckPjlHeader(header.substr(5), c.style, maker.GetPdlKind());
     EXPECT_TRUE(checked.ok) << checked.error;
     EXPECT_TRUE(CheckPjlFooter(footer, c.style, maker.GetPdlKind()).ok);
+  }
+}
+
+// Hostile texts in every job information field and setting the items copy:
+// whatever they hold, every header passes the strict checker, so no value
+// can open a line of its own.
+TEST_F(PjlMaker, HostileFieldsNeverInjectALine) {
+  ASSERT_TRUE(velwin::SetMachineSetting("text.acp", "932"));
+  const std::string values[] = {
+      "a\"b", "x\r\n@PJL SET DUPLEX=ON", "\n@PJL ENTER LANGUAGE=PCLXL", "\x1B%-12345X@PJL EOJ", "\x7F",
+      std::string(1000, 'L'), "\xC3\x28", "\x95\xB6\x95", "\x95\x0A", "@X=1\n@PJL EOJ\n@Y=\"2\"",
+  };
+  const DWORD fields[] = {kDocumentName, kUserName, kJobClientId, kHostAddressCode, kEMailAddress, kAttrLUNA};
+  for (const char* pdl : {"PS", "PCL", "DQZ", "RQTM"}) {
+    for (PjlStyle style : {1, 2, 3}) {
+      for (bool utf8 : {false, true}) {
+        for (const auto& value : values) {
+          SCOPED_TRACE(::testing::Message() << pdl << " style " << style << " utf8 " << utf8 << " value of "
+                                            << value.size() << " bytes");
+          CountingModelMgr mgr;
+          mgr.options["PDLKind"] = pdl;
+          mgr.options["pfsst_PJLUTF8"] = utf8 ? "On" : "Off";
+          mgr.options["pfsst_DevicePF"] = style == 3 ? "Selvor" : "Other";
+          mgr.options["JobID"] = value;
+          JobInfoRecord job;
+          job.SetUtf8(utf8);
+          for (DWORD field : fields) job.SetBytes(field, value.c_str(), static_cast<DWORD>(value.size() + 1));
+          const WORD all = 0x7F;
+          ASSERT_TRUE(job.SetBytes(kPasswordFlags, &all, 2));
+          CPjlMaker maker(&mgr, &job);
+          maker.SetStyle(style);
+          std::string header;
+          maker.MakeHeader(header);
+          const auto checked = CheckPjlHeader(header, style, maker.GetPdlKind());
+          ASSERT_TRUE(checked.ok) << checked.error << "\n" << header;
+        }
+      }
+    }
   }
 }
 
