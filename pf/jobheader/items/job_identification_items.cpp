@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "description/text/string_convert.h"
+#include "description/text/text_helpers.h"
+#include "description/textcheck/check_string_code.h"
 #include "jobheader/jobinfo/job_info_record.h"
+#include "velwin/text.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
@@ -10,6 +14,34 @@ namespace {
 
 // A document name or an override text: 261 wide characters with the NUL.
 constexpr DWORD kNameBufferBytes = 522;
+
+// The job's document name as wide text; empty when it does not fit.
+std::u16string DocumentNameOf(const JobInfoRecord* job) {
+  WCHAR buffer[kNameBufferBytes / 2] = {};
+  if (job) job->GetStringW(kDocumentName, buffer, kNameBufferBytes);
+  return buffer;
+}
+
+// An override text (fields 32 and 33) while its gate is open and it passes
+// the size test; a text that passes it but not the buffer is empty.
+bool ReadOverride(const JobInfoRecord* job, DWORD field, std::u16string* out) {
+  const DWORD size = job ? job->GetFieldSize(field) : 0;
+  if (size == 0 || size > kNameBufferBytes) return false;
+  WCHAR buffer[kNameBufferBytes / 2] = {};
+  if (!job->GetPasswordField(field, buffer, kNameBufferBytes)) return false;
+  *out = buffer;
+  return true;
+}
+
+bool HasLineBreak(const std::u16string& text) { return text.find_first_of(u"\r\n") != std::u16string::npos; }
+
+bool ConvertsExactly(const std::u16string& text, UINT codePage) {
+  if (text.empty()) return true;
+  BOOL usedDefault = FALSE;
+  const int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    codePage == CP_UTF8 ? nullptr : &usedDefault);
+  return n > 0 && !usedDefault;
+}
 
 }  // namespace
 
@@ -46,21 +78,17 @@ void CPjlItem_DateTime::MakeAt(std::string& out, const SYSTEMTIME& time) {
 void CPjlItem_DocumentComment::Make(std::string& out) {
   if (pdl_ == kPdlDqz || (pdl_ == kPdlPostScript && !OnSelvorPlatform())) return;
   if (!job_) return;
-  WCHAR buffer[kNameBufferBytes / 2] = {};
-  job_->GetStringW(kDocumentName, buffer, kNameBufferBytes);
-  std::u16string name(buffer);
-  if (name.find_first_of(u"\r\n") != std::u16string::npos) return;
+  std::u16string name = DocumentNameOf(job_);
+  if (HasLineBreak(name)) return;
   int code = 0;
   if (!CheckText(9, name, &code)) return;
   Sink(out).WriteComment("DNAME", name);
 }
 
 bool CPjlItem_UserName::WriteOverride(std::string& out) {
-  const DWORD size = job_->GetFieldSize(kAttrLUNA);
-  if (size == 0 || size > kNameBufferBytes) return false;
-  WCHAR buffer[kNameBufferBytes / 2] = {};
-  if (!job_->GetPasswordField(kAttrLUNA, buffer, kNameBufferBytes)) return false;
-  WriteJobAttrWide(out, "LUNA", buffer);
+  std::u16string name;
+  if (!ReadOverride(job_, kAttrLUNA, &name)) return false;
+  WriteJobAttrWide(out, "LUNA", name);
   return true;
 }
 
@@ -107,6 +135,92 @@ void CPjlItem_MailAddress::Make(std::string& out) {
 void CPjlItem_HelperJobAttr::Make(std::string& out) {
   if (!job_) return;
   WriteJobAttrRaw(out, job_->GetStringA(kHostAddressCode));
+}
+
+void CPjlItem_HostName::Make(std::string& out) {
+  if (!job_ || !SetMaxLengthFrom(1, "PJLInfo", "CNAM")) return;
+  const PjlTextRule* rule = FindRule(1);
+  std::string host = job_->GetStringA(kHostName);
+  int code = 0;
+  // The host name is never cut: one that fails goes out as "UnknownHost".
+  bool ok = ValidateStringA(host, rule->flags, rule->minimum, rule->maximum, &code) == 1;
+  if (ok) ok = CCheckStringCode(manager_, "PJLInfo", "CNAM").CheckBytes(host.c_str());
+  if (!ok) {
+    WriteJobAttr(out, "CNAM", "UnknownHost");
+    return;
+  }
+  Sink(out).WriteJobAttr("CNAM", RecordText(kHostName), PjlText::Ansi("UnknownHost"));
+}
+
+void CPjlItem_JobName::Make(std::string& out) {
+  const int type = GetJobType();
+  if (type == kJobNormal || type == kJobFax || type == kJobForm || !manager_) return;
+  std::u16string name;
+  if (OptionEquals("RetrieveDocType", "Manual")) {
+    if (manager_->GetOptionW("RetrieveDocName", &name) != S_OK) name.clear();
+    if (!CCheckStringCode(manager_, "PJLInfo", "JOBNAME").CheckText(name.c_str(), false)) return;
+  } else {
+    const std::string feature = PrinterOnlyNames() ? "MFPJLInfo_Ponly" : "PJLInfo";
+    if (!SetMaxLengthFrom(8, feature, "JOBNAME")) return;
+    name = DocumentNameOf(job_);
+    int code = 0;
+    if (!name.empty() && !utf8_ && !ConvertsExactly(name, GetDeviceCodePage(manager_))) name.clear();
+    if (!name.empty() && !CheckText(8, name, &code)) name.clear();
+    if (!name.empty() && OptionEquals("pfsst_FeatureSet", "QV") &&
+        !CCheckStringCode(manager_, feature, "JOBNAME").CheckText(name.c_str(), false))
+      return;
+  }
+  if (name.empty()) return;
+  if (style_ == kPjlStyleShort) {
+    WriteJobAttrWide(out, "ACNA", name);
+  } else {
+    WriteJobName(out, name);
+  }
+}
+
+bool CPjlItem_DocumentName::WriteOverride(std::string& out) {
+  std::u16string name;
+  if (!ReadOverride(job_, kAttrACNA, &name)) return false;
+  WriteJobAttrWide(out, "ACNA", name);
+  return true;
+}
+
+void CPjlItem_DocumentName::Make(std::string& out) {
+  if (GetJobType() == kJobForm || OnSelvorPlatform()) return;
+  if (WriteOverride(out)) return;
+  const std::string feature = PrinterOnlyNames() ? "MFPJLInfo_Ponly" : "PJLInfo";
+  if (!SetMaxLengthFrom(7, feature, "ACNA")) return;
+  std::u16string name = DocumentNameOf(job_);
+  if ((utf8_ && name.empty()) || HasLineBreak(name)) return;
+  int code = 0;
+  if (!CheckText(7, name, &code)) return;
+  if (OptionEquals("pfsst_FeatureSet", "QV") &&
+      !CCheckStringCode(manager_, feature, "ACNA").CheckText(name.c_str(), false))
+    return;
+  WriteJobAttrWide(out, "ACNA", name);
+}
+
+namespace {
+
+// The gate the three DQZ attributes share.
+bool DqzNamesWanted(const CPjlItem& item, CDeviceModelMgr* manager) {
+  std::u16string name;
+  return item.GetJobType() != kJobForm && !item.IsSelvor() && item.IsOptionOn("pfsst_TS9074") && manager &&
+         manager->GetOptionW("WOPAName", &name) == S_OK && !name.empty();
+}
+
+}  // namespace
+
+void CPjlItem_MscfFlag::Make(std::string& out) {
+  if (DqzNamesWanted(*this, manager_)) WriteJobAttr(out, "MSCF", "ON");
+}
+
+void CPjlItem_SfnaName::Make(std::string& out) {
+  if (DqzNamesWanted(*this, manager_)) WriteUserTextAttr(out, "DRUVName", "SFNA");
+}
+
+void CPjlItem_SsnaName::Make(std::string& out) {
+  if (DqzNamesWanted(*this, manager_)) WriteUserTextAttr(out, "WOPAName", "SSNA");
 }
 
 }  // namespace Qvpf

@@ -57,4 +57,44 @@ class CPjlItem_HelperJobAttr : public CPjlItem {
   void Make(std::string& out) override;
 };
 
+class CPjlItem_HostName : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+};
+
+class CPjlItem_JobName : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+};
+
+class CPjlItem_DocumentName : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+
+ private:
+  bool WriteOverride(std::string& out);
+};
+
+// The three attributes of the DQZ devices' user texts.
+class CPjlItem_MscfFlag : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+};
+
+class CPjlItem_SfnaName : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+};
+
+class CPjlItem_SsnaName : public CPjlItem {
+ public:
+  using CPjlItem::CPjlItem;
+  void Make(std::string& out) override;
+};
+
 }  // namespace Qvpf

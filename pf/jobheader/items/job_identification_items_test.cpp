@@ -142,5 +142,87 @@ TEST_F(JobIdentification, MailAddressAndHelperText) {
   EXPECT_EQ(Run<CPjlItem_HelperJobAttr>(3, 1), "");
 }
 
+TEST_F(JobIdentification, HostNameIsNeverCut) {
+  ASSERT_TRUE(job.SetStringA(kHostName, "PRINTHOST"));
+  EXPECT_EQ(Run<CPjlItem_HostName>(3, 1), "") << "no *MaxLength:";
+  mgr.attributes[{"PJLInfo/CNAM", "*MaxLength:"}] = {"9"};
+  EXPECT_EQ(Run<CPjlItem_HostName>(3, 1), "@PJL SET JOBATTR=\"@CNAM=PRINTHOST\"\n");
+  EXPECT_EQ(Run<CPjlItem_HostName>(2, 1), "");
+  mgr.attributes[{"PJLInfo/CNAM", "*MaxLength:"}] = {"8"};
+  EXPECT_EQ(Run<CPjlItem_HostName>(1, 1), "@CNAM=UnknownHost\n");
+  mgr.attributes[{"PJLInfo/CNAM", "*MaxLength:"}] = {"eight"};
+  EXPECT_EQ(Run<CPjlItem_HostName>(1, 1), "") << "a maximum that is no number";
+  mgr.attributes[{"PJLInfo/CNAM", "*MaxLength:"}] = {"32"};
+  mgr.attributes[{"PJLInfo/CNAM", "*MinMaxSb:"}] = {"41,5A"};
+  EXPECT_EQ(Run<CPjlItem_HostName>(1, 1), "@CNAM=PRINTHOST\n");
+  ASSERT_TRUE(job.SetStringA(kHostName, "print-host"));
+  EXPECT_EQ(Run<CPjlItem_HostName>(1, 1), "@CNAM=UnknownHost\n") << "outside the device's characters";
+  ASSERT_TRUE(job.SetStringA(kHostName, ""));
+  EXPECT_EQ(Run<CPjlItem_HostName>(1, 1), "@CNAM=UnknownHost\n");
+}
+
+TEST_F(JobIdentification, StoredJobNameByJobType) {
+  mgr.attributes[{"PJLInfo/JOBNAME", "*MaxLength:"}] = {"64"};
+  ASSERT_TRUE(job.SetStringA(kDocumentName, std::string(70, 'n')));
+  for (const char* type : {"NormalPrint", "Fax", "Form"}) {
+    ASSERT_TRUE(job.SetStringA(kJobType, type));
+    EXPECT_EQ(Run<CPjlItem_JobName>(3, 1), "") << type;
+  }
+  ASSERT_TRUE(job.SetStringA(kJobType, "SecurePrint"));
+  EXPECT_EQ(Run<CPjlItem_JobName>(3, 1), "@PJL SET JOBNAME=\"" + std::string(64, 'n') + "\"\n");
+  EXPECT_EQ(Run<CPjlItem_JobName>(1, 1), "@ACNA=" + std::string(64, 'n') + "\n");
+  // A line feed in the name: the sink refuses the whole line.
+  ASSERT_TRUE(job.SetStringA(kDocumentName, "a\nb"));
+  EXPECT_EQ(Run<CPjlItem_JobName>(3, 1), "");
+  // The name the user typed for retrieval.
+  mgr.options["RetrieveDocType"] = "Manual";
+  mgr.options["RetrieveDocName"] = "Payroll";
+  EXPECT_EQ(Run<CPjlItem_JobName>(2, 1), "@PJL SET JOBNAME=\"Payroll\"\n");
+  // The multifunction rules of a printer-only device.
+  mgr.options.erase("RetrieveDocType");
+  mgr.options["pfsst_DeviceType"] = "Printer";
+  mgr.options["pfsst_PJLDocNameSameAsMF_Ponly"] = "True";
+  ASSERT_TRUE(job.SetStringA(kDocumentName, "Report"));
+  EXPECT_EQ(Run<CPjlItem_JobName>(3, 1), "") << "no *MaxLength: of MFPJLInfo_Ponly";
+  mgr.attributes[{"MFPJLInfo_Ponly/JOBNAME", "*MaxLength:"}] = {"3"};
+  EXPECT_EQ(Run<CPjlItem_JobName>(3, 1), "@PJL SET JOBNAME=\"Rep\"\n");
+}
+
+TEST_F(JobIdentification, DocumentNameAttribute) {
+  ASSERT_TRUE(velwin::SetMachineSetting("text.acp", "932"));
+  mgr.attributes[{"PJLInfo/ACNA", "*MaxLength:"}] = {"64"};
+  // 70 characters, maximum 64: 64 bytes, no half double-byte character.
+  ASSERT_TRUE(job.SetStringW(kDocumentName, u"a" + std::u16string(69, u'\u6587')));
+  std::string expected = "@PJL SET JOBATTR=\"@ACNA=a";
+  for (int i = 0; i < 31; ++i) expected += "\x95\xB6";
+  EXPECT_EQ(Run<CPjlItem_DocumentName>(3, 1), expected + "\"\n");
+  ASSERT_TRUE(job.SetStringA(kDocumentName, "two\r\nlines"));
+  EXPECT_EQ(Run<CPjlItem_DocumentName>(3, 1), "");
+  ASSERT_TRUE(job.SetStringA(kAttrACNA, "override"));
+  SetOverrides(0x40);
+  EXPECT_EQ(Run<CPjlItem_DocumentName>(3, 1), "@PJL SET JOBATTR=\"@ACNA=override\"\n");
+  mgr.options["pfsst_DevicePF"] = "Selvor";
+  EXPECT_EQ(Run<CPjlItem_DocumentName>(3, 1), "");
+}
+
+TEST_F(JobIdentification, DqzUserTexts) {
+  mgr.options["pfsst_TS9074"] = "On";
+  mgr.options["WOPAName"] = "Operator";
+  mgr.options["DRUVName"] = "Driver name";
+  mgr.attributes[{"DRUVName", "*MaxLength:"}] = {"6"};
+  mgr.attributes[{"WOPAName", "*MaxLength:"}] = {"20"};
+  EXPECT_EQ(Run<CPjlItem_MscfFlag>(1, 2), "@MSCF=ON\n");
+  EXPECT_EQ(Run<CPjlItem_SfnaName>(3, 2), "@PJL SET JOBATTR=\"@SFNA=Driver\"\n") << "cut to 6 bytes";
+  EXPECT_EQ(Run<CPjlItem_SsnaName>(3, 2), "@PJL SET JOBATTR=\"@SSNA=Operator\"\n");
+  mgr.options["pfsst_PJLUTF8"] = "On";
+  mgr.options["DRUVName"] = "Dr\xC3\xBCver-name";
+  EXPECT_EQ(Run<CPjlItem_SfnaName>(3, 2), "@PJL SET JOBATTR=\"@SFNA=Dr\xC3\xBCver\"\n") << "6 UTF-16 units";
+  mgr.options["pfsst_TS9074"] = "Off";
+  EXPECT_EQ(Run<CPjlItem_MscfFlag>(3, 2), "");
+  mgr.options["pfsst_TS9074"] = "On";
+  mgr.options["WOPAName"] = "";
+  EXPECT_EQ(Run<CPjlItem_SsnaName>(3, 2), "");
+}
+
 }  // namespace
 }  // namespace Qvpf

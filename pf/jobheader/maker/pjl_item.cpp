@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "description/text/string_convert.h"
+#include "description/text/text_helpers.h"
 #include "description/textcheck/check_string_code.h"
 #include "jobheader/jobinfo/job_info_record.h"
 #include "model/manager/device_model_mgr.h"
@@ -100,6 +102,33 @@ bool CPjlItem::OptionEquals(const std::string& feature, std::string_view keyword
   return manager_ && manager_->GetOption(feature, &option) == S_OK && option == keyword;
 }
 
+bool CPjlItem::PrinterOnlyNames() const {
+  return OptionEquals("pfsst_DeviceType", "Printer") && OptionEquals("pfsst_PJLDocNameSameAsMF_Ponly", "True");
+}
+
+void CPjlItem::WriteUserTextAttr(std::string& out, const std::string& feature, std::string_view code) {
+  std::u16string text;
+  if (manager_->GetOptionW(feature, &text) != S_OK || text.empty()) return;
+  std::vector<std::string> values;
+  DWORD limit = 0;
+  if (manager_->GetFeatureAttribute(feature, "*MaxLength:", &values) != S_OK || values.empty() ||
+      !ParseUnsignedDecimal(values.front().c_str(), &limit) || limit > 0xFFFF)
+    return;
+  if (utf8_) {
+    if (text.size() > limit) TruncateAtCharBoundary(text, limit, true);
+    WriteJobAttrWide(out, code, text);
+    return;
+  }
+  std::string narrow = WStringToAnsi(text);
+  if (narrow.size() > limit) {
+    Qvps::TruncateMbcs(static_cast<WORD>(limit), narrow.data());
+    narrow.resize(std::char_traits<char>::length(narrow.c_str()));
+    WriteJobAttr(out, code, narrow);
+    return;
+  }
+  WriteJobAttrWide(out, code, text);
+}
+
 bool CPjlItem::OnSelvorPlatform() const { return OptionEquals("pfsst_DevicePF", "Selvor"); }
 
 // Texts of a UTF-8 job are stored in UTF-8 already; taking them for ANSI
@@ -118,6 +147,28 @@ bool CPjlItem::CheckText(WORD id, std::u16string& text, int* code) const {
                  : ValidateStringW(text, rule.flags, rule.minimum, rule.maximum, code) == 1;
   }
   return false;
+}
+
+const PjlTextRule* CPjlItem::FindRule(WORD id) const {
+  for (const PjlTextRule& rule : rules_) {
+    if (rule.id == 0) break;
+    if (rule.id == id) return &rule;
+  }
+  return nullptr;
+}
+
+// A "*MaxLength:" that is not a number counts as unreadable: a maximum of 0
+// would switch the length test off.
+bool CPjlItem::SetMaxLengthFrom(WORD id, const std::string& feature, const std::string& option) {
+  if (!manager_) return false;
+  std::vector<std::string> values;
+  const HRESULT hr = option.empty() ? manager_->GetFeatureAttribute(feature, "*MaxLength:", &values)
+                                    : manager_->GetOptionAttribute(feature, option, "*MaxLength:", &values);
+  DWORD maximum = 0;
+  if (hr != S_OK || values.empty() || !ParseUnsignedDecimal(values.front().c_str(), &maximum) || maximum == 0 ||
+      maximum > 0xFFFF)
+    return false;
+  return SetTextMaxLength(id, static_cast<WORD>(maximum));
 }
 
 bool CPjlItem::SetTextMaxLength(WORD id, WORD maximum) {

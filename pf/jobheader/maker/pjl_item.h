@@ -53,6 +53,8 @@ class CPjlItem {
 
   int GetJobType() const;
   bool IsUtf8() const;
+  bool IsSelvor() const { return OnSelvorPlatform(); }
+  bool IsOptionOn(const std::string& feature) const { return OptionEquals(feature, "On"); }
 
  protected:
   // Writers; each answers whether it wrote its line.
@@ -71,6 +73,12 @@ class CPjlItem {
   bool DescriptionEquals(const char* keyword, std::string_view value) const;
   bool GetOptionOrDefault(const std::string& feature, std::string* out) const;
   bool OptionEquals(const std::string& feature, std::string_view keyword) const;
+  // Document names follow the multifunction rules on a printer-only device
+  // that asks for it ("MFPJLInfo_Ponly" instead of "PJLInfo").
+  bool PrinterOnlyNames() const;
+  // A user text setting as attribute code, cut to the feature's
+  // "*MaxLength:" (UTF-16 units for UTF-8, else ANSI bytes).
+  void WriteUserTextAttr(std::string& out, const std::string& feature, std::string_view code);
   // "pfsst_DevicePF" reads as "Selvor".
   bool OnSelvorPlatform() const;
   // A text of the job information in the record's own code page.
@@ -79,6 +87,10 @@ class CPjlItem {
   // The rule of that id on the text (UTF-8 or ANSI path by the item's
   // flag); the text may be cut in place.
   bool CheckText(WORD id, std::u16string& text, int* code) const;
+  const PjlTextRule* FindRule(WORD id) const;
+  // Sets the rule's maximum from the decimal "*MaxLength:" of an option
+  // (feature attribute when option is empty); false when it cannot be read.
+  bool SetMaxLengthFrom(WORD id, const std::string& feature, const std::string& option);
   // Changes this item's copy of the rule only.
   bool SetTextMaxLength(WORD id, WORD maximum);
 

@@ -40,9 +40,13 @@ bool CPjlMaker::MakeHeader(std::string& out) {
   if (pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) RunItem<CPjlItem_DateTime>(out);
   if (pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) RunItem<CPjlItem_DocumentComment>(out);
   RunItem<CPjlItem_JobMode>(out);
+  // The lists run only the items built so far, in their places.
   if (pdl_ == kPdlPostScript) {
     RunItem<CPjlItem_ClientId>(out);
     RunItem<CPjlItem_HelperJobAttr>(out);
+    RunItem<CPjlItem_HostName>(out);
+    RunItem<CPjlItem_DocumentName>(out);
+    RunItem<CPjlItem_JobName>(out);
     RunItem<CPjlItem_MailAddress>(out);
     RunItem<CPjlItem_UserName>(out);
     if (selvor) {
@@ -51,9 +55,17 @@ bool CPjlMaker::MakeHeader(std::string& out) {
     }
   } else {
     RunItem<CPjlItem_UserName>(out);
+    RunItem<CPjlItem_JobName>(out);
     RunItem<CPjlItem_ClientId>(out);
+    RunItem<CPjlItem_DocumentName>(out);
     RunItem<CPjlItem_MailAddress>(out);
     RunItem<CPjlItem_HelperJobAttr>(out);
+    RunItem<CPjlItem_HostName>(out);
+    if (pdl_ == kPdlDqz) {
+      RunItem<CPjlItem_MscfFlag>(out);
+      RunItem<CPjlItem_SfnaName>(out);
+      RunItem<CPjlItem_SsnaName>(out);
+    }
   }
   RunItem<CPjlItem_EnterLanguage>(out);
   return true;

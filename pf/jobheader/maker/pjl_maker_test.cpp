@@ -127,7 +127,8 @@ TEST_F(PjlMaker, HostileFieldsNeverInjectALine) {
       "a\"b", "x\r\n@PJL SET DUPLEX=ON", "\n@PJL ENTER LANGUAGE=PCLXL", "\x1B%-12345X@PJL EOJ", "\x7F",
       std::string(1000, 'L'), "\xC3\x28", "\x95\xB6\x95", "\x95\x0A", "@X=1\n@PJL EOJ\n@Y=\"2\"",
   };
-  const DWORD fields[] = {kDocumentName, kUserName, kJobClientId, kHostAddressCode, kEMailAddress, kAttrLUNA};
+  const DWORD fields[] = {kDocumentName,   kUserName,     kHostName, kJobClientId,
+                          kHostAddressCode, kEMailAddress, kAttrLUNA, kAttrACNA};
   for (const char* pdl : {"PS", "PCL", "DQZ", "RQTM"}) {
     for (PjlStyle style : {1, 2, 3}) {
       for (bool utf8 : {false, true}) {
@@ -138,9 +139,17 @@ TEST_F(PjlMaker, HostileFieldsNeverInjectALine) {
           mgr.options["PDLKind"] = pdl;
           mgr.options["pfsst_PJLUTF8"] = utf8 ? "On" : "Off";
           mgr.options["pfsst_DevicePF"] = style == 3 ? "Selvor" : "Other";
-          mgr.options["JobID"] = value;
+          for (const char* setting : {"JobID", "RetrieveDocName", "DRUVName", "WOPAName"}) mgr.options[setting] = value;
+          mgr.options["RetrieveDocType"] = style == 2 ? "Manual" : "Auto";
+          mgr.options["pfsst_TS9074"] = "On";
+          for (const char* option : {"PJLInfo/CNAM", "PJLInfo/JOBNAME", "PJLInfo/ACNA"}) {
+            mgr.attributes[{option, "*MaxLength:"}] = {"2000"};
+          }
+          mgr.attributes[{"DRUVName", "*MaxLength:"}] = {"2000"};
+          mgr.attributes[{"WOPAName", "*MaxLength:"}] = {"2000"};
           JobInfoRecord job;
           job.SetUtf8(utf8);
+          ASSERT_TRUE(job.SetStringA(kJobType, "SecurePrint"));
           for (DWORD field : fields) job.SetBytes(field, value.c_str(), static_cast<DWORD>(value.size() + 1));
           const WORD all = 0x7F;
           ASSERT_TRUE(job.SetBytes(kPasswordFlags, &all, 2));
