@@ -1,0 +1,107 @@
+#pragma once
+// The base of every job-header item: the settings and the job information it
+// reads, the style and line end it writes with, and the writers, which put
+// every line through the validating line sink.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jobheader/sink/pjl_line_sink.h"
+#include "jobheader/sink/pjl_style.h"
+#include "jobheader/maker/text_rules.h"
+#include "velwin/win_types.h"
+
+namespace Qvpf {
+
+class CDeviceModelMgr;
+class JobInfoRecord;
+
+// The caller's extra data of a header request (render side only).
+struct PjlExtraData {
+  LONG bookletPages = 0;
+  DWORD side2Start = 0;
+};
+
+// Job types of field 17.
+enum PjlJobType : int {
+  kJobNormal = 0,
+  kJobSecure = 1,
+  kJobSample = 2,
+  kJobDelayed = 3,
+  kJobFax = 4,
+  kJobSaveToMailBox = 5,
+  kJobForm = 6,
+  kJobPrivateMailBox = 7,
+  kJobPublicMailBox = 8,
+};
+
+class CPjlItem {
+ public:
+  CPjlItem(CDeviceModelMgr* manager, JobInfoRecord* job);
+  virtual ~CPjlItem();
+  CPjlItem(const CPjlItem&) = delete;
+  CPjlItem& operator=(const CPjlItem&) = delete;
+
+  // Appends the item's lines.
+  virtual void Make(std::string& out) = 0;
+
+  // Stores the style and the PDL kind (line end "\r\n" for PostScript, "\n"
+  // otherwise) and the extra data when given, and returns what Make wrote.
+  std::string Run(PjlStyle style, LONG pdl, const PjlExtraData* extra = nullptr);
+  // Stores the style only: PDL kind 0 and "\r\n" stay.
+  std::string RunStyleOnly(PjlStyle style);
+
+  int GetJobType() const;
+  bool IsUtf8() const;
+  bool IsSelvor() const { return OnSelvorPlatform(); }
+  bool IsOptionOn(const std::string& feature) const { return OptionEquals(feature, "On"); }
+
+ protected:
+  // Writers; each answers whether it wrote its line.
+  bool WriteSet(std::string& out, std::string_view name, std::string_view value, bool quoted);
+  bool WriteSetNumber(std::string& out, std::string_view name, int64_t value);
+  bool WriteJobName(std::string& out, std::u16string_view name);
+  int WriteJobAttrRaw(std::string& out, std::string_view text);
+  bool WriteJobAttr(std::string& out, std::string_view code, std::string_view value,
+                    std::optional<std::string_view> fallback = std::nullopt);
+  bool WriteJobAttrWide(std::string& out, std::string_view code, std::u16string_view value);
+  bool WriteCommand(std::string& out, std::string_view command);
+  bool WriteUel(std::string& out);
+  CPjlLineSink Sink(std::string& out) const { return CPjlLineSink(out, style_, utf8_, lineEnd_); }
+
+  bool HasCapability(std::string_view name) const;
+  bool DescriptionEquals(const char* keyword, std::string_view value) const;
+  bool GetOptionOrDefault(const std::string& feature, std::string* out) const;
+  bool OptionEquals(const std::string& feature, std::string_view keyword) const;
+  // Document names follow the multifunction rules on a printer-only device
+  // that asks for it ("MFPJLInfo_Ponly" instead of "PJLInfo").
+  bool PrinterOnlyNames() const;
+  // A user text setting as attribute code, cut to the feature's
+  // "*MaxLength:" (UTF-16 units for UTF-8, else ANSI bytes).
+  void WriteUserTextAttr(std::string& out, const std::string& feature, std::string_view code);
+  // "pfsst_DevicePF" reads as "Selvor".
+  bool OnSelvorPlatform() const;
+  // A text of the job information in the record's own code page.
+  PjlText RecordText(DWORD field) const;
+
+  // The rule of that id on the text (UTF-8 or ANSI path by the item's
+  // flag); the text may be cut in place.
+  bool CheckText(WORD id, std::u16string& text, int* code) const;
+  const PjlTextRule* FindRule(WORD id) const;
+  // Sets the rule's maximum from the decimal "*MaxLength:" of an option
+  // (feature attribute when option is empty); false when it cannot be read.
+  bool SetMaxLengthFrom(WORD id, const std::string& feature, const std::string& option);
+  // Changes this item's copy of the rule only.
+  bool SetTextMaxLength(WORD id, WORD maximum);
+
+  CDeviceModelMgr* manager_;
+  JobInfoRecord* job_;
+  PjlStyle style_ = kPjlStyleJobAttr;
+  LONG pdl_ = kPdlPostScript;
+  const PjlExtraData* extra_ = nullptr;
+  std::string lineEnd_ = "\r\n";
+  bool utf8_ = false;
+  PjlTextRules rules_ = DefaultPjlTextRules();
+};
+
+}  // namespace Qvpf
