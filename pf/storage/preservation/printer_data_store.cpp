@@ -3,6 +3,7 @@
 #include "description/driver/printer_data.h"
 #include "description/fdcache/feature_cache_value.h"
 #include "description/text/string_convert.h"
+#include "storage/preservation/admin_handle.h"
 #include "storage/preservation/package.h"
 #include "velwin/spooler.h"
 
@@ -16,21 +17,6 @@ const std::u16string kKeywords = u"DriverSettingsFeatureKeywordCache_Ex";
 const std::u16string kOldKeywords = u"DriverSettingsFeatureKeywordCache";
 const std::u16string kCache = u"FeatureDataCache_PrinterData_Ex";
 const std::u16string kOldCache = u"FeatureDataCache_PrinterData";
-
-// Runs `work` on the printer opened again by name with full access.
-template <typename F>
-void WithAdminHandle(HANDLE printer, F work) {
-  PrinterInfoHolder info{nullptr, printer, 4};
-  if (!LoadPrinterInfo(info)) return;
-  const auto* p4 = reinterpret_cast<const PRINTER_INFO_4W*>(info.buffer.get());
-  std::u16string name = p4->pPrinterName ? p4->pPrinterName : u"";
-  FreePrinterInfo(info);
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE admin = nullptr;
-  if (!OpenPrinterW(name.data(), &admin, &defaults)) return;
-  work(admin);
-  ClosePrinter(admin);
-}
 
 }  // namespace
 

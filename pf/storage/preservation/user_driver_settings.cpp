@@ -5,6 +5,7 @@
 #include "description/driver/printer_data.h"
 #include "description/fdcache/feature_cache_value.h"
 #include "description/text/string_convert.h"
+#include "storage/preservation/admin_handle.h"
 #include "storage/preservation/package.h"
 #include "storage/preservation/simple_stores.h"
 #include "storage/userreg/current_user_reg.h"
@@ -21,20 +22,6 @@ const std::u16string kUpdateTime = u"UpdateTime";
 bool IsZero(const SYSTEMTIME& t) {
   static const SYSTEMTIME zero{};
   return std::memcmp(&t, &zero, sizeof t) == 0;
-}
-
-template <typename F>
-void WithAdminHandle(HANDLE printer, F work) {
-  PrinterInfoHolder info{nullptr, printer, 4};
-  if (!LoadPrinterInfo(info)) return;
-  const auto* p4 = reinterpret_cast<const PRINTER_INFO_4W*>(info.buffer.get());
-  std::u16string name = p4->pPrinterName ? p4->pPrinterName : u"";
-  FreePrinterInfo(info);
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE admin = nullptr;
-  if (!OpenPrinterW(name.data(), &admin, &defaults)) return;
-  work(admin);
-  ClosePrinter(admin);
 }
 
 }  // namespace
