@@ -12,5 +12,9 @@ inline constexpr const char* PM_PATH_DL_GENERATOR = "..\\..\\..\\..\\Library\\De
 inline constexpr const char* PM_PATH_DL_RASTER_MANAGER =
     "..\\..\\..\\..\\Library\\Decomposer\\PageManager\\src\\PM_DLRasterManager";
 
+inline constexpr const char* PM_PATH_VB_GENERATOR = "..\\..\\..\\..\\Library\\Decomposer\\PageManager\\src\\PM_VBGenerator";
+inline constexpr const char* PM_PATH_VB_RASTER_MANAGER =
+    "..\\..\\..\\..\\Library\\Decomposer\\PageManager\\src\\PM_VBRasterManager";
+
 // Writes the report and answers 1, the failure result.
 int32_t PM_ReportFailure(IMG_MemoryContext* memory, const char* path, int line);
