@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "pm_vb_generator.h"
@@ -161,6 +162,85 @@ TEST_F(BandBuffer, RasterManagerLimitsAndRowWindow) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(PM_VBRasterManager_EnsureRow(m, 2), 1) << "rows only move down";
   testing::internal::GetCapturedStdout();
+}
+
+// The same generator calls on both kinds cover the same pixels: the band
+// buffer as painted, the display list as its objects read back.
+TEST_F(PageTest, BothKindsCoverTheSamePixels) {
+  Open(120, 80);
+  PM_Generator* dl = pm_->generator;
+  PM_Generator* vb = PM_Generator_Create(memory_, &renderer_, nullptr, 121, 81, PM_GENERATOR_BAND_BUFFER);
+  ASSERT_NE(vb, nullptr);
+  ASSERT_EQ(PM_Generator_StartPage(vb, 120, 80, 0, nullptr), 0);
+  std::mt19937 random(10120);
+  auto real = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo * 4, hi * 4)(random) / 4.0; };
+  auto whole = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+  const uint8_t bits[6] = {0xF0, 0x0F, 0xAA, 0x55, 0x81, 0x3C};
+  for (int32_t i = 0; i < 80; ++i) {
+    for (PM_Generator* g : {dl, vb}) ASSERT_EQ(PM_Generator_SetPaint(g, 0, 0x10203000u, nullptr, 12), 0);
+    const int32_t y0 = whole(0, 70), y1 = y0 + whole(0, 9);
+    const double x = real(0, 100), w = real(0, 18);
+    for (PM_Generator* g : {dl, vb}) {
+      switch (i % 7) {
+        case 0: {
+          const PM_Box box{y0, y1, x, x + w};
+          ASSERT_EQ(PM_Generator_FillRows(g, &box), 0);
+          break;
+        }
+        case 1: {
+          const PM_Box box{y0, y1, x, x + w};
+          ASSERT_EQ(PM_Generator_FillRowsCentred(g, &box), 0);
+          break;
+        }
+        case 2: {
+          const PM_Trapezoid t{y0, y1, x, x + w, 0.5, -0.25};
+          ASSERT_EQ(PM_Generator_DrawTrapezoid(g, &t), 0);
+          break;
+        }
+        case 3: {
+          const PM_Trapezoid t{y0, y1, x, x + w, -0.75, 1.0};
+          ASSERT_EQ(PM_Generator_DrawTrapezoidCentred(g, &t), 0);
+          break;
+        }
+        case 4: {
+          // A slope of quarters: exact in the list's fixed point too.
+          const double slope = (w - 9) / 4;
+          const PM_Line line{x + 0.5, y0 + 0.25, x + 0.5 + slope * (y1 - y0 + 0.25), y1 + 0.5};
+          ASSERT_EQ(PM_Generator_DrawHairline(g, &line), 0);
+          break;
+        }
+        case 5: {
+          const PM_Bitmap bitmap{static_cast<int32_t>(x), y0, 6, 8, static_cast<uint8_t>(i & 1), bits};
+          ASSERT_EQ(PM_Generator_DrawBitmap(g, &bitmap), 0);
+          break;
+        }
+        default: {
+          const PM_ScaledMask mask{static_cast<int32_t>(x), y0, 3, 8, 7, 19, 1, bits};
+          ASSERT_EQ(PM_Generator_DrawBitmapScaled(g, &mask), 0);
+          break;
+        }
+      }
+      ASSERT_EQ(PM_Generator_EndObject(g), 0);
+    }
+  }
+  PM_DLPage* listPage = nullptr;
+  PM_DLPage* bufferPage = nullptr;
+  ASSERT_EQ(PM_Generator_EndPage(dl, &listPage), 0);
+  ASSERT_EQ(PM_Generator_EndPage(vb, &bufferPage), 0);
+  const auto* buffer = reinterpret_cast<const uint8_t*>(bufferPage->lineIndex);
+  pm_testing::Coverage painted(120, 80);
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 0; x < 120; ++x)
+      if (std::memcmp(buffer + (y * 120 + x) * 3, "\x10\x20\x30", 3) == 0) painted.Set(x, y);
+  const pm_testing::Coverage listed = pm_testing::PageCoverage(listPage);
+  int32_t differ = 0;
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 0; x < 120; ++x)
+      if (listed.At(x, y) != painted.At(x, y) && differ++ < 10)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": list " << listed.At(x, y) << " buffer " << painted.At(x, y);
+  EXPECT_EQ(differ, 0);
+  ASSERT_EQ(PM_Generator_ReleasePage(vb), 0);
+  EXPECT_EQ(PM_Generator_Destroy(vb), 0);
 }
 
 }  // namespace
