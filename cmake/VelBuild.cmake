@@ -17,6 +17,12 @@ if(VEL_FUZZ)
 elseif(VEL_SANITIZE)
   add_compile_options(-g -O1 -fno-omit-frame-pointer
                       -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # Variable tracking takes about 40% of g++'s time on an -O1 file; without it
+  # the sanitizers' reports keep their lines and the debugger its types, only
+  # some locals of optimised frames show as optimised out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-var-tracking)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 
