@@ -57,7 +57,7 @@ class EdgeSinkTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(root() / "c" / "Temp");
-    block_.resize(size_t(64) << 20);
+    block_.resize(size_t(16) << 20);
     heap_ = SIF_Memory_Create(block_.data(), uint32_t(block_.size()), 1, "C:\\Temp\\");
     ASSERT_NE(heap_, nullptr);
     Written().clear();
