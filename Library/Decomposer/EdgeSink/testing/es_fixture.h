@@ -142,14 +142,18 @@ inline int32_t DrawPage(ES_Distributor* d, int32_t w, int32_t h, const ES_PlaneF
       while (e + 1 < w && paint(e + 1, y, w, h) == c) ++e;
       ES_Run& run = line->runs[count++];
       run = Fill(int16_t(x), int16_t(e), c, c[0] == 0xFF ? 3 : 1);
-      if (bpp == 1) run.value.color[0] = c[1];
+      // One-component lines carry the green value; colour mode 0 as ink.
+      const auto gray = [&](const std::array<uint8_t, 4>& p) {
+        return uint8_t(format.colorMode == 0 ? 255 - p[1] : p[1]);
+      };
+      if (bpp == 1) run.value.color[0] = gray(c);
       if (e - x < 4) {
         // Short pieces travel as data.
         run.flags = ES_RUN_DATA | 1;
         run.value.pixels = line->data + bpp * x;
         for (int32_t i = x; i <= e; ++i) {
           const auto p = paint(i, y, w, h);
-          if (bpp == 1) line->data[i] = p[1];
+          if (bpp == 1) line->data[i] = gray(p);
           else std::memcpy(line->data + bpp * i, p.data(), size_t(bpp));
         }
         line->hasData = 1;

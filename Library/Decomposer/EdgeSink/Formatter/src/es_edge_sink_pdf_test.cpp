@@ -103,14 +103,14 @@ TEST_F(PdfFormatter, PageBoxIsInPointsAtAnyLocale) {
 }
 
 TEST_F(PdfFormatter, GrayInkIsComplemented) {
-  // Colour mode 0 carries ink amounts: ink 0x40 shows as gray 0xBF.
+  // Colour mode 0 carries ink amounts, written as gray levels.
   const std::string pdf = Render(Config(ES_FORMATTER_PDF, ES_ENCODER_NULL, 8, kGray, kGray), 1, 30, 30, kGray);
   Check(pdf);
   EXPECT_NE(pdf.find("/ColorSpace /DeviceGray"), std::string::npos);
   const Picture page = Raster("out.pdf", 1, 300);
   ASSERT_EQ(page.width, 30);
-  EXPECT_EQ(page.At(15, 15)[0], 0xFF - 0x40);
-  EXPECT_EQ(page.At(28, 2)[0], 0x00);
+  EXPECT_EQ(page.At(15, 15)[0], 0x40);
+  EXPECT_EQ(page.At(28, 2)[0], 0xFF);
 }
 
 TEST_F(PdfFormatter, OneBitPagesAreScreened) {
