@@ -5,11 +5,17 @@
 namespace velgfx {
 
 namespace {
-// The edge-sink set is the library's own; the imager job is not built yet.
-GfxStages g_stages{ES_EdgeSink2Mgr_Stage(), {}};
+
+// Made on first use, so that a double installed while the library loads is
+// never overwritten by a later initialiser. The imager job is not built yet.
+GfxStages& Current() {
+  static GfxStages stages{ES_EdgeSink2Mgr_Stage(), {}};
+  return stages;
 }
 
-const GfxStages& Stages() { return g_stages; }
-void SetStages(const GfxStages& stages) { g_stages = stages; }
+}  // namespace
+
+const GfxStages& Stages() { return Current(); }
+void SetStages(const GfxStages& stages) { Current() = stages; }
 
 }  // namespace velgfx
