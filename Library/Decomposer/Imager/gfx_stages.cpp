@@ -1,12 +1,21 @@
 #include "gfx_stages.h"
 
+#include "es_edge_sink2_mgr.h"
+
 namespace velgfx {
 
 namespace {
-GfxStages g_stages{};
+
+// Made on first use, so that a double installed while the library loads is
+// never overwritten by a later initialiser. The imager job is not built yet.
+GfxStages& Current() {
+  static GfxStages stages{ES_EdgeSink2Mgr_Stage(), {}};
+  return stages;
 }
 
-const GfxStages& Stages() { return g_stages; }
-void SetStages(const GfxStages& stages) { g_stages = stages; }
+}  // namespace
+
+const GfxStages& Stages() { return Current(); }
+void SetStages(const GfxStages& stages) { Current() = stages; }
 
 }  // namespace velgfx

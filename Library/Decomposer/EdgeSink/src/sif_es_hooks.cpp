@@ -1,0 +1,24 @@
+// The device layer's first-generation stages are not built: none exists.
+#include "sif_es_hooks.h"
+
+ES_Stage* SIF_ES_CreateEncoder(int32_t, int32_t, int32_t, int32_t, int32_t, const ES_PlaneFormat*, int32_t, int32_t,
+                               const ES_PlaneFormat*, ES_LinePool*, ES_Buffer*, ES_Stage*, ES_Heap*) {
+  return nullptr;
+}
+const ES_Descriptor* SIF_ES_GetEncoderDescriptor(int32_t) { return nullptr; }
+int32_t SIF_ES_GetEncoderInputKind(int32_t) { return 1; }
+void SIF_ES_RebindEncoder(ES_Stage*, const ES_SinkConfig*) {}
+int32_t SIF_ES_IsSinkType(const ES_SinkConfig* config) {
+  return config->formatterType == ES_FORMATTER_DEVICE_8 || config->formatterType == ES_FORMATTER_DEVICE_9;
+}
+ES_Formatter* SIF_ES_CreateSink(const ES_SinkConfig*, ES_LinePool*, int32_t, RQ_WriteCallback, int32_t, int32_t,
+                                ES_Heap*) {
+  return nullptr;
+}
+int32_t SIF_ES_RebindSink(ES_Formatter*, int32_t) { return 0; }
+ES_Stage* SIF_ES_CreateV1Filter(int32_t, int32_t, int32_t, int32_t, const ES_PlaneFormat*, int32_t,
+                                const ES_PlaneFormat*, ES_Stage*, ES_LinePool*, ES_Heap*) {
+  return nullptr;
+}
+const ES_Descriptor* SIF_ES_GetV1FilterDescriptor(int32_t) { return nullptr; }
+void SIF_ES_RebindV1Filter(ES_Stage*, const ES_SinkConfig*, int32_t) {}

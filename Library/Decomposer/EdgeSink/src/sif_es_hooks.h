@@ -1,0 +1,22 @@
+#pragma once
+// The device layer's first-generation sinks, encoders and filters (type
+// 4096 and formatter types 8 and 9). The device layer has none of them yet:
+// every creation answers none and every lookup nothing.
+#include "es_types.h"
+
+ES_Stage* SIF_ES_CreateEncoder(int32_t type, int32_t param1, int32_t param2, int32_t depthA, int32_t extraA,
+                               const ES_PlaneFormat* formatA, int32_t depthB, int32_t extraB,
+                               const ES_PlaneFormat* formatB, ES_LinePool* pool, ES_Buffer* output, ES_Stage* extra,
+                               ES_Heap* heap);
+const ES_Descriptor* SIF_ES_GetEncoderDescriptor(int32_t type);
+int32_t SIF_ES_GetEncoderInputKind(int32_t type);
+void SIF_ES_RebindEncoder(ES_Stage* encoder, const ES_SinkConfig* config);
+int32_t SIF_ES_IsSinkType(const ES_SinkConfig* config);
+ES_Formatter* SIF_ES_CreateSink(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main, RQ_WriteCallback write,
+                                int32_t param1, int32_t param2, ES_Heap* heap);
+int32_t SIF_ES_RebindSink(ES_Formatter* formatter, int32_t type);
+ES_Stage* SIF_ES_CreateV1Filter(int32_t type, int32_t value1, int32_t value2, int32_t depthA,
+                                const ES_PlaneFormat* formatA, int32_t depthB, const ES_PlaneFormat* formatB,
+                                ES_Stage* downstream, ES_LinePool* pool, ES_Heap* heap);
+const ES_Descriptor* SIF_ES_GetV1FilterDescriptor(int32_t type);
+void SIF_ES_RebindV1Filter(ES_Stage* filter, const ES_SinkConfig* config, int32_t type);
