@@ -1,12 +1,21 @@
 #include "gfx_stages.h"
 
+#include "src/img_job.h"
+
 namespace velgfx {
 
 namespace {
-GfxStages g_stages{};
+
+// Made on first use, so that a double installed while the library loads is
+// never overwritten by a later initialiser.
+GfxStages& Current() {
+  static GfxStages stages{{}, IMG_Job_Stage()};
+  return stages;
 }
 
-const GfxStages& Stages() { return g_stages; }
-void SetStages(const GfxStages& stages) { g_stages = stages; }
+}  // namespace
+
+const GfxStages& Stages() { return Current(); }
+void SetStages(const GfxStages& stages) { Current() = stages; }
 
 }  // namespace velgfx

@@ -148,3 +148,6 @@ int32_t IMG_Job_GetFontRegister(IMG_Job* job, void** dataAddress, int32_t* numOf
 // The validity tests of the arc and pie commands.
 bool isEllipseParamValid(float rx, float ry, float sangle, float eangle);
 bool isCircleParamValid(float r, float sangle, float eangle);
+
+// The job as the handle's imager stage.
+const IMG_JobStage& IMG_Job_Stage();

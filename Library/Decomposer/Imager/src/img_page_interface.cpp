@@ -71,12 +71,13 @@ int32_t StartPage(IMG_PageInterface* pi, int32_t width, int32_t height, int32_t 
   if (pi->pattern) pi->pattern->identifier = 0;
   const IMG_PageServices& s = PageServices();
   if (ToPm(pi, s.pmStartPage, width, height, mono, pmParameter) != 0) return -1;
-  return ToFm(pi, s.fmStartPage, width, height);
+  // A job without a font manager still has pages; only its text fails.
+  return Fm(pi) ? ToFm(pi, s.fmStartPage, width, height) : 0;
 }
 
 int32_t EndPage(IMG_PageInterface* pi) {
   const IMG_PageServices& s = PageServices();
-  if (ToFm(pi, s.fmEndPage) != 0) return -1;
+  if (Ready(pi) && Fm(pi) && ToFm(pi, s.fmEndPage) != 0) return -1;
   return ToPm(pi, s.pmEndPage);
 }
 
