@@ -149,3 +149,24 @@ TEST_F(ChainTest, FlushChainGoesFromTheLastFilterToTheFirst) {
 
 }  // namespace
 }  // namespace velgfx::testing
+
+namespace velgfx::testing {
+namespace {
+
+TEST(CommandProcessor, ChainThatFailsToDestroyKeepsTheProcessor) {
+  JobFixture fx;
+  ASSERT_EQ(fx.StartPage(), 0);
+  IMG_CommandProcessor* processor = fx.job()->processor;
+  IMG_CommandFilter* terminator = processor->first->next;
+  IMG_Context* context = terminator->context;
+  terminator->context = nullptr;  // the terminator can no longer free itself
+  EXPECT_EQ(IMG_CommandProcessor_Destroy(processor), -1);
+  EXPECT_NE(processor->first, nullptr);
+  EXPECT_NE(processor->page, nullptr);
+  terminator->context = context;
+  EXPECT_EQ(IMG_CommandProcessor_Destroy(processor), 0);
+  fx.job()->processor = nullptr;
+}
+
+}  // namespace
+}  // namespace velgfx::testing
