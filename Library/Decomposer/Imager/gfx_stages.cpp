@@ -1,15 +1,16 @@
 #include "gfx_stages.h"
 
 #include "es_edge_sink2_mgr.h"
+#include "src/img_job.h"
 
 namespace velgfx {
 
 namespace {
 
 // Made on first use, so that a double installed while the library loads is
-// never overwritten by a later initialiser. The imager job is not built yet.
+// never overwritten by a later initialiser.
 GfxStages& Current() {
-  static GfxStages stages{ES_EdgeSink2Mgr_Stage(), {}};
+  static GfxStages stages{ES_EdgeSink2Mgr_Stage(), IMG_Job_Stage()};
   return stages;
 }
 

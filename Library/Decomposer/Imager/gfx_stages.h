@@ -60,6 +60,63 @@ struct IMG_JobArgs {
   void* colorParameter;
 };
 
+// The RQ_* calls that the imager job answers with their values, in the
+// order of the interface. An empty entry falls back to the stage's `call`.
+struct IMG_JobCalls {
+  int32_t (*setPatternResolution)(void* job, int32_t value);
+  int32_t (*setRasterSmoothingMode)(void* job, int16_t mode, uint8_t value);
+  int32_t (*setLineWidth)(void* job, float width);
+  int32_t (*setLineCap)(void* job, int16_t cap);
+  int32_t (*setLineJoin)(void* job, int16_t join);
+  int32_t (*setMiterLimit)(void* job, float limit);
+  int32_t (*setLineType)(void* job, int16_t line, float offset, int32_t count, const float* data);
+  int32_t (*adjustStroke)(void* job, int32_t strokeMode);
+  int32_t (*setFillMode)(void* job, int16_t fillMode);
+  int32_t (*setHatchPattern)(void* job, const int32_t* startPoint, int16_t drawMethod, int16_t foregroundColorSpace,
+                             int16_t backgroundColorSpace, int32_t polarity, const uint8_t* foregroundColor,
+                             const uint8_t* backgroundColor, int16_t transparency, uint8_t hatch);
+  int32_t (*setMaskPattern)(void* job, const int32_t* startPoint, int16_t drawMethod, int16_t foregroundColorSpace,
+                            int16_t backgroundColorSpace, int32_t polarity, const uint8_t* foregroundColor,
+                            const uint8_t* backgroundColor, int16_t transparency, uint16_t width, uint16_t height,
+                            const uint8_t* pattern);
+  int32_t (*setRasterPattern)(void* job, const int32_t* startPoint, int16_t drawMethod, int16_t colorSpace,
+                              int16_t depth, int16_t width, int16_t height, int16_t order, int32_t size,
+                              const uint8_t* pattern);
+  int32_t (*setGraphicsMode)(void* job, int16_t fill, int16_t line);
+  int32_t (*setRectangleClip)(void* job, int16_t clipMode, const int32_t* point1, const int32_t* point2);
+  int32_t (*clipPath)(void* job, int16_t clipMode);
+  int32_t (*initPath)(void* job);
+  int32_t (*closePath)(void* job);
+  int32_t (*drawPath)(void* job);
+  int32_t (*movePoint)(void* job, float x, float y);
+  int32_t (*addLinePath)(void* job, uint16_t count, const void* points);
+  int32_t (*addBezierPath)(void* job, uint16_t count, const void* points);
+  int32_t (*addRectanglePath)(void* job, float x, float y);
+  int32_t (*addRoundRectanglePath)(void* job, float x1, float y1, float x2, float y2, float rx, float ry);
+  // kind 0 arc, 1 chord, 2 pie.
+  int32_t (*addEllipsePath)(void* job, float x, float y, float rx, float ry, float sangle, float eangle, int32_t kind);
+  int32_t (*drawLine)(void* job, uint16_t count, const int16_t* points);
+  int32_t (*drawScanline)(void* job, uint16_t count, const int16_t* points, const int16_t* spans);
+  int32_t (*drawRoundRectangle)(void* job, float x1, float y1, float x2, float y2, float rx, float ry);
+  // kind 0 arc, 2 pie.
+  int32_t (*drawCircle)(void* job, float x, float y, float r, float sangle, float eangle, int32_t kind);
+  int32_t (*drawEllipse)(void* job, float x, float y, float rx, float ry, float sangle, float eangle, int32_t kind);
+  int32_t (*drawBezier)(void* job, uint16_t count, float x, float y, const void* points);
+  int32_t (*drawImageMask)(void* job, const float* eight, int16_t width, int16_t height, int32_t polarity,
+                           int32_t dataSize, const uint8_t* maskData);
+  // The 26 values of RQ_DrawImage, in order (IMG_DrawImageArgs).
+  int32_t (*drawImage)(void* job, const void* args);
+  int32_t (*drawFont)(void* job, const int32_t* origin, const void* glyphRecord);
+  // The RQ_SetLogFont values (IMG_SetLogFontArgs).
+  int32_t (*setLogFont)(void* job, const void* args);
+  // The RQ_DrawCodeFont values (IMG_DrawCodeFontArgs).
+  int32_t (*drawCodeFont)(void* job, const void* args);
+  int32_t (*drawDataFont)(void* job, float x, float y, int32_t value, const void* dataPtr);
+  int32_t (*startFontRegister)(void* job);
+  int32_t (*endFontRegister)(void* job);
+  int32_t (*getFontRegister)(void* job, void** dataAddress, int32_t* numOfChar);
+};
+
 struct IMG_JobStage {
   void* (*create)(const IMG_JobArgs* args);
   int32_t (*startJob)(void* job, int32_t patternMode);
@@ -76,6 +133,8 @@ struct IMG_JobStage {
   int32_t (*drawRectangle)(void* job, float x1, float y1, float x2, float y2, int16_t flag);
   // Every other RQ_* call that the imager job answers, by its exported name.
   int32_t (*call)(void* job, const char* name);
+  const IMG_JobCalls* calls;  // or null
+  void (*destroy)(void* job);  // or null: releases what the job holds outside its blocks
 };
 
 struct GfxStages {

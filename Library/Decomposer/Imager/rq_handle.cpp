@@ -54,6 +54,7 @@ RQ_Handle* RQ_Initialize(const RQ_InitParam* init_param, const RQ_OutputParam* o
     handle->job = imager.create(&args);
   }
   if (!handle->job || SIF_Device_SetJob(handle->device, handle->job) != 0) {
+    if (handle->job && imager.destroy) imager.destroy(handle->job);
     SIF_Device_Finalize(handle->device);
     return FreeBlocks(handle), nullptr;
   }
@@ -63,6 +64,8 @@ RQ_Handle* RQ_Initialize(const RQ_InitParam* init_param, const RQ_OutputParam* o
 int RQ_Finalize(RQ_Handle* handle) {
   if (!handle) return -1;
   SIF_Device_Finalize(handle->device);
+  const IMG_JobStage& imager = velgfx::Stages().imager;
+  if (handle->job && imager.destroy) imager.destroy(handle->job);
   FreeBlocks(handle);
   return 0;
 }

@@ -208,7 +208,7 @@ GfxStages RecordingStages() {
   return GfxStages{
       {EsCreate, EsDestroy, EsStartJob, EsEndJob, EsStartPage, EsEndPage, EsDistributor},
       {ImgCreate, ImgStartJob, ImgEndJob, ImgStartPage, ImgEndPage, ImgRender, ImgSetMatrix, ImgSetColor,
-       ImgSetDrawMode, ImgSetRopMode, ImgSetSolidColor, ImgInitClip, ImgDrawRectangle, ImgCall}};
+       ImgSetDrawMode, ImgSetRopMode, ImgSetSolidColor, ImgInitClip, ImgDrawRectangle, ImgCall, nullptr, nullptr}};
 }
 
 void InstallRecordingStages() {
