@@ -9,30 +9,47 @@
 
 namespace {
 
-// The OR of the minterms whose bit is set in the code; with the code a
-// constant the compiler reduces it to a short expression.
-template <unsigned Code, typename T>
-inline T Ternary(T d, T s, T p) {
-  T r = 0;
-  if constexpr ((Code & 0x01) != 0) r |= ~p & ~s & ~d;
-  if constexpr ((Code & 0x02) != 0) r |= ~p & ~s & d;
-  if constexpr ((Code & 0x04) != 0) r |= ~p & s & ~d;
-  if constexpr ((Code & 0x08) != 0) r |= ~p & s & d;
-  if constexpr ((Code & 0x10) != 0) r |= p & ~s & ~d;
-  if constexpr ((Code & 0x20) != 0) r |= p & ~s & d;
-  if constexpr ((Code & 0x40) != 0) r |= p & s & ~d;
-  if constexpr ((Code & 0x80) != 0) r |= p & s & d;
-  return r;
+// A code's truth table split on its operands (pattern, then source), down
+// to a leaf of the destination; with the code a constant every split folds
+// into a short expression (a copy, a complement, an exclusive-or ...).
+// Leaf: bit 0 is the result for d = 0, bit 1 for d = 1.
+template <unsigned G, typename T>
+inline T Leaf(T d) {
+  if constexpr (G == 0) {
+    return 0;
+  } else if constexpr (G == 1) {
+    return T(~d);
+  } else if constexpr (G == 2) {
+    return d;
+  } else {
+    return T(~T(0));
+  }
 }
 
-template <unsigned Code, typename T>
+// Binary code: bit (s * 2 + d).
+template <unsigned F, typename T>
 inline T Binary(T d, T s) {
-  T r = 0;
-  if constexpr ((Code & 0x1) != 0) r |= ~s & ~d;
-  if constexpr ((Code & 0x2) != 0) r |= ~s & d;
-  if constexpr ((Code & 0x4) != 0) r |= s & ~d;
-  if constexpr ((Code & 0x8) != 0) r |= s & d;
-  return r;
+  constexpr unsigned g0 = F & 3, g1 = (F >> 2) & 3;
+  if constexpr (g0 == g1) {
+    return Leaf<g0>(d);
+  } else if constexpr (g1 == (g0 ^ 3u)) {
+    return T(s ^ Leaf<g0>(d));
+  } else {
+    return T((s & Leaf<g1>(d)) | (~s & Leaf<g0>(d)));
+  }
+}
+
+// Ternary code: bit (p * 4 + s * 2 + d).
+template <unsigned Code, typename T>
+inline T Ternary(T d, T s, T p) {
+  constexpr unsigned f0 = Code & 15, f1 = Code >> 4;
+  if constexpr (f0 == f1) {
+    return Binary<f0>(d, s);
+  } else if constexpr (f1 == (f0 ^ 15u)) {
+    return T(p ^ Binary<f0>(d, s));
+  } else {
+    return T((p & Binary<f1>(d, s)) | (~p & Binary<f0>(d, s)));
+  }
 }
 
 template <typename T>
