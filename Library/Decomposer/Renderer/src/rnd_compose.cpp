@@ -256,6 +256,9 @@ int32_t ComposeRuns(Pass& pass, int32_t y, ES_Run* runs, uint8_t* data, const ES
     const bool pattern = raster && o->paint.raster->rasterClass == PM_DL_RASTER_PATTERN;
     if (raster) *hasRaster = true;
     const bool done = ObjectSpans(o, [&](int32_t x0, int32_t x1) {
+      x0 = std::max(x0, 0);
+      x1 = std::min(x1, r->width - 1);
+      if (x1 < x0) return;
       if (pattern) {
         failed |= PatternRuns(pass, o->paint.raster, y, x0, x1, tag);
       } else {
@@ -402,7 +405,12 @@ int32_t ComposePixels(Pass& pass, int32_t y, ES_RunLine* line, bool ropLine) {
     } else {
       paint &= 0xFFFFFFFFu;
     }
-    const bool done = ObjectSpans(o, [&](int32_t x0, int32_t x1) { painter(r, paint, y, x0, x1, line->data, tag); });
+    const bool done = ObjectSpans(o, [&](int32_t x0, int32_t x1) {
+      // Painters write where they are told: keep them on the line.
+      x0 = std::max(x0, 0);
+      x1 = std::min(x1, r->width - 1);
+      if (x1 >= x0) painter(r, paint, y, x0, x1, line->data, tag);
+    });
     if (done) *link = o->next;
     else link = &o->next;
   }

@@ -112,6 +112,22 @@ TEST_F(Render, SpanListsStepRepeatAndSkip) {
   EXPECT_EQ(painted(7), std::vector<int>{});
 }
 
+TEST_F(Render, MediumAndLongSpanCodesWithACountPair) {
+  DisplayList list(64, 6);
+  // Medium: w 10, a 1, dx -5, applied three times (pair 0, 3); then long:
+  // w 20, a 1, dx 5.
+  list.SpanList(0, 30, 33, {0x8A, 0xBB, 0x00, 0x03, 0xC0, 0x14, 0xC0, 0x05}, DisplayList::Solid(1, 2, 3, 12), 2);
+  ASSERT_EQ(RenderPage(list), 0);
+  const uint32_t ink = 0x0C030201;
+  const std::vector<std::pair<int, int>> want{{30, 33}, {25, 34}, {20, 29}, {15, 24}, {20, 39}};
+  for (size_t y = 0; y < want.size(); ++y) {
+    const auto [x0, x1] = want[y];
+    EXPECT_EQ(Spans(recorder_.lines[y]), (std::vector<Span>{{0, x0 - 1, 3, kWhite}, {x0, x1, 2, ink}, {x1 + 1, 63, 3, kWhite}}))
+        << "line " << y;
+  }
+  EXPECT_EQ(Spans(recorder_.lines[5]), (std::vector<Span>{{0, 63, 3, kWhite}}));
+}
+
 TEST_F(Render, HairlinesAndTrapezoidsGiveTheirSpans) {
   DisplayList list(64, 3);
   list.Hairline(0, 2, 5 << 16, 3 << 16, DisplayList::Solid(9, 9, 9, 12), 0);
