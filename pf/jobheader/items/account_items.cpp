@@ -81,8 +81,10 @@ void CPjlItem_JobOwnerUser::WriteJobOwnerUserChecked(std::string& out, std::u16s
   WriteJobAttrWide(out, "JOAU", u"UnknownUser");
 }
 
+// Both write attribute lines only: style 2 has none, and nothing is
+// encrypted for it.
 void CPjlItem_JobOwnerPassword::Make(std::string& out) {
-  if (!IsAccountingEnabled()) return;
+  if (style_ == kPjlStyleSet || !IsAccountingEnabled()) return;
   std::u16string override;
   if (ReadAccountOverride(kAttrJOEP, &override, true)) {
     WriteJobAttrWide(out, "JOEP", override);
@@ -127,7 +129,7 @@ void CPjlItem_DepartmentId::Make(std::string& out) {
 
 void CPjlItem_ChargeAccount::Make(std::string& out) {
   const int type = GetJobType();
-  if (!IsAccountingEnabled() || !HasCapability("CapSupport_TQA") || !IsChargeAccountSelected() || type == kJobFax ||
+  if (style_ == kPjlStyleSet || !IsAccountingEnabled() || !HasCapability("CapSupport_TQA") || !IsChargeAccountSelected() || type == kJobFax ||
       type == kJobForm || !HasCapability("CapSupport_TQA_CHARGE"))
     return;
   const bool prompt = IsAccountPromptUsed();

@@ -223,6 +223,9 @@ TEST_F(AccountItems, EncryptionFailureFailsTheHeader) {
   mgr.options["AccountingSystem"] = "Standard";
   EXPECT_EQ(item.Run(3, 1), "") << "no empty key line";
   EXPECT_TRUE(item.Failed());
+  CPjlItem_JobOwnerPassword styleTwo(&mgr, &bare);
+  EXPECT_EQ(styleTwo.Run(2, 1), "");
+  EXPECT_FALSE(styleTwo.Failed()) << "style 2 sends no password, so none needs a key";
 
   // A stored password that does not decrypt fails too.
   TqaOn();
