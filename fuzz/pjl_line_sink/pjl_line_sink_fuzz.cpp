@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines += sink.WriteJobAttr("JOAU", text, Qvpf::PjlText::Ansi("UnknownUser"));
   lines += sink.WriteJobAttr("LUNA", Qvpf::PjlText(wide));
   lines += sink.WriteComment("DNAME", text);
+  lines += sink.WriteInfoComment("PDLTYPE", text);
   lines += sink.WriteJobInfo("JOBCLIENTID", Qvpf::PjlText(wide));
   lines += sink.WriteJobAttrRaw(value);
   lines += sink.AppendJobAttrLines(value);

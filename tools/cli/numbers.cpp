@@ -26,7 +26,7 @@ uint64_t ParseWhole(std::string_view text, uint64_t max, std::string_view what) 
     else if (base == 16 && c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
     else if (base == 16 && c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
     else return fail();
-    if (value > (max - d) / base) return fail();
+    if (d > max || value > (max - d) / base) return fail();
     value = value * base + d;
   }
   return value;

@@ -23,6 +23,9 @@ TEST(Numbers, WholeNumbersAreWholeAndInRange) {
       {"-1", UINT64_MAX, false, 0},         {"+1", 0xFFFFFFFF, false, 0},
       {" 1", 0xFFFFFFFF, false, 0},         {"", 0xFFFFFFFF, false, 0},
       {"1.0", 0xFFFFFFFF, false, 0},        {"0x1g", 0xFFFFFFFF, false, 0},
+      // A single digit above a small maximum.
+      {"3", 3, true, 3},                    {"4", 3, false, 0},
+      {"0xF", 9, false, 0},                 {"9", 0, false, 0},
   };
   for (const auto& c : cases) {
     if (c.ok) {

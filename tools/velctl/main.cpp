@@ -11,6 +11,7 @@
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
+#include "jobheader_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "velwin/msgbox.h"
@@ -199,6 +200,15 @@ const velcli::Command kCommands[] = {
      .summary = "set the options silently, prepare the settings for a job as the driver does before\n"
                 "printing, and print what that changed and the job's settings",
      .min_args = 1, .max_args = velcli::kAnyNumber, .run = Prepare},
+    {.name = "jobheader",
+     .synopsis = "PRINTER [--pdl PS|PCL|DQZ|RQTM] [--style N] [--job-type T] [--field N=TEXT]... [--passcode P]\n"
+                 "          [--test-keys DIR] [--footer] [--out FILE | --spool]",
+     .summary = "the PJL job header (or with --footer the end of the job) the driver sends for the printer's\n"
+                "current settings: job type T (NormalPrint, SecurePrint, ...), job information fields N\n"
+                "given as text, the secure-print passcode; PINs are encrypted under the fixed test keys of\n"
+                "DIR (device.blob, secret, salt, iv), without which a job that carries one fails. The bytes\n"
+                "go to standard output, to FILE, or as a whole job (header and footer) to the printer",
+     .options = velctl::kJobHeaderOptions, .min_args = 1, .max_args = 1, .run = velctl::JobHeader},
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},

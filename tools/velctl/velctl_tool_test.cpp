@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+
+#include "jobheader/jobinfo/job_info_record.h"
+#include "jobheader/testing/pjl_checker.h"
+#include "jobheader/testing/test_keys.h"
 
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
@@ -171,6 +178,65 @@ TEST_F(VelctlTool, SavesWithoutTheRightFailClearly) {
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(Tool("set Corvus MediaType=Plain --save favorite " + std::string(64, 'x')).exit_code, 1);
   EXPECT_EQ(Tool("set Corvus MediaType=Plain --save somewhere").exit_code, 2);
+}
+
+// The header of a secure job: its passcode opens with the device's key, and
+// without key material the job is refused rather than sent without it.
+TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
+  const auto dir = root() / "keys";
+  std::filesystem::create_directories(dir);
+  Qvpf::testing::TestKeys device;
+  const auto write = [&](const char* name, std::vector<unsigned char> bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+  };
+  std::mt19937 random(7);
+  const auto noise = [&](size_t n) {
+    std::vector<unsigned char> bytes(n);
+    for (auto& b : bytes) b = static_cast<unsigned char>(random());
+    return bytes;
+  };
+  write("device.blob", device.PublicBlob());
+  write("secret", noise(32));
+  write("salt", noise(32));
+  write("iv", noise(12));
+
+  const auto out = root() / "header.pjl";
+  ToolRun run = Tool("jobheader Corvus --pdl PCL --job-type SecurePrint --passcode 4711 --field 18=u1 --test-keys " +
+                     dir.string() + " --out " + out.string());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream file(out, std::ios::binary);
+  const std::string header{std::istreambuf_iterator<char>(file), {}};
+  const auto checked = Qvpf::testing::CheckPjlHeader(header, 3, 1);
+  ASSERT_TRUE(checked.ok) << checked.error << header;
+  bool opened = false;
+  for (const auto& line : checked.lines) {
+    const std::string prefix = "@PJL SET HOLDENCRYPTKEY=\"";
+    if (line.rfind(prefix, 0) != 0) continue;
+    const auto record = device.Open(line.substr(prefix.size(), line.size() - prefix.size() - 1));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->pin, "4711");
+    opened = true;
+  }
+  EXPECT_TRUE(opened) << header;
+  EXPECT_TRUE(Has(header, "\n@PJL SET USERNAME=\"u1\"\n")) << header;
+
+  run = Tool("jobheader Corvus --job-type SecurePrint --passcode 4711 --out " + (root() / "none.pjl").string());
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(root() / "none.pjl"));
+  EXPECT_EQ(run.out.find("4711"), std::string::npos);
+
+  run = Tool("jobheader Corvus --footer --style 1");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "\x1B%-12345X@EOJO\n");
+  run = Tool("jobheader Corvus --pdl PS --spool");
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "spooled job ")) << run.out;
+  for (const char* bad : {"--style 4", "--pdl XPS", "--job-type Secure", "--field 40=x", "--field 16=x",
+                          "--out a --spool"}) {
+    run = Tool(std::string("jobheader Corvus ") + bad);
+    EXPECT_EQ(run.exit_code, 2) << bad << "\n" << run.out;
+  }
 }
 
 }  // namespace

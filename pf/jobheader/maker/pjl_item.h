@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/sink/pjl_line_sink.h"
 #include "jobheader/sink/pjl_style.h"
 #include "jobheader/maker/text_rules.h"
@@ -14,7 +15,6 @@
 namespace Qvpf {
 
 class CDeviceModelMgr;
-class JobInfoRecord;
 
 // The caller's extra data of a header request (render side only).
 struct PjlExtraData {
@@ -51,6 +51,10 @@ class CPjlItem {
   // Stores the style only: PDL kind 0 and "\r\n" stay.
   std::string RunStyleOnly(PjlStyle style);
 
+  // Whether the item refused to go on (a secret could not be sent safely):
+  // the whole header then fails, and with it the job.
+  bool Failed() const { return failed_; }
+
   int GetJobType() const;
   bool IsUtf8() const;
   bool IsSelvor() const { return OnSelvorPlatform(); }
@@ -84,6 +88,28 @@ class CPjlItem {
   // A text of the job information in the record's own code page.
   PjlText RecordText(DWORD field) const;
 
+  // Accounting: "AccountingSystem" readable and not "None"; a billing ID
+  // is selected; the account values come from the print-time prompt.
+  bool IsAccountingEnabled() const;
+  bool IsChargeAccountSelected() const;
+  bool IsAccountPromptUsed() const;
+  // A wide text of the account block (field 16); empty when unset.
+  std::u16string AccountText(AccountBlockPart part) const;
+  LONG AccountFlags() const;
+  // An override of fields 27 to 33 while its gate is open and it fits 64
+  // characters; pinRecord: only the Base64 text of an encrypted-PIN record
+  // counts (a password never goes out as it stands).
+  bool ReadAccountOverride(DWORD field, std::u16string* out, bool pinRecord) const;
+  // The Base64 text of the job's encrypted-PIN record of pin. False, with
+  // the header failed, when the job has no key material or the encryption
+  // fails: a job must never carry an empty or made-up key.
+  bool EncryptPin(std::string_view pin, std::string* base64);
+  // A stored protected text (Base64 of the string encryption) in plain; an
+  // empty text stays empty; false, with the header failed, when it cannot
+  // be decrypted.
+  bool DecryptStored(const std::u16string& stored, std::string* plain);
+  void FailHeader(std::string_view why);
+
   // The rule of that id on the text (UTF-8 or ANSI path by the item's
   // flag); the text may be cut in place.
   bool CheckText(WORD id, std::u16string& text, int* code) const;
@@ -101,6 +127,7 @@ class CPjlItem {
   const PjlExtraData* extra_ = nullptr;
   std::string lineEnd_ = "\r\n";
   bool utf8_ = false;
+  bool failed_ = false;
   PjlTextRules rules_ = DefaultPjlTextRules();
 };
 

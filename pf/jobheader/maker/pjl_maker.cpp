@@ -1,6 +1,12 @@
 #include "jobheader/maker/pjl_maker.h"
 
+#include <algorithm>
+
+#include "jobheader/items/account_items.h"
+#include "jobheader/items/fax_items.h"
+#include "jobheader/items/job_hold_items.h"
 #include "jobheader/items/job_identification_items.h"
+#include "jobheader/items/print_job_info_item.h"
 #include "jobheader/maker/structural_items.h"
 #include "model/manager/device_model_mgr.h"
 
@@ -22,60 +28,88 @@ void CPjlMaker::ReadPdlKind() {
 
 // One item exists at a time: made, run, appended, destroyed.
 template <typename Item>
-void CPjlMaker::RunItem(std::string& out, bool withExtra) {
+bool CPjlMaker::RunItem(std::string& out, bool withExtra) {
   Item item(manager_, job_);
-  out += item.Run(style_, pdl_, withExtra ? extra_ : nullptr);
+  std::string text = item.Run(style_, pdl_, withExtra ? extra_ : nullptr);
+  out += text;
+  std::fill(text.begin(), text.end(), '\0');
+  return !item.Failed();
 }
 
+// A header that fails leaves the caller's text as it was: no part of it,
+// and none of its key lines, is kept.
 bool CPjlMaker::MakeHeader(std::string& out) {
   if (style_ == kPjlStyleNone) return true;
+  const size_t kept = out.size();
+  if (MakeItems(out)) return true;
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end(), '\0');
+  out.resize(kept);
+  return false;
+}
+
+bool CPjlMaker::MakeItems(std::string& out) {
   // Items see resolved options.
   if (manager_) manager_->CheckAllConstraints();
   std::string platform;
   const bool selvor = manager_ && manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor";
+  const bool tintpath3 = manager_ && manager_->GetOption("SwitchTintpath", &platform) == S_OK && platform == "Tintpath3";
   const bool pclOrRqtm = pdl_ == kPdlPcl || pdl_ == kPdlRqtm;
+  // Each step runs only while no item has failed the header.
+  bool ok = true;
 
-  RunItem<CPjlItem_Uel>(out);
-  RunItem<CPjlItem_StringCodeSet>(out);
-  if (pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) RunItem<CPjlItem_DateTime>(out);
-  if (pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) RunItem<CPjlItem_DocumentComment>(out);
-  RunItem<CPjlItem_JobMode>(out);
-  // The lists run only the items built so far, in their places.
+  ok = ok && RunItem<CPjlItem_Uel>(out);
+  ok = ok && RunItem<CPjlItem_StringCodeSet>(out);
+  ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) || RunItem<CPjlItem_DateTime>(out));
+  ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) || RunItem<CPjlItem_DocumentComment>(out));
+  ok = ok && RunItem<CPjlItem_JobMode>(out);
+  // The lists hold the items built so far, in their places.
   if (pdl_ == kPdlPostScript) {
-    RunItem<CPjlItem_ClientId>(out);
-    RunItem<CPjlItem_HelperJobAttr>(out);
-    RunItem<CPjlItem_HostName>(out);
-    RunItem<CPjlItem_DocumentName>(out);
-    RunItem<CPjlItem_JobName>(out);
-    RunItem<CPjlItem_MailAddress>(out);
-    RunItem<CPjlItem_UserName>(out);
-    if (selvor) {
-      RunItem<CPjlItem_DocumentComment>(out);
-      RunItem<CPjlItem_DateTime>(out);
-    }
+    ok = ok && RunItem<CPjlItem_ClientId>(out);
+    ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
+    ok = ok && RunItem<CPjlItem_HostName>(out);
+    ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
+    ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
+    ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
+    ok = ok && RunItem<CPjlItem_ChargeAccount>(out);
+    ok = ok && RunItem<CPjlItem_DocumentName>(out);
+    ok = ok && RunItem<CPjlItem_JobHold>(out);
+    ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
+    ok = ok && RunItem<CPjlItem_JobName>(out);
+    ok = ok && RunItem<CPjlItem_MailAddress>(out);
+    ok = ok && RunItem<CPjlItem_Fax>(out);
+    ok = ok && RunItem<CPjlItem_UserName>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_DocumentComment>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_DateTime>(out));
+    ok = ok && RunItem<CPjlItem_PrintJobInfo>(out);
   } else {
-    RunItem<CPjlItem_UserName>(out);
-    RunItem<CPjlItem_JobName>(out);
-    RunItem<CPjlItem_ClientId>(out);
-    RunItem<CPjlItem_DocumentName>(out);
-    RunItem<CPjlItem_MailAddress>(out);
-    RunItem<CPjlItem_HelperJobAttr>(out);
-    RunItem<CPjlItem_HostName>(out);
-    if (pdl_ == kPdlDqz) {
-      RunItem<CPjlItem_MscfFlag>(out);
-      RunItem<CPjlItem_SfnaName>(out);
-      RunItem<CPjlItem_SsnaName>(out);
-    }
+    ok = ok && RunItem<CPjlItem_UserName>(out);
+    ok = ok && RunItem<CPjlItem_ManualDuplexSide2>(out, true);
+    ok = ok && RunItem<CPjlItem_JobHold>(out);
+    ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
+    ok = ok && RunItem<CPjlItem_JobName>(out);
+    ok = ok && RunItem<CPjlItem_ClientId>(out);
+    ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
+    ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
+    ok = ok && RunItem<CPjlItem_ChargeAccount>(out);
+    ok = ok && RunItem<CPjlItem_DocumentName>(out);
+    ok = ok && RunItem<CPjlItem_FaxEcm>(out);
+    ok = ok && RunItem<CPjlItem_MailAddress>(out);
+    ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
+    ok = ok && RunItem<CPjlItem_Fax>(out);
+    ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
+    ok = ok && RunItem<CPjlItem_HostName>(out);
+    ok = ok && RunItem<CPjlItem_JamRecovery>(out, true);
+    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_MscfFlag>(out));
+    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SfnaName>(out));
+    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SsnaName>(out));
   }
-  RunItem<CPjlItem_EnterLanguage>(out);
-  return true;
+  ok = ok && RunItem<CPjlItem_EnterLanguage>(out);
+  return ok;
 }
 
 bool CPjlMaker::MakeFooter(std::string& out) {
   if (style_ == kPjlStyleNone) return true;
-  RunItem<CPjlItem_Uel>(out);
-  RunItem<CPjlItem_EndOfJob>(out);
-  return true;
+  return RunItem<CPjlItem_Uel>(out) && RunItem<CPjlItem_EndOfJob>(out);
 }
 
 }  // namespace Qvpf

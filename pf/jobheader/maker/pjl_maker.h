@@ -34,8 +34,10 @@ class CPjlMaker : public CJclMakerBase {
 
  private:
   void ReadPdlKind();
+  // False when the item failed the header.
   template <typename Item>
-  void RunItem(std::string& out, bool withExtra = false);
+  bool RunItem(std::string& out, bool withExtra = false);
+  bool MakeItems(std::string& out);
 
   CDeviceModelMgr* manager_;
   JobInfoRecord* job_;

@@ -73,15 +73,19 @@ TEST_F(PjlMaker, HeaderAndFooterPerStyleAndPdl) {
   const std::string u = kUel;
   // DATE=D and TIME=T stand for the clock's values.
   const std::string lunaPs = "@PJL SET JOBATTR=\"@LUNA=user\"\r\n";
+  // The job summary of a PostScript job whose settings cannot be read.
+  const std::string infoPs =
+      "@PJL COMMENT PRINTJOBINFO VERSION=1.3.0\r\n@PJL COMMENT PRINTJOBINFO BEGIN\r\n"
+      "@PJL COMMENT PRINTJOBINFO BOOKLETTYPE=TYPE[NOBOOKLET]\r\n@PJL COMMENT PRINTJOBINFO END\r\n";
   const Case cases[] = {
       {"PS", 0, true, "", ""},
-      {"PS", 3, false, u + "@PJL JOB MODE=PRINTER\r\n" + lunaPs + "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
+      {"PS", 3, false, u + "@PJL JOB MODE=PRINTER\r\n" + lunaPs + infoPs + "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
        u + "@PJL EOJ\r\n"},
       {"PS", 3, true,
-       u + "@PJL SET STRINGCODESET=UTF8\r\n@PJL JOB MODE=PRINTER\r\n" + lunaPs +
+       u + "@PJL SET STRINGCODESET=UTF8\r\n@PJL JOB MODE=PRINTER\r\n" + lunaPs + infoPs +
            "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
        u + "@PJL EOJ\r\n"},
-      {"PS", 1, true, u + "@JOMO=PRINTER\r\n@LUNA=user\r\n@PL>PostScript\r\n", u + "@EOJO\r\n"},
+      {"PS", 1, true, u + "@JOMO=PRINTER\r\n@LUNA=user\r\n" + infoPs + "@PL>PostScript\r\n", u + "@EOJO\r\n"},
       {"PCL", 2, true,
        u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL SET JOBMODE=PRINTER\n"
            "@PJL ENTER LANGUAGE=PCLXL\n",

@@ -195,6 +195,16 @@ bool CPjlLineSink::WriteComment(std::string_view key, const PjlText& value) {
   return Emit("@PJL COMMENT " + std::string(key) + "=" + *bytes, "comment", key);
 }
 
+bool CPjlLineSink::WriteInfoComment(std::string_view key, const PjlText& value) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ == kPjlStyleNone) return false;
+  if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "job summary", "");
+  const auto bytes = Encode(value);
+  if (!bytes) return Refuse(PjlReject::kNotEncodable, "job summary", key);
+  if (!CheckValue(*bytes, false, "job summary", key)) return false;
+  return Emit("@PJL COMMENT PRINTJOBINFO " + std::string(key) + "=" + *bytes, "job summary", key);
+}
+
 bool CPjlLineSink::WriteJobInfo(std::string_view key, const PjlText& value) {
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;

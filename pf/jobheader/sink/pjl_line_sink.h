@@ -75,6 +75,9 @@ class CPjlLineSink {
   bool WriteCommand(std::string_view command);
   // Every style but 0: "@PJL COMMENT key=value".
   bool WriteComment(std::string_view key, const PjlText& value);
+  // Every style but 0: "@PJL COMMENT PRINTJOBINFO key=value", the job
+  // summary's lines (its frame lines are fixed commands).
+  bool WriteInfoComment(std::string_view key, const PjlText& value);
   // Every style but 0: "@PJL JOBINFO key=value".
   bool WriteJobInfo(std::string_view key, const PjlText& value);
   // Styles 2 and 3: "@PJL SET name=value", or with the value in quotes.

@@ -67,7 +67,12 @@ std::string CheckLine(std::string_view line, int style) {
   // Comments and job information carry free text to the end of the line.
   for (std::string_view command : {std::string_view("@PJL COMMENT "), std::string_view("@PJL JOBINFO ")}) {
     if (!line.starts_with(command)) continue;
-    const std::string_view rest = line.substr(command.size());
+    std::string_view rest = line.substr(command.size());
+    // The job summary block: its frame lines, then "key=value" lines.
+    if (command.starts_with("@PJL COMMENT") && rest.starts_with("PRINTJOBINFO ")) {
+      rest.remove_prefix(13);
+      if (rest == "BEGIN" || rest == "END") return {};
+    }
     const size_t eq = rest.find('=');
     if (eq == std::string_view::npos || !VariableName(rest.substr(0, eq))) return "malformed comment";
     if (command.starts_with("@PJL JOBINFO") && !NoQuote(rest.substr(eq + 1))) return "quote in job information";

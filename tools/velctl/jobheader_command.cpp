@@ -1,0 +1,125 @@
+#include "jobheader_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/files.h"
+#include "cli/numbers.h"
+#include "cli/text_fields.h"
+#include "description/textcheck/check_string_code.h"
+#include "job_keys.h"
+#include "jobheader/maker/pjl_maker.h"
+#include "printer_session.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
+
+namespace velctl {
+namespace {
+
+const velcli::Option kOptions[] = {
+    {"--pdl", "PS|PCL|DQZ|RQTM"},   {"--style", "N"},  {"--job-type", "T"},
+    {.name = "--field", .value = "N=TEXT", .repeatable = true},    {"--passcode", "P"},
+    {.name = "--test-keys", .value = "DIR", .host_path = true}, {"--footer"},
+    {.name = "--out", .value = "FILE", .host_path = true},      {"--spool"},
+};
+
+constexpr const char* kJobTypes[] = {"NormalPrint", "SecurePrint", "SamplePrint",    "DelayedPrint", "Fax",
+                                     "SaveToMailBox", "Form",      "PrivateMailBox", "PublicMailBox"};
+
+void SetField(Qvpf::JobInfoRecord& job, const std::string& spec) {
+  const size_t eq = spec.find('=');
+  if (eq == std::string::npos)
+    throw velcli::UsageError("--field takes N=TEXT with N from 1 to 33, not \"" + velcli::Escaped(spec) + "\"");
+  const auto field = static_cast<DWORD>(velcli::ParseWhole(spec.substr(0, eq), Qvpf::kJobInfoFieldCount, "--field's N"));
+  if (field == 0) throw velcli::UsageError("--field's N is from 1 to 33");
+  const std::string text = spec.substr(eq + 1);
+  bool stored = false;
+  switch (job.GetFieldType(field)) {
+    case Qvpf::kJobInfoString:
+      stored = job.SetStringA(field, text);
+      break;
+    case Qvpf::kJobInfoWord:
+    case Qvpf::kJobInfoDword: {
+      const DWORD size = job.GetFieldType(field) == Qvpf::kJobInfoWord ? 2 : 4;
+      const auto value = static_cast<DWORD>(
+          velcli::ParseWhole(text, size == 2 ? 0xFFFF : 0xFFFFFFFF, "field " + std::to_string(field)));
+      stored = job.SetBytes(field, &value, size);
+      break;
+    }
+    default:
+      throw velcli::UsageError("field " + std::to_string(field) + " (the account block) cannot be given as text");
+  }
+  if (!stored) throw Failure("field " + std::to_string(field) + " does not hold that text (too long)");
+}
+
+// A whole job: the header, no page data, the footer.
+void Spool(HANDLE printer, const std::string& bytes) {
+  std::u16string name = u"velctl job header", type = u"RAW";
+  DOC_INFO_1W info{name.data(), nullptr, type.data()};
+  const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+  if (job == 0) throw Failure("the job cannot be started on the printer");
+  DWORD written = 0;
+  std::string copy = bytes;
+  const bool ok = WritePrinter(printer, copy.data(), static_cast<DWORD>(copy.size()), &written) &&
+                  written == copy.size();
+  std::fill(copy.begin(), copy.end(), '\0');
+  if (!EndDocPrinter(printer) || !ok) throw Failure("the job could not be written to the printer");
+  std::printf("spooled job %u (%zu bytes)\n", job, bytes.size());
+}
+
+}  // namespace
+
+const std::span<const velcli::Option> kJobHeaderOptions = kOptions;
+
+int JobHeader(const velcli::Invocation& in) {
+  if (in.Has("--out") && in.Has("--spool")) throw velcli::UsageError("--out and --spool exclude each other");
+  const auto style = in.Has("--style") ? velcli::ParseWhole(*in.Value("--style"), 3, "--style") : 3;
+  const std::string type = in.Value("--job-type").value_or("NormalPrint");
+  if (std::find_if(std::begin(kJobTypes), std::end(kJobTypes), [&](const char* t) { return type == t; }) ==
+      std::end(kJobTypes))
+    throw velcli::UsageError("--job-type takes NormalPrint, SecurePrint, SamplePrint, DelayedPrint, Fax, "
+                             "SaveToMailBox, Form, PrivateMailBox or PublicMailBox");
+  const auto pdl = in.Value("--pdl");
+  if (pdl && *pdl != "PS" && *pdl != "PCL" && *pdl != "DQZ" && *pdl != "RQTM")
+    throw velcli::UsageError("--pdl takes PS, PCL, DQZ or RQTM");
+
+  PrinterSession session(in.Arg(0));
+  Qvpf::CDeviceModelMgr& manager = session.Manager();
+  if (pdl && manager.SetOption("PDLKind", *pdl) != S_OK) throw Failure("the printer does not print " + *pdl);
+
+  Qvpf::JobInfoRecord job;
+  job.Init();
+  job.SetModel(&manager);
+  job.SetUtf8(Qvpf::IsPjlUtf8Supported(&manager));
+  if (!job.SetStringA(Qvpf::kJobType, type)) throw Failure("the job type cannot be stored");
+  for (const auto& spec : in.Values("--field")) SetField(job, spec);
+  if (auto passcode = in.Value("--passcode"); passcode && !job.SetStringA(Qvpf::kSecurePrintPasscode, *passcode))
+    throw Failure("the passcode is too long");
+  // Without key material a job that carries a PIN fails, as it must.
+  if (auto folder = in.Value("--test-keys")) StoreTestKeys(job, *folder);
+
+  Qvpf::CPjlMaker maker(&manager, &job);
+  maker.SetStyle(static_cast<Qvpf::PjlStyle>(style));
+  std::string bytes;
+  const bool header = !in.Has("--footer");
+  if (header || in.Has("--spool")) {
+    if (!maker.MakeHeader(bytes))
+      throw Failure("the job header cannot be made: a PIN or password of the job cannot be sent safely "
+                    "(no key material, a failed encryption, or a passcode in style 1); the job fails");
+  }
+  if (!header || in.Has("--spool")) maker.MakeFooter(bytes);
+
+  if (in.Has("--spool")) {
+    Spool(session.Printer(), bytes);
+  } else if (auto out = in.Value("--out")) {
+    velcli::WriteWholeFile(*out, bytes);
+  } else {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  }
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  return 0;
+}
+
+}  // namespace velctl
