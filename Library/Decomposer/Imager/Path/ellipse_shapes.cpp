@@ -97,7 +97,7 @@ int32_t StrokeOutline(IMG_Context* ctx, const Outline& o, IMG_PageInterface* pi,
 
 int32_t DotSpan(IMG_PageInterface* pi, IMG_Point p) {
   if (!std::isfinite(p.y) || std::fabs(p.y) > (1 << 24)) return -1;
-  IMG_SpanRecord s{static_cast<int32_t>(std::trunc(p.y)), p.x, p.x + 1};
+  IMG_Span s{static_cast<int32_t>(std::trunc(p.y)), p.x, p.x + 1};
   return pi->span(pi, &s) == 0 ? 0 : -1;
 }
 
@@ -124,7 +124,7 @@ int32_t EllipseDegenerate(IMG_EllipseShape* e, IMG_PageInterface* pi, const IMG_
     IMG_Matrix_TransformPoints(m, 1, &b, &b);
   }
   if (e->rx <= 1e-4f && e->ry <= 1e-4f) return DotSpan(pi, a);
-  IMG_RectangleRecord line{a.x, a.y, b.x, b.y};
+  IMG_Rectangle line{a.x, a.y, b.x, b.y};
   return pi->rectangle(pi, &line) == 0 ? 0 : -1;
 }
 
@@ -187,10 +187,10 @@ int32_t DiscFill(IMG_CircleShape* c, IMG_PageInterface* pi) {
         const float right = static_cast<float>((cx - prev.x) + sr * (f + 0.5 - y0));
         int32_t r = 0;
         if (f < l) {
-          IMG_TrapezoidRecord t{f, l, left, right, static_cast<float>(sl), static_cast<float>(sr)};
+          IMG_Trapezoid t{f, l, left, right, static_cast<float>(sl), static_cast<float>(sr)};
           r = pi->trapezoid(pi, &t);
         } else if (f == l) {
-          IMG_SpanRecord s{f, left, right};
+          IMG_Span s{f, left, right};
           r = pi->span(pi, &s);
         }
         if (r != 0) return r;

@@ -1,6 +1,7 @@
-// The 2-bit tag filter and the matrix and vector helpers, as the shapes need
-// them. Their owners' implementations replace this file when they are
-// merged; it keeps their behaviour so that the shapes can be tested now.
+// The 2-bit tag filter and the matrix and vector helpers that
+// img_protocol.h declares, until the imager's own implementations
+// (src/img_tag_filter.cpp, src/img_matrix.cpp) are merged into this tree;
+// then this file goes.
 #include <cmath>
 #include <new>
 #include <utility>
@@ -8,7 +9,7 @@
 #include "img_shape_env.h"
 
 namespace {
-constexpr float kZero = 1.1920928955078125e-7f;
+constexpr float kZero = IMG_EPSILON;
 
 int32_t TagDestroy(IMG_TagFilter* f) {
   IMG_Free(f->context, f);

@@ -114,7 +114,7 @@ TEST(SolidBrush, GreyIsInvertedOnceAndOtherSpacesGiveBlack) {
   } cases[] = {{1, 0, 0xFFFFFF00}, {1, 255, 0}, {0, 0x12, 0x12345600}, {2, 0x12, 0}};
   for (const Case& c : cases) {
     const uint8_t color[3] = {c.in, 0x34, 0x56};
-    IMG_Brush* b = IMG_SolidBrush_Create(page.context(), c.space, color);
+    IMG_Brush* b = IMG_SolidBrush_Create(page.context(), c.space, color[0], color[1], color[2]);
     ASSERT_EQ(b->kind, 1);
     ASSERT_EQ(b->realize(b, nullptr), 0);
     ASSERT_EQ(b->realize(b, nullptr), 0);
@@ -185,7 +185,7 @@ TEST(OutlineFill, CrossingsSplitBandsAndRulesDecideOverlaps) {
   RasterPage page(64, 64);
   FillFigure(page, {{0, 0}, {40, 40}, {40, 0}, {0, 40}}, 13, 0);  // bow tie
   bool splitAtCrossing = false;
-  for (const IMG_TrapezoidRecord& t : page.trapezoids) splitAtCrossing |= t.y1 == 19 || t.y0 == 20;
+  for (const IMG_Trapezoid& t : page.trapezoids) splitAtCrossing |= t.y1 == 19 || t.y0 == 20;
   EXPECT_TRUE(splitAtCrossing);
   // A pentagram: a hole in the middle under even-odd, none under winding.
   const std::initializer_list<IMG_Point> star = {{32, 2}, {50, 58}, {3, 22}, {61, 22}, {14, 58}};

@@ -192,7 +192,7 @@ int32_t ScanFill(IMG_GeometricShape* s, IMG_PageInterface* pi, IMG_TagFilter* f,
         IMG_Point p0, p1;
         IMG_Matrix_TransformBox(&gc->ctm, &a, &b, &p0, &p1);
         if (!IMG_Geometry_Sane(&p0, 1) || !IMG_Geometry_Sane(&p1, 1)) return -1;
-        IMG_BoxRecord box{static_cast<int32_t>(std::trunc(p0.y + 0.5f)),
+        IMG_Box box{static_cast<int32_t>(std::trunc(p0.y + 0.5f)),
                           static_cast<int32_t>(std::trunc(p1.y + 0.5f)) - 1, p0.x, p1.x};
         if (pi->box(pi, &box, 1, 1) != 0) return -1;
         continue;

@@ -67,7 +67,7 @@ int32_t AddEdge(IMG_Context* c, const IMG_GraphicsContext* gc, IMG_PageInterface
                 IMG_Point a, IMG_Point b) {
   if (a.y == b.y) {
     if (!gc->clipGuard) return 0;
-    IMG_BoxRecord box{static_cast<int32_t>(std::trunc(a.y + 0.5)), static_cast<int32_t>(std::trunc(a.y + 0.5)),
+    IMG_Box box{static_cast<int32_t>(std::trunc(a.y + 0.5)), static_cast<int32_t>(std::trunc(a.y + 0.5)),
                       std::fmin(a.x, b.x), std::fmax(a.x, b.x)};
     return pi->box(pi, &box, 0, 0) == 0 ? 0 : -1;
   }
@@ -153,7 +153,7 @@ int32_t EmitPair(IMG_PageInterface* pi, const IMG_Edge* l, const IMG_Edge* r, do
   if (last < first) return 0;
   // The record holds the edges at the centre of its first line.
   const double dy = first + 0.5 - y;
-  IMG_TrapezoidRecord rec{first,
+  IMG_Trapezoid rec{first,
                           last,
                           static_cast<float>(l->x + dy * l->slope),
                           static_cast<float>(r->x + dy * r->slope),
@@ -218,7 +218,7 @@ int32_t IMG_OutlineFill_IsRectangle(int32_t transform, const IMG_GraphicsContext
 
 int32_t IMG_OutlineFill_DrawBox(const IMG_GraphicsContext* gc, IMG_Context*, const IMG_Point* lo,
                                 const IMG_Point* hi, IMG_PageInterface* pi) {
-  IMG_BoxRecord box{static_cast<int32_t>(std::trunc(lo->y + 0.5f)), static_cast<int32_t>(std::trunc(hi->y + 0.5f)) - 1,
+  IMG_Box box{static_cast<int32_t>(std::trunc(lo->y + 0.5f)), static_cast<int32_t>(std::trunc(hi->y + 0.5f)) - 1,
                     lo->x, hi->x};
   int32_t addX = 1, addY = 1;
   if (gc->graphicModeFill && (gc->clipGuard || IMG_IsPlainCopy(gc))) {

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The leading fields of the imager job, up to its output resolution.
+struct JobView {
+  uint8_t* after;
+  IMG_Context context;
+  void* processor;
+  uint16_t outputResolutionX, outputResolutionY;
+};
+
 IMG_RectangleShape* Rect(IMG_GeometricShape* s) { return reinterpret_cast<IMG_RectangleShape*>(s); }
 
 int32_t RectDestroy(IMG_GeometricShape* s) {
@@ -69,7 +77,7 @@ int32_t PaintBox(IMG_RectangleShape* r, IMG_PageInterface* pi, const IMG_Graphic
     p1 = {IMG_SnapCoordinate(p1.x), IMG_SnapCoordinate(p1.y)};
   }
   if (!r->exact) TrimEdge(IMG_Matrix_Orientation(&gc->ctm), p0, p1);
-  IMG_BoxRecord box{static_cast<int32_t>(std::trunc(p0.y + 0.5f)), static_cast<int32_t>(std::trunc(p1.y + 0.5f)) - 1,
+  IMG_Box box{static_cast<int32_t>(std::trunc(p0.y + 0.5f)), static_cast<int32_t>(std::trunc(p1.y + 0.5f)) - 1,
                     p0.x, p1.x};
   int32_t addX = 1, addY = 1;
   if (gc->graphicModeFill && (gc->clipGuard || IMG_IsPlainCopy(gc))) {
@@ -177,18 +185,18 @@ int32_t BrushRealize(IMG_Brush* b, const IMG_Matrix*) {
 }
 
 int32_t BrushSelect(IMG_Brush* b, IMG_PageInterface* pi) {
-  return pi->setSolidColor(pi, reinterpret_cast<IMG_SolidBrush*>(b)->color) == 0 ? 0 : -1;
+  const uint8_t* c = reinterpret_cast<IMG_SolidBrush*>(b)->color;
+  return pi->setSolidColor(pi, c[0], c[1], c[2]) == 0 ? 0 : -1;
 }
 
 }  // namespace
 
-int32_t IMG_RectangleShape_IsThin(int32_t mode, const void* shape, const IMG_GraphicsContext* gc) {
-  if (mode == 1) return 1;
+int32_t IMG_RectangleShape_IsThin(const void* shape, const IMG_GraphicsContext* gc) {
   if (IMG_Matrix_Orientation(&gc->ctm) < 0) return 0;
   auto* r = static_cast<const IMG_RectangleShape*>(shape);
   IMG_Point p0, p1;
   IMG_Matrix_TransformBox(&gc->ctm, &r->corner1, &r->corner2, &p0, &p1);
-  const IMG_Job* job = r->base.context->job;
+  const JobView* job = reinterpret_cast<const JobView*>(r->base.context->job);
   const double rx = job ? job->outputResolutionX / 200.0 : 3.0;
   const double ry = job ? job->outputResolutionY / 200.0 : 3.0;
   const double dx = p1.x - p0.x, dy = p1.y - p0.y;
@@ -208,8 +216,10 @@ IMG_GeometricShape* IMG_RectangleShape_Create(IMG_Context* context, const IMG_Po
   return &r->base;
 }
 
-IMG_Brush* IMG_SolidBrush_Create(IMG_Context* context, int32_t colorSpace, const uint8_t* color) {
-  if (!context || !color) return nullptr;
+IMG_Brush* IMG_SolidBrush_Create(IMG_Context* context, int32_t colorSpace, uint8_t red, uint8_t green,
+                                 uint8_t blue) {
+  if (!context) return nullptr;
+  const uint8_t color[3] = {red, green, blue};
   void* block = IMG_Alloc(context, sizeof(IMG_SolidBrush));
   if (!block) return nullptr;
   auto* b = new (block) IMG_SolidBrush{};

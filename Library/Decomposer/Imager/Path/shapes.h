@@ -20,7 +20,8 @@ struct IMG_SolidBrush {
 
 IMG_GeometricShape* IMG_RectangleShape_Create(IMG_Context* context, const IMG_Point* corner1,
                                               const IMG_Point* corner2, uint8_t exact);
-IMG_Brush* IMG_SolidBrush_Create(IMG_Context* context, int32_t colorSpace, const uint8_t* color);
+IMG_Brush* IMG_SolidBrush_Create(IMG_Context* context, int32_t colorSpace, uint8_t red, uint8_t green,
+                                 uint8_t blue);
 
 // Line shapes and their kin; the shapes that own arrays take them over.
 IMG_GeometricShape* IMG_LineShape_Create(IMG_Context* context, uint16_t count, IMG_Point* points);
@@ -34,6 +35,6 @@ IMG_GeometricShape* IMG_BezierShape_Create(IMG_Context* context, uint16_t curves
 IMG_GeometricShape* IMG_RoundRectangleShape_Create(IMG_Context* context, const IMG_Point* corner1,
                                                    const IMG_Point* corner2, float rx, float ry);
 
-// The thin-rectangle test that the rectangle's drawing passes to the tag
+// The thin-rectangle test that the rectangle's fill passes to the tag
 // filter: 1 thin, 0 not.
-int32_t IMG_RectangleShape_IsThin(int32_t mode, const void* shape, const IMG_GraphicsContext* gc);
+int32_t IMG_RectangleShape_IsThin(const void* shape, const IMG_GraphicsContext* gc);

@@ -171,7 +171,7 @@ TEST(ShapesAgainstCairo, DashedStrokes) {
       gc.lineType = c.lineType;
       gc.lineWidth = 4;
       gc.lineJoin = 2;
-      gc.dashCount = static_cast<int16_t>(dashes.size());
+      gc.dashCount = static_cast<uint16_t>(dashes.size());
       gc.dashArray = dashes.data();
       IMG_Path* p = BuildPath(page, s.figures);
       ASSERT_EQ(IMG_Path_Stroke(p, page.context(), page.pi(), page.filter(), &gc), 0);

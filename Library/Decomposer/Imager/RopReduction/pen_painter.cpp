@@ -118,7 +118,7 @@ int32_t Hairline(IMG_Stroker* pen, const IMG_Point& s, const IMG_Point& e) {
   IMG_Point a, b;
   IMG_Stroker_Offset(pen, &s, &a);
   IMG_Stroker_Offset(pen, &e, &b);
-  IMG_RectangleRecord line{a.x, a.y, b.x, b.y};
+  IMG_Rectangle line{a.x, a.y, b.x, b.y};
   return pen->pageInterface->rectangle(pen->pageInterface, &line) == 0 ? 0 : -1;
 }
 

@@ -36,10 +36,10 @@ int32_t EmitBand(IMG_PageInterface* pi, const Edge& a, const Edge& b, double top
   const float xl = static_cast<float>(l.at(centre)) - widen;
   const float xr = static_cast<float>(r.at(centre)) + widen;
   if (first == last) {
-    IMG_SpanRecord span{first, xl, xr};
+    IMG_Span span{first, xl, xr};
     return pi->span(pi, &span) == 0 ? 0 : -1;
   }
-  IMG_TrapezoidRecord t{first, last, xl, xr, static_cast<float>(l.slope()), static_cast<float>(r.slope())};
+  IMG_Trapezoid t{first, last, xl, xr, static_cast<float>(l.slope()), static_cast<float>(r.slope())};
   return pi->trapezoid(pi, &t) == 0 ? 0 : -1;
 }
 
@@ -199,7 +199,7 @@ int32_t IMG_ThickLineShape_Fill(IMG_GeometricShape* s, IMG_PageInterface* pi, IM
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return -1;
   const double half = l->width / 2.0;
   const int32_t height = pi->pageHeight;
-  IMG_BoxRecord box{};
+  IMG_Box box{};
   if (std::fabs(a.x - b.x) <= 1e-4f) {
     Rows(std::min(a.y, b.y), std::max(a.y, b.y), height, &box.y0, &box.y1);
     box.x0 = static_cast<float>(a.x - half);
@@ -213,7 +213,7 @@ int32_t IMG_ThickLineShape_Fill(IMG_GeometricShape* s, IMG_PageInterface* pi, IM
     return pi->box(pi, &box, 1, 1) == 0 ? 0 : -1;
   }
   if (l->width <= 1) {
-    IMG_RectangleRecord line{a.x, a.y, b.x, b.y};
+    IMG_Rectangle line{a.x, a.y, b.x, b.y};
     return pi->rectangle(pi, &line) == 0 ? 0 : -1;
   }
   IMG_Point c[4];

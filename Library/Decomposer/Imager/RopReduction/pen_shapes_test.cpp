@@ -18,7 +18,7 @@ TEST(PolygonScan, RowsAreClampedToThePageAndDegeneratePolygonsPaintNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const IMG_Point huge[3] = {{5, -3e9f}, {20, 3e9f}, {2, 3e9f}};
   EXPECT_EQ(IMG_Polygon_Scan(page.pi(), huge, 3, 0), 0);
-  for (const IMG_TrapezoidRecord& t : page.trapezoids) {
+  for (const IMG_Trapezoid& t : page.trapezoids) {
     EXPECT_GE(t.y0, 0);
     EXPECT_LE(t.y1, 31);
   }

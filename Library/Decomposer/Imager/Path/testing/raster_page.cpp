@@ -26,7 +26,7 @@ bool Fail(RasterPage* p) {
   return false;
 }
 
-int32_t Span(IMG_PageInterface* pi, IMG_SpanRecord* r) {
+int32_t Span(IMG_PageInterface* pi, IMG_Span* r) {
   RasterPage* p = Page(pi);
   ++p->counts.spans;
   p->spans.push_back(*r);
@@ -39,7 +39,7 @@ int32_t Span(IMG_PageInterface* pi, IMG_SpanRecord* r) {
   return 0;
 }
 
-int32_t Box(IMG_PageInterface* pi, IMG_BoxRecord* r, int32_t addX, int32_t addY) {
+int32_t Box(IMG_PageInterface* pi, IMG_Box* r, int32_t addX, int32_t addY) {
   RasterPage* p = Page(pi);
   ++p->counts.boxes;
   p->boxes.push_back(*r);
@@ -58,33 +58,33 @@ int32_t Box(IMG_PageInterface* pi, IMG_BoxRecord* r, int32_t addX, int32_t addY)
   return 0;
 }
 
-int32_t Trapezoid(IMG_PageInterface* pi, IMG_TrapezoidRecord* r) {
+int32_t Trapezoid(IMG_PageInterface* pi, IMG_Trapezoid* r) {
   RasterPage* p = Page(pi);
   ++p->counts.trapezoids;
   p->trapezoids.push_back(*r);
   if (Fail(p)) return -1;
   r->y0 += pi->yOffset;
   r->y1 += pi->yOffset;
-  r->xl += static_cast<float>(pi->xOffset);
-  r->xr += static_cast<float>(pi->xOffset);
+  r->leftX += static_cast<float>(pi->xOffset);
+  r->rightX += static_cast<float>(pi->xOffset);
   if (r->y0 > pi->pageHeight || r->y1 < 0) return 0;
   if (r->y0 < 0) {
-    r->xl -= static_cast<float>(r->y0) * r->sl;
-    r->xr -= static_cast<float>(r->y0) * r->sr;
+    r->leftX -= static_cast<float>(r->y0) * r->leftSlope;
+    r->rightX -= static_cast<float>(r->y0) * r->rightSlope;
     r->y0 = 0;
   }
   r->y1 = std::min(r->y1, pi->pageHeight);
-  double xl = static_cast<float>(r->xl), xr = static_cast<float>(r->xr);
+  double xl = static_cast<float>(r->leftX), xr = static_cast<float>(r->rightX);
   for (int32_t y = r->y0; y <= r->y1; ++y) {
     p->paintRow(y, Centre(xl), Centre(xr) - 1);
-    xl += static_cast<float>(r->sl);
-    xr += static_cast<float>(r->sr);
+    xl += static_cast<float>(r->leftSlope);
+    xr += static_cast<float>(r->rightSlope);
   }
   return 0;
 }
 
 // The page manager's hairline rule, with the ends rounded by + 0.5.
-int32_t Line(IMG_PageInterface* pi, IMG_RectangleRecord* r) {
+int32_t Line(IMG_PageInterface* pi, const IMG_Rectangle* r) {
   RasterPage* p = Page(pi);
   ++p->counts.lines;
   p->lines.push_back(*r);
@@ -127,10 +127,10 @@ int32_t EndObject(IMG_PageInterface* pi) {
   ++Page(pi)->counts.endObject;
   return 0;
 }
-int32_t SetSolidColor(IMG_PageInterface* pi, const uint8_t* rgb) {
-  pi->solidColor = static_cast<uint32_t>(rgb[0]) << 24 | static_cast<uint32_t>(rgb[1]) << 16 |
-                   static_cast<uint32_t>(rgb[2]) << 8;
-  pi->solidFlag = 1;
+int32_t SetSolidColor(IMG_PageInterface* pi, uint8_t red, uint8_t green, uint8_t blue) {
+  pi->solidColor = static_cast<uint32_t>(red) << 24 | static_cast<uint32_t>(green) << 16 |
+                   static_cast<uint32_t>(blue) << 8;
+  pi->solid = 1;
   return 0;
 }
 
@@ -161,7 +161,7 @@ RasterPage::RasterPage(int32_t width, int32_t height, uint32_t heapBytes)
   pi_.context = &context_;
   pi_.pageWidth = width;
   pi_.pageHeight = height;
-  pi_.solidFlag = 1;
+  pi_.solid = 1;
   pi_.paintAttribute = 12;
   gc_ = DefaultGraphicsState();
   filter_ = IMG_TagFilter2Bit_Create(&context_, &pi_);

@@ -36,10 +36,10 @@ class RasterPage {
   struct Counts {
     int32_t spans = 0, boxes = 0, trapezoids = 0, lines = 0, setPaint = 0, endObject = 0;
   } counts;
-  std::vector<IMG_BoxRecord> boxes;
-  std::vector<IMG_TrapezoidRecord> trapezoids;
-  std::vector<IMG_SpanRecord> spans;
-  std::vector<IMG_RectangleRecord> lines;
+  std::vector<IMG_Box> boxes;
+  std::vector<IMG_Trapezoid> trapezoids;
+  std::vector<IMG_Span> spans;
+  std::vector<IMG_Rectangle> lines;
   int32_t failAfter = -1;  // primitives accepted before one fails
 
   void paintRow(int32_t y, int64_t c0, int64_t c1);
