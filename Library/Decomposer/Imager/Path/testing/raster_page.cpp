@@ -29,7 +29,7 @@ bool Fail(RasterPage* p) {
 int32_t Span(IMG_PageInterface* pi, IMG_Span* r) {
   RasterPage* p = Page(pi);
   ++p->counts.spans;
-  p->spans.push_back(*r);
+  if (p->record) p->spans.push_back(*r);
   if (Fail(p)) return -1;
   r->y += pi->yOffset;
   r->x0 += static_cast<float>(pi->xOffset);
@@ -42,7 +42,7 @@ int32_t Span(IMG_PageInterface* pi, IMG_Span* r) {
 int32_t Box(IMG_PageInterface* pi, IMG_Box* r, int32_t addX, int32_t addY) {
   RasterPage* p = Page(pi);
   ++p->counts.boxes;
-  p->boxes.push_back(*r);
+  if (p->record) p->boxes.push_back(*r);
   if (Fail(p)) return -1;
   if (addX) {
     r->x0 += static_cast<float>(pi->xOffset);
@@ -61,7 +61,7 @@ int32_t Box(IMG_PageInterface* pi, IMG_Box* r, int32_t addX, int32_t addY) {
 int32_t Trapezoid(IMG_PageInterface* pi, IMG_Trapezoid* r) {
   RasterPage* p = Page(pi);
   ++p->counts.trapezoids;
-  p->trapezoids.push_back(*r);
+  if (p->record) p->trapezoids.push_back(*r);
   if (Fail(p)) return -1;
   r->y0 += pi->yOffset;
   r->y1 += pi->yOffset;
@@ -87,7 +87,7 @@ int32_t Trapezoid(IMG_PageInterface* pi, IMG_Trapezoid* r) {
 int32_t Line(IMG_PageInterface* pi, const IMG_Rectangle* r) {
   RasterPage* p = Page(pi);
   ++p->counts.lines;
-  p->lines.push_back(*r);
+  if (p->record) p->lines.push_back(*r);
   if (Fail(p)) return -1;
   double x0 = r->x0 + 0.5, y0 = r->y0 + 0.5, x1 = r->x1 + 0.5, y1 = r->y1 + 0.5;
   if (y0 > y1) {
@@ -112,8 +112,10 @@ int32_t Line(IMG_PageInterface* pi, const IMG_Rectangle* r) {
     const double g = x0 + (b0 - y0) * s, h = x1 + (b1 - y1) * s;
     span(r0, x0, g);
     double x = g;
-    for (int64_t i = static_cast<int64_t>(b0); i < static_cast<int64_t>(b1) && i <= p->height(); ++i, x += s)
-      if (i >= 0) span(i, x, x + s);
+    // Only the rows on the page are walked.
+    const double from = std::max(b0, 0.0), to = std::min(b1, p->height() + 1.0);
+    x += (from - b0) * s;
+    for (double i = from; i < to; ++i, x += s) span(static_cast<int64_t>(i), x, x + s);
     span(r1, h, x1);
   }
   return 0;

@@ -41,6 +41,7 @@ class RasterPage {
   std::vector<IMG_Span> spans;
   std::vector<IMG_Rectangle> lines;
   int32_t failAfter = -1;  // primitives accepted before one fails
+  bool record = true;      // keep every record (off for the benchmark)
 
   void paintRow(int32_t y, int64_t c0, int64_t c1);
 
