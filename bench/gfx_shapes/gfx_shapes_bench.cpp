@@ -111,6 +111,7 @@ void BM_Page(benchmark::State& state) {
   if (who == kOurs) {
     velgfx::testing::RasterPage page(kWidth, kHeight, 16u << 20);
     page.record = false;
+    page.count = false;
     page.gc().lineWidth = kStrokeWidth;
     page.gc().miterLimit = 10;
     for (auto _ : state) {

@@ -93,7 +93,7 @@ void Rows(double lo, double hi, int32_t height, int32_t* first, int32_t* last) {
 }  // namespace
 
 int32_t IMG_Polygon_Scan(IMG_PageInterface* pi, const IMG_Point* points, int32_t count, float widen) {
-  if (count < 2) return -1;
+  if (count < 2 || count > 4) return -1;
   Edge edges[4];
   int32_t n = 0;
   for (int32_t i = 0; i < count; ++i) {

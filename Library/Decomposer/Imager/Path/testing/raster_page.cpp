@@ -179,6 +179,11 @@ void RasterPage::paintRow(int32_t y, int64_t c0, int64_t c1) {
   if (y < 0 || y >= height_) return;
   c0 = std::max<int64_t>(c0, 0);
   c1 = std::min<int64_t>(c1, width_ - 1);
+  if (c1 < c0) return;
+  if (!count) {
+    std::memset(&pixels_[static_cast<size_t>(y) * width_ + static_cast<size_t>(c0)], 1, static_cast<size_t>(c1 - c0 + 1));
+    return;
+  }
   for (int64_t x = c0; x <= c1; ++x) {
     uint8_t& v = pixels_[static_cast<size_t>(y) * width_ + static_cast<size_t>(x)];
     if (v < 255) ++v;

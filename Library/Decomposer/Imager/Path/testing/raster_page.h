@@ -42,6 +42,7 @@ class RasterPage {
   std::vector<IMG_Rectangle> lines;
   int32_t failAfter = -1;  // primitives accepted before one fails
   bool record = true;      // keep every record (off for the benchmark)
+  bool count = true;       // count paintings per pixel (off: set to 1, as a page would)
 
   void paintRow(int32_t y, int64_t c0, int64_t c1);
 
