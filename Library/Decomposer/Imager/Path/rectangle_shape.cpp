@@ -8,17 +8,10 @@
 #include "img_path.h"
 #include "outline_fill.h"
 #include "shapes.h"
+#include "src/img_job.h"
 #include "stroker.h"
 
 namespace {
-
-// The leading fields of the imager job, up to its output resolution.
-struct JobView {
-  uint8_t* after;
-  IMG_Context context;
-  void* processor;
-  uint16_t outputResolutionX, outputResolutionY;
-};
 
 IMG_RectangleShape* Rect(IMG_GeometricShape* s) { return reinterpret_cast<IMG_RectangleShape*>(s); }
 
@@ -196,7 +189,7 @@ int32_t IMG_RectangleShape_IsThin(const void* shape, const IMG_GraphicsContext* 
   auto* r = static_cast<const IMG_RectangleShape*>(shape);
   IMG_Point p0, p1;
   IMG_Matrix_TransformBox(&gc->ctm, &r->corner1, &r->corner2, &p0, &p1);
-  const JobView* job = reinterpret_cast<const JobView*>(r->base.context->job);
+  const auto* job = static_cast<const IMG_Job*>(r->base.context->job);
   const double rx = job ? job->outputResolutionX / 200.0 : 3.0;
   const double ry = job ? job->outputResolutionY / 200.0 : 3.0;
   const double dx = p1.x - p0.x, dy = p1.y - p0.y;
