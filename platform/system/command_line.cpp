@@ -50,7 +50,10 @@ std::u16string BuildCommandLine() {
     if (end == std::string::npos) break;
     at = end + 1;
   }
-  for (size_t i = 1; i < args.size(); ++i) line += u" " + Quote(velwin::ToUtf16(args[i]));
+  for (size_t i = 1; i < args.size(); ++i) {
+    line += u' ';
+    line += Quote(velwin::ToUtf16(args[i]));
+  }
   return line;
 }
 

@@ -80,7 +80,7 @@ void PushOpen(TempFileTable* table, TempFileEntry* entry, FILE* stream, bool tem
 TempFileEntry* UnlinkOpen(TempFileTable* table, FILE* stream, const char* path) {
   for (TempFileEntry** link = &table->open_list; *link; link = &(*link)->next) {
     TempFileEntry* entry = *link;
-    const bool match = stream ? entry->stream == stream : (!entry->delete_on_close && std::strcmp(entry->path, path) == 0);
+    const bool match = stream ? entry->stream == stream : (path && !entry->delete_on_close && std::strcmp(entry->path, path) == 0);
     if (match) {
       *link = entry->next;
       return entry;
