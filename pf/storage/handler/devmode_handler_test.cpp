@@ -81,6 +81,9 @@ class DevmodeHandlerTest : public velwin::testing::SysRootTest {
     files.push_back(u"corvus.dxdm");  // staged as a few bytes that are no part
     InstallPrinter(u"Sample", u"VEL Corvus C40", files);
     printer_ = std::make_unique<PrinterHandle>(u"Sample");
+    // The description set holds one printer's description a process: this
+    // test's machine.
+    CDXDSingleton::GetInstance()->Reload(*printer_);
     ASSERT_EQ(velwin::coredriver::CreateUniHelper(velwin::HostPath(testing::kDriverFolder + u"corvus.gpd"), &core_),
               S_OK);
   }
@@ -315,6 +318,43 @@ TEST_F(DevmodeHandlerTest, EmulationOnAndOff) {
   std::vector<BYTE> ui;
   ASSERT_EQ(Run(CDevmodeHandler::kOwnerUi, &dm, &ui), S_OK);
   EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(ui.data())->dmMediaType, 3u);
+}
+
+TEST_F(DevmodeHandlerTest, CustomizationLocksHoldAtEveryMerge) {
+  // A site's customization: TrueType handling locked to bitmaps, and a
+  // default of its own for the output colour that users may change.
+  testing::StageFile(u"corvus_site.dxds",
+                     "*PDCTID: \"5c0ffee0-0000-4000-8000-000000000001\"\n"
+                     "*Feature: TTOption\n{\n    *CustomizeFlag: NotChange\n    *CustomizedDefault: Bitmap\n}\n"
+                     "*Feature: OutputColor\n{\n    *CustomizeFlag: DefaultOption\n    *CustomizedDefault: Gray\n}\n");
+  InstallPrinter(u"Site", u"VEL Corvus C40 Site",
+                 {u"corvus.dxd", u"corvus_site.dxds", u"corvus.dxdt", u"corvus_paper.inc", u"corvus_computed.inc",
+                  u"corvus_finishing.inc", u"corvus.gpd", u"corvus.cfg"});
+  std::vector<BYTE> dm;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, nullptr, &dm), S_OK);
+  auto* app = reinterpret_cast<DEVMODEW*>(dm.data());
+  app->dmTTOption = DMTT_DOWNLOAD;
+  app->dmFields |= DM_TTOPTION;
+  const std::vector<BYTE> input = dm;
+
+  std::vector<BYTE> plain;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, &input, &plain), S_OK);
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(plain.data())->dmTTOption, DMTT_DOWNLOAD) << "no customization here";
+
+  printer_ = std::make_unique<PrinterHandle>(u"Site");
+  CDXDSingleton::GetInstance()->Reload(*printer_);
+  manager_.reset();
+  for (int merge = 0; merge < 2; ++merge) {
+    std::vector<BYTE> locked;
+    ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, &input, &locked), S_OK);
+    EXPECT_EQ(reinterpret_cast<DEVMODEW*>(locked.data())->dmTTOption, DMTT_BITMAP) << "merge " << merge;
+  }
+  // A mere customized default is not forced on a later merge.
+  CDevmodeHandler handler(*printer_, CDevmodeHandler::kOwnerRender);
+  std::vector<BYTE> part(PartOf(input).at, PartOf(input).at + PartOf(input).size());
+  handler.ApplyCustomization(reinterpret_cast<DEVMODEW*>(dm.data()), part.data(), core_);
+  const auto offsets = CachedOffsets(*printer_, Description());
+  EXPECT_EQ(part[32 + offsets.at("OutputColor")], PartOf(input).at[32 + offsets.at("OutputColor")]);
 }
 
 }  // namespace
