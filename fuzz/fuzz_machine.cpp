@@ -13,6 +13,7 @@
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/sysroot.h"
+#include "velwin/utf.h"
 
 namespace velfuzz {
 namespace {
@@ -60,6 +61,43 @@ HANDLE InstallPrinter() {
   info.pDependentFiles = deps.data();
   Check(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES), "driver not added");
   std::u16string printer = u"P";
+  PRINTER_INFO_2W p{};
+  p.pPrinterName = printer.data();
+  p.pDriverName = driver.data();
+  p.pPortName = const_cast<LPWSTR>(u"FILE:");
+  HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+  Check(added != nullptr, "printer not added");
+  ClosePrinter(added);
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  Check(OpenPrinterW(printer.data(), &g_printer, &defaults) && g_printer, "printer not opened");
+  return g_printer;
+}
+
+HANDLE InstallSamplePrinter() {
+  const char16_t* const files[] = {u"corvus.dxd",          u"corvus.dxdt", u"corvus_paper.inc",
+                                   u"corvus_computed.inc", u"corvus_finishing.inc", u"corvus.cfg",
+                                   u"corvus.gpd"};
+  std::u16string deps;
+  for (const char16_t* name : files) {
+    const auto path = velwin::HostPath(std::u16string(u"C:\\Windows\\System32\\spool\\drivers\\x64\\") + name);
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::copy_file(SampleFile(velwin::ToUtf8(name).c_str()), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    deps += name;
+    deps.push_back(u'\0');
+  }
+  deps.push_back(u'\0');
+  for (const char16_t* name : {u"veldrv.dll", u"velui.dll"}) Stage(name);
+  std::u16string driver = u"VEL Corvus C40";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = driver.data();
+  info.pDriverPath = const_cast<LPWSTR>(u"veldrv.dll");
+  info.pDataFile = const_cast<LPWSTR>(u"veldrv.dll");
+  info.pConfigFile = const_cast<LPWSTR>(u"velui.dll");
+  info.pDependentFiles = deps.data();
+  Check(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES), "driver not added");
+  std::u16string printer = u"Sample";
   PRINTER_INFO_2W p{};
   p.pPrinterName = printer.data();
   p.pDriverName = driver.data();

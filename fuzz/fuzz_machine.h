@@ -18,6 +18,10 @@ std::filesystem::path MakeRoot(const char* name);
 // access (closed at exit).
 HANDLE InstallPrinter();
 
+// Installs the sample model (its description files, pre-configuration and
+// GPD file) as the printer "Sample"; an open handle with full access.
+HANDLE InstallSamplePrinter();
+
 // Compiles description text; null when the reader refuses it.
 std::unique_ptr<Qvpf::CDeviceDescription_PlugIn_bin> CompileDescription(std::string_view text);
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
   std::ofstream(velwin::ToUtf8(g_file), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  DmeTable* table = DmeLoadConfig(g_file.c_str(), 1);
+  DmeTable* table = DmeLoadConfig(g_file.c_str());
   Check(table != nullptr, "an existing file gave no table");
   Check(table->enabled <= 1, "enabled other than 0 and 1");
   Check(!table->formDbMode || table->enabled, "a form-database mode without the section");
@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 i < kDmeBin,
             "changed flag out of step");
   }
-  DmeFreeConfig(&table);
-  Check(table == nullptr, "freed table still referenced");
+  DmeFreeConfig(table);
   return 0;
 }

@@ -56,8 +56,8 @@ class CoreHelperBase : public Interface, public IVelCoreDevmode {
   STDMETHODIMP WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) override { return options_.WriteDefaultDevmode(dm, cb); }
 
  protected:
-  CoreHelperBase(std::vector<CoreFeature> features, const IID& own_iid)
-      : own_iid_(own_iid), options_(std::move(features)) {}
+  CoreHelperBase(std::vector<CoreFeature> features, const IID& own_iid, DWORD size_offset)
+      : own_iid_(own_iid), options_(std::move(features), size_offset) {}
   virtual ~CoreHelperBase() = default;
 
   const IID& own_iid_;

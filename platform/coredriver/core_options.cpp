@@ -1,5 +1,6 @@
 #include "coredriver/core_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -8,7 +9,9 @@ namespace velwin::coredriver {
 namespace {
 
 constexpr DWORD kSignature = 0x52444356;  // "VCDR"
-constexpr DWORD kHeaderSize = 16;         // size, signature, check, count
+// Header: signature at 0, check at 4, feature count at 12, and the part's
+// 16-bit size where the real core keeps it (plug-ins read it there).
+constexpr DWORD kCountOffset = 12;
 constexpr DWORD kCustomSize = 5 * sizeof(LONG);
 
 DWORD Fnv(DWORD h, std::string_view s) {
@@ -45,7 +48,9 @@ bool DevmodeUsable(const DEVMODEW* dm, DWORD cb) {
   return DWORD{dm->dmSize} + dm->dmDriverExtra <= cb;
 }
 
-CoreOptions::CoreOptions(std::vector<CoreFeature> features) : features_(std::move(features)) {
+CoreOptions::CoreOptions(std::vector<CoreFeature> features, DWORD size_offset)
+    : features_(std::move(features)), size_offset_(size_offset) {
+  header_size_ = std::max<DWORD>(16, (size_offset_ + 2 + 3) & ~3u);
   DWORD h = 2166136261u;
   for (const CoreFeature& f : features_) {
     feature_list_.push_back(f.keyword.c_str());
@@ -68,7 +73,7 @@ const CoreFeature* CoreOptions::Find(std::string_view keyword) const {
 
 DWORD CoreOptions::ExtraSize() const {
   DWORD indexes = static_cast<DWORD>(features_.size()) * sizeof(WORD);
-  return kHeaderSize + ((indexes + 3) & ~3u) + kCustomSize;
+  return header_size_ + ((indexes + 3) & ~3u) + kCustomSize;
 }
 
 CoreOptions::Settings CoreOptions::Defaults() const {
@@ -80,11 +85,11 @@ CoreOptions::Settings CoreOptions::Defaults() const {
 bool CoreOptions::HasPrivatePart(const DEVMODEW* dm) const {
   if (dm->dmDriverExtra < ExtraSize()) return false;
   const BYTE* p = reinterpret_cast<const BYTE*>(dm) + dm->dmSize;
-  if (Load<DWORD>(p) != ExtraSize() || Load<DWORD>(p + 4) != kSignature || Load<DWORD>(p + 8) != check_ ||
-      Load<DWORD>(p + 12) != features_.size())
+  if (Load<WORD>(p + size_offset_) != ExtraSize() || Load<DWORD>(p) != kSignature || Load<DWORD>(p + 4) != check_ ||
+      Load<DWORD>(p + kCountOffset) != features_.size())
     return false;
   for (size_t i = 0; i < features_.size(); ++i) {
-    WORD index = Load<WORD>(p + kHeaderSize + 2 * i);
+    WORD index = Load<WORD>(p + header_size_ + 2 * i);
     if (!features_[i].custom_size && index >= features_[i].options.size()) return false;
   }
   return true;
@@ -99,7 +104,7 @@ void CoreOptions::Read(const DEVMODEW* dm, Settings* s) const {
   const BYTE* base = reinterpret_cast<const BYTE*>(dm);
   if (HasPrivatePart(dm)) {
     const BYTE* p = base + dm->dmSize;
-    for (size_t i = 0; i < features_.size(); ++i) s->index[i] = Load<WORD>(p + kHeaderSize + 2 * i);
+    for (size_t i = 0; i < features_.size(); ++i) s->index[i] = Load<WORD>(p + header_size_ + 2 * i);
     const BYTE* c = p + ExtraSize() - kCustomSize;
     for (size_t i = 0; i < s->custom.size(); ++i) s->custom[i] = Load<LONG>(c + i * sizeof(LONG));
   }
@@ -121,12 +126,12 @@ void CoreOptions::Read(const DEVMODEW* dm, Settings* s) const {
 void CoreOptions::Write(PDEVMODEW dm, const Settings& s) const {
   BYTE* base = reinterpret_cast<BYTE*>(dm);
   BYTE* p = base + dm->dmSize;
-  Store<DWORD>(p, ExtraSize());
-  Store<DWORD>(p + 4, kSignature);
-  Store<DWORD>(p + 8, check_);
-  Store<DWORD>(p + 12, static_cast<DWORD>(features_.size()));
-  std::memset(p + kHeaderSize, 0, ExtraSize() - kHeaderSize);
-  for (size_t i = 0; i < features_.size(); ++i) Store<WORD>(p + kHeaderSize + 2 * i, s.index[i]);
+  std::memset(p, 0, ExtraSize());
+  Store<DWORD>(p, kSignature);
+  Store<DWORD>(p + 4, check_);
+  Store<DWORD>(p + kCountOffset, static_cast<DWORD>(features_.size()));
+  Store<WORD>(p + size_offset_, static_cast<WORD>(ExtraSize()));
+  for (size_t i = 0; i < features_.size(); ++i) Store<WORD>(p + header_size_ + 2 * i, s.index[i]);
   BYTE* c = p + ExtraSize() - kCustomSize;
   for (size_t i = 0; i < s.custom.size(); ++i) Store<LONG>(c + i * sizeof(LONG), s.custom[i]);
   for (size_t i = 0; i < features_.size(); ++i) {

@@ -11,6 +11,10 @@
 
 namespace velwin::coredriver {
 
+// Where each core's private part keeps its 16-bit size.
+inline constexpr DWORD kUniCoreSizeOffset = 8;
+inline constexpr DWORD kPsCoreSizeOffset = 114;
+
 // A public DEVMODE field the core keeps equal to one of its features.
 struct PublicTie {
   size_t offset = 0;   // of a 16-bit field; 0: none
@@ -31,7 +35,9 @@ struct CoreFeature {
 
 class CoreOptions {
  public:
-  explicit CoreOptions(std::vector<CoreFeature> features);
+  // `size_offset`: where the core's part keeps its 16-bit size (8 for the
+  // Unidrv core, 114 for the PostScript core).
+  CoreOptions(std::vector<CoreFeature> features, DWORD size_offset);
 
   const CoreFeature* Find(std::string_view keyword) const;
   DWORD ExtraSize() const;
@@ -58,6 +64,8 @@ class CoreOptions {
   HRESULT Apply(Settings* s, const PRINT_FEATURE_OPTION& pair) const;
 
   std::vector<CoreFeature> features_;
+  DWORD size_offset_;
+  DWORD header_size_;
   std::vector<PCSTR> feature_list_;
   std::vector<std::vector<PCSTR>> option_lists_;
   DWORD check_ = 0;

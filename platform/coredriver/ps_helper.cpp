@@ -106,7 +106,7 @@ LONG Microns(float points) { return static_cast<LONG>(points * 25400.0f / 72.0f 
 
 class PsHelper final : public CoreHelperBase<IPrintCoreHelperPS> {
  public:
-  explicit PsHelper(PpdPtr ppd) : CoreHelperBase(FeaturesOf(ppd.get()), IID_IPrintCoreHelperPS), ppd_(std::move(ppd)) {
+  explicit PsHelper(PpdPtr ppd) : CoreHelperBase(FeaturesOf(ppd.get()), IID_IPrintCoreHelperPS, kPsCoreSizeOffset), ppd_(std::move(ppd)) {
     for (int i = 0; i < ppd_->num_fonts; ++i) fonts_.push_back(ToUtf16(ppd_->fonts[i]));
   }
 

@@ -56,7 +56,7 @@ std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
 
 class UniHelper final : public CoreHelperBase<IPrintCoreHelperUni> {
  public:
-  UniHelper(GpdFile gpd) : CoreHelperBase(FeaturesOf(gpd), IID_IPrintCoreHelperUni), gpd_(std::move(gpd)) {}
+  UniHelper(GpdFile gpd) : CoreHelperBase(FeaturesOf(gpd), IID_IPrintCoreHelperUni, kUniCoreSizeOffset), gpd_(std::move(gpd)) {}
 
   // Under Unidrv the plug-in keeps the substitution table in printer data.
   STDMETHODIMP GetFontSubstitution(PCWSTR, PCWSTR*) override { return E_NOTIMPL; }

@@ -187,6 +187,14 @@ TEST_F(FormatMessage, LocalMemory) {
   SetLastError(0);
   EXPECT_EQ(LocalAlloc(LMEM_MOVEABLE, 16), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  // Global and local blocks share one heap: either call frees either.
+  auto* global = static_cast<BYTE*>(GlobalAlloc(GPTR, 8));
+  ASSERT_NE(global, nullptr);
+  EXPECT_EQ(global[7], 0);
+  EXPECT_EQ(LocalFree(global), nullptr);
+  EXPECT_EQ(GlobalFree(LocalAlloc(LPTR, 4)), nullptr);
+  EXPECT_EQ(GlobalFree(&foreign), &foreign);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 4), nullptr);
 }
 
 }  // namespace

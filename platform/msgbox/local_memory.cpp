@@ -37,3 +37,7 @@ HLOCAL WINAPI LocalFree(HLOCAL hMem) {
   std::free(hMem);
   return nullptr;
 }
+
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) { return LocalAlloc(uFlags, dwBytes); }
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) { return LocalFree(hMem); }

@@ -1,26 +1,12 @@
 #include "devmode_part.h"
 
-#include <cstring>
-
-#include "storage/devmode/feature_layout.h"
-#include "storage/preservation/preservation.h"
+#include "storage/devmode/private_devmode.h"
+#include "storage/handler/devmode_handler.h"
 #include "velwin/spooler.h"
 
 namespace velctl {
-namespace {
 
-constexpr DWORD kSignature = 0x51565046;
-constexpr DWORD kVersion = 0x6D000000;
-
-void PutDword(BYTE* at, DWORD value) { std::memcpy(at, &value, 4); }
-DWORD GetDword(const BYTE* at) {
-  DWORD value = 0;
-  std::memcpy(&value, at, 4);
-  return value;
-}
-
-// The user's stored default DEVMODE of the printer, or empty.
-std::vector<BYTE> StoredDevmode(HANDLE printer) {
+std::vector<BYTE> DevmodePart::StoredDevmode(HANDLE printer) {
   DWORD needed = 0;
   GetPrinterW(printer, 9, nullptr, 0, &needed);
   if (needed < sizeof(PRINTER_INFO_9W)) return {};
@@ -32,46 +18,29 @@ std::vector<BYTE> StoredDevmode(HANDLE printer) {
   return std::vector<BYTE>(bytes, bytes + dm->dmSize + dm->dmDriverExtra);
 }
 
-}  // namespace
-
-void DevmodePart::Build(HANDLE printer, Qvpf::CDeviceDescription_PlugIn* description, std::vector<BYTE>* devmode) {
+HRESULT DevmodePart::Build(HANDLE printer, IUnknown* core, DWORD owner, const std::vector<BYTE>* input,
+                           const std::function<Qvpf::IDeviceModelMgr*()>& manager, std::vector<BYTE>* devmode) {
   devmode_ = devmode;
-  // The devmode store's layout gives the size of the private part.
-  Qvpf::CPreservation probe;
-  probe.LoadLayout(description, printer, Qvpf::kClassDevmode, nullptr, nullptr, false);
-  const DWORD areaSize = probe.GetLayoutSize();
-  const DWORD partSize = Qvpf::GetPrivateDevmodeSize(areaSize);
-  const size_t coreEnd = devmode->size();
-  auto* dm = reinterpret_cast<DEVMODEW*>(devmode->data());
-  const WORD coreExtra = dm->dmDriverExtra;
-  const std::vector<BYTE> stored = StoredDevmode(printer);
-  devmode->resize(coreEnd + partSize, 0);
-  dm = reinterpret_cast<DEVMODEW*>(devmode->data());
-  dm->dmDriverExtra = static_cast<WORD>(coreExtra + partSize);
-  BYTE* part = devmode->data() + coreEnd;
-  private_ = part;
-  // The stored DEVMODE is taken whole when it has this shape and header.
-  const auto* old = reinterpret_cast<const DEVMODEW*>(stored.data());
-  if (stored.size() == devmode->size() && old->dmSize == dm->dmSize && old->dmDriverExtra == dm->dmDriverExtra &&
-      GetDword(stored.data() + coreEnd) == partSize && GetDword(stored.data() + coreEnd + 4) == kSignature &&
-      GetDword(stored.data() + coreEnd + 8) == kVersion) {
-    std::memcpy(devmode->data(), stored.data(), stored.size());
-    restored_ = true;
-    return;
-  }
-  PutDword(part, partSize);
-  PutDword(part + 4, kSignature);
-  PutDword(part + 8, kVersion);
-  BYTE* area = part + Qvpf::kPrivateDevmodeHeaderSize;
-  for (const auto& [keyword, feature] : probe.Features()) {
-    std::string text;
-    feature->GetDefaultText(&text);
-    feature->SetText(area, text.c_str());
-  }
+  private_ = nullptr;
+  IPrintCoreHelper* helper = nullptr;
+  if (FAILED(core->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) return E_NOINTERFACE;
+  Qvpf::CDevmodeHandler handler(printer, owner);
+  velwin::coredriver::DevmodePlugIn plugIn;
+  plugIn.signature = Qvpf::kPrivateSignature;
+  plugIn.devMode = [&](DWORD mode, POEMDMPARAM param) {
+    return Qvpf::AnswerDevmodeRequest(handler, owner, mode, param, manager, helper);
+  };
+  const auto* in = input && !input->empty() ? reinterpret_cast<const DEVMODEW*>(input->data()) : nullptr;
+  const HRESULT hr = velwin::coredriver::BuildPlugInDevmode(core, printer, {plugIn}, in,
+                                                             in ? static_cast<DWORD>(input->size()) : 0, devmode);
+  helper->Release();
+  if (hr == S_OK)
+    private_ = Qvpf::FindPrivateDevmode(reinterpret_cast<DEVMODEW*>(devmode->data()), Qvpf::CurrentCoreKind());
+  return hr;
 }
 
 bool DevmodePart::Save(HANDLE printer) const {
-  if (!devmode_) return false;
+  if (!devmode_ || devmode_->empty()) return false;
   PRINTER_INFO_9W info{reinterpret_cast<DEVMODEW*>(devmode_->data())};
   return SetPrinterW(printer, 9, reinterpret_cast<LPBYTE>(&info), 0) != FALSE;
 }

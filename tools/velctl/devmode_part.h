@@ -1,12 +1,14 @@
 #pragma once
-// The DEVMODE velctl works on, as the print system keeps it per user: the
-// public fields, the core driver's part and the driver's private part (a
-// 32-byte header and the feature values). It is read from and written to
-// the user's default DEVMODE of the printer (GetPrinterW/SetPrinterW level
-// 9), so that devmode settings last from one run to the next.
+// The DEVMODE velctl works on, made as the print system makes it: the core
+// driver's devmode sequence with the driver's devmode handler as its
+// plug-in, from the user's default DEVMODE of the printer (GetPrinterW /
+// SetPrinterW level 9) when there is one, so that devmode settings last
+// from one run to the next.
+#include <functional>
 #include <vector>
 
-#include "description/dxd/lookup/device_description.h"
+#include "model/manager/device_model_mgr.h"
+#include "velwin/coredriver.h"
 #include "velwin/devmode.h"
 #include "velwin/win_types.h"
 
@@ -14,19 +16,21 @@ namespace velctl {
 
 class DevmodePart {
  public:
-  // `devmode` holds the core driver's defaults; the private part is added
-  // behind them, from the user's stored DEVMODE when it has the same shape,
-  // else from the features' defaults.
-  void Build(HANDLE printer, Qvpf::CDeviceDescription_PlugIn* description, std::vector<BYTE>* devmode);
+  // Runs the sequence for a handler of that owner kind (1 rendering side,
+  // 2 user interface) over `input` (none: the defaults alone). `manager`
+  // gives a manager to build defaults with when none are stored.
+  HRESULT Build(HANDLE printer, IUnknown* core, DWORD owner, const std::vector<BYTE>* input,
+                const std::function<Qvpf::IDeviceModelMgr*()>& manager, std::vector<BYTE>* devmode);
   void* PrivatePart() const { return private_; }
-  bool Restored() const { return restored_; }
   // Stores the whole DEVMODE as the user's default.
   bool Save(HANDLE printer) const;
+
+  // The user's default DEVMODE of the printer; empty when there is none.
+  static std::vector<BYTE> StoredDevmode(HANDLE printer);
 
  private:
   std::vector<BYTE>* devmode_ = nullptr;
   void* private_ = nullptr;
-  bool restored_ = false;
 };
 
 }  // namespace velctl

@@ -11,6 +11,7 @@
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
+#include "devmode_command.h"
 #include "jobheader_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
@@ -181,11 +182,21 @@ int Set(const Invocation& in) {
 
 int Stores(const Invocation& in) { return velctl::Stores(in.Arg(0)); }
 
+int Devmode(const Invocation& in) {
+  const std::string owner = in.Value("--owner").value_or("ui");
+  if (owner != "ui" && owner != "render") throw Usage("--owner takes ui or render");
+  const auto out = in.Value("--out");
+  if (!out) throw Usage("devmode needs --out FILE");
+  return velctl::DevmodeCommand(in.Arg(0), in.Value("--in"), owner, *out);
+}
+
 // The commands: a new one is a function taking the parsed words and one
 // entry here (its options in a table beside it).
 const velcli::Option kSetOptions[] = {
     {"--answer", "yes|no"},
     {.name = "--save", .value = "preferences|device|favorite NAME", .value_with_name = "favorite"}};
+
+const velcli::Option kDevmodeOptions[] = {{"--in", "FILE"}, {"--owner", "ui|render"}, {"--out", "FILE"}};
 
 const velcli::Command kCommands[] = {
     {.name = "features", .synopsis = "PRINTER",
@@ -212,6 +223,11 @@ const velcli::Command kCommands[] = {
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},
+    {.name = "devmode", .synopsis = "PRINTER [--in FILE] [--owner ui|render] --out FILE",
+     .summary = "make the DEVMODE as the core driver does with the driver's plug-in (the user\n"
+                "interface's, else the rendering side's), from a DEVMODE file when given, write it\n"
+                "to FILE and print its header and the private part's values by name",
+     .options = kDevmodeOptions, .min_args = 1, .max_args = 1, .run = Devmode},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

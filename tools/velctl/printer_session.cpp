@@ -3,6 +3,7 @@
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "storage/handler/devmode_handler.h"
 #include "storage/settings/operation_kind.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
@@ -54,17 +55,27 @@ PrinterSession::PrinterSession(const std::string& printer) {
     throw Failure(std::string("the printer's description cannot be read: ") + e.what());
   }
   if (description == nullptr) throw Failure("the printer's description cannot be read");
+  description_ = description;
   BindCore(DependentFiles(printer_));
-  devmodePart_.Build(printer_, description, &devmode_);
-
-  manager_ = std::make_unique<Qvpf::CDeviceModelMgr>();
-  manager_->SetDescription(description);
-  manager_->SetPrinter(printer_);
-  manager_->SetPublicDevmode(reinterpret_cast<DEVMODEW*>(devmode_.data()));
-  manager_->SetPrivateDevmode(devmodePart_.PrivatePart());
-  if (uni_ != nullptr) manager_->SetUniHelper(uni_);
-  if (ps_ != nullptr) manager_->SetPsHelper(ps_);
-  if (manager_->Initialize(1) != S_OK) throw Failure("the printer's model cannot be built from its description");
+  const std::vector<BYTE> coreOnly = devmode_;
+  // Defaults are built, when none are stored, with a manager over the core's
+  // defaults alone, as the user interface prepares one.
+  std::unique_ptr<Qvpf::CDeviceModelMgr> defaults;
+  std::vector<BYTE> defaultsDevmode = coreOnly;
+  auto manager = [&]() -> Qvpf::IDeviceModelMgr* {
+    if (!defaults) defaults = MakeManager(reinterpret_cast<DEVMODEW*>(defaultsDevmode.data()), nullptr);
+    return defaults.get();
+  };
+  // The user's DEVMODE merged as the core driver merges an application's;
+  // one the sequence refuses gives way to the defaults.
+  const std::vector<BYTE> stored = DevmodePart::StoredDevmode(printer_);
+  if (stored.empty() || devmodePart_.Build(printer_, Core(), Qvpf::CDevmodeHandler::kOwnerUi, &stored, manager,
+                                           &devmode_) != S_OK) {
+    if (devmodePart_.Build(printer_, Core(), Qvpf::CDevmodeHandler::kOwnerUi, nullptr, manager, &devmode_) != S_OK)
+      throw Failure("the printer's default settings cannot be made");
+  }
+  manager_ = MakeManager(reinterpret_cast<DEVMODEW*>(devmode_.data()), devmodePart_.PrivatePart());
+  if (!manager_) throw Failure("the printer's model cannot be built from its description");
   handler_ = Qvpf::CCstHandler::Create(description, manager_.get());
   if (!handler_) throw Failure("the printer's constraints cannot be read");
   const std::u16string folder = description->GetFolder();
@@ -89,6 +100,22 @@ PrinterSession::~PrinterSession() {
   if (printer_ != nullptr) ClosePrinter(printer_);
 }
 
+std::unique_ptr<Qvpf::CDeviceModelMgr> PrinterSession::MakeManager(DEVMODEW* devmode, void* privatePart) {
+  auto manager = std::make_unique<Qvpf::CDeviceModelMgr>();
+  manager->SetDescription(description_);
+  manager->SetPrinter(printer_);
+  manager->SetPublicDevmode(devmode);
+  manager->SetPrivateDevmode(privatePart);
+  if (uni_ != nullptr) manager->SetUniHelper(uni_);
+  if (ps_ != nullptr) manager->SetPsHelper(ps_);
+  if (manager->Initialize(1) != S_OK) return nullptr;
+  return manager;
+}
+
+IUnknown* PrinterSession::Core() const {
+  return uni_ != nullptr ? static_cast<IUnknown*>(uni_) : static_cast<IUnknown*>(ps_);
+}
+
 // The core driver is the one whose data file the driver carries: a GPD file
 // for the Unidrv core, else a PPD file for the PostScript core.
 void PrinterSession::BindCore(const std::vector<std::u16string>& files) {
@@ -109,6 +136,8 @@ void PrinterSession::BindCore(const std::vector<std::u16string>& files) {
     throw Failure("the driver has no GPD or PPD file among its files");
   }
   if (FAILED(hr) || core == nullptr) throw Failure("the driver's GPD or PPD file cannot be read");
+  // As the core publishes its helper: every devmode step knows its core.
+  Qvpf::g_coreKindPs = ps_ != nullptr ? 1 : 0;
   IVelCoreDevmode* defaults = nullptr;
   if (FAILED(core->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&defaults))))
     throw Failure("the core driver gives no default settings");

@@ -35,11 +35,17 @@ class PrinterSession {
   Qvpf::CCstHandler& Handler() { return *handler_; }
   HANDLE Printer() const { return printer_; }
   const DevmodePart& Devmode() const { return devmodePart_; }
+  Qvpf::CDeviceDescription_PlugIn* Description() const { return description_; }
+  // The core driver's helper.
+  IUnknown* Core() const;
+  // A manager over that DEVMODE (null when the model cannot be built).
+  std::unique_ptr<Qvpf::CDeviceModelMgr> MakeManager(DEVMODEW* devmode, void* privatePart);
 
  private:
   void BindCore(const std::vector<std::u16string>& dependentFiles);
 
   HANDLE printer_ = nullptr;
+  Qvpf::CDeviceDescription_PlugIn* description_ = nullptr;  // not owned
   IPrintCoreHelperUni* uni_ = nullptr;
   IPrintCoreHelperPS* ps_ = nullptr;
   std::vector<BYTE> devmode_;

@@ -237,6 +237,31 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
     run = Tool(std::string("jobheader Corvus ") + bad);
     EXPECT_EQ(run.exit_code, 2) << bad << "\n" << run.out;
   }
+
+TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
+  const std::string ui = (root() / "ui.dm").string(), render = (root() / "render.dm").string();
+  ToolRun run = Tool("devmode Corvus --out '" + ui + "'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "signature 0x51565046, version 6.13.0.0 (0x6D000000), model 4001")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  PDLKind = RQTM\n")) << run.out;
+  // The file is the DEVMODE: merged again on the rendering side.
+  run = Tool("devmode Corvus --in '" + ui + "' --owner render --out '" + render + "'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "DEVMODE: 448 bytes")) << run.out;
+  // Devmode values saved as preferences come back in the next run's DEVMODE.
+  ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
+  run = Tool("stores Corvus");
+  EXPECT_TRUE(Has(run.out, "  OutputColor = Auto  [stored]")) << run.out;
+
+  EXPECT_EQ(Tool("devmode Corvus --owner both --out x").exit_code, 2);
+  EXPECT_EQ(Tool("devmode Corvus").exit_code, 2) << "--out is needed";
+  run = Tool("devmode Corvus --in '" + (root() / "none").string() + "' --out x");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "cannot read")) << run.out;
+  std::ofstream(root() / "short.dm") << "short";
+  run = Tool("devmode Corvus --in '" + (root() / "short.dm").string() + "' --out x");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "holds no usable DEVMODE")) << run.out;
 }
 
 }  // namespace

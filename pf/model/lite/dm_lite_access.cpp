@@ -1,5 +1,7 @@
 #include "model/lite/dm_lite_access.h"
 
+#include "storage/devmode/private_devmode.h"
+
 #include <cstring>
 
 #include "description/driver/printer_data.h"
@@ -128,21 +130,11 @@ CDMLiteAccess::LayoutItem* CDMLiteAccess::FindIn(std::vector<LayoutItem>& list, 
 }
 
 BYTE* CDMLiteAccess::ValueArea(DWORD* size) const {
-  if (!privateDevmode_) return nullptr;
-  DWORD room = 0xFFFFFFFF;
-  if (publicDevmode_) {
-    const BYTE* begin = reinterpret_cast<const BYTE*>(publicDevmode_);
-    const BYTE* end = begin + publicDevmode_->dmSize + publicDevmode_->dmDriverExtra;
-    if (privateDevmode_ >= begin && privateDevmode_ < end) room = static_cast<DWORD>(end - privateDevmode_);
-  }
-  if (room < kPrivateDevmodeHeaderSize) return nullptr;
-  const BYTE* p = privateDevmode_;
-  DWORD partSize = DWORD{p[0]} | DWORD{p[1]} << 8 | DWORD{p[2]} << 16 | DWORD{p[3]} << 24;
   // A part claiming more than the DEVMODE holds is read only as far as it goes.
-  if (partSize > room) partSize = room;
-  if (partSize < kPrivateDevmodeHeaderSize) return nullptr;
-  *size = partSize - kPrivateDevmodeHeaderSize;
-  return privateDevmode_ + kPrivateDevmodeHeaderSize;
+  const PrivatePart part = BoundPrivatePart(privateDevmode_, publicDevmode_, 0xFFFF);
+  if (!part) return nullptr;
+  *size = part.ValueBytes();
+  return part.Values();
 }
 
 bool CDMLiteAccess::Fits(const LayoutItem& item, DWORD areaSize) const {

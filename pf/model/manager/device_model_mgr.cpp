@@ -81,7 +81,7 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
   if (!dme_) {
     // Kept even without a table: the file is read once per manager.
     const std::u16string cfg = printer_ ? FindDependentFile(printer_, u".cfg") : std::u16string();
-    dme_ = std::make_unique<DmeTableHolder>(DmeLoadConfig(cfg.c_str(), 1));
+    dme_ = std::make_unique<DmeTableHolder>(DmeLoadConfig(cfg.c_str()));
   }
   initialized_ = 1;
   return S_OK;

@@ -29,7 +29,7 @@ struct DmeTableHolder {
   DmeTable* table = nullptr;
   DmeTableHolder() = default;
   explicit DmeTableHolder(DmeTable* t) : table(t) {}
-  ~DmeTableHolder() { DmeFreeConfig(&table); }
+  ~DmeTableHolder() { DmeFreeConfig(table); }
   DmeTableHolder(const DmeTableHolder&) = delete;
   DmeTableHolder& operator=(const DmeTableHolder&) = delete;
 };

@@ -41,12 +41,22 @@ bool CCustomizeInfo::FirstValue(const char* feature, const char* attribute, std:
   return false;
 }
 
-uint16_t CCustomizeInfo::Flags(const char* feature) {
+bool CCustomizeInfo::ReadCustomizeFlag(const char* feature, CCustomizeState* state) {
   std::string word;
-  if (!FirstValue(feature, "*CustomizeFlag:", &word)) return 0;
+  if (!state || !FirstValue(feature, "*CustomizeFlag:", &word)) return false;
+  CCustomizeState::ParseFlags(state, word.c_str());
+  return true;
+}
+
+uint16_t CCustomizeInfo::Flags(const char* feature) {
   CCustomizeState state;
-  CCustomizeState::ParseFlags(&state, word.c_str());
-  return state.flags;
+  return ReadCustomizeFlag(feature, &state) ? state.flags : 0;
+}
+
+bool CCustomizeInfo::IsAtCustomDefault(const char* feature, const char* option) {
+  std::string custom, current;
+  return option && manager_ && FirstValue(feature, "DefaultOption", &custom) && custom == option &&
+         manager_->GetOption(feature, &current) == S_OK && current == option;
 }
 
 bool CCustomizeInfo::IsLocked(const char* feature) { return (Flags(feature) & CCustomizeState::kFixed) != 0; }

@@ -30,6 +30,11 @@ class CCustomizeInfo {
   bool IsLockedToOption(const char* feature, const char* option);
   bool HasCustomDefault(const char* feature);
   bool GetCustomDefault(const char* feature, std::string* out);
+  // The option is the customized default and the feature's current option
+  // (needs the manager back end).
+  bool IsAtCustomDefault(const char* feature, const char* option);
+  // Reads "*CustomizeFlag:" into the state; false when it cannot be read.
+  bool ReadCustomizeFlag(const char* feature, CCustomizeState* state);
 
  private:
   uint16_t Flags(const char* feature);

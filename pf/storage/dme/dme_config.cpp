@@ -242,7 +242,7 @@ void FreeEntries(DmeEntry* entries, WORD count) {
 
 }  // namespace
 
-DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
+DmeTable* DmeLoadConfig(LPCWSTR path) {
   if (!path || !*path) return nullptr;
   const auto size = FileSize(path);
   if (!size) return nullptr;
@@ -253,14 +253,7 @@ DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
 
   DmeTable* table = nullptr;
   try {
-    char16_t name[32];
-    {
-      char narrow[32];
-      std::snprintf(narrow, sizeof narrow, "%s,%d", "DME", number);
-      const std::u16string wide = velwin::ToUtf16(narrow);
-      wide.copy(name, wide.size());
-      name[wide.size()] = 0;
-    }
+    const char16_t* name = u"DME,1";
 
     std::vector<WCHAR> buffer(units, 0);
     const DWORD namesLength = GetPrivateProfileSectionNamesW(buffer.data(), units, path);
@@ -303,14 +296,13 @@ DmeTable* DmeLoadConfig(LPCWSTR path, int number) {
     }
     return table;
   } catch (const std::bad_alloc&) {
-    DmeFreeConfig(&table);
+    DmeFreeConfig(table);
     return nullptr;
   }
 }
 
-void DmeFreeConfig(DmeTable** table) {
-  if (!table || !*table) return;
-  FreeEntries((*table)->entries, (*table)->entryCount);
-  delete *table;
-  *table = nullptr;
+void DmeFreeConfig(DmeTable* table) {
+  if (!table) return;
+  FreeEntries(table->entries, table->entryCount);
+  delete table;
 }

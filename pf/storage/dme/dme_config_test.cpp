@@ -27,7 +27,7 @@ class DmeConfigTest : public velwin::testing::SysRootTest {
 
 struct Table {
   explicit Table(DmeTable* t) : t(t) {}
-  ~Table() { DmeFreeConfig(&t); }
+  ~Table() { DmeFreeConfig(t); }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
   DmeTable* t;
@@ -49,11 +49,9 @@ DWORD Map(const DmeTable* t, WORD entry, DWORD in) {
 }
 
 TEST_F(DmeConfigTest, MissingFileGivesNoTable) {
-  EXPECT_EQ(DmeLoadConfig(kPath, 1), nullptr);
-  EXPECT_EQ(DmeLoadConfig(nullptr, 1), nullptr);
-  EXPECT_EQ(DmeLoadConfig(u"", 1), nullptr);
-  DmeTable* none = nullptr;
-  DmeFreeConfig(&none);
+  EXPECT_EQ(DmeLoadConfig(kPath), nullptr);
+  EXPECT_EQ(DmeLoadConfig(nullptr), nullptr);
+  EXPECT_EQ(DmeLoadConfig(u""), nullptr);
   DmeFreeConfig(nullptr);
 }
 
@@ -81,7 +79,7 @@ TEST_F(DmeConfigTest, SectionsAndTheFormDatabaseMode) {
   };
   for (const auto& c : cases) {
     Write(c.cfg);
-    Table table(DmeLoadConfig(kPath, 1));
+    Table table(DmeLoadConfig(kPath));
     ASSERT_NE(table.t, nullptr) << c.name;
     EXPECT_EQ(table.t->enabled, c.enabled) << c.name;
     EXPECT_EQ(table.t->formDbMode, c.form_db_mode) << c.name;
@@ -91,7 +89,7 @@ TEST_F(DmeConfigTest, SectionsAndTheFormDatabaseMode) {
 
 TEST_F(DmeConfigTest, StartValuesWithoutTheSection) {
   Write("[Other]\r\nbin.merge=0\r\n");
-  Table table(DmeLoadConfig(kPath, 1));
+  Table table(DmeLoadConfig(kPath));
   ASSERT_NE(table.t, nullptr);
   struct Start {
     WORD id;
@@ -126,7 +124,7 @@ TEST_F(DmeConfigTest, KeysTakeTheLastNumber) {
       "color.mode=2\r\n"
       "fields.COLLATE=1\r\nfields.MEDIATYPE=2\r\nfields.MEDIATYPE=x\r\n"
       "collate.COLLATE_TRUE=0x0\r\n");
-  Table table(DmeLoadConfig(kPath, 1));
+  Table table(DmeLoadConfig(kPath));
   ASSERT_NE(table.t, nullptr);
   const DmeEntry* e = table.t->entries;
   EXPECT_EQ(e[kDmeCollate].merge, 2);
@@ -162,7 +160,7 @@ TEST_F(DmeConfigTest, BinAndMediaLines) {
   };
   for (const auto& c : cases) {
     Write("[DME,1]\r\n" + c.lines);
-    Table table(DmeLoadConfig(kPath, 1));
+    Table table(DmeLoadConfig(kPath));
     ASSERT_NE(table.t, nullptr) << c.name;
     for (const auto& [in, out] : c.inToOut) EXPECT_EQ(Map(table.t, c.entry, in), out) << c.name << " " << in;
     EXPECT_EQ(table.t->entries[c.entry].itemCount, c.items) << c.name;
@@ -171,13 +169,13 @@ TEST_F(DmeConfigTest, BinAndMediaLines) {
   }
 }
 
-TEST_F(DmeConfigTest, Utf16FileAndOtherSectionNumber) {
-  const std::u16string text = u"\uFEFF[DME,3]\r\nbin.merge=0\r\n";
+TEST_F(DmeConfigTest, Utf16FileAndOnlySectionOne) {
+  const std::u16string text = u"\uFEFF[DME,3]\r\nbin.merge=2\r\n[dme,1]\r\nbin.merge=0\r\n";
   const auto host = velwin::HostPath(kPath);
   std::filesystem::create_directories(host.parent_path());
   std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(text.data()),
                                               static_cast<std::streamsize>(text.size() * 2));
-  Table table(DmeLoadConfig(kPath, 3));
+  Table table(DmeLoadConfig(kPath));
   ASSERT_NE(table.t, nullptr);
   EXPECT_EQ(table.t->enabled, 1u);
   EXPECT_EQ(table.t->entries[kDmeBin].merge, 0);

@@ -1,5 +1,7 @@
 #include "storage/settings/printer_driver_settings.h"
 
+#include "storage/devmode/private_devmode.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -178,19 +180,25 @@ void CPrinterDriverSettings::FillOwnDevmodeArea() {
 }
 
 void CPrinterDriverSettings::AttachDevmode(void* privateDevmode) {
-  if (!privateDevmode) return;
   CPreservation& store = *stores_[0];
-  areas_[0].Borrow(static_cast<BYTE*>(privateDevmode) + kPrivateDevmodeHeaderSize, store.GetLayoutSize());
-  store.AttachBuffer(areas_[0].area, areas_[0].size);
+  // Only a part whose own size holds the whole layout is attached: the
+  // values are read and written at their offsets without further checks.
+  const PrivatePart part = BoundPrivatePart(privateDevmode, nullptr, 0xFFFF);
+  if (!part || part.ValueBytes() < store.GetLayoutSize()) return;
+  areas_[0].Borrow(part.Values(), store.GetLayoutSize());
+  // The values are the part's own: read, not defaults.
+  if (store.AttachBuffer(areas_[0].area, areas_[0].size)) store.SetAllStates(CFeatureOnDevmode::kStateLoaded);
 }
 
 bool CPrinterDriverSettings::SelectArea(const DEVMODEW* devmode, DWORD size, DWORD index, BYTE** area) {
   if (!devmode || index != 0) return true;
   if (size <= stores_[0]->GetLayoutSize() + kPrivateDevmodeHeaderSize) return false;
-  // The private part of another DEVMODE is found by the devmode handler;
-  // until it is attached, such a DEVMODE's values are not reachable here.
-  (void)area;
-  return false;
+  // Another DEVMODE's values: its private part, as far as the DEVMODE holds.
+  if (size < DWORD{devmode->dmSize} + devmode->dmDriverExtra) return false;
+  const PrivatePart part = GetPrivatePart(const_cast<DEVMODEW*>(devmode), CurrentCoreKind());
+  if (!part || part.ValueBytes() < stores_[0]->GetLayoutSize()) return false;
+  *area = part.Values();
+  return true;
 }
 
 HRESULT CPrinterDriverSettings::GetValue(const DEVMODEW* devmode, DWORD size, const char* keyword, const char** out) {

@@ -10,6 +10,8 @@
 // public fields the core ties to its standard features (paper, orientation,
 // duplex, input bin).
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "velwin/com.h"
 #include "velwin/devmode.h"
@@ -110,6 +112,26 @@ struct IVelCoreDevmode : public IUnknown {
 };
 
 namespace velwin::coredriver {
+
+// A plug-in's devmode entry as the core driver calls it (the UI plug-in's
+// IOemUI::DevMode, the rendering plug-in's DevMode), with the signature its
+// part carries.
+struct DevmodePlugIn {
+  DWORD signature = 0;
+  std::function<HRESULT(DWORD mode, POEMDMPARAM param)> devMode;
+};
+
+// The core driver's devmode sequence: asks each plug-in for its part's size
+// (OEMDM_SIZE), lays out public fields, the core's part and the plug-ins'
+// parts in that order, fills them with defaults (OEMDM_DEFAULT), and, given
+// an input DEVMODE (from an application or a file, untrusted), merges the
+// core's features from it and walks its plug-in parts by their sizes: a
+// part with a plug-in's signature is converted (OEMDM_CONVERT), then every
+// plug-in merges (OEMDM_MERGE). Each part must keep the size its plug-in
+// announced, and dmDriverExtra must equal the core's part plus the plug-ins'
+// parts; otherwise, or when a plug-in fails, E_FAIL and `out` is empty.
+VELWIN_EXPORT HRESULT BuildPlugInDevmode(IUnknown* core, HANDLE printer, const std::vector<DevmodePlugIn>& plugIns,
+                                         const DEVMODEW* input, DWORD inputSize, std::vector<BYTE>* out);
 
 // Makes the helper of a Unidrv core over a GPD file / of a PostScript core
 // over a PPD file, with one reference. A missing file answers

@@ -108,6 +108,12 @@ struct OEMDMPARAM {
 };
 using POEMDMPARAM = OEMDMPARAM*;
 
+// The core driver's devmode requests (dwMode of the plug-in's DevMode).
+#define OEMDM_SIZE 1
+#define OEMDM_DEFAULT 2
+#define OEMDM_CONVERT 3
+#define OEMDM_MERGE 4
+
 #pragma pack(pop)
 
 static_assert(sizeof(DEVMODEW) == 220);

@@ -1,0 +1,56 @@
+#pragma once
+// Keeps the public DEVMODE fields and the driver's features that mirror them
+// consistent: public fields into features when an application's document
+// properties open, features into public fields when a sheet reports its
+// result, and after every merge of an application's DEVMODE.
+#include <string>
+
+#include "velwin/coredriver.h"
+#include "velwin/win_types.h"
+
+namespace Qvpf {
+
+class IDeviceModelMgr;
+class CDMLiteAccess;
+
+class CModifyDevmode {
+ public:
+  explicit CModifyDevmode(IDeviceModelMgr* manager) : manager_(manager) {}
+  explicit CModifyDevmode(CDMLiteAccess* lite) : lite_(lite) {}
+  virtual ~CModifyDevmode() = default;
+
+  // Each answers the AND of its steps; every step runs.
+  bool ReadPublicFields();
+  bool WritePublicFields();
+  bool SyncAfterMerge(IPrintCoreHelper* helper, HANDLE printer);
+  bool SyncTrueType(const char* target);
+
+ private:
+  HRESULT GetOption(const char* feature, std::string* out);
+  HRESULT GetValue(const char* feature, int* out);
+  HRESULT SetOption(const char* feature, const char* option);
+  HRESULT SetValue(const char* feature, int value);
+  bool Is(const char* feature, const char* option);
+  bool IsSelvor() { return Is("pfsst_DevicePF", "Selvor"); }
+
+  bool SyncSource(const char* target);
+  bool ReadColorMode();
+  bool WriteColorMode();
+  bool WriteIcmMethod();
+  bool WriteZoom();
+  bool WriteCollate(IPrintCoreHelper* helper, HANDLE printer);
+  bool ReadCustomSize();
+  bool RefreshPaperSize();
+  bool WritePaperSize();
+  bool FindPaperOption(int paperSize, std::string* option);
+  bool ClearFieldBit(DWORD bit);
+
+  IDeviceModelMgr* manager_ = nullptr;  // not owned
+  CDMLiteAccess* lite_ = nullptr;       // not owned
+};
+
+// The printer's collation capability kept by the device-capabilities cache;
+// 0 without a printer or a value.
+DWORD GetCollateCapability(HANDLE printer);
+
+}  // namespace Qvpf
