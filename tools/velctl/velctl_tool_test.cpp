@@ -237,6 +237,7 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
     run = Tool(std::string("jobheader Corvus ") + bad);
     EXPECT_EQ(run.exit_code, 2) << bad << "\n" << run.out;
   }
+}
 
 TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
   const std::string ui = (root() / "ui.dm").string(), render = (root() / "render.dm").string();
