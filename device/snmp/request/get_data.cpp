@@ -134,7 +134,7 @@ int PmcRequestBase::init(const char* address, int32_t protocol, uint16_t port, i
     target = user_target_.get();
     target->SetTimeout(static_cast<int32_t>(timeout));
     target->SetRetries(static_cast<int32_t>(retries));
-    target->SetVersion(3);
+    target->SetVersion(2);  // the framework numbers SNMPv3 as 2
     if (int r = target->SetAddress(address_.get())) return r;
     // A name the target refuses (over 32 characters) stays empty, and the
     // agent then refuses the request.
