@@ -124,13 +124,19 @@ long CPSWDevCommOption::Walk(std::initializer_list<const char*> columns, PmcOwne
     LogFailure("pGetData->get_data()");
     return r;
   }
+  RowsOf(columns, pdus->get(), rows);
+  return 0;
+}
+
+void CPSWDevCommOption::RowsOf(std::initializer_list<const char*> columns, PmcPduList* pdus, std::vector<Row>* rows) {
   // A column that ended before the first answers with the next column's
   // objects: such a value is no value of this row.
   std::vector<PmcOwned<IPmsOid>> roots;
   for (const char* column : columns) roots.emplace_back(PmcCreateOid(column, nullptr));
-  PmcPduList::Iterator* it = (*pdus)->CreateIterator(&result);
-  if (!it) return result;
-  for (PmcPdu* pdu = (*pdus)->ElementAt(it); pdu; (*pdus)->Advance(it), pdu = (*pdus)->ElementAt(it)) {
+  int result = 0;
+  PmcPduList::Iterator* it = pdus->CreateIterator(&result);
+  if (!it) return;
+  for (PmcPdu* pdu = pdus->ElementAt(it); pdu; pdus->Advance(it), pdu = pdus->ElementAt(it)) {
     Row row;
     const PmcVarBindList* list = pdu->GetVarBindList();
     for (size_t i = 0; i < roots.size(); ++i) {
@@ -145,7 +151,6 @@ long CPSWDevCommOption::Walk(std::initializer_list<const char*> columns, PmcOwne
     rows->push_back(std::move(row));
   }
   PmcPduList::ReleaseIterator(it);
-  return 0;
 }
 
 void CPSWDevCommOption::initialize_data() {
@@ -242,14 +247,19 @@ long CPSWDevCommOption::refresh_hrdevice_table() {
   PmcOwned<PmcPduList> pdus;
   std::vector<Row> rows;
   if (long r = Walk({"1.3.6.1.2.1.25.3.2.1.1", "1.3.6.1.2.1.25.3.2.1.5"}, &pdus, &rows)) return r;
+  StoreDevices(rows);
+  return 0;
+}
+
+void CPSWDevCommOption::StoreDevices(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
+    if (row.values.size() < 2) continue;
     if (devices_.size() == kPSWMaxDevices) break;
     const Device d{IntegerAt(row.values, 0), IntegerAt(row.values, 1)};
     devices_.push_back(d);
     LogLabel(row.oids[1].c_str(), "Status", d.status);
     if (d.index == 105 && d.status == 2) units_.OutTrayMailBox = true;
   }
-  return 0;
 }
 
 long CPSWDevCommOption::get_printerROMVersion() {
@@ -277,8 +287,14 @@ long CPSWDevCommOption::refresh_input_tray_table() {
                      "1.3.6.1.2.1.43.8.2.1.21"},
                     &pdus, &rows))
     return r;
+  StoreInputTrays(rows);
+  return 0;
+}
+
+void CPSWDevCommOption::StoreInputTrays(const std::vector<Row>& rows) {
   int32_t ordinal = 0;
   for (const Row& row : rows) {
+    if (row.values.size() < 10) continue;
     ++ordinal;
     InputTray tray;
     tray.ordinal = ordinal;
@@ -319,7 +335,6 @@ long CPSWDevCommOption::refresh_input_tray_table() {
     LogText(row.oids[9].c_str(), tray.media_type);
     input_trays_.push_back(tray);
   }
-  return 0;
 }
 
 long CPSWDevCommOption::refresh_output_tray_table() {
@@ -367,7 +382,13 @@ long CPSWDevCommOption::refresh_fin_device_status() {
   PmcOwned<PmcPduList> pdus;
   std::vector<Row> rows;
   if (long r = Walk({"1.3.6.1.2.1.43.30.1.1.9"}, &pdus, &rows)) return r;
+  StoreFinisherUnits(rows);
+  return 0;
+}
+
+void CPSWDevCommOption::StoreFinisherUnits(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
+    if (row.values.empty()) continue;
     const int unit = PSWFinisherUnitOf(row.oids[0].c_str());
     const int32_t status = IntegerAt(row.values, 0);
     PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", row.oids[0].c_str(), "Finisher", unit ? 1 : 0);
@@ -375,7 +396,6 @@ long CPSWDevCommOption::refresh_fin_device_status() {
     units_.finisher[unit] = true;
     if (status == 0 || status == 8) units_.available[unit] = true;
   }
-  return 0;
 }
 
 long CPSWDevCommOption::refresh_xcm_hrdev_detail_setting() {

@@ -146,6 +146,18 @@ class VEL_EXPORT CPSWDevCommOption {
   static void ConvertMediumLevel(long unit, long maximum, long current, long* maximum_out, long* level);
   long parse_version_value();
 
+  // A walk's answers as rows of one value per column (null where the
+  // answer's OID is not under that column, or carries no data).
+  struct Row {
+    std::vector<const IPmsValue*> values;
+    std::vector<std::string> oids;
+  };
+  static void RowsOf(std::initializer_list<const char*> columns, PmcPduList* pdus, std::vector<Row>* rows);
+  // What the table steps make of their rows.
+  void StoreDevices(const std::vector<Row>& rows);
+  void StoreInputTrays(const std::vector<Row>& rows);
+  void StoreFinisherUnits(const std::vector<Row>& rows);
+
   // What the last refresh stored (for the tool and the tests).
   const Settings& settings() const { return settings_; }
   const Units& units() const { return units_; }
@@ -159,12 +171,7 @@ class VEL_EXPORT CPSWDevCommOption {
   long MakeRequest(PmcOwned<PmcGetData>* request);
   long GetText(const char* oid, bool zero, char* field, size_t size);
   long GetInteger(const char* oid, bool zero, int32_t* value);
-  // A walk of columns rooted at the first; each row holds one value per
-  // column (null where the answer's OID is not under that column).
-  struct Row {
-    std::vector<const IPmsValue*> values;
-    std::vector<std::string> oids;
-  };
+  // A walk of columns rooted at the first, as rows.
   long Walk(std::initializer_list<const char*> columns, PmcOwned<PmcPduList>* pdus, std::vector<Row>* rows);
 
   IPmcNetworkAddress::EProtocol protocol_ = IPmcNetworkAddress::kUnknown;

@@ -102,8 +102,14 @@ int PSWInputTrayReader::ReadRows(PmcOwned<PmcGetData>* request, std::vector<PSWI
     PSWLog(kModule, kPmcLogError, "pGetData->get_data()");
     return r;
   }
+  RecordsOf(pdus.get(), rows);
+  return 0;
+}
+
+void PSWInputTrayReader::RecordsOf(PmcPduList* pdus, std::vector<PSWInputTrayInfo>* rows) {
+  int result = 0;
   PmcPduList::Iterator* it = pdus->CreateIterator(&result);
-  if (!it) return result;
+  if (!it) return;
   for (PmcPdu* pdu = pdus->ElementAt(it); pdu; pdus->Advance(it), pdu = pdus->ElementAt(it)) {
     PSWInputTrayInfo record;
     std::memset(&record, 0, sizeof record);
@@ -134,7 +140,6 @@ int PSWInputTrayReader::ReadRows(PmcOwned<PmcGetData>* request, std::vector<PSWI
     rows->push_back(record);
   }
   PmcPduList::ReleaseIterator(it);
-  return 0;
 }
 
 int PSWInputTrayReader::ReadInputTable() {
@@ -163,21 +168,23 @@ int PSWInputTrayReader::ReadInputTableEx() {
   PmcOwned<PmcPduList> pdus(PmcCreatePduList(&result));
   if (!pdus) return result;
   // A printer without the column keeps -1 in every record.
-  if (request->walk(pdus.get(), kPropColumn) == 0) {
-    PmcPduList::Iterator* it = pdus->CreateIterator(&result);
-    if (!it) return result;
-    size_t i = 0;
-    for (PmcPdu* pdu = pdus->ElementAt(it); pdu && i < records_ex_.size();
-         pdus->Advance(it), pdu = pdus->ElementAt(it), ++i) {
-      const PmcVarBindList* list = pdu->GetVarBindList();
-      const PmcVarBind* vb = list ? list->At(0) : nullptr;
-      if (const IPmsValue* value = ValueUnder(vb, kPropColumn)) PmcValueInteger(value, &records_ex_[i].propMediaSize);
-      PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
-             "propPrtInputMediaSize", records_ex_[i].propMediaSize);
-    }
-    PmcPduList::ReleaseIterator(it);
-  }
+  if (request->walk(pdus.get(), kPropColumn) == 0) MediaSizesOf(pdus.get(), &records_ex_);
   return records_ex_.empty() ? -1 : 0;
+}
+
+void PSWInputTrayReader::MediaSizesOf(PmcPduList* pdus, std::vector<PSWInputTrayInfoEx>* records) {
+  int result = 0;
+  PmcPduList::Iterator* it = pdus->CreateIterator(&result);
+  if (!it) return;
+  size_t i = 0;
+  for (PmcPdu* pdu = pdus->ElementAt(it); pdu && i < records->size(); pdus->Advance(it), pdu = pdus->ElementAt(it), ++i) {
+    const PmcVarBindList* list = pdu->GetVarBindList();
+    const PmcVarBind* vb = list ? list->At(0) : nullptr;
+    if (const IPmsValue* value = ValueUnder(vb, kPropColumn)) PmcValueInteger(value, &(*records)[i].propMediaSize);
+    PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
+           "propPrtInputMediaSize", (*records)[i].propMediaSize);
+  }
+  PmcPduList::ReleaseIterator(it);
 }
 
 int PSWInputTrayReader::GetNumberOfInputTrayInfo(int* count) {

@@ -30,6 +30,11 @@ class PSWInputTrayReader {
   int GetInputTrayInfoEx(PSWInputTrayInfoEx* out, uint32_t index) const;
   int GetCharSet(int which, int* out) const;
 
+  // The records of a walk of the input table's fifteen columns.
+  static void RecordsOf(PmcPduList* pdus, std::vector<PSWInputTrayInfo>* records);
+  // The maker's media size of each record, matched by position.
+  static void MediaSizesOf(PmcPduList* pdus, std::vector<PSWInputTrayInfoEx>* records);
+
  private:
   int ReadInputTable();
   int ReadInputTableEx();
