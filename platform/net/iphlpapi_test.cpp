@@ -151,3 +151,87 @@ TEST(IpHelperHostTest, HostInterfacesHaveLoopback) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<velwin::net::LocalRoute>& Routes() {
+  static std::vector<velwin::net::LocalRoute> list;
+  return list;
+}
+
+velwin::net::LocalRoute Route(std::vector<uint8_t> destination, std::vector<uint8_t> mask, std::vector<uint8_t> gateway,
+                              uint32_t index) {
+  velwin::net::LocalRoute r;
+  std::memcpy(r.destination, destination.data(), 4);
+  std::memcpy(r.mask, mask.data(), 4);
+  std::memcpy(r.gateway, gateway.data(), 4);
+  r.interface_index = index;
+  return r;
+}
+
+class IpTablesTest : public IpHelperTest {
+ protected:
+  void SetUp() override {
+    IpHelperTest::SetUp();
+    Routes() = {Route({192, 168, 1, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, 2),
+                Route({0, 0, 0, 0}, {0, 0, 0, 0}, {192, 168, 1, 1}, 2), Route({10, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}, 2)};
+    velwin::net::SetLocalRouteQueryForTesting([] { return Routes(); });
+  }
+  void TearDown() override {
+    velwin::net::SetLocalRouteQueryForTesting(nullptr);
+    IpHelperTest::TearDown();
+  }
+};
+
+TEST_F(IpTablesTest, RouteTableWithTheBufferSizeProtocol) {
+  ULONG size = 0;
+  ASSERT_EQ(GetIpForwardTable(nullptr, &size, TRUE), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(size, 4u + 3 * sizeof(MIB_IPFORWARDROW));
+  std::vector<uint8_t> block(size);
+  auto* table = reinterpret_cast<MIB_IPFORWARDTABLE*>(block.data());
+  ULONG small = size - 1;
+  EXPECT_EQ(GetIpForwardTable(table, &small, TRUE), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(small, size);
+  ASSERT_EQ(GetIpForwardTable(table, &size, TRUE), 0u);
+  ASSERT_EQ(table->dwNumEntries, 3u);
+  // Sorted by destination: 0.0.0.0, 10.0.0.0, 192.168.1.0; addresses in network order.
+  const uint8_t* first = reinterpret_cast<const uint8_t*>(&table->table[0].dwForwardNextHop);
+  EXPECT_EQ(first[0], 192);
+  EXPECT_EQ(first[3], 1);
+  EXPECT_EQ(table->table[0].dwForwardType, 4u);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&table->table[1].dwForwardDest)[0], 10);
+  EXPECT_EQ(table->table[2].dwForwardType, 3u);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&table->table[2].dwForwardMask)[2], 255);
+  EXPECT_EQ(GetIpForwardTable(table, nullptr, TRUE), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(IpTablesTest, InterfaceAndAddressTables) {
+  DWORD count = 0;
+  ASSERT_EQ(GetNumberOfInterfaces(&count), 0u);
+  EXPECT_EQ(count, 3u);
+  ULONG size = 0;
+  ASSERT_EQ(GetIfTable(nullptr, &size, TRUE), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<uint8_t> block(size);
+  auto* interfaces = reinterpret_cast<MIB_IFTABLE*>(block.data());
+  ASSERT_EQ(GetIfTable(interfaces, &size, TRUE), 0u);
+  ASSERT_EQ(interfaces->dwNumEntries, 3u);
+  EXPECT_EQ(interfaces->table[1].dwIndex, 2u);
+  EXPECT_EQ(interfaces->table[1].dwDescrLen, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(interfaces->table[1].bDescr), 4), "eth0");
+  EXPECT_EQ(interfaces->table[1].dwPhysAddrLen, 6u);
+
+  size = 0;
+  ASSERT_EQ(GetIpAddrTable(nullptr, &size, TRUE), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  std::vector<uint8_t> addresses_block(size);
+  auto* addresses = reinterpret_cast<MIB_IPADDRTABLE*>(addresses_block.data());
+  ASSERT_EQ(GetIpAddrTable(addresses, &size, TRUE), 0u);
+  ASSERT_EQ(addresses->dwNumEntries, 3u);  // 10.0.0.7, 127.0.0.1, 192.168.1.20
+  const auto* a = reinterpret_cast<const uint8_t*>(&addresses->table[0].dwAddr);
+  EXPECT_EQ(a[0], 10);
+  EXPECT_EQ(a[3], 7);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&addresses->table[0].dwMask)[1], 0);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&addresses->table[2].dwMask)[2], 255);
+  EXPECT_EQ(addresses->table[2].dwIndex, 2u);
+}
+
+}  // namespace

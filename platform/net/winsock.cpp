@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "net/net_internal.h"
 #include "velwin/last_error.h"
+#include "velwin/sysroot.h"
 
 namespace velwin::net {
 
@@ -316,10 +319,47 @@ int WINAPI velsys_recv(SOCKET s, char* buf, int len, int flags) {
   return got < 0 ? FailReceive(HostFd(s), SOCKET_ERROR) : static_cast<int>(got);
 }
 
+namespace {
+
+// The port of a host socket address, in host order, and its setter.
+uint16_t* PortField(sockaddr_storage* address) {
+  if (address->ss_family == AF_INET) return &reinterpret_cast<sockaddr_in*>(address)->sin_port;
+  if (address->ss_family == AF_INET6) return &reinterpret_cast<sockaddr_in6*>(address)->sin6_port;
+  return nullptr;
+}
+
+// The machine's "net.udp_ports" ("161=16161,162=16162"): datagrams to the
+// first port go to the second on the host, and answers from the second
+// come back as from the first, so that agents on unprivileged ports stand
+// in for devices.
+void MapUdpPort(sockaddr_storage* address, bool outbound) {
+  uint16_t* field = PortField(address);
+  if (!field) return;
+  const std::string map = velwin::GetMachineSetting("net.udp_ports", "");
+  if (map.empty()) return;
+  const unsigned port = ntohs(*field);
+  size_t at = 0;
+  while (at < map.size()) {
+    size_t end = map.find(',', at);
+    if (end == std::string::npos) end = map.size();
+    unsigned from = 0, to = 0;
+    char tail = 0;
+    if (std::sscanf(map.substr(at, end - at).c_str(), " %u = %u %c", &from, &to, &tail) == 2 && from < 65536 &&
+        to < 65536 && (outbound ? from : to) == port) {
+      *field = htons(static_cast<uint16_t>(outbound ? to : from));
+      return;
+    }
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
 int WINAPI velsys_sendto(SOCKET s, const char* buf, int len, int flags, const SOCKADDR* to, int tolen) {
   sockaddr_storage host;
   socklen_t host_length = 0;
   if (!ToHost(to, tolen, &host, &host_length)) return FailWsa(WSAEFAULT, SOCKET_ERROR);
+  MapUdpPort(&host, true);
   const ssize_t sent = ::sendto(HostFd(s), buf, static_cast<size_t>(std::max(len, 0)), flags | MSG_NOSIGNAL,
                                 reinterpret_cast<sockaddr*>(&host), host_length);
   return sent < 0 ? FailErrno(SOCKET_ERROR) : static_cast<int>(sent);
@@ -334,6 +374,7 @@ int WINAPI velsys_recvfrom(SOCKET s, char* buf, int len, int flags, SOCKADDR* fr
                                  reinterpret_cast<sockaddr*>(&host), &host_length);
   if (got < 0) return FailReceive(HostFd(s), SOCKET_ERROR);
   if (got > len) return FailWsa(WSAEMSGSIZE, SOCKET_ERROR);
+  MapUdpPort(&host, false);
   if (from && fromlen) {
     if (int e = ToWindows(reinterpret_cast<sockaddr*>(&host), host_length, from, fromlen)) return FailWsa(e, SOCKET_ERROR);
   }

@@ -215,6 +215,37 @@ TEST_F(WinsockTest, SocketsTakeWindowsNumbersAndGiveWindowsErrors) {
   WSACleanup();
 }
 
+TEST_F(WinsockTest, MachinePortMapSendsToAnotherPortAndAnswersComeFromTheFirst) {
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  SOCKADDR_IN agent{};
+  const SOCKET receiver = BoundUdp(&agent);
+  ASSERT_NE(receiver, INVALID_SOCKET);
+  const unsigned real_port = __builtin_bswap16(agent.sin_port);
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "9=1, 161=" + std::to_string(real_port)));
+  const SOCKET sender = velsys_socket(WS_AF_INET, WS_SOCK_DGRAM, 0);
+  SOCKADDR_IN to = agent;
+  to.sin_port = __builtin_bswap16(161);
+  ASSERT_EQ(velsys_sendto(sender, "ping", 4, 0, reinterpret_cast<SOCKADDR*>(&to), sizeof to), 4);
+  char buffer[8];
+  SOCKADDR_IN from{};
+  int length = sizeof from;
+  WS_FD_SET reads{1, {receiver}};
+  const WS_TIMEVAL second{1, 0};
+  ASSERT_EQ(velsys_select(0, &reads, nullptr, nullptr, &second), 1);
+  ASSERT_EQ(velsys_recvfrom(receiver, buffer, sizeof buffer, 0, reinterpret_cast<SOCKADDR*>(&from), &length), 4);
+  // The answer from the real port reads as from 161.
+  ASSERT_EQ(velsys_sendto(receiver, "pong", 4, 0, reinterpret_cast<SOCKADDR*>(&from), length), 4);
+  reads = WS_FD_SET{1, {sender}};
+  ASSERT_EQ(velsys_select(0, &reads, nullptr, nullptr, &second), 1);
+  length = sizeof from;
+  ASSERT_EQ(velsys_recvfrom(sender, buffer, sizeof buffer, 0, reinterpret_cast<SOCKADDR*>(&from), &length), 4);
+  EXPECT_EQ(__builtin_bswap16(from.sin_port), 161);
+  closesocket(sender);
+  closesocket(receiver);
+  WSACleanup();
+}
+
 TEST_F(WinsockTest, ServicesAndReverseLookups) {
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);

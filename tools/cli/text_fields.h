@@ -13,4 +13,9 @@ bool IsValidUtf8(std::string_view text);
 // backslash stands as it is: Windows paths stay readable.
 std::string Escaped(std::string_view text);
 
+// A JSON string literal of the text, quotes included. Bytes that are not
+// valid UTF-8 are read as Latin-1 (\u00HH), so that the output is valid
+// JSON whatever a device sent.
+std::string JsonQuoted(std::string_view text);
+
 }  // namespace velcli

@@ -25,3 +25,13 @@ TEST(TextFields, EscapedFieldsStayOnOneLineAndInOneColumn) {
 
 }  // namespace
 }  // namespace velcli
+
+TEST(TextFields, JsonQuotedIsValidJsonForAnyBytes) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"Tray 1", "\"Tray 1\""}, Case{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                        Case{"line\nnext\t", "\"line\\u000anext\\u0009\""}, Case{"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+                        Case{"caf\xe9", "\"caf\\u00e9\""}, Case{"", "\"\""}})
+    EXPECT_EQ(velcli::JsonQuoted(c.in), c.out) << c.in;
+}

@@ -89,7 +89,10 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
   port_ = FreePort();
   ipv6_ = Ipv6Loopback();
   std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
-  if (!extra_config.empty()) {
+  if (!own_config_.empty()) {
+    config = (folder_ / "snmpd.conf").string();
+    std::ofstream(config) << own_config_ << "\n";
+  } else if (!extra_config.empty()) {
     std::ifstream base(config);
     config = (folder_ / "snmpd.conf").string();
     std::ofstream combined(config);
@@ -100,7 +103,10 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
   const std::string log = (folder_ / "snmpd.log").string();
   const std::string persistent = "SNMP_PERSISTENT_DIR=" + (folder_ / "state").string();
 
-  const int spawned = Spawn({snmpd, "-f", "-Lo", "-C", "-c", config, listen},
+  std::vector<std::string> command = {snmpd, "-f", "-Lo", "-C", "-c", config};
+  command.insert(command.end(), own_args_.begin(), own_args_.end());
+  command.push_back(listen);
+  const int spawned = Spawn(command,
                             {persistent, "MIBS=", "PATH=/usr/sbin:/usr/bin:/sbin:/bin"}, log, &pid_);
   if (spawned != 0) {
     pid_ = -1;
@@ -120,12 +126,24 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      *why = "snmpd ended at once; see " + log;
+      std::ifstream text(log);
+      std::string line, lines;
+      while (std::getline(text, line)) lines += "\n  " + line;
+      *why = "snmpd ended at once:" + lines;
       return false;
     }
   }
   *why = "snmpd does not answer; see " + log;
   return false;
+}
+
+bool SnmpAgent::StartWithConfig(std::string* why, const std::string& config, const std::vector<std::string>& args) {
+  own_config_ = config;
+  own_args_ = args;
+  const bool started = Start(why);
+  own_config_.clear();
+  own_args_.clear();
+  return started;
 }
 
 void SnmpAgent::Stop() {

@@ -24,6 +24,9 @@ class SnmpAgent {
   // Starts snmpd with the tests' configuration and the extra lines (SNMPv3
   // users, an engine ID); false with a reason when it cannot.
   bool Start(std::string* why, const std::string& extra_config = {});
+  // Starts snmpd with this configuration alone (in place of the tests')
+  // and more words on its command line.
+  bool StartWithConfig(std::string* why, const std::string& config, const std::vector<std::string>& args = {});
   void Stop();
   ~SnmpAgent() { Stop(); }
 
@@ -39,6 +42,8 @@ class SnmpAgent {
   uint16_t port_ = 0;
   bool ipv6_ = false;
   std::filesystem::path folder_;
+  std::string own_config_;
+  std::vector<std::string> own_args_;
 };
 
 }  // namespace pmc_test

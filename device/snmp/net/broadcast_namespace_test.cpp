@@ -26,6 +26,7 @@
 
 #include "codec/codec_test_support.h"
 #include "codec/snmpd_fixture.h"
+#include "net/namespace_lab.h"
 #include "net/session_dispatcher.h"
 #include "net/udp_responder.h"
 #include "request/pmc_octets.h"
@@ -37,48 +38,12 @@ using namespace pmc_test;
 
 constexpr int kDevices = 2;
 
-int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
-// The namespaces, the bridge and the agents of one test program.
-class Lab {
+// The namespaces with Net-SNMP's agent (IPv6) and a responder of ours
+// (IPv4) in every device.
+class Lab : public NamespaceLab {
  public:
   bool Build(std::string* why) {
-    if (::geteuid() != 0) {
-      *why = "creating network namespaces needs root";
-      skippable_ = true;
-      return false;
-    }
-    prefix_ = "vsnmp" + std::to_string(::getpid());
-    if (Run("ip netns add " + Ns("b")) != 0) {
-      *why = "this machine does not let us create network namespaces";
-      skippable_ = true;
-      return false;
-    }
-    made_.push_back(Ns("b"));
-    bool ok = Run("ip -n " + Ns("b") + " link add br0 type bridge") == 0 &&
-              Run("ip -n " + Ns("b") + " link set br0 up") == 0;
-    for (int i = 0; ok && i <= kDevices; ++i) {
-      const std::string ns = Ns(i == 0 ? "c" : "d" + std::to_string(i));
-      const std::string port = "p" + std::to_string(i);
-      ok = Run("ip netns add " + ns) == 0;
-      if (ok) made_.push_back(ns);
-      ok = ok && Run("ip -n " + Ns("b") + " link add " + port + " type veth peer name eth0 netns " + ns) == 0 &&
-           Run("ip -n " + Ns("b") + " link set " + port + " master br0") == 0 &&
-           Run("ip -n " + Ns("b") + " link set " + port + " up") == 0 &&
-           Run("ip netns exec " + ns + " sysctl -qw net.ipv6.conf.eth0.accept_dad=0") == 0 &&
-           Run("ip -n " + ns + " link set lo up") == 0 &&
-           Run("ip -n " + ns + " addr add 10.77.0." + std::to_string(i == 0 ? 1 : 10 + i) +
-               "/24 brd + dev eth0") == 0 &&
-           Run("ip -n " + ns + " link set eth0 up") == 0;
-    }
-    // The limited broadcast needs a route out of the client.
-    ok = ok && Run("ip -n " + Ns("c") + " route add default dev eth0") == 0;
-    if (!ok) {
-      *why = "the namespaces could not be wired up";
-      return false;
-    }
-    folder_ = std::filesystem::temp_directory_path() / prefix_;
-    std::filesystem::create_directories(folder_);
+    if (!NamespaceLab::Build(why, kDevices)) return false;
     for (int i = 1; i <= kDevices; ++i) {
       if (!StartAgent(i, why)) return false;
       // IPv4: a responder of ours (Net-SNMP's agent of this Debian release
@@ -99,39 +64,20 @@ class Lab {
     return true;
   }
 
-  ~Lab() {
+  ~Lab() override {
     responders_.clear();
     for (pid_t pid : agents_) {
       ::kill(pid, SIGTERM);
       int status = 0;
       ::waitpid(pid, &status, 0);
     }
-    for (auto it = made_.rbegin(); it != made_.rend(); ++it) Run("ip netns del " + *it);
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
-
-  std::string Ns(const std::string& name) const { return prefix_ + name; }
-  // Whether the lab is missing for a reason no test can change here.
-  bool skippable() const { return skippable_; }
-
-  // Runs work on a thread that lives in a namespace of the lab.
-  void In(const std::string& name, const std::function<void()>& work) const {
-    std::thread([&] {
-      const int fd = ::open(("/var/run/netns/" + Ns(name)).c_str(), O_RDONLY);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(::setns(fd, CLONE_NEWNET), 0);
-      ::close(fd);
-      work();
-    }).join();
-  }
-  void InClient(const std::function<void()>& work) const { In("c", work); }
 
   static std::string EngineId(int device) { return "80000000010203040506070" + std::to_string(device); }
 
  private:
   bool StartAgent(int device, std::string* why) {
-    const std::filesystem::path dir = folder_ / ("d" + std::to_string(device));
+    const std::filesystem::path dir = folder() / ("d" + std::to_string(device));
     std::filesystem::create_directories(dir);
     const std::string config = (dir / "snmpd.conf").string();
     std::ofstream(config) << "rocommunity public 10.77.0.0/24\n"
@@ -153,12 +99,8 @@ class Lab {
     return true;
   }
 
-  std::string prefix_;
-  bool skippable_ = false;
-  std::vector<std::string> made_;
   std::vector<pid_t> agents_;
   std::vector<std::unique_ptr<UdpResponder>> responders_;
-  std::filesystem::path folder_;
 };
 
 class NamespaceBroadcastTest : public velwin::testing::SysRootTest {

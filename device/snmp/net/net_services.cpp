@@ -11,6 +11,7 @@
 
 #include "log/log_manager.h"
 #include "velwin/win_error.h"
+#include "net/local_tables.h"
 #include "net/network_address.h"
 #include "net/socket_api.h"
 #include "request/pmc_octets.h"
@@ -235,9 +236,9 @@ int PmcNetServices::GetLinkLocalSource(const CPmcNetworkAddress* target, CPmcNet
   if (!target || !out) return kPmcBadArgument;
   const int32_t protocol = target->GetProtocol();
   // IPX has no route to find; the IPv4 source comes from the local route
-  // tables, which this library does not read yet.
+  // tables.
   if (protocol == IPmcNetworkAddress::kIpx) return kPmcNotSupported;
-  if (protocol == IPmcNetworkAddress::kIpv4) return kPmcSystemError;
+  if (protocol == IPmcNetworkAddress::kIpv4) return PmcFindIpv4Source(target, out);
   if (protocol != IPmcNetworkAddress::kIpv6) return kPmcBadArgument;
 
   Winsock winsock(true);

@@ -2,6 +2,7 @@
 // The IP helper (iphlpapi.dll) of the emulated machine over the host's
 // interfaces (getifaddrs), with the Windows record layouts. None of its
 // names clash with the C library's, so they are exported as they are.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,7 +101,98 @@ struct IP_ADAPTER_ADDRESSES {
   void* FirstPrefix;
 };
 
+// IPv4 routes, interfaces and addresses (the MIB-II tables).
+struct MIB_IPFORWARDROW {
+  DWORD dwForwardDest;  // network byte order, as every address here
+  DWORD dwForwardMask;
+  DWORD dwForwardPolicy;
+  DWORD dwForwardNextHop;
+  DWORD dwForwardIfIndex;
+  DWORD dwForwardType;  // 3 direct, 4 indirect
+  DWORD dwForwardProto;
+  DWORD dwForwardAge;
+  DWORD dwForwardNextHopAS;
+  DWORD dwForwardMetric1;
+  DWORD dwForwardMetric2;
+  DWORD dwForwardMetric3;
+  DWORD dwForwardMetric4;
+  DWORD dwForwardMetric5;
+};
+struct MIB_IPFORWARDTABLE {
+  DWORD dwNumEntries;
+  MIB_IPFORWARDROW table[1];
+};
+
+#define MAX_INTERFACE_NAME_LEN 256
+#define MAXLEN_PHYSADDR 8
+#define MAXLEN_IFDESCR 256
+
+struct MIB_IFROW {
+  WCHAR wszName[MAX_INTERFACE_NAME_LEN];
+  DWORD dwIndex;
+  DWORD dwType;
+  DWORD dwMtu;
+  DWORD dwSpeed;
+  DWORD dwPhysAddrLen;
+  BYTE bPhysAddr[MAXLEN_PHYSADDR];
+  DWORD dwAdminStatus;
+  DWORD dwOperStatus;
+  DWORD dwLastChange;
+  DWORD dwInOctets;
+  DWORD dwInUcastPkts;
+  DWORD dwInNUcastPkts;
+  DWORD dwInDiscards;
+  DWORD dwInErrors;
+  DWORD dwInUnknownProtos;
+  DWORD dwOutOctets;
+  DWORD dwOutUcastPkts;
+  DWORD dwOutNUcastPkts;
+  DWORD dwOutDiscards;
+  DWORD dwOutErrors;
+  DWORD dwOutQLen;
+  DWORD dwDescrLen;
+  BYTE bDescr[MAXLEN_IFDESCR];
+};
+struct MIB_IFTABLE {
+  DWORD dwNumEntries;
+  MIB_IFROW table[1];
+};
+
+struct MIB_IPADDRROW {
+  DWORD dwAddr;
+  DWORD dwIndex;
+  DWORD dwMask;
+  DWORD dwBCastAddr;
+  DWORD dwReasmSize;
+  unsigned short unused1;
+  unsigned short wType;
+};
+struct MIB_IPADDRTABLE {
+  DWORD dwNumEntries;
+  MIB_IPADDRROW table[1];
+};
+
 #pragma pack(pop)
+
+static_assert(sizeof(MIB_IPFORWARDROW) == 56);
+static_assert(sizeof(MIB_IFROW) == 860);
+static_assert(sizeof(MIB_IPADDRROW) == 24);
+static_assert(offsetof(MIB_IFTABLE, table) == 4);
+
+// The tables of the machine's IPv4 routes (the kernel's), interfaces and
+// addresses. With no table or a size below what is needed: the size needed
+// and ERROR_INSUFFICIENT_BUFFER. bOrder sorts routes by destination,
+// interfaces by index and addresses by address (as numbers).
+VELWIN_API DWORD WINAPI GetIpForwardTable(MIB_IPFORWARDTABLE* pIpForwardTable, ULONG* pdwSize, BOOL bOrder);
+VELWIN_API DWORD WINAPI GetIfTable(MIB_IFTABLE* pIfTable, ULONG* pdwSize, BOOL bOrder);
+VELWIN_API DWORD WINAPI GetIpAddrTable(MIB_IPADDRTABLE* pIpAddrTable, ULONG* pdwSize, BOOL bOrder);
+// The number of interfaces (every interface, as GetIfTable lists them).
+VELWIN_API DWORD WINAPI GetNumberOfInterfaces(DWORD* pdwNumIf);
+
+using LPFN_GETIPFORWARDTABLE = DWORD(WINAPI*)(MIB_IPFORWARDTABLE*, ULONG*, BOOL);
+using LPFN_GETIFTABLE = DWORD(WINAPI*)(MIB_IFTABLE*, ULONG*, BOOL);
+using LPFN_GETIPADDRTABLE = DWORD(WINAPI*)(MIB_IPADDRTABLE*, ULONG*, BOOL);
+using LPFN_GETNUMBEROFINTERFACES = DWORD(WINAPI*)(DWORD*);
 
 // Adapters with an IPv4 address, each with its IPv4 addresses and masks.
 // ERROR_NO_DATA without any; ERROR_BUFFER_OVERFLOW with the size needed.
@@ -139,10 +231,23 @@ struct LocalInterface {
 
 using LocalInterfaceQuery = std::vector<LocalInterface> (*)();
 
+// One IPv4 route of the host: addresses as their four bytes in order.
+struct LocalRoute {
+  uint8_t destination[4] = {};
+  uint8_t mask[4] = {};
+  uint8_t gateway[4] = {};
+  uint32_t interface_index = 0;
+  uint32_t metric = 0;
+};
+using LocalRouteQuery = std::vector<LocalRoute> (*)();
+
 // The host's interfaces, as the IP helper and the host's own addresses see
 // them: getifaddrs, or what a test put in its place.
 VELWIN_EXPORT std::vector<LocalInterface> QueryLocalInterfaces();
 // Null puts the host's own query back.
 VELWIN_EXPORT void SetLocalInterfaceQueryForTesting(LocalInterfaceQuery query);
+// The host's IPv4 routes (/proc/net/route), or what a test put in place.
+VELWIN_EXPORT std::vector<LocalRoute> QueryLocalRoutes();
+VELWIN_EXPORT void SetLocalRouteQueryForTesting(LocalRouteQuery query);
 
 }  // namespace velwin::net

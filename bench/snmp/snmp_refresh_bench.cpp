@@ -1,0 +1,307 @@
+// One full option refresh and one input-tray read of velsnmp against the
+// test agent's printer (profile A), beside Net-SNMP's library sending the
+// same requests in the same order, interleaved. Both go through a counting
+// relay in front of the agent, so that the requests each side sends are
+// counted on the wire. Counters: ours_us, netsnmp_us, ratio = netsnmp / ours,
+// ours_requests, netsnmp_requests.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/printer_agent.h"
+#include "api/psw_api.h"
+#include "velwin/sysroot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Forwards datagrams between one client at a time and the agent, counting
+// the client's.
+class Relay {
+ public:
+  explicit Relay(uint16_t agent_port) {
+    front_ = Bound(0);
+    back_ = Bound(0);
+    agent_.sin_family = AF_INET;
+    agent_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    agent_.sin_port = htons(agent_port);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Relay() {
+    stop_ = true;
+    thread_.join();
+    ::close(front_);
+    ::close(back_);
+  }
+  uint16_t port() const {
+    sockaddr_in in{};
+    socklen_t n = sizeof in;
+    ::getsockname(front_, reinterpret_cast<sockaddr*>(&in), &n);
+    return ntohs(in.sin_port);
+  }
+  long requests() const { return requests_; }
+
+ private:
+  static int Bound(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    in.sin_port = htons(port);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
+    return fd;
+  }
+  void Run() {
+    std::vector<uint8_t> buffer(65536);
+    sockaddr_in client{};
+    while (!stop_) {
+      pollfd p[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+      if (::poll(p, 2, 50) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        socklen_t n = sizeof client;
+        const ssize_t got = ::recvfrom(front_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &n);
+        if (got > 0) {
+          ++requests_;
+          ::sendto(back_, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&agent_), sizeof agent_);
+        }
+      }
+      if (p[1].revents & POLLIN) {
+        const ssize_t got = ::recv(back_, buffer.data(), buffer.size(), 0);
+        if (got > 0)
+          ::sendto(front_, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&client),
+                   sizeof client);
+      }
+    }
+  }
+  int front_ = -1, back_ = -1;
+  sockaddr_in agent_{};
+  std::atomic<bool> stop_{false};
+  std::atomic<long> requests_{0};
+  std::thread thread_;
+};
+
+struct Lab {
+  pmc_test::PrinterAgent agent;
+  std::unique_ptr<Relay> relay;
+};
+
+Lab& TheLab() {
+  static Lab* lab = [] {
+    static const std::string root = std::string("/tmp/vel-snmp-refresh-bench-") + std::to_string(::getpid());
+    velwin::SetSystemRoot(root);
+    auto* l = new Lab();
+    std::string why;
+    if (!l->agent.Start("profile_a.txt", &why)) {
+      std::fprintf(stderr, "no agent: %s\n", why.c_str());
+      std::exit(1);
+    }
+    l->relay = std::make_unique<Relay>(l->agent.port());
+    velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(l->relay->port()));
+    return l;
+  }();
+  return *lab;
+}
+
+// ---- ours ----
+
+void OurRefresh() {
+  PSWLibrary* h = nullptr;
+  PSWInit(&h);
+  if (PSWInitDevice(h, "127.0.0.1", 1, 2000, 1) != 0 || PSWRefreshOptions(h) != 0) std::abort();
+  PSWUnInit(h);
+}
+
+void OurTrays() {
+  PSWLibrary* h = nullptr;
+  PSWInit(&h);
+  int count = 0;
+  if (PSWInitDevice(h, "127.0.0.1", 1, 2000, 1) != 0 || PSWGetNumberOfInputTrayInfo(h, &count) != 0 || count != 3)
+    std::abort();
+  PSWUnInit(h);
+}
+
+// ---- Net-SNMP's library: the same requests ----
+
+#define E "1.3.6.1.4.1.297.1.111.1"
+
+struct Step {
+  bool walk;
+  std::vector<const char*> oids;
+};
+
+// A binding's sysObjectID, then the refresh's requests for profile A (it
+// has every device and unit whose steps are conditional).
+const std::vector<Step>& RefreshPlan() {
+  static const std::vector<Step> plan = {
+      {false, {"1.3.6.1.2.1.1.2.0"}},
+      {false, {"1.3.6.1.2.1.1.5.0"}},
+      {false, {"1.3.6.1.2.1.1.6.0"}},
+      {false, {"1.3.6.1.2.1.1.1.0"}},
+      {false, {"1.3.6.1.2.1.1.2.0"}},
+      {true, {"1.3.6.1.2.1.25.3.2.1.1", "1.3.6.1.2.1.25.3.2.1.5"}},
+      {false, {E ".31.11.0"}},
+      {true, {"1.3.6.1.2.1.25.2.3.1.1"}},
+      {true,
+       {"1.3.6.1.2.1.43.8.2.1.2", "1.3.6.1.2.1.43.8.2.1.3", "1.3.6.1.2.1.43.8.2.1.6", "1.3.6.1.2.1.43.8.2.1.7",
+        "1.3.6.1.2.1.43.8.2.1.8", "1.3.6.1.2.1.43.8.2.1.9", "1.3.6.1.2.1.43.8.2.1.10", "1.3.6.1.2.1.43.8.2.1.13",
+        "1.3.6.1.2.1.43.8.2.1.18", "1.3.6.1.2.1.43.8.2.1.21"}},
+      {true, {"1.3.6.1.2.1.43.9.2.1.2", "1.3.6.1.2.1.43.9.2.1.24"}},
+      {false, {"1.3.6.1.2.1.25.2.2.0"}},
+      {true, {"1.3.6.1.2.1.43.13.4.1.9"}},
+      {false, {E ".61.1.1.7.700.64"}},
+      {true, {"1.3.6.1.2.1.43.30.1.1.9"}},
+      {false, {E ".61.1.1.7.700.401"}}, {false, {E ".31.2.0"}}, {false, {E ".61.1.1.7.780.194"}},
+      {false, {E ".31.3.0"}}, {false, {E ".61.1.1.7.702.442"}}, {false, {E ".61.1.1.7.702.443"}},
+      {false, {E ".61.1.1.7.700.595"}}, {false, {E ".61.1.1.7.780.58"}}, {false, {E ".61.1.1.7.780.59"}},
+      {false, {E ".61.1.1.7.780.221"}}, {false, {E ".61.1.1.7.780.305"}},
+      {false, {E ".31.7.0"}},
+      {false, {E ".61.1.1.7.780.151"}},
+      {true, {E ".121.25.3.2.1.1"}},
+      {false, {E ".61.1.1.7.780.286"}}, {false, {E ".61.1.1.7.780.314"}}, {false, {E ".31.4.0"}},
+      {false, {E ".61.1.1.7.780.255"}}, {false, {E ".61.1.1.7.780.256"}}, {false, {E ".61.1.1.7.703.188"}},
+      {false, {E ".31.8.0"}}, {false, {E ".31.6.0"}}, {false, {E ".31.5.0"}},
+      {false, {E ".121.960.101.1.0"}}, {false, {E ".121.960.101.2.0"}}, {false, {E ".121.960.101.3.0"}},
+      {false, {E ".121.960.101.4.0"}}, {false, {E ".121.960.101.5.0"}},
+      {false, {E ".121.940.0"}},
+      {false, {E ".71.1.1.2.1"}},
+  };
+  return plan;
+}
+
+const std::vector<Step>& TrayPlan() {
+  static const std::vector<Step> plan = {
+      {false, {"1.3.6.1.2.1.1.2.0"}},
+      {true,
+       {"1.3.6.1.2.1.43.8.2.1.2", "1.3.6.1.2.1.43.8.2.1.3", "1.3.6.1.2.1.43.8.2.1.4", "1.3.6.1.2.1.43.8.2.1.5",
+        "1.3.6.1.2.1.43.8.2.1.6", "1.3.6.1.2.1.43.8.2.1.7", "1.3.6.1.2.1.43.8.2.1.8", "1.3.6.1.2.1.43.8.2.1.9",
+        "1.3.6.1.2.1.43.8.2.1.10", "1.3.6.1.2.1.43.8.2.1.11", "1.3.6.1.2.1.43.8.2.1.12", "1.3.6.1.2.1.43.8.2.1.13",
+        "1.3.6.1.2.1.43.8.2.1.18", "1.3.6.1.2.1.43.8.2.1.21", "1.3.6.1.2.1.43.8.2.1.22"}},
+  };
+  return plan;
+}
+
+void* OpenSession() {
+  static bool started = [] {
+    ::setenv("MIBS", "", 1);
+    ::setenv("MIBDIRS", "/nonexistent", 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+    init_snmp("vel-refresh-bench");
+    return true;
+  }();
+  (void)started;
+  netsnmp_session session;
+  snmp_sess_init(&session);
+  const std::string peer = "127.0.0.1:" + std::to_string(TheLab().relay->port());
+  session.peername = const_cast<char*>(peer.c_str());
+  session.version = SNMP_VERSION_1;
+  session.community = reinterpret_cast<u_char*>(const_cast<char*>("public"));
+  session.community_len = 6;
+  session.timeout = 2000000;
+  session.retries = 1;
+  void* handle = snmp_sess_open(&session);
+  if (!handle) std::abort();
+  return handle;
+}
+
+netsnmp_pdu* Pdu(int command, const std::vector<std::vector<oid>>& names) {
+  netsnmp_pdu* pdu = snmp_pdu_create(command);
+  for (const auto& name : names) snmp_add_null_var(pdu, name.data(), name.size());
+  return pdu;
+}
+
+std::vector<oid> Parse(const char* text) {
+  oid name[MAX_OID_LEN];
+  size_t length = MAX_OID_LEN;
+  if (!read_objid(text, name, &length)) std::abort();
+  return std::vector<oid>(name, name + length);
+}
+
+void Replay(const std::vector<Step>& plan) {
+  void* session = OpenSession();
+  for (const Step& step : plan) {
+    std::vector<std::vector<oid>> names;
+    for (const char* text : step.oids) names.push_back(Parse(text));
+    const std::vector<oid> root = names[0];
+    for (;;) {
+      netsnmp_pdu* answer = nullptr;
+      if (snmp_sess_synch_response(session, Pdu(step.walk ? SNMP_MSG_GETNEXT : SNMP_MSG_GET, names), &answer) !=
+              STAT_SUCCESS ||
+          !answer)
+        std::abort();
+      bool more = step.walk && answer->errstat == SNMP_ERR_NOERROR && answer->variables &&
+                  answer->variables->name_length > root.size() &&
+                  snmp_oid_compare(answer->variables->name, root.size(), root.data(), root.size()) == 0;
+      if (more) {
+        names.clear();
+        for (netsnmp_variable_list* v = answer->variables; v; v = v->next_variable)
+          names.emplace_back(v->name, v->name + v->name_length);
+      }
+      snmp_free_pdu(answer);
+      if (!more) break;
+    }
+  }
+  snmp_sess_close(session);
+}
+
+template <typename Ours, typename Theirs>
+void Interleaved(benchmark::State& state, Ours ours, Theirs theirs) {
+  Relay& relay = *TheLab().relay;
+  double ours_s = 0, theirs_s = 0;
+  long ours_n = 0, theirs_n = 0;
+  for (auto _ : state) {
+    const long r0 = relay.requests();
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    const long r1 = relay.requests();
+    theirs();
+    auto t2 = Clock::now();
+    ours_n += r1 - r0;
+    theirs_n += relay.requests() - r1;
+    ours_s += std::chrono::duration<double>(t1 - t0).count();
+    theirs_s += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = ours_s / n * 1e6;
+  state.counters["netsnmp_us"] = theirs_s / n * 1e6;
+  state.counters["ratio"] = theirs_s / ours_s;
+  state.counters["ours_requests"] = static_cast<double>(ours_n) / n;
+  state.counters["netsnmp_requests"] = static_cast<double>(theirs_n) / n;
+}
+
+void Refresh(benchmark::State& state) {
+  Interleaved(state, OurRefresh, [] { Replay(RefreshPlan()); });
+}
+BENCHMARK(Refresh)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void Trays(benchmark::State& state) {
+  Interleaved(state, OurTrays, [] { Replay(TrayPlan()); });
+}
+BENCHMARK(Trays)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TheLab();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  delete &TheLab();
+  std::error_code ec;
+  std::filesystem::remove_all(velwin::SystemRoot(), ec);
+  return 0;
+}
