@@ -102,7 +102,12 @@ std::string HostFolderOfProgram() {
 
 bool ColorPreset(const std::string& name, RQ_ColorParam* block) {
   std::memset(block->bytes, 0, sizeof block->bytes);
-  if (name == "plain") return true;
+  if (name == "plain") {
+    // No adjustments, no output curves, plain separation: nothing that
+    // needs the resource library's tables.
+    for (size_t t = 0; t < 3; ++t) CST_Set<int32_t>(block, CST_TYPE_FLAGS + 4 * t, 0x1800);
+    return true;
+  }
   const bool colour = name == "colour";
   if (!colour && name != "mono") return false;
   for (size_t t = 0; t < 3; ++t) {

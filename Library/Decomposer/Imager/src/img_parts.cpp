@@ -25,20 +25,35 @@ PM_Trapezoid Trapezoid(const IMG_PMTrapezoid* t) {
   return {t->y0, t->y1, t->leftX, t->rightX, t->leftSlope, t->rightSlope};
 }
 
+// The imager packs a colour red first (red << 24 | green << 16 | blue << 8);
+// the page manager's colour word is a pixel's bytes from the top down, and
+// the library's pixels are blue, green, red: red and blue change places.
+uint32_t PmColour(uint32_t colour) {
+  const uint32_t red = colour >> 24, green = (colour >> 16) & 0xFF, blue = (colour >> 8) & 0xFF;
+  return blue << 24 | green << 16 | red << 8 | (colour & 0xFF);
+}
+
 // The page interface keeps its pattern in its own record; the page manager
 // takes a display-list pattern. Mode 2 is a raster pattern, 1 a
 // transparent one (only the foreground is painted: a mask), 0 an opaque
 // one (foreground and background: two colours).
 PM_DLPatternDesc Pattern(const IMG_PatternRecord* p) {
   const int32_t kind = p->mode == 2 ? 2 : p->mode == 1 ? 0 : 1;
-  return {p->xOrigin, p->yOrigin, p->width,         p->height, kind, p->foreground, p->background, p->data,
+  return {p->xOrigin,
+          p->yOrigin,
+          p->width,
+          p->height,
+          kind,
+          PmColour(p->foreground),
+          PmColour(p->background),
+          p->data,
           p->identifier != 0 ? p->identifier : -1};
 }
 
 int32_t SetPaint(void* pm, int32_t kind, uint32_t colour, const IMG_PatternRecord* pattern, int32_t mode) {
-  if (!pattern) return PM_PageManager_SetPaint(Pm(pm), kind, colour, nullptr, uint32_t(mode));
+  if (!pattern) return PM_PageManager_SetPaint(Pm(pm), kind, PmColour(colour), nullptr, uint32_t(mode));
   const PM_DLPatternDesc desc = Pattern(pattern);
-  return PM_PageManager_SetPaint(Pm(pm), kind, colour, &desc, uint32_t(mode));
+  return PM_PageManager_SetPaint(Pm(pm), kind, PmColour(colour), &desc, uint32_t(mode));
 }
 
 }  // namespace
