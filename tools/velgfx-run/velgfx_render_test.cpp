@@ -106,4 +106,17 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
   }
 }
 
+TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  for (const char* format : {"2,4,2", "2,4,2,0,1", "2,4,2,x", "2;4;2;0"}) {
+    const fs::path script = root() / "format.gfx";
+    std::ofstream(script) << "RQ_Initialize seta=\"" << format << "\"\n";
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " +
+                                Quoted(script));
+    EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
+    EXPECT_NE(run.out.find("line 1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
+        << format << ": " << run.out;
+  }
+}
+
 }  // namespace

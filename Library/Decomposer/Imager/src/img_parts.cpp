@@ -88,7 +88,9 @@ IMG_PageServices LibraryPageServices() {
   s.pmEndClip = [](void* pm) { return PM_PageManager_EndClip(Pm(pm)); };
   s.pmSaveClip = [](void* pm) { return PM_PageManager_SaveClip(Pm(pm)); };
   s.pmRestoreClip = [](void* pm) { return PM_PageManager_RestoreClip(Pm(pm)); };
-  // Clip figures take the floor rule, painting the pixel-centre rule.
+  // The page interface uses the clip forms only between a clip start with a
+  // nonzero value and its end: those take the floor rule, painting the
+  // pixel-centre rule.
   s.pmDrawSpan = [](void* pm, const IMG_PMSpan* span) {
     const PM_Span s = RowSpan(span);
     return PM_PageManager_DrawSpan(Pm(pm), &s);
