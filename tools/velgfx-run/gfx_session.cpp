@@ -1,8 +1,10 @@
 #include "gfx_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "rq_names.h"
 #include "src/cst_object.h"
@@ -77,6 +79,21 @@ T Int(double v) {
   return static_cast<T>(static_cast<long long>(v));
 }
 
+// A plane set's format, "mode,bytes,extra,order", over both four-word groups.
+void PlaneFormat(const Args& args, const std::string& key, int32_t* render, int32_t* planes) {
+  const Value* v = args.Key(key);
+  if (!v) return;
+  std::istringstream in(v->text);
+  int32_t read[4];
+  char comma = ',';
+  for (size_t i = 0; i < 4; ++i)
+    if ((i > 0 && !(in >> comma)) || comma != ',' || !(in >> read[i]))
+      throw CallError{key + " must be four numbers: mode,bytes,extra,order"};
+  if (in >> comma) throw CallError{key + " must be four numbers: mode,bytes,extra,order"};
+  std::copy(read, read + 4, render);
+  std::copy(read, read + 4, planes);
+}
+
 std::string HostFolderOfProgram() {
   return std::filesystem::canonical("/proc/self/exe").parent_path().string();
 }
@@ -85,7 +102,12 @@ std::string HostFolderOfProgram() {
 
 bool ColorPreset(const std::string& name, RQ_ColorParam* block) {
   std::memset(block->bytes, 0, sizeof block->bytes);
-  if (name == "plain") return true;
+  if (name == "plain") {
+    // No adjustments, no output curves, plain separation: nothing that
+    // needs the resource library's tables.
+    for (size_t t = 0; t < 3; ++t) CST_Set<int32_t>(block, CST_TYPE_FLAGS + 4 * t, 0x1800);
+    return true;
+  }
   const bool colour = name == "colour";
   if (!colour && name != "mono") return false;
   for (size_t t = 0; t < 3; ++t) {
@@ -185,7 +207,7 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
   if (name == "RQ_Initialize") {
     args.Only({"dl", "device", "render", "res", "resx", "resy", "input", "image", "maxwidth", "maxheight", "temp",
                "colormode", "selector", "depth", "formatter", "encoder", "planes", "stripe", "filter", "value",
-               "color"});
+               "color", "seta", "setb"});
     RQ_InitParam init{};
     init.size = sizeof init;
     init.displayListSize = Int<uint32_t>(args.Number("dl", 0));
@@ -207,6 +229,9 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
     const int32_t words[22] = {236, 0, 1, 1, 0, 0, 4, 4, 1, 3, 8, 0, 1, 1, 0, 0, 8, 0, 4, 4, 1, 3};
     std::memcpy(sink.word, words, sizeof words);
     sink.word[RQ_SINK_SELECTOR] = Int<int32_t>(args.Number("selector", 0));
+    // A set's render format and its planes' format are set alike.
+    PlaneFormat(args, "seta", &sink.word[RQ_SINK_FORMAT_A], &sink.word[RQ_SINK_FURTHER_A]);
+    PlaneFormat(args, "setb", &sink.word[RQ_SINK_FORMAT_B], &sink.word[RQ_SINK_FURTHER_B]);
     sink.word[RQ_SINK_DEPTH_A] = sink.word[RQ_SINK_DEPTH_B] = Int<int32_t>(args.Number("depth", 8));
     formatter_ = sink.word[RQ_SINK_FORMATTER] = Int<int32_t>(args.Number("formatter", 0x6200));
     sink.word[RQ_SINK_ENCODER] = Int<int32_t>(args.Number("encoder", 0x2001));

@@ -117,8 +117,9 @@ TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
   EXPECT_EQ(checks.exit_code, 0) << checks.out;
   EXPECT_TRUE(Has(checks.out, "RQ_StartJob -> -1\nRQ_StartJob -> 0\n")) << checks.out;
 
-  // The shipped library has no imager job or edge sink yet: it refuses to
-  // initialise, and the host says so.
+  // The shipped library has neither the job sample's encoder (0x2001) nor
+  // its formatter (0x6200) yet: it refuses to initialise, and the host says
+  // so.
   const ToolRun real = Run("--output 'C:\\Out\\r.bin'");
   EXPECT_EQ(real.exit_code, 1) << real.out;
   EXPECT_TRUE(Has(real.out, "RQ_Initialize -> null\nline 5: unexpected result\n")) << real.out;

@@ -5,13 +5,15 @@
 
 #include "img_job.h"
 #include "img_memory.h"
+#include "img_parts.h"
 #include "img_report.h"
 
 namespace velgfx::imager {
 namespace {
 
 IMG_DrawingObjects& Objects() {
-  static IMG_DrawingObjects objects{};
+  // The library's own objects unless a test put others in their place.
+  static IMG_DrawingObjects objects = LibraryDrawingObjects();
   return objects;
 }
 

@@ -6,13 +6,15 @@
 
 #include "img_memory.h"
 #include "img_report.h"
+#include "img_parts.h"
 #include "img_services.h"
 
 namespace velgfx::imager {
 namespace {
 
 IMG_PageServices& Services() {
-  static IMG_PageServices services{};
+  // The library's own parts unless a test put others in their place.
+  static IMG_PageServices services = LibraryPageServices();
   return services;
 }
 

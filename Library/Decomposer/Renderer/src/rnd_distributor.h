@@ -1,7 +1,6 @@
 #pragma once
-// The distributor calls of a render pass. They are the edge sink's own
-// (ES_Distributor_*) whenever the edge sink is part of the library; tests
-// put recording ones in their place.
+// The distributor calls of a render pass: the edge sink's own
+// (ES_Distributor_*) unless a test put recording ones in their place.
 #include "es_types.h"
 
 struct RND_DistributorCalls {
@@ -13,7 +12,6 @@ struct RND_DistributorCalls {
   int32_t (*endPass)(ES_Distributor* distributor);
 };
 
-// Entries are null while the library has no edge sink.
 const RND_DistributorCalls& RND_Distributor();
 // Null restores the edge sink's calls.
 void RND_SetDistributorCalls(const RND_DistributorCalls* calls);

@@ -1,0 +1,181 @@
+// Joins the imager to the parts of the library it draws through: the page
+// manager, the renderer and the imager's own path, shapes and brushes. The
+// font manager, the pattern brushes and the image and glyph shapes are not
+// in the library yet; their entries stay empty, so what needs them fails.
+#include "img_parts.h"
+
+#include "Path/ellipse_shapes.h"
+#include "Path/img_path.h"
+#include "Path/shapes.h"
+#include "es_types.h"
+#include "pm_dlist.h"
+#include "pm_types.h"
+#include "rnd_renderer.h"
+#include "rq_types.h"
+
+namespace velgfx::imager {
+namespace {
+
+PM_PageManager* Pm(void* pm) { return static_cast<PM_PageManager*>(pm); }
+
+PM_Span RowSpan(const IMG_PMSpan* s) { return {s->row, s->x0, s->x1}; }
+PM_Span ColumnSpan(const IMG_PMColumnSpan* s) { return {s->column, s->y0, s->y1}; }
+PM_Box Box(const IMG_PMBox* b) { return {b->y0, b->y1, b->x0, b->x1}; }
+PM_Trapezoid Trapezoid(const IMG_PMTrapezoid* t) {
+  return {t->y0, t->y1, t->leftX, t->rightX, t->leftSlope, t->rightSlope};
+}
+
+// The imager packs a colour red first (red << 24 | green << 16 | blue << 8);
+// the page manager's colour word is a pixel's bytes from the top down, and
+// the library's pixels are blue, green, red: red and blue change places.
+uint32_t PmColour(uint32_t colour) {
+  const uint32_t red = colour >> 24, green = (colour >> 16) & 0xFF, blue = (colour >> 8) & 0xFF;
+  return blue << 24 | green << 16 | red << 8 | (colour & 0xFF);
+}
+
+// The page interface keeps its pattern in its own record; the page manager
+// takes a display-list pattern. Mode 2 is a raster pattern, 1 a
+// transparent one (only the foreground is painted: a mask), 0 an opaque
+// one (foreground and background: two colours).
+PM_DLPatternDesc Pattern(const IMG_PatternRecord* p) {
+  const int32_t kind = p->mode == 2 ? 2 : p->mode == 1 ? 0 : 1;
+  return {p->xOrigin,
+          p->yOrigin,
+          p->width,
+          p->height,
+          kind,
+          PmColour(p->foreground),
+          PmColour(p->background),
+          p->data,
+          p->identifier != 0 ? p->identifier : -1};
+}
+
+int32_t SetPaint(void* pm, int32_t kind, uint32_t colour, const IMG_PatternRecord* pattern, int32_t mode) {
+  if (!pattern) return PM_PageManager_SetPaint(Pm(pm), kind, PmColour(colour), nullptr, uint32_t(mode));
+  const PM_DLPatternDesc desc = Pattern(pattern);
+  return PM_PageManager_SetPaint(Pm(pm), kind, PmColour(colour), &desc, uint32_t(mode));
+}
+
+}  // namespace
+
+IMG_PageServices LibraryPageServices() {
+  IMG_PageServices s{};
+  s.pmCreate = [](IMG_MemoryContext* memory, void* renderer, void* edgeSinkSet, uint16_t resolutionX,
+                  uint16_t resolutionY, uint16_t maxWidth, uint16_t maxHeight, int32_t saveLevels) -> void* {
+    return PM_PageManager_Create(memory, renderer, edgeSinkSet, resolutionX, resolutionY, maxWidth, maxHeight,
+                                 saveLevels);
+  };
+  s.pmStartJob = [](void* pm) { return PM_PageManager_StartJob(Pm(pm)); };
+  s.pmEndJob = [](void* pm) { return PM_PageManager_EndJob(Pm(pm)); };
+  s.pmStartPage = [](void* pm, int32_t width, int32_t height, int32_t mono, const int32_t* parameter) {
+    return PM_PageManager_StartPage(Pm(pm), width, height, mono, parameter);
+  };
+  // The display list is handed out when the page is rendered, which ends
+  // it in the page manager; the imager's end of page, which follows the
+  // render, releases it.
+  s.pmGetDisplayList = [](void* pm, void** list) {
+    PM_DLPage* page = nullptr;
+    const int32_t result = PM_PageManager_EndPage(Pm(pm), &page);
+    *list = page;
+    return result;
+  };
+  s.pmEndPage = [](void* pm) { return PM_PageManager_ReleasePage(Pm(pm)); };
+  s.pmSetPaint = SetPaint;
+  s.pmEndObject = [](void* pm) { return PM_PageManager_EndObject(Pm(pm)); };
+  s.pmResetClip = [](void* pm) { return PM_PageManager_InitClip(Pm(pm)); };
+  s.pmOffsetClip = [](void* pm, int32_t dx, int32_t dy) { return PM_PageManager_OffsetClip(Pm(pm), dx, dy); };
+  s.pmStartClip = [](void* pm, int32_t mode) { return PM_PageManager_StartClip(Pm(pm), mode); };
+  s.pmEndClip = [](void* pm) { return PM_PageManager_EndClip(Pm(pm)); };
+  s.pmSaveClip = [](void* pm) { return PM_PageManager_SaveClip(Pm(pm)); };
+  s.pmRestoreClip = [](void* pm) { return PM_PageManager_RestoreClip(Pm(pm)); };
+  // The page interface uses the clip forms only between a clip start with a
+  // nonzero value and its end: those take the floor rule, painting the
+  // pixel-centre rule.
+  s.pmDrawSpan = [](void* pm, const IMG_PMSpan* span) {
+    const PM_Span s = RowSpan(span);
+    return PM_PageManager_DrawSpan(Pm(pm), &s);
+  };
+  s.pmPaintSpan = [](void* pm, const IMG_PMSpan* span, int32_t) {
+    const PM_Span s = RowSpan(span);
+    return PM_PageManager_DrawSpanCentred(Pm(pm), &s);
+  };
+  s.pmClipColumnSpan = [](void* pm, const IMG_PMColumnSpan* span, int32_t) {
+    const PM_Span s = ColumnSpan(span);
+    return PM_PageManager_DrawColumn(Pm(pm), &s);
+  };
+  s.pmPaintColumnSpan = [](void* pm, const IMG_PMColumnSpan* span, int32_t) {
+    const PM_Span s = ColumnSpan(span);
+    return PM_PageManager_DrawColumnCentred(Pm(pm), &s);
+  };
+  s.pmPaintBox = [](void* pm, const IMG_PMBox* box, int32_t) {
+    const PM_Box b = Box(box);
+    return PM_PageManager_DrawBoxCentred(Pm(pm), &b);
+  };
+  s.pmClipTrapezoid = [](void* pm, const IMG_PMTrapezoid* trapezoid, int32_t) {
+    PM_Trapezoid t = Trapezoid(trapezoid);
+    return PM_PageManager_DrawTrapezoid(Pm(pm), &t);
+  };
+  s.pmPaintTrapezoid = [](void* pm, const IMG_PMTrapezoid* trapezoid, int32_t) {
+    PM_Trapezoid t = Trapezoid(trapezoid);
+    return PM_PageManager_DrawTrapezoidCentred(Pm(pm), &t);
+  };
+  // The page interface's "rectangle" is the pens' one-pixel line between
+  // two points, smaller y first: the page manager's hairline.
+  s.pmDrawRectangle = [](void* pm, const double* r) {
+    const PM_Line line{r[0], r[1], r[2], r[3]};
+    return PM_PageManager_DrawHairline(Pm(pm), &line);
+  };
+  s.rndCreate = [](IMG_MemoryContext* memory, uint16_t resolutionX, uint16_t resolutionY, uint16_t maxWidth,
+                   uint16_t maxHeight, void* colorParameter) -> void* {
+    return RND_DLRenderer_Create(memory, resolutionX, resolutionY, maxWidth, maxHeight,
+                                 static_cast<RQ_ColorParam*>(colorParameter));
+  };
+  s.rndStartJob = [](void* renderer) { return RND_DLRenderer_StartJob(static_cast<RND_DLRenderer*>(renderer)); };
+  s.rndEndJob = [](void* renderer) { return RND_DLRenderer_EndJob(static_cast<RND_DLRenderer*>(renderer)); };
+  // The render parameter's first four words are the plane format; the
+  // location's two handle words are the pass's output files.
+  s.rndRender = [](void* renderer, void* edgeSinkSet, void* list, const int32_t* parameter, int32_t,
+                   SIF_Location* location) {
+    if (!parameter || !location) return 1;
+    const ES_PlaneFormat format{parameter[0], parameter[1], parameter[2], parameter[3]};
+    const int64_t outputs[2] = {int64_t(location->handle), location->second};
+    return RND_DLRenderer_RenderPage(static_cast<RND_DLRenderer*>(renderer), static_cast<ES_Distributor*>(edgeSinkSet),
+                                     static_cast<PM_DLPage*>(list), &format, 0, outputs);
+  };
+  return s;
+}
+
+IMG_DrawingObjects LibraryDrawingObjects() {
+  IMG_DrawingObjects o{};
+  o.pathCreate = IMG_Path_Create;
+  o.pathDestroy = IMG_Path_Destroy;
+  o.pathMoveTo = IMG_Path_MoveTo;
+  o.pathLineTo = IMG_Path_LineTo;
+  o.pathClose = IMG_Path_Close;
+  o.pathGetCurrentPoint = IMG_Path_GetCurrentPoint;
+  o.pathFillNoTransform = IMG_Path_Fill_NOTRANSFORM;
+  o.pathStroke = IMG_Path_Stroke;
+  o.solidBrush = IMG_SolidBrush_Create;
+  o.rectangleShape = IMG_RectangleShape_Create;
+  o.lineShape = [](IMG_Context* c, int32_t count, IMG_Point* points) {
+    return count < 0 || count > 0xFFFF ? nullptr : IMG_LineShape_Create(c, uint16_t(count), points);
+  };
+  o.ellipseShape = [](IMG_Context* c, const IMG_EllipseArgs* e) {
+    const IMG_Point centre{e->x, e->y};
+    return IMG_EllipseShape_Create(c, e->rx, e->ry, &centre, e->startAngle, e->endAngle, e->kind);
+  };
+  o.circleShape = [](IMG_Context* c, const IMG_CircleArgs* e) {
+    const IMG_Point centre{e->x, e->y};
+    return IMG_CircleShape_Create(c, e->r, &centre, e->startAngle, e->endAngle, e->kind);
+  };
+  o.bezierShape = [](IMG_Context* c, const IMG_Point* start, IMG_Point* points, int32_t count) {
+    return count < 0 || count > 0xFFFF ? nullptr : IMG_BezierShape_Create(c, uint16_t(count), start, points);
+  };
+  o.roundRectShape = [](IMG_Context* c, const IMG_RoundRectArgs* r) {
+    const IMG_Point corner1{r->x1, r->y1}, corner2{r->x2, r->y2};
+    return IMG_RoundRectangleShape_Create(c, &corner1, &corner2, r->rx, r->ry);
+  };
+  return o;
+}
+
+}  // namespace velgfx::imager

@@ -1,0 +1,122 @@
+// The shipped library renders a script to a page a person can look at: the
+// rectangles sample goes through the imager, the page manager, the
+// renderer and the edge sink's PDF formatter; qpdf checks the file and
+// pdftoppm renders it, and the rectangles must be where and what colour
+// the script says.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ToolRun;
+
+// A binary PPM (P6, maxval 255) as pdftoppm writes it.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  std::array<int, 3> At(int x, int y) const {
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+bool ReadPpm(const fs::path& path, Picture* picture) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> picture->width >> picture->height >> maxval;
+  if (!in || magic != "P6" || maxval != 255 || picture->width <= 0 || picture->height <= 0) return false;
+  in.get();  // the single white space before the pixels
+  picture->rgb.resize(size_t(picture->width) * size_t(picture->height) * 3);
+  in.read(reinterpret_cast<char*>(picture->rgb.data()), std::streamsize(picture->rgb.size()));
+  return bool(in);
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class RenderedPage : public velwin::testing::SysRootTest {};
+
+TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\r.pdf' " +
+                              std::string(VEL_SAMPLES) + "/gfx/rectangles.gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const fs::path pdf = root() / "c" / "Out" / "r.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+
+  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+  const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
+  EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+
+  // At the page's own 100 dpi every device pixel is one picture pixel.
+  const fs::path prefix = root() / "page";
+  const ToolRun render = RunTool("pdftoppm -r 100 " + Quoted(pdf) + " " + Quoted(prefix));
+  ASSERT_EQ(render.exit_code, 0) << render.out;
+  Picture picture;
+  ASSERT_TRUE(ReadPpm(root() / "page-1.ppm", &picture));
+  // 850 pixels wide, rounded up to whole words of the line; 1100 high.
+  EXPECT_GE(picture.width, 850);
+  EXPECT_LE(picture.width, 864);
+  EXPECT_EQ(picture.height, 1100);
+
+  struct Probe {
+    int x, y;
+    std::array<int, 3> rgb;
+    const char* where;
+  };
+  const std::array<int, 3> white{255, 255, 255}, red{255, 0, 0}, green{0, 160, 0}, blue{0, 0, 255},
+      grey{127, 127, 127};
+  const Probe probes[] = {
+      {50, 50, white, "margin"},
+      {102, 102, red, "red, top left"},
+      {397, 297, red, "red, bottom right"},
+      {403, 200, white, "right of red"},
+      {250, 303, white, "below red"},
+      {425, 200, white, "between red and green"},
+      {452, 102, green, "green, top left"},
+      {747, 297, green, "green, bottom right"},
+      {753, 200, white, "right of green"},
+      {102, 402, blue, "blue, top left"},
+      {300, 600, blue, "blue"},
+      {397, 797, blue, "blue below left of grey"},
+      {450, 750, grey, "grey over blue"},
+      {747, 997, grey, "grey, bottom right"},
+      {600, 1003, white, "below grey"},
+      {700, 500, white, "right of blue, above grey"},
+  };
+  for (const Probe& p : probes) {
+    const std::array<int, 3> got = picture.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[size_t(c)], p.rgb[size_t(c)], 2) << p.where << " at " << p.x << "," << p.y << " channel " << c;
+  }
+}
+
+TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  for (const char* format : {"2,4,2", "2,4,2,0,1", "2,4,2,x", "2;4;2;0"}) {
+    const fs::path script = root() / "format.gfx";
+    std::ofstream(script) << "RQ_Initialize seta=\"" << format << "\"\n";
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " +
+                                Quoted(script));
+    EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
+    EXPECT_NE(run.out.find("line 1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
+        << format << ": " << run.out;
+  }
+}
+
+}  // namespace
