@@ -29,8 +29,9 @@ class VelAdmin : public velwin::testing::SysRootTest {
   static std::string Program() { return (velwin::testing::BinDir() / "veladmin").string(); }
 
   // stdout and stderr together; with quiet, stdout alone.
-  ToolRun Tool(const std::string& args, bool quiet = false, const std::string& prefix = "") {
-    const std::string command = prefix + Program() + " --root '" + root().string() + "' " + args;
+  ToolRun Tool(const std::string& args, bool quiet = false, const std::string& prefix = "",
+               const std::string& program = Program()) {
+    const std::string command = prefix + program + " --root '" + root().string() + "' " + args;
     return velwin::testing::RunTool(quiet ? "(" + command + " 2>/dev/null)" : command);
   }
 
@@ -287,9 +288,19 @@ TEST_F(VelAdmin, DatabaseTroubleNamesTheFileAndCause) {
   const std::string db = (root() / "machine.db").string();
   {
     // Read-only: for root, run as nobody, since root writes anything.
-    std::string prefix;
+    std::string prefix, program = Program();
+    std::filesystem::path copy;
     if (geteuid() == 0) {
       prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      // Nobody may not reach the build (a clone in root's home is mode
+      // 0700): it runs a copy of the program beside the library it links.
+      copy = std::filesystem::temp_directory_path() / ("vel-nobody-" + std::to_string(getpid()));
+      std::filesystem::create_directories(copy);
+      for (const char* name : {"veladmin", "libvelwin.so"})
+        std::filesystem::copy_file(velwin::testing::BinDir() / name, copy / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+      chmod(copy.c_str(), 0755);
+      program = (copy / "veladmin").string();
       for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
         chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
       chmod(root().c_str(), 0755);
@@ -298,17 +309,18 @@ TEST_F(VelAdmin, DatabaseTroubleNamesTheFileAndCause) {
         chmod(entry.path().c_str(), entry.is_directory() ? 0555 : 0444);
       chmod(root().c_str(), 0555);
     }
-    const auto list = Tool("printer list", false, prefix);
+    const auto list = Tool("printer list", false, prefix, program);
     EXPECT_EQ(list.exit_code, 0) << list.out;
     EXPECT_EQ(list.out, "Office MFP\tdriver \"Sample Driver\"\tport LPT1:\tjobs 0\n");
-    EXPECT_EQ(Tool("data get 'Office MFP' PRNID", false, prefix).exit_code, 0);
-    const auto add = Tool("printer add Other --driver 'Sample Driver'", false, prefix);
+    EXPECT_EQ(Tool("data get 'Office MFP' PRNID", false, prefix, program).exit_code, 0);
+    const auto add = Tool("printer add Other --driver 'Sample Driver'", false, prefix, program);
     EXPECT_EQ(add.exit_code, 1);
     EXPECT_EQ(add.out, "veladmin: printer add Other: machine database " + db +
                            ": attempt to write a readonly database\n");
     chmod(root().c_str(), 0700);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
       chmod(entry.path().c_str(), entry.is_directory() ? 0700 : 0600);
+    if (!copy.empty()) std::filesystem::remove_all(copy);
   }
   std::ofstream(db, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(db + suffix);
