@@ -51,6 +51,14 @@ bool DevmodeUsable(const DEVMODEW* dm, DWORD cb) {
 CoreOptions::CoreOptions(std::vector<CoreFeature> features, DWORD size_offset)
     : features_(std::move(features)), size_offset_(size_offset) {
   header_size_ = std::max<DWORD>(16, (size_offset_ + 2 + 3) & ~3u);
+  // A keyword defined twice (a PPD with a repeated OpenUI block) is one
+  // feature: the first definition holds, as lookups by keyword find it, and
+  // a second one tied to the same public field cannot overwrite its value.
+  std::vector<CoreFeature> unique;
+  for (CoreFeature& f : features_)
+    if (std::none_of(unique.begin(), unique.end(), [&](const CoreFeature& u) { return u.keyword == f.keyword; }))
+      unique.push_back(std::move(f));
+  features_ = std::move(unique);
   DWORD h = 2166136261u;
   for (const CoreFeature& f : features_) {
     feature_list_.push_back(f.keyword.c_str());
