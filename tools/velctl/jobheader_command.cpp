@@ -28,13 +28,13 @@ const velcli::Option kOptions[] = {
 constexpr const char* kJobTypes[] = {"NormalPrint", "SecurePrint", "SamplePrint",    "DelayedPrint", "Fax",
                                      "SaveToMailBox", "Form",      "PrivateMailBox", "PublicMailBox"};
 
-void SetField(Qvpf::JobInfoRecord& job, const std::string& spec) {
-  const size_t eq = spec.find('=');
+void SetField(Qvpf::JobInfoRecord& job, const std::string& entry) {
+  const size_t eq = entry.find('=');
   if (eq == std::string::npos)
-    throw velcli::UsageError("--field takes N=TEXT with N from 1 to 33, not \"" + velcli::Escaped(spec) + "\"");
-  const auto field = static_cast<DWORD>(velcli::ParseWhole(spec.substr(0, eq), Qvpf::kJobInfoFieldCount, "--field's N"));
+    throw velcli::UsageError("--field takes N=TEXT with N from 1 to 33, not \"" + velcli::Escaped(entry) + "\"");
+  const auto field = static_cast<DWORD>(velcli::ParseWhole(entry.substr(0, eq), Qvpf::kJobInfoFieldCount, "--field's N"));
   if (field == 0) throw velcli::UsageError("--field's N is from 1 to 33");
-  const std::string text = spec.substr(eq + 1);
+  const std::string text = entry.substr(eq + 1);
   bool stored = false;
   switch (job.GetFieldType(field)) {
     case Qvpf::kJobInfoString:
@@ -94,7 +94,7 @@ int JobHeader(const velcli::Invocation& in) {
   job.SetModel(&manager);
   job.SetUtf8(Qvpf::IsPjlUtf8Supported(&manager));
   if (!job.SetStringA(Qvpf::kJobType, type)) throw Failure("the job type cannot be stored");
-  for (const auto& spec : in.Values("--field")) SetField(job, spec);
+  for (const auto& entry : in.Values("--field")) SetField(job, entry);
   if (auto passcode = in.Value("--passcode"); passcode && !job.SetStringA(Qvpf::kSecurePrintPasscode, *passcode))
     throw Failure("the passcode is too long");
   // Without key material a job that carries a PIN fails, as it must.
