@@ -9,6 +9,7 @@
 #include "description/driver/printer_data.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/file/qv_file.h"
+#include "description/globals/module_globals.h"
 #include "description/text/string_convert.h"
 #include "model/lite/dm_lite_access.h"
 #include "model/manager/device_model_mgr.h"
@@ -25,10 +26,8 @@ std::mutex& ConfigPathLock() {
   return lock;
 }
 
-std::u16string& ConfigPathSlot() {
-  static std::u16string path;
-  return path;
-}
+// The module's process-wide path, which the debug log reads its level from.
+std::u16string& ConfigPathSlot() { return g_ConfigFilePath; }
 
 DWORD PartSize(const void* part) {
   DWORD size;
@@ -306,42 +305,6 @@ CDMLiteAccess* CDevmodeHandler::PointLite(DEVMODEW* publicDevmode, void* private
     lite_->Rebind(publicDevmode, privatePart);
   }
   return lite_.get();
-}
-
-// ---- The owners' calling order ----
-
-HRESULT AnswerDevmodeRequest(CDevmodeHandler& handler, DWORD owner, DWORD mode, POEMDMPARAM request,
-                             const std::function<IDeviceModelMgr*()>& manager, IPrintCoreHelper* helper) {
-  if (!request) return E_FAIL;
-  switch (mode) {
-    case OEMDM_SIZE:
-      request->cbBufSize = handler.GetPrivateSize(request);
-      return S_OK;
-    case OEMDM_DEFAULT: {
-      const HRESULT hr = handler.PrepareDefault(request, owner == CDevmodeHandler::kOwnerUi);
-      if (hr == S_OK) return S_OK;
-      return handler.WriteDefaults(request, manager ? manager() : nullptr);
-    }
-    case OEMDM_CONVERT:
-      return handler.Convert(request);
-    case OEMDM_MERGE: {
-      if (owner == CDevmodeHandler::kOwnerRender) {
-        const HRESULT merged = handler.Merge(request);
-        const HRESULT emulated = handler.ApplyDevmodeEmulation(request);
-        handler.ApplyCustomization(request->pPublicDMOut, request->pOEMDMOut, helper);
-        return merged | emulated;
-      }
-      const HRESULT hr = handler.Merge(request);
-      if (hr == S_OK) handler.LoadFromDevmode(request->pPublicDMOut, request->pOEMDMOut, helper);
-      if (DEVMODEW* out = request->pPublicDMOut; out && manager) {
-        if (auto* full = dynamic_cast<CDeviceModelMgr*>(manager()))
-          full->SetRememberedField(static_cast<WORD>(out->dmPaperSize), (out->dmFields & DM_PAPERSIZE) ? 1 : 0);
-      }
-      return hr;
-    }
-    default:
-      return S_OK;
-  }
 }
 
 }  // namespace Qvpf

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "storage/devmode/private_devmode.h"
@@ -52,6 +53,10 @@ class CDevmodeHandler {
   // Carries an older or foreign part into a current one; reads no more than
   // `inBytes` of the input and writes no more than `outBytes` of the output.
   static void UpgradePrivatePart(const void* in, DWORD inBytes, void* out, DWORD outBytes);
+
+  // Writes each feature value of a private part by name, for the log's
+  // dumps; `holder` bounds the part as for a conversion.
+  void DumpFeatureValues(std::ostream& log, void* part, const DEVMODEW* holder);
 
   // The process-wide path of the pre-configuration file.
   static std::u16string ConfigPath();

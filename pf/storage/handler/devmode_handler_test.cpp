@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "description/driver/driver_test_support.h"
+#include "description/globals/module_globals.h"
+#include "description/log/log.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/coredriver.h"
@@ -355,6 +357,93 @@ TEST_F(DevmodeHandlerTest, CustomizationLocksHoldAtEveryMerge) {
   handler.ApplyCustomization(reinterpret_cast<DEVMODEW*>(dm.data()), part.data(), core_);
   const auto offsets = CachedOffsets(*printer_, Description());
   EXPECT_EQ(part[32 + offsets.at("OutputColor")], PartOf(input).at[32 + offsets.at("OutputColor")]);
+}
+
+}  // namespace
+}  // namespace Qvpf
+
+namespace Qvpf {
+namespace {
+
+std::string ReadLog(const std::u16string& windowsPath) {
+  std::ifstream in(velwin::HostPath(windowsPath), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class DevmodeLogTest : public DevmodeHandlerTest {
+ protected:
+  // A pre-configuration file whose log level has the given bits.
+  void SetLevel(const char* level) {
+    std::ifstream sample(std::filesystem::path(VEL_SAMPLES) / "corvus" / "corvus.cfg");
+    std::string cfg((std::istreambuf_iterator<char>(sample)), {});
+    const size_t at = cfg.find("Log=0");
+    ASSERT_NE(at, std::string::npos);
+    cfg.replace(at, 5, std::string("Log=") + level);
+    std::ofstream(velwin::HostPath(testing::kDriverFolder + u"corvus.cfg"), std::ios::binary | std::ios::trunc)
+        << cfg;
+    log_testing::ResetProcessState();
+    g_ConfigFilePath.clear();
+  }
+  void TearDown() override {
+    log_testing::ResetProcessState();
+    g_ConfigFilePath.clear();
+    DevmodeHandlerTest::TearDown();
+  }
+};
+
+TEST_F(DevmodeLogTest, UserInterfaceTraceAndDumps) {
+  SetLevel("0x13000000");  // call trace, conversion and merge dumps
+  std::vector<BYTE> dm, merged;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerUi, nullptr, &dm), S_OK);
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerUi, &dm, &merged), S_OK);
+  EXPECT_EQ(g_ConfigFilePath, testing::kDriverFolder + u"corvus.cfg") << "the handler publishes the path the log reads";
+
+  const std::string trace = ReadLog(u"C:\\DEBUG_LOG\\WIN2000\\DDI_UM_TRACE_LOG.txt");
+  for (const char* line : {"IN <<IOemUI::DevMode\r\n", "IN <<Mode = OEMDM_SIZE\r\n", "IN <<Mode = OEMDM_DEFAULT\r\n",
+                           "IN <<Mode = OEMDM_CONVERT\r\n", "IN <<Mode = OEMDM_MERGE\r\n",
+                           "OUT>>IOemUI::DevMode RetValue = S_OK\r\n", "OUT>>IOemUI::DevMode -> Calling Time is "})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+  EXPECT_EQ(trace.find("S_FALSE"), std::string::npos);
+  // Each call ends with its time line and one empty line.
+  const size_t time = trace.rfind(" -> Calling Time is ");
+  EXPECT_NE(trace.find(" microseconds.\r\n\r\n", time), std::string::npos);
+
+  const std::string dumps = ReadLog(u"C:\\DEBUG_LOG\\DEBUG_LOG.txt");
+  const size_t in = dumps.find("<IOemUI::DevMode OEMDM_CONVERT> in");
+  const size_t out = dumps.find("<IOemUI::DevMode OEMDM_MERGE> out");
+  ASSERT_NE(in, std::string::npos) << dumps;
+  ASSERT_NE(out, std::string::npos) << dumps;
+  EXPECT_LT(in, out) << "the conversion comes before the merge";
+  EXPECT_NE(dumps.find("<PublicDevmode>", in), std::string::npos);
+  EXPECT_NE(dumps.find("<PrivateDevmode>", out), std::string::npos);
+  // Feature values by name, the way the other dumps write them.
+  EXPECT_NE(dumps.find("\r\nOutputColor              =  ", out), std::string::npos) << dumps.substr(out);
+  EXPECT_EQ(dumps.find("COemUni3"), std::string::npos) << "the rendering side's dumps have bits of their own";
+}
+
+TEST_F(DevmodeLogTest, RenderingSideDumpsAndNoTrace) {
+  SetLevel("0x30000");  // the rendering side's merge and conversion dumps
+  std::vector<BYTE> dm, merged;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, nullptr, &dm), S_OK);
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, &dm, &merged), S_OK);
+  EXPECT_FALSE(std::filesystem::exists(velwin::HostPath(u"C:\\DEBUG_LOG\\WIN2000\\DDI_UM_TRACE_LOG.txt")));
+  const std::string dumps = ReadLog(u"C:\\DEBUG_LOG\\DEBUG_LOG.txt");
+  const size_t in = dumps.find("<COemUni3::DevMode OEMDM_CONVERT> in");
+  const size_t out = dumps.find("<COemUni3::DevMode OEMDM_MERGE> out");
+  ASSERT_NE(in, std::string::npos) << dumps;
+  ASSERT_NE(out, std::string::npos) << dumps;
+  const size_t oemIn = dumps.find("OEMDMIn:\r\n<PrivateDevmode>\r\n", out);
+  const size_t oemOut = dumps.find("OEMDMOut:\r\n<PrivateDevmode>\r\n", out);
+  EXPECT_NE(oemIn, std::string::npos) << dumps.substr(out);
+  EXPECT_LT(oemIn, oemOut);
+  EXPECT_EQ(dumps.find("IOemUI"), std::string::npos);
+
+  // Level 0 writes nothing at all.
+  std::filesystem::remove_all(velwin::HostPath(u"C:\\DEBUG_LOG"));
+  SetLevel("0");
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerUi, &dm, &merged), S_OK);
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, &dm, &merged), S_OK);
+  EXPECT_FALSE(std::filesystem::exists(velwin::HostPath(u"C:\\DEBUG_LOG")));
 }
 
 }  // namespace
