@@ -169,10 +169,10 @@ std::u16string WindowsModuleName(const fs::path& file, bool main_program) {
 // Windows system libraries, by bare name or in the Windows folders: their
 // functions are the platform layer's own.
 bool IsSystemLibrary(std::u16string_view name) {
-  static constexpr std::array<std::u16string_view, 19> kNames = {
+  static constexpr std::array<std::u16string_view, 21> kNames = {
       u"kernel32", u"kernelbase", u"ntdll",    u"user32",   u"gdi32",   u"advapi32", u"shell32",
       u"shlwapi",  u"ole32",      u"oleaut32", u"ws2_32",   u"wsock32", u"iphlpapi", u"comctl32",
-      u"comdlg32", u"winspool",   u"version",  u"bcrypt",   u"crypt32"};
+      u"comdlg32", u"winspool",   u"version",  u"bcrypt",   u"crypt32", u"inetmib1", u"snmpapi"};
   std::u16string_view stem = name;
   if (EndsWithNoCase(stem, u".dll") || EndsWithNoCase(stem, u".drv"))
     stem.remove_suffix(4);

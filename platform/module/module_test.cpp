@@ -301,7 +301,7 @@ TEST_F(ModuleTest, WindowsSystemLibrariesAreThePlatformLayer) {
     EXPECT_TRUE(FreeLibrary(module));
   }
   // Other libraries of the Windows folders are not there.
-  for (const std::u16string& name : {windows + u"\\System32\\printui.dll", std::u16string(u"inetmib1.dll"),
+  for (const std::u16string& name : {windows + u"\\System32\\printui.dll", std::u16string(u"mgmtapi.dll"),
                                      WindowsPath(root()) + u"\\ws2_32.dll"}) {
     SCOPED_TRACE(ToUtf8(name));
     SetLastError(0);

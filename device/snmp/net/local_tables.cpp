@@ -6,10 +6,13 @@
 
 #include "log/log_manager.h"
 #include "log/logger.h"
+#include "net/local_mib.h"
 #include "net/network_address.h"
 #include "net/socket_api.h"
 #include "velwin/iphlpapi.h"
 #include "velwin/module.h"
+#include "velwin/snmp_extension.h"
+#include "velwin/win_time.h"
 #include "velwin/win_error.h"
 
 namespace {
@@ -85,15 +88,31 @@ int PmcLocalTables::ChooseSource(int mode) {
     }
     if (mode == 2) return kPmcSystemError;
   }
-  // The system's MIB-II extension agent ("inetmib1.dll") is no part of this
-  // platform: there is nothing to load.
-  PSWLog("socket", kPmcLogError, "inetmib1.dll cannot be loaded.");
-  return kPmcSystemError;
+  // The system's MIB-II extension agent, queried in-process.
+  module_ = PmcLoadLibrary("inetmib1.dll", 0);
+  if (!module_) return kPmcSystemError;
+  const auto bind = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module_, name)); };
+  void* init = bind("SnmpExtensionInit");
+  agent_query_ = bind("SnmpExtensionQuery");
+  HANDLE trap_event = nullptr;
+  AsnObjectIdentifier region{0, nullptr};
+  if (!init || !bind("SnmpExtensionInitEx") || !agent_query_ || !bind("SnmpExtensionTrap") ||
+      !Bound<PFNSNMPEXTENSIONINIT>(init)(GetTickCount(), &trap_event, &region)) {
+    PmcFreeLibrary(module_);
+    module_ = nullptr;
+    agent_query_ = nullptr;
+    return kPmcSystemError;
+  }
+  SnmpUtilMemFree(region.ids);
+  agent_ = true;
+  chosen_ = true;
+  return 0;
 }
 
 int PmcLocalTables::RouteTable(std::vector<PmcRouteRow>* rows) {
   if (!rows) return kPmcBadArgument;
   if (!chosen_) return kPmcNothing;
+  if (agent_) return PmcMibRouteTable(Bound<PFNSNMPEXTENSIONQUERY>(agent_query_), rows);
   std::vector<uint8_t> block;
   if (int r = ReadTable<MIB_IPFORWARDTABLE>(Bound<LPFN_GETIPFORWARDTABLE>(get_forward_table_), &block)) return r;
   const auto* table = reinterpret_cast<const MIB_IPFORWARDTABLE*>(block.data());
@@ -109,6 +128,7 @@ int PmcLocalTables::RouteTable(std::vector<PmcRouteRow>* rows) {
 int PmcLocalTables::NumberOfInterfaces(uint32_t* count) {
   if (!count) return kPmcBadArgument;
   if (!chosen_) return kPmcNothing;
+  if (agent_) return PmcMibNumberOfInterfaces(Bound<PFNSNMPEXTENSIONQUERY>(agent_query_), count);
   DWORD n = 0;
   const DWORD r = Bound<LPFN_GETNUMBEROFINTERFACES>(get_number_of_interfaces_)(&n);
   *count = n;
@@ -118,6 +138,7 @@ int PmcLocalTables::NumberOfInterfaces(uint32_t* count) {
 int PmcLocalTables::InterfaceTable(std::vector<PmcInterfaceRow>* rows) {
   if (!rows) return kPmcBadArgument;
   if (!chosen_) return kPmcNothing;
+  if (agent_) return PmcMibInterfaceTable(Bound<PFNSNMPEXTENSIONQUERY>(agent_query_), rows);
   std::vector<uint8_t> block;
   if (int r = ReadTable<MIB_IFTABLE>(Bound<LPFN_GETIFTABLE>(get_if_table_), &block)) return r;
   const auto* table = reinterpret_cast<const MIB_IFTABLE*>(block.data());
@@ -133,6 +154,7 @@ int PmcLocalTables::InterfaceTable(std::vector<PmcInterfaceRow>* rows) {
 int PmcLocalTables::AddressTable(std::vector<PmcAddressRow>* rows) {
   if (!rows) return kPmcBadArgument;
   if (!chosen_) return kPmcNothing;
+  if (agent_) return PmcMibAddressTable(Bound<PFNSNMPEXTENSIONQUERY>(agent_query_), rows);
   std::vector<uint8_t> block;
   if (int r = ReadTable<MIB_IPADDRTABLE>(Bound<LPFN_GETIPADDRTABLE>(get_addr_table_), &block)) return r;
   const auto* table = reinterpret_cast<const MIB_IPADDRTABLE*>(block.data());

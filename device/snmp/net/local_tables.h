@@ -1,6 +1,6 @@
 #pragma once
 // The host's own IPv4 network tables (routes, interfaces, addresses), read
-// through the IP helper, and the best local address towards an IPv4
+// through the IP helper or, where that is missing, the MIB-II agent, and the best local address towards an IPv4
 // destination. Addresses are host-order numbers: the four address bytes
 // read high byte first.
 #include <cstdint>
@@ -19,17 +19,20 @@ struct PmcRouteRow {
   uint32_t next_hop = 0;
   uint32_t type = 0;
   uint32_t interface_index = 0;
+  bool operator==(const PmcRouteRow&) const = default;
 };
 struct PmcInterfaceRow {
   std::string description;  // the description's bytes (a terminator follows in c_str)
   uint32_t interface_index = 0;
   uint32_t type = 0;
+  bool operator==(const PmcInterfaceRow&) const = default;
 };
 struct PmcAddressRow {
   uint32_t interface_index = 0;
   uint32_t mask = 0;
   uint32_t broadcast = 0;  // as the source gives it
   uint32_t address = 0;
+  bool operator==(const PmcAddressRow&) const = default;
 };
 
 class PmcLocalTables {
@@ -59,6 +62,8 @@ class PmcLocalTables {
   std::mutex lock_;
   HMODULE module_ = nullptr;
   bool chosen_ = false;
+  bool agent_ = false;  // the MIB-II agent is the source
+  void* agent_query_ = nullptr;
   void* get_forward_table_ = nullptr;
   void* get_if_table_ = nullptr;
   void* get_addr_table_ = nullptr;

@@ -80,9 +80,8 @@ TEST_F(LocalTablesTest, TablesThroughTheIpHelper) {
   EXPECT_EQ(tables.NumberOfInterfaces(&count), 0);
   EXPECT_EQ(count, 3u);
   EXPECT_EQ(tables.ChooseSource(7), 0);  // chosen already
-  PmcLocalTables agent_only;
-  EXPECT_EQ(agent_only.ChooseSource(1), kPmcSystemError);
-  EXPECT_EQ(agent_only.ChooseSource(9), kPmcBadArgument);
+  PmcLocalTables none;
+  EXPECT_EQ(none.ChooseSource(9), kPmcBadArgument);
 
   uint32_t n = 0;
   EXPECT_TRUE(PmcDottedToNumber("192.168.1.20", &n));
@@ -90,6 +89,47 @@ TEST_F(LocalTablesTest, TablesThroughTheIpHelper) {
   EXPECT_EQ(PmcNumberToDotted(n), "192.168.1.20");
   EXPECT_FALSE(PmcDottedToNumber("192.168.1.256", &n));
   EXPECT_EQ(PmcByteSwap(0x11223344u), 0x44332211u);
+}
+
+TEST_F(LocalTablesTest, TheAgentAnswersWhatTheIpHelperAnswers) {
+  // Forty routes, some through a gateway, given out of order.
+  Routes().clear();
+  for (int i = 39; i >= 0; --i) {
+    velwin::net::LocalRoute r = Route({10, static_cast<uint8_t>(i), 0, 0}, {255, 255, 0, 0}, i % 2 ? 2 : 3);
+    if (i % 3 == 0) std::memcpy(r.gateway, std::vector<uint8_t>{192, 168, 1, 1}.data(), 4);
+    Routes().push_back(r);
+  }
+  // A 20-byte description becomes a 21-byte text.
+  machine_.Add({"abcdefghijklmnopqrst", 7, IF_TYPE_ETHERNET_CSMACD, true, {}, {V4(172, 20, 0, 1)}});
+
+  PmcLocalTables helper, agent;
+  ASSERT_EQ(helper.ChooseSource(2), 0);
+  ASSERT_EQ(agent.ChooseSource(1), 0);
+  std::vector<PmcRouteRow> by_helper, by_agent;
+  ASSERT_EQ(helper.RouteTable(&by_helper), 0);
+  ASSERT_EQ(agent.RouteTable(&by_agent), 0);
+  ASSERT_EQ(by_agent.size(), 40u);
+  EXPECT_TRUE(by_agent == by_helper);
+  EXPECT_EQ(by_agent[3].destination, 0x0A030000u);
+  EXPECT_EQ(by_agent[3].next_hop, 0xC0A80101u);
+  EXPECT_EQ(by_agent[3].type, 4u) << "through a gateway";
+  EXPECT_EQ(by_agent[4].type, 3u);
+
+  std::vector<PmcInterfaceRow> if_helper, if_agent;
+  ASSERT_EQ(helper.InterfaceTable(&if_helper), 0);
+  ASSERT_EQ(agent.InterfaceTable(&if_agent), 0);
+  EXPECT_TRUE(if_agent == if_helper);
+  ASSERT_EQ(if_agent.size(), 4u);
+  EXPECT_EQ(std::strlen(if_agent[3].description.c_str()), 20u);
+  std::vector<PmcAddressRow> ad_helper, ad_agent;
+  ASSERT_EQ(helper.AddressTable(&ad_helper), 0);
+  ASSERT_EQ(agent.AddressTable(&ad_agent), 0);
+  EXPECT_TRUE(ad_agent == ad_helper);
+  uint32_t n_helper = 0, n_agent = 0;
+  EXPECT_EQ(helper.NumberOfInterfaces(&n_helper), 0);
+  EXPECT_EQ(agent.NumberOfInterfaces(&n_agent), 0);
+  EXPECT_EQ(n_agent, n_helper);
+  EXPECT_EQ(n_agent, 4u);
 }
 
 TEST_F(LocalTablesTest, BestLocalAddressTowardsADestination) {
