@@ -248,7 +248,8 @@ TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
   // The file is the DEVMODE: merged again on the rendering side.
   run = Tool("devmode Corvus --in '" + ui + "' --owner render --out '" + render + "'");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(Has(run.out, "DEVMODE: 448 bytes")) << run.out;
+  // Of the size the user interface's DEVMODE had.
+  EXPECT_TRUE(Has(run.out, "DEVMODE: " + std::to_string(std::filesystem::file_size(ui)) + " bytes")) << run.out;
   // Devmode values saved as preferences come back in the next run's DEVMODE.
   ASSERT_EQ(Tool("set Corvus --save preferences OutputColor=Auto").exit_code, 0);
   run = Tool("stores Corvus");

@@ -121,7 +121,9 @@ int32_t PM_VBPaintSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, ui
 int32_t PM_VBPaintPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
 int32_t PM_VBPaintImage(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
 int32_t PM_VBPaintMask(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
+int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
 int32_t PM_VBPaintRopPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
+int32_t PM_VBPaintRopImage(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row);
 
 PM_VBRasterManager* PM_VBRasterManager_Create(IMG_MemoryContext* memory, int32_t width, int32_t height);
 int32_t PM_VBRasterManager_StartPage(PM_VBRasterManager* m, int32_t width, int32_t height);

@@ -80,7 +80,7 @@ TEST_F(BandBuffer, CoverageRulesOnAWhitePage) {
   EXPECT_EQ(vb_->buffer, nullptr);
 }
 
-TEST_F(BandBuffer, PatternsAndRefusedRasterOperations) {
+TEST_F(BandBuffer, PatternsAndTheTernaryPatternCopy) {
   // An 8 x 8 two-colour pattern whose only set column is tile column 0.
   std::vector<uint8_t> cells(64, 0);
   for (int r = 0; r < 8; ++r) cells[static_cast<size_t>(r) * 8] = 0xFF;
@@ -99,12 +99,84 @@ TEST_F(BandBuffer, PatternsAndRefusedRasterOperations) {
   ASSERT_EQ(PM_Generator_DrawSpan(g_, &mask), 0);
   EXPECT_EQ(std::memcmp(Pixel(0, 5), "\x55\x55\x55", 3), 0);
   ASSERT_EQ(PM_Generator_EndObject(g_), 0);
-  // Combining with the page by a raster operation is refused, not faked.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(PM_Generator_SetPaint(g_, 0, 0, nullptr, 0x010066u), 1);
+}
+
+TEST_F(BandBuffer, RasterOperationsCombineWithThePage) {
+  const auto bytes = [&](int32_t x, int32_t y) {
+    const uint8_t* p = Pixel(x, y);
+    return std::vector<uint8_t>(p, p + 3);
+  };
+  // Exclusive or of a colour over itself leaves zero bytes.
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0x11223300u, nullptr, 12), 0);
+  const PM_PixelSpan row6{6, 0, 9};
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &row6), 0);
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0x11223300u, nullptr, 6), 0);
+  EXPECT_EQ(vb_->painter, PM_VBPaintRopSolid);
+  const PM_PixelSpan left{6, 0, 4};
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &left), 0);
+  EXPECT_EQ(bytes(4, 6), (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(bytes(5, 6), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+  // A ternary code that ignores the pattern works as its binary code: 0x66
+  // is source xor page.
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0x0F0F0F00u, nullptr, 0x010066u), 0);
   EXPECT_EQ(vb_->paint.rop, 6) << "a ternary code without the pattern became binary";
-  EXPECT_EQ(PM_Generator_DrawSpan(g_, &span), 1);
-  testing::internal::GetCapturedStdout();
+  const PM_PixelSpan row7{7, 0, 3};
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &row7), 0);
+  EXPECT_EQ(bytes(3, 7), (std::vector<uint8_t>{0xF0, 0xF0, 0xF0}));
+  EXPECT_TRUE(White(4, 7));
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+
+  // A mask pattern ORed (binary 14) into a black row: the set cells take
+  // the foreground, the others stay (ORed with 0).
+  std::vector<uint8_t> cells(64, 0);
+  for (int r = 0; r < 8; ++r) cells[static_cast<size_t>(r) * 8] = 0xFF;
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0x00000000u, nullptr, 12), 0);
+  const PM_PixelSpan row8{8, 0, 15};
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &row8), 0);
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+  const PM_DLPatternDesc mask{0, 0, 8, 8, 0, 0x40506000u, 0, cells.data(), -1};
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0, &mask, 14), 0);
+  EXPECT_EQ(vb_->painter, PM_VBPaintRopPattern);
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &row8), 0);
+  EXPECT_EQ(bytes(0, 8), (std::vector<uint8_t>{0x40, 0x50, 0x60}));
+  EXPECT_EQ(bytes(8, 8), (std::vector<uint8_t>{0x40, 0x50, 0x60}));
+  EXPECT_EQ(bytes(1, 8), (std::vector<uint8_t>{0, 0, 0}));
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+  // A ternary code that reads the pattern is applied as a binary code, as
+  // the display-list renderer applies it: 0x5A leaves the page.
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0xFFFFFF00u, &mask, 0x01005Au), 0);
+  const PM_PixelSpan row9{9, 0, 9};
+  ASSERT_EQ(PM_Generator_DrawSpan(g_, &row9), 0);
+  EXPECT_TRUE(White(0, 9));
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+
+  // An image ANDed (binary 8) with the page, and one combined with an
+  // attached pattern by ternary 0xCA (where the pattern's bits are set the
+  // source, elsewhere the page; a mask's clear cells read as all ones).
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0, nullptr, 8), 0);
+  PM_Image image{20, 10, 2, 1, 2, 1, 0, 0, {}};
+  ASSERT_EQ(PM_Generator_BeginImage(g_, &image), 0);
+  EXPECT_EQ(vb_->painter, PM_VBPaintRopImage);
+  std::memcpy(image.answer.buffer, "\x0F\xF0\x3C\x00\x00\x00", 6);
+  const PM_PixelSpan row10{10, 0, 39};
+  ASSERT_EQ(PM_Generator_DrawImageSpans(g_, &row10, 1), 0);
+  EXPECT_EQ(bytes(20, 10), (std::vector<uint8_t>{0x0F, 0xF0, 0x3C}));
+  EXPECT_EQ(bytes(21, 10), (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_TRUE(White(19, 10));
+  EXPECT_TRUE(White(22, 10)) << "only the image's own columns";
+  ASSERT_EQ(PM_Generator_EndObject(g_), 0);
+  const PM_DLPatternDesc black{0, 0, 8, 8, 0, 0x00000000u, 0, cells.data(), -1};
+  ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0x00000000u, &black, 0x0100CAu), 0);
+  PM_Image masked{0, 11, 9, 1, 9, 1, 0, 0, {}};
+  ASSERT_EQ(PM_Generator_BeginImage(g_, &masked), 0);
+  for (int i = 0; i < 27; ++i) masked.answer.buffer[i] = 0x12;
+  const PM_PixelSpan row11{11, 0, 8};
+  ASSERT_EQ(PM_Generator_DrawImageSpans(g_, &row11, 1), 0);
+  EXPECT_TRUE(White(0, 11));
+  EXPECT_TRUE(White(8, 11));
+  EXPECT_EQ(bytes(1, 11), (std::vector<uint8_t>{0x12, 0x12, 0x12}));
 }
 
 TEST_F(BandBuffer, ImagesAndByteImages) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pm_vb_generator.h"
+#include "rnd_renderer.h"
 
 namespace {
 
@@ -57,6 +58,17 @@ bool ImageRow(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, int32_t byte
   return true;
 }
 
+// Combines the span x0..x1 of the row with the same span of the source line
+// (and, for a ternary code, of the pattern line).
+void Combine(uint8_t* row, const uint8_t* source, const uint8_t* pattern, int32_t x0, int32_t x1, uint8_t code) {
+  const uint32_t count = 3u * static_cast<uint32_t>(x1 - x0 + 1);
+  const size_t at = static_cast<size_t>(3) * x0;
+  if (pattern)
+    RND_Rop3_Span8(nullptr, count, row + at, source + at, pattern + at, code);
+  else
+    RND_Rop2_Span8(nullptr, count, row + at, source + at, code);
+}
+
 }  // namespace
 
 int32_t PM_VBPaintSolid(PM_VBGenerator* g, int32_t, int32_t x0, int32_t x1, uint8_t* row) {
@@ -88,25 +100,77 @@ int32_t PM_VBPaintMask(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uin
 // The pattern with a code that copies it: binary 12, or the ternary pattern
 // copy 0xF0 (read literally as a binary code it would leave the page, and
 // a pattern fill would paint nothing).
+bool CopiesPattern(uint8_t code) { return code == 12 || code == 0xF0; }
+
+int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
+  if (g->paint.rop == 12) return PM_VBPaintSolid(g, y, x0, x1, row);
+  if (x1 < x0) return 0;
+  for (uint8_t* p = g->sourceLine + 3 * x0; p <= g->sourceLine + 3 * x1; p += 3) std::memcpy(p, g->paint.colour, 3);
+  Combine(row, g->sourceLine, nullptr, x0, x1, g->paint.rop);
+  return 0;
+}
+
+// A pattern paint by a ternary code (pattern flag 1) is combined by the
+// binary operation of that code, as the display-list renderer does: codes
+// above 15 leave the page, so both kinds of page agree. A mask pattern
+// combines its set cells only; its clear cells are no part of the paint.
 int32_t PM_VBPaintRopPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
-  return PM_VBPaintPattern(g, y, x0, x1, row);
+  const PM_VBPatternRaster& p = *g->paint.pattern;
+  if (CopiesPattern(p.rop)) return PM_VBPaintPattern(g, y, x0, x1, row);
+  if (x1 < x0) return 0;
+  const size_t bytes = static_cast<size_t>(3) * (x1 - x0 + 1);
+  uint8_t* line = g->sourceLine + 3 * x0;
+  std::memset(line, 0, bytes);
+  Tile(p, y, x0, x1, line);
+  if (p.kind != 0) {
+    Combine(row, g->sourceLine, nullptr, x0, x1, p.rop);
+    return 0;
+  }
+  uint8_t* before = g->patternLine + 3 * x0;
+  std::memcpy(before, row + 3 * x0, bytes);
+  Combine(row, g->sourceLine, nullptr, x0, x1, p.rop);
+  const uint8_t* cells = p.cells + static_cast<size_t>(((y - p.phaseY) % p.height + p.height) % p.height) * p.width;
+  int32_t i = ((x0 - p.phaseX) % p.width + p.width) % p.width;
+  for (int32_t x = x0; x <= x1; ++x) {
+    if (cells[i] != 0xFF) std::memcpy(row + 3 * x, before + 3 * (x - x0), 3);
+    if (++i == p.width) i = 0;
+  }
+  return 0;
+}
+
+int32_t PM_VBPaintRopImage(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
+  PM_VBImageRaster& r = *g->paint.image;
+  if (!r.pattern && r.rop == 12) return PM_VBPaintImage(g, y, x0, x1, row);
+  // Only the image's own columns are combined.
+  x0 = std::max<int32_t>(x0, r.x);
+  x1 = std::min<int32_t>(x1, r.x + r.width - 1);
+  if (x1 < x0) return 0;
+  uint8_t* source = g->sourceLine;
+  // A row that cannot be had leaves the page as it is.
+  if (!ImageRow(g, y, x0, x1, 3, [&](int32_t x, const uint8_t* pixel) { std::memcpy(source + 3 * x, pixel, 3); }))
+    return 0;
+  if (!r.pattern) {
+    Combine(row, source, nullptr, x0, x1, r.rop);
+    return 0;
+  }
+  // Cells a mask pattern leaves clear read as all ones, as the display-list
+  // renderer reads them.
+  uint8_t* line = g->patternLine + 3 * x0;
+  std::memset(line, 0xFF, static_cast<size_t>(3) * (x1 - x0 + 1));
+  Tile(*r.pattern, y, x0, x1, line);
+  Combine(row, source, g->patternLine, x0, x1, r.rop);
+  return 0;
 }
 
 int32_t PM_VBChoosePainter(PM_VBGenerator* g) {
   const PM_VBPaintState& p = g->paint;
   const bool copy = p.patternFlag == 0 && p.rop == 12;
-  if (p.image && g->byteImage == 1) {
-    g->painter = PM_VBPaintMask;
-  } else if (p.image) {
-    // Images are painted with the copy class only: combining them by a
-    // raster operation needs the operations on spans of the renderer.
-    g->painter = copy ? PM_VBPaintImage : nullptr;
+  if (p.image) {
+    g->painter = g->byteImage == 1 ? PM_VBPaintMask : copy ? PM_VBPaintImage : PM_VBPaintRopImage;
   } else if (p.pattern) {
-    g->painter = copy                                           ? PM_VBPaintPattern
-                 : (p.pattern->rop == 12 || p.pattern->rop == 0xF0) ? PM_VBPaintRopPattern
-                                                                    : nullptr;
+    g->painter = copy ? PM_VBPaintPattern : PM_VBPaintRopPattern;
   } else {
-    g->painter = copy ? PM_VBPaintSolid : nullptr;
+    g->painter = copy ? PM_VBPaintSolid : PM_VBPaintRopSolid;
   }
-  return g->painter ? 0 : 1;
+  return 0;
 }

@@ -410,7 +410,7 @@ class LiteSampleTest : public LiteAccessTest {
   IPrintCoreHelperUni* uni_ = nullptr;
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
-  DevmodeBuffer dm_{256};
+  DevmodeBuffer dm_{1024};
 };
 
 TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
@@ -426,7 +426,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   ASSERT_TRUE(LoadLayout(desc_.get(), printer, kClassPrinterData, nullptr, nullptr, false, true, &layout));
   ASSERT_TRUE(LoadLayout(desc_.get(), printer, kClassDevmode, nullptr, nullptr, false, true, &layout));
   ASSERT_TRUE(SetPrinterDataDword(printer, u"", kFeatureCacheIdName, 0xC0FFEE));
-  ASSERT_LE(GetLayoutSize(layout), 256u);
+  ASSERT_LE(GetLayoutSize(layout), 1024u);
   std::vector<std::string> written;
   for (const FeatureLayoutEntry& entry : layout) {
     const std::string keyword = desc_->GetValueByIndex(entry.node);
@@ -444,7 +444,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
                                                "MediaType", "OutputBin", "Staple", "Punch", "JobType",
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
-                                               "SelectedFormType"}));
+                                               "SelectedFormType", "DocPropFileName"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

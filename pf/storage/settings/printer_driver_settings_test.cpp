@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "description/text/string_convert.h"
 #include "model/testing/sample_model.h"
@@ -221,6 +223,40 @@ TEST_F(Storage, FailedSavesAreReported) {
   ASSERT_TRUE(s->LoadSettings(*printer_, kOpPreferences));
   EXPECT_EQ(Value(*s, "AccountMode"), "Administrator");
   EXPECT_EQ(Value(*s, "TrayComposition"), "2Tray");
+}
+
+TEST_F(Storage, DocumentPropertiesFileRoundTrip) {
+  // The driver's own file in the user's temporary folder.
+  WCHAR temp[MAX_PATH + 1] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
+  WCHAR file[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempFileNameW(temp, kDocPropFilePrefix, 0, file), 0u);
+  const std::string path = WStringToUtf8(file);
+  ASSERT_TRUE(InChild([&] {
+    auto s = Open();
+    return s->SetValue(nullptr, 0, "DocPropFileName", path.c_str()) == S_OK &&
+           s->SetValue(nullptr, 0, "TonerSaveLevel", "High") == S_OK && s->SaveSettings(*printer_, kOpDocumentProperties);
+  }));
+  // The value lives in the file alone, under its hex-encoded keyword.
+  std::ifstream in(velwin::HostPath(file), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("0054006f006e006500720053006100760065004c006500760065006c"), std::string::npos) << text;
+
+  auto s = Open();
+  Put(*s, "DocPropFileName", path.c_str());
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDocumentProperties));
+  EXPECT_EQ(Value(*s, "TonerSaveLevel"), "High");
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpPrinterDefaults));
+  EXPECT_EQ(Value(*s, "TonerSaveLevel"), "Off") << "the printer's value is untouched";
+
+  // Any other file is neither written nor read: the values come from the
+  // user's key instead.
+  Put(*s, "DocPropFileName", "C:\\Windows\\win.ini");
+  Put(*s, "TonerSaveLevel", "Low");
+  EXPECT_FALSE(s->SaveSettings(*printer_, kOpDocumentProperties));
+  EXPECT_FALSE(std::filesystem::exists(velwin::HostPath(u"C:\\Windows\\win.ini")));
+  ASSERT_TRUE(s->LoadSettings(*printer_, kOpDocumentProperties));
+  EXPECT_NE(Value(*s, "TonerSaveLevel"), "High");
 }
 
 TEST_F(Storage, TheNewerDeviceSettingsCopyWins) {
