@@ -103,11 +103,14 @@ int32_t IMG_Polygon_Scan(IMG_PageInterface* pi, const IMG_Point* points, int32_t
     edges[n++] = a.y < b.y ? Edge{a.x, a.y, b.x, b.y} : Edge{b.x, b.y, a.x, a.y};
   }
   if (n < 2) return 0;
-  std::sort(edges, edges + n, [](const Edge& a, const Edge& b) {
+  // At most four edges: sorted in place by insertion.
+  const auto before = [](const Edge& a, const Edge& b) {
     if (a.yTop != b.yTop) return a.yTop < b.yTop;
     if (a.xTop != b.xTop) return a.xTop < b.xTop;
     return a.xBottom < b.xBottom;
-  });
+  };
+  for (int32_t i = 1; i < n; ++i)
+    for (int32_t j = i; j > 0 && before(edges[j], edges[j - 1]); --j) std::swap(edges[j], edges[j - 1]);
   // Walk down a left and a right edge, taking the next edge of the sorted
   // list whenever one of them ends.
   Edge a = edges[0], b = edges[1];
