@@ -166,7 +166,7 @@ TEST_F(CheckTest, EqualitySharesEqualCommandsAndComparesDrawings) {
   IMG_Command* newest = nullptr;
   IMG_CommandIterator_GetListCurrent(&check->iterator, &newest);
   EXPECT_EQ(newest, refColor);
-  EXPECT_EQ(velgfx::testing::SequenceDouble_AddedBytes(watched), 64);
+  EXPECT_EQ(velgfx::testing::SequenceAddedBytes(watched), 64);
   EXPECT_EQ(Step(check, Rectangle(1)).verdict, 1);
   IMG_CommandCheckResult other = Step(check, Rectangle(7));
   EXPECT_EQ(other.verdict, 0);

@@ -144,7 +144,7 @@ TEST_F(IteratorTest, SharingPutsTheOtherObjectInPlaceAndCountsItsBytes) {
   ASSERT_EQ(IMG_CommandIterator_ShareCommand(&it, theirs), 0);
   EXPECT_EQ(At(), theirs);
   EXPECT_EQ(theirs->referenceCount, 2);
-  EXPECT_EQ(velgfx::testing::SequenceDouble_AddedBytes(sequence), mine->size);
+  EXPECT_EQ(velgfx::testing::SequenceAddedBytes(sequence), mine->size);
   EXPECT_EQ(mine->referenceCount, 2);  // the list let go; the two states keep it
   IMG_Command_Release(theirs);
 }

@@ -77,5 +77,5 @@ int32_t IMG_CommandSequence_Destroy(IMG_CommandSequence* s) {
 }
 
 namespace velgfx::testing {
-int32_t SequenceDouble_AddedBytes(const IMG_CommandSequence* s) { return s ? s->addedBytes : -1; }
+int32_t SequenceAddedBytes(const IMG_CommandSequence* s) { return s ? s->addedBytes : -1; }
 }  // namespace velgfx::testing

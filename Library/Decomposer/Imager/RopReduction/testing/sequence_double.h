@@ -1,8 +1,9 @@
 #pragma once
-// A stand-in for the command sequence in the tests of the iterator, the
-// checks and the clip converter, until the sequence is part of the library:
-// the calls those parts make of a sequence (sequence_services.h) and the
-// three the tests use to build one, under the sequence's own names.
+// The command sequence as the tests of the iterator, the checks and the
+// clip converter use it: the three calls that build one, under the
+// sequence's own names, and the bytes it counted as shared. Until the
+// sequence is part of the library a stand-in answers them
+// (sequence_double.cpp); with it, sequence_bytes.cpp reads the real one.
 #include <cstdint>
 
 #include "RopReduction/drawing_attribute.h"
@@ -18,6 +19,6 @@ int32_t IMG_CommandSequence_AddCommand(IMG_CommandSequence* sequence, IMG_Comman
 int32_t IMG_CommandSequence_Destroy(IMG_CommandSequence* sequence);
 
 namespace velgfx::testing {
-// What the stand-in counted through IMG_CommandSequence_AddSize.
-int32_t SequenceDouble_AddedBytes(const IMG_CommandSequence* sequence);
+// What the sequence counted through IMG_CommandSequence_AddSize.
+int32_t SequenceAddedBytes(const IMG_CommandSequence* sequence);
 }  // namespace velgfx::testing
