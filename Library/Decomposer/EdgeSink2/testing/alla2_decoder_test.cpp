@@ -250,17 +250,18 @@ TEST(Alla2Decoder, GrayArrangements) {
 }
 
 TEST(Alla2Decoder, ThreeComponentFormats) {
-  // RGB on background 255; differences +1, -1, +2 of the coded bytes.
+  // RGB on background 255; differences +1, -1, +2 of the three coded
+  // bytes (1, 2, 3 or 0, 1, 2 of the slot, handed back in that order).
   Alla2Format f;
   f.width = 1;
   f.height = 1;
   f.colour_model = 2;
-  for (auto [layout, want] : {std::pair{1, std::vector<uint8_t>{0x00, 0xFE, 0x01}}, {2, std::vector<uint8_t>{0x00, 0xFE, 0x01}}}) {
+  for (int32_t layout : {1, 2}) {
     f.layout_code = layout;
     const Decoded d = DecodeOne(Bits("10 001 010 01100" + kEnd), f);
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.image.pixel_bytes, 3);
-    EXPECT_EQ(d.image.pixels, want);
+    EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{0x00, 0xFE, 0x01}));
   }
   // With tags, the tag difference (table 6) comes first when the tag flags
   // are set, else last.
