@@ -159,3 +159,9 @@ ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_Pl
                                    const ES_PlaneFormat* formatB, ES_Stage* downstream, ES_LinePool* pool,
                                    ES_Heap* heap);
 void ES_FilterTrapping_Rebind(ES_Stage* filter);
+
+// The store formatter (an ALLA formatter writing stored pages) and the ALLA
+// decoder over input, for a sink's fallback; -1 and neither when the
+// configuration is not ALLA's or a part cannot be made.
+int32_t ES_Store_Create(const ES_SinkConfig* config, ES_LinePool* pool, ES_Buffer* input, int32_t resolutionX,
+                        int32_t resolutionY, ES_Heap* heap, ES_Formatter** formatter, ES_Stage** decoder);
