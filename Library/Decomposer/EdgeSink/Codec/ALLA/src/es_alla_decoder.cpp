@@ -335,7 +335,9 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
 
 ES_RunLine* GetLine(ES_Stage* s) {
   ES_ALLADecoder* d = D(s);
-  if (d->state < 0 || d->state == kCreated) return nullptr;
+  // Ended (the last line handed out, or the code ended early), broken, or
+  // no page: nothing more.
+  if (d->state != kOpen) return nullptr;
   if (d->linesDecoded >= d->height) {
     ES_RunLine* last = d->held;
     d->held = nullptr;

@@ -156,6 +156,25 @@ TEST_F(AllaFormat, SeparatedTagCodesArePrefixFree) {
   ::close(fd);
 }
 
+TEST_F(AllaFormat, SeparatedPlaneStreams) {
+  // Colour mode 4, tag width 2: one image pixel (5, 0, 0, 0) after the
+  // default pixel (value 0, tag 2). Each plane: literal 10, its difference,
+  // the tag code itself, 255, as the difference code of -21 (110 1 00101),
+  // escape and end code, 1 bits, then FF to a multiple of four bytes.
+  const AllaSetup cmyk{4, 2, 4, 0, 1};
+  bool failed = true;
+  const std::string planes = EncodePage(heap_, cmyk, 1, {Row{Pixel{5, 2 | ES_RUN_DATA}}}, &failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Hex(planes), "A1 D2 FF FF 86 97 FF FF 86 97 FF FF 86 97 FF FF");
+  // Colour mode 0, tag width 2: tag 2 after tag 0 is the difference 3 of
+  // their codes, written 111; the literal that follows (tag difference 1,
+  // 10) stays readable: 10 100001 111 | 10 100000 10 | end.
+  const AllaSetup gray{0, 2, 1, 0, 1};
+  const std::string plane = EncodePage(heap_, gray, 2, {Row{Pixel{5, 2 | ES_RUN_DATA}, Pixel{9, ES_RUN_DATA}}}, &failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Hex(plane), "A1 F4 17 FF");
+}
+
 TEST_F(AllaFormat, BrokenStreams) {
   const AllaSetup gray{};
   // Escape then 10 in the middle of a line (after a literal +5): broken, and
