@@ -118,8 +118,6 @@ ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
     SIF_Memory_Free(memory, set);
     return nullptr;
   }
-  // The store formatter (the ALLA formatter) and the ALLA decoder are not
-  // built yet: their slots stay empty, and a pass into the store fails.
   const int32_t inputKind = ES_Encoder_GetInputKind(set->allaConfig.encoderType);
   set->bandBuffer = ES_Buffer_Create(ES_BUFFER_FILE_READER, std::max(inputKind, 1) * set->pageWidth * set->bytesPerPixel,
                                      set->bytesPerPixel, write, memory);
@@ -129,6 +127,10 @@ ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
     SIF_Memory_Free(memory, set);
     return nullptr;
   }
+  // The store for the display list's fallback; without it a pass into the
+  // store fails, as it must.
+  ES_Store_Create(&set->allaConfig, set->pool, set->bandBuffer, set->resolutionX, set->resolutionY, memory,
+                  &set->allaFormatter, &set->allaDecoder);
   set->distributor = ES_Distributor_Create(&set->sinkConfig, set->formatter, &set->allaConfig, set->allaFormatter,
                                            set->bandBuffer, set->allaDecoder, set->pool, memory);
   if (!set->distributor) {

@@ -57,9 +57,9 @@ TEST_F(SinkSet, PdfJobThroughTheSet) {
     ASSERT_EQ(stage.endPage(set, 0), 0);
   }
   ASSERT_EQ(stage.endJob(set, 0), 0);
-  // A pass into the store has no store formatter yet.
-  const ES_PlaneFormat f{2, 4, 2, 0};
-  EXPECT_EQ(ES_Distributor_BeginPass(d, 1, nullptr, 0, 120, 90, &f, {-1, -1}, {7, -1}, nullptr), -1);
+  // The store of the display list's fallback: the ALLA formatter and decoder.
+  EXPECT_NE(set->allaFormatter, nullptr);
+  EXPECT_NE(set->allaDecoder, nullptr);
   EXPECT_EQ(stage.destroy(set), 0);
   const auto path = Scratch("set.pdf");
   Save(path, Written());

@@ -10,6 +10,7 @@
 
 #include "pm_dl_raster_manager.h"
 #include "pm_report.h"
+#include "rnd_renderer.h"
 #include "src/img_memory.h"
 
 namespace {
@@ -347,10 +348,86 @@ int32_t PM_DLGenerator_NewChunk(PM_DLGenerator* g) {
   return 0;
 }
 
-// Rendering the list so far into a stored page is not part of this library
-// yet: a page that outgrows its display list fails here (the caller fails
-// the operation that needed the room).
-int32_t PM_DLGenerator_Fallback(PM_DLGenerator* g) { return Fail(g, __LINE__); }
+// Saves the raster the paint uses, so that it survives the emptied list.
+static int32_t SaveActiveRaster(PM_DLGenerator* g, const PM_DLPaintState& paint) {
+  if (paint.pattern)
+    return paint.image ? PM_DLRasterManager_SaveImage(g->rasters, paint.image)
+                       : PM_DLRasterManager_SavePattern(g->rasters, paint.pattern);
+  return paint.image ? PM_DLRasterManager_SaveImage(g->rasters, paint.image) : 0;
+}
+
+static int32_t RestoreActiveRaster(PM_DLGenerator* g, const PM_DLPaintState& saved) {
+  PM_DLRaster* entry = nullptr;
+  if (saved.pattern && saved.image) {
+    if (PM_DLRasterManager_RestoreImage(g->rasters, &entry) || !entry) return 1;
+    g->paint.image = entry;
+    g->paint.slot.raster = entry;
+    g->paint.pattern = entry->image.pattern;
+  } else if (saved.pattern) {
+    if (PM_DLRasterManager_RestorePattern(g->rasters, &entry) || !entry) return 1;
+    g->paint.pattern = entry;
+    g->paint.slot.raster = entry;
+  } else if (saved.image) {
+    if (PM_DLRasterManager_RestoreImage(g->rasters, &entry) || !entry) return 1;
+    g->paint.image = entry;
+    g->paint.slot.raster = entry;
+  }
+  return 0;
+}
+
+// Renders everything gathered so far into a stored page (two temp files),
+// which becomes the background of the next render, and empties the list.
+int32_t PM_DLGenerator_Fallback(PM_DLGenerator* g) {
+  PM_DLPage& page = g->page;
+  // Without a sink there is nowhere to store the page.
+  if (!g->distributor) return Fail(g, __LINE__);
+  if (g->chunk) g->chunk->used = g->offset;
+  const PM_DLPaintState saved = g->paint;
+  if (SaveActiveRaster(g, saved)) return Fail(g, __LINE__);
+  page.output[0] = IMG_File_OpenTemp(g->memory);
+  page.output[1] = page.output[0] ? IMG_File_OpenTemp(g->memory) : nullptr;
+  if (!page.output[1]) {
+    if (page.output[0]) IMG_File_Close(g->memory, page.output[0]);
+    page.output[0] = nullptr;
+    return Fail(g, __LINE__);
+  }
+  page.fallbackRender = 1;
+  PM_DLRasterManager_GetImageFile(g->rasters, &g->index.imageFile);
+  page.lineIndex = &g->index;
+  if (RND_DLRenderer_RenderPage(static_cast<RND_DLRenderer*>(g->renderer), static_cast<ES_Distributor*>(g->distributor),
+                                &page, nullptr, 0, nullptr)) {
+    for (FILE*& file : page.output) {
+      IMG_File_Close(g->memory, file);
+      file = nullptr;
+    }
+    PM_DLRasterManager_Release(g->rasters);
+    return Fail(g, __LINE__);
+  }
+  for (FILE*& file : page.background) {
+    if (file) IMG_File_Close(g->memory, file);
+    file = nullptr;
+  }
+  page.backgroundRopFlag = page.ropFlag;
+  page.backgroundPatternFlag = page.patternFlag;
+  page.background[0] = page.output[0];
+  page.background[1] = page.output[1];
+  page.output[0] = page.output[1] = nullptr;
+  page.ropFlag = 0;
+  page.patternFlag = 0;
+
+  g->serial = 0;
+  std::fill(g->index.lineHeads, g->index.lineHeads + page.height, nullptr);
+  std::fill(g->index.lineFlags, g->index.lineFlags + page.height, uint8_t{0});
+  ClearChunkState(g);
+  PM_DLBlockPool_Reset(g->blocks);
+  PM_DLRasterManager_Reset(g->rasters);
+
+  g->paint = saved;
+  if (RestoreActiveRaster(g, saved)) return Fail(g, __LINE__);
+  if (g->paint.flags & PM_DL_LINE_ROP) page.ropFlag = 1;
+  IMG_Message_Print(g->memory, "PM : Fallback succeeded \n");
+  return 0;
+}
 
 int32_t PM_DLGenerator_FallbackOnRequest(PM_DLGenerator* g) {
   IMG_Message_Print(g->memory, "PM : Exec Fallback from [PM-IF] \n");

@@ -54,12 +54,12 @@ ES_Formatter* ES_Formatter_Create(const ES_SinkConfig* config, ES_LinePool* pool
     case ES_FORMATTER_BMP: return ES_EdgeSinkBMP_Create(config, pool, main, write, resolutionX, resolutionY, heap);
     case ES_FORMATTER_RUNDUMP:
       return ES_EdgeSinkRunDump_Create(config, pool, main, write, resolutionX, resolutionY, heap);
-    // The ALLA, image-language, separated ALLA and printer-language file
-    // formatters are not built yet: none of them can be made.
-    case ES_FORMATTER_ALLA:
+    case ES_FORMATTER_ALLA: return ES_EdgeSinkALLA_Create(config, pool, main, write, resolutionX, resolutionY, heap);
     case ES_FORMATTER_IMAGE:
+      return ES_EdgeSinkVolmaImage_Create(config, pool, main, write, resolutionX, resolutionY, heap);
     case ES_FORMATTER_ALLA_SEP:
-    case ES_FORMATTER_DQZ: return nullptr;
+      return ES_EdgeSinkALLASep_Create(config, pool, main, write, resolutionX, resolutionY, heap);
+    case ES_FORMATTER_DQZ: return ES_EdgeSinkDQZ_Create(config, pool, main, write, resolutionX, resolutionY, heap);
     default: return SIF_ES_CreateSink(config, pool, main, write, resolutionX, resolutionY, heap);
   }
 }
@@ -70,6 +70,10 @@ int32_t ES_Formatter_Rebind(ES_Formatter* formatter, int32_t type) {
     case ES_FORMATTER_RAW: ES_EdgeSinkDRASTER_Rebind(formatter); return 1;
     case ES_FORMATTER_BMP: ES_EdgeSinkBMP_Rebind(formatter); return 1;
     case ES_FORMATTER_RUNDUMP: ES_EdgeSinkRunDump_Rebind(formatter); return 1;
+    case ES_FORMATTER_ALLA: ES_EdgeSinkALLA_Rebind(formatter); return 1;
+    case ES_FORMATTER_IMAGE: ES_EdgeSinkVolmaImage_Rebind(formatter); return 1;
+    case ES_FORMATTER_ALLA_SEP: ES_EdgeSinkALLASep_Rebind(formatter); return 1;
+    case ES_FORMATTER_DQZ: ES_EdgeSinkDQZ_Rebind(formatter); return 1;
     default: return SIF_ES_RebindSink(formatter, type);
   }
 }
@@ -109,7 +113,9 @@ ES_Stage* ES_Encoder_Create(int32_t type, int32_t param1, int32_t param2, int32_
       return ES_NullEncoder_Create(param1, param2, depthA, extraA, formatA, depthB, extraB, formatB, pool, output,
                                    extra, heap);
     case ES_ENCODER_DELTARUN: return ES_DeltaRunEncoder_Create(pool, output, extra, heap);
-    // The ALLA and SQ21 encoders are not built yet.
+    case ES_ENCODER_ALLA:
+      return ES_ALLAEncoder_Create(param1, depthA, extraA, formatA, depthB, extraB, formatB, pool, output, extra, heap);
+    // The SQ21 encoder is not built yet.
     default: return nullptr;
   }
 }
@@ -119,11 +125,12 @@ void ES_Encoder_Rebind(ES_Stage* encoder, const ES_SinkConfig* config) {
   if (config->encoderType >= ES_ENCODER_DEVICE) return SIF_ES_RebindEncoder(encoder, config);
   if (config->encoderType == ES_ENCODER_NULL) ES_NullEncoder_Rebind(encoder);
   if (config->encoderType == ES_ENCODER_DELTARUN) ES_DeltaRunEncoder_Rebind(encoder);
+  if (config->encoderType == ES_ENCODER_ALLA) ES_ALLAEncoder_Rebind(encoder);
 }
 
-void ES_Decoder_Rebind(ES_Stage*, const ES_SinkConfig*) {
-  // Only the ALLA decoder reads stored pages, and it is not built yet: no
-  // decoder exists whose table could be restored.
+void ES_Decoder_Rebind(ES_Stage* decoder, const ES_SinkConfig* config) {
+  // Only the ALLA decoder reads stored pages.
+  if (decoder && config->encoderType == ES_ENCODER_ALLA) ES_ALLADecoder_Rebind(decoder);
 }
 
 const ES_Descriptor* ES_Encoder_GetDescriptor(int32_t type) {
@@ -158,7 +165,8 @@ ES_Stage* ES_Filter_Create(int32_t type, int32_t value1, int32_t value2, int32_t
     case ES_FILTER_SEP2CONTONE:
       return ES_FilterSep2Contone_Create(value1, value2, depthA, formatA, depthB, formatB, downstream, pool, heap);
     case ES_FILTER_SCREEN: return ES_FilterScreen_Create(value1, value2, formatA, formatB, downstream, pool, heap);
-    // The trapping filter is not built yet.
+    case ES_FILTER_TRAPPING:
+      return ES_FilterTrapping_Create(value1, value2, formatA, formatB, downstream, pool, heap);
     default: return nullptr;
   }
 }
@@ -174,6 +182,7 @@ void ES_Filter_RebindChain(ES_Stage* head, const ES_SinkConfig* config) {
     const int32_t type = config->filterTypes[i];
     if (type == ES_FILTER_SEP2CONTONE) ES_FilterSep2Contone_Rebind(stage);
     if (type == ES_FILTER_SCREEN) ES_FilterScreen_Rebind(stage);
+    if (type == ES_FILTER_TRAPPING) ES_FilterTrapping_Rebind(stage);
     if (type >= ES_FILTER_DEVICE) SIF_ES_RebindV1Filter(stage, config, type);
     stage = reinterpret_cast<ES_FilterHead*>(stage)->downstream;
   }

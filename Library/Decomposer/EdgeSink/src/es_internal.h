@@ -121,3 +121,47 @@ void ES_Decoder_Rebind(ES_Stage* decoder, const ES_SinkConfig* config);
 
 // The member buffers of a kind-5 set (null for other kinds).
 ES_Buffer* ES_Buffer_Member(ES_Buffer* buffer, int32_t index);
+
+// ALLA encoder (form 0 plain, 1 separated) and decoder.
+ES_Stage* ES_ALLAEncoder_Create(int32_t form, int32_t depthA, int32_t extraA, const ES_PlaneFormat* formatA,
+                                int32_t depthB, int32_t extraB, const ES_PlaneFormat* formatB, ES_LinePool* pool,
+                                ES_Buffer* output, ES_Stage* extra, ES_Heap* heap);
+void ES_ALLAEncoder_Rebind(ES_Stage* encoder);
+// The bytes each stream of the current page holds (plain form: one).
+void ES_ALLAEncoder_GetPlaneCounts(ES_Stage* encoder, int32_t counts[4]);
+ES_Stage* ES_ALLADecoder_Create(int32_t depthA, int32_t extraA, const ES_PlaneFormat* formatA, int32_t depthB,
+                                int32_t extraB, const ES_PlaneFormat* formatB, ES_LinePool* pool, ES_Buffer* input,
+                                ES_Buffer* second, ES_Heap* heap);
+void ES_ALLADecoder_Rebind(ES_Stage* decoder);
+int32_t ES_ALLADecoder_AbortPage(ES_Stage* decoder);
+// Where the last page ended in the input, as EndPage found it.
+int32_t ES_ALLADecoder_EndPosition(ES_Stage* decoder);
+
+// One-byte paper-size code of a page size in pixels at the resolutions.
+uint8_t ES_Paper_GetSizeCode(int32_t resolutionX, int32_t resolutionY, int32_t width, int32_t height);
+
+ES_Formatter* ES_EdgeSinkALLA_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main,
+                                     RQ_WriteCallback write, int32_t resolutionX, int32_t resolutionY, ES_Heap* heap);
+void ES_EdgeSinkALLA_Rebind(ES_Formatter* formatter);
+ES_Formatter* ES_EdgeSinkVolmaImage_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main,
+                                           RQ_WriteCallback write, int32_t resolutionX, int32_t resolutionY,
+                                           ES_Heap* heap);
+void ES_EdgeSinkVolmaImage_Rebind(ES_Formatter* formatter);
+ES_Formatter* ES_EdgeSinkALLASep_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main,
+                                        RQ_WriteCallback write, int32_t resolutionX, int32_t resolutionY,
+                                        ES_Heap* heap);
+void ES_EdgeSinkALLASep_Rebind(ES_Formatter* formatter);
+ES_Formatter* ES_EdgeSinkDQZ_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main,
+                                    RQ_WriteCallback write, int32_t resolutionX, int32_t resolutionY, ES_Heap* heap);
+void ES_EdgeSinkDQZ_Rebind(ES_Formatter* formatter);
+
+ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_PlaneFormat* formatA,
+                                   const ES_PlaneFormat* formatB, ES_Stage* downstream, ES_LinePool* pool,
+                                   ES_Heap* heap);
+void ES_FilterTrapping_Rebind(ES_Stage* filter);
+
+// The store formatter (an ALLA formatter writing stored pages) and the ALLA
+// decoder over input, for a sink's fallback; -1 and neither when the
+// configuration is not ALLA's or a part cannot be made.
+int32_t ES_Store_Create(const ES_SinkConfig* config, ES_LinePool* pool, ES_Buffer* input, int32_t resolutionX,
+                        int32_t resolutionY, ES_Heap* heap, ES_Formatter** formatter, ES_Stage** decoder);

@@ -20,3 +20,10 @@ ES_Stage* SIF_ES_CreateV1Filter(int32_t type, int32_t value1, int32_t value2, in
                                 ES_Stage* downstream, ES_LinePool* pool, ES_Heap* heap);
 const ES_Descriptor* SIF_ES_GetV1FilterDescriptor(int32_t type);
 void SIF_ES_RebindV1Filter(ES_Stage* filter, const ES_SinkConfig* config, int32_t type);
+
+// The device layer's tag tables: object tag to tag code (16 entries) and
+// tag code back to object tag (256 entries).
+const uint8_t* SIF_ES_GetTable16();
+const uint8_t* SIF_ES_GetTable256();
+// Entry code of the 256-entry table (never -1 for a byte).
+int32_t SIF_ES_LookupTable256(unsigned char code);

@@ -231,7 +231,9 @@ struct Sink {
   ~Sink() {
     // An encoder takes the pool's reference over; formatters without one
     // leave it here.
-    const bool owned = formatter && (type == ES_FORMATTER_PDF || type == ES_FORMATTER_RAW);
+    const bool owned = formatter && (type == ES_FORMATTER_PDF || type == ES_FORMATTER_RAW ||
+                                     type == ES_FORMATTER_ALLA || type == ES_FORMATTER_ALLA_SEP ||
+                                     type == ES_FORMATTER_DQZ);
     if (formatter) formatter->ops.Destroy(formatter);
     if (pool && !owned) ES_LinePool_Release(pool);
     ES_Distributor_Destroy(distributor);

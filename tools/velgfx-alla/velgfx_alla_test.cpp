@@ -1,0 +1,86 @@
+// The rectangles page written as ALLA pages and as a DQZ job, read back by
+// velgfx-alla into PNG pictures, must be the page that the BMP formatter
+// writes of the same script, pixel for pixel (both read by Pillow).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ToolRun;
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class EncodedPage : public velwin::testing::SysRootTest {
+ protected:
+  std::string bin = velwin::testing::BinDir().string() + "/";
+  ToolRun Render(const std::string& script, const std::string& file) {
+    return RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" + file + "' " +
+                   Quoted(script));
+  }
+  static std::string Sample(const std::string& name) { return std::string(VEL_SAMPLES) + "/gfx/" + name; }
+  // Pixels of the picture against the reference, over the page's 850 x
+  // 1100: the number that differ.
+  std::string Compare(const fs::path& picture, const fs::path& reference) {
+    const std::string code =
+        "import sys\n"
+        "from PIL import Image\n"
+        "a = Image.open(sys.argv[1]).convert('RGB')\n"
+        "b = Image.open(sys.argv[2]).convert('RGB')\n"
+        "assert a.size[0] >= 850 and a.size[1] == 1100, a.size\n"
+        "pa, pb = a.load(), b.load()\n"
+        "bad = sum(1 for y in range(1100) for x in range(850)\n"
+        "          if pa[x, y] != pb[x, y])\n"
+        "print('differ', bad)\n";
+    const fs::path script = root() / "compare.py";
+    std::ofstream(script) << code;
+    return RunTool("/usr/bin/python3 " + Quoted(script) + " " + Quoted(picture) + " " + Quoted(reference)).out;
+  }
+};
+
+TEST_F(EncodedPage, AllaAndDqzPagesDecodeToTheRenderedPage) {
+  fs::create_directories(root() / "c" / "Out");
+  const fs::path out = root() / "c" / "Out";
+  // The reference: the same page through the BMP formatter (0x6005), which
+  // writes its pictures into the temporary folder.
+  std::ifstream in(Sample("rectangles.gfx"));
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::string pdf = "formatter=0x6001";
+  ASSERT_NE(text.find(pdf), std::string::npos);
+  text.replace(text.find(pdf), pdf.size(), "formatter=0x6005");
+  std::ofstream(root() / "bmp.gfx") << text;
+  ToolRun run = Render((root() / "bmp.gfx").string(), "r.bin");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const fs::path reference = root() / "c" / "Windows" / "Temp" / "ras_001.bmp";
+  ASSERT_TRUE(fs::exists(reference));
+
+  for (const char* kind : {"alla", "dqz"}) {
+    const std::string file = std::string("r.") + kind;
+    run = Render(Sample(std::string("rectangles_") + kind + ".gfx"), file);
+    ASSERT_EQ(run.exit_code, 0) << kind << ": " << run.out;
+    const fs::path prefix = root() / (std::string(kind) + "-");
+    run = RunTool(bin + "velgfx-alla " + Quoted(out / file) + " " + Quoted(prefix));
+    ASSERT_EQ(run.exit_code, 0) << kind << ": " << run.out;
+    EXPECT_NE(run.out.find("1 page(s)"), std::string::npos) << run.out;
+    EXPECT_EQ(Compare(prefix.string() + "1.png", reference), "differ 0\n") << kind;
+    // The code is far smaller than the page's pixels.
+    EXPECT_LT(fs::file_size(out / file), 850u * 1100u / 20u) << kind;
+  }
+}
+
+TEST_F(EncodedPage, NotAnAllaFile) {
+  const fs::path bad = root() / "bad.alla";
+  std::ofstream(bad) << "not a page";
+  const ToolRun run = RunTool(bin + "velgfx-alla " + Quoted(bad) + " " + Quoted(root() / "x-"));
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.out.find("no ALLA page header"), std::string::npos) << run.out;
+}
+
+}  // namespace
