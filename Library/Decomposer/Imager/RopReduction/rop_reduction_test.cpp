@@ -1,0 +1,279 @@
+// The decisive property of the ROP reduction: a run drawn through the
+// reducing filter paints the same pixels as the same run drawn literally.
+// Both go into a truth-table page (testing/truth_page.h), which knows
+// nothing of the reducer; each sequence also says whether it must reduce.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rop_reducer.h"
+#include "src/img_command_filter.h"
+#include "src/img_memory.h"
+#include "src/img_report.h"
+#include "testing/truth_page.h"
+
+namespace {
+
+using velgfx::testing::Rgb;
+using velgfx::testing::TruthPage;
+
+constexpr int kWidth = 40, kHeight = 30;
+
+// Issues commands to a filter as the command processor does: arrays the
+// callee owns come from the heap.
+struct Ops {
+  IMG_CommandFilter* f;
+  IMG_Context* job;
+  std::vector<std::vector<uint8_t>>* keep;  // image bytes that outlive the call
+
+  int Rop(int kind, int code) { return f->SetRopMode(f, kind, code); }
+  int Color(uint8_t r, uint8_t g, uint8_t b) {
+    const uint8_t c[3] = {r, g, b};
+    return f->SetSolidColor(f, 2, 0, c);
+  }
+  int Grey(uint8_t ink) {
+    const uint8_t c[3] = {ink, 0, 0};
+    return f->SetSolidColor(f, 2, 1, c);
+  }
+  int Rect(float x1, float y1, float x2, float y2) {
+    const IMG_Point a{x1, y1}, b{x2, y2};
+    return f->DrawRectangle(f, &a, &b, 1);
+  }
+  int RectPath(float x1, float y1, float x2, float y2) {
+    const IMG_Point a{x1, y1}, b{x2, y2};
+    if (f->InitPath(f) || f->MovePoint(f, &a) || f->AddRectanglePath(f, &b)) return -1;
+    return f->DrawPath(f);
+  }
+  int RectClip(int mode, float x1, float y1, float x2, float y2) {
+    const IMG_Point a{x1, y1}, b{x2, y2};
+    return f->SetRectangleClip(f, mode, &a, &b);
+  }
+  // A grey image (ink: 0 white, 255 black) at (x, y), one byte a pixel.
+  int Image(float x, float y, int w, int h, std::vector<uint8_t> ink) {
+    keep->push_back(std::move(ink));
+    IMG_ImageRecord r{};
+    r.x = x;
+    r.y = y;
+    r.a = r.d = 1;
+    r.width = uint16_t(w);
+    r.rowSize = uint16_t(w);
+    r.height = uint16_t(h);
+    r.colorSpace = 1;
+    r.order = 1;
+    r.depth = 8;
+    r.imageSize = w * h;
+    r.centreSnap = 1;
+    r.scaleX = r.scaleY = 1;
+    return f->DrawImage(f, &r, nullptr, nullptr, keep->back().data(), nullptr);
+  }
+};
+
+// Images of 8 x 6 pixels.
+std::vector<uint8_t> Checker(uint8_t on = 255, uint8_t off = 0) {
+  std::vector<uint8_t> v(48);
+  for (int i = 0; i < 48; ++i) v[size_t(i)] = ((i % 8) / 2 + (i / 8) / 2) % 2 ? on : off;
+  return v;
+}
+std::vector<uint8_t> Inverse(std::vector<uint8_t> v) {
+  for (auto& x : v) x = uint8_t(255 - x);
+  return v;
+}
+std::vector<uint8_t> Filled(uint8_t ink) { return std::vector<uint8_t>(48, ink); }
+
+struct Case {
+  const char* name;
+  bool reduces;
+  std::function<void(Ops&)> draw;
+};
+
+// A coloured background first, so that every raster operation has
+// something to combine with.
+void Background(Ops& o) {
+  o.Rop(0, 13);
+  o.Color(40, 200, 120);
+  o.Rect(0, 0, 20, 30);
+  o.Color(200, 60, 30);
+  o.Rect(20, 0, 40, 30);
+}
+
+const Case kCases[] = {
+    // The XOR-mask-XOR family (3-step).
+    {"xor black-copy xor", true,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
+    {"xor no-op black-and xor", true,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(250, 250, 0), o.Rect(2, 2, 36, 26);
+       o.Rop(0, 11), o.Rect(0, 0, 10, 10);
+       o.Rop(0, 9), o.Color(0, 0, 0), o.RectPath(10, 4, 30, 24);
+       o.Rop(0, 7), o.Color(250, 250, 0), o.Rect(2, 2, 36, 26);
+       o.Rop(0, 13);
+     }},
+    {"xor grey-mask xor", false,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.Grey(128), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
+    {"xor mask xor of another shape", false,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(6, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
+    {"xor mask under a clip xor", false,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.RectClip(2, 0, 0, 20, 30), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
+    {"xor empty no-op step", false,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 11);
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
+    {"xor image-mask xor (ternary mask)", true,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(10, 10, 18, 16);
+       o.Rop(1, 0x88), o.Image(10, 10, 8, 6, Checker());
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(10, 10, 18, 16);
+       o.Rop(0, 13);
+     }},
+    // No-draw steps.
+    {"destination-only ternary step", true,
+     [](Ops& o) {
+       o.Rop(1, 0xAA), o.Color(0, 0, 0), o.Rect(0, 0, 40, 30);
+       o.Rop(1, 0xCC), o.Color(1, 2, 3), o.Rect(3, 3, 6, 6);
+     }},
+    {"destination-only binary step", true,
+     [](Ops& o) {
+       o.Rop(0, 11), o.Color(0, 0, 0), o.RectPath(0, 0, 40, 30);
+       o.Rop(0, 13), o.Rect(3, 3, 6, 6);
+     }},
+    // One ternary step with a black-and-white image.
+    {"image and-ed", true, [](Ops& o) { o.Rop(1, 0x88), o.Image(4, 4, 8, 6, Checker()), o.Rop(1, 0xCC); }},
+    {"image or-ed inverted", true, [](Ops& o) { o.Rop(1, 0xBB), o.Image(20, 4, 8, 6, Checker()), o.Rop(1, 0xCC); }},
+    {"image selects brush or page", true,
+     [](Ops& o) { o.Color(90, 30, 200), o.Rop(1, 0xB8), o.Image(16, 10, 8, 6, Checker()), o.Rop(1, 0xCC); }},
+    {"image selects page or brush", true,
+     [](Ops& o) { o.Color(90, 30, 200), o.Rop(1, 0xE2), o.Image(16, 10, 8, 6, Checker()), o.Rop(1, 0xCC); }},
+    {"grey image and-ed", false,
+     [](Ops& o) {
+       std::vector<uint8_t> v = Checker();
+       v[9] = 128;
+       o.Rop(1, 0x88), o.Image(4, 4, 8, 6, v), o.Rop(1, 0xCC);
+     }},
+    // Mask then image (2-step).
+    {"and mask then xor image", true,
+     [](Ops& o) {
+       o.Rop(1, 0x88), o.Image(12, 12, 8, 6, Checker());
+       o.Rop(1, 0x66), o.Image(12, 12, 8, 6, Inverse(Checker()));
+       o.Rop(1, 0xCC);
+     }},
+    {"and mask then or image", true,
+     [](Ops& o) {
+       o.Rop(1, 0x88), o.Image(12, 12, 8, 6, Checker());
+       o.Rop(1, 0xEE), o.Image(12, 12, 8, 6, Filled(0));
+       o.Rop(1, 0xCC);
+     }},
+    {"and mask then xor image white under white", false,
+     [](Ops& o) {
+       o.Rop(1, 0x88), o.Image(12, 12, 8, 6, Checker());
+       o.Rop(1, 0x66), o.Image(12, 12, 8, 6, Filled(0));
+       o.Rop(1, 0xCC);
+     }},
+    // Image, black fill, image, merge (4-step).
+    {"xor image, black, xor image, merge", true,
+     [](Ops& o) {
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(14, 8, 22, 14);
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
+       o.Rop(0, 15), o.Color(0, 120, 255), o.Rect(14, 8, 22, 14);
+       o.Rop(0, 13);
+     }},
+    {"xor image, black, xor image, merge elsewhere", false,
+     [](Ops& o) {
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(14, 8, 22, 14);
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
+       o.Rop(0, 15), o.Color(0, 120, 255), o.Rect(15, 8, 22, 14);
+       o.Rop(0, 13);
+     }},
+    // A run that the page ends.
+    {"xor mask xor ended by the page", true,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+     }},
+};
+
+class RopReduction : public ::testing::Test {
+ protected:
+  RopReduction() : list_(8u << 20), render_(1u << 20) {
+    context_.memory = IMG_Memory_Create(list_.data(), render_.data(), uint32_t(list_.size()), uint32_t(render_.size()),
+                                        2, "/tmp");
+    velgfx::imager::SetReportObserver([this](const std::string& line) { reports_.push_back(line); });
+  }
+  ~RopReduction() override {
+    velgfx::imager::SetReportObserver(nullptr);
+    IMG_Memory_Destroy(context_.memory);
+  }
+
+  // The case drawn into a fresh page, through the reducing filter or not.
+  TruthPage Draw(const Case& c, bool reducing) {
+    TruthPage page(&context_, kWidth, kHeight);
+    IMG_CommandFilter* f = page.filter();
+    if (reducing) f = IMG_CommandFilterRopReduction_Create(&context_, 0, page.filter());
+    EXPECT_NE(f, nullptr);
+    std::vector<std::vector<uint8_t>> keep;
+    Ops o{f, &context_, &keep};
+    Background(o);
+    c.draw(o);
+    EXPECT_EQ(f->ShowPage(f, nullptr, nullptr), 0) << c.name;
+    if (reducing) EXPECT_EQ(f->Destroy(f), 0);
+    return page;
+  }
+
+  bool Reported(const std::string& part) const {
+    for (const auto& r : reports_)
+      if (r.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::vector<unsigned char> list_, render_;
+  IMG_Context context_{};
+  std::vector<std::string> reports_;
+};
+
+TEST_F(RopReduction, ReducedAndLiteralRunsPaintTheSamePixels) {
+  for (const Case& c : kCases) {
+    reports_.clear();
+    const TruthPage literal = Draw(c, false);
+    const int32_t before = IMG_Memory_GetStatistics(context_.memory);
+    (void)before;
+    const TruthPage reduced = Draw(c, true);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differ += !(literal.At(x, y) == reduced.At(x, y));
+    EXPECT_EQ(differ, 0) << c.name;
+    EXPECT_EQ(Reported("Reduced  "), c.reduces) << c.name;
+    std::string trace;
+    for (const auto& r : reports_) trace += r;
+    if (differ || Reported("Reduced  ") != c.reduces) ADD_FAILURE() << c.name << "\n" << trace;
+  }
+}
+
+}  // namespace
