@@ -170,14 +170,9 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
   };
   const std::string bin = velwin::testing::BinDir().string() + "/";
   fs::create_directories(root() / "c" / "Out");
-  auto render = [&](const std::string& body, const std::string& name) {
+  auto render = [&](const std::string& text, const std::string& name) {
     const fs::path script = root() / (name + ".gfx");
-    std::ofstream(script) << "RQ_Initialize res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" "
-                             "color=plain\nRQ_StartJob 0\nRQ_StartPage colour=2 width=200 height=150\n"
-                             "RQ_SetColorParameter plain\nRQ_SetDrawMode 2\n"
-                             "RQ_SetSolidColor 2 4 40 200 120\nRQ_DrawRectangle 0 0 100 150 1\n"
-                             "RQ_SetSolidColor 2 4 200 60 30\nRQ_DrawRectangle 100 0 200 150 1\n"
-                          << body << "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
+    std::ofstream(script) << text;
     const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
                                 name + ".pdf' " + Quoted(script));
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out;
@@ -188,23 +183,39 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
     EXPECT_TRUE(ReadPpm(root() / (name + "-1.ppm"), &picture)) << name;
     return picture;
   };
-  int index = 0;
+  auto page = [](const std::string& body) {
+    return "RQ_Initialize res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" color=plain\n"
+           "RQ_StartJob 0\nRQ_StartPage colour=2 width=200 height=150\nRQ_SetColorParameter plain\n"
+           "RQ_SetDrawMode 2\nRQ_SetSolidColor 2 4 40 200 120\nRQ_DrawRectangle 0 0 100 150 1\n"
+           "RQ_SetSolidColor 2 4 200 60 30\nRQ_DrawRectangle 100 0 200 150 1\n" +
+           body + "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
+  };
+  std::vector<std::string> scripts;
+  std::vector<std::string> names;
   for (const Case& c : cases) {
+    scripts.push_back(page(c.body));
+    names.push_back(c.name);
+  }
+  std::ifstream sample(std::string(VEL_SAMPLES) + "/gfx/rop-runs.gfx");
+  scripts.emplace_back((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  names.push_back("the rop-runs sample");
+  ASSERT_FALSE(scripts.back().empty());
+  for (size_t index = 0; index < scripts.size(); ++index) {
     std::string literal;
-    std::istringstream lines(c.body);
+    std::istringstream lines(scripts[index]);
     for (std::string line; std::getline(lines, line);) {
       literal += line + "\n";
       if (line.rfind("RQ_SetRopMode", 0) == 0) literal += "RQ_AdjustStroke 0\n";
     }
-    const Picture reduced = render(c.body, "reduced" + std::to_string(index));
+    const Picture reduced = render(scripts[index], "reduced" + std::to_string(index));
     const Picture plain = render(literal, "literal" + std::to_string(index));
-    ++index;
-    ASSERT_EQ(reduced.rgb.size(), plain.rgb.size()) << c.name;
+    ASSERT_EQ(reduced.rgb.size(), plain.rgb.size()) << names[index];
     size_t differ = 0;
     for (size_t i = 0; i < reduced.rgb.size(); ++i) differ += reduced.rgb[i] != plain.rgb[i];
-    EXPECT_EQ(differ, 0u) << c.name;
+    EXPECT_EQ(differ, 0u) << names[index];
     // The runs changed the page: the comparison is not between blanks.
-    EXPECT_NE(plain.At(60, 60), (std::array<int, 3>{40, 200, 120})) << c.name;
+    const bool isSample = index + 1 == scripts.size();
+    EXPECT_NE(plain.At(isSample ? 300 : 60, isSample ? 250 : 60), (std::array<int, 3>{40, 200, 120})) << names[index];
   }
 }
 

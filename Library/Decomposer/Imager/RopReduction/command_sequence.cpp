@@ -147,14 +147,14 @@ int32_t IMG_CommandSequence_Close(IMG_CommandSequence* s) {
 }
 
 int32_t IMG_CommandSequence_AddCommand(IMG_CommandSequence* s, IMG_Command* command, IMG_DrawingAttribute* current) {
-  if (!IMG_CommandSequence_IsValid(s) || !IMG_Command_IsValid(command) || !current) return -1;
+  if (!IMG_CommandSequence_IsValid(s) || !IMG_Command_IsValid(command)) return -1;
   const uint8_t kind = command->kind;
   if (!(kind & (IMG_KIND_COLOR | IMG_KIND_ATTRIBUTE)) && kind != IMG_KIND_CLIP && kind != IMG_KIND_DRAW &&
       kind != IMG_KIND_IMAGE && kind != IMG_KIND_PATH)
     return -1;
   // Applied first: a command that fails here is not in the list, so the
   // caller can still send it on by itself.
-  if (IMG_DrawingAttribute_Apply(current, command) != 0) return -1;
+  if (current && IMG_DrawingAttribute_Apply(current, command) != 0) return -1;
   if (IMG_CommandList_Append(s->commands, command) != 0) return -1;
   if (kind & kDrawingKinds) ++s->drawCount;
   s->totalBytes += command->size;

@@ -75,7 +75,8 @@ int32_t IMG_CommandSequence_Destroy(IMG_CommandSequence* sequence);
 // Releases every command, frees the list and the start state's contents.
 int32_t IMG_CommandSequence_Clear(IMG_CommandSequence* sequence);
 int32_t IMG_CommandSequence_Close(IMG_CommandSequence* sequence);
-// Appends and counts the command and applies it to the current state.
+// Appends and counts the command and applies it to the current state
+// (when one is given).
 int32_t IMG_CommandSequence_AddCommand(IMG_CommandSequence* sequence, IMG_Command* command,
                                        IMG_DrawingAttribute* current);
 // Removes and releases the commands of those kinds, up to and with stop.

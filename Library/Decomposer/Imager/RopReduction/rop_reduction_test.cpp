@@ -4,6 +4,7 @@
 // nothing of the reducer; each sequence also says whether it must reduce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,18 @@ struct Ops {
     const IMG_Point a{x1, y1}, b{x2, y2};
     if (f->InitPath(f) || f->MovePoint(f, &a) || f->AddRectanglePath(f, &b)) return -1;
     return f->DrawPath(f);
+  }
+  // A two-colour 8 x 8 mask pattern of stripes, black on a transparent
+  // white background.
+  int StripePattern() {
+    static const uint8_t kStripes[8] = {0xF0, 0xF0, 0x0F, 0x0F, 0xF0, 0xF0, 0x0F, 0x0F};
+    IMG_MaskRecord r{};
+    r.width = r.height = 8;
+    r.dataSize = 8;
+    r.foregroundColorSpace = r.backgroundColorSpace = 0;
+    r.background[0] = r.background[1] = r.background[2] = 255;
+    r.transparent = 1;
+    return f->SetMaskPattern(f, 2, &r, kStripes);
   }
   int RectClip(int mode, float x1, float y1, float x2, float y2) {
     const IMG_Point a{x1, y1}, b{x2, y2};
@@ -91,6 +104,7 @@ struct Case {
 // A coloured background first, so that every raster operation has
 // something to combine with.
 void Background(Ops& o) {
+  o.f->SetDrawMode(o.f, 0);  // fill: the page fills rectangles with colour slot 0
   o.Rop(0, 13);
   o.Color(40, 200, 120);
   o.Rect(0, 0, 20, 30);
@@ -144,6 +158,13 @@ const Case kCases[] = {
        o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
        o.Rop(0, 13);
      }},
+    {"xor pattern-and xor", true,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 9), o.StripePattern(), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13);
+     }},
     {"xor image-mask xor (ternary mask)", true,
      [](Ops& o) {
        o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(10, 10, 18, 16);
@@ -188,10 +209,18 @@ const Case kCases[] = {
        o.Rop(1, 0xEE), o.Image(12, 12, 8, 6, Filled(0));
        o.Rop(1, 0xCC);
      }},
-    {"and mask then xor image white under white", false,
+    // The pair does not hold (white under white), the mask alone still
+    // reduces as one step.
+    {"and mask then xor image white under white", true,
      [](Ops& o) {
        o.Rop(1, 0x88), o.Image(12, 12, 8, 6, Checker());
        o.Rop(1, 0x66), o.Image(12, 12, 8, 6, Filled(0));
+       o.Rop(1, 0xCC);
+     }},
+    {"grey and mask then xor image", false,
+     [](Ops& o) {
+       o.Rop(1, 0x88), o.Image(12, 12, 8, 6, Checker(255, 100));
+       o.Rop(1, 0x66), o.Image(12, 12, 8, 6, Inverse(Checker()));
        o.Rop(1, 0xCC);
      }},
     // Image, black fill, image, merge (4-step).
@@ -203,13 +232,32 @@ const Case kCases[] = {
        o.Rop(0, 15), o.Color(0, 120, 255), o.Rect(14, 8, 22, 14);
        o.Rop(0, 13);
      }},
-    {"xor image, black, xor image, merge elsewhere", false,
+    // The merge misses the mask: the first three steps still reduce.
+    {"xor image, black, xor image, merge elsewhere", true,
      [](Ops& o) {
        o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
        o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(14, 8, 22, 14);
        o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
        o.Rop(0, 15), o.Color(0, 120, 255), o.Rect(15, 8, 22, 14);
        o.Rop(0, 13);
+     }},
+    {"xor image, black, xor another image, merge", false,
+     [](Ops& o) {
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Checker());
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(14, 8, 22, 14);
+       o.Rop(1, 0x66), o.Image(14, 8, 8, 6, Inverse(Checker()));
+       o.Rop(0, 15), o.Color(0, 120, 255), o.Rect(14, 8, 22, 14);
+       o.Rop(0, 13);
+     }},
+    // Four steps and a live candidate still waiting for the second XOR's
+    // other rectangle: the fifth ROP ends the run unreduced.
+    {"fifth step", false,
+     [](Ops& o) {
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20), o.Rect(2, 22, 12, 28);
+       o.Rop(0, 11), o.Rect(0, 0, 4, 4);
+       o.Rop(0, 13), o.Color(0, 0, 0), o.Rect(8, 8, 25, 18);
+       o.Rop(0, 7), o.Color(10, 90, 250), o.Rect(5, 5, 30, 20);
+       o.Rop(0, 13), o.Rect(1, 1, 3, 3);
      }},
     // A run that the page ends.
     {"xor mask xor ended by the page", true,
@@ -243,7 +291,9 @@ class RopReduction : public ::testing::Test {
     Background(o);
     c.draw(o);
     EXPECT_EQ(f->ShowPage(f, nullptr, nullptr), 0) << c.name;
-    if (reducing) EXPECT_EQ(f->Destroy(f), 0);
+    if (reducing) {
+      EXPECT_EQ(f->Destroy(f), 0);
+    }
     return page;
   }
 
@@ -262,8 +312,6 @@ TEST_F(RopReduction, ReducedAndLiteralRunsPaintTheSamePixels) {
   for (const Case& c : kCases) {
     reports_.clear();
     const TruthPage literal = Draw(c, false);
-    const int32_t before = IMG_Memory_GetStatistics(context_.memory);
-    (void)before;
     const TruthPage reduced = Draw(c, true);
     int differ = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -274,6 +322,82 @@ TEST_F(RopReduction, ReducedAndLiteralRunsPaintTheSamePixels) {
     for (const auto& r : reports_) trace += r;
     if (differ || Reported("Reduced  ") != c.reduces) ADD_FAILURE() << c.name << "\n" << trace;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the filter sends on, call by call (Part of the filter's contract
+// with the chain, independent of any pattern).
+class RopFilterCalls : public RopReduction {
+ protected:
+  RopFilterCalls() : page_(&context_, kWidth, kHeight) {
+    filter_ = IMG_CommandFilterRopReduction_Create(&context_, 0, page_.filter());
+  }
+  ~RopFilterCalls() override {
+    if (filter_) filter_->Destroy(filter_);
+  }
+  Ops ops() { return Ops{filter_, &context_, &keep_}; }
+  std::vector<std::string>& calls() { return page_.calls; }
+
+  TruthPage page_;
+  IMG_CommandFilter* filter_ = nullptr;
+  std::vector<std::vector<uint8_t>> keep_;
+};
+
+TEST_F(RopFilterCalls, CopyRopsPassAtOnceAndOtherRopsAreHeldUntilTheRunEnds) {
+  Ops o = ops();
+  o.Rect(1, 1, 2, 2);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"DrawRectangle"}));
+  calls().clear();
+  o.Rop(0, 7), o.Rect(1, 1, 5, 5);
+  EXPECT_TRUE(calls().empty()) << "held while the run may still reduce";
+  EXPECT_EQ(filter_->ShowPage(filter_, nullptr, nullptr), 0);
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls().back(), "ShowPage");
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "SetRopMode 0 7"), calls().end());
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "DrawRectangle"), calls().end());
+}
+
+TEST_F(RopFilterCalls, AnOpenPathIsDroppedDownstreamWhenARunStarts) {
+  Ops o = ops();
+  const IMG_Point p{1, 1};
+  filter_->InitPath(filter_);
+  filter_->MovePoint(filter_, &p);
+  calls().clear();
+  o.Rop(0, 7);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"InitPath"}));
+  EXPECT_TRUE(Reported("StartRopReduction currentPath != NULL\n"));
+}
+
+TEST_F(RopFilterCalls, AnUnsupportedRopIsReportedAndPassedOn) {
+  ops().Rop(0, 5);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"SetRopMode 0 5"}));
+  EXPECT_TRUE(Reported("   1:R2   5 Unsupported\n"));
+}
+
+TEST_F(RopFilterCalls, ACommandARunCannotHoldSendsTheRunUnreducedFirst) {
+  Ops o = ops();
+  o.Rop(0, 7), o.Rect(1, 1, 5, 5);
+  const IMG_Point origin{0, 0};
+  EXPECT_EQ(filter_->DrawFont(filter_, &origin, nullptr), 0);
+  EXPECT_TRUE(Reported("   1:DrawFont unsupported\n"));
+  ASSERT_GE(calls().size(), 3u);
+  EXPECT_EQ(calls().back(), "DrawFont");
+  EXPECT_EQ(calls()[calls().size() - 2], "DrawRectangle");
+}
+
+TEST_F(RopFilterCalls, AfterAReductionAFlushSendsNothing) {
+  Ops o = ops();
+  o.Rop(0, 11), o.Rect(1, 1, 5, 5);
+  o.Rop(0, 13);
+  ASSERT_TRUE(Reported("Reduced  "));
+  calls().clear();
+  EXPECT_EQ(filter_->Flush(filter_), 0);
+  EXPECT_TRUE(calls().empty());
+  o.Rect(1, 1, 2, 2);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"DrawRectangle"}));
 }
 
 }  // namespace

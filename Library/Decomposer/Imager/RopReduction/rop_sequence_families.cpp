@@ -126,6 +126,28 @@ IMG_Command* DrawingColor(IMG_CommandSequence* s) {
   return keep;
 }
 
+// The colour operation of the solid-colour-to-pattern converter as the
+// pattern-mask reduction needs it: the background of the mask pattern it
+// sends is transparent, since where the mask step's pattern is white the
+// literal run leaves the page as it was; an opaque background would paint
+// it white.
+int32_t TransparentPatternColor(IMG_CommandConverterScToPm* self, IMG_DrawingAttribute* state, int32_t slot,
+                                IMG_CommandFilter* filter) {
+  IMG_Command* color = nullptr;
+  if (IMG_DrawingAttribute_GetColor(state, slot, &color) != 0 || !color || color->code != IMG_CODE_SET_SOLID_COLOR)
+    return -1;
+  IMG_Command* pattern =
+      IMG_CommandConverterScToPm_BuildMaskPattern(self->base.job, color, self->pattern, self->polarity, slot);
+  if (!pattern || pattern->code != IMG_CODE_SET_MASK_PATTERN) {
+    if (pattern) IMG_Command_Release(pattern);
+    return -1;
+  }
+  reinterpret_cast<IMG_Command_SetMaskPattern*>(pattern)->block.transparent = 1;
+  const int32_t sent = pattern->execute(pattern, filter, 1);
+  const int32_t released = IMG_Command_Release(pattern);
+  return sent == 0 && released == 0 ? 0 : -1;
+}
+
 // ----------------------------------------------------------------------------
 // Completeness.
 
@@ -217,6 +239,8 @@ int32_t Reduce3Step(IMG_RopSequence* c, IMG_CommandFilter* f) {
     if (!pattern) return -1;
     IMG_CommandConverter* toPattern = IMG_CommandConverterScToPm_Create(c->job, pattern, p == 1 ? 1 : 0);
     IMG_Command_Release(pattern);
+    if (toPattern)
+      reinterpret_cast<IMG_CommandConverterScToPm*>(toPattern)->colorOperation = TransparentPatternColor;
     if (converter.Add(toPattern) != 0) return -1;
   }
   if (IMG_CommandSequence_ResetRop(first, f) != 0 || IMG_RopSequence_DropSequence(c, first) != 0) return -1;

@@ -20,6 +20,7 @@ int32_t IMG_CommandSequence_GetRopMode(const IMG_CommandSequence* sequence);
 // addedBytes += the command's size.
 int32_t IMG_CommandSequence_AddSize(IMG_CommandSequence* sequence, IMG_Command* command);
 // Replays the mask sequence as a clip; *kinds (optional) the kinds it
-// changed downstream.
+// changed downstream. consume: non-zero takes the replayed commands out of
+// the sequence (keep mask 203), 0 leaves them in it (keep mask 255).
 int32_t IMG_CommandSequence_ExecuteAsClip(IMG_CommandSequence* sequence, IMG_CommandFilter* filter,
-                                          int32_t polarity, uint8_t keep, uint8_t* kinds);
+                                          int32_t polarity, uint8_t consume, uint8_t* kinds);

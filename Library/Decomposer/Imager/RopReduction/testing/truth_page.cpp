@@ -282,6 +282,9 @@ int32_t SetLineType(IMG_CommandFilter* f, int32_t, float, int32_t, float* array)
   return 0;
 }
 
+// Every other operation is only logged.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #define IMG_TRUTH_IGNORE(name, params, args)                                  \
   int32_t Ignore##name(IMG_CommandFilter* f IMG_STRIP params) {              \
     Page(f)->calls.push_back(#name);                                         \
@@ -289,6 +292,7 @@ int32_t SetLineType(IMG_CommandFilter* f, int32_t, float, int32_t, float* array)
   }
 IMG_COMMAND_OPERATIONS(IMG_TRUTH_IGNORE)
 #undef IMG_TRUTH_IGNORE
+#pragma GCC diagnostic pop
 
 }  // namespace
 

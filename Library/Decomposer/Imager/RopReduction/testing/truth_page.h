@@ -25,6 +25,9 @@ struct Rgb {
 
 class TruthPage {
  public:
+  // The filter's record must come first: the operations find the page from it.
+  IMG_CommandFilter base_{};
+
   TruthPage(IMG_Context* job, int width, int height);
   IMG_CommandFilter* filter() { return &base_; }
 
@@ -34,9 +37,6 @@ class TruthPage {
   const std::vector<Rgb>& pixels() const { return pixels_; }
   // One line per call: its name, and the ROP for SetRopMode.
   std::vector<std::string> calls;
-
-  // The filter's record must come first: the operations find the page from it.
-  IMG_CommandFilter base_{};
 
   // For the operations.
   void Paint(const std::vector<bool>& cover, const std::vector<Rgb>* source);

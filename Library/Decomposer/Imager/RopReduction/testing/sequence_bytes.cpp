@@ -1,0 +1,6 @@
+#include "RopReduction/command_sequence.h"
+#include "sequence_double.h"
+
+namespace velgfx::testing {
+int32_t SequenceAddedBytes(const IMG_CommandSequence* s) { return s ? s->addedBytes : -1; }
+}  // namespace velgfx::testing
