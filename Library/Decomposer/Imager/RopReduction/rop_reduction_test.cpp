@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_attribute.h"
 #include "rop_reducer.h"
 #include "src/img_command_filter.h"
 #include "src/img_memory.h"
@@ -398,6 +399,38 @@ TEST_F(RopFilterCalls, AfterAReductionAFlushSendsNothing) {
   EXPECT_TRUE(calls().empty());
   o.Rect(1, 1, 2, 2);
   EXPECT_EQ(calls(), (std::vector<std::string>{"DrawRectangle"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RopCandidates, ARunStartsOnlyWithTheFirstRopOfAPattern) {
+  std::vector<std::pair<int, int>> found;
+  for (int code = 1; code <= 16; ++code)
+    if (IMG_RopReducer_IsCandidateRop(0, code)) found.emplace_back(0, code);
+  for (int code = 0; code <= 255; ++code)
+    if (IMG_RopReducer_IsCandidateRop(1, code)) found.emplace_back(1, code);
+  EXPECT_EQ(found, (std::vector<std::pair<int, int>>{{0, 7}, {0, 11}, {1, 34}, {1, 102}, {1, 136}, {1, 170},
+                                                      {1, 184}, {1, 187}, {1, 226}, {1, 238}}));
+}
+
+TEST_F(RopReduction, EachFirstRopCreatesTheCandidatesOfItsPatterns) {
+  struct Expect {
+    int mode, code, candidates;
+  };
+  for (const Expect& e : {Expect{0, 7, 4}, Expect{1, 102, 3}, Expect{1, 136, 3}, Expect{0, 11, 1}, Expect{1, 238, 1}}) {
+    IMG_DrawingAttribute* state = IMG_DrawingAttribute_CreateDefault(&context_);
+    ASSERT_NE(state, nullptr);
+    IMG_RopReducer* r = IMG_RopReducer_Create(&context_, state, 1, e.mode, e.code);
+    ASSERT_NE(r, nullptr);
+    int live = 0;
+    for (auto* c : r->candidates) live += c != nullptr;
+    EXPECT_EQ(live, e.candidates) << e.mode << " " << e.code;
+    EXPECT_EQ(IMG_RopReducer_Destroy(r), 0);
+  }
+  // A plain copy starts nothing; the state passed is given up all the same.
+  EXPECT_EQ(IMG_RopReducer_Create(&context_, IMG_DrawingAttribute_CreateDefault(&context_), 1, 0, 13), nullptr);
 }
 
 }  // namespace
