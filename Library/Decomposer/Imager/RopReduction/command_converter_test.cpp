@@ -206,9 +206,11 @@ TEST_F(ConverterTest, EmptyImageConvertsWithoutDividingByItsHeight) {
 
 TEST_F(ConverterTest, ClipsAreReplacedOnTopOfTheSavedMaskClip) {
   IMG_CommandSequence* mask = IMG_CommandSequence_Create(heap.job(), 0, 9, state);
+  IMG_DrawingAttribute* maskState = IMG_DrawingAttribute_Clone(state);
   const IMG_Point a{1, 1}, b{5, 5};
-  ASSERT_EQ(IMG_CommandSequence_AddCommand(mask, IMG_Command_DrawRectangle_Create(heap.job(), &a, &b, 1), nullptr),
-            0);
+  ASSERT_EQ(
+      IMG_CommandSequence_AddCommand(mask, IMG_Command_DrawRectangle_Create(heap.job(), &a, &b, 1), maskState), 0);
+  EXPECT_EQ(IMG_DrawingAttribute_Destroy(maskState), 0);
   EXPECT_EQ(IMG_CommandConverterIc_Create(heap.job(), mask, 0), nullptr);  // ROP2 needs polarity 2
   IMG_CommandConverter* ic = IMG_CommandConverterIc_Create(heap.job(), mask, 2);
   ASSERT_NE(ic, nullptr);
