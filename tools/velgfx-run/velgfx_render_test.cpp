@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,105 @@ TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
     EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
     EXPECT_NE(run.out.find("line 1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
         << format << ": " << run.out;
+  }
+}
+
+// Runs of raster operations come out of the reducing filter as the same
+// pixels as drawn literally. The literal drawing is the same script with an
+// RQ_AdjustStroke after every RQ_SetRopMode: the filter cannot hold that
+// call in a run, so it sends every step on unchanged (the pages are filled,
+// never stroked, so the call changes nothing else).
+TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
+  struct Case {
+    const char* name;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"xor, black copy, xor",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\nRQ_SetSolidColor 2 4 0 0 0\nRQ_DrawRectangle 40 40 120 90 1\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\n"},
+      {"xor, no-op drawing, black and, xor",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 250 250 0\nRQ_DrawRectangle 10 10 180 130 1\n"
+       "RQ_SetRopMode 1 11\nRQ_DrawRectangle 0 0 50 50 1\n"
+       "RQ_SetRopMode 1 9\nRQ_SetSolidColor 2 4 0 0 0\n"
+       "RQ_InitPath\nRQ_MovePoint 50 20\nRQ_AddRectanglePath 150 120\nRQ_DrawPath\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 250 250 0\nRQ_DrawRectangle 10 10 180 130 1\n"
+       "RQ_SetRopMode 1 13\n"},
+      {"xor, grey mask, xor (kept)",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\nRQ_SetSolidColor 2 3 128\nRQ_DrawRectangle 40 40 120 90 1\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\n"},
+      {"xor, mask, xor of another shape (kept)",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\nRQ_SetSolidColor 2 4 0 0 0\nRQ_DrawRectangle 40 40 120 90 1\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 22 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\n"},
+      {"xor, empty no-op step, mask, xor (kept)",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 11\n"
+       "RQ_SetRopMode 1 13\nRQ_SetSolidColor 2 4 0 0 0\nRQ_DrawRectangle 40 40 120 90 1\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\n"},
+      {"destination-only steps",
+       "RQ_SetRopMode 2 170\nRQ_SetSolidColor 2 4 0 0 0\nRQ_DrawRectangle 0 0 200 150 1\n"
+       "RQ_SetRopMode 1 11\nRQ_DrawRectangle 10 10 190 140 1\n"
+       "RQ_SetRopMode 2 204\nRQ_SetSolidColor 2 4 1 2 3\nRQ_DrawRectangle 30 30 90 90 1\n"},
+      {"xor, mask, xor ended by the page",
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"
+       "RQ_SetRopMode 1 13\nRQ_SetSolidColor 2 4 0 0 0\nRQ_DrawRectangle 40 40 120 90 1\n"
+       "RQ_SetRopMode 1 7\nRQ_SetSolidColor 2 4 10 90 250\nRQ_DrawRectangle 20 20 150 100 1\n"},
+  };
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  fs::create_directories(root() / "c" / "Out");
+  auto render = [&](const std::string& text, const std::string& name) {
+    const fs::path script = root() / (name + ".gfx");
+    std::ofstream(script) << text;
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
+                                name + ".pdf' " + Quoted(script));
+    EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out;
+    const ToolRun ppm =
+        RunTool("pdftoppm -r 100 " + Quoted(root() / "c" / "Out" / (name + ".pdf")) + " " + Quoted(root() / name));
+    EXPECT_EQ(ppm.exit_code, 0) << ppm.out;
+    Picture picture;
+    EXPECT_TRUE(ReadPpm(root() / (name + "-1.ppm"), &picture)) << name;
+    return picture;
+  };
+  auto page = [](const std::string& body) {
+    return "RQ_Initialize res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" color=plain\n"
+           "RQ_StartJob 0\nRQ_StartPage colour=2 width=200 height=150\nRQ_SetColorParameter plain\n"
+           "RQ_SetDrawMode 2\nRQ_SetSolidColor 2 4 40 200 120\nRQ_DrawRectangle 0 0 100 150 1\n"
+           "RQ_SetSolidColor 2 4 200 60 30\nRQ_DrawRectangle 100 0 200 150 1\n" +
+           body + "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
+  };
+  std::vector<std::string> scripts;
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    scripts.push_back(page(c.body));
+    names.push_back(c.name);
+  }
+  std::ifstream sample(std::string(VEL_SAMPLES) + "/gfx/rop-runs.gfx");
+  scripts.emplace_back((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+  names.push_back("the rop-runs sample");
+  ASSERT_FALSE(scripts.back().empty());
+  for (size_t index = 0; index < scripts.size(); ++index) {
+    std::string literal;
+    std::istringstream lines(scripts[index]);
+    for (std::string line; std::getline(lines, line);) {
+      literal += line + "\n";
+      if (line.rfind("RQ_SetRopMode", 0) == 0) literal += "RQ_AdjustStroke 0\n";
+    }
+    const Picture reduced = render(scripts[index], "reduced" + std::to_string(index));
+    const Picture plain = render(literal, "literal" + std::to_string(index));
+    ASSERT_EQ(reduced.rgb.size(), plain.rgb.size()) << names[index];
+    size_t differ = 0;
+    for (size_t i = 0; i < reduced.rgb.size(); ++i) differ += reduced.rgb[i] != plain.rgb[i];
+    EXPECT_EQ(differ, 0u) << names[index];
+    // The runs changed the page: the comparison is not between blanks.
+    const bool isSample = index + 1 == scripts.size();
+    EXPECT_NE(plain.At(isSample ? 300 : 60, isSample ? 250 : 60), (std::array<int, 3>{40, 200, 120})) << names[index];
   }
 }
 

@@ -10,7 +10,7 @@
 #include "recorded_state_commands.h"
 #include "rop_image.h"
 #include "testing/rop_fixture.h"
-#include "testing/sequence_double.h"
+#include "testing/sequence_probe.h"
 
 namespace {
 

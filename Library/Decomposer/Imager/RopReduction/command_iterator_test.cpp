@@ -8,7 +8,7 @@
 #include "recorded_draw_commands.h"
 #include "recorded_state_commands.h"
 #include "testing/rop_fixture.h"
-#include "testing/sequence_double.h"
+#include "testing/sequence_probe.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The command processor and the filter chain of a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "img_command_processor.h"
 #include "img_memory.h"
 #include "img_page.h"
@@ -118,12 +120,19 @@ TEST_F(ChainTest, ImagesLoseSmoothingUnderNonCopyRopAndNeverMixDataWithAFile) {
   EXPECT_TRUE(seen.empty());
   IMG_CommandProcessor_SetRopMode(processor, 1, 0x66);
   seen.clear();
-  // No image shape in the library yet: the draw fails after the chain has it.
-  EXPECT_EQ(IMG_CommandProcessor_DrawImage(processor, &record, data, nullptr, data, nullptr), -1);
+  // ROP3 0x66 may start a reducible run: the first filter holds the image.
+  EXPECT_EQ(IMG_CommandProcessor_DrawImage(processor, &record, data, nullptr, data, nullptr), 0);
   EXPECT_EQ(record.averagingEnable, 0);
   EXPECT_EQ(record.enlargementEnable, 0);
-  EXPECT_EQ(seen, (Lines{"DrawImage"}));
-  EXPECT_EQ(Reports().back(), "   1:MaskData found in draw image command");
+  EXPECT_TRUE(seen.empty());
+  EXPECT_NE(std::find(Reports().begin(), Reports().end(), "   1:MaskData found in draw image command"),
+            Reports().end());
+  // A flush sends the run on unreduced; with no image shape in the library
+  // yet the draw fails once the terminator has it.
+  EXPECT_EQ(IMG_CommandFilter_FlushChain(processor->first), -1);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2], "SetRopMode");
+  EXPECT_EQ(seen.back(), "DrawImage");
 }
 
 TEST_F(ChainTest, ExhaustedHeapIsReportedTwiceThenAsNoBuffer) {
