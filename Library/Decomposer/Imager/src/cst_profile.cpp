@@ -204,17 +204,17 @@ int32_t HeaderForBuild(const uint8_t* h) {
   return -6;
 }
 
-int32_t Build(CST_ProfileObject* profile, const Reader& read) {
+int32_t Build(CST_ProfileObject* profile, const Reader& read, uint64_t fileSize) {
   uint8_t header[kHeader];
-  if (!read(0, kHeader, header)) return -3;
+  if (fileSize < kHeader || !read(0, kHeader, header)) return -3;
   if (const int32_t verdict = HeaderForBuild(header); verdict != 0) return verdict;
   const uint32_t count = Be32(header + 128);
-  // Every count, offset and size is bounded by the file through the reader.
-  std::vector<uint8_t> table;
-  if (uint64_t(count) * 12 > 0xFFFFFFFFu) return -3;
-  table.resize(size_t(count) * 12);
+  // Every count, offset and size is bounded by the file before anything is
+  // allocated for it.
+  if (uint64_t(count) * 12 > fileSize - kHeader) return -3;
+  std::vector<uint8_t> table(size_t(count) * 12);
   if (!read(kHeader, uint32_t(table.size()), table.data())) return -3;
-  bool curves[3] = {}, colorants[3] = {}, whiteRead = false;
+  bool curves[3] = {}, colorants[3] = {}, whiteRead = false, seen[8] = {};
   float colorant[3][3] = {}, white[3] = {};
   std::vector<uint8_t> lut;
   for (uint32_t i = 0; i < count; ++i) {
@@ -223,9 +223,14 @@ int32_t Build(CST_ProfileObject* profile, const Reader& read) {
     int which = -1;
     for (int w = 0; w < 8; ++w)
       if (Is(e, kWanted[w])) which = w;
-    if (which < 0) continue;
-    std::vector<uint8_t> tag(Be32(e + 8));
-    if (!read(Be32(e + 4), uint32_t(tag.size()), tag.data())) return -3;
+    // A signature counts once (the first entry): repeated entries of a
+    // large tag would otherwise be read again and again.
+    if (which < 0 || seen[which]) continue;
+    seen[which] = true;
+    const uint64_t offset = Be32(e + 4), size = Be32(e + 8);
+    if (offset > fileSize || size > fileSize - offset) return -3;
+    std::vector<uint8_t> tag(size);
+    if (!read(offset, uint32_t(size), tag.data())) return -3;
     if (which < 3) {
       if (!CST_Profile_ReadCurve(tag, profile->curve[which])) return -6;
       curves[which] = true;
@@ -350,7 +355,7 @@ int32_t CST_Profile_Build(const CST_MemoryServices*, CST_ProfileObject* profile)
   if (!size) return -3;
   int32_t result;
   try {
-    result = Build(profile, FileReader(f.get(), *size));
+    result = Build(profile, FileReader(f.get(), *size), *size);
   } catch (const std::bad_alloc&) {
     result = -8;
   }
@@ -364,7 +369,7 @@ int32_t CST_Profile_BuildFromBytes(CST_ProfileObject* profile, std::span<const u
   profile->nearWhite = 0;
   int32_t result;
   try {
-    result = Build(profile, BytesReader(file));
+    result = Build(profile, BytesReader(file), file.size());
   } catch (const std::bad_alloc&) {
     result = -8;
   }
