@@ -79,6 +79,23 @@ T Int(double v) {
   return static_cast<T>(static_cast<long long>(v));
 }
 
+// Bytes written in a script as a string of hexadecimal digit pairs (spaces
+// between pairs allowed).
+std::vector<uint8_t> HexBytes(const std::string& text, const std::string& what) {
+  std::vector<uint8_t> bytes;
+  std::string digits;
+  for (const char c : text)
+    if (c != ' ') digits += c;
+  if (digits.size() % 2 != 0) throw CallError{what + " needs pairs of hexadecimal digits"};
+  for (size_t i = 0; i < digits.size(); i += 2) {
+    const std::string pair = digits.substr(i, 2);
+    if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      throw CallError{what + " needs pairs of hexadecimal digits"};
+    bytes.push_back(static_cast<uint8_t>(std::stoi(pair, nullptr, 16)));
+  }
+  return bytes;
+}
+
 // A plane set's format, "mode,bytes,extra,order", over both four-word groups.
 void PlaneFormat(const Args& args, const std::string& key, int32_t* render, int32_t* planes) {
   const Value* v = args.Key(key);
@@ -379,6 +396,58 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
     *result = Function<int (*)(H, float, float, float, float, int16_t)>(name.c_str())(
         handle_, static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1)),
         static_cast<float>(args.Number(2)), static_cast<float>(args.Number(3)), Int<int16_t>(args.Number(4)));
+    return kOk;
+  }
+  // Patterns: x y method, then the call's own values; colours as three
+  // numbers each.
+  if (name == "RQ_SetHatchPattern") {
+    const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
+    const uint8_t fg[3] = {Int<uint8_t>(args.Number(8)), Int<uint8_t>(args.Number(9)), Int<uint8_t>(args.Number(10))};
+    const uint8_t bg[3] = {Int<uint8_t>(args.Number(11)), Int<uint8_t>(args.Number(12)), Int<uint8_t>(args.Number(13))};
+    *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int, const uint8_t*, const uint8_t*, int16_t,
+                               uint8_t)>(name.c_str())(
+        handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), Int<int16_t>(args.Number(4)),
+        Int<int>(args.Number(5)), fg, bg, Int<int16_t>(args.Number(6)), Int<uint8_t>(args.Number(7)));
+    return kOk;
+  }
+  if (name == "RQ_SetRasterPattern") {
+    args.Only({"data"});
+    const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
+    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+    *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int,
+                               const uint8_t*)>(name.c_str())(
+        handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), 8, Int<int16_t>(args.Number(4)),
+        Int<int16_t>(args.Number(5)), Int<int16_t>(args.Number(6)), static_cast<int>(data.size()), data.data());
+    return kOk;
+  }
+  // Images: x y a b c d width height, then the kind's values; the data (and
+  // a palette) as hexadecimal strings.
+  if (name == "RQ_DrawImageMask") {
+    args.Only({"data"});
+    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+    float m[6];
+    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+    *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
+                               const uint8_t*)>(name.c_str())(
+        handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
+        Int<int>(args.Number(8)), static_cast<int>(data.size()), data.data());
+    return kOk;
+  }
+  if (name == "RQ_DrawImage") {
+    args.Only({"data", "palette", "entries"});
+    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+    const std::vector<uint8_t> palette = HexBytes(args.Text("palette", ""), "palette");
+    float m[6];
+    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+    // colour space (3 grey, 4 RGB, 10 levels, 11 palette), depth, order.
+    *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
+                               int, int, int16_t, int16_t, uint16_t, uint16_t, const uint8_t*, int16_t, int16_t,
+                               int16_t, uint32_t, const uint8_t*, const uint8_t*, const char*)>(name.c_str())(
+        handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
+        0, 0, 0, 1, Int<int16_t>(args.Number(8)), Int<int16_t>(args.Number(9)),
+        Int<uint16_t>(args.Number("entries", 0)), static_cast<uint16_t>(palette.size()),
+        palette.empty() ? nullptr : palette.data(), Int<int16_t>(args.Number(10)), Int<int16_t>(args.Number(9)), 1,
+        static_cast<uint32_t>(data.size()), nullptr, data.data(), nullptr);
     return kOk;
   }
   throw CallError{name + " cannot be written in a script yet"};

@@ -107,6 +107,34 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
   }
 }
 
+// Hatches, a colour image, a grey ramp and an image mask: the page image in
+// the PDF (as pdfimages extracts it) equals, pixel for pixel, what Pillow
+// draws from the script's own values, and pdftoppm's rendering agrees
+// away from the edges it smooths.
+TEST_F(RenderedPage, BrushesSampleMatchesAnIndependentDrawing) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const std::string samples = std::string(VEL_SAMPLES) + "/gfx/";
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\b.pdf' " +
+                              samples + "brushes.gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const fs::path pdf = root() / "c" / "Out" / "b.pdf";
+  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+
+  const ToolRun extract = RunTool("pdfimages -png " + Quoted(pdf) + " " + Quoted(root() / "raw"));
+  ASSERT_EQ(extract.exit_code, 0) << extract.out;
+  const ToolRun raster =
+      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py raster " + Quoted(root() / "raw-000.png"));
+  EXPECT_EQ(raster.exit_code, 0) << raster.out;
+
+  const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / "page"));
+  ASSERT_EQ(render.exit_code, 0) << render.out;
+  const ToolRun rendered =
+      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py rendered " + Quoted(root() / "page-1.png"));
+  EXPECT_EQ(rendered.exit_code, 0) << rendered.out;
+}
+
 TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
   const std::string bin = velwin::testing::BinDir().string() + "/";
   for (const char* format : {"2,4,2", "2,4,2,0,1", "2,4,2,x", "2;4;2;0"}) {

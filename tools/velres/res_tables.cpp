@@ -32,8 +32,10 @@ Block RateTable() {
 }
 
 // 101, n: an 8-byte header (grid size 17), three identity input curves and
-// a 17 x 17 x 17 grid of separations: black = the least complement, the
-// three complements less black, packed black, yellow, magenta, cyan.
+// a 17 x 17 x 17 grid of separations, indexed 289 blue + 17 green + red
+// (the pixel's bytes 0, 1, 2): black = the least complement, the three
+// complements less black, each entry a little-endian word with black in
+// bits 24-31, then yellow, magenta and cyan in bits 0-7.
 Block ColorTable(int n) {
   Block b(kColorTableSize);
   Put<int32_t>(b, 0, 17);
@@ -41,16 +43,16 @@ Block ColorTable(int n) {
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 256; ++i) b[8 + 256 * c + i] = static_cast<uint8_t>(i);
   size_t at = 8 + 3 * 256;
-  for (int r = 0; r < 17; ++r)
+  for (int bl = 0; bl < 17; ++bl)
     for (int g = 0; g < 17; ++g)
-      for (int bl = 0; bl < 17; ++bl) {
-        const int level[3] = {std::min(r * 16, 255), std::min(g * 16, 255), std::min(bl * 16, 255)};
-        const int cyan = 255 - level[0], magenta = 255 - level[1], yellow = 255 - level[2];
+      for (int r = 0; r < 17; ++r) {
+        const int cyan = 255 - std::min(r * 16, 255), magenta = 255 - std::min(g * 16, 255);
+        const int yellow = 255 - std::min(bl * 16, 255);
         const int black = std::min({cyan, magenta, yellow});
-        b[at++] = Clamp(black);
-        b[at++] = Clamp(yellow - black);
-        b[at++] = Clamp(magenta - black);
         b[at++] = Clamp(cyan - black);
+        b[at++] = Clamp(magenta - black);
+        b[at++] = Clamp(yellow - black);
+        b[at++] = Clamp(black);
       }
   return b;
 }

@@ -89,7 +89,8 @@ TEST(ResourceTables, CurvesLevelsAndColourTables) {
   // White separates to nothing, black to black only.
   const auto* table = static_cast<const uint8_t*>(RES_GetBuffer(101, 3, 0, nullptr));
   const size_t grid = 8 + 768;
-  EXPECT_EQ(At<uint32_t>(table, grid), 0x000000FFu) << "black: (255, 0, 0, 0)";
+  EXPECT_EQ(At<uint32_t>(table, grid), 0xFF000000u) << "black: (255, 0, 0, 0), black in bits 24-31";
+  EXPECT_EQ(At<uint32_t>(table, grid + 4 * 16), 0x00FFFF00u) << "red: yellow and magenta";
   EXPECT_EQ(At<uint32_t>(table, grid + 4 * (17 * 17 * 17 - 1)), 0u);
   EXPECT_EQ(RES_GetNumber(109, 6), 6);
   EXPECT_EQ(RES_GetNumber(109, 15), 15);

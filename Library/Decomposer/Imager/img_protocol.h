@@ -307,6 +307,7 @@ struct IMG_ImageDescriptor {
   int32_t done;
   int32_t position;
   void* buffer;
+  FILE* file;  // the page manager's image file, when the rows go there
 };
 
 // ---------------------------------------------------------------------------

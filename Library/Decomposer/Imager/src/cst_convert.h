@@ -1,13 +1,7 @@
 #pragma once
-// Colour conversion of pixels and lines through the prepared colour object.
-//
-// What is built: RGB kept (colour modes 0 and 1, or global flag 4), grey
-// (modes 4 and 5) and simple separation (type flag 0x1000), neutral-colour
-// handling (0x0002, 0x0004), each without output curves (type flag 0x0800).
-// The adjustments (0x0001: matching, levels, profiles), the colour tables
-// and the tone and output curves need the resource library's tables and are
-// not built yet: CST_Prepare answers -1 for an object that asks for them,
-// so that nothing is converted wrongly.
+// Colour conversion of pixels and lines through the prepared colour object:
+// matching, levels and profiles on RGB, then RGB kept, grey, or four-colour
+// separation through the colour table or simply, and the output curves.
 #include <cstdint>
 
 #include "../rq_types.h"

@@ -18,16 +18,33 @@ enum CST_Offset : size_t {
   CST_GLOBAL_FLAGS = 0,
   CST_TYPE_FLAGS = 4,         // + 4t
   CST_DEVICE_WORD = 52,       // set to 1 by the device context
+  CST_MATCH_SETTINGS = 16,    // white point, gamma code: 4 + 4, + 8t
+  CST_LEVEL_SETTINGS = 40,    // brightness, contrast, saturation (int8), + 4t
   CST_COLOR_MODE = 54,        // int16
+  CST_TABLE_RECORD = 56,      // colour-table number, grey-curve number, + 4t
+  CST_DENSITY = 68,           // density reduction, + 4t
+  CST_TONE_CONTROL = 80,      // four triples of int8, + 16t
+  CST_MATCH_OBJECT = 128,     // CST_MatchObject, + 1688t
+  CST_LEVEL_OBJECT = 5192,    // CST_LevelObject, + 56t
+  CST_UNITY_GROUPS = 5360,    // three (1.0, 1.0, 1.0, 0) in 16.16
   CST_PROFILE_PATH_1 = 5416,  // char[512]
   CST_PROFILE_PATH_2 = 5928,
   CST_PROFILE_OBJECT_1 = 6440,  // pointer
   CST_PROFILE_OBJECT_2 = 6448,
+  CST_OUTPUT_CURVES = 6456,  // four 256-byte curves, + 1280t
+  CST_GREY_CURVE = 7480,     // 256 bytes, + 1280t
   CST_COLOR_TABLE = 10296,  // pointer, + 8t
   CST_MEMORY = 10320,       // CST_MemoryServices*
   CST_RESOURCE = 10328,     // the resource-access object (device context)
   CST_SELF = 10336,
 };
+
+inline constexpr size_t CST_MATCH_SIZE = 1688, CST_LEVEL_SIZE = 56, CST_CURVE_SET_SIZE = 1280;
+// Inside a CST_MatchObject.
+inline constexpr size_t CST_MATCH_MATRIX = 1536, CST_MATCH_CORNERS = 1588, CST_MATCH_NEAR_WHITE = 1684;
+
+// Settings of object type t (1 and 2 their own, any other value type 0's).
+inline size_t CST_TypeIndex(int32_t type) { return type == 1 || type == 2 ? size_t(type) : 0; }
 
 // The ranges that belong to colour conversion, never to the caller.
 inline constexpr size_t CST_PROFILES_BEGIN = CST_PROFILE_OBJECT_1, CST_PROFILES_END = 6456;

@@ -561,6 +561,16 @@ bool isImageParameterValid(const IMG_DrawImageArgs& a) {
   return true;
 }
 
+// A row must hold the width's pixels at the depth (three channels for RGB
+// data) and fit the record's 16-bit row size: the rows are read whole.
+bool isRowSizeValid(const IMG_DrawImageArgs& a) {
+  if (a.image != 1 || a.height == 0) return true;
+  const uint64_t rowSize = uint64_t(a.imageSize) / uint32_t(a.height);
+  const uint64_t width = uint32_t(a.width);
+  const uint64_t need = a.colorSpace == 4 ? 3 * width : (width * uint32_t(a.imageDataDepth) + 7) / 8;
+  return rowSize >= need && rowSize <= 0xFFFF;
+}
+
 }  // namespace
 
 int32_t IMG_Job_DrawImage(IMG_Job* job, const IMG_DrawImageArgs* args) {
@@ -582,6 +592,7 @@ int32_t IMG_Job_DrawImage(IMG_Job* job, const IMG_DrawImageArgs* args) {
                "isImageParameterValid(x,y,a,b,c,d,tx,ty,width,height,mask,polarity,maskSize, "
                "image,colorSpace,colorDepth,paletteEntries,paletteByteSize,paletteData,order, "
                "imageDataDepth,compressionMethod,imageSize,maskData,imageData, dataFileName)");
+  REQUIRE(isRowSizeValid(a));
   IMG_ImageRecord record{};
   std::memcpy(&record.x, &a.x, 8 * sizeof(float));
   record.width = uint16_t(width);

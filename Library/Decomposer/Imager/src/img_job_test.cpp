@@ -202,6 +202,13 @@ const Check kChecks[] = {
     {"DrawImage", kInPage,
      [](IMG_Job* j) {
        IMG_DrawImageArgs a = Image();
+       a.imageSize = 10;  // rows of 5 bytes for two RGB pixels
+       return IMG_Job_DrawImage(j, &a);
+     },
+     "isRowSizeValid(a)"},
+    {"DrawImage", kInPage,
+     [](IMG_Job* j) {
+       IMG_DrawImageArgs a = Image();
        a.colorSpace = 10;  // a palette kind without a palette
        return IMG_Job_DrawImage(j, &a);
      },

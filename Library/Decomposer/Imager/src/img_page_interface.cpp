@@ -264,6 +264,7 @@ int32_t StartImageWith(IMG_PageInterface* pi, IMG_ImageDescriptor* image, int32_
   image->done = mask ? (result == 0 ? 1 : 0) : (answer.done ? 0 : 1);
   image->position = answer.position;
   image->buffer = answer.buffer;
+  image->file = answer.file;
   return result == 0 ? 0 : -1;
 }
 

@@ -1,8 +1,11 @@
 // Joins the imager to the parts of the library it draws through: the page
-// manager, the renderer and the imager's own path, shapes and brushes. The
-// font manager, the pattern brushes and the image and glyph shapes are not
-// in the library yet; their entries stay empty, so what needs them fails.
+// manager, the renderer and the imager's own path, shapes, brushes, bitmaps
+// and images. The font manager is not in the library yet; its entries stay
+// empty, so what needs it fails.
 #include "img_parts.h"
+
+#include "Image/bitmap_shapes.h"
+#include "Image/pattern_brushes.h"
 
 #include "Path/ellipse_shapes.h"
 #include "Path/img_path.h"
@@ -125,6 +128,48 @@ IMG_PageServices LibraryPageServices() {
     const PM_Line line{r[0], r[1], r[2], r[3]};
     return PM_PageManager_DrawHairline(Pm(pm), &line);
   };
+  // Masks: one pixel per destination cell, the block stretched to the
+  // device size.
+  s.pmPutBitmap = [](void* pm, const IMG_PMBitmap* b) {
+    if (b->width < 0 || b->height < 0 || b->deviceWidth < 0 || b->deviceHeight < 0) return 1;
+    const PM_ScaledMask mask{b->x,
+                             b->y,
+                             b->height,
+                             b->width,
+                             uint32_t(b->deviceHeight),
+                             uint32_t(b->deviceWidth),
+                             uint8_t(b->polarity == 1 ? 1 : 0),
+                             b->data};
+    return PM_PageManager_DrawBitmapScaled(Pm(pm), &mask);
+  };
+  // Glyph bitmaps: the set bits paint.
+  s.pmDrawBitmap = [](void* pm, const IMG_OneBitBitmap* b) {
+    const PM_Bitmap bitmap{b->x, b->y, b->height, b->rowBits, 1, b->data};
+    return PM_PageManager_DrawBitmap(Pm(pm), &bitmap);
+  };
+  // The answer: a block (colour table first, then the pixels), or the
+  // table alone and the page manager's image file for the pixels; done
+  // tells a file answer (the page interface inverts it for its caller).
+  s.pmStartImage = [](void* pm, IMG_ImageDescriptor* d) {
+    PM_Image image{d->x, d->y, d->deviceWidth, d->deviceHeight, d->sourceWidth, d->sourceHeight, d->format, d->flag, {}};
+    const int32_t result = PM_PageManager_BeginImage(Pm(pm), &image);
+    d->done = int32_t(image.answer.inFile);
+    d->position = 0;
+    d->buffer = image.answer.buffer;
+    d->file = image.answer.file;
+    return result;
+  };
+  s.pmEndImage = [](void* pm) { return PM_PageManager_EndImage(Pm(pm)); };
+  s.pmStartImageMask = [](void* pm, IMG_ImageDescriptor* d) {
+    PM_ByteImage image{d->x, d->y, d->deviceWidth, d->deviceHeight, d->sourceWidth, d->sourceHeight, {}};
+    const int32_t result = PM_PageManager_BeginByteImage(Pm(pm), &image);
+    d->done = int32_t(image.answer.inFile);
+    d->position = 0;
+    d->buffer = image.answer.buffer;
+    d->file = image.answer.file;
+    return result;
+  };
+  s.pmEndImageMask = [](void* pm) { return PM_PageManager_EndByteImage(Pm(pm)); };
   s.rndCreate = [](IMG_MemoryContext* memory, uint16_t resolutionX, uint16_t resolutionY, uint16_t maxWidth,
                    uint16_t maxHeight, void* colorParameter) -> void* {
     return RND_DLRenderer_Create(memory, resolutionX, resolutionY, maxWidth, maxHeight,
@@ -156,6 +201,12 @@ IMG_DrawingObjects LibraryDrawingObjects() {
   o.pathFillNoTransform = IMG_Path_Fill_NOTRANSFORM;
   o.pathStroke = IMG_Path_Stroke;
   o.solidBrush = IMG_SolidBrush_Create;
+  o.hatchBrush = IMG_HatchBrush_Create;
+  o.maskBrush = IMG_MaskBrush_Create;
+  o.rasterBrush = IMG_RasterBrush_Create;
+  o.maskShape = IMG_MaskShape_Create;
+  o.imageShape = IMG_ImageShape_Make;
+  o.glyphShape = IMG_GlyphShape_Create;
   o.rectangleShape = IMG_RectangleShape_Create;
   o.lineShape = [](IMG_Context* c, int32_t count, IMG_Point* points) {
     return count < 0 || count > 0xFFFF ? nullptr : IMG_LineShape_Create(c, uint16_t(count), points);
