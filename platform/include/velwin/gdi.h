@@ -12,6 +12,7 @@
 #include "velwin/export.h"
 #include "velwin/win_types.h"
 
+#include "velwin/devmode.h"  // LOGFONTW, LF_FACESIZE
 #include "velwin/win_error.h"
 
 // GetDeviceCaps indexes.
@@ -58,7 +59,6 @@ VELWIN_API HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 VELWIN_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
 
 // ---- Fonts ----
-#define LF_FACESIZE 32
 #define LF_FULLFACESIZE 64
 
 #define FW_DONTCARE 0
@@ -91,22 +91,6 @@ struct LOGFONTA {
   BYTE lfQuality;
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
-};
-struct LOGFONTW {
-  LONG lfHeight;
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  WCHAR lfFaceName[LF_FACESIZE];
 };
 
 struct TEXTMETRICA {

@@ -295,7 +295,10 @@ int32_t IMG_GlyphRaster_Rasterize(IMG_GlyphRaster* raster, IMG_GlyphRasterResult
   if (code > 4) flags |= 0xC0;
   result->flags = flags;
   result->ownership = 2;
-  if (path->codeCount == 0) {
+  int32_t used = 0;
+  if (path->codeCount && path->codes)
+    for (int i = 0; i < path->codeCount; ++i) used += IMG_GlyphPath_PointsOf(IMG_GlyphPath_Code(*path, i));
+  if (path->codeCount == 0 || used == 0) {
     result->image.format = 1;
     result->image.form = (flags & 0x7000) == 0x1000 ? 1 : 0;
     raster->lastError = 0;
@@ -305,8 +308,6 @@ int32_t IMG_GlyphRaster_Rasterize(IMG_GlyphRaster* raster, IMG_GlyphRasterResult
 
   // Bounding box over every point the codes use.
   double minX = std::numeric_limits<float>::max(), minY = minX, maxX = -minX, maxY = -minX;
-  int32_t used = 0;
-  for (int i = 0; i < path->codeCount; ++i) used += IMG_GlyphPath_PointsOf(IMG_GlyphPath_Code(*path, i));
   for (int32_t i = 0; i < used; ++i) {
     const IMG_GlyphPoint& p = path->points[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f)
@@ -360,7 +361,8 @@ int32_t IMG_GlyphRaster_Rasterize(IMG_GlyphRaster* raster, IMG_GlyphRasterResult
 
   const double ox = std::floor(minX), oy = std::floor(minY);
   const double widthD = std::ceil(maxX + 2) - ox + penX, heightD = std::ceil(maxY + 2) - oy + penY;
-  if (widthD > kMaxGrid || heightD > kMaxGrid || penX < 0 || penY < 0) return fail(IMG_RASTER_FAILED);
+  if (!(widthD >= 1 && widthD <= kMaxGrid && heightD >= 1 && heightD <= kMaxGrid) || penX < 0 || penY < 0)
+    return fail(IMG_RASTER_FAILED);
   const int32_t width = int32_t(widthD), height = int32_t(heightD);
 
   Engine engine(raster->memory, width, height);
