@@ -93,7 +93,10 @@ double Pass(benchmark::State& state, int kind, Who who) {
           auto* points = const_cast<IMG_GlyphPoint*>(path.points);
           for (uint16_t i = 0; i < path.pointCount; ++i) points[i].y = -points[i].y;  // upright
           IMG_GlyphRasterResult result{};
-          IMG_GlyphRaster_Rasterize(m->rasteriser, &result, IMG_RASTER_RUNS, &path, 0, m->emSize, 0, false);
+          if (IMG_GlyphRaster_Rasterize(m->rasteriser, &result, IMG_RASTER_RUNS, &path, 0, m->emSize, 0, false) != 0) {
+            state.SkipWithError("a glyph failed");
+            return seconds;
+          }
           benchmark::DoNotOptimize(result.image.runs);
           IMG_GlyphRaster_Release(m->rasteriser, &result);
           IMG_Glyph_FreePath(m->memory, &path);
@@ -111,7 +114,10 @@ double Pass(benchmark::State& state, int kind, Who who) {
           run.code = text.data() + line * kColumns;
           IMG_CodeFontValues values{};
           double position[2] = {100, 100.0 + line * 60};
-          IMG_FontManager_DrawCodeFont(m, position, &run, &values);
+          if (IMG_FontManager_DrawCodeFont(m, position, &run, &values) != 0) {
+            state.SkipWithError("a text run failed");
+            return seconds;
+          }
         }
       }
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -122,7 +122,9 @@ int32_t Quadrilateral(Run& run, const Vec q[4], bool box) {
     for (int i = 0; i < n; ++i)
       if (r >= edges[i].first && r <= edges[i].last)
         xs[k++] = {edges[i].xTop + (r + 0.5 - edges[i].yTop) * edges[i].slope, edges[i].slope};
-    std::sort(xs, xs + k);
+    // At most four: by insertion (std::sort trips g++ 12's bounds warning).
+    for (int i = 1; i < k; ++i)
+      for (int j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
     for (int i = 0; i + 1 < k; i += 2) {
       if (!run.ops.drawSpan || run.ops.drawSpan(run.m->pageManager, r, xs[i].first, xs[i + 1].first) != 0) return 1;
     }
