@@ -1,29 +1,62 @@
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <string>
+#include <strings.h>
 
-#include "velwin/gdi.h"
+#include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 #include "velwin/sysroot.h"
 #include "velwin/window.h"
 
-namespace {
+namespace velwin::gdi {
 
-struct DeviceContext {
-  HWND window;
-};
-
-struct Table {
-  std::mutex lock;
-  std::map<HDC, DeviceContext> contexts;
-  uintptr_t next = 0x4000;  // handles are never reused
-};
-
-Table& Contexts() {
-  static Table* table = new Table;  // lives as long as the process
-  return *table;
+State& Gdi() {
+  static State* state = [] {
+    auto* s = new State;  // lives as long as the process
+    Object font(Object::kFont);
+    font.stock = true;
+    font.logfont.lfHeight = 16;
+    font.logfont.lfWeight = FW_BOLD;
+    font.logfont.lfCharSet = DEFAULT_CHARSET;
+    s->systemFont = reinterpret_cast<HGDIOBJ>(s->next++);
+    s->objects.emplace(s->systemFont, font);
+    // A memory context starts with a 1 x 1 monochrome bitmap.
+    Object bitmap(Object::kBitmap);
+    bitmap.stock = true;
+    bitmap.dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, -1, 1, 1, BI_RGB, 4, 0, 0, 2, 0};
+    bitmap.dib.palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+    bitmap.dib.stride = 4;
+    bitmap.dib.bits.assign(4, 0);
+    s->defaultBitmap = reinterpret_cast<HGDIOBJ>(s->next++);
+    s->objects.emplace(s->defaultBitmap, bitmap);
+    return s;
+  }();
+  return *state;
 }
+
+HDC AddDc(State& state, Dc::Kind kind, HWND window) {
+  HDC dc = reinterpret_cast<HDC>(state.next++);
+  Dc context(kind, window);
+  context.font = state.systemFont;
+  ++state.objects[state.systemFont].selected;
+  if (kind == Dc::kMemory) {
+    context.bitmap = state.defaultBitmap;
+    ++state.objects[state.defaultBitmap].selected;
+  }
+  state.contexts.emplace(dc, context);
+  return dc;
+}
+
+Dc* FindDc(State& state, HDC dc) {
+  auto it = state.contexts.find(dc);
+  return it == state.contexts.end() ? nullptr : &it->second;
+}
+
+Object* FindObject(State& state, HGDIOBJ object) {
+  auto it = state.objects.find(object);
+  return it == state.objects.end() ? nullptr : &it->second;
+}
+
+namespace {
 
 // The screen's pixels per inch: a whole number from 24 to 1200, else 96.
 int ScreenDpi() {
@@ -33,31 +66,85 @@ int ScreenDpi() {
   return end != text.c_str() && *end == '\0' && dpi >= 24 && dpi <= 1200 ? static_cast<int>(dpi) : 96;
 }
 
+void Unselect(State& state, HGDIOBJ object) {
+  if (Object* o = FindObject(state, object)) --o->selected;
+}
+
 }  // namespace
+}  // namespace velwin::gdi
+
+using velwin::gdi::Dc;
+using velwin::gdi::Gdi;
 
 HDC WINAPI GetDC(HWND hWnd) {
   if (hWnd != nullptr && !IsWindow(hWnd)) return velwin::Fail(ERROR_INVALID_WINDOW_HANDLE, static_cast<HDC>(nullptr));
-  Table& table = Contexts();
-  std::lock_guard<std::mutex> guard(table.lock);
-  HDC dc = reinterpret_cast<HDC>(table.next++);
-  table.contexts[dc] = DeviceContext{hWnd};
-  return dc;
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return velwin::gdi::AddDc(state, Dc::kWindow, hWnd);
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-  Table& table = Contexts();
-  std::lock_guard<std::mutex> guard(table.lock);
-  auto it = table.contexts.find(hDC);
-  if (it == table.contexts.end() || it->second.window != hWnd) return 0;
-  table.contexts.erase(it);
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = velwin::gdi::FindDc(state, hDC);
+  if (!dc || dc->kind != Dc::kWindow || dc->window != hWnd) return 0;
+  velwin::gdi::Unselect(state, dc->font);
+  state.contexts.erase(hDC);
   return 1;
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
   {
-    Table& table = Contexts();
-    std::lock_guard<std::mutex> guard(table.lock);
-    if (table.contexts.find(hdc) == table.contexts.end()) return 0;
+    auto& state = Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!velwin::gdi::FindDc(state, hdc)) return 0;
   }
-  return index == LOGPIXELSX || index == LOGPIXELSY ? ScreenDpi() : 0;
+  return index == LOGPIXELSX || index == LOGPIXELSY ? velwin::gdi::ScreenDpi() : 0;
+}
+
+HDC WINAPI CreateDCA(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData) {
+  if (!lpszDriver || strcasecmp(lpszDriver, "DISPLAY") != 0 || lpszDevice || lpszOutput || lpInitData)
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HDC>(nullptr));
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return velwin::gdi::AddDc(state, Dc::kDisplay, nullptr);
+}
+
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (hdc && !velwin::gdi::FindDc(state, hdc)) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HDC>(nullptr));
+  return velwin::gdi::AddDc(state, Dc::kMemory, nullptr);
+}
+
+BOOL WINAPI DeleteDC(HDC hdc) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = velwin::gdi::FindDc(state, hdc);
+  if (!dc || dc->kind == Dc::kWindow) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  velwin::gdi::Unselect(state, dc->font);
+  velwin::gdi::Unselect(state, dc->bitmap);
+  state.contexts.erase(hdc);
+  return TRUE;
+}
+
+int WINAPI SetMapMode(HDC hdc, int iMode) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = velwin::gdi::FindDc(state, hdc);
+  if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, 0);
+  if (iMode != MM_TEXT) return velwin::Fail(ERROR_INVALID_PARAMETER, 0);
+  const int previous = dc->mapMode;
+  dc->mapMode = iMode;
+  return previous;
+}
+
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = velwin::gdi::FindDc(state, hdc);
+  if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, COLORREF(CLR_INVALID));
+  const COLORREF previous = dc->textColor;
+  dc->textColor = color & 0x00FFFFFF;
+  return previous;
 }

@@ -1,6 +1,7 @@
 #include "gfx_session.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -448,6 +449,101 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
         Int<uint16_t>(args.Number("entries", 0)), static_cast<uint16_t>(palette.size()),
         palette.empty() ? nullptr : palette.data(), Int<int16_t>(args.Number(10)), Int<int16_t>(args.Number(9)), 1,
         static_cast<uint32_t>(data.size()), nullptr, data.data(), nullptr);
+    return kOk;
+  }
+  if (name == "RQ_SetLogFont") {
+    // RQ_SetLogFont "face" height=-40 width=0 escapement=0 weight=400 italic=0
+    //   underline=0 strikeout=0 charset=0 pitch=0 flags=0
+    args.Only({"height", "width", "escapement", "weight", "italic", "underline", "strikeout", "charset", "pitch",
+               "flags"});
+    const std::string face = args.Text(0);
+    if (face.size() > 63) throw CallError{"face name longer than 63 bytes"};
+    const int height = Int<int>(args.Number("height", -40)), width = Int<int>(args.Number("width", 0));
+    const int escapement = Int<int>(args.Number("escapement", 0)), weight = Int<int>(args.Number("weight", 400));
+    const uint8_t italic = Int<uint8_t>(args.Number("italic", 0)), underline = Int<uint8_t>(args.Number("underline", 0));
+    const uint8_t strikeOut = Int<uint8_t>(args.Number("strikeout", 0)), charset = Int<uint8_t>(args.Number("charset", 0));
+    const uint8_t pitch = Int<uint8_t>(args.Number("pitch", 0)), flags = Int<uint8_t>(args.Number("flags", 0));
+    uint8_t answer = 0;
+    using SetLogFont = int (*)(H, int, int, int, int, int, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t,
+                               uint8_t, uint8_t, uint8_t, const char*, uint8_t, uint8_t, uint8_t*);
+    *result = Function<SetLogFont>(name.c_str())(handle_, height, width, escapement, escapement, weight, italic,
+                                                 underline, strikeOut, charset, 0, 0, 0, pitch,
+                                                 uint8_t(face.size() + 1), face.c_str(), 1, flags, &answer);
+    textFont_ = LOGFONTW{};
+    textFont_.lfHeight = height;
+    textFont_.lfWidth = width;
+    textFont_.lfWeight = weight;
+    textFont_.lfItalic = italic;
+    textFont_.lfCharSet = charset;
+    const std::u16string wide = velwin::ToUtf16(face);
+    std::copy_n(wide.begin(), std::min<size_t>(wide.size(), LF_FACESIZE - 1), textFont_.lfFaceName);
+    return kOk;
+  }
+  if (name == "RQ_DrawCodeFont") {
+    // RQ_DrawCodeFont x y "codes" type=1 align=22 pitch=auto|N|"a,b,..."
+    //   background=1 bgcolor="r,g,b" clip="x0,y0,x1,y1" opaque="x0,y0,x1,y1"
+    args.Only({"type", "align", "pitch", "background", "bgcolor", "clip", "opaque"});
+    const float x = static_cast<float>(args.Number(0)), y = static_cast<float>(args.Number(1));
+    const std::string codes = args.Text(2);
+    const int type = Int<int>(args.Number("type", 1));
+    // The characters as the code type splits them (one or two bytes).
+    std::vector<std::string> characters;
+    for (size_t at = 0; at < codes.size();) {
+      const uint8_t b = uint8_t(codes[at]);
+      const bool two = type == 2 || (type == 3 && ((b >= 0x80 && b <= 0x9F) || b >= 0xE0)) ||
+                       ((type == 5 || type == 6 || type == 8) && b >= 0x80) || (type == 7 && b > 0x80);
+      const size_t n = two && at + 1 < codes.size() ? 2 : 1;
+      characters.push_back(codes.substr(at, n));
+      at += n;
+    }
+    std::vector<float> pitch;
+    const Value* p = args.Key("pitch");
+    if (!p || p->text == "auto") {
+      // The characters' own advances, as the render module measures them.
+      HDC dc = CreateCompatibleDC(nullptr);
+      HFONT font = CreateFontIndirectW(&textFont_);
+      HGDIOBJ old = SelectObject(dc, font);
+      for (const std::string& c : characters) {
+        SIZE size{};
+        if (type == 2 && c.size() == 2) {
+          const WCHAR w = WCHAR(uint8_t(c[0]) << 8 | uint8_t(c[1]));
+          GetTextExtentPoint32W(dc, &w, 1, &size);
+        } else {
+          GetTextExtentPoint32A(dc, c.data(), int(c.size()), &size);
+        }
+        pitch.push_back(float(size.cx));
+      }
+      SelectObject(dc, old);
+      DeleteObject(font);
+      DeleteDC(dc);
+    } else if (p->kind == Value::Kind::kNumber) {
+      pitch.assign(characters.size(), float(p->number));
+    } else {
+      std::istringstream list(p->text);
+      for (std::string item; std::getline(list, item, ',');) pitch.push_back(std::stof(item));
+    }
+    auto four = [&](const char* key) {
+      std::array<float, 4> r{};
+      const Value* v = args.Key(key);
+      if (!v) return r;
+      std::istringstream list(v->text);
+      std::string item;
+      for (float& f : r)
+        if (std::getline(list, item, ',')) f = std::stof(item);
+      return r;
+    };
+    uint16_t options = 0;
+    std::array<float, 4> rect{};
+    if (args.Key("clip")) options |= 1, rect = four("clip");
+    if (args.Key("opaque")) options |= 2, rect = four("opaque");
+    const std::array<float, 4> bg = four("bgcolor");
+    const uint8_t colour[3] = {uint8_t(bg[0]), uint8_t(bg[1]), uint8_t(bg[2])};
+    using DrawCodeFont = int (*)(H, float, float, uint8_t, uint16_t, const float*, uint16_t, const void*, uint8_t,
+                                 uint16_t, int16_t, int16_t, const uint8_t*, uint16_t, float, float, float, float);
+    *result = Function<DrawCodeFont>(name.c_str())(
+        handle_, x, y, 2, uint16_t(pitch.size()), pitch.data(), uint16_t(codes.size()), codes.data(), uint8_t(type),
+        Int<uint16_t>(args.Number("align", 22)), Int<int16_t>(args.Number("background", 1)), 4, colour, options,
+        rect[0], rect[1], rect[2], rect[3]);
     return kOk;
   }
   throw CallError{name + " cannot be written in a script yet"};

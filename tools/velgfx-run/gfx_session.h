@@ -2,6 +2,7 @@
 // Runs a script's RQ_* calls against a graphics library loaded by name, as
 // the render module drives it, into a file, one file per page, or a
 // spooled job.
+#include "velwin/gdi.h"
 #include <cstdio>
 #include <map>
 #include <string>
@@ -56,6 +57,7 @@ class Session {
   int pages_ = 0;
   int32_t formatter_ = 0x6200;
   RQ_OutputParam output_{};
+  LOGFONTW textFont_{};  // the last logical font, for measuring runs
 };
 
 // The colour blocks the host can name: "plain" (all zero), "colour" and

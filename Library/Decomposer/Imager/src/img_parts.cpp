@@ -1,12 +1,11 @@
 // Joins the imager to the parts of the library it draws through: the page
-// manager, the renderer and the imager's own path, shapes, brushes, bitmaps
-// and images. The font manager is not in the library yet; its entries stay
-// empty, so what needs it fails.
+// manager, the renderer, the font manager and the imager's own path, shapes,
+// brushes, bitmaps and images.
 #include "img_parts.h"
 
+#include "Font/font_manager.h"
 #include "Image/bitmap_shapes.h"
 #include "Image/pattern_brushes.h"
-
 #include "Path/ellipse_shapes.h"
 #include "Path/img_path.h"
 #include "Path/shapes.h"
@@ -59,7 +58,51 @@ int32_t SetPaint(void* pm, int32_t kind, uint32_t colour, const IMG_PatternRecor
   return PM_PageManager_SetPaint(Pm(pm), kind, PmColour(colour), &desc, uint32_t(mode));
 }
 
+IMG_FontManager* Fm(void* binding) { return static_cast<IMG_FontBinding*>(binding)->fontManager; }
+
 }  // namespace
+
+// What the font manager draws through: the page manager, its colours packed
+// as the page's.
+const IMG_FontPageOps& LibraryFontPageOps() {
+  static const IMG_FontPageOps ops{
+      SetPaint,
+      [](void* pm) { return PM_PageManager_EndObject(Pm(pm)); },
+      [](void* pm) { return PM_PageManager_SaveClip(Pm(pm)); },
+      [](void* pm) { return PM_PageManager_RestoreClip(Pm(pm)); },
+      [](void* pm, int32_t mode) { return PM_PageManager_StartClip(Pm(pm), mode); },
+      [](void* pm) { return PM_PageManager_EndClip(Pm(pm)); },
+      [](void* pm, int32_t rect[4], int32_t* kind, IMG_FontClipSpan** spans, int32_t* count) {
+        PM_PixelSpan* found = nullptr;
+        const int32_t result = PM_PageManager_TestClipRect(Pm(pm), rect, kind, &found, count);
+        static_assert(sizeof(PM_PixelSpan) == sizeof(IMG_FontClipSpan));
+        *spans = reinterpret_cast<IMG_FontClipSpan*>(found);
+        return result;
+      },
+      [](void* pm, int32_t row, double first, double last) {
+        const PM_Span span{row, first, last};
+        return PM_PageManager_DrawSpan(Pm(pm), &span);
+      },
+      [](void* pm, int32_t top, int32_t bottom, double left, double right) {
+        const PM_Box box{top, bottom, left, right};
+        return PM_PageManager_DrawBox(Pm(pm), &box);
+      },
+      [](void* pm, const double* r) {
+        const PM_Line line{r[0], r[1], r[2], r[3]};
+        return PM_PageManager_DrawHairline(Pm(pm), &line);
+      },
+      [](void* pm, const IMG_FontBitmap* b) {
+        const PM_Bitmap bitmap{b->x, b->y, b->rows, b->rowBits, 1, b->bits};
+        return PM_PageManager_DrawBitmap(Pm(pm), &bitmap);
+      },
+      [](void* pm, const IMG_FontRunSet* g) {
+        const PM_BitmapSet set{uint32_t(g->x), g->y,          g->rows,      g->width, g->format, g->paddedRows,
+                               int16_t(g->runCount), g->rowCounts, reinterpret_cast<const int16_t*>(g->runs)};
+        return PM_PageManager_DrawBitmapSet(Pm(pm), &set);
+      },
+  };
+  return ops;
+}
 
 IMG_PageServices LibraryPageServices() {
   IMG_PageServices s{};
@@ -186,6 +229,46 @@ IMG_PageServices LibraryPageServices() {
     const int64_t outputs[2] = {int64_t(location->handle), location->second};
     return RND_DLRenderer_RenderPage(static_cast<RND_DLRenderer*>(renderer), static_cast<ES_Distributor*>(edgeSinkSet),
                                      static_cast<PM_DLPage*>(list), &format, 0, outputs);
+  };
+  // The font manager, through its binding.
+  s.fmBind = [](IMG_MemoryContext* memory, void* pm, uint16_t resolutionX, uint16_t resolutionY) -> void* {
+    return IMG_FontManager_Bind(memory, pm, resolutionX, resolutionY);
+  };
+  s.fmStartPage = [](void* fm, int32_t width, int32_t height) {
+    const int32_t page[2] = {width, height};
+    return IMG_FontManager_StartPage(Fm(fm), page);
+  };
+  s.fmEndPage = [](void* fm) { return IMG_FontManager_EndPage(Fm(fm)); };
+  s.fmSetPaint = [](void* fm, int32_t kind, uint32_t colour, const IMG_PatternRecord* pattern, int32_t mode) {
+    const IMG_TextPaint paint{uint8_t(kind), colour, pattern, mode};
+    return IMG_FontManager_SetPaint(Fm(fm), &paint);
+  };
+  s.fmEndObject = [](void* fm) { return IMG_FontManager_EndObject(Fm(fm)); };
+  s.fmSetLogFont = [](void* fm, void* logFont, const IMG_Matrix* ctm) {
+    return IMG_FontManager_SetLogFont(Fm(fm), static_cast<IMG_LogFontRecord*>(logFont), ctm);
+  };
+  s.fmDrawCodeFont = [](void* fm, const IMG_Point* position, void* text, const void* values, IMG_Point* next) {
+    if (!position) return 1;
+    double at[2] = {position->x, position->y};
+    const int32_t result = IMG_FontManager_DrawCodeFont(Fm(fm), at, static_cast<const IMG_CodeFontRecord*>(text),
+                                                        static_cast<const IMG_CodeFontValues*>(values));
+    if (next) *next = IMG_Point{float(at[0]), float(at[1])};
+    return result;
+  };
+  s.fmDrawDataFont = [](void* fm, void* record, int32_t value, const IMG_Matrix* ctm) {
+    const auto* r = static_cast<const IMG_DataFontRecord*>(record);
+    if (!r) return 1;
+    const double at[2] = {r->x, r->y};
+    const IMG_DataGlyphRef glyph{uint32_t(value), static_cast<const uint8_t*>(r->data)};
+    return IMG_FontManager_DrawDataFont(Fm(fm), at, &glyph, ctm);
+  };
+  s.frStart = [](void* fm) { return IMG_FontRegister_Start(Fm(fm)); };
+  s.frEnd = [](void* fm) { return IMG_FontRegister_End(Fm(fm)); };
+  s.frGet = [](void* fm, void** address, int32_t* count) {
+    IMG_FontRegisterRecord* first = nullptr;
+    const int32_t result = IMG_FontRegister_Get(Fm(fm), &first, count);
+    if (address) *address = first;
+    return result;
   };
   return s;
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The font engine behind the GDI stand-in: Fontconfig finds a face file for
+// a LOGFONT, FreeType sizes it, answers its metrics and renders its glyphs.
+// Everything here runs under the GDI lock.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_ADVANCES_H
+
+#include <memory>
+#include <string>
+
+#include "velwin/gdi.h"
+
+namespace velwin::gdi {
+
+struct Font {
+  ~Font();
+  FT_Face face = nullptr;
+  LOGFONTW logfont{};
+  int ppemX = 0, ppemY = 0;
+  bool simulateBold = false;
+  bool simulateItalic = false;
+  BYTE charSet = ANSI_CHARSET;
+  UINT codePage = 1252;  // 0 for the symbol character set
+  TEXTMETRICW tm{};
+  std::string file;
+};
+
+// Null when no face can be opened.
+std::shared_ptr<Font> RealiseFont(const LOGFONTW& logfont);
+
+// The glyph of a UTF-16 code unit (the default glyph 0 when the face lacks it).
+FT_UInt GlyphIndex(const Font& font, UINT code);
+// Decodes the bytes of an A call in the font's code page.
+std::u16string DecodeA(const Font& font, const char* bytes, int count);
+// The character of an A call's code (one byte, or lead * 256 + trail).
+UINT CharacterFromA(const Font& font, UINT code);
+
+// Loads the glyph's outline into the face's slot, with the font's bold and
+// italic simulation applied; false when it has none.
+bool LoadOutline(Font& font, FT_UInt index, bool hinted);
+// A glyph's advance in whole pixels, as text output and extents use it.
+int Advance(Font& font, FT_UInt index);
+
+// Names of the face's naming table (family 1, subfamily 2, unique 3,
+// full 4), Windows English first; empty when absent.
+std::u16string FaceName(const Font& font, int nameId);
+
+// Fills an OUTLINETEXTMETRICW except its size, text metrics and names.
+void FillOutlineMetrics(const Font& font, OUTLINETEXTMETRICW* otm);
+
+}  // namespace velwin::gdi

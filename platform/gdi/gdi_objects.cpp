@@ -1,0 +1,112 @@
+// Fonts and device-independent bitmaps as GDI objects, and their selection
+// into device contexts.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi/font_engine.h"
+#include "gdi/gdi_state.h"
+#include "velwin/last_error.h"
+#include "velwin/text.h"
+
+namespace velwin::gdi {
+
+Font* SelectedFont(State& state, HDC dc) {
+  Dc* context = FindDc(state, dc);
+  Object* object = context ? FindObject(state, context->font) : nullptr;
+  if (!object) return nullptr;
+  if (!object->font) object->font = RealiseFont(object->logfont);
+  return object->font.get();
+}
+
+namespace {
+
+HFONT AddFont(const LOGFONTW& logfont) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(state.next++);
+  Object font(Object::kFont);
+  font.logfont = logfont;
+  // A name that fills the field without a terminator is cut to fit.
+  font.logfont.lfFaceName[LF_FACESIZE - 1] = 0;
+  state.objects.emplace(handle, font);
+  return static_cast<HFONT>(handle);
+}
+
+}  // namespace
+}  // namespace velwin::gdi
+
+using velwin::gdi::Gdi;
+using velwin::gdi::Object;
+
+HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf) {
+  if (!lplf) return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HFONT>(nullptr));
+  return velwin::gdi::AddFont(*lplf);
+}
+
+HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf) {
+  if (!lplf) return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HFONT>(nullptr));
+  LOGFONTW wide{};
+  std::memcpy(&wide, lplf, offsetof(LOGFONTA, lfFaceName));
+  const size_t length = strnlen(lplf->lfFaceName, LF_FACESIZE - 1);
+  // Face names are in the system's code page.
+  MultiByteToWideChar(CP_ACP, 0, lplf->lfFaceName, int(length), wide.lfFaceName, LF_FACESIZE - 1);
+  return velwin::gdi::AddFont(wide);
+}
+
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                                DWORD offset) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (ppvBits) *ppvBits = nullptr;
+  if (hdc && !velwin::gdi::FindDc(state, hdc)) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HBITMAP>(nullptr));
+  if (!pbmi || usage != DIB_RGB_COLORS || hSection || offset) {
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
+  }
+  const BITMAPINFOHEADER& h = pbmi->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
+      (h.biBitCount != 1 && h.biBitCount != 24) || h.biCompression != BI_RGB || h.biWidth > 0x8000 ||
+      h.biHeight > 0x8000 || h.biHeight < -0x8000) {
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
+  }
+  Object bitmap(Object::kBitmap);
+  bitmap.dib.header = h;
+  bitmap.dib.header.biSize = sizeof(BITMAPINFOHEADER);
+  if (h.biBitCount == 1) {
+    const DWORD used = h.biClrUsed == 0 || h.biClrUsed > 2 ? 2 : h.biClrUsed;
+    bitmap.dib.palette.assign(pbmi->bmiColors, pbmi->bmiColors + used);
+  }
+  bitmap.dib.stride = (uint32_t(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+  bitmap.dib.bits.assign(size_t(bitmap.dib.stride) * size_t(bitmap.dib.Rows()), 0);
+  HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(state.next++);
+  auto [it, inserted] = state.objects.emplace(handle, std::move(bitmap));
+  if (ppvBits) *ppvBits = it->second.dib.bits.data();
+  return static_cast<HBITMAP>(handle);
+}
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
+  Object* object = velwin::gdi::FindObject(state, h);
+  if (!dc || !object) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HGDIOBJ>(nullptr));
+  HGDIOBJ* slot = object->kind == Object::kFont ? &dc->font : &dc->bitmap;
+  // Bitmaps go only into memory contexts, and into one at a time.
+  if (object->kind == Object::kBitmap && (dc->kind != velwin::gdi::Dc::kMemory || (object->selected && *slot != h)))
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HGDIOBJ>(nullptr));
+  HGDIOBJ previous = *slot;
+  if (Object* old = velwin::gdi::FindObject(state, previous)) --old->selected;
+  ++object->selected;
+  *slot = h;
+  return previous;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ ho) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Object* object = velwin::gdi::FindObject(state, ho);
+  if (!object) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (object->stock) return TRUE;
+  if (object->selected) return FALSE;
+  state.objects.erase(ho);
+  return TRUE;
+}

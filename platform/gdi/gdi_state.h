@@ -1,0 +1,71 @@
+#pragma once
+// The GDI stand-in's tables: device contexts and the objects (fonts,
+// bitmaps) that can be selected into them. One lock guards both, and
+// FreeType (which is not thread-safe per library) is only used under it.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "velwin/gdi.h"
+
+namespace velwin::gdi {
+
+struct Font;
+
+struct Dib {
+  BITMAPINFOHEADER header{};
+  std::vector<RGBQUAD> palette;
+  std::vector<uint8_t> bits;
+  uint32_t stride = 0;
+  // Row r of the picture (top first) in bits.
+  uint8_t* Row(int32_t r) {
+    const int32_t rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    return bits.data() + size_t(header.biHeight < 0 ? r : rows - 1 - r) * stride;
+  }
+  int32_t Rows() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
+};
+
+struct Object {
+  enum Kind { kFont, kBitmap };
+  explicit Object(Kind k = kFont) : kind(k) {}
+  Kind kind;
+  bool stock = false;
+  int selected = 0;  // device contexts it is selected into
+  LOGFONTW logfont{};
+  std::shared_ptr<Font> font;  // realised when first used
+  Dib dib;
+};
+
+struct Dc {
+  enum Kind { kWindow, kDisplay, kMemory };
+  Dc(Kind k, HWND w) : kind(k), window(w) {}
+  Kind kind;
+  HWND window;
+  int mapMode = MM_TEXT;
+  COLORREF textColor = 0;
+  HGDIOBJ font = nullptr;
+  HGDIOBJ bitmap = nullptr;
+};
+
+struct State {
+  std::mutex lock;
+  std::map<HDC, Dc> contexts;
+  std::map<HGDIOBJ, Object> objects;
+  uintptr_t next = 0x4000;  // handles are never reused
+  HGDIOBJ systemFont = nullptr;
+  HGDIOBJ defaultBitmap = nullptr;
+};
+
+// The process's tables, with the stock font and bitmap made; lock before use.
+State& Gdi();
+// A new device context with the stock objects selected.
+HDC AddDc(State& state, Dc::Kind kind, HWND window);
+Dc* FindDc(State& state, HDC dc);
+Object* FindObject(State& state, HGDIOBJ object);
+// The realised font selected into the context; null when it has none or
+// no face can be found for it.
+Font* SelectedFont(State& state, HDC dc);
+
+}  // namespace velwin::gdi

@@ -1,0 +1,99 @@
+// TextOut into the device-independent bitmap of a memory device context:
+// each glyph rendered in one bit per pixel, turned by the font's escapement,
+// and its ink written in the text colour.
+#include <cmath>
+#include <string>
+
+#include "gdi/font_engine.h"
+#include "gdi/gdi_state.h"
+#include "velwin/last_error.h"
+
+namespace {
+
+using velwin::gdi::Dib;
+using velwin::gdi::Font;
+
+// The palette entry nearest the colour (a one-bit bitmap's ink).
+int NearestEntry(const Dib& dib, COLORREF color) {
+  const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+  int best = 0;
+  long bestDistance = -1;
+  for (size_t i = 0; i < dib.palette.size(); ++i) {
+    const RGBQUAD& q = dib.palette[i];
+    const long d = long(q.rgbRed - r) * (q.rgbRed - r) + long(q.rgbGreen - g) * (q.rgbGreen - g) +
+                   long(q.rgbBlue - b) * (q.rgbBlue - b);
+    if (bestDistance < 0 || d < bestDistance) best = int(i), bestDistance = d;
+  }
+  return best;
+}
+
+void Plot(Dib& dib, int x, int y, COLORREF color, int entry) {
+  if (x < 0 || y < 0 || x >= dib.header.biWidth || y >= dib.Rows()) return;
+  uint8_t* row = dib.Row(y);
+  if (dib.header.biBitCount == 1) {
+    const uint8_t bit = uint8_t(0x80 >> (x & 7));
+    row[x >> 3] = entry ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+  } else {
+    uint8_t* p = row + 3 * x;
+    p[0] = uint8_t(color >> 16);  // blue
+    p[1] = uint8_t(color >> 8);
+    p[2] = uint8_t(color);
+  }
+}
+
+BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, int count) {
+  auto& state = velwin::gdi::Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
+  if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  velwin::gdi::Object* surface = velwin::gdi::FindObject(state, dc->bitmap);
+  Font* font = velwin::gdi::SelectedFont(state, hdc);
+  if (!surface || !font) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  const std::u16string text = wide ? *wide : velwin::gdi::DecodeA(*font, bytes, count);
+  Dib& dib = surface->dib;
+  const int entry = dib.header.biBitCount == 1 ? NearestEntry(dib, dc->textColor) : 0;
+  // The escapement turns the baseline counter-clockwise on the page.
+  const double angle = font->logfont.lfEscapement / 10.0 * M_PI / 180.0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const FT_Matrix turn{FT_Fixed(std::lround(c * 65536)), FT_Fixed(std::lround(-s * 65536)),
+                       FT_Fixed(std::lround(s * 65536)), FT_Fixed(std::lround(c * 65536))};
+  // The reference point is the cell's top left; the pen starts on the
+  // baseline, the ascent below it in the text's own frame.
+  const double ascent = font->tm.tmAscent;
+  double penX = x + ascent * s, penY = y + ascent * c;
+  for (char16_t ch : text) {
+    const FT_UInt index = velwin::gdi::GlyphIndex(*font, ch);
+    const int advance = velwin::gdi::Advance(*font, index);
+    if (velwin::gdi::LoadOutline(*font, index, true)) {
+      FT_GlyphSlot slot = font->face->glyph;
+      FT_Outline_Transform(&slot->outline, &turn);
+      if (slot->outline.n_points > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+        const FT_Bitmap& b = slot->bitmap;
+        const int left = int(std::lround(penX)) + slot->bitmap_left;
+        const int top = int(std::lround(penY)) - slot->bitmap_top;
+        for (unsigned r = 0; r < b.rows; ++r) {
+          const uint8_t* row = b.buffer + ptrdiff_t(r) * b.pitch;
+          for (unsigned col = 0; col < b.width; ++col) {
+            if (row[col >> 3] & (0x80 >> (col & 7))) Plot(dib, left + int(col), top + int(r), dc->textColor, entry);
+          }
+        }
+      }
+    }
+    penX += advance * c;
+    penY -= advance * s;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+  if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  const std::u16string text(lpString ? lpString : u"", size_t(c));
+  return Draw(hdc, x, y, &text, nullptr, 0);
+}
+
+BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+  if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  return Draw(hdc, x, y, nullptr, lpString, c);
+}
