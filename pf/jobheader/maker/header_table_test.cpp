@@ -13,7 +13,7 @@
 #include "jobheader/maker/pjl_maker.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/test_keys.h"
-#include "model/testing/table_model_mgr.h"
+#include "jobheader/testing/item_model_mgr.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -21,7 +21,7 @@ namespace Qvpf {
 namespace {
 
 using testing::CheckPjlHeader;
-using testing::TableModelMgr;
+using TableModelMgr = testing::ItemModelMgr;
 using HeaderTable = velwin::testing::SysRootTest;
 
 class ModelMgr : public TableModelMgr {
@@ -70,9 +70,10 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
         {kSecurePrintUserId, "u1"}, {kSecurePrintPasscode, "1234"}},
        3,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL COMMENT DNAME=Report", "@PJL JOB MODE=PRINTER",
-        "@PJL SET JOBATTR=\"@LUNA=alice\"", "@PJL SET TEVSIDE2START=7", "@PJL SET HOLD=STORE",
+        "@PJL SET JOBATTR=\"@LUNA=alice\"", "@PJL SET DUPLEX=OFF",
+        "@PJL SET BINDING=LONGEDGE", "@PJL SET TEVMANUALDUP=ON", "@PJL SET TEVSIDE2START=7", "@PJL SET HOLD=STORE",
         "@PJL SET HOLDTYPE=PRIVATE", "@PJL SET HOLDENCRYPTKEY=\"<PIN 1234>\"", "@PJL SET USERNAME=\"u1\"",
-        "@PJL SET JOBNAME=\"Report\"", "@PJL SET JOBATTR=\"@JOEP=<PIN pw-9>\"",
+        "@PJL SET JOBNAME=\"Report\"", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@JOEP=<PIN pw-9>\"",
         "@PJL SET JOBATTR=\"@JOAU=@alice\\PC01\"", "@PJL SET JOBATTR=\"@CNAM=PC01\"",
         "@PJL SET TEVJAMRECOVERY=ON", "@PJL ENTER LANGUAGE=PCLXL"}},
       {"PostScript fax job off the Selvor platform",
@@ -111,7 +112,8 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kJobType, "PublicMailBox"}, {kUserName, "dave"}, {kSecurePrintUserId, "u3"}, {kHostName, "PC04"}},
        2,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL SET JOBMODE=PRINTER", "@PJL SET HOLD=STORE",
-        "@PJL SET HOLDTYPE=PUBLIC", "@PJL SET USERNAME=\"u3\"", "@PJL ENTER LANGUAGE=RQTM"}},
+        "@PJL SET HOLDTYPE=PUBLIC", "@PJL SET USERNAME=\"u3\"", "@PJL SET RENDERMODE=GRAYSCALE",
+        "@PJL ENTER LANGUAGE=RQTM"}},
       {"PCL with the device's accounting: billing ID, department and owner from the block",
        {{"PDLKind", "PCL"}, {"AccountingSystem", "Standard"}, {"AccountIDSelection", "UseAll"},
         {"SwitchTintpath", "Tintpath3"}},
@@ -119,7 +121,7 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kUserName, "erin"}, {kHostName, "PC05"}},
        3,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL JOB MODE=PRINTER", "@PJL SET JOBATTR=\"@LUNA=erin\"",
-        "@PJL SET JOBATTR=\"@JOEP=\"", "@PJL SET JOBATTR=\"@DAID=D-12\"", "@PJL SET JOBATTR=\"@ACID=B-3\"",
+        "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@JOEP=\"", "@PJL SET JOBATTR=\"@DAID=D-12\"", "@PJL SET JOBATTR=\"@ACID=B-3\"",
         "@PJL SET JOBATTR=\"@ACEP=\"", "@PJL SET JOBATTR=\"@JOAU=owner\"", "@PJL SET JOBATTR=\"@CNAM=PC05\"",
         "@PJL ENTER LANGUAGE=PCLXL"}},
   };
