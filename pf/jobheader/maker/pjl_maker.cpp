@@ -5,6 +5,7 @@
 #include "jobheader/items/account_items.h"
 #include "jobheader/items/colour_mode_items.h"
 #include "jobheader/items/fax_items.h"
+#include "jobheader/items/finishing_items.h"
 #include "jobheader/items/image_quality_items.h"
 #include "jobheader/items/job_hold_items.h"
 #include "jobheader/items/job_identification_items.h"
@@ -138,6 +139,11 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_SPRT>(out);
     ok = ok && RunItem<CPjlItem_BarcodeMode>(out);
     ok = ok && RunItem<CPjlItem_PODR>(out);
+    ok = ok && RunItem<CPjlItem_Finisher>(out);
+    ok = ok && RunItem<CPjlItem_Staple>(out);
+    ok = ok && RunItem<CPjlItem_Punch>(out);
+    ok = ok && RunItem<CPjlItem_PunchHoles>(out);
+    ok = ok && RunItem<CPjlItem_Fold>(out);
     ok = ok && RunItem<CPjlItem_Copies>(out);
     ok = ok && RunItem<CPjlItem_OCSN>(out);
     ok = ok && RunItem<CPjlItem_INPT>(out);
