@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jobheader/items/account_items.h"
+#include "jobheader/items/booklet_items.h"
 #include "jobheader/items/colour_mode_items.h"
 #include "jobheader/items/fax_items.h"
 #include "jobheader/items/finishing_items.h"
@@ -72,6 +73,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_ClientId>(out);
     ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
     ok = ok && RunItem<CPjlItem_HostName>(out);
+    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
     ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
@@ -94,8 +96,11 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_Copies>(out);
     ok = ok && RunItem<CPjlItem_OCSN>(out);
     ok = ok && RunItem<CPjlItem_MDOC>(out);
+    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
+    ok = ok && RunItem<CPjlItem_SquareFold>(out);
     ok = ok && (!selvor || RunItem<CPjlItem_GrayGuaranteed>(out));
     ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
+    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
     ok = ok && RunItem<CPjlItem_FACE>(out);
     ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
     ok = ok && (!selvor || RunItem<CPjlItem_DocumentComment>(out));
@@ -132,6 +137,8 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_FaxEcm>(out);
     ok = ok && RunItem<CPjlItem_BANR>(out);
     ok = ok && RunItem<CPjlItem_MailAddress>(out);
+    ok = ok && RunItem<CPjlItem_BookletPages>(out, true);
+    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
     ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
     ok = ok && RunItem<CPjlItem_Fax>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
@@ -145,6 +152,11 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_PunchHoles>(out);
     ok = ok && RunItem<CPjlItem_Fold>(out);
     ok = ok && RunItem<CPjlItem_Copies>(out);
+    ok = ok && RunItem<CPjlItem_BookletBindEdge>(out);
+    ok = ok && RunItem<CPjlItem_Booklet>(out);
+    ok = ok && RunItem<CPjlItem_BookletDivide>(out);
+    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
+    ok = ok && RunItem<CPjlItem_SquareFold>(out);
     ok = ok && RunItem<CPjlItem_OCSN>(out);
     ok = ok && RunItem<CPjlItem_INPT>(out);
     ok = ok && RunItem<CPjlItem_SlipSheet>(out);
@@ -163,6 +175,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_SharpnessAdjustment>(out);
     ok = ok && RunItem<CPjlItem_JamRecovery>(out, true);
     ok = ok && RunItem<CPjlItem_MediumColour>(out);
+    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
     ok = ok && RunItem<CPjlItem_FACE>(out);
     ok = ok && RunItem<CPjlItem_TABD>(out);
     ok = ok && ((pdl_ == kPdlPcl && selvor) || RunItem<CPjlItem_Sharpness>(out));
