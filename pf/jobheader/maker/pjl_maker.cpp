@@ -11,6 +11,7 @@
 #include "jobheader/items/job_hold_items.h"
 #include "jobheader/items/job_identification_items.h"
 #include "jobheader/items/output_items.h"
+#include "jobheader/items/perfect_binding_item.h"
 #include "jobheader/items/print_job_info_item.h"
 #include "jobheader/items/tray_paper_items.h"
 #include "jobheader/maker/structural_items.h"
@@ -186,6 +187,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_PSMD>(out);
     ok = ok && RunItem<CPjlItem_FDRT>(out);
   }
+  ok = ok && RunItem<CPjlItem_PerfectBinding>(out);
   ok = ok && RunItem<CPjlItem_EnterLanguage>(out);
   return ok;
 }
