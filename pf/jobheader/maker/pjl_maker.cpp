@@ -13,6 +13,7 @@
 #include "jobheader/items/output_items.h"
 #include "jobheader/items/perfect_binding_item.h"
 #include "jobheader/items/print_job_info_item.h"
+#include "jobheader/items/screen_tone_item.h"
 #include "jobheader/items/tray_paper_items.h"
 #include "jobheader/maker/structural_items.h"
 #include "model/manager/device_model_mgr.h"
@@ -99,6 +100,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_MDOC>(out);
     ok = ok && RunItem<CPjlItem_BookletTrim>(out);
     ok = ok && RunItem<CPjlItem_SquareFold>(out);
+    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
     ok = ok && (!selvor || RunItem<CPjlItem_GrayGuaranteed>(out));
     ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
     ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
@@ -165,6 +167,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
     ok = ok && ((pdl_ != kPdlPcl && pdl_ != kPdlDqz) || RunItem<CPjlItem_PrintAsGray>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_EcoPrint>(out));
+    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
     ok = ok && RunItem<CPjlItem_GrayGuaranteed>(out);
     ok = ok && RunItem<CPjlItem_TABS>(out);
     ok = ok && RunItem<CPjlItem_MDOC>(out);
