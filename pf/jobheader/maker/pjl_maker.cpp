@@ -13,6 +13,7 @@
 #include "jobheader/items/output_items.h"
 #include "jobheader/items/perfect_binding_item.h"
 #include "jobheader/items/print_job_info_item.h"
+#include "jobheader/items/rendering_mode_item.h"
 #include "jobheader/items/screen_tone_item.h"
 #include "jobheader/items/tray_paper_items.h"
 #include "jobheader/maker/structural_items.h"
@@ -106,6 +107,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
     ok = ok && RunItem<CPjlItem_FACE>(out);
     ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
+    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
     ok = ok && (!selvor || RunItem<CPjlItem_DocumentComment>(out));
     ok = ok && (!selvor || RunItem<CPjlItem_DateTime>(out));
     ok = ok && RunItem<CPjlItem_PrintJobInfo>(out);
@@ -165,6 +167,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_SlipSheet>(out);
     ok = ok && RunItem<CPjlItem_PaperDirection>(out);
     ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
+    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
     ok = ok && ((pdl_ != kPdlPcl && pdl_ != kPdlDqz) || RunItem<CPjlItem_PrintAsGray>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_EcoPrint>(out));
     ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
