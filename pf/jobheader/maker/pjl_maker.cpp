@@ -5,6 +5,7 @@
 #include "jobheader/items/account_items.h"
 #include "jobheader/items/booklet_items.h"
 #include "jobheader/items/colour_mode_items.h"
+#include "jobheader/items/cpr_ucr_items.h"
 #include "jobheader/items/fax_items.h"
 #include "jobheader/items/finishing_items.h"
 #include "jobheader/items/image_quality_items.h"
@@ -71,7 +72,6 @@ bool CPjlMaker::MakeItems(std::string& out) {
   ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) || RunItem<CPjlItem_DateTime>(out));
   ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) || RunItem<CPjlItem_DocumentComment>(out));
   ok = ok && RunItem<CPjlItem_JobMode>(out);
-  // The lists hold the items built so far, in their places.
   if (pdl_ == kPdlPostScript) {
     ok = ok && RunItem<CPjlItem_ClientId>(out);
     ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
@@ -89,6 +89,9 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_TonerSave>(out);
     ok = ok && RunItem<CPjlItem_ImageEnhancement>(out);
     ok = ok && RunItem<CPjlItem_AdjustColorBalance>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_RgbGamma>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_Brightness>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_InvalidateColorProfile>(out));
     ok = ok && (!selvor || RunItem<CPjlItem_Trapping>(out));
     ok = ok && RunItem<CPjlItem_SkipBlankPages>(out);
     ok = ok && RunItem<CPjlItem_BANR>(out);
@@ -102,6 +105,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_BookletTrim>(out);
     ok = ok && RunItem<CPjlItem_SquareFold>(out);
     ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_CprAndUcr>(out));
     ok = ok && (!selvor || RunItem<CPjlItem_GrayGuaranteed>(out));
     ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
     ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
@@ -171,6 +175,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && ((pdl_ != kPdlPcl && pdl_ != kPdlDqz) || RunItem<CPjlItem_PrintAsGray>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_EcoPrint>(out));
     ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
+    ok = ok && RunItem<CPjlItem_CprAndUcr>(out);
     ok = ok && RunItem<CPjlItem_GrayGuaranteed>(out);
     ok = ok && RunItem<CPjlItem_TABS>(out);
     ok = ok && RunItem<CPjlItem_MDOC>(out);
