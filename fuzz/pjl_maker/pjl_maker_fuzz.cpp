@@ -15,7 +15,7 @@
 #include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "model/testing/table_model_mgr.h"
+#include "jobheader/testing/item_model_mgr.h"
 #include "velwin/sysroot.h"
 
 namespace {
@@ -26,7 +26,8 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-class ModelMgr : public Qvpf::testing::TableModelMgr {
+// No printer behind it: the print-time rules answer from the table (none).
+class ModelMgr : public Qvpf::testing::ItemModelMgr {
  public:
   bool CheckAllConstraints() override { return true; }
 };
@@ -41,7 +42,20 @@ constexpr const char* kFeatures[] = {
     "MultipleUp",       "PageLayout",       "Divide",             "MaxBookletNumber",
     "SheetsPerSubsets", "StapleInMenu",     "PunchHoleInMenu",    "pfsst_ManualDuplex",
     "ManualDuplex",     "JamRecovery",      "SwitchTintpath",     "JobID",
-    "RetrieveDocType",  "RetrieveDocName",  "WOPAName",           "DRUVName"};
+    "RetrieveDocType",  "RetrieveDocName",  "WOPAName",           "DRUVName",
+    // The image, colour, paper, output, finishing, booklet, binding and
+    // colour-table items.
+    "pfsst_ImagerType", "pfsst_PostScript", "ImageQuality",       "ImageType",
+    "ImageAdjustmentMode", "Screen",        "GuaranteePrint",     "HalftonePrint",
+    "BarcodeMode",      "TonerSave",        "PaperType",          "InputBin",
+    "PaperColor",       "TabMarginShift",   "TabMarginShiftValue", "PJLCollate",
+    "OffsetStacking",   "PageOffset",       "NumberInSequence",   "Finisher",
+    "2Staple",          "1Staple",          "FoldingType",        "BookletFinishing",
+    "BookletTrim",      "StandardPaperSize", "TrimWidth",         "PosterMode",
+    "EnablePerfectBinding", "CutMethod",    "BindingPosition",    "FinishingSize",
+    "BodyPaperSize",    "CoverPaperSize",   "Brightness",         "RGBGammaCorrection",
+    "AdjustColorBalance", "HighDensity_Cyan", "pfsst_RedTitle",   "ImageType_RedTitle",
+    "PJLOutputBin",     "OutputOption",     "pfsst_DeviceType",   "BypassPaperType"};
 
 constexpr const char* kJobTypes[] = {"NormalPrint", "SecurePrint", "SamplePrint",    "DelayedPrint", "Fax",
                                      "SaveToMailBox", "Form",      "PrivateMailBox", "PublicMailBox"};

@@ -154,6 +154,14 @@ const char* JobInfoRecord::GetStringA(DWORD field) const {
   return reinterpret_cast<const char*>(Slot(*d));
 }
 
+WORD JobInfoRecord::GetWord(DWORD field) const {
+  const Descriptor* d = Find(field);
+  if (!d || !d->set || d->type != kJobInfoWord) return 0;
+  WORD value = 0;
+  std::memcpy(&value, Slot(*d), sizeof value);
+  return value;
+}
+
 bool JobInfoRecord::GetStringW(DWORD field, WCHAR* buffer, DWORD bufferBytes) const {
   const Descriptor* d = Find(field);
   if (!buffer || !d || !d->set || d->type != kJobInfoString) return false;

@@ -130,6 +130,8 @@ class JobInfoRecord {
   // The slot of a set text field, else "". Owned by the record.
   const char* GetStringA(DWORD field) const;
   bool GetStringW(DWORD field, WCHAR* buffer, DWORD bufferBytes) const;
+  // The value of a 16-bit field; 0 when it is unset or of another type.
+  WORD GetWord(DWORD field) const;
   bool GetAccountBlock(BYTE* out) const;
   // Field 26's gate for fields 27-33; see the .cpp.
   bool GetPasswordField(DWORD field, WCHAR* buffer, DWORD bufferBytes) const;

@@ -111,6 +111,11 @@ TEST_F(JobInfo, StringCapacityIsExactAndRefusalKeepsOldValue) {
   EXPECT_FALSE(record.SetBytes(kJobId, nullptr, 0));
   EXPECT_FALSE(record.SetBytes(kJobId, "12345", 5));
   EXPECT_STREQ(record.GetStringA(kNupCount), "");
+  EXPECT_EQ(record.GetWord(kNupCount), 0) << "unset";
+  const WORD nup = 0x1234;
+  ASSERT_TRUE(record.SetBytes(kNupCount, &nup, 2));
+  EXPECT_EQ(record.GetWord(kNupCount), 0x1234);
+  EXPECT_EQ(record.GetWord(kHostName), 0) << "a text field";
   EXPECT_STREQ(record.GetStringA(kEMailAddress), "") << "unset";
   // Raw bytes into a text field must carry their NUL.
   EXPECT_FALSE(record.SetBytes(kJobType, "Fax", 3));

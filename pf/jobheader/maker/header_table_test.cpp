@@ -13,7 +13,8 @@
 #include "jobheader/maker/pjl_maker.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/test_keys.h"
-#include "model/testing/table_model_mgr.h"
+#include "model/testing/model_test_util.h"
+#include "jobheader/testing/item_model_mgr.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -21,7 +22,7 @@ namespace Qvpf {
 namespace {
 
 using testing::CheckPjlHeader;
-using testing::TableModelMgr;
+using TableModelMgr = testing::ItemModelMgr;
 using HeaderTable = velwin::testing::SysRootTest;
 
 class ModelMgr : public TableModelMgr {
@@ -36,7 +37,25 @@ struct Case {
   std::map<DWORD, std::string> fields;
   PjlStyle style;
   std::vector<std::string> lines;  // after the universal exit
+  // Option attributes, as the table model keeps them.
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> attributes = {};
 };
+
+// The description's fixed sizes of a perfect-bound book.
+constexpr const char* kBindingMacros = R"(*ModelID: 1
+*ConstraintMacro: CM_PaperSize_Fixed_PerfectBinding_FinishingPaper
+{
+    *Return: LIST(A4, A5, B5)
+}
+*ConstraintMacro: CM_PaperSize_Fixed_PerfectBinding_BodyPaper
+{
+    *Return: LIST(A4, A3)
+}
+*ConstraintMacro: CM_PaperSize_Fixed_PerfectBinding_CoverPaper
+{
+    *Return: LIST(A3, SRA3)
+}
+)";
 
 // The lines of a header with the clock's values as D and T and every
 // encrypted record opened with the device's key and shown as <PIN text>.
@@ -70,10 +89,11 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
         {kSecurePrintUserId, "u1"}, {kSecurePrintPasscode, "1234"}},
        3,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL COMMENT DNAME=Report", "@PJL JOB MODE=PRINTER",
-        "@PJL SET JOBATTR=\"@LUNA=alice\"", "@PJL SET TEVSIDE2START=7", "@PJL SET HOLD=STORE",
+        "@PJL SET JOBATTR=\"@LUNA=alice\"", "@PJL SET DUPLEX=OFF",
+        "@PJL SET BINDING=LONGEDGE", "@PJL SET TEVMANUALDUP=ON", "@PJL SET TEVSIDE2START=7", "@PJL SET HOLD=STORE",
         "@PJL SET HOLDTYPE=PRIVATE", "@PJL SET HOLDENCRYPTKEY=\"<PIN 1234>\"", "@PJL SET USERNAME=\"u1\"",
-        "@PJL SET JOBNAME=\"Report\"", "@PJL SET JOBATTR=\"@JOEP=<PIN pw-9>\"",
-        "@PJL SET JOBATTR=\"@JOAU=@alice\\PC01\"", "@PJL SET JOBATTR=\"@CNAM=PC01\"",
+        "@PJL SET JOBNAME=\"Report\"", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@JOEP=<PIN pw-9>\"",
+        "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET JOBATTR=\"@JOAU=@alice\\PC01\"", "@PJL SET JOBATTR=\"@CNAM=PC01\"",
         "@PJL SET TEVJAMRECOVERY=ON", "@PJL ENTER LANGUAGE=PCLXL"}},
       {"PostScript fax job off the Selvor platform",
        {{"PDLKind", "PS"}, {"FaxResolution", "Fine"}, {"FaxPrintReport", "Always"}, {"ECMG3FAX", "On"},
@@ -82,7 +102,7 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kJobType, "Fax"}, {kUserName, "bob"}, {kHostName, "PC02"}, {kDocumentName, "Fax1"},
         {kFaxJobText, "@PJL SET JOBATTR=\"@FANO=0123\"\n"}},
        3,
-       {"@PJL JOB MODE=SENDOVA", "@PJL SET JOBATTR=\"@CNAM=PC02\"", "@PJL SET JOBATTR=\"@ACNA=Fax1\"",
+       {"@PJL JOB MODE=SENDOVA", "@PJL SET JOBATTR=\"@CNAM=PC02\"", "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET JOBATTR=\"@ACNA=Fax1\"",
         "@PJL SET RESOLUTION=200", "@PJL SET JOBATTR=\"@FARE=FINE\"", "@PJL SET JOBATTR=\"@TRRE=ON\"",
         "@PJL SET JOBATTR=\"@FANO=0123\"", "@PJL SET JOBATTR=\"@LUNA=bob\"",
         "@PJL COMMENT PRINTJOBINFO VERSION=1.3.0", "@PJL COMMENT PRINTJOBINFO BEGIN",
@@ -95,7 +115,8 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kJobType, "Fax"}, {kFaxJobText, "@PJL SET JOBATTR=\"@FANO=9\"\n@PJL EOJ\n"}},
        3,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL JOB MODE=SENDOVA", "@PJL SET JOBATTR=\"@LUNA=user\"",
-        "@PJL SET JOBATTR=\"@FAECM=OFF\"", "@PJL SET RESOLUTION=400", "@PJL SET JOBATTR=\"@FARE=SUPERFINE\"",
+        "@PJL SET JOBATTR=\"@FAECM=OFF\"", "@PJL SET JOBATTR=\"@NLPP=1\"",
+        "@PJL SET RESOLUTION=400", "@PJL SET JOBATTR=\"@FARE=SUPERFINE\"",
         "@PJL SET JOBATTR=\"@FANO=9\"", "@PJL SET JOBATTR=\"@CNAM=VELHOST\"", "@PJL ENTER LANGUAGE=PCLXL"}},
       {"DQZ proof print in short commands",
        {{"PDLKind", "DQZ"}},
@@ -103,7 +124,7 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kJobType, "SamplePrint"}, {kUserName, "carol"}, {kHostName, "PC03"}, {kDocumentName, "Doc"},
         {kSecurePrintUserId, "u2"}},
        1,
-       {"@JOMO=PRINTER", "@LUNA=carol", "@ACPR=PROOF", "@ACID=u2", "@ACNA=Doc", "@ACNA=Doc", "@CNAM=PC03",
+       {"@JOMO=PRINTER", "@LUNA=carol", "@ACPR=PROOF", "@ACID=u2", "@ACNA=Doc", "@ACNA=Doc", "@NLPP=1", "@CNAM=PC03",
         "@PL>DQZ"}},
       {"RQTM public mailbox in SET lines only",
        {{"PDLKind", "RQTM"}},
@@ -111,7 +132,8 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kJobType, "PublicMailBox"}, {kUserName, "dave"}, {kSecurePrintUserId, "u3"}, {kHostName, "PC04"}},
        2,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL SET JOBMODE=PRINTER", "@PJL SET HOLD=STORE",
-        "@PJL SET HOLDTYPE=PUBLIC", "@PJL SET USERNAME=\"u3\"", "@PJL ENTER LANGUAGE=RQTM"}},
+        "@PJL SET HOLDTYPE=PUBLIC", "@PJL SET USERNAME=\"u3\"", "@PJL SET RENDERMODE=GRAYSCALE",
+        "@PJL ENTER LANGUAGE=RQTM"}},
       {"PCL with the device's accounting: billing ID, department and owner from the block",
        {{"PDLKind", "PCL"}, {"AccountingSystem", "Standard"}, {"AccountIDSelection", "UseAll"},
         {"SwitchTintpath", "Tintpath3"}},
@@ -119,16 +141,101 @@ TEST_F(HeaderTable, HeadersForSettingCombinations) {
        {{kUserName, "erin"}, {kHostName, "PC05"}},
        3,
        {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL JOB MODE=PRINTER", "@PJL SET JOBATTR=\"@LUNA=erin\"",
-        "@PJL SET JOBATTR=\"@JOEP=\"", "@PJL SET JOBATTR=\"@DAID=D-12\"", "@PJL SET JOBATTR=\"@ACID=B-3\"",
-        "@PJL SET JOBATTR=\"@ACEP=\"", "@PJL SET JOBATTR=\"@JOAU=owner\"", "@PJL SET JOBATTR=\"@CNAM=PC05\"",
+        "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@JOEP=\"", "@PJL SET JOBATTR=\"@DAID=D-12\"", "@PJL SET JOBATTR=\"@ACID=B-3\"",
+        "@PJL SET JOBATTR=\"@ACEP=\"", "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET JOBATTR=\"@JOAU=owner\"", "@PJL SET JOBATTR=\"@CNAM=PC05\"",
         "@PJL ENTER LANGUAGE=PCLXL"}},
+      {"PCL on the Pyrel imager: quality, trays, duplex, finishing, copies, screens and raster",
+       {{"PDLKind", "PCL"}, {"pfsst_DevicePF", "Standard"}, {"pfsst_ImagerType", "Pyrel"},
+        {"ImageAdjustmentMode", "Recommended"}, {"OutputColor", "Auto"}, {"ImageQuality", "Standard"},
+        {"ImageType", "Photo"}, {"Screen", "Auto"}, {"GuaranteePrint", "Off"}, {"HalftonePrint", "On"},
+        {"TextSmoothing", "On"}, {"Sharpness", "High"}, {"TonerSave", "Light"}, {"InputBin", "Tray3HC"},
+        {"pfsst_DeviceType", "Printer"}, {"PaperType", "Thick1"}, {"Duplex", "DuplexLongEdge"},
+        {"Finisher", "AFinisher"}, {"StapleInMenu", "Staple2"}, {"2Staple", "P_L_L_T"}, {"PunchHoleInMenu", "2Hole"},
+        {"Copies", "3"}, {"PJLCollate", "Off"}},
+       {},
+       {{kUserName, "ann"}, {kHostName, "PC07"}},
+       3,
+       {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL JOB MODE=PRINTER", "@PJL SET JOBATTR=\"@LUNA=ann\"",
+        "@PJL SET JOBATTR=\"@TRCH=OFF\"", "@PJL SET DUPLEX=ON", "@PJL SET BINDING=LONGEDGE",
+        "@PJL SET JOBATTR=\"@APSP=THICK\"", "@PJL SET RENDERMODE=COLOR", "@PJL SET ECONOMODE=MODE1",
+        "@PJL SET JOBATTR=\"@TGRT=ON\"", "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET JOBATTR=\"@CNAM=PC07\"",
+        "@PJL SET FINISH=ON", "@PJL SET STAPLE=LEFTDUAL", "@PJL SET PUNCH=LEFT", "@PJL SET JOBATTR=\"@PNHN=TWO\"",
+        "@PJL SET COPIES=3", "@PJL SET QTY=1", "@PJL SET JOBATTR=\"@INPT=INTRAY3\"", "@PJL SET SLIPSHEET=OFF",
+        "@PJL SET RESOLUTION=600", "@PJL SET BITSPERPIXEL=8", "@PJL SET IMAGEADAPT=ON",
+        "@PJL SET JOBATTR=\"@DRDM=RASTER\"", "@PJL SET JOBATTR=\"@TSCR=5\"", "@PJL SET JOBATTR=\"@GSCR=5\"",
+        "@PJL SET JOBATTR=\"@ISCR=5\"", "@PJL SET JOBATTR=\"@IDFT=4\"", "@PJL ENTER LANGUAGE=PCLXL"}},
+      {"PostScript decomposed by a Selvor device: gamma, brightness, tone curves, CPR and UCR",
+       {{"PDLKind", "PS"}, {"pfsst_DevicePF", "Selvor"}, {"pfsst_PostScript", "TNDDecomp"},
+        {"pfsst_ImagerType", "SelvorPMR"}, {"OutputColor", "Gray"}, {"ImageAdjustmentMode", "Recommended"},
+        {"ImageQuality", "Standard"}, {"ImageType", "Standard"}, {"Screen", "Auto"}, {"GuaranteePrint", "Off"},
+        {"HalftonePrint", "On"}, {"RGBGammaCorrection", "Light"}, {"Brightness", "-2"},
+        {"InvalidateColorProfile", "On"}, {"Trapping", "On"}, {"GrayGuaranteed", "TextOnly"},
+        {"SkipBlankPages", "On"}, {"Copies", "2"}, {"PJLCollate", "On"}, {"DeviceCollate", "True"},
+        {"ElectronicSort", "Off"}, {"OffsetStacking", "OffsetPerPage"}, {"PageOffset", "2"}},
+       {},
+       {{kUserName, "bo"}, {kHostName, "PC08"}},
+       3,
+       // No job mode: a Selvor device takes PostScript as it comes.
+       {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL SET JOBATTR=\"@CNAM=PC08\"",
+        "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@RGBG=14\"",
+        "@PJL SET JOBATTR=\"@PSBR=-2\"", "@PJL SET JOBATTR=\"@CPRO=ON\"", "@PJL SET JOBATTR=\"@SBKP=ON\"",
+        "@PJL SET JOBATTR=\"@LUNA=bo\"", "@PJL SET COPIES=1", "@PJL SET QTY=1", "@PJL SET JOBATTR=\"@TSCR=33\"",
+        "@PJL SET JOBATTR=\"@GSCR=33\"", "@PJL SET JOBATTR=\"@ISCR=34\"", "@PJL SET JOBATTR=\"@TTRC=33\"",
+        "@PJL SET JOBATTR=\"@GTRC=33\"", "@PJL SET JOBATTR=\"@ITRC=34\"", "@PJL SET JOBATTR=\"@TCPR=33\"",
+        "@PJL SET JOBATTR=\"@GCPR=33\"", "@PJL SET JOBATTR=\"@ICPR=34\"", "@PJL SET JOBATTR=\"@TUCR=33\"",
+        "@PJL SET JOBATTR=\"@GUCR=33\"", "@PJL SET JOBATTR=\"@IUCR=34\"", "@PJL SET JOBATTR=\"@GRGU=OFF\"",
+        "@PJL SET RESOLUTION=600", "@PJL SET BITSPERPIXEL=8", "@PJL SET JOBATTR=\"@DRDM=RASTER\"",
+        "@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL ENTER LANGUAGE=POSTSCRIPT"}},
+      {"RQTM booklet, trimmed and square-folded, on coloured paper, perfect-bound",
+       {{"PDLKind", "RQTM"}, {"pfsst_DevicePF", "Standard"}, {"PageLayout", "Booklet"}, {"BookletFinishing", "Fold"},
+        {"Divide", "CustomSubsets"}, {"SheetsPerSubsets", "12"}, {"BindEdge", "RightBottom"},
+        {"FoldingType", "BiFoldMutiple"}, {"BookletTrim", "On"}, {"StandardPaperSize", "BookletOutputPaperSize"},
+        {"BookletOutputPaperSize", "A4"}, {"TrimWidth", "30"}, {"SquareFold", "On"}, {"Strength", "Strong"},
+        {"PaperColor", "Ivory"}, {"SubstituteTray", "Larger"}, {"LetterheadDuplex", "Disable"},
+        {"EnablePerfectBinding", "True"}, {"FinishingSize", "B5"}, {"BodyPaperSize", "A4"},
+        {"CoverPaperSize", "A3"}, {"CutMethod", "Auto"}, {"BindingPosition", "TopBind"}},
+       {},
+       {{kUserName, "cy"}, {kHostName, "PC09"}},
+       3,
+       {"@PJL COMMENT DATE=D", "@PJL COMMENT TIME=T", "@PJL JOB MODE=PRINTER", "@PJL SET JOBATTR=\"@LUNA=cy\"",
+        "@PJL SET DUPLEX=ON", "@PJL SET BINDING=SHORTEDGE", "@PJL SET JOBATTR=\"@SPSE=AUTO\"",
+        "@PJL SET RENDERMODE=GRAYSCALE", "@PJL SET JOBATTR=\"@NLPP=1\"", "@PJL SET JOBATTR=\"@CNAM=PC09\"",
+        "@PJL SET JOBATTR=\"@FOLD=BIFOLDMULTIOUTSIDE\"", "@PJL SET JOBATTR=\"@BKSG=RIGHT\"",
+        "@PJL SET JOBATTR=\"@BKLT=MANUALDIVIDE\"", "@PJL SET JOBATTR=\"@BKDN=12\"",
+        "@PJL SET JOBATTR=\"@TRMR=1455\"", "@PJL SET JOBATTR=\"@SQFD=LEVEL4\"", "@PJL SET JOBOFFSET=OFF",
+        "@PJL SET JOBATTR=\"@OCSN=0\"", "@PJL COMMENT TVTbegin",
+        "@PJL COMMENT OID_ATT_DEFAULT_MEDIUM_COLOUR \"Ivory\";", "@PJL COMMENT TVTend",
+        "@PJL SET JOBATTR=\"@PBRE=TOP\"", "@PJL SET JOBATTR=\"@PBTC=FULLBLEED\"",
+        "@PJL SET JOBATTR=\"@PBBP=FORMALSIZE\"", "@PJL SET JOBATTR=\"@PBBW=2100\"",
+        "@PJL SET JOBATTR=\"@PBBH=2970\"", "@PJL SET JOBATTR=\"@PBTP=FORMALSIZE\"",
+        "@PJL SET JOBATTR=\"@PBTW=1820\"", "@PJL SET JOBATTR=\"@PBTH=2570\"",
+        "@PJL SET JOBATTR=\"@PBCP=FORMALSIZE\"", "@PJL SET JOBATTR=\"@PBCH=2970\"",
+        "@PJL SET JOBATTR=\"@PBCW=4200\"", "@PJL SET JOBATTR=\"@ISXO=-140\"", "@PJL SET JOBATTR=\"@ISXT=140\"",
+        "@PJL SET JOBATTR=\"@ISYO=0\"", "@PJL SET JOBATTR=\"@ISYT=0\"", "@PJL ENTER LANGUAGE=RQTM"},
+       {{{"PaperSize/A4", "PaperDimension"}, {"210000", "297000"}},
+        {{"FinishingSize/B5", "PaperDimension"}, {"182000", "257000"}},
+        {{"BodyPaperSize/A4", "PaperDimension"}, {"210000", "297000"}},
+        {{"CoverPaperSize/A3", "PaperDimension"}, {"297000", "420000"}}}},
+      {"DQZ in short commands with barcodes, print as gray and eco printing",
+       {{"PDLKind", "DQZ"}, {"pfsst_DevicePF", "Standard"}, {"BarcodeMode", "On"}, {"pfsst_ImagerType", "ZARLED"},
+        {"OutputColor", "Auto"}, {"Verdalprint", "On"}, {"PrintAsGray", "On"}, {"OHPInsertEnabled", "On"},
+        {"OHPInsertPrint", "Printed"}, {"OHPPaperTray", "Tray4HC"}, {"Copies", "1"}},
+       {},
+       {{kUserName, "dee"}, {kHostName, "PC10"}},
+       1,
+       {"@JOMO=PRINTER", "@LUNA=dee", "@NLPP=1", "@CNAM=PC10", "@AOTB=ON", "@DRDM=RASTER", "@PBLK=ON", "@EMOD=ON",
+        "@TSCR=12", "@GSCR=12", "@ISCR=12", "@TCPR=14", "@GCPR=14", "@ICPR=14", "@PL>DQZ"}},
   };
+  // The booklet and perfect-binding case reads the description's macros.
+  const auto description = testing::DescribeText(kBindingMacros);
   testing::TestKeys keys;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModelMgr mgr;
     mgr.options = c.options;
     mgr.globals = c.globals;
+    mgr.attributes = c.attributes;
+    mgr.SetDescription(description.get());
     for (const char* option : {"PJLInfo/CNAM", "PJLInfo/JOBNAME", "PJLInfo/ACNA", "PJLInfo/JOAU"})
       mgr.attributes[{option, "*MaxLength:"}] = {"32"};
     JobInfoRecord job;

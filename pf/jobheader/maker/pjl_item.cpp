@@ -1,8 +1,10 @@
 #include "jobheader/maker/pjl_item.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
+#include "constraint/macro/target_macro.h"
 #include "description/text/string_convert.h"
 #include "description/text/text_helpers.h"
 #include "description/textcheck/check_string_code.h"
@@ -77,6 +79,10 @@ bool CPjlItem::WriteCommand(std::string& out, std::string_view command) { return
 
 bool CPjlItem::WriteUel(std::string& out) { return Sink(out).WriteUel(); }
 
+bool CPjlItem::WriteJobAttrNumber(std::string& out, std::string_view code, int64_t value) {
+  return Sink(out).WriteJobAttrNumber(code, value);
+}
+
 bool CPjlItem::HasCapability(std::string_view name) const {
   return DescriptionEquals(("*" + std::string(name) + ":").c_str(), "True");
 }
@@ -100,6 +106,44 @@ bool CPjlItem::GetOptionOrDefault(const std::string& feature, std::string* out) 
 bool CPjlItem::OptionEquals(const std::string& feature, std::string_view keyword) const {
   std::string option;
   return manager_ && manager_->GetOption(feature, &option) == S_OK && option == keyword;
+}
+
+std::optional<std::string> CPjlItem::ReadOption(const std::string& feature) const {
+  std::string option;
+  if (!manager_ || manager_->GetOption(feature, &option) != S_OK) return std::nullopt;
+  return option;
+}
+
+std::optional<int32_t> CPjlItem::ReadNumber(const std::string& feature) const {
+  const auto text = ReadOption(feature);
+  if (!text || text->empty()) return std::nullopt;
+  int32_t value = 0;
+  const char* end = text->data() + text->size();
+  const auto [at, ec] = std::from_chars(text->data(), end, value);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+bool CPjlItem::RunMacro(const std::string& name, std::vector<std::string>* options) const {
+  return manager_ && RunConstraintMacro(manager_->GetDescription(), manager_, name, "", options);
+}
+
+bool CPjlItem::IsFeatureAvailable(const std::string& feature) const {
+  return !manager_ || manager_->IsFeatureShown(feature);
+}
+
+bool CPjlItem::IsPrintJob() const {
+  const int type = GetJobType();
+  return type != kJobFax && type != kJobForm;
+}
+
+bool CPjlItem::PassesPostScriptGate() const {
+  return pdl_ != kPdlPostScript || OptionEquals("pfsst_PostScript", "TNDDecomp");
+}
+
+bool CPjlItem::SelvorOrUnreadable() const {
+  const auto platform = ReadOption("pfsst_DevicePF");
+  return !platform || *platform == "Selvor";
 }
 
 bool CPjlItem::PrinterOnlyNames() const {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/sink/pjl_line_sink.h"
@@ -71,12 +72,30 @@ class CPjlItem {
   bool WriteJobAttrWide(std::string& out, std::string_view code, std::u16string_view value);
   bool WriteCommand(std::string& out, std::string_view command);
   bool WriteUel(std::string& out);
+  bool WriteJobAttrNumber(std::string& out, std::string_view code, int64_t value);
   CPjlLineSink Sink(std::string& out) const { return CPjlLineSink(out, style_, utf8_, lineEnd_); }
 
   bool HasCapability(std::string_view name) const;
   bool DescriptionEquals(const char* keyword, std::string_view value) const;
   bool GetOptionOrDefault(const std::string& feature, std::string* out) const;
   bool OptionEquals(const std::string& feature, std::string_view keyword) const;
+  // The current option; none when it cannot be read.
+  std::optional<std::string> ReadOption(const std::string& feature) const;
+  // A decimal option as a number: an optional '-' and digits, nothing
+  // else, within 32 bits. Settings reach the header only as numbers
+  // written anew, never as their text.
+  std::optional<int32_t> ReadNumber(const std::string& feature) const;
+  // Appends the options the constraint macro ("@name") yields over the
+  // current settings; false when it does not exist or cannot be evaluated.
+  bool RunMacro(const std::string& name, std::vector<std::string>* options) const;
+  // Whether the constraint rules leave the feature usable.
+  bool IsFeatureAvailable(const std::string& feature) const;
+  // Gates shared by the items: neither a fax nor a form job; not PostScript,
+  // or PostScript the device decomposes itself; "pfsst_DevicePF" reads as
+  // "Selvor" or cannot be read.
+  bool IsPrintJob() const;
+  bool PassesPostScriptGate() const;
+  bool SelvorOrUnreadable() const;
   // Document names follow the multifunction rules on a printer-only device
   // that asks for it ("MFPJLInfo_Ponly" instead of "PJLInfo").
   bool PrinterOnlyNames() const;
@@ -130,5 +149,13 @@ class CPjlItem {
   bool failed_ = false;
   PjlTextRules rules_ = DefaultPjlTextRules();
 };
+
+// An item whose only operation is its Make.
+#define VEL_PJL_ITEM(name)                \
+  class name : public CPjlItem {          \
+   public:                                \
+    using CPjlItem::CPjlItem;             \
+    void Make(std::string& out) override; \
+  }
 
 }  // namespace Qvpf

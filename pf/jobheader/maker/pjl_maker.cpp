@@ -3,10 +3,20 @@
 #include <algorithm>
 
 #include "jobheader/items/account_items.h"
+#include "jobheader/items/booklet_items.h"
+#include "jobheader/items/colour_mode_items.h"
+#include "jobheader/items/cpr_ucr_items.h"
 #include "jobheader/items/fax_items.h"
+#include "jobheader/items/finishing_items.h"
+#include "jobheader/items/image_quality_items.h"
 #include "jobheader/items/job_hold_items.h"
 #include "jobheader/items/job_identification_items.h"
+#include "jobheader/items/output_items.h"
+#include "jobheader/items/perfect_binding_item.h"
 #include "jobheader/items/print_job_info_item.h"
+#include "jobheader/items/rendering_mode_item.h"
+#include "jobheader/items/screen_tone_item.h"
+#include "jobheader/items/tray_paper_items.h"
 #include "jobheader/maker/structural_items.h"
 #include "model/manager/device_model_mgr.h"
 
@@ -62,11 +72,11 @@ bool CPjlMaker::MakeItems(std::string& out) {
   ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) || RunItem<CPjlItem_DateTime>(out));
   ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) || RunItem<CPjlItem_DocumentComment>(out));
   ok = ok && RunItem<CPjlItem_JobMode>(out);
-  // The lists hold the items built so far, in their places.
   if (pdl_ == kPdlPostScript) {
     ok = ok && RunItem<CPjlItem_ClientId>(out);
     ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
     ok = ok && RunItem<CPjlItem_HostName>(out);
+    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
     ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
@@ -75,34 +85,120 @@ bool CPjlMaker::MakeItems(std::string& out) {
     ok = ok && RunItem<CPjlItem_JobHold>(out);
     ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
     ok = ok && RunItem<CPjlItem_JobName>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_RenderMode>(out));
+    ok = ok && RunItem<CPjlItem_TonerSave>(out);
+    ok = ok && RunItem<CPjlItem_ImageEnhancement>(out);
+    ok = ok && RunItem<CPjlItem_AdjustColorBalance>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_RgbGamma>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_Brightness>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_InvalidateColorProfile>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_Trapping>(out));
+    ok = ok && RunItem<CPjlItem_SkipBlankPages>(out);
+    ok = ok && RunItem<CPjlItem_BANR>(out);
     ok = ok && RunItem<CPjlItem_MailAddress>(out);
+    ok = ok && RunItem<CPjlItem_TABS>(out);
     ok = ok && RunItem<CPjlItem_Fax>(out);
     ok = ok && RunItem<CPjlItem_UserName>(out);
+    ok = ok && RunItem<CPjlItem_Copies>(out);
+    ok = ok && RunItem<CPjlItem_OCSN>(out);
+    ok = ok && RunItem<CPjlItem_MDOC>(out);
+    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
+    ok = ok && RunItem<CPjlItem_SquareFold>(out);
+    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
+    ok = ok && (!selvor || RunItem<CPjlItem_CprAndUcr>(out));
+    ok = ok && (!selvor || RunItem<CPjlItem_GrayGuaranteed>(out));
+    ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
+    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
+    ok = ok && RunItem<CPjlItem_FACE>(out);
+    ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
+    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
     ok = ok && (!selvor || RunItem<CPjlItem_DocumentComment>(out));
     ok = ok && (!selvor || RunItem<CPjlItem_DateTime>(out));
     ok = ok && RunItem<CPjlItem_PrintJobInfo>(out);
   } else {
     ok = ok && RunItem<CPjlItem_UserName>(out);
+    ok = ok && RunItem<CPjlItem_TRCH>(out);
+    ok = ok && RunItem<CPjlItem_Duplex>(out);
+    ok = ok && RunItem<CPjlItem_ManualDuplex>(out);
     ok = ok && RunItem<CPjlItem_ManualDuplexSide2>(out, true);
+    ok = ok && RunItem<CPjlItem_SPSE>(out);
+    ok = ok && RunItem<CPjlItem_MSIP>(out);
+    ok = ok && RunItem<CPjlItem_APSP>(out);
     ok = ok && RunItem<CPjlItem_JobHold>(out);
     ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
     ok = ok && RunItem<CPjlItem_JobName>(out);
+    ok = ok && RunItem<CPjlItem_RenderMode>(out);
+    ok = ok && RunItem<CPjlItem_TonerSave>(out);
+    ok = ok && RunItem<CPjlItem_ImageEnhancement>(out);
+    ok = ok && RunItem<CPjlItem_AdjustColorBalance>(out);
+    ok = ok && RunItem<CPjlItem_BitmapSmoothing>(out);
+    ok = ok && RunItem<CPjlItem_Trapping>(out);
+    ok = ok && RunItem<CPjlItem_IEXT>(out);
     ok = ok && RunItem<CPjlItem_ClientId>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
     ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
     ok = ok && RunItem<CPjlItem_ChargeAccount>(out);
     ok = ok && RunItem<CPjlItem_DocumentName>(out);
+    ok = ok && RunItem<CPjlItem_MTFCorrection>(out);
+    ok = ok && RunItem<CPjlItem_TextSmoothing>(out);
+    ok = ok && RunItem<CPjlItem_LineSmoothing>(out);
+    ok = ok && RunItem<CPjlItem_SkipBlankPages>(out);
     ok = ok && RunItem<CPjlItem_FaxEcm>(out);
+    ok = ok && RunItem<CPjlItem_BANR>(out);
     ok = ok && RunItem<CPjlItem_MailAddress>(out);
+    ok = ok && RunItem<CPjlItem_BookletPages>(out, true);
+    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
     ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
     ok = ok && RunItem<CPjlItem_Fax>(out);
     ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
     ok = ok && RunItem<CPjlItem_HostName>(out);
+    ok = ok && RunItem<CPjlItem_SPRT>(out);
+    ok = ok && RunItem<CPjlItem_BarcodeMode>(out);
+    ok = ok && RunItem<CPjlItem_PODR>(out);
+    ok = ok && RunItem<CPjlItem_Finisher>(out);
+    ok = ok && RunItem<CPjlItem_Staple>(out);
+    ok = ok && RunItem<CPjlItem_Punch>(out);
+    ok = ok && RunItem<CPjlItem_PunchHoles>(out);
+    ok = ok && RunItem<CPjlItem_Fold>(out);
+    ok = ok && RunItem<CPjlItem_Copies>(out);
+    ok = ok && RunItem<CPjlItem_BookletBindEdge>(out);
+    ok = ok && RunItem<CPjlItem_Booklet>(out);
+    ok = ok && RunItem<CPjlItem_BookletDivide>(out);
+    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
+    ok = ok && RunItem<CPjlItem_SquareFold>(out);
+    ok = ok && RunItem<CPjlItem_OCSN>(out);
+    ok = ok && RunItem<CPjlItem_INPT>(out);
+    ok = ok && RunItem<CPjlItem_SlipSheet>(out);
+    ok = ok && RunItem<CPjlItem_PaperDirection>(out);
+    ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
+    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
+    ok = ok && ((pdl_ != kPdlPcl && pdl_ != kPdlDqz) || RunItem<CPjlItem_PrintAsGray>(out));
+    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_EcoPrint>(out));
+    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
+    ok = ok && RunItem<CPjlItem_CprAndUcr>(out);
+    ok = ok && RunItem<CPjlItem_GrayGuaranteed>(out);
+    ok = ok && RunItem<CPjlItem_TABS>(out);
+    ok = ok && RunItem<CPjlItem_MDOC>(out);
+    ok = ok && RunItem<CPjlItem_TransparentProcessing>(out);
+    ok = ok && (pdl_ != kPdlPcl || RunItem<CPjlItem_LineWidth>(out));
+    ok = ok && RunItem<CPjlItem_GradationCorrection>(out);
+    ok = ok && RunItem<CPjlItem_MonochromeDocumentFaster>(out);
+    ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
+    ok = ok && RunItem<CPjlItem_SharpnessAdjustment>(out);
     ok = ok && RunItem<CPjlItem_JamRecovery>(out, true);
+    ok = ok && RunItem<CPjlItem_MediumColour>(out);
+    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
+    ok = ok && RunItem<CPjlItem_FACE>(out);
+    ok = ok && RunItem<CPjlItem_TABD>(out);
+    ok = ok && ((pdl_ == kPdlPcl && selvor) || RunItem<CPjlItem_Sharpness>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_MscfFlag>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SfnaName>(out));
     ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SsnaName>(out));
+    ok = ok && RunItem<CPjlItem_PeelingPrevention>(out);
+    ok = ok && RunItem<CPjlItem_PSMD>(out);
+    ok = ok && RunItem<CPjlItem_FDRT>(out);
   }
+  ok = ok && RunItem<CPjlItem_PerfectBinding>(out);
   ok = ok && RunItem<CPjlItem_EnterLanguage>(out);
   return ok;
 }

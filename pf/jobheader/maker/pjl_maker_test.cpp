@@ -8,7 +8,7 @@
 #include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/maker/structural_items.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "model/testing/table_model_mgr.h"
+#include "jobheader/testing/item_model_mgr.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using testing::CheckPjlFooter;
 using testing::CheckPjlHeader;
-using testing::TableModelMgr;
+using TableModelMgr = testing::ItemModelMgr;
 using PjlMaker = velwin::testing::SysRootTest;
 
 const char kUel[] = "\x1B%-12345X";
@@ -72,11 +72,15 @@ TEST_F(PjlMaker, HeaderAndFooterPerStyleAndPdl) {
   };
   const std::string u = kUel;
   // DATE=D and TIME=T stand for the clock's values.
-  const std::string lunaPs = "@PJL SET JOBATTR=\"@LUNA=user\"\r\n";
+  const std::string lunaPs = "@PJL SET JOBATTR=\"@NLPP=1\"\r\n@PJL SET JOBATTR=\"@LUNA=user\"\r\n";
   // The job summary of a PostScript job whose settings cannot be read.
   const std::string infoPs =
       "@PJL COMMENT PRINTJOBINFO VERSION=1.3.0\r\n@PJL COMMENT PRINTJOBINFO BEGIN\r\n"
       "@PJL COMMENT PRINTJOBINFO BOOKLETTYPE=TYPE[NOBOOKLET]\r\n@PJL COMMENT PRINTJOBINFO END\r\n";
+  // A job whose output colour cannot be read is printed in gray.
+  const std::string gray = "@PJL SET RENDERMODE=GRAYSCALE\n";
+  // Without N-up, one page a sheet.
+  const std::string nlpp = "@PJL SET JOBATTR=\"@NLPP=1\"\n";
   const Case cases[] = {
       {"PS", 0, true, "", ""},
       {"PS", 3, false, u + "@PJL JOB MODE=PRINTER\r\n" + lunaPs + infoPs + "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
@@ -85,19 +89,20 @@ TEST_F(PjlMaker, HeaderAndFooterPerStyleAndPdl) {
        u + "@PJL SET STRINGCODESET=UTF8\r\n@PJL JOB MODE=PRINTER\r\n" + lunaPs + infoPs +
            "@PJL ENTER LANGUAGE=POSTSCRIPT\r\n",
        u + "@PJL EOJ\r\n"},
-      {"PS", 1, true, u + "@JOMO=PRINTER\r\n@LUNA=user\r\n" + infoPs + "@PL>PostScript\r\n", u + "@EOJO\r\n"},
+      {"PS", 1, true, u + "@JOMO=PRINTER\r\n@NLPP=1\r\n@LUNA=user\r\n" + infoPs + "@PL>PostScript\r\n", u + "@EOJO\r\n"},
       {"PCL", 2, true,
-       u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL SET JOBMODE=PRINTER\n"
-           "@PJL ENTER LANGUAGE=PCLXL\n",
+       u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL SET JOBMODE=PRINTER\n" +
+           gray + "@PJL ENTER LANGUAGE=PCLXL\n",
        u + "@PJL EOJ\n"},
       {"PCL", 3, false,
-       u + "@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL JOB MODE=PRINTER\n@PJL SET JOBATTR=\"@LUNA=user\"\n"
-           "@PJL ENTER LANGUAGE=PCLXL\n",
+       u + "@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL JOB MODE=PRINTER\n@PJL SET JOBATTR=\"@LUNA=user\"\n" +
+           gray + nlpp + "@PJL ENTER LANGUAGE=PCLXL\n",
        u + "@PJL EOJ\n"},
-      {"DQZ", 1, false, u + "@JOMO=PRINTER\n@LUNA=user\n@PL>DQZ\n", u + "@EOJO\n"},
+      {"DQZ", 1, false, u + "@JOMO=PRINTER\n@LUNA=user\n@NLPP=1\n@PL>DQZ\n", u + "@EOJO\n"},
       {"RQTM", 3, true,
        u + "@PJL SET STRINGCODESET=UTF8\n@PJL COMMENT DATE=D\n@PJL COMMENT TIME=T\n@PJL JOB MODE=PRINTER\n"
-           "@PJL SET JOBATTR=\"@LUNA=user\"\n@PJL ENTER LANGUAGE=RQTM\n",
+           "@PJL SET JOBATTR=\"@LUNA=user\"\n" +
+           gray + nlpp + "@PJL ENTER LANGUAGE=RQTM\n",
        u + "@PJL EOJ\n"},
   };
 

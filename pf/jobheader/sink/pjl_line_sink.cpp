@@ -195,6 +195,23 @@ bool CPjlLineSink::WriteComment(std::string_view key, const PjlText& value) {
   return Emit("@PJL COMMENT " + std::string(key) + "=" + *bytes, "comment", key);
 }
 
+bool CPjlLineSink::WriteCommentWord(std::string_view word) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ == kPjlStyleNone) return false;
+  if (!IsSafePjlKeyword(word)) return Refuse(PjlReject::kBadName, "comment", "");
+  return Emit("@PJL COMMENT " + std::string(word), "comment", word);
+}
+
+bool CPjlLineSink::WriteCommentQuoted(std::string_view key, const PjlText& value) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ == kPjlStyleNone) return false;
+  if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "comment", "");
+  const auto bytes = Encode(value);
+  if (!bytes) return Refuse(PjlReject::kNotEncodable, "comment", key);
+  if (!CheckValue(*bytes, true, "comment", key)) return false;
+  return Emit("@PJL COMMENT " + std::string(key) + " \"" + *bytes + "\";", "comment", key);
+}
+
 bool CPjlLineSink::WriteInfoComment(std::string_view key, const PjlText& value) {
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;

@@ -75,6 +75,12 @@ class CPjlLineSink {
   bool WriteCommand(std::string_view command);
   // Every style but 0: "@PJL COMMENT key=value".
   bool WriteComment(std::string_view key, const PjlText& value);
+  // Every style but 0: "@PJL COMMENT word", a mark of the code's own (a
+  // plain keyword).
+  bool WriteCommentWord(std::string_view word);
+  // Every style but 0: @PJL COMMENT key "value"; (a device attribute the
+  // comment carries).
+  bool WriteCommentQuoted(std::string_view key, const PjlText& value);
   // Every style but 0: "@PJL COMMENT PRINTJOBINFO key=value", the job
   // summary's lines (its frame lines are fixed commands).
   bool WriteInfoComment(std::string_view key, const PjlText& value);

@@ -80,6 +80,22 @@ TEST_F(PjlSink, CommentsAndJobInformationInEveryStyle) {
   EXPECT_FALSE(none.sink.WriteComment("DATE", u"x"));
 }
 
+TEST_F(PjlSink, MarkAndAttributeComments) {
+  SinkRun r(3, false);
+  EXPECT_TRUE(r.sink.WriteCommentWord("TVTbegin"));
+  EXPECT_TRUE(r.sink.WriteCommentQuoted("OID_ATT_DEFAULT_MEDIUM_COLOUR", u"White"));
+  EXPECT_EQ(r.out, "@PJL COMMENT TVTbegin\n@PJL COMMENT OID_ATT_DEFAULT_MEDIUM_COLOUR \"White\";\n");
+  EXPECT_TRUE(CheckPjlLines(r.out, 3, "\n").ok);
+  for (const char16_t* bad : {u"a\"b", u"x\n@PJL EOJ", u"\x1B"}) {
+    EXPECT_FALSE(r.sink.WriteCommentQuoted("OID_ATT_DEFAULT_MEDIUM_COLOUR", bad));
+  }
+  for (const char* bad : {"TVT begin", "", "x=y", "a\nb"}) EXPECT_FALSE(r.sink.WriteCommentWord(bad)) << bad;
+  EXPECT_FALSE(r.sink.WriteCommentQuoted("bad name", u"White"));
+  EXPECT_EQ(r.out.size(), 74u) << "nothing more was written";
+  SinkRun none(0, false);
+  EXPECT_FALSE(none.sink.WriteCommentWord("TVTend"));
+}
+
 TEST_F(PjlSink, NumbersAreWrittenAnew) {
   SinkRun r(3, false);
   for (const char* bad : {"", "+5", " 5", "5 ", "0x10", "5;", "99999999999999999999", "1e3", "5\n@PJL"}) {

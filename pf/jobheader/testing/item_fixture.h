@@ -6,8 +6,8 @@
 #include <string>
 
 #include "jobheader/jobinfo/job_info_record.h"
+#include "jobheader/testing/item_model_mgr.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "model/testing/table_model_mgr.h"
 #include "velwin/testing/temp_root.h"
 
 namespace Qvpf::testing {
@@ -27,8 +27,12 @@ class ItemTest : public velwin::testing::SysRootTest {
   static std::string Attr(const std::string& code, const std::string& value) {
     return "@PJL SET JOBATTR=\"@" + code + "=" + value + "\"\n";
   }
+  // Style 3 SET line with the PCL line end.
+  static std::string Set(const std::string& name, const std::string& value) {
+    return "@PJL SET " + name + "=" + value + "\n";
+  }
 
-  TableModelMgr mgr;
+  ItemModelMgr mgr;
   JobInfoRecord job;
 };
 

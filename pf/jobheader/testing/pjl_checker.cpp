@@ -74,6 +74,17 @@ std::string CheckLine(std::string_view line, int style) {
       if (rest == "BEGIN" || rest == "END") return {};
     }
     const size_t eq = rest.find('=');
+    if (command.starts_with("@PJL COMMENT") && eq == std::string_view::npos) {
+      // A plain mark, or a device attribute: NAME "value";
+      if (PlainValue(rest)) return {};
+      const size_t space = rest.find(' ');
+      if (space == std::string_view::npos || !VariableName(rest.substr(0, space))) return "malformed comment";
+      const std::string_view quoted = rest.substr(space + 1);
+      if (quoted.size() < 3 || quoted.front() != '"' || !quoted.ends_with("\";") ||
+          !NoQuote(quoted.substr(1, quoted.size() - 3)))
+        return "malformed comment attribute";
+      return {};
+    }
     if (eq == std::string_view::npos || !VariableName(rest.substr(0, eq))) return "malformed comment";
     if (command.starts_with("@PJL JOBINFO") && !NoQuote(rest.substr(eq + 1))) return "quote in job information";
     return {};

@@ -1,0 +1,312 @@
+#include "jobheader/items/perfect_binding_item.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
+#include "description/paper/paper_helpers.h"
+#include "jobheader/items/word_table.h"
+#include "model/manager/device_model_mgr.h"
+
+namespace Qvpf {
+namespace {
+
+constexpr PjlWord kCoverPaperTypes[] = {
+    {"None", "OFF"},
+    {"Bond", "HIGHQUALITY"},
+    {"BondBackside", "HIGHQUALITYREV"},
+    {"FineThick2", "FINETHICK2"},
+    {"Plain", "NORMAL"},
+    {"PlainS1", "NORMALS1"},
+    {"PlainBackside", "USED"},
+    {"PlainBacksideS1", "USEDS1"},
+    {"Recycled", "RECYCLE"},
+    {"RecycledS1", "RECYCLES1"},
+    {"RecycledBackside", "RECYCLEREV"},
+    {"Thin", "THIN"},
+    {"Thick1", "THICK"},
+    {"Thick1Backside", "THICKSIDE2"},
+    {"Thick1S1", "THICKS1"},
+    {"Thick1A", "THICK1A"},
+    {"Thick1ABackside", "THICK1AREV"},
+    {"Thick1B", "THICK1B"},
+    {"Thick1BBackside", "THICK1BREV"},
+    {"Thick1C", "THICK1C"},
+    {"Thick1CBackside", "THICK1CREV"},
+    {"Thick1S", "THICK1S"},
+    {"Thick1SBackside", "THICK1SREV"},
+    {"Thick2", "SUPERTHICK"},
+    {"Thick2Backside", "SUPERTHICKSIDE2"},
+    {"Thick2S1", "SUPERTHICKS1"},
+    {"Thick2A", "THICK2A"},
+    {"Thick2ABackside", "THICK2AREV"},
+    {"Thick2B", "THICK2B"},
+    {"Thick2BBackside", "THICK2BREV"},
+    {"Thick2C", "THICK2C"},
+    {"Thick2CBackside", "THICK2CREV"},
+    {"Thick2D", "THICK2D"},
+    {"Thick2DBackside", "THICK2DREV"},
+    {"Thick2S", "THICK2S"},
+    {"Thick2SBackside", "THICK2SREV"},
+    {"Thick3", "THICK3"},
+    {"Thick3Backside", "THICK3REV"},
+    {"Thick4", "THICK4"},
+    {"Thick4Backside", "THICK4REV"},
+    {"Thick_F", "THICK1FINISHER"},
+    {"Thick_FA", "THICK1FINISHERA"},
+    {"Thick_FB", "THICK1FINISHERB"},
+    {"Thick_FC", "THICK1FINISHERC"},
+    {"Thick_FS", "THICK1FINISHERS"},
+    {"OHP", "TRANSPARENCY"},
+    {"Punched", "PREPUNCHED"},
+    {"PunchedThick1", "PREPUNCHEDTHICK1"},
+    {"PunchedThick2", "PREPUNCHEDTHICK2"},
+    {"PunchedThick3", "PREPUNCHEDTHICK3"},
+    {"PunchedThick4", "PREPUNCHEDTHICK4"},
+    {"LetterHead", "LETTERHEAD"},
+    {"PrePrinted", "PREPRINTED"},
+    {"Label", "LABELPAPER"},
+    {"Label1", "LABELPAPER1"},
+    {"Label2", "LABELPAPER2"},
+    {"Label3", "LABELPAPER3"},
+    {"Tab1", "TABTHICK1"},
+    {"Tab2", "TABTHICK2"},
+    {"Tab3", "TABTHICK3"},
+    {"Tab4", "TABTHICK4"},
+    {"Coated", "COATEDPAPER"},
+    {"CoatedBackside", "COATEDPAPERREV"},
+    {"Coated1", "COATEDPAPER"},
+    {"Coated1Backside", "COATEDPAPERREV"},
+    {"Coated1A", "COATEDPAPERA"},
+    {"Coated1B", "COATEDPAPERB"},
+    {"Coated2", "COATEDPAPER2"},
+    {"Coated2Backside", "COATEDPAPER2REV"},
+    {"Coated3", "COATEDPAPER3"},
+    {"Coated3Backside", "COATEDPAPER3REV"},
+    {"Coated_F", "COATING1FINISHER"},
+    {"TackFilm", "TACKFILM"},
+    {"Envelope", "ENVELOPE"},
+    {"Hagaki", "POSTCARD"},
+    {"HagakiBackside", "POSTCARDREV"},
+    {"Glossy", "EXLUSTERPAPER"},
+    {"GlossyBackside", "EXLUSTERPAPERREV"},
+    {"Custom_PaperType01", "USER1"},
+    {"Custom_PaperType02", "USER2"},
+    {"Custom_PaperType03", "USER3"},
+    {"Custom_PaperType04", "USER4"},
+    {"Custom_PaperType05", "USER5"},
+    {"Thin_PrePrinted", "PREPRINTEDTHIN"},
+    {"Thick1_PrePrinted", "PREPRINTEDTHICK1"},
+    {"Thick2_PrePrinted", "PREPRINTEDTHICK2"},
+    {"PlainS1_PrePrinted", "PREPRINTEDS1"},
+    {"Thick1S1_PrePrinted", "PREPRINTEDTHICK1S1"},
+    {"Thick2S1_PrePrinted", "PREPRINTEDTHICK2S1"},
+    {"Other", "OTHER"},
+};
+
+constexpr PjlWord kCoverPaperColours[] = {
+    {"White", "WHITE"},       {"Blue", "BLUE"},         {"Yellow", "YELLOW"},     {"Green", "GREEN"},
+    {"Pink", "PINK"},         {"Clear", "CLEAR"},       {"Ivory", "IVORY"},       {"Gray", "GRAY"},
+    {"Buff", "BUFF"},         {"Goldenrod", "GOLDENROD"}, {"Red", "RED"},         {"Orange", "ORANGE"},
+    {"Custom01", "CUSTOM1"},  {"Custom02", "CUSTOM2"},  {"Custom03", "CUSTOM3"},  {"Custom04", "CUSTOM4"},
+    {"Custom05", "CUSTOM5"},  {"Other", "OTHER"},       {"Auto", "UNSPECIFIED"}};
+
+// The lengths are 32-bit: negated in 64 bits, none overflows.
+int64_t Negated(int64_t value) { return -value; }
+
+}  // namespace
+
+CPjlItem_PerfectBinding::CPjlItem_PerfectBinding(CDeviceModelMgr* manager, JobInfoRecord* job)
+    : CPjlItem(manager, job) {}
+
+CPjlItem_PerfectBinding::~CPjlItem_PerfectBinding() = default;
+
+void CPjlItem_PerfectBinding::Make(std::string& out) {
+  if (!IsPrintJob() || OnSelvorPlatform()) return;
+  if (!OptionEquals("EnablePerfectBinding", "True") || !ReadSizes()) return;
+  WriteBodyAndFinishing(out);
+  WriteCover(out);
+  WriteShifts(out);
+}
+
+bool CPjlItem_PerfectBinding::ReadSizes() {
+  if (!GetSizeClass("FinishingSize", "@CM_PaperSize_Fixed_PerfectBinding_FinishingPaper", &finishingClass_) ||
+      !GetSizeClass("BodyPaperSize", "@CM_PaperSize_Fixed_PerfectBinding_BodyPaper", &bodyClass_) ||
+      !GetSizeClass("CoverPaperSize", "@CM_PaperSize_Fixed_PerfectBinding_CoverPaper", &coverClass_))
+    return false;
+  const std::pair<const char*, LONG*> sizes[] = {
+      {"FinishingSize", finishingSize_}, {"BodyPaperSize", bodySize_}, {"CoverPaperSize", coverSize_}};
+  for (const auto& [feature, size] : sizes) {
+    std::pair<DWORD, DWORD> edges;
+    if (!GetPaperDimension(manager_, feature, &edges)) return false;
+    size[0] = static_cast<LONG>(std::min<DWORD>(edges.first, INT32_MAX));
+    size[1] = static_cast<LONG>(std::min<DWORD>(edges.second, INT32_MAX));
+  }
+  const auto cut = ReadOption("CutMethod");
+  const auto position = ReadOption("BindingPosition");
+  if (!cut || !position) return false;
+  cutMethod_ = *cut;
+  bindingPosition_ = *position;
+  return true;
+}
+
+bool CPjlItem_PerfectBinding::GetSizeClass(const std::string& feature, const std::string& macro,
+                                           std::string* sizeClass) {
+  *sizeClass = "FORMALSIZE";
+  const auto paper = ReadOption(feature);
+  if (!paper) return false;
+  std::vector<std::string> fixed;
+  if (!RunMacro(macro, &fixed)) return false;
+  if (std::find(fixed.begin(), fixed.end(), *paper) == fixed.end()) *sizeClass = "CUSTOM";
+  return true;
+}
+
+void CPjlItem_PerfectBinding::WriteBodyAndFinishing(std::string& out) {
+  static constexpr PjlWord kEdges[] = {{"LeftBind", "LEFT"}, {"TopBind", "TOP"}, {"RightBind", "RIGHT"}};
+  WriteJobAttr(out, "PBRE", FindPjlWord(kEdges, bindingPosition_).value_or(""));
+  if (cutMethod_ != "Auto") {
+    static constexpr PjlWord kCuts[] = {{"CutMinForeEdge", "FACE"}, {"CutMinThreeEdges", "FULLBLEED"}};
+    WriteJobAttr(out, "PBTC", FindPjlWord(kCuts, cutMethod_).value_or(""));
+  } else {
+    std::string mode;
+    const std::pair<DWORD, DWORD> finishing(finishingSize_[0], finishingSize_[1]), body(bodySize_[0], bodySize_[1]);
+    if (GetPrintAreaMode(body, finishing, &mode)) WriteJobAttr(out, "PBTC", mode);
+  }
+  WriteJobAttr(out, "PBBP", bodyClass_);
+  WriteJobAttrNumber(out, "PBBW", bodySize_[0]);
+  WriteJobAttrNumber(out, "PBBH", bodySize_[1]);
+  WriteJobAttr(out, "PBTP", finishingClass_);
+  WriteJobAttrNumber(out, "PBTW", finishingSize_[0]);
+  WriteJobAttrNumber(out, "PBTH", finishingSize_[1]);
+}
+
+void CPjlItem_PerfectBinding::WriteCover(std::string& out) {
+  WriteCoverPrinting(out);
+  WriteJobAttr(out, "PBCP", coverClass_);
+  // The cover's pair is the other way round: its height is the shorter edge.
+  WriteJobAttrNumber(out, "PBCH", coverSize_[0]);
+  WriteJobAttrNumber(out, "PBCW", coverSize_[1]);
+  const auto type = ReadOption("CoverPaperType");
+  if (const auto word = type ? FindPjlWord(kCoverPaperTypes, *type) : std::nullopt) WriteJobAttr(out, "PBCQ", *word);
+  const auto colour = ReadOption("CoverPaperColor");
+  if (const auto word = colour ? FindPjlWord(kCoverPaperColours, *colour) : std::nullopt)
+    WriteJobAttr(out, "PBCC", *word);
+  WriteCoverTray(out);
+}
+
+void CPjlItem_PerfectBinding::WriteCoverPrinting(std::string& out) {
+  static constexpr PjlWord kSides[] = {
+      {"None", "OFF"}, {"FrontOnly", "OUTSIDE"}, {"BackOnly", "INSIDE"}, {"Both", "BOTH"}};
+  const auto printing = ReadOption("CoverPaperPrintingOptions");
+  if (const auto word = printing ? FindPjlWord(kSides, *printing) : std::nullopt) WriteJobAttr(out, "PBCI", *word);
+}
+
+void CPjlItem_PerfectBinding::WriteCoverTray(std::string& out) {
+  static constexpr PjlWord kTrays[] = {
+      {"Auto", "AUTO"},         {"Tray1", "INTRAY1"},        {"Tray2", "INTRAY2"},
+      {"Tray3", "INTRAY3"},     {"Tray3HC", "INTRAY3"},      {"Tray4", "INTRAY4"},
+      {"Tray4HC", "INTRAY4"},   {"Bypass", "INTRAY5"},       {"Tray6", "INTRAY6"},
+      {"Tray6A3", "INTRAY6"},   {"Tray6HCF2", "INTRAY6"},    {"Tray6A3HCF35", "INTRAY6"},
+      {"Tray6A3HCF31", "INTRAY6"}, {"Tray7", "INTRAY7"},     {"Tray7A3", "INTRAY7"},
+      {"PerfectBindingTray", "INTRAY9"}};
+  if (const auto tray = ReadOption("CoverPaperTray")) WriteJobAttr(out, "PBCT", FindPjlWord(kTrays, *tray).value_or(""));
+}
+
+void CPjlItem_PerfectBinding::WriteShifts(std::string& out) {
+  WriteFinishingSizeShift(out);
+  LONG xFront = 0, xBack = 0, yFront = 0, yBack = 0;
+  if (GetImagePositionShift(&xFront, &xBack, &yFront, &yBack)) {
+    WriteJobAttrNumber(out, "ISXO", xFront);
+    WriteJobAttrNumber(out, "ISXT", xBack);
+    WriteJobAttrNumber(out, "ISYO", yFront);
+    WriteJobAttrNumber(out, "ISYT", yBack);
+  }
+  WriteTrimAngleShift(out);
+  WriteTrimPositionShift(out);
+  WriteCoverPositionShift(out);
+}
+
+// The adjustments reach the device as numbers written anew; a setting that
+// is no number leaves its lines out.
+void CPjlItem_PerfectBinding::WriteFinishingSizeShift(std::string& out) {
+  if (!OptionEquals("EnableFinishingSizeShift", "True")) return;
+  const auto headTail = ReadNumber("FinishingSizeShift_HeadTail");
+  const auto fore = ReadNumber("FinishingSizeShift_Fore");
+  if (!headTail || !fore) return;
+  WriteJobAttrNumber(out, "PBAH", *headTail);
+  WriteJobAttrNumber(out, "PBAW", *fore);
+}
+
+bool CPjlItem_PerfectBinding::GetImagePositionShift(LONG* xFront, LONG* xBack, LONG* yFront, LONG* yBack) {
+  const int64_t allowance = cutMethod_ == "Auto" ? (static_cast<int64_t>(bodySize_[0]) - finishingSize_[0]) / 2 : 0;
+  int64_t height = 0, width = 0;
+  if (OptionEquals("EnableImagePositionShift", "True")) {
+    const auto h = ReadNumber("ImagePositionShift_Height");
+    const auto w = ReadNumber("ImagePositionShift_Width");
+    if (!h || !w) return false;
+    height = *h;
+    width = *w;
+  }
+  int64_t x = 0, y = 0;
+  if (bindingPosition_ == "RightBind") {
+    x = width + allowance;
+    y = height;
+  } else if (bindingPosition_ == "LeftBind") {
+    x = width - allowance;
+    y = height;
+  } else {
+    x = height - allowance;
+    y = width;
+  }
+  const auto clamp = [](int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); };
+  *xFront = clamp(x);
+  *xBack = clamp(Negated(x));
+  *yFront = clamp(y);
+  *yBack = clamp(y);
+  return true;
+}
+
+void CPjlItem_PerfectBinding::WriteTrimAngleShift(std::string& out) {
+  const bool right = bindingPosition_ == "RightBind";
+  if (OptionEquals("EnableTrimAngleShift_HeadTail", "True")) {
+    const auto head = ReadNumber("TrimAngleShift_Head");
+    const auto tail = ReadNumber("TrimAngleShift_Tail");
+    if (head && tail) {
+      WriteJobAttrNumber(out, "PBAT", right ? *tail : *head);
+      WriteJobAttrNumber(out, "PBAB", right ? *head : *tail);
+    }
+  }
+  if (OptionEquals("EnableTrimAngleShift_Fore", "True")) {
+    if (const auto fore = ReadNumber("TrimAngleShift_Fore"))
+      WriteJobAttrNumber(out, "PBAF", right ? Negated(*fore) : *fore);
+  }
+}
+
+void CPjlItem_PerfectBinding::WriteTrimPositionShift(std::string& out) {
+  if (!OptionEquals("EnableTrimPositionShift", "True")) return;
+  if (const auto shift = ReadNumber("TrimPositionShift_HeadTail"))
+    WriteJobAttrNumber(out, "PBAV", bindingPosition_ == "RightBind" ? Negated(*shift) : *shift);
+}
+
+void CPjlItem_PerfectBinding::WriteCoverPositionShift(std::string& out) {
+  if (!OptionEquals("EnableCoverPositionShift", "True")) return;
+  const auto v = ReadNumber("CoverPositionShift_Vertical");
+  const auto h = ReadNumber("CoverPositionShift_Horizontal");
+  if (!v || !h) return;
+  int64_t x = 0, y = 0;
+  if (bindingPosition_ == "LeftBind") {
+    x = *h;
+    y = Negated(*v);
+  } else if (bindingPosition_ == "TopBind") {
+    x = Negated(*v);
+    y = Negated(*h);
+  } else {
+    x = Negated(*h);
+    y = *v;
+  }
+  WriteJobAttrNumber(out, "PBAX", x);
+  WriteJobAttrNumber(out, "PBAY", y);
+}
+
+}  // namespace Qvpf
