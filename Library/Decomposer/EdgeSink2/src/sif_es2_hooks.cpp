@@ -1,0 +1,49 @@
+// The device layer's side of the second-generation edge sink, as far as it
+// exists: descriptors of its encoder types and the two lookup tables.
+#include "sif_es2_hooks.h"
+
+#include <array>
+
+namespace {
+
+constexpr ES_Descriptor kDeviceEncoder{2, 0, 0, 0, 0, 0, 1, 1};
+
+constexpr std::array<uint8_t, 256> MakeTable256() {
+  std::array<uint8_t, 256> t{};
+  t[255] = 2;
+  return t;
+}
+
+constexpr uint8_t kTable16[16] = {0, 0, 255, 0};
+constexpr std::array<uint8_t, 256> kTable256 = MakeTable256();
+
+}  // namespace
+
+ES_Encoder2* SIF_ES_CreateEncoder2(int32_t, const ES_Encoder2Args*) { return nullptr; }
+
+const ES_Descriptor* SIF_ES_GetEncoder2Descriptor(int32_t type) {
+  return type == 0x1000 || type == 0x2101 ? &kDeviceEncoder : nullptr;
+}
+
+void SIF_ES_ResetEncoder2Slots(ES_Encoder2*, const ES_SinkConfig*) {}
+
+static SIF_ES_FilterCreator g_filterCreator = nullptr;
+
+ES_Encoder2* SIF_ES_CreateFilter(int32_t code, int32_t value, int32_t parameter, int32_t, const ES_PlaneFormat*,
+                                 int32_t, const ES_PlaneFormat*, ES_Encoder2* inner, ES_LinePool* pool,
+                                 ES_Heap* memory) {
+  return g_filterCreator ? g_filterCreator(code, value, parameter, inner, pool, memory) : nullptr;
+}
+
+void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator) { g_filterCreator = creator; }
+
+const ES_Descriptor* SIF_ES_GetFilterDescriptor(int32_t) { return nullptr; }
+
+void SIF_ES_ResetFilterSlots(ES_Encoder2*, const ES_SinkConfig*, int32_t) {}
+
+int32_t SIF_ES_IsSink2Type(const ES_SinkConfig* config) { return config->formatterType == 0x6200 ? 1 : 0; }
+
+const ES_Descriptor* SIF_ES_GetSink2Needs(const ES_SinkConfig*) { return nullptr; }
+
+const uint8_t* SIF_ES_GetTable16() { return kTable16; }
+const uint8_t* SIF_ES_GetTable256() { return kTable256.data(); }
