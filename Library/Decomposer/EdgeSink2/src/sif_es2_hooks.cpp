@@ -43,7 +43,13 @@ void SIF_ES_ResetFilterSlots(ES_Encoder2*, const ES_SinkConfig*, int32_t) {}
 
 int32_t SIF_ES_IsSink2Type(const ES_SinkConfig* config) { return config->formatterType == 0x6200 ? 1 : 0; }
 
-const ES_Descriptor* SIF_ES_GetSink2Needs(const ES_SinkConfig*) { return nullptr; }
+int32_t SIF_ES_AddSink2Needs(const ES_SinkConfig*, ES_Descriptor*) { return 0; }
+
+ES_Formatter2* SIF_ES_CreateSink2(const ES_SinkConfig*, ES_LinePool*, int32_t, int32_t, const int32_t*,
+                                  SIF_StreamSet* const[4], SIF_OutputWriter*, const uint8_t*, const uint8_t*, ES_Heap*,
+                                  SIF_DeviceContext*) {
+  return nullptr;
+}
 
 const uint8_t* SIF_ES_GetTable16() { return kTable16; }
 const uint8_t* SIF_ES_GetTable256() { return kTable256.data(); }

@@ -23,7 +23,12 @@ void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator);
 void SIF_ES_ResetFilterSlots(ES_Encoder2* stage, const ES_SinkConfig* config, int32_t code);
 
 int32_t SIF_ES_IsSink2Type(const ES_SinkConfig* config);
-const ES_Descriptor* SIF_ES_GetSink2Needs(const ES_SinkConfig* config);
+// The device sink's own needs added to the chain's descriptor.
+int32_t SIF_ES_AddSink2Needs(const ES_SinkConfig* config, ES_Descriptor* sum);
+ES_Formatter2* SIF_ES_CreateSink2(const ES_SinkConfig* config, ES_LinePool* pool, int32_t resolutionX,
+                                  int32_t resolutionY, const int32_t* layouts, SIF_StreamSet* const streams[4],
+                                  SIF_OutputWriter* writer, const uint8_t* table16, const uint8_t* table256,
+                                  ES_Heap* memory, SIF_DeviceContext* device);
 
 // Value of each 2-bit tag ({0, 0, 255, 0}, then 0), and tag class of each
 // pixel value (2 for 255, 0 for the rest).
