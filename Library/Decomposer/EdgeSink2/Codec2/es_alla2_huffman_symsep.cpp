@@ -1,6 +1,12 @@
 // The ALLA2 symbol-separated arrangement: stream 0 holds symbols, lengths,
 // tags and the switch and end codes; each component's differences have a
 // stream of their own (stream 1 for a one-byte format, 1 to 4 for CMYK).
+//
+// Byte k's difference goes to stream k + 1. The library's alla stream coder
+// (the page re-coder's) reads its residual streams rotated by one against
+// this, so it hands back each pixel's bytes rotated. That is harmless as
+// long as every component is coded alike, and pages already stored rely on
+// both sides as they are: change neither alone.
 #include "es_alla2_huffman.h"
 #include "es_internal.h"
 
