@@ -146,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (d.image.pixels != carried) __builtin_trap();
   }
-  e->ops.Destroy(e);
-  ES_LinePool_Release(pool);
+  e->ops.Destroy(e);  // and with it the pool's one reference
   return 0;
 }
