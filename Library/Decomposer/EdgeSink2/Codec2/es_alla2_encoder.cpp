@@ -171,9 +171,9 @@ int32_t InitPage(ES_ALLA2Encoder* e) {
     e->background = 0;
   } else if (model >= 2 && model <= 4) {
     e->scanSpan = ScanSpan<4>;
-    // The four-byte background follows the stream layout: 255 (white in
-    // CMYK) for one and five streams, 0 for four. Whatever re-codes these
-    // pages must start from the same background.
+    // The four-byte background follows the stream layout: 255 for one and
+    // five streams, 0 for four. Whatever re-codes these pages must start
+    // from the same background.
     const int32_t streams = e->layout->streams;
     if (streams == 1 || streams == 5) e->background = 255;
     else if (streams == 4) e->background = 0;
