@@ -79,9 +79,9 @@ struct RowRuns {
   bool data = false;
 };
 
-// Colour runs over stretches of at least 8 equal pixels, tagged by the
-// value's class; what lies between as data runs of tag 1; image rows as one
-// data run of tag 2.
+// As the renderer hands pages over: filled shapes and text as colour runs
+// (every stretch of equal pixels one run, tagged by the value's class),
+// image rows as one data run of tag 2.
 std::vector<RowRuns> Runs(const Case& c) {
   const Page& p = c.page;
   const int32_t pb = p.bits / 8;
@@ -106,19 +106,12 @@ std::vector<RowRuns> Runs(const Case& c) {
       return std::memcmp(row + size_t(a) * size_t(pb), row + size_t(b) * size_t(pb), size_t(pb)) == 0;
     };
     int32_t x = 0;
-    int32_t dataStart = -1;
     while (x < p.width) {
       int32_t e = x;
       while (e + 1 < p.width && same(e + 1, x)) ++e;
-      if (e - x + 1 >= 8) {
-        if (dataStart >= 0) add(dataStart, x - 1, true, 1), dataStart = -1;
-        add(x, e, false, SIF_ES_GetTable256()[row[size_t(x) * size_t(pb)]] & ES_RUN_TAG_MASK);
-      } else if (dataStart < 0) {
-        dataStart = x;
-      }
+      add(x, e, false, SIF_ES_GetTable256()[row[size_t(x) * size_t(pb)]] & ES_RUN_TAG_MASK);
       x = e + 1;
     }
-    if (dataStart >= 0) add(dataStart, p.width - 1, true, 1);
   }
   return rows;
 }

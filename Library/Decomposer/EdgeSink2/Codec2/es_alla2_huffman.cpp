@@ -25,17 +25,38 @@ inline void AppendByte(ES_ALLA2Huffman* h, int32_t i, uint8_t byte) {
   if (s.count == ES_ALLA2_STREAM_BUFFER) Flush(h, i, h->lines->full[i]);
 }
 
-// The low n bits of value, most significant first (n <= 32).
+// The low n bits of value, most significant first (n <= 32). Bits wait in
+// a 64-bit accumulator and leave four bytes at a time.
 inline void PutBits(ES_ALLA2Huffman* h, int32_t i, uint32_t value, uint32_t n) {
   ES_ALLA2Stream& s = h->stream[i];
-  uint64_t bits = (uint64_t(s.bits) << n) | value;
+  const uint64_t bits = (s.bits << n) | value;
   int32_t k = s.waiting + int32_t(n);
-  while (k >= 8) {
-    k -= 8;
-    AppendByte(h, i, uint8_t(bits >> k));
+  if (k >= 32) {
+    k -= 32;
+    const uint32_t word = uint32_t(bits >> k);
+    if (s.count + 4 < ES_ALLA2_STREAM_BUFFER) {
+      uint8_t* p = s.buffer + s.count;
+      p[0] = uint8_t(word >> 24);
+      p[1] = uint8_t(word >> 16);
+      p[2] = uint8_t(word >> 8);
+      p[3] = uint8_t(word);
+      s.count += 4;
+    } else {
+      for (int32_t b = 24; b >= 0; b -= 8) AppendByte(h, i, uint8_t(word >> b));
+    }
   }
-  s.bits = uint32_t(bits & ((1u << k) - 1));
+  s.bits = bits & ((uint64_t(1) << k) - 1);
   s.waiting = k;
+}
+
+// The whole bytes among the waiting bits, at the end of an image.
+inline void PutWaitingBytes(ES_ALLA2Huffman* h, int32_t i) {
+  ES_ALLA2Stream& s = h->stream[i];
+  while (s.waiting >= 8) {
+    s.waiting -= 8;
+    AppendByte(h, i, uint8_t(s.bits >> s.waiting));
+  }
+  s.bits &= (uint64_t(1) << s.waiting) - 1;
 }
 
 inline void PutCode(ES_ALLA2Huffman* h, uint8_t streams, const ES_Huffman2Code& code) {
@@ -50,13 +71,23 @@ inline void PutBitsTo(ES_ALLA2Huffman* h, uint8_t streams, uint32_t value, uint3
 
 inline const ES_Huffman2Code* Symbols(const ES_ALLA2Huffman* h) { return h->tableMode ? h->table2 : h->table1; }
 
+// A code after another in one stream: both as one write (n + m <= 32).
+inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, const ES_Huffman2Code& b) {
+  PutBits(h, i, (a.value << b.length) | b.value, a.length + b.length);
+}
+
+inline bool OneStream(uint8_t streams) { return (streams & (streams - 1)) == 0; }
+inline int32_t StreamOf(uint8_t streams) { return __builtin_ctz(streams); }
+
 int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
   const uint8_t control = h->controlStreams;
-  PutCode(h, control, Symbols(h)[code]);
+  const ES_Huffman2Code& symbol = Symbols(h)[code];
   if (length <= 25) {
-    PutCode(h, control, h->table5[length]);
+    if (control == 1) PutTwo(h, 0, symbol, h->table5[length]);
+    else PutCode(h, control, symbol), PutCode(h, control, h->table5[length]);
     return 0;
   }
+  PutCode(h, control, symbol);
   int32_t i = 7;
   while (i < 14 && uint32_t(length) >= h->table3[i + 1]) ++i;
   PutBitsTo(h, control, uint32_t(i + 49), 6);
@@ -66,12 +97,23 @@ int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
 }
 
 int32_t PutLiteral(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
-  PutCode(h, h->controlStreams, Symbols(h)[ES_ALLA2_LITERAL]);
-  for (int32_t k = 0; k < h->literalSteps; ++k) {
+  const ES_Huffman2Code& symbol = Symbols(h)[ES_ALLA2_LITERAL];
+  int32_t k = 0;
+  const ES_ALLA2LiteralStep& first = h->literal[0];
+  if (h->controlStreams == 1 && first.streams == 1 && first.part == ES_ALLA2_PART_DIFF) {
+    // One stream for the symbol and the first difference.
+    const uint8_t d = uint8_t(pixel->current[first.byte] - pixel->reference[first.byte]);
+    PutTwo(h, 0, symbol, h->table6[d]);
+    k = 1;
+  } else {
+    PutCode(h, h->controlStreams, symbol);
+  }
+  for (; k < h->literalSteps; ++k) {
     const ES_ALLA2LiteralStep& step = h->literal[k];
     if (step.part == ES_ALLA2_PART_DIFF) {
       const uint8_t d = uint8_t(pixel->current[step.byte] - pixel->reference[step.byte]);
-      PutCode(h, step.streams, h->table6[d]);
+      if (OneStream(step.streams)) PutBits(h, StreamOf(step.streams), h->table6[d].value, h->table6[d].length);
+      else PutCode(h, step.streams, h->table6[d]);
       continue;
     }
     const uint8_t t = uint8_t((h->tagValues[pixel->currentFlags & 3] - h->tagValues[pixel->referenceFlags & 3]) &
@@ -96,9 +138,10 @@ int32_t End(ES_ALLA2Huffman* h) {
   PutBitsTo(h, h->controlStreams, 0b111, 3);
   for (int32_t i = 0; i < h->streamsInUse; ++i) {
     ES_ALLA2Stream& s = h->stream[i];
+    PutWaitingBytes(h, i);
     if (s.waiting) {
       const int32_t pad = 8 - s.waiting;
-      s.buffer[s.count++] = uint8_t((s.bits << pad) | ((1u << pad) - 1));
+      s.buffer[s.count++] = uint8_t((s.bits << pad) | ((1u << pad) - 1));  // count < buffer: see AppendByte
       s.bits = 0;
       s.waiting = 0;
     }

@@ -39,8 +39,8 @@ inline constexpr int32_t ES_ALLA2_STREAM_BUFFER = 1048576;
 struct ES_ALLA2Stream {
   uint8_t* buffer;
   int32_t count;
-  uint32_t bits;  // the waiting bits, right-aligned
-  int32_t waiting;  // 0..7
+  uint64_t bits;  // the waiting bits, right-aligned
+  int32_t waiting;  // 0..31: whole bytes leave in groups of four
 };
 
 // One code that a literal writes after its symbol.
