@@ -63,7 +63,11 @@ struct Alla2Item {
 
 // Decodes the streams of one image (without formatter headers). `streams`
 // holds Alla2ActiveStreams(format) spans, or more when the extra ones are
-// empty. Every item is appended to `trace` when it is given.
+// empty. Every item is appended to `trace` when it is given. Strict: the
+// end code must follow the last pixel, every stream must end there (its
+// last byte filled with 1 bits, nothing after it), and the four streams of
+// a plane-interleaved CMYK image must carry the same symbols, lengths and
+// tag codes.
 Decoded DecodeAlla2(StreamSpans streams, const Alla2Format& format, std::vector<Alla2Item>* trace = nullptr);
 
 // The 16-byte image header of the ALLA2 page formatter.

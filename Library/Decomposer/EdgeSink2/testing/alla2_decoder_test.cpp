@@ -57,6 +57,7 @@ TEST(Alla2Decoder, RunLengthCodes) {
   };
   for (const auto& c : cases) {
     std::vector<Alla2Item> trace;
+    EXPECT_EQ(Bits(RunLengthBits(c.length)), Bits(c.bits)) << c.length;
     const Decoded d = DecodeOne(Bits(std::string("0 ") + c.bits + kEnd), Gray(c.length, 1), &trace);
     ASSERT_TRUE(d.ok()) << c.length << ": " << d.error;
     ASSERT_FALSE(trace.empty());
@@ -76,6 +77,7 @@ TEST(Alla2Decoder, DifferenceCodesOfTheTable) {
                {208, 928, 10}, {80, 1920, 11}, {127, 1967, 11}, {128, 2032, 11}, {176, 1984, 11}};
   for (const auto& c : cases) {
     std::vector<Alla2Item> trace;
+    EXPECT_EQ(DifferenceBits(int8_t(c.index)), BitText(c.value, c.length)) << c.index;
     const Decoded d = DecodeOne(Bits("10 " + BitText(c.value, c.length) + kEnd), Gray(1, 1), &trace);
     ASSERT_TRUE(d.ok()) << c.index << ": " << d.error;
     EXPECT_EQ(d.image.pixels, std::vector<uint8_t>{uint8_t(c.index)});
@@ -84,17 +86,7 @@ TEST(Alla2Decoder, DifferenceCodesOfTheTable) {
   // Every difference has a code: the whole range in one line, each pixel
   // coded against the one on its left.
   std::string bits;
-  for (int d = -128; d < 128; ++d) {
-    const int m = d < 0 ? -d : d;
-    std::string code = d == 0 ? "000" : d == 1 ? "001" : d == -1 ? "010" : "";
-    if (code.empty()) {
-      const char* prefix = m < 4 ? "011" : m < 8 ? "100" : m < 16 ? "101" : m < 48 ? "110" : m < 80 ? "1110" : "1111";
-      const int base = m < 4 ? 2 : m < 8 ? 4 : m < 16 ? 8 : m < 48 ? 16 : m < 80 ? 48 : 80;
-      const int extra = m < 4 ? 1 : m < 8 ? 2 : m < 16 ? 3 : m < 48 ? 5 : m < 80 ? 5 : 6;
-      code = std::string(prefix) + (d < 0 ? "1" : "0") + BitText(uint32_t(m - base), extra);
-    }
-    bits += "10" + code;
-  }
+  for (int d = -128; d < 128; ++d) bits += "10" + DifferenceBits(d);
   const Decoded d = DecodeOne(Bits(bits + kEnd), Gray(256, 1));
   ASSERT_TRUE(d.ok()) << d.error;
   uint8_t v = 0;
@@ -258,17 +250,18 @@ TEST(Alla2Decoder, GrayArrangements) {
 }
 
 TEST(Alla2Decoder, ThreeComponentFormats) {
-  // RGB on background 255; differences +1, -1, +2 of the coded bytes.
+  // RGB on background 255; differences +1, -1, +2 of the three coded
+  // bytes (1, 2, 3 or 0, 1, 2 of the slot, handed back in that order).
   Alla2Format f;
   f.width = 1;
   f.height = 1;
   f.colour_model = 2;
-  for (auto [layout, want] : {std::pair{1, std::vector<uint8_t>{0x00, 0xFE, 0x01}}, {2, std::vector<uint8_t>{0x00, 0xFE, 0x01}}}) {
+  for (int32_t layout : {1, 2}) {
     f.layout_code = layout;
     const Decoded d = DecodeOne(Bits("10 001 010 01100" + kEnd), f);
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.image.pixel_bytes, 3);
-    EXPECT_EQ(d.image.pixels, want);
+    EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{0x00, 0xFE, 0x01}));
   }
   // With tags, the tag difference (table 6) comes first when the tag flags
   // are set, else last.

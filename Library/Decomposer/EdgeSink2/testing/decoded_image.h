@@ -14,7 +14,10 @@ struct DecodedImage {
   int32_t height = 0;       // lines
   int32_t pixel_bytes = 0;  // bytes per pixel in `pixels`: 1, 3 (the three coded bytes) or 4
   std::vector<uint8_t> pixels;  // height lines of width * pixel_bytes bytes
-  std::vector<uint8_t> tags;    // height lines of width tag values; empty when no tags are coded
+  // height lines of width tag values, empty when the stream codes no tags.
+  // A tag is kept as the device layer's value of it under the format's tag
+  // mask (tag_values[tag] & mask), which is what the stream carries.
+  std::vector<uint8_t> tags;
 
   std::span<const uint8_t> line(int32_t y) const {
     const size_t n = size_t(width) * size_t(pixel_bytes);
@@ -33,5 +36,10 @@ struct Decoded {
 
 // The stream set of one image, one span per stream, in stream index order.
 using StreamSpans = std::span<const std::span<const uint8_t>>;
+
+// Spans over streams kept as byte vectors.
+inline std::vector<std::span<const uint8_t>> Spans(const std::vector<std::vector<uint8_t>>& streams) {
+  return {streams.begin(), streams.end()};
+}
 
 }  // namespace es2_testing

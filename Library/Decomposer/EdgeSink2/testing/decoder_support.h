@@ -2,6 +2,7 @@
 // Pieces that both test decoders use: the failure they throw internally,
 // the checks of the stream set against the streams a format fills, and the
 // pixel lines with their background margins.
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -19,10 +20,12 @@ struct Malformed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <class... Args>
-[[noreturn]] void Fail(const char* format, Args... args) {
+[[noreturn]] inline __attribute__((format(printf, 1, 2))) void Fail(const char* format, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, format, args...);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
   throw Malformed(text);
 }
 

@@ -47,7 +47,9 @@ struct Lrle2Op {
 
 // Decodes the streams of one image (without formatter headers). `streams`
 // holds Lrle2ActiveStreams(format) spans, or more when the extra ones are
-// empty. Every operation is appended to `trace` when it is given.
+// empty. Every operation is appended to `trace` when it is given. Strict:
+// every stream must end with the last line, and the four streams of a
+// plane-interleaved CMYK image must carry the same operation bytes.
 Decoded DecodeLrle2(StreamSpans streams, const Lrle2Format& format, std::vector<Lrle2Op>* trace = nullptr);
 
 // The 16-byte image header of the LRLE2 page formatter.

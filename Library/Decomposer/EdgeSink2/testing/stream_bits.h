@@ -28,6 +28,33 @@ inline std::string BitText(uint32_t v, int n) {
   return s;
 }
 
+// The ALLA2 code of a pixel difference d (-128 to 127) by the table's rule:
+// a class prefix, then a sign bit and the offset in the class.
+inline std::string DifferenceBits(int d) {
+  if (d == 0) return "000";
+  if (d == 1) return "001";
+  if (d == -1) return "010";
+  const int m = d < 0 ? -d : d;
+  const char* prefix = m < 4 ? "011" : m < 8 ? "100" : m < 16 ? "101" : m < 48 ? "110" : m < 80 ? "1110" : "1111";
+  const int base = m < 4 ? 2 : m < 8 ? 4 : m < 16 ? 8 : m < 48 ? 16 : m < 80 ? 48 : 80;
+  const int extra = m < 4 ? 1 : m < 8 ? 2 : m < 16 ? 3 : m < 48 ? 5 : m < 80 ? 5 : 6;
+  return std::string(prefix) + (d < 0 ? "1" : "0") + BitText(uint32_t(m - base), extra);
+}
+
+// The ALLA2 code of a run length, 1 to 17057.
+inline std::string RunLengthBits(int length) {
+  if (length == 1) return "00";
+  if (length < 4) return "01" + BitText(uint32_t(length - 2), 1);
+  if (length < 6) return "100" + BitText(uint32_t(length - 4), 1);
+  if (length < 10) return "101" + BitText(uint32_t(length - 6), 2);
+  if (length < 26) return "110" + BitText(uint32_t(length - 10), 4);
+  static constexpr int kBase[9] = {26, 34, 42, 50, 66, 98, 162, 674, 17058};
+  static constexpr int kExtra[8] = {3, 3, 3, 4, 5, 6, 9, 14};
+  int c = 0;
+  while (length >= kBase[c + 1]) ++c;
+  return "111" + BitText(uint32_t(c), 3) + BitText(uint32_t(length - kBase[c]), kExtra[c]);
+}
+
 inline std::vector<uint8_t> Hex(std::string_view text) {
   std::vector<uint8_t> out;
   int digit = -1;
