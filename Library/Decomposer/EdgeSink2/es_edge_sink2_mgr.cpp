@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "es_internal.h"
+#include "es_page_formatter2.h"
+#include "es_stage2.h"
+#include "sif_es2_hooks.h"
 #include "sif_device.h"
 #include "sif_streams.h"
 
@@ -46,16 +49,14 @@ ES_SinkConfig ES_EdgeSink2Mgr_Config(const SIF_SinkConfig* in) {
 }
 
 int32_t ES_EdgeSink2Mgr_SumDescriptors(ES_Descriptor* sum, const int32_t filterCodes[], int32_t encoderType) {
-  // Second-generation encoders (0x2000 and above) are not built yet.
-  const ES_Descriptor* e = encoderType < 0x2000 ? ES_Encoder_GetDescriptor(encoderType) : nullptr;
+  const ES_Descriptor* e = ES_EdgeSink2Mgr_GetEncoderDescriptor(encoderType);
   if (!e) return 0;
   *sum = *e;
   sum->accepted = sum->output = 0;
   static constexpr ES_Descriptor kNeutral{0, 0, 0, 0, 0, 0, 1, 1};
   for (int32_t i = 0; i < ES_FILTER_SLOTS; ++i) {
     const int32_t code = filterCodes[i];
-    // Device filters (0x3000 and above) are not built yet.
-    const ES_Descriptor* f = code == 0 ? &kNeutral : code < 0x3000 ? ES_Filter_GetDescriptor(code) : nullptr;
+    const ES_Descriptor* f = code == 0 ? &kNeutral : ES_EdgeSink2Mgr_GetFilterDescriptor(code);
     if (!f) return 0;
     ES_Descriptor_AddChain(sum, f);
   }
@@ -63,17 +64,28 @@ int32_t ES_EdgeSink2Mgr_SumDescriptors(ES_Descriptor* sum, const int32_t filterC
 }
 
 int32_t ES_EdgeSink2Mgr_AddFormatterNeeds(const ES_SinkConfig* config, ES_Descriptor* sum) {
-  if (config->formatterType < 0x6100) return ES_Formatter_AddRequirements(config, sum);
-  return 0;
+  if (config->formatterType < ES_FORMATTER2_ALLA2) return ES_Formatter_AddRequirements(config, sum);
+  if (config->formatterType == ES_FORMATTER2_ALLA2 || config->formatterType == ES_FORMATTER2_LRLE2) return 0;
+  return SIF_ES_AddSink2Needs(config, sum);
 }
 
 ES_Formatter* ES_EdgeSink2Mgr_CreateFormatter(const ES_SinkConfig* config, ES_LinePool* pool, int32_t resolutionX,
-                                              int32_t resolutionY, RQ_WriteCallback write, ES_Heap* memory) {
-  if (config->formatterType <= ES_FORMATTER_FIRST_GEN_LAST)
+                                              int32_t resolutionY, const int32_t* layouts,
+                                              SIF_StreamSet* const streams[4], void* spareStream,
+                                              SIF_OutputWriter* writer, const uint8_t* table16,
+                                              const uint8_t* table256, ES_Heap* memory, SIF_DeviceContext* device) {
+  if (config->formatterType <= ES_FORMATTER_FIRST_GEN_LAST) {
+    RQ_WriteCallback write = writer && writer->ops ? writer->ops->getCallback(writer) : nullptr;
     return ES_Formatter_Create(config, pool, 1, write, resolutionX, resolutionY, memory);
-  // The ALLA2 and LRLE2 formatters (0x6100, 0x6101) and the device layer's
-  // second-generation sinks are not built yet.
-  return nullptr;
+  }
+  if (config->formatterType == ES_FORMATTER2_ALLA2)
+    return ES_EdgeSink2ALLA_Create(config, pool, resolutionX, resolutionY, layouts, streams[0], streams[1],
+                                   streams[2], streams[3], spareStream, writer, table16, table256, memory);
+  if (config->formatterType == ES_FORMATTER2_LRLE2)
+    return ES_EdgeSink2LRLE_Create(config, pool, resolutionX, resolutionY, layouts, streams[0], streams[1],
+                                   streams[2], streams[3], spareStream, writer, table16, table256, memory);
+  return SIF_ES_CreateSink2(config, pool, resolutionX, resolutionY, layouts, streams, writer, table16, table256,
+                            memory, device);
 }
 
 ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
@@ -110,8 +122,10 @@ ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
     SIF_Memory_Free(memory, set);
     return nullptr;
   }
+  SIF_StreamSet* const streams[4] = {args->writeA, args->readA, args->writeB, args->readB};
   set->formatter = ES_EdgeSink2Mgr_CreateFormatter(&set->sinkConfig, set->pool, set->resolutionX, set->resolutionY,
-                                                   write, memory);
+                                                   args->encoderTable, streams, args->reserved, args->writer,
+                                                   SIF_ES_GetTable16(), SIF_ES_GetTable256(), memory, args->device);
   if (!set->formatter) {
     Fail(memory, 179);
     ES_LinePool_Release(set->pool);

@@ -28,8 +28,13 @@ int32_t ES_EdgeSink2Mgr_StartJob(ES_EdgeSinkSet* set, intptr_t a, intptr_t b, in
 int32_t ES_EdgeSink2Mgr_EndJob(ES_EdgeSinkSet* set, intptr_t a, intptr_t b, intptr_t c);
 int32_t ES_EdgeSink2Mgr_StartPage(ES_EdgeSinkSet* set, int32_t flag, intptr_t page);
 int32_t ES_EdgeSink2Mgr_EndPage(ES_EdgeSinkSet* set, int32_t a);
+// streams: page write, page read, spare write, spare read. layouts: the
+// output layout record (seven values of A, then of B), or null.
 ES_Formatter* ES_EdgeSink2Mgr_CreateFormatter(const ES_SinkConfig* config, ES_LinePool* pool, int32_t resolutionX,
-                                              int32_t resolutionY, RQ_WriteCallback write, ES_Heap* memory);
+                                              int32_t resolutionY, const int32_t* layouts,
+                                              SIF_StreamSet* const streams[4], void* spareStream,
+                                              SIF_OutputWriter* writer, const uint8_t* table16,
+                                              const uint8_t* table256, ES_Heap* memory, SIF_DeviceContext* device);
 int32_t ES_EdgeSink2Mgr_AddFormatterNeeds(const ES_SinkConfig* config, ES_Descriptor* sum);
 int32_t ES_EdgeSink2Mgr_SumDescriptors(ES_Descriptor* sum, const int32_t filterCodes[], int32_t encoderType);
 

@@ -30,9 +30,13 @@ int32_t SIF_Device_ParseSinkSetup(SIF_DeviceContext* device, const RQ_SinkSetup*
   static constexpr int32_t kPlaneWords[12] = {8, 255, 2, 4, 2, 1, 8, 255, 2, 4, 2, 1};
   std::memcpy(formatter.planeWords, kPlaneWords, sizeof kPlaneWords);
 
-  static constexpr int32_t kEncoderHalf[7] = {1, 8, 31, 31, 3, 31, static_cast<int32_t>(0x80000000u)};
-  std::memcpy(device->encoderTable, kEncoderHalf, sizeof kEncoderHalf);
-  std::memcpy(device->encoderTable + 7, kEncoderHalf, sizeof kEncoderHalf);
+  // The output layouts of the ALLA2 and LRLE2 encoders: variant A looks
+  // 8 pixels to the left with its far predictor, variant B above and two
+  // to the right.
+  static constexpr int32_t kLayoutA[7] = {1, 8, 31, 31, 3, 31, static_cast<int32_t>(0x80000000u)};
+  static constexpr int32_t kLayoutB[7] = {1, 1, 31, 31, 3, 31, static_cast<int32_t>(0x80000000u)};
+  std::memcpy(device->encoderTable, kLayoutA, sizeof kLayoutA);
+  std::memcpy(device->encoderTable + 7, kLayoutB, sizeof kLayoutB);
 
   device->selector = w[RQ_SINK_SELECTOR];
   device->renderA = {{w[2], w[3], w[4], w[5], w[12], w[13], w[14], w[15], w[11]}};

@@ -172,6 +172,15 @@ TEST_F(Device, PlaneFilesLiveAsLongAsTheHandle) {
   EXPECT_EQ(TempFiles().size(), 2u);
 }
 
+TEST_F(Device, OutputLayoutsOfTheTwoVariants) {
+  SIF_DeviceContext* device = Make();
+  ASSERT_NE(device, nullptr);
+  const int32_t a[7] = {1, 8, 31, 31, 3, 31, INT32_MIN};
+  const int32_t b[7] = {1, 1, 31, 31, 3, 31, INT32_MIN};
+  EXPECT_TRUE(std::equal(a, a + 7, device->encoderTable));
+  EXPECT_TRUE(std::equal(b, b + 7, device->encoderTable + 7));
+}
+
 TEST_F(Device, OneFilePerPage) {
   SetField(params_.output.filePath, "");
   params_.sink.word[RQ_SINK_FORMATTER] = 0;

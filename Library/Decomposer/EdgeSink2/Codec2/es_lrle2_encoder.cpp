@@ -1,0 +1,393 @@
+// The LRLE2 encoder: describes each run line against the line above as
+// symbols (repeat left, four copies from reference positions, literals),
+// groups neighbouring short symbols into pairs and patterns and hands them
+// to the op writer.
+#include "es_internal.h"
+#include "es_lrle2_op_writer.h"
+#include "es_lrle2_walker.h"
+
+namespace {
+
+constexpr const char* kPath = ES_PATH("EdgeSink2\\Codec2", "ES_LRLE2Encoder");
+constexpr int32_t kSymbols = 128;
+constexpr int32_t kShort = 32;  // longest count of a pair's part and of a merged literal
+constexpr int32_t kPatternTotal = 252;
+
+struct Symbol {
+  int32_t count;
+  int32_t kind;
+  const uint8_t* values;  // literals: 32-bit slots, one per pixel
+};
+
+struct ES_LRLE2Encoder {
+  ES_Encoder2Ops ops;
+  int32_t parameter;
+  const ES_Descriptor* descriptor;
+  ES_LinePool* pool;
+  ES_Heap* memory;
+  SIF_StreamSet* streams;
+  ES_Encoder2* spare;
+  const uint8_t* table16;
+  const uint8_t* table256;
+  int32_t images;
+  ES_Variant2 a;
+  ES_Variant2 b;
+  ES_LRLE2Walker* walker;
+  ES_LRLE2OpWriter* writer;
+  int32_t variant;
+  ES_OutputLayout* layout;
+  int32_t bits;
+  int32_t tagBits;
+  int32_t tagFlags;
+  const ES_PlaneFormat* format;
+  ES_PlaneFormat imageFormat;
+  int32_t width;
+  int32_t height;
+  int32_t lines;
+  uint8_t backgroundClass;
+  int32_t pixelBytes;
+  uint8_t background;
+  ES_RunLine* previous;
+  ES_RunLine* current;
+  Symbol symbols[kSymbols];
+  int32_t fill;
+  // Values of merged literals and patterns (V).
+  uint32_t values[kSymbols];
+};
+
+ES_LRLE2Encoder* E(ES_Encoder2* s) { return reinterpret_cast<ES_LRLE2Encoder*>(s); }
+
+inline const uint8_t* Slots(const uint32_t* v) { return reinterpret_cast<const uint8_t*>(v); }
+
+uint32_t SlotOf(const ES_LRLE2Encoder* e, const uint8_t* pixel) {
+  uint32_t slot = 0;
+  std::memcpy(&slot, pixel, size_t(e->pixelBytes));
+  return slot;
+}
+
+void PutRunPieces(ES_LRLE2Encoder* e, const Symbol& s) {
+  int32_t count = s.count;
+  while (count > ES_LRLE2_LONGEST_RUN) {
+    e->writer->ops.PutRun(e->writer, s.kind, ES_LRLE2_LONGEST_RUN, s.values);
+    count -= ES_LRLE2_LONGEST_RUN;
+  }
+  e->writer->ops.PutRun(e->writer, s.kind, count, s.values);
+}
+
+// Repeat-then-value (first = kind 0 of count c, then literals) or
+// value-then-repeat (first = literal, then kind 0 of count c): the pairs
+// from i on that the pattern takes; answers the index after them.
+int32_t Pattern(ES_LRLE2Encoder* e, int32_t i, bool repeatFirst) {
+  const Symbol* s = e->symbols;
+  const int32_t n = e->fill;
+  ES_LRLE2OpWriter* w = e->writer;
+  uint32_t* v = e->values;
+  const int32_t c = repeatFirst ? s[i].count : s[i + 1].count;
+  const int32_t group = c + 1;
+  int32_t count = 1;
+  v[0] = SlotOf(e, repeatFirst ? s[i + 1].values : s[i].values);
+  int32_t total = group;
+  int32_t j = i + 2;
+  auto repeatAt = [&](int32_t k) -> const Symbol& { return repeatFirst ? s[k] : s[k + 1]; };
+  auto literalAt = [&](int32_t k) -> const Symbol& { return repeatFirst ? s[k + 1] : s[k]; };
+  auto pairHere = [&](int32_t k) {
+    return k + 1 < n && repeatAt(k).kind == ES_LRLE2_REPEAT_LEFT && literalAt(k).kind == ES_LRLE2_LITERAL &&
+           literalAt(k).count == 1;
+  };
+  for (;;) {
+    while (pairHere(j) && repeatAt(j).count == c && total < kPatternTotal) {
+      total += group;
+      v[count++] = SlotOf(e, literalAt(j).values);
+      j += 2;
+    }
+    if (!pairHere(j)) break;
+    const int32_t m = repeatAt(j).count;
+    if (m <= c || (m + 1) % group != 0 || total + m + 1 > kPatternTotal) break;
+    const uint32_t literal = SlotOf(e, literalAt(j).values);
+    if (repeatFirst) {
+      // m repeats then the value: m / (c + 1) groups repeat the last value.
+      const uint32_t last = v[count - 1];
+      for (int32_t k = 0; k < m / group; ++k) v[count++] = last;
+      v[count++] = literal;
+    } else {
+      for (int32_t k = 0; k < (m + 1) / group; ++k) v[count++] = literal;
+    }
+    total += m + 1;
+    j += 2;
+  }
+  w->ops.PutPattern(w, (repeatFirst ? 191 : 195) + c, total);
+  w->ops.PutValues(w, total / group, Slots(v));
+  return j;
+}
+
+// One pass over the symbol list: merged literals, long runs, patterns and
+// pairs to the op writer; the list is empty afterwards.
+void Group(ES_LRLE2Encoder* e) {
+  Symbol* s = e->symbols;
+  const int32_t n = e->fill;
+  ES_LRLE2OpWriter* w = e->writer;
+  bool merging = false;  // s[i] is a merged literal whose values are in V
+  int32_t i = 0;
+  while (i < n) {
+    Symbol& cur = s[i];
+    const bool hasNext = i + 1 < n;
+    if (cur.kind == ES_LRLE2_LITERAL && cur.count < kShort && hasNext && s[i + 1].kind == ES_LRLE2_LITERAL) {
+      if (!merging) e->values[0] = SlotOf(e, cur.values);
+      e->values[cur.count] = SlotOf(e, s[i + 1].values);
+      s[i + 1] = {cur.count + 1, ES_LRLE2_LITERAL, Slots(e->values)};
+      merging = true;
+      ++i;
+      continue;
+    }
+    merging = false;
+    if (cur.count > kShort || !hasNext || s[i + 1].count > kShort) {
+      PutRunPieces(e, cur);
+      ++i;
+      continue;
+    }
+    const Symbol& next = s[i + 1];
+    if (cur.kind == ES_LRLE2_REPEAT_LEFT && cur.count <= 3 && next.kind == ES_LRLE2_LITERAL && next.count == 1) {
+      i = Pattern(e, i, true);
+      continue;
+    }
+    if (cur.kind == ES_LRLE2_LITERAL && cur.count == 1 && next.kind == ES_LRLE2_REPEAT_LEFT && next.count <= 3) {
+      i = Pattern(e, i, false);
+      continue;
+    }
+    w->ops.PutPair(w, cur.kind, cur.count, cur.values, next.kind, next.count, next.values);
+    i += 2;
+  }
+  e->fill = 0;
+}
+
+inline void Append(ES_LRLE2Encoder* e, int32_t count, int32_t kind, const uint8_t* values) {
+  e->symbols[e->fill++] = {count, kind, values};
+  if (e->fill == kSymbols) Group(e);
+}
+
+inline void AppendRun(ES_LRLE2Encoder* e, int32_t length, int32_t kind) {
+  while (length > ES_LRLE2_LONGEST_RUN) {
+    Append(e, ES_LRLE2_LONGEST_RUN, kind, nullptr);
+    length -= ES_LRLE2_LONGEST_RUN;
+  }
+  Append(e, length, kind, nullptr);
+}
+
+// Codes n pixels of an image span as repeat-left or copy-above runs (ties
+// to the left) and literals; sentinels behind the span end the counts.
+template <int32_t PB>
+int32_t ScanSpan(ES_LRLE2Encoder* e, int32_t n, const ES_RunMatchPixels& info) {
+  uint8_t* p = const_cast<uint8_t*>(info.current);
+  uint8_t* u = const_cast<uint8_t*>(info.above);
+  if (!(info.referenceFlags & ES_RUN_DATA)) std::memcpy(p - PB, info.reference, PB);
+  uint8_t* pEnd = p + ptrdiff_t(n) * PB;
+  uint8_t* uEnd = u + ptrdiff_t(n) * PB;
+  const uint32_t savedP = ES_LoadPixel(pEnd, PB);
+  const uint32_t savedU = ES_LoadPixel(uEnd, PB);
+  ES_StorePixel(pEnd, PB, (~ES_LoadPixel(pEnd - PB, PB) & 0x80) + 0x40);
+  ES_StorePixel(uEnd, PB, 0);
+  int32_t i = 0;
+  while (i < n) {
+    const uint8_t* at = p + ptrdiff_t(i) * PB;
+    const uint32_t left = ES_LoadPixel(at - PB, PB);
+    int32_t l = 0;
+    while (ES_LoadPixel(at + ptrdiff_t(l) * PB, PB) == left) ++l;
+    int32_t up = 0;
+    const uint8_t* above = u + ptrdiff_t(i) * PB;
+    while (ES_LoadPixel(at + ptrdiff_t(up) * PB, PB) == ES_LoadPixel(above + ptrdiff_t(up) * PB, PB)) ++up;
+    if (l == 0 && up == 0) {
+      Append(e, 1, ES_LRLE2_LITERAL, at);
+      ++i;
+    } else if (l >= up) {
+      AppendRun(e, l, ES_LRLE2_REPEAT_LEFT);
+      i += l;
+    } else {
+      AppendRun(e, up, ES_LRLE2_ABOVE);
+      i += up;
+    }
+  }
+  ES_StorePixel(pEnd, PB, savedP);
+  ES_StorePixel(uEnd, PB, savedU);
+  Group(e);
+  return 0;
+}
+
+int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
+  ES_LRLE2Encoder* e = E(s);
+  const ES_Variant2& v = flag ? e->a : e->b;
+  e->variant = flag;
+  e->layout = v.layout;
+  e->bits = v.bits;
+  e->tagBits = ES_TagBits(v.tagWord);
+  e->tagFlags = ES_TagFlags(v.tagWord);
+  e->format = &v.format;
+  return 0;
+}
+
+int32_t Reset(ES_Encoder2* s) {
+  ES_LRLE2Encoder* e = E(s);
+  e->variant = ES_NO_VARIANT;
+  e->format = nullptr;
+  return 0;
+}
+
+void GiveBack(ES_LRLE2Encoder* e, ES_RunLine*& line) {
+  if (line) ES_LinePool_PutRunLine(e->pool, line);
+  line = nullptr;
+}
+
+int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+  ES_LRLE2Encoder* e = E(s);
+  if (!e->format || !format) return -1;
+  e->imageFormat = *format;
+  e->width = width;
+  e->height = height;
+  e->lines = 0;
+  e->fill = 0;
+  const int32_t model = e->format->colorMode;
+  if (model == 0 || model == 1) {
+    e->pixelBytes = 1;
+    e->background = 0;
+  } else if (model >= 2 && model <= 4) {
+    e->pixelBytes = 4;
+    const int32_t streams = e->layout->streams;
+    if (streams == 1 || streams == 5) e->background = 255;
+    else if (streams == 4) e->background = 0;
+    else return -1;
+  } else {
+    return -1;
+  }
+  e->backgroundClass = uint8_t(e->table256[e->background] & ES_RUN_TAG_MASK);
+  // Guard runs and terminators go just past the width: it must fit the
+  // pool's lines and the runs' 16-bit positions.
+  const ES_LinePool* pool = e->pool;
+  const int32_t lead = e->descriptor->before;
+  const int32_t trail = e->descriptor->after;
+  if (width < 1 || height < 0 || width > pool->mainWidth || pool->leadingMargin < lead ||
+      pool->trailingMargin < trail || width + trail > 32768)
+    return -1;
+  GiveBack(e, e->previous);
+  e->previous = ES_LinePool_GetRunLine(e->pool);
+  if (!e->previous) return -1;
+  ES_RunMatcher_BlankLine(e->previous, width, lead, trail, e->background, e->backgroundClass);
+  if (e->walker->ops.Select(e->walker, width, height, e->variant, e->background) != 0) return -1;
+  if (e->writer->ops.SelectVariant(e->writer, e->variant) != 0) return -1;
+  return 0;
+}
+
+int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
+  ES_LRLE2Encoder* e = E(s);
+  if (!line) return -1;
+  if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->width)) {
+    ES_LinePool_PutRunLine(e->pool, line);
+    return -1;
+  }
+  e->current = line;
+  ES_LRLE2Walker* w = e->walker;
+  w->ops.BeginLine(w, line, e->previous);
+  ES_RunMatchPixels info{};
+  int32_t position = 0;
+  while (position < e->width) {
+    const int32_t n = w->ops.DataRun(w, &info);
+    if (n > 0) {
+      const int32_t scanned = e->pixelBytes == 1 ? ScanSpan<1>(e, n, info) : ScanSpan<4>(e, n, info);
+      if (scanned != 0) {
+        ES_Fatal(e->memory, kPath, 999);
+        return -1;
+      }
+      position += n;
+      w->ops.Advance(w, position);
+      continue;
+    }
+    int32_t length = 0;
+    int32_t kind = 0;
+    if (w->ops.FindMatch(w, &length, &kind, &info) != 0) {
+      ES_Fatal(e->memory, kPath, 1010);
+      return -1;
+    }
+    if (length > 0) {
+      AppendRun(e, length, kind);
+      position += length;
+    } else {
+      Append(e, 1, ES_LRLE2_LITERAL, info.current);
+      position += 1;
+    }
+  }
+  w->ops.EndLine(w);
+  ++e->lines;
+  // The literals point into this line: code them before it changes hands.
+  Group(e);
+  GiveBack(e, e->previous);
+  e->previous = line;
+  e->current = nullptr;
+  return 0;
+}
+
+int32_t End(ES_Encoder2* s) {
+  ES_LRLE2Encoder* e = E(s);
+  if (!e->previous || e->lines != e->height) return -1;
+  Group(e);
+  e->walker->ops.EndImage(e->walker);
+  const int32_t result = e->writer->ops.End(e->writer);
+  GiveBack(e, e->previous);
+  if (result < 0) return -1;
+  ++e->images;
+  return result;
+}
+
+ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(E(s)->pool); }
+
+int32_t Destroy(ES_Encoder2* s) {
+  ES_LRLE2Encoder* e = E(s);
+  GiveBack(e, e->previous);
+  ES_LinePool_Release(e->pool);
+  if (e->walker) e->walker->ops.Destroy(e->walker);
+  if (e->writer) e->writer->ops.Destroy(e->writer);
+  SIF_Memory_Free(e->memory, e);
+  return 0;
+}
+
+}  // namespace
+
+void ES_LRLE2Encoder_SetSlots(ES_Encoder2* stage) {
+  ES_Encoder2Ops& o = stage->ops;
+  o.SelectVariant = SelectVariant;
+  o.Reset = Reset;
+  o.Start = Start;
+  o.End = End;
+  o.GetLine = GetLine;
+  o.PutRunLine = PutRunLine;
+  o.PutBuffer = ES_StubFail;
+  o.Destroy = Destroy;
+}
+
+ES_Encoder2* ES_LRLE2Encoder_Create(const ES_Encoder2Args* args, const ES_Descriptor* descriptor) {
+  if (!args->a.layout || !args->b.layout || !args->table256) return nullptr;
+  auto* e = ES_New<ES_LRLE2Encoder>(args->memory);
+  if (!e) return nullptr;
+  e->parameter = args->parameter;
+  e->descriptor = descriptor;
+  e->pool = args->pool;
+  e->memory = args->memory;
+  e->streams = args->streams;
+  e->spare = args->spare;
+  e->table16 = args->table16;
+  e->table256 = args->table256;
+  e->a = args->a;
+  e->b = args->b;
+  if (args->parameter != 0) e->a.layout->streams = e->b.layout->streams = args->parameter;
+  e->walker = ES_LRLE2EncodeStrictMatch_Create(&e->a.format, e->a.layout, &e->b.format, e->b.layout, descriptor,
+                                               args->table256, args->memory);
+  e->writer = ES_LRLE2EncodeHuffman_Create(e->a.bits, e->a.tagWord, &e->a.format, e->a.layout, e->b.bits,
+                                           e->b.tagWord, &e->b.format, e->b.layout, args->streams, args->table16,
+                                           args->memory);
+  if (!e->walker || !e->writer) {
+    if (e->walker) e->walker->ops.Destroy(e->walker);
+    if (e->writer) e->writer->ops.Destroy(e->writer);
+    SIF_Memory_Free(args->memory, e);
+    return nullptr;
+  }
+  e->variant = ES_NO_VARIANT;
+  ES_LRLE2Encoder_SetSlots(reinterpret_cast<ES_Encoder2*>(e));
+  return reinterpret_cast<ES_Encoder2*>(e);
+}

@@ -1,0 +1,257 @@
+// The strict run matcher shared by the ALLA2 match finder and the LRLE2
+// line walker.
+#include "es_run_match.h"
+
+#include <algorithm>
+
+namespace {
+
+inline bool IsData(const ES_Run& r) { return (r.flags & ES_RUN_DATA) != 0; }
+
+inline const uint8_t* PixelAt(const ES_RunLine* line, int32_t run, int32_t x, int32_t pixelBytes) {
+  const ES_Run& r = line->runs[run];
+  return IsData(r) ? line->data + ptrdiff_t(pixelBytes) * x : r.value.color;
+}
+
+// Leading equal bytes of a and b, at most n.
+inline int32_t EqualBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return i + __builtin_ctzll(x ^ y) / 8;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Leading pixels of a equal to the pixels of b, at most n.
+inline int32_t EqualPixels(const uint8_t* a, const uint8_t* b, int32_t n, int32_t pixelBytes) {
+  return EqualBytes(a, b, n * pixelBytes) / pixelBytes;
+}
+
+// Leading pixels from p equal to v, at most n.
+inline int32_t PixelsEqualTo(const uint8_t* p, uint32_t v, int32_t n, int32_t pixelBytes) {
+  const uint64_t pattern = pixelBytes == 1 ? 0x0101010101010101ull * v : (uint64_t(v) << 32) | v;
+  const int32_t bytes = n * pixelBytes;
+  int32_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    if (x != pattern) return (i + __builtin_ctzll(x ^ pattern) / 8) / pixelBytes;
+  }
+  int32_t k = i / pixelBytes;
+  while (k < n && ES_LoadPixel(p + ptrdiff_t(k) * pixelBytes, pixelBytes) == v) ++k;
+  return k;
+}
+
+inline int32_t RunForward(const ES_RunLine* line, int32_t run, int32_t x) {
+  while (line->runs[run].end < x) ++run;
+  return run;
+}
+inline int32_t RunBackward(const ES_RunLine* line, int32_t run, int32_t x) {
+  while (line->runs[run].start > x) --run;
+  return run;
+}
+
+// Length of the run from (ref, rpos) that reproduces the current line
+// from (cur, cpos); the first pixels are known to be equal.
+int32_t Walk(const ES_RunLine* ref, int32_t rr, int32_t rpos, const ES_RunLine* cur, int32_t cr, int32_t cpos,
+             int32_t pixelBytes) {
+  int32_t m = 0;
+  for (;;) {
+    const ES_Run& R = ref->runs[rr];
+    const ES_Run& C = cur->runs[cr];
+    if (((R.flags ^ C.flags) & ES_MATCH_KIND_TAG) != 0) return m;
+    const int32_t left = R.end - rpos + 1;
+    const int32_t right = C.end - cpos + 1;
+    if (!IsData(C)) {
+      if (left != right) return m + std::min(left, right);
+      m += right;
+    } else {
+      const int32_t k = std::min(left, right);
+      const int32_t equal = 1 + EqualPixels(ref->data + ptrdiff_t(pixelBytes) * (rpos + 1),
+                                            cur->data + ptrdiff_t(pixelBytes) * (cpos + 1), k - 1, pixelBytes);
+      m += equal;
+      if (equal < k || left != right) return m;
+    }
+    rpos += left;
+    cpos += right;
+    ++rr;
+    ++cr;
+    if (ES_LoadPixel(PixelAt(ref, rr, rpos, pixelBytes), pixelBytes) !=
+        ES_LoadPixel(PixelAt(cur, cr, cpos, pixelBytes), pixelBytes))
+      return m;
+  }
+}
+
+void SetRun(ES_Run& r, uint32_t flags, int32_t start, int32_t end, uint8_t first, uint8_t rest) {
+  r.flags = int32_t(flags);
+  r.start = int16_t(start);
+  r.end = int16_t(end);
+  std::memset(r.value.color, rest, sizeof r.value.color);
+  r.value.color[0] = first;
+}
+
+void SetGuards(ES_RunMatcher* m) {
+  ES_RunLine* cur = m->cur;
+  const ES_RunLine* prev = m->prev;
+  const int32_t w = m->width;
+  const int32_t pb = m->pixelBytes;
+  const uint8_t bg = m->background;
+  const bool pixelLine = cur->hasData == 1;
+  const uint32_t flags = m->backgroundTag | (pixelLine ? ES_RUN_DATA : 0);
+  SetRun(cur->runs[-1], flags, -m->lead, -1, bg, bg);
+  if (pixelLine) std::memset(cur->data - ptrdiff_t(m->lead) * pb, bg, size_t(m->lead) * size_t(pb));
+  const uint8_t c = PixelAt(prev, prev->count - 1, w - 1, pb)[0];
+  const uint8_t d = PixelAt(cur, cur->count - 1, w - 1, pb)[0];
+  uint8_t e = bg;
+  if (m->distance != 1) e = PixelAt(cur, RunBackward(cur, cur->count - 1, w - m->distance), w - m->distance, pb)[0];
+  const uint8_t s = uint8_t((~bg & 0x80) | (~c & 0x40) | (~d & 0x20) | (~e & 0x10));
+  SetRun(cur->runs[cur->count], flags, w, w + m->trail - 1, s, bg);
+  if (pixelLine) {
+    uint8_t* p = cur->data + ptrdiff_t(w) * pb;
+    std::memset(p, bg, size_t(m->trail) * size_t(pb));
+    p[0] = s;
+  }
+}
+
+}  // namespace
+
+bool ES_RunMatcher_Select(ES_RunMatcher* m, int32_t width, int32_t pixelBytes, const ES_OutputLayout* layout,
+                          uint8_t background, uint8_t backgroundTag) {
+  // The far candidate reads N pixels to the left: at most the guard.
+  if (!layout || layout->distance < 1 || layout->distance > 32 || layout->distance > m->lead) return false;
+  m->width = width;
+  m->pixelBytes = pixelBytes;
+  m->distance = layout->distance;
+  m->wholeRun = layout->wholeRun;
+  m->classMask = layout->classMask;
+  m->background = background;
+  m->backgroundTag = uint8_t(backgroundTag & ES_RUN_TAG_MASK);
+  return true;
+}
+
+void ES_RunMatcher_BeginLine(ES_RunMatcher* m, ES_RunLine* line, ES_RunLine* previous) {
+  m->cur = line;
+  m->prev = previous;
+  m->x = 0;
+  m->curRun = 0;
+  m->prevRun = 0;
+  SetGuards(m);
+}
+
+void ES_RunMatcher_EndLine(ES_RunMatcher* m) {
+  ES_RunLine* cur = m->cur;
+  if (cur->hasData == 1) cur->data[ptrdiff_t(m->width) * m->pixelBytes] = m->background;
+  else cur->runs[cur->count].value.color[0] = m->background;
+}
+
+int32_t ES_RunMatcher_DataRun(ES_RunMatcher* m, ES_RunMatchPixels* pixels) {
+  const ES_RunLine* cur = m->cur;
+  const ES_Run& c = cur->runs[m->curRun];
+  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) return 0;
+  constexpr uint32_t kSpan = ES_RUN_DATA | 2;
+  if ((c.flags & ES_MATCH_KIND_TAG) != kSpan) return 0;
+  const ES_Run& p = m->prev->runs[m->prevRun];
+  if ((p.flags & ES_MATCH_KIND_TAG) != kSpan) return 0;
+  const int32_t x = m->x;
+  const int32_t pb = m->pixelBytes;
+  const int32_t leftRun = c.start < x ? m->curRun : m->curRun - 1;
+  pixels->current = cur->data + ptrdiff_t(pb) * x;
+  pixels->currentFlags = uint32_t(c.flags);
+  pixels->referenceFlags = uint32_t(cur->runs[leftRun].flags);
+  pixels->reference = PixelAt(cur, leftRun, x - 1, pb);
+  pixels->above = m->prev->data + ptrdiff_t(pb) * x;
+  return std::min<int32_t>(p.end, c.end) - x + 1;
+}
+
+void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
+  m->x = x;
+  m->curRun = RunForward(m->cur, m->curRun, x);
+  m->prevRun = RunForward(m->prev, m->prevRun, x);
+}
+
+int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+  const ES_RunLine* cur = m->cur;
+  const ES_RunLine* prev = m->prev;
+  const int32_t x = m->x;
+  const int32_t pb = m->pixelBytes;
+  const ES_Run& c = cur->runs[m->curRun];
+  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
+    const int32_t length = c.end - x + 1;
+    *candidate = ES_MATCH_ABOVE;
+    ES_RunMatcher_Advance(m, x + length);
+    return length;
+  }
+  const uint8_t* p = PixelAt(cur, m->curRun, x, pb);
+  const uint32_t pv = ES_LoadPixel(p, pb);
+  const int32_t leftRun = c.start < x ? m->curRun : m->curRun - 1;
+  const ES_Run& l = cur->runs[leftRun];
+  const uint8_t* q = PixelAt(cur, leftRun, x - 1, pb);
+  int32_t best = 0;
+  int32_t winner = -1;
+  if (((l.flags ^ c.flags) & ES_MATCH_KIND_TAG) == 0 && ES_LoadPixel(q, pb) == pv) {
+    best = IsData(c) ? 1 + PixelsEqualTo(p + pb, pv, c.end - x, pb) : c.end - x + 1;
+    winner = ES_MATCH_LEFT;
+  } else {
+    pixels->current = p;
+    pixels->reference = q;
+    pixels->currentFlags = uint32_t(c.flags);
+    pixels->referenceFlags = uint32_t(l.flags);
+  }
+  const int32_t mask = m->classMask[c.flags & ES_RUN_TAG_MASK];
+  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i) {
+    if (!(mask & (1 << i))) continue;
+    const ES_RunLine* ref = prev;
+    int32_t rpos = x;
+    int32_t rr = m->prevRun;
+    switch (i) {
+      case ES_MATCH_ABOVE: break;
+      case ES_MATCH_ABOVE_LEFT: rpos = x - 1, rr = RunBackward(prev, rr, rpos); break;
+      case ES_MATCH_ABOVE_RIGHT: rpos = x + 1, rr = RunForward(prev, rr, rpos); break;
+      default:
+        if (m->distance == 1) {
+          rpos = x + 2, rr = RunForward(prev, rr, rpos);
+        } else {
+          ref = cur;
+          rpos = x - m->distance;
+          rr = RunBackward(cur, m->curRun, rpos);
+        }
+    }
+    if (ES_LoadPixel(PixelAt(ref, rr, rpos, pb), pb) != pv) continue;
+    const int32_t score = Walk(ref, rr, rpos, cur, m->curRun, x, pb);
+    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
+      best = score;
+      winner = i;
+    }
+  }
+  if (best == 0) {
+    ES_RunMatcher_Advance(m, x + 1);
+    return 0;
+  }
+  *candidate = winner;
+  ES_RunMatcher_Advance(m, x + best);
+  return best;
+}
+
+void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int32_t trail, uint8_t background,
+                             uint8_t backgroundTag) {
+  const uint32_t flags = backgroundTag & ES_RUN_TAG_MASK;
+  SetRun(line->runs[-1], flags, -lead, -1, background, background);
+  SetRun(line->runs[0], flags, 0, width - 1, background, background);
+  SetRun(line->runs[1], flags, width, width + trail - 1, background, background);
+  line->count = 1;
+  line->hasData = 0;
+}
+
+bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width) {
+  if (!line || line->count < 1 || line->count > width || line->runs[0].start != 0) return false;
+  for (int32_t i = 0; i < line->count; ++i) {
+    const ES_Run& r = line->runs[i];
+    if (r.end < r.start) return false;
+    if (i + 1 < line->count ? line->runs[i + 1].start != r.end + 1 : r.end != width - 1) return false;
+  }
+  return true;
+}
