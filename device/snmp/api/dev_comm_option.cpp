@@ -393,8 +393,40 @@ void CPSWDevCommOption::StoreFinisherUnits(const std::vector<Row>& rows) {
     const int32_t status = IntegerAt(row.values, 0);
     PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", row.oids[0].c_str(), "Finisher", unit ? 1 : 0);
     if (!unit) continue;
-    units_.finisher[unit] = true;
-    if (status == 0 || status == 8) units_.available[unit] = true;
+    // Presence, then what the unit makes available when its status is 0
+    // (idle) or 8 (a non-critical alert).
+    struct Flags {
+      bool Units::*present;
+      bool Units::*available[2];
+    };
+    static constexpr Flags kUnits[kPSWFinisherUnits + 1] = {
+        {},
+        {&Units::FinisherStacker, {}},
+        {&Units::FinisherStaple, {&Units::AvailableStaple}},
+        {&Units::FinisherPunchHole2, {&Units::AvailablePunch, &Units::AvailablePunchHole2}},
+        {&Units::FinisherPunchHole2_3, {}},
+        {&Units::FinisherPunchHole2_4, {}},
+        {&Units::FinisherPunchHole4, {&Units::AvailablePunch, &Units::AvailablePunchHole4}},
+        {&Units::FinisherBookletStapler, {&Units::BookletStaplerAvailable}},
+        {&Units::FinisherBooklet, {&Units::BookletMakerAvailable}},
+        {&Units::FinisherFolder, {&Units::AvailableFolder}},
+        {&Units::FinisherInterposer, {}},
+        {&Units::OutTrayHCS, {}},
+        {&Units::FinisherPunchHole3, {&Units::AvailablePunch, &Units::AvailablePunchHole3}},
+        {&Units::Trimmer, {}},
+        {&Units::SquareFold, {}},
+        {&Units::GBCPuncher, {}},
+        {&Units::OutTrayHCS2, {}},
+        {&Units::GBCSpartaPunch, {}},
+        {&Units::FinSheetTrimmer, {}},
+        {&Units::FinCreaser, {}},
+        {&Units::FinisherPinlessStapler, {}},
+    };
+    const Flags& flags = kUnits[unit];
+    units_.*flags.present = true;
+    if (status == 0 || status == 8)
+      for (bool Units::*available : flags.available)
+        if (available) units_.*available = true;
   }
 }
 
@@ -426,7 +458,7 @@ long CPSWDevCommOption::refresh_monopolyt_mailboxBin() {
 }
 
 long CPSWDevCommOption::refresh_finisher_booklet_info() {
-  if (!units_.finisher[8]) return 0;
+  if (!units_.FinisherBooklet) return 0;
   int32_t value = 0;
   if (long r = GetInteger(E ".61.1.1.7.780.151", false, &value)) return r;
   if (value >= 0) settings_.FinisherBookletImpression = value;
@@ -440,7 +472,31 @@ long CPSWDevCommOption::refresh_propHrDevice_table() {
   for (const Row& row : rows) {
     const int32_t value = IntegerAt(row.values, 0);
     LogNumber(row.oids[0].c_str(), value);
-    units_.proprietary.push_back(value);
+    struct Unit {
+      int32_t value;
+      bool Units::*flags[2];
+    };
+    static constexpr Unit kUnits[] = {
+        {107, {&Units::InTrayExistHCF}},
+        {133, {&Units::InTrayExistHCF2}},
+        {135, {&Units::InTrayExistTTM}},
+        {136, {&Units::InTrayExistHCFA3}},
+        {163, {&Units::InTrayExistHCFPF32}},
+        {167, {&Units::InTrayExistHCFPF35}},
+        {169, {&Units::InTrayExistHCFPF31}},
+        {176, {&Units::InTrayExistHCFPF35Tandem}},
+        {179, {&Units::InTrayExistSTM}},
+        {186, {&Units::InTrayExistHCF21}},
+        {187, {&Units::InTrayExistHTMA4GPF}},
+        {189, {&Units::InTrayExistHCFPF36}},
+        {190, {&Units::InTrayExistHCFPF36, &Units::InTrayExistHCFPF36Long}},
+        {191, {&Units::InTrayExistHCFPF36Tandem}},
+        {192, {&Units::InTrayExistHCFPF36Tandem, &Units::InTrayExistHCFPF36TandemLong}},
+    };
+    for (const Unit& unit : kUnits)
+      if (unit.value == value)
+        for (bool Units::*flag : unit.flags)
+          if (flag) units_.*flag = true;
   }
   return 0;
 }
@@ -468,7 +524,7 @@ long CPSWDevCommOption::refresh_xcm_hrdev_detail_setting4() {
 }
 
 long CPSWDevCommOption::refresh_xcm_hrdev_detail_setting5() {
-  if (!units_.finisher[13]) return 0;
+  if (!units_.Trimmer) return 0;
   const char* oids[] = {E ".61.1.1.7.780.255", E ".61.1.1.7.780.256"};
   long values[2] = {-1, -1};
   const long r = getValuesInteger(oids, values, 2);

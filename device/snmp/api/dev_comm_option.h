@@ -77,16 +77,78 @@ class VEL_EXPORT CPSWDevCommOption {
     int32_t TrimmingShiftValueThickPaper = 0;
     int32_t SoftwareKeyStatus_Tembari = 0;
   };
-  // The stored unit flags.
+  // The stored unit flags, one per boolean option that a refresh step
+  // stores (the others follow at lookup from the device table or from
+  // these), set by the steps that read them.
   struct Units {
-    bool DuplexModule = false;
-    bool OffsetCatch = false;
-    bool InTrayMSI = false;
-    bool OutTrayMailBox = false;
-    bool FAXLineSwitchKit = false;
-    bool finisher[kPSWFinisherUnits + 1] = {};   // presence by unit number
-    bool available[kPSWFinisherUnits + 1] = {};  // status 0 or 8 by unit number
-    std::vector<int32_t> proprietary;            // unit numbers of refresh step 18
+    bool DuplexModule = false;          // step 12
+    bool OffsetCatch = false;           // step 10
+    bool InTrayMSI = false;             // step 9
+    bool OutTrayMailBox = false;        // step 6
+    bool FAXLineSwitchKit = false;      // step 13
+    // Step 14: presence of finisher units 1 to 20, and availability.
+    bool FinisherStacker = false;
+    bool FinisherStaple = false;
+    bool FinisherPunchHole2 = false;
+    bool FinisherPunchHole2_3 = false;
+    bool FinisherPunchHole2_4 = false;
+    bool FinisherPunchHole4 = false;
+    bool FinisherBookletStapler = false;
+    bool FinisherBooklet = false;
+    bool FinisherFolder = false;
+    bool FinisherInterposer = false;
+    bool OutTrayHCS = false;
+    bool FinisherPunchHole3 = false;
+    bool Trimmer = false;
+    bool SquareFold = false;
+    bool GBCPuncher = false;
+    bool OutTrayHCS2 = false;
+    bool GBCSpartaPunch = false;
+    bool FinSheetTrimmer = false;
+    bool FinCreaser = false;
+    bool FinisherPinlessStapler = false;
+    bool AvailableStaple = false;
+    bool AvailablePunch = false;
+    bool AvailablePunchHole2 = false;
+    bool AvailablePunchHole3 = false;
+    bool AvailablePunchHole4 = false;
+    bool AvailableFolder = false;
+    bool BookletStaplerAvailable = false;
+    bool BookletMakerAvailable = false;
+    // Step 18: input-tray units of the maker's device table.
+    bool InTrayExistHCF = false;
+    bool InTrayExistHCF2 = false;
+    bool InTrayExistTTM = false;
+    bool InTrayExistHCFA3 = false;
+    bool InTrayExistHCFPF32 = false;
+    bool InTrayExistHCFPF35 = false;
+    bool InTrayExistHCFPF31 = false;
+    bool InTrayExistHCFPF35Tandem = false;
+    bool InTrayExistSTM = false;
+    bool InTrayExistHCF21 = false;
+    bool InTrayExistHTMA4GPF = false;
+    bool InTrayExistHCFPF36 = false;
+    bool InTrayExistHCFPF36Long = false;
+    bool InTrayExistHCFPF36Tandem = false;
+    bool InTrayExistHCFPF36TandemLong = false;
+  };
+  // A table of the reader: a count and room for N entries; appends past
+  // the room are refused.
+  template <typename T, size_t N>
+  struct Table {
+    int32_t count = 0;
+    T entries[N] = {};
+
+    bool push_back(const T& entry) {
+      if (static_cast<size_t>(count) >= N) return false;
+      entries[count++] = entry;
+      return true;
+    }
+    void clear() { count = 0; }
+    size_t size() const { return static_cast<size_t>(count); }
+    const T& operator[](size_t i) const { return entries[i]; }
+    const T* begin() const { return entries; }
+    const T* end() const { return entries + count; }
   };
 
   CPSWDevCommOption();
@@ -161,9 +223,9 @@ class VEL_EXPORT CPSWDevCommOption {
   // What the last refresh stored (for the tool and the tests).
   const Settings& settings() const { return settings_; }
   const Units& units() const { return units_; }
-  const std::vector<InputTray>& input_trays() const { return input_trays_; }
-  const std::vector<OutputTray>& output_trays() const { return output_trays_; }
-  const std::vector<Device>& devices() const { return devices_; }
+  const Table<InputTray, kPSWMaxTrays>& input_trays() const { return input_trays_; }
+  const Table<OutputTray, kPSWMaxTrays>& output_trays() const { return output_trays_; }
+  const Table<Device, kPSWMaxDevices>& devices() const { return devices_; }
 
  protected:
   // A fresh request to the stored target, community and user: 0 or the
@@ -192,9 +254,9 @@ class VEL_EXPORT CPSWDevCommOption {
   char prop_mib_version_[kPSWTextSize] = {};
   Units units_;
   Settings settings_;
-  std::vector<Device> devices_;
-  std::vector<InputTray> input_trays_;
-  std::vector<OutputTray> output_trays_;
+  Table<Device, kPSWMaxDevices> devices_;
+  Table<InputTray, kPSWMaxTrays> input_trays_;
+  Table<OutputTray, kPSWMaxTrays> output_trays_;
 };
 
 class VEL_EXPORT CPSWUniversalOption final : public CPSWDevCommOption {

@@ -4,12 +4,16 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "api/default_usm.h"
 #include "api/dev_comm_option.h"
 #include "api/find_session.h"
 #include "api/option_names.h"
+#include "values/value.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -108,6 +112,70 @@ TEST(OptionReader, VocabularyBeforeAnyRefresh) {
   EXPECT_EQ(reader.get_option("SysName", &value, 0), -5);
   EXPECT_EQ(reader.get_option(static_cast<const char*>(nullptr), &value, 0), -2);
   EXPECT_TRUE(reader.is_supported_OID(nullptr));
+}
+
+// Rows of integer values as a walk would give them, released with the test.
+class IntegerRows {
+ public:
+  void Add(std::string oid, std::initializer_list<int32_t> values) {
+    CPSWDevCommOption::Row row;
+    for (int32_t v : values) {
+      int out = 0;
+      IPmsValue* value = PmcCreateValueWithNumber(v, kPmsInteger, &out);
+      owned_.emplace_back(value);
+      row.values.push_back(value);
+      row.oids.push_back(oid);
+    }
+    rows_.push_back(std::move(row));
+  }
+  const std::vector<CPSWDevCommOption::Row>& rows() const { return rows_; }
+
+ private:
+  struct Release {
+    void operator()(IPmsValue* v) const { v->Release(); }
+  };
+  std::vector<std::unique_ptr<IPmsValue, Release>> owned_;
+  std::vector<CPSWDevCommOption::Row> rows_;
+};
+
+bool Flag(CPSWDevCommOption& reader, const char* name) {
+  bool value = false;
+  EXPECT_EQ(reader.get_option(name, &value, 0), 0) << name;
+  return value;
+}
+
+TEST(OptionReader, FinisherUnitsAndTablesAsStored) {
+  CPSWUniversalOption reader;
+  IntegerRows finisher;
+  // unit, status: 8 available with only unit 8's booklet maker; 13 present.
+  for (auto [unit, status] : {std::pair{"8", 0}, {"7", 4}, {"12", 8}, {"13", 3}, {"21", 0}})
+    finisher.Add(std::string("1.3.6.1.2.1.43.30.1.1.9.1.") + unit, {status});
+  reader.StoreFinisherUnits(finisher.rows());
+  EXPECT_TRUE(Flag(reader, "FinisherBooklet"));
+  EXPECT_TRUE(Flag(reader, "FinisherBookletStapler"));
+  EXPECT_FALSE(Flag(reader, "AvailableBooklet"));  // the stapler is not available
+  EXPECT_TRUE(Flag(reader, "AvailablePunch"));
+  EXPECT_TRUE(Flag(reader, "AvailablePunchHole3"));
+  EXPECT_TRUE(Flag(reader, "FinisherPunch"));
+  EXPECT_TRUE(Flag(reader, "TrimmerSquareFold"));
+  EXPECT_FALSE(Flag(reader, "FinisherPinlessStapler"));
+
+  IntegerRows devices;
+  for (int i = 0; i < 110; ++i) devices.Add("1.3.6.1.2.1.25.3.2.1.1." + std::to_string(i), {i + 10, i + 10 == 105 ? 2 : 1});
+  reader.StoreDevices(devices.rows());
+  ASSERT_EQ(reader.devices().size(), kPSWMaxDevices);
+  EXPECT_EQ(reader.devices()[99].index, 109);
+  EXPECT_TRUE(Flag(reader, "Scanner"));
+  EXPECT_TRUE(Flag(reader, "OutTrayMailBox"));  // index 105 running
+  EXPECT_FALSE(Flag(reader, "OutTraySide"));    // index 113 is past the hundred kept
+
+  // A copy carries the tables and flags with it.
+  CPSWUniversalOption copy(reader);
+  reader.initialize_data();
+  EXPECT_EQ(reader.devices().size(), 0u);
+  EXPECT_FALSE(Flag(reader, "FinisherBooklet"));
+  EXPECT_EQ(copy.devices().size(), kPSWMaxDevices);
+  EXPECT_TRUE(Flag(copy, "FinisherBooklet"));
 }
 
 class UsmTest : public velwin::testing::SysRootTest {};

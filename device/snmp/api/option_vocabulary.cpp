@@ -1,7 +1,6 @@
 // The bound printer's options by name, from what the last refresh stored.
 // Names are matched byte for byte; each type has its own vocabulary.
 #include <cstring>
-#include <functional>
 #include <string_view>
 
 #include "api/dev_comm_option.h"
@@ -13,13 +12,6 @@ constexpr long kIndexOutOfRange = -11;
 bool AnyDevice(const CPSWDevCommOption& o, std::initializer_list<int> indexes) {
   for (int i : indexes)
     if (o.has_device_index(i, nullptr)) return true;
-  return false;
-}
-
-bool HasUnit(const CPSWDevCommOption& o, std::initializer_list<int32_t> values) {
-  for (int32_t unit : o.units().proprietary)
-    for (int32_t v : values)
-      if (unit == v) return true;
   return false;
 }
 
@@ -140,75 +132,75 @@ long CPSWDevCommOption::get_option(const char* name, bool* out, int) {
   if (!name || !out) return kPmcBadArgument;
   const std::string_view n = name;
   const Units& u = units_;
-  const auto fin = [&](int unit) { return u.finisher[unit]; };
-  const auto ok = [&](int unit) { return u.available[unit]; };
+  const auto device = [&](int index) { return has_device_index(index, nullptr); };
   const bool finisher_device = AnyDevice(*this, {175, 184, 181, 185, 188, 193});
   struct Answer {
     std::string_view name;
-    std::function<bool()> value;
+    bool value;
   };
   const Answer answers[] = {
-      {"Scanner", [&] { return has_device_index(102, nullptr); }},
-      {"Copier", [&] { return has_device_index(103, nullptr); }},
-      {"FAXUnit", [&] { return has_device_index(104, nullptr); }},
-      {"HardDisk", [&] { return has_device_index(11, nullptr); }},
-      {"RamDisk", [&] { return has_device_index(3, nullptr); }},
-      {"DuplexModule", [&] { return u.DuplexModule; }},
-      {"OffsetCatch", [&] { return u.OffsetCatch; }},
-      {"InTrayMSI", [&] { return u.InTrayMSI; }},
-      {"InTrayExistTTM", [&] { return HasUnit(*this, {135}); }},
-      {"InTrayExistHCF", [&] { return HasUnit(*this, {107}); }},
-      {"InTrayExistHCF2", [&] { return HasUnit(*this, {133}); }},
-      {"InTrayExistHCFA3", [&] { return HasUnit(*this, {136}); }},
-      {"InTrayExistHCFPF35", [&] { return HasUnit(*this, {167}); }},
-      {"InTrayExistHCFPF32", [&] { return HasUnit(*this, {163}); }},
-      {"InTrayExistHCFPF31", [&] { return HasUnit(*this, {169}); }},
-      {"InTrayExistSTM", [&] { return HasUnit(*this, {179}); }},
-      {"InTrayExistHCF21", [&] { return HasUnit(*this, {186}); }},
-      {"InTrayExistHTMA4GPF", [&] { return HasUnit(*this, {187}); }},
-      {"InTrayExistHCFPF36", [&] { return HasUnit(*this, {189, 190}); }},
-      {"InTrayExistHCFPF36Long", [&] { return HasUnit(*this, {190}); }},
-      {"OutTrayMailBox", [&] { return u.OutTrayMailBox; }},
-      {"InTrayExistHCFPF35Tandem", [&] { return HasUnit(*this, {176}); }},
-      {"InTrayExistHCFPF36Tandem", [&] { return HasUnit(*this, {191, 192}); }},
-      {"InTrayExistHCFPF36TandemLong", [&] { return HasUnit(*this, {192}); }},
-      {"OutTrayOffsetCatch", [&] { return AnyDevice(*this, {171, 132}); }},
-      {"OutTrayCenter2", [&] { return !finisher_device && AnyDevice(*this, {168, 132}); }},
-      {"FAXLineSwitchKit", [&] { return u.FAXLineSwitchKit; }},
-      {"OutTraySide", [&] { return has_device_index(113, nullptr); }},
-      {"GBCPuncher", [&] { return fin(15); }},
-      {"Finisher", [&] { return finisher_device; }},
-      {"AvailableStaple", [&] { return ok(2); }},
-      {"AvailablePunch", [&] { return ok(3) || ok(6) || ok(12); }},
-      {"AvailablePunchHole2", [&] { return ok(3); }},
-      {"AvailablePunchHole3", [&] { return ok(12); }},
-      {"AvailablePunchHole4", [&] { return ok(6); }},
-      {"AvailableFolder", [&] { return ok(9); }},
-      {"AvailableBooklet", [&] { return ok(7) && ok(8); }},
-      {"FinisherStaple", [&] { return fin(2); }},
-      {"FinisherPunch", [&] { return fin(3) || fin(4) || fin(5) || fin(12) || fin(6); }},
-      {"FinisherPunchHole2", [&] { return fin(3); }},
-      {"FinisherPunchHole3", [&] { return fin(12); }},
-      {"FinisherPunchHole4", [&] { return fin(6); }},
-      {"FinisherBooklet", [&] { return fin(8); }},
-      {"FinisherFolder", [&] { return fin(9); }},
-      {"FinisherStacker", [&] { return fin(1); }},
-      {"FinisherPunchHole2_3", [&] { return fin(4); }},
-      {"FinisherPunchHole2_4", [&] { return fin(5); }},
-      {"FinisherBookletStapler", [&] { return fin(7); }},
-      {"FinisherInterposer", [&] { return fin(10); }},
-      {"OutTrayHCS", [&] { return fin(11); }},
-      {"OutTrayHCS2", [&] { return fin(16); }},
-      {"OutTrayICP", [&] { return fin(15); }},
-      {"TrimmerSquareFold", [&] { return fin(13) || fin(14); }},
-      {"FinisherPinlessStapler", [&] { return fin(20); }},
-      {"GBCSpartaPunch", [&] { return fin(17); }},
-      {"FinSheetTrimmer", [&] { return fin(18); }},
-      {"FinCreaser", [&] { return fin(19); }},
+      {"Scanner", device(102)},
+      {"Copier", device(103)},
+      {"FAXUnit", device(104)},
+      {"HardDisk", device(11)},
+      {"RamDisk", device(3)},
+      {"DuplexModule", u.DuplexModule},
+      {"OffsetCatch", u.OffsetCatch},
+      {"InTrayMSI", u.InTrayMSI},
+      {"InTrayExistTTM", u.InTrayExistTTM},
+      {"InTrayExistHCF", u.InTrayExistHCF},
+      {"InTrayExistHCF2", u.InTrayExistHCF2},
+      {"InTrayExistHCFA3", u.InTrayExistHCFA3},
+      {"InTrayExistHCFPF35", u.InTrayExistHCFPF35},
+      {"InTrayExistHCFPF32", u.InTrayExistHCFPF32},
+      {"InTrayExistHCFPF31", u.InTrayExistHCFPF31},
+      {"InTrayExistSTM", u.InTrayExistSTM},
+      {"InTrayExistHCF21", u.InTrayExistHCF21},
+      {"InTrayExistHTMA4GPF", u.InTrayExistHTMA4GPF},
+      {"InTrayExistHCFPF36", u.InTrayExistHCFPF36},
+      {"InTrayExistHCFPF36Long", u.InTrayExistHCFPF36Long},
+      {"OutTrayMailBox", u.OutTrayMailBox},
+      {"InTrayExistHCFPF35Tandem", u.InTrayExistHCFPF35Tandem},
+      {"InTrayExistHCFPF36Tandem", u.InTrayExistHCFPF36Tandem},
+      {"InTrayExistHCFPF36TandemLong", u.InTrayExistHCFPF36TandemLong},
+      {"OutTrayOffsetCatch", AnyDevice(*this, {171, 132})},
+      {"OutTrayCenter2", !finisher_device && AnyDevice(*this, {168, 132})},
+      {"FAXLineSwitchKit", u.FAXLineSwitchKit},
+      {"OutTraySide", device(113)},
+      {"GBCPuncher", u.GBCPuncher},
+      {"Finisher", finisher_device},
+      {"AvailableStaple", u.AvailableStaple},
+      {"AvailablePunch", u.AvailablePunch},
+      {"AvailablePunchHole2", u.AvailablePunchHole2},
+      {"AvailablePunchHole3", u.AvailablePunchHole3},
+      {"AvailablePunchHole4", u.AvailablePunchHole4},
+      {"AvailableFolder", u.AvailableFolder},
+      {"AvailableBooklet", u.BookletStaplerAvailable && u.BookletMakerAvailable},
+      {"FinisherStaple", u.FinisherStaple},
+      {"FinisherPunch", u.FinisherPunchHole2 || u.FinisherPunchHole2_3 || u.FinisherPunchHole2_4 ||
+                            u.FinisherPunchHole3 || u.FinisherPunchHole4},
+      {"FinisherPunchHole2", u.FinisherPunchHole2},
+      {"FinisherPunchHole3", u.FinisherPunchHole3},
+      {"FinisherPunchHole4", u.FinisherPunchHole4},
+      {"FinisherBooklet", u.FinisherBooklet},
+      {"FinisherFolder", u.FinisherFolder},
+      {"FinisherStacker", u.FinisherStacker},
+      {"FinisherPunchHole2_3", u.FinisherPunchHole2_3},
+      {"FinisherPunchHole2_4", u.FinisherPunchHole2_4},
+      {"FinisherBookletStapler", u.FinisherBookletStapler},
+      {"FinisherInterposer", u.FinisherInterposer},
+      {"OutTrayHCS", u.OutTrayHCS},
+      {"OutTrayHCS2", u.OutTrayHCS2},
+      {"OutTrayICP", u.GBCPuncher},
+      {"TrimmerSquareFold", u.Trimmer || u.SquareFold},
+      {"FinisherPinlessStapler", u.FinisherPinlessStapler},
+      {"GBCSpartaPunch", u.GBCSpartaPunch},
+      {"FinSheetTrimmer", u.FinSheetTrimmer},
+      {"FinCreaser", u.FinCreaser},
   };
   for (const Answer& a : answers)
     if (n == a.name) {
-      *out = a.value();
+      *out = a.value;
       return 0;
     }
   return kPmcNotSupported;
