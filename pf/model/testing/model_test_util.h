@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,20 @@ inline void CopySampleFiles() {
       std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+// Gives the copied sample another model number.
+inline void SetSampleModelId(const std::string& id) {
+  const auto path = velwin::HostPath(u"C:\\m\\corvus.dxd");
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string line = "*ModelID: ";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = text.find_first_of("\r\n", at);
+  text.replace(at, end - at, line + id);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 // The sample model's description (without layouts).

@@ -96,6 +96,7 @@ class SampleModelTest : public velwin::testing::SysRootTest {
   void Build(bool customized, const std::string& extra = "") {
     Reset();
     CopySampleFiles();
+    if (!modelId_.empty()) SetSampleModelId(modelId_);
     CDxdTree tree(u"C:\\m\\corvus.dxd");
     tree.AddFile(u"C:\\m\\corvus.dxdt");
     if (customized) tree.AddFile(u"C:\\m\\corvus_locks.dxd");
@@ -135,6 +136,8 @@ class SampleModelTest : public velwin::testing::SysRootTest {
     return mgr_->GetOption(feature, &option) == S_OK ? option : "<fail>";
   }
 
+  // The sample's model number, when a test needs another one.
+  std::string modelId_;
   int helper_ = 0;
   DEVMODEW dm_{};
   CoreModelFactory saved_;

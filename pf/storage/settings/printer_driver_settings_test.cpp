@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "description/driver/printer_data.h"
 #include "description/text/string_convert.h"
 #include "model/testing/sample_model.h"
 #include "storage/preservation/preservation.h"
@@ -187,6 +188,60 @@ TEST_F(Storage, EveryStoreRoundTripsThroughASecondProcess) {
     EXPECT_FALSE(Contains(value, plain));
     EXPECT_FALSE(Contains(value, wide));
     EXPECT_FALSE(Contains(value, masked));
+  }
+}
+
+// Models whose older drivers kept values elsewhere: the mail notice under
+// "NonDev" and the per-tray paper values under the tray numbers of the
+// device's own tray composition.
+constexpr char kRelocatedFeatures[] = R"(
+*Feature: MailNotify
+{
+    *OEMDataType: EXTERNAL
+    *Featuretype: DOC_PROPERTY
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: Off
+    *Option: Off
+    *Option: On
+}
+*Feature: PaperSize_Tray5
+{
+    *OEMDataType: EXTERNAL_PRINTERDATA
+    *FeatureProperty: DEVICE_OPTIONS
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: A4
+    *Option: A4
+    *Option: A3
+    *Option: B4
+}
+)";
+
+TEST_F(Storage, RelocatedValuesOfOlderDriversAreFoundOnTheirModelsOnly) {
+  // What an older driver left on the printer.
+  ASSERT_TRUE(SetPrinterDataString(*printer_, u"NonDev", u"MailNotify", u"On"));
+  ASSERT_TRUE(SetPrinterDataString(*printer_, u"DriverSettings", u"PaperSize_Tray6", u"A3"));
+  ASSERT_TRUE(SetPrinterDataString(*printer_, u"DriverSettings", u"PaperSize_Tray5", u"B4"));
+  struct Case {
+    const char* model;
+    const char* mail;
+    const char* tray;
+  };
+  // 1968 is in the relocated set (its low four bits are ignored: 1975 too);
+  // the sample's own 4001 is not.
+  for (const Case& c : {Case{"1968", "On", "A3"}, Case{"1975", "On", "A3"}, Case{"4001", "Off", "B4"}}) {
+    SCOPED_TRACE(c.model);
+    modelId_ = c.model;
+    Build(false, kRelocatedFeatures);
+    desc_->SetKey(kKey);
+    auto s = Open();
+    ASSERT_TRUE(s->LoadSettings(*printer_, kOpPreferences));
+    EXPECT_EQ(Value(*s, "MailNotify"), c.mail);
+    ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+    // Tray 5 of a composition without the high-capacity feeder is the
+    // older driver's tray 6.
+    EXPECT_EQ(Value(*s, "PaperSize_Tray5"), c.tray);
   }
 }
 
