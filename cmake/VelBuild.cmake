@@ -5,6 +5,13 @@ add_compile_options(-Wall -Wextra)
 if(VEL_WERROR)
   add_compile_options(-Werror)
 endif()
+# GCC 12 at -O2 and above reports overlapping copies and frees of non-heap
+# objects inside std::string's own concatenation (known false positives).
+# Those two checks are false there, so optimised GCC 12 builds go without
+# them; every other build keeps them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict;-Wno-free-nonheap-object>")
+endif()
 
 if(VEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
