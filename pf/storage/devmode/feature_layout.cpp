@@ -125,8 +125,7 @@ bool CollectFeatures(CDeviceDescription_PlugIn* description, const char* storage
   return true;
 }
 
-bool FillLayoutEntry(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
-  entry->node = feature.node;
+bool ReadLayoutDataType(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
   std::string name;
   DWORD count = 1;
   ReadDataTypeText(description, feature, &name, &count);
@@ -135,19 +134,42 @@ bool FillLayoutEntry(CDeviceDescription_PlugIn* description, const DxdNodeRef& f
   entry->type = type->code;
   entry->width = type->width;
   entry->count = static_cast<uint16_t>(count);
-  const char* input = GetFeatureAttributeText(description, feature, "*InputType:");
-  if (Same(input, "PickOne")) entry->type |= kLayoutPickOne;
-  const char* security = GetFeatureAttributeText(description, feature, "*Security:");
-  if (Same(security, "Encrypt")) entry->type |= kLayoutEncrypted;
+  return true;
+}
+
+bool ReadLayoutInputType(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  if (Same(GetFeatureAttributeText(description, feature, "*InputType:"), "PickOne")) entry->type |= kLayoutPickOne;
+  return true;
+}
+
+bool ReadLayoutSecurity(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  if (Same(GetFeatureAttributeText(description, feature, "*Security:"), "Encrypt")) entry->type |= kLayoutEncrypted;
+  return true;
+}
+
+bool ReadLayoutDefaultOption(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature,
+                             FeatureLayoutEntry* entry) {
   DxdNodeRef child;
   if (description->FindNthNode(&feature, &child, "*DefaultOption:", 0) != S_OK &&
       description->FindNthNode(&feature, &child, "*Option:", 0) != S_OK)
     return false;
   entry->defaultPos = ChildPosition(description, feature, child);
+  return true;
+}
+
+bool ReadLayoutDMOrder(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  DxdNodeRef child;
   entry->orderPos = description->FindNthNode(&feature, &child, "*DMOrder:", 0) == S_OK
                         ? ChildPosition(description, feature, child)
                         : 0;
   return true;
+}
+
+bool FillLayoutEntry(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  entry->node = feature.node;
+  return ReadLayoutDataType(description, feature, entry) && ReadLayoutInputType(description, feature, entry) &&
+         ReadLayoutSecurity(description, feature, entry) && ReadLayoutDefaultOption(description, feature, entry) &&
+         ReadLayoutDMOrder(description, feature, entry);
 }
 
 void SortDevmodeLayout(CDeviceDescription_PlugIn* description, std::vector<FeatureLayoutEntry>* entries) {

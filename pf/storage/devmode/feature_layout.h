@@ -89,8 +89,19 @@ void ReadDataTypeText(CDeviceDescription_PlugIn* description, const DxdNodeRef& 
 bool CollectFeatures(CDeviceDescription_PlugIn* description, const char* storageClass, const char* featureType,
                      const char* featureProperty, bool psCore, std::vector<DxdNodeRef>* nodes);
 
-// One entry from the description; false leaves the feature out (unknown
-// type, neither "*DefaultOption:" nor "*Option:").
+// The steps of one entry, in the order they run: type, width and count
+// (false for an unknown type name), the pick-one and encrypt bits, the
+// default position (false without "*DefaultOption:" or "*Option:") and the
+// order-key position (0 without "*DMOrder:").
+bool ReadLayoutDataType(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+bool ReadLayoutInputType(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+bool ReadLayoutSecurity(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+bool ReadLayoutDefaultOption(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature,
+                             FeatureLayoutEntry* entry);
+bool ReadLayoutDMOrder(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+
+// One entry from the description, the steps above in order; false leaves
+// the feature out.
 bool FillLayoutEntry(CDeviceDescription_PlugIn* description, const DxdNodeRef& feature, FeatureLayoutEntry* entry);
 
 // Stable order by "*DMOrder:" text, byte by byte; no key sorts first.

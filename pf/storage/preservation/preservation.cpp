@@ -1,6 +1,7 @@
 #include "storage/preservation/preservation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "description/driver/printer_data.h"
 #include "description/fdcache/feature_cache_value.h"
@@ -65,6 +66,18 @@ bool MatchesCollected(CDeviceDescription_PlugIn* description, const char* storag
   return laidOut == entries.size();
 }
 
+// A 32-byte package record of older writers: type, width, count, offset
+// and the pick-one and encrypt flags.
+void ReadPackageRecord(const BYTE* r, FeatureLayoutEntry* e) {
+  auto dword = [r](int o) { return DWORD{r[o]} | DWORD{r[o + 1]} << 8 | DWORD{r[o + 2]} << 16 | DWORD{r[o + 3]} << 24; };
+  e->type = static_cast<uint8_t>(dword(12) & kLayoutTypeMask);
+  e->width = static_cast<uint8_t>(dword(16));
+  e->count = static_cast<uint16_t>(dword(20));
+  e->offset = static_cast<uint16_t>(dword(24));
+  if (r[28]) e->type |= kLayoutPickOne;
+  if (r[29]) e->type |= kLayoutEncrypted;
+}
+
 const char* KeywordOf(CDeviceDescription_PlugIn* description, uint32_t node) {
   const DxdNodeRef ref{0, node};
   return description->GetNodeValue(&ref);
@@ -104,7 +117,8 @@ bool CPreservation::LoadLayout(CDeviceDescription_PlugIn* description, HANDLE pr
   }
   SetPrinter(printer);
   if (!description_) return false;
-  const std::u16string_view name = GetCacheValueNameEx(storageClass, featureType, featureProperty);
+  devmodeClass_ = storageClass && std::strcmp(storageClass, kClassDevmode) == 0;
+  const std::u16string name = GetCacheValueNameEx(storageClass, featureType, featureProperty);
   std::vector<FeatureLayoutEntry> entries;
   if (!name.empty() && ReadCachedLayout(description_, printer, name, &entries) && IsPacked(entries) &&
       MatchesCollected(description_, storageClass, featureType, featureProperty, entries)) {
@@ -112,8 +126,7 @@ bool CPreservation::LoadLayout(CDeviceDescription_PlugIn* description, HANDLE pr
     layoutSize_ = CoveredSize(entries.data(), static_cast<DWORD>(entries.size()));
     return true;
   }
-  if (!BuildLayout(description_, storageClass, featureType, featureProperty, g_coreKindPs == 1, &entries))
-    return false;
+  if (!BuildLayout(description_, storageClass, featureType, featureProperty, &entries)) return false;
   if (writeCache && !name.empty()) {
     const std::vector<BYTE> bytes = SerializeLayout(entries);
     // A cache that cannot be written is built again at the next start.
@@ -136,6 +149,102 @@ void CPreservation::CreateFeatures(const FeatureLayoutEntry* entries, DWORD coun
 
 void CPreservation::OnLayoutBuilt(HANDLE, const FeatureLayoutEntry*, DWORD) {}
 
+bool CPreservation::CollectFeatures(CDeviceDescription_PlugIn* description, const char* storageClass,
+                                    const char* featureType, const char* featureProperty,
+                                    std::vector<DxdNodeRef>* nodes) {
+  return ::Qvpf::CollectFeatures(description, storageClass, featureType, featureProperty, g_coreKindPs == 1, nodes);
+}
+
+bool CPreservation::FillLayoutEntry(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  entry->node = feature.node;
+  return ReadDataType(feature, entry) && ReadInputType(feature, entry) && ReadSecurity(feature, entry) &&
+         ReadDefaultOption(feature, entry) && ReadDMOrder(feature, entry);
+}
+
+bool CPreservation::ReadDataType(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  return ReadLayoutDataType(description_, feature, entry);
+}
+
+bool CPreservation::ReadInputType(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  return ReadLayoutInputType(description_, feature, entry);
+}
+
+bool CPreservation::ReadSecurity(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  return ReadLayoutSecurity(description_, feature, entry);
+}
+
+bool CPreservation::ReadDefaultOption(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  return ReadLayoutDefaultOption(description_, feature, entry);
+}
+
+bool CPreservation::ReadDMOrder(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {
+  return ReadLayoutDMOrder(description_, feature, entry);
+}
+
+std::u16string CPreservation::GetCacheValueName(const char* storageClass, const char* featureType,
+                                                const char* featureProperty) {
+  std::u16string name = GetCacheValueNameEx(storageClass, featureType, featureProperty);
+  if (name.ends_with(u"_Ex")) name.resize(name.size() - 3);
+  return name;
+}
+
+std::u16string CPreservation::GetCacheValueNameEx(const char* storageClass, const char* featureType,
+                                                  const char* featureProperty) {
+  return std::u16string(::Qvpf::GetCacheValueNameEx(storageClass, featureType, featureProperty));
+}
+
+bool CPreservation::BuildLayout(CDeviceDescription_PlugIn* description, const char* storageClass,
+                                const char* featureType, const char* featureProperty,
+                                std::vector<FeatureLayoutEntry>* entries) {
+  std::vector<DxdNodeRef> nodes;
+  if (!CollectFeatures(description, storageClass, featureType, featureProperty, &nodes)) return false;
+  entries->clear();
+  for (const DxdNodeRef& node : nodes) {
+    FeatureLayoutEntry entry;
+    if (FillLayoutEntry(node, &entry)) entries->push_back(entry);
+  }
+  SortLayout(entries);
+  DWORD total = 0;
+  AssignOffsets(&total, entries);
+  return true;
+}
+
+bool CPreservation::ReadDataTypeText(const DxdNodeRef& feature, std::string* name, DWORD* count) {
+  ::Qvpf::ReadDataTypeText(description_, feature, name, count);
+  return true;
+}
+
+const char* CPreservation::GetAttribute(const DxdNodeRef& feature, const char* keyword) {
+  return GetFeatureAttributeText(description_, feature, keyword);
+}
+
+bool CPreservation::FillLayoutEntryFromPackage(const DxdNodeRef& feature, const BYTE* record,
+                                               FeatureLayoutEntry* entry, bool packageRecord) {
+  if (!record) return false;
+  FeatureLayoutEntry fromRecord;
+  if (packageRecord) ReadPackageRecord(record, &fromRecord);
+  else std::memcpy(&fromRecord, record, sizeof fromRecord);
+  entry->node = feature.node;
+  ReadDefaultOption(feature, entry);
+  ReadDMOrder(feature, entry);
+  entry->count = fromRecord.count;
+  entry->offset = fromRecord.offset;
+  entry->width = fromRecord.width;
+  entry->type = fromRecord.type;
+  return true;
+}
+
+void CPreservation::SortLayout(std::vector<FeatureLayoutEntry>* entries) {
+  // The devmode handler lays the devmode class out on a plain store: both
+  // must give the same order, or one would read the other's values at the
+  // wrong offsets.
+  if (devmodeClass_) SortDevmodeLayout(description_, entries);
+}
+
+void CPreservation::AssignOffsets(DWORD* total, std::vector<FeatureLayoutEntry>* entries) {
+  ::Qvpf::AssignOffsets(total, entries);
+}
+
 bool CPreservation::LoadPackageLayout(CDeviceDescription_PlugIn* description,
                                       const std::vector<std::u16string>& keywords, const BYTE* block, DWORD size) {
   if (keywords.empty() || !block || !description) return false;
@@ -148,15 +257,8 @@ bool CPreservation::LoadPackageLayout(CDeviceDescription_PlugIn* description,
     if (!ParseLayout(description, data, &records)) return false;
   } else {
     for (DWORD at = 0; at + 32 <= size; at += 32) {
-      const BYTE* r = block + at;
-      auto dword = [r](int o) { return DWORD{r[o]} | DWORD{r[o + 1]} << 8 | DWORD{r[o + 2]} << 16 | DWORD{r[o + 3]} << 24; };
       FeatureLayoutEntry e;
-      e.type = static_cast<uint8_t>(dword(12) & kLayoutTypeMask);
-      e.width = static_cast<uint8_t>(dword(16));
-      e.count = static_cast<uint16_t>(dword(20));
-      e.offset = static_cast<uint16_t>(dword(24));
-      if (r[28]) e.type |= kLayoutPickOne;
-      if (r[29]) e.type |= kLayoutEncrypted;
+      ReadPackageRecord(block + at, &e);
       const DataTypeInfo* type = FindDataTypeByCode(e.type & kLayoutTypeMask);
       if (!type || type->width != e.width) return false;
       records.push_back(e);
@@ -171,12 +273,13 @@ bool CPreservation::LoadPackageLayout(CDeviceDescription_PlugIn* description,
     if (keyword.empty()) keyword = WStringToUtf8(keywords[i]);
     DxdNodeRef node;
     if (description->FindNode(nullptr, &node, "*Feature:", keyword.c_str()) != S_OK) continue;
-    FeatureLayoutEntry entry = records[i];
-    FeatureLayoutEntry fromDescription;
-    if (!FillLayoutEntry(description, node, &fromDescription)) continue;
-    entry.node = node.node;
-    entry.defaultPos = fromDescription.defaultPos;
-    entry.orderPos = fromDescription.orderPos;
+    // The description must still lay the feature out (a known type and
+    // an option); its position keys come from there, the rest from the
+    // record as it was checked above.
+    FeatureLayoutEntry fromDescription, entry;
+    if (!::Qvpf::FillLayoutEntry(description, node, &fromDescription)) continue;
+    const BYTE* record = reinterpret_cast<const BYTE*>(&records[i]);
+    if (!FillLayoutEntryFromPackage(node, record, &entry, false)) continue;
     package_.emplace(Utf8ToWString(keyword), MakeFeature(description, entry));
   }
   return true;

@@ -48,8 +48,8 @@ class CPreservation {
   CPreservation();
   CPreservation(const CPreservation&) = delete;
   CPreservation& operator=(const CPreservation&) = delete;
+  // The operations in their fixed slot order.
   virtual ~CPreservation();
-
   virtual void SetPrinter(HANDLE printer);
   virtual bool LoadLayout(CDeviceDescription_PlugIn* description, HANDLE printer, const char* storageClass,
                           const char* featureType, const char* featureProperty, bool writeCache);
@@ -59,6 +59,23 @@ class CPreservation {
   // writers); the block a layout cache value or 32-byte package records.
   virtual bool LoadPackageLayout(CDeviceDescription_PlugIn* description, const std::vector<std::u16string>& keywords,
                                  const BYTE* block, DWORD size);
+  // The description's features of a class, in description order.
+  virtual bool CollectFeatures(CDeviceDescription_PlugIn* description, const char* storageClass,
+                               const char* featureType, const char* featureProperty, std::vector<DxdNodeRef>* nodes);
+  // One entry: the five reads below in order, stopping at the first false.
+  virtual bool FillLayoutEntry(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  virtual bool ReadDataType(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  virtual bool ReadInputType(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  virtual bool ReadSecurity(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  virtual bool ReadDefaultOption(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  virtual bool ReadDMOrder(const DxdNodeRef& feature, FeatureLayoutEntry* entry);
+  // The older layout cache name of a class (without "_Ex"), and the current.
+  virtual std::u16string GetCacheValueName(const char* storageClass, const char* featureType,
+                                           const char* featureProperty);
+  virtual std::u16string GetCacheValueNameEx(const char* storageClass, const char* featureType,
+                                             const char* featureProperty);
+  virtual bool BuildLayout(CDeviceDescription_PlugIn* description, const char* storageClass, const char* featureType,
+                           const char* featureProperty, std::vector<FeatureLayoutEntry>* entries);
   virtual void SetAccessCode(DWORD code);
   virtual bool Release();
   virtual bool ReleasePackage();
@@ -75,11 +92,19 @@ class CPreservation {
   virtual DWORD GetFeatureState(const char* keyword);
   virtual DWORD GetLoadState() const { return loadState_; }
   virtual bool FlushPending() { return true; }
+  virtual bool ReadDataTypeText(const DxdNodeRef& feature, std::string* name, DWORD* count);
+  // A feature's attribute text in the description, or null.
+  virtual const char* GetAttribute(const DxdNodeRef& feature, const char* keyword);
   virtual HRESULT SetValueString(BYTE* area, CFeatureOnDevmode* feature, const char* text);
   virtual void ResetStates();
   virtual void SetAllStates(DWORD state);
   virtual bool WriteValue(DWORD code, const std::string& keyword, const std::string& text);
   virtual bool ReadValue(DWORD code, const std::string& keyword, std::string* text);
+  // The entry of a package record: position keys from the description,
+  // the rest from the record (32-byte package records or 12-byte entries);
+  // false only without a record.
+  virtual bool FillLayoutEntryFromPackage(const DxdNodeRef& feature, const BYTE* record, FeatureLayoutEntry* entry,
+                                          bool packageRecord);
   virtual bool ReadFileValue(const std::u16string& section, const std::u16string& keyword, std::u16string* out);
   virtual bool ReadDocPropFileValue(const std::u16string& section, const std::u16string& keyword,
                                     std::u16string* out);
@@ -102,6 +127,10 @@ class CPreservation {
                                      BYTE* bytes);
   virtual bool WritePrinterDataValue(const std::u16string& section, const std::u16string& keyword,
                                      const std::u16string& text);
+  // The devmode class is ordered by its "*DMOrder:" texts; any other class
+  // keeps description order.
+  virtual void SortLayout(std::vector<FeatureLayoutEntry>* entries);
+  virtual void AssignOffsets(DWORD* total, std::vector<FeatureLayoutEntry>* entries);
   virtual bool LoadValue(DWORD code, const std::string& keyword, CFeatureOnDevmode* feature);
   virtual bool LoadValuesFromMap(TextMap* values);
   virtual bool DeleteStoredData(HANDLE printer, const char* storageClass, const char* featureType,
@@ -142,6 +171,7 @@ class CPreservation {
   DWORD layoutSize_ = 65536;
   std::map<std::u16string, std::u16string> named_;
   DWORD kind_ = 10;
+  bool devmodeClass_ = false;  // the class being laid out is the devmode's
 };
 
 // Masks (or unmasks) bytes in place.
