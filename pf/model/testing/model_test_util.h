@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -47,17 +48,13 @@ inline void CopySampleFiles() {
   }
 }
 
-// Gives the copied sample another model number.
-inline void SetSampleModelId(const std::string& id) {
+// Edits the text of the copied sample description.
+inline void EditSampleDescription(const std::function<void(std::string&)>& edit) {
   const auto path = velwin::HostPath(u"C:\\m\\corvus.dxd");
   std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  const std::string line = "*ModelID: ";
-  const size_t at = text.find(line);
-  ASSERT_NE(at, std::string::npos);
-  const size_t end = text.find_first_of("\r\n", at);
-  text.replace(at, end - at, line + id);
+  edit(text);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,7 +97,7 @@ class SampleModelTest : public velwin::testing::SysRootTest {
   void Build(bool customized, const std::string& extra = "") {
     Reset();
     CopySampleFiles();
-    if (!modelId_.empty()) SetSampleModelId(modelId_);
+    if (editSample_) EditSampleDescription(editSample_);
     CDxdTree tree(u"C:\\m\\corvus.dxd");
     tree.AddFile(u"C:\\m\\corvus.dxdt");
     if (customized) tree.AddFile(u"C:\\m\\corvus_locks.dxd");
@@ -136,8 +137,8 @@ class SampleModelTest : public velwin::testing::SysRootTest {
     return mgr_->GetOption(feature, &option) == S_OK ? option : "<fail>";
   }
 
-  // The sample's model number, when a test needs another one.
-  std::string modelId_;
+  // A change to the sample's description text, made before it is compiled.
+  std::function<void(std::string&)> editSample_;
   int helper_ = 0;
   DEVMODEW dm_{};
   CoreModelFactory saved_;

@@ -58,6 +58,13 @@ class RawDb {
   sqlite3* db_ = nullptr;
 };
 
+void ReplaceModelId(std::string& text, const std::string& id) {
+  const std::string line = "*ModelID: ";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, text.find_first_of("\r\n", at) - at, line + id);
+}
+
 bool Contains(const std::vector<BYTE>& data, const std::vector<BYTE>& needle) {
   return std::search(data.begin(), data.end(), needle.begin(), needle.end()) != data.end();
 }
@@ -232,7 +239,7 @@ TEST_F(Storage, RelocatedValuesOfOlderDriversAreFoundOnTheirModelsOnly) {
   // the sample's own 4001 is not.
   for (const Case& c : {Case{"1968", "On", "A3"}, Case{"1975", "On", "A3"}, Case{"4001", "Off", "B4"}}) {
     SCOPED_TRACE(c.model);
-    modelId_ = c.model;
+    editSample_ = [&](std::string& text) { ReplaceModelId(text, c.model); };
     Build(false, kRelocatedFeatures);
     desc_->SetKey(kKey);
     auto s = Open();
@@ -242,6 +249,69 @@ TEST_F(Storage, RelocatedValuesOfOlderDriversAreFoundOnTheirModelsOnly) {
     // Tray 5 of a composition without the high-capacity feeder is the
     // older driver's tray 6.
     EXPECT_EQ(Value(*s, "PaperSize_Tray5"), c.tray);
+  }
+}
+
+// A new driver brings a new layout (another cache key, a feature added in
+// front, so every stored value moves): the printer's stored values are
+// carried over by keyword, and only when the previous caches were written
+// completely; otherwise the new layout starts from its defaults.
+TEST_F(Storage, StoredValuesAreCarriedIntoANewLayout) {
+  constexpr char kNewFeature[] = R"(*Feature: AaaFirstSetting
+{
+    *OEMDataType: PRINTERDATA
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: No
+    *Option: No
+    *Option: Yes
+}
+
+)";
+  const auto newLayout = [&](std::string& text) {
+    const size_t at = text.find("*Feature: AccountMode");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, kNewFeature);
+  };
+  struct Case {
+    const char* name;
+    bool completeCaches;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"complete", true, "BillingID"}, Case{"interrupted", false, "AccountID"}}) {
+    SCOPED_TRACE(c.name);
+    editSample_ = nullptr;
+    Build(false);
+    desc_->SetKey(kKey);
+    {
+      auto s = Open();
+      Put(*s, "AccountIDSelection", "BillingID");
+      ASSERT_TRUE(s->SaveSettings(*printer_, kOpDeviceSheet));
+    }
+    if (!c.completeCaches) {
+      // A write of the caches that stopped between the two stamps.
+      const BYTE other[4] = {9, 9, 9, 9};
+      ASSERT_EQ(SetPrinterDataExW(*printer_, u"PrinterDriverData", u"FeatureDataCache_ID_Check", REG_BINARY,
+                                  const_cast<BYTE*>(other), 4),
+                ERROR_SUCCESS);
+    }
+    editSample_ = newLayout;
+    Build(false);
+    desc_->SetKey(kKey + 1);
+    auto s = Open();
+    ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+    EXPECT_EQ(Value(*s, "AccountIDSelection"), c.expected);
+    EXPECT_EQ(Value(*s, "AaaFirstSetting"), "No");
+    s.reset();
+    // The caches now carry the new key; a second opening reads the same.
+    BYTE id[4] = {};
+    DWORD type = 0, needed = 0;
+    ASSERT_EQ(GetPrinterDataExW(*printer_, u"PrinterDriverData", u"FeatureDataCache_ID", &type, id, 4, &needed),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::vector<BYTE>(id, id + 4), (std::vector<BYTE>{0x02, 0x00, 0xED, 0x5E}));
+    s = Open();
+    ASSERT_TRUE(s->LoadSettings(*printer_, kOpDeviceSheet));
+    EXPECT_EQ(Value(*s, "AccountIDSelection"), c.expected);
   }
 }
 
