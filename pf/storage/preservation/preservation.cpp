@@ -248,6 +248,9 @@ void CPreservation::AssignOffsets(DWORD* total, std::vector<FeatureLayoutEntry>*
 bool CPreservation::LoadPackageLayout(CDeviceDescription_PlugIn* description,
                                       const std::vector<std::u16string>& keywords, const BYTE* block, DWORD size) {
   if (keywords.empty() || !block || !description) return false;
+  // The store's description answers the position keys of every entry; a
+  // store learns it here when the package comes before its layout.
+  if (!description_) description_ = description;
   const bool cacheValue = size >= kFeatureCacheHeaderSize && block[0] == 0 && block[1] == 0 && block[2] == 0 &&
                           block[3] == 0 && block[4] == 1 && block[5] == 0;
   std::vector<FeatureLayoutEntry> records;

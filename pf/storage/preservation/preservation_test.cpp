@@ -12,7 +12,14 @@
 namespace Qvpf {
 namespace {
 
-class PreservationLayout : public testing::SampleModelTest {};
+class PreservationLayout : public testing::SampleModelTest {
+ protected:
+  void SetUp() override {
+    SampleModelTest::SetUp();
+    // A key no cache was written under: every layout is built.
+    desc_->SetKey(0x7E570001);
+  }
+};
 
 // A store that lays its class out in reverse and leaves encrypted features
 // out of it.
