@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "sif_es_edge_sink2_brask.h"
+
 namespace {
 
 constexpr ES_Descriptor kFilterRunLines{7, 1, 1, 0, 0, 0, 1, 1};
@@ -40,7 +42,7 @@ const SIF_ES_EncoderType kEncoders[] = {
 
 // -------------------------------------------------------------------- sinks
 const SIF_ES_Sink2Type kSinks2[] = {
-    {0x6200, nullptr, nullptr, nullptr},  // production sink
+    {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps},  // production sink
     {0x6201, nullptr, nullptr, nullptr},  // JBIG sink (no installer)
 };
 
