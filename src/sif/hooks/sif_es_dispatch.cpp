@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "sif_es_edge_sink2_brask.h"
+#include "sif_es_v1_sinks.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ const SIF_ES_Sink2Type kSinks2[] = {
 };
 
 const SIF_ES_SinkType kSinks[] = {
-    {8, nullptr, nullptr},  // line-framing sink
-    {9, nullptr, nullptr},  // first-generation sink
+    {8, SIF_ES_EdgeSinkLine_Create, SIF_ES_EdgeSinkLine_InstallOps},  // line-framing sink
+    {9, SIF_ES_EdgeSinkBrask_Create, SIF_ES_EdgeSinkBrask_InstallOps},  // first-generation sink
 };
 
 template <typename Row, size_t N>

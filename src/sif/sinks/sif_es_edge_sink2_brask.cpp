@@ -8,7 +8,7 @@
 #include "sif_cmd_stream.h"
 #include "sif_device_hooks.h"
 #include "sif_es_page_limiter.h"
-#include "sif_page_fields.h"
+#include "sif_page_header.h"
 #include "sif_streams.h"
 
 namespace {
@@ -68,42 +68,21 @@ void ColourFormat(const Sink* s, uint8_t* format, uint8_t* bits) {
 }
 
 int32_t WritePageHeader(Sink* s) {
-  const SIF_PageFields p = SIF_PageFields_Read(s->page);
-  const bool custom = p.paperIndex == 255;
-  uint8_t orientation = uint8_t(p.orientation);
-  if (custom && p.customA > p.customB) orientation = p.orientation == 0 ? 1 : 0;
   // The band's width, limited by the trim value, never above 16 bits.
   uint32_t width = uint32_t(s->width);
   if (s->trimValue > 0) width = std::min(width, uint32_t(s->trimValue));
   else width = std::min(width, 65535u);
-  uint8_t format, bits;
-  ColourFormat(s, &format, &bits);
-
+  SIF_PageHeaderValues v{};
+  v.page = SIF_PageFields_Read(s->page);
+  v.pageNumber = uint32_t(s->pageNumber);
+  v.width = width;
+  v.lines = uint32_t(s->lineCount);
+  v.coding = IsAlla2(s) ? 1 : 4;
+  ColourFormat(s, &v.colourFormat, &v.bits);
+  v.planeMode = s->planeCount > 1 || s->depth == 1 ? 2 : 0;
+  v.planeCount = uint8_t(s->planeCount);
   SIF_CmdWriter w = SIF_CmdWriter_ForOutput(s->output);
-  SIF_Cmd_Command(&w, SIF_CMD_PAGE_START);
-  SIF_Cmd_U8(&w, 0x91, orientation);
-  SIF_Cmd_U8(&w, 0x92, uint8_t(p.attr[1]));
-  SIF_Cmd_U8(&w, 0x93, uint8_t(p.attr[2]));
-  SIF_Cmd_U8(&w, 0x94, uint8_t(p.paperIndex));
-  if (custom)
-    SIF_Cmd_Pair16(&w, 0x95, SIF_CMD_PAIR16, uint16_t(std::min(p.customA, p.customB)),
-                   uint16_t(std::max(p.customA, p.customB)));
-  else
-    SIF_Cmd_Pair16(&w, 0x95, SIF_CMD_PAIR16, 0, 0);
-  SIF_Cmd_U8(&w, 0x96, uint8_t(p.attr[0]));
-  SIF_Cmd_Pair16(&w, 0x97, SIF_CMD_PAIR16_B, 0, 0);
-  SIF_Cmd_U8(&w, 0x98, uint8_t(p.attr[5]));
-  SIF_Cmd_U32(&w, 0x99, uint32_t(s->pageNumber));
-  SIF_Cmd_Pair32(&w, 0x9A, width, uint32_t(s->lineCount));
-  SIF_Cmd_U8(&w, 0x9B, uint8_t(p.attr[3]));
-  SIF_Cmd_U8(&w, 0x9C, IsAlla2(s) ? 1 : 4);
-  SIF_Cmd_U8(&w, 0x9D, format);
-  SIF_Cmd_U8(&w, 0x9E, s->planeCount > 1 || s->depth == 1 ? 2 : 0);
-  SIF_Cmd_U8(&w, 0x9F, uint8_t(s->planeCount));
-  SIF_Cmd_U8(&w, 0xA0, bits);
-  SIF_Cmd_U8(&w, 0xA1, uint8_t(p.attr[4]));
-  SIF_Cmd_Pair32(&w, 0xA2, width, uint32_t(s->lineCount));
-  SIF_Cmd_Command(&w, SIF_CMD_PAGE_HEAD_END);
+  SIF_Cmd_PageHeader(&w, v);
   return Group(s, &w);
 }
 

@@ -182,8 +182,7 @@ Job Parse(std::span<const uint8_t> bytes, Shape shape) {
   r.u8(&c);
   if (c != 'A') return error = "stream does not start with the job header", job;
   if (!Attributes(r, &job.header, nullptr, &error)) return job;
-  for (uint8_t a : {0x81, 0x82, 0x83})
-    if (!job.header.count(a)) return error = "job header without attribute " + std::to_string(a), job;
+  if (!job.header.count(0x81)) return error = "job header without attribute 0x81", job;
   while (!r.done()) {
     r.u8(&c);
     if (c == 'B') {
