@@ -5,7 +5,8 @@
 // a whole job (job header, pages, job end), checks the order of the
 // commands, that every type byte is known and every length is typed in its
 // shortest form, and splits ALLA2 page data into its planes by the block
-// header's plane sizes. It never reads outside the bytes it is given.
+// header's plane sizes. It never reads outside the bytes it is given; the
+// spans of what it answers point into them.
 #include <cstdint>
 #include <map>
 #include <span>
