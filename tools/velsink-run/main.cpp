@@ -5,6 +5,11 @@
 //
 //   velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]...
 //               [--png PREFIX]
+//   velsink-run SETUP --decode STREAM --png PREFIX
+//
+// The second form checks a command stream written elsewhere (by velgfx-run
+// with the production sink) and decodes its pages with the set-up's plane
+// sets.
 //
 // STAGE 0 dumps the lines the sink hands its first stage, STAGE k the
 // lines leaving the k-th filter of the sink's (ordered) chain.
@@ -148,10 +153,14 @@ bool WritePages(const std::string& prefix, const std::vector<uint8_t>& stream, c
       const uint8_t* p = d.image.pixels.data() + i * bpp;
       uint8_t r, g, b;
       if (bpp >= 4) {
-        // CMYK to RGB, naively: what the ink leaves of white.
-        r = uint8_t(255 - std::min(255, p[0] + p[3]));
-        g = uint8_t(255 - std::min(255, p[1] + p[3]));
-        b = uint8_t(255 - std::min(255, p[2] + p[3]));
+        // CMYK to RGB, naively: what the ink leaves of white. The component
+        // order names where C, M, Y and K lie in the pixel.
+        static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
+        const int* at = kPlace[set[5] & 3];
+        const int k = p[at[3]];
+        r = uint8_t(255 - std::min(255, p[at[0]] + k));
+        g = uint8_t(255 - std::min(255, p[at[1]] + k));
+        b = uint8_t(255 - std::min(255, p[at[2]] + k));
       } else {
         r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
       }
@@ -175,6 +184,18 @@ int main(int argc, char** argv) {
                  "usage: velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... "
                  "[--png PREFIX]\n");
     return 2;
+  }
+  if (std::string(argv[2]) == "--decode") {
+    if (argc != 6 || std::string(argv[4]) != "--png") return Fail("usage: velsink-run SETUP --decode STREAM --png PREFIX");
+    std::ifstream setupFile(argv[1]);
+    const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
+    SinkSetup setup;
+    if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
+    if (std::string e = ParseSinkSetup(text, &setup); !e.empty()) return Fail(std::string(argv[1]) + ": " + e);
+    std::ifstream in(argv[3], std::ios::binary);
+    if (!in) return Fail(std::string("cannot read ") + argv[3]);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return WritePages(argv[5], bytes, setup) ? 0 : Fail("the pages could not be decoded into pictures");
   }
   std::string out, tagPath, png;
   std::vector<std::pair<int32_t, std::string>> dumps;

@@ -124,3 +124,37 @@ TEST_F(VelsinkRun, BadInputIsRefusedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rectangles page drawn through the library's RQ_* calls into the
+// production sink, then checked and decoded by velsink-run: Pillow finds
+// each rectangle's colour where the script drew it.
+TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  auto run = RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + "velgfx-run --output 'C:\\Out\\r.cmd' " +
+                     Quoted(fs::path(VEL_SAMPLES) / "gfx" / "rectangles_device.gfx"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Bytes stream = Load(root() / "c" / "Out" / "r.cmd");
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  ASSERT_TRUE(job.ok()) << job.error;
+  ASSERT_EQ(job.pages.size(), 1u);
+  EXPECT_EQ(job.pages[0].Number(0x9D), 0x8Bu);
+  run = RunTool(bin + "velsink-run " + Quoted(fs::path(VEL_SAMPLES) / "sinks" / "production-colour.setup") +
+                " --decode " + Quoted(root() / "c" / "Out" / "r.cmd") + " --png " + Quoted(root() / "r"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // The colours went through the colour conversion to CMYK and back: a
+  // step of rounding either way is allowed. The band is as wide as the
+  // line pool's aligned width.
+  const auto check = RunTool(
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
+      "want = {(250, 200): (255, 0, 0), (600, 200): (0, 160, 0), (300, 600): (0, 0, 255), (600, 900): (128, 128, 128), "
+      "(20, 20): (255, 255, 255)}; "
+      "print(850 <= a.size[0] <= 856 and a.size[1] == 1100 and all(max(abs(x - y) for x, y in zip(a.getpixel(p), c)) <= 2 "
+      "for p, c in want.items()), a.size, [a.getpixel(p) for p in want])\" " +
+      Quoted(root() / "r1.png"));
+  EXPECT_EQ(check.out.rfind("True ", 0), 0u) << check.out;
+}
+
+}  // namespace
