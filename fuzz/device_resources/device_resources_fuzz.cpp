@@ -35,7 +35,7 @@ std::vector<uint8_t> g_block;
 
 void* GetBuffer(int32_t table, int32_t, int32_t, void*) {
   if (g_input->Byte() & 1) return nullptr;
-  g_block.assign(table == 100 ? SIF_RATE_TABLE_BYTES : 1024, 0);
+  g_block.assign(table == 100 ? SIF_DEVICE_RATE_TABLE_BYTES : 1024, 0);
   for (auto& b : g_block) b = g_input->Byte();
   return g_block.data();
 }
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   volatile uint32_t sink = 0;
   const int32_t kind = input.Byte() % 3, n = input.Int(), index = int32_t(int8_t(input.Byte()));
   if (const auto* e = static_cast<const uint8_t*>(SIF_Device_GetRateTable(device.get(), kind, n, index)))
-    sink = sink + e[0] + e[SIF_RATE_ENTRY_BYTES - 1];
+    sink = sink + e[0] + e[SIF_DEVICE_RATE_ENTRY_BYTES - 1];
   sink = sink + uint32_t(SIF_Device_GetPageBudget(device.get(), input.Int()));
   SIF_Device_GetScreenTable(device.get(), input.Int(), input.Byte() % 3);
   SIF_Device_GetResource101(device.get(), input.Int());

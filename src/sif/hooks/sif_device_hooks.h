@@ -6,8 +6,8 @@
 
 struct SIF_DeviceContext;
 
-inline constexpr int32_t SIF_RATE_TABLE_BYTES = 816;  // four entries of 204 bytes
-inline constexpr int32_t SIF_RATE_ENTRY_BYTES = 204;
+inline constexpr int32_t SIF_DEVICE_RATE_TABLE_BYTES = 816;  // four entries of 204 bytes
+inline constexpr int32_t SIF_DEVICE_RATE_ENTRY_BYTES = 204;
 
 // The resource library's colour tables; null when it has none or no
 // library is bound. which 0: the output curves (table 103, 4000); which 1:

@@ -33,10 +33,10 @@ void* SIF_Device_GetResource107(SIF_DeviceContext* device) {
 void* SIF_Device_GetRateTable(SIF_DeviceContext* device, int32_t kind, int32_t n, int32_t index) {
   if (!Bound(device) || kind != 2) return nullptr;
   // The table has four entries; the caller's index comes from its mode.
-  if (index < 0 || index >= SIF_RATE_TABLE_BYTES / SIF_RATE_ENTRY_BYTES) return nullptr;
+  if (index < 0 || index >= SIF_DEVICE_RATE_TABLE_BYTES / SIF_DEVICE_RATE_ENTRY_BYTES) return nullptr;
   const void* block = device->getBuffer(100, 1000 + n, 0, device);
   if (!block) return nullptr;
-  std::memcpy(device->rateTable, block, SIF_RATE_TABLE_BYTES);
+  std::memcpy(device->rateTable, block, SIF_DEVICE_RATE_TABLE_BYTES);
   // Plane set words: depth, extra depth, then the plane record (its second
   // value the bytes per pixel); set A first, set B behind it.
   const int32_t* words = device->sinkConfig.planeWords + (n != 0 ? 0 : 6);
@@ -49,10 +49,10 @@ void* SIF_Device_GetRateTable(SIF_DeviceContext* device, int32_t kind, int32_t n
     if (half > 0) {
       const double divisor = double(half) * double(1 << 20);
       const float r = float(double(device->rasterWidth) * double(device->rasterHeight) * double(m) / divisor);
-      for (int32_t e = 0; e < 4; ++e) std::memcpy(device->rateTable + SIF_RATE_ENTRY_BYTES * e + 4, &r, sizeof r);
+      for (int32_t e = 0; e < 4; ++e) std::memcpy(device->rateTable + SIF_DEVICE_RATE_ENTRY_BYTES * e + 4, &r, sizeof r);
     }
   }
-  return device->rateTable + SIF_RATE_ENTRY_BYTES * index;
+  return device->rateTable + SIF_DEVICE_RATE_ENTRY_BYTES * index;
 }
 
 int64_t SIF_Device_GetPageBudget(SIF_DeviceContext* device, int32_t index) {

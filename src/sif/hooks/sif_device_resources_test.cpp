@@ -42,7 +42,7 @@ class DeviceResources : public ::testing::Test {
     std::memcpy(device_->sinkConfig.planeWords, words, sizeof words);
     device_->rasterWidth = 4960;
     device_->rasterHeight = 7016;
-    std::vector<uint8_t> table(SIF_RATE_TABLE_BYTES);
+    std::vector<uint8_t> table(SIF_DEVICE_RATE_TABLE_BYTES);
     for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t(i);
     library_.buffers[{100, 1001}] = table;
     library_.buffers[{100, 1000}] = table;
@@ -78,7 +78,7 @@ TEST_F(DeviceResources, RateTableChecksKindIndexAndBlock) {
   const auto* e3 = static_cast<const uint8_t*>(SIF_Device_GetRateTable(device_.get(), 2, 1, 3));
   ASSERT_NE(e3, nullptr);
   // No plane streams: the entry is the resource's, byte for byte.
-  for (int i = 0; i < SIF_RATE_ENTRY_BYTES; ++i) EXPECT_EQ(e3[i], uint8_t(3 * SIF_RATE_ENTRY_BYTES + i)) << i;
+  for (int i = 0; i < SIF_DEVICE_RATE_ENTRY_BYTES; ++i) EXPECT_EQ(e3[i], uint8_t(3 * SIF_DEVICE_RATE_ENTRY_BYTES + i)) << i;
 }
 
 TEST_F(DeviceResources, RateTableRatioFromThePageAndTheStreamBudget) {

@@ -14,6 +14,7 @@
 #include "es_edge_sink2_mgr.h"
 #include "sif_cmd_validator.h"
 #include "sif_device.h"
+#include "sif_es2_hooks.h"
 
 namespace {
 
@@ -139,6 +140,8 @@ class ProductionSink : public es2_test::CodecTest {
 
 TEST_F(ProductionSink, GrayAndColourPagesFrameTheirPlanesAndDecodeBack) {
   ASSERT_NE(MakeSet(), nullptr);
+  // Installing the sink's operations again (as the hook does) changes nothing.
+  EXPECT_EQ(SIF_ES_InstallSink2Ops(set_->formatter, 0x6200), 1);
   ASSERT_EQ(ES_EdgeSink2Mgr_StartJob(set_, 0, 0, 0), 0);
   ASSERT_EQ(Draw(1, kGray, 120, 90), 0);
   ASSERT_EQ(Draw(0, kCmyk, 120, 90), 0) << ::testing::PrintToString(Messages());
