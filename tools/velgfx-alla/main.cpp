@@ -5,7 +5,6 @@
 // rendered directly.
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cli/png_file.h"
 #include "es_internal.h"
 #include "sif_memory.h"
 
@@ -23,44 +23,6 @@ struct Page {
   int32_t height = 0;
   std::vector<uint8_t> rgb;
 };
-
-void Chunk(std::FILE* out, const char* type, const std::vector<uint8_t>& data) {
-  uint8_t head[8];
-  ES_PutBE32(head, uint32_t(data.size()));
-  std::memcpy(head + 4, type, 4);
-  uLong crc = crc32(0, head + 4, 4);
-  if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
-  uint8_t tail[4];
-  ES_PutBE32(tail, uint32_t(crc));
-  std::fwrite(head, 1, 8, out);
-  if (!data.empty()) std::fwrite(data.data(), 1, data.size(), out);
-  std::fwrite(tail, 1, 4, out);
-}
-
-bool WritePng(const std::string& path, const Page& page) {
-  std::vector<uint8_t> raw;
-  const size_t row = size_t(page.width) * 3;
-  for (int32_t y = 0; y < page.height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), page.rgb.begin() + long(row * size_t(y)), page.rgb.begin() + long(row * size_t(y + 1)));
-  }
-  uLongf packed = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> idat(packed);
-  if (compress2(idat.data(), &packed, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
-  idat.resize(packed);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, out);
-  std::vector<uint8_t> ihdr(13, 0);
-  ES_PutBE32(ihdr.data(), uint32_t(page.width));
-  ES_PutBE32(ihdr.data() + 4, uint32_t(page.height));
-  ihdr[8] = 8;  // bits a sample
-  ihdr[9] = 2;  // RGB
-  Chunk(out, "IHDR", ihdr);
-  Chunk(out, "IDAT", idat);
-  Chunk(out, "IEND", {});
-  return std::fclose(out) == 0;
-}
 
 struct Decoder {
   SIF_MemoryContext* heap;
@@ -150,7 +112,7 @@ int AllaPages(int fd, const std::string& prefix) {
       return 1;
     }
     ++pages;
-    if (!WritePng(prefix + std::to_string(pages) + ".png", page)) return 1;
+    if (!velcli::WriteRgbPng(prefix + std::to_string(pages) + ".png", page.width, page.height, page.rgb)) return 1;
   }
   std::printf("%d page(s)\n", pages);
   return pages > 0 ? 0 : 1;
@@ -212,7 +174,7 @@ int DqzPages(int fd, const std::string& prefix) {
         for (int k = 0; k < 3; ++k) page.rgb[3 * i + size_t(k)] = job[data + i * size_t(bpp) + size_t(rgb[k])];
     }
     ++pages;
-    if (!WritePng(prefix + std::to_string(pages) + ".png", page)) return 1;
+    if (!velcli::WriteRgbPng(prefix + std::to_string(pages) + ".png", page.width, page.height, page.rgb)) return 1;
     at = data + length;
   }
   std::printf("%d page(s)\n", pages);

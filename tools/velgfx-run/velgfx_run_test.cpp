@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "velwin/paths.h"
@@ -117,12 +118,19 @@ TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
   EXPECT_EQ(checks.exit_code, 0) << checks.out;
   EXPECT_TRUE(Has(checks.out, "RQ_StartJob -> -1\nRQ_StartJob -> 0\n")) << checks.out;
 
-  // The shipped library has neither the job sample's encoder (0x2001) nor
-  // its formatter (0x6200) yet: it refuses to initialise, and the host says
-  // so.
+  // The job sample goes through the production sink: the job header blob,
+  // the device command stream from its job header "A" to its job end "B",
+  // then the trailer blob.
   const ToolRun real = Run("--output 'C:\\Out\\r.bin'");
-  EXPECT_EQ(real.exit_code, 1) << real.out;
-  EXPECT_TRUE(Has(real.out, "RQ_Initialize -> null\nline 5: unexpected result\n")) << real.out;
+  EXPECT_EQ(real.exit_code, 0) << real.out;
+  std::ifstream in(root() / "c" / "Out" / "r.bin", std::ios::binary);
+  const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string header = "\x1b%-12345X@PJL JOB NAME=\"gfx sample\"\r\n@PJL ENTER LANGUAGE=RQTM\r\n";
+  const std::string trailer = "\x1b%-12345X@PJL EOJ NAME=\"gfx sample\"\r\n\x1b%-12345X";
+  ASSERT_GT(job.size(), header.size() + trailer.size() + 12);
+  EXPECT_EQ(job.substr(0, header.size() + 12),
+            header + std::string("\x41\x81\xA1\x00\x82\xA2\x06\x00\x83\xA2\x01\x00", 12));
+  EXPECT_EQ(job.substr(job.size() - trailer.size() - 3), "SDB" + trailer);
 }
 
 TEST_F(VelgfxRun, ReportsMissingFunctionsAndBadArguments) {

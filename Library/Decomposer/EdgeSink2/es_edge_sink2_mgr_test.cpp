@@ -73,9 +73,9 @@ TEST_F(SinkSet, RefusedConfigurations) {
     int32_t formatter, encoder, filter, line;
   } cases[] = {
       {0x6300, 0, 0, 179},  // no creator takes the type
-      {0x6200, 0x2001, 0, 179},  // the device layer makes no sink yet
+      {0x6201, 0x2001, 0, 179},  // the device's JBIG sink refuses any encoder but its own
       {0x6100, 0x2003, 0, 118},  // no such second-generation encoder
-      {ES_FORMATTER_PDF, 0, 0x3001, 118},  // device filter: no descriptor here
+      {ES_FORMATTER_PDF, 0, 0x3008, 118},  // no such device filter
       {ES_FORMATTER_PDF, 0, 11, 118},  // no such filter
   };
   Planes(8, 0, {2, 4, 2, 0});

@@ -1,0 +1,331 @@
+// velsink-run: feeds a PGM or PAM image (and an optional tag plane) as run
+// lines through a device sink set described by a set-up file, writes the
+// device command stream, can dump the lines that enter any stage of the
+// chain, and decodes the ALLA2 pages of the stream back into PNG pictures.
+//
+//   velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]...
+//               [--png PREFIX]
+//   velsink-run SETUP --decode STREAM --png PREFIX
+//
+// The second form checks a command stream written elsewhere (by velgfx-run
+// with the production sink) and decodes its pages with the set-up's plane
+// sets.
+//
+// STAGE 0 dumps the lines the sink hands its first stage, STAGE k the
+// lines leaving the k-th filter of the sink's (ordered) chain.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alla2_decoder.h"
+#include "cli/png_file.h"
+#include "es_edge_sink2_mgr.h"
+#include "es_internal.h"
+#include "netpbm.h"
+#include "sif_cmd_validator.h"
+#include "sif_device.h"
+#include "sif_es_edge_sink2_brask.h"
+#include "sink_setup.h"
+#include "velwin/paths.h"
+
+namespace {
+
+int32_t g_budget = 0;
+int32_t Number(int32_t table, int32_t) { return table == 100 ? g_budget : 0; }
+void* NoBuffer(int32_t, int32_t, int32_t, void*) { return nullptr; }
+
+int WriteFile(void* handle, const char* data, unsigned length, int* written) {
+  const size_t n = std::fwrite(data, 1, length, static_cast<std::FILE*>(handle));
+  *written = int(n);
+  return n == length;
+}
+
+// ---------------------------------------------------------------- taps
+
+struct Tap {
+  int32_t (*original)(ES_Encoder2*, ES_RunLine*);
+  std::string path;
+  NetpbmImage image;
+};
+std::map<ES_Encoder2*, Tap> g_taps;
+
+int32_t TapLine(ES_Encoder2* stage, ES_RunLine* line) {
+  Tap& t = g_taps.at(stage);
+  const int32_t bpp = t.image.depth;
+  std::vector<uint8_t> row(size_t(t.image.width) * size_t(bpp), 0);
+  for (int32_t i = 0; i < line->count; ++i) {
+    const ES_Run& r = line->runs[i];
+    for (int32_t x = std::max<int32_t>(r.start, 0); x <= r.end && x < t.image.width; ++x) {
+      const uint8_t* p = (r.flags & ES_RUN_DATA) ? r.value.pixels + size_t(bpp) * size_t(x - r.start) : r.value.color;
+      std::memcpy(row.data() + size_t(bpp) * size_t(x), p, size_t(bpp));
+    }
+  }
+  t.image.pixels.insert(t.image.pixels.end(), row.begin(), row.end());
+  ++t.image.height;
+  return t.original(stage, line);
+}
+
+// ------------------------------------------------------------- run lines
+
+// Equal pixels (and tags) of 4 and more as fill runs, the rest as data runs.
+void BuildLine(ES_RunLine* line, const NetpbmImage& image, const NetpbmImage* tags, int32_t y) {
+  const int32_t w = image.width, bpp = image.depth;
+  const uint8_t* px = image.pixels.data() + size_t(y) * size_t(w) * size_t(bpp);
+  std::memcpy(line->data, px, size_t(w) * size_t(bpp));
+  auto tag = [&](int32_t x) { return tags ? int32_t(tags->pixels[size_t(y) * size_t(w) + size_t(x)] & 3) : 1; };
+  auto same = [&](int32_t a, int32_t b) {
+    return std::memcmp(px + size_t(a) * size_t(bpp), px + size_t(b) * size_t(bpp), size_t(bpp)) == 0 &&
+           tag(a) == tag(b);
+  };
+  int32_t count = 0;
+  int32_t x = 0;
+  line->hasData = 0;
+  while (x < w) {
+    int32_t e = x;
+    while (e + 1 < w && same(e + 1, x)) ++e;
+    ES_Run& r = line->runs[count++];
+    r = ES_Run{};
+    r.start = int16_t(x);
+    if (e - x >= 3) {
+      r.flags = tag(x);
+      r.end = int16_t(e);
+      std::memcpy(r.value.color, px + size_t(x) * size_t(bpp), size_t(bpp));
+    } else {
+      // A data run up to the next stretch of four equal pixels or tag change.
+      int32_t d = x;
+      while (d + 1 < w && tag(d + 1) == tag(x)) {
+        int32_t k = d + 1;
+        while (k + 1 < w && k - d < 4 && same(k + 1, d + 1)) ++k;
+        if (k - (d + 1) >= 3) break;
+        ++d;
+      }
+      e = d;
+      r.flags = ES_RUN_DATA | tag(x);
+      r.end = int16_t(e);
+      r.value.pixels = line->data + size_t(bpp) * size_t(x);
+      line->hasData = 1;
+    }
+    x = e + 1;
+  }
+  line->count = count;
+}
+
+// ----------------------------------------------------------- decoded PNG
+
+bool WritePages(const std::string& prefix, const std::vector<uint8_t>& stream, const SinkSetup& setup) {
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  if (!job.ok()) {
+    std::fprintf(stderr, "velsink-run: the command stream does not check: %s\n", job.error.c_str());
+    return false;
+  }
+  const int32_t* set = setup.Set();
+  int32_t n = 0;
+  for (const sif_validate::Page& page : job.pages) {
+    ++n;
+    if (!page.alla2) continue;
+    es2_testing::Alla2Format f;
+    f.width = int32_t(page.Number(0x9A, 0));
+    f.height = int32_t(page.Number(0x9A, 1));
+    f.colour_model = set[2];
+    f.layout_code = set[4];
+    f.tag_bits = set[1] & 0xFF;
+    f.tag_flags = (set[1] >> 8) & 0xFF;
+    f.stream_count = setup.streams;
+    f.same_line_distance = setup.kind != 0 ? 8 : 1;
+    const int32_t active = es2_testing::Alla2ActiveStreams(f);
+    if (active < 1 || size_t(active) > page.streams.size()) return false;
+    std::vector<std::span<const uint8_t>> spans(page.streams.begin(), page.streams.begin() + active);
+    const es2_testing::Decoded d = es2_testing::DecodeAlla2Page(spans, f);
+    if (!d.ok()) {
+      std::fprintf(stderr, "velsink-run: page %d does not decode: %s\n", n, d.error.c_str());
+      return false;
+    }
+    const size_t pixels = size_t(f.width) * size_t(f.height);
+    const size_t bpp = pixels ? d.image.pixels.size() / pixels : 0;
+    std::vector<uint8_t> rgb(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint8_t* p = d.image.pixels.data() + i * bpp;
+      uint8_t r, g, b;
+      if (bpp >= 4) {
+        // CMYK to RGB, naively: what the ink leaves of white. The component
+        // order names where C, M, Y and K lie in the pixel.
+        static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
+        const int* at = kPlace[set[5] & 3];
+        const int k = p[at[3]];
+        r = uint8_t(255 - std::min(255, p[at[0]] + k));
+        g = uint8_t(255 - std::min(255, p[at[1]] + k));
+        b = uint8_t(255 - std::min(255, p[at[2]] + k));
+      } else {
+        r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
+      }
+      rgb[3 * i] = r, rgb[3 * i + 1] = g, rgb[3 * i + 2] = b;
+    }
+    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", f.width, f.height, rgb)) return false;
+  }
+  return true;
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "velsink-run: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... "
+                 "[--png PREFIX]\n");
+    return 2;
+  }
+  if (std::string(argv[2]) == "--decode") {
+    if (argc != 6 || std::string(argv[4]) != "--png") return Fail("usage: velsink-run SETUP --decode STREAM --png PREFIX");
+    std::ifstream setupFile(argv[1]);
+    const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
+    SinkSetup setup;
+    if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
+    if (std::string e = ParseSinkSetup(text, &setup); !e.empty()) return Fail(std::string(argv[1]) + ": " + e);
+    std::ifstream in(argv[3], std::ios::binary);
+    if (!in) return Fail(std::string("cannot read ") + argv[3]);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return WritePages(argv[5], bytes, setup) ? 0 : Fail("the pages could not be decoded into pictures");
+  }
+  std::string out, tagPath, png;
+  std::vector<std::pair<int32_t, std::string>> dumps;
+  for (int i = 3; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--tag" && i + 1 < argc) tagPath = argv[++i];
+    else if (a == "--png" && i + 1 < argc) png = argv[++i];
+    else if (a == "--dump" && i + 2 < argc) {
+      dumps.push_back({std::atoi(argv[i + 1]), argv[i + 2]});
+      i += 2;
+    } else {
+      return Fail("unknown argument \"" + a + "\"");
+    }
+  }
+  if (out.empty()) return Fail("--out STREAM is required");
+  std::ifstream setupFile(argv[1]);
+  if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
+  const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
+  SinkSetup setup;
+  if (std::string e = ParseSinkSetup(text, &setup); !e.empty()) return Fail(std::string(argv[1]) + ": " + e);
+  NetpbmImage image, tags;
+  if (std::string e = ReadNetpbm(argv[2], &image); !e.empty()) return Fail(e);
+  if (image.depth != setup.Set()[3]) return Fail("the image's depth is not the page's bytes a pixel");
+  if (!tagPath.empty()) {
+    if (std::string e = ReadNetpbm(tagPath, &tags); !e.empty()) return Fail(e);
+    if (tags.depth != 1 || tags.width != image.width || tags.height != image.height)
+      return Fail("the tag plane must be a PGM of the image's size");
+  }
+  g_budget = setup.budget;
+
+  // The device heap and its temporary folder in the system root.
+  std::filesystem::create_directories(velwin::HostPath(u"C:\\Temp\\velsink"));
+  std::vector<uint8_t> block(size_t(256) << 20);
+  SIF_MemoryContext* heap = SIF_Memory_Create(block.data(), uint32_t(block.size()), 1, "C:\\Temp\\velsink\\");
+  if (!heap) return Fail("no device heap");
+  SIF_StreamSet* sets[4];
+  for (int s = 0; s < 4; s += 2) {
+    std::vector<SIF_FileStream*> writers, readers;
+    for (int i = 0; i < 5; ++i) {
+      const std::string path = "C:\\Temp\\velsink\\plane" + std::to_string(s) + std::to_string(i);
+      writers.push_back(SIF_WriteFileStream_Create(heap, path.c_str()));
+      readers.push_back(SIF_ReadFileStream_Create(heap, path.c_str()));
+    }
+    sets[s] = SIF_StreamSet_Create(heap, writers.data(), 5, false);
+    sets[s + 1] = SIF_StreamSet_Create(heap, readers.data(), 5, true);
+  }
+  std::FILE* stream = std::fopen(out.c_str(), "wb");
+  if (!stream) return Fail("cannot write " + out);
+  SIF_OutputWriter* writer =
+      SIF_DirectWriter_Create(heap, WriteFile, uint64_t(reinterpret_cast<uintptr_t>(stream)), setup.streams);
+  auto device = std::make_unique<SIF_DeviceContext>();
+  device->getNumber = Number;
+  device->getBuffer = NoBuffer;
+
+  SIF_SinkConfig sink{};
+  sink.formatterType = setup.formatter;
+  sink.encoderType = setup.encoder;
+  sink.planeCount = setup.streams;
+  sink.stripeLines = 128;  // the budget's resource id
+  for (size_t i = 0; i < setup.filters.size(); ++i) {
+    sink.filterCodes[i] = setup.filters[i].first;
+    sink.filterValues[i] = setup.filters[i].second;
+  }
+  std::memcpy(sink.planeWords, setup.setA, sizeof setup.setA);
+  std::memcpy(sink.planeWords + 6, setup.setB, sizeof setup.setB);
+  sink.device = device.get();
+  SIF_FormatterConfig alla{};
+  alla.encoderType = 1;
+  static constexpr int32_t kAlla[12] = {8, 255, 2, 4, 2, 1, 8, 255, 2, 4, 2, 1};
+  std::memcpy(alla.planeWords, kAlla, sizeof kAlla);
+  static constexpr int32_t kLayouts[14] = {1, 8, 31, 31, 3, 31, INT32_MIN, 1, 1, 31, 31, 3, 31, INT32_MIN};
+  const ES_EdgeSink2Args args{uint16_t(image.width), uint16_t(image.height), 4, uint16_t(setup.resolutionX),
+                              uint16_t(setup.resolutionY), &sink,                    &alla, kLayouts,
+                              sets[0],               sets[1],                  sets[2], sets[3],
+                              nullptr,               writer,                   heap,  device.get()};
+  ES_EdgeSinkSet* set = ES_EdgeSink2Mgr_Create(&args);
+  if (!set) return Fail("the sink set could not be made from the set-up (are all its filters built?)");
+
+  if (!dumps.empty()) {
+    if (setup.formatter != 0x6200) return Fail("--dump needs the production sink (formatter 0x6200)");
+    auto* brask = reinterpret_cast<SIF_ES_EdgeSink2Brask*>(set->formatter);
+    std::vector<ES_Encoder2*> stages{brask->chain};
+    for (int32_t i = 0; i < ES_FILTER_SLOTS && brask->config.filterTypes[i] != 0; ++i)
+      stages.push_back(reinterpret_cast<ES_Filter2Head*>(stages.back())->next);
+    for (const auto& [index, path] : dumps) {
+      if (index < 0 || size_t(index) >= stages.size())
+        return Fail("--dump " + std::to_string(index) + ": the chain has " + std::to_string(stages.size() - 1) +
+                    " filters");
+      ES_Encoder2* stage = stages[size_t(index)];
+      Tap tap{stage->ops.PutRunLine, path, {}};
+      tap.image.width = image.width;
+      tap.image.depth = image.depth;
+      g_taps[stage] = tap;
+      stage->ops.PutRunLine = TapLine;
+    }
+  }
+
+  SIF_PageRecord record{};
+  record.setup.size = 52;
+  const ES_PlaneFormat format{setup.Set()[2], setup.Set()[3], setup.Set()[4], setup.Set()[5]};
+  int32_t r = ES_EdgeSink2Mgr_StartJob(set, 0, 0, 0);
+  if (r == 0) r = ES_EdgeSink2Mgr_StartPage(set, setup.kind != 0 ? 1 : 0, reinterpret_cast<intptr_t>(&record));
+  if (r == 0)
+    r = ES_Distributor_BeginPass(set->distributor, 0, nullptr, 0, image.width, image.height, &format,
+                                 ES_FilePair{-1, -1}, ES_FilePair{-1, -1}, nullptr);
+  for (int32_t y = 0; r == 0 && y < image.height; ++y) {
+    ES_RunLine* line = ES_Distributor_GetLine(set->distributor);
+    if (!line) {
+      r = -1;
+      break;
+    }
+    BuildLine(line, image, tagPath.empty() ? nullptr : &tags, y);
+    r = ES_Distributor_PutLine(set->distributor);
+  }
+  if (r == 0) r = ES_Distributor_EndPass(set->distributor);
+  if (r == 0) r = ES_EdgeSink2Mgr_EndPage(set, 0);
+  if (r == 0) r = ES_EdgeSink2Mgr_EndJob(set, 0, 0, 0);
+  ES_EdgeSink2Mgr_Destroy(set);
+  writer->ops->destroy(writer);
+  const bool closed = std::fclose(stream) == 0;
+  SIF_Memory_Destroy(heap);
+  if (r != 0) return Fail("the sink set refused the page (" + std::to_string(r) + ")");
+  if (!closed) return Fail("cannot write " + out);
+  for (auto& [stage, tap] : g_taps)
+    if (!WriteNetpbm(tap.path, tap.image)) return Fail("cannot write " + tap.path);
+  if (!png.empty()) {
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!WritePages(png, bytes, setup)) return Fail("the pages could not be decoded into pictures");
+  }
+  return 0;
+}

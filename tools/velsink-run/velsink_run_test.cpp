@@ -1,0 +1,160 @@
+// velsink-run end to end: a gray and a CMYK page through the production
+// sink; the command stream read by the stream checker, its ALLA2 planes by
+// the independent test decoder, the line dump compared with the input and
+// the decoded picture read by Pillow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "alla2_decoder.h"
+#include "netpbm.h"
+#include "sif_cmd_validator.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using Bytes = std::vector<uint8_t>;
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+Bytes Load(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class VelsinkRun : public velwin::testing::SysRootTest {
+ protected:
+  velwin::testing::ToolRun Run(const std::string& setup, const NetpbmImage& image, const std::string& extra) {
+    std::ofstream(root() / "setup.txt") << setup;
+    EXPECT_TRUE(WriteNetpbm((root() / "in.pam").string(), image));
+    const std::string bin = (velwin::testing::BinDir() / "velsink-run").string();
+    return RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + " " + Quoted(root() / "setup.txt") + " " +
+                   Quoted(root() / "in.pam") + " --out " + Quoted(root() / "page.cmd") + " " + extra);
+  }
+  static NetpbmImage Picture(int32_t w, int32_t h, int32_t depth) {
+    NetpbmImage image{w, h, depth, {}};
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        for (int32_t c = 0; c < depth; ++c) {
+          const bool box = x > w / 4 && x < w / 2 && y > h / 3;
+          const bool ramp = y < h / 4;
+          image.pixels.push_back(uint8_t(box ? 40 + 50 * c : ramp ? (x * 255 / w + 60 * c) & 0xFF : 255));
+        }
+    return image;
+  }
+};
+
+TEST_F(VelsinkRun, GrayPageDecodesDumpsAndPaintsTheInput) {
+  const NetpbmImage image = Picture(160, 120, 1);
+  const auto run = Run("formatter 0x6200\nencoder 0x2001\nstreams 5\nsetA 8 0 1 1 0 0\nkind 1\n", image,
+                       "--dump 0 " + Quoted(root() / "dump0.pgm") + " --png " + Quoted(root() / "page"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Bytes stream = Load(root() / "page.cmd");
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  ASSERT_TRUE(job.ok()) << job.error;
+  ASSERT_EQ(job.pages.size(), 1u);
+  const sif_validate::Page& page = job.pages[0];
+  es2_testing::Alla2Format f;
+  f.width = 160;
+  f.height = 120;
+  f.colour_model = 1;
+  f.stream_count = 5;
+  f.same_line_distance = 8;
+  const int32_t active = es2_testing::Alla2ActiveStreams(f);
+  std::vector<std::span<const uint8_t>> spans(page.streams.begin(), page.streams.begin() + active);
+  const es2_testing::Decoded d = es2_testing::DecodeAlla2Page(spans, f);
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_EQ(d.image.pixels, image.pixels);
+
+  NetpbmImage dump;
+  ASSERT_EQ(ReadNetpbm((root() / "dump0.pgm").string(), &dump), "");
+  EXPECT_EQ(dump.pixels, image.pixels);
+
+  // Pillow reads the picture the tool decoded; it is the input's gray.
+  const auto check = RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                             "a = Image.open(sys.argv[1]).convert('L'); b = Image.open(sys.argv[2]); "
+                             "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\" " +
+                             Quoted(root() / "page1.png") + " " + Quoted(root() / "in.pam"));
+  EXPECT_EQ(check.out, "True\n") << check.out;
+}
+
+TEST_F(VelsinkRun, CmykPageWithATagPlane) {
+  const NetpbmImage image = Picture(96, 64, 4);
+  NetpbmImage tags{96, 64, 1, {}};
+  for (int32_t i = 0; i < 96 * 64; ++i) tags.pixels.push_back(uint8_t(i % 96 < 48 ? 1 : 2));
+  ASSERT_TRUE(WriteNetpbm((root() / "tags.pgm").string(), tags));
+  const auto run = Run("formatter 0x6200\nencoder 0x2001\nstreams 5\nsetB 8 0 4 4 1 3\nkind 0\n", image,
+                       "--tag " + Quoted(root() / "tags.pgm") + " --png " + Quoted(root() / "page"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Bytes stream = Load(root() / "page.cmd");  // the job's spans point into it
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  ASSERT_TRUE(job.ok()) << job.error;
+  const sif_validate::Page& page = job.pages.at(0);
+  EXPECT_EQ(page.Number(0x9D), 0x8Bu);
+  es2_testing::Alla2Format f;
+  f.width = 96;
+  f.height = 64;
+  f.colour_model = 4;
+  f.stream_count = 5;
+  f.same_line_distance = 1;
+  const int32_t active = es2_testing::Alla2ActiveStreams(f);
+  std::vector<std::span<const uint8_t>> spans(page.streams.begin(), page.streams.begin() + active);
+  const es2_testing::Decoded d = es2_testing::DecodeAlla2Page(spans, f);
+  ASSERT_TRUE(d.ok()) << d.error;
+  EXPECT_EQ(d.image.pixels, image.pixels);
+  EXPECT_TRUE(fs::exists(root() / "page1.png"));
+}
+
+TEST_F(VelsinkRun, BadInputIsRefusedWithAReason) {
+  const NetpbmImage image = Picture(8, 8, 1);
+  auto run = Run("formatter 0x6200\nfilter 0x3001\n", image, "");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.out.find("wrong number of values"), std::string::npos) << run.out;
+  run = Run("kind 1\nsetA 8 0 1 1 0 0\n", image, "--dump 3 " + Quoted(root() / "x.pgm"));
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.out.find("the chain has 0 filters"), std::string::npos) << run.out;
+  run = Run("kind 0\n", image, "");  // set B is CMYK: a gray image does not fit
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.out.find("bytes a pixel"), std::string::npos) << run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The rectangles page drawn through the library's RQ_* calls into the
+// production sink, then checked and decoded by velsink-run: Pillow finds
+// each rectangle's colour where the script drew it.
+TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  auto run = RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + "velgfx-run --output 'C:\\Out\\r.cmd' " +
+                     Quoted(fs::path(VEL_SAMPLES) / "gfx" / "rectangles_device.gfx"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Bytes stream = Load(root() / "c" / "Out" / "r.cmd");
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  ASSERT_TRUE(job.ok()) << job.error;
+  ASSERT_EQ(job.pages.size(), 1u);
+  EXPECT_EQ(job.pages[0].Number(0x9D), 0x8Bu);
+  run = RunTool(bin + "velsink-run " + Quoted(fs::path(VEL_SAMPLES) / "sinks" / "production-colour.setup") +
+                " --decode " + Quoted(root() / "c" / "Out" / "r.cmd") + " --png " + Quoted(root() / "r"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // The colours went through the colour conversion to CMYK and back: a
+  // step of rounding either way is allowed. The band is as wide as the
+  // line pool's aligned width.
+  const auto check = RunTool(
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]); "
+      "want = {(250, 200): (255, 0, 0), (600, 200): (0, 160, 0), (300, 600): (0, 0, 255), (600, 900): (128, 128, 128), "
+      "(20, 20): (255, 255, 255)}; "
+      "print(850 <= a.size[0] <= 856 and a.size[1] == 1100 and all(max(abs(x - y) for x, y in zip(a.getpixel(p), c)) <= 2 "
+      "for p, c in want.items()), a.size, [a.getpixel(p) for p in want])\" " +
+      Quoted(root() / "r1.png"));
+  EXPECT_EQ(check.out.rfind("True ", 0), 0u) << check.out;
+}
+
+}  // namespace
