@@ -1,6 +1,7 @@
 #pragma once
-// The halftone filter (code 0x3005, and the first-generation device filter
-// 0x1000): 8-bit run lines screened to 1 bit against a threshold cell of
+// The halftone filter (code 0x3005; the same record serves as the
+// first-generation device filter 0x1000, the two stage tables sharing one
+// layout): 8-bit run lines screened to 1 bit against a threshold cell of
 // the device's resource library (ordered dither).
 #include <cstdint>
 
@@ -19,9 +20,3 @@ ES_Encoder2* SIF_ES_Halftone_Create(int32_t value, int32_t inputKind, int32_t de
 // filter takes it from the configuration here (null keeps the one it has).
 void SIF_ES_Halftone_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config);
 
-// The same filter in a first-generation chain (its own descriptor; the
-// stage table is the first generation's).
-ES_Stage* SIF_ES_Halftone_CreateV1(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
-                                   int32_t depthB, const ES_PlaneFormat* planeB, ES_Stage* next, ES_LinePool* pool,
-                                   ES_Heap* allocator);
-void SIF_ES_Halftone_InstallV1Ops(ES_Stage* stage, const ES_SinkConfig* config);
