@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kSource = ".\\src\\SIF_ES_FilterEdgeEnhance";
-constexpr ES_Descriptor kDescriptor{7, 1, 1, 0, 0, 0, 1, 1};
+constexpr int32_t kCode = 0x3002;
 constexpr int32_t kSlots = 3;
 
 struct SIF_ES_EdgeEnhanceStage {
@@ -331,8 +331,10 @@ ES_Encoder2* SIF_ES_EdgeEnhance_Create(int32_t value, int32_t inputKind, int32_t
                                        ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator) {
   auto* f = ES_New<SIF_ES_EdgeEnhanceStage>(allocator);
   if (!f) return nullptr;
-  if (!ES_FilterStage_Init(&f->head, kDescriptor, value, inputKind, depthA, planeA, depthB, planeB, next, pool,
-                           allocator)) {
+  // The descriptor of the code, as the edge sink knows it.
+  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
+  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
+                                                  planeB, next, pool, allocator)) {
     SIF_ES_Filter_Report(allocator, kSource, __LINE__);
     SIF_Memory_Free(allocator, f);
     return nullptr;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kSource = ".\\src\\SIF_ES_FilterHalftone";
-constexpr ES_Descriptor kDescriptor{1, 3, 1, 1, 0, 0, 1, 1};
+constexpr int32_t kCode = 0x3005;
 constexpr int32_t kProductionSink = 0x6200;
 constexpr int32_t kScreenCode = 8;
 
@@ -247,8 +247,10 @@ ES_Encoder2* SIF_ES_Halftone_Create(int32_t value, int32_t inputKind, int32_t de
                                     ES_LinePool* pool, ES_Heap* allocator) {
   auto* f = ES_New<SIF_ES_HalftoneStage>(allocator);
   if (!f) return nullptr;
-  if (!pool || !ES_FilterStage_Init(&f->head, kDescriptor, value, inputKind, depthA, planeA, depthB, planeB, next,
-                                    pool, allocator)) {
+  // The descriptor of the code, as the edge sink knows it.
+  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
+  if (!pool || !descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
+                                                  planeB, next, pool, allocator)) {
     SIF_ES_Filter_Report(allocator, kSource, __LINE__);
     SIF_Memory_Free(allocator, f);
     return nullptr;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kSource = ".\\src\\SIF_ES_FilterTRC";
-constexpr ES_Descriptor kDescriptor{7, 1, 1, 0, 0, 0, 1, 1};
+constexpr int32_t kCode = 0x3003;
 
 struct SIF_ES_TRCStage {
   ES_FilterStage head;
@@ -98,8 +98,10 @@ ES_Encoder2* SIF_ES_TRC_Create(int32_t value, int32_t inputKind, int32_t depthA,
                                ES_Heap* allocator) {
   auto* f = ES_New<SIF_ES_TRCStage>(allocator);
   if (!f) return nullptr;
-  if (!ES_FilterStage_Init(&f->head, kDescriptor, value, inputKind, depthA, planeA, depthB, planeB, next, pool,
-                           allocator)) {
+  // The descriptor of the code, as the edge sink knows it.
+  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
+  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
+                                                  planeB, next, pool, allocator)) {
     SIF_ES_Filter_Report(allocator, kSource, __LINE__);
     SIF_Memory_Free(allocator, f);
     return nullptr;
