@@ -295,7 +295,9 @@ void BM_Filters(benchmark::State& state) {
   std::vector<uint8_t> convolved(cmyk.pixels.size());
   std::vector<Contender> all;
   all.push_back({"feed (CMYK)", "", [&] { return Run(rig, cmyk, nullptr, nullptr, 0); }, {}});
-  all.push_back({"trapping (CMYK)", "", [&] { return Run(rig, cmyk, SIF_ES_Trapping_Create, SIF_ES_Trapping_InstallOps, 5); }, {}});
+  all.push_back({"trapping (CMYK)", "", [&] {
+                   return Run(rig, cmyk, SIF_ES_Trapping_Create, SIF_ES_Trapping_InstallOps, 5);
+                 }, {}});
   all.push_back({"edge enhancement (CMYK)", "", [&] {
                    return Run(rig, cmyk, SIF_ES_EdgeEnhance_Create, SIF_ES_EdgeEnhance_InstallOps, 1);
                  }, {}});
@@ -306,7 +308,9 @@ void BM_Filters(benchmark::State& state) {
                    Convolve(cmyk.pixels, convolved, 4);
                    return true;
                  }, {}});
-  all.push_back({"tone curve 70% (CMYK)", "", [&] { return Run(rig, cmyk, SIF_ES_TRC_Create, SIF_ES_TRC_InstallOps, 70); }, {}});
+  all.push_back({"tone curve 70% (CMYK)", "", [&] {
+                   return Run(rig, cmyk, SIF_ES_TRC_Create, SIF_ES_TRC_InstallOps, 70);
+                 }, {}});
   all.push_back({"halftone (CMYK, band rows)", "", [&] {
                    return Run(rig, cmyk, SIF_ES_Halftone_Create, SIF_ES_Halftone_InstallOps, 1);
                  }, {}});

@@ -37,8 +37,8 @@ TEST_F(ChainTest, TheProductionChainEqualsItsFiltersOneAfterTheOther) {
   const std::pair<int32_t, int32_t> steps[] = {{0x3001, 5}, {0x3004, 517}, {0x3003, 70}};
   for (auto [code, value] : steps) {
     ES_Encoder2* f = nullptr;
-    ASSERT_NE(pool_ = ES_LinePool_Create(heap_, page.width, 8, 4, std::array{ES_Descriptor{0, 0, 6, 2, 0, 0, 1, 1}}.data()),
-              nullptr);
+    const ES_Descriptor lines{0, 0, 6, 2, 0, 0, 1, 1};
+    ASSERT_NE(pool_ = ES_LinePool_Create(heap_, page.width, 8, 4, &lines), nullptr);
     capture_ = Capture{};
     capture_.pool = pool_;
     Install(&capture_);
@@ -55,7 +55,8 @@ TEST_F(ChainTest, TheProductionChainEqualsItsFiltersOneAfterTheOther) {
     pool_ = nullptr;
   }
   // The chain: first listed outermost.
-  pool_ = ES_LinePool_Create(heap_, page.width, 8, 4, std::array{ES_Descriptor{0, 0, 8, 2, 0, 0, 1, 1}}.data());
+  const ES_Descriptor lines{0, 0, 8, 2, 0, 0, 1, 1};
+  pool_ = ES_LinePool_Create(heap_, page.width, 8, 4, &lines);
   ASSERT_NE(pool_, nullptr);
   capture_ = Capture{};
   capture_.pool = pool_;
@@ -67,8 +68,8 @@ TEST_F(ChainTest, TheProductionChainEqualsItsFiltersOneAfterTheOther) {
   std::copy(std::begin(codes), std::end(codes), config.filterTypes);
   std::copy(std::begin(values), std::end(values), config.filterValues);
   config.encoderType = 0x2000;
-  filter_ = ES_EdgeSink2Mgr_CreateFilterChain(reinterpret_cast<ES_Encoder2*>(&capture_), codes, values, inputKinds, 8, 0,
-                                              &kGray, 8, 0, &kCmyk, pool_, heap_);
+  filter_ = ES_EdgeSink2Mgr_CreateFilterChain(reinterpret_cast<ES_Encoder2*>(&capture_), codes, values, inputKinds,
+                                              8, 0, &kGray, 8, 0, &kCmyk, pool_, heap_);
   ASSERT_NE(filter_, nullptr);
   // Installs the filters' tables; the capture keeps its own (the null
   // encoder's would replace it, so the walk stops at the last filter).
@@ -92,8 +93,8 @@ TEST_F(ChainTest, TheHooksKnowTheCodesAndTheirDescriptors) {
   ASSERT_NE(SIF_ES_GetV1FilterDescriptor(0x1000), nullptr);
   EXPECT_EQ(SIF_ES_GetV1FilterDescriptor(0x1000)->output, 2);
   // The halftone refuses input kinds without run lines, through the hook too.
-  ASSERT_NE(pool_ = ES_LinePool_Create(heap_, 8, 8, 4, std::array{ES_Descriptor{0, 0, 2, 2, 0, 0, 1, 1}}.data()),
-            nullptr);
+  const ES_Descriptor lines{0, 0, 2, 2, 0, 0, 1, 1};
+  ASSERT_NE(pool_ = ES_LinePool_Create(heap_, 8, 8, 4, &lines), nullptr);
   EXPECT_EQ(SIF_ES_CreateFilter(0x3005, 1, 4, 1, &kGray, 1, &kCmyk, reinterpret_cast<ES_Encoder2*>(&capture_), pool_,
                                 heap_),
             nullptr);
@@ -113,7 +114,8 @@ TEST_F(ChainTest, TheHalftoneServesTheFirstGeneration) {
   for (int i = 0; i < 16; ++i) screen[size_t(12 + i)] = uint8_t(8 + 16 * i);
   Library().blocks[{102, 3002}] = screen;
   device_->formatterType = 8;
-  pool_ = ES_LinePool_Create(heap_, 24, 8, 4, std::array{ES_Descriptor{0, 0, 2, 2, 0, 0, 1, 1}}.data());
+  const ES_Descriptor lines{0, 0, 2, 2, 0, 0, 1, 1};
+  pool_ = ES_LinePool_Create(heap_, 24, 8, 4, &lines);
   ASSERT_NE(pool_, nullptr);
   static V1Capture v1;
   v1 = V1Capture{};

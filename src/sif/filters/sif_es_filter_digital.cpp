@@ -40,8 +40,6 @@ void FreeBlock(SIF_ES_DigitalFilterStage* f) {
   f->kindLine = nullptr;
 }
 
-int16_t Signed16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
-
 // Kernel set 0 from resource H, set 1 from resource L; false when the
 // resource library has either not.
 bool LoadKernels(SIF_ES_DigitalFilterStage* f) {
@@ -52,7 +50,7 @@ bool LoadKernels(SIF_ES_DigitalFilterStage* f) {
     const auto* block = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(numbers[set], f->device, 0x3004));
     if (!block) return false;
     for (int32_t k = 0; k < 4; ++k)
-      for (int32_t t = 0; t < 4; ++t) f->kernels[set][k][t] = Signed16(block + 4 + 8 * k + 2 * t);
+      for (int32_t t = 0; t < 4; ++t) f->kernels[set][k][t] = int16_t(SIF_ES_Filter_LE16(block + 4 + 8 * k + 2 * t));
   }
   return true;
 }

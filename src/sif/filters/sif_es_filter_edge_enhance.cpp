@@ -52,8 +52,6 @@ struct SIF_ES_EdgeEnhanceStage {
 SIF_ES_EdgeEnhanceStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_EdgeEnhanceStage*>(s); }
 ES_Encoder2* Next(SIF_ES_EdgeEnhanceStage* f) { return f->head.next; }
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
 void FreeStorage(SIF_ES_EdgeEnhanceStage* f) {
   if (f->storage) SIF_Memory_Free(f->head.allocator, f->storage);
   f->storage = nullptr;
@@ -83,7 +81,7 @@ bool LoadResource(SIF_ES_EdgeEnhanceStage* f) {
   const auto* r = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(f->head.value, f->device, 0x3002));
   if (!r) return false;
   f->windowLines = f->windowColumns = 3;
-  const uint32_t switches = U32(r + 4);
+  const uint32_t switches = SIF_ES_Filter_LE32(r + 4);
   f->gradientOn = (switches >> 7) & 1;
   f->minimumOn = (switches >> 6) & 1;
   f->lineOn = (switches >> 5) & 1;
@@ -91,12 +89,12 @@ bool LoadResource(SIF_ES_EdgeEnhanceStage* f) {
     f->backgroundMax[c] = r[8 + 8 * c];
     f->minLevel[c] = r[9 + 8 * c];
     f->centreMin[c] = r[10 + 8 * c];
-    f->gradientLevel[c] = int32_t(U32(r + 12 + 8 * c) & 0x3FF);
+    f->gradientLevel[c] = int32_t(SIF_ES_Filter_LE32(r + 12 + 8 * c) & 0x3FF);
     f->lineContrast[c] = r[14 + 8 * c];
   }
   for (int32_t n = 0; n < 256; ++n)
     for (int32_t i = 0; i < 4; ++i) f->outputTable[n][i] = r[40 + 4 * n + (3 - i)];
-  f->totalLimit = U32(r + 1064);
+  f->totalLimit = SIF_ES_Filter_LE32(r + 1064);
   return true;
 }
 

@@ -69,7 +69,8 @@ struct Reference {
         bool even = true;
         for (int32_t yy = 0; yy < 3 && even; ++yy)
           for (int32_t xx = 0; xx < 3 && even; ++xx) {
-            const bool onLine = (xx == 1 && yy == 1) || (xx == 1 - sx && yy == 1 - sy) || (xx == 1 + sx && yy == 1 + sy);
+            const bool onLine =
+                (xx == 1 && yy == 1) || (xx == 1 - sx && yy == 1 - sy) || (xx == 1 + sx && yy == 1 + sy);
             if (onLine) continue;
             if (background < 0) background = w[yy][xx];
             even = w[yy][xx] == background;
@@ -247,7 +248,8 @@ TEST_F(EdgeEnhanceTest, UnchangedRunsKeepTheirForm) {
     BuildLine(line, page, y, Runs::kMixed);
     const Captured& got = capture_.lines.at(size_t(y));
     bool blank = true;
-    for (int32_t i = 0; i < line->count; ++i) blank &= !(line->runs[i].flags & ES_RUN_DATA) && line->runs[i].value.color[0] == 0;
+    for (int32_t i = 0; i < line->count; ++i)
+      blank &= !(line->runs[i].flags & ES_RUN_DATA) && line->runs[i].value.color[0] == 0;
     if (blank) continue;
     ASSERT_EQ(int32_t(got.runs.size()), line->count);
     for (int32_t i = 0; i < line->count; ++i) EXPECT_EQ(got.runs[size_t(i)].flags, line->runs[i].flags);

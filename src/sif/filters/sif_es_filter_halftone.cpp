@@ -49,8 +49,6 @@ struct SIF_ES_HalftoneStage {
 SIF_ES_HalftoneStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_HalftoneStage*>(s); }
 ES_Encoder2* Next(SIF_ES_HalftoneStage* f) { return f->head.next; }
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // The screen of the page: the set-up value, or in fax mode the one of the
 // output resolution.
 int32_t ScreenNumber(const SIF_ES_HalftoneStage* f) {
@@ -199,11 +197,12 @@ int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
   const auto* block =
       static_cast<const uint8_t*>(SIF_Device_GetFilterResource(ScreenNumber(f), f->device, kScreenCode));
   // A cell without width or height has no threshold to tile.
-  if (!block || U16(block) == 0 || U16(block + 2) == 0) {
+  if (!block || SIF_ES_Filter_LE16(block) == 0 || SIF_ES_Filter_LE16(block + 2) == 0) {
     f->screen = SIF_ES_Screen{};
     return -1;
   }
-  f->screen = SIF_ES_Screen{U16(block), U16(block + 2), U16(block + 4), block + 12};
+  f->screen = SIF_ES_Screen{SIF_ES_Filter_LE16(block), SIF_ES_Filter_LE16(block + 2), SIF_ES_Filter_LE16(block + 4),
+                            block + 12};
   return Next(f)->ops.SelectVariant(Next(f), pageKind);
 }
 

@@ -187,7 +187,8 @@ TEST_F(HalftoneTest, FaxModeChoosesTheScreenByResolution) {
     uint16_t x, y;
     int32_t screen;
   };
-  for (const Case& c : {Case{200, 200, 3}, Case{200, 100, 2}, Case{400, 400, 4}, Case{600, 600, 5}, Case{300, 300, 7}}) {
+  const Case cases[] = {{200, 200, 3}, {200, 100, 2}, {400, 400, 4}, {600, 600, 5}, {300, 300, 7}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     device_->faxMode = 1;
     device_->outputResolutionX = c.x;

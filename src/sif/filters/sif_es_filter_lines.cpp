@@ -9,6 +9,7 @@ bool SIF_ES_Filter_RunsFit(const ES_RunLine* line, int32_t width) {
   for (int32_t i = 0; i < line->count; ++i) {
     const ES_Run& r = line->runs[i];
     if (r.start < 0 || r.end < r.start || r.end >= width) return false;
+    if ((r.flags & ES_RUN_DATA) && !line->data) return false;
   }
   return true;
 }

@@ -32,5 +32,11 @@ void SIF_ES_Filter_GiveBack(ES_LinePool* pool, ES_RunLine* line);
 // open or the plane record holds another value.
 int32_t SIF_ES_Filter_Components(const ES_FilterStage* stage);
 
+// Little-endian values of a resource block.
+inline uint32_t SIF_ES_Filter_LE32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline uint16_t SIF_ES_Filter_LE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
 // "Fatal Error at %s, %d\n" with the filter's source name.
 void SIF_ES_Filter_Report(ES_Heap* heap, const char* source, int line);

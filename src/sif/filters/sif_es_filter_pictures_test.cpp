@@ -36,7 +36,11 @@ Page Poster(int32_t w, int32_t h, int32_t pb) {
       } else {
         // K, C, M, Y
         if (box) q[1] = 180, q[2] = 60;
-        if (photo) q[1] = uint8_t((x * 255) / w), q[2] = uint8_t((y * 255) / h), q[3] = uint8_t(((x + y) * 127) / (w + h));
+        if (photo) {
+          q[1] = uint8_t((x * 255) / w);
+          q[2] = uint8_t((y * 255) / h);
+          q[3] = uint8_t(((x + y) * 127) / (w + h));
+        }
         if (glyph || rule) q[0] = 240;
       }
     }
@@ -94,7 +98,12 @@ TEST_F(PicturesTest, FilteredPagesArePictures) {
 
   std::vector<uint8_t> edge(1068, 0);
   edge[4] = 0xA0;  // gradient and line tests
-  for (size_t c = 0; c < 4; ++c) edge[8 + 8 * c] = 20, edge[10 + 8 * c] = 1, PutLE16(edge, 12 + 8 * c, 300), edge[14 + 8 * c] = 60;
+  for (size_t c = 0; c < 4; ++c) {
+    edge[8 + 8 * c] = 20;
+    edge[10 + 8 * c] = 1;
+    PutLE16(edge, 12 + 8 * c, 300);
+    edge[14 + 8 * c] = 60;
+  }
   for (size_t n = 0; n < 256; ++n)
     for (size_t i = 0; i < 4; ++i) edge[40 + 4 * n + i] = uint8_t(n / 2);  // edges drawn lighter, to show
   PutLE32(edge, 1064, 1020);
@@ -123,7 +132,8 @@ TEST_F(PicturesTest, FilteredPagesArePictures) {
   {
     std::ofstream out(folder_ / "halftone.pbm", std::ios::binary);
     out << "P4\n" << gray.width << " " << gray.height << "\n";
-    for (const auto& rows : capture_.buffers) out.write(reinterpret_cast<const char*>(rows[0].data()), capture_.bufferBytes);
+    for (const auto& rows : capture_.buffers)
+      out.write(reinterpret_cast<const char*>(rows[0].data()), capture_.bufferBytes);
     std::ofstream txt(folder_ / "screen.txt");
     txt << w << " " << h << " " << s;
     for (uint8_t t : cell) txt << " " << int(t);

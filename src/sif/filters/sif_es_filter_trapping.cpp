@@ -52,8 +52,6 @@ struct SIF_ES_TrappingStage {
 SIF_ES_TrappingStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrappingStage*>(s); }
 ES_Encoder2* Next(SIF_ES_TrappingStage* f) { return f->head.next; }
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
 void FreeStorage(SIF_ES_TrappingStage* f) {
   if (f->storage) SIF_Memory_Free(f->head.allocator, f->storage);
   f->storage = nullptr;
@@ -80,7 +78,7 @@ bool AllocateStorage(SIF_ES_TrappingStage* f) {
 bool LoadResource(SIF_ES_TrappingStage* f) {
   const auto* r = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(1, f->device, 0x3001));
   if (!r) return false;
-  const uint32_t switches = U32(r + 4);
+  const uint32_t switches = SIF_ES_Filter_LE32(r + 4);
   f->windowLines = f->windowColumns = (switches & 4) ? 5 : 3;
   f->replaceOn = (switches >> 1) & 1;
   f->darkLevel = r[8];
@@ -88,7 +86,7 @@ bool LoadResource(SIF_ES_TrappingStage* f) {
   f->trapLevel = r[10];
   f->strongLevel = r[11];
   f->averageLevel = r[12];
-  f->limit = int32_t(U32(r + 16) & 0x3FF);
+  f->limit = int32_t(SIF_ES_Filter_LE32(r + 16) & 0x3FF);
   f->replaceMax[3] = r[20];
   f->replaceMax[2] = r[21];
   f->replaceMax[1] = r[22];

@@ -124,7 +124,10 @@ class TrappingTest : public FilterTest {
     const Page got = Received(w, 4);
     std::vector<Pixel> out;
     for (int32_t y = 0; y < got.height; ++y)
-      for (int32_t x = 0; x < w; ++x) out.push_back({got.at(x, y)[0], got.at(x, y)[1], got.at(x, y)[2], got.at(x, y)[3]});
+      for (int32_t x = 0; x < w; ++x) {
+        const uint8_t* q = got.at(x, y);
+        out.push_back({q[0], q[1], q[2], q[3]});
+      }
     Drop();
     return out;
   }
