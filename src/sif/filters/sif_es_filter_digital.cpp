@@ -77,23 +77,51 @@ void Expand(SIF_ES_DigitalFilterStage* f, const ES_RunLine* line) {
   }
 }
 
-// Filters from the unfiltered pixels into out; the three pixels at each
-// end keep their values.
+// Bytes [from, to) of a stretch whose kernel is the same for every
+// component: one loop over the bytes, which the compiler vectorises.
+void FilterBytes(const uint8_t* p, uint8_t* out, int32_t c, size_t from, size_t to, const int32_t k[4]) {
+  const int32_t c0 = k[0], c1 = k[1], c2 = k[2], c3 = k[3];
+  for (size_t j = from; j < to; ++j) {
+    const int32_t h = c0 * p[j] + c1 * (p[j - c] + p[j + c]) + c2 * (p[j - 2 * c] + p[j + 2 * c]) +
+                      c3 * (p[j - 3 * c] + p[j + 3 * c]);
+    out[j] = Scale(h);
+  }
+}
+
+bool SameForAll(const int32_t set[4][4], int32_t c) {
+  for (int32_t k = 1; k < c; ++k)
+    for (int32_t t = 0; t < 4; ++t)
+      if (set[k][t] != set[0][t]) return false;
+  return true;
+}
+
+// Filters from the unfiltered pixels into out, stretch by stretch of one
+// kernel set; the three pixels at each end keep their values.
 void Filter(const SIF_ES_DigitalFilterStage* f, uint8_t* out) {
   const int32_t c = f->components;
   const int32_t w = f->width;
   const uint8_t* p = f->pixelLine;
   std::memcpy(out, p, size_t(w) * size_t(c));
   if (w <= 6) return;
-  for (int32_t k = 0; k < c; ++k) {
-    const int32_t(*kernel)[4] = nullptr;
-    for (int32_t i = 3; i < w - 3; ++i) {
-      kernel = &f->kernels[f->kindLine[i]][k];
-      const uint8_t* q = p + size_t(c) * size_t(i) + size_t(k);
-      const int32_t h = (*kernel)[0] * q[0] + (*kernel)[1] * (q[-c] + q[c]) + (*kernel)[2] * (q[-2 * c] + q[2 * c]) +
-                        (*kernel)[3] * (q[-3 * c] + q[3 * c]);
-      out[size_t(c) * size_t(i) + size_t(k)] = Scale(h);
+  const bool same[2] = {SameForAll(f->kernels[0], c), SameForAll(f->kernels[1], c)};
+  for (int32_t a = 3; a < w - 3;) {
+    const uint8_t set = f->kindLine[a];
+    int32_t b = a + 1;
+    while (b < w - 3 && f->kindLine[b] == set) ++b;
+    if (same[set]) {
+      FilterBytes(p, out, c, size_t(a) * size_t(c), size_t(b) * size_t(c), f->kernels[set][0]);
+    } else {
+      for (int32_t k = 0; k < c; ++k) {
+        const int32_t* kernel = f->kernels[set][k];
+        for (int32_t i = a; i < b; ++i) {
+          const uint8_t* q = p + size_t(c) * size_t(i) + size_t(k);
+          const int32_t h = kernel[0] * q[0] + kernel[1] * (q[-c] + q[c]) + kernel[2] * (q[-2 * c] + q[2 * c]) +
+                            kernel[3] * (q[-3 * c] + q[3 * c]);
+          out[size_t(c) * size_t(i) + size_t(k)] = Scale(h);
+        }
+      }
     }
+    a = b;
   }
 }
 

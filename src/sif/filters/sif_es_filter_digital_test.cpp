@@ -69,30 +69,33 @@ TEST_F(DigitalFilterTest, TheValueNamesTwoKernelResources) {
 }
 
 TEST_F(DigitalFilterTest, PagesMatchAConvolution) {
-  const std::array<Kernel, 4> sharpen{Kernel{5376, -512, -128, 0}, Kernel{4864, -256, -128, 0},
+  // A kernel per component, and one kernel for all components.
+  for (bool uniform : {false, true})
+    for (int32_t pb : {1, 4})
+      for (Runs style : {Runs::kColour, Runs::kMixed, Runs::kPhoto, Runs::kRandom}) {
+        SCOPED_TRACE(testing::Message() << pb << " " << int(style) << " " << uniform);
+        std::array<Kernel, 4> sharpen{Kernel{5376, -512, -128, 0}, Kernel{4864, -256, -128, 0},
                                       Kernel{6144, -768, -256, 0}, Kernel{4096, 0, 0, 0}};
-  const std::array<Kernel, 4> smooth{Kernel{1024, 768, 512, 256}, Kernel{2048, 512, 384, 128},
+        std::array<Kernel, 4> smooth{Kernel{1024, 768, 512, 256}, Kernel{2048, 512, 384, 128},
                                      Kernel{1536, 640, 512, 128}, Kernel{1024, 1024, 0, 512}};
-  Kernels(2, KernelSet(sharpen));
-  Kernels(5, KernelSet(smooth));
-  for (int32_t pb : {1, 4})
-    for (Runs style : {Runs::kColour, Runs::kMixed, Runs::kPhoto, Runs::kRandom}) {
-      SCOPED_TRACE(testing::Message() << pb << " " << int(style));
-      const Page page = Scene(83, 17, pb);
-      ASSERT_NE(MakeDigital(517, page.width), nullptr);
-      const int32_t free = pool_->freeLineCount;
-      ASSERT_EQ(RunPage(page, pb == 1 ? 1 : 0, style), 0);
-      EXPECT_EQ(Received(page.width, pb).pixels, Convolve(pool_, page, style, sharpen, smooth).pixels);
-      EXPECT_EQ(pool_->freeLineCount, free);
-      for (const Captured& line : capture_.lines) {
-        EXPECT_EQ(line.hasData, 1);
-        for (const ES_Run& r : line.runs) EXPECT_EQ(r.flags & ~3, ES_RUN_DATA);
+        if (uniform) sharpen.fill(sharpen[0]), smooth.fill(smooth[0]);
+        Kernels(2, KernelSet(sharpen));
+        Kernels(5, KernelSet(smooth));
+        const Page page = Scene(83, 17, pb);
+        ASSERT_NE(MakeDigital(517, page.width), nullptr);
+        const int32_t free = pool_->freeLineCount;
+        ASSERT_EQ(RunPage(page, pb == 1 ? 1 : 0, style), 0);
+        EXPECT_EQ(Received(page.width, pb).pixels, Convolve(pool_, page, style, sharpen, smooth).pixels);
+        EXPECT_EQ(pool_->freeLineCount, free);
+        for (const Captured& line : capture_.lines) {
+          EXPECT_EQ(line.hasData, 1);
+          for (const ES_Run& r : line.runs) EXPECT_EQ(r.flags & ~3, ES_RUN_DATA);
+        }
+        filter_->ops.Destroy(filter_);
+        filter_ = nullptr;
+        ES_LinePool_Release(pool_);
+        pool_ = nullptr;
       }
-      filter_->ops.Destroy(filter_);
-      filter_ = nullptr;
-      ES_LinePool_Release(pool_);
-      pool_ = nullptr;
-    }
 }
 
 TEST_F(DigitalFilterTest, RoundsHalfUpAndClamps) {
