@@ -164,6 +164,25 @@ bool PixelRule(const SIF_ES_EdgeEnhanceStage* f, int32_t i, const int32_t w[9], 
   return false;
 }
 
+// True when no component of a window of one value can take a table value:
+// its gradient is 0 and its line stands out by 0, so only a gradient level
+// or a line contrast of 0 lets it change.
+bool EvenStaysEven(const SIF_ES_EdgeEnhanceStage* f) {
+  for (int32_t i = 0; i < f->components; ++i)
+    if ((f->gradientOn && f->gradientLevel[i] == 0) || (f->lineOn && f->lineContrast[i] == 0)) return false;
+  return true;
+}
+
+// True when the three rows hold the fill run's colour from the pixel before
+// it to the pixel after it.
+bool Even(const uint8_t* const rows[3], const ES_Run& r, int32_t c) {
+  const size_t from = size_t(r.start) * size_t(c), to = size_t(r.end + 3) * size_t(c);
+  for (const uint8_t* row : {rows[0], rows[1], rows[2]})
+    for (size_t b = from; b < to; ++b)
+      if (row[b] != r.value.color[(b - from) % size_t(c)]) return false;
+  return true;
+}
+
 // Components 1 to 3 scaled so that the four sum to at most the limit;
 // component 0 stays.
 void Limit(uint32_t limit, uint8_t* p) {
@@ -184,7 +203,7 @@ int32_t EmitLine(SIF_ES_EdgeEnhanceStage* f) {
     r.start = 0;
     r.end = int16_t(f->width - 1);
     out->runs[0] = r;
-    out->count = 1;
+    out->count = f->width > 0 ? 1 : 0;
     out->hasData = 0;
   } else {
     bool data = false, fill = false;
@@ -227,8 +246,15 @@ int32_t ProcessLine(SIF_ES_EdgeEnhanceStage* f) {
   const int32_t c = f->components;
   const ES_RunLine& ring = f->ring[j];
   const bool limit = f->head.pageKind == 0 && c == 4;
+  const bool evenStaysEven = EvenStaysEven(f);
   for (int32_t i = 0; i < ring.count; ++i) {
     const ES_Run& r = ring.runs[i];
+    if (evenStaysEven && !(r.flags & ES_RUN_DATA) && Even(rows, r, c)) {
+      // A fill run inside an area of its colour: it leaves as it came.
+      out->runs[i] = ES_Run{};
+      out->runs[i].flags = r.flags & ~ES_RUN_SAME_ABOVE;
+      continue;
+    }
     bool changed = false;
     for (int32_t x = r.start; x <= r.end; ++x) {
       uint8_t* px = out->data + size_t(x) * size_t(c);

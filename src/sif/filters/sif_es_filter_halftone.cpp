@@ -161,7 +161,7 @@ int32_t PutLineGray(ES_Encoder2* s, ES_RunLine* line) {
   run.end = int16_t(bytes - 1);
   run.value.pixels = out->data;
   out->runs[0] = run;
-  out->count = 1;
+  out->count = bytes > 0 ? 1 : 0;
   out->hasData = 1;
   SIF_ES_Filter_GiveBack(f->head.pool, line);
   ++f->lineIndex;

@@ -202,7 +202,7 @@ int32_t EmitLine(SIF_ES_TrappingStage* f) {
     r.start = 0;
     r.end = int16_t(f->width - 1);
     out->runs[0] = r;
-    out->count = 1;
+    out->count = f->width > 0 ? 1 : 0;
     out->hasData = 0;
   } else if (!(f->lineClass[j] & 2)) {
     ES_RunLine_Copy(&ring, out, 4);
