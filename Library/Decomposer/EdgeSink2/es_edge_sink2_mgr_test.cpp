@@ -75,7 +75,7 @@ TEST_F(SinkSet, RefusedConfigurations) {
       {0x6300, 0, 0, 179},  // no creator takes the type
       {0x6200, 0x2001, 0, 179},  // the device layer makes no sink yet
       {0x6100, 0x2003, 0, 118},  // no such second-generation encoder
-      {ES_FORMATTER_PDF, 0, 0x3001, 118},  // device filter: no descriptor here
+      {ES_FORMATTER_PDF, 0, 0x3008, 118},  // a device filter code the device layer does not know
       {ES_FORMATTER_PDF, 0, 11, 118},  // no such filter
   };
   Planes(8, 0, {2, 4, 2, 0});
@@ -87,6 +87,7 @@ TEST_F(SinkSet, RefusedConfigurations) {
     EXPECT_EQ(Create(), nullptr);
     EXPECT_TRUE(Reported("ES_EdgeSink2Mgr", c.line)) << c.line;
     if (c.line == 118) {
+      ASSERT_FALSE(Messages().empty());
       EXPECT_EQ(Messages().back(), "Filter spec Error\n");
     }
   }
