@@ -87,6 +87,7 @@ TEST_F(SinkSet, RefusedConfigurations) {
     EXPECT_EQ(Create(), nullptr);
     EXPECT_TRUE(Reported("ES_EdgeSink2Mgr", c.line)) << c.line;
     if (c.line == 118) {
+      ASSERT_FALSE(Messages().empty());
       EXPECT_EQ(Messages().back(), "Filter spec Error\n");
     }
   }

@@ -6,6 +6,11 @@
 
 #include "sif_es_edge_sink2_brask.h"
 #include "sif_es_v1_sinks.h"
+#include "sif_es_filter_digital.h"
+#include "sif_es_filter_edge_enhance.h"
+#include "sif_es_filter_halftone.h"
+#include "sif_es_filter_trapping.h"
+#include "sif_es_filter_trc.h"
 
 namespace {
 
@@ -17,18 +22,18 @@ constexpr ES_Descriptor kDeviceEncoder{2, 0, 0, 0, 0, 0, 1, 1};
 
 // ------------------------------------------------------------------ filters
 const SIF_ES_FilterType kFilters[] = {
-    {0x3001, nullptr, nullptr, kFilterRunLines},  // trapping
-    {0x3002, nullptr, nullptr, kFilterRunLines},  // edge enhancement
-    {0x3003, nullptr, nullptr, kFilterRunLines},  // tone curve
-    {0x3004, nullptr, nullptr, kFilterRunLines},  // digital filter
-    {0x3005, nullptr, nullptr, kFilterHalftone},  // halftone
+    {0x3001, SIF_ES_Trapping_Create, SIF_ES_Trapping_InstallOps, kFilterRunLines},  // trapping
+    {0x3002, SIF_ES_EdgeEnhance_Create, SIF_ES_EdgeEnhance_InstallOps, kFilterRunLines},  // edge enhancement
+    {0x3003, SIF_ES_TRC_Create, SIF_ES_TRC_InstallOps, kFilterRunLines},  // tone curve
+    {0x3004, SIF_ES_DigitalFilter_Create, SIF_ES_DigitalFilter_InstallOps, kFilterRunLines},  // digital filter
+    {0x3005, SIF_ES_Halftone_Create, SIF_ES_Halftone_InstallOps, kFilterHalftone},  // halftone
     {0x3006, nullptr, nullptr, kFilterNoLines},   // trim
     {0x3007, nullptr, nullptr, kFilterNoLines},   // fax
 };
 
 // First generation: the halftone under its first-generation code.
 const SIF_ES_FilterType kV1Filters[] = {
-    {0x1000, nullptr, nullptr, kV1Halftone},  // halftone
+    {0x1000, SIF_ES_Halftone_Create, SIF_ES_Halftone_InstallOps, kV1Halftone},  // halftone
 };
 
 // ----------------------------------------------------------------- encoders

@@ -63,15 +63,17 @@ TEST_F(Factory2, FilterChainInListOrderUpToTheFirstZero) {
   SIF_ES_SetFilterCreator(MakeFilter);
   ES_Encoder2* encoder = MakeEncoder(ES_ENCODER2_NULL, 1, kRgb, 16);
   ASSERT_NE(encoder, nullptr);
-  const int32_t codes[16] = {0x3001, 0x3004, 0, 0x3003};
+  // Codes the device layer has no filter for: the test's creator makes
+  // them, and reinstalling the tables leaves them alone.
+  const int32_t codes[16] = {0x3008, 0x3009, 0, 0x300A};
   const int32_t values[16] = {};
   ES_Encoder2* chain = ES_EdgeSink2Mgr_CreateFilterChain(encoder, codes, values, values, 8, 0, &kRgb, 8, 0, &kRgb,
                                                          pool_, heap_);
   ASSERT_NE(chain, nullptr);
   auto* outer = reinterpret_cast<TestFilter*>(chain);
-  EXPECT_EQ(outer->code, 0x3001);
+  EXPECT_EQ(outer->code, 0x3008);
   auto* inner = reinterpret_cast<TestFilter*>(outer->next);
-  EXPECT_EQ(inner->code, 0x3004);
+  EXPECT_EQ(inner->code, 0x3009);
   EXPECT_EQ(inner->next, encoder);
   EXPECT_EQ(Made().size(), 2u);
   // The chain's default tables come back after a stage changed its own.
@@ -82,7 +84,7 @@ TEST_F(Factory2, FilterChainInListOrderUpToTheFirstZero) {
   ES_EdgeSink2Mgr_ResetChainSlots(chain, &config);
   EXPECT_NE(encoder->ops.Start, nullptr);
   // A first-generation code before the first 0: no chain.
-  const int32_t mixed[16] = {0x3001, ES_FILTER_SCREEN};
+  const int32_t mixed[16] = {0x3008, ES_FILTER_SCREEN};
   EXPECT_EQ(ES_EdgeSink2Mgr_CreateFilterChain(encoder, mixed, values, values, 8, 0, &kRgb, 8, 0, &kRgb, pool_, heap_),
             nullptr);
   encoder->ops.Destroy(encoder);

@@ -1,0 +1,40 @@
+// Shared checks of the device filters.
+#include "sif_es_filter_lines.h"
+
+#include "es_internal.h"
+
+bool SIF_ES_Filter_RunsFit(const ES_RunLine* line, int32_t width) {
+  if (!line || line->count < 0 || line->count > width) return false;
+  if (line->count > 0 && !line->runs) return false;
+  for (int32_t i = 0; i < line->count; ++i) {
+    const ES_Run& r = line->runs[i];
+    if (r.start < 0 || r.end < r.start || r.end >= width) return false;
+    if ((r.flags & ES_RUN_DATA) && !line->data) return false;
+  }
+  return true;
+}
+
+bool SIF_ES_Filter_BandFits(const ES_LinePool* pool, int32_t width, int32_t components) {
+  if (!pool || width < 0 || components < 1 || components > pool->bytesPerPixel) return false;
+  return int64_t(width) + pool->leadingMargin <= pool->capacity;
+}
+
+void SIF_ES_Filter_MarkData(ES_RunLine* line) {
+  bool data = false, fill = false;
+  for (int32_t i = 0; i < line->count; ++i) (line->runs[i].flags & ES_RUN_DATA ? data : fill) = true;
+  line->hasData = data ? (fill ? 2 : 1) : 0;
+}
+
+void SIF_ES_Filter_GiveBack(ES_LinePool* pool, ES_RunLine* line) {
+  if (!line) return;
+  line->count = 0;
+  ES_LinePool_PutRunLine(pool, line);
+}
+
+int32_t SIF_ES_Filter_Components(const ES_FilterStage* stage) {
+  if (!stage->plane) return 0;
+  const int32_t c = stage->plane->bytesPerPixel;
+  return c >= 1 && c <= 4 ? c : 0;
+}
+
+void SIF_ES_Filter_Report(ES_Heap* heap, const char* source, int line) { ES_Fatal(heap, source, line); }

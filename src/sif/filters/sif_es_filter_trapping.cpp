@@ -1,0 +1,386 @@
+// The trapping filter: on colour pages (kind 0, four components, 0 = none
+// of a component) lines pass a ring of five, so that each dark pixel
+// (component 0 at least T1) is judged with a window of 3 x 3 or 5 x 5
+// pixels over the lines above and below it. At the edge of a dark area the
+// light colour components of the pixel take the average of the strong
+// values around it, held under a total limit; elsewhere, when switched on,
+// a dark pixel with little colour gets fixed colour values. Lines leave
+// half a window late; the band's last lines leave at its end, with blank
+// lines below them. Pages of any other kind pass unchanged.
+#include "sif_es_filter_trapping.h"
+
+#include <cstring>
+
+#include "es_internal.h"
+#include "sif_device.h"
+#include "sif_es_filter_lines.h"
+
+namespace {
+
+constexpr const char* kSource = ".\\src\\SIF_ES_FilterTrapping";
+constexpr int32_t kCode = 0x3001;
+constexpr int32_t kSlots = 5;
+constexpr int32_t kBorder = 2;  // zero pixels on each side of a pixel line
+constexpr int32_t kContentMark = 1 << 24;
+constexpr int32_t kDarkMark = 1 << 25;
+constexpr int32_t kClearedBits = int32_t(0xFF000000u) | ES_RUN_SAME_ABOVE;
+
+struct SIF_ES_TrappingStage {
+  ES_FilterStage head;
+  ES_PlaneFormat bandPlane;
+  int32_t linesReceived;
+  ES_RunLine* outLine;
+  int32_t width;
+  int32_t lineCount;
+  int32_t writeSlot;
+  int32_t ringCount;
+  int32_t emitSlot;
+  int32_t emitCount;
+  uint8_t* pixelLines[kSlots + 1];  // pixel x at 4 (x + 2); the last stays blank
+  int32_t lineClass[kSlots];  // bit 0 content, bit 1 dark
+  ES_RunLine ring[kSlots];
+  uint8_t windowLines, windowColumns;
+  uint8_t replaceOn;
+  uint8_t darkLevel, lightLevel, trapLevel, strongLevel, replaceMin, averageLevel;
+  uint8_t replaceMax[4];  // [1..3]
+  uint8_t replaceValues[4];  // [1..3]
+  int32_t limit;
+  SIF_DeviceContext* device;
+  uint8_t* storage;
+};
+
+SIF_ES_TrappingStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrappingStage*>(s); }
+ES_Encoder2* Next(SIF_ES_TrappingStage* f) { return f->head.next; }
+
+void FreeStorage(SIF_ES_TrappingStage* f) {
+  if (f->storage) SIF_Memory_Free(f->head.allocator, f->storage);
+  f->storage = nullptr;
+  for (auto& p : f->pixelLines) p = nullptr;
+  for (auto& r : f->ring) r = ES_RunLine{};
+}
+
+bool AllocateStorage(SIF_ES_TrappingStage* f) {
+  const size_t w = size_t(f->width);
+  const size_t runs = kSlots * w * sizeof(ES_Run);
+  const size_t data = kSlots * w * 4;
+  const size_t line = (w + 2 * kBorder) * 4;
+  f->storage = ES_New<uint8_t>(f->head.allocator, runs + data + (kSlots + 1) * line + 1);
+  if (!f->storage) return false;
+  uint8_t* p = f->storage;
+  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].runs = reinterpret_cast<ES_Run*>(p + k * w * sizeof(ES_Run));
+  p += runs;
+  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].data = p + k * w * 4;
+  p += data;
+  for (int32_t k = 0; k <= kSlots; ++k) f->pixelLines[k] = p + k * line;
+  return true;
+}
+
+bool LoadResource(SIF_ES_TrappingStage* f) {
+  const auto* r = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(1, f->device, 0x3001));
+  if (!r) return false;
+  const uint32_t switches = SIF_ES_Filter_LE32(r + 4);
+  f->windowLines = f->windowColumns = (switches & 4) ? 5 : 3;
+  f->replaceOn = (switches >> 1) & 1;
+  f->darkLevel = r[8];
+  f->lightLevel = r[9];
+  f->trapLevel = r[10];
+  f->strongLevel = r[11];
+  f->averageLevel = r[12];
+  f->limit = int32_t(SIF_ES_Filter_LE32(r + 16) & 0x3FF);
+  f->replaceMax[3] = r[20];
+  f->replaceMax[2] = r[21];
+  f->replaceMax[1] = r[22];
+  f->replaceMin = r[23];
+  f->replaceValues[3] = r[24];
+  f->replaceValues[2] = r[25];
+  f->replaceValues[1] = r[26];
+  return true;
+}
+
+// Lays the ring line out as pixels and marks its runs (and the line) by
+// content and darkness.
+void ExpandLine(SIF_ES_TrappingStage* f, int32_t k) {
+  ES_RunLine& line = f->ring[k];
+  uint8_t* row = f->pixelLines[k] + 4 * kBorder;
+  std::memset(f->pixelLines[k], 0, size_t(f->width + 2 * kBorder) * 4);
+  int32_t lineClass = 0;
+  for (int32_t i = 0; i < line.count; ++i) {
+    ES_Run& r = line.runs[i];
+    const int32_t n = r.end - r.start + 1;
+    uint8_t* to = row + 4 * size_t(r.start);
+    if (r.flags & ES_RUN_DATA) {
+      std::memcpy(to, line.data + 4 * size_t(r.start), 4 * size_t(n));
+    } else {
+      for (int32_t x = 0; x < n; ++x) std::memcpy(to + 4 * size_t(x), r.value.color, 4);
+    }
+    bool content = false, dark = false;
+    for (int32_t x = 0; x < n && !(content && dark); ++x) {
+      const uint8_t* p = to + 4 * size_t(x);
+      content |= (p[0] | p[1] | p[2] | p[3]) != 0;
+      dark |= p[0] >= f->darkLevel;
+    }
+    if (content) r.flags |= kContentMark;
+    if (dark) r.flags |= kDarkMark;
+    lineClass |= (content ? 1 : 0) | (dark ? 2 : 0);
+  }
+  f->lineClass[k] = lineClass;
+}
+
+// The window: W rows of pixel lines, the centre pixel at column x.
+struct Window {
+  const uint8_t* rows[5];
+  int32_t size;  // 3 or 5
+  int32_t x;
+  const uint8_t* At(int32_t row, int32_t column) const {
+    return rows[row] + 4 * size_t(kBorder + x + column - size / 2);
+  }
+};
+
+// Mean of component c over the pixels off the centre row and column whose
+// value reaches T5; 0 when none does.
+uint8_t Average(const SIF_ES_TrappingStage* f, const Window& w, int32_t c) {
+  uint16_t sum = 0, count = 0;
+  const int32_t h = w.size / 2;
+  for (int32_t row = 0; row < w.size; ++row) {
+    if (row == h) continue;
+    for (int32_t column = 0; column < w.size; ++column) {
+      if (column == h) continue;
+      const uint8_t v = w.At(row, column)[c];
+      if (v >= f->averageLevel) {
+        sum = uint16_t(sum + v);
+        ++count;
+      }
+    }
+  }
+  return count ? uint8_t(sum / count) : 0;
+}
+
+template <typename Test>
+bool Any(const Window& w, Test test) {
+  for (int32_t row = 0; row < w.size; ++row)
+    for (int32_t column = 0; column < w.size; ++column)
+      if (test(w.At(row, column))) return true;
+  return false;
+}
+
+void PixelRule(const SIF_ES_TrappingStage* f, const Window& w, uint8_t* result) {
+  const uint8_t* p = w.At(w.size / 2, w.size / 2);
+  std::memcpy(result, p, 4);
+  if (p[0] >= f->darkLevel && Any(w, [f](const uint8_t* q) { return q[0] <= f->lightLevel; })) {
+    uint8_t n[4] = {p[0], p[1], p[2], p[3]};
+    bool trapped = false;
+    for (int32_t c = 3; c >= 1; --c) {
+      if (p[c] <= f->trapLevel && Any(w, [f, c](const uint8_t* q) { return q[c] >= f->strongLevel; })) {
+        n[c] = Average(f, w, c);
+        trapped = true;
+      }
+    }
+    if (!trapped) return;
+    const uint32_t sum = uint32_t(n[1]) + n[2] + n[3] + p[0];
+    const uint32_t limit = uint32_t(f->limit);
+    if (sum > limit && (n[1] | n[2] | n[3]) != 0) {
+      // A limit below component 0 leaves nothing for the others.
+      const uint32_t budget = limit > p[0] ? limit - p[0] : 0;
+      for (int32_t c = 3; c >= 1; --c) result[c] = uint8_t(budget * n[c] / (sum - p[0]));
+    } else {
+      for (int32_t c = 3; c >= 1; --c) result[c] = n[c];
+    }
+    return;
+  }
+  if (f->replaceOn && p[0] >= f->replaceMin && p[1] <= f->replaceMax[1] && p[2] <= f->replaceMax[2] &&
+      p[3] <= f->replaceMax[3]) {
+    for (int32_t c = 1; c <= 3; ++c) result[c] = f->replaceValues[c];
+  }
+}
+
+int32_t EmitLine(SIF_ES_TrappingStage* f) {
+  const int32_t j = f->emitSlot;
+  ES_RunLine* out = f->outLine;
+  const ES_RunLine& ring = f->ring[j];
+  if (f->lineClass[j] == 0) {
+    ES_Run r{};
+    r.start = 0;
+    r.end = int16_t(f->width - 1);
+    out->runs[0] = r;
+    out->count = f->width > 0 ? 1 : 0;
+    out->hasData = 0;
+  } else if (!(f->lineClass[j] & 2)) {
+    ES_RunLine_Copy(&ring, out, 4);
+    for (int32_t i = 0; i < out->count; ++i) out->runs[i].flags &= ~kClearedBits;
+  } else {
+    bool data = false, fill = false;
+    for (int32_t i = 0; i < ring.count; ++i) {
+      const ES_Run& r = ring.runs[i];
+      ES_Run& o = out->runs[i];
+      o = ES_Run{};
+      o.start = r.start;
+      o.end = r.end;
+      if (r.flags & kDarkMark) {
+        o.flags = (r.flags & ES_RUN_TAG_MASK) | ES_RUN_DATA;
+      } else {
+        o.flags = r.flags & ~kClearedBits;
+        o.value = r.value;
+        if (r.flags & ES_RUN_DATA)
+          std::memcpy(out->data + 4 * size_t(r.start), ring.data + 4 * size_t(r.start),
+                      4 * size_t(r.end - r.start + 1));
+      }
+      if (o.flags & ES_RUN_DATA) {
+        o.value.pixels = out->data + 4 * size_t(r.start);
+        data = true;
+      } else {
+        fill = true;
+      }
+    }
+    out->count = ring.count;
+    out->hasData = data ? (fill ? 2 : 1) : 0;
+  }
+  ++f->emitCount;
+  f->emitSlot = (f->emitSlot + 1) % kSlots;
+  return Next(f)->ops.PutRunLine(Next(f), out);
+}
+
+int32_t ProcessLine(SIF_ES_TrappingStage* f) {
+  const int32_t j = f->emitSlot;
+  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(f));
+  f->outLine = out;
+  if (!out || !out->data || !out->runs) return -1;
+  if (!(f->lineClass[j] & 2)) return EmitLine(f);
+  Window w{};
+  w.size = f->windowLines;
+  const int32_t h = w.size / 2;
+  for (int32_t d = -h; d <= h; ++d) {
+    const int32_t r = (j + d + kSlots) % kSlots;
+    w.rows[d + h] = f->lineClass[r] != 0 ? f->pixelLines[r] : f->pixelLines[kSlots];
+  }
+  const ES_RunLine& ring = f->ring[j];
+  for (int32_t i = 0; i < ring.count; ++i) {
+    const ES_Run& r = ring.runs[i];
+    if (!(r.flags & kDarkMark)) continue;
+    for (int32_t x = r.start; x <= r.end; ++x) {
+      w.x = x;
+      PixelRule(f, w, out->data + 4 * size_t(x));
+    }
+  }
+  return EmitLine(f);
+}
+
+int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
+  SIF_ES_TrappingStage* f = Self(s);
+  if (!f->storage || f->ringCount == f->lineCount) {
+    // Past the announced lines (or outside a band): not taken, but given
+    // back so that the pool keeps it.
+    SIF_ES_Filter_GiveBack(f->head.pool, line);
+    return f->storage ? 0 : -1;
+  }
+  if (f->writeSlot == kSlots) f->writeSlot = 0;
+  const bool fits = SIF_ES_Filter_RunsFit(line, f->width);
+  ES_RunLine& ring = f->ring[f->writeSlot];
+  if (fits) {
+    SIF_ES_Filter_MarkData(line);
+    ES_RunLine_Copy(line, &ring, 4);
+  } else {
+    // A line whose runs leave the band stands in the window as blank.
+    ring.count = 0;
+    ring.hasData = 0;
+  }
+  ExpandLine(f, f->writeSlot);
+  int32_t answer = f->ringCount >= f->windowLines / 2 ? ProcessLine(f) : 0;
+  ++f->writeSlot;
+  ++f->ringCount;
+  SIF_ES_Filter_GiveBack(f->head.pool, line);
+  ++f->linesReceived;
+  if (!fits) answer = -1;
+  return answer;
+}
+
+// Every line still in the ring leaves, with blank lines below the band's
+// last; a band shorter than half the window leaves too.
+int32_t EndBand(ES_Encoder2* s) {
+  SIF_ES_TrappingStage* f = Self(s);
+  if (f->linesReceived != f->lineCount || !f->storage) return -1;
+  const int32_t n = f->ringCount - f->emitCount;
+  for (int32_t t = 0; t < n; ++t) {
+    if (f->writeSlot == kSlots) f->writeSlot = 0;
+    f->lineClass[f->writeSlot] = 0;
+    const int32_t answer = ProcessLine(f);
+    if (answer != 0) return answer;
+    ++f->writeSlot;
+  }
+  FreeStorage(f);
+  f->writeSlot = f->emitSlot = f->ringCount = f->emitCount = 0;
+  return Next(f)->ops.End(Next(f));
+}
+
+// Pages of other kinds: lines and band buffers are counted and passed on.
+int32_t CountEighthOp(ES_Encoder2* s, ES_BandBuffer* buffer) {
+  SIF_ES_TrappingStage* f = Self(s);
+  ++f->linesReceived;
+  return Next(f)->ops.PutBuffer(Next(f), buffer);
+}
+
+int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_TrappingStage* f = Self(s);
+  if (!f->head.plane || !plane) return -1;
+  f->linesReceived = 0;
+  if (f->head.pageKind != 0) {
+    f->head.ops.PutRunLine = SIF_ES_Filter_PassLine;
+    f->head.ops.PutBuffer = CountEighthOp;
+    f->head.ops.End = ES_Stage_ForwardEndBand;
+    return Next(f)->ops.Start(Next(f), width, lineCount, plane);
+  }
+  // The pixel work is on four bytes a pixel.
+  if (SIF_ES_Filter_Components(&f->head) != 4 || !SIF_ES_Filter_BandFits(f->head.pool, width, 4)) return -1;
+  f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
+  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  f->head.ops.End = EndBand;
+  f->bandPlane = *plane;
+  f->width = width;
+  f->lineCount = lineCount;
+  // A band that failed keeps its storage; the new band starts afresh.
+  FreeStorage(f);
+  if (!AllocateStorage(f)) return -1;
+  f->writeSlot = f->ringCount = f->emitSlot = f->emitCount = 0;
+  for (auto& k : f->lineClass) k = 0;
+  if (!LoadResource(f)) {
+    FreeStorage(f);
+    return -1;
+  }
+  return Next(f)->ops.Start(Next(f), width, lineCount, plane);
+}
+
+int32_t Destroy(ES_Encoder2* s) {
+  FreeStorage(Self(s));
+  return ES_FilterStage_Destroy(s);
+}
+
+}  // namespace
+
+ES_Encoder2* SIF_ES_Trapping_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
+                                    int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next,
+                                    ES_LinePool* pool, ES_Heap* allocator) {
+  auto* f = ES_New<SIF_ES_TrappingStage>(allocator);
+  if (!f) return nullptr;
+  // The descriptor of the code, as the edge sink knows it.
+  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
+  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
+                                                  planeB, next, pool, allocator)) {
+    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
+    SIF_Memory_Free(allocator, f);
+    return nullptr;
+  }
+  return reinterpret_cast<ES_Encoder2*>(f);
+}
+
+void SIF_ES_Trapping_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
+  SIF_ES_TrappingStage* f = Self(stage);
+  if (config && config->device) f->device = config->device;
+  f->head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
+                               ES_FilterStage_EndPage,
+                               StartBand,
+                               EndBand,
+                               ES_Stage_PullLine,
+                               ES_Stage_ForwardSixthOp,
+                               f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
+                               ES_Stage_RefuseEighthOp,
+                               Destroy};
+}
