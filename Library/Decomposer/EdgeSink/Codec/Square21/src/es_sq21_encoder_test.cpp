@@ -333,6 +333,24 @@ TEST_F(SQ21EncoderTest, PageFitsAtALaterLevelAfterRecoding) {
   EXPECT_GE(MaxDifference(page, back.rows, t.colourMask, false), 0);
 }
 
+// Without a tag the image-reduction mode is passed over: a page that misses
+// in mode 0 is coded again in mode 2 from the stored page.
+TEST_F(SQ21EncoderTest, UntaggedPageGoesFromModeZeroStraightToFullRaster) {
+  const TypeCase& t = kTypes[2];
+  SetModes(1.0f / 64, 1.0f / 64, {Level(0, 1)});
+  g_rates[0].lineRatio = 1e6f;  // mode 0: every line over its target
+  const Page page = MakePage(t.setup, 60, 10, 8);
+  const Coded c = Encode(0, page);
+  ASSERT_GT(c.endPage, 0) << AllSaid();
+  EXPECT_TRUE(Said("Line(1) Fail, SQ21-ALLA(0,2,2)"));
+  EXPECT_TRUE(Said("Page(0) Fail, SQ21-ALLA"));
+  EXPECT_TRUE(Said("Page(0) line<10> OK, SQ21-FullRaster(0,2,2)"));
+  EXPECT_FALSE(Said("SQ21-ImageReduction"));
+  const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
+  ASSERT_EQ(back.startResult, 0);
+  EXPECT_EQ(MaxDifference(page, back.rows, t.colourMask, t.tagged), 0);
+}
+
 // Configurations that cannot be coded are refused when the mode loads: the
 // page fails at StartPage and EndPage, nothing is written, nothing leaks.
 TEST_F(SQ21EncoderTest, ConfigurationsThatCannotBeCodedFailThePageCleanly) {
