@@ -78,6 +78,7 @@ struct ES_SQ21Encoder {
   int32_t lineFailed;
   ES_LineWindow group;  // Round21 groups
   int32_t* groupBytes;  // line bytes of each line of a Round21 group
+  uint8_t* groupLine;  // a tag-last line turned back for the worker
   int32_t pixelClass;  // 0, 3 or 257
   int32_t pixelType;  // 0, 3, 4, 5, 31, 55
   // The current level's values.

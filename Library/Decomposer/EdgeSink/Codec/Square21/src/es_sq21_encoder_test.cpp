@@ -401,6 +401,22 @@ TEST_F(SQ21EncoderTest, EndPageBeforeTheLastLineFailsAndWritesNothing) {
   EXPECT_TRUE(c.stream.empty());
 }
 
+// Round21 averages colours in blocks and leaves the tags as they are, in
+// both tagged layouts; blocks of the 66-pixel page straddle tag changes.
+TEST_F(SQ21EncoderTest, Round21SmoothsColoursAndKeepsTags) {
+  for (const TypeCase* t : {&kTypes[4], &kTypes[5]}) {
+    SCOPED_TRACE(t->name);
+    SetModes(1.0f / 64, 1.0f / 64, {Level(0, 1, 2, 2)});
+    const Page page = MakePage(t->setup, 66, 12, 6, 60);
+    const Coded c = Encode(Modes(3, 3), page);
+    ASSERT_GT(c.endPage, 0);
+    const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
+    ASSERT_EQ(back.startResult, 0);
+    const int32_t worst = MaxDifference(page, back.rows, t->colourMask, t->tagged);
+    EXPECT_GT(worst, 0);  // colours averaged, every tag in place
+  }
+}
+
 // Round21 codes a group when the next group's first line arrives, the last
 // group at the last line; PutLine answers the largest line of what it coded.
 TEST_F(SQ21EncoderTest, Round21CodesGroupsALineLate) {

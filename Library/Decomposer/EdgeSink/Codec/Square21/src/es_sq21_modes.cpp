@@ -184,6 +184,15 @@ int32_t ES_SQ21Encode_Round21Setup(ES_SQ21Encoder* e, int32_t width, int32_t hei
     ES_SQ21Encode_Round21Free(e);
     return -1;
   }
+  // The reduction reads the tag code first; tag-last pixels are turned
+  // round in the window and back for the worker.
+  if (e->pixelType == 31) {
+    e->groupLine = ES_New<uint8_t>(e->heap, size_t(w.lineBytes));
+    if (!e->groupLine) {
+      ES_SQ21Encode_Round21Free(e);
+      return -1;
+    }
+  }
   ES_LineWindow_SetLineCallback(&w, ES_SQ21Encode_Round21CodeLine, e);
   return 0;
 }
@@ -195,6 +204,14 @@ int32_t ES_SQ21Encode_Round21Line(ES_SQ21Encoder* e, ES_RunLine* line) {
   if (ES_SQ21Encode_ExpandLine(e, copy) != 0) return ExpandFailed(e, kRound21Path, 174);
   e->line.lastLineSize = 0;
   std::fill_n(e->groupBytes, e->group.group, 0);
+  if (e->groupLine) {
+    for (int32_t x = 0; x < e->width; ++x) {
+      uint8_t* p = copy->data + 4 * size_t(x);
+      const uint8_t tag = p[3];
+      std::memmove(p + 1, p, 3);
+      p[0] = tag;
+    }
+  }
   ES_LineWindow_PutLine(&e->group, copy->data);
   if (e->line.coder.overflow) return -1;
   for (int32_t i = 0; i < e->group.group; ++i) {
@@ -210,6 +227,17 @@ int32_t ES_SQ21Encode_Round21CodeLine(uint8_t* pixels, void* data) {
     e->line.coder.overflow = 1;
     return -1;
   }
+  if (e->groupLine) {
+    for (int32_t x = 0; x < e->width; ++x) {
+      const uint8_t* p = pixels + 4 * size_t(x);
+      uint8_t* q = e->groupLine + 4 * size_t(x);
+      q[0] = p[1];
+      q[1] = p[2];
+      q[2] = p[3];
+      q[3] = p[0];
+    }
+    pixels = e->groupLine;
+  }
   e->worker(&e->line.coder, pixels);
   const int32_t lineBytes = ES_SQ21Encoder_AfterLine(e);
   e->groupBytes[(e->line.coder.linesCoded - 1) % e->group.group] = lineBytes;
@@ -220,6 +248,8 @@ int32_t ES_SQ21Encode_Round21CodeLine(uint8_t* pixels, void* data) {
 void ES_SQ21Encode_Round21Free(ES_SQ21Encoder* e) {
   SIF_Memory_Free(e->heap, e->group.ring);
   SIF_Memory_Free(e->heap, e->groupBytes);
+  SIF_Memory_Free(e->heap, e->groupLine);
   e->group.ring = nullptr;
   e->groupBytes = nullptr;
+  e->groupLine = nullptr;
 }
