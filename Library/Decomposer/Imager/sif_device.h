@@ -99,8 +99,6 @@ struct SIF_DeviceContext {
   SIF_FormatterConfig formatterConfig;
   int32_t encoderTable[14];
   CST_MemoryServices colorMemory;
-  // The SQ21 rate table of the current plane set (four 204-byte blocks).
-  uint8_t rateTable[816];
 };
 
 SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitParam* init, const RQ_OutputParam* output,
