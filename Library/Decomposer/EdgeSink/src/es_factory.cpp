@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "es_internal.h"
+#include "es_sq21_encoder.h"
 #include "sif_es_hooks.h"
 
 namespace {
@@ -115,7 +116,8 @@ ES_Stage* ES_Encoder_Create(int32_t type, int32_t param1, int32_t param2, int32_
     case ES_ENCODER_DELTARUN: return ES_DeltaRunEncoder_Create(pool, output, extra, heap);
     case ES_ENCODER_ALLA:
       return ES_ALLAEncoder_Create(param1, depthA, extraA, formatA, depthB, extraB, formatB, pool, output, extra, heap);
-    // The SQ21 encoder is not built yet.
+    case ES_ENCODER_SQ21:
+      return ES_SQ21Encoder_Create(param1, depthA, extraA, formatA, depthB, extraB, formatB, pool, output, extra, heap);
     default: return nullptr;
   }
 }
@@ -126,6 +128,7 @@ void ES_Encoder_Rebind(ES_Stage* encoder, const ES_SinkConfig* config) {
   if (config->encoderType == ES_ENCODER_NULL) ES_NullEncoder_Rebind(encoder);
   if (config->encoderType == ES_ENCODER_DELTARUN) ES_DeltaRunEncoder_Rebind(encoder);
   if (config->encoderType == ES_ENCODER_ALLA) ES_ALLAEncoder_Rebind(encoder);
+  if (config->encoderType == ES_ENCODER_SQ21) ES_SQ21Encoder_Rebind(encoder);
 }
 
 void ES_Decoder_Rebind(ES_Stage* decoder, const ES_SinkConfig* config) {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "es_sq21_encoder.h"
+
 namespace {
 
 constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkALLA");
@@ -139,6 +141,12 @@ ES_EdgeSinkALLA* ES_EdgeSinkALLA_Make(const ES_SinkConfig* config, ES_LinePool* 
     a->output->ops.Destroy(a->output);
     SIF_Memory_Free(heap, a);
     return nullptr;
+  }
+  if (encoderType == ES_ENCODER_SQ21) {
+    ES_SQ21Encoder_SetResolution(a->encoder, rx, ry);
+    // The stage table's SelectPlaneSet carries no parameter source: the
+    // device context the set-up names is the one for every page.
+    ES_SQ21Encoder_SetParameterSource(a->encoder, config->device);
   }
   return a;
 }
