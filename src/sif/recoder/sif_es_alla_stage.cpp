@@ -123,15 +123,19 @@ int line_writer(unsigned char* buffer, int bytes, void* data) {
 }
 
 // The read callback may hand back its own buffer instead of filling ours.
+// The coder takes a failed read for the end of the stream and would go on
+// with whatever the next read brings: a failure is recorded as the stage's
+// error instead, so that the pass ends with it.
 int code_reader(unsigned char* buffer, int bytes, void* data) {
   auto* context = static_cast<SIF_ES_AllaReaderContext*>(data);
+  SIF_ES_AllaStage* stage = context->stage;
   uint8_t* p = buffer;
-  const int n = context->stage->read(&p, bytes, context->readCtx);
-  if (n > bytes) return -1;
-  if (n > 0 && p != buffer) {
-    if (!p) return -1;
-    std::memmove(buffer, p, static_cast<size_t>(n));
+  const int n = stage->read(&p, bytes, context->readCtx);
+  if (n < 0 || n > bytes || (n > 0 && !p)) {
+    if (!stage->error.failed()) alla::report(&stage->error, alla::kReadNoBytes);
+    return 0;
   }
+  if (n > 0 && p != buffer) std::memmove(buffer, p, static_cast<size_t>(n));
   return n;
 }
 

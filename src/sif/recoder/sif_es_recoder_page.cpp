@@ -43,6 +43,14 @@ int32_t run(SIF_ES_Recoder* r, const SIF_ES_RecoderPageIO* io, int32_t source, i
   return 0;
 }
 
+// The page the last pass wrote: its stages code the chosen threshold as
+// candidate 0.
+int64_t coded_size(const SIF_ES_Recoder* r) {
+  int64_t n = 0;
+  for (int32_t k = 0; k < 5; ++k) n += r->candidateBytes[0][k];
+  return n;
+}
+
 int32_t finish(SIF_ES_Recoder* r, int32_t answer) {
   SIF_ES_Recoder_Destroy(r);
   return answer;
@@ -73,7 +81,11 @@ int32_t SIF_ES_Recoder_RecodePage(int32_t width, int32_t height, int32_t codedBy
 
   // Still over the budget, but whole: set 1 is the fallback from here on,
   // and set 0 is only written once a stronger threshold exists.
+  const int64_t chosen = coded_size(r);
   if (SIF_ES_Recoder_Reestimate(r) != 0) return finish(r, 1);
   if (run(r, io, 1, 0, &status) != 0) return finish(r, 1);
-  return finish(r, status == 0 || status == SIF_ES_RECODER_OVER_BUDGET ? 0 : 1);
+  // Flattening an already simplified page can break its runs: the reduced
+  // page goes out only when it is whole and smaller.
+  const bool better = (status == 0 || status == SIF_ES_RECODER_OVER_BUDGET) && coded_size(r) < chosen;
+  return finish(r, better ? 0 : 1);
 }

@@ -168,7 +168,9 @@ int32_t run_pass(SIF_ES_Recoder* r, SIF_ES_RecoderReadFn readFn, void* const* re
     }
   }
   for (int32_t c = 0; c < 4; ++c) {
-    r->ops.FinishEncoder(r->encoders[c]);
+    // The chosen stage's last bytes are written here: if they could not
+    // be, its code is cut short and the pass did not go through.
+    if (r->ops.FinishEncoder(r->encoders[c]) != 0 && c == r->choice) r->status = -2;
     for (int32_t s = 0; s < 5; ++s) r->candidateBytes[c][s] += r->ops.EncodedBytesOf(r->encoders[c], s);
   }
   for (int32_t s = 0; s < 5; ++s) {

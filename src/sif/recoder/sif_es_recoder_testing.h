@@ -159,9 +159,13 @@ inline Bytes decode(const Streams& s, int32_t width, int32_t height, int32_t byt
 
 // PSNR in dB of b against a (samples of one byte, `width` a line) by
 // ImageMagick's compare; infinity for equal pictures, NaN when compare
-// could not tell.
+// could not tell. With VEL_RECODER_PICTURES set to a folder, the two
+// pictures stay there as NAME-a.pgm (original) and NAME-b.pgm (re-coded),
+// the four components of a pixel side by side.
 inline double psnr(const Bytes& a, const Bytes& b, int32_t width, int32_t height, const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("recoder-psnr-" + std::to_string(::getpid()));
+  const char* keep = std::getenv("VEL_RECODER_PICTURES");
+  const auto dir = keep && *keep ? std::filesystem::path(keep)
+                                 : std::filesystem::temp_directory_path() / ("recoder-psnr-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto write = [&](const Bytes& pixels, const std::string& file) {
     std::ofstream out(dir / file, std::ios::binary);
@@ -178,7 +182,7 @@ inline double psnr(const Bytes& a, const Bytes& b, int32_t width, int32_t height
     while (std::fgets(buffer, sizeof buffer, p)) text += buffer;
     ::pclose(p);
   }
-  std::filesystem::remove_all(dir);
+  if (!keep || !*keep) std::filesystem::remove_all(dir);
   if (text.rfind("inf", 0) == 0) return std::numeric_limits<double>::infinity();
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
