@@ -4,7 +4,7 @@ own values and on its own terms, and compares a rendered page with it.
 
     page_reference.py [--exact] SAMPLE PAGE.png [REFERENCE.png]
 
-SAMPLE names the drawing: clips, patterns, colours.
+SAMPLE names the drawing: clips, patterns, colours, images.
 PAGE is pdftoppm's rendering at the page's 100 dpi (or a BMP); it is cut to
 the page size. Pixels on the border of two areas of the reference (where
 its 3 x 3 neighbourhood is not one colour) are not compared: pdftoppm may
@@ -13,6 +13,8 @@ compared and differing pixels; exits 1 when any differs by more than the
 tolerance (2 in a channel) or when the page has the wrong size. --exact
 compares every pixel (for the page image as pdfimages extracts it).
 """
+import os
+import shlex
 import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
@@ -143,10 +145,61 @@ def modes():
     return page
 
 
+# images.gfx: the RQ_DrawImage lines of the script itself, drawn by their
+# own rules. A source pixel (i, j) lands at (x, y) + M (i, j) with
+# M = (1/a 1/c; 1/b 1/d) (a factor 0 adds nothing); every page pixel inside
+# the picture's box takes the source pixel under its centre. Grey values
+# are amounts of black; colours and palette entries are blue, green, red.
+def image_pixels(words, keys):
+    x, y, a, b, c, d = (float(v) for v in words[:6])
+    width, height, space, depth = (int(v) for v in words[6:10])
+    data = bytes.fromhex(keys["data"].replace(" ", ""))
+    palette = bytes.fromhex(keys.get("palette", "").replace(" ", ""))
+    row = 3 * width if space == 4 else (width * depth + 7) // 8
+    def value(i, j):
+        at = data[j * row:(j + 1) * row]
+        if space == 4:
+            b_, g, r = at[3 * i:3 * i + 3]
+            return (r, g, b_)
+        bit = i * depth
+        v = (at[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)
+        if space == 11:
+            b_, g, r = palette[3 * v:3 * v + 3]
+            return (r, g, b_)
+        return grey_of(v)
+    inv = lambda f: 0.0 if abs(f) < 2 ** -23 else 1.0 / f
+    m = (inv(a), inv(c), inv(b), inv(d))  # x' = m0 i + m1 j, y' = m2 i + m3 j
+    det = m[0] * m[3] - m[1] * m[2]
+    corners = [(m[0] * i + m[1] * j, m[2] * i + m[3] * j) for i, j in ((0, 0), (width, 0), (0, height), (width, height))]
+    x0, x1 = round(x + min(p[0] for p in corners)), round(x + max(p[0] for p in corners))
+    y0, y1 = round(y + min(p[1] for p in corners)), round(y + max(p[1] for p in corners))
+    for py in range(y0, y1):
+        for px in range(x0, x1):
+            u, v = px + 0.5 - x, py + 0.5 - y
+            i, j = int((m[3] * u - m[1] * v) // det), int((-m[2] * u + m[0] * v) // det)
+            if 0 <= i < width and 0 <= j < height:
+                yield px, py, value(i, j)
+
+
+def images():
+    page = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
+    px = page.load()
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images.gfx")
+    for line in open(script):
+        if not line.startswith("RQ_DrawImage "):
+            continue
+        words = shlex.split(line)[1:]
+        keys = dict(w.split("=", 1) for w in words if "=" in w)
+        for x, y, colour in image_pixels([w for w in words if "=" not in w], keys):
+            px[x, y] = colour
+    return page
+
+
 DRAWINGS = {
     "clips": clips,
     "patterns": patterns,
     "colours": modes,
+    "images": images,
 }
 
 

@@ -247,12 +247,13 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
   }
 }
 
-// The samples of clips, raster patterns and colour modes: each becomes a
+// The samples of clips, raster patterns, colours and images: each becomes a
 // checked PDF of a letter page, and pdftoppm's rendering matches what
 // samples/gfx/page_reference.py draws with Pillow from the script's own
 // values (within 2 a channel, away from the edges of its areas). The page
 // image of the patterns sample, as pdfimages extracts it, matches the
-// drawing in every pixel.
+// drawing in every pixel, and so does that of the images sample (whose
+// drawing reads the script's RQ_DrawImage lines).
 TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
   struct Case {
     const char* script;
@@ -263,6 +264,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
       {"clips", "clips", false},
       {"patterns", "patterns", true},
       {"colours", "colours", false},
+      {"images", "images", true},
   };
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
