@@ -383,6 +383,19 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
         handle_, Int<int16_t>(args.Number(0)), Int<int16_t>(args.Number(1)), colour);
     return kOk;
   }
+  // Clips: the mode (1 intersect, 2 replace, 3 subtract, 4 union, 5
+  // exclusive or), then for a rectangle its two corners.
+  if (name == "RQ_SetRectangleClip") {
+    const int p1[2] = {Int<int>(args.Number(1)), Int<int>(args.Number(2))};
+    const int p2[2] = {Int<int>(args.Number(3)), Int<int>(args.Number(4))};
+    *result = Function<int (*)(H, int16_t, const int*, const int*)>(name.c_str())(
+        handle_, Int<int16_t>(args.Number(0)), p1, p2);
+    return kOk;
+  }
+  if (name == "RQ_ClipPath") {
+    *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
+    return kOk;
+  }
   if (name == "RQ_SetGraphicsMode") {
     *result = Function<int (*)(H, int16_t, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
                                                                   Int<int16_t>(args.Number(1)));

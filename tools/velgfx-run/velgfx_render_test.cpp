@@ -247,4 +247,109 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
   }
 }
 
+// The samples of clips, raster patterns, colours and images: each becomes a
+// checked PDF of a letter page, and pdftoppm's rendering matches what
+// samples/gfx/page_reference.py draws with Pillow from the script's own
+// values (within 2 a channel, away from the edges of its areas). The page
+// image of the patterns sample, as pdfimages extracts it, matches the
+// drawing in every pixel, and so does that of the images sample (whose
+// drawing reads the script's RQ_DrawImage lines).
+TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
+  struct Case {
+    const char* script;
+    const char* drawing;
+    bool exactImage;
+  };
+  const Case cases[] = {
+      {"clips", "clips", false},
+      {"patterns", "patterns", true},
+      {"colours", "colours", false},
+      {"images", "images", true},
+  };
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const std::string samples = std::string(VEL_SAMPLES) + "/gfx/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string name = c.script;
+    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
+                                name + ".pdf' " + samples + name + ".gfx");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const fs::path pdf = root() / "c" / "Out" / (name + ".pdf");
+    const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+    EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+    // A letter page: 792 points high, 612 wide and at most the few points
+    // more that the lines' rounding to whole words adds.
+    const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
+    double width = 0, height = 0;
+    const size_t at = info.out.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    std::istringstream size(info.out.substr(at + 10));
+    std::string by;
+    size >> width >> by >> height;
+    EXPECT_EQ(height, 792) << info.out;
+    EXPECT_GE(width, 612) << info.out;
+    EXPECT_LE(width, 612 + 16 * 0.72) << info.out;
+    const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / name));
+    ASSERT_EQ(render.exit_code, 0) << render.out;
+    const ToolRun compared = RunTool("/usr/bin/python3 " + samples + "page_reference.py " + c.drawing + " " +
+                                     Quoted(root() / (name + "-1.png")));
+    EXPECT_EQ(compared.exit_code, 0) << compared.out;
+    if (c.exactImage) {
+      const ToolRun extract = RunTool("pdfimages -png " + Quoted(pdf) + " " + Quoted(root() / (name + "-raw")));
+      ASSERT_EQ(extract.exit_code, 0) << extract.out;
+      const ToolRun exact = RunTool("/usr/bin/python3 " + samples + "page_reference.py --exact " + c.drawing + " " +
+                                    Quoted(root() / (name + "-raw-000.png")));
+      EXPECT_EQ(exact.exit_code, 0) << exact.out;
+    }
+  }
+}
+
+// Images enlarged eight times: on the first page of smoothing.gfx the page
+// manager alone stretches the pixels into 8 x 8 blocks of one colour, on
+// the second the raster smoothing doubles them first, so that the blocks
+// the page manager makes are 4 x 4 and differ inside each 8 x 8 square.
+// Both discs keep their colours in the middle and at the corners.
+TEST_F(RenderedPage, EnlargedImagesAreSmoothedWhenAsked) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\s.pdf' " +
+                              std::string(VEL_SAMPLES) + "/gfx/smoothing.gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const fs::path pdf = root() / "c" / "Out" / "s.pdf";
+  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+  // pdfimages gives the page images unsmoothed by the viewer.
+  const ToolRun extract = RunTool("pdfimages " + Quoted(pdf) + " " + Quoted(root() / "s"));
+  ASSERT_EQ(extract.exit_code, 0) << extract.out;
+  Picture plain, smooth;
+  ASSERT_TRUE(ReadPpm(root() / "s-000.ppm", &plain));
+  ASSERT_TRUE(ReadPpm(root() / "s-001.ppm", &smooth));
+  struct Disc {
+    int x, y;
+    std::array<int, 3> inside, outside;
+  };
+  const Disc discs[] = {{100, 100, {0, 0, 0}, {255, 255, 255}}, {300, 100, {255, 0, 0}, {0, 0, 255}}};
+  auto mixedSquares = [](const Picture& page, int x0, int y0) {
+    int mixed = 0;
+    for (int y = y0; y < y0 + 128; y += 8)
+      for (int x = x0; x < x0 + 128; x += 8) {
+        bool one = true;
+        for (int j = 0; j < 8 && one; ++j)
+          for (int i = 0; i < 8 && one; ++i) one = page.At(x + i, y + j) == page.At(x, y);
+        mixed += !one;
+      }
+    return mixed;
+  };
+  for (const Disc& d : discs) {
+    SCOPED_TRACE(d.x);
+    EXPECT_EQ(mixedSquares(plain, d.x, d.y), 0);
+    EXPECT_GT(mixedSquares(smooth, d.x, d.y), 128) << "of 256 squares";
+    for (const Picture* page : {&plain, &smooth}) {
+      EXPECT_EQ(page->At(d.x + 64, d.y + 64), d.inside) << "the middle";
+      EXPECT_EQ(page->At(d.x + 2, d.y + 2), d.outside) << "a corner";
+    }
+  }
+}
+
 }  // namespace

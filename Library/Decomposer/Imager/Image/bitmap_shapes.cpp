@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "image_enlarger.h"
 #include "image_transform.h"
 #include "src/img_memory.h"
 
@@ -55,6 +56,7 @@ struct MaskShape {
   uint8_t* data;
   uint8_t ownsData;
   uint8_t centreSnap, markPreserving;
+  uint8_t smoothing;  // the record's first smoothing enable
 };
 
 int32_t MaskDestroy(IMG_BitmapShape* s) {
@@ -79,6 +81,47 @@ void ReducedAxes(IMG_ImagePlacement& p, uint16_t width, uint16_t height, uint16_
   if (*outH == sourceAlongY) termY = SignOf(termY);
 }
 
+// The mask smoother: the reduction averages each window into a coverage
+// byte (255 where every source pixel paints) and the page manager blends
+// the mask's colour by it, so thin lines of a reduced mask stay visible as
+// lighter lines instead of vanishing or thickening.
+int32_t SmoothMask(MaskShape* m, IMG_ImagePlacement& p, IMG_PageInterface* pi) {
+  uint16_t outW, outH;
+  ReducedAxes(p, m->width, m->height, &outW, &outH);
+  IMG_MemoryContext* memory = m->base.context.memory;
+  auto* row = static_cast<uint8_t*>(IMG_Memory_Alloc(memory, std::max<uint32_t>(outW, 1)));
+  if (!row) return -1;
+  IMG_ImageDescriptor d{p.x, p.y, p.deviceWidth, p.deviceHeight, outW, outH, 0, 0, 0, 0, nullptr, nullptr};
+  if (pi->startImageMask(pi, &d, p.offsetX, p.offsetY) != 0) {
+    IMG_Memory_Free(memory, row);
+    return -1;
+  }
+  static const uint8_t kWhiteBlack[6] = {255, 255, 255, 0, 0, 0};
+  IMG_ImageTransform t{};
+  t.services = &m->base.context;
+  t.matrix = &p.matrix;
+  t.colourKind = 2, t.depth = 1, t.interleaved = 1, t.polarity = uint32_t(m->polarity), t.keepIndex = 1;
+  t.outputDepth = 8;
+  t.width = m->width, t.stride = m->rowSize, t.height = m->height;
+  t.data = uint64_t(uintptr_t(m->data));
+  t.orientation = uint32_t(p.orientation);
+  t.outWidth = outW, t.outRowBytes = outW, t.outHeight = outH;
+  t.smoothing = 2;
+  t.palette = kWhiteBlack;
+  // A block in memory, or the page manager's file through the row buffer.
+  bool ok = true;
+  if (d.buffer) {
+    t.outBuffer = static_cast<uint8_t*>(d.buffer);
+  } else {
+    t.outFile = d.file, t.rowBuffer = row;
+    ok = d.file && IMG_File_Seek(memory, d.file, 0, SEEK_END) == 0;
+  }
+  ok = ok && IMG_ImageTransform_Run(&t) == 0;
+  const int32_t ended = pi->endImageMask(pi);
+  IMG_Memory_Free(memory, row);
+  return ok && ended == 0 ? 0 : -1;
+}
+
 int32_t MaskDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, const IMG_Matrix* ctm) {
   auto* m = reinterpret_cast<MaskShape*>(s);
   Bracket bracket{f, pi};
@@ -86,6 +129,11 @@ int32_t MaskDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, co
   IMG_ImagePlacement p{};
   if (!ctm || IMG_ImagePlacement_Setup(&p, m->factors, m->position, m->width, m->height, m->centreSnap, ctm) != 0)
     return bracket.End(-1);
+  if (m->smoothing) {
+    const bool t = Transposed(p.orientation);
+    const uint16_t alongX = t ? m->height : m->width, alongY = t ? m->width : m->height;
+    if (p.deviceWidth < alongX || p.deviceHeight < alongY) return bracket.End(SmoothMask(m, p, pi));
+  }
   if (p.deviceWidth < m->width || p.deviceHeight < m->height || p.orientation != 0) {
     uint16_t outW, outH;
     ReducedAxes(p, m->width, m->height, &outW, &outH);
@@ -138,6 +186,8 @@ struct ImageShape {
   uint8_t usePaletteColour;
   uint32_t reduceMode;  // 0 nearest, 1 mark-preserving, 2 averaging
   uint16_t windowBound;
+  uint8_t enlargeSmoothing;
+  int32_t enlargeValue;
   float scaleX, scaleY;
 };
 
@@ -183,9 +233,16 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
   const uint16_t device[2] = {p.deviceWidth, p.deviceHeight};
   const float factor[2] = {im->scaleX, im->scaleY};
   float* term[2] = {t ? &p.matrix.c : &p.matrix.a, t ? &p.matrix.b : &p.matrix.d};
+  // Strongly enlarged 8-bit grey and colour images are doubled smoothly
+  // here; the page manager stretches the rest of the way.
+  const bool enlarge = (im->colorSpace == 0 || im->colorSpace == 1) && im->depth == 8 && im->enlargeSmoothing &&
+                       IMG_ImageEnlarger_Applies(&p.matrix) && source[0] <= 0x7FFF && source[1] <= 0x7FFF;
   for (int axis = 0; axis < 2; ++axis) {
     const float limit = float(device[axis]) * factor[axis];
-    if (float(source[axis]) > limit) {
+    if (enlarge) {
+      out[axis] = source[axis];  // the walk keeps the source size; the enlarger doubles it
+      *term[axis] = SignOf(*term[axis]);
+    } else if (float(source[axis]) > limit) {
       out[axis] = uint16_t(std::max(int32_t(limit), 1));
       *term[axis] *= float(out[axis]) / float(device[axis]);
       reduced = true;
@@ -215,12 +272,38 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
   const uint32_t bytesPerPixel = kind == 0 ? 3 : 1;
   const uint32_t rowBytes = kind == 0 ? 3u * out[0] : kind == 1 ? (uint32_t(out[0]) + 7) / 8 : out[0];
   if (rowBytes > 0xFFFF) return bracket.End(-1);
+  IMG_ImageTransform r{};
+  r.services = &s->context;
+  r.matrix = &p.matrix;
+  r.colourKind = uint32_t(im->colorSpace), r.depth = im->depth;
+  r.width = im->width, r.stride = im->rowSize, r.height = im->height;
+  r.interleaved = im->order, r.polarity = 1;
+  r.orientation = uint32_t(p.orientation);
+  r.outWidth = out[0], r.outRowBytes = uint16_t(rowBytes), r.outHeight = out[1];
+  r.keepIndex = kind != 0;
+  r.outputDepth = kind == 1 ? 1 : 8;
+  r.smoothing = reduceMode, r.maxWindow = im->windowBound;
+  r.paletteColour = usePaletteColour ? 1 : 0;
+  r.palette = im->palette;
+  r.sourceFile = im->source;
+  r.data = im->source ? 0 : uint64_t(uintptr_t(im->imageData));
+  // The enlarger takes all it needs before the band starts; the block the
+  // page manager is asked for is the doubled one.
+  IMG_ImageEnlarger enlarger{};
+  if (enlarge) {
+    if (IMG_ImageEnlarger_Prepare(&enlarger, &r, int32_t(bytesPerPixel)) != 0) return bracket.End(-1);
+    out[0] = uint16_t(2 * out[0]), out[1] = uint16_t(2 * out[1]);
+  }
   const uint32_t bufferBytes = (uint32_t(p.deviceWidth) * bytesPerPixel * (kind == 1 ? 1 : 8) + 7) / 8;
   auto* row = static_cast<uint8_t*>(IMG_Memory_Alloc(s->context.memory, std::max(bufferBytes, rowBytes)));
-  if (!row) return bracket.End(-1);
+  if (!row) {
+    IMG_ImageEnlarger_Free(&enlarger);
+    return bracket.End(-1);
+  }
   IMG_ImageDescriptor d{p.x, p.y, p.deviceWidth, p.deviceHeight, out[0], out[1], kind, 0, 0, 0, nullptr, nullptr};
   if (pi->startImage(pi, &d, p.offsetX, p.offsetY) != 0) {
     IMG_Memory_Free(s->context.memory, row);
+    IMG_ImageEnlarger_Free(&enlarger);
     return bracket.End(-1);
   }
   // done set: the answer is a block in memory (table first); clear: the
@@ -233,20 +316,9 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
     ok = ColourTable(im, reduceMode, buffer);
     pixels = buffer + 768;
   }
-  if (ok) {
-    IMG_ImageTransform r{};
-    r.services = &s->context;
-    r.matrix = &p.matrix;
-    r.colourKind = uint32_t(im->colorSpace), r.depth = im->depth;
-    r.width = im->width, r.stride = im->rowSize, r.height = im->height;
-    r.interleaved = im->order, r.polarity = 1;
-    r.orientation = uint32_t(p.orientation);
-    r.outWidth = out[0], r.outRowBytes = uint16_t(rowBytes), r.outHeight = out[1];
-    r.keepIndex = kind != 0;
-    r.outputDepth = kind == 1 ? 1 : 8;
-    r.smoothing = reduceMode, r.maxWindow = im->windowBound;
-    r.paletteColour = usePaletteColour ? 1 : 0;
-    r.palette = im->palette;
+  if (ok && enlarge) {
+    ok = IMG_ImageEnlarger_Run(&enlarger, inFile ? nullptr : pixels, inFile ? d.file : nullptr) == 0;
+  } else if (ok) {
     FILE* target = d.file;
     if (inFile) {
       r.outFile = target, r.rowBuffer = row;
@@ -255,17 +327,10 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
     } else {
       r.outBuffer = pixels;
     }
-    if (ok) {
-      if (im->source) {
-        r.sourceFile = im->source;
-        ok = IMG_ImageTransform_RunFromFile(&r) == 0;
-      } else {
-        r.data = uint64_t(uintptr_t(im->imageData));
-        ok = IMG_ImageTransform_Run(&r) == 0;
-      }
-    }
+    if (ok) ok = (im->source ? IMG_ImageTransform_RunFromFile(&r) : IMG_ImageTransform_Run(&r)) == 0;
   }
   const int32_t ended = pi->endImage(pi);
+  IMG_ImageEnlarger_Free(&enlarger);
   IMG_Memory_Free(s->context.memory, row);
   return bracket.End(ok && ended == 0 ? 0 : -1);
 }
@@ -351,6 +416,7 @@ IMG_BitmapShape* IMG_MaskShape_Create(IMG_Context* context, const IMG_ImageMaskR
   m->data = const_cast<uint8_t*>(data);
   m->ownsData = r->ownsData;
   m->centreSnap = r->centreSnap, m->markPreserving = r->markPreserving;
+  m->smoothing = r->smoothingEnableA;
   return &m->base;
 }
 
@@ -404,6 +470,7 @@ IMG_BitmapShape* IMG_ImageShape_Make(IMG_Context* context, const IMG_ImageRecord
   } else if (r->averagingEnable) {
     im->reduceMode = 2, im->windowBound = uint16_t(std::clamp(r->averagingBound, 0, 0xFFFF));
   }
+  im->enlargeSmoothing = r->enlargementEnable, im->enlargeValue = r->enlargementValue;
   im->scaleX = r->scaleX, im->scaleY = r->scaleY;
   return &im->base;
 }

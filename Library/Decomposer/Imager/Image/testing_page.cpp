@@ -51,6 +51,25 @@ RecordingPage::RecordingPage() : list_(1 << 22), render_(1 << 20) {
     p->image = *d;
     return 0;
   };
+  // Image masks: one coverage byte a pixel, no colour table.
+  pi_.startImageMask = [](IMG_PageInterface* pi, IMG_ImageDescriptor* d, int32_t, int32_t) {
+    RecordingPage* p = Self(pi);
+    p->calls.push_back("startImageMask");
+    if (p->failStart) return -1;
+    p->imageBlock.assign(p->answerWithFile ? 0 : size_t(d->sourceWidth) * size_t(d->sourceHeight), 0xCD);
+    d->buffer = p->imageBlock.empty() ? nullptr : p->imageBlock.data();
+    if (p->answerWithFile) {
+      p->imageFile = std::tmpfile();
+      d->file = p->imageFile;
+    }
+    d->done = 1;
+    p->image = *d;
+    return 0;
+  };
+  pi_.endImageMask = [](IMG_PageInterface* pi) {
+    Self(pi)->calls.push_back("endImageMask");
+    return 0;
+  };
   pi_.endImage = [](IMG_PageInterface* pi) {
     Self(pi)->calls.push_back("endImage");
     return 0;
