@@ -33,6 +33,21 @@ class InCodeBuffer : public CodeBuffer {
     return (accumulator_ >> held_) & 1;
   }
   void unread_bits(int32_t n) { held_ += n; }
+  // The next k bits (6 <= k <= 16) without taking them. Refills only from the
+  // bytes already buffered, so callback_in is called exactly when the bitwise
+  // path would call it; false when fewer than two bytes are buffered.
+  bool peek(int32_t k, uint32_t& bits) {
+    if (held_ < k) {
+      if (end_ - cursor_ < 2) return false;
+      accumulator_ = (accumulator_ << 16) | (uint32_t{cursor_[0]} << 8) | cursor_[1];
+      cursor_ += 2;
+      taken_ += 2;
+      held_ += 16;
+    }
+    bits = (accumulator_ >> (held_ - k)) & ((1u << k) - 1);
+    return true;
+  }
+  void skip_bits(int32_t n) { held_ -= n; }
   void align() { held_ -= held_ % 8; }
 
   int32_t used_bytes() const { return taken_ - held_ / 8; }
