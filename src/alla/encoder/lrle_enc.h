@@ -74,7 +74,36 @@ class Predictor : public Referer {
     }
   }
 
-  void residual(int32_t p, uint8_t* out) const;
+  // Whether the reference predicts unit c at p at all (a run of at least
+  // one): run_length is 0 exactly when this is false.
+  template <class U>
+  bool predicts(int32_t p, U c) const {
+    const U ref = load_unit<U>(source_ + p * sizeof(U));
+    switch (mode_) {
+      case kModeCopy:
+      case kModeRepeat:
+        return ref == c;
+      case kModeRuc: {
+        const U first = load_unit<U>(recent_[0]);
+        return c == (ref == first ? load_unit<U>(recent_[1]) : first);
+      }
+      default:
+        return false;
+    }
+  }
+
+  void residual(int32_t p, uint8_t* out) const {
+    const int32_t s = info_.storage_per_unit;
+    const uint8_t* cur = current_ + p * s;
+    const uint8_t* ref = source_ + p * s;
+    const int32_t u = info_.bytes_per_unit;
+    if (info_.tag_bit == 0 && info_.differ_type == 1) {
+      // The usual case: colour bytes only, differences modulo 256.
+      for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] - ref[i]);
+      return;
+    }
+    residual_by_type(cur, ref, out);
+  }
 
  private:
   // Units from cur on that equal v.
@@ -93,6 +122,7 @@ class Predictor : public Referer {
 
  public:
   void note_literal(int32_t p);
+  void residual_by_type(const uint8_t* cur, const uint8_t* ref, uint8_t* out) const;
   const uint8_t* unit_at(int32_t p) const { return source_ + p * info_.storage_per_unit; }
 };
 
@@ -117,7 +147,21 @@ class LrleEnc : public Lrle {
     int32_t best = 0;
     int32_t best_k = -1;
     int32_t chosen = -1;
-    for (int32_t k = 0; k < 5; ++k) {
+    // Most units of a busy picture are predicted by none of the references:
+    // one comparison each finds out, and only those that predict the unit
+    // count their runs (a run of 0 never wins).
+    const U c = load_unit<U>(in_->current_line() + p * sizeof(U));
+    unsigned hits = 0;
+    if (copies_only_) {
+      // Copy and repeat both compare with the unit at the source: no branch.
+      for (int32_t k = 0; k < 5; ++k)
+        hits |= static_cast<unsigned>(load_unit<U>(pred(k)->source() + p * sizeof(U)) == c) << k;
+    } else {
+      for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(pred(k)->predicts<U>(p, c)) << k;
+    }
+    while (hits) {
+      const int32_t k = std::countr_zero(hits);
+      hits &= hits - 1;
       const int32_t r = pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
@@ -133,7 +177,7 @@ class LrleEnc : public Lrle {
     if (chosen < 0) {
       last_order_ = kOrderLiteral;
       pred(5)->residual(p, residual_);
-      static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
+      if (!copies_only_) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
       offset_ = 0;
       return {last_order_, 0};
     }
@@ -168,6 +212,9 @@ class LrleEnc : public Lrle {
   Predictor* pred(int32_t position) const { return static_cast<Predictor*>(order_[position]); }
 
   InImageBuffer* in_ = nullptr;
+  // Every reference copies or repeats (none is the RUC or unused); set with
+  // each line.
+  bool copies_only_ = false;
 };
 
 }  // namespace alla
