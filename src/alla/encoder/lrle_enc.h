@@ -57,7 +57,16 @@ class Predictor : public Referer {
       case kModeCopy:
         // Most positions of a busy picture end at the first unit.
         if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
-        for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+        // Long runs (blank paper, the line above repeated) four words per test.
+        for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+          const uint8_t* c = cur + r * sizeof(U);
+          const uint8_t* f = ref + r * sizeof(U);
+          if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
+              (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
+              (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
+            break;
+        }
+        for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
           const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
           if (d) return r + equal_units<U>(d);
         }
@@ -112,7 +121,13 @@ class Predictor : public Referer {
     if (load_unit<U>(cur) != v) return 0;
     const uint64_t pattern = replicate<U>(v);
     int32_t r = 0;
-    for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+    for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+      const uint8_t* c = cur + r * sizeof(U);
+      if ((load_unit<uint64_t>(c) ^ pattern) | (load_unit<uint64_t>(c + 8) ^ pattern) |
+          (load_unit<uint64_t>(c + 16) ^ pattern) | (load_unit<uint64_t>(c + 24) ^ pattern))
+        break;
+    }
+    for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
       const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ pattern;
       if (d) return r + equal_units<U>(d);
     }
@@ -150,7 +165,7 @@ class LrleEnc : public Lrle {
     // Most units of a busy picture are predicted by none of the references:
     // one comparison each finds out, and only those that predict the unit
     // count their runs (a run of 0 never wins).
-    const U c = load_unit<U>(in_->current_line() + p * sizeof(U));
+    const U c = load_unit<U>(in_->current_line() + p * sizeof(U));  // the unit to code
     unsigned hits = 0;
     if (copies_only_) {
       // Copy and repeat both compare with the unit at the source: no branch.
@@ -159,9 +174,14 @@ class LrleEnc : public Lrle {
     } else {
       for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(pred(k)->predicts<U>(p, c)) << k;
     }
+    const uint8_t* line = in_->current_line();
     while (hits) {
       const int32_t k = std::countr_zero(hits);
       hits &= hits - 1;
+      // A copy or repeat run beats the best only if it predicts the unit
+      // where the best one stopped (the sentinel at the line end stops all).
+      const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
+      if (best > 0 && copies_only_ && load_unit<U>(pred(k)->source() + stop) != load_unit<U>(line + stop)) continue;
       const int32_t r = pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
