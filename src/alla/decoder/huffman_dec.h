@@ -33,8 +33,19 @@ class HuffmanDec : public Huffman {
   int32_t read_run() { return decode(tables_[kRun], *readers_[0]); }
   int32_t read_marker() { return decode(tables_[kMarker], *readers_[0]); }
   void read_residuals(uint8_t* residual) {
-    int32_t at = 0;
     const bool tag = info_.tag_bit != 0;
+    if (!tag && colour_bytes_ == 1) {  // grey
+      residual[0] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[0]]));
+      return;
+    }
+    if (!tag && colour_bytes_ == 4) {  // CMYK
+      residual[0] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[0]]));
+      residual[1] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[1]]));
+      residual[2] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[2]]));
+      residual[3] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[3]]));
+      return;
+    }
+    int32_t at = 0;
     if (tag && info_.tag_first) residual[at++] = static_cast<uint8_t>(decode(tables_[kTag], *readers_[0]));
     const int32_t c = colour_bytes_;
     for (int32_t j = 0; j < c; ++j)

@@ -180,6 +180,15 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
       if (plain) {
         uint8_t* dst = predictor->current_line() + position * u;
         const uint8_t* pred = predictor->source() + position * u;
+        if (type == 1 && u == 4) {
+          // CMYK: four sums modulo 256 without a carry between the bytes.
+          const uint32_t p4 = load<uint32_t>(pred), r4 = load<uint32_t>(residual);
+          store(dst, ((p4 & 0x7F7F7F7Fu) + (r4 & 0x7F7F7F7Fu)) ^ ((p4 ^ r4) & 0x80808080u));
+          offset_ = 0;
+          if (ruc_records) ruc->record_literal(position);
+          ++position;
+          continue;
+        }
         switch (type) {
           case 1:
             for (int32_t i = 0; i < u; ++i) dst[i] = static_cast<uint8_t>(pred[i] + residual[i]);
