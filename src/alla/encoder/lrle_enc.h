@@ -107,6 +107,14 @@ class Predictor : public Referer {
     const uint8_t* ref = source_ + p * s;
     const int32_t u = info_.bytes_per_unit;
     if (info_.tag_bit == 0 && info_.differ_type == 1) {
+      if (u == 4) {
+        // CMYK: four differences modulo 256 without a borrow between bytes.
+        constexpr uint32_t kHigh = 0x80808080u;
+        const uint32_t a = load_unit<uint32_t>(cur), b = load_unit<uint32_t>(ref);
+        const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
+        std::memcpy(out, &d, sizeof d);
+        return;
+      }
       // The usual case: colour bytes only, differences modulo 256.
       for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] - ref[i]);
       return;
