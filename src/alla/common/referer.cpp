@@ -92,10 +92,4 @@ bool Lrle::point_references() {
   return true;
 }
 
-void Lrle::move_to_front(int32_t index) {
-  Referer* front = order_[index];
-  for (int32_t i = index; i > 0; --i) order_[i] = order_[i - 1];
-  order_[0] = front;
-}
-
 }  // namespace alla

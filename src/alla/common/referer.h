@@ -29,6 +29,8 @@ class Referer {
 
   int32_t kind() const { return kind_; }
   int32_t mode() const { return mode_; }
+  uint8_t* source() const { return source_; }
+  uint8_t* current_line() const { return current_; }
 
  protected:
   uint8_t* source_ = nullptr;   // unit 0 of what the reference looks at
@@ -52,7 +54,11 @@ class Lrle {
   void fill_background();
   bool point_references();
   // Moves the reference at order position index to the front.
-  void move_to_front(int32_t index);
+  void move_to_front(int32_t index) {
+    Referer* front = order_[index];
+    for (int32_t i = index; i > 0; --i) order_[i] = order_[i - 1];
+    order_[0] = front;
+  }
   void clear_offset() { offset_ = 0; }
   ImageBuffer* image() const { return image_; }
   int32_t last_order() const { return last_order_; }

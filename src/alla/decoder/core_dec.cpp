@@ -69,10 +69,9 @@ int32_t CoreDec::decode_line() {
   if (!failed(error) && lrle_->point_references() && line_ % v == 0) {
     int32_t position = std::min(lrle_->continue_run(), upl);
     while (position < upl && !failed(error)) {
-      read_symbol();
-      if (failed(error)) break;
-      const int32_t n = lrle_->apply_symbol(symbol_, position);
-      position = symbol_.order == kOrderMarker ? feed_marker(symbol_.value, position) : position + n;
+      position = lrle_->decode_tokens(*huffman_, symbol_, position);
+      if (failed(error) || position >= upl) break;
+      position = feed_marker(symbol_.value, position);
       if (position < 0) break;
     }
   }

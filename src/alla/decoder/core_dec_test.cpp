@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "alla/testing/harness.h"
+#include "alla/testing/pages.h"
 
 namespace alla::testing {
 namespace {
@@ -282,6 +283,65 @@ TEST(AllaDecoder, TruncatedStreamWithoutErrorRecord) {
   ASSERT_TRUE(dec.usable());
   EXPECT_EQ(dec.decode_line(), -1);
   EXPECT_EQ(dec.terminate(), -1);
+}
+
+// Whole codes are read from buffered bytes at once, codes at the edge of a
+// buffered block prefix first. Code handed over one byte at a time leaves
+// every code at such an edge, so the bitwise reading of the format is the
+// reference: lines, used bytes of every stream after every line and the end
+// must not depend on how the code arrives.
+TEST(AllaDecoder, WholeCodesReadAsTheBitwisePath) {
+  struct Trace {
+    Bytes image;
+    std::vector<int32_t> counts;  // per line: the answer, then each stream's used bytes
+    int32_t terminated = 0;
+  };
+  auto trace = [](const Info& base, const Bytes (&streams)[5], int32_t lines, int chunk) {
+    Trace t;
+    ByteSource sources[5];
+    for (int k = 0; k < 5; ++k) sources[k] = ByteSource{streams[k], 0, chunk};
+    Collector sink;
+    void* in_data[5] = {&sources[0], &sources[1], &sources[2], &sources[3], &sources[4]};
+    void* out_data[5] = {&sink, &sink, &sink, &sink, &sink};
+    Info info = base;
+    ErrorRecord error;
+    info.set_stream_callbacks(ByteSource::read, in_data, Collector::write, out_data);
+    info.set_error_record(&error);
+    CoreDec dec(info);
+    for (int32_t y = 0; y < lines; ++y) {
+      t.counts.push_back(dec.decode_line());
+      for (int k = 0; k < 5; ++k) t.counts.push_back(dec.consumed_bytes_of(k));
+    }
+    t.terminated = dec.terminate();
+    t.counts.push_back(dec.consumed_bytes());
+    t.image = sink.bytes;
+    return t;
+  };
+  constexpr int32_t kW = 301, kH = 90;
+  const Page grey_pages[] = {grey_photo_page(kW, kH), grey_text_page(kW, kH), dithered_photo_page(kW, kH)};
+  for (const bool cmyk : {false, true}) {
+    for (const Page& grey_page : grey_pages) {
+      const Page page = cmyk ? as_cmyk(grey_page) : grey_page;
+      Info info;
+      info.set_image(kW, kH, page.bits);
+      if (cmyk) {
+        // The re-coder's stage: marker table 5, five streams.
+        info.set_coding(1, 1, 5);
+        info.set_init_value(0);
+        info.set_five_streams();
+      }
+      const Encoded coded = encode(info, page.pixels, kH, page.line_bytes());
+      ASSERT_FALSE(coded.error.failed()) << coded.error.code;
+      const Trace bitwise = trace(info, coded.streams, kH, 1);
+      EXPECT_EQ(bitwise.image, page.pixels) << page.name;
+      for (const int chunk : {3, 5, 1024}) {
+        const Trace t = trace(info, coded.streams, kH, chunk);
+        EXPECT_EQ(t.image, bitwise.image) << page.name << " in chunks of " << chunk;
+        EXPECT_EQ(t.counts, bitwise.counts) << page.name << " in chunks of " << chunk;
+        EXPECT_EQ(t.terminated, 0) << page.name << " in chunks of " << chunk;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -21,15 +21,20 @@ HuffmanDec::HuffmanDec(const Info& info) : info_(info) {
   const int32_t sizes[5] = {kOrderGroups, kRunGroups, kErrorGroups, kTagGroups, kMarkerGroups};
   const int32_t firsts[5] = {0, 1, -128, 0, 0};
   const Group* rows[5] = {order_rows_, run_rows_, error_rows_, tag_rows_, marker_rows_};
+  WholeCode* whole[5] = {order_whole_, run_whole_, error_whole_, tag_whole_, marker_whole_};
+  const int32_t whole_bits[5] = {6, 12, 12, 6, 7};
   for (int t = 0; t < 5; ++t) {
     tables_[t].groups = sizes[t];
     tables_[t].lookup_size = info_.table_sizes[t] > 0 && info_.table_sizes[t] <= 64 ? info_.table_sizes[t] : 64;
     tables_[t].first = firsts[t];
     tables_[t].rows = rows[t];
+    tables_[t].whole = whole[t];
+    tables_[t].whole_bits = whole_bits[t];
     if (!build_lookup(tables_[t])) return;
   }
   const int32_t c = info_.colour_bytes();
   for (int32_t j = 0; j < c && j < 8; ++j) reader_of_byte_[j] = stream_of_byte(j, c);
+  colour_bytes_ = c;
   complete_ = true;
 }
 
@@ -54,10 +59,34 @@ bool HuffmanDec::build_lookup(DecodeTable& table) {
     table.lookup[i][0] = static_cast<uint8_t>(slot);
     table.lookup[i][1] = static_cast<uint8_t>(table.rows[slot].prefix_length);
   }
+  build_whole(table);
   return true;
 }
 
-int32_t HuffmanDec::decode(const DecodeTable& table, InCodeBuffer& reader) {
+// Each pattern decoded as decode_by_prefix would decode it: the 6-bit prefix
+// look-up (masked to the look-up size), then sign and extra bits.
+void HuffmanDec::build_whole(DecodeTable& table) {
+  const int32_t k = table.whole_bits;
+  for (uint32_t p = 0; p < (1u << k); ++p) {
+    const uint32_t i = (p >> (k - 6)) & static_cast<uint32_t>(table.lookup_size - 1);
+    const Group& g = table.rows[table.lookup[i][0]];
+    const int32_t prefix = table.lookup[i][1];
+    const int32_t length = prefix + g.sign + g.extra;
+    WholeCode& c = table.whole[p];
+    if (length > k) {
+      c = WholeCode{0, 0, 0};
+      continue;
+    }
+    const uint32_t rest = p & ((1u << (k - prefix)) - 1);  // the bits after the prefix
+    const int32_t after = k - prefix - g.sign;             // bits after the sign
+    const uint32_t sign = g.sign ? (rest >> after) & 1 : 0;
+    const int32_t v = g.base + static_cast<int32_t>((rest >> (after - g.extra)) & ((1u << g.extra) - 1));
+    const int32_t value = g.sign ? (sign ? -v : v) : (g.lowest < 0 ? -v : v);
+    c = WholeCode{static_cast<int16_t>(value), static_cast<uint8_t>(length), 1};
+  }
+}
+
+int32_t HuffmanDec::decode_by_prefix(const DecodeTable& table, InCodeBuffer& reader) {
   const uint32_t i = reader.read_bits(6) & static_cast<uint32_t>(table.lookup_size - 1);
   const Group& g = table.rows[table.lookup[i][0]];
   reader.unread_bits(6 - table.lookup[i][1]);
@@ -77,19 +106,13 @@ void HuffmanDec::switch_order_table() {
 }
 
 void HuffmanDec::read_symbol(Symbol& symbol) {
-  symbol.order = decode(tables_[kOrder], *readers_[0]);
+  symbol.order = read_order();
   if (symbol.order == kOrderLiteral) {
-    int32_t at = 0;
-    const bool tag = info_.tag_bit != 0;
-    if (tag && info_.tag_first) symbol.residual[at++] = static_cast<uint8_t>(decode(tables_[kTag], *readers_[0]));
-    const int32_t c = info_.colour_bytes();
-    for (int32_t j = 0; j < c; ++j)
-      symbol.residual[at++] = static_cast<uint8_t>(decode(tables_[kError], *readers_[reader_of_byte_[j]]));
-    if (tag && !info_.tag_first) symbol.residual[at++] = static_cast<uint8_t>(decode(tables_[kTag], *readers_[0]));
+    read_residuals(symbol.residual);
   } else if (symbol.order == kOrderMarker) {
-    symbol.value = decode(tables_[kMarker], *readers_[0]);
+    symbol.value = read_marker();
   } else {
-    symbol.value = decode(tables_[kRun], *readers_[0]);
+    symbol.value = read_run();
   }
 }
 

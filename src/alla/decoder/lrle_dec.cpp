@@ -15,12 +15,59 @@ uint8_t combine(int32_t type, uint8_t predicted, uint8_t residual) {
   }
 }
 
+template <class W>
+inline W load(const uint8_t* p) {
+  W w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+template <class W>
+inline void store(uint8_t* p, W w) {
+  std::memcpy(p, &w, sizeof w);
+}
+
+// n bytes from src to dst as memmove would; short runs, the usual ones,
+// without a library call: both loads come before both stores.
+inline void move_bytes(uint8_t* dst, const uint8_t* src, int32_t n) {
+  if (n > 16) {
+    std::memmove(dst, src, static_cast<size_t>(n));
+  } else if (n >= 8) {
+    const uint64_t a = load<uint64_t>(src), b = load<uint64_t>(src + n - 8);
+    store(dst, a);
+    store(dst + n - 8, b);
+  } else if (n >= 4) {
+    const uint32_t a = load<uint32_t>(src), b = load<uint32_t>(src + n - 4);
+    store(dst, a);
+    store(dst + n - 4, b);
+  } else if (n >= 2) {
+    const uint16_t a = load<uint16_t>(src), b = load<uint16_t>(src + n - 2);
+    store(dst, a);
+    store(dst + n - 2, b);
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+
 // n bytes of dst take the d-byte pattern at pattern, repeated (the last
 // repetition cut short): the first d bytes are copied, then the bytes
 // written so far are copied on, doubling each time. pattern must not
 // overlap the first d bytes of dst.
 void repeat_pattern(uint8_t* dst, const uint8_t* pattern, int32_t d, int32_t n) {
   if (n <= 0) return;
+  if (n <= 64 && (d == 1 || d == 2 || d == 4 || d == 8)) {
+    // A word of the pattern, stored whole; the tail starts on a pattern
+    // boundary and takes the word's first bytes.
+    uint64_t word = 0;
+    std::memcpy(&word, pattern, static_cast<size_t>(d));
+    for (int32_t bits = d * 8; bits < 64; bits *= 2) word |= word << bits;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) store(dst + i, word);
+    uint8_t bytes[8];
+    store(bytes, word);
+    for (int32_t k = 0; i < n; ++i, ++k) dst[i] = bytes[k];
+    return;
+  }
   if (d == 1) {
     std::memset(dst, pattern[0], static_cast<size_t>(n));
     return;
@@ -46,7 +93,7 @@ void Distributor::distribute_run(int32_t p, int32_t n) {
         // A nearby source to the left replicates its pattern.
         repeat_pattern(dst, src, static_cast<int32_t>(dst - src), n);
       } else {
-        std::memmove(dst, src, static_cast<size_t>(n));
+        move_bytes(dst, src, n);
       }
       break;
     case kModeRepeat: {
@@ -105,6 +152,90 @@ int32_t LrleDec::continue_run() {
   ref(0)->distribute_run(0, n * u);
   last_value_ -= n;
   return n;
+}
+
+int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t position) {
+  const int32_t upl = info_.units_per_line;
+  const int32_t u = info_.bytes_per_unit;
+  const ErrorRecord* error = info_.error;
+  // The predictor and the RUC stay the same reference for the whole line:
+  // only a marker (carried out by the core) moves them.
+  Distributor* predictor = ref(5);
+  Distributor* ruc = static_cast<Distributor*>(refs_[ruc_position_]);
+  const bool ruc_records = ruc->mode() == kModeRuc;
+  // Without a tag the literal is its residual combined byte by byte.
+  const bool plain = info_.tag_bit == 0;
+  const int32_t type = info_.differ_type;
+  while (position < upl) {
+    const int32_t order = huffman.read_order();
+    if (order == kOrderLiteral) {
+      uint8_t residual[8] = {};
+      huffman.read_residuals(residual);
+      if (failed(error)) {
+        symbol.order = order;
+        return position;
+      }
+      last_order_ = kOrderLiteral;
+      std::memcpy(residual_, residual, sizeof residual_);
+      if (plain) {
+        uint8_t* dst = predictor->current_line() + position * u;
+        const uint8_t* pred = predictor->source() + position * u;
+        if (type == 1 && u == 4) {
+          // CMYK: four sums modulo 256 without a carry between the bytes.
+          const uint32_t p4 = load<uint32_t>(pred), r4 = load<uint32_t>(residual);
+          store(dst, ((p4 & 0x7F7F7F7Fu) + (r4 & 0x7F7F7F7Fu)) ^ ((p4 ^ r4) & 0x80808080u));
+          offset_ = 0;
+          if (ruc_records) ruc->record_literal(position);
+          ++position;
+          continue;
+        }
+        switch (type) {
+          case 1:
+            for (int32_t i = 0; i < u; ++i) dst[i] = static_cast<uint8_t>(pred[i] + residual[i]);
+            break;
+          case 2:
+            for (int32_t i = 0; i < u; ++i) dst[i] = static_cast<uint8_t>(pred[i] ^ residual[i]);
+            break;
+          default:
+            for (int32_t i = 0; i < u; ++i) dst[i] = residual[i];
+            break;
+        }
+      } else {
+        predictor->reconstruct_literal(position, residual);
+      }
+      offset_ = 0;
+      if (ruc_records) ruc->record_literal(position);
+      ++position;
+      continue;
+    }
+    if (order == kOrderMarker) {
+      symbol.order = order;
+      symbol.value = huffman.read_marker();
+      if (!failed(error)) last_order_ = kOrderMarker;
+      return position;
+    }
+    const int32_t length = huffman.read_run();
+    if (failed(error)) {
+      symbol.order = order;
+      return position;
+    }
+    const int32_t index = order + offset_;
+    if (index > 4) {
+      report(info_.error, kRefererNotInUse);
+      last_order_ = kOrderMarker;
+      return position;
+    }
+    Distributor* r = ref(index);
+    last_order_ = index;
+    offset_ = length == info_.max_run || r->kind() == kKindRuc ? 0 : 1;
+    const int32_t n = std::min(upl - position, length);
+    r->distribute_run(position * u, n * u);
+    last_value_ = length - n;
+    move_to_front(index);
+    position += n;
+    if (failed(error)) return position;
+  }
+  return position;
 }
 
 int32_t LrleDec::apply_symbol(const Symbol& symbol, int32_t position) {

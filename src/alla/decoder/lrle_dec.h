@@ -26,6 +26,11 @@ class LrleDec : public Lrle {
 
   int32_t continue_run();
   int32_t apply_symbol(const Symbol& symbol, int32_t position);
+  // Reads and applies symbols from position on, as read_symbol and
+  // apply_symbol one by one would, until the line is full, a marker is read
+  // (left in symbol for the core to carry out) or an error is recorded.
+  // Answers the position reached.
+  int32_t decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t position);
   uint8_t* current_line() const { return image_->current_line(); }
   void copy_previous_line() { image_->copy_previous_line(); }
   bool write_line(int32_t flag) { return out_->write_line(flag); }

@@ -14,10 +14,7 @@ uint8_t difference(int32_t type, uint8_t cur, uint8_t ref) {
 
 }  // namespace
 
-void Predictor::residual(int32_t p, uint8_t* out) const {
-  const int32_t s = info_.storage_per_unit;
-  const uint8_t* cur = current_ + p * s;
-  const uint8_t* ref = source_ + p * s;
+void Predictor::residual_by_type(const uint8_t* cur, const uint8_t* ref, uint8_t* out) const {
   const int32_t u = info_.bytes_per_unit;
   switch (info_.differ_type) {
     case 1:
@@ -58,6 +55,8 @@ LrleEnc::LrleEnc(const Info& info) : Lrle(info) {
 bool LrleEnc::take_line(int32_t slot) {
   if (!in_->read_line(slot)) return false;
   if (!point_references()) return false;
+  copies_only_ = true;
+  for (auto* r : refs_) copies_only_ = copies_only_ && (r->mode() == kModeCopy || r->mode() == kModeRepeat);
   set_sentinel();
   return true;
 }

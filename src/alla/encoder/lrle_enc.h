@@ -57,7 +57,16 @@ class Predictor : public Referer {
       case kModeCopy:
         // Most positions of a busy picture end at the first unit.
         if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
-        for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+        // Long runs (blank paper, the line above repeated) four words per test.
+        for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+          const uint8_t* c = cur + r * sizeof(U);
+          const uint8_t* f = ref + r * sizeof(U);
+          if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
+              (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
+              (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
+            break;
+        }
+        for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
           const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
           if (d) return r + equal_units<U>(d);
         }
@@ -74,7 +83,44 @@ class Predictor : public Referer {
     }
   }
 
-  void residual(int32_t p, uint8_t* out) const;
+  // Whether the reference predicts unit c at p at all (a run of at least
+  // one): run_length is 0 exactly when this is false.
+  template <class U>
+  bool predicts(int32_t p, U c) const {
+    const U ref = load_unit<U>(source_ + p * sizeof(U));
+    switch (mode_) {
+      case kModeCopy:
+      case kModeRepeat:
+        return ref == c;
+      case kModeRuc: {
+        const U first = load_unit<U>(recent_[0]);
+        return c == (ref == first ? load_unit<U>(recent_[1]) : first);
+      }
+      default:
+        return false;
+    }
+  }
+
+  void residual(int32_t p, uint8_t* out) const {
+    const int32_t s = info_.storage_per_unit;
+    const uint8_t* cur = current_ + p * s;
+    const uint8_t* ref = source_ + p * s;
+    const int32_t u = info_.bytes_per_unit;
+    if (info_.tag_bit == 0 && info_.differ_type == 1) {
+      if (u == 4) {
+        // CMYK: four differences modulo 256 without a borrow between bytes.
+        constexpr uint32_t kHigh = 0x80808080u;
+        const uint32_t a = load_unit<uint32_t>(cur), b = load_unit<uint32_t>(ref);
+        const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
+        std::memcpy(out, &d, sizeof d);
+        return;
+      }
+      // The usual case: colour bytes only, differences modulo 256.
+      for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] - ref[i]);
+      return;
+    }
+    residual_by_type(cur, ref, out);
+  }
 
  private:
   // Units from cur on that equal v.
@@ -83,7 +129,13 @@ class Predictor : public Referer {
     if (load_unit<U>(cur) != v) return 0;
     const uint64_t pattern = replicate<U>(v);
     int32_t r = 0;
-    for (int32_t k = 0; k < words; ++k, r += kUnitsPerWord<U>) {
+    for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+      const uint8_t* c = cur + r * sizeof(U);
+      if ((load_unit<uint64_t>(c) ^ pattern) | (load_unit<uint64_t>(c + 8) ^ pattern) |
+          (load_unit<uint64_t>(c + 16) ^ pattern) | (load_unit<uint64_t>(c + 24) ^ pattern))
+        break;
+    }
+    for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
       const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ pattern;
       if (d) return r + equal_units<U>(d);
     }
@@ -93,6 +145,7 @@ class Predictor : public Referer {
 
  public:
   void note_literal(int32_t p);
+  void residual_by_type(const uint8_t* cur, const uint8_t* ref, uint8_t* out) const;
   const uint8_t* unit_at(int32_t p) const { return source_ + p * info_.storage_per_unit; }
 };
 
@@ -117,7 +170,26 @@ class LrleEnc : public Lrle {
     int32_t best = 0;
     int32_t best_k = -1;
     int32_t chosen = -1;
-    for (int32_t k = 0; k < 5; ++k) {
+    // Most units of a busy picture are predicted by none of the references:
+    // one comparison each finds out, and only those that predict the unit
+    // count their runs (a run of 0 never wins).
+    const U c = load_unit<U>(in_->current_line() + p * sizeof(U));  // the unit to code
+    unsigned hits = 0;
+    if (copies_only_) {
+      // Copy and repeat both compare with the unit at the source: no branch.
+      for (int32_t k = 0; k < 5; ++k)
+        hits |= static_cast<unsigned>(load_unit<U>(pred(k)->source() + p * sizeof(U)) == c) << k;
+    } else {
+      for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(pred(k)->predicts<U>(p, c)) << k;
+    }
+    const uint8_t* line = in_->current_line();
+    while (hits) {
+      const int32_t k = std::countr_zero(hits);
+      hits &= hits - 1;
+      // A copy or repeat run beats the best only if it predicts the unit
+      // where the best one stopped (the sentinel at the line end stops all).
+      const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
+      if (best > 0 && copies_only_ && load_unit<U>(pred(k)->source() + stop) != load_unit<U>(line + stop)) continue;
       const int32_t r = pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
@@ -133,7 +205,7 @@ class LrleEnc : public Lrle {
     if (chosen < 0) {
       last_order_ = kOrderLiteral;
       pred(5)->residual(p, residual_);
-      static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
+      if (!copies_only_) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
       offset_ = 0;
       return {last_order_, 0};
     }
@@ -168,6 +240,9 @@ class LrleEnc : public Lrle {
   Predictor* pred(int32_t position) const { return static_cast<Predictor*>(order_[position]); }
 
   InImageBuffer* in_ = nullptr;
+  // Every reference copies or repeats (none is the RUC or unused); set with
+  // each line.
+  bool copies_only_ = false;
 };
 
 }  // namespace alla

@@ -14,14 +14,15 @@ class OutCodeBuffer : public CodeBuffer {
 
   // Appends the low n bits of v (1 <= n <= 32, no bits of v above n).
   void put(int32_t n, uint32_t v) {
-    const int32_t s = 32 - n - (bit_count_ % 32);
+    const int32_t s = 32 - n - static_cast<int32_t>(static_cast<uint32_t>(bit_count_) % 32);
     bit_count_ += n;
     if (s > 0) {
       accumulator_ |= v << s;
       return;
     }
     write_word(accumulator_ | (v >> -s));
-    accumulator_ = s == 0 ? 0 : (v & ((1u << -s) - 1)) << (32 + s);
+    // The bits that did not fit start the next word (none when s is 0).
+    accumulator_ = static_cast<uint32_t>(uint64_t{v} << (32 + s));
   }
   void write_word(uint32_t w);
   void align() {
