@@ -1,0 +1,157 @@
+#pragma once
+// The SQ21 line coder: one page of pixels coded line by line in the ALLA
+// line code (references, runs with a tolerance, literal differences), with
+// its 16-byte stream header, tolerance table, per-type worker and end mark.
+// The SQ21 encoder embeds one and drives it itself; the bit writer
+// (ES_LineCode_*) is shared by the workers and the run-line encoders.
+#include <cstdint>
+
+struct ES_LineCoder;
+
+// Codes one line of width x inBytes bytes; appends to out and counts the
+// line; never calls the output callback.
+using ES_LineCoderWorker = void (*)(ES_LineCoder* coder, const uint8_t* line);
+using ES_LineCoderWrite = void (*)(const uint8_t* bytes, int32_t count, void* writeData);
+using ES_LineCoderTolerance = uint8_t (*)(int32_t q, int32_t k, void* data);
+
+// A reference: its id (0 left, 1 above, 2 above left, 3 above right, 4 the
+// fifth) and its offset in pixels from the current pixel.
+struct ES_LineCoderReference {
+  int32_t id;
+  int32_t offset;
+};
+
+enum ES_LineCoderLine : int32_t {
+  ES_LINECODER_CURRENT = 0,
+  ES_LINECODER_PREVIOUS = 1,
+  ES_LINECODER_CURRENT_ERROR = 2,
+  ES_LINECODER_PREVIOUS_ERROR = 3,
+};
+
+inline constexpr int32_t ES_LINECODER_OUT_SIZE = 32768;
+inline constexpr int32_t ES_LINECODER_MARGIN = 128;  // pixels before a work line
+inline constexpr int32_t ES_LINECODER_LINE_EXTRA = 140;  // margin pixels a work line
+inline constexpr int32_t ES_LINECODER_MAX_RUN = 17057;
+// The code row changes when a line's balance passes this either way.
+inline constexpr int32_t ES_LINECODER_ROW_BALANCE = 8;
+
+struct ES_LineCoder {
+  int32_t width;
+  int32_t height;
+  int32_t quality;
+  int32_t type;
+  int32_t direction;  // -1 type 4, +1 type 5, else 0
+  int32_t inBytes;
+  int32_t workBytes;
+  int32_t fill;  // 0 or 255
+  int32_t repeatDistance;  // 1: the fifth reference is two to the upper right
+  uint8_t* workA;  // 2 x (width + 140) x workBytes, filled with fill
+  uint8_t* workB;  // the same, zeros (error lines)
+  uint8_t* out;  // where codes go; the coder's own block or a window it is lent
+  int32_t outCount;
+  int32_t pendingBits;  // bits of the byte being filled, from bit 7 down
+  int32_t bitCount;  // 0 to 7
+  uint8_t* linePointers[4];  // ES_LineCoderLine
+  ES_LineCoderReference references[5];
+  ES_LineCoderReference* order[5];  // most recently used first
+  int32_t errorOffsets[4];
+  int32_t linesCoded;
+  int32_t runLength;
+  int32_t runReference;
+  int32_t afterRun;
+  int32_t codeRow;
+  uint8_t tolerance[64];
+  ES_LineCoderTolerance toleranceFunction;
+  void* toleranceData;
+  ES_LineCoderWrite write;
+  void* writeData;
+  // Room in out: every byte is checked against it. When out is the coder's
+  // own block and a callback is set, a full block is handed to the callback;
+  // otherwise the byte is dropped and overflow set (the code is incomplete).
+  int32_t outCapacity;
+  int32_t overflow;
+  uint8_t* ownOut;  // the coder's own 32768-byte block (null when lent)
+  int32_t positions[5];  // by reference id, its place in order (0 = front)
+};
+
+// ------------------------------------------------------------ the object
+
+ES_LineCoder* ES_LineCoder_Create(int32_t width, int32_t height, int32_t quality, int32_t type);
+// What creation sets without allocating, for a coder embedded in another
+// record (the SQ21 encoder lends it work buffers and an output window):
+// clears the record, sets width, height, quality, type and the type's
+// columns, the default tolerance and the reference order. -1 for no type
+// or a negative size; the buffers and the callback are the caller's.
+int32_t ES_LineCoder_Prepare(ES_LineCoder* coder, int32_t width, int32_t height, int32_t quality, int32_t type);
+// Lends the coder an output window: codes go to out[outCount..capacity).
+void ES_LineCoder_LendOutput(ES_LineCoder* coder, uint8_t* out, int32_t outCount, int32_t capacity);
+void ES_LineCoder_Destroy(ES_LineCoder* coder);
+void ES_LineCoder_SetOutput(ES_LineCoder* coder, ES_LineCoderWrite write, void* data);
+// C2 C0 CF BA, width, height, ((0x40 | mode) << 8) | bits, each 4 bytes
+// big-endian; nothing without a callback.
+void ES_LineCoder_WriteHeader(ES_LineCoder* coder);
+// 0, or -1 when the coder or its callback is missing.
+int32_t ES_LineCoder_WriteWord(ES_LineCoder* coder, int32_t value);
+// Clamped to 0..32, 0 meaning the type's default; answers the value stored
+// (-1 for a null coder).
+int32_t ES_LineCoder_SetRepeatDistance(ES_LineCoder* coder, int32_t value);
+void ES_LineCoder_SetToleranceFunction(ES_LineCoder* coder, ES_LineCoderTolerance function, void* data);
+void ES_LineCoder_SetToleranceTable(ES_LineCoder* coder, const uint8_t table[64]);
+void ES_LineCoder_FillToleranceTable(ES_LineCoder* coder);
+// Ids 0 to 4, list 0, 1, 2, 3, 4; needed before a page's first line.
+void ES_LineCoder_ResetReferences(ES_LineCoder* coder);
+void ES_LineCoder_EncodeLine(ES_LineCoder* coder, const uint8_t* line);
+void ES_LineCoder_FlushOutput(ES_LineCoder* coder);
+// Pending run, escape, 111, 1 bits to the byte; hands out to the callback.
+void ES_LineCoder_Finish(ES_LineCoder* coder);
+
+// The worker of a coder type, or null: none for a type not in the table,
+// none for types 1 to 5, 31, 55 and 130 when caps holds bit 0, 1 or 3.
+ES_LineCoderWorker ES_LineCoder_GetWorker(int32_t type, int32_t caps);
+
+// The column values of a coder type (false for no type).
+struct ES_LineCoderType {
+  int32_t inBytes;
+  int32_t workBytes;
+  int32_t fill;
+  int32_t repeatDistance;
+  int32_t direction;
+  int32_t headerBits;
+  int32_t headerMode;
+};
+bool ES_LineCoder_GetType(int32_t type, ES_LineCoderType* out);
+
+uint8_t ES_LineCoder_DefaultTolerance(int32_t q, int32_t k, void* data);
+uint8_t ES_LineCoder_LinearTolerance(int32_t q, int32_t k, void* data);
+// Entry k of the tolerance table of the coder passed as data (0 for null).
+uint8_t ES_LineCoder_TableTolerance(int32_t q, int32_t k, void* data);
+
+// Process-wide codec capability mask: detected AND NOT disabled.
+void ES_CodecCaps_Init();
+int32_t ES_CodecCaps_Get();
+void ES_CodecCaps_Enable(int32_t bits);
+void ES_CodecCaps_Disable(int32_t bits);
+
+// ----------------------------------------------------------- the line code
+// Codes are appended first bit first, bytes filled from bit 7 down.
+
+// Reference code entries of a row: 0 to 4 a place in the order list, 5 the
+// literal, 6 the escape.
+enum ES_LineCodeEntry : int32_t { ES_LINECODE_LITERAL = 5, ES_LINECODE_ESCAPE = 6 };
+
+void ES_LineCode_PutBits(ES_LineCoder* coder, uint32_t code, int32_t length);
+// Entry 0 to 6 of the coder's current row.
+void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
+// A run length of 1 to 17057.
+void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
+// Reference code and run length; a run over 17057 goes out in pieces of
+// 17057, the pieces after the first with reference code 0.
+void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
+// One literal difference byte (128 goes out as -128).
+void ES_LineCode_PutDifference(ES_LineCoder* coder, uint8_t difference);
+// The escape and one 0 bit; the row becomes the other row.
+void ES_LineCode_SwitchRow(ES_LineCoder* coder);
+// Balance above 8: row 0; below -8: row 1; switches when it differs.
+void ES_LineCode_SwitchRowByBalance(ES_LineCoder* coder, int32_t balance);
+// The escape, 111, and 1 bits up to the byte boundary.
+void ES_LineCode_PutEnd(ES_LineCoder* coder);
