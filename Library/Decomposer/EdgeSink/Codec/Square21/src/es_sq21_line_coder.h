@@ -105,12 +105,29 @@ void ES_LineCoder_FlushOutput(ES_LineCoder* coder);
 // Pending run, escape, 111, 1 bits to the byte; hands out to the callback.
 void ES_LineCoder_Finish(ES_LineCoder* coder);
 
+// The workers by family, where the workers are built (null: not built);
+// ES_LineCoder_GetWorker reads them.
+enum ES_LineCoderWorkerFamily : int32_t {
+  ES_LINECODER_WORKER_0,
+  ES_LINECODER_WORKER_1,
+  ES_LINECODER_WORKER_245,
+  ES_LINECODER_WORKER_3,
+  ES_LINECODER_WORKER_9,
+  ES_LINECODER_WORKER_10,
+  ES_LINECODER_WORKER_31,
+  ES_LINECODER_WORKER_55,
+  ES_LINECODER_WORKER_130,
+  ES_LINECODER_WORKER_FAMILIES,
+};
+extern ES_LineCoderWorker ES_LineCoder_Workers[ES_LINECODER_WORKER_FAMILIES];
+
 // The worker of a coder type, or null: none for a type not in the table,
 // none for types 1 to 5, 31, 55 and 130 when caps holds bit 0, 1 or 3.
 ES_LineCoderWorker ES_LineCoder_GetWorker(int32_t type, int32_t caps);
 
 // The column values of a coder type (false for no type).
 struct ES_LineCoderType {
+  int32_t family;  // ES_LineCoderWorkerFamily
   int32_t inBytes;
   int32_t workBytes;
   int32_t fill;

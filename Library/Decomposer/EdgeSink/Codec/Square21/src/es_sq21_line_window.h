@@ -24,8 +24,8 @@ struct ES_LineWindow {
 int32_t ES_LineWindow_BytesPerPixel(int32_t kind);
 
 // Null when reserved is not 0, count below 3, group outside 1..16, a
-// negative width or line count, a kind without pixels, sizes whose ring
-// does not fit in memory, or no memory. The ring starts zero-filled.
+// negative width or line count, sizes whose ring does not fit in memory,
+// or no memory. The ring starts zero-filled.
 ES_LineWindow* ES_LineWindow_Create(int32_t reserved, int32_t count, int32_t width, int32_t lines, int32_t group,
                                     int32_t kind, int32_t method);
 

@@ -20,12 +20,12 @@ struct ES_SQ21_MatchContext {
   ES_LineCoderReference* const* order;  // most recently used first
   const int32_t* positions;  // by reference id, its place in order
   int32_t workBytes;
-  const ES_Run* currentRun;  // the run of the current line that holds the column
-  const ES_Run* currentFirst;  // the left margin run
-  const ES_Run* currentLast;  // the right margin run
-  const ES_Run* previousRun;
-  const ES_Run* previousFirst;
-  const ES_Run* previousLast;
+  ES_Run* currentRun;  // the run of the current line that holds the column
+  ES_Run* currentFirst;  // the left margin run
+  ES_Run* currentLast;  // the right margin run
+  ES_Run* previousRun;
+  ES_Run* previousFirst;
+  ES_Run* previousLast;
 };
 
 // Left by the matcher for the pieces that follow it. Entries by reference

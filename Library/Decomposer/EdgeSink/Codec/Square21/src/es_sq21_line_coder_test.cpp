@@ -1,0 +1,336 @@
+// The line coder object: types, header, tolerance, capabilities, the bit
+// writer's codes and its room checks.
+#include "es_sq21_line_coder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string& Out() {
+  static std::string bytes;
+  return bytes;
+}
+int& Calls() {
+  static int calls = 0;
+  return calls;
+}
+void Collect(const uint8_t* bytes, int32_t count, void*) {
+  ++Calls();
+  Out().append(reinterpret_cast<const char*>(bytes), size_t(count));
+}
+
+std::string Hex(const std::string& s) {
+  std::string out;
+  char b[4];
+  for (unsigned char c : s) std::snprintf(b, sizeof b, "%02X ", c), out += b;
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// A worker for the families the tests create coders of: every line codes
+// as one literal of its first byte, and counts.
+void OneLiteral(ES_LineCoder* c, const uint8_t* line) {
+  ES_LineCode_PutReference(c, ES_LINECODE_LITERAL);
+  ES_LineCode_PutDifference(c, line[0]);
+  ++c->linesCoded;
+}
+
+// Installs OneLiteral for every family while a test runs.
+class LineCoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int32_t i = 0; i < ES_LINECODER_WORKER_FAMILIES; ++i) {
+      saved_[i] = ES_LineCoder_Workers[i];
+      ES_LineCoder_Workers[i] = OneLiteral;
+    }
+    Out().clear();
+    Calls() = 0;
+  }
+  void TearDown() override {
+    for (int32_t i = 0; i < ES_LINECODER_WORKER_FAMILIES; ++i) ES_LineCoder_Workers[i] = saved_[i];
+    ES_CodecCaps_Enable(-1);
+  }
+  ES_LineCoderWorker saved_[ES_LINECODER_WORKER_FAMILIES]{};
+};
+
+TEST_F(LineCoderTest, TypesAndTheirColumns) {
+  EXPECT_EQ(ES_LineCoder_Create(10, 10, 0, 6), nullptr);
+  ES_LineCoder* c = ES_LineCoder_Create(10, 10, 0, 130);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->inBytes, 3);
+  EXPECT_EQ(c->workBytes, 4);
+  EXPECT_EQ(c->fill, 255);
+  EXPECT_EQ(c->workA[0], 255);
+  EXPECT_EQ(c->workB[2 * 150 * 4 - 1], 0);
+  ES_LineCoder_Destroy(c);
+  c = ES_LineCoder_Create(10, 10, 0, 4);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->direction, -1);
+  ES_LineCoder_Destroy(c);
+  ES_LineCoder_Destroy(nullptr);
+  EXPECT_EQ(ES_LineCoder_Create(-1, 10, 0, 0), nullptr);
+}
+
+TEST_F(LineCoderTest, WorkersMissingOrSwitchedOffByCapabilities) {
+  ES_LineCoder_Workers[ES_LINECODER_WORKER_3] = nullptr;
+  EXPECT_EQ(ES_LineCoder_Create(4, 4, 0, 3), nullptr);
+  EXPECT_EQ(ES_LineCoder_GetWorker(3, 0), nullptr);
+  EXPECT_EQ(ES_LineCoder_GetWorker(31, 2), nullptr);
+  EXPECT_EQ(ES_LineCoder_GetWorker(130, 8), nullptr);
+  EXPECT_EQ(ES_LineCoder_GetWorker(31, 4), OneLiteral);
+  EXPECT_EQ(ES_LineCoder_GetWorker(0, 0xB), OneLiteral);
+  EXPECT_EQ(ES_LineCoder_GetWorker(10, 1), OneLiteral);
+  EXPECT_EQ(ES_LineCoder_GetWorker(7, 0), nullptr);
+}
+
+TEST_F(LineCoderTest, Capabilities) {
+  // Nothing is detected, so nothing can be switched on or off.
+  ES_CodecCaps_Init();
+  ES_CodecCaps_Disable(2);
+  EXPECT_EQ(ES_CodecCaps_Get(), 0);
+  ES_CodecCaps_Enable(2);
+  EXPECT_EQ(ES_CodecCaps_Get(), 0);
+}
+
+TEST_F(LineCoderTest, StreamHeader) {
+  struct Case {
+    int32_t type, width, height;
+    const char* header;
+  } cases[] = {
+      {10, 4961, 7016, "C2 C0 CF BA 00 00 13 61 00 00 1B 68 00 00 43 08"},
+      {0, 1, 2, "C2 C0 CF BA 00 00 00 01 00 00 00 02 00 00 40 08"},
+      {9, 1, 2, "C2 C0 CF BA 00 00 00 01 00 00 00 02 00 00 42 08"},
+      {3, 1, 2, "C2 C0 CF BA 00 00 00 01 00 00 00 02 00 00 40 20"},
+      {1, 1, 2, "C2 C0 CF BA 00 00 00 01 00 00 00 02 00 00 40 10"},
+  };
+  for (const Case& k : cases) {
+    ES_LineCoder* c = ES_LineCoder_Create(k.width, k.height, 0, k.type);
+    ASSERT_NE(c, nullptr);
+    Out().clear();
+    ES_LineCoder_WriteHeader(c);  // no callback: nothing
+    EXPECT_TRUE(Out().empty());
+    ES_LineCoder_SetOutput(c, Collect, nullptr);
+    ES_LineCoder_WriteHeader(c);
+    EXPECT_EQ(Hex(Out()), k.header);
+    ES_LineCoder_Destroy(c);
+  }
+}
+
+TEST_F(LineCoderTest, WriteWordNeedsACallback) {
+  ES_LineCoder* c = ES_LineCoder_Create(4, 4, 0, 0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(ES_LineCoder_WriteWord(c, 0x01020304), -1);
+  EXPECT_EQ(ES_LineCoder_WriteWord(nullptr, 1), -1);
+  ES_LineCoder_SetOutput(c, Collect, nullptr);
+  EXPECT_EQ(ES_LineCoder_WriteWord(c, 0x01020304), 0);
+  EXPECT_EQ(Hex(Out()), "01 02 03 04");
+  ES_LineCoder_Destroy(c);
+}
+
+TEST_F(LineCoderTest, RepeatDistance) {
+  ES_LineCoder* c3 = ES_LineCoder_Create(4, 4, 0, 3);
+  ES_LineCoder* c9 = ES_LineCoder_Create(4, 4, 0, 9);
+  ASSERT_TRUE(c3 && c9);
+  EXPECT_EQ(c3->repeatDistance, 1);
+  EXPECT_EQ(c9->repeatDistance, 8);
+  EXPECT_EQ(ES_LineCoder_SetRepeatDistance(c3, 0), 1);
+  EXPECT_EQ(ES_LineCoder_SetRepeatDistance(c9, 40), 32);
+  EXPECT_EQ(ES_LineCoder_SetRepeatDistance(c9, -3), 8);
+  EXPECT_EQ(ES_LineCoder_SetRepeatDistance(c3, 5), 5);
+  EXPECT_EQ(c3->repeatDistance, 5);
+  EXPECT_EQ(ES_LineCoder_SetRepeatDistance(nullptr, 5), -1);
+  ES_LineCoder_Destroy(c3);
+  ES_LineCoder_Destroy(c9);
+}
+
+TEST_F(LineCoderTest, ToleranceFunctions) {
+  auto d = [](int32_t q, int32_t k) { return int32_t(ES_LineCoder_DefaultTolerance(q, k, nullptr)); };
+  EXPECT_EQ((std::vector<int32_t>{d(600, 0), d(600, 1), d(600, 2), d(600, 3), d(600, 4), d(600, 10)}),
+            (std::vector<int32_t>{20, 20, 20, 20, 18, 7}));
+  EXPECT_EQ(d(300, 0), 10);
+  EXPECT_EQ(d(300, 5), 7);
+  EXPECT_EQ((std::vector<int32_t>{d(-5, 0), d(-5, 4), d(-5, 5), d(-5, 63)}), (std::vector<int32_t>{255, 255, 0, 0}));
+  EXPECT_EQ(d(0, 0), 0);
+  EXPECT_EQ(d(100000, 0), 255);  // base clamped
+  // Linear: q / 150 + 16 for every positive q.
+  EXPECT_EQ(ES_LineCoder_LinearTolerance(300, 0, nullptr), 18);
+  EXPECT_EQ(ES_LineCoder_LinearTolerance(300, 5, nullptr), 7);
+  EXPECT_EQ(ES_LineCoder_TableTolerance(0, 3, nullptr), 0);
+}
+
+TEST_F(LineCoderTest, ToleranceTableAndFunctionsFillIt) {
+  ES_LineCoder* c = ES_LineCoder_Create(4, 4, 600, 0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->tolerance[4], 18);
+  ES_LineCoder_SetToleranceFunction(c, ES_LineCoder_LinearTolerance, nullptr);
+  EXPECT_EQ(c->tolerance[0], 20);
+  uint8_t table[64];
+  for (int32_t i = 0; i < 64; ++i) table[i] = uint8_t(100 + i);
+  ES_LineCoder_SetToleranceTable(c, table);
+  ES_LineCoder_FillToleranceTable(c);  // the copied values survive a refill
+  EXPECT_EQ(c->tolerance[0], 100);
+  EXPECT_EQ(c->tolerance[63], 163);
+  ES_LineCoder_SetToleranceFunction(c, nullptr, nullptr);  // back to the default
+  EXPECT_EQ(c->tolerance[4], 18);
+  ES_LineCoder_SetToleranceTable(c, nullptr);
+  ES_LineCoder_SetToleranceTable(nullptr, table);
+  ES_LineCoder_Destroy(c);
+}
+
+TEST_F(LineCoderTest, EncodeLineNeedsACallbackAndStopsAtTheHeight) {
+  ES_LineCoder* c = ES_LineCoder_Create(4, 2, 0, 0);
+  ASSERT_NE(c, nullptr);
+  const uint8_t line[4] = {5, 0, 0, 0};
+  ES_LineCoder_EncodeLine(c, line);  // no callback
+  EXPECT_EQ(c->linesCoded, 0);
+  EXPECT_EQ(c->outCount, 0);
+  ES_LineCoder_SetOutput(c, Collect, nullptr);
+  ES_LineCoder_EncodeLine(c, nullptr);
+  ES_LineCoder_EncodeLine(c, line);
+  ES_LineCoder_EncodeLine(c, line);
+  ES_LineCoder_EncodeLine(c, line);  // past the height
+  EXPECT_EQ(c->linesCoded, 2);
+  ES_LineCoder_Destroy(c);
+}
+
+TEST_F(LineCoderTest, FinishOnAByteBoundaryAddsOneByteFF) {
+  ES_LineCoder* c = ES_LineCoder_Create(4, 1, 0, 0);
+  ASSERT_NE(c, nullptr);
+  ES_LineCoder_SetOutput(c, Collect, nullptr);
+  ES_LineCoder_Finish(c);
+  EXPECT_EQ(Hex(Out()), "FF");
+  // In row 1 too (the escape is 11111 in both rows).
+  Out().clear();
+  c->codeRow = 1;
+  ES_LineCoder_Finish(c);
+  EXPECT_EQ(Hex(Out()), "FF");
+  ES_LineCoder_Finish(nullptr);
+  ES_LineCoder_Destroy(c);
+}
+
+TEST_F(LineCoderTest, FinishWritesThePendingRun) {
+  ES_LineCoder* c = ES_LineCoder_Create(4, 1, 0, 0);
+  ASSERT_NE(c, nullptr);
+  ES_LineCoder_SetOutput(c, Collect, nullptr);
+  // Literal 5 (10 100 0 01), then a run of reference 1 and length 4 (110 1000).
+  ES_LineCode_PutReference(c, ES_LINECODE_LITERAL);
+  ES_LineCode_PutDifference(c, 5);
+  c->runLength = 4;
+  c->runReference = 1;
+  ES_LineCoder_Finish(c);
+  // 1010 0001 | 1101 0001 | 1111 111 and one 1 to the byte
+  EXPECT_EQ(Hex(Out()), "A1 D1 FF");
+  ES_LineCoder_Destroy(c);
+}
+
+// Codes through a lent window and reads back the bits written.
+struct Bits {
+  ES_LineCoder coder{};
+  uint8_t window[64]{};
+  Bits() {
+    ES_LineCoder_Prepare(&coder, 8, 8, 0, 0);
+    ES_LineCoder_LendOutput(&coder, window, 0, sizeof window);
+  }
+  std::string Text() const {
+    std::string s;
+    for (int32_t i = 0; i < coder.outCount; ++i)
+      for (int32_t b = 7; b >= 0; --b) s += (window[i] >> b) & 1 ? '1' : '0';
+    for (int32_t b = 0; b < coder.bitCount; ++b) s += (coder.pendingBits >> (7 - b)) & 1 ? '1' : '0';
+    return s;
+  }
+};
+
+TEST(LineCode, CodesOfBothRows) {
+  const char* row0[7] = {"0", "110", "11100", "11101", "11110", "10", "11111"};
+  const char* row1[7] = {"10", "110", "11100", "11101", "11110", "0", "11111"};
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t e = 0; e < 7; ++e) {
+      Bits b;
+      b.coder.codeRow = row;
+      ES_LineCode_PutReference(&b.coder, e);
+      EXPECT_EQ(b.Text(), row ? row1[e] : row0[e]) << row << " " << e;
+    }
+}
+
+TEST(LineCode, RunLengths) {
+  struct Case {
+    int32_t length;
+    const char* bits;
+  } cases[] = {
+      {1, "00"},           {2, "010"},          {3, "011"},       {4, "1000"},
+      {5, "1001"},         {6, "10100"},        {9, "10111"},     {10, "1100000"},
+      {25, "1101111"},     {26, "111000000"},   {33, "111000111"}, {50, "1110110000"},
+      {674, "11111100000000000000"},            {17057, "11111111111111111111"},
+  };
+  for (const Case& k : cases) {
+    Bits b;
+    ES_LineCode_PutRunLength(&b.coder, k.length);
+    EXPECT_EQ(b.Text(), k.bits) << k.length;
+  }
+  // Over 17057 in pieces, the later ones with reference code 0.
+  Bits b;
+  ES_LineCode_PutRun(&b.coder, 1, 17058);
+  EXPECT_EQ(b.Text(), std::string("110") + "11111111111111111111" + "0" + "00");
+}
+
+TEST(LineCode, Differences) {
+  struct Case {
+    uint8_t d;
+    const char* bits;
+  } cases[] = {{0, "000"}, {1, "001"}, {255, "010"}, {5, "100001"}, {127, "11110101111"}, {128, "11111110000"},
+               {129, "11111101111"}};
+  for (const Case& k : cases) {
+    Bits b;
+    ES_LineCode_PutDifference(&b.coder, k.d);
+    EXPECT_EQ(b.Text(), k.bits) << int(k.d);
+  }
+}
+
+TEST(LineCode, RowSwitchByBalance) {
+  struct Case {
+    int32_t row, balance, after;
+    const char* bits;
+  } cases[] = {{0, -8, 0, ""},  {0, 8, 0, ""},          {0, -9, 1, "111110"}, {1, 9, 0, "111110"},
+               {1, -20, 1, ""}, {0, 30, 0, ""},         {1, 0, 1, ""}};
+  for (const Case& k : cases) {
+    Bits b;
+    b.coder.codeRow = k.row;
+    ES_LineCode_SwitchRowByBalance(&b.coder, k.balance);
+    EXPECT_EQ(b.coder.codeRow, k.after) << k.row << " " << k.balance;
+    EXPECT_EQ(b.Text(), k.bits) << k.row << " " << k.balance;
+  }
+}
+
+TEST(LineCode, ALentWindowIsNeverOverrun) {
+  Bits b;
+  ES_LineCoder_LendOutput(&b.coder, b.window, 0, 3);
+  b.window[3] = 0xAB;
+  for (int32_t i = 0; i < 20; ++i) {
+    ES_LineCode_PutReference(&b.coder, ES_LINECODE_LITERAL);
+    ES_LineCode_PutDifference(&b.coder, 100);
+  }
+  EXPECT_EQ(b.coder.outCount, 3);
+  EXPECT_EQ(b.coder.overflow, 1);
+  EXPECT_EQ(b.window[3], 0xAB);
+}
+
+TEST_F(LineCoderTest, AFullOwnBlockGoesToTheCallback) {
+  // A wide line of literals needs more than the coder's 32768 bytes.
+  ES_LineCoder* c = ES_LineCoder_Create(40000, 1, 0, 0);
+  ASSERT_NE(c, nullptr);
+  ES_LineCoder_SetOutput(c, Collect, nullptr);
+  for (int32_t i = 0; i < 40000; ++i) {
+    ES_LineCode_PutReference(c, ES_LINECODE_LITERAL);
+    ES_LineCode_PutDifference(c, 100);  // 2 + 11 bits
+  }
+  ES_LineCoder_FlushOutput(c);
+  EXPECT_EQ(c->overflow, 0);
+  EXPECT_EQ(Out().size(), size_t(40000 * 13 / 8));
+  EXPECT_GE(Calls(), 2);
+  ES_LineCoder_Destroy(c);
+}
+
+}  // namespace

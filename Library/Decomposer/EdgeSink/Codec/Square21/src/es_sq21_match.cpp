@@ -1,0 +1,143 @@
+// The matcher of the run-line encoders: the longest exact run at a column
+// among the five references, measured run by run on the run lines.
+#include <cstring>
+
+#include "es_sq21_run_line.h"
+
+namespace {
+
+inline bool IsData(const ES_Run* r) { return (r->flags & ES_RUN_DATA) != 0; }
+inline int32_t TagOf(const ES_Run* r) { return r->flags & ES_RUN_TAG_MASK; }
+
+template <int B>
+inline uint8_t* PixelAt(ES_Run* r, int32_t x) {
+  return IsData(r) ? r->value.pixels + (x - r->start) * B : r->value.color;
+}
+
+template <int B>
+inline bool Equal(const uint8_t* a, const uint8_t* b) {
+  return std::memcmp(a, b, B) == 0;
+}
+
+// The run of [first, last] that holds x, walking from the cursor; null
+// when none does.
+ES_Run* RunHolding(ES_Run* cursor, ES_Run* first, ES_Run* last, int32_t x) {
+  ES_Run* r = cursor;
+  while (r > first && r->start > x) --r;
+  while (r < last && r->end < x) ++r;
+  return r->start <= x && x <= r->end ? r : nullptr;
+}
+
+// Pixels from (cr, cx) on that equal those from (rr, rx) on, run by run.
+template <int B>
+int32_t Measure(ES_Run* cr, int32_t cx, ES_Run* curLast, ES_Run* rr, int32_t rx, ES_Run* refLast) {
+  int32_t length = 0;
+  if (!Equal<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx))) return 0;
+  for (;;) {
+    if (TagOf(cr) != TagOf(rr) || IsData(cr) != IsData(rr)) break;
+    const int32_t dc = cr->end - cx + 1;
+    const int32_t dr = rr->end - rx + 1;
+    const int32_t d = dc < dr ? dc : dr;
+    if (!IsData(cr)) {
+      // Equal fill runs: the shorter one ends the match unless both end here.
+      length += d;
+      if (dc != dr) break;
+    } else {
+      int32_t k = 0;
+      while (k < d && Equal<B>(PixelAt<B>(cr, cx + k), PixelAt<B>(rr, rx + k))) ++k;
+      length += k;
+      if (k < d || dc != dr) break;
+    }
+    if (cr >= curLast || rr >= refLast) break;
+    ++cr;
+    ++rr;
+    cx = cr->start;
+    rx = rr->start;
+    if (!Equal<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx))) break;
+  }
+  return length;
+}
+
+template <int B>
+int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
+  for (int32_t i = 0; i < 5; ++i) {
+    s->reference[i] = nullptr;
+    s->referenceFlags[i] = 0;
+  }
+  ES_Run* cur = RunHolding(ctx->currentRun, ctx->currentFirst, ctx->currentLast, x);
+  if (!cur) {
+    s->current = nullptr;
+    return 0;
+  }
+  ctx->currentRun = cur;
+  uint8_t* here = PixelAt<B>(cur, x);
+  s->current = here;
+  s->currentFlags = cur->flags;
+  const uint32_t mask = ctx->matchParameter;
+  // The renderer marked the run as a repeat of the line above.
+  if ((mask & 0x80000000u) && (cur->flags & ES_RUN_SAME_ABOVE)) {
+    *position = ctx->positions[1];
+    return cur->end - x + 1;
+  }
+  // Reference 0, the left neighbour, is always measured.
+  int32_t best = 0;
+  int32_t bestId = 0;
+  ES_Run* left = x == cur->start && cur > ctx->currentFirst ? cur - 1 : cur;
+  const uint8_t* leftPixel = left->start <= x - 1 && x - 1 <= left->end ? PixelAt<B>(left, x - 1) : nullptr;
+  if (leftPixel && IsData(left) == IsData(cur) && TagOf(left) == TagOf(cur) && Equal<B>(leftPixel, here)) {
+    if (!IsData(cur)) {
+      best = cur->end - x + 1;
+    } else {
+      int32_t k = 1;
+      while (x + k <= cur->end && Equal<B>(PixelAt<B>(cur, x + k), here)) ++k;
+      best = k;
+    }
+  } else {
+    s->reference[0] = leftPixel ? leftPixel : here;
+    s->referenceFlags[0] = leftPixel ? left->flags : cur->flags;
+  }
+  static constexpr int32_t kShift[5] = {0, 0, -1, 1, 2};
+  for (int32_t id = 1; id < 5; ++id) {
+    if (!(mask & (1u << id))) continue;
+    ES_Run* ref;
+    int32_t rx;
+    ES_Run* refLast;
+    if (id == 4 && ctx->repeatDistance != 1) {
+      rx = x - ctx->repeatDistance;
+      ref = RunHolding(cur, ctx->currentFirst, ctx->currentLast, rx);
+      refLast = ctx->currentLast;
+    } else {
+      rx = x + kShift[id];
+      ref = RunHolding(ctx->previousRun, ctx->previousFirst, ctx->previousLast, rx);
+      refLast = ctx->previousLast;
+    }
+    if (!ref) continue;
+    const int32_t length = Measure<B>(cur, x, ctx->currentLast, ref, rx, refLast);
+    if (length == 0) {
+      s->reference[id] = PixelAt<B>(ref, rx);
+      s->referenceFlags[id] = ref->flags;
+    } else if (length > best || (length == best && ctx->positions[id] < ctx->positions[bestId])) {
+      best = length;
+      bestId = id;
+    }
+  }
+  if (best > 0) *position = ctx->positions[bestId];
+  return best;
+}
+
+}  // namespace
+
+int32_t ES_SQ21_Matcher1(int32_t column, ES_SQ21_MatchContext* context, int32_t* position,
+                         ES_SQ21_MatchScratch* scratch) {
+  return Match<1>(column, context, position, scratch);
+}
+
+int32_t ES_SQ21_Matcher4(int32_t column, ES_SQ21_MatchContext* context, int32_t* position,
+                         ES_SQ21_MatchScratch* scratch) {
+  return Match<4>(column, context, position, scratch);
+}
+
+void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
+  while (ctx->currentRun < ctx->currentLast && ctx->currentRun->end < column) ++ctx->currentRun;
+  while (ctx->previousRun < ctx->previousLast && ctx->previousRun->end < column) ++ctx->previousRun;
+}
