@@ -188,6 +188,24 @@ TEST_F(RunLineTest, ARunPendingAcrossLinesGoesOutInPieces) {
   RoundTrip(heap_, s, 10000, rows);
 }
 
+TEST_F(RunLineTest, AfterARunThatStoppedAtAMismatchThePlacesBehindItCountOneLower) {
+  // Line 0: a run of kind 0, the literal 5, a run straight up that goes on
+  // into line 1. Line 1 ends that run, runs 2 pixels on the left neighbour
+  // (place 1, coded 0), then 1 pixel up and left (place 2, coded 1), then
+  // the literal 7.
+  Sq21Setup s;
+  const auto r = es_testing::EncodeSq21(heap_, s, 4, {Gray({0, 5, 0, 0}), Gray({0, 0, 5, 7})});
+  std::string bits;
+  for (unsigned char c : r.bytes)
+    for (int b = 7; b >= 0; --b) bits += (c >> b) & 1 ? '1' : '0';
+  const std::string expected = std::string("0") + "00" + "10" + "100001" + "110" + "010" + "0" + "010" + "110" + "00" +
+                               "10" + "01100" + "11111" + "111";
+  ASSERT_GE(bits.size(), expected.size());
+  EXPECT_EQ(bits.substr(0, expected.size()), expected);
+  EXPECT_EQ(bits.substr(expected.size()), std::string(bits.size() - expected.size(), '1'));
+  RoundTrip(heap_, s, 4, {Gray({0, 5, 0, 0}), Gray({0, 0, 5, 7})});
+}
+
 TEST_F(RunLineTest, RowSwitchesWhenTheBalancePassesEight) {
   // Eight literals leave the row; nine switch to row 1 at the line end.
   Sq21Setup s;
