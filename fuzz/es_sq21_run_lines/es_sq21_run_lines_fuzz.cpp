@@ -4,8 +4,9 @@
 // mode byte, a run count and runs of six bytes (flags, start, length,
 // colour), whose columns may lie outside the line, overlap or leave gaps.
 // Whatever the lines, nothing is read or written outside them or the
-// window; a page coded in the exact mode only, whose code fitted, reads back
-// through the ALLA decoder as the lines the encoder coded.
+// window; a page whose code fitted reads back through the ALLA decoder as
+// the lines the encoder coded (in the image-reduction mode, as it changed
+// them).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -146,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s->lineBudget = 1 << 30;
   s->pageBudget = 1 << 30;
 
-  bool exact = true;
   std::vector<std::vector<uint32_t>> coded;
   for (int32_t y = 0; y < height; ++y) {
     ES_RunLine* line = ES_LinePool_GetRunLine(pool);
     if (!line) __builtin_trap();
-    const int32_t mode = at < size ? data[at++] % 2 : 0;
+    const int32_t modeByte = at < size ? data[at++] : 0;
+    const int32_t mode = modeByte & 1;
     const int32_t count = at < size ? data[at++] % (width + 4) : 0;
     for (int32_t x = 0; x < width * bpp; ++x) line->data[x] = at < size ? data[at++] : uint8_t(x);
     line->count = 0;
@@ -172,9 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!(r.flags & ES_RUN_DATA)) std::memcpy(r.value.color, data + at + 2, 4);
       line->count = i + 1;
     }
+    // Bit 1: the line claims to be all pixel data, whatever its runs say.
+    if ((modeByte & 2) && line->count > 0) line->hasData = 1;
     const int32_t answer = mode == 0 ? ES_SQ21_EncodeLineALLA(s, line) : ES_SQ21_EncodeLineImageReduction(s, line);
     if (answer < 0) __builtin_trap();
-    if (mode != 0) exact = false;
     coded.push_back(Values(s->current, width, bpp, mask));
     if (s->current != line) ES_LinePool_PutRunLine(pool, line);
     if (s->previous) ES_LinePool_PutRunLine(pool, s->previous);
@@ -197,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The renderer's mark promises a repeat of the line above; a page that
   // uses it unfounded reads back otherwise, so only unmarked pages compare.
-  if (exact && fitted && !(matchOther & 0x80000000u) && !(matchKind2 & 0x80000000u)) {
+  if (fitted && !(matchOther & 0x80000000u) && !(matchKind2 & 0x80000000u)) {
     if (Decode(k, width, height, mask) != coded) __builtin_trap();
   }
   return 0;
