@@ -19,7 +19,7 @@
 #include "Codec/Square21/testing/es_sq21_pieces.h"
 #include "es_buffer.h"
 #include "es_internal.h"
-#include "es_sq21_run_line.h"
+#include "Codec/Square21/src/es_sq21_run_line.h"
 #include "sif_es_hooks.h"
 #include "sif_memory.h"
 
