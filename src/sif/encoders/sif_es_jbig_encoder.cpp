@@ -1,0 +1,276 @@
+// The JBIG encoder stage: one JBIG bi-level image per band, its bytes
+// gathered in a buffer and written as "R" data records into plane stream 0.
+#include "sif_es_jbig_encoder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "es_internal.h"
+#include "jbig/sif_jbig.h"
+#include "sif_device.h"
+
+namespace {
+
+constexpr const char* kPath = "SIF_ES_JBIGEncoder";
+// Stripe height of fax pages.
+constexpr uint32_t kFaxStripeLines = 128;
+
+struct PlaneSet {
+  int32_t depth;
+  int32_t extra;
+  ES_PlaneFormat plane;
+};
+
+struct SIF_ES_JBIGEncoder {
+  ES_Encoder2Ops ops;
+  ES_Descriptor descriptor;
+  ES_LinePool* pool;
+  ES_Heap* heap;
+  SIF_StreamSet* output;
+  int32_t parameter;
+  int32_t inputKind;
+  PlaneSet setA;
+  PlaneSet setB;
+  // Page.
+  int32_t pageKind;
+  int32_t depth;
+  int32_t extraDepth;
+  const ES_PlaneFormat* plane;
+  // Band.
+  ES_PlaneFormat bandPlane;
+  int32_t width;
+  int32_t lineCount;
+  int32_t passBytes;
+  int32_t total;
+  uint8_t* buffer;
+  int32_t linesReceived;
+  int32_t waiting;
+  int32_t capacity;  // bytes gathered before a record must go out
+  // A record the byte callback had to write and could not.
+  int32_t writeFailed;
+  SIF_JBIG_Encoder coder;
+  SIF_DeviceContext* device;
+};
+
+SIF_ES_JBIGEncoder* J(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_JBIGEncoder*>(s); }
+
+int32_t WritePlane0(SIF_ES_JBIGEncoder* e, const void* bytes, int32_t n) {
+  return e->output->ops->transferOne(e->output, 0, const_cast<void*>(bytes), n) == 0 ? n : -1;
+}
+
+}  // namespace
+
+int32_t SIF_ES_JBIGEncoder_WriteBlockHeader(ES_Encoder2* stage, int32_t n) {
+  SIF_ES_JBIGEncoder* e = J(stage);
+  uint8_t length[4];
+  uint8_t type;
+  int32_t size;
+  if (n < 256) {
+    type = 0xA1;
+    size = 1;
+    length[0] = static_cast<uint8_t>(n);
+  } else if (n < 32767) {
+    type = 0xA2;
+    size = 2;
+    ES_PutLE16(length, static_cast<uint16_t>(n));
+  } else {
+    type = 0xA4;
+    size = 4;
+    ES_PutLE32(length, static_cast<uint32_t>(n));
+  }
+  const uint8_t command = 0x52, attribute = 0xA4, data = 0xB1;
+  int32_t sum = 0;
+  bool failed = false;
+  for (auto [bytes, count] : {std::pair<const void*, int32_t>{&command, 1}, {&attribute, 1}, {&data, 1},
+                              {&type, 1}, {length, size}}) {
+    const int32_t r = WritePlane0(e, bytes, count);
+    failed |= r < 0;
+    sum += r;
+  }
+  return failed ? -1 : sum;
+}
+
+namespace {
+
+// The waiting bytes as one record; false when a write failed.
+bool WriteWaiting(SIF_ES_JBIGEncoder* e) {
+  if (e->waiting == 0) return true;
+  const int32_t n = e->waiting;
+  e->waiting = 0;
+  e->total += n;
+  // A record whose head did not go out whole would make the rest of the
+  // stream unreadable: its failure counts like the data's.
+  if (SIF_ES_JBIGEncoder_WriteBlockHeader(reinterpret_cast<ES_Encoder2*>(e), n) < 0) return false;
+  return WritePlane0(e, e->buffer, n) == n;
+}
+
+int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {
+  auto* e = static_cast<SIF_ES_JBIGEncoder*>(user);
+  // A row of a wide page may code to more than the buffer holds: what is
+  // gathered goes out as a record of its own.
+  if (e->waiting >= e->capacity && !WriteWaiting(e)) e->writeFailed = 1;
+  e->buffer[e->waiting++] = static_cast<uint8_t>(byte);
+  return 0;
+}
+
+void FreeBuffer(SIF_ES_JBIGEncoder* e) {
+  if (!e->buffer) return;
+  SIF_Memory_Free(e->pool->heap, e->buffer);
+  e->buffer = nullptr;
+}
+
+int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  const PlaneSet& set = pageKind ? e->setA : e->setB;
+  e->pageKind = pageKind;
+  e->depth = set.depth;
+  e->extraDepth = set.extra;
+  e->plane = &set.plane;
+  return 0;
+}
+
+int32_t EndPage(ES_Encoder2* s) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  e->pageKind = ES_NO_VARIANT;
+  e->plane = nullptr;
+  return 0;
+}
+
+int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  if (!e->plane || !plane) return -1;
+  int check = 0;
+  if (plane->colorMode != e->plane->colorMode) check = 183;
+  else if (plane->bytesPerPixel != e->plane->bytesPerPixel) check = 189;
+  else if (plane->extraPosition != e->plane->extraPosition || plane->order != e->plane->order) check = 196;
+  if (check) {
+    ES_Fatal(e->heap, kPath, check);
+    ES_Fatal(e->heap, kPath, 262);
+    return -1;
+  }
+  e->bandPlane = *plane;
+  e->width = width;
+  e->lineCount = lineCount;
+  const int32_t bytes = e->inputKind == ES_INPUT_PLANAR ? width : width * e->plane->bytesPerPixel;
+  e->passBytes = e->depth == 1 ? (bytes + 7) / 8 : bytes;
+
+  FreeBuffer(e);  // a band that never ended
+  e->buffer = static_cast<uint8_t*>(SIF_Memory_Alloc(e->pool->heap, SIF_ES_JBIG_BUFFER_SIZE));
+  if (!e->buffer) return 1;
+  e->total = 0;
+  e->linesReceived = 0;
+  e->waiting = 0;
+  e->writeFailed = 0;
+
+  // The stream opens before the header is coded, which may already go out
+  // as records; without its file the band's records have nowhere to go:
+  // say so now rather than at the first row.
+  if (e->output->ops->setInUse(e->output, 1) != 0 || e->output->ops->openAll(e->output) != 0) {
+    FreeBuffer(e);
+    return -1;
+  }
+  SIF_JBIG_Encoder* c = &e->coder;
+  const bool fax = e->device && e->device->faxMode;
+  int32_t r = SIF_JBIG_Init(c, 0, SIF_JBIG_VERSION, SIF_JBIG_INTERFACE, sizeof *c);
+  if (r == 0) r = SIF_JBIG_SetSize(c, static_cast<uint32_t>(width), static_cast<uint32_t>(lineCount));
+  if (r == 0 && fax) {
+    r = SIF_JBIG_SetStripeLines(c, kFaxStripeLines);
+    if (r == 0) r = SIF_JBIG_SetOptions(c, SIF_JBIG_VLENGTH);
+  } else if (r == 0) {
+    r = SIF_JBIG_SetStripeLines(c, static_cast<uint32_t>(lineCount));
+  }
+  if (r == 0) r = SIF_JBIG_SetOutput(c, CollectByte, e);
+  if (r == 0) r = SIF_JBIG_WriteHeader(c);
+  if (r == 0) r = SIF_JBIG_Start(c);
+  if (r != 0) {
+    FreeBuffer(e);
+    return -1;
+  }
+  return 0;
+}
+
+int32_t EndBand(ES_Encoder2* s) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  const int32_t r = SIF_JBIG_Finish(&e->coder);
+  FreeBuffer(e);
+  if (r != 0) return -1;
+  return e->output->ops->closeAll(e->output) != 0 ? -2 : 0;
+}
+
+ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(J(s)->pool); }
+
+int32_t Slot5(ES_Encoder2*) { return 0; }
+
+// Pass-through: the expanded pixels, uncoded and without a record head.
+int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  if (!line) return -1;
+  ++e->linesReceived;
+  int32_t result = 0;
+  if (!e->plane || ES_RunLine_Expand(line, e->plane->bytesPerPixel) != 0 ||
+      e->output->ops->transferOne(e->output, 0, line->data, e->passBytes) != 0)
+    result = -1;
+  // The line goes back whatever happened: the pool has no other way to get it.
+  ES_LinePool_PutRunLine(e->pool, line);
+  if (result == 0) e->total += e->passBytes;
+  return result;
+}
+
+// One 1-bit row, bit 7 leftmost.
+int32_t PutBuffer(ES_Encoder2* s, ES_BandBuffer* row) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  if (!row) return -1;
+  int32_t result = 0;
+  if (!e->buffer) {
+    result = -1;  // no band open
+  } else if (!WriteWaiting(e)) {
+    result = -1;
+  } else if (SIF_JBIG_EncodeLine(&e->coder, row->rows[0]) != 0) {
+    result = -1;
+  } else {
+    ++e->linesReceived;
+    if (!WriteWaiting(e) || e->writeFailed) result = -1;
+  }
+  ES_LinePool_PutBandBuffer(e->pool, row);
+  return result;
+}
+
+int32_t Destroy(ES_Encoder2* s) {
+  SIF_ES_JBIGEncoder* e = J(s);
+  FreeBuffer(e);
+  ES_LinePool_Release(e->pool);
+  SIF_Memory_Free(e->heap, e);
+  return 0;
+}
+
+}  // namespace
+
+void SIF_ES_JBIGEncoder_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
+  stage->ops = {StartPage, EndPage, StartBand, EndBand, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
+  if (config && config->device) J(stage)->device = config->device;
+}
+
+ES_Encoder2* SIF_ES_JBIGEncoder_Create(const ES_Encoder2Args* args) {
+  if (!args || !args->pool || !args->streams) return nullptr;
+  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetEncoderDescriptor(SIF_ES_ENCODER_JBIG);
+  if (!descriptor) return nullptr;
+  auto* e = ES_New<SIF_ES_JBIGEncoder>(args->memory);
+  if (!e) return nullptr;
+  e->descriptor = *descriptor;
+  e->pool = args->pool;
+  e->heap = args->memory;
+  e->output = args->streams;
+  e->parameter = args->parameter;
+  e->inputKind = args->lineUnit;
+  e->setA = PlaneSet{args->a.bits, args->a.tagWord, args->a.format};
+  e->setB = PlaneSet{args->b.bits, args->b.tagWord, args->b.format};
+  e->pageKind = ES_NO_VARIANT;
+  e->plane = nullptr;
+  e->capacity = SIF_ES_JBIG_BUFFER_SIZE;
+  SIF_ES_JBIGEncoder_InstallOps(reinterpret_cast<ES_Encoder2*>(e), nullptr);
+  return reinterpret_cast<ES_Encoder2*>(e);
+}
+
+void SIF_ES_JBIGEncoder_LimitRecords(ES_Encoder2* stage, int32_t bytes) {
+  if (bytes >= 1 && bytes <= SIF_ES_JBIG_BUFFER_SIZE) J(stage)->capacity = bytes;
+}
