@@ -13,4 +13,5 @@ ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int3
                                       const ES_PlaneFormat* planeA, int32_t depthB, int32_t extraB,
                                       const ES_PlaneFormat* planeB, ES_LinePool* pool, ES_Buffer* output,
                                       ES_Buffer* second, ES_Heap* heap);
-void SIF_ES_DorvanEncoder_InstallOps(ES_Stage* stage);
+// The configuration is not read.
+void SIF_ES_DorvanEncoder_InstallOps(ES_Stage* stage, const ES_SinkConfig* config);

@@ -12,4 +12,5 @@ inline constexpr int32_t SIF_ES_FILTER_TRIM = 0x3006;
 ES_Encoder2* SIF_ES_Trim_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
                                 int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next, ES_LinePool* pool,
                                 ES_Heap* allocator);
-void SIF_ES_Trim_InstallOps(ES_Encoder2* stage);
+// The configuration is not read.
+void SIF_ES_Trim_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config);
