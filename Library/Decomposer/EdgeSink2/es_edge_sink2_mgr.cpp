@@ -84,8 +84,8 @@ ES_Formatter* ES_EdgeSink2Mgr_CreateFormatter(const ES_SinkConfig* config, ES_Li
   if (config->formatterType == ES_FORMATTER2_LRLE2)
     return ES_EdgeSink2LRLE_Create(config, pool, resolutionX, resolutionY, layouts, streams[0], streams[1],
                                    streams[2], streams[3], spareStream, writer, table16, table256, memory);
-  return SIF_ES_CreateSink2(config, pool, resolutionX, resolutionY, layouts, streams, writer, table16, table256,
-                            memory, device);
+  return SIF_ES_CreateSink2(config, pool, resolutionX, resolutionY, layouts, streams, spareStream, writer, table16,
+                            table256, memory, device);
 }
 
 ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {

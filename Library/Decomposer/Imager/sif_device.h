@@ -99,6 +99,8 @@ struct SIF_DeviceContext {
   SIF_FormatterConfig formatterConfig;
   int32_t encoderTable[14];
   CST_MemoryServices colorMemory;
+  // The SQ21 rate table of the current plane set (four 204-byte blocks).
+  uint8_t rateTable[816];
 };
 
 SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitParam* init, const RQ_OutputParam* output,
@@ -122,15 +124,8 @@ int32_t SIF_Device_SetJob(SIF_DeviceContext* device, void* job);
 
 void* SIF_Device_GetFilterResource(int32_t index, SIF_DeviceContext* device, int32_t code);
 SIF_FaxPaper* SIF_Device_GetFaxPaper(SIF_FaxPaper* out, SIF_DeviceContext* device);
-// The resource library's colour tables, owned by it; null when it has none.
-// which 0: the four output curves (1024 bytes); 1: grey curve n (256 bytes).
-void* SIF_Device_GetScreenTable(SIF_DeviceContext* device, int32_t n, int32_t which);
-void* SIF_Device_GetResource101(SIF_DeviceContext* device, int32_t id);  // colour table
-int32_t SIF_Device_GetNumber109(SIF_DeviceContext* device, int32_t id);  // colour-table number of a colour mode
-void* SIF_Device_GetResource107(SIF_DeviceContext* device);              // tone levels, 4 x 7 bytes
-// Four ramps of two 33-value arrays (0, 8, ..., 248, 255) and 24
-// adjustment bytes, all 6 (no change).
-int32_t SIF_Color_SetToneRamps(uint8_t ramps[4][66], uint8_t block24[24]);
+// The resource fetches, rate table and colour defaults: the device layer's.
+#include "sif_device_hooks.h"
 
 // Internal steps, each in its own file.
 int32_t SIF_Device_ParseSinkSetup(SIF_DeviceContext* device, const RQ_SinkSetup* sink);

@@ -71,30 +71,3 @@ SIF_FaxPaper* SIF_Device_GetFaxPaper(SIF_FaxPaper* out, SIF_DeviceContext* devic
     *out = SIF_FaxPaper{5, {}, 2432, turn};
   return out;
 }
-
-void* SIF_Device_GetScreenTable(SIF_DeviceContext* device, int32_t n, int32_t which) {
-  if (!device || !device->getBuffer) return nullptr;
-  if (which == 0) return device->getBuffer(103, 4000, 0, device);
-  if (which == 1) return device->getBuffer(103, 4500 + n, 0, device);
-  return nullptr;
-}
-
-void* SIF_Device_GetResource101(SIF_DeviceContext* device, int32_t id) {
-  return device && device->getBuffer ? device->getBuffer(101, id, 0, device) : nullptr;
-}
-
-int32_t SIF_Device_GetNumber109(SIF_DeviceContext* device, int32_t id) {
-  return device && device->getNumber ? device->getNumber(109, id) : 0;
-}
-
-void* SIF_Device_GetResource107(SIF_DeviceContext* device) {
-  return device && device->getBuffer ? device->getBuffer(107, 0, 0, device) : nullptr;
-}
-
-int32_t SIF_Color_SetToneRamps(uint8_t ramps[4][66], uint8_t block24[24]) {
-  for (int r = 0; r < 4; ++r)
-    for (int half = 0; half < 2; ++half)
-      for (int i = 0; i < 33; ++i) ramps[r][33 * half + i] = static_cast<uint8_t>(i == 32 ? 255 : 8 * i);
-  for (int i = 0; i < 24; ++i) block24[i] = 6;
-  return 0;
-}

@@ -3,10 +3,10 @@
 #include "sif_es_jbig_encoder.h"
 
 #include <cstring>
-#include <utility>
 
 #include "es_internal.h"
 #include "jbig/sif_jbig.h"
+#include "sif_cmd_stream.h"
 #include "sif_device.h"
 
 namespace {
@@ -54,40 +54,19 @@ struct SIF_ES_JBIGEncoder {
 
 SIF_ES_JBIGEncoder* J(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_JBIGEncoder*>(s); }
 
-int32_t WritePlane0(SIF_ES_JBIGEncoder* e, const void* bytes, int32_t n) {
-  return e->output->ops->transferOne(e->output, 0, const_cast<void*>(bytes), n) == 0 ? n : -1;
+// The command writer's sink: plane stream 0 of the stage's set.
+int32_t WritePlane0(void* stage, const void* bytes, int32_t n) {
+  SIF_StreamSet* set = static_cast<SIF_ES_JBIGEncoder*>(stage)->output;
+  return set->ops->transferOne(set, 0, const_cast<void*>(bytes), n);
 }
 
 }  // namespace
 
 int32_t SIF_ES_JBIGEncoder_WriteBlockHeader(ES_Encoder2* stage, int32_t n) {
-  SIF_ES_JBIGEncoder* e = J(stage);
-  uint8_t length[4];
-  uint8_t type;
-  int32_t size;
-  if (n < 256) {
-    type = 0xA1;
-    size = 1;
-    length[0] = static_cast<uint8_t>(n);
-  } else if (n < 32767) {
-    type = 0xA2;
-    size = 2;
-    ES_PutLE16(length, static_cast<uint16_t>(n));
-  } else {
-    type = 0xA4;
-    size = 4;
-    ES_PutLE32(length, static_cast<uint32_t>(n));
-  }
-  const uint8_t command = 0x52, attribute = 0xA4, data = 0xB1;
-  int32_t sum = 0;
-  bool failed = false;
-  for (auto [bytes, count] : {std::pair<const void*, int32_t>{&command, 1}, {&attribute, 1}, {&data, 1},
-                              {&type, 1}, {length, size}}) {
-    const int32_t r = WritePlane0(e, bytes, count);
-    failed |= r < 0;
-    sum += r;
-  }
-  return failed ? -1 : sum;
+  SIF_CmdWriter w{WritePlane0, J(stage), 0};
+  SIF_Cmd_RecordHead(&w, static_cast<uint32_t>(n));
+  // "R", the attribute and the type byte, then the typed length.
+  return SIF_Cmd_TakeFailures(&w) ? -1 : 3 + SIF_Cmd_TypedLengthSize(static_cast<uint32_t>(n));
 }
 
 namespace {
@@ -101,7 +80,7 @@ bool WriteWaiting(SIF_ES_JBIGEncoder* e) {
   // A record whose head did not go out whole would make the rest of the
   // stream unreadable: its failure counts like the data's.
   if (SIF_ES_JBIGEncoder_WriteBlockHeader(reinterpret_cast<ES_Encoder2*>(e), n) < 0) return false;
-  return WritePlane0(e, e->buffer, n) == n;
+  return WritePlane0(e, e->buffer, n) == 0;
 }
 
 int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {

@@ -21,3 +21,8 @@ ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePo
                                           SIF_OutputWriter* output, const uint8_t* table16, const uint8_t* table256,
                                           ES_Heap* allocator, SIF_DeviceContext* device);
 void SIF_ES_EdgeSink2TQX_InstallOps(ES_Formatter2* sink);
+// Rewrites the filter list as fax, edge enhancement, digital filter, tone
+// curve, halftone (those listed; the value of each code's last pair), drops
+// every other code and gives each position its input kind. False when the
+// screen check fails: a 1-bit plane set needs a halftone, 8-bit ones none.
+bool SIF_ES_EdgeSink2TQX_OrderFilters(ES_SinkConfig* config, int32_t inputKinds[ES_FILTER_SLOTS]);

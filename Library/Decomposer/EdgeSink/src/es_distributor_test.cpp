@@ -60,8 +60,8 @@ ES_StageOps DecoderOps() {
       [](ES_Stage*) { return Log().push_back("dec.EndPage"), 0; },
       [](ES_Stage* s) { return ES_LinePool_GetRunLine(reinterpret_cast<Decoder*>(s)->pool); },
       [](ES_Stage*) -> ES_BandBuffer* { return nullptr; },
-      ES_Stage_NoPutLine,
-      ES_Stage_NoPutBand,
+      ES_Stage_RefusePutLine,
+      ES_Stage_RefuseEighthOp,
       [](ES_Stage*) { return 0; },
   };
 }

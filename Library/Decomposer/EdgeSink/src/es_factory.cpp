@@ -74,7 +74,7 @@ int32_t ES_Formatter_Rebind(ES_Formatter* formatter, int32_t type) {
     case ES_FORMATTER_IMAGE: ES_EdgeSinkVolmaImage_Rebind(formatter); return 1;
     case ES_FORMATTER_ALLA_SEP: ES_EdgeSinkALLASep_Rebind(formatter); return 1;
     case ES_FORMATTER_DQZ: ES_EdgeSinkDQZ_Rebind(formatter); return 1;
-    default: return SIF_ES_RebindSink(formatter, type);
+    default: return SIF_ES_InstallSinkOps(formatter, type);
   }
 }
 
@@ -122,7 +122,7 @@ ES_Stage* ES_Encoder_Create(int32_t type, int32_t param1, int32_t param2, int32_
 
 void ES_Encoder_Rebind(ES_Stage* encoder, const ES_SinkConfig* config) {
   if (!encoder) return;
-  if (config->encoderType >= ES_ENCODER_DEVICE) return SIF_ES_RebindEncoder(encoder, config);
+  if (config->encoderType >= ES_ENCODER_DEVICE) return SIF_ES_InstallEncoderOps(encoder, config);
   if (config->encoderType == ES_ENCODER_NULL) ES_NullEncoder_Rebind(encoder);
   if (config->encoderType == ES_ENCODER_DELTARUN) ES_DeltaRunEncoder_Rebind(encoder);
   if (config->encoderType == ES_ENCODER_ALLA) ES_ALLAEncoder_Rebind(encoder);
@@ -183,7 +183,7 @@ void ES_Filter_RebindChain(ES_Stage* head, const ES_SinkConfig* config) {
     if (type == ES_FILTER_SEP2CONTONE) ES_FilterSep2Contone_Rebind(stage);
     if (type == ES_FILTER_SCREEN) ES_FilterScreen_Rebind(stage);
     if (type == ES_FILTER_TRAPPING) ES_FilterTrapping_Rebind(stage);
-    if (type >= ES_FILTER_DEVICE) SIF_ES_RebindV1Filter(stage, config, type);
+    if (type >= ES_FILTER_DEVICE) SIF_ES_InstallV1FilterOps(stage, config, type);
     stage = reinterpret_cast<ES_FilterHead*>(stage)->downstream;
   }
   ES_Encoder_Rebind(stage, config);

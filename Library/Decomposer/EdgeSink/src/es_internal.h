@@ -26,11 +26,8 @@ void ES_Fatal(ES_Heap* heap, const char* path, int check);
 using ES_MessageObserver = void (*)(const char* text);
 void ES_SetMessageObserver(ES_MessageObserver observer);
 
-// Stage helpers.
-ES_RunLine* ES_Stage_PullLine(ES_Stage* filter);
-ES_BandBuffer* ES_Stage_PullBand(ES_Stage* filter);
-int32_t ES_Stage_NoPutLine(ES_Stage* stage, ES_RunLine* line);
-int32_t ES_Stage_NoPutBand(ES_Stage* stage, ES_BandBuffer* buffer);
+// Stage helpers: forwarders and refusals.
+#include "es_stage_forward.h"
 // Every entry of the table answers -1 (or none).
 void ES_Stage_FillUnsupported(ES_StageOps* ops);
 void ES_Formatter_FillUnsupported(ES_FormatterOps* ops);

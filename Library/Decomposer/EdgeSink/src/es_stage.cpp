@@ -1,5 +1,8 @@
-// Shared entries of stage tables.
+// Shared entries of stage tables: forwarders, refusals and the tables that
+// refuse everything.
 #include "es_internal.h"
+#include "es_stage2.h"
+#include "es_stage_forward.h"
 
 namespace {
 
@@ -20,24 +23,42 @@ int32_t NoFormatter(ES_Formatter*) { return -1; }
 ES_RunLine* NoFormatterLine(ES_Formatter*) { return nullptr; }
 int32_t NoFormatterPut(ES_Formatter*, ES_RunLine*) { return -1; }
 
+// The next stage of a filter of either generation: right behind the table.
+static_assert(offsetof(ES_FilterHead, downstream) == offsetof(ES_Filter2Head, next));
+ES_Stage* Next(ES_Stage* filter) { return reinterpret_cast<ES_FilterHead*>(filter)->downstream; }
+ES_Encoder2* Next(ES_Encoder2* filter) { return reinterpret_cast<ES_Filter2Head*>(filter)->next; }
+
 }  // namespace
 
-ES_RunLine* ES_Stage_PullLine(ES_Stage* filter) {
-  ES_Stage* down = reinterpret_cast<ES_FilterHead*>(filter)->downstream;
-  return down->ops.GetLine(down);
+int32_t ES_Stage_ForwardStartPage(ES_Stage* f, int32_t set) { return Next(f)->ops.SelectPlaneSet(Next(f), set); }
+int32_t ES_Stage_ForwardStartPage(ES_Encoder2* f, int32_t set) { return Next(f)->ops.SelectVariant(Next(f), set); }
+int32_t ES_Stage_ForwardEndPage(ES_Stage* f) { return Next(f)->ops.ReleasePlaneSet(Next(f)); }
+int32_t ES_Stage_ForwardEndPage(ES_Encoder2* f) { return Next(f)->ops.Reset(Next(f)); }
+int32_t ES_Stage_ForwardStartBand(ES_Stage* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+  return Next(f)->ops.StartPage(Next(f), width, height, format);
 }
-
-ES_BandBuffer* ES_Stage_PullBand(ES_Stage* filter) {
-  ES_Stage* down = reinterpret_cast<ES_FilterHead*>(filter)->downstream;
-  return down->ops.GetBand(down);
+int32_t ES_Stage_ForwardStartBand(ES_Encoder2* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+  return Next(f)->ops.Start(Next(f), width, height, format);
 }
+int32_t ES_Stage_ForwardEndBand(ES_Stage* f) { return Next(f)->ops.EndPage(Next(f)); }
+int32_t ES_Stage_ForwardEndBand(ES_Encoder2* f) { return Next(f)->ops.End(Next(f)); }
+ES_RunLine* ES_Stage_PullLine(ES_Stage* f) { return Next(f)->ops.GetLine(Next(f)); }
+ES_RunLine* ES_Stage_PullLine(ES_Encoder2* f) { return Next(f)->ops.GetLine(Next(f)); }
+ES_BandBuffer* ES_Stage_ForwardSixthOp(ES_Stage* f) { return Next(f)->ops.GetBand(Next(f)); }
+int32_t ES_Stage_ForwardSixthOp(ES_Encoder2* f) { return Next(f)->ops.Slot5(Next(f)); }
 
-int32_t ES_Stage_NoPutLine(ES_Stage*, ES_RunLine*) { return -1; }
-int32_t ES_Stage_NoPutBand(ES_Stage*, ES_BandBuffer*) { return -1; }
+int32_t ES_Stage_RefusePutLine(ES_Stage*, ES_RunLine*) { return -1; }
+int32_t ES_Stage_RefusePutLine(ES_Encoder2*, ES_RunLine*) { return -1; }
+int32_t ES_Stage_RefuseEighthOp(ES_Stage*, ES_BandBuffer*) { return -1; }
+int32_t ES_Stage_RefuseEighthOp(ES_Encoder2*, ES_BandBuffer*) { return -1; }
 
 void ES_Stage_FillUnsupported(ES_StageOps* ops) {
-  *ops = ES_StageOps{NoSelect,  NoStage,           NoStart,           NoStage, NoGetLine,
-                     NoGetBand, ES_Stage_NoPutLine, ES_Stage_NoPutBand, NoStage};
+  *ops = ES_StageOps{NoSelect,  NoStage,
+                     NoStart,   NoStage,
+                     NoGetLine, NoGetBand,
+                     static_cast<int32_t (*)(ES_Stage*, ES_RunLine*)>(ES_Stage_RefusePutLine),
+                     static_cast<int32_t (*)(ES_Stage*, ES_BandBuffer*)>(ES_Stage_RefuseEighthOp),
+                     NoStage};
 }
 
 void ES_Formatter_FillUnsupported(ES_FormatterOps* ops) {

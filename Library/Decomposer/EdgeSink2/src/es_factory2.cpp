@@ -62,7 +62,7 @@ void ES_Encoder2_ResetSlots(ES_Encoder2* stage, const ES_SinkConfig* config) {
     case ES_ENCODER2_LRLE2: ES_LRLE2Encoder_SetSlots(stage); return;
     default: break;
   }
-  if (config->encoderType >= ES_ENCODER2_DEVICE_FIRST) SIF_ES_ResetEncoder2Slots(stage, config);
+  if (config->encoderType >= ES_ENCODER2_DEVICE_FIRST) SIF_ES_InstallEncoder2Ops(stage, config);
 }
 
 ES_Encoder2* ES_EdgeSink2Mgr_CreateFilterChain(ES_Encoder2* encoder, const int32_t codes[], const int32_t values[],
@@ -90,7 +90,7 @@ const ES_Descriptor* ES_EdgeSink2Mgr_GetFilterDescriptor(int32_t code) {
 void ES_EdgeSink2Mgr_ResetChainSlots(ES_Encoder2* outermost, const ES_SinkConfig* config) {
   ES_Encoder2* stage = outermost;
   for (int32_t i = 0; i < ES_FILTER_SLOTS && config->filterTypes[i] != 0 && stage; ++i) {
-    if (config->filterTypes[i] >= ES_FILTER2_DEVICE_FIRST) SIF_ES_ResetFilterSlots(stage, config, config->filterTypes[i]);
+    if (config->filterTypes[i] >= ES_FILTER2_DEVICE_FIRST) SIF_ES_InstallFilterOps(stage, config, config->filterTypes[i]);
     stage = reinterpret_cast<ES_Filter2Head*>(stage)->next;
   }
   if (stage) ES_Encoder2_ResetSlots(stage, config);

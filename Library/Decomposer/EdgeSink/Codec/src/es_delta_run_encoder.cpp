@@ -367,7 +367,7 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_DeltaRunEncoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{NoSelect, Unsupported, StartPage, EndPage, GetLine, NoBand, PutLine, ES_Stage_NoPutBand,
+  s->ops = ES_StageOps{NoSelect, Unsupported, StartPage, EndPage, GetLine, NoBand, PutLine, ES_Stage_RefuseEighthOp,
                        Destroy};
 }
 

@@ -175,7 +175,7 @@ void ES_FilterScreen_DiffuseRow(const uint8_t* v, int32_t width, const int32_t* 
 void ES_FilterScreen_Rebind(ES_Stage* s) {
   ES_FilterScreen* f = F(s);
   s->ops = ES_StageOps{SelectPlaneSet,    ReleasePlaneSet,    StartPage,          EndPage, ES_Stage_PullLine,
-                       ES_Stage_PullBand, ES_Stage_NoPutLine, ES_Stage_NoPutBand, Destroy};
+                       ES_Stage_ForwardSixthOp, ES_Stage_RefusePutLine, ES_Stage_RefuseEighthOp, Destroy};
   if (f->inputKind == ES_INPUT_RUNLINES) s->ops.PutLine = PutLine;
   if (f->inputKind == ES_INPUT_INTERLEAVED) s->ops.PutBand = PutInterleaved;
   if (f->inputKind == ES_INPUT_PLANAR) s->ops.PutBand = PutPlanes;

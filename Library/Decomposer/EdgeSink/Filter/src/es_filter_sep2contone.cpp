@@ -86,7 +86,7 @@ int32_t Destroy(ES_Stage* s) {
 
 void ES_FilterSep2Contone_Rebind(ES_Stage* s) {
   s->ops = ES_StageOps{SelectPlaneSet,    ReleasePlaneSet,    StartPage, EndPage, ES_Stage_PullLine,
-                       ES_Stage_PullBand, ES_Stage_NoPutLine, PutBand,   Destroy};
+                       ES_Stage_ForwardSixthOp, ES_Stage_RefusePutLine, PutBand,   Destroy};
 }
 
 ES_Stage* ES_FilterSep2Contone_Create(int32_t param, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* formatA,

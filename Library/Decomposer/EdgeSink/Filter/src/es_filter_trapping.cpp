@@ -9,6 +9,10 @@
 
 namespace {
 
+// The first-generation refusals (the names serve both stage tables).
+constexpr int32_t (*kRefuseLine)(ES_Stage*, ES_RunLine*) = ES_Stage_RefusePutLine;
+constexpr int32_t (*kRefuseBand)(ES_Stage*, ES_BandBuffer*) = ES_Stage_RefuseEighthOp;
+
 constexpr const char* kPath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterTrapping");
 constexpr int32_t kNoSet = -999;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -362,9 +366,9 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
     f->ops.EndPage = PassEndPage;
     return f->downstream->ops.StartPage(f->downstream, width, height, format);
   }
-  f->ops.PutLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : ES_Stage_NoPutLine;
+  f->ops.PutLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine;
   // Band rows have no run line the filter could hand on: refused.
-  f->ops.PutBand = ES_Stage_NoPutBand;
+  f->ops.PutBand = ES_Stage_RefuseEighthOp;
   f->ops.EndPage = EndPage;
   f->input = *format;
   f->width = width;
@@ -391,9 +395,9 @@ void ES_FilterTrapping_Rebind(ES_Stage* s) {
                        StartPage,
                        trapping ? EndPage : PassEndPage,
                        ES_Stage_PullLine,
-                       ES_Stage_PullBand,
-                       trapping ? (f->inputKind == ES_INPUT_RUNLINES ? PutLine : ES_Stage_NoPutLine) : PassLine,
-                       trapping ? ES_Stage_NoPutBand : PassBand,
+                       ES_Stage_ForwardSixthOp,
+                       trapping ? (f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine) : PassLine,
+                       trapping ? kRefuseBand : PassBand,
                        Destroy};
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Shared operations of filter stages: forwarders that hand a call on to the
+// same slot of the next stage, and refusals that answer -1. A filter puts
+// them into the slots where it has nothing of its own to do.
+//
+// Each comes for both stage tables (first generation ES_StageOps, second
+// generation ES_Encoder2Ops): the two have the same nine slots and keep
+// the next stage right behind them, so one implementation serves both.
+// Slot names of the first generation: plane-set select (StartPage),
+// release (EndPage), StartPage (band start), EndPage (band end), GetLine,
+// GetBand (sixth), PutLine, PutBand (eighth), Destroy.
+#include <cstdint>
+
+#include "es_types.h"
+
+struct ES_Encoder2;
+
+int32_t ES_Stage_ForwardStartPage(ES_Stage* filter, int32_t set);
+int32_t ES_Stage_ForwardStartPage(ES_Encoder2* filter, int32_t set);
+int32_t ES_Stage_ForwardEndPage(ES_Stage* filter);
+int32_t ES_Stage_ForwardEndPage(ES_Encoder2* filter);
+int32_t ES_Stage_ForwardStartBand(ES_Stage* filter, int32_t width, int32_t height, const ES_PlaneFormat* format);
+int32_t ES_Stage_ForwardStartBand(ES_Encoder2* filter, int32_t width, int32_t height, const ES_PlaneFormat* format);
+int32_t ES_Stage_ForwardEndBand(ES_Stage* filter);
+int32_t ES_Stage_ForwardEndBand(ES_Encoder2* filter);
+// The free line the next stage hands out (in the end the encoder's line of
+// the pool); null when none is free.
+ES_RunLine* ES_Stage_PullLine(ES_Stage* filter);
+ES_RunLine* ES_Stage_PullLine(ES_Encoder2* filter);
+ES_BandBuffer* ES_Stage_ForwardSixthOp(ES_Stage* filter);
+int32_t ES_Stage_ForwardSixthOp(ES_Encoder2* filter);
+
+int32_t ES_Stage_RefusePutLine(ES_Stage* stage, ES_RunLine* line);
+int32_t ES_Stage_RefusePutLine(ES_Encoder2* stage, ES_RunLine* line);
+int32_t ES_Stage_RefuseEighthOp(ES_Stage* stage, ES_BandBuffer* buffer);
+int32_t ES_Stage_RefuseEighthOp(ES_Encoder2* stage, ES_BandBuffer* buffer);

@@ -1,0 +1,79 @@
+// The device type table: one row per type code the device layer serves.
+// A row whose functions are null names a type that is not built yet.
+#include "sif_es_dispatch.h"
+
+#include <iterator>
+
+#include "sif_es_dorvan_encoder.h"
+#include "sif_es_edge_sink2_tqx.h"
+#include "sif_es_filter_fax.h"
+#include "sif_es_filter_trim.h"
+#include "sif_es_jbig_encoder.h"
+
+namespace {
+
+constexpr ES_Descriptor kFilterRunLines{7, 1, 1, 0, 0, 0, 1, 1};
+constexpr ES_Descriptor kFilterHalftone{1, 3, 1, 1, 0, 0, 1, 1};
+constexpr ES_Descriptor kFilterNoLines{7, 1, 0, 0, 0, 0, 1, 1};
+constexpr ES_Descriptor kV1Halftone{1, 2, 0, 1, 0, 0, 1, 1};
+constexpr ES_Descriptor kDeviceEncoder{2, 0, 0, 0, 0, 0, 1, 1};
+
+// ------------------------------------------------------------------ filters
+const SIF_ES_FilterType kFilters[] = {
+    {0x3001, nullptr, nullptr, kFilterRunLines},  // trapping
+    {0x3002, nullptr, nullptr, kFilterRunLines},  // edge enhancement
+    {0x3003, nullptr, nullptr, kFilterRunLines},  // tone curve
+    {0x3004, nullptr, nullptr, kFilterRunLines},  // digital filter
+    {0x3005, nullptr, nullptr, kFilterHalftone},  // halftone
+    {0x3006, SIF_ES_Trim_Create, SIF_ES_Trim_InstallOps, kFilterNoLines},   // trim
+    {0x3007, SIF_ES_FaxFilter_Create, SIF_ES_FaxFilter_InstallOps, kFilterNoLines},   // fax
+};
+
+// First generation: the halftone under its first-generation code.
+const SIF_ES_FilterType kV1Filters[] = {
+    {0x1000, nullptr, nullptr, kV1Halftone},  // halftone
+};
+
+// ----------------------------------------------------------------- encoders
+const SIF_ES_Encoder2Type kEncoders2[] = {
+    {0x1000, nullptr, nullptr, kDeviceEncoder},  // pass-through (installer only)
+    {0x2101, SIF_ES_JBIGEncoder_Create, SIF_ES_JBIGEncoder_InstallOps, kDeviceEncoder},  // JBIG stage
+};
+
+const SIF_ES_EncoderType kEncoders[] = {
+    {0x1000, SIF_ES_DorvanEncoder_Create, SIF_ES_DorvanEncoder_InstallOps, kDeviceEncoder},  // pass-through
+};
+
+// -------------------------------------------------------------------- sinks
+const SIF_ES_Sink2Type kSinks2[] = {
+    {0x6200, nullptr, nullptr, nullptr},  // production sink
+    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr},  // JBIG sink (no installer)
+};
+
+const SIF_ES_SinkType kSinks[] = {
+    {8, nullptr, nullptr},  // line-framing sink
+    {9, nullptr, nullptr},  // first-generation sink
+};
+
+template <typename Row, size_t N>
+const Row* Find(const Row (&rows)[N], int32_t code) {
+  for (const Row& row : rows)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
+template <typename Row, size_t N>
+const Row* FindType(const Row (&rows)[N], int32_t type) {
+  for (const Row& row : rows)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+const SIF_ES_FilterType* SIF_ES_FindFilterType(int32_t code) { return Find(kFilters, code); }
+const SIF_ES_FilterType* SIF_ES_FindV1FilterType(int32_t code) { return Find(kV1Filters, code); }
+const SIF_ES_Encoder2Type* SIF_ES_FindEncoder2Type(int32_t type) { return FindType(kEncoders2, type); }
+const SIF_ES_EncoderType* SIF_ES_FindEncoderType(int32_t type) { return FindType(kEncoders, type); }
+const SIF_ES_Sink2Type* SIF_ES_FindSink2Type(int32_t code) { return Find(kSinks2, code); }
+const SIF_ES_SinkType* SIF_ES_FindSinkType(int32_t code) { return Find(kSinks, code); }
