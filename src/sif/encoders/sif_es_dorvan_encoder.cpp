@@ -3,6 +3,7 @@
 #include "sif_es_dorvan_encoder.h"
 
 #include "es_internal.h"
+#include "sif_es_device_encoder.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ struct SIF_ES_DorvanEncoder {
   int32_t inputKind;
   ES_PlaneSet setA;
   ES_PlaneSet setB;
-  // Page.
-  int32_t pageKind;
-  int32_t depth;
-  int32_t extraDepth;
-  const ES_PlaneFormat* plane;
+  SIF_ES_PageChoice page;
   // Band.
   ES_PlaneFormat bandPlane;
   int32_t width;
@@ -47,29 +44,20 @@ void FreeWork(SIF_ES_DorvanEncoder* e) {
 
 int32_t StartPage(ES_Stage* s, int32_t pageKind) {
   SIF_ES_DorvanEncoder* e = D(s);
-  const ES_PlaneSet& set = pageKind ? e->setA : e->setB;
-  e->pageKind = pageKind;
-  e->depth = set.depth;
-  e->extraDepth = set.extra;
-  e->plane = &set.format;
+  SIF_ES_ChoosePlaneSet(&e->page, pageKind, e->setA, e->setB);
   return 0;
 }
 
 int32_t EndPage(ES_Stage* s) {
-  SIF_ES_DorvanEncoder* e = D(s);
-  e->pageKind = kNoPage;
-  e->plane = nullptr;
+  D(s)->page = SIF_ES_PageChoice{kNoPage, 0, 0, nullptr};
   return 0;
 }
 
 int32_t StartBand(ES_Stage* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_DorvanEncoder* e = D(s);
-  if (!e->plane || !plane) return -1;
-  int check = 0;
-  if (plane->colorMode != e->plane->colorMode) check = 177;
-  else if (plane->bytesPerPixel != e->plane->bytesPerPixel) check = 183;
-  else if (plane->extraPosition != e->plane->extraPosition || plane->order != e->plane->order) check = 190;
-  if (check) {
+  const ES_PlaneFormat* selected = e->page.plane;
+  if (!selected || !plane) return -1;
+  if (const int check = SIF_ES_PlaneMismatch(*selected, *plane, {177, 183, 190})) {
     ES_Fatal(e->heap, kPath, check);
     ES_Fatal(e->heap, kPath, 252);
     return -1;
@@ -77,8 +65,7 @@ int32_t StartBand(ES_Stage* s, int32_t width, int32_t lineCount, const ES_PlaneF
   e->bandPlane = *plane;
   e->width = width;
   e->lineCount = lineCount;
-  const int32_t bytes = e->inputKind == ES_INPUT_PLANAR ? width : width * e->plane->bytesPerPixel;
-  e->lineBytes = e->depth == 1 ? (bytes + 7) / 8 : bytes;
+  e->lineBytes = SIF_ES_LineBytes(e->inputKind, e->page.depth, width, selected->bytesPerPixel);
   FreeWork(e);  // a band that never ended
   e->work = static_cast<uint8_t*>(SIF_Memory_Alloc(e->pool->heap, static_cast<uint32_t>(e->lineBytes + kWorkSlack)));
   if (!e->work) return 1;
@@ -103,7 +90,7 @@ int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
   if (!line) return -1;
   ++e->linesReceived;
   int32_t result = e->lineBytes;
-  if (!e->plane || ES_RunLine_Expand(line, e->plane->bytesPerPixel) != 0 ||
+  if (!e->page.plane || ES_RunLine_Expand(line, e->page.plane->bytesPerPixel) != 0 ||
       e->output->ops.Write(e->output, line->data, e->lineBytes) != e->lineBytes)
     result = -1;
   // The line goes back whatever happened: the pool has no other way to get it.
@@ -146,8 +133,7 @@ ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int3
   e->inputKind = inputKind;
   e->setA = ES_PlaneSet{depthA, extraA, *planeA};
   e->setB = ES_PlaneSet{depthB, extraB, *planeB};
-  e->pageKind = kNoPage;
-  e->plane = nullptr;
+  e->page = SIF_ES_PageChoice{kNoPage, 0, 0, nullptr};
   SIF_ES_DorvanEncoder_InstallOps(reinterpret_cast<ES_Stage*>(e), nullptr);
   return reinterpret_cast<ES_Stage*>(e);
 }

@@ -8,18 +8,13 @@
 #include "jbig/sif_jbig.h"
 #include "sif_cmd_stream.h"
 #include "sif_device.h"
+#include "sif_es_device_encoder.h"
 
 namespace {
 
 constexpr const char* kPath = "SIF_ES_JBIGEncoder";
 // Stripe height of fax pages.
 constexpr uint32_t kFaxStripeLines = 128;
-
-struct PlaneSet {
-  int32_t depth;
-  int32_t extra;
-  ES_PlaneFormat plane;
-};
 
 struct SIF_ES_JBIGEncoder {
   ES_Encoder2Ops ops;
@@ -29,13 +24,9 @@ struct SIF_ES_JBIGEncoder {
   SIF_StreamSet* output;
   int32_t parameter;
   int32_t inputKind;
-  PlaneSet setA;
-  PlaneSet setB;
-  // Page.
-  int32_t pageKind;
-  int32_t depth;
-  int32_t extraDepth;
-  const ES_PlaneFormat* plane;
+  ES_PlaneSet setA;
+  ES_PlaneSet setB;
+  SIF_ES_PageChoice page;
   // Band.
   ES_PlaneFormat bandPlane;
   int32_t width;
@@ -100,29 +91,20 @@ void FreeBuffer(SIF_ES_JBIGEncoder* e) {
 
 int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
   SIF_ES_JBIGEncoder* e = J(s);
-  const PlaneSet& set = pageKind ? e->setA : e->setB;
-  e->pageKind = pageKind;
-  e->depth = set.depth;
-  e->extraDepth = set.extra;
-  e->plane = &set.plane;
+  SIF_ES_ChoosePlaneSet(&e->page, pageKind, e->setA, e->setB);
   return 0;
 }
 
 int32_t EndPage(ES_Encoder2* s) {
-  SIF_ES_JBIGEncoder* e = J(s);
-  e->pageKind = ES_NO_VARIANT;
-  e->plane = nullptr;
+  J(s)->page = SIF_ES_PageChoice{ES_NO_VARIANT, 0, 0, nullptr};
   return 0;
 }
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_JBIGEncoder* e = J(s);
-  if (!e->plane || !plane) return -1;
-  int check = 0;
-  if (plane->colorMode != e->plane->colorMode) check = 183;
-  else if (plane->bytesPerPixel != e->plane->bytesPerPixel) check = 189;
-  else if (plane->extraPosition != e->plane->extraPosition || plane->order != e->plane->order) check = 196;
-  if (check) {
+  const ES_PlaneFormat* selected = e->page.plane;
+  if (!selected || !plane) return -1;
+  if (const int check = SIF_ES_PlaneMismatch(*selected, *plane, {183, 189, 196})) {
     ES_Fatal(e->heap, kPath, check);
     ES_Fatal(e->heap, kPath, 262);
     return -1;
@@ -130,8 +112,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   e->bandPlane = *plane;
   e->width = width;
   e->lineCount = lineCount;
-  const int32_t bytes = e->inputKind == ES_INPUT_PLANAR ? width : width * e->plane->bytesPerPixel;
-  e->passBytes = e->depth == 1 ? (bytes + 7) / 8 : bytes;
+  e->passBytes = SIF_ES_LineBytes(e->inputKind, e->page.depth, width, selected->bytesPerPixel);
 
   FreeBuffer(e);  // a band that never ended
   e->buffer = static_cast<uint8_t*>(SIF_Memory_Alloc(e->pool->heap, SIF_ES_JBIG_BUFFER_SIZE));
@@ -186,7 +167,7 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   if (!line) return -1;
   ++e->linesReceived;
   int32_t result = 0;
-  if (!e->plane || ES_RunLine_Expand(line, e->plane->bytesPerPixel) != 0 ||
+  if (!e->page.plane || ES_RunLine_Expand(line, e->page.plane->bytesPerPixel) != 0 ||
       e->output->ops->transferOne(e->output, 0, line->data, e->passBytes) != 0)
     result = -1;
   // The line goes back whatever happened: the pool has no other way to get it.
@@ -241,10 +222,9 @@ ES_Encoder2* SIF_ES_JBIGEncoder_Create(const ES_Encoder2Args* args) {
   e->output = args->streams;
   e->parameter = args->parameter;
   e->inputKind = args->lineUnit;
-  e->setA = PlaneSet{args->a.bits, args->a.tagWord, args->a.format};
-  e->setB = PlaneSet{args->b.bits, args->b.tagWord, args->b.format};
-  e->pageKind = ES_NO_VARIANT;
-  e->plane = nullptr;
+  e->setA = ES_PlaneSet{args->a.bits, args->a.tagWord, args->a.format};
+  e->setB = ES_PlaneSet{args->b.bits, args->b.tagWord, args->b.format};
+  e->page = SIF_ES_PageChoice{ES_NO_VARIANT, 0, 0, nullptr};
   e->capacity = SIF_ES_JBIG_BUFFER_SIZE;
   SIF_ES_JBIGEncoder_InstallOps(reinterpret_cast<ES_Encoder2*>(e), nullptr);
   return reinterpret_cast<ES_Encoder2*>(e);
