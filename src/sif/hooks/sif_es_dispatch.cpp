@@ -11,6 +11,11 @@
 #include "sif_es_filter_halftone.h"
 #include "sif_es_filter_trapping.h"
 #include "sif_es_filter_trc.h"
+#include "sif_es_dorvan_encoder.h"
+#include "sif_es_edge_sink2_tqx.h"
+#include "sif_es_filter_fax.h"
+#include "sif_es_filter_trim.h"
+#include "sif_es_jbig_encoder.h"
 
 namespace {
 
@@ -27,8 +32,8 @@ const SIF_ES_FilterType kFilters[] = {
     {0x3003, SIF_ES_TRC_Create, SIF_ES_TRC_InstallOps, kFilterRunLines},  // tone curve
     {0x3004, SIF_ES_DigitalFilter_Create, SIF_ES_DigitalFilter_InstallOps, kFilterRunLines},  // digital filter
     {0x3005, SIF_ES_Halftone_Create, SIF_ES_Halftone_InstallOps, kFilterHalftone},  // halftone
-    {0x3006, nullptr, nullptr, kFilterNoLines},   // trim
-    {0x3007, nullptr, nullptr, kFilterNoLines},   // fax
+    {0x3006, SIF_ES_Trim_Create, SIF_ES_Trim_InstallOps, kFilterNoLines},   // trim
+    {0x3007, SIF_ES_FaxFilter_Create, SIF_ES_FaxFilter_InstallOps, kFilterNoLines},   // fax
 };
 
 // First generation: the halftone under its first-generation code.
@@ -39,17 +44,17 @@ const SIF_ES_FilterType kV1Filters[] = {
 // ----------------------------------------------------------------- encoders
 const SIF_ES_Encoder2Type kEncoders2[] = {
     {0x1000, nullptr, nullptr, kDeviceEncoder},  // pass-through (installer only)
-    {0x2101, nullptr, nullptr, kDeviceEncoder},  // JBIG stage
+    {0x2101, SIF_ES_JBIGEncoder_Create, SIF_ES_JBIGEncoder_InstallOps, kDeviceEncoder},  // JBIG stage
 };
 
 const SIF_ES_EncoderType kEncoders[] = {
-    {0x1000, nullptr, nullptr, kDeviceEncoder},  // pass-through
+    {0x1000, SIF_ES_DorvanEncoder_Create, SIF_ES_DorvanEncoder_InstallOps, kDeviceEncoder},  // pass-through
 };
 
 // -------------------------------------------------------------------- sinks
 const SIF_ES_Sink2Type kSinks2[] = {
     {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps},  // production sink
-    {0x6201, nullptr, nullptr, nullptr},  // JBIG sink (no installer)
+    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr},  // JBIG sink (no installer)
 };
 
 const SIF_ES_SinkType kSinks[] = {
