@@ -21,7 +21,9 @@ const ES_Descriptor* SIF_ES_GetFilterDescriptor(int32_t code);
 // Tests stand in for the device layer's filters; null restores it.
 using SIF_ES_FilterCreator = ES_Encoder2* (*)(int32_t code, int32_t value, int32_t parameter, ES_Encoder2* inner,
                                               ES_LinePool* pool, ES_Heap* memory);
-void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator);
+using SIF_ES_FilterInstaller = void (*)(ES_Encoder2* stage, const ES_SinkConfig* config, int32_t code);
+// The stand-in's stages get its installer (none: they take no installer).
+void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator, SIF_ES_FilterInstaller installer = nullptr);
 void SIF_ES_InstallFilterOps(ES_Encoder2* stage, const ES_SinkConfig* config, int32_t code);
 
 // True for 0x6200 only (0x6201 is created, but not announced).

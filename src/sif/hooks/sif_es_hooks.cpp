@@ -19,6 +19,7 @@ constexpr Table256 kTable256{};
 constexpr int32_t kProductionSink = 0x6200;
 
 SIF_ES_FilterCreator g_filterCreator = nullptr;
+SIF_ES_FilterInstaller g_filterInstaller = nullptr;
 
 }  // namespace
 
@@ -122,9 +123,18 @@ const ES_Descriptor* SIF_ES_GetFilterDescriptor(int32_t code) {
   return row ? &row->descriptor : nullptr;
 }
 
-void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator) { g_filterCreator = creator; }
+void SIF_ES_SetFilterCreator(SIF_ES_FilterCreator creator, SIF_ES_FilterInstaller installer) {
+  g_filterCreator = creator;
+  g_filterInstaller = creator ? installer : nullptr;
+}
 
 void SIF_ES_InstallFilterOps(ES_Encoder2* stage, const ES_SinkConfig* config, int32_t code) {
+  // Stages made by a stand-in creator need not be the device's records:
+  // they take the stand-in's installer, if any, never the device's.
+  if (g_filterCreator) {
+    if (g_filterInstaller) g_filterInstaller(stage, config, code);
+    return;
+  }
   const SIF_ES_FilterType* row = SIF_ES_FindFilterType(code);
   if (row && row->install) row->install(stage, config);
 }

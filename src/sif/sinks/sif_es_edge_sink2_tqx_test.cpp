@@ -90,6 +90,11 @@ ES_Encoder2* Filters(int32_t code, int32_t value, int32_t inputKind, ES_Encoder2
   return nullptr;
 }
 
+// The real fax filter takes its installer; the dither stand-in none.
+void Install(ES_Encoder2* stage, const ES_SinkConfig* config, int32_t code) {
+  if (code == 0x3007) SIF_ES_FaxFilter_InstallOps(stage, config);
+}
+
 const SIF_FaxPaper kPapers[12] = {{255, {}, 0, 0}, {}, {2, {}, 1728, 0}, {}, {}, {5, {}, 2432, 0}, {}, {},
                                   {}, {}, {10, {}, 2048, 0}, {}};
 void* Resources(int32_t table, int32_t number, int32_t, void*) {
@@ -171,7 +176,7 @@ class JbigSinkTest : public es_testing::EdgeSinkTest {
  protected:
   void SetUp() override {
     EdgeSinkTest::SetUp();
-    SIF_ES_SetFilterCreator(Filters);
+    SIF_ES_SetFilterCreator(Filters, Install);
     device_.getBuffer = Resources;
     device_.faxPaperIndex = 2;
     device_.outputResolutionX = 200;

@@ -19,6 +19,8 @@ ES_SQ21Params g_rates[4];
 void* GetBuffer(int32_t table, int32_t number, int32_t, void*) {
   return table == 100 && number >= 1000 && number <= 1001 ? g_rates : nullptr;
 }
+// The library's numbers: none that the rate table reads (no plane streams).
+int32_t GetNumber(int32_t, int32_t) { return 0; }
 
 struct Page {
   AllaSetup setup;
@@ -115,6 +117,7 @@ class SQ21EncoderTest : public EdgeSinkTest {
     EdgeSinkTest::SetUp();
     device_ = std::make_unique<SIF_DeviceContext>();
     device_->getBuffer = GetBuffer;
+    device_->getNumber = GetNumber;
     std::memset(g_rates, 0, sizeof g_rates);
   }
 
