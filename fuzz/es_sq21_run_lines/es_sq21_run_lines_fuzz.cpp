@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Codec/Square21/testing/es_sq21_pieces.h"
+#include "Codec/Square21/testing/es_sq21_line_choice.h"
 #include "es_buffer.h"
 #include "es_internal.h"
 #include "Codec/Square21/src/es_sq21_run_line.h"

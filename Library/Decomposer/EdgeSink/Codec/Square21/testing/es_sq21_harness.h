@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "es_buffer.h"
-#include "Codec/Square21/testing/es_sq21_pieces.h"
+#include "Codec/Square21/testing/es_sq21_line_choice.h"
 #include "Codec/Square21/src/es_sq21_run_line.h"
 #include "sif_es_hooks.h"
 #include "testing/es_alla_harness.h"
