@@ -4,6 +4,7 @@
 // wider than the fax line. Whatever comes in, every line that comes out
 // has its runs inside the width the filter announced and its copy pixels
 // inside a data area of that width.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t y = 0; y < lines && !in.Empty(); ++y) {
         ES_RunLine* line = f->ops.GetLine(f);
         if (!line) break;
-        const int32_t count = in.Next() % 12;
+        // Never more runs than the line holds (a narrow pool's lines hold
+        // few): writing past them would corrupt the pool, not the filter.
+        const int32_t count = std::min<int32_t>(in.Next() % 12, pool->capacity - pool->leadingMargin);
         line->hasData = in.Next() % 3;
         for (int32_t i = 0; i < count; ++i) {
           ES_Run& r = line->runs[i];
