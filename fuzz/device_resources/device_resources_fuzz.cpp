@@ -42,7 +42,7 @@ void* GetBuffer(int32_t table, int32_t, int32_t, void*) {
 int32_t GetNumber(int32_t, int32_t) { return g_input->Int(); }
 
 struct World {
-  std::vector<uint8_t> block = std::vector<uint8_t>(size_t(8) << 20);
+  std::vector<uint8_t> block = std::vector<uint8_t>(size_t(1) << 20);
   SIF_MemoryContext* heap = nullptr;
   SIF_StreamSet* sets[4] = {};
   SIF_OutputWriter* writer = nullptr;
@@ -69,7 +69,8 @@ struct World {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static World world;
+  // A heap of its own for every input: each input replays alone.
+  World world;
   Input input{data, size};
   g_input = &input;
   auto device = std::make_unique<SIF_DeviceContext>();
