@@ -384,23 +384,34 @@ ES_Formatter* SIF_ES_EdgeSink2Brask_Create(const ES_SinkConfig* config, ES_LineP
       reinterpret_cast<ES_OutputLayout*>(s->encoderParamsB), linePool, setA, nullptr, smallTable, largeTable,
       allocator);
   if (!encoder) return fail(0);
+  // The encoder took the pool's reference over, which the sink set gives
+  // back itself when the sink fails: a stage given back on the way gets a
+  // reference of its own to drop.
+  const auto giveBack = [&](ES_Encoder2* stage) {
+    ES_LinePool_AddRef(linePool);
+    stage->ops.Destroy(stage);
+  };
   // A first-generation code among the ordered filters makes no chain; the
   // encoder is given back before anything wraps it.
   for (int32_t i = 0; i < ES_FILTER_SLOTS && c.filterTypes[i] != 0; ++i)
     if (c.filterTypes[i] < ES_FILTER2_DEVICE_FIRST) {
-      encoder->ops.Destroy(encoder);
+      giveBack(encoder);
       return fail(0);
     }
   s->chain = ES_EdgeSink2Mgr_CreateFilterChain(encoder, c.filterTypes, c.filterValues, inputKinds, c.setA.depth,
                                                c.setA.extra, &c.setA.format, c.setB.depth, c.setB.extra,
                                                &c.setB.format, linePool, allocator);
   if (!s->chain) {
-    if (c.filterTypes[0] == 0) encoder->ops.Destroy(encoder);
+    // The filters built before the one that failed are given back already.
+    giveBack(encoder);
     return fail(0);
   }
   s->limiter = SIF_ES_PageLimiter_Create(allocator, setA, setB, setC, setD);
   if (!s->limiter) {
-    s->chain->ops.Destroy(s->chain);
+    // The filters' tables come with the whole chain; they are needed to
+    // take it down.
+    ES_EdgeSink2Mgr_ResetChainSlots(s->chain, &c);
+    giveBack(s->chain);
     return fail(0);
   }
   s->plane = nullptr;
