@@ -17,6 +17,25 @@ int32_t ChainLength(const int32_t codes[]) {
   return n;
 }
 
+int32_t KeepStage(ES_Encoder2*) { return 0; }
+
+// Gives back the filters built around the encoder, the outermost made for
+// codes[first]; the encoder stays with the caller. Filters get their
+// tables only once the chain is whole, so each gets its own to be
+// destroyed, and the innermost a stand-in for the encoder, whose destroy
+// keeps it.
+void DestroyFilters(ES_Encoder2* outermost, ES_Encoder2* encoder, const int32_t codes[], int32_t first) {
+  ES_Encoder2 kept{};
+  kept.ops.Destroy = KeepStage;
+  for (ES_Encoder2* stage = outermost; stage != encoder; ++first) {
+    SIF_ES_InstallFilterOps(stage, nullptr, codes[first]);
+    auto* head = reinterpret_cast<ES_Filter2Head*>(stage);
+    stage = head->next;
+    if (stage == encoder) head->next = &kept;
+  }
+  if (outermost != encoder && outermost->ops.Destroy) outermost->ops.Destroy(outermost);
+}
+
 }  // namespace
 
 int32_t ES_StubFail(ES_Encoder2*, ES_BandBuffer*) { return -1; }
@@ -77,7 +96,10 @@ ES_Encoder2* ES_EdgeSink2Mgr_CreateFilterChain(ES_Encoder2* encoder, const int32
   for (int32_t i = n - 1; i >= 0; --i) {
     ES_Encoder2* filter = SIF_ES_CreateFilter(codes[i], values[i], parameters ? parameters[i] : 0, bitsA, formatA,
                                               bitsB, formatB, inner, pool, memory);
-    if (!filter) return nullptr;
+    if (!filter) {
+      DestroyFilters(inner, encoder, codes, i + 1);
+      return nullptr;
+    }
     inner = filter;
   }
   return inner;
