@@ -148,9 +148,9 @@ ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
   set->distributor = ES_Distributor_Create(&set->sinkConfig, set->formatter, &set->allaConfig, set->allaFormatter,
                                            set->bandBuffer, set->allaDecoder, set->pool, memory);
   if (!set->distributor) {
-    set->formatter->ops.Destroy(set->formatter);
-    set->bandBuffer->ops.Destroy(set->bandBuffer);
-    SIF_Memory_Free(memory, set);
+    // Everything built so far goes, the store too: its formatter and
+    // decoder each hold a reference to the pool.
+    ES_EdgeSink2Mgr_Destroy(set);
     return nullptr;
   }
   return set;
