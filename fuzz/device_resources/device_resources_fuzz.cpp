@@ -1,8 +1,10 @@
 // Resource blocks and numbers come from the resource library a caller
 // names, and sink set-ups from the caller: fetch the rate table, the page
 // budget and the colour tables through them, and create and destroy the
-// device sinks from set-ups made of the input.
+// device sinks from set-ups made of the input, with one of their heap
+// allocations failing when the input asks for it.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "sif_es2_hooks.h"
 #include "sif_es_edge_sink2_brask.h"
 #include "sif_streams.h"
+#include "testing/heap_faults.h"
 
 namespace {
 
@@ -42,10 +45,11 @@ void* GetBuffer(int32_t table, int32_t, int32_t, void*) {
 int32_t GetNumber(int32_t, int32_t) { return g_input->Int(); }
 
 struct World {
-  std::vector<uint8_t> block = std::vector<uint8_t>(size_t(1) << 20);
+  std::vector<uint8_t> block = std::vector<uint8_t>(size_t(8) << 20);
   SIF_MemoryContext* heap = nullptr;
   SIF_StreamSet* sets[4] = {};
   SIF_OutputWriter* writer = nullptr;
+  velgfx::testing::Outstanding kept;
 
   World() {
     heap = SIF_Memory_Create(block.data(), uint32_t(block.size()), 1, "C:\\Temp\\");
@@ -63,14 +67,33 @@ struct World {
       *written = int(n);
       return 1;
     }, 0, 5);
+    kept = velgfx::testing::OutstandingOn(heap);
+  }
+
+  // The heap as the world left it: every block of an input given back, each
+  // freed once, into this heap, and the free list sound. A damaged heap
+  // stops the run at the input that damaged it.
+  void Check() {
+    std::string damage;
+    for (const std::string& f : velgfx::testing::Faults().badFrees) damage += f + "\n";
+    damage += velgfx::testing::CheckFreeList(heap);
+    const velgfx::testing::Outstanding out = velgfx::testing::OutstandingOn(heap);
+    if (out.blocks != kept.blocks) damage += std::to_string(out.blocks - kept.blocks) + " blocks not given back";
+    if (damage.empty()) return;
+    std::fprintf(stderr, "device heap damaged by this input:\n%s\n", damage.c_str());
+    std::abort();
   }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A heap of its own for every input: each input replays alone.
-  World world;
+  // One heap for all inputs, as a device context keeps one for its life:
+  // each input gives back all it took (checked after it), so that the heap
+  // an input meets is the same whatever ran before, and an input replays
+  // alone.
+  static World world;
+  velgfx::testing::ResetFaults();
   Input input{data, size};
   g_input = &input;
   auto device = std::make_unique<SIF_DeviceContext>();
@@ -109,6 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t trim = 0;
   ES_SinkConfig ordered = config;
   SIF_ES_EdgeSink2Brask_OrderFilters(&ordered, kinds, &trim);
+  // Allocation number `fail` from here on fails (0: none), as on a heap that
+  // runs out.
+  const uint8_t fail = input.Byte();
+  if (fail) velgfx::testing::Faults().failAt = velgfx::testing::Faults().allocations + fail;
   const ES_Descriptor d{0, 0, 3, 0, 32, 3, 1, 1};
   ES_LinePool* pool = ES_LinePool_Create(world.heap, 64, 4, 4, &d);
   const int32_t layouts[14] = {1, 8, 31, 31, 3, 31, INT32_MIN, 1, 1, 31, 31, 3, 31, INT32_MIN};
@@ -116,12 +143,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ES_Formatter* f = SIF_ES_CreateSink2(&config, pool, 300, 300, layouts, world.sets, nullptr, world.writer,
                                          SIF_ES_GetTable16(), SIF_ES_GetTable256(), world.heap, device.get());
     if (f) {
+      // The sink took the pool's reference over; its destroy gives it back.
       f->ops.StartJob(f, 0, 0, 0);
       f->ops.EndJob(f, 0, 0, 0);
       f->ops.Destroy(f);
+    } else {
+      ES_LinePool_Release(pool);
     }
-    ES_LinePool_Release(pool);
   }
+  velgfx::testing::Faults().failAt = 0;
+  world.Check();
   g_input = nullptr;
   return 0;
 }
