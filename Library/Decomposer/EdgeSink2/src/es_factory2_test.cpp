@@ -90,6 +90,38 @@ TEST_F(Factory2, FilterChainInListOrderUpToTheFirstZero) {
   encoder->ops.Destroy(encoder);
 }
 
+// Stand-ins whose destroy counts itself and takes the next stage down;
+// code 0x300F cannot be made.
+int g_destroyed = 0;
+ES_Encoder2* MakeOrFail(int32_t code, int32_t value, int32_t parameter, ES_Encoder2* inner, ES_LinePool* pool,
+                        ES_Heap* heap) {
+  return code == 0x300F ? nullptr : MakeFilter(code, value, parameter, inner, pool, heap);
+}
+void InstallCountedDestroy(ES_Encoder2* stage, const ES_SinkConfig*, int32_t) {
+  stage->ops.Destroy = [](ES_Encoder2* s) {
+    ++g_destroyed;
+    ES_Encoder2* next = reinterpret_cast<TestFilter*>(s)->next;
+    return next->ops.Destroy(next);
+  };
+}
+
+TEST_F(Factory2, AFilterThatCannotBeMadeGivesBackTheOnesBuiltBeforeIt) {
+  SIF_ES_SetFilterCreator(MakeOrFail, InstallCountedDestroy);
+  g_destroyed = 0;
+  ES_Encoder2* encoder = MakeEncoder(ES_ENCODER2_NULL, 1, kRgb, 16);
+  ASSERT_NE(encoder, nullptr);
+  const int32_t codes[16] = {0x3008, 0x300F, 0x3009, 0x300A};
+  const int32_t values[16] = {};
+  EXPECT_EQ(ES_EdgeSink2Mgr_CreateFilterChain(encoder, codes, values, values, 8, 0, &kRgb, 8, 0, &kRgb, pool_, heap_),
+            nullptr);
+  // Built from the last listed: 0x300A and 0x3009 were made and are gone.
+  EXPECT_EQ(Made().size(), 2u);
+  EXPECT_EQ(g_destroyed, 2);
+  // The encoder stays with the caller, its pool reference with it.
+  EXPECT_EQ(pool_->references, 1);
+  EXPECT_EQ(encoder->ops.Destroy(encoder), 0);
+}
+
 TEST_F(Factory2, TypesWithoutAnEncoder) {
   for (int32_t type : {0x2003, 0x20FF, 0x2101, 0x1FFF}) {
     layouts_.a.streams = layouts_.b.streams = 1;
