@@ -18,8 +18,9 @@ constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
 class V1Sink : public EdgeSinkTest {
  protected:
   void TearDown() override {
+    // A sink's encoder took the pool's reference over and drops it itself.
     if (sink_) sink_->ops.Destroy(sink_);
-    if (pool_) ES_LinePool_Release(pool_);
+    else if (pool_) ES_LinePool_Release(pool_);
     EdgeSinkTest::TearDown();
   }
   ES_Formatter* Make(int32_t code, int32_t depth, int32_t width, int32_t height,
