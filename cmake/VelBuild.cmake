@@ -89,6 +89,11 @@ function(vel_fuzz name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  # The replay build runs the corpus once: like the tests, the target's own
+  # code goes unoptimised (the code it feeds keeps its flags).
+  if(NOT VEL_FUZZ)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   if(VEL_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -109,6 +114,11 @@ function(vel_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # Benchmarks are timed in release builds only; the sanitizer build compiles
+  # them to keep them building, and that needs no optimiser.
+  if(VEL_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # vel_deliverable(NAME [SOURCES ...] [LIBS ...])
