@@ -11,7 +11,7 @@ namespace {
 
 struct PrinterRow {
   int64_t id = 0;
-  std::u16string server;  // "\\\\NAME" for a printer of a print server
+  std::u16string server;  // \\NAME for a printer of a print server
   std::u16string name, driver, port, share, comment, location, sep_file, print_processor, datatype, parameters;
   DWORD attributes = 0, priority = 0, default_priority = 0, start_time = 0, until_time = 0, status = 0;
   std::optional<std::vector<uint8_t>> devmode;
@@ -151,7 +151,7 @@ bool IsLocalServer(const WCHAR* name) {
   return text.empty() || EqualNoCase(text, MachineName());
 }
 
-// Splits "\\\\SERVER\\Printer" into its two names, neither empty.
+// Splits \\SERVER\Printer into its two names, neither empty.
 bool SplitServerPrinter(std::u16string_view name, std::u16string_view* server, std::u16string_view* printer) {
   if (name.size() < 2 || name.substr(0, 2) != u"\\\\") return false;
   name.remove_prefix(2);
