@@ -128,6 +128,7 @@ std::span<const MachineSettingInfo> KnownMachineSettings() {
       {"machine.created", "set when the machine was made (veladmin init)"},
       {"machine.name", "computer name (default VELHOST)"},
       {"net.addresses", "addresses of the machine, comma-separated IPv4 and IPv6 literals"},
+      {"net.print_servers", "print servers the machine reaches: NAME=root folder of that machine;NAME2=..."},
       {"net.udp_ports", "UDP ports of other hosts as this machine reaches them: 161=16161,... sends to 16161 for 161"},
       {"snmp.v3.auth_passphrase", "authentication pass phrase of the built-in SNMPv3 user of velsnmp (a secret)"},
       {"snmp.v3.priv_passphrase", "privacy pass phrase of the built-in SNMPv3 user of velsnmp (a secret)"},

@@ -33,7 +33,7 @@ std::vector<Form> VisibleForms(const PrinterHandle& handle) {
     form.area = {0, 0, builtin.width, builtin.length};
     forms.push_back(std::move(form));
   }
-  store::Statement q(Database(),
+  store::Statement q(HandleDatabase(handle),
                      "SELECT id, name, flags, cx, cy, area_left, area_top, area_right, area_bottom FROM spl_forms "
                      "WHERE printer_id IS NULL OR ?1 = 0 OR printer_id = ?1 ORDER BY id");
   q.Bind(1, handle.server ? 0 : handle.printer_id);
@@ -102,8 +102,11 @@ void DeleteFormValue(store::Db& db, std::u16string_view name) {
 std::shared_ptr<PrinterHandle> FormsHandle(HANDLE h, bool change) {
   auto handle = FindPrinterHandle(h);
   if (!handle) return nullptr;
+  // A server's forms are read from the server and changed only there.
+  if (change && handle->remote()) return Fail(ERROR_NOT_SUPPORTED, nullptr);
   if (change && !handle->admin) return Fail(ERROR_ACCESS_DENIED, nullptr);
-  if (!handle->server && !PrinterExists(handle->printer_id)) return Fail(ERROR_PRINTER_DELETED, nullptr);
+  if (!handle->server && PrinterName(HandleDatabase(*handle), handle->printer_id).empty())
+    return Fail(ERROR_PRINTER_DELETED, nullptr);
   return handle;
 }
 

@@ -77,6 +77,7 @@ constexpr Entry kMessages[] = {
     {1400, u"Invalid window handle.\r\n"},
     {1438, u"Invalid message box style.\r\n"},
     {1460, u"This operation returned because the timeout period expired.\r\n"},
+    {1722, u"The RPC server is unavailable.\r\n"},
     {1784, u"The supplied user buffer is not valid for the requested operation.\r\n"},
     {1795, u"The specified printer driver is already installed.\r\n"},
     {1796, u"The specified port is unknown.\r\n"},

@@ -307,6 +307,12 @@ store::Db& Database() {
   return db;
 }
 
+store::Db& DatabaseAt(const std::filesystem::path& root) {
+  auto& db = store::Db::ForRoot(root);
+  db.EnsureSchema("registry", kSchema);
+  return db;
+}
+
 PathError SplitLevels(std::u16string_view path, std::vector<std::u16string_view>* levels) {
   levels->clear();
   while (true) {

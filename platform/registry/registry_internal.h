@@ -8,6 +8,7 @@
 // Database() and opens none of its own; failures throw store::Error. Keys
 // are row ids; 0 is "no key".
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,8 @@ constexpr size_t kMaxValueNameLength = 16383;
 // This thread's connection with the registry's tables in place. Call it
 // before beginning a transaction: the tables are made outside of one.
 store::Db& Database();
+// The same for the machine in another root (a print server this one reaches).
+store::Db& DatabaseAt(const std::filesystem::path& root);
 
 // Several reads that must see one state of the database.
 class ReadSnapshot {

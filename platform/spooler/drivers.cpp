@@ -250,10 +250,14 @@ BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level,
   const size_t fixed = FixedSize(Level);
   if (!fixed) return Fail(ERROR_INVALID_LEVEL, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
-    store::Statement q(Database(), "SELECT driver FROM spl_printers WHERE id = ?");
+    // A server's printer is driven by this machine's copy of its driver,
+    // installed when the connection was made.
+    store::Statement q(HandleDatabase(*handle), "SELECT driver FROM spl_printers WHERE id = ?");
     q.Bind(1, handle->printer_id);
     if (!q.Step()) return Fail(ERROR_PRINTER_DELETED, FALSE);
-    auto row = LoadDriver(ToUtf16(q.Text(0)));
+    const std::u16string driver = ToUtf16(q.Text(0));
+    q.Reset();
+    auto row = LoadDriver(driver);
     if (!row) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER, FALSE);
     return PackResult(fixed, pDriverInfo, cbBuf, pcbNeeded,
                       [&](Packer& packer, BYTE* at) { FillDriver(Level, *row, packer, at); });

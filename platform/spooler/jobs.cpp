@@ -31,6 +31,12 @@ std::shared_ptr<PrinterHandle> FindJobHandle(HANDLE h) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
+  // Jobs go to this machine's own printers only: printing to a server's
+  // queue is not provided.
+  if (handle && handle->remote()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return nullptr;
+  }
   return handle;
 }
 

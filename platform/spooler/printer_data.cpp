@@ -8,16 +8,22 @@ namespace velwin::spooler {
 
 namespace {
 
-// The printer a printer-data call works on, checked; ERROR_SUCCESS when
-// usable. Run inside the call's transaction or snapshot.
-DWORD CheckHandle(HANDLE h, bool write, std::u16string* printer) {
+// The handle of a printer-data call, checked; null with *error set. A
+// server's printer keeps its data on the server.
+std::shared_ptr<PrinterHandle> DataHandle(HANDLE h, bool write, DWORD* error) {
   auto handle = FindPrinterHandleQuietly(h);
-  if (!handle) return ERROR_INVALID_HANDLE;
-  if (handle->server) return ERROR_NOT_SUPPORTED;  // the server's own settings are not kept
-  if (write && !handle->admin) return ERROR_ACCESS_DENIED;
-  *printer = PrinterName(handle->printer_id);
-  if (printer->empty()) return ERROR_PRINTER_DELETED;
-  return ERROR_SUCCESS;
+  *error = !handle                  ? ERROR_INVALID_HANDLE
+           : handle->server         ? ERROR_NOT_SUPPORTED  // the server's own settings are not kept
+           : write && !handle->admin ? ERROR_ACCESS_DENIED
+                                     : ERROR_SUCCESS;
+  return *error == ERROR_SUCCESS ? handle : nullptr;
+}
+
+// The name of the handle's printer in its database; ERROR_SUCCESS when it
+// is there. Run inside the call's transaction or snapshot.
+DWORD LivePrinter(store::Db& db, const PrinterHandle& handle, std::u16string* printer) {
+  *printer = PrinterName(db, handle.printer_id);
+  return printer->empty() ? ERROR_PRINTER_DELETED : ERROR_SUCCESS;
 }
 
 // Splits a key path given by the caller; empty levels are refused.
@@ -33,12 +39,15 @@ int64_t FindPrinterKey(store::Db& db, const std::u16string& printer, std::span<c
 DWORD GetValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize,
                LPDWORD pcbNeeded) {
   if (!pKeyName || !*pKeyName || !pValueName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
-  auto& db = Database();
+  DWORD refused = ERROR_SUCCESS;
+  auto handle = DataHandle(h, false, &refused);
+  if (!handle) return refused;
+  auto& db = HandleDatabase(*handle);
   std::optional<registry::Value> value;
   {
     registry::ReadSnapshot snapshot(db);
     std::u16string printer;
-    if (DWORD error = CheckHandle(h, false, &printer)) return error;
+    if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
     std::vector<std::u16string_view> levels;
     if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
     const int64_t key = FindPrinterKey(db, printer, levels);
@@ -61,10 +70,13 @@ DWORD SetValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, LPBYT
   if (!KeyLevels(pKeyName, &levels)) return ERROR_INVALID_PARAMETER;
   const auto name = WideView(pValueName);
   if (name.size() > registry::kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
-  auto& db = Database();
+  DWORD refused = ERROR_SUCCESS;
+  auto handle = DataHandle(h, true, &refused);
+  if (!handle) return refused;
+  auto& db = HandleDatabase(*handle);
   store::Transaction tx(db);
   std::u16string printer;
-  if (DWORD error = CheckHandle(h, true, &printer)) return error;
+  if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
   // The key and every key above it come into being, as on the registry.
   const int64_t key = registry::CreateMachineKey(db, PrinterKeyLevels(printer, levels));
   registry::SetValue(db, key, name, Type, std::span<const uint8_t>(pData, cbData));
@@ -74,10 +86,13 @@ DWORD SetValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, LPBYT
 
 DWORD DeleteValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName) {
   if (!pKeyName || !*pKeyName || !pValueName) return ERROR_INVALID_PARAMETER;
-  auto& db = Database();
+  DWORD refused = ERROR_SUCCESS;
+  auto handle = DataHandle(h, true, &refused);
+  if (!handle) return refused;
+  auto& db = HandleDatabase(*handle);
   store::Transaction tx(db);
   std::u16string printer;
-  if (DWORD error = CheckHandle(h, true, &printer)) return error;
+  if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
   std::vector<std::u16string_view> levels;
   if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
   const int64_t key = FindPrinterKey(db, printer, levels);
@@ -128,12 +143,15 @@ DWORD WINAPI EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumV
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !*pKeyName || !pcbEnumValues || !pnEnumValues) return ERROR_INVALID_PARAMETER;
     *pnEnumValues = 0;
-    auto& db = Database();
+    DWORD refused = ERROR_SUCCESS;
+    auto handle = DataHandle(hPrinter, false, &refused);
+    if (!handle) return refused;
+    auto& db = HandleDatabase(*handle);
     std::vector<registry::Value> values;
     {
       registry::ReadSnapshot snapshot(db);
       std::u16string printer;
-      if (DWORD error = CheckHandle(hPrinter, false, &printer)) return error;
+      if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
       std::vector<std::u16string_view> levels;
       if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
       const int64_t key = FindPrinterKey(db, printer, levels);
@@ -161,12 +179,15 @@ DWORD WINAPI EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumV
 DWORD WINAPI EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD cbSubkey, LPDWORD pcbSubkey) {
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !pcbSubkey) return ERROR_INVALID_PARAMETER;
-    auto& db = Database();
+    DWORD refused = ERROR_SUCCESS;
+    auto handle = DataHandle(hPrinter, false, &refused);
+    if (!handle) return refused;
+    auto& db = HandleDatabase(*handle);
     std::vector<std::u16string> names;
     {
       registry::ReadSnapshot snapshot(db);
       std::u16string printer;
-      if (DWORD error = CheckHandle(hPrinter, false, &printer)) return error;
+      if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
       // "" names the printer's own key, which always counts as there.
       std::vector<std::u16string_view> levels;
       if (*pKeyName && !KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
@@ -193,10 +214,13 @@ DWORD WINAPI EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, 
 DWORD WINAPI DeletePrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName) {
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !*pKeyName) return ERROR_INVALID_PARAMETER;
-    auto& db = Database();
+    DWORD refused = ERROR_SUCCESS;
+    auto handle = DataHandle(hPrinter, true, &refused);
+    if (!handle) return refused;
+    auto& db = HandleDatabase(*handle);
     store::Transaction tx(db);
     std::u16string printer;
-    if (DWORD error = CheckHandle(hPrinter, true, &printer)) return error;
+    if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
     std::vector<std::u16string_view> levels;
     if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
     // The key goes with its subkeys and all their values.

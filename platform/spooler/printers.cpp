@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "spooler/spooler_internal.h"
+#include "velwin/rpc.h"
 #include "velwin/sysroot.h"
 
 namespace velwin::spooler {
@@ -10,6 +11,7 @@ namespace {
 
 struct PrinterRow {
   int64_t id = 0;
+  std::u16string server;  // \\NAME for a printer of a print server
   std::u16string name, driver, port, share, comment, location, sep_file, print_processor, datatype, parameters;
   DWORD attributes = 0, priority = 0, default_priority = 0, start_time = 0, until_time = 0, status = 0;
   std::optional<std::vector<uint8_t>> devmode;
@@ -40,8 +42,8 @@ PrinterRow ReadRow(const store::Statement& q) {
   return row;
 }
 
-std::optional<PrinterRow> LoadPrinter(int64_t id) {
-  store::Statement q(Database(), (std::string(kPrinterColumns) + "WHERE id = ?").c_str());
+std::optional<PrinterRow> LoadPrinter(store::Db& db, int64_t id) {
+  store::Statement q(db, (std::string(kPrinterColumns) + "WHERE id = ?").c_str());
   q.Bind(1, id);
   if (!q.Step()) return std::nullopt;
   return ReadRow(q);
@@ -54,8 +56,8 @@ std::vector<PrinterRow> LoadAllPrinters() {
   return rows;
 }
 
-std::optional<std::vector<uint8_t>> UserDevmode(int64_t printer_id) {
-  store::Statement q(Database(), "SELECT devmode FROM spl_user_devmodes WHERE printer_id = ? AND user_fold = ?");
+std::optional<std::vector<uint8_t>> UserDevmode(store::Db& db, int64_t printer_id) {
+  store::Statement q(db, "SELECT devmode FROM spl_user_devmodes WHERE printer_id = ? AND user_fold = ?");
   q.Bind(1, printer_id).Bind(2, Fold(CurrentUserName()));
   if (!q.Step()) return std::nullopt;
   return q.Blob(0);
@@ -78,8 +80,8 @@ size_t FixedSize(DWORD level) {
   }
 }
 
-// Fills one structure of the level at `at`.
-void FillPrinter(DWORD level, const PrinterRow& row, Packer& packer, BYTE* at) {
+// Fills one structure of the level at `at`; `db` holds the row's printer.
+void FillPrinter(store::Db& db, DWORD level, const PrinterRow& row, Packer& packer, BYTE* at) {
   switch (level) {
     case 1: {
       auto* info = reinterpret_cast<PRINTER_INFO_1W*>(at);
@@ -91,7 +93,7 @@ void FillPrinter(DWORD level, const PrinterRow& row, Packer& packer, BYTE* at) {
     }
     case 2: {
       auto* info = reinterpret_cast<PRINTER_INFO_2W*>(at);
-      info->pServerName = nullptr;  // a local printer
+      info->pServerName = packer.OptString(row.server);  // none for a local printer
       info->pPrinterName = packer.String(row.name);
       info->pShareName = packer.String(row.share);
       info->pPortName = packer.String(row.port);
@@ -117,7 +119,7 @@ void FillPrinter(DWORD level, const PrinterRow& row, Packer& packer, BYTE* at) {
     case 4: {
       auto* info = reinterpret_cast<PRINTER_INFO_4W*>(at);
       info->pPrinterName = packer.String(row.name);
-      info->pServerName = nullptr;
+      info->pServerName = packer.OptString(row.server);
       info->Attributes = row.attributes;
       break;
     }
@@ -134,7 +136,7 @@ void FillPrinter(DWORD level, const PrinterRow& row, Packer& packer, BYTE* at) {
       reinterpret_cast<PRINTER_INFO_8W*>(at)->pDevMode = PackDevmode(packer, row.devmode);
       break;
     case 9:
-      reinterpret_cast<PRINTER_INFO_9W*>(at)->pDevMode = PackDevmode(packer, UserDevmode(row.id));
+      reinterpret_cast<PRINTER_INFO_9W*>(at)->pDevMode = PackDevmode(packer, UserDevmode(db, row.id));
       break;
   }
 }
@@ -147,6 +149,91 @@ bool ValidPrinterName(std::u16string_view name) {
 bool IsLocalServer(const WCHAR* name) {
   const auto text = WideView(name);
   return text.empty() || EqualNoCase(text, MachineName());
+}
+
+// Splits \\SERVER\Printer into its two names, neither empty.
+bool SplitServerPrinter(std::u16string_view name, std::u16string_view* server, std::u16string_view* printer) {
+  if (name.size() < 2 || name.substr(0, 2) != u"\\\\") return false;
+  name.remove_prefix(2);
+  const size_t cut = name.find(u'\\');
+  if (cut == 0 || cut == std::u16string_view::npos || cut + 1 == name.size()) return false;
+  *server = name.substr(0, cut);
+  *printer = name.substr(cut + 1);
+  return true;
+}
+
+bool IsThisMachine(std::u16string_view server) { return EqualNoCase(server, MachineName().substr(2)); }
+
+// A printer of a print server as this machine reaches it.
+struct RemotePrinter {
+  PrintServer server;
+  int64_t id = 0;
+  std::u16string name;  // its name on the server
+};
+
+// Finds a printer that a server shares, by its printer or share name.
+// ERROR_INVALID_PRINTER_NAME when the machine knows no server of that name
+// or the server shares no such printer; RPC_S_SERVER_UNAVAILABLE when the
+// server's machine cannot be read.
+DWORD FindRemotePrinter(std::u16string_view server, std::u16string_view printer, RemotePrinter* found) {
+  auto known = FindPrintServer(server);
+  if (!known) return ERROR_INVALID_PRINTER_NAME;
+  store::Db* db = nullptr;
+  try {
+    db = &ServerDatabase(known->root);
+  } catch (const store::Error&) {
+    return RPC_S_SERVER_UNAVAILABLE;
+  }
+  store::Statement q(*db, "SELECT id, name, share FROM spl_printers WHERE attributes & ? ORDER BY id");
+  q.Bind(1, int64_t{PRINTER_ATTRIBUTE_SHARED});
+  while (q.Step()) {
+    const auto name = ToUtf16(q.Text(1));
+    const auto share = ToUtf16(q.Text(2));
+    if (EqualNoCase(name, printer) || (!share.empty() && EqualNoCase(share, printer))) {
+      *found = RemotePrinter{std::move(*known), q.Int(0), name};
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_INVALID_PRINTER_NAME;
+}
+
+// A server's printer as this machine sees it: named after the server, a
+// network printer and not a local one.
+void AsConnection(PrinterRow& row, std::u16string_view server) {
+  row.server = u"\\\\" + std::u16string(server);
+  row.name = row.server + u"\\" + row.name;
+  row.attributes = (row.attributes & ~DWORD{PRINTER_ATTRIBUTE_LOCAL}) | PRINTER_ATTRIBUTE_NETWORK;
+}
+
+// The current user's printer connections, as the given level shows them.
+// Level 4 is answered from this machine alone; the others ask each server,
+// and a connection whose server or printer cannot be reached is passed over.
+std::vector<PrinterRow> LoadConnections(DWORD level) {
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  {
+    store::Statement q(Database(),
+                       "SELECT server, printer FROM spl_connections WHERE user_fold = ? "
+                       "ORDER BY server_fold, printer_fold");
+    q.Bind(1, Fold(CurrentUserName()));
+    while (q.Step()) names.emplace_back(ToUtf16(q.Text(0)), ToUtf16(q.Text(1)));
+  }
+  std::vector<PrinterRow> rows;
+  for (const auto& [server, printer] : names) {
+    if (level == 4) {
+      PrinterRow row;
+      row.name = printer;
+      AsConnection(row, server);
+      rows.push_back(std::move(row));
+      continue;
+    }
+    RemotePrinter remote;
+    if (FindRemotePrinter(server, printer, &remote) != ERROR_SUCCESS) continue;
+    auto row = LoadPrinter(ServerDatabase(remote.server.root), remote.id);
+    if (!row) continue;
+    AsConnection(*row, remote.server.name);
+    rows.push_back(std::move(*row));
+  }
+  return rows;
 }
 
 // The local port monitor's ports, in the order EnumPorts lists them.
@@ -218,7 +305,7 @@ BOOL RenamePrinterKey(store::Db& db, std::u16string_view old_name, std::u16strin
 BOOL SetPrinterLevel2(PrinterHandle& handle, const PRINTER_INFO_2W* info) {
   auto& db = Database();
   store::Transaction tx(db);
-  auto row = LoadPrinter(handle.printer_id);
+  auto row = LoadPrinter(db, handle.printer_id);
   if (!row) return Fail(ERROR_PRINTER_DELETED, FALSE);
   std::u16string name = info->pPrinterName ? Text(info->pPrinterName) : row->name;
   if (!ValidPrinterName(name)) return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
@@ -300,8 +387,16 @@ BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFA
     auto handle = std::make_shared<PrinterHandle>();
     const auto name = WideView(pPrinterName);
     handle->server = name.empty() || EqualNoCase(name, MachineName());
-    if (!handle->server) {
-      auto id = FindPrinterId(name);
+    std::u16string_view server, printer = name;
+    if (!handle->server && SplitServerPrinter(name, &server, &printer) && !IsThisMachine(server)) {
+      RemotePrinter remote;
+      if (DWORD error = FindRemotePrinter(server, printer, &remote)) return Fail(error, FALSE);
+      handle->printer_id = remote.id;
+      handle->server_name = remote.server.name;
+      handle->server_root = remote.server.root;
+    } else if (!handle->server) {
+      // A local printer, also when named after this machine.
+      auto id = FindPrinterId(printer);
       if (!id) return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
       handle->printer_id = *id;
     }
@@ -390,6 +485,7 @@ BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
   auto handle = FindPrinterHandle(hPrinter);
   if (!handle) return FALSE;
   if (handle->server) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (handle->remote()) return Fail(ERROR_NOT_SUPPORTED, FALSE);  // a server's printers are its own to delete
   if (!handle->admin) return Fail(ERROR_ACCESS_DENIED, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
     auto& db = Database();
@@ -427,10 +523,12 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   const size_t fixed = FixedSize(Level);
   if (!fixed) return Fail(ERROR_INVALID_LEVEL, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
-    auto row = LoadPrinter(handle->printer_id);
+    auto& db = HandleDatabase(*handle);
+    auto row = LoadPrinter(db, handle->printer_id);
     if (!row) return Fail(ERROR_PRINTER_DELETED, FALSE);
+    if (handle->remote()) AsConnection(*row, handle->server_name);
     return PackResult(fixed, pPrinter, cbBuf, pcbNeeded,
-                      [&](Packer& packer, BYTE* at) { FillPrinter(Level, *row, packer, at); });
+                      [&](Packer& packer, BYTE* at) { FillPrinter(db, Level, *row, packer, at); });
   });
 }
 
@@ -438,6 +536,7 @@ BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Com
   auto handle = FindPrinterHandle(hPrinter);
   if (!handle) return FALSE;
   if (handle->server) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (handle->remote()) return Fail(ERROR_NOT_SUPPORTED, FALSE);  // changed on the server only
   if (Command != 0) return Fail(ERROR_NOT_SUPPORTED, FALSE);  // pause, resume and purge are not provided
   if (Level != 2 && Level != 8 && Level != 9) return Fail(ERROR_INVALID_LEVEL, FALSE);
   if (!pPrinter) return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -456,13 +555,21 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
   if (Level != 1 && Level != 2 && Level != 4 && Level != 5) return Fail(ERROR_INVALID_LEVEL, FALSE);
   if ((Flags & PRINTER_ENUM_NAME) && !IsLocalServer(Name)) return Fail(ERROR_INVALID_NAME, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
-    // There are no connections to other machines' printers: only local ones.
+    // This machine's printers, then the user's connections to printers of
+    // print servers.
     std::vector<PrinterRow> rows;
     if (Flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_NAME)) rows = LoadAllPrinters();
+    if (Flags & PRINTER_ENUM_CONNECTIONS) {
+      auto connections = LoadConnections(Level);
+      rows.insert(rows.end(), std::make_move_iterator(connections.begin()), std::make_move_iterator(connections.end()));
+    }
+    // Only level 9 reads the database while filling, and it is not listed.
+    auto& db = Database();
     const size_t fixed = FixedSize(Level);
     const BOOL ok = PackResult(fixed * rows.size(), pPrinterEnum, cbBuf, pcbNeeded, [&](Packer& packer, BYTE* at) {
-      for (size_t i = 0; i < rows.size(); ++i) FillPrinter(Level, rows[i], packer, at + i * fixed);
+      for (size_t i = 0; i < rows.size(); ++i) FillPrinter(db, Level, rows[i], packer, at + i * fixed);
     });
+
     if (ok) *pcReturned = static_cast<DWORD>(rows.size());
     return ok;
   });
@@ -481,4 +588,54 @@ BOOL WINAPI EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPD
   });
   if (ok) *pcReturned = static_cast<DWORD>(ports.size());
   return ok;
+}
+
+BOOL WINAPI AddPrinterConnectionW(LPWSTR pName) {
+  return Guarded(FALSE, [&]() -> BOOL {
+    std::u16string_view server, printer;
+    if (!SplitServerPrinter(WideView(pName), &server, &printer) || IsThisMachine(server))
+      return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
+    RemotePrinter remote;
+    if (DWORD error = FindRemotePrinter(server, printer, &remote)) return Fail(error, FALSE);
+    // The printer is driven by this machine's copy of its driver; drivers
+    // are not fetched from the server.
+    std::u16string driver;
+    {
+      store::Statement q(ServerDatabase(remote.server.root), "SELECT driver FROM spl_printers WHERE id = ?");
+      q.Bind(1, remote.id);
+      if (!q.Step()) return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
+      driver = ToUtf16(q.Text(0));
+    }
+    if (!DriverExists(driver)) return Fail(ERROR_UNKNOWN_PRINTER_DRIVER, FALSE);
+    // Kept under the printer's name on the server, however it was named;
+    // a connection made again stays one.
+    store::Statement insert(Database(),
+                            "INSERT INTO spl_connections(user_fold, server, server_fold, printer, printer_fold) "
+                            "VALUES(?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+    insert.Bind(1, Fold(CurrentUserName()))
+        .Bind(2, ToUtf8(remote.server.name))
+        .Bind(3, Fold(remote.server.name))
+        .Bind(4, ToUtf8(remote.name))
+        .Bind(5, Fold(remote.name))
+        .Run();
+    return TRUE;
+  });
+}
+
+BOOL WINAPI DeletePrinterConnectionW(LPWSTR pName) {
+  return Guarded(FALSE, [&]() -> BOOL {
+    std::u16string_view server, printer;
+    if (!SplitServerPrinter(WideView(pName), &server, &printer)) return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
+    auto erase = [&](std::u16string_view name) {
+      store::Statement q(Database(),
+                         "DELETE FROM spl_connections WHERE user_fold = ? AND server_fold = ? AND printer_fold = ?");
+      q.Bind(1, Fold(CurrentUserName())).Bind(2, Fold(server)).Bind(3, Fold(name)).Run();
+      return Database().Changes() > 0;
+    };
+    if (erase(printer)) return TRUE;
+    // Named by its share name: the server tells which printer that is.
+    RemotePrinter remote;
+    if (FindRemotePrinter(server, printer, &remote) == ERROR_SUCCESS && erase(remote.name)) return TRUE;
+    return Fail(ERROR_INVALID_PRINTER_NAME, FALSE);
+  });
 }

@@ -70,6 +70,13 @@ CREATE TABLE IF NOT EXISTS spl_jobs (
   pages INTEGER NOT NULL,
   size INTEGER NOT NULL,
   submitted INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS spl_connections (
+  user_fold TEXT NOT NULL,
+  server TEXT NOT NULL,
+  server_fold TEXT NOT NULL,
+  printer TEXT NOT NULL,
+  printer_fold TEXT NOT NULL,
+  PRIMARY KEY (user_fold, server_fold, printer_fold));
 CREATE TABLE IF NOT EXISTS spl_forms (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL,
@@ -109,6 +116,35 @@ store::Db& Database() {
   db.EnsureSchema("spooler", kSchema);
   Start(db);
   return db;
+}
+
+store::Db& ServerDatabase(const std::filesystem::path& root) {
+  auto& db = registry::DatabaseAt(root);
+  db.EnsureSchema("spooler", kSchema);
+  return db;
+}
+
+store::Db& HandleDatabase(const PrinterHandle& handle) {
+  return handle.remote() ? ServerDatabase(handle.server_root) : Database();
+}
+
+std::optional<PrintServer> FindPrintServer(std::u16string_view name) {
+  // "NAME=/root/of/that/machine;NAME2=..."; this machine is never one of
+  // them, and a server is reached by its absolute root only.
+  const std::u16string list = ToUtf16(GetMachineSetting("net.print_servers", ""));
+  if (name.empty() || EqualNoCase(name, MachineName().substr(2))) return std::nullopt;
+  std::u16string_view rest = list;
+  while (!rest.empty()) {
+    const size_t end = rest.find(u';');
+    const auto entry = rest.substr(0, end);
+    rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 1);
+    const size_t eq = entry.find(u'=');
+    if (eq == std::u16string_view::npos || !EqualNoCase(entry.substr(0, eq), name)) continue;
+    std::filesystem::path root(ToUtf8(entry.substr(eq + 1)));
+    if (!root.is_absolute()) return std::nullopt;
+    return PrintServer{std::u16string(entry.substr(0, eq)), root};
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -164,8 +200,10 @@ bool PrinterExists(int64_t printer_id) {
   return query.Step();
 }
 
-std::u16string PrinterName(int64_t printer_id) {
-  store::Statement query(Database(), "SELECT name FROM spl_printers WHERE id = ?");
+std::u16string PrinterName(int64_t printer_id) { return PrinterName(Database(), printer_id); }
+
+std::u16string PrinterName(store::Db& db, int64_t printer_id) {
+  store::Statement query(db, "SELECT name FROM spl_printers WHERE id = ?");
   query.Bind(1, printer_id);
   return query.Step() ? ToUtf16(query.Text(0)) : std::u16string();
 }

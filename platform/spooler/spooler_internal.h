@@ -52,6 +52,11 @@ struct OpenDoc {
 struct PrinterHandle {
   bool server = false;
   int64_t printer_id = 0;  // 0 for the server
+  // A printer of another machine (a print server): its name as this
+  // machine reaches it and its root; printer_id is a row of that machine.
+  std::u16string server_name;
+  std::filesystem::path server_root;
+  bool remote() const { return !server_root.empty(); }
   bool admin = false;      // opened with administer rights
   std::u16string datatype; // from PRINTER_DEFAULTSW, else the printer's
   unsigned generation = 0; // system root the handle was opened in
@@ -73,9 +78,25 @@ bool UserIsAdmin();
 std::u16string CurrentUserName();
 std::u16string MachineName();  // "\\NAME"
 
+// A print server this machine reaches: its name as the machine setting
+// net.print_servers spells it, and the root of that machine.
+struct PrintServer {
+  std::u16string name;
+  std::filesystem::path root;
+};
+// The server of a name without its leading "\\", or none: then no server of
+// that name can be reached.
+std::optional<PrintServer> FindPrintServer(std::u16string_view name);
+
+// The database of a print server, with the spooler's tables in place.
+store::Db& ServerDatabase(const std::filesystem::path& root);
+// The database a handle's printer lives in: this machine's or a server's.
+store::Db& HandleDatabase(const PrinterHandle& handle);
+
 // The printer row's existence, for handles whose printer may have gone.
 bool PrinterExists(int64_t printer_id);
 std::u16string PrinterName(int64_t printer_id);
+std::u16string PrinterName(store::Db& db, int64_t printer_id);
 std::optional<int64_t> FindPrinterId(std::u16string_view name);
 
 // Ends the document open on a handle (ClosePrinter does it too); the

@@ -1,11 +1,13 @@
 #include "store/store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "velwin/sysroot.h"
@@ -20,9 +22,14 @@ struct ThreadConnection {
   std::unique_ptr<Db> db;
   unsigned generation = 0;
   pid_t pid = 0;
+  dev_t file_dev = 0;  // the database file, for another machine's connection
+  ino_t file_ino = 0;
 };
 
 thread_local ThreadConnection t_connection;
+
+// Connections to the databases of other machines this one reaches, by root.
+thread_local std::map<std::string, ThreadConnection> t_other_machines;
 
 // A path as an SQLite URI: everything but unreserved characters and "/"
 // percent-encoded.
@@ -59,17 +66,18 @@ void ClearLastFailure() { t_last_failure.clear(); }
 void Db::Fail() const { throw Error(path_ + ": " + sqlite3_errmsg(db_)); }
 
 struct DbAccess {
-  static std::unique_ptr<Db> Open() {
-    const auto root = SystemRoot();
+  // `create`: the root is this process's machine, which comes into being on
+  // first use; another machine's database is only ever opened, never made.
+  static std::unique_ptr<Db> Open(const std::filesystem::path& root, bool create) {
     std::error_code ec;
-    std::filesystem::create_directories(root, ec);  // a new machine starts empty
+    if (create) std::filesystem::create_directories(root, ec);  // a new machine starts empty
     const auto path = root / "machine.db";
     sqlite3* raw = nullptr;
     const bool read_only = !Writable(root, path);
     int rc = SQLITE_OK;
     if (!read_only) {
-      rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+      rc = sqlite3_open_v2(path.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     } else {
       // The WAL's shared-memory file cannot be made in a read-only folder.
       // Without a write-ahead log left over, nothing but the file itself
@@ -104,7 +112,25 @@ Db& Db::ForThread() {
     c.db.reset();
     c.generation = RootGeneration();
     c.pid = pid;
-    c.db = DbAccess::Open();
+    c.db = DbAccess::Open(SystemRoot(), true);
+  }
+  return *c.db;
+}
+
+Db& Db::ForRoot(const std::filesystem::path& root) {
+  auto& c = t_other_machines[root.string()];
+  const pid_t pid = getpid();
+  if (c.db && c.pid != pid) (void)c.db.release();  // the parent's, as above
+  // That machine may have been removed or made anew since: a connection
+  // to its old file would read a machine that is gone.
+  struct stat now {};
+  const bool there = ::stat((root / "machine.db").c_str(), &now) == 0;
+  if (c.db && (!there || now.st_dev != c.file_dev || now.st_ino != c.file_ino)) c.db.reset();
+  if (!c.db) {
+    c.pid = pid;
+    c.db = DbAccess::Open(root, false);
+    c.file_dev = there ? now.st_dev : 0;
+    c.file_ino = there ? now.st_ino : 0;
   }
   return *c.db;
 }

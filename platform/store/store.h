@@ -12,6 +12,7 @@
 // A database the user may not write (a read-only root) is opened read-only:
 // reads work, writes fail with "attempt to write a readonly database".
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,9 @@ class VELWIN_EXPORT Db {
  public:
   // This thread's connection to the current root's database.
   static Db& ForThread();
+  // This thread's connection to the database of another machine, kept in
+  // its own root; fails when that machine has no database.
+  static Db& ForRoot(const std::filesystem::path& root);
 
   // Runs SQL (several statements allowed) once per connection under a name:
   // concerns create their tables with CREATE TABLE IF NOT EXISTS here.

@@ -119,4 +119,33 @@ TEST_F(Store, FailuresNameTheFileAndCause) {
   EXPECT_EQ(velwin::store::LastFailure(), (corrupt / "machine.db").string() + ": file is not a database");
 }
 
+// Another machine's database is reached by its root: never made there, and
+// a machine made anew in the same folder is the new one.
+TEST_F(Store, OtherMachinesAreOpenedNotMade) {
+  const auto other = root() / "other";
+  std::filesystem::create_directories(other);
+  EXPECT_THROW(Db::ForRoot(other), velwin::store::Error);
+  EXPECT_FALSE(std::filesystem::exists(other / "machine.db"));
+
+  auto make = [&](std::string_view value) {
+    velwin::SetSystemRoot(other);
+    Put("k", {uint8_t(value[0])});
+    velwin::SetSystemRoot(root());
+  };
+  auto read = [&]() -> std::optional<uint8_t> {
+    auto& d = Db::ForRoot(other);
+    Statement q(d, "SELECT v FROM t WHERE k = 'k'");
+    if (!q.Step()) return std::nullopt;
+    return q.Blob(0).at(0);
+  };
+  make("a");
+  EXPECT_EQ(read(), uint8_t('a'));
+  EXPECT_EQ(Get("k"), std::nullopt);  // this machine's own database is apart
+  std::filesystem::remove_all(other);
+  EXPECT_THROW(read(), velwin::store::Error);
+  std::filesystem::create_directories(other);
+  make("b");
+  EXPECT_EQ(read(), uint8_t('b'));
+}
+
 }  // namespace

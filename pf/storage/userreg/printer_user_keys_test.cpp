@@ -149,5 +149,140 @@ TEST_F(PrinterUserKeys, NoIdentityNoKey) {
   EXPECT_FALSE(CCurrentUserRegAccess(kBase).KeyExists());
 }
 
+// A print server: another machine, reached by name, whose printer "Shared"
+// this user connects to. Its per-user key is stamped from what the
+// connection shows: a network printer, not a local one.
+class PrinterUserKeysWithServer : public PrinterUserKeys {
+ protected:
+  PrinterUserKeysWithServer() {
+    client_ = root();
+    velwin::SetSystemRoot(server_.path());
+    velwin::SetMachineSetting("machine.name", "PRINTSRV");
+    InstallPrinter(u"Shared", u"VEL Test", {});
+    {
+      PrinterHandle shared(u"Shared");
+      DWORD needed = 0;
+      GetPrinterW(shared, 2, nullptr, 0, &needed);
+      std::vector<BYTE> buffer(needed);
+      EXPECT_TRUE(GetPrinterW(shared, 2, buffer.data(), needed, &needed));
+      auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data());
+      info->Attributes |= PRINTER_ATTRIBUTE_SHARED;
+      EXPECT_TRUE(SetPrinterW(shared, 2, buffer.data(), 0)) << GetLastError();
+    }
+    velwin::SetSystemRoot(client_);
+    ServerIs(server_.path());
+  }
+  static void ServerIs(const std::filesystem::path& root) {
+    velwin::SetMachineSetting("net.print_servers", "PRINTSRV=" + root.string());
+  }
+  // The identity of the server's printer, as the server keeps it.
+  std::u16string ServerIdentity() {
+    velwin::SetSystemRoot(server_.path());
+    std::u16string id;
+    {
+      PrinterHandle shared(u"Shared");
+      EXPECT_TRUE(GetPrinterDataString(shared, u"", u"PRNID", &id));
+    }
+    velwin::SetSystemRoot(client_);
+    return id;
+  }
+
+  const std::u16string kConnection = u"\\\\PRINTSRV\\Shared";
+  std::filesystem::path client_;
+  velwin::testing::TempRoot server_;
+};
+
+TEST_F(PrinterUserKeysWithServer, ConnectionKeysLackTheLocalBitAndOutliveThePurge) {
+  std::u16string connection = kConnection;
+  ASSERT_TRUE(AddPrinterConnectionW(connection.data())) << GetLastError();
+  std::u16string connectionKey, oneKey;
+  {
+    // The first write gives the server's printer its identity, on the server.
+    PrinterHandle shared(kConnection);
+    ASSERT_NE(static_cast<HANDLE>(shared), nullptr);
+    connectionKey = KeyOf(shared);
+    ASSERT_TRUE(WritePrinterUserString(shared, u"Sub", u"v", u"c"));
+    EXPECT_EQ(Stamp(connectionKey) & (PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK),
+              DWORD{PRINTER_ATTRIBUTE_NETWORK});
+  }
+  // (Handles do not outlive a switch of machine: none is open here.)
+  const std::u16string id = ServerIdentity();
+  EXPECT_EQ(connectionKey, kBase + u"\\" + id);
+  {
+    PrinterHandle one(u"One");
+    oneKey = KeyOf(one);
+    ASSERT_TRUE(WritePrinterUserString(one, u"Sub", u"v", u"x"));
+    EXPECT_EQ(Stamp(oneKey) & (PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_NETWORK), DWORD{PRINTER_ATTRIBUTE_LOCAL});
+    ASSERT_TRUE(DeletePrinter(one));
+  }
+  {
+    // The next new key purges: the deleted local printer's key goes, the
+    // connection's stays although no local printer carries its identity.
+    PrinterHandle two(u"Two");
+    ASSERT_TRUE(WritePrinterUserString(two, u"Sub", u"v", u"y"));
+    EXPECT_FALSE(CCurrentUserRegAccess(oneKey).KeyExists());
+    EXPECT_TRUE(CCurrentUserRegAccess(connectionKey).KeyExists());
+  }
+  // Removing the connection's per-user data (its deletion, a protected
+  // browser) keeps the key and the dialog switches, and still succeeds.
+  const std::u16string dontShow =
+      u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DontShowMeThisDialogAgain";
+  ASSERT_TRUE(CCurrentUserRegAccess(dontShow).SetString(id, u"1"));
+  {
+    PrinterHandle shared(kConnection);
+    EXPECT_TRUE(RemovePrinterUserData(shared));
+    EXPECT_FALSE(DeleteLocalPrinterUserKeys(shared, {id}));
+  }
+  EXPECT_TRUE(CCurrentUserRegAccess(connectionKey).KeyExists());
+  std::u16string text;
+  EXPECT_TRUE(CCurrentUserRegAccess(dontShow).GetString(id, &text));
+
+  // Once the connection is gone, and with its server out of reach, later
+  // purges still keep its key: only the user may know whether it returns.
+  ASSERT_TRUE(DeletePrinterConnectionW(connection.data()));
+  ServerIs(root() / "nowhere");
+  InstallPrinter(u"Three", u"VEL Test", {});
+  PrinterHandle three(u"Three");
+  ASSERT_TRUE(WritePrinterUserString(three, u"Sub", u"v", u"z"));
+  EXPECT_TRUE(CCurrentUserRegAccess(connectionKey).KeyExists());
+  EXPECT_TRUE(CCurrentUserRegAccess(KeyOf(three)).KeyExists());
+}
+
+TEST_F(PrinterUserKeysWithServer, AConnectionWithoutIdentityOrServerReachesNoKey) {
+  std::u16string connection = kConnection;
+  ASSERT_TRUE(AddPrinterConnectionW(connection.data()));
+  {
+    // A user without rights on the server cannot give its printer an
+    // identity: nothing is written for it.
+    velwin::SetMachineSetting("user.admin", "0");
+    std::u16string name = kConnection;
+    HANDLE shared = nullptr;
+    ASSERT_TRUE(OpenPrinterW(name.data(), &shared, nullptr));
+    EXPECT_FALSE(WritePrinterUserString(shared, u"Sub", u"v", u"c"));
+    EXPECT_FALSE(RemovePrinterUserData(shared));
+    ClosePrinter(shared);
+    velwin::SetMachineSetting("user.admin", "1");
+  }
+  std::u16string connectionKey;
+  {
+    PrinterHandle shared(kConnection);
+    connectionKey = KeyOf(shared);
+    ASSERT_TRUE(WritePrinterUserString(shared, u"Sub", u"v", u"c"));
+  }
+  // The server's printer is deleted: its connection reads no identity, so
+  // its user data cannot be removed, and nothing else is touched.
+  velwin::SetSystemRoot(server_.path());
+  {
+    PrinterHandle gone(u"Shared");
+    ASSERT_TRUE(DeletePrinter(gone));
+  }
+  velwin::SetSystemRoot(client_);
+  HANDLE stale = nullptr;
+  std::u16string name = kConnection;
+  EXPECT_FALSE(OpenPrinterW(name.data(), &stale, nullptr));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PRINTER_NAME});
+  EXPECT_TRUE(CCurrentUserRegAccess(connectionKey).KeyExists());
+}
+
 }  // namespace
 }  // namespace Qvpf

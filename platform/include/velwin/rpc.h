@@ -9,6 +9,7 @@ using RPC_WSTR = unsigned short*;  // UTF-16 text, as the RPC runtime types it
 #define RPC_S_OUT_OF_MEMORY 14
 #define RPC_S_INVALID_ARG 87
 #define RPC_S_INVALID_STRING_UUID 1705
+#define RPC_S_SERVER_UNAVAILABLE 1722  // also what the spooler gives for a server it cannot reach
 
 // A new random (version 4) UUID.
 VELWIN_API RPC_STATUS WINAPI UuidCreate(UUID* Uuid);

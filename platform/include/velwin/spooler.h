@@ -247,6 +247,8 @@ VELWIN_API BOOL WINAPI OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPP
 VELWIN_API BOOL WINAPI ClosePrinter(HANDLE hPrinter);
 VELWIN_API HANDLE WINAPI AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter);
 VELWIN_API BOOL WINAPI DeletePrinter(HANDLE hPrinter);
+VELWIN_API BOOL WINAPI AddPrinterConnectionW(LPWSTR pName);
+VELWIN_API BOOL WINAPI DeletePrinterConnectionW(LPWSTR pName);
 VELWIN_API BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
 VELWIN_API BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 struct PORT_INFO_1W {
