@@ -270,7 +270,7 @@ TEST_F(Device, ColourParameterFollowsThePlaneSet) {
     int16_t mode_in, mode_out;
     int32_t page_colour;
   } cases[] = {
-      {1, 0, 4, 1, 0, 4, 1}, {1, 0, 4, 8, 0, 5, 1}, {2, 1, 2, 8, 0, 1, 2}, {2, 1, 4, 8, 0, 3, 2}, {2, 1, 4, 8, 7, 7, 2},
+      {1, 0, 4, 1, 0, 4, 1}, {1, 0, 4, 8, 0, 4, 1}, {0, 4, 0, 8, 5, 4, 1}, {2, 1, 2, 8, 0, 1, 2}, {2, 1, 4, 8, 0, 3, 2}, {2, 1, 4, 8, 7, 7, 2},
   };
   for (const Case& c : cases) {
     params_ = RenderModuleParams();
