@@ -265,6 +265,8 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
       {"patterns", "patterns", true},
       {"colours", "colours", false},
       {"images", "images", true},
+      {"grey", "grey", false},
+      {"mono", "mono", false},
   };
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
@@ -278,8 +280,8 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
     const fs::path pdf = root() / "c" / "Out" / (name + ".pdf");
     const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
     EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-    // A letter page: 792 points high, 612 wide and at most the few points
-    // more that the lines' rounding to whole words adds.
+    // A letter page: 792 points high, 612 wide and at most the points more
+    // that the lines' rounding to whole words adds (64 pixels at one bit).
     const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
     double width = 0, height = 0;
     const size_t at = info.out.find("Page size:");
@@ -289,7 +291,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
     size >> width >> by >> height;
     EXPECT_EQ(height, 792) << info.out;
     EXPECT_GE(width, 612) << info.out;
-    EXPECT_LE(width, 612 + 16 * 0.72) << info.out;
+    EXPECT_LE(width, 612 + 64 * 0.72) << info.out;
     const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / name));
     ASSERT_EQ(render.exit_code, 0) << render.out;
     const ToolRun compared = RunTool("/usr/bin/python3 " + samples + "page_reference.py " + c.drawing + " " +
