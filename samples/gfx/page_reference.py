@@ -283,8 +283,7 @@ def main():
     if len(args) > 2:
         ref.save(args[2])
     page = Image.open(args[1]).convert("RGB")
-    # Lines are rounded up to whole words: 8 pixels, 64 at one bit a pixel.
-    if page.size[0] < WIDTH or page.size[0] > WIDTH + 64 or page.size[1] != HEIGHT:
+    if page.size[0] < WIDTH or page.size[0] > WIDTH + 32 or page.size[1] != HEIGHT:
         print("page size", page.size, "not", (WIDTH, HEIGHT))
         return 1
     page = page.crop((0, 0, WIDTH, HEIGHT))
