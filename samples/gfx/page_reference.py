@@ -4,7 +4,7 @@ own values and on its own terms, and compares a rendered page with it.
 
     page_reference.py [--exact] SAMPLE PAGE.png [REFERENCE.png]
 
-SAMPLE names the drawing: clips, patterns, colours, images.
+SAMPLE names the drawing: clips, patterns, colours, images, grey, mono.
 PAGE is pdftoppm's rendering at the page's 100 dpi (or a BMP); it is cut to
 the page size. Pixels on the border of two areas of the reference (where
 its 3 x 3 neighbourhood is not one colour) are not compared: pdftoppm may
@@ -195,11 +195,51 @@ def images():
     return page
 
 
+# grey.gfx: the swatches on a page of one grey byte a pixel, each colour
+# as its grey level (blue, green and red weigh 28, 151 and 77 of 256), and
+# four neutral greys below them.
+NEUTRALS = [((50, 800, 225, 1000), 32), ((237, 800, 412, 1000), 96), ((425, 800, 600, 1000), 160),
+            ((612, 800, 787, 1000), 224)]
+
+
+def grey_level(colour):
+    r, g, b = colour
+    return (28 * b + 151 * g + 77 * r) >> 8
+
+
+def grey():
+    page = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
+    draw = ImageDraw.Draw(page)
+    for area, colour in swatch_boxes():
+        box(draw, *area, (grey_level(colour),) * 3)
+    for area, level in NEUTRALS:
+        box(draw, *area, (level,) * 3)
+    return page
+
+
+# mono.gfx: black and white only, so one bit a pixel shows them exactly.
+BLACK = (0, 0, 0)
+MONO_BOXES = [((50, 50, 400, 400), BLACK), ((450, 50, 800, 400), BLACK), ((100, 100, 350, 350), WHITE),
+              ((500, 200, 750, 250), WHITE), ((150, 150, 300, 300), BLACK), ((50, 450, 800, 452), BLACK),
+              ((50, 470, 800, 471), BLACK), ((50, 500, 52, 1050), BLACK), ((100, 500, 101, 1050), BLACK),
+              ((200, 500, 800, 1050), BLACK), ((250, 550, 750, 1000), WHITE)]
+
+
+def mono():
+    page = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
+    draw = ImageDraw.Draw(page)
+    for area, colour in MONO_BOXES:
+        box(draw, *area, colour)
+    return page
+
+
 DRAWINGS = {
     "clips": clips,
     "patterns": patterns,
     "colours": modes,
     "images": images,
+    "grey": grey,
+    "mono": mono,
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -110,6 +111,34 @@ void PlaneFormat(const Args& args, const std::string& key, int32_t* render, int3
   if (in >> comma) throw CallError{key + " must be four numbers: mode,bytes,extra,order"};
   std::copy(read, read + 4, render);
   std::copy(read, read + 4, planes);
+}
+
+// Up to count numbers into words (the rest stay 0): one number, or a
+// quoted list "a,b,..." of decimal or 0x numbers.
+void NumberList(const Args& args, const std::string& key, int32_t* words, size_t count) {
+  const Value* v = args.Key(key);
+  if (!v) return;
+  if (v->kind == Value::Kind::kNumber) {
+    words[0] = static_cast<int32_t>(static_cast<long long>(v->number));
+    return;
+  }
+  const CallError bad{key + " must be up to " + std::to_string(count) + " numbers separated by commas"};
+  std::istringstream in(v->text);
+  std::string item;
+  size_t n = 0;
+  while (std::getline(in, item, ',')) {
+    if (n == count || item.empty()) throw bad;
+    size_t used = 0;
+    long long read = 0;
+    try {
+      read = std::stoll(item, &used, 0);
+    } catch (const std::exception&) {
+      throw bad;
+    }
+    if (used != item.size() || read < INT32_MIN || read > INT32_MAX) throw bad;
+    words[n++] = static_cast<int32_t>(read);
+  }
+  if (n == 0) throw bad;
 }
 
 std::string HostFolderOfProgram() {
@@ -255,8 +284,8 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
     sink.word[RQ_SINK_ENCODER] = Int<int32_t>(args.Number("encoder", 0x2001));
     sink.word[RQ_SINK_PLANES] = Int<int32_t>(args.Number("planes", 5));
     sink.word[RQ_SINK_STRIPE_LINES] = Int<int32_t>(args.Number("stripe", 128));
-    sink.word[RQ_SINK_FILTER_CODES] = Int<int32_t>(args.Number("filter", 0));
-    sink.word[RQ_SINK_FILTER_VALUES] = Int<int32_t>(args.Number("value", 0));
+    NumberList(args, "filter", &sink.word[RQ_SINK_FILTER_CODES], 16);
+    NumberList(args, "value", &sink.word[RQ_SINK_FILTER_VALUES], 16);
 
     auto color = std::make_unique<RQ_ColorParam>();
     const std::string preset = args.Text("color", "colour");

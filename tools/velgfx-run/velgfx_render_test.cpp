@@ -70,9 +70,8 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
   ASSERT_EQ(render.exit_code, 0) << render.out;
   Picture picture;
   ASSERT_TRUE(ReadPpm(root() / "page-1.ppm", &picture));
-  // 850 pixels wide, rounded up to whole words of the line; 1100 high.
-  EXPECT_GE(picture.width, 850);
-  EXPECT_LE(picture.width, 864);
+  // The page's own 850 pixels (its lines are rounded up to 856); 1100 high.
+  EXPECT_EQ(picture.width, 850);
   EXPECT_EQ(picture.height, 1100);
 
   struct Probe {
@@ -265,6 +264,8 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
       {"patterns", "patterns", true},
       {"colours", "colours", false},
       {"images", "images", true},
+      {"grey", "grey", false},
+      {"mono", "mono", false},
   };
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
@@ -278,8 +279,8 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
     const fs::path pdf = root() / "c" / "Out" / (name + ".pdf");
     const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
     EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-    // A letter page: 792 points high, 612 wide and at most the few points
-    // more that the lines' rounding to whole words adds.
+    // A letter page, 612 by 792 points: the page's own width, not that of
+    // its lines rounded up to whole words (856 pixels, 896 at one bit).
     const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
     double width = 0, height = 0;
     const size_t at = info.out.find("Page size:");
@@ -288,8 +289,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
     std::string by;
     size >> width >> by >> height;
     EXPECT_EQ(height, 792) << info.out;
-    EXPECT_GE(width, 612) << info.out;
-    EXPECT_LE(width, 612 + 16 * 0.72) << info.out;
+    EXPECT_EQ(width, 612) << info.out;
     const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / name));
     ASSERT_EQ(render.exit_code, 0) << render.out;
     const ToolRun compared = RunTool("/usr/bin/python3 " + samples + "page_reference.py " + c.drawing + " " +

@@ -71,7 +71,9 @@ int32_t SIF_Device_BuildColorParameter(SIF_DeviceContext* device, RQ_ColorParam*
       break;
     default: return -1;
   }
-  if (device->depthA != 1 && mode == 4) mode = 5;
+  // Colour space 0 is the black plane: its lines carry amounts of black at
+  // every depth (the formatters complement them into grey levels), so the
+  // grey is not turned into a lightness for contone pages.
   CST_Set<int16_t>(block, CST_COLOR_MODE, mode);
   for (size_t t = 0; t < 3; ++t)
     CST_Set<int32_t>(block, CST_TYPE_FLAGS + 4 * t, CST_Get<int32_t>(block, CST_TYPE_FLAGS + 4 * t) & ~2);

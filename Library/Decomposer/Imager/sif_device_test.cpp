@@ -3,6 +3,7 @@
 // device heap runs out at every step.
 #include <gtest/gtest.h>
 
+#include "sif_device_hooks.h"
 #include "testing/rq_job_fixture.h"
 
 namespace velgfx::testing {
@@ -42,6 +43,32 @@ TEST_F(Device, RasterWidthAlignment) {
     SIF_Device_EndPage(device, 0);
     RQ_Finalize(handle_);
     handle_ = nullptr;
+  }
+}
+
+// The page's own size, in the raster's directions, before the lines are
+// rounded up to whole words: what the PDF page box shows.
+TEST_F(Device, PageSizeIsThePagesOwnBeforeTheLinesAreRounded) {
+  SIF_DeviceContext* device = Make();
+  ASSERT_NE(device, nullptr);
+  int32_t across = 0, down = 0;
+  EXPECT_EQ(SIF_Device_GetPageSize(device, &across, &down), -1) << "no page yet";
+  EXPECT_EQ(SIF_Device_GetPageSize(nullptr, &across, &down), -1);
+  struct Case {
+    uint16_t orientation;
+    int32_t rasterWidth, across, down;
+  } cases[] = {{1, 4808, 4803, 7016}, {2, 7016, 7016, 4803}, {3, 4808, 4803, 7016}, {4, 7016, 7016, 4803}};
+  for (const Case& c : cases) {
+    RQ_PageInfo info = A4Page(2, c.orientation);
+    info.width = 4803;
+    info.extentX = 4803.0f;
+    RQ_PageSetup setup = A4Setup();
+    ASSERT_EQ(SIF_Device_StartPage(device, &info, &params_.output, &setup), 0);
+    EXPECT_EQ(device->rasterWidth, c.rasterWidth) << c.orientation;
+    ASSERT_EQ(SIF_Device_GetPageSize(device, &across, &down), 0);
+    EXPECT_EQ(across, c.across) << c.orientation;
+    EXPECT_EQ(down, c.down) << c.orientation;
+    SIF_Device_EndPage(device, 0);
   }
 }
 
@@ -270,7 +297,7 @@ TEST_F(Device, ColourParameterFollowsThePlaneSet) {
     int16_t mode_in, mode_out;
     int32_t page_colour;
   } cases[] = {
-      {1, 0, 4, 1, 0, 4, 1}, {1, 0, 4, 8, 0, 5, 1}, {2, 1, 2, 8, 0, 1, 2}, {2, 1, 4, 8, 0, 3, 2}, {2, 1, 4, 8, 7, 7, 2},
+      {1, 0, 4, 1, 0, 4, 1}, {1, 0, 4, 8, 0, 4, 1}, {0, 4, 0, 8, 5, 4, 1}, {2, 1, 2, 8, 0, 1, 2}, {2, 1, 4, 8, 0, 3, 2}, {2, 1, 4, 8, 7, 7, 2},
   };
   for (const Case& c : cases) {
     params_ = RenderModuleParams();

@@ -28,6 +28,11 @@ void* SIF_Device_GetRateTable(SIF_DeviceContext* device, int32_t kind, int32_t n
 // megabytes); 0 means no limit (also for no device or a negative entry).
 int64_t SIF_Device_GetPageBudget(SIF_DeviceContext* device, int32_t index);
 
+// The page's own size in pixels, across and down the raster, before the
+// lines were rounded up to whole words (at most the raster's size).
+// -1 without a device or a page.
+int32_t SIF_Device_GetPageSize(const SIF_DeviceContext* device, int32_t* across, int32_t* down);
+
 // Colour defaults: a default colour block (14392 bytes; nothing for null),
 // the tone ramps (eight ramps of 33 bytes: 0, 8, ..., 248, 255) with the
 // 24-byte adjustment block (all 6), and a channel word cleared.

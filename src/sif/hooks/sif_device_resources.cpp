@@ -1,5 +1,6 @@
 // The device context's fetches from the resource library, and the SQ21
 // rate table and page budget derived from its tables.
+#include <cmath>
 #include <cstring>
 
 #include "sif_device.h"
@@ -60,4 +61,19 @@ int64_t SIF_Device_GetPageBudget(SIF_DeviceContext* device, int32_t index) {
   const int32_t megabytes = device->getNumber(100, index);
   // Shifted in 64 bits: 2048 MB and more do not wrap to a small budget.
   return megabytes > 0 ? int64_t(megabytes) << 20 : 0;
+}
+
+int32_t SIF_Device_GetPageSize(const SIF_DeviceContext* device, int32_t* across, int32_t* down) {
+  if (!device || !across || !down || device->rasterWidth == 0 || device->rasterHeight == 0) return -1;
+  // The kept extents are the upright page's; a quarter turn exchanges them.
+  const bool quarter = device->orientation == 2 || device->orientation == 4;
+  const float x = quarter ? device->extentY : device->extentX;
+  const float y = quarter ? device->extentX : device->extentY;
+  auto own = [](float extent, int32_t raster) {
+    const double pixels = std::ceil(double(extent) - 1e-3);
+    return pixels >= 1 && pixels < raster ? int32_t(pixels) : raster;
+  };
+  *across = own(x, device->rasterWidth);
+  *down = own(y, device->rasterHeight);
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "es_internal.h"
+#include "sif_device_hooks.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct ES_EdgeSinkPDF {
   ES_PlaneFormat input;
   int32_t width;
   int32_t height;
+  int32_t ownWidth;  // the page's width before its lines were rounded up
   int32_t lines;
   int32_t lineBytes;
   ES_PlaneFormat format;
@@ -111,8 +113,11 @@ const char* ColorSpace(int32_t mode) {
   return "CMYK";
 }
 
-// The page in points, and the image over it.
+// The page in points, and the image over it: the image keeps its square
+// pixels, and the columns that only round the lines up fall outside the
+// page box.
 double PageWidth(const ES_EdgeSinkPDF* p) { return double(p->width) * 72.0 / double(p->resolutionX); }
+double OwnWidth(const ES_EdgeSinkPDF* p) { return double(p->ownWidth) * 72.0 / double(p->resolutionX); }
 double PageHeight(const ES_EdgeSinkPDF* p) { return double(p->height) * 72.0 / double(p->resolutionY); }
 
 void WriteFileHeader(ES_EdgeSinkPDF* p) {
@@ -129,7 +134,7 @@ void WritePageObjects(ES_EdgeSinkPDF* p) {
   Text(p,
        "%d 0 obj\n<< \n/Type /Page \n/Parent %d 0 R \n/MediaBox [ 0 0 %s %s ] \n/Contents %d 0 R \n/Resources %d 0 R "
        "\n>> \nendobj\n",
-       5 * n - 1, 3, Points(PageWidth(p)).s, Points(PageHeight(p)).s, 5 * n + 2, 5 * n);
+       5 * n - 1, 3, Points(OwnWidth(p)).s, Points(PageHeight(p)).s, 5 * n + 2, 5 * n);
   Record(p, 5 * n);
   Text(p, "%d 0 obj\n<< \n/ProcSet [ /PDF /ImageC ] \n/XObject << /Im1 %d 0 R >> \n>> \nendobj\n", 5 * n, 5 * n + 1);
   Record(p, 5 * n + 1);
@@ -218,6 +223,8 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   ++p->pages;
   p->width = width;
   p->height = height;
+  int32_t across = 0, down = 0;
+  p->ownWidth = SIF_Device_GetPageSize(p->config.device, &across, &down) == 0 && across <= width ? across : width;
   p->lines = 0;
   p->format = *p->setFormat;
   p->lineBytes = width * p->format.bytesPerPixel;
