@@ -62,8 +62,10 @@ const SIF_ES_EncoderType kEncoders[] = {
 
 // -------------------------------------------------------------------- sinks
 const SIF_ES_Sink2Type kSinks2[] = {
-    {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps},  // production sink
-    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr},  // JBIG sink (no installer)
+    // production sink (its chain leaves a fax filter out)
+    {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps, nullptr},
+    // JBIG sink (no installer; fax lines wider than the page)
+    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr, SIF_ES_EdgeSink2TQX_AddNeeds},
 };
 
 const SIF_ES_SinkType kSinks[] = {
