@@ -77,6 +77,9 @@ struct Encoder {
 
   explicit Encoder(int32_t mode) {
     device->getBuffer = GetBuffer;
+    // The device asks the library's numbers too (none are used here: no
+    // plane streams).
+    device->getNumber = [](int32_t, int32_t) { return 0; };
     const ES_Descriptor d{0, 0, 6, 0, 32, 3, 1, 1};
     pool = ES_LinePool_Create(heap, kWidth, kHeight, 4, &d);
     out = ES_Buffer_Create(ES_BUFFER_TEMP_READER, 1 << 20, 0, Count, heap);

@@ -1,6 +1,7 @@
-// The rectangles page written as ALLA pages and as a DQZ job, read back by
-// velgfx-alla into PNG pictures, must be the page that the BMP formatter
-// writes of the same script, pixel for pixel (both read by Pillow).
+// The rectangles page written as ALLA pages, as an SQ21 page and as a DQZ
+// job, read back by velgfx-alla into PNG pictures, must be the page that
+// the BMP formatter writes of the same script, pixel for pixel (both read
+// by Pillow).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,7 +62,9 @@ TEST_F(EncodedPage, AllaAndDqzPagesDecodeToTheRenderedPage) {
   const fs::path reference = root() / "c" / "Windows" / "Temp" / "ras_001.bmp";
   ASSERT_TRUE(fs::exists(reference));
 
-  for (const char* kind : {"alla", "dqz"}) {
+  // SQ21 in its exact first level (the resource library's rate table) is
+  // lossless as well.
+  for (const char* kind : {"alla", "dqz", "sq21"}) {
     const std::string file = std::string("r.") + kind;
     run = Render(Sample(std::string("rectangles_") + kind + ".gfx"), file);
     ASSERT_EQ(run.exit_code, 0) << kind << ": " << run.out;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,13 +21,36 @@ void Put(Block& b, size_t offset, T value) {
 
 uint8_t Clamp(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
-// 100, 1000 + n: four 204-byte rate entries; word 0 the entry's index,
-// word 1 the ratio 1.0.
-Block RateTable() {
+// 100, 1000 + n: the SQ21 encoder's rate table of plane set n, one 204-byte
+// block per mode {line ratio, page ratio, level count, eight levels
+// {quality, left distance, predictor mask, image predictor mask, group
+// method, group height}}. A line may take twice its raw bytes, a page its
+// raw bytes (the device replaces the page ratio from the stream budget).
+// Levels go from exact (quality 0) to ever wider near matches; Round21
+// smooths in groups of 2 to 4 lines. The left distance is the one the
+// decoder reads kind 4 at: 8 for one-byte pixels (set A, the gray set in
+// use), 1 for four-byte pixels (set 0, B).
+Block RateTable(int n) {
+  struct Level {
+    int32_t quality, groupMethod, groupHeight;
+  };
+  static constexpr Level kExact[] = {{0, 0, 1}};
+  static constexpr Level kNear[] = {{150, 0, 1}, {300, 0, 1}, {600, 0, 1}, {1200, 0, 1}};
+  static constexpr Level kRound[] = {{300, 0, 2}, {600, 1, 3}, {1200, 2, 4}};
+  const std::span<const Level> modes[4] = {kExact, kNear, kNear, kRound};
+  const int32_t distance = n == 0 ? 1 : 8;
+  constexpr int32_t kPredictors = 0x1E;  // up, up-left, up-right, kind 4
   Block b(kRateTableSize);
-  for (int e = 0; e < 4; ++e) {
-    Put<int32_t>(b, 204 * e, e);
-    Put<float>(b, 204 * e + 4, 1.0f);
+  for (size_t m = 0; m < 4; ++m) {
+    const size_t at = kRateEntrySize * m;
+    Put<float>(b, at, 0.5f);
+    Put<float>(b, at + 4, 1.0f);
+    Put<int32_t>(b, at + 8, static_cast<int32_t>(modes[m].size()));
+    for (size_t l = 0; l < modes[m].size(); ++l) {
+      const Level& v = modes[m][l];
+      const int32_t words[6] = {v.quality, distance, kPredictors, kPredictors, v.groupMethod, v.groupHeight};
+      std::memcpy(b.data() + at + 12 + 24 * l, words, sizeof words);
+    }
   }
   return b;
 }
@@ -58,20 +82,28 @@ Block ColorTable(int n) {
 }
 
 // 102, 3000 + n: threshold screens {W, H, S, 6 bytes, W x H thresholds},
-// thresholds 1..255 so that 0 prints nothing and 255 everything.
-// 0: Bayer 8 x 8; 1: Bayer 4 x 4; 2: clustered dot 4 x 4 shifted by 2.
+// thresholds 1 + rank x 254 / (W H - 1), so that 0 prints nothing and 255
+// everything. 0: Bayer 8 x 8; 1: Bayer 4 x 4; 2: clustered dot 4 x 4
+// shifted by 2. 3 to 5 are the fax screens the halftone takes by the sum
+// of the output resolutions (400, 800, 1200): dispersed Bayer cells of about
+// one millimetre, 8, 16 and 32 pixels a side at 200, 400 and 600 dpi, so
+// that text keeps its edges and every cell is a whole number of bytes.
+// Bayer ranks: each doubling spreads a rank m over 4 m, 4 m + 2 (right),
+// 4 m + 3 (below), 4 m + 1 (diagonal), so that every level is as evenly
+// spread as it can be (no rows or columns at half grey).
 int Bayer(int x, int y, int size) {
   int v = 0;
   for (int bit = 1; bit < size; bit *= 2) {
     const int q = ((x & bit) ? 1 : 0) ^ ((y & bit) ? 3 : 0);
-    v = v * 4 + (q == 1 ? 2 : q == 2 ? 3 : q == 3 ? 1 : 0);
+    v = v * 4 + (q == 1 ? 2 : q == 2 ? 1 : q == 3 ? 3 : 0);
   }
   return v;
 }
 
 Block Screen(int n) {
   static constexpr int kCluster[16] = {12, 5, 6, 13, 4, 0, 1, 7, 11, 3, 2, 8, 15, 10, 9, 14};
-  const int w = n == 0 ? 8 : 4, h = w, shift = n == 2 ? 2 : 0;
+  static constexpr int kSide[kScreens] = {8, 4, 4, 8, 16, 32};
+  const int w = kSide[n], h = w, shift = n == 2 ? 2 : 0;
   Block b(kScreenHeader + static_cast<size_t>(w * h));
   Put<uint16_t>(b, 0, static_cast<uint16_t>(w));
   Put<uint16_t>(b, 2, static_cast<uint16_t>(h));
@@ -190,7 +222,7 @@ struct Key {
 const std::map<Key, Block>& Blocks() {
   static const std::map<Key, Block> blocks = [] {
     std::map<Key, Block> m;
-    for (int n = 0; n < 4; ++n) m[{100, 1000 + n, 0}] = RateTable();
+    for (int n = 0; n < 4; ++n) m[{100, 1000 + n, 0}] = RateTable(n);
     for (int n = 0; n < kColorTables; ++n) m[{101, n, 0}] = ColorTable(n);
     for (int n = 0; n < kScreens; ++n)
       for (int flag = 0; flag < 2; ++flag) m[{102, 3000 + n, flag}] = Screen(n);

@@ -13,6 +13,7 @@ int32_t Number(int32_t table, int32_t number);
 
 // Sizes of the blocks.
 inline constexpr size_t kRateTableSize = 816;
+inline constexpr size_t kRateEntrySize = 204;
 inline constexpr size_t kColorTableSize = 8 + 3 * 256 + 17 * 17 * 17 * 4;
 inline constexpr size_t kScreenHeader = 12;
 inline constexpr size_t kOutputCurvesSize = 1024;
@@ -23,7 +24,7 @@ inline constexpr size_t kKernelSetSize = 36;
 inline constexpr size_t kToneLevelSize = 28;
 inline constexpr int32_t kFaxPaperEntries = 16;
 inline constexpr int32_t kColorTables = 16;
-inline constexpr int32_t kScreens = 3;
+inline constexpr int32_t kScreens = 6;
 inline constexpr int32_t kKernelSets = 6;
 inline constexpr int32_t kEdgeEnhanceEntries = 4;
 

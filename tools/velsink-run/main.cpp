@@ -1,7 +1,9 @@
 // velsink-run: feeds a PGM or PAM image (and an optional tag plane) as run
 // lines through a device sink set described by a set-up file, writes the
 // device command stream, can dump the lines that enter any stage of the
-// chain, and decodes the ALLA2 pages of the stream back into PNG pictures.
+// chain, and decodes the pages of the stream back into PNG pictures: ALLA2
+// pages of the production sink by the test decoder, the JBIG pages of the
+// bi-level sink (0x6201) by jbigkit, black where a bit is set.
 //
 //   velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]...
 //               [--png PREFIX]
@@ -13,6 +15,14 @@
 //
 // STAGE 0 dumps the lines the sink hands its first stage, STAGE k the
 // lines leaving the k-th filter of the sink's (ordered) chain.
+//
+// The device's tables (screens, kernels, fax papers) come from the resource
+// stand-in libvelres.so beside the program, as the graphics library loads
+// it; the page budget alone is the set-up's.
+extern "C" {
+#include <jbig.h>
+}
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,9 +46,15 @@
 
 namespace {
 
+constexpr int32_t kBudgetId = 128;  // the sink configuration's budget index
 int32_t g_budget = 0;
-int32_t Number(int32_t table, int32_t) { return table == 100 ? g_budget : 0; }
-void* NoBuffer(int32_t, int32_t, int32_t, void*) { return nullptr; }
+RES_GetNumberFn g_libraryNumber = nullptr;
+int32_t Number(int32_t table, int32_t number) {
+  if (table == 100 && number == kBudgetId) return g_budget;
+  return g_libraryNumber ? g_libraryNumber(table, number) : 0;
+}
+
+std::string FolderOfProgram() { return std::filesystem::canonical("/proc/self/exe").parent_path().string(); }
 
 int WriteFile(void* handle, const char* data, unsigned length, int* written) {
   const size_t n = std::fwrite(data, 1, length, static_cast<std::FILE*>(handle));
@@ -118,7 +134,45 @@ void BuildLine(ES_RunLine* line, const NetpbmImage& image, const NetpbmImage* ta
 
 // ----------------------------------------------------------- decoded PNG
 
+// Each page's records joined back into the JBIG image and decoded by
+// jbigkit; set bits are black.
+bool WriteJbigPages(const std::string& prefix, const std::vector<uint8_t>& stream) {
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kRecords);
+  if (!job.ok()) {
+    std::fprintf(stderr, "velsink-run: the command stream does not check: %s\n", job.error.c_str());
+    return false;
+  }
+  int32_t n = 0;
+  for (const sif_validate::Page& page : job.pages) {
+    ++n;
+    std::vector<uint8_t> bie;
+    for (const sif_validate::Record& r : page.records) bie.insert(bie.end(), r.data.begin(), r.data.end());
+    jbg_dec_state d;
+    jbg_dec_init(&d);
+    size_t used = 0;
+    const int result = jbg_dec_in(&d, bie.data(), bie.size(), &used);
+    if (result != JBG_EOK) {
+      std::fprintf(stderr, "velsink-run: page %d does not decode: %s\n", n, jbg_strerror(result));
+      jbg_dec_free(&d);
+      return false;
+    }
+    const auto w = int32_t(jbg_dec_getwidth(&d)), h = int32_t(jbg_dec_getheight(&d));
+    const unsigned char* bits = jbg_dec_getimage(&d, 0);
+    const size_t stride = (size_t(w) + 7) / 8;
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool black = (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
+        std::memset(&rgb[3 * (size_t(y) * size_t(w) + size_t(x))], black ? 0 : 255, 3);
+      }
+    jbg_dec_free(&d);
+    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", w, h, rgb)) return false;
+  }
+  return true;
+}
+
 bool WritePages(const std::string& prefix, const std::vector<uint8_t>& stream, const SinkSetup& setup) {
+  if (setup.Bilevel()) return WriteJbigPages(prefix, stream);
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
   if (!job.ok()) {
     std::fprintf(stderr, "velsink-run: the command stream does not check: %s\n", job.error.c_str());
@@ -247,15 +301,34 @@ int main(int argc, char** argv) {
   if (!stream) return Fail("cannot write " + out);
   SIF_OutputWriter* writer =
       SIF_DirectWriter_Create(heap, WriteFile, uint64_t(reinterpret_cast<uintptr_t>(stream)), setup.streams);
+  // The device context as the graphics library sets it up from the sink
+  // set-up, the page size and the resource library.
   auto device = std::make_unique<SIF_DeviceContext>();
+  RQ_ResourceDllName resource{};
+  const std::string library = FolderOfProgram() + "/libvelres.so";
+  if (library.size() >= sizeof resource.path) return Fail("the program's folder name is too long");
+  std::memcpy(resource.path, library.c_str(), library.size());
+  if (SIF_Device_BindResources(device.get(), &resource) != 0) return Fail("cannot load " + library);
+  g_libraryNumber = device->getNumber;
   device->getNumber = Number;
-  device->getBuffer = NoBuffer;
+  device->formatterType = device->formatterKind = setup.formatter;
+  device->faxMode = setup.Fax() ? 1 : 0;
+  device->faxPaperIndex = uint16_t(setup.faxPaper);
+  if (setup.faxPaper >= g_libraryNumber(108, 0))
+    return Fail("fax paper " + std::to_string(setup.faxPaper) + " is not in the resource library's table");
+  device->outputResolutionX = uint16_t(setup.resolutionX);
+  device->outputResolutionY = uint16_t(setup.resolutionY);
+  device->maxPageWidth = device->rasterWidth = uint16_t(image.width);
+  device->maxPageHeight = device->rasterHeight = uint16_t(image.height);
+  device->extentX = float(image.width);
+  device->extentY = float(image.height);
+  device->planeCount = setup.streams;
 
   SIF_SinkConfig sink{};
   sink.formatterType = setup.formatter;
   sink.encoderType = setup.encoder;
   sink.planeCount = setup.streams;
-  sink.stripeLines = 128;  // the budget's resource id
+  sink.stripeLines = kBudgetId;
   for (size_t i = 0; i < setup.filters.size(); ++i) {
     sink.filterCodes[i] = setup.filters[i].first;
     sink.filterValues[i] = setup.filters[i].second;
@@ -315,6 +388,7 @@ int main(int argc, char** argv) {
   if (r == 0) r = ES_EdgeSink2Mgr_EndPage(set, 0);
   if (r == 0) r = ES_EdgeSink2Mgr_EndJob(set, 0, 0, 0);
   ES_EdgeSink2Mgr_Destroy(set);
+  SIF_Device_UnbindResources(device.get());
   writer->ops->destroy(writer);
   const bool closed = std::fclose(stream) == 0;
   SIF_Memory_Destroy(heap);

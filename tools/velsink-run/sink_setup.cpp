@@ -64,6 +64,9 @@ std::string ParseSinkSetup(const std::string& text, SinkSetup* s) {
       if (!want(2)) return bad;
       s->resolutionX = values[0];
       s->resolutionY = values[1];
+    } else if (key == "fax") {
+      if (!want(1) || values[0] < 0 || values[0] > 0xFFFF) return bad;
+      s->faxPaper = values[0];
     } else {
       return "line " + std::to_string(number) + ": unknown keyword \"" + key + "\"";
     }

@@ -10,6 +10,8 @@
 //   kind 0                  page kind: 0 takes set B, any other set A
 //   budget 0                page byte budget in megabytes (0: no limit)
 //   resolution 600 600
+//   fax 2                   fax paper index (the resource library's table;
+//                             0 chooses by the page size)
 // "#" starts a comment. Numbers are decimal or 0x hexadecimal.
 #include <cstdint>
 #include <string>
@@ -26,6 +28,16 @@ struct SinkSetup {
   int32_t budget = 0;
   int32_t resolutionX = 600;
   int32_t resolutionY = 600;
+  int32_t faxPaper = 0;
+
+  bool Fax() const {
+    for (const auto& f : filters)
+      if (f.first == 0x3007) return true;
+    return false;
+  }
+  // The JBIG device sink writes "R" records of JBIG data, the others the
+  // production shape.
+  bool Bilevel() const { return formatter == 0x6201; }
 
   const int32_t* Set() const { return kind != 0 ? setA : setB; }
 };

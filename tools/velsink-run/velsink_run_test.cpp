@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "alla2_decoder.h"
+#include "sif/testing/sif_bilevel_testing.h"
 #include "netpbm.h"
 #include "sif_cmd_validator.h"
 #include "velwin/testing/temp_root.h"
@@ -155,6 +156,71 @@ TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
       "for p, c in want.items()), a.size, [a.getpixel(p) for p in want])\" " +
       Quoted(root() / "r1.png"));
   EXPECT_EQ(check.out.rfind("True ", 0), 0u) << check.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The bi-level path through the host on the fax preset: a gray page of
+// black amounts, narrower than the A4 fax line at 200 dpi (so the sink set
+// must make its lines wider than the page), through fax filter, halftone
+// (fax screen 3 from the resource stand-in) and JBIG stage. jbigkit decodes
+// the page; it is the input placed centred on the 1728-dot line with 8 mm
+// of lines cut (32 at the top), dithered by the 8 x 8 Bayer cell with
+// thresholds 1 + rank x 254 / 63; the tool's PNG shows the same bits.
+TEST_F(VelsinkRun, FaxPresetPageDecodesByJbigkitToThePlacedDither) {
+  using namespace sif_testing;
+  const int32_t w = 1654, h = 300, line = 1728, lines = h - 62, top = 32, left = (line - w) / 2;
+  NetpbmImage image{w, h, 1, {}};
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const bool margin = x < 8 || x >= w - 8;
+      const bool box = x > w / 3 && x < w / 2 && y > h / 3 && y < 2 * h / 3;
+      image.pixels.push_back(uint8_t(margin ? 0 : box ? 255 : (x * 255 / w + y / 4) & 0xFF));
+    }
+  ASSERT_TRUE(WriteNetpbm((root() / "in.pgm").string(), image));
+  const std::string bin = (velwin::testing::BinDir() / "velsink-run").string();
+  const auto run = RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + " " +
+                           Quoted(fs::path(VEL_SAMPLES) / "sinks" / "fax-jbig.setup") + " " + Quoted(root() / "in.pgm") +
+                           " --out " + Quoted(root() / "fax.cmd") + " --png " + Quoted(root() / "fax-page"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+
+  const Bytes stream = Load(root() / "fax.cmd");
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kRecords);
+  ASSERT_TRUE(job.ok()) << job.error;
+  EXPECT_EQ(job.header.at(0x82).numbers.at(0), 11u) << "fax mode";
+  ASSERT_EQ(job.pages.size(), 1u);
+  const sif_validate::Page& page = job.pages[0];
+  EXPECT_EQ(page.Number(0x94), 2u) << "A4 fax paper";
+  EXPECT_EQ(page.Number(0x9A, 0), uint32_t(line));
+  EXPECT_EQ(page.Number(0x9A, 1), uint32_t(lines));
+  Bytes bie;
+  for (const sif_validate::Record& r : page.records) bie.insert(bie.end(), r.data.begin(), r.data.end());
+  std::string error;
+  const Bits got = DecodeJbig(bie, &error);
+  ASSERT_EQ(error, "");
+
+  static const int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                   {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+                                   {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+                                   {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+  Bits want = BlankBits(line, lines);
+  for (int32_t y = 0; y < lines; ++y)
+    for (int32_t x = left; x < left + w; ++x) {
+      const int ink = image.pixels[size_t(top + y) * size_t(w) + size_t(x - left)];
+      if (ink >= 1 + kBayer[y % 8][x % 8] * 254 / 63) want.Set(x, y);
+    }
+  EXPECT_EQ(Compare(want, got), "");
+
+  // The picture a person opens: black where jbigkit set a bit.
+  const auto check = RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]).convert('1'); "
+                             "print(a.size, sum(1 for v in a.getdata() if v == 0))\" " +
+                             Quoted(root() / "fax-page1.png"));
+  int32_t black = 0;
+  for (int32_t y = 0; y < lines; ++y)
+    for (int32_t x = 0; x < line; ++x) black += want.At(x, y);
+  EXPECT_EQ(check.out, "(" + std::to_string(line) + ", " + std::to_string(lines) + ") " + std::to_string(black) + "\n");
 }
 
 }  // namespace

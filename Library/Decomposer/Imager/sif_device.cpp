@@ -41,6 +41,10 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
   device->outputResolutionY = init->outputResolutionY;
   device->inputResolutionX = init->inputResolutionX;
   device->inputResolutionY = init->inputResolutionY;
+  // The sink set sizes its lines from the page size (a fax line may be
+  // wider than the page).
+  device->maxPageWidth = init->maxPageWidth;
+  device->maxPageHeight = init->maxPageHeight;
 
   SIF_Device_ParseSinkSetup(device, sink);
 
@@ -91,8 +95,6 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
 
   if (SIF_Device_BindResources(device, resource) != 0) return Release(device), nullptr;
 
-  device->maxPageWidth = init->maxPageWidth;
-  device->maxPageHeight = init->maxPageHeight;
   device->formatterKind = device->formatterType;
   return device;
 }

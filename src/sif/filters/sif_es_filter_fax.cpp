@@ -15,13 +15,6 @@ constexpr const char* kPath = "SIF_ES_FilterSvFax";
 constexpr int32_t kWidestFaxLine = 2432;  // A3, dots at 200 dpi
 constexpr double kCutMillimetres = 8.0;
 
-// A line of the pool whose data area is too narrow for the fax line is
-// given one of these, its own for the filter's life.
-struct WideData {
-  ES_RunLine* line;
-  uint8_t* data;
-};
-
 struct SIF_ES_FaxStage {
   ES_Encoder2Ops ops;
   ES_Encoder2* next;
@@ -49,9 +42,6 @@ struct SIF_ES_FaxStage {
   int32_t bandWidth;  // A
   int32_t bandLines;  // B
   int32_t refused;    // the band announced nothing downstream
-  WideData* wide;     // pool->lineCount entries
-  int32_t wideCount;
-  int32_t wideBytes;  // bytes of each wide data area
 };
 
 SIF_ES_FaxStage* F(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_FaxStage*>(s); }
@@ -60,46 +50,6 @@ int32_t PutLine(ES_Encoder2* s, ES_RunLine* line);
 
 // The refusal of the second-generation table (the forwarders come for both).
 constexpr int32_t (*kRefuseLine)(ES_Encoder2*, ES_RunLine*) = ES_Stage_RefusePutLine;
-
-void FreeWide(SIF_ES_FaxStage* f) {
-  if (!f->wide) return;
-  for (int32_t i = 0; i < f->wideCount; ++i) SIF_Memory_Free(f->allocator, f->wide[i].data);
-  SIF_Memory_Free(f->allocator, f->wide);
-  f->wide = nullptr;
-  f->wideCount = 0;
-  f->wideBytes = 0;
-}
-
-// Room for `bytes` in every wide data area; false when the heap has none.
-bool ReserveWide(SIF_ES_FaxStage* f, int32_t bytes) {
-  if (f->wide && f->wideBytes >= bytes) return true;
-  FreeWide(f);
-  const int32_t n = f->pool->lineCount;
-  f->wide = ES_New<WideData>(f->allocator, sizeof(WideData) * size_t(n > 0 ? n : 1));
-  if (!f->wide) return false;
-  f->wideCount = n;
-  f->wideBytes = bytes;
-  for (int32_t i = 0; i < n; ++i) {
-    f->wide[i].data = static_cast<uint8_t*>(SIF_Memory_Alloc(f->allocator, static_cast<uint32_t>(bytes)));
-    if (!f->wide[i].data) {
-      f->wideCount = i;
-      FreeWide(f);
-      return false;
-    }
-  }
-  return true;
-}
-
-uint8_t* WideFor(SIF_ES_FaxStage* f, ES_RunLine* line) {
-  for (int32_t i = 0; i < f->wideCount; ++i) {
-    if (f->wide[i].line == line) return f->wide[i].data;
-    if (!f->wide[i].line) {
-      f->wide[i].line = line;
-      return f->wide[i].data;
-    }
-  }
-  return nullptr;
-}
 
 // Bytes the line's own data area has from `data` on; 0 for a line that is
 // not the pool's.
@@ -158,12 +108,11 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
     f->passLines = 0;
     return -1;
   }
-  // Lines narrower than the fax line get wide data areas of their own,
-  // sized for the widest line this device can ask for.
-  const int32_t components = std::max({f->planeA.bytesPerPixel, f->planeB.bytesPerPixel, 1});
-  const int32_t widest = std::max({l, g, kWidestFaxLine * std::max(rx, ry) / 200});
+  // The sink set makes its lines wide enough for the widest fax line
+  // (SIF_ES_AddSink2Needs); a pool that was not sized for it cannot take
+  // the fax line, and the band is refused rather than written past it.
   const int64_t room = int64_t(f->pool->capacity - f->pool->leadingMargin) * f->pool->bytesPerPixel;
-  if (int64_t(l) * components > room && !ReserveWide(f, widest * components)) {
+  if (int64_t(l) * f->plane->bytesPerPixel > room) {
     f->refused = 1;
     f->passLines = 0;
     return -1;
@@ -186,22 +135,18 @@ bool Place(SIF_ES_FaxStage* f, ES_RunLine* line) {
   const int32_t a = f->bandWidth;
   const int32_t h = f->pad / 2;
   const int32_t c = f->plane->bytesPerPixel;
-  uint8_t* source = line->data;
-  uint8_t* target = source;
-  if (int64_t(l) * c > Room(f, line)) {
-    target = WideFor(f, line);
-    if (!target) return false;
-  }
+  uint8_t* data = line->data;
+  if (int64_t(l) * c > Room(f, line)) return false;
   if (line->hasData) {
     // Band columns x0 .. x1 - 1 land on fax columns x0 + h .. x1 + h - 1.
     const int32_t x0 = std::max(0, -h);
     const int32_t x1 = std::min(a, l - h);
     if (x1 > x0) {
-      std::memmove(target + size_t(x0 + h) * size_t(c), source + size_t(x0) * size_t(c), size_t(x1 - x0) * size_t(c));
-      std::memset(target, 0, size_t(x0 + h) * size_t(c));
-      std::memset(target + size_t(x1 + h) * size_t(c), 0, size_t(l - (x1 + h)) * size_t(c));
+      std::memmove(data + size_t(x0 + h) * size_t(c), data + size_t(x0) * size_t(c), size_t(x1 - x0) * size_t(c));
+      std::memset(data, 0, size_t(x0 + h) * size_t(c));
+      std::memset(data + size_t(x1 + h) * size_t(c), 0, size_t(l - (x1 + h)) * size_t(c));
     } else {
-      std::memset(target, 0, size_t(l) * size_t(c));
+      std::memset(data, 0, size_t(l) * size_t(c));
     }
   }
   int32_t kept = 0;
@@ -222,9 +167,8 @@ bool Place(SIF_ES_FaxStage* f, ES_RunLine* line) {
   line->count = kept;
   line->runs[0].start = 0;
   line->runs[kept - 1].end = static_cast<int16_t>(l - 1);
-  line->data = target;
   for (int32_t i = 0; i < kept; ++i)
-    if (line->runs[i].flags & ES_RUN_DATA) line->runs[i].value.pixels = target + size_t(line->runs[i].start) * size_t(c);
+    if (line->runs[i].flags & ES_RUN_DATA) line->runs[i].value.pixels = data + size_t(line->runs[i].start) * size_t(c);
   return true;
 }
 
@@ -254,7 +198,6 @@ int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
 int32_t Destroy(ES_Encoder2* s) {
   SIF_ES_FaxStage* f = F(s);
   f->next->ops.Destroy(f->next);
-  FreeWide(f);
   SIF_Memory_Free(f->allocator, f);
   return 0;
 }

@@ -3,9 +3,12 @@
 // an edge fill run and 0 beside an edge copy run, and 8 mm of lines cut.
 #include "sif_es_filter_fax.h"
 
+#include <tuple>
+
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"
 #include "sif_device.h"
+#include "sif_es2_hooks.h"
 #include "testing/es_fixture.h"
 
 namespace {
@@ -38,10 +41,18 @@ class FaxTest : public es_testing::EdgeSinkTest {
     device_.outputResolutionX = uint16_t(x);
     device_.outputResolutionY = uint16_t(y);
   }
-  // The pool is as wide as the band: the fax line does not fit its lines.
-  ES_Encoder2* Make(int32_t width, int32_t inputKind = 1) {
+  // The pool as the JBIG sink's set sizes it for a page of this width: its
+  // lines take the widest fax line. Unsized, as wide as the band only.
+  ES_Encoder2* Make(int32_t width, int32_t inputKind = 1, bool sized = true) {
     ES_LinePool_Release(pool_);
-    pool_ = Pool(width, 4, 1, 6, 1);
+    ES_Descriptor d{0, 0, 6, 1, 1, 3, 1, 1};
+    ES_SinkConfig sink{};
+    sink.formatterType = 0x6201;
+    sink.filterTypes[0] = 0x3007;
+    sink.device = &device_;
+    device_.maxPageWidth = uint16_t(width);
+    if (sized) SIF_ES_AddSink2Needs(&sink, &d);
+    pool_ = ES_LinePool_Create(heap_, width, 4, 1, &d);
     capture_ = std::make_unique<CaptureStage>(pool_);
     ES_Encoder2* f =
         SIF_ES_FaxFilter_Create(12345, inputKind, 8, &kGrey, 8, &kGrey, capture_->Stage(), pool_, heap_);
@@ -102,6 +113,52 @@ TEST_F(FaxTest, BandsPlacedOnTheFaxLineAndCut) {
     EXPECT_EQ(pool_->lineCount, pool_->freeLineCount);
     f->ops.Destroy(f);
   }
+}
+
+// The sink set sizes the lines for the widest fax line of the device: at
+// 200 x 200 dpi 2432 pixels, at 300 x 200 (a turned page lies across the
+// larger resolution) 3648; a pool that was not sized refuses the band and
+// writes nothing past its lines.
+TEST_F(FaxTest, TheSinkSetSizesTheLinesForTheWidestFaxLine) {
+  for (auto [rx, ry, widest] : {std::tuple{200, 200, 2432}, {300, 200, 3648}, {200, 300, 3648}}) {
+    SCOPED_TRACE(std::to_string(rx) + "x" + std::to_string(ry));
+    Resolution(rx, ry);
+    ES_Encoder2* f = Make(1000);
+    EXPECT_GE((pool_->capacity - pool_->leadingMargin) * pool_->bytesPerPixel, widest);
+    f->ops.Destroy(f);
+  }
+  // Neither a set without a fax filter, nor the production sink (whose
+  // chain leaves the fax filter out), nor a page already wide enough adds
+  // anything.
+  Resolution(200, 200);
+  ES_SinkConfig sink{};
+  sink.formatterType = 0x6201;
+  sink.device = &device_;
+  device_.maxPageWidth = 1000;
+  ES_Descriptor d{0, 0, 1, 0, 1, 3, 1, 1};
+  EXPECT_EQ(0, SIF_ES_AddSink2Needs(&sink, &d));
+  sink.filterTypes[5] = 0x3007;  // any slot counts
+  EXPECT_EQ(1, SIF_ES_AddSink2Needs(&sink, &d));
+  EXPECT_EQ(1432, d.after);
+  sink.formatterType = 0x6200;
+  d.after = 3;
+  EXPECT_EQ(0, SIF_ES_AddSink2Needs(&sink, &d));
+  sink.formatterType = 0x6201;
+  device_.maxPageWidth = 2500;
+  EXPECT_EQ(0, SIF_ES_AddSink2Needs(&sink, &d));
+  EXPECT_EQ(3, d.after);
+  sink.device = nullptr;
+  EXPECT_EQ(0, SIF_ES_AddSink2Needs(&sink, &d));
+
+  // A pool as wide as the band: 1728 pixels do not fit a 1700-pixel line.
+  ES_Encoder2* f = Make(1700, 1, false);
+  ASSERT_EQ(0, f->ops.SelectVariant(f, 1));
+  EXPECT_EQ(-1, Band(f, Figure(1700, 100)));
+  EXPECT_EQ(-1, end_);
+  EXPECT_EQ(0, capture_->starts);
+  EXPECT_TRUE(capture_->rows.empty());
+  EXPECT_EQ(pool_->lineCount, pool_->freeLineCount);
+  f->ops.Destroy(f);
 }
 
 TEST_F(FaxTest, ShortBandsAnnounceNothing) {

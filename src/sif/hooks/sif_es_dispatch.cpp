@@ -1,5 +1,6 @@
 // The device type table: one row per type code the device layer serves.
-// A row whose functions are null names a type that is not built yet.
+// A row whose create is null names a type that is not created through
+// that hook.
 #include "sif_es_dispatch.h"
 
 #include <iterator>
@@ -42,8 +43,16 @@ const SIF_ES_FilterType kV1Filters[] = {
 };
 
 // ----------------------------------------------------------------- encoders
+
+// The pass-through encoder is made by the first-generation factory only; a
+// second-generation sink whose configuration names it reinstalls its table
+// (the two stage tables share one layout, es_stage_forward.h).
+void InstallDorvan2(ES_Encoder2* stage, const ES_SinkConfig* config) {
+  SIF_ES_DorvanEncoder_InstallOps(reinterpret_cast<ES_Stage*>(stage), config);
+}
+
 const SIF_ES_Encoder2Type kEncoders2[] = {
-    {0x1000, nullptr, nullptr, kDeviceEncoder},  // pass-through (installer only)
+    {0x1000, nullptr, InstallDorvan2, kDeviceEncoder},  // pass-through (installer only)
     {0x2101, SIF_ES_JBIGEncoder_Create, SIF_ES_JBIGEncoder_InstallOps, kDeviceEncoder},  // JBIG stage
 };
 
@@ -53,8 +62,10 @@ const SIF_ES_EncoderType kEncoders[] = {
 
 // -------------------------------------------------------------------- sinks
 const SIF_ES_Sink2Type kSinks2[] = {
-    {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps},  // production sink
-    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr},  // JBIG sink (no installer)
+    // production sink (its chain leaves a fax filter out)
+    {0x6200, SIF_ES_EdgeSink2Brask_Create, nullptr, SIF_ES_EdgeSink2Brask_InstallOps, nullptr},
+    // JBIG sink (no installer; fax lines wider than the page)
+    {0x6201, nullptr, SIF_ES_EdgeSink2TQX_Create, nullptr, SIF_ES_EdgeSink2TQX_AddNeeds},
 };
 
 const SIF_ES_SinkType kSinks[] = {

@@ -68,11 +68,14 @@ using SIF_ES_Sink2SubsetCreateFn = ES_Formatter* (*)(const ES_SinkConfig* config
                                                     SIF_StreamSet* setB, SIF_OutputWriter* output,
                                                     const uint8_t* smallTable, const uint8_t* largeTable,
                                                     ES_Heap* allocator, SIF_DeviceContext* device);
+// Adds the sink's own needs to the chain's descriptor; 1 when it did.
+using SIF_ES_Sink2NeedsFn = int32_t (*)(const ES_SinkConfig* config, ES_Descriptor* sum);
 struct SIF_ES_Sink2Type {
   int32_t code;
   SIF_ES_Sink2CreateFn create;              // all arguments, or
   SIF_ES_Sink2SubsetCreateFn createSubset;  // the subset
   SIF_ES_SinkInstallFn install;             // null: the hook installs nothing
+  SIF_ES_Sink2NeedsFn needs;                // null: none beyond its chain's
 };
 
 // First-generation device sinks 8 and 9: the formatter factory's arguments.

@@ -141,7 +141,10 @@ void SIF_ES_InstallFilterOps(ES_Encoder2* stage, const ES_SinkConfig* config, in
 
 int32_t SIF_ES_IsSink2Type(const ES_SinkConfig* config) { return config->formatterType == kProductionSink ? 1 : 0; }
 
-int32_t SIF_ES_AddSink2Needs(const ES_SinkConfig*, ES_Descriptor*) { return 0; }
+int32_t SIF_ES_AddSink2Needs(const ES_SinkConfig* config, ES_Descriptor* sum) {
+  const SIF_ES_Sink2Type* row = SIF_ES_FindSink2Type(config->formatterType);
+  return row && row->needs ? row->needs(config, sum) : 0;
+}
 
 ES_Formatter2* SIF_ES_CreateSink2(const ES_SinkConfig* config, ES_LinePool* pool, int32_t resolutionX,
                                   int32_t resolutionY, const int32_t* encoderParams, SIF_StreamSet* const streams[4],

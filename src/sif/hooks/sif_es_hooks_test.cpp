@@ -3,7 +3,9 @@
 
 #include "sif_es2_hooks.h"
 #include "sif_es_dispatch.h"
+#include "sif_es_dorvan_encoder.h"
 #include "sif_es_hooks.h"
+#include "testing/es_fixture.h"
 
 namespace {
 
@@ -98,8 +100,48 @@ TEST(SifEsHooks, TheTableListsEveryDeviceTypeCode) {
   EXPECT_NE(SIF_ES_FindSink2Type(0x6201), nullptr);
   EXPECT_NE(SIF_ES_FindSinkType(8), nullptr);
   EXPECT_NE(SIF_ES_FindSinkType(9), nullptr);
+  EXPECT_NE(SIF_ES_FindEncoder2Type(0x1000)->install, nullptr);
   // 0x6201 is made but never reinstalled.
   EXPECT_EQ(SIF_ES_FindSink2Type(0x6201)->install, nullptr);
+}
+
+// The second-generation 0x1000 row installs the pass-through encoder's
+// table (it is never created through that hook): a record whose table was
+// wiped gets the first-generation installer's table back and codes a page.
+class PassThroughRow : public es_testing::EdgeSinkTest {};
+
+TEST_F(PassThroughRow, SecondGenerationHookInstallsThePassThroughTable) {
+  const ES_PlaneFormat grey{1, 1, 0, 0};
+  ES_LinePool* pool = Pool(16, 2, 1);
+  ES_Buffer* out = ES_Buffer_Create(ES_BUFFER_DIRECT, 0, 0, es_testing::Capture, heap_);
+  ASSERT_EQ(0, out->ops.Open(out, nullptr, 0, ES_WINDOW_WRITE, 0));
+  ES_Stage* stage = SIF_ES_CreateEncoder(0x1000, 0, 2, 8, 0, &grey, 8, 0, &grey, pool, out, nullptr, heap_);
+  ASSERT_NE(stage, nullptr);
+  ES_SinkConfig config = Config(0x6200, 0x1000);
+  SIF_ES_InstallEncoderOps(stage, &config);
+  const ES_StageOps first = stage->ops;
+  EXPECT_EQ(SIF_ES_CreateEncoder2(0x1000, nullptr), nullptr);
+
+  stage->ops = ES_StageOps{};
+  auto* as2 = reinterpret_cast<ES_Encoder2*>(stage);
+  SIF_ES_InstallEncoder2Ops(as2, &config);
+  EXPECT_EQ(0, std::memcmp(&first, &stage->ops, sizeof first));
+  ASSERT_EQ(0, as2->ops.SelectVariant(as2, 1));
+  ASSERT_EQ(0, as2->ops.Start(as2, 4, 1, &grey));
+  ES_RunLine* line = ES_LinePool_GetRunLine(pool);
+  es_testing::SetRuns(line, {es_testing::Fill(0, 3, {9})});
+  EXPECT_EQ(4, as2->ops.PutRunLine(as2, line));
+  EXPECT_EQ(4, as2->ops.End(as2));
+  EXPECT_EQ(std::string(4, '\x09'), es_testing::Written());
+
+  // Another encoder type in the configuration installs nothing.
+  stage->ops = ES_StageOps{};
+  config.encoderType = 0x1001;
+  SIF_ES_InstallEncoder2Ops(as2, &config);
+  EXPECT_EQ(stage->ops.StartPage, nullptr);
+  stage->ops = first;
+  stage->ops.Destroy(stage);
+  out->ops.Destroy(out);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr int32_t kTone = 0x3003;
 constexpr int32_t kHalftone = 0x3005;
 constexpr int32_t kJbig = 0x2101;
 constexpr int32_t kMaxStreams = 5;
+constexpr int32_t kWidestFaxLine = 2432;  // A3, dots at 200 dpi
 constexpr uint8_t kCodingJbig = 5;
 
 struct SIF_ES_EdgeSink2TQX {
@@ -321,4 +322,22 @@ ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePo
   SIF_ES_EdgeSink2TQX_InstallOps(reinterpret_cast<ES_Formatter2*>(s));
   ES_EdgeSink2Mgr_ResetChainSlots(chain, &s->config);
   return reinterpret_cast<ES_Formatter2*>(s);
+}
+
+int32_t SIF_ES_EdgeSink2TQX_AddNeeds(const ES_SinkConfig* config, ES_Descriptor* sum) {
+  const SIF_DeviceContext* device = config->device;
+  if (!device) return 0;
+  bool fax = false;
+  for (int32_t code : config->filterTypes) fax |= code == kFax;
+  if (!fax) return 0;
+  // A turned page lies across the other resolution: the widest line is
+  // that of the larger one.
+  const int32_t across = device->outputResolutionX > device->outputResolutionY ? device->outputResolutionX
+                                                                               : device->outputResolutionY;
+  const int32_t widest = kWidestFaxLine * across / 200;
+  // Lines hold the largest page width already; without it, the whole line.
+  const int32_t need = widest - device->maxPageWidth;
+  if (need <= sum->after) return 0;
+  sum->after = need;
+  return 1;
 }

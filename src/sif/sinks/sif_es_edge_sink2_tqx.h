@@ -21,6 +21,11 @@ ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePo
                                           SIF_OutputWriter* output, const uint8_t* table16, const uint8_t* table256,
                                           ES_Heap* allocator, SIF_DeviceContext* device);
 void SIF_ES_EdgeSink2TQX_InstallOps(ES_Formatter2* sink);
+// The sink's needs beyond its chain's: with a fax filter in the set-up the
+// fax filter writes a fax line into each pool line, so the lines are made
+// wide enough for the widest fax line at the device's larger resolution.
+// 1 when the trailing pixels were raised, else 0.
+int32_t SIF_ES_EdgeSink2TQX_AddNeeds(const ES_SinkConfig* config, ES_Descriptor* sum);
 // Rewrites the filter list as fax, edge enhancement, digital filter, tone
 // curve, halftone (those listed; the value of each code's last pair), drops
 // every other code and gives each position its input kind. False when the

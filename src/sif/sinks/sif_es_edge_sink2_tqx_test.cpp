@@ -207,8 +207,12 @@ class JbigSinkTest : public es_testing::EdgeSinkTest {
     Made().clear();
     EdgeSinkTest::TearDown();
   }
+  // The pool as the sink set sizes it, the sink's needs added.
   ES_Formatter2* Make(int32_t width, int32_t height) {
-    pool_ = Pool(width, height, 1, 6, 2);
+    ES_Descriptor d{0, 0, 6, 2, 1, 3, 1, 1};
+    device_.maxPageWidth = uint16_t(width);
+    SIF_ES_AddSink2Needs(&config_, &d);
+    pool_ = ES_LinePool_Create(heap_, width, height, 1, &d);
     sink_ = SIF_ES_EdgeSink2TQX_Create(&config_, pool_, 200, 200, setA_, setB_, output_, nullptr, nullptr, heap_,
                                        &device_);
     return sink_;
