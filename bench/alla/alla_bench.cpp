@@ -22,14 +22,18 @@
 #include "alla/decoder/core_dec.h"
 #include "alla/encoder/core_enc.h"
 #include "alla/testing/pages.h"
+#include "bench_timing.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using alla::testing::Page;
+using vel_bench::median;
+using vel_bench::rounds;
+using vel_bench::seconds;
 
-constexpr int kWidth = 4960;  // A4 at 600 dpi
-constexpr int kHeight = 7016;
+constexpr int kWidth = vel_bench::kA4Width;
+constexpr int kHeight = vel_bench::kA4Height;
 
 // The parameters the system codes with: the size-limiting re-coder's encoder
 // stage (CMYK, five code streams, marker table 5, background 0, references
@@ -61,12 +65,6 @@ const std::vector<Case>& cases() {
     return c;
   }();
   return all;
-}
-
-int rounds() {
-  const char* env = std::getenv("VEL_BENCH_ROUNDS");
-  const int n = env ? std::atoi(env) : 5;
-  return std::max(n, 1);
 }
 
 // --- alla ----------------------------------------------------------------
@@ -232,18 +230,6 @@ struct Row {
 };
 std::map<int, std::vector<std::pair<std::string, Row>>> g_table;  // case index -> codec rows
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <class F>
-double seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // One benchmark per page: every round encodes, then decodes, the page with
 // each codec in turn.
 void BM_Codecs(benchmark::State& state) {
@@ -316,8 +302,7 @@ void print_table() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("pages: %d x %d pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+  vel_bench::print_pages_line(kWidth, kHeight, rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   print_table();

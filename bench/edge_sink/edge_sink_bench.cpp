@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "es_internal.h"
 
 namespace {
@@ -171,12 +172,6 @@ void BM_Page(benchmark::State& state) {
   SIF_Memory_Destroy(heap);
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / double(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,7 +188,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n| work (A4, 300 dpi, RGB) | ms per page | pages/s | ratio |\n|---|---:|---:|---|\n");
   auto row = [](int kind, int peer) {
-    const double t = Mean(g_seconds[kind]), p = Mean(g_seconds[peer]);
+    const double t = vel_bench::mean(g_seconds[kind]), p = vel_bench::mean(g_seconds[peer]);
     if (t <= 0 || p <= 0) return;
     std::printf("| %s | %.2f | %.1f | %.2f x the time of %s |\n", kNames[kind], t * 1000, 1 / t, t / p,
                 kNames[peer]);

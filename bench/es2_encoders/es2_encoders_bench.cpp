@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "alla/testing/pages.h"
+#include "bench_timing.h"
 #include "alla2_decoder.h"
 #include "es2_memory_streams.h"
 #include "es_internal.h"
@@ -38,9 +39,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using alla::testing::Page;
+using vel_bench::median;
+using vel_bench::rounds;
+using vel_bench::seconds;
 
-constexpr int32_t kWidth = 4960;  // A4 at 600 dpi
-constexpr int32_t kHeight = 7016;
+constexpr int32_t kWidth = vel_bench::kA4Width;
+constexpr int32_t kHeight = vel_bench::kA4Height;
 
 struct Case {
   std::string name;
@@ -64,12 +68,6 @@ const std::vector<Case>& cases() {
     return c;
   }();
   return all;
-}
-
-int rounds() {
-  const char* env = std::getenv("VEL_BENCH_ROUNDS");
-  const int n = env ? std::atoi(env) : 5;
-  return std::max(n, 1);
 }
 
 // --- the page as run lines ------------------------------------------------
@@ -272,18 +270,6 @@ struct Row {
 };
 std::map<int, std::vector<std::pair<std::string, Row>>> g_table;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <class F>
-double seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_Encoders(benchmark::State& state) {
   const int index = int(state.range(0));
   const Case& c = cases()[size_t(index)];
@@ -382,8 +368,7 @@ void print_table() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("pages: %d x %d pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+  vel_bench::print_pages_line(kWidth, kHeight, rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   print_table();

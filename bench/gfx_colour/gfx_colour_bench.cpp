@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "src/cst_convert.h"
 #include "src/cst_object.h"
 #include "testing/icc_profiles.h"
@@ -107,12 +108,6 @@ void BM_Page(benchmark::State& state) {
   g_seconds[{kind, who}].push_back(seconds / static_cast<double>(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +129,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n| A4 page at 600 dpi | CST_ConvertLine ms | cmsDoTransform ms | ours / lcms |\n|---|---:|---:|---:|\n");
   for (int kind : {0, 1}) {
-    const double ours = Mean(g_seconds[{kind, kOurs}]), theirs = Mean(g_seconds[{kind, kLcms}]);
+    const double ours = vel_bench::mean(g_seconds[{kind, kOurs}]), theirs = vel_bench::mean(g_seconds[{kind, kLcms}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s profile | %.1f | %.1f | %.2f |\n", kind == 0 ? "matrix/TRC" : "A2B0 table", ours * 1000,
                   theirs * 1000, ours / theirs);

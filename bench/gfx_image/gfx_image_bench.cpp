@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "Image/image_transform.h"
 
 namespace {
@@ -97,12 +98,6 @@ void BM_Page(benchmark::State& state) {
   g_seconds[{which, who}].push_back(seconds / static_cast<double>(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n| A4 600 to 300 dpi | transform ms | cairo ms | transform / cairo |\n|---|---:|---:|---:|\n");
   for (int which : {0, 1}) {
-    const double ours = Mean(g_seconds[{which, kOurs}]), theirs = Mean(g_seconds[{which, kCairo}]);
+    const double ours = vel_bench::mean(g_seconds[{which, kOurs}]), theirs = vel_bench::mean(g_seconds[{which, kCairo}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s | %.1f | %.1f | %.2f |\n", which == 0 ? "nearest, quarter turn" : "2 x 2 average", ours * 1000,
                   theirs * 1000, ours / theirs);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "gfx_session.h"
 
 namespace {
@@ -177,12 +178,6 @@ void BM_Sample(benchmark::State& state) {
   g_seconds[{sample, who}].push_back(seconds / double(state.iterations()));
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +202,7 @@ int main(int argc, char** argv) {
   std::printf("\n| letter page, 100 dpi, script to PDF | velgfx pages/s | cairo pages/s | velgfx time / cairo time |\n"
               "|---|---:|---:|---:|\n");
   for (int sample = 0; sample < 2; ++sample) {
-    const double ours = Median(g_seconds[{sample, kOurs}]), theirs = Median(g_seconds[{sample, kCairo}]);
+    const double ours = vel_bench::median(g_seconds[{sample, kOurs}]), theirs = vel_bench::median(g_seconds[{sample, kCairo}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s | %.1f | %.1f | %.2f |\n", kSamples[sample], 1 / ours, 1 / theirs, ours / theirs);
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "Path/ellipse_shapes.h"
 #include "Path/img_path.h"
 #include "Path/shapes.h"
@@ -149,12 +150,6 @@ void BM_Page(benchmark::State& state) {
   g_seconds[{stroke, who}].push_back(seconds / static_cast<double>(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +171,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("\n| page of %d shapes | imager ms | cairo ms | imager / cairo |\n|---|---:|---:|---:|\n", kShapes);
   for (int stroke : {0, 1}) {
-    const double ours = Mean(g_seconds[{stroke, kOurs}]), theirs = Mean(g_seconds[{stroke, kCairo}]);
+    const double ours = vel_bench::mean(g_seconds[{stroke, kOurs}]), theirs = vel_bench::mean(g_seconds[{stroke, kCairo}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s | %.1f | %.1f | %.2f |\n", stroke ? "stroke" : "fill", ours * 1000, theirs * 1000, ours / theirs);
   }

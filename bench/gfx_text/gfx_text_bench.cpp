@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "Font/font_manager.h"
 #include "Font/glyph_sources.h"
 #include "Font/testing/font_testing.h"
@@ -160,12 +161,6 @@ void BM_Text(benchmark::State& state) {
   g_seconds[{kind, who}].push_back(seconds / double(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / double(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +181,7 @@ int main(int argc, char** argv) {
   std::printf("\n| pass | velgfx ms | FreeType ms | velgfx / FreeType |\n|---|---:|---:|---:|\n");
   const char* labels[2] = {"94 glyphs built on a cache miss, 100 px", "page of 4,800 characters, 40 px"};
   for (int kind : {0, 1}) {
-    const double ours = Mean(g_seconds[{kind, kOurs}]), theirs = Mean(g_seconds[{kind, kFreeType}]);
+    const double ours = vel_bench::mean(g_seconds[{kind, kOurs}]), theirs = vel_bench::mean(g_seconds[{kind, kFreeType}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s | %.2f | %.2f | %.2f |\n", labels[kind], ours * 1000, theirs * 1000, ours / theirs);
   }

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench_timing.h"
 #include "RopReduction/img_scaler.h"
 
 namespace {
@@ -83,12 +84,6 @@ void BM_Scale(benchmark::State& state) {
   g_seconds[{static_cast<int>(state.range(0)), who}].push_back(seconds / static_cast<double>(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf("\n| enlarging %d x %d | scaler ms | pixman ms | scaler / pixman |\n|---|---:|---:|---:|\n", kWidth,
               kHeight);
   for (int c = 0; c < 4; ++c) {
-    const double ours = Mean(g_seconds[{c, kScaler}]), theirs = Mean(g_seconds[{c, kPixman}]);
+    const double ours = vel_bench::mean(g_seconds[{c, kScaler}]), theirs = vel_bench::mean(g_seconds[{c, kPixman}]);
     if (ours > 0 && theirs > 0)
       std::printf("| %s x%.1f | %.2f | %.2f | %.2f |\n", kCases[c].bytes == 1 ? "grey" : "4-byte", kCases[c].factor,
                   ours * 1000, theirs * 1000, ours / theirs);

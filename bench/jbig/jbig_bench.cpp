@@ -10,15 +10,8 @@
 // VEL_BENCH_ROUNDS sets the rounds per page (default 5).
 #include <benchmark/benchmark.h>
 
-extern "C" {
-#include <jbig.h>
-#include <jbig85.h>
-}
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -28,15 +21,18 @@ extern "C" {
 
 #include "alla/testing/pages.h"
 #include "jbig/sif_jbig.h"
-#include "jbig/test_images.h"
+#include "jbig_peers.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using jbig_testing::BiLevel;
+using vel_bench::BiLevel;
+using vel_bench::Bytes;
+using vel_bench::median;
+using vel_bench::rounds;
+using vel_bench::seconds;
 
-constexpr uint32_t kWidth = 4960;
-constexpr uint32_t kHeight = 7016;
+constexpr uint32_t kWidth = vel_bench::kA4Width;
+constexpr uint32_t kHeight = vel_bench::kA4Height;
 
 BiLevel threshold(const alla::testing::Page& grey) {
   BiLevel img(static_cast<uint32_t>(grey.width), static_cast<uint32_t>(grey.height));
@@ -46,17 +42,11 @@ BiLevel threshold(const alla::testing::Page& grey) {
   return img;
 }
 
-struct Page {
-  const char* name;
-  BiLevel image;
-};
+using Page = vel_bench::BiLevelPage;
 
 const std::vector<Page>& pages() {
-  static const std::vector<Page> all = {
-      {"text", jbig_testing::TextLike(kWidth, kHeight, 1, 4)},
-      {"mostly blank", threshold(alla::testing::blank_page(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight)))},
-      {"dithered photo", jbig_testing::Halftone(kWidth, kHeight, 2)},
-  };
+  static const std::vector<Page> all = vel_bench::bilevel_pages(
+      threshold(alla::testing::blank_page(static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight))));
   return all;
 }
 
@@ -69,20 +59,9 @@ struct Options {
 };
 constexpr Options kOptionSets[] = {{"one stripe", 0, 0}, {"fax", 128, SIF_JBIG_VLENGTH}};
 
-int rounds() {
-  const char* env = std::getenv("VEL_BENCH_ROUNDS");
-  const int n = env ? std::atoi(env) : 5;
-  return std::max(n, 1);
-}
-
 int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {
   static_cast<Bytes*>(user)->push_back(static_cast<uint8_t>(byte));
   return 0;
-}
-
-void CollectBytes(unsigned char* start, size_t len, void* user) {
-  auto* out = static_cast<Bytes*>(user);
-  out->insert(out->end(), start, start + len);
 }
 
 void Ours(const BiLevel& page, const Options& o, Bytes& out) {
@@ -99,16 +78,9 @@ void Ours(const BiLevel& page, const Options& o, Bytes& out) {
   SIF_JBIG_Finish(enc.get());
 }
 
-// T.85, a line at a time, with the two lines above (white above the page).
+// T.85, a line at a time.
 void Jbg85(const BiLevel& page, const Options& o, Bytes& out, const Bytes& white) {
-  out.clear();
-  jbg85_enc_state s;
-  jbg85_enc_init(&s, page.width, page.height, CollectBytes, &out);
-  jbg85_enc_options(&s, o.options, o.l0 ? o.l0 : page.height, 0);
-  auto row = [&](uint32_t y) { return const_cast<unsigned char*>(page.Row(y)); };
-  auto* blank = const_cast<unsigned char*>(white.data());
-  for (uint32_t y = 0; y < page.height; ++y)
-    jbg85_enc_lineout(&s, row(y), y >= 1 ? row(y - 1) : blank, y >= 2 ? row(y - 2) : blank);
+  vel_bench::jbg85_encode(page, o.options, o.l0, out, white);
 }
 
 // T.82, the whole image at once.
@@ -116,34 +88,11 @@ void Jbg(BiLevel& copy, const Options& o, Bytes& out) {
   out.clear();
   unsigned char* planes[1] = {copy.bits.data()};
   jbg_enc_state s;
-  jbg_enc_init(&s, copy.width, copy.height, 1, planes, CollectBytes, &out);
+  jbg_enc_init(&s, copy.width, copy.height, 1, planes, vel_bench::collect_bytes, &out);
   jbg_enc_layers(&s, 0);
   jbg_enc_options(&s, 0, o.options, o.l0 ? o.l0 : copy.height, 0, 0);
   jbg_enc_out(&s);
   jbg_enc_free(&s);
-}
-
-bool DecodesTo(const Bytes& bie, const BiLevel& page) {
-  jbg_dec_state s;
-  jbg_dec_init(&s);
-  size_t used = 0;
-  const int r = jbg_dec_in(&s, const_cast<unsigned char*>(bie.data()), bie.size(), &used);
-  bool same = r == JBG_EOK && jbg_dec_getwidth(&s) == page.width && jbg_dec_getheight(&s) == page.height &&
-              std::memcmp(jbg_dec_getimage(&s, 0), page.bits.data(), page.bits.size()) == 0;
-  jbg_dec_free(&s);
-  return same;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <class F>
-double seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Row {
@@ -163,7 +112,7 @@ void BM_Encoders(benchmark::State& state) {
   Ours(page.image, o, ours);
   Jbg85(page.image, o, t85, white);
   Jbg(copy, o, t82);
-  if (!DecodesTo(ours, page.image) || !DecodesTo(t85, page.image)) {
+  if (!vel_bench::jbig_decodes_to(ours, page.image) || !vel_bench::jbig_decodes_to(t85, page.image)) {
     state.SkipWithError("jbigkit does not decode the output to the page");
     return;
   }
@@ -205,8 +154,7 @@ BENCHMARK(BM_Encoders)->Apply(Args);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("pages: %u x %u pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+  vel_bench::print_pages_line(kWidth, kHeight, rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf(

@@ -12,15 +12,8 @@
 // VEL_BENCH_ROUNDS sets the rounds per page (default 5).
 #include <benchmark/benchmark.h>
 
-extern "C" {
-#include <jbig.h>
-#include <jbig85.h>
-}
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -29,37 +22,27 @@ extern "C" {
 #include "es2_memory_streams.h"
 #include "es_internal.h"
 #include "es_stage2.h"
-#include "jbig/test_images.h"
+#include "jbig_peers.h"
 #include "sif_device.h"
 #include "sif_es_jbig_encoder.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using jbig_testing::BiLevel;
+using vel_bench::BiLevel;
+using vel_bench::Bytes;
+using vel_bench::median;
+using vel_bench::rounds;
+using vel_bench::seconds;
 
-constexpr uint32_t kWidth = 4960;
-constexpr uint32_t kHeight = 7016;
+constexpr uint32_t kWidth = vel_bench::kA4Width;
+constexpr uint32_t kHeight = vel_bench::kA4Height;
 constexpr ES_PlaneFormat kMono{0, 1, 0, 0};
 
-struct Page {
-  const char* name;
-  BiLevel image;
-};
+using Page = vel_bench::BiLevelPage;
 
 const std::vector<Page>& pages() {
-  static const std::vector<Page> all = {
-      {"text", jbig_testing::TextLike(kWidth, kHeight, 1, 4)},
-      {"mostly blank", jbig_testing::TextLike(kWidth, kHeight, 3, 40)},
-      {"dithered photo", jbig_testing::Halftone(kWidth, kHeight, 2)},
-  };
+  static const std::vector<Page> all = vel_bench::bilevel_pages(jbig_testing::TextLike(kWidth, kHeight, 3, 40));
   return all;
-}
-
-int rounds() {
-  const char* env = std::getenv("VEL_BENCH_ROUNDS");
-  const int n = env ? std::atoi(env) : 5;
-  return std::max(n, 1);
 }
 
 // The device heap, the pool and the stage, made once.
@@ -127,43 +110,10 @@ Bytes Strip(const Bytes& s) {
   return out;
 }
 
-void CollectBytes(unsigned char* start, size_t len, void* user) {
-  auto* out = static_cast<Bytes*>(user);
-  out->insert(out->end(), start, start + len);
-}
-
+// jbigkit's T.85 encoder with the stage's set-up: one stripe, or stripes of
+// 128 lines with VLENGTH.
 void Jbg85(const BiLevel& page, bool fax, Bytes& out, const Bytes& white) {
-  out.clear();
-  jbg85_enc_state s;
-  jbg85_enc_init(&s, page.width, page.height, CollectBytes, &out);
-  jbg85_enc_options(&s, fax ? JBG_VLENGTH : 0, fax ? 128 : page.height, 0);
-  auto row = [&](uint32_t y) { return const_cast<unsigned char*>(page.Row(y)); };
-  auto* blank = const_cast<unsigned char*>(white.data());
-  for (uint32_t y = 0; y < page.height; ++y)
-    jbg85_enc_lineout(&s, row(y), y >= 1 ? row(y - 1) : blank, y >= 2 ? row(y - 2) : blank);
-}
-
-bool DecodesTo(const Bytes& bie, const BiLevel& page) {
-  jbg_dec_state s;
-  jbg_dec_init(&s);
-  size_t used = 0;
-  const int r = jbg_dec_in(&s, const_cast<unsigned char*>(bie.data()), bie.size(), &used);
-  const bool same = r == JBG_EOK && jbg_dec_getwidth(&s) == page.width && jbg_dec_getheight(&s) == page.height &&
-                    std::memcmp(jbg_dec_getimage(&s, 0), page.bits.data(), page.bits.size()) == 0;
-  jbg_dec_free(&s);
-  return same;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-template <class F>
-double seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  vel_bench::jbg85_encode(page, fax ? JBG_VLENGTH : 0, fax ? 128 : 0, out, white);
 }
 
 struct Row {
@@ -180,7 +130,7 @@ void BM_Stage(benchmark::State& state) {
   const Bytes white(page.image.Stride(), 0);
   Stage& s = stage();
   Bytes t85;
-  if (!s.stage || !s.Code(page.image, fax) || !DecodesTo(Strip(s.streams.bytes[0]), page.image)) {
+  if (!s.stage || !s.Code(page.image, fax) || !vel_bench::jbig_decodes_to(Strip(s.streams.bytes[0]), page.image)) {
     state.SkipWithError("jbigkit does not decode the stage's records to the page");
     return;
   }
@@ -213,8 +163,7 @@ BENCHMARK(BM_Stage)->Apply(Args);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("pages: %u x %u pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+  vel_bench::print_pages_line(kWidth, kHeight, rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf(

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "es_types.h"
 #include "pm_types.h"
 #include "src/rnd_distributor.h"
@@ -269,12 +270,6 @@ void BM_Page(benchmark::State& state) {
   g_seconds[who].push_back(seconds / static_cast<double>(state.iterations()));
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,7 +286,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double ours = Mean(g_seconds[kOurs]), theirs = Mean(g_seconds[kCairo]);
+  const double ours = vel_bench::mean(g_seconds[kOurs]), theirs = vel_bench::mean(g_seconds[kCairo]);
   std::printf("\n| A4 600 dpi page of %d objects | velgfx pages/s | cairo pages/s | velgfx time / cairo time |\n"
               "|---|---:|---:|---:|\n",
               kObjects);

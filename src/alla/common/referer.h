@@ -53,11 +53,20 @@ class Lrle {
   void apply_initial_order();
   void fill_background();
   bool point_references();
-  // Moves the reference at order position index to the front.
+  // Moves the reference at order position index (0 to 4) to the front.
+  // Each of the four positions behind the front takes its neighbour or
+  // stays, chosen by a mask, not a branch: which reference runs is up to
+  // the data, and a loop up to index becomes a memmove call whose branches
+  // on the size mispredict about once a token.
   void move_to_front(int32_t index) {
-    Referer* front = order_[index];
-    for (int32_t i = index; i > 0; --i) order_[i] = order_[i - 1];
-    order_[0] = front;
+    uintptr_t o[5];
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(order_[i]);
+    const uintptr_t front = o[index];
+    for (int32_t i = 4; i > 0; --i) {
+      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
+      order_[i] = reinterpret_cast<Referer*>((o[i - 1] & shift) | (o[i] & ~shift));
+    }
+    order_[0] = reinterpret_cast<Referer*>(front);
   }
   void clear_offset() { offset_ = 0; }
   ImageBuffer* image() const { return image_; }

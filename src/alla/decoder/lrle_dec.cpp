@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "alla/common/unaligned.h"
+
 namespace alla {
 
 namespace {
@@ -15,35 +17,23 @@ uint8_t combine(int32_t type, uint8_t predicted, uint8_t residual) {
   }
 }
 
-template <class W>
-inline W load(const uint8_t* p) {
-  W w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-template <class W>
-inline void store(uint8_t* p, W w) {
-  std::memcpy(p, &w, sizeof w);
-}
-
 // n bytes from src to dst as memmove would; short runs, the usual ones,
 // without a library call: both loads come before both stores.
 inline void move_bytes(uint8_t* dst, const uint8_t* src, int32_t n) {
   if (n > 16) {
     std::memmove(dst, src, static_cast<size_t>(n));
   } else if (n >= 8) {
-    const uint64_t a = load<uint64_t>(src), b = load<uint64_t>(src + n - 8);
-    store(dst, a);
-    store(dst + n - 8, b);
+    const uint64_t a = load_unit<uint64_t>(src), b = load_unit<uint64_t>(src + n - 8);
+    store_unit(dst, a);
+    store_unit(dst + n - 8, b);
   } else if (n >= 4) {
-    const uint32_t a = load<uint32_t>(src), b = load<uint32_t>(src + n - 4);
-    store(dst, a);
-    store(dst + n - 4, b);
+    const uint32_t a = load_unit<uint32_t>(src), b = load_unit<uint32_t>(src + n - 4);
+    store_unit(dst, a);
+    store_unit(dst + n - 4, b);
   } else if (n >= 2) {
-    const uint16_t a = load<uint16_t>(src), b = load<uint16_t>(src + n - 2);
-    store(dst, a);
-    store(dst + n - 2, b);
+    const uint16_t a = load_unit<uint16_t>(src), b = load_unit<uint16_t>(src + n - 2);
+    store_unit(dst, a);
+    store_unit(dst + n - 2, b);
   } else if (n == 1) {
     *dst = *src;
   }
@@ -58,13 +48,14 @@ void repeat_pattern(uint8_t* dst, const uint8_t* pattern, int32_t d, int32_t n) 
   if (n <= 64 && (d == 1 || d == 2 || d == 4 || d == 8)) {
     // A word of the pattern, stored whole; the tail starts on a pattern
     // boundary and takes the word's first bytes.
-    uint64_t word = 0;
-    std::memcpy(&word, pattern, static_cast<size_t>(d));
+    uint8_t first[8] = {};
+    copy_unit(first, pattern, d);
+    uint64_t word = load_unit<uint64_t>(first);
     for (int32_t bits = d * 8; bits < 64; bits *= 2) word |= word << bits;
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) store(dst + i, word);
+    for (; i + 8 <= n; i += 8) store_unit(dst + i, word);
     uint8_t bytes[8];
-    store(bytes, word);
+    store_unit(bytes, word);
     for (int32_t k = 0; i < n; ++i, ++k) dst[i] = bytes[k];
     return;
   }
@@ -97,15 +88,20 @@ void Distributor::distribute_run(int32_t p, int32_t n) {
       }
       break;
     case kModeRepeat: {
+      // Most runs of a busy picture are one unit long.
+      if (n == u) {
+        copy_unit(dst, src, u);
+        break;
+      }
       uint8_t unit[8];
-      std::memcpy(unit, src, static_cast<size_t>(u));
+      copy_unit(unit, src, u);
       repeat_pattern(dst, unit, u, n);
       break;
     }
     case kModeRuc: {
       const uint8_t* colour = std::memcmp(src, recent_[0], static_cast<size_t>(u)) == 0 ? recent_[1] : recent_[0];
       uint8_t unit[8];
-      std::memcpy(unit, colour, static_cast<size_t>(u));
+      copy_unit(unit, colour, u);
       repeat_pattern(dst, unit, u, n);
       break;
     }
@@ -119,7 +115,7 @@ void Distributor::record_literal(int32_t position) {
   if (mode_ != kModeRuc) return;
   const int32_t u = info_.bytes_per_unit;
   std::memcpy(recent_[0], recent_[1], sizeof recent_[0]);
-  std::memcpy(recent_[1], current_ + position * u, static_cast<size_t>(u));
+  copy_unit(recent_[1], current_ + position * u, u);
 }
 
 void Distributor::reconstruct_literal(int32_t position, const uint8_t* residual) {
@@ -132,7 +128,7 @@ void Distributor::reconstruct_literal(int32_t position, const uint8_t* residual)
     const int32_t t = info_.tag_first ? 0 : u - 1;
     unit[t] = static_cast<uint8_t>(combine(info_.tag_differ_type, pred[t], residual[t]) & tag_mask_);
   }
-  std::memcpy(dst, unit, static_cast<size_t>(u));
+  copy_unit(dst, unit, u);
 }
 
 LrleDec::LrleDec(const Info& info) : Lrle(info) {
@@ -182,8 +178,8 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
         const uint8_t* pred = predictor->source() + position * u;
         if (type == 1 && u == 4) {
           // CMYK: four sums modulo 256 without a carry between the bytes.
-          const uint32_t p4 = load<uint32_t>(pred), r4 = load<uint32_t>(residual);
-          store(dst, ((p4 & 0x7F7F7F7Fu) + (r4 & 0x7F7F7F7Fu)) ^ ((p4 ^ r4) & 0x80808080u));
+          const uint32_t p4 = load_unit<uint32_t>(pred), r4 = load_unit<uint32_t>(residual);
+          store_unit(dst, ((p4 & 0x7F7F7F7Fu) + (r4 & 0x7F7F7F7Fu)) ^ ((p4 ^ r4) & 0x80808080u));
           offset_ = 0;
           if (ruc_records) ruc->record_literal(position);
           ++position;

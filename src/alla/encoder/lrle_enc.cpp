@@ -24,7 +24,7 @@ void Predictor::residual_by_type(const uint8_t* cur, const uint8_t* ref, uint8_t
       for (int32_t i = 0; i < u; ++i) out[i] = static_cast<uint8_t>(cur[i] ^ ref[i]);
       break;
     default:
-      std::memcpy(out, cur, static_cast<size_t>(u));
+      copy_unit(out, cur, u);
       break;
   }
   if (info_.tag_bit) {
@@ -37,7 +37,7 @@ void Predictor::note_literal(int32_t p) {
   if (mode_ != kModeRuc) return;
   const int32_t s = info_.storage_per_unit;
   std::memcpy(recent_[0], recent_[1], sizeof recent_[0]);
-  std::memcpy(recent_[1], current_ + p * s, static_cast<size_t>(s));
+  copy_unit(recent_[1], current_ + p * s, s);
 }
 
 LrleEnc::LrleEnc(const Info& info) : Lrle(info) {

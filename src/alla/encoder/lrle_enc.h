@@ -8,16 +8,10 @@
 #include <cstring>
 
 #include "alla/common/referer.h"
+#include "alla/common/unaligned.h"
 #include "alla/encoder/in_image_buffer.h"
 
 namespace alla {
-
-template <class U>
-inline U load_unit(const uint8_t* p) {
-  U u;
-  std::memcpy(&u, p, sizeof u);
-  return u;
-}
 
 // The units of type U that a word of eight bytes holds, and the word made
 // of one unit repeated.
@@ -112,7 +106,7 @@ class Predictor : public Referer {
         constexpr uint32_t kHigh = 0x80808080u;
         const uint32_t a = load_unit<uint32_t>(cur), b = load_unit<uint32_t>(ref);
         const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
-        std::memcpy(out, &d, sizeof d);
+        store_unit(out, d);
         return;
       }
       // The usual case: colour bytes only, differences modulo 256.
