@@ -265,6 +265,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
       {"patterns", "patterns", true},
       {"colours", "colours", false},
       {"images", "images", true},
+      {"rop3", "rop3", false},
   };
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
