@@ -4,7 +4,7 @@ own values and on its own terms, and compares a rendered page with it.
 
     page_reference.py [--exact] SAMPLE PAGE.png [REFERENCE.png]
 
-SAMPLE names the drawing: clips, patterns, colours, images, grey, mono.
+SAMPLE names the drawing: clips, patterns, colours, images, grey, mono, rop3.
 PAGE is pdftoppm's rendering at the page's 100 dpi (or a BMP); it is cut to
 the page size. Pixels on the border of two areas of the reference (where
 its 3 x 3 neighbourhood is not one colour) are not compared: pdftoppm may
@@ -233,6 +233,36 @@ def mono():
     return page
 
 
+# rop3.gfx: swatches drawn by ternary raster operations over two colour
+# bands. Result bit = bit (p * 4 + s * 2 + d) of the code; a solid brush
+# with no source image is both pattern and source.
+ROP3_SWATCHES = [(240, (10, 90, 250)), (90, (10, 90, 250)), (160, (250, 200, 40)),
+                 (250, (10, 90, 250)), (80, (250, 200, 40)), (165, (10, 90, 250)),
+                 (175, (250, 200, 40)), (245, (10, 90, 250)), (95, (250, 200, 40))]
+
+
+def rop3_bits(code, p, s, d):
+    out = 0
+    for bit in range(8):
+        index = ((p >> bit) & 1) * 4 + ((s >> bit) & 1) * 2 + ((d >> bit) & 1)
+        out |= ((code >> index) & 1) << bit
+    return out
+
+
+def rop3():
+    page = Image.new("RGB", (WIDTH, HEIGHT), WHITE)
+    draw = ImageDraw.Draw(page)
+    box(draw, 0, 0, 425, HEIGHT, (40, 200, 120))
+    box(draw, 0, 400, WIDTH, 650, (200, 60, 30))
+    px = page.load()
+    for k, (code, colour) in enumerate(ROP3_SWATCHES):
+        x0, y0 = 50 + 250 * (k % 3), 50 + 250 * (k // 3)
+        for y in range(y0, y0 + 200):
+            for x in range(x0, x0 + 200):
+                px[x, y] = tuple(rop3_bits(code, c, c, d) for c, d in zip(colour, px[x, y]))
+    return page
+
+
 DRAWINGS = {
     "clips": clips,
     "patterns": patterns,
@@ -240,6 +270,7 @@ DRAWINGS = {
     "images": images,
     "grey": grey,
     "mono": mono,
+    "rop3": rop3,
 }
 
 

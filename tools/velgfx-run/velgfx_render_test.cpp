@@ -266,6 +266,7 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
       {"images", "images", true},
       {"grey", "grey", false},
       {"mono", "mono", false},
+      {"rop3", "rop3", false},
   };
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";

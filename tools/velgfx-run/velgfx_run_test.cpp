@@ -142,4 +142,41 @@ TEST_F(VelgfxRun, ReportsMissingFunctionsAndBadArguments) {
   EXPECT_EQ(Run("--library nothing.dll --output a").exit_code, 3);
 }
 
+// Display-list sizes around what the shipped library needs for a letter
+// page at 100 dpi (about 1.3 MB): below the least heap, too small for the
+// page manager (the blocks come dirty from the system), and enough for the
+// page. Each either refuses with a null handle or draws the page; none
+// corrupts memory.
+TEST_F(VelgfxRun, DisplayListSizesAroundTheLimits) {
+  struct Case {
+    const char* dl;
+    const char* expect;  // the line the run must print
+  };
+  const Case cases[] = {
+      {"2000", "RQ_Initialize -> null\n"},
+      {"102400", "RQ_Initialize -> null\n"},
+      {"300000", "RQ_Initialize -> null\n"},
+      {"1000000", "RQ_Initialize -> null\n"},
+      {"4000000", "RQ_Finalize -> 0\n"},
+  };
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dl);
+    const fs::path script = root() / "c" / "Out" / "dl.gfx";
+    const bool refused = Has(c.expect, "null");
+    std::ofstream(script) << "RQ_Initialize dl=" << c.dl
+                          << " res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" color=plain"
+                          << (refused ? " => null\n" : "\n")
+                          << (refused ? "" : "RQ_StartJob 0\nRQ_StartPage colour=2 width=850 height=1100\n"
+                                             "RQ_SetSolidColor 2 4 255 0 0\n")
+                          << (refused ? "" : "RQ_DrawRectangle 50 50 250 250 1\n")
+                          << (refused ? "" : "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n");
+    const ToolRun run = velwin::testing::RunTool("VEL_SYSROOT='" + root().string() + "' " + bin +
+                                                 "velgfx-run --output 'C:\\Out\\dl.pdf' " + script.string());
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, c.expect)) << run.out;
+  }
+}
+
 }  // namespace

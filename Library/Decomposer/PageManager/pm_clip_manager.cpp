@@ -97,13 +97,14 @@ PM_ClipManager* PM_ClipManager_Create(IMG_MemoryContext* memory, int32_t maxWidt
   cm->work.rows = static_cast<PM_Node**>(IMG_Memory_Alloc(memory, rowBytes));
   cm->saveStack = static_cast<int16_t**>(
       IMG_Memory_Alloc(memory, static_cast<uint32_t>(saveCapacity + 1) * sizeof(int16_t*)));
+  // Cleared before any failure: Destroy frees every record the stack holds.
+  if (cm->clip.rows) std::fill(cm->clip.rows, cm->clip.rows + std::max(maxHeight, 1), nullptr);
+  if (cm->work.rows) std::fill(cm->work.rows, cm->work.rows + std::max(maxHeight, 1), nullptr);
+  if (cm->saveStack) std::fill(cm->saveStack, cm->saveStack + saveCapacity + 1, nullptr);
   if (!cm->work.pool || !cm->clip.pool || !cm->clip.rows || !cm->work.rows || !cm->saveStack) {
     PM_ClipManager_Destroy(cm);
     return nullptr;
   }
-  std::fill(cm->clip.rows, cm->clip.rows + std::max(maxHeight, 1), nullptr);
-  std::fill(cm->work.rows, cm->work.rows + std::max(maxHeight, 1), nullptr);
-  std::fill(cm->saveStack, cm->saveStack + saveCapacity + 1, nullptr);
   SelectSinks(cm);
   return cm;
 }

@@ -252,3 +252,41 @@ TEST_F(ClipTest, TestClipRectVerdicts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page manager made in display-list heaps of every size from the least
+// a heap may have up to the first that holds it: each too small fails at
+// another allocation, gives null and leaves nothing taken. The heaps start
+// dirty, as a block from the system does, so that a failed creation cannot
+// get by on memory that happens to be zero.
+TEST(PageManagerCreation, EveryTooSmallHeapFailsAndGivesEverythingBack) {
+  std::vector<uint8_t> render(1u << 20);
+  int renderer = 0;
+  constexpr uint32_t kStep = 2048;
+  const uint32_t least = velgfx::heap::kMinBlock + 1024;
+  uint32_t size = least;
+  for (; size < (8u << 20); size += kStep) {
+    std::vector<uint8_t> list(size, 0xA5);
+    IMG_MemoryContext* memory = IMG_Memory_Create(list.data(), render.data(), size, uint32_t(render.size()), 2, "");
+    ASSERT_NE(memory, nullptr) << size;
+    // The memory context's own file table stays taken.
+    IMG_MemoryStatistics before{}, after{};
+    IMG_Memory_GetStatistics(memory, &before);
+    PM_PageManager* pm = PM_PageManager_Create(memory, &renderer, nullptr, 600, 600, 1800, 2400, 33);
+    if (pm) {
+      EXPECT_EQ(PM_PageManager_Destroy(pm), 0);
+    }
+    IMG_Memory_GetStatistics(memory, &after);
+    EXPECT_EQ(after.lower_bytes - after.lower_free_bytes, before.lower_bytes - before.lower_free_bytes)
+        << "heap of " << size << " bytes";
+    EXPECT_EQ(after.upper_bytes - after.upper_free_bytes, before.upper_bytes - before.upper_free_bytes)
+        << "heap of " << size << " bytes";
+    IMG_Memory_Destroy(memory);
+    if (pm) break;
+  }
+  EXPECT_GT(size, least) << "the smallest heap held a page manager: nothing failed";
+  EXPECT_LT(size, 8u << 20) << "no heap held a page manager";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "pm_dl_raster_manager.h"
+#include "pm_paint_rop.h"
 #include "pm_report.h"
 #include "rnd_renderer.h"
 #include "src/img_memory.h"
@@ -248,13 +249,15 @@ int32_t PM_DLGenerator_ReleasePage(PM_DLGenerator* g) {
 }
 
 // Registers a pattern for the paint, falling back once when memory is short.
-static int32_t RegisterPattern(PM_DLGenerator* g, const PM_DLPatternDesc* pattern) {
+// The entry keeps the code its fills combine by (binary); an image drawn
+// through it keeps the paint's own code.
+static int32_t RegisterPattern(PM_DLGenerator* g, const PM_DLPatternDesc* pattern, uint8_t rop) {
   PM_DLRaster* entry = nullptr;
-  if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, g->paint.rop)) return Fail(g, __LINE__);
+  if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop)) return Fail(g, __LINE__);
   if (!entry) {
     IMG_Message_Print(g->memory, "PM : Exec Fallback from [Lack of Heap Memory (Pattern)] \n");
     if (PM_DLGenerator_Fallback(g)) return Fail(g, __LINE__);
-    if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, g->paint.rop) || !entry) return Fail(g, __LINE__);
+    if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop) || !entry) return Fail(g, __LINE__);
   }
   g->paint.pattern = entry;
   g->paint.slot.raster = entry;
@@ -292,9 +295,9 @@ int32_t PM_DLGenerator_SetPaint(PM_DLGenerator* g, int32_t tag, uint32_t colour,
       g->solidPattern.firstColour = colour;
       desc = &g->solidPattern;
     }
-    if (RegisterPattern(g, desc)) return 1;
+    if (RegisterPattern(g, desc, PM_PatternPaintRop(code))) return 1;
   } else if (desc) {
-    if (RegisterPattern(g, desc)) return 1;
+    if (RegisterPattern(g, desc, code)) return 1;
   } else {
     uint8_t* solid = g->paint.slot.solid;
     solid[0] = static_cast<uint8_t>(colour >> 24);

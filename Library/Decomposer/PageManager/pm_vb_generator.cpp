@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pm_coverage.h"
+#include "pm_paint_rop.h"
 #include "pm_report.h"
 #include "pm_shape_rules.h"
 #include "src/img_memory.h"
@@ -147,7 +148,10 @@ int32_t PM_VBGenerator_SetPaint(PM_VBGenerator* g, uint32_t colour, const void* 
       g->solidPattern.firstColour = colour;
       desc = &g->solidPattern;
     }
-    if (PM_VBRasterManager_MakePattern(g->rasters, desc, &g->paint.pattern, g->paint.rop)) return Fail(g, __LINE__);
+    // Fills combine by the binary code of the ternary one; an image drawn
+    // through the pattern keeps the paint's code.
+    if (PM_VBRasterManager_MakePattern(g->rasters, desc, &g->paint.pattern, PM_PatternPaintRop(g->paint.rop)))
+      return Fail(g, __LINE__);
     g->page->ropFlag = 1;
   }
   // Raster operations that combine with the page need the renderer's

@@ -144,12 +144,14 @@ TEST_F(BandBuffer, RasterOperationsCombineWithThePage) {
   EXPECT_EQ(bytes(8, 8), (std::vector<uint8_t>{0x40, 0x50, 0x60}));
   EXPECT_EQ(bytes(1, 8), (std::vector<uint8_t>{0, 0, 0}));
   ASSERT_EQ(PM_Generator_EndObject(g_), 0);
-  // A ternary code that reads the pattern is applied as a binary code, as
-  // the display-list renderer applies it: 0x5A leaves the page.
+  // A ternary code that reads the pattern combines it with the page: 0x5A
+  // is pattern xor page, on the mask's set cells only.
   ASSERT_EQ(PM_Generator_SetPaint(g_, 0, 0xFFFFFF00u, &mask, 0x01005Au), 0);
   const PM_PixelSpan row9{9, 0, 9};
   ASSERT_EQ(PM_Generator_DrawSpan(g_, &row9), 0);
-  EXPECT_TRUE(White(0, 9));
+  EXPECT_EQ(bytes(0, 9), (std::vector<uint8_t>{0xBF, 0xAF, 0x9F}));
+  EXPECT_EQ(bytes(8, 9), (std::vector<uint8_t>{0xBF, 0xAF, 0x9F}));
+  EXPECT_TRUE(White(1, 9));
   ASSERT_EQ(PM_Generator_EndObject(g_), 0);
 
   // An image ANDed (binary 8) with the page, and one combined with an

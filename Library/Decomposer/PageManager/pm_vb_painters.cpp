@@ -97,11 +97,6 @@ int32_t PM_VBPaintMask(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uin
   return 0;
 }
 
-// The pattern with a code that copies it: binary 12, or the ternary pattern
-// copy 0xF0 (read literally as a binary code it would leave the page, and
-// a pattern fill would paint nothing).
-bool CopiesPattern(uint8_t code) { return code == 12 || code == 0xF0; }
-
 int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
   if (g->paint.rop == 12) return PM_VBPaintSolid(g, y, x0, x1, row);
   if (x1 < x0) return 0;
@@ -110,13 +105,12 @@ int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1,
   return 0;
 }
 
-// A pattern paint by a ternary code (pattern flag 1) is combined by the
-// binary operation of that code, as the display-list renderer does: codes
-// above 15 leave the page, so both kinds of page agree. A mask pattern
-// combines its set cells only; its clear cells are no part of the paint.
+// A pattern raster carries a binary code (the generator turned a ternary
+// one into the binary code of the fill). A mask pattern combines its set
+// cells only; its clear cells are no part of the paint.
 int32_t PM_VBPaintRopPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
   const PM_VBPatternRaster& p = *g->paint.pattern;
-  if (CopiesPattern(p.rop)) return PM_VBPaintPattern(g, y, x0, x1, row);
+  if (p.rop == 12) return PM_VBPaintPattern(g, y, x0, x1, row);
   if (x1 < x0) return 0;
   const size_t bytes = static_cast<size_t>(3) * (x1 - x0 + 1);
   uint8_t* line = g->sourceLine + 3 * x0;

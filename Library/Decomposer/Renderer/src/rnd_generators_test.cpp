@@ -138,4 +138,108 @@ INSTANTIATE_TEST_SUITE_P(Families, BothKinds,
                                            Family{"ImageThroughPattern", true, false, false, true}),
                          [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
 
+
+// Fills by every ternary code, on both kinds of page, against the code
+// applied bit by bit. A code that ignores the pattern is a binary one of
+// the paint's colour and the page, over the whole fill. Otherwise the fill
+// has no source image: its paint (solid colour or pattern cell) stands for
+// the source too, and the clear cells of a mask pattern are no part of it.
+class TernaryFills : public BothKinds {};
+
+uint8_t TernaryBits(uint8_t code, uint8_t p, uint8_t s, uint8_t d) {
+  uint8_t out = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    const int pb = (p >> bit) & 1, sb = (s >> bit) & 1, db = (d >> bit) & 1;
+    out = static_cast<uint8_t>(out | (((code >> (pb * 4 + sb * 2 + db)) & 1) << bit));
+  }
+  return out;
+}
+
+TEST_F(TernaryFills, EveryCodeCombinesThePaintWithThePage) {
+  // Four codes a row, 24 columns each, over a page whose every column has
+  // a colour of its own.
+  constexpr int32_t kSegment = kWidth / 4;
+  static_assert(256 / 4 <= kHeight);
+  std::mt19937 random(10134);
+  std::vector<uint32_t> page(kWidth);
+  for (auto& c : page) c = static_cast<uint32_t>(random() & 0xFFFFFF) << 8;
+  std::vector<uint8_t> cells(64);
+  for (auto& c : cells) c = random() & 1 ? 0xFF : 0;
+  const uint32_t fg = 0x0F33C500u, bg = 0xA05A6900u;
+  const PM_DLPatternDesc mask{3, 5, 8, 8, 0, fg, 0, cells.data(), -1};
+  const PM_DLPatternDesc twoColour{3, 5, 8, 8, 1, fg, bg, cells.data(), -1};
+  struct Paint {
+    const char* name;
+    const PM_DLPatternDesc* pattern;
+  };
+  for (const Paint& paint : {Paint{"solid", nullptr}, Paint{"mask", &mask}, Paint{"two-colour", &twoColour}}) {
+    SCOPED_TRACE(paint.name);
+    for (PM_Generator* g : generators_) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(PM_Generator_SetPaint(g, 0, page[size_t(x)], nullptr, 12), 0);
+        const PM_Box column{0, kHeight - 1, static_cast<double>(x), x + 0.5};
+        ASSERT_EQ(PM_Generator_FillRows(g, &column), 0);
+        ASSERT_EQ(PM_Generator_EndObject(g), 0);
+      }
+      for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(testing::Message() << "kind " << g->kind << " code " << code);
+        ASSERT_EQ(PM_Generator_SetPaint(g, 0, fg, paint.pattern, 0x10000u | uint32_t(code)), 0);
+        const int32_t y = code / 4, x0 = (code % 4) * kSegment;
+        const PM_Box box{y, y, static_cast<double>(x0), x0 + kSegment - 1 + 0.5};
+        ASSERT_EQ(PM_Generator_FillRows(g, &box), 0);
+        ASSERT_EQ(PM_Generator_EndObject(g), 0);
+      }
+    }
+    PM_DLPage* listPage = nullptr;
+    PM_DLPage* bufferPage = nullptr;
+    ASSERT_EQ(PM_Generator_EndPage(generators_[0], &listPage), 0);
+    ASSERT_EQ(PM_Generator_EndPage(generators_[1], &bufferPage), 0);
+    RQ_ColorParam converter{};
+    IMG_Memory_UseRenderHeap(memory_);
+    RND_DLRenderer* renderer = RND_DLRenderer_Create(memory_, kWidth, kHeight, 0, 0, &converter);
+    ASSERT_NE(renderer, nullptr);
+    rnd_test::Recorder recorder(kWidth);
+    ASSERT_EQ(RND_DLRenderer_RenderPage(renderer, recorder.distributor(), listPage, &kRgbLast, 0, nullptr), 0);
+    ASSERT_EQ(recorder.lines.size(), static_cast<size_t>(kHeight));
+    const auto* buffer = reinterpret_cast<const uint8_t*>(bufferPage->lineIndex);
+    int listDiffers = 0, bufferDiffers = 0;
+    for (int code = 0; code < 256; ++code) {
+      const int32_t y = code / 4;
+      for (int32_t x = (code % 4) * kSegment; x < (code % 4 + 1) * kSegment; ++x) {
+        const bool set = cells[size_t(((y - 5) % 8 + 8) % 8 * 8 + ((x - 3) % 8 + 8) % 8)] == 0xFF;
+        const uint32_t p = !paint.pattern || set ? fg : bg;
+        uint32_t expected = 0;
+        for (int i = 0; i < 3; ++i) {
+          const auto byteOf = [&](uint32_t word) { return static_cast<uint8_t>(word >> (24 - 8 * i)); };
+          const uint8_t d = byteOf(page[size_t(x)]);
+          uint8_t out;
+          if ((code >> 4) == (code & 15))
+            out = TernaryBits(uint8_t(code), byteOf(fg), byteOf(fg), d);
+          else
+            out = paint.pattern == &mask && !set ? d : TernaryBits(uint8_t(code), byteOf(p), byteOf(p), d);
+          expected |= uint32_t(out) << (8 * i);
+        }
+        const uint32_t rendered = recorder.lines[size_t(y)].pixels[size_t(x)] & 0xFFFFFF;
+        const uint8_t* b = buffer + (static_cast<size_t>(y) * kWidth + x) * 3;
+        const uint32_t painted = b[0] | b[1] << 8 | b[2] << 16;
+        if (rendered != expected && listDiffers++ < 5)
+          ADD_FAILURE() << "display list, code " << code << " x " << x << std::hex << ": " << rendered << " not "
+                        << expected;
+        if (painted != expected && bufferDiffers++ < 5)
+          ADD_FAILURE() << "band buffer, code " << code << " x " << x << std::hex << ": " << painted << " not "
+                        << expected;
+      }
+    }
+    EXPECT_EQ(listDiffers, 0);
+    EXPECT_EQ(bufferDiffers, 0);
+    RND_DLRenderer_Destroy(renderer);
+    IMG_Memory_UseListHeap(memory_);
+    const int32_t colourMode[4] = {3, 4, 2, 1};
+    for (PM_Generator* g : generators_) {
+      ASSERT_EQ(PM_Generator_ReleasePage(g), 0);
+      ASSERT_EQ(PM_Generator_StartPage(g, kWidth, kHeight, 0, colourMode), 0);
+    }
+  }
+}
+
 }  // namespace
