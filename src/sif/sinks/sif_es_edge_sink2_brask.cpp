@@ -321,8 +321,11 @@ int32_t SIF_ES_EdgeSink2Brask_OrderFilters(ES_SinkConfig* config, int32_t inputK
   for (int32_t k = 0; k < 9; ++k) {
     if (!seen[k]) continue;
     const int32_t code = kOrder[k];
+    // Every code of the order has a place; the check keeps the optimiser
+    // from reading values[-1] into a path that cannot run.
+    const int32_t p = place(code);
     config->filterTypes[n] = code;
-    config->filterValues[n] = code == kTrim ? trim : values[place(code)];
+    config->filterValues[n] = code == kTrim ? trim : (p >= 0 ? values[p] : 0);
     inputKinds[n] = kind;
     if (code == kV1Trapping) kind = 2;
     else if (code == kV1Screen || code == kHalftone) kind = 4;
