@@ -6,103 +6,21 @@
 #include <vector>
 
 #include "description/paper/paper_helpers.h"
+#include "jobheader/items/paper_type_words.h"
 #include "jobheader/items/word_table.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
 namespace {
 
+// The cover's words where they are not those of the trays' paper types.
 constexpr PjlWord kCoverPaperTypes[] = {
-    {"None", "OFF"},
-    {"Bond", "HIGHQUALITY"},
-    {"BondBackside", "HIGHQUALITYREV"},
-    {"FineThick2", "FINETHICK2"},
-    {"Plain", "NORMAL"},
-    {"PlainS1", "NORMALS1"},
     {"PlainBackside", "USED"},
-    {"PlainBacksideS1", "USEDS1"},
     {"Recycled", "RECYCLE"},
-    {"RecycledS1", "RECYCLES1"},
-    {"RecycledBackside", "RECYCLEREV"},
-    {"Thin", "THIN"},
-    {"Thick1", "THICK"},
-    {"Thick1Backside", "THICKSIDE2"},
-    {"Thick1S1", "THICKS1"},
-    {"Thick1A", "THICK1A"},
-    {"Thick1ABackside", "THICK1AREV"},
-    {"Thick1B", "THICK1B"},
-    {"Thick1BBackside", "THICK1BREV"},
-    {"Thick1C", "THICK1C"},
-    {"Thick1CBackside", "THICK1CREV"},
-    {"Thick1S", "THICK1S"},
-    {"Thick1SBackside", "THICK1SREV"},
     {"Thick2", "SUPERTHICK"},
-    {"Thick2Backside", "SUPERTHICKSIDE2"},
-    {"Thick2S1", "SUPERTHICKS1"},
-    {"Thick2A", "THICK2A"},
-    {"Thick2ABackside", "THICK2AREV"},
-    {"Thick2B", "THICK2B"},
-    {"Thick2BBackside", "THICK2BREV"},
-    {"Thick2C", "THICK2C"},
-    {"Thick2CBackside", "THICK2CREV"},
-    {"Thick2D", "THICK2D"},
-    {"Thick2DBackside", "THICK2DREV"},
-    {"Thick2S", "THICK2S"},
-    {"Thick2SBackside", "THICK2SREV"},
-    {"Thick3", "THICK3"},
-    {"Thick3Backside", "THICK3REV"},
-    {"Thick4", "THICK4"},
-    {"Thick4Backside", "THICK4REV"},
-    {"Thick_F", "THICK1FINISHER"},
-    {"Thick_FA", "THICK1FINISHERA"},
-    {"Thick_FB", "THICK1FINISHERB"},
-    {"Thick_FC", "THICK1FINISHERC"},
-    {"Thick_FS", "THICK1FINISHERS"},
-    {"OHP", "TRANSPARENCY"},
-    {"Punched", "PREPUNCHED"},
-    {"PunchedThick1", "PREPUNCHEDTHICK1"},
-    {"PunchedThick2", "PREPUNCHEDTHICK2"},
-    {"PunchedThick3", "PREPUNCHEDTHICK3"},
-    {"PunchedThick4", "PREPUNCHEDTHICK4"},
-    {"LetterHead", "LETTERHEAD"},
-    {"PrePrinted", "PREPRINTED"},
     {"Label", "LABELPAPER"},
-    {"Label1", "LABELPAPER1"},
-    {"Label2", "LABELPAPER2"},
-    {"Label3", "LABELPAPER3"},
-    {"Tab1", "TABTHICK1"},
-    {"Tab2", "TABTHICK2"},
-    {"Tab3", "TABTHICK3"},
-    {"Tab4", "TABTHICK4"},
-    {"Coated", "COATEDPAPER"},
-    {"CoatedBackside", "COATEDPAPERREV"},
     {"Coated1", "COATEDPAPER"},
-    {"Coated1Backside", "COATEDPAPERREV"},
-    {"Coated1A", "COATEDPAPERA"},
-    {"Coated1B", "COATEDPAPERB"},
     {"Coated2", "COATEDPAPER2"},
-    {"Coated2Backside", "COATEDPAPER2REV"},
-    {"Coated3", "COATEDPAPER3"},
-    {"Coated3Backside", "COATEDPAPER3REV"},
-    {"Coated_F", "COATING1FINISHER"},
-    {"TackFilm", "TACKFILM"},
-    {"Envelope", "ENVELOPE"},
-    {"Hagaki", "POSTCARD"},
-    {"HagakiBackside", "POSTCARDREV"},
-    {"Glossy", "EXLUSTERPAPER"},
-    {"GlossyBackside", "EXLUSTERPAPERREV"},
-    {"Custom_PaperType01", "USER1"},
-    {"Custom_PaperType02", "USER2"},
-    {"Custom_PaperType03", "USER3"},
-    {"Custom_PaperType04", "USER4"},
-    {"Custom_PaperType05", "USER5"},
-    {"Thin_PrePrinted", "PREPRINTEDTHIN"},
-    {"Thick1_PrePrinted", "PREPRINTEDTHICK1"},
-    {"Thick2_PrePrinted", "PREPRINTEDTHICK2"},
-    {"PlainS1_PrePrinted", "PREPRINTEDS1"},
-    {"Thick1S1_PrePrinted", "PREPRINTEDTHICK1S1"},
-    {"Thick2S1_PrePrinted", "PREPRINTEDTHICK2S1"},
-    {"Other", "OTHER"},
 };
 
 constexpr PjlWord kCoverPaperColours[] = {
@@ -111,6 +29,11 @@ constexpr PjlWord kCoverPaperColours[] = {
     {"Buff", "BUFF"},         {"Goldenrod", "GOLDENROD"}, {"Red", "RED"},         {"Orange", "ORANGE"},
     {"Custom01", "CUSTOM1"},  {"Custom02", "CUSTOM2"},  {"Custom03", "CUSTOM3"},  {"Custom04", "CUSTOM4"},
     {"Custom05", "CUSTOM5"},  {"Other", "OTHER"},       {"Auto", "UNSPECIFIED"}};
+
+std::optional<std::string_view> CoverPaperTypeWord(std::string_view option) {
+  if (const auto word = FindPjlWord(kCoverPaperTypes, option)) return word;
+  return FindPjlWord(kPjlPaperTypes, option);
+}
 
 // The lengths are 32-bit: negated in 64 bits, none overflows.
 int64_t Negated(int64_t value) { return -value; }
@@ -188,7 +111,7 @@ void CPjlItem_PerfectBinding::WriteCover(std::string& out) {
   WriteJobAttrNumber(out, "PBCH", coverSize_[0]);
   WriteJobAttrNumber(out, "PBCW", coverSize_[1]);
   const auto type = ReadOption("CoverPaperType");
-  if (const auto word = type ? FindPjlWord(kCoverPaperTypes, *type) : std::nullopt) WriteJobAttr(out, "PBCQ", *word);
+  if (const auto word = type ? CoverPaperTypeWord(*type) : std::nullopt) WriteJobAttr(out, "PBCQ", *word);
   const auto colour = ReadOption("CoverPaperColor");
   if (const auto word = colour ? FindPjlWord(kCoverPaperColours, *colour) : std::nullopt)
     WriteJobAttr(out, "PBCC", *word);

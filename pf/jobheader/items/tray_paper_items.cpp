@@ -1,5 +1,6 @@
 #include "jobheader/items/tray_paper_items.h"
 
+#include "jobheader/items/paper_type_words.h"
 #include "jobheader/items/word_table.h"
 #include "model/manager/device_model_mgr.h"
 
@@ -48,99 +49,16 @@ void CPjlItem_SPSE::Make(std::string& out) {
 
 namespace {
 
-// Words that both paper-type items give alike.
+// Words that both paper-type items (bypass and job) give alike, beyond
+// those they share with the perfect-binding cover.
 constexpr PjlWord kPaperTypes[] = {
-    {"None", "OFF"},
-    {"Bond", "HIGHQUALITY"},
-    {"BondBackside", "HIGHQUALITYREV"},
-    {"FineThick2", "FINETHICK2"},
-    {"Plain", "NORMAL"},
-    {"PlainS1", "NORMALS1"},
-    {"PlainBacksideS1", "USEDS1"},
-    {"RecycledS1", "RECYCLES1"},
-    {"RecycledBackside", "RECYCLEREV"},
-    {"Thin", "THIN"},
-    {"Thick1", "THICK"},
-    {"Thick1Backside", "THICKSIDE2"},
-    {"Thick1S1", "THICKS1"},
-    {"Thick1A", "THICK1A"},
-    {"Thick1ABackside", "THICK1AREV"},
-    {"Thick1B", "THICK1B"},
-    {"Thick1BBackside", "THICK1BREV"},
-    {"Thick1C", "THICK1C"},
-    {"Thick1CBackside", "THICK1CREV"},
-    {"Thick1S", "THICK1S"},
-    {"Thick1SBackside", "THICK1SREV"},
     {"Thick2", "THICK2"},
-    {"Thick2Backside", "SUPERTHICKSIDE2"},
-    {"Thick2S1", "SUPERTHICKS1"},
-    {"Thick2A", "THICK2A"},
-    {"Thick2ABackside", "THICK2AREV"},
-    {"Thick2B", "THICK2B"},
-    {"Thick2BBackside", "THICK2BREV"},
-    {"Thick2C", "THICK2C"},
-    {"Thick2CBackside", "THICK2CREV"},
-    {"Thick2D", "THICK2D"},
-    {"Thick2DBackside", "THICK2DREV"},
-    {"Thick2S", "THICK2S"},
-    {"Thick2SBackside", "THICK2SREV"},
-    {"Thick3", "THICK3"},
-    {"Thick3Backside", "THICK3REV"},
-    {"Thick4", "THICK4"},
-    {"Thick4Backside", "THICK4REV"},
-    {"Thick_F", "THICK1FINISHER"},
-    {"Thick_FA", "THICK1FINISHERA"},
-    {"Thick_FB", "THICK1FINISHERB"},
-    {"Thick_FC", "THICK1FINISHERC"},
-    {"Thick_FS", "THICK1FINISHERS"},
-    {"OHP", "TRANSPARENCY"},
-    {"Punched", "PREPUNCHED"},
-    {"PunchedThick1", "PREPUNCHEDTHICK1"},
-    {"PunchedThick2", "PREPUNCHEDTHICK2"},
-    {"PunchedThick3", "PREPUNCHEDTHICK3"},
-    {"PunchedThick4", "PREPUNCHEDTHICK4"},
-    {"LetterHead", "LETTERHEAD"},
-    {"PrePrinted", "PREPRINTED"},
-    {"Label1", "LABELPAPER1"},
-    {"Label2", "LABELPAPER2"},
-    {"Label3", "LABELPAPER3"},
-    {"Tab1", "TABTHICK1"},
-    {"Tab2", "TABTHICK2"},
-    {"Tab3", "TABTHICK3"},
-    {"Tab4", "TABTHICK4"},
-    {"Coated", "COATEDPAPER"},
-    {"CoatedBackside", "COATEDPAPERREV"},
-    {"Coated1Backside", "COATEDPAPERREV"},
-    {"Coated1A", "COATEDPAPERA"},
-    {"Coated1B", "COATEDPAPERB"},
-    {"Coated2Backside", "COATEDPAPER2REV"},
-    {"Coated3", "COATEDPAPER3"},
-    {"Coated3Backside", "COATEDPAPER3REV"},
-    {"Coated_F", "COATING1FINISHER"},
-    {"TackFilm", "TACKFILM"},
-    {"Envelope", "ENVELOPE"},
-    {"Hagaki", "POSTCARD"},
-    {"HagakiBackside", "POSTCARDREV"},
-    {"Glossy", "EXLUSTERPAPER"},
-    {"GlossyBackside", "EXLUSTERPAPERREV"},
     {"Colored", "COLOR"},
     {"ColoredBackside", "COLORREV"},
     {"Special", "SPECIAL"},
     {"SpecialBackside", "SPECIALREV"},
     {"LetterHeadBackside", "LETTERHEADREV"},
     {"PrePrintedBackside", "PREPRINTEDREV"},
-    {"Custom_PaperType01", "USER1"},
-    {"Custom_PaperType02", "USER2"},
-    {"Custom_PaperType03", "USER3"},
-    {"Custom_PaperType04", "USER4"},
-    {"Custom_PaperType05", "USER5"},
-    {"Thin_PrePrinted", "PREPRINTEDTHIN"},
-    {"Thick1_PrePrinted", "PREPRINTEDTHICK1"},
-    {"Thick2_PrePrinted", "PREPRINTEDTHICK2"},
-    {"PlainS1_PrePrinted", "PREPRINTEDS1"},
-    {"Thick1S1_PrePrinted", "PREPRINTEDTHICK1S1"},
-    {"Thick2S1_PrePrinted", "PREPRINTEDTHICK2S1"},
-    {"Other", "OTHER"},
 };
 
 constexpr PjlWord kBypassOnly[] = {
@@ -160,6 +78,7 @@ std::optional<std::string_view> CPjlPaperTypeItem::PaperTypeWord(std::string_vie
     if (DescriptionEquals("*PJLPaperType_Coated2:", "COAT2")) return "COAT2";
     return selvor ? "COATEDPAPER3" : "COATEDPAPER2";
   }
+  if (const auto word = FindPjlWord(kPjlPaperTypes, option)) return word;
   if (const auto word = FindPjlWord(kPaperTypes, option)) return word;
   return FindPjlWord(bypass ? std::span<const PjlWord>(kBypassOnly) : std::span<const PjlWord>(kJobOnly), option);
 }

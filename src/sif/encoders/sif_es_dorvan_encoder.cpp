@@ -8,7 +8,6 @@
 namespace {
 
 constexpr const char* kPath = "SIF_ES_DorvanEncoder";
-constexpr int32_t kNoPage = -999;
 // The work buffer's bytes beyond one line.
 constexpr int32_t kWorkSlack = 6;
 
@@ -36,42 +35,14 @@ struct SIF_ES_DorvanEncoder {
 
 SIF_ES_DorvanEncoder* D(ES_Stage* s) { return reinterpret_cast<SIF_ES_DorvanEncoder*>(s); }
 
-void FreeWork(SIF_ES_DorvanEncoder* e) {
-  if (!e->work) return;
-  SIF_Memory_Free(e->pool->heap, e->work);
-  e->work = nullptr;
-}
-
-int32_t StartPage(ES_Stage* s, int32_t pageKind) {
-  SIF_ES_DorvanEncoder* e = D(s);
-  SIF_ES_ChoosePlaneSet(&e->page, pageKind, e->setA, e->setB);
-  return 0;
-}
-
-int32_t EndPage(ES_Stage* s) {
-  D(s)->page = SIF_ES_PageChoice{kNoPage, 0, 0, nullptr};
-  return 0;
-}
+void FreeWork(SIF_ES_DorvanEncoder* e) { SIF_ES_Encoder_FreeBlock(e, &e->work); }
 
 int32_t StartBand(ES_Stage* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_DorvanEncoder* e = D(s);
-  const ES_PlaneFormat* selected = e->page.plane;
-  if (!selected || !plane) return -1;
-  if (const int check = SIF_ES_PlaneMismatch(*selected, *plane, {177, 183, 190})) {
-    ES_Fatal(e->heap, kPath, check);
-    ES_Fatal(e->heap, kPath, 252);
-    return -1;
-  }
-  e->bandPlane = *plane;
-  e->width = width;
-  e->lineCount = lineCount;
-  e->lineBytes = SIF_ES_LineBytes(e->inputKind, e->page.depth, width, selected->bytesPerPixel);
-  FreeWork(e);  // a band that never ended
-  e->work = static_cast<uint8_t*>(SIF_Memory_Alloc(e->pool->heap, static_cast<uint32_t>(e->lineBytes + kWorkSlack)));
-  if (!e->work) return 1;
-  e->total = 0;
-  e->linesReceived = 0;
-  return 0;
+  const int32_t lineBytes = SIF_ES_Encoder_TakeBand(e, kPath, {177, 183, 190}, 252, width, lineCount, plane);
+  if (lineBytes < 0) return -1;
+  e->lineBytes = lineBytes;
+  return SIF_ES_Encoder_NewBlock(e, &e->work, static_cast<uint32_t>(e->lineBytes + kWorkSlack)) ? 0 : 1;
 }
 
 int32_t EndBand(ES_Stage* s) {
@@ -88,31 +59,24 @@ ES_BandBuffer* NoBand(ES_Stage*) { return nullptr; }
 int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
   SIF_ES_DorvanEncoder* e = D(s);
   if (!line) return -1;
-  ++e->linesReceived;
-  int32_t result = e->lineBytes;
-  if (!e->page.plane || ES_RunLine_Expand(line, e->page.plane->bytesPerPixel) != 0 ||
-      e->output->ops.Write(e->output, line->data, e->lineBytes) != e->lineBytes)
-    result = -1;
-  // The line goes back whatever happened: the pool has no other way to get it.
-  ES_LinePool_PutRunLine(e->pool, line);
-  if (result >= 0) e->total += result;
-  return result;
+  const int32_t n = e->lineBytes;
+  const auto write = [e, n](uint8_t* data) { return e->output->ops.Write(e->output, data, n) == n; };
+  return SIF_ES_Encoder_PassLine(e, line, n, write) ? n : -1;
 }
 
 int32_t NoPutBand(ES_Stage*, ES_BandBuffer*) { return -1; }
 
 int32_t Destroy(ES_Stage* s) {
   SIF_ES_DorvanEncoder* e = D(s);
-  FreeWork(e);
-  ES_LinePool_Release(e->pool);
-  SIF_Memory_Free(e->heap, e);
-  return 0;
+  return SIF_ES_Encoder_Destroy(e, &e->work);
 }
 
 }  // namespace
 
 void SIF_ES_DorvanEncoder_InstallOps(ES_Stage* stage, const ES_SinkConfig*) {
-  stage->ops = ES_StageOps{StartPage, EndPage, StartBand, EndBand, NoLine, NoBand, PutLine, NoPutBand, Destroy};
+  stage->ops = ES_StageOps{SIF_ES_Encoder_StartPage<SIF_ES_DorvanEncoder, ES_Stage>,
+                           SIF_ES_Encoder_EndPage<SIF_ES_DorvanEncoder, ES_Stage>,
+                           StartBand, EndBand, NoLine, NoBand, PutLine, NoPutBand, Destroy};
 }
 
 ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int32_t depthA, int32_t extraA,
@@ -124,16 +88,10 @@ ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int3
   if (!descriptor) return nullptr;
   auto* e = ES_New<SIF_ES_DorvanEncoder>(heap);
   if (!e) return nullptr;
-  e->descriptor = *descriptor;
-  e->pool = pool;
+  SIF_ES_Encoder_Init(e, *descriptor, pool, heap, parameter, inputKind, ES_PlaneSet{depthA, extraA, *planeA},
+                      ES_PlaneSet{depthB, extraB, *planeB});
   e->output = output;
   e->second = second;
-  e->heap = heap;
-  e->parameter = parameter;
-  e->inputKind = inputKind;
-  e->setA = ES_PlaneSet{depthA, extraA, *planeA};
-  e->setB = ES_PlaneSet{depthB, extraB, *planeB};
-  e->page = SIF_ES_PageChoice{kNoPage, 0, 0, nullptr};
   SIF_ES_DorvanEncoder_InstallOps(reinterpret_cast<ES_Stage*>(e), nullptr);
   return reinterpret_cast<ES_Stage*>(e);
 }

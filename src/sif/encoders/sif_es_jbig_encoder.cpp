@@ -83,42 +83,14 @@ int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {
   return 0;
 }
 
-void FreeBuffer(SIF_ES_JBIGEncoder* e) {
-  if (!e->buffer) return;
-  SIF_Memory_Free(e->pool->heap, e->buffer);
-  e->buffer = nullptr;
-}
-
-int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
-  SIF_ES_JBIGEncoder* e = J(s);
-  SIF_ES_ChoosePlaneSet(&e->page, pageKind, e->setA, e->setB);
-  return 0;
-}
-
-int32_t EndPage(ES_Encoder2* s) {
-  J(s)->page = SIF_ES_PageChoice{ES_NO_VARIANT, 0, 0, nullptr};
-  return 0;
-}
+void FreeBuffer(SIF_ES_JBIGEncoder* e) { SIF_ES_Encoder_FreeBlock(e, &e->buffer); }
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_JBIGEncoder* e = J(s);
-  const ES_PlaneFormat* selected = e->page.plane;
-  if (!selected || !plane) return -1;
-  if (const int check = SIF_ES_PlaneMismatch(*selected, *plane, {183, 189, 196})) {
-    ES_Fatal(e->heap, kPath, check);
-    ES_Fatal(e->heap, kPath, 262);
-    return -1;
-  }
-  e->bandPlane = *plane;
-  e->width = width;
-  e->lineCount = lineCount;
-  e->passBytes = SIF_ES_LineBytes(e->inputKind, e->page.depth, width, selected->bytesPerPixel);
-
-  FreeBuffer(e);  // a band that never ended
-  e->buffer = static_cast<uint8_t*>(SIF_Memory_Alloc(e->pool->heap, SIF_ES_JBIG_BUFFER_SIZE));
-  if (!e->buffer) return 1;
-  e->total = 0;
-  e->linesReceived = 0;
+  const int32_t passBytes = SIF_ES_Encoder_TakeBand(e, kPath, {183, 189, 196}, 262, width, lineCount, plane);
+  if (passBytes < 0) return -1;
+  e->passBytes = passBytes;
+  if (!SIF_ES_Encoder_NewBlock(e, &e->buffer, SIF_ES_JBIG_BUFFER_SIZE)) return 1;
   e->waiting = 0;
   e->writeFailed = 0;
 
@@ -165,15 +137,8 @@ int32_t Slot5(ES_Encoder2*) { return 0; }
 int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   SIF_ES_JBIGEncoder* e = J(s);
   if (!line) return -1;
-  ++e->linesReceived;
-  int32_t result = 0;
-  if (!e->page.plane || ES_RunLine_Expand(line, e->page.plane->bytesPerPixel) != 0 ||
-      e->output->ops->transferOne(e->output, 0, line->data, e->passBytes) != 0)
-    result = -1;
-  // The line goes back whatever happened: the pool has no other way to get it.
-  ES_LinePool_PutRunLine(e->pool, line);
-  if (result == 0) e->total += e->passBytes;
-  return result;
+  const auto write = [e](uint8_t* data) { return e->output->ops->transferOne(e->output, 0, data, e->passBytes) == 0; };
+  return SIF_ES_Encoder_PassLine(e, line, e->passBytes, write) ? 0 : -1;
 }
 
 // One 1-bit row, bit 7 leftmost.
@@ -197,16 +162,15 @@ int32_t PutBuffer(ES_Encoder2* s, ES_BandBuffer* row) {
 
 int32_t Destroy(ES_Encoder2* s) {
   SIF_ES_JBIGEncoder* e = J(s);
-  FreeBuffer(e);
-  ES_LinePool_Release(e->pool);
-  SIF_Memory_Free(e->heap, e);
-  return 0;
+  return SIF_ES_Encoder_Destroy(e, &e->buffer);
 }
 
 }  // namespace
 
 void SIF_ES_JBIGEncoder_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  stage->ops = {StartPage, EndPage, StartBand, EndBand, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
+  stage->ops = {SIF_ES_Encoder_StartPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
+                SIF_ES_Encoder_EndPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
+                StartBand, EndBand, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
   if (config && config->device) J(stage)->device = config->device;
 }
 
@@ -216,15 +180,10 @@ ES_Encoder2* SIF_ES_JBIGEncoder_Create(const ES_Encoder2Args* args) {
   if (!descriptor) return nullptr;
   auto* e = ES_New<SIF_ES_JBIGEncoder>(args->memory);
   if (!e) return nullptr;
-  e->descriptor = *descriptor;
-  e->pool = args->pool;
-  e->heap = args->memory;
+  SIF_ES_Encoder_Init(e, *descriptor, args->pool, args->memory, args->parameter, args->lineUnit,
+                      ES_PlaneSet{args->a.bits, args->a.tagWord, args->a.format},
+                      ES_PlaneSet{args->b.bits, args->b.tagWord, args->b.format});
   e->output = args->streams;
-  e->parameter = args->parameter;
-  e->inputKind = args->lineUnit;
-  e->setA = ES_PlaneSet{args->a.bits, args->a.tagWord, args->a.format};
-  e->setB = ES_PlaneSet{args->b.bits, args->b.tagWord, args->b.format};
-  e->page = SIF_ES_PageChoice{ES_NO_VARIANT, 0, 0, nullptr};
   e->capacity = SIF_ES_JBIG_BUFFER_SIZE;
   SIF_ES_JBIGEncoder_InstallOps(reinterpret_cast<ES_Encoder2*>(e), nullptr);
   return reinterpret_cast<ES_Encoder2*>(e);

@@ -128,9 +128,8 @@ void Filter(const SIF_ES_DigitalFilterStage* f, uint8_t* out) {
 int32_t Process(SIF_ES_DigitalFilterStage* f, ES_RunLine* line) {
   if (!f->pixelLine || !SIF_ES_Filter_RunsFit(line, f->width)) return -1;
   Expand(f, line);
-  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(f));
-  f->outLine = out;
-  if (!out || !out->data || !out->runs) return -1;
+  ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
+  if (!out) return -1;
   Filter(f, out->data);
   for (int32_t i = 0; i < line->count; ++i) {
     const ES_Run& r = line->runs[i];
@@ -146,15 +145,7 @@ int32_t Process(SIF_ES_DigitalFilterStage* f, ES_RunLine* line) {
   return Next(f)->ops.PutRunLine(Next(f), out);
 }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_DigitalFilterStage* f = Self(s);
-  f->inLine = line;
-  const int32_t answer = Process(f, line);
-  SIF_ES_Filter_GiveBack(f->head.pool, line);
-  f->inLine = nullptr;
-  ++f->linesReceived;
-  return answer;
-}
+int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) { return SIF_ES_Filter_TakeLine(Self(s), line, Process); }
 
 int32_t EndBand(ES_Encoder2* s) {
   SIF_ES_DigitalFilterStage* f = Self(s);
@@ -165,15 +156,9 @@ int32_t EndBand(ES_Encoder2* s) {
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_DigitalFilterStage* f = Self(s);
-  if (!f->head.plane || !plane) return -1;
-  const int32_t c = SIF_ES_Filter_Components(&f->head);
-  if (!c || !SIF_ES_Filter_BandFits(f->head.pool, width, c)) return -1;
-  f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
-  f->bandPlane = *plane;
-  f->width = width;
-  f->lineCount = lineCount;
-  f->linesReceived = 0;
+  const int32_t c = SIF_ES_Filter_BandComponents(&f->head, width, plane);
+  if (!c) return -1;
+  SIF_ES_Filter_SetBand(f, width, lineCount, plane, PutLine, EndBand);
   f->components = c;
   // A band that failed keeps its block; the new band starts afresh.
   FreeBlock(f);
@@ -198,29 +183,12 @@ int32_t Destroy(ES_Encoder2* s) {
 ES_Encoder2* SIF_ES_DigitalFilter_Create(int32_t value, int32_t inputKind, int32_t depthA,
                                          const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,
                                          ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator) {
-  auto* f = ES_New<SIF_ES_DigitalFilterStage>(allocator);
-  if (!f) return nullptr;
-  // The descriptor of the code, as the edge sink knows it.
-  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
-  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
-                                                  planeB, next, pool, allocator)) {
-    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
-    SIF_Memory_Free(allocator, f);
-    return nullptr;
-  }
-  return reinterpret_cast<ES_Encoder2*>(f);
+  return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_DigitalFilterStage>(
+      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
 }
 
 void SIF_ES_DigitalFilter_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
   SIF_ES_DigitalFilterStage* f = Self(stage);
   if (config && config->device) f->device = config->device;
-  f->head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                               ES_FilterStage_EndPage,
-                               StartBand,
-                               EndBand,
-                               ES_Stage_PullLine,
-                               ES_Stage_ForwardSixthOp,
-                               f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
-                               ES_Stage_RefuseEighthOp,
-                               Destroy};
+  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
 }

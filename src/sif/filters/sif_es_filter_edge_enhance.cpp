@@ -50,31 +50,6 @@ struct SIF_ES_EdgeEnhanceStage {
 };
 
 SIF_ES_EdgeEnhanceStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_EdgeEnhanceStage*>(s); }
-ES_Encoder2* Next(SIF_ES_EdgeEnhanceStage* f) { return f->head.next; }
-
-void FreeStorage(SIF_ES_EdgeEnhanceStage* f) {
-  if (f->storage) SIF_Memory_Free(f->head.allocator, f->storage);
-  f->storage = nullptr;
-  for (auto& p : f->pixelLines) p = nullptr;
-  for (auto& r : f->ring) r = ES_RunLine{};
-}
-
-bool AllocateStorage(SIF_ES_EdgeEnhanceStage* f) {
-  const size_t w = size_t(f->width);
-  const size_t c = size_t(f->components);
-  const size_t runs = kSlots * w * sizeof(ES_Run);
-  const size_t data = kSlots * w * c;
-  const size_t pixels = (kSlots + 1) * (w + 2) * c;
-  f->storage = ES_New<uint8_t>(f->head.allocator, runs + data + pixels + 1);
-  if (!f->storage) return false;
-  uint8_t* p = f->storage;
-  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].runs = reinterpret_cast<ES_Run*>(p + k * w * sizeof(ES_Run));
-  p += runs;
-  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].data = p + k * w * c;
-  p += data;
-  for (int32_t k = 0; k <= kSlots; ++k) f->pixelLines[k] = p + k * (w + 2) * c;
-  return true;
-}
 
 bool LoadResource(SIF_ES_EdgeEnhanceStage* f) {
   if (f->head.value < 1) f->head.value = 1;
@@ -195,24 +170,15 @@ void Limit(uint32_t limit, uint8_t* p) {
 }
 
 int32_t EmitLine(SIF_ES_EdgeEnhanceStage* f) {
-  const int32_t j = f->emitSlot;
-  ES_RunLine* out = f->outLine;
-  const ES_RunLine& ring = f->ring[j];
-  if (f->lineClass[j] == 0) {
-    ES_Run r{};
-    r.start = 0;
-    r.end = int16_t(f->width - 1);
-    out->runs[0] = r;
-    out->count = f->width > 0 ? 1 : 0;
-    out->hasData = 0;
-  } else {
+  const int32_t c = f->components;
+  return SIF_ES_Ring_Emit(f, [c](ES_RunLine* out, const ES_RunLine& ring, int32_t) {
     bool data = false, fill = false;
     for (int32_t i = 0; i < ring.count; ++i) {
       ES_Run& o = out->runs[i];
       o.start = ring.runs[i].start;
       o.end = ring.runs[i].end;
       if (o.flags & ES_RUN_DATA) {
-        o.value.pixels = out->data + size_t(o.start) * size_t(f->components);
+        o.value.pixels = out->data + size_t(o.start) * size_t(c);
         data = true;
       } else {
         std::memcpy(o.value.color, ring.runs[i].value.color, sizeof o.value.color);
@@ -221,22 +187,15 @@ int32_t EmitLine(SIF_ES_EdgeEnhanceStage* f) {
     }
     out->count = ring.count;
     out->hasData = data ? (fill ? 2 : 1) : 0;
-  }
-  ++f->emitCount;
-  f->emitSlot = (f->emitSlot + 1) % kSlots;
-  return Next(f)->ops.PutRunLine(Next(f), out);
+  });
 }
 
 int32_t ProcessLine(SIF_ES_EdgeEnhanceStage* f) {
   const int32_t j = f->emitSlot;
   const uint8_t* rows[3];
-  for (int32_t d = -1; d <= 1; ++d) {
-    const int32_t r = (j + d + kSlots) % kSlots;
-    rows[d + 1] = f->lineClass[r] == 1 ? f->pixelLines[r] : f->pixelLines[kSlots];
-  }
-  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(f));
-  f->outLine = out;
-  if (!out || !out->data || !out->runs) return -1;
+  SIF_ES_Ring_Rows(f, 1, rows);
+  ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
+  if (!out) return -1;
   const bool blank = rows[0] == f->pixelLines[kSlots] && rows[1] == f->pixelLines[kSlots] &&
                      rows[2] == f->pixelLines[kSlots];
   if (blank) {
@@ -275,76 +234,21 @@ int32_t ProcessLine(SIF_ES_EdgeEnhanceStage* f) {
 
 int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
   SIF_ES_EdgeEnhanceStage* f = Self(s);
-  if (!f->storage || f->ringCount == f->lineCount) {
-    // Past the announced lines (or outside a band): not taken, but given
-    // back so that the pool keeps it.
-    SIF_ES_Filter_GiveBack(f->head.pool, line);
-    return f->storage ? 0 : -1;
-  }
-  if (f->writeSlot == kSlots) f->writeSlot = 0;
-  const bool fits = SIF_ES_Filter_RunsFit(line, f->width);
-  ES_RunLine& ring = f->ring[f->writeSlot];
-  if (fits) {
-    SIF_ES_Filter_MarkData(line);
-    ES_RunLine_Copy(line, &ring, f->components);
-  } else {
-    // A line whose runs leave the band stands in the window as blank.
-    ring.count = 0;
-    ring.hasData = 0;
-  }
-  ExpandLine(f, f->writeSlot);
-  int32_t answer = f->ringCount >= 1 ? ProcessLine(f) : 0;
-  ++f->writeSlot;
-  ++f->ringCount;
-  SIF_ES_Filter_GiveBack(f->head.pool, line);
-  ++f->linesReceived;
-  if (!fits) answer = -1;
-  return answer;
+  return SIF_ES_Ring_PutLine(f, line, f->components, 1, ExpandLine, ProcessLine);
 }
 
-int32_t EndBand(ES_Encoder2* s) {
-  SIF_ES_EdgeEnhanceStage* f = Self(s);
-  if (f->linesReceived != f->lineCount || !f->storage) return -1;
-  const int32_t n = f->ringCount - f->emitCount;
-  for (int32_t t = 0; t < n; ++t) {
-    if (f->writeSlot == kSlots) f->writeSlot = 0;
-    f->lineClass[f->writeSlot] = 0;
-    const int32_t answer = ProcessLine(f);
-    if (answer != 0) return answer;
-    ++f->writeSlot;
-  }
-  FreeStorage(f);
-  f->writeSlot = f->emitSlot = f->ringCount = f->emitCount = 0;
-  return Next(f)->ops.End(Next(f));
-}
+int32_t EndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(Self(s), ProcessLine); }
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_EdgeEnhanceStage* f = Self(s);
-  if (!f->head.plane || !plane) return -1;
-  const int32_t c = SIF_ES_Filter_Components(&f->head);
-  if (!c || !SIF_ES_Filter_BandFits(f->head.pool, width, c)) return -1;
-  f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
-  f->head.ops.End = EndBand;
-  f->bandPlane = *plane;
-  f->width = width;
-  f->lineCount = lineCount;
-  f->linesReceived = 0;
+  const int32_t c = SIF_ES_Filter_BandComponents(&f->head, width, plane);
+  if (!c) return -1;
   f->components = c;
-  // A band that failed keeps its storage; the new band starts afresh.
-  FreeStorage(f);
-  if (!AllocateStorage(f)) return -1;
-  f->writeSlot = f->ringCount = f->emitSlot = f->emitCount = 0;
-  for (auto& k : f->lineClass) k = 0;
-  if (!LoadResource(f)) {
-    FreeStorage(f);
-    return -1;
-  }
-  return Next(f)->ops.Start(Next(f), width, lineCount, plane);
+  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, c, 1, PutLine, EndBand, LoadResource);
 }
 
 int32_t Destroy(ES_Encoder2* s) {
-  FreeStorage(Self(s));
+  SIF_ES_Ring_Free(Self(s));
   return ES_FilterStage_Destroy(s);
 }
 
@@ -353,29 +257,12 @@ int32_t Destroy(ES_Encoder2* s) {
 ES_Encoder2* SIF_ES_EdgeEnhance_Create(int32_t value, int32_t inputKind, int32_t depthA,
                                        const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,
                                        ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator) {
-  auto* f = ES_New<SIF_ES_EdgeEnhanceStage>(allocator);
-  if (!f) return nullptr;
-  // The descriptor of the code, as the edge sink knows it.
-  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
-  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
-                                                  planeB, next, pool, allocator)) {
-    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
-    SIF_Memory_Free(allocator, f);
-    return nullptr;
-  }
-  return reinterpret_cast<ES_Encoder2*>(f);
+  return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_EdgeEnhanceStage>(
+      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
 }
 
 void SIF_ES_EdgeEnhance_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
   SIF_ES_EdgeEnhanceStage* f = Self(stage);
   if (config && config->device) f->device = config->device;
-  f->head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                               ES_FilterStage_EndPage,
-                               StartBand,
-                               EndBand,
-                               ES_Stage_PullLine,
-                               ES_Stage_ForwardSixthOp,
-                               f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
-                               ES_Stage_RefuseEighthOp,
-                               Destroy};
+  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
 }

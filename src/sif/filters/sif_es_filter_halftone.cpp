@@ -244,16 +244,9 @@ int32_t Destroy(ES_Encoder2* s) {
 ES_Encoder2* SIF_ES_Halftone_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
                                     int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next,
                                     ES_LinePool* pool, ES_Heap* allocator) {
-  auto* f = ES_New<SIF_ES_HalftoneStage>(allocator);
+  auto* f = SIF_ES_Filter_New<SIF_ES_HalftoneStage>(kCode, kSource, __LINE__, true, value, inputKind, depthA,
+                                                     planeA, depthB, planeB, next, pool, allocator);
   if (!f) return nullptr;
-  // The descriptor of the code, as the edge sink knows it.
-  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
-  if (!pool || !descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
-                                                  planeB, next, pool, allocator)) {
-    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
-    SIF_Memory_Free(allocator, f);
-    return nullptr;
-  }
   ES_LinePool_AddRef(pool);
   return reinterpret_cast<ES_Encoder2*>(f);
 }

@@ -37,4 +37,31 @@ int32_t SIF_ES_Filter_Components(const ES_FilterStage* stage) {
   return c >= 1 && c <= 4 ? c : 0;
 }
 
+void SIF_ES_Filter_InstallOps(ES_FilterStage* head, int32_t (*startBand)(ES_Encoder2*, int32_t, int32_t,
+                                                                         const ES_PlaneFormat*),
+                              int32_t (*endBand)(ES_Encoder2*), int32_t (*putLine)(ES_Encoder2*, ES_RunLine*),
+                              int32_t (*destroy)(ES_Encoder2*)) {
+  head->ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
+                             ES_FilterStage_EndPage,
+                             startBand,
+                             endBand,
+                             ES_Stage_PullLine,
+                             ES_Stage_ForwardSixthOp,
+                             head->inputKind == ES_INPUT_RUNLINES ? putLine : SIF_ES_Filter_Refuse,
+                             ES_Stage_RefuseEighthOp,
+                             destroy};
+}
+
+int32_t SIF_ES_Filter_BandComponents(const ES_FilterStage* head, int32_t width, const ES_PlaneFormat* plane) {
+  if (!head->plane || !plane) return 0;
+  const int32_t c = SIF_ES_Filter_Components(head);
+  return c && SIF_ES_Filter_BandFits(head->pool, width, c) ? c : 0;
+}
+
+ES_RunLine* SIF_ES_Filter_TakeOutLine(ES_FilterStage* head, ES_RunLine** outLine) {
+  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(head));
+  *outLine = out;
+  return out && out->data && out->runs ? out : nullptr;
+}
+
 void SIF_ES_Filter_Report(ES_Heap* heap, const char* source, int line) { ES_Fatal(heap, source, line); }

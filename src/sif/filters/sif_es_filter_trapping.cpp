@@ -52,29 +52,6 @@ struct SIF_ES_TrappingStage {
 SIF_ES_TrappingStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrappingStage*>(s); }
 ES_Encoder2* Next(SIF_ES_TrappingStage* f) { return f->head.next; }
 
-void FreeStorage(SIF_ES_TrappingStage* f) {
-  if (f->storage) SIF_Memory_Free(f->head.allocator, f->storage);
-  f->storage = nullptr;
-  for (auto& p : f->pixelLines) p = nullptr;
-  for (auto& r : f->ring) r = ES_RunLine{};
-}
-
-bool AllocateStorage(SIF_ES_TrappingStage* f) {
-  const size_t w = size_t(f->width);
-  const size_t runs = kSlots * w * sizeof(ES_Run);
-  const size_t data = kSlots * w * 4;
-  const size_t line = (w + 2 * kBorder) * 4;
-  f->storage = ES_New<uint8_t>(f->head.allocator, runs + data + (kSlots + 1) * line + 1);
-  if (!f->storage) return false;
-  uint8_t* p = f->storage;
-  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].runs = reinterpret_cast<ES_Run*>(p + k * w * sizeof(ES_Run));
-  p += runs;
-  for (int32_t k = 0; k < kSlots; ++k) f->ring[k].data = p + k * w * 4;
-  p += data;
-  for (int32_t k = 0; k <= kSlots; ++k) f->pixelLines[k] = p + k * line;
-  return true;
-}
-
 bool LoadResource(SIF_ES_TrappingStage* f) {
   const auto* r = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(1, f->device, 0x3001));
   if (!r) return false;
@@ -194,20 +171,12 @@ void PixelRule(const SIF_ES_TrappingStage* f, const Window& w, uint8_t* result) 
 }
 
 int32_t EmitLine(SIF_ES_TrappingStage* f) {
-  const int32_t j = f->emitSlot;
-  ES_RunLine* out = f->outLine;
-  const ES_RunLine& ring = f->ring[j];
-  if (f->lineClass[j] == 0) {
-    ES_Run r{};
-    r.start = 0;
-    r.end = int16_t(f->width - 1);
-    out->runs[0] = r;
-    out->count = f->width > 0 ? 1 : 0;
-    out->hasData = 0;
-  } else if (!(f->lineClass[j] & 2)) {
-    ES_RunLine_Copy(&ring, out, 4);
-    for (int32_t i = 0; i < out->count; ++i) out->runs[i].flags &= ~kClearedBits;
-  } else {
+  return SIF_ES_Ring_Emit(f, [](ES_RunLine* out, const ES_RunLine& ring, int32_t lineClass) {
+    if (!(lineClass & 2)) {
+      ES_RunLine_Copy(&ring, out, 4);
+      for (int32_t i = 0; i < out->count; ++i) out->runs[i].flags &= ~kClearedBits;
+      return;
+    }
     bool data = false, fill = false;
     for (int32_t i = 0; i < ring.count; ++i) {
       const ES_Run& r = ring.runs[i];
@@ -233,25 +202,17 @@ int32_t EmitLine(SIF_ES_TrappingStage* f) {
     }
     out->count = ring.count;
     out->hasData = data ? (fill ? 2 : 1) : 0;
-  }
-  ++f->emitCount;
-  f->emitSlot = (f->emitSlot + 1) % kSlots;
-  return Next(f)->ops.PutRunLine(Next(f), out);
+  });
 }
 
 int32_t ProcessLine(SIF_ES_TrappingStage* f) {
   const int32_t j = f->emitSlot;
-  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(f));
-  f->outLine = out;
-  if (!out || !out->data || !out->runs) return -1;
+  ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
+  if (!out) return -1;
   if (!(f->lineClass[j] & 2)) return EmitLine(f);
   Window w{};
   w.size = f->windowLines;
-  const int32_t h = w.size / 2;
-  for (int32_t d = -h; d <= h; ++d) {
-    const int32_t r = (j + d + kSlots) % kSlots;
-    w.rows[d + h] = f->lineClass[r] != 0 ? f->pixelLines[r] : f->pixelLines[kSlots];
-  }
+  SIF_ES_Ring_Rows(f, w.size / 2, w.rows);
   const ES_RunLine& ring = f->ring[j];
   for (int32_t i = 0; i < ring.count; ++i) {
     const ES_Run& r = ring.runs[i];
@@ -266,50 +227,12 @@ int32_t ProcessLine(SIF_ES_TrappingStage* f) {
 
 int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
   SIF_ES_TrappingStage* f = Self(s);
-  if (!f->storage || f->ringCount == f->lineCount) {
-    // Past the announced lines (or outside a band): not taken, but given
-    // back so that the pool keeps it.
-    SIF_ES_Filter_GiveBack(f->head.pool, line);
-    return f->storage ? 0 : -1;
-  }
-  if (f->writeSlot == kSlots) f->writeSlot = 0;
-  const bool fits = SIF_ES_Filter_RunsFit(line, f->width);
-  ES_RunLine& ring = f->ring[f->writeSlot];
-  if (fits) {
-    SIF_ES_Filter_MarkData(line);
-    ES_RunLine_Copy(line, &ring, 4);
-  } else {
-    // A line whose runs leave the band stands in the window as blank.
-    ring.count = 0;
-    ring.hasData = 0;
-  }
-  ExpandLine(f, f->writeSlot);
-  int32_t answer = f->ringCount >= f->windowLines / 2 ? ProcessLine(f) : 0;
-  ++f->writeSlot;
-  ++f->ringCount;
-  SIF_ES_Filter_GiveBack(f->head.pool, line);
-  ++f->linesReceived;
-  if (!fits) answer = -1;
-  return answer;
+  return SIF_ES_Ring_PutLine(f, line, 4, f->windowLines / 2, ExpandLine, ProcessLine);
 }
 
 // Every line still in the ring leaves, with blank lines below the band's
 // last; a band shorter than half the window leaves too.
-int32_t EndBand(ES_Encoder2* s) {
-  SIF_ES_TrappingStage* f = Self(s);
-  if (f->linesReceived != f->lineCount || !f->storage) return -1;
-  const int32_t n = f->ringCount - f->emitCount;
-  for (int32_t t = 0; t < n; ++t) {
-    if (f->writeSlot == kSlots) f->writeSlot = 0;
-    f->lineClass[f->writeSlot] = 0;
-    const int32_t answer = ProcessLine(f);
-    if (answer != 0) return answer;
-    ++f->writeSlot;
-  }
-  FreeStorage(f);
-  f->writeSlot = f->emitSlot = f->ringCount = f->emitCount = 0;
-  return Next(f)->ops.End(Next(f));
-}
+int32_t EndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(Self(s), ProcessLine); }
 
 // Pages of other kinds: lines and band buffers are counted and passed on.
 int32_t CountEighthOp(ES_Encoder2* s, ES_BandBuffer* buffer) {
@@ -329,27 +252,12 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
     return Next(f)->ops.Start(Next(f), width, lineCount, plane);
   }
   // The pixel work is on four bytes a pixel.
-  if (SIF_ES_Filter_Components(&f->head) != 4 || !SIF_ES_Filter_BandFits(f->head.pool, width, 4)) return -1;
-  f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
-  f->head.ops.End = EndBand;
-  f->bandPlane = *plane;
-  f->width = width;
-  f->lineCount = lineCount;
-  // A band that failed keeps its storage; the new band starts afresh.
-  FreeStorage(f);
-  if (!AllocateStorage(f)) return -1;
-  f->writeSlot = f->ringCount = f->emitSlot = f->emitCount = 0;
-  for (auto& k : f->lineClass) k = 0;
-  if (!LoadResource(f)) {
-    FreeStorage(f);
-    return -1;
-  }
-  return Next(f)->ops.Start(Next(f), width, lineCount, plane);
+  if (SIF_ES_Filter_BandComponents(&f->head, width, plane) != 4) return -1;
+  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, 4, kBorder, PutLine, EndBand, LoadResource);
 }
 
 int32_t Destroy(ES_Encoder2* s) {
-  FreeStorage(Self(s));
+  SIF_ES_Ring_Free(Self(s));
   return ES_FilterStage_Destroy(s);
 }
 
@@ -358,29 +266,12 @@ int32_t Destroy(ES_Encoder2* s) {
 ES_Encoder2* SIF_ES_Trapping_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
                                     int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next,
                                     ES_LinePool* pool, ES_Heap* allocator) {
-  auto* f = ES_New<SIF_ES_TrappingStage>(allocator);
-  if (!f) return nullptr;
-  // The descriptor of the code, as the edge sink knows it.
-  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
-  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
-                                                  planeB, next, pool, allocator)) {
-    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
-    SIF_Memory_Free(allocator, f);
-    return nullptr;
-  }
-  return reinterpret_cast<ES_Encoder2*>(f);
+  return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_TrappingStage>(
+      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
 }
 
 void SIF_ES_Trapping_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
   SIF_ES_TrappingStage* f = Self(stage);
   if (config && config->device) f->device = config->device;
-  f->head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                               ES_FilterStage_EndPage,
-                               StartBand,
-                               EndBand,
-                               ES_Stage_PullLine,
-                               ES_Stage_ForwardSixthOp,
-                               f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
-                               ES_Stage_RefuseEighthOp,
-                               Destroy};
+  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
 }

@@ -40,9 +40,8 @@ void MakeTable(uint8_t table[256], int32_t percentage) {
 int32_t ProcessLine(SIF_ES_TRCStage* f) {
   const int32_t c = SIF_ES_Filter_Components(&f->head);
   if (!SIF_ES_Filter_RunsFit(f->inLine, f->width)) return -1;
-  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(f));
-  f->outLine = out;
-  if (!out || !out->data || !out->runs) return -1;
+  ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
+  if (!out) return -1;
   SIF_ES_Filter_MarkData(f->inLine);
   ES_RunLine_Copy(f->inLine, out, c);
   for (int32_t i = 0; i < out->count; ++i) {
@@ -60,13 +59,7 @@ int32_t ProcessLine(SIF_ES_TRCStage* f) {
 }
 
 int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_TRCStage* f = Self(s);
-  f->inLine = line;
-  const int32_t answer = ProcessLine(f);
-  SIF_ES_Filter_GiveBack(f->head.pool, line);
-  f->inLine = nullptr;
-  ++f->linesReceived;
-  return answer;
+  return SIF_ES_Filter_TakeLine(Self(s), line, [](SIF_ES_TRCStage* f, ES_RunLine*) { return ProcessLine(f); });
 }
 
 int32_t EndBand(ES_Encoder2* s) {
@@ -77,16 +70,8 @@ int32_t EndBand(ES_Encoder2* s) {
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_TRCStage* f = Self(s);
-  if (!f->head.plane || !plane) return -1;
-  const int32_t c = SIF_ES_Filter_Components(&f->head);
-  if (!c || !SIF_ES_Filter_BandFits(f->head.pool, width, c)) return -1;
-  f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
-  f->head.ops.End = EndBand;
-  f->bandPlane = *plane;
-  f->width = width;
-  f->lineCount = lineCount;
-  f->linesReceived = 0;
+  if (!SIF_ES_Filter_BandComponents(&f->head, width, plane)) return -1;
+  SIF_ES_Filter_SetBand(f, width, lineCount, plane, PutLine, EndBand);
   MakeTable(f->table, f->head.value);
   return Next(f)->ops.Start(Next(f), width, lineCount, plane);
 }
@@ -96,28 +81,11 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
 ES_Encoder2* SIF_ES_TRC_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
                                int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next, ES_LinePool* pool,
                                ES_Heap* allocator) {
-  auto* f = ES_New<SIF_ES_TRCStage>(allocator);
-  if (!f) return nullptr;
-  // The descriptor of the code, as the edge sink knows it.
-  const ES_Descriptor* descriptor = ES_EdgeSink2Mgr_GetFilterDescriptor(kCode);
-  if (!descriptor || !ES_FilterStage_Init(&f->head, *descriptor, value, inputKind, depthA, planeA, depthB,
-                                                  planeB, next, pool, allocator)) {
-    SIF_ES_Filter_Report(allocator, kSource, __LINE__);
-    SIF_Memory_Free(allocator, f);
-    return nullptr;
-  }
-  return reinterpret_cast<ES_Encoder2*>(f);
+  return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_TRCStage>(
+      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
 }
 
 void SIF_ES_TRC_InstallOps(ES_Encoder2* stage, const ES_SinkConfig*) {
   SIF_ES_TRCStage* f = Self(stage);
-  f->head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                               ES_FilterStage_EndPage,
-                               StartBand,
-                               EndBand,
-                               ES_Stage_PullLine,
-                               ES_Stage_ForwardSixthOp,
-                               f->head.inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
-                               ES_Stage_RefuseEighthOp,
-                               ES_FilterStage_Destroy};
+  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, ES_FilterStage_Destroy);
 }

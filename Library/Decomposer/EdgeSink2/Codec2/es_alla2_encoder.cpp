@@ -152,35 +152,18 @@ int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
   return 0;
 }
 
-int32_t Reset(ES_Encoder2* s) {
-  ES_ALLA2Encoder* e = E(s);
-  e->variant = ES_NO_VARIANT;
-  e->format = nullptr;
-  return 0;
-}
-
 int32_t InitPage(ES_ALLA2Encoder* e) {
   for (int32_t i = 0; i < 5; ++i) {
     e->cells[i] = i;
     e->list[i] = &e->cells[i];
     e->places[i] = i;
   }
-  const int32_t model = e->format->colorMode;
-  if (model == 0 || model == 1) {
-    e->scanSpan = ScanSpan<1>;
-    e->background = 0;
-  } else if (model >= 2 && model <= 4) {
-    e->scanSpan = ScanSpan<4>;
-    // The four-byte background follows the stream layout: 255 for one and
-    // five streams, 0 for four. Whatever re-codes these pages must start
-    // from the same background.
-    const int32_t streams = e->layout->streams;
-    if (streams == 1 || streams == 5) e->background = 255;
-    else if (streams == 4) e->background = 0;
-    else return -1;
-  } else {
-    return -1;
-  }
+  const int32_t pixelBytes = ES_RunMatch_PixelBytes(e->format->colorMode);
+  if (!pixelBytes) return -1;
+  e->scanSpan = pixelBytes == 1 ? ScanSpan<1> : ScanSpan<4>;
+  const int32_t background = ES_RunMatch_Background(pixelBytes, e->layout->streams);
+  if (background < 0) return -1;
+  e->background = uint8_t(background);
   e->pendingLength = 0;
   e->pendingCode = 0;
   e->tableMode = 0;
@@ -188,10 +171,7 @@ int32_t InitPage(ES_ALLA2Encoder* e) {
   return 0;
 }
 
-void GiveBack(ES_ALLA2Encoder* e, ES_RunLine*& line) {
-  if (line) ES_LinePool_PutRunLine(e->pool, line);
-  line = nullptr;
-}
+void GiveBack(ES_ALLA2Encoder* e, ES_RunLine*& line) { ES_RunMatch_GiveBack(e->pool, line); }
 
 int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneFormat*) {
   ES_ALLA2Encoder* e = E(s);
@@ -199,20 +179,10 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
   e->lineBytes = e->bits == 1 ? (width + 7) / 8 : width;
   e->height = height;
   e->lines = 0;
-  // Guard runs and sentinels go just past the width: it must fit the
-  // pool's lines and the runs' 16-bit positions.
-  const ES_LinePool* pool = e->pool;
-  const int32_t lead = e->descriptor->before;
-  const int32_t trail = e->descriptor->after;
-  if (width < 1 || height < 0 || e->lineBytes > pool->mainWidth || pool->leadingMargin < lead ||
-      pool->trailingMargin < trail || e->lineBytes + trail > 32768)
-    return -1;
+  if (width < 1 || !ES_RunMatch_FitsPool(e->pool, e->descriptor, e->lineBytes, height)) return -1;
   if (InitPage(e) != 0) return -1;
-  // A previous image that never ended leaves its line behind.
-  GiveBack(e, e->previous);
-  e->previous = ES_LinePool_GetRunLine(e->pool);
-  if (!e->previous) return -1;
-  ES_RunMatcher_BlankLine(e->previous, e->lineBytes, lead, trail, e->background, e->backgroundTag);
+  if (!ES_RunMatch_BlankAbove(e->pool, e->descriptor, e->previous, e->lineBytes, e->background, e->backgroundTag))
+    return -1;
   if (e->finder->ops.Select(e->finder, e->lineBytes, height, e->variant, e->background) != 0) return -1;
   return e->coder->ops.SelectVariant(e->coder, e->variant) != 0 ? -1 : 0;
 }
@@ -283,30 +253,15 @@ int32_t End(ES_Encoder2* s) {
   return result < 0 ? -1 : result;
 }
 
-ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(E(s)->pool); }
-
 int32_t Destroy(ES_Encoder2* s) {
   ES_ALLA2Encoder* e = E(s);
-  GiveBack(e, e->previous);
-  ES_LinePool_Release(e->pool);
-  if (e->finder) e->finder->ops.Destroy(e->finder);
-  if (e->coder) e->coder->ops.Destroy(e->coder);
-  SIF_Memory_Free(e->memory, e);
-  return 0;
+  return ES_RunEncoder_Destroy(e, e->finder, e->coder);
 }
 
 }  // namespace
 
 void ES_ALLA2Encoder_SetSlots(ES_Encoder2* stage) {
-  ES_Encoder2Ops& o = stage->ops;
-  o.SelectVariant = SelectVariant;
-  o.Reset = Reset;
-  o.Start = Start;
-  o.End = End;
-  o.GetLine = GetLine;
-  o.PutRunLine = PutRunLine;
-  o.PutBuffer = ES_StubFail;
-  o.Destroy = Destroy;
+  ES_RunEncoder_SetSlots<ES_ALLA2Encoder>(stage->ops, SelectVariant, Start, End, PutRunLine, Destroy);
 }
 
 ES_Encoder2* ES_ALLA2Encoder_Create(const ES_Encoder2Args* args, const ES_Descriptor* descriptor) {

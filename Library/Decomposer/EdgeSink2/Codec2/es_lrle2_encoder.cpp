@@ -224,17 +224,7 @@ int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
   return 0;
 }
 
-int32_t Reset(ES_Encoder2* s) {
-  ES_LRLE2Encoder* e = E(s);
-  e->variant = ES_NO_VARIANT;
-  e->format = nullptr;
-  return 0;
-}
-
-void GiveBack(ES_LRLE2Encoder* e, ES_RunLine*& line) {
-  if (line) ES_LinePool_PutRunLine(e->pool, line);
-  line = nullptr;
-}
+void GiveBack(ES_LRLE2Encoder* e, ES_RunLine*& line) { ES_RunMatch_GiveBack(e->pool, line); }
 
 int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   ES_LRLE2Encoder* e = E(s);
@@ -244,32 +234,16 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
   e->height = height;
   e->lines = 0;
   e->fill = 0;
-  const int32_t model = e->format->colorMode;
-  if (model == 0 || model == 1) {
-    e->pixelBytes = 1;
-    e->background = 0;
-  } else if (model >= 2 && model <= 4) {
-    e->pixelBytes = 4;
-    const int32_t streams = e->layout->streams;
-    if (streams == 1 || streams == 5) e->background = 255;
-    else if (streams == 4) e->background = 0;
-    else return -1;
-  } else {
-    return -1;
-  }
+  const int32_t pixelBytes = ES_RunMatch_PixelBytes(e->format->colorMode);
+  if (!pixelBytes) return -1;
+  e->pixelBytes = pixelBytes;
+  const int32_t background = ES_RunMatch_Background(pixelBytes, e->layout->streams);
+  if (background < 0) return -1;
+  e->background = uint8_t(background);
   e->backgroundClass = uint8_t(e->table256[e->background] & ES_RUN_TAG_MASK);
-  // Guard runs and terminators go just past the width: it must fit the
-  // pool's lines and the runs' 16-bit positions.
-  const ES_LinePool* pool = e->pool;
-  const int32_t lead = e->descriptor->before;
-  const int32_t trail = e->descriptor->after;
-  if (width < 1 || height < 0 || width > pool->mainWidth || pool->leadingMargin < lead ||
-      pool->trailingMargin < trail || width + trail > 32768)
+  if (!ES_RunMatch_FitsPool(e->pool, e->descriptor, width, height)) return -1;
+  if (!ES_RunMatch_BlankAbove(e->pool, e->descriptor, e->previous, width, e->background, e->backgroundClass))
     return -1;
-  GiveBack(e, e->previous);
-  e->previous = ES_LinePool_GetRunLine(e->pool);
-  if (!e->previous) return -1;
-  ES_RunMatcher_BlankLine(e->previous, width, lead, trail, e->background, e->backgroundClass);
   if (e->walker->ops.Select(e->walker, width, height, e->variant, e->background) != 0) return -1;
   if (e->writer->ops.SelectVariant(e->writer, e->variant) != 0) return -1;
   return 0;
@@ -335,30 +309,15 @@ int32_t End(ES_Encoder2* s) {
   return result;
 }
 
-ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(E(s)->pool); }
-
 int32_t Destroy(ES_Encoder2* s) {
   ES_LRLE2Encoder* e = E(s);
-  GiveBack(e, e->previous);
-  ES_LinePool_Release(e->pool);
-  if (e->walker) e->walker->ops.Destroy(e->walker);
-  if (e->writer) e->writer->ops.Destroy(e->writer);
-  SIF_Memory_Free(e->memory, e);
-  return 0;
+  return ES_RunEncoder_Destroy(e, e->walker, e->writer);
 }
 
 }  // namespace
 
 void ES_LRLE2Encoder_SetSlots(ES_Encoder2* stage) {
-  ES_Encoder2Ops& o = stage->ops;
-  o.SelectVariant = SelectVariant;
-  o.Reset = Reset;
-  o.Start = Start;
-  o.End = End;
-  o.GetLine = GetLine;
-  o.PutRunLine = PutRunLine;
-  o.PutBuffer = ES_StubFail;
-  o.Destroy = Destroy;
+  ES_RunEncoder_SetSlots<ES_LRLE2Encoder>(stage->ops, SelectVariant, Start, End, PutRunLine, Destroy);
 }
 
 ES_Encoder2* ES_LRLE2Encoder_Create(const ES_Encoder2Args* args, const ES_Descriptor* descriptor) {

@@ -255,3 +255,37 @@ bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width) {
   }
   return true;
 }
+
+int32_t ES_RunMatch_PixelBytes(int32_t colorMode) {
+  if (colorMode == 0 || colorMode == 1) return 1;
+  if (colorMode >= 2 && colorMode <= 4) return 4;
+  return 0;
+}
+
+int32_t ES_RunMatch_Background(int32_t pixelBytes, int32_t streams) {
+  if (pixelBytes == 1) return 0;
+  if (streams == 1 || streams == 5) return 255;
+  if (streams == 4) return 0;
+  return -1;
+}
+
+bool ES_RunMatch_FitsPool(const ES_LinePool* pool, const ES_Descriptor* descriptor, int32_t width, int32_t height) {
+  const int32_t lead = descriptor->before;
+  const int32_t trail = descriptor->after;
+  return width >= 1 && height >= 0 && width <= pool->mainWidth && pool->leadingMargin >= lead &&
+         pool->trailingMargin >= trail && width + trail <= 32768;
+}
+
+void ES_RunMatch_GiveBack(ES_LinePool* pool, ES_RunLine*& line) {
+  if (line) ES_LinePool_PutRunLine(pool, line);
+  line = nullptr;
+}
+
+bool ES_RunMatch_BlankAbove(ES_LinePool* pool, const ES_Descriptor* descriptor, ES_RunLine*& previous, int32_t width,
+                            uint8_t background, uint8_t backgroundTag) {
+  ES_RunMatch_GiveBack(pool, previous);
+  previous = ES_LinePool_GetRunLine(pool);
+  if (!previous) return false;
+  ES_RunMatcher_BlankLine(previous, width, descriptor->before, descriptor->after, background, backgroundTag);
+  return true;
+}

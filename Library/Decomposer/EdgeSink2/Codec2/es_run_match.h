@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "es_internal.h"
 #include "es_stage2.h"
 
 // Reference candidates (ALLA2 predictors, LRLE2 symbol kinds 0 to 4).
@@ -82,4 +83,127 @@ inline uint32_t ES_LoadPixel(const uint8_t* p, int32_t pixelBytes) {
 inline void ES_StorePixel(uint8_t* p, int32_t pixelBytes, uint32_t v) {
   if (pixelBytes == 1) p[0] = uint8_t(v);
   else std::memcpy(p, &v, 4);
+}
+
+// What the ALLA2 and LRLE2 encoders share when a page starts.
+// Bytes a pixel of a colour model: 1 for models 0 and 1, 4 for 2 to 4, 0
+// for a model neither encoder codes.
+int32_t ES_RunMatch_PixelBytes(int32_t colorMode);
+// The page's background: 0 at one byte a pixel; at four it follows the
+// stream layout, 255 for one and five streams, 0 for four (whatever
+// re-codes these pages must start from the same background); -1 for
+// another number of streams.
+int32_t ES_RunMatch_Background(int32_t pixelBytes, int32_t streams);
+// Guard runs and sentinels go just past the width: it must fit the pool's
+// lines and the runs' 16-bit positions.
+bool ES_RunMatch_FitsPool(const ES_LinePool* pool, const ES_Descriptor* descriptor, int32_t width, int32_t height);
+// Gives the line back to the pool, if there is one, and forgets it.
+void ES_RunMatch_GiveBack(ES_LinePool* pool, ES_RunLine*& line);
+// The line above the page's first: a blank line from the pool in place of
+// the previous image's (one that never ended leaves its line behind);
+// false when the pool has none.
+bool ES_RunMatch_BlankAbove(ES_LinePool* pool, const ES_Descriptor* descriptor, ES_RunLine*& previous, int32_t width,
+                            uint8_t background, uint8_t backgroundTag);
+
+// The match finders of both encoders (ALLA2 match finder, LRLE2 line
+// walker) over the shared matcher: their common fields, set at creation,
+// and the operations that only hand on to the matcher.
+template <class F>
+void ES_RunFinder_Init(F* f, ES_Heap* memory, const ES_Descriptor* descriptor, const ES_PlaneFormat* formatA,
+                       const ES_OutputLayout* layoutA, const ES_PlaneFormat* formatB, const ES_OutputLayout* layoutB,
+                       const uint8_t* table256) {
+  f->memory = memory;
+  f->descriptor = descriptor;
+  f->formatA = formatA;
+  f->layoutA = layoutA;
+  f->formatB = formatB;
+  f->layoutB = layoutB;
+  f->table256 = table256;
+  f->matcher.lead = descriptor->before;
+  f->matcher.trail = descriptor->after;
+}
+
+// The page's plane set (flag not 0: A) and its layout into the matcher;
+// -1 (a model neither codes is reported with `check`) when the matcher
+// cannot follow it.
+template <class F>
+int32_t ES_RunFinder_Select(F* f, int32_t width, int32_t flag, uint8_t background, const char* path, int check) {
+  f->layout = flag ? f->layoutA : f->layoutB;
+  const ES_PlaneFormat* format = flag ? f->formatA : f->formatB;
+  const int32_t pixelBytes = ES_RunMatch_PixelBytes(format->colorMode);
+  if (!pixelBytes) {
+    ES_Fatal(f->memory, path, check);
+    return -1;
+  }
+  return ES_RunMatcher_Select(&f->matcher, width, pixelBytes, f->layout, background, f->table256[background]) ? 0
+                                                                                                              : -1;
+}
+
+template <class F>
+int32_t ES_RunFinder_BeginLine(F* f, ES_RunLine* line, ES_RunLine* previous) {
+  ES_RunMatcher_BeginLine(&f->matcher, line, previous);
+  return 0;
+}
+template <class F>
+int32_t ES_RunFinder_DataRun(F* f, ES_RunMatchPixels* pixels) {
+  return ES_RunMatcher_DataRun(&f->matcher, pixels);
+}
+template <class F>
+int32_t ES_RunFinder_Advance(F* f, int32_t x) {
+  ES_RunMatcher_Advance(&f->matcher, x);
+  return 0;
+}
+template <class F>
+int32_t ES_RunFinder_EndLine(F* f) {
+  ES_RunMatcher_EndLine(&f->matcher);
+  return 0;
+}
+template <class F>
+int32_t ES_RunFinder_EndImage(F*) {
+  return 0;
+}
+template <class F>
+int32_t ES_RunFinder_Destroy(F* f) {
+  SIF_Memory_Free(f->memory, f);
+  return 0;
+}
+
+// The operations the ALLA2 and LRLE2 encoders (records E) share: lines
+// from the pool, the page's end, and the teardown with the encoder's two
+// parts (match finder and coder).
+template <class E>
+ES_RunLine* ES_RunEncoder_GetLine(ES_Encoder2* s) {
+  return ES_LinePool_GetRunLine(reinterpret_cast<E*>(s)->pool);
+}
+template <class E>
+int32_t ES_RunEncoder_Reset(ES_Encoder2* s) {
+  E* e = reinterpret_cast<E*>(s);
+  e->variant = ES_NO_VARIANT;
+  e->format = nullptr;
+  return 0;
+}
+template <class E, class Finder, class Coder>
+int32_t ES_RunEncoder_Destroy(E* e, Finder* finder, Coder* coder) {
+  ES_RunMatch_GiveBack(e->pool, e->previous);
+  ES_LinePool_Release(e->pool);
+  if (finder) finder->ops.Destroy(finder);
+  if (coder) coder->ops.Destroy(coder);
+  SIF_Memory_Free(e->memory, e);
+  return 0;
+}
+// The encoder's table: its own page choice, band and line operations and
+// teardown, the shared ones above, band buffers refused.
+template <class E>
+void ES_RunEncoder_SetSlots(ES_Encoder2Ops& o, int32_t (*selectVariant)(ES_Encoder2*, int32_t),
+                            int32_t (*start)(ES_Encoder2*, int32_t, int32_t, const ES_PlaneFormat*),
+                            int32_t (*end)(ES_Encoder2*), int32_t (*putRunLine)(ES_Encoder2*, ES_RunLine*),
+                            int32_t (*destroy)(ES_Encoder2*)) {
+  o.SelectVariant = selectVariant;
+  o.Reset = ES_RunEncoder_Reset<E>;
+  o.Start = start;
+  o.End = end;
+  o.GetLine = ES_RunEncoder_GetLine<E>;
+  o.PutRunLine = putRunLine;
+  o.PutBuffer = ES_StubFail;
+  o.Destroy = destroy;
 }
