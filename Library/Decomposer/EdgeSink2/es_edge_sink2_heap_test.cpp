@@ -70,6 +70,8 @@ const SinkSetup kSetups[] = {
     {"first-gen-device-alla", ES_FORMATTER_DEVICE_9, ES_ENCODER_ALLA, 0, 8, 8, {}},
     {"line-framing-device-encoder", ES_FORMATTER_DEVICE_8, 0x1000, 0, 8, 8, {}},
     {"pdf", ES_FORMATTER_PDF, ES_ENCODER_NULL, 1, 8, 8, {}, kRgb, kRgb},
+    {"bmp", ES_FORMATTER_BMP, 0, 1, 8, 8, {}, kRgb, kRgb},
+    {"run-dump", ES_FORMATTER_RUNDUMP, 0, 1, 8, 8, {}, kRgb, kRgb},
 };
 
 class SinkHeap : public es2_test::CodecTest, public ::testing::WithParamInterface<SinkSetup> {

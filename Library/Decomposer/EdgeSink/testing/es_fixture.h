@@ -229,11 +229,12 @@ struct Sink {
     distributor = ES_Distributor_Create(&config, formatter, &config, nullptr, nullptr, nullptr, pool, h);
   }
   ~Sink() {
-    // An encoder takes the pool's reference over; formatters without one
-    // leave it here.
+    // A formatter made takes the pool's reference over (its encoder, or the
+    // formatter itself where it has none).
     const bool owned = formatter && (type == ES_FORMATTER_PDF || type == ES_FORMATTER_RAW ||
                                      type == ES_FORMATTER_ALLA || type == ES_FORMATTER_ALLA_SEP ||
-                                     type == ES_FORMATTER_DQZ);
+                                     type == ES_FORMATTER_DQZ || type == ES_FORMATTER_BMP ||
+                                     type == ES_FORMATTER_RUNDUMP);
     if (formatter) formatter->ops.Destroy(formatter);
     if (pool && !owned) ES_LinePool_Release(pool);
     ES_Distributor_Destroy(distributor);

@@ -188,8 +188,11 @@ int32_t EndPage(ES_Formatter* f) {
 int32_t Destroy(ES_Formatter* f) {
   ES_EdgeSinkBMP* b = B(f);
   CloseFiles(b);
+  // No encoder takes the pool's reference over here: the formatter holds it.
+  ES_LinePool* pool = b->pool;
   SIF_Memory_Free(b->heap, b->tagRow);
   SIF_Memory_Free(b->heap, b);
+  ES_LinePool_Release(pool);
   return 0;
 }
 

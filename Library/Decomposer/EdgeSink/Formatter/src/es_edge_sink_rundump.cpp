@@ -136,7 +136,10 @@ int32_t EndPage(ES_Formatter* f) {
 int32_t Destroy(ES_Formatter* f) {
   ES_EdgeSinkRunDump* r = R(f);
   if (r->output && r->output->ops.Destroy(r->output) != 0) return 1;
+  // No encoder takes the pool's reference over here: the formatter holds it.
+  ES_LinePool* pool = r->pool;
   SIF_Memory_Free(r->heap, r);
+  ES_LinePool_Release(pool);
   return 0;
 }
 
