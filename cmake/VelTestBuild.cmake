@@ -6,9 +6,16 @@
 # - every test program reuses one precompiled header of GoogleTest, the
 #   standard library and the platform headers that most tests include,
 #   compiled once by vel_test_pch with the same flags.
-# Build with -DVEL_PCH=OFF to check that every test file includes what it uses.
+# - the test files of one program compile as one combined source (CMake's
+#   unity build): each file alone costs about as much again in the compiler's
+#   fixed work (the header, GoogleTest's templates) as its own tests do.
+#   Helpers of a test file that another file of the same program also
+#   defines must therefore have distinct names or live in a shared header.
+# Build with -DVEL_PCH=OFF -DVEL_UNITY=OFF to check that every test file
+# compiles alone and includes what it uses.
 
 option(VEL_PCH "Precompile the headers shared by the test programs" ON)
+option(VEL_UNITY "Compile the test files of a test program as one source" ON)
 
 # Flags and libraries of every test program.
 function(vel_test_flags name)
@@ -30,6 +37,9 @@ endif()
 # Makes NAME a test program: its flags, libraries and the shared header.
 function(vel_test_program name)
   vel_test_flags(${name})
+  if(VEL_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
   if(TARGET vel_test_pch)
     target_precompile_headers(${name} REUSE_FROM vel_test_pch)
   endif()
