@@ -33,6 +33,13 @@ elseif(VEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links a program with its debug information in about half the CPU time
+# of GNU ld (tools/packages/base.list installs it).
+find_program(VEL_LLD ld.lld)
+if(VEL_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Shared libraries must resolve every symbol at link time, except in the fuzz
 # build, where clang links the sanitizer runtime into the programs only.
 if(VEL_FUZZ)
