@@ -7,7 +7,7 @@
 namespace {
 
 // The end of a chain: records what reached it.
-struct Recorder {
+struct ChainEnd {
   ES_Encoder2Ops ops;
   ES_RunLine* line;  // handed out by GetLine (may be null)
   int32_t calls[9];
@@ -15,15 +15,15 @@ struct Recorder {
   const ES_PlaneFormat* lastFormat;
 };
 
-Recorder* R(ES_Encoder2* s) { return reinterpret_cast<Recorder*>(s); }
+ChainEnd* R(ES_Encoder2* s) { return reinterpret_cast<ChainEnd*>(s); }
 
-Recorder MakeRecorder() {
-  Recorder r{};
+ChainEnd MakeChainEnd() {
+  ChainEnd r{};
   r.ops = ES_Encoder2Ops{
       [](ES_Encoder2* s, int32_t flag) { return ++R(s)->calls[0], R(s)->lastFlag = flag, 10; },
       [](ES_Encoder2* s) { return ++R(s)->calls[1], 11; },
       [](ES_Encoder2* s, int32_t w, int32_t h, const ES_PlaneFormat* f) {
-        Recorder* r = R(s);
+        ChainEnd* r = R(s);
         ++r->calls[2];
         r->lastWidth = w, r->lastHeight = h, r->lastFormat = f;
         return 12;
@@ -49,7 +49,7 @@ ES_Filter2Head MakeFilter(ES_Encoder2* next) {
 }
 
 TEST(StageForward, EveryForwarderReachesTheEndOfADeepChainUnchanged) {
-  Recorder end = MakeRecorder();
+  ChainEnd end = MakeChainEnd();
   ES_RunLine line{};
   end.line = &line;
   ES_Filter2Head f3 = MakeFilter(reinterpret_cast<ES_Encoder2*>(&end));
@@ -75,7 +75,7 @@ TEST(StageForward, EveryForwarderReachesTheEndOfADeepChainUnchanged) {
 }
 
 TEST(StageForward, RefusalsAnswerMinusOneAndTouchNothingDownstream) {
-  Recorder end = MakeRecorder();
+  ChainEnd end = MakeChainEnd();
   ES_Filter2Head f = MakeFilter(reinterpret_cast<ES_Encoder2*>(&end));
   auto* head = reinterpret_cast<ES_Encoder2*>(&f);
   ES_RunLine line{};
@@ -86,7 +86,7 @@ TEST(StageForward, RefusalsAnswerMinusOneAndTouchNothingDownstream) {
 }
 
 TEST(StageForward, FirstGenerationTableUsesTheSameForwarders) {
-  Recorder end = MakeRecorder();
+  ChainEnd end = MakeChainEnd();
   ES_RunLine line{};
   end.line = &line;
   // A first-generation filter head over the same record shape.

@@ -15,6 +15,10 @@
 
 namespace es2_test {
 
+// The plane formats most tests encode: gray, and CMYK reversed.
+inline constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
+inline constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
+
 // The pixels of one image: pixelBytes (1 or 4) a pixel, row by row.
 struct Page {
   int32_t width = 0;

@@ -15,7 +15,6 @@ namespace {
 
 using namespace es2_test;
 
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 class ALLA2CrossDecode : public CodecTest {
  protected:

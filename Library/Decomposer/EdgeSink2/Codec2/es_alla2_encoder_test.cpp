@@ -9,8 +9,6 @@ namespace {
 
 using namespace es2_test;
 
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 class ALLA2Encoder : public CodecTest {
  protected:

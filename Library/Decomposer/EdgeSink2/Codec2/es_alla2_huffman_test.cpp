@@ -4,29 +4,17 @@
 
 #include "es2_codec_fixture.h"
 #include "es_alla2_huffman.h"
+#include "stream_bits.h"
 
 namespace {
 
 using namespace es2_test;
+using es2_testing::Bits;
+using es2_testing::BitText;
 
-// Bits written as text, "0" and "1"; the last byte filled with 1 bits.
-std::vector<uint8_t> Bytes(const std::string& bits) {
-  std::vector<uint8_t> out;
-  std::string all = bits;
-  while (all.size() % 8) all += '1';
-  for (size_t i = 0; i < all.size(); i += 8) out.push_back(uint8_t(std::stoi(all.substr(i, 8), nullptr, 2)));
-  return out;
-}
-
-std::string Text(const ES_Huffman2Code& c) {
+std::string CodeText(const ES_Huffman2Code& c) {
   std::string s;
   for (int32_t i = int32_t(c.length) - 1; i >= 0; --i) s += ((c.value >> i) & 1) ? '1' : '0';
-  return s;
-}
-
-std::string Binary(uint32_t v, int n) {
-  std::string s;
-  for (int i = n - 1; i >= 0; --i) s += ((v >> i) & 1) ? '1' : '0';
   return s;
 }
 
@@ -40,11 +28,11 @@ TEST(ALLA2CodeTables, DifferenceCodesFollowTheirRuleAndFormAPrefixCode) {
     EXPECT_EQ(t6[index].value, code.value) << index;
     EXPECT_EQ(t6[index].length, code.length) << index;
   }
-  EXPECT_EQ(Text(t6[128]), "11111110000");
+  EXPECT_EQ(CodeText(t6[128]), "11111110000");
   for (int i = 0; i < 256; ++i)
     for (int j = 0; j < 256; ++j) {
       if (i == j || t6[i].length > t6[j].length) continue;
-      EXPECT_NE(Text(t6[j]).substr(0, t6[i].length), Text(t6[i])) << i << " prefixes " << j;
+      EXPECT_NE(CodeText(t6[j]).substr(0, t6[i].length), CodeText(t6[i])) << i << " prefixes " << j;
     }
 }
 
@@ -54,16 +42,16 @@ TEST(ALLA2CodeTables, SymbolsLengthsAndTags) {
   const char* one[7] = {"0", "110", "11100", "11101", "11110", "10", "11111"};
   const char* two[7] = {"10", "110", "11100", "11101", "11110", "0", "11111"};
   for (int s = 0; s < 7; ++s) {
-    EXPECT_EQ(Text(t1[s]), one[s]);
-    EXPECT_EQ(Text(t2[s]), two[s]);
+    EXPECT_EQ(CodeText(t1[s]), one[s]);
+    EXPECT_EQ(CodeText(t2[s]), two[s]);
   }
   const ES_Huffman2Code* t5 = ES_Huffman2_GetCodeTable5();
   EXPECT_EQ(t5[0].length, 0u);
-  EXPECT_EQ(Text(t5[1]), "00");
-  EXPECT_EQ(Text(t5[3]), "011");
-  EXPECT_EQ(Text(t5[5]), "1001");
-  EXPECT_EQ(Text(t5[9]), "10111");
-  EXPECT_EQ(Text(t5[25]), "1101111");
+  EXPECT_EQ(CodeText(t5[1]), "00");
+  EXPECT_EQ(CodeText(t5[3]), "011");
+  EXPECT_EQ(CodeText(t5[5]), "1001");
+  EXPECT_EQ(CodeText(t5[9]), "10111");
+  EXPECT_EQ(CodeText(t5[25]), "1101111");
   const uint32_t bases[16] = {0, 1, 2, 3, 4, 6, 10, 26, 34, 42, 50, 66, 98, 162, 674, 17058};
   const uint32_t extra[16] = {0, 0, 0, 0, 1, 2, 4, 3, 3, 3, 4, 5, 6, 9, 14, 0};
   for (int i = 0; i < 16; ++i) {
@@ -71,9 +59,9 @@ TEST(ALLA2CodeTables, SymbolsLengthsAndTags) {
     EXPECT_EQ(ES_Huffman2_GetCodeTable4()[i], extra[i]);
   }
   const char* tag2[4] = {"0", "10", "110", "111"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(ES_Huffman2_GetCodeTable7()[i]), tag2[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(CodeText(ES_Huffman2_GetCodeTable7()[i]), tag2[i]);
   const char* tag3[8] = {"0", "100", "1010", "1011", "1100", "1101", "1110", "1111"};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(ES_Huffman2_GetCodeTable8()[i]), tag3[i]);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(CodeText(ES_Huffman2_GetCodeTable8()[i]), tag3[i]);
 }
 
 class ALLA2Coder : public CodecTest {
@@ -91,9 +79,6 @@ class ALLA2Coder : public CodecTest {
   }
   ES_PlaneFormat format_{};
 };
-
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 TEST_F(ALLA2Coder, OneLongRunAndTheEnd) {
   ES_ALLA2Huffman* h = Coder(1, kGray);
@@ -113,15 +98,15 @@ TEST_F(ALLA2Coder, RunLengthsAtTheClassEdges) {
                {26, "111000000"},
                {33, "111000111"},
                {34, "111001000"},
-               {673, "111110" + Binary(673 - 162, 9)},
-               {674, "111111" + Binary(0, 14)},
-               {17057, "111111" + Binary(16383, 14)}};
+               {673, "111110" + BitText(673 - 162, 9)},
+               {674, "111111" + BitText(0, 14)},
+               {17057, "111111" + BitText(16383, 14)}};
   for (const Case& c : cases) {
     ES_ALLA2Huffman* h = Coder(1, kGray);
     ASSERT_NE(h, nullptr);
     h->ops.PutRun(h, 2, c.length);
     ASSERT_EQ(h->ops.End(h), 0);
-    EXPECT_EQ(Stream(0), Bytes("11100" + c.bits + "11111111")) << c.length;
+    EXPECT_EQ(Stream(0), Bits("11100" + c.bits + "11111111")) << c.length;
     h->ops.Destroy(h);
   }
 }
@@ -140,7 +125,7 @@ TEST_F(ALLA2Coder, LiteralsDifferencesAndTheSwitch) {
   h->ops.PutLiteral(h, &a);
   h->ops.PutRun(h, 0, 1);
   ASSERT_EQ(h->ops.End(h), 0);
-  EXPECT_EQ(Stream(0), Bytes("10100001"                  // +5
+  EXPECT_EQ(Stream(0), Bits("10100001"                  // +5
                              "10" "11111110000"          // -128
                              "10" "11110101111"          // +127
                              "11111" "0"                 // switch
@@ -159,11 +144,11 @@ TEST_F(ALLA2Coder, SymbolSeparatedCmykSpreadsTheDifferences) {
   h->ops.PutLiteral(h, &p);
   h->ops.PutRun(h, 1, 2);
   ASSERT_EQ(h->ops.End(h), 0);
-  EXPECT_EQ(Stream(0), Bytes("10" "110" "010" "11111" "111"));
-  EXPECT_EQ(Stream(1), Bytes("001"));
-  EXPECT_EQ(Stream(2), Bytes("000"));
-  EXPECT_EQ(Stream(3), Bytes("01101"));
-  EXPECT_EQ(Stream(4), Bytes("000"));
+  EXPECT_EQ(Stream(0), Bits("10" "110" "010" "11111" "111"));
+  EXPECT_EQ(Stream(1), Bits("001"));
+  EXPECT_EQ(Stream(2), Bits("000"));
+  EXPECT_EQ(Stream(3), Bits("01101"));
+  EXPECT_EQ(Stream(4), Bits("000"));
   h->ops.Destroy(h);
 }
 
@@ -176,7 +161,7 @@ TEST_F(ALLA2Coder, PlaneInterleavedCmykRepeatsTheControlCodes) {
   h->ops.PutLiteral(h, &p);
   ASSERT_EQ(h->ops.End(h), 0);
   const char* diff[4] = {"001", "01100", "010", "000"};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(Stream(k), Bytes(std::string("10") + diff[k] + "11111111")) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(Stream(k), Bits(std::string("10") + diff[k] + "11111111")) << k;
   h->ops.Destroy(h);
 }
 
@@ -188,7 +173,7 @@ TEST_F(ALLA2Coder, GrayWithTwoTagBitsCodesTheTagDifference) {
   ES_ALLA2PixelRef p{&v, &v, 2, 0, nullptr};
   h->ops.PutLiteral(h, &p);
   ASSERT_EQ(h->ops.End(h), 0);
-  EXPECT_EQ(Stream(0), Bytes("10" "000" "111" "11111" "111"));
+  EXPECT_EQ(Stream(0), Bits("10" "000" "111" "11111" "111"));
   h->ops.Destroy(h);
 }
 
@@ -234,7 +219,7 @@ TEST_F(ALLA2Coder, AFullBufferIsHandedOverInTheMiddleOfACode) {
   const std::vector<uint8_t> s = Stream(0);
   std::string pattern;
   for (int i = 0; i < 8; ++i) pattern += "1011110101111";  // 104 bits = 13 bytes
-  const std::vector<uint8_t> period = Bytes(pattern);
+  const std::vector<uint8_t> period = Bits(pattern);
   ASSERT_EQ(s.size(), size_t((int64_t(n) * 13 + 8 + 7) / 8));
   for (size_t i = 0; i + 13 < s.size(); i += 13) ASSERT_TRUE(std::equal(period.begin(), period.end(), s.begin() + i)) << i;
   h->ops.Destroy(h);

@@ -10,8 +10,6 @@ namespace {
 
 using namespace es2_test;
 
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 constexpr ES_PlaneFormat kRgbLast{2, 4, 1, 0};  // components in bytes 1, 2, 3
 constexpr ES_PlaneFormat kRgbFirst{3, 4, 2, 1};  // components in bytes 0, 1, 2
 

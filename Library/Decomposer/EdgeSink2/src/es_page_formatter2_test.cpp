@@ -13,9 +13,9 @@ namespace {
 
 using namespace es_testing;
 using Bytes = std::vector<uint8_t>;
+using es2_test::kCmyk;
+using es2_test::kGray;
 
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 constexpr int32_t kLayouts[14] = {1, 8, 31, 31, 3, 31, INT32_MIN, 1, 1, 31, 31, 3, 31, INT32_MIN};
 
 class PageFormatter : public es2_test::CodecTest {

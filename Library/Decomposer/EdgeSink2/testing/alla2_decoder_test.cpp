@@ -13,7 +13,7 @@ namespace {
 
 const std::string kEnd = "11111 111";  // escape, end code
 
-Alla2Format Gray(int32_t width, int32_t height) {
+Alla2Format Alla2Gray(int32_t width, int32_t height) {
   Alla2Format f;
   f.width = width;
   f.height = height;
@@ -25,15 +25,13 @@ Decoded DecodeOne(const std::vector<uint8_t>& stream, const Alla2Format& f, std:
   return DecodeAlla2(s, f, trace);
 }
 
-std::vector<uint8_t> Bytes(std::span<const uint8_t> s) { return {s.begin(), s.end()}; }
-
 TEST(Alla2Decoder, PageOfOneRunIsTheFourBytes7E4B37FF) {
   const std::vector<uint8_t> stream = {0x7E, 0x4B, 0x37, 0xFF};
   EXPECT_EQ(stream, Bits("0 111 111 " + BitText(3080 - 674, 14) + kEnd));
   // The run repeats the background over lines as well as within one.
   for (auto [width, height] : {std::pair{3080, 1}, {440, 7}, {1, 3080}}) {
     std::vector<Alla2Item> trace;
-    const Decoded d = DecodeOne(stream, Gray(width, height), &trace);
+    const Decoded d = DecodeOne(stream, Alla2Gray(width, height), &trace);
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.image.pixels, std::vector<uint8_t>(3080, 0));
     ASSERT_EQ(trace.size(), 2u);
@@ -58,7 +56,7 @@ TEST(Alla2Decoder, RunLengthCodes) {
   for (const auto& c : cases) {
     std::vector<Alla2Item> trace;
     EXPECT_EQ(Bits(RunLengthBits(c.length)), Bits(c.bits)) << c.length;
-    const Decoded d = DecodeOne(Bits(std::string("0 ") + c.bits + kEnd), Gray(c.length, 1), &trace);
+    const Decoded d = DecodeOne(Bits(std::string("0 ") + c.bits + kEnd), Alla2Gray(c.length, 1), &trace);
     ASSERT_TRUE(d.ok()) << c.length << ": " << d.error;
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace[0].length, c.length);
@@ -78,7 +76,7 @@ TEST(Alla2Decoder, DifferenceCodesOfTheTable) {
   for (const auto& c : cases) {
     std::vector<Alla2Item> trace;
     EXPECT_EQ(DifferenceBits(int8_t(c.index)), BitText(c.value, c.length)) << c.index;
-    const Decoded d = DecodeOne(Bits("10 " + BitText(c.value, c.length) + kEnd), Gray(1, 1), &trace);
+    const Decoded d = DecodeOne(Bits("10 " + BitText(c.value, c.length) + kEnd), Alla2Gray(1, 1), &trace);
     ASSERT_TRUE(d.ok()) << c.index << ": " << d.error;
     EXPECT_EQ(d.image.pixels, std::vector<uint8_t>{uint8_t(c.index)});
     EXPECT_EQ(trace.at(0).differences, std::vector<int32_t>{int8_t(c.index)});
@@ -87,7 +85,7 @@ TEST(Alla2Decoder, DifferenceCodesOfTheTable) {
   // coded against the one on its left.
   std::string bits;
   for (int d = -128; d < 128; ++d) bits += "10" + DifferenceBits(d);
-  const Decoded d = DecodeOne(Bits(bits + kEnd), Gray(256, 1));
+  const Decoded d = DecodeOne(Bits(bits + kEnd), Alla2Gray(256, 1));
   ASSERT_TRUE(d.ok()) << d.error;
   uint8_t v = 0;
   for (int i = 0; i < 256; ++i) {
@@ -97,7 +95,7 @@ TEST(Alla2Decoder, DifferenceCodesOfTheTable) {
 }
 
 TEST(Alla2Decoder, GrayLiteralFiveIsTheByteA1) {
-  const Decoded d = DecodeOne({0xA1, 0xFF}, Gray(1, 1));
+  const Decoded d = DecodeOne({0xA1, 0xFF}, Alla2Gray(1, 1));
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels, std::vector<uint8_t>{5});
 }
@@ -105,7 +103,7 @@ TEST(Alla2Decoder, GrayLiteralFiveIsTheByteA1) {
 TEST(Alla2Decoder, StreamEndingInThreeWaitingBits) {
   // Differences 0, +1, +3 in stream 1 of a symbol-separated gray page: the
   // waiting bits 101 end as the byte 10111111.
-  Alla2Format f = Gray(3, 1);
+  Alla2Format f = Alla2Gray(3, 1);
   f.stream_count = 5;
   const std::vector<uint8_t> s0 = Bits("10 10 10" + kEnd), s1 = {0x05, 0xBF};
   const std::span<const uint8_t> spans[] = {s0, s1};
@@ -118,13 +116,13 @@ TEST(Alla2Decoder, SwitchedTableGivesLiteralsOneBit) {
   // Switch, literal +5 (0 then 100 0 01), run code 0 (10) of two pixels,
   // which repeats the pixel on the left.
   std::vector<Alla2Item> trace;
-  const Decoded d = DecodeOne(Bits("11111 0  0 100001  10 010" + kEnd), Gray(3, 1), &trace);
+  const Decoded d = DecodeOne(Bits("11111 0  0 100001  10 010" + kEnd), Alla2Gray(3, 1), &trace);
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{5, 5, 5}));
   ASSERT_EQ(trace.size(), 4u);
   EXPECT_EQ(trace[0].kind, Alla2Item::kSwitch);
   // Switching back restores table 1: a literal is 10 again.
-  const Decoded back = DecodeOne(Bits("11111 0 11111 0 10 100001 0 010" + kEnd), Gray(3, 1));
+  const Decoded back = DecodeOne(Bits("11111 0 11111 0 10 100001 0 010" + kEnd), Alla2Gray(3, 1));
   ASSERT_TRUE(back.ok()) << back.error;
   EXPECT_EQ(back.image.pixels, (std::vector<uint8_t>{5, 5, 5}));
 }
@@ -136,7 +134,7 @@ TEST(Alla2Decoder, RunCodesAreMoveToFrontPlaces) {
   const std::string line0 = "10 1010010 10 1010010 10 1010010 10 1010010 ";
   const std::string line1 = "10 100011  11100 010  0 00 ";
   std::vector<Alla2Item> trace;
-  const Decoded d = DecodeOne(Bits(line0 + line1 + kEnd), Gray(4, 2), &trace);
+  const Decoded d = DecodeOne(Bits(line0 + line1 + kEnd), Alla2Gray(4, 2), &trace);
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{10, 20, 30, 40, 7, 10, 20, 20}));
   ASSERT_EQ(trace.size(), 8u);
@@ -154,7 +152,7 @@ TEST(Alla2Decoder, LongestRunLeavesNothingPendingSoTheNextCodeIsItsPlace) {
   const int32_t w = 17058;
   const std::string line0 = "0 111 111 11111111111111 10 101 0 001 ";  // 17057 zeros, literal 9
   const std::string line1 = "0 111 111 11111111111111 110 00 ";                        // 17057 zeros, above: 9
-  const Decoded d = DecodeOne(Bits(line0 + line1 + kEnd), Gray(w, 2));
+  const Decoded d = DecodeOne(Bits(line0 + line1 + kEnd), Alla2Gray(w, 2));
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels[size_t(w) - 1], 9);
   EXPECT_EQ(d.image.pixels[2 * size_t(w) - 1], 9);
@@ -169,7 +167,7 @@ TEST(Alla2Decoder, PredictorsReachIntoTheBackgroundAroundTheLine) {
   for (int i = 0; i < 8; ++i) bits += "10 001 ";
   bits += "11110 010 ";
   for (auto [n, tail] : {std::pair{8, std::vector<uint8_t>{1, 2}}, {1, std::vector<uint8_t>{0, 0}}}) {
-    Alla2Format f = Gray(10, 1);
+    Alla2Format f = Alla2Gray(10, 1);
     f.same_line_distance = n;
     const Decoded d = DecodeOne(Bits(bits + kEnd), f);
     ASSERT_TRUE(d.ok()) << d.error;
@@ -178,7 +176,7 @@ TEST(Alla2Decoder, PredictorsReachIntoTheBackgroundAroundTheLine) {
   // List after the first line: 4, 0, 1, 2, 3. Line 1: place 4 is
   // above-right, after a run coded 3: pixels 1 .. 9 of line 0 and then the
   // background past its end.
-  Alla2Format f = Gray(10, 2);
+  Alla2Format f = Alla2Gray(10, 2);
   f.same_line_distance = 8;
   const Decoded d = DecodeOne(Bits(bits + "11101 1100000" + kEnd), f);
   ASSERT_TRUE(d.ok()) << d.error;
@@ -231,13 +229,13 @@ TEST(Alla2Decoder, GrayArrangements) {
   // arrangements; symbols and differences apart in the symbol-separated.
   const std::vector<uint8_t> want = {3, 3, 3};
   for (int32_t count : {1, 4}) {
-    Alla2Format f = Gray(3, 1);
+    Alla2Format f = Alla2Gray(3, 1);
     f.stream_count = count;
     const Decoded d = DecodeOne(Bits("10 01101 0 010" + kEnd), f);
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.image.pixels, want);
   }
-  Alla2Format f = Gray(3, 1);
+  Alla2Format f = Alla2Gray(3, 1);
   f.stream_count = 5;
   const std::vector<uint8_t> s[] = {Bits("10 0 010" + kEnd), Bits("01101")};
   const std::span<const uint8_t> spans[] = {s[0], s[1]};
@@ -284,7 +282,7 @@ TEST(Alla2Decoder, TagsOfOneByteFormats) {
   // Background 0 has tag 0, whose value is 0. Literal 1 with tag code 110
   // (+2), a run from the left copies pixel and tag; then literal 0 with
   // tag -2 (masked: 2 with two tag bits, 110; 6 with three, 1110).
-  Alla2Format f = Gray(3, 1);
+  Alla2Format f = Alla2Gray(3, 1);
   f.tag_bits = 2;
   Decoded d = DecodeOne(Bits("10 001 110  0 00  10 010 110" + kEnd), f);
   ASSERT_TRUE(d.ok()) << d.error;
@@ -302,7 +300,7 @@ TEST(Alla2Decoder, TagsOfOneByteFormats) {
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.tags, (std::vector<uint8_t>{2, 2, 0}));
   // Without tag bits no tag plane.
-  EXPECT_TRUE(DecodeOne(Bits("10 001 0 00 10 010" + kEnd), Gray(3, 1)).image.tags.empty());
+  EXPECT_TRUE(DecodeOne(Bits("10 001 0 00 10 010" + kEnd), Alla2Gray(3, 1)).image.tags.empty());
 }
 
 TEST(Alla2Decoder, BlankA4PageAtSixHundredDpi) {
@@ -310,7 +308,7 @@ TEST(Alla2Decoder, BlankA4PageAtSixHundredDpi) {
   std::string bits;
   for (int i = 0; i < 2040; ++i) bits += "0 111111 11111111111111";
   bits += "0 111111 " + BitText(3080 - 674, 14) + kEnd;
-  const Decoded d = DecodeOne(Bits(bits), Gray(4960, 7016));
+  const Decoded d = DecodeOne(Bits(bits), Alla2Gray(4960, 7016));
   ASSERT_TRUE(d.ok()) << d.error;
   ASSERT_EQ(d.image.pixels.size(), size_t(4960) * 7016);
   EXPECT_EQ(std::count(d.image.pixels.begin(), d.image.pixels.end(), 0), 4960 * 7016);
@@ -341,11 +339,11 @@ TEST(Alla2Decoder, RefusesMalformedStreams) {
       {"padding with a 0", "0 00 11111 111 0", 1, 1, "not filled with 1 bits"},
   };
   for (const auto& c : cases) {
-    const Decoded d = DecodeOne(Bits(c.bits), Gray(c.width, c.height));
+    const Decoded d = DecodeOne(Bits(c.bits), Alla2Gray(c.width, c.height));
     EXPECT_NE(d.error.find(c.error), std::string::npos) << c.what << ": " << d.error;
   }
   // Trailing bytes and short streams of the other streams.
-  Alla2Format f = Gray(1, 1);
+  Alla2Format f = Alla2Gray(1, 1);
   f.stream_count = 5;
   const std::vector<uint8_t> s0 = Bits("10" + kEnd), s1 = Bits("001"), more = Bits("001 000 00000000");
   const std::span<const uint8_t> short_set[] = {s0};
@@ -363,7 +361,7 @@ TEST(Alla2Decoder, RefusesMalformedStreams) {
 
 TEST(Alla2Decoder, RefusesFormatsNoCoderServes) {
   const auto refused = [](auto change) {
-    Alla2Format f = Gray(1, 1);
+    Alla2Format f = Alla2Gray(1, 1);
     change(f);
     return DecodeOne(Bits("10 000" + kEnd), f).error;
   };
@@ -395,12 +393,12 @@ TEST(Alla2Decoder, PageHeaders) {
   const std::vector<uint8_t> body = Bits("10 01101 0 010" + kEnd);
   page.insert(page.end(), body.begin(), body.end());
   const std::span<const uint8_t> one[] = {page};
-  Decoded d = DecodeAlla2Page(one, Gray(3, 1));
+  Decoded d = DecodeAlla2Page(one, Alla2Gray(3, 1));
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{3, 3, 3}));
-  EXPECT_NE(DecodeAlla2Page(one, Gray(3, 2)).error.find("header says 3 x 1"), std::string::npos);
+  EXPECT_NE(DecodeAlla2Page(one, Alla2Gray(3, 2)).error.find("header says 3 x 1"), std::string::npos);
   const std::span<const uint8_t> bare[] = {body};
-  EXPECT_FALSE(DecodeAlla2Page(bare, Gray(3, 1)).ok());
+  EXPECT_FALSE(DecodeAlla2Page(bare, Alla2Gray(3, 1)).ok());
 
   // CMYK planes: every stream has the header with 8 bits; symbol-separated
   // streams have none.

@@ -22,9 +22,9 @@ struct Image {
   std::vector<uint8_t> tags;     // tag values under the mask
 };
 
-class StreamWriter {
+class Alla2StreamWriter {
  public:
-  StreamWriter(const Alla2Format& f, const Image& image, std::mt19937& random)
+  Alla2StreamWriter(const Alla2Format& f, const Image& image, std::mt19937& random)
       : f_(f), image_(image), random_(random), background_(uint32_t(Alla2Background(f)) * 0x01010101u) {
     const bool three = f.colour_model == 2 || f.colour_model == 3;
     bytes_ = f.colour_model == 4 ? std::vector<int>{0, 1, 2, 3}
@@ -228,7 +228,7 @@ TEST(Alla2RandomStreams, DecodeToTheirImages) {
       f.width = 1 + int32_t(random() % (round < 10 ? 50 : 3000));
       f.height = int32_t(random() % (round < 10 ? 12 : 30));
       const Image image = RandomImage(f, random);
-      const std::vector<std::vector<uint8_t>> streams = StreamWriter(f, image, random).Write();
+      const std::vector<std::vector<uint8_t>> streams = Alla2StreamWriter(f, image, random).Write();
       std::vector<Alla2Item> trace;
       const Decoded d = DecodeAlla2(Spans(streams), f, &trace);
       for (const Alla2Item& item : trace) {

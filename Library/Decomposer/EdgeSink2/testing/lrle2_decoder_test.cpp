@@ -10,7 +10,7 @@
 namespace es2_testing {
 namespace {
 
-Lrle2Format Gray(int32_t width, int32_t height) {
+Lrle2Format Lrle2Gray(int32_t width, int32_t height) {
   Lrle2Format f;
   f.width = width;
   f.height = height;
@@ -21,8 +21,6 @@ Decoded DecodeOne(const std::vector<uint8_t>& stream, const Lrle2Format& f, std:
   const std::span<const uint8_t> s[] = {stream};
   return DecodeLrle2(s, f, trace);
 }
-
-std::vector<uint8_t> Bytes(std::span<const uint8_t> s) { return {s.begin(), s.end()}; }
 
 TEST(Lrle2Decoder, OperationBytesOfTheFormat) {
   const struct {
@@ -49,7 +47,7 @@ TEST(Lrle2Decoder, OperationBytesOfTheFormat) {
   };
   for (const auto& c : cases) {
     std::vector<Lrle2Op> trace;
-    const Decoded d = DecodeOne(Hex(c.stream), Gray(c.width, int32_t(std::string(c.what) == "copy above over 2048" ? 2 : 1)), &trace);
+    const Decoded d = DecodeOne(Hex(c.stream), Lrle2Gray(c.width, int32_t(std::string(c.what) == "copy above over 2048" ? 2 : 1)), &trace);
     ASSERT_TRUE(d.ok()) << c.what << ": " << d.error;
     EXPECT_EQ(Bytes(d.image.line(d.image.height - 1)), c.line) << c.what;
     ASSERT_FALSE(trace.empty());
@@ -71,7 +69,7 @@ TEST(Lrle2Decoder, KindsReadTheirReferencePixels) {
   // and far again, which reads past the line end: the background.
   const std::string line0 = "B8 05 01 02 03 04 05 06 ";
   const std::string line1 = "58 00 38 00 78 00 98 00 78 00 98 00";
-  Lrle2Format f = Gray(6, 2);
+  Lrle2Format f = Lrle2Gray(6, 2);
   Decoded d = DecodeOne(Hex(line0 + line1), f);
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(Bytes(d.image.line(1)), (std::vector<uint8_t>{0, 2, 4, 6, 6, 0}));
@@ -85,7 +83,7 @@ TEST(Lrle2Decoder, KindsReadTheirReferencePixels) {
 
 TEST(Lrle2Decoder, FourByteLayouts) {
   // CMYK literal 11 22 33 44 and a repeat left of it.
-  Lrle2Format f = Gray(2, 1);
+  Lrle2Format f = Lrle2Gray(2, 1);
   f.colour_model = 4;
   const std::vector<uint8_t> want = {0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44};
   {
@@ -130,7 +128,7 @@ TEST(Lrle2Decoder, FourByteLayouts) {
 }
 
 TEST(Lrle2Decoder, GraySymbolSeparationUsesTwoStreams) {
-  Lrle2Format f = Gray(3, 1);
+  Lrle2Format f = Lrle2Gray(3, 1);
   f.stream_count = 5;
   EXPECT_EQ(Lrle2ActiveStreams(f), 2);
   const std::vector<uint8_t> s0 = Hex("B8 02"), s1 = Hex("0A 14 1E");
@@ -164,10 +162,10 @@ TEST(Lrle2Decoder, RefusesMalformedStreams) {
       {"too few lines", "18 00", 1, 2, "ends"},
   };
   for (const auto& c : cases) {
-    const Decoded d = DecodeOne(Hex(c.stream), Gray(c.width, c.height));
+    const Decoded d = DecodeOne(Hex(c.stream), Lrle2Gray(c.width, c.height));
     EXPECT_NE(d.error.find(c.error), std::string::npos) << c.what << ": " << d.error;
   }
-  Lrle2Format f = Gray(3, 1);
+  Lrle2Format f = Lrle2Gray(3, 1);
   f.stream_count = 5;
   const std::vector<uint8_t> s0 = Hex("B8 02"), few = Hex("0A 14"), many = Hex("0A 14 1E 28");
   const std::span<const uint8_t> short_values[] = {s0, few};
@@ -180,7 +178,7 @@ TEST(Lrle2Decoder, RefusesMalformedStreams) {
 
 TEST(Lrle2Decoder, RefusesFormatsNoWriterServes) {
   const auto refused = [](auto change) {
-    Lrle2Format f = Gray(1, 1);
+    Lrle2Format f = Lrle2Gray(1, 1);
     change(f);
     return DecodeOne(Hex("18 00"), f).error;
   };
@@ -204,13 +202,13 @@ TEST(Lrle2Decoder, PageHeaders) {
   // Gray, one stream.
   const std::vector<uint8_t> gray = Hex("00 00 00 03 00 00 00 01 00 00 00 01 00 00 00 00 B8 02 0A 14 1E");
   const std::span<const uint8_t> one[] = {gray};
-  Decoded d = DecodeLrle2Page(one, Gray(3, 1));
+  Decoded d = DecodeLrle2Page(one, Lrle2Gray(3, 1));
   ASSERT_TRUE(d.ok()) << d.error;
   EXPECT_EQ(d.image.pixels, (std::vector<uint8_t>{10, 20, 30}));
-  EXPECT_NE(DecodeLrle2Page(one, Gray(4, 1)).error.find("header says 3 x 1"), std::string::npos);
+  EXPECT_NE(DecodeLrle2Page(one, Lrle2Gray(4, 1)).error.find("header says 3 x 1"), std::string::npos);
 
   // CMYK in four planes: every stream has width, height, 1, 0.
-  Lrle2Format f = Gray(1, 1);
+  Lrle2Format f = Lrle2Gray(1, 1);
   f.colour_model = 4;
   f.stream_count = 4;
   const std::vector<uint8_t> plane = Hex("00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 B8 00 11");

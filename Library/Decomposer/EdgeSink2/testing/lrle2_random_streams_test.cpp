@@ -19,9 +19,9 @@ struct Symbol {
   std::vector<uint32_t> values;  // kind 5
 };
 
-class StreamWriter {
+class Lrle2StreamWriter {
  public:
-  StreamWriter(const Lrle2Format& f, const std::vector<uint32_t>& pixels, std::mt19937& random)
+  Lrle2StreamWriter(const Lrle2Format& f, const std::vector<uint32_t>& pixels, std::mt19937& random)
       : f_(f), pixels_(pixels), random_(random), background_(uint32_t(Lrle2Background(f)) * 0x01010101u) {
     const bool three = f.colour_model == 2 || f.colour_model == 3;
     bytes_ = f.colour_model == 4 ? std::vector<int>{0, 1, 2, 3}
@@ -203,7 +203,7 @@ TEST(Lrle2RandomStreams, DecodeToTheirImages) {
       f.width = 1 + int32_t(random() % (round < 10 ? 50 : 5000));
       f.height = int32_t(random() % (round < 10 ? 12 : 20));
       const std::vector<uint32_t> pixels = RandomImage(f, random);
-      const std::vector<std::vector<uint8_t>> streams = StreamWriter(f, pixels, random).Write();
+      const std::vector<std::vector<uint8_t>> streams = Lrle2StreamWriter(f, pixels, random).Write();
       std::vector<Lrle2Op> trace;
       const Decoded d = DecodeLrle2(Spans(streams), f, &trace);
       for (const Lrle2Op& op : trace) ++seen[op.kind];

@@ -3,6 +3,7 @@
 // stream (blanks ignored; the last byte is completed with 1 bits), "B8 02"
 // the bytes of an LRLE2 stream.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,5 +67,8 @@ inline std::vector<uint8_t> Hex(std::string_view text) {
   }
   return out;
 }
+
+// A decoded line (or any byte span) as a vector, for comparing.
+inline std::vector<uint8_t> Bytes(std::span<const uint8_t> s) { return {s.begin(), s.end()}; }
 
 }  // namespace es2_testing

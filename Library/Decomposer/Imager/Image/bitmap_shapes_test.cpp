@@ -14,7 +14,7 @@ namespace {
 
 using velgfx::testing::RecordingPage;
 
-const IMG_Matrix kIdentity{1, 0, 0, 1, 0, 0};
+using velgfx::testing::kIdentity;
 const IMG_Matrix kShear{1, 0, 0.5f, 1, 0, 0};
 
 IMG_ImageMaskRecord Mask(uint16_t w, uint16_t h, float a, float d) {
@@ -88,7 +88,7 @@ TEST(BitmapShapes, FailedMaskAndGlyphDrawsAnswerFailureAndCloseTheirBracket) {
   s->destroy(s);
 }
 
-IMG_ImageRecord Image(uint16_t w, uint16_t h, int32_t space, uint8_t depth, uint16_t rowSize) {
+IMG_ImageRecord ImageRecord(uint16_t w, uint16_t h, int32_t space, uint8_t depth, uint16_t rowSize) {
   IMG_ImageRecord r{};
   r.x = 0, r.y = 0, r.a = 1, r.d = 1;
   r.width = w, r.rowSize = rowSize, r.height = h;
@@ -106,7 +106,7 @@ TEST(BitmapShapes, ImagesInDeviceOrder) {
   const uint8_t indices[6] = {0, 1, 2, 3, 4, 5};
   uint8_t palette[18];
   for (int i = 0; i < 18; ++i) palette[i] = uint8_t(10 * i);
-  IMG_ImageRecord r = Image(3, 2, 2, 8, 3);
+  IMG_ImageRecord r = ImageRecord(3, 2, 2, 8, 3);
   r.paletteEntries = 6, r.paletteByteSize = 18;
   IMG_BitmapShape* s = IMG_ImageShape_Make(page.context(), &r, nullptr, palette, indices, nullptr);
   ASSERT_NE(s, nullptr);
@@ -130,7 +130,7 @@ TEST(BitmapShapes, OneBitGreyImagesGoAsBits) {
   RecordingPage page;
   // 12 x 2 one-bit grey rows, kept as bits: rows of 2 bytes.
   const uint8_t rows[4] = {0xA5, 0xF0, 0x3C, 0x10};
-  IMG_ImageRecord r = Image(12, 2, 1, 1, 2);
+  IMG_ImageRecord r = ImageRecord(12, 2, 1, 1, 2);
   IMG_BitmapShape* s = IMG_ImageShape_Make(page.context(), &r, nullptr, nullptr, rows, nullptr);
   ASSERT_EQ(s->draw(s, page.pi(), page.filter(), &kIdentity), 0);
   EXPECT_EQ(page.image.format, 1);
@@ -147,7 +147,7 @@ TEST(BitmapShapes, ImagesReducedAveragedAndThroughFiles) {
   // 4 x 2 colour onto 2 x 1 device pixels, averaged 2 x 2.
   uint8_t rgb[24];
   for (int i = 0; i < 24; ++i) rgb[i] = uint8_t(i * 10);
-  IMG_ImageRecord r = Image(4, 2, 0, 8, 12);
+  IMG_ImageRecord r = ImageRecord(4, 2, 0, 8, 12);
   r.a = 2, r.d = 2;
   r.averagingEnable = 1;
   IMG_BitmapShape* s = IMG_ImageShape_Make(page.context(), &r, nullptr, nullptr, rgb, nullptr);
@@ -180,7 +180,7 @@ TEST(BitmapShapes, ImagesReducedAveragedAndThroughFiles) {
 TEST(BitmapShapes, ImagesThatCannotBeMadeOrDrawn) {
   RecordingPage page;
   const uint8_t data[8] = {};
-  IMG_ImageRecord r = Image(4, 2, 1, 8, 4);
+  IMG_ImageRecord r = ImageRecord(4, 2, 1, 8, 4);
   for (const float scale : {0.0f, 1.5f}) {
     IMG_ImageRecord bad = r;
     bad.scaleX = scale;
@@ -241,7 +241,7 @@ TEST(BitmapShapes, StronglyEnlargedImagesAreDoubledSmoothlyInDeviceOrder) {
     EXPECT_EQ(page.Opened(), page.Closed());
     return std::vector<uint8_t>(page.imageBlock.begin() + (page.image.format == 0 ? 0 : 768), page.imageBlock.end());
   };
-  IMG_ImageRecord r = Image(kW, kW, 1, 8, kW);
+  IMG_ImageRecord r = ImageRecord(kW, kW, 1, 8, kW);
   r.a = r.d = 0.125f;  // eight device pixels a source pixel
   r.enlargementEnable = 1;
   RecordingPage page;
@@ -283,7 +283,7 @@ TEST(BitmapShapes, StronglyEnlargedImagesAreDoubledSmoothlyInDeviceOrder) {
   // Colour data: three bytes a pixel, into the page manager's file.
   std::vector<uint8_t> rgb(size_t(3 * kW * kW));
   for (size_t i = 0; i < disc.size(); ++i) rgb[3 * i] = disc[i], rgb[3 * i + 1] = 0x40, rgb[3 * i + 2] = ~disc[i];
-  IMG_ImageRecord colour = Image(kW, kW, 0, 8, 3 * kW);
+  IMG_ImageRecord colour = ImageRecord(kW, kW, 0, 8, 3 * kW);
   colour.a = colour.d = 0.125f;
   colour.enlargementEnable = 1;
   RecordingPage page6;

@@ -10,7 +10,7 @@ namespace {
 
 using velgfx::testing::RecordingPage;
 
-const IMG_Matrix kIdentity{1, 0, 0, 1, 0, 0};
+using velgfx::testing::kIdentity;
 
 IMG_HatchRecord Hatch(int32_t style, float x = 0, float y = 0) {
   IMG_HatchRecord r{};

@@ -10,6 +10,8 @@
 
 namespace velgfx::testing {
 
+inline constexpr IMG_Matrix kIdentity{1, 0, 0, 1, 0, 0};
+
 class RecordingPage {
  public:
   RecordingPage();

@@ -11,10 +11,10 @@ namespace {
 
 using rnd_test::DisplayList;
 using rnd_test::FillRun;
+using rnd_test::kRgbLast;
 using rnd_test::Recorder;
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
-const ES_PlaneFormat kRgbLast{2, 4, 2, 1};  // the internal layout: no reordering
 
 struct Span {
   int x0, x1, tag;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int32_t kWidth = 96, kHeight = 64;
-const ES_PlaneFormat kRgbLast{2, 4, 2, 1};
+using rnd_test::kRgbLast;
 
 // What a family of objects paints with.
 struct Family {

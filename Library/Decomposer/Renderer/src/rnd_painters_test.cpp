@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "rnd_raster_support.h"
+#include "rnd_rop_reference.h"
 #include "rnd_test_page.h"
 
 namespace {
+
+using rnd_test::BinaryByBits;
+using rnd_test::TernaryByBits;
 
 int TagAt(const RND_DLRenderer* r, int x) { return int((r->tagLine[x >> 4] >> (30 - 2 * (x & 15))) & 3); }
 
@@ -201,16 +205,6 @@ TEST_F(Painters, AnImageWithoutItsBandRowsIsSkippedAndMarked) {
 
 // ---- painters with raster operations ----
 
-uint32_t TernaryByBits(uint8_t code, uint32_t d, uint32_t s, uint32_t p) {
-  uint32_t r = 0;
-  for (int bit = 0; bit < 32; ++bit) {
-    unsigned i = ((p >> bit) & 1) * 4 + ((s >> bit) & 1) * 2 + ((d >> bit) & 1);
-    r |= uint32_t((code >> i) & 1) << bit;
-  }
-  return r;
-}
-uint32_t BinaryByBits(uint8_t code, uint32_t d, uint32_t s) { return TernaryByBits(uint8_t(code * 17), d, s, 0); }
-
 TEST_F(Painters, EveryRopPainterFollowsTheTruthTable) {
   std::vector<uint32_t> line(64);
   uint8_t set[1] = {0xFF};
@@ -265,7 +259,7 @@ TEST_F(Painters, RopPaintersMatchTheBitRuleOnRandomPixels) {
     for (int x = 8; x <= 15; ++x) {
       // Clear cells of a mask pattern count as all ones.
       const uint32_t p = cells[x % 3] == 0xFF ? fg : 0xFFFFFFFF;
-      ASSERT_EQ(line[x], TernaryByBits(uint8_t(code), before[x], image[x - 8], p) & 0x00FFFFFF) << code << " " << x;
+      ASSERT_EQ(line[x], TernaryByBits<uint32_t>(uint8_t(code), before[x], image[x - 8], p) & 0x00FFFFFF) << code << " " << x;
     }
     ASSERT_EQ(line[7], before[7]);
     ASSERT_EQ(line[16], before[16]);
@@ -274,7 +268,7 @@ TEST_F(Painters, RopPaintersMatchTheBitRuleOnRandomPixels) {
       line = before;
       RND_PaintRopPattern32(r_, Paint(&maskRop), 0, 8, 15, line.data(), 1);
       for (int x = 8; x <= 15; ++x) {
-        const uint32_t want = cells[x % 3] == 0xFF ? BinaryByBits(uint8_t(code), before[x], fg) & 0x00FFFFFF : before[x];
+        const uint32_t want = cells[x % 3] == 0xFF ? BinaryByBits<uint32_t>(uint8_t(code), before[x], fg) & 0x00FFFFFF : before[x];
         ASSERT_EQ(line[x], want) << code << " " << x;
       }
     }

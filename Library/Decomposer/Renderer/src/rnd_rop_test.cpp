@@ -5,30 +5,12 @@
 #include <vector>
 
 #include "rnd_renderer.h"
+#include "rnd_rop_reference.h"
 
 namespace {
 
-// The truth-table rule taken bit by bit, independent of the loops.
-template <typename T>
-T TernaryByBits(uint8_t code, T d, T s, T p) {
-  T r = 0;
-  for (unsigned bit = 0; bit < sizeof(T) * 8; ++bit) {
-    unsigned index = ((p >> bit) & 1) * 4 + ((s >> bit) & 1) * 2 + ((d >> bit) & 1);
-    r |= static_cast<T>(T((code >> index) & 1) << bit);
-  }
-  return r;
-}
-
-template <typename T>
-T BinaryByBits(uint8_t code, T d, T s) {
-  if (code > 15) return d;
-  T r = 0;
-  for (unsigned bit = 0; bit < sizeof(T) * 8; ++bit) {
-    unsigned index = ((s >> bit) & 1) * 2 + ((d >> bit) & 1);
-    r |= static_cast<T>(T((code >> index) & 1) << bit);
-  }
-  return r;
-}
+using rnd_test::BinaryByBits;
+using rnd_test::TernaryByBits;
 
 template <typename T>
 std::vector<T> Random(size_t n, uint32_t seed) {

@@ -18,6 +18,10 @@
 
 namespace rnd_test {
 
+// The renderer's internal pixel layout (RGB, extra byte last): lines come
+// out without reordering.
+inline constexpr ES_PlaneFormat kRgbLast{2, 4, 2, 1};
+
 // One display list: objects in aligned storage, filed under their first
 // line newest first, as the generator files them.
 class DisplayList {

@@ -9,7 +9,8 @@ namespace {
 
 using namespace es_testing;
 
-std::string Hex(const std::string& s) {
+// Every byte as two hex digits and a blank, the last one too.
+std::string SpacedHex(const std::string& s) {
   std::string out;
   char b[4];
   for (unsigned char c : s) std::snprintf(b, sizeof b, "%02X ", c), out += b;
@@ -59,15 +60,15 @@ const std::array<uint8_t, 4> kRed{0x11, 0x22, 0x33, 0};
 TEST_F(DeltaRun, ExamplesOfTheStream) {
   // Three white lines, one red line of 20 pixels, two white lines.
   std::string page = Page(20, 6, [](ES_RunLine* l, int32_t y) { SetRuns(l, {Fill(0, 19, y == 3 ? kRed : kWhite)}); });
-  EXPECT_EQ(Hex(page),
+  EXPECT_EQ(SpacedHex(page),
             "50 02 00 00 00 00 08 80 00 00 00 03 40 00 00 14 00 33 22 11 "
             "50 02 00 00 00 00 00 80 00 00 00 02 ");
   // A first line of five pixels of one colour.
   page = Page(5, 1, [](ES_RunLine* l, int32_t) { SetRuns(l, {Fill(0, 4, kRed)}); });
-  EXPECT_EQ(Hex(page), "50 01 00 00 00 00 04 85 33 22 11 ");
+  EXPECT_EQ(SpacedHex(page), "50 01 00 00 00 00 04 85 33 22 11 ");
   // Four and five different pixels: one literal block, padded to 4.
   page = Page(4, 1, [](ES_RunLine* l, int32_t) { SetRuns(l, {Data(l, 4, 0, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0})}); });
-  EXPECT_EQ(Hex(page), "50 01 00 00 00 00 10 00 00 00 04 00 00 01 00 00 02 00 00 03 00 00 04 ");
+  EXPECT_EQ(SpacedHex(page), "50 01 00 00 00 00 10 00 00 00 04 00 00 01 00 00 02 00 00 03 00 00 04 ");
   page = Page(5, 1, [](ES_RunLine* l, int32_t) {
     SetRuns(l, {Data(l, 4, 0, {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0})});
   });
@@ -75,7 +76,7 @@ TEST_F(DeltaRun, ExamplesOfTheStream) {
   EXPECT_EQ(page.back(), '\0');
   // The same fill over the line above: one long skip record.
   page = Page(20, 2, [](ES_RunLine* l, int32_t) { SetRuns(l, {Fill(0, 19, kRed)}); });
-  EXPECT_EQ(Hex(page.substr(page.size() - 11)), "50 01 00 00 00 00 04 40 05 00 00 ");
+  EXPECT_EQ(SpacedHex(page.substr(page.size() - 11)), "50 01 00 00 00 00 04 40 05 00 00 ");
   // A data line that differs from the one above only in its last pixel.
   page = Page(8, 2, [](ES_RunLine* l, int32_t y) {
     std::vector<uint8_t> px(32);
@@ -83,7 +84,7 @@ TEST_F(DeltaRun, ExamplesOfTheStream) {
     if (y == 1) px[28] = 0xEE;
     SetRuns(l, {Data(l, 4, 0, px)});
   });
-  EXPECT_EQ(Hex(page.substr(page.size() - 11)), "50 01 00 00 00 00 04 B9 1E 1D EE ");
+  EXPECT_EQ(SpacedHex(page.substr(page.size() - 11)), "50 01 00 00 00 00 04 B9 1E 1D EE ");
 }
 
 TEST_F(DeltaRun, RandomPagesReadBack) {

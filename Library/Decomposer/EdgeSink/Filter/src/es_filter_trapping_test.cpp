@@ -6,7 +6,7 @@ namespace {
 using namespace es_testing;
 
 using Rgb = std::array<uint8_t, 3>;
-const Rgb kBlue{0, 0, 255}, kYellow{255, 255, 0}, kRed{255, 0, 0}, kBlack{0, 0, 0}, kLightGray{240, 240, 240};
+const Rgb kBlue{0, 0, 255}, kYellow{255, 255, 0}, kPureRed{255, 0, 0}, kBlack{0, 0, 0}, kLightGray{240, 240, 240};
 const Rgb kTrappedYellow{224, 224, 0}, kTrappedBlue{0, 0, 224};
 
 class Trapping : public EdgeSinkTest {
@@ -82,7 +82,7 @@ TEST_F(Trapping, ComplementaryColoursTrapTwoPixelsEachWay) {
 TEST_F(Trapping, PairsThatDoNotTrap) {
   // Red and blue share no complementary light channels; black next to gray
   // is gray.
-  EXPECT_EQ(Run(Split(6, 3, 3, kRed, kBlue)), Split(6, 3, 3, kRed, kBlue));
+  EXPECT_EQ(Run(Split(6, 3, 3, kPureRed, kBlue)), Split(6, 3, 3, kPureRed, kBlue));
   EXPECT_EQ(Run(Split(6, 3, 3, kBlack, kLightGray)), Split(6, 3, 3, kBlack, kLightGray));
   // Plane set A passes lines unchanged.
   EXPECT_EQ(Run(Split(8, 4, 4, kBlue, kYellow), 1), Split(8, 4, 4, kBlue, kYellow));

@@ -3,13 +3,14 @@
 #include <regex>
 
 #include "testing/es_fixture.h"
+#include "testing/es_plane_formats.h"
 
 namespace {
 
 using namespace es_testing;
 
-constexpr ES_PlaneFormat kRGBX{2, 4, 2, 0};
-constexpr ES_PlaneFormat kGray{0, 1, 0, 0};
+using es_testing::formats::kGray;
+using es_testing::formats::kRGBX;
 
 class PdfFormatter : public EdgeSinkTest {
  protected:

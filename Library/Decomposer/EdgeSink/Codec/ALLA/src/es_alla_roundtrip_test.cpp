@@ -121,7 +121,7 @@ TEST_P(AllaRoundTrip, EveryPixelComesBack) {
   }
 }
 
-const AllaSetup kGray{0, 0, 1, 0, 0};
+const AllaSetup kGrayPlain{0, 0, 1, 0, 0};
 const AllaSetup kGrayTag8{0, 8, 1, 0, 0};
 const AllaSetup kGrayTag8First{0, 8 | 0x01000000, 1, 0, 0};
 const AllaSetup kMode1Tag8{1, 8, 1, 0, 0};
@@ -136,13 +136,13 @@ const AllaSetup kCmykFlagsFirst{4, 255 | 0x01000000, 4, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, AllaRoundTrip,
-    ::testing::Values(Case{"gray_runs", kGray, 300, 12, Kind::Runs}, Case{"gray_noise", kGray, 64, 8, Kind::Noise},
-                      Case{"gray_one_pixel", kGray, 1, 30, Kind::Noise},
-                      Case{"gray_period8", kGray, 77, 6, Kind::Period8},
+    ::testing::Values(Case{"gray_runs", kGrayPlain, 300, 12, Kind::Runs}, Case{"gray_noise", kGrayPlain, 64, 8, Kind::Noise},
+                      Case{"gray_one_pixel", kGrayPlain, 1, 30, Kind::Noise},
+                      Case{"gray_period8", kGrayPlain, 77, 6, Kind::Period8},
                       Case{"gray_tag8_runs", kGrayTag8, 200, 10, Kind::Runs},
                       Case{"gray_tag8_first", kGrayTag8First, 90, 10, Kind::Noise},
                       Case{"mode1_tag8_shifted", kMode1Tag8, 120, 16, Kind::Shifted},
-                      Case{"gray_long_same", kGray, 200, 200, Kind::Same},
+                      Case{"gray_long_same", kGrayPlain, 200, 200, Kind::Same},
                       Case{"rgb_store_runs", kRgbStore, 300, 12, Kind::Runs},
                       Case{"rgb_store_noise", kRgbStore, 50, 6, Kind::Noise},
                       Case{"rgb_store_marked", kRgbStore, 40, 12, Kind::Marked},
@@ -164,11 +164,11 @@ TEST_F(AllaEncoderStage, PageOfIdenticalLinesIsOneRun) {
   std::vector<Row> rows(200, Row(200, Pixel{0, 0}));
   for (int32_t x = 0; x < 200; ++x) rows[0][size_t(x)] = Pixel{uint32_t(x & 0x3F), ES_RUN_DATA};
   for (auto& r : rows) r = rows[0];
-  const std::string one = EncodePage(heap_, kGray, 200, {rows[0]});
-  const std::string all = EncodePage(heap_, kGray, 200, rows);
+  const std::string one = EncodePage(heap_, kGrayPlain, 200, {rows[0]});
+  const std::string all = EncodePage(heap_, kGrayPlain, 200, rows);
   // Three run codes of at most 4 bytes replace the first page's end.
   EXPECT_LT(all.size(), one.size() + 12);
-  EXPECT_EQ(DecodePage(heap_, kGray, 200, 200, all).endResult, 0);
+  EXPECT_EQ(DecodePage(heap_, kGrayPlain, 200, 200, all).endResult, 0);
 }
 
 TEST_F(AllaEncoderStage, RowFollowsTheLinesMajority) {
@@ -178,13 +178,13 @@ TEST_F(AllaEncoderStage, RowFollowsTheLinesMajority) {
   for (int32_t x = 0; x < 20; ++x) noise[size_t(x)] = Pixel{uint32_t(x * 37 + 1) & 0xFF, ES_RUN_DATA};
   Row noise2 = noise;
   for (auto& p : noise2) p.value = (p.value + 101) & 0xFF;
-  const std::string bytes = EncodePage(heap_, kGray, 20, {noise, noise2});
-  const Decoded d = DecodePage(heap_, kGray, 20, 2, bytes);
+  const std::string bytes = EncodePage(heap_, kGrayPlain, 20, {noise, noise2});
+  const Decoded d = DecodePage(heap_, kGrayPlain, 20, 2, bytes);
   ASSERT_EQ(d.rows.size(), 2u);
   EXPECT_EQ(d.rows[1][5].value, noise2[5].value);
   // In row 1 a literal costs one bit less: the second line is 20 bits
   // shorter than the first.
-  const std::string first = EncodePage(heap_, kGray, 20, {noise});
+  const std::string first = EncodePage(heap_, kGrayPlain, 20, {noise});
   EXPECT_LT(bytes.size(), 2 * first.size());
 }
 
