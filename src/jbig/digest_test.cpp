@@ -11,10 +11,12 @@
 #include "alla/testing/digest.h"
 #include "jbig/sif_jbig.h"
 #include "jbig/test_images.h"
+#include "jbig/test_output.h"
 
 namespace {
 
 using jbig_testing::BiLevel;
+using jbig_testing::Collect;
 
 struct Options {
   const char* name;
@@ -29,12 +31,7 @@ const Options kOptionSets[] = {
     {"two-line template, typical prediction", 64, SIF_JBIG_LRLTWO | SIF_JBIG_TPBON},
 };
 
-int Collect(SIF_JBIG_Encoder*, int byte, void* user) {
-  static_cast<std::vector<uint8_t>*>(user)->push_back(static_cast<uint8_t>(byte));
-  return 0;
-}
-
-std::vector<uint8_t> Encode(const BiLevel& img, const Options& o) {
+std::vector<uint8_t> EncodeWith(const BiLevel& img, const Options& o) {
   std::vector<uint8_t> out;
   auto enc = std::make_unique<SIF_JBIG_Encoder>();
   SIF_JBIG_Init(enc.get(), 0, SIF_JBIG_VERSION, SIF_JBIG_INTERFACE, sizeof *enc);
@@ -80,7 +77,7 @@ TEST(JbigDigest, EncoderOutputIsPinned) {
     table += "    {";
     for (size_t i = 0; i < std::size(images); ++i) {
       SCOPED_TRACE(std::string(kOptionSets[o].name) + ", image " + std::to_string(i));
-      const std::vector<uint8_t> out = Encode(images[i], kOptionSets[o]);
+      const std::vector<uint8_t> out = EncodeWith(images[i], kOptionSets[o]);
       const uint64_t d = vel_testing::fnv1a(out.data(), out.size());
       char text[32];
       std::snprintf(text, sizeof text, "0x%016" PRIx64 "%s", d, i + 1 < std::size(images) ? ", " : "");

@@ -17,16 +17,13 @@ extern "C" {
 #include <vector>
 
 #include "jbig/test_images.h"
+#include "jbig/test_output.h"
 
 namespace {
 
 using jbig_testing::BiLevel;
+using jbig_testing::Collect;
 using Bytes = std::vector<uint8_t>;
-
-int Collect(SIF_JBIG_Encoder*, int byte, void* user) {
-  static_cast<Bytes*>(user)->push_back(static_cast<uint8_t>(byte));
-  return 0;
-}
 
 // The record is big; tests keep it on the heap, where the sanitizer sees any
 // access past its end.
@@ -245,11 +242,11 @@ std::string CaseName(const ::testing::TestParamInfo<JbigRoundTrip::ParamType>& i
          kOptionNames[((o & SIF_JBIG_LRLTWO) ? 1 : 0) + ((o & SIF_JBIG_TPBON) ? 2 : 0)];
 }
 
-const auto kOptionSets = ::testing::Values(uint8_t{0}, SIF_JBIG_LRLTWO, SIF_JBIG_TPBON,
-                                          uint8_t(SIF_JBIG_LRLTWO | SIF_JBIG_TPBON));
+const auto kOptionBits = ::testing::Values(uint8_t{0}, SIF_JBIG_LRLTWO, SIF_JBIG_TPBON,
+                                         uint8_t(SIF_JBIG_LRLTWO | SIF_JBIG_TPBON));
 
 INSTANTIATE_TEST_SUITE_P(Images, JbigRoundTrip,
-                         ::testing::Combine(::testing::Range<size_t>(0, ImageCases().size()), kOptionSets), CaseName);
+                         ::testing::Combine(::testing::Range<size_t>(0, ImageCases().size()), kOptionBits), CaseName);
 
 // Where jbigkit's encoder can be given the same options: it writes no NEWLEN
 // of its own accord.
@@ -267,7 +264,7 @@ std::vector<size_t> ComparableCases() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, JbigSameBytes, ::testing::Combine(::testing::ValuesIn(ComparableCases()), kOptionSets),
+INSTANTIATE_TEST_SUITE_P(Images, JbigSameBytes, ::testing::Combine(::testing::ValuesIn(ComparableCases()), kOptionBits),
                          CaseName);
 
 // --- Stream layout.

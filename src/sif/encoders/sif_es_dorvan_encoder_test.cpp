@@ -4,10 +4,13 @@
 #include "sif_es_dorvan_encoder.h"
 
 #include "testing/es_fixture.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace es_testing;
+using sif_testing::kCmyk;
+using sif_testing::kGray;
 
 class DorvanTest : public EdgeSinkTest {
  protected:
@@ -28,15 +31,12 @@ class DorvanTest : public EdgeSinkTest {
   ES_Buffer* out_ = nullptr;
 };
 
-const ES_PlaneFormat kGrey{1, 1, 0, 0};
-const ES_PlaneFormat kCmyk{4, 4, 1, 3};
-
 TEST_F(DorvanTest, LineBytesByDepthAndKind) {
   struct Case {
     int32_t inputKind, depth;
     ES_PlaneFormat plane;
     int32_t width, bytes;
-  } cases[] = {{2, 1, kGrey, 100, 13}, {2, 8, kCmyk, 100, 400}, {4, 8, kCmyk, 100, 100}, {4, 1, kCmyk, 100, 13}};
+  } cases[] = {{2, 1, kGray, 100, 13}, {2, 8, kCmyk, 100, 400}, {4, 8, kCmyk, 100, 100}, {4, 1, kCmyk, 100, 13}};
   for (const Case& c : cases) {
     ES_Stage* e = Make(c.inputKind, c.depth, c.plane, c.depth, c.plane);
     ASSERT_EQ(0, e->ops.SelectPlaneSet(e, 1));
@@ -52,7 +52,7 @@ TEST_F(DorvanTest, LineBytesByDepthAndKind) {
 }
 
 TEST_F(DorvanTest, PixelsOfEveryLineInOrder) {
-  ES_Stage* e = Make(2, 8, kGrey, 8, kCmyk);
+  ES_Stage* e = Make(2, 8, kGray, 8, kCmyk);
   EXPECT_EQ(-1, e->ops.StartPage(e, 4, 2, &kCmyk));  // no page
   EXPECT_TRUE(Messages().empty());
   ASSERT_EQ(0, e->ops.SelectPlaneSet(e, 0));  // kind 0: set B
@@ -74,7 +74,7 @@ TEST_F(DorvanTest, PixelsOfEveryLineInOrder) {
 }
 
 TEST_F(DorvanTest, FailuresAreAnswered) {
-  ES_Stage* e = Make(2, 8, kGrey, 8, kCmyk);
+  ES_Stage* e = Make(2, 8, kGray, 8, kCmyk);
   ASSERT_EQ(0, e->ops.SelectPlaneSet(e, 1));
   // A plane record that differs from the page's.
   for (auto [plane, check] : {std::pair{ES_PlaneFormat{2, 1, 0, 0}, 177}, {ES_PlaneFormat{1, 4, 0, 0}, 183},
@@ -84,7 +84,7 @@ TEST_F(DorvanTest, FailuresAreAnswered) {
     EXPECT_TRUE(Reported("SIF_ES_DorvanEncoder", check));
     EXPECT_TRUE(Reported("SIF_ES_DorvanEncoder", 252));
   }
-  ASSERT_EQ(0, e->ops.StartPage(e, 4, 3, &kGrey));
+  ASSERT_EQ(0, e->ops.StartPage(e, 4, 3, &kGray));
   // A short write: -1, the line back in the pool, nothing counted.
   WriteBudget() = 2;
   ES_RunLine* line = ES_LinePool_GetRunLine(pool_);

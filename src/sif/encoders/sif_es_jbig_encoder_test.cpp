@@ -7,13 +7,11 @@
 #include "testing/es_fixture.h"
 #include "sif_device.h"
 #include "sif/testing/sif_bilevel_testing.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace sif_testing;
-
-constexpr ES_PlaneFormat kMono{0, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 class JbigStageTest : public es_testing::EdgeSinkTest {
  protected:

@@ -10,12 +10,11 @@
 #include "sif_device.h"
 #include "sif_es2_hooks.h"
 #include "testing/es_fixture.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace sif_testing;
-
-constexpr ES_PlaneFormat kGrey{1, 1, 0, 0};
 
 // The fax paper table: A4, B4 and A3 at their indexes; entry 0 automatic.
 const SIF_FaxPaper kPapers[12] = {{255, {}, 0, 0},  {}, {2, {}, 1728, 0}, {}, {}, {5, {}, 2432, 0}, {}, {},
@@ -55,7 +54,7 @@ class FaxTest : public es_testing::EdgeSinkTest {
     pool_ = ES_LinePool_Create(heap_, width, 4, 1, &d);
     capture_ = std::make_unique<CaptureStage>(pool_);
     ES_Encoder2* f =
-        SIF_ES_FaxFilter_Create(12345, inputKind, 8, &kGrey, 8, &kGrey, capture_->Stage(), pool_, heap_);
+        SIF_ES_FaxFilter_Create(12345, inputKind, 8, &kGray, 8, &kGray, capture_->Stage(), pool_, heap_);
     ES_SinkConfig config{};
     config.device = &device_;
     if (f) SIF_ES_FaxFilter_InstallOps(f, &config);
@@ -63,7 +62,7 @@ class FaxTest : public es_testing::EdgeSinkTest {
   }
   // One band of the picture; the band's start answer.
   int32_t Band(ES_Encoder2* f, const Grey& g) {
-    const int32_t r = f->ops.Start(f, g.width, g.height, &kGrey);
+    const int32_t r = f->ops.Start(f, g.width, g.height, &kGray);
     for (int32_t y = 0; y < g.height; ++y) {
       ES_RunLine* line = f->ops.GetLine(f);
       EXPECT_NE(line, nullptr);
@@ -189,7 +188,7 @@ TEST_F(FaxTest, WideBandStaysAndRefusals) {
   ASSERT_EQ(0, f->ops.SelectVariant(f, 1));
   // No page: -1, but the wide band is noted.
   ASSERT_EQ(0, f->ops.Reset(f));
-  EXPECT_EQ(-1, f->ops.Start(f, 2500, 100, &kGrey));
+  EXPECT_EQ(-1, f->ops.Start(f, 2500, 100, &kGray));
   ASSERT_EQ(0, f->ops.SelectVariant(f, 1));
   // A narrower band now is still placed as a wide one: pad = L - G.
   const Grey g = Figure(1000, 70);
@@ -203,14 +202,14 @@ TEST_F(FaxTest, WideBandStaysAndRefusals) {
   device_.getBuffer = nullptr;
   f = Make(100);
   ASSERT_EQ(0, f->ops.SelectVariant(f, 1));
-  EXPECT_EQ(-1, f->ops.Start(f, 100, 100, &kGrey));
+  EXPECT_EQ(-1, f->ops.Start(f, 100, 100, &kGray));
   f->ops.Destroy(f);
   device_.getBuffer = Resources;
 
   // A line count other than the band's fails the band's end.
   f = Make(100);
   ASSERT_EQ(0, f->ops.SelectVariant(f, 1));
-  ASSERT_EQ(0, f->ops.Start(f, 100, 100, &kGrey));
+  ASSERT_EQ(0, f->ops.Start(f, 100, 100, &kGray));
   ES_RunLine* line = f->ops.GetLine(f);
   es_testing::SetRuns(line, {es_testing::Fill(0, 99, {7})});
   ASSERT_EQ(0, f->ops.PutRunLine(f, line));
@@ -221,7 +220,7 @@ TEST_F(FaxTest, WideBandStaysAndRefusals) {
   ES_LinePool_Release(pool_);
   pool_ = Pool(16, 4, 1);
   CaptureStage capture(pool_);
-  EXPECT_EQ(nullptr, SIF_ES_FaxFilter_Create(0, 8, 8, &kGrey, 8, &kGrey, capture.Stage(), pool_, heap_));
+  EXPECT_EQ(nullptr, SIF_ES_FaxFilter_Create(0, 8, 8, &kGray, 8, &kGray, capture.Stage(), pool_, heap_));
   EXPECT_TRUE(es_testing::Reported("SIF_ES_FilterSvFax", 102));
   f = Make(100, 4);
   ASSERT_NE(f, nullptr);

@@ -14,12 +14,15 @@
 #include "es_internal.h"
 #include "es_stage2.h"
 #include "sif_device.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace filter_test {
 
 using es2_test::BuildLine;
 using es2_test::Page;
 using es2_test::Runs;
+using sif_testing::kCmyk;
+using sif_testing::kGray;
 
 // One line as it reached the capture stage.
 struct Captured {
@@ -136,9 +139,6 @@ using Create = ES_Encoder2* (*)(int32_t value, int32_t inputKind, int32_t depthA
                                 int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next, ES_LinePool* pool,
                                 ES_Heap* allocator);
 using InstallOps = void (*)(ES_Encoder2* stage, const ES_SinkConfig* config);
-
-inline constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-inline constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 class FilterTest : public es_testing::EdgeSinkTest {
  protected:

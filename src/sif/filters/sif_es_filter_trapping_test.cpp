@@ -5,7 +5,7 @@
 namespace filter_test {
 namespace {
 
-struct Params {
+struct TrapParams {
   bool five = false, replace = false;
   uint8_t t1 = 128, t2 = 10, t3 = 10, t4 = 128, t5 = 128;
   uint32_t limit = 1023;
@@ -13,7 +13,7 @@ struct Params {
   uint8_t v1 = 60, v2 = 50, v3 = 40;
 };
 
-std::vector<uint8_t> Block(const Params& p) {
+std::vector<uint8_t> TrapBlock(const TrapParams& p) {
   std::vector<uint8_t> b(28, 0);
   PutLE32(b, 4, (p.replace ? 2u : 0u) | (p.five ? 4u : 0u));
   b[8] = p.t1, b[9] = p.t2, b[10] = p.t3, b[11] = p.t4, b[12] = p.t5;
@@ -27,7 +27,7 @@ using Pixel = std::array<uint8_t, 4>;
 
 // The trapping rules written out over a page of four-byte pixels, with
 // blank pixels around the band; only runs with a dark pixel are judged.
-Page Trap(const Params& p, const Page& page, ES_LinePool* pool, Runs style) {
+Page Trap(const TrapParams& p, const Page& page, ES_LinePool* pool, Runs style) {
   const int32_t n = p.five ? 5 : 3, h = n / 2;
   auto at = [&](int32_t x, int32_t y) -> Pixel {
     if (x < 0 || y < 0 || x >= page.width || y >= page.height) return {0, 0, 0, 0};
@@ -101,8 +101,8 @@ Page Press(int32_t w, int32_t h, uint32_t seed) {
 
 class TrappingTest : public FilterTest {
  protected:
-  ES_Encoder2* MakeTrap(const Params& p, int32_t width, int32_t inputKind = 1) {
-    Library().blocks[{104, 1}] = Block(p);
+  ES_Encoder2* MakeTrap(const TrapParams& p, int32_t width, int32_t inputKind = 1) {
+    Library().blocks[{104, 1}] = TrapBlock(p);
     ES_Encoder2* f = Make(SIF_ES_Trapping_Create, SIF_ES_Trapping_InstallOps, 5, width, inputKind, 6);
     capture_.components = 4;
     return f;
@@ -114,7 +114,7 @@ class TrappingTest : public FilterTest {
     pool_ = nullptr;
   }
   // The pixels that leave one band whose lines are given as pixel rows.
-  std::vector<Pixel> Centre(const Params& p, const std::vector<std::vector<Pixel>>& rows) {
+  std::vector<Pixel> Centre(const TrapParams& p, const std::vector<std::vector<Pixel>>& rows) {
     const int32_t w = int32_t(rows[0].size());
     Page page{w, int32_t(rows.size()), 4, {}};
     for (const auto& row : rows)
@@ -135,7 +135,7 @@ class TrappingTest : public FilterTest {
 
 TEST_F(TrappingTest, PagesMatchTheRulesWrittenOut) {
   for (int32_t variant = 0; variant < 8; ++variant) {
-    Params p;
+    TrapParams p;
     p.five = variant & 1;
     p.replace = variant & 2;
     p.limit = variant & 4 ? 300 : 1023;
@@ -158,7 +158,7 @@ TEST_F(TrappingTest, PagesMatchTheRulesWrittenOut) {
 TEST_F(TrappingTest, TheExamplesOfTheRules) {
   const Pixel k{255, 0, 0, 0}, c{0, 200, 0, 0};
   const std::vector<std::vector<Pixel>> edge{{k, k, c}, {k, k, c}, {k, k, c}};
-  Params p;
+  TrapParams p;
   EXPECT_EQ(Centre(p, edge)[4], (Pixel{255, 200, 0, 0}));
   p.limit = 400;
   EXPECT_EQ(Centre(p, edge)[4], (Pixel{255, 145, 0, 0}));
@@ -175,7 +175,7 @@ TEST_F(TrappingTest, TheExamplesOfTheRules) {
 }
 
 TEST_F(TrappingTest, LinesWithoutDarkPixelsKeepTheirRuns) {
-  Params p;
+  TrapParams p;
   const int32_t w = 20;
   ASSERT_NE(MakeTrap(p, w), nullptr);
   ASSERT_EQ(filter_->ops.SelectVariant(filter_, 0), 0);
@@ -208,7 +208,7 @@ TEST_F(TrappingTest, LinesWithoutDarkPixelsKeepTheirRuns) {
 }
 
 TEST_F(TrappingTest, BandsShorterThanTheWindowStillLeave) {
-  Params p;
+  TrapParams p;
   p.five = true;
   p.replace = true;
   p.r0 = 200;
@@ -227,7 +227,7 @@ TEST_F(TrappingTest, BandsShorterThanTheWindowStillLeave) {
 }
 
 TEST_F(TrappingTest, OtherPageKindsPassUnchanged) {
-  Params p;
+  TrapParams p;
   ASSERT_NE(MakeTrap(p, 10), nullptr);
   Library().asked.clear();
   capture_.components = 1;
@@ -245,13 +245,13 @@ TEST_F(TrappingTest, OtherPageKindsPassUnchanged) {
 }
 
 TEST_F(TrappingTest, FailuresAreAnsweredAndLinesGoBack) {
-  Params p;
+  TrapParams p;
   ASSERT_NE(MakeTrap(p, 8), nullptr);
   Library().blocks.clear();
   ASSERT_EQ(filter_->ops.SelectVariant(filter_, 0), 0);
   EXPECT_EQ(filter_->ops.Start(filter_, 8, 2, &kCmyk), -1);  // no resource
   EXPECT_EQ(capture_.width, -1);
-  Library().blocks[{104, 1}] = Block(p);
+  Library().blocks[{104, 1}] = TrapBlock(p);
   EXPECT_EQ(filter_->ops.Start(filter_, 8, 2, &kCmyk), 0);
   const int32_t free = pool_->freeLineCount;
   ES_RunLine* line = filter_->ops.GetLine(filter_);

@@ -6,19 +6,18 @@
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"
 #include "testing/es_fixture.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace sif_testing;
-
-constexpr ES_PlaneFormat kGrey{1, 1, 0, 0};
 
 class TrimTest : public es_testing::EdgeSinkTest {
  protected:
   ES_Encoder2* Make(int32_t value, int32_t width, int32_t inputKind = 1) {
     pool_ = Pool(width, 4, 1, 4, 1);
     capture_ = std::make_unique<CaptureStage>(pool_);
-    ES_Encoder2* t = SIF_ES_Trim_Create(value, inputKind, 8, &kGrey, 8, &kGrey, capture_->Stage(), pool_, heap_);
+    ES_Encoder2* t = SIF_ES_Trim_Create(value, inputKind, 8, &kGray, 8, &kGray, capture_->Stage(), pool_, heap_);
     if (t) SIF_ES_Trim_InstallOps(t, nullptr);
     return t;
   }
@@ -29,7 +28,7 @@ class TrimTest : public es_testing::EdgeSinkTest {
   // One page of one band of the picture through the filter.
   int32_t Run(ES_Encoder2* t, const Grey& g) {
     EXPECT_EQ(0, t->ops.SelectVariant(t, 1));
-    EXPECT_EQ(0, t->ops.Start(t, g.width, g.height, &kGrey));
+    EXPECT_EQ(0, t->ops.Start(t, g.width, g.height, &kGray));
     for (int32_t y = 0; y < g.height; ++y) {
       ES_RunLine* line = t->ops.GetLine(t);
       EXPECT_NE(line, nullptr);
@@ -75,7 +74,7 @@ TEST_F(TrimTest, RunsAtTheEdges) {
   // W - 1, one wholly in the right cut is dropped.
   ES_Encoder2* t = Make(4800, 4864);
   ASSERT_EQ(0, t->ops.SelectVariant(t, 1));
-  ASSERT_EQ(0, t->ops.Start(t, 4864, 1, &kGrey));
+  ASSERT_EQ(0, t->ops.Start(t, 4864, 1, &kGray));
   ES_RunLine* line = t->ops.GetLine(t);
   es_testing::SetRuns(line, {es_testing::Fill(0, 20, {1}), es_testing::Fill(21, 100, {2}),
                              es_testing::Fill(101, 4820, {3}), es_testing::Fill(4821, 4840, {4}),
@@ -97,18 +96,18 @@ TEST_F(TrimTest, RefusalsAndCounts) {
   // Targets below one pixel are refused.
   pool_ = Pool(16, 4, 1);
   CaptureStage capture(pool_);
-  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(0, 1, 8, &kGrey, 8, &kGrey, capture.Stage(), pool_, heap_));
-  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(-8, 1, 8, &kGrey, 8, &kGrey, capture.Stage(), pool_, heap_));
+  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(0, 1, 8, &kGray, 8, &kGray, capture.Stage(), pool_, heap_));
+  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(-8, 1, 8, &kGray, 8, &kGray, capture.Stage(), pool_, heap_));
   // An input kind the filter does not accept.
-  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(8, 8, 8, &kGrey, 8, &kGrey, capture.Stage(), pool_, heap_));
+  EXPECT_EQ(nullptr, SIF_ES_Trim_Create(8, 8, 8, &kGray, 8, &kGray, capture.Stage(), pool_, heap_));
   EXPECT_TRUE(es_testing::Reported("SIF_ES_FilterTrim", 71));
   ES_LinePool_Release(pool_);
 
   ES_Encoder2* t = Make(8, 16);
   // No page open.
-  EXPECT_EQ(-1, t->ops.Start(t, 16, 2, &kGrey));
+  EXPECT_EQ(-1, t->ops.Start(t, 16, 2, &kGray));
   ASSERT_EQ(0, t->ops.SelectVariant(t, 0));
-  ASSERT_EQ(0, t->ops.Start(t, 16, 2, &kGrey));
+  ASSERT_EQ(0, t->ops.Start(t, 16, 2, &kGray));
   EXPECT_EQ(-1, t->ops.PutBuffer(t, nullptr));
   ES_RunLine* line = t->ops.GetLine(t);
   es_testing::SetRuns(line, {es_testing::Fill(0, 15, {9})});
@@ -122,7 +121,7 @@ TEST_F(TrimTest, RefusalsAndCounts) {
   t = Make(8, 16, 2);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(0, t->ops.SelectVariant(t, 1));
-  ASSERT_EQ(0, t->ops.Start(t, 16, 1, &kGrey));
+  ASSERT_EQ(0, t->ops.Start(t, 16, 1, &kGray));
   line = t->ops.GetLine(t);
   EXPECT_EQ(-1, t->ops.PutRunLine(t, line));
   ES_LinePool_PutRunLine(pool_, line);

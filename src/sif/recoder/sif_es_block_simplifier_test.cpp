@@ -13,10 +13,10 @@ namespace {
 
 using recoder_testing::Heap;
 
-struct Deleter {
+struct SimplifierDeleter {
   void operator()(SIF_ES_BlockSimplifier* s) const { SIF_ES_BlockSimplifier_Destroy(s); }
 };
-using Simplifier = std::unique_ptr<SIF_ES_BlockSimplifier, Deleter>;
+using Simplifier = std::unique_ptr<SIF_ES_BlockSimplifier, SimplifierDeleter>;
 
 Simplifier make(int32_t width, int32_t bpp, int32_t threshold, int32_t keepTest, int32_t height = 30) {
   return Simplifier(SIF_ES_BlockSimplifier_CreateDefault(width, height, bpp, threshold, 0, keepTest, 1, 0));

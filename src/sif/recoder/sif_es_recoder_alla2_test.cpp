@@ -8,14 +8,14 @@
 #include "es2_codec_fixture.h"
 #include "sif/recoder/sif_es_recoder.h"
 #include "sif/recoder/sif_es_recoder_testing.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace es2_test;
 using recoder_testing::Bytes;
 using recoder_testing::Streams;
-
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
+using sif_testing::kCmyk;
 
 struct Sets {
   std::array<Streams, 2> sets;

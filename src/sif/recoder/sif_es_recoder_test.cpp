@@ -13,10 +13,10 @@ namespace {
 using namespace recoder_testing;
 using alla::testing::Page;
 
-struct Deleter {
+struct RecoderDeleter {
   void operator()(SIF_ES_Recoder* r) const { SIF_ES_Recoder_Destroy(r); }
 };
-using Recoder = std::unique_ptr<SIF_ES_Recoder, Deleter>;
+using Recoder = std::unique_ptr<SIF_ES_Recoder, RecoderDeleter>;
 
 int32_t pass(SIF_ES_Recoder* r, PassIO& io) {
   return SIF_ES_Recoder_EncodePass(r, Reader::read, io.readCtx.data(), Writer::write, io.writeCtx.data());

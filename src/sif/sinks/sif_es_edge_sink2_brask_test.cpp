@@ -15,14 +15,15 @@
 #include "sif_cmd_validator.h"
 #include "sif_device.h"
 #include "sif_es2_hooks.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace es_testing;
 using Bytes = std::vector<uint8_t>;
+using sif_testing::kCmyk;
+using sif_testing::kGray;
 
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 constexpr int32_t kLayouts[14] = {1, 8, 31, 31, 3, 31, INT32_MIN, 1, 1, 31, 31, 3, 31, INT32_MIN};
 
 int32_t g_budgetMegabytes = 0;

@@ -18,14 +18,12 @@
 #include "sif_streams.h"
 #include "testing/es_fixture.h"
 #include "velwin/testing/tool_run.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace sif_testing;
 using es_testing::Written;
-
-constexpr ES_PlaneFormat kMono{0, 1, 0, 0};
-constexpr ES_PlaneFormat kCmyk{4, 4, 1, 3};
 
 // Stands in for the halftone: each grey run line becomes a 1-bit row of the
 // 8 x 8 ordered dither (the test's OrderedDither), handed on as a band row.

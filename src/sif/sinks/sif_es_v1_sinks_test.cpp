@@ -7,13 +7,13 @@
 #include "sif_cmd_validator.h"
 #include "sif_es_hooks.h"
 #include "testing/es_fixture.h"
+#include "sif/testing/sif_plane_formats.h"
 
 namespace {
 
 using namespace es_testing;
 using Bytes = std::vector<uint8_t>;
-
-constexpr ES_PlaneFormat kGray{1, 1, 0, 0};
+using sif_testing::kGray;
 
 class V1Sink : public EdgeSinkTest {
  protected:
