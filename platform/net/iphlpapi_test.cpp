@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "velwin/module.h"
+#include "velwin/testing/local_network.h"
 
 namespace {
 
 using velwin::net::LocalAddress;
 using velwin::net::LocalInterface;
+using velwin::testing::FakeLocalInterfaces;
+using velwin::testing::FakeLocalRoutes;
+using velwin::testing::Ipv4Route;
 
 LocalAddress Address(int family, std::vector<uint8_t> bytes, uint8_t prefix, uint32_t scope = 0) {
   LocalAddress a;
@@ -20,11 +24,6 @@ LocalAddress Address(int family, std::vector<uint8_t> bytes, uint8_t prefix, uin
   a.prefix_length = prefix;
   a.scope_id = scope;
   return a;
-}
-
-std::vector<LocalInterface>& Interfaces() {
-  static std::vector<LocalInterface> list;
-  return list;
 }
 
 // A machine with loopback, an Ethernet adapter with two IPv4 and one
@@ -37,8 +36,8 @@ class IpHelperTest : public ::testing::Test {
                        {Address(WS_AF_INET, {192, 168, 1, 20}, 24), Address(WS_AF_INET, {10, 0, 0, 7}, 8),
                         Address(WS_AF_INET6, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20}, 64, 2)}};
     LocalInterface sit{"sit0", 3, IF_TYPE_TUNNEL, false, {}, {Address(WS_AF_INET6, {0x20, 0x02}, 16)}};
-    Interfaces() = {lo, eth, sit};
-    velwin::net::SetLocalInterfaceQueryForTesting([] { return Interfaces(); });
+    FakeLocalInterfaces() = {lo, eth, sit};
+    velwin::net::SetLocalInterfaceQueryForTesting([] { return FakeLocalInterfaces(); });
   }
   void TearDown() override { velwin::net::SetLocalInterfaceQueryForTesting(nullptr); }
 };
@@ -66,7 +65,7 @@ TEST_F(IpHelperTest, AdaptersInfoListsIpv4AdaptersWithTheirMasks) {
   EXPECT_STREQ(eth->IpAddressList.Next->IpAddress, "10.0.0.7");
   EXPECT_STREQ(eth->IpAddressList.Next->IpMask, "255.0.0.0");
 
-  Interfaces().clear();
+  FakeLocalInterfaces().clear();
   EXPECT_EQ(GetAdaptersInfo(nullptr, &size), static_cast<ULONG>(ERROR_NO_DATA));
   EXPECT_EQ(GetAdaptersInfo(nullptr, nullptr), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
 }
@@ -154,28 +153,14 @@ TEST(IpHelperHostTest, HostInterfacesHaveLoopback) {
 
 namespace {
 
-std::vector<velwin::net::LocalRoute>& Routes() {
-  static std::vector<velwin::net::LocalRoute> list;
-  return list;
-}
-
-velwin::net::LocalRoute Route(std::vector<uint8_t> destination, std::vector<uint8_t> mask, std::vector<uint8_t> gateway,
-                              uint32_t index) {
-  velwin::net::LocalRoute r;
-  std::memcpy(r.destination, destination.data(), 4);
-  std::memcpy(r.mask, mask.data(), 4);
-  std::memcpy(r.gateway, gateway.data(), 4);
-  r.interface_index = index;
-  return r;
-}
-
 class IpTablesTest : public IpHelperTest {
  protected:
   void SetUp() override {
     IpHelperTest::SetUp();
-    Routes() = {Route({192, 168, 1, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, 2),
-                Route({0, 0, 0, 0}, {0, 0, 0, 0}, {192, 168, 1, 1}, 2), Route({10, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}, 2)};
-    velwin::net::SetLocalRouteQueryForTesting([] { return Routes(); });
+    FakeLocalRoutes() = {Ipv4Route({192, 168, 1, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, 2),
+                         Ipv4Route({0, 0, 0, 0}, {0, 0, 0, 0}, {192, 168, 1, 1}, 2),
+                         Ipv4Route({10, 0, 0, 0}, {255, 0, 0, 0}, {0, 0, 0, 0}, 2)};
+    velwin::net::SetLocalRouteQueryForTesting([] { return FakeLocalRoutes(); });
   }
   void TearDown() override {
     velwin::net::SetLocalRouteQueryForTesting(nullptr);

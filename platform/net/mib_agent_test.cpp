@@ -1,29 +1,21 @@
 // The MIB-II agent walked the way an SNMP caller walks it, loaded by name.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "velwin/iphlpapi.h"
 #include "velwin/module.h"
 #include "velwin/snmp_extension.h"
+#include "velwin/testing/local_network.h"
 #include "velwin/win_time.h"
 
 namespace {
 
 using velwin::net::LocalAddress;
-using velwin::net::LocalInterface;
-using velwin::net::LocalRoute;
-
-std::vector<LocalInterface>& Interfaces() {
-  static std::vector<LocalInterface> list;
-  return list;
-}
-std::vector<LocalRoute>& Routes() {
-  static std::vector<LocalRoute> list;
-  return list;
-}
+using velwin::testing::FakeLocalInterfaces;
+using velwin::testing::FakeLocalRoutes;
+using velwin::testing::Ipv4Route;
 
 LocalAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t prefix) {
   LocalAddress x;
@@ -33,26 +25,17 @@ LocalAddress V4(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t prefix) {
   return x;
 }
 
-LocalRoute Route(std::vector<uint8_t> to, std::vector<uint8_t> mask, std::vector<uint8_t> via, uint32_t index) {
-  LocalRoute r;
-  std::memcpy(r.destination, to.data(), 4);
-  std::memcpy(r.mask, mask.data(), 4);
-  std::memcpy(r.gateway, via.data(), 4);
-  r.interface_index = index;
-  return r;
-}
-
 std::vector<UINT> Ids(const AsnObjectIdentifier& oid) { return std::vector<UINT>(oid.ids, oid.ids + oid.idLength); }
 
 class MibAgentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Interfaces() = {{"lo", 1, IF_TYPE_SOFTWARE_LOOPBACK, true, {}, {V4(127, 0, 0, 1, 8)}},
-                    {"eth0", 2, IF_TYPE_ETHERNET_CSMACD, true, {1, 2, 3, 4, 5, 6}, {V4(192, 168, 1, 20, 24)}}};
-    Routes() = {Route({0, 0, 0, 0}, {0, 0, 0, 0}, {192, 168, 1, 1}, 2),
-                Route({192, 168, 1, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, 2)};
-    velwin::net::SetLocalInterfaceQueryForTesting([] { return Interfaces(); });
-    velwin::net::SetLocalRouteQueryForTesting([] { return Routes(); });
+    FakeLocalInterfaces() = {{"lo", 1, IF_TYPE_SOFTWARE_LOOPBACK, true, {}, {V4(127, 0, 0, 1, 8)}},
+                             {"eth0", 2, IF_TYPE_ETHERNET_CSMACD, true, {1, 2, 3, 4, 5, 6}, {V4(192, 168, 1, 20, 24)}}};
+    FakeLocalRoutes() = {Ipv4Route({0, 0, 0, 0}, {0, 0, 0, 0}, {192, 168, 1, 1}, 2),
+                         Ipv4Route({192, 168, 1, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, 2)};
+    velwin::net::SetLocalInterfaceQueryForTesting([] { return FakeLocalInterfaces(); });
+    velwin::net::SetLocalRouteQueryForTesting([] { return FakeLocalRoutes(); });
     module_ = LoadLibraryW(u"inetmib1.dll");
     ASSERT_NE(module_, nullptr);
     init_ = reinterpret_cast<PFNSNMPEXTENSIONINIT>(reinterpret_cast<void*>(GetProcAddress(module_, "SnmpExtensionInit")));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "velwin/paths.h"
 #include "velwin/sysroot.h"
 
 namespace velwin::testing {
@@ -26,5 +27,7 @@ std::filesystem::path BinDir() {
   if (const char* env = std::getenv("VEL_BIN"); env && *env) return env;
   return std::filesystem::canonical("/proc/self/exe").parent_path();
 }
+
+std::u16string WindowsBinFolder() { return WindowsPath(BinDir()) + u"\\"; }
 
 }  // namespace velwin::testing

@@ -19,4 +19,10 @@ ToolRun RunTool(const std::string& command) {
   return run;
 }
 
+std::string ShellQuoted(const std::filesystem::path& path) {
+  std::string quoted = "'";
+  for (char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace velwin::testing

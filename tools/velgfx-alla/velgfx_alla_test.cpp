@@ -15,16 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
 using velwin::testing::ToolRun;
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class EncodedPage : public velwin::testing::SysRootTest {
  protected:
   std::string bin = velwin::testing::BinDir().string() + "/";
   ToolRun Render(const std::string& script, const std::string& file) {
     return RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" + file + "' " +
-                   Quoted(script));
+                   ShellQuoted(script));
   }
   static std::string Sample(const std::string& name) { return std::string(VEL_SAMPLES) + "/gfx/" + name; }
   // Pixels of the picture against the reference, over the page's 850 x
@@ -42,7 +41,9 @@ class EncodedPage : public velwin::testing::SysRootTest {
         "print('differ', bad)\n";
     const fs::path script = root() / "compare.py";
     std::ofstream(script) << code;
-    return RunTool("/usr/bin/python3 " + Quoted(script) + " " + Quoted(picture) + " " + Quoted(reference)).out;
+    return RunTool("/usr/bin/python3 " + ShellQuoted(script) + " " + ShellQuoted(picture) + " " +
+                   ShellQuoted(reference))
+        .out;
   }
 };
 
@@ -69,7 +70,7 @@ TEST_F(EncodedPage, AllaAndDqzPagesDecodeToTheRenderedPage) {
     run = Render(Sample(std::string("rectangles_") + kind + ".gfx"), file);
     ASSERT_EQ(run.exit_code, 0) << kind << ": " << run.out;
     const fs::path prefix = root() / (std::string(kind) + "-");
-    run = RunTool(bin + "velgfx-alla " + Quoted(out / file) + " " + Quoted(prefix));
+    run = RunTool(bin + "velgfx-alla " + ShellQuoted(out / file) + " " + ShellQuoted(prefix));
     ASSERT_EQ(run.exit_code, 0) << kind << ": " << run.out;
     EXPECT_NE(run.out.find("1 page(s)"), std::string::npos) << run.out;
     EXPECT_EQ(Compare(prefix.string() + "1.png", reference), "differ 0\n") << kind;
@@ -81,7 +82,7 @@ TEST_F(EncodedPage, AllaAndDqzPagesDecodeToTheRenderedPage) {
 TEST_F(EncodedPage, NotAnAllaFile) {
   const fs::path bad = root() / "bad.alla";
   std::ofstream(bad) << "not a page";
-  const ToolRun run = RunTool(bin + "velgfx-alla " + Quoted(bad) + " " + Quoted(root() / "x-"));
+  const ToolRun run = RunTool(bin + "velgfx-alla " + ShellQuoted(bad) + " " + ShellQuoted(root() / "x-"));
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.out.find("no ALLA page header"), std::string::npos) << run.out;
 }

@@ -19,9 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
 using velwin::testing::ToolRun;
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 std::vector<uint8_t> Load(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,7 +42,8 @@ class CodedPage : public velwin::testing::SysRootTest {
   bool Reference(int* width, int* height, std::vector<uint8_t>* rgb) {
     const std::vector<uint8_t> pdf = Run("rectangles.gfx", "r.pdf");
     const fs::path prefix = root() / "page";
-    const ToolRun images = RunTool("pdfimages " + Quoted(root() / "c" / "Out" / "r.pdf") + " " + Quoted(prefix));
+    const ToolRun images =
+        RunTool("pdfimages " + ShellQuoted(root() / "c" / "Out" / "r.pdf") + " " + ShellQuoted(prefix));
     if (pdf.empty() || images.exit_code != 0) return false;
     std::ifstream in(root() / "page-000.ppm", std::ios::binary);
     std::string magic;

@@ -13,39 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "velwin/testing/ppm_picture.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velwin::testing::PpmPicture;
+using velwin::testing::ReadPpm;
 using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
 using velwin::testing::ToolRun;
-
-// A binary PPM (P6, maxval 255) as pdftoppm writes it.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  std::array<int, 3> At(int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-bool ReadPpm(const fs::path& path, Picture* picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> picture->width >> picture->height >> maxval;
-  if (!in || magic != "P6" || maxval != 255 || picture->width <= 0 || picture->height <= 0) return false;
-  in.get();  // the single white space before the pixels
-  picture->rgb.resize(size_t(picture->width) * size_t(picture->height) * 3);
-  in.read(reinterpret_cast<char*>(picture->rgb.data()), std::streamsize(picture->rgb.size()));
-  return bool(in);
-}
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 class RenderedPage : public velwin::testing::SysRootTest {};
 
@@ -58,17 +37,17 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
   const fs::path pdf = root() / "c" / "Out" / "r.pdf";
   ASSERT_TRUE(fs::exists(pdf));
 
-  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
   EXPECT_EQ(check.exit_code, 0) << check.out;
   EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-  const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
+  const ToolRun info = RunTool("pdfinfo " + ShellQuoted(pdf));
   EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
 
   // At the page's own 100 dpi every device pixel is one picture pixel.
   const fs::path prefix = root() / "page";
-  const ToolRun render = RunTool("pdftoppm -r 100 " + Quoted(pdf) + " " + Quoted(prefix));
+  const ToolRun render = RunTool("pdftoppm -r 100 " + ShellQuoted(pdf) + " " + ShellQuoted(prefix));
   ASSERT_EQ(render.exit_code, 0) << render.out;
-  Picture picture;
+  PpmPicture picture;
   ASSERT_TRUE(ReadPpm(root() / "page-1.ppm", &picture));
   // The page's own 850 pixels (its lines are rounded up to 856); 1100 high.
   EXPECT_EQ(picture.width, 850);
@@ -118,19 +97,19 @@ TEST_F(RenderedPage, BrushesSampleMatchesAnIndependentDrawing) {
                               samples + "brushes.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "b.pdf";
-  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
   EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
 
-  const ToolRun extract = RunTool("pdfimages -png " + Quoted(pdf) + " " + Quoted(root() / "raw"));
+  const ToolRun extract = RunTool("pdfimages -png " + ShellQuoted(pdf) + " " + ShellQuoted(root() / "raw"));
   ASSERT_EQ(extract.exit_code, 0) << extract.out;
   const ToolRun raster =
-      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py raster " + Quoted(root() / "raw-000.png"));
+      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py raster " + ShellQuoted(root() / "raw-000.png"));
   EXPECT_EQ(raster.exit_code, 0) << raster.out;
 
-  const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / "page"));
+  const ToolRun render = RunTool("pdftoppm -r 100 -png " + ShellQuoted(pdf) + " " + ShellQuoted(root() / "page"));
   ASSERT_EQ(render.exit_code, 0) << render.out;
   const ToolRun rendered =
-      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py rendered " + Quoted(root() / "page-1.png"));
+      RunTool("/usr/bin/python3 " + samples + "brushes_reference.py rendered " + ShellQuoted(root() / "page-1.png"));
   EXPECT_EQ(rendered.exit_code, 0) << rendered.out;
 }
 
@@ -139,8 +118,8 @@ TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
   for (const char* format : {"2,4,2", "2,4,2,0,1", "2,4,2,x", "2;4;2;0"}) {
     const fs::path script = root() / "format.gfx";
     std::ofstream(script) << "RQ_Initialize seta=\"" << format << "\"\n";
-    const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " +
-                                Quoted(script));
+    const ToolRun run =
+        RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " + ShellQuoted(script));
     EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
     EXPECT_NE(run.out.find("line 1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
         << format << ": " << run.out;
@@ -201,12 +180,12 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
     const fs::path script = root() / (name + ".gfx");
     std::ofstream(script) << text;
     const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\" +
-                                name + ".pdf' " + Quoted(script));
+                                name + ".pdf' " + ShellQuoted(script));
     EXPECT_EQ(run.exit_code, 0) << name << ": " << run.out;
-    const ToolRun ppm =
-        RunTool("pdftoppm -r 100 " + Quoted(root() / "c" / "Out" / (name + ".pdf")) + " " + Quoted(root() / name));
+    const ToolRun ppm = RunTool("pdftoppm -r 100 " + ShellQuoted(root() / "c" / "Out" / (name + ".pdf")) + " " +
+                                ShellQuoted(root() / name));
     EXPECT_EQ(ppm.exit_code, 0) << ppm.out;
-    Picture picture;
+    PpmPicture picture;
     EXPECT_TRUE(ReadPpm(root() / (name + "-1.ppm"), &picture)) << name;
     return picture;
   };
@@ -234,8 +213,8 @@ TEST_F(RenderedPage, RopRunsPaintTheSamePixelsReducedAndLiteral) {
       literal += line + "\n";
       if (line.rfind("RQ_SetRopMode", 0) == 0) literal += "RQ_AdjustStroke 0\n";
     }
-    const Picture reduced = render(scripts[index], "reduced" + std::to_string(index));
-    const Picture plain = render(literal, "literal" + std::to_string(index));
+    const PpmPicture reduced = render(scripts[index], "reduced" + std::to_string(index));
+    const PpmPicture plain = render(literal, "literal" + std::to_string(index));
     ASSERT_EQ(reduced.rgb.size(), plain.rgb.size()) << names[index];
     size_t differ = 0;
     for (size_t i = 0; i < reduced.rgb.size(); ++i) differ += reduced.rgb[i] != plain.rgb[i];
@@ -278,11 +257,11 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
                                 name + ".pdf' " + samples + name + ".gfx");
     ASSERT_EQ(run.exit_code, 0) << run.out;
     const fs::path pdf = root() / "c" / "Out" / (name + ".pdf");
-    const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+    const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
     EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
     // A letter page, 612 by 792 points: the page's own width, not that of
     // its lines rounded up to whole words (856 pixels, 896 at one bit).
-    const ToolRun info = RunTool("pdfinfo " + Quoted(pdf));
+    const ToolRun info = RunTool("pdfinfo " + ShellQuoted(pdf));
     double width = 0, height = 0;
     const size_t at = info.out.find("Page size:");
     ASSERT_NE(at, std::string::npos) << info.out;
@@ -291,16 +270,17 @@ TEST_F(RenderedPage, SamplesMatchTheirIndependentDrawings) {
     size >> width >> by >> height;
     EXPECT_EQ(height, 792) << info.out;
     EXPECT_EQ(width, 612) << info.out;
-    const ToolRun render = RunTool("pdftoppm -r 100 -png " + Quoted(pdf) + " " + Quoted(root() / name));
+    const ToolRun render = RunTool("pdftoppm -r 100 -png " + ShellQuoted(pdf) + " " + ShellQuoted(root() / name));
     ASSERT_EQ(render.exit_code, 0) << render.out;
     const ToolRun compared = RunTool("/usr/bin/python3 " + samples + "page_reference.py " + c.drawing + " " +
-                                     Quoted(root() / (name + "-1.png")));
+                                     ShellQuoted(root() / (name + "-1.png")));
     EXPECT_EQ(compared.exit_code, 0) << compared.out;
     if (c.exactImage) {
-      const ToolRun extract = RunTool("pdfimages -png " + Quoted(pdf) + " " + Quoted(root() / (name + "-raw")));
+      const ToolRun extract =
+          RunTool("pdfimages -png " + ShellQuoted(pdf) + " " + ShellQuoted(root() / (name + "-raw")));
       ASSERT_EQ(extract.exit_code, 0) << extract.out;
       const ToolRun exact = RunTool("/usr/bin/python3 " + samples + "page_reference.py --exact " + c.drawing + " " +
-                                    Quoted(root() / (name + "-raw-000.png")));
+                                    ShellQuoted(root() / (name + "-raw-000.png")));
       EXPECT_EQ(exact.exit_code, 0) << exact.out;
     }
   }
@@ -318,12 +298,12 @@ TEST_F(RenderedPage, EnlargedImagesAreSmoothedWhenAsked) {
                               std::string(VEL_SAMPLES) + "/gfx/smoothing.gfx");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const fs::path pdf = root() / "c" / "Out" / "s.pdf";
-  const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+  const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
   EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
   // pdfimages gives the page images unsmoothed by the viewer.
-  const ToolRun extract = RunTool("pdfimages " + Quoted(pdf) + " " + Quoted(root() / "s"));
+  const ToolRun extract = RunTool("pdfimages " + ShellQuoted(pdf) + " " + ShellQuoted(root() / "s"));
   ASSERT_EQ(extract.exit_code, 0) << extract.out;
-  Picture plain, smooth;
+  PpmPicture plain, smooth;
   ASSERT_TRUE(ReadPpm(root() / "s-000.ppm", &plain));
   ASSERT_TRUE(ReadPpm(root() / "s-001.ppm", &smooth));
   struct Disc {
@@ -331,7 +311,7 @@ TEST_F(RenderedPage, EnlargedImagesAreSmoothedWhenAsked) {
     std::array<int, 3> inside, outside;
   };
   const Disc discs[] = {{100, 100, {0, 0, 0}, {255, 255, 255}}, {300, 100, {255, 0, 0}, {0, 0, 255}}};
-  auto mixedSquares = [](const Picture& page, int x0, int y0) {
+  auto mixedSquares = [](const PpmPicture& page, int x0, int y0) {
     int mixed = 0;
     for (int y = y0; y < y0 + 128; y += 8)
       for (int x = x0; x < x0 + 128; x += 8) {
@@ -346,7 +326,7 @@ TEST_F(RenderedPage, EnlargedImagesAreSmoothedWhenAsked) {
     SCOPED_TRACE(d.x);
     EXPECT_EQ(mixedSquares(plain, d.x, d.y), 0);
     EXPECT_GT(mixedSquares(smooth, d.x, d.y), 128) << "of 256 squares";
-    for (const Picture* page : {&plain, &smooth}) {
+    for (const PpmPicture* page : {&plain, &smooth}) {
       EXPECT_EQ(page->At(d.x + 64, d.y + 64), d.inside) << "the middle";
       EXPECT_EQ(page->At(d.x + 2, d.y + 2), d.outside) << "a corner";
     }

@@ -15,38 +15,23 @@
 #include <vector>
 
 #include "velwin/sysroot.h"
+#include "velwin/testing/ppm_picture.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using velwin::testing::PpmPicture;
+using velwin::testing::ReadPpm;
 using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
 using velwin::testing::ToolRun;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  std::array<int, 3> At(int x, int y) const {
-    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  bool Ink(int x, int y) const {
-    const auto p = At(x, y);
-    return p[0] + p[1] + p[2] < 3 * 160 && !(p[2] > 200 && p[0] < 60);  // dark, not the blue guide
-  }
-};
-
-bool ReadPpm(const fs::path& path, Picture* picture) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> picture->width >> picture->height >> maxval;
-  if (!in || magic != "P6" || maxval != 255) return false;
-  in.get();
-  picture->rgb.resize(size_t(picture->width) * size_t(picture->height) * 3);
-  in.read(reinterpret_cast<char*>(picture->rgb.data()), std::streamsize(picture->rgb.size()));
-  return bool(in);
+// Dark, and not the blue guide.
+bool IsInk(const PpmPicture& picture, int x, int y) {
+  const auto p = picture.At(x, y);
+  return p[0] + p[1] + p[2] < 3 * 160 && !(p[2] > 200 && p[0] < 60);
 }
 
 struct Box {
@@ -55,16 +40,15 @@ struct Box {
 };
 
 // The ink inside a region.
-Box InkIn(const Picture& p, int x0, int y0, int x1, int y1) {
+Box InkIn(const PpmPicture& p, int x0, int y0, int x1, int y1) {
   Box b;
   for (int y = std::max(y0, 0); y <= std::min(y1, p.height - 1); ++y)
     for (int x = std::max(x0, 0); x <= std::min(x1, p.width - 1); ++x)
-      if (p.Ink(x, y)) b.left = std::min(b.left, x), b.right = std::max(b.right, x), b.top = std::min(b.top, y),
-                       b.bottom = std::max(b.bottom, y);
+      if (IsInk(p, x, y))
+        b.left = std::min(b.left, x), b.right = std::max(b.right, x), b.top = std::min(b.top, y),
+        b.bottom = std::max(b.bottom, y);
   return b;
 }
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Pillow's ink box of a string drawn with its baseline's left end at the
 // origin: left, top, right, bottom (inclusive).
@@ -80,8 +64,8 @@ std::array<int, 4> Reference(const char* face, int size, const std::string& text
         << "d.text((500, 500), sys.argv[3], font=f, fill=255, anchor='ls')\n"
         << "l, t, r, b = im.getbbox()\nprint(l - 500, t - 500, r - 501, b - 501)\n";
   }
-  const ToolRun run = RunTool("/usr/bin/python3 " + Quoted(script) + " " + face + " " + std::to_string(size) + " '" +
-                              text + "'");
+  const ToolRun run =
+      RunTool("/usr/bin/python3 " + ShellQuoted(script) + " " + face + " " + std::to_string(size) + " '" + text + "'");
   fs::remove(script);
   std::array<int, 4> box{};
   std::istringstream in(run.out);
@@ -95,7 +79,7 @@ const char kSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class TextSample : public velwin::testing::SysRootTest {
  protected:
   // Renders the sample on a machine of the given Windows version.
-  Picture Render(int major, int minor) {
+  PpmPicture Render(int major, int minor) {
     velwin::SetMachineSetting("version.major", std::to_string(major));
     velwin::SetMachineSetting("version.minor", std::to_string(minor));
     fs::create_directories(root() / "c" / "Out");
@@ -104,16 +88,16 @@ class TextSample : public velwin::testing::SysRootTest {
                                 "velgfx-run --output 'C:\\Out\\t.pdf' " + std::string(VEL_SAMPLES) + "/gfx/text.gfx");
     EXPECT_EQ(run.exit_code, 0) << run.out;
     const fs::path pdf = root() / "c" / "Out" / "t.pdf";
-    const ToolRun check = RunTool("qpdf --check " + Quoted(pdf));
+    const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
     EXPECT_EQ(check.exit_code, 0) << check.out;
     const fs::path prefix = root() / "text";
-    EXPECT_EQ(RunTool("pdftoppm -r 150 " + Quoted(pdf) + " " + Quoted(prefix)).exit_code, 0);
-    Picture picture;
+    EXPECT_EQ(RunTool("pdftoppm -r 150 " + ShellQuoted(pdf) + " " + ShellQuoted(prefix)).exit_code, 0);
+    PpmPicture picture;
     EXPECT_TRUE(ReadPpm(root() / "text-1.ppm", &picture));
     return picture;
   }
 
-  void CheckPage(const Picture& p, const char* machine) {
+  void CheckPage(const PpmPicture& p, const char* machine) {
     SCOPED_TRACE(machine);
     ASSERT_GE(p.width, 1275);
     ASSERT_EQ(p.height, 1650);
@@ -133,7 +117,7 @@ class TextSample : public velwin::testing::SysRootTest {
     for (int y = 282; y < 330; ++y) {
       int run = 0;
       for (int x = serif.left; x <= serif.right; ++x) {
-        run = p.Ink(x, y) ? run + 1 : 0;
+        run = IsInk(p, x, y) ? run + 1 : 0;
         longest = std::max(longest, run);
       }
     }

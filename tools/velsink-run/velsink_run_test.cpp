@@ -19,9 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
 using Bytes = std::vector<uint8_t>;
-
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 Bytes Load(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -34,8 +33,8 @@ class VelsinkRun : public velwin::testing::SysRootTest {
     std::ofstream(root() / "setup.txt") << setup;
     EXPECT_TRUE(WriteNetpbm((root() / "in.pam").string(), image));
     const std::string bin = (velwin::testing::BinDir() / "velsink-run").string();
-    return RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + " " + Quoted(root() / "setup.txt") + " " +
-                   Quoted(root() / "in.pam") + " --out " + Quoted(root() / "page.cmd") + " " + extra);
+    return RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + " " + ShellQuoted(root() / "setup.txt") + " " +
+                   ShellQuoted(root() / "in.pam") + " --out " + ShellQuoted(root() / "page.cmd") + " " + extra);
   }
   static NetpbmImage Picture(int32_t w, int32_t h, int32_t depth) {
     NetpbmImage image{w, h, depth, {}};
@@ -53,7 +52,7 @@ class VelsinkRun : public velwin::testing::SysRootTest {
 TEST_F(VelsinkRun, GrayPageDecodesDumpsAndPaintsTheInput) {
   const NetpbmImage image = Picture(160, 120, 1);
   const auto run = Run("formatter 0x6200\nencoder 0x2001\nstreams 5\nsetA 8 0 1 1 0 0\nkind 1\n", image,
-                       "--dump 0 " + Quoted(root() / "dump0.pgm") + " --png " + Quoted(root() / "page"));
+                       "--dump 0 " + ShellQuoted(root() / "dump0.pgm") + " --png " + ShellQuoted(root() / "page"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const Bytes stream = Load(root() / "page.cmd");
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
@@ -77,10 +76,11 @@ TEST_F(VelsinkRun, GrayPageDecodesDumpsAndPaintsTheInput) {
   EXPECT_EQ(dump.pixels, image.pixels);
 
   // Pillow reads the picture the tool decoded; it is the input's gray.
-  const auto check = RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                             "a = Image.open(sys.argv[1]).convert('L'); b = Image.open(sys.argv[2]); "
-                             "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\" " +
-                             Quoted(root() / "page1.png") + " " + Quoted(root() / "in.pam"));
+  const auto check = RunTool(
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+      "a = Image.open(sys.argv[1]).convert('L'); b = Image.open(sys.argv[2]); "
+      "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\" " +
+      ShellQuoted(root() / "page1.png") + " " + ShellQuoted(root() / "in.pam"));
   EXPECT_EQ(check.out, "True\n") << check.out;
 }
 
@@ -90,7 +90,7 @@ TEST_F(VelsinkRun, CmykPageWithATagPlane) {
   for (int32_t i = 0; i < 96 * 64; ++i) tags.pixels.push_back(uint8_t(i % 96 < 48 ? 1 : 2));
   ASSERT_TRUE(WriteNetpbm((root() / "tags.pgm").string(), tags));
   const auto run = Run("formatter 0x6200\nencoder 0x2001\nstreams 5\nsetB 8 0 4 4 1 3\nkind 0\n", image,
-                       "--tag " + Quoted(root() / "tags.pgm") + " --png " + Quoted(root() / "page"));
+                       "--tag " + ShellQuoted(root() / "tags.pgm") + " --png " + ShellQuoted(root() / "page"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const Bytes stream = Load(root() / "page.cmd");  // the job's spans point into it
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
@@ -116,7 +116,7 @@ TEST_F(VelsinkRun, BadInputIsRefusedWithAReason) {
   auto run = Run("formatter 0x6200\nfilter 0x3001\n", image, "");
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.out.find("wrong number of values"), std::string::npos) << run.out;
-  run = Run("kind 1\nsetA 8 0 1 1 0 0\n", image, "--dump 3 " + Quoted(root() / "x.pgm"));
+  run = Run("kind 1\nsetA 8 0 1 1 0 0\n", image, "--dump 3 " + ShellQuoted(root() / "x.pgm"));
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.out.find("the chain has 0 filters"), std::string::npos) << run.out;
   run = Run("kind 0\n", image, "");  // set B is CMYK: a gray image does not fit
@@ -134,16 +134,16 @@ namespace {
 TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
   fs::create_directories(root() / "c" / "Out");
   const std::string bin = velwin::testing::BinDir().string() + "/";
-  auto run = RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + "velgfx-run --output 'C:\\Out\\r.cmd' " +
-                     Quoted(fs::path(VEL_SAMPLES) / "gfx" / "rectangles_device.gfx"));
+  auto run = RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + "velgfx-run --output 'C:\\Out\\r.cmd' " +
+                     ShellQuoted(fs::path(VEL_SAMPLES) / "gfx" / "rectangles_device.gfx"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const Bytes stream = Load(root() / "c" / "Out" / "r.cmd");
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
   ASSERT_TRUE(job.ok()) << job.error;
   ASSERT_EQ(job.pages.size(), 1u);
   EXPECT_EQ(job.pages[0].Number(0x9D), 0x8Bu);
-  run = RunTool(bin + "velsink-run " + Quoted(fs::path(VEL_SAMPLES) / "sinks" / "production-colour.setup") +
-                " --decode " + Quoted(root() / "c" / "Out" / "r.cmd") + " --png " + Quoted(root() / "r"));
+  run = RunTool(bin + "velsink-run " + ShellQuoted(fs::path(VEL_SAMPLES) / "sinks" / "production-colour.setup") +
+                " --decode " + ShellQuoted(root() / "c" / "Out" / "r.cmd") + " --png " + ShellQuoted(root() / "r"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
   // The colours went through the colour conversion to CMYK and back: a
   // step of rounding either way is allowed. The band is as wide as the
@@ -154,7 +154,7 @@ TEST_F(VelsinkRun, TheRectanglesPageThroughTheProductionPath) {
       "(20, 20): (255, 255, 255)}; "
       "print(850 <= a.size[0] <= 856 and a.size[1] == 1100 and all(max(abs(x - y) for x, y in zip(a.getpixel(p), c)) <= 2 "
       "for p, c in want.items()), a.size, [a.getpixel(p) for p in want])\" " +
-      Quoted(root() / "r1.png"));
+      ShellQuoted(root() / "r1.png"));
   EXPECT_EQ(check.out.rfind("True ", 0), 0u) << check.out;
 }
 
@@ -181,9 +181,10 @@ TEST_F(VelsinkRun, FaxPresetPageDecodesByJbigkitToThePlacedDither) {
     }
   ASSERT_TRUE(WriteNetpbm((root() / "in.pgm").string(), image));
   const std::string bin = (velwin::testing::BinDir() / "velsink-run").string();
-  const auto run = RunTool("VEL_SYSROOT=" + Quoted(root()) + " " + bin + " " +
-                           Quoted(fs::path(VEL_SAMPLES) / "sinks" / "fax-jbig.setup") + " " + Quoted(root() / "in.pgm") +
-                           " --out " + Quoted(root() / "fax.cmd") + " --png " + Quoted(root() / "fax-page"));
+  const auto run =
+      RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + " " +
+              ShellQuoted(fs::path(VEL_SAMPLES) / "sinks" / "fax-jbig.setup") + " " + ShellQuoted(root() / "in.pgm") +
+              " --out " + ShellQuoted(root() / "fax.cmd") + " --png " + ShellQuoted(root() / "fax-page"));
   ASSERT_EQ(run.exit_code, 0) << run.out;
 
   const Bytes stream = Load(root() / "fax.cmd");
@@ -214,9 +215,10 @@ TEST_F(VelsinkRun, FaxPresetPageDecodesByJbigkitToThePlacedDither) {
   EXPECT_EQ(Compare(want, got), "");
 
   // The picture a person opens: black where jbigkit set a bit.
-  const auto check = RunTool("/usr/bin/python3 -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]).convert('1'); "
-                             "print(a.size, sum(1 for v in a.getdata() if v == 0))\" " +
-                             Quoted(root() / "fax-page1.png"));
+  const auto check = RunTool(
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; a = Image.open(sys.argv[1]).convert('1'); "
+      "print(a.size, sum(1 for v in a.getdata() if v == 0))\" " +
+      ShellQuoted(root() / "fax-page1.png"));
   int32_t black = 0;
   for (int32_t y = 0; y < lines; ++y)
     for (int32_t x = 0; x < line; ++x) black += want.At(x, y);

@@ -6,10 +6,14 @@
 #include "common/pmc_result.h"
 #include "request/pmc_octets.h"
 #include "values/value.h"
+#include "values/value_test_support.h"
 
 namespace {
 
-PmcOwned<IPmsValue> Make(int tag) { return PmcOwned<IPmsValue>(PmcCreateValue(tag, nullptr)); }
+using pmc_test::ValueText;
+
+// A value of the tag as created, without checking the outcome.
+PmcOwned<IPmsValue> MakeUnchecked(int tag) { return PmcOwned<IPmsValue>(PmcCreateValue(tag, nullptr)); }
 
 std::vector<uint8_t> Bytes(const IPmsValue* value) {
   uint64_t length = 0;
@@ -17,18 +21,13 @@ std::vector<uint8_t> Bytes(const IPmsValue* value) {
   return std::vector<uint8_t>(data, data + length);
 }
 
-std::string Text(const IPmsValue* value) {
-  PmcOwned<PmcOctets> text(value->TextAsOctets(nullptr));
-  return std::string(text->Text(), text->Length());
-}
-
 TEST(AddressValueTest, FreshValuesHoldTheirLengthOfZeros) {
-  EXPECT_EQ(Bytes(Make(kPmsIpAddress).get()), std::vector<uint8_t>(4));
-  EXPECT_EQ(Text(Make(kPmsAddress16).get()), "0:0:0:0:0:0:0:0");
-  EXPECT_EQ(Bytes(Make(kPmsUdpAddress).get()), std::vector<uint8_t>(6));
-  EXPECT_EQ(Bytes(Make(kPmsIpxAddress).get()), std::vector<uint8_t>(12));
-  EXPECT_EQ(Make(kPmsIpAddress)->SetBytes("abc", 3), -2);
-  EXPECT_EQ(Make(kPmsUdpAddress)->SetBytes("abcdef", 6), 0);
+  EXPECT_EQ(Bytes(MakeUnchecked(kPmsIpAddress).get()), std::vector<uint8_t>(4));
+  EXPECT_EQ(ValueText(MakeUnchecked(kPmsAddress16).get()), "0:0:0:0:0:0:0:0");
+  EXPECT_EQ(Bytes(MakeUnchecked(kPmsUdpAddress).get()), std::vector<uint8_t>(6));
+  EXPECT_EQ(Bytes(MakeUnchecked(kPmsIpxAddress).get()), std::vector<uint8_t>(12));
+  EXPECT_EQ(MakeUnchecked(kPmsIpAddress)->SetBytes("abc", 3), -2);
+  EXPECT_EQ(MakeUnchecked(kPmsUdpAddress)->SetBytes("abcdef", 6), 0);
 }
 
 TEST(AddressValueTest, TextForms) {
@@ -44,20 +43,20 @@ TEST(AddressValueTest, TextForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto value = Make(c.tag);
+    auto value = MakeUnchecked(c.tag);
     EXPECT_EQ(value->SetFromText(c.text), c.result);
     if (c.result == 0) {
-      EXPECT_EQ(Text(value.get()), c.text);
+      EXPECT_EQ(ValueText(value.get()), c.text);
     }
   }
-  auto ip = Make(kPmsIpAddress);
+  auto ip = MakeUnchecked(kPmsIpAddress);
   ip->SetUnsigned(0x0A000001);
-  EXPECT_EQ(Text(ip.get()), "10.0.0.1");
+  EXPECT_EQ(ValueText(ip.get()), "10.0.0.1");
   EXPECT_EQ(ip->GetUnsigned(nullptr), 0x0A000001u);
 }
 
 TEST(AddressValueTest, UdpTransportAddress) {
-  auto udp = Make(kPmsUdpAddress);
+  auto udp = MakeUnchecked(kPmsUdpAddress);
   ASSERT_EQ(udp->SetFromText("10.1.2.3/161"), 0);
   EXPECT_EQ(Bytes(udp.get()), (std::vector<uint8_t>{0x0a, 0x01, 0x02, 0x03, 0x00, 0xa1}));
   EXPECT_EQ(udp->GetPort(nullptr), 161);
@@ -75,7 +74,7 @@ TEST(AddressValueTest, UdpTransportAddress) {
   PmcOwned<IPmsOid> implied(PmcCreateOid("1.10.1.2.3.0.161.9", nullptr));
   PmcOwned<IPmsValue> read(implied->TakeValue(kPmsUdpAddress, &result, true, kPmsAll));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Text(read.get()), "10.1.2.3/161");
+  EXPECT_EQ(ValueText(read.get()), "10.1.2.3/161");
   EXPECT_EQ(implied->Text(), "9");
 }
 
@@ -95,13 +94,13 @@ TEST(AddressValueTest, IndexArcsThatDoNotFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arcs);
     PmcOwned<IPmsOid> oid(PmcCreateOid(c.arcs, nullptr));
-    auto value = Make(c.tag);
+    auto value = MakeUnchecked(c.tag);
     EXPECT_EQ(oid->ReadIntoValue(value.get(), c.implied), c.result);
   }
 }
 
 TEST(AddressValueTest, IpxTransportAddress) {
-  auto ipx = Make(kPmsIpxAddress);
+  auto ipx = MakeUnchecked(kPmsIpxAddress);
   ASSERT_EQ(ipx->SetFromText("00000001:00a0b0c0d0e0/9010"), 0);
   EXPECT_EQ(ipx->GetPort(nullptr), 0x9010);
   PmcOwned<PmcOctets> text(ipx->TextAsOctets(nullptr));

@@ -6,14 +6,11 @@
 
 #include "common/pmc_result.h"
 #include "request/pmc_octets.h"
+#include "values/value_test_support.h"
 
 namespace {
 
-std::string Text(const IPmsValue* value, int* result = nullptr) {
-  PmcOwned<PmcOctets> text(value->TextAsOctets(result));
-  return std::string(reinterpret_cast<const char*>(text->Data() ? text->Data() : reinterpret_cast<const uint8_t*>("")),
-                     text->Length());
-}
+using pmc_test::ValueText;
 
 PmcOwned<IPmsValue> Make(int tag, const char* text = nullptr) {
   int result = 0;
@@ -52,7 +49,7 @@ TEST(ValueTest, NumbersFromText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Text(Make(c.tag, c.text).get()), c.back);
+    EXPECT_EQ(ValueText(Make(c.tag, c.text).get()), c.back);
   }
   int result = 0;
   EXPECT_EQ(PmcCreateValueFromText("12a", kPmsCounter64, &result), nullptr);
@@ -83,7 +80,7 @@ TEST(ValueTest, EqualityCloneAssign) {
   EXPECT_FALSE(a->Equals(Make(kPmsOpaque, "ab").get()));
   EXPECT_EQ(a->Assign(Make(kPmsOpaque, "zz").get()), -2);
   EXPECT_EQ(a->Assign(Make(kPmsOctetString, "zz").get()), 0);
-  EXPECT_EQ(Text(a.get()), "zz");
+  EXPECT_EQ(ValueText(a.get()), "zz");
   EXPECT_TRUE(Make(kPmsNull)->Equals(Make(kPmsNull).get()));
   EXPECT_FALSE(Make(kPmsNoSuchObject)->Equals(Make(kPmsNoSuchInstance).get()));
   auto c64 = Make(kPmsCounter64);
@@ -96,7 +93,7 @@ TEST(ValueTest, EqualityCloneAssign) {
 TEST(ValueTest, UnsupportedOperations) {
   auto null = Make(kPmsNull);
   int result = 0;
-  Text(null.get(), &result);
+  ValueText(null.get(), &result);
   EXPECT_EQ(result, -5);
   EXPECT_EQ(null->SetFromText("1"), -5);
   EXPECT_EQ(null->SetFromText(nullptr), -2);
@@ -159,14 +156,14 @@ TEST(ValueTest, ReadingOctetStringsFromIndexArcs) {
     auto value = Make(kPmsOctetString, "old");
     EXPECT_EQ(oid->ReadIntoValue(value.get(), false), c.result);
     if (c.text) {
-      EXPECT_EQ(Text(value.get()), c.text);
+      EXPECT_EQ(ValueText(value.get()), c.text);
     }
   }
   // Implied: as many arcs as asked, never more than the OID has.
   PmcOwned<IPmsOid> oid(PmcCreateOid("97.98.99", nullptr));
   auto value = Make(kPmsOctetString);
   EXPECT_EQ(oid->TakeValueInto(value.get(), true, 2), 0);
-  EXPECT_EQ(Text(value.get()), "ab");
+  EXPECT_EQ(ValueText(value.get()), "ab");
   EXPECT_EQ(oid->Text(), "99");
 }
 

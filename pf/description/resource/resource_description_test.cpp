@@ -22,7 +22,7 @@
 namespace Qvpf {
 namespace {
 
-std::u16string BinFolder() { return velwin::WindowsPath(velwin::testing::BinDir()) + u"\\"; }
+using velwin::testing::WindowsBinFolder;
 
 class ResourceDescriptionTest : public velwin::testing::SysRootTest {
  protected:
@@ -43,7 +43,7 @@ class ResourceDescriptionTest : public velwin::testing::SysRootTest {
 TEST_F(ResourceDescriptionTest, DefaultListsOfTheDescriptionAndTheSampleModel) {
   // Without "*DefaultStringDLL:" there is no default list, every time.
   auto bare = Describe({Write(u"C:\\m\\bare.dxd", "*Feature: RESDLL\n{\n*Option: StringRes\n{\n*Name: x.dll\n}\n}\n")});
-  CResourceHandler handler(BinFolder());
+  CResourceHandler handler(WindowsBinFolder());
   std::u16string text;
   EXPECT_FALSE(handler.GetString(bare.get(), 2102, &text));
   EXPECT_FALSE(handler.GetString(bare.get(), 2102, &text));

@@ -11,10 +11,10 @@
 namespace Qvpf {
 namespace {
 
-std::u16string BinFolder() { return velwin::WindowsPath(velwin::testing::BinDir()) + u"\\"; }
+using velwin::testing::WindowsBinFolder;
 
 TEST(ResourceHandler, FindsTheFirstLibraryOfAListThatHasTheResource) {
-  CResourceHandler handler(BinFolder());
+  CResourceHandler handler(WindowsBinFolder());
   const std::u16string list = u"  vel_restest_first.dll ,  vel_restest_second.dll ";
   std::u16string text;
   ASSERT_TRUE(handler.LoadString(list, 1, &text));
@@ -39,7 +39,7 @@ TEST(ResourceHandler, FindsTheFirstLibraryOfAListThatHasTheResource) {
 }
 
 TEST(ResourceHandler, NamesFromTheDescriptionAreBareFileNamesInTheFolder) {
-  CResourceHandler handler(BinFolder());
+  CResourceHandler handler(WindowsBinFolder());
   for (const char16_t* name : {u"..\\bin\\vel_restest_first.dll", u"C:\\Windows\\vel_restest_first.dll",
                                u"sub/vel_restest_first.dll", u""})
     EXPECT_EQ(handler.FindModule(name, 0, nullptr, 0), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace velwin::testing {
 
@@ -32,5 +33,7 @@ class SysRootTest : public ::testing::Test {
 // Folder of the built programs and libraries (set by CTest as VEL_BIN, else
 // the folder of the running test program).
 std::filesystem::path BinDir();
+// BinDir() as the Windows side names it, ending in a backslash.
+std::u16string WindowsBinFolder();
 
 }  // namespace velwin::testing
