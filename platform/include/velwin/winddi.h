@@ -91,7 +91,6 @@ using PFN_DrvDestroyFont = VOID(APIENTRY*)(FONTOBJ* pfo);
 // stride. With pvBits null the engine allocates zero-filled bits.
 VELWIN_API HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG fl, PVOID pvBits);
 VELWIN_API HSURF APIENTRY EngCreateDeviceSurface(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat);
-VELWIN_API HBITMAP APIENTRY EngCreateDeviceBitmap(DHSURF dhsurf, SIZEL sizl, ULONG iFormatCompat);
 VELWIN_API BOOL APIENTRY EngAssociateSurface(HSURF hsurf, HDEV hdev, FLONG flHooks);
 VELWIN_API BOOL APIENTRY EngDeleteSurface(HSURF hsurf);
 VELWIN_API SURFOBJ* APIENTRY EngLockSurface(HSURF hsurf);

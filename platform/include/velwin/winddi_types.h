@@ -21,7 +21,9 @@ using IDENT = ULONG;
 using PTRDIFF = LONG;  // byte offsets inside a driver's records (IFIMETRICS)
 using LDECI4 = LONG;   // fixed 4-decimal fraction (1.0 == 10000)
 using COLOR16 = USHORT;
-using PFN = intptr_t (*)();
+// Windows declares it returning LONG_PTR; void (*)() is the one function
+// type a table entry casts to and from without a cast-function-type warning.
+using PFN = void (*)();
 
 VEL_DECLARE_HANDLE(HSURF);
 VEL_DECLARE_HANDLE(DHSURF);
