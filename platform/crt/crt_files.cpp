@@ -140,3 +140,22 @@ int velsys_remove(const char* path) {
   }
   return ::unlink(host.c_str());
 }
+
+int _waccess(const WCHAR* path, int mode) {
+  if (!path || (mode & ~6) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  struct stat st;
+  if (::stat(velwin::HostPath(path).c_str(), &st) != 0) {
+    errno = errno == ENOTDIR ? ENOENT : errno;
+    return -1;
+  }
+  // The read-only attribute is the missing write bits (as the file calls
+  // report it), not access(2), which would answer for root otherwise.
+  if ((mode & 2) && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return 0;
+}

@@ -113,4 +113,36 @@ TEST_F(CrtFiles, StreamsRenameAndRemove) {
   EXPECT_EQ(errno, EACCES);
 }
 
+TEST_F(CrtFiles, AccessOnWindowsPaths) {
+  std::ofstream(root() / "c" / "Temp" / "Data.txt") << "x";
+  std::ofstream(root() / "c" / "Temp" / "Locked.txt") << "x";
+  std::filesystem::permissions(root() / "c" / "Temp" / "Locked.txt", std::filesystem::perms(0444));
+  std::filesystem::permissions(root() / "c" / "Temp", std::filesystem::perms(0555));  // a folder stays writable
+  const struct {
+    const char16_t* path;
+    int mode;
+    int expected_errno;  // 0: allowed
+  } cases[] = {
+      {u"C:\\Temp\\Data.txt", 0, 0},      {u"c:\\temp\\DATA.TXT", 6, 0},
+      {u"C:\\Temp\\Locked.txt", 4, 0},    {u"C:\\Temp\\Locked.txt", 0, 0},
+      {u"C:\\Temp\\Locked.txt", 2, EACCES}, {u"C:\\Temp\\Locked.txt", 6, EACCES},
+      {u"C:\\Temp", 6, 0},                  {u"C:\\Temp\\", 0, 0},
+      {u"C:\\Temp\\Missing.txt", 0, ENOENT}, {u"C:\\Nowhere\\Data.txt", 0, ENOENT},
+      {u"C:\\Temp\\Data.txt\\x", 0, ENOENT},
+      {u"C:\\Temp\\Data.txt", 1, EINVAL}, {u"C:\\Temp\\Data.txt", 8, EINVAL},
+  };
+  for (const auto& c : cases) {
+    errno = 0;
+    const int result = _waccess(c.path, c.mode);
+    EXPECT_EQ(result, c.expected_errno ? -1 : 0) << c.mode;
+    if (c.expected_errno) {
+      EXPECT_EQ(errno, c.expected_errno) << c.mode;
+    }
+  }
+  errno = 0;
+  EXPECT_EQ(_waccess(nullptr, 0), -1);
+  EXPECT_EQ(errno, EINVAL);
+  std::filesystem::permissions(root() / "c" / "Temp", std::filesystem::perms(0755));
+}
+
 }  // namespace

@@ -115,6 +115,22 @@ timespec ToTimespec(const FILETIME* ft) {
 }
 
 }  // namespace
+
+int DuplicateForReading(HANDLE handle, DWORD* error) {
+  auto file = FindFile(handle);
+  if (!file) {
+    *error = ERROR_INVALID_HANDLE;
+    return -1;
+  }
+  if (!file->CanRead()) {
+    *error = ERROR_ACCESS_DENIED;
+    return -1;
+  }
+  const int fd = fcntl(file->fd(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) *error = ErrorFromErrno(errno);
+  return fd;
+}
+
 }  // namespace velwin::fs
 
 using velwin::Fail;

@@ -28,6 +28,11 @@ struct FileTimes {
 };
 FileTimes TimesOf(int dirfd, const char* path, const struct stat& st);
 
+// A new descriptor (the caller closes it) of the file behind a file handle
+// opened for reading, or -1 with the Windows error: ERROR_INVALID_HANDLE,
+// ERROR_ACCESS_DENIED for a handle without read access.
+int DuplicateForReading(HANDLE file, DWORD* error);
+
 // True for a null or empty path argument.
 inline bool EmptyPath(const WCHAR* path) { return !path || !*path; }
 

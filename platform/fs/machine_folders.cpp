@@ -102,6 +102,13 @@ UINT WINAPI GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize) {
   return velwin::fs::CopyOut(windows, lpBuffer, uSize);
 }
 
+DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
+  std::error_code ec;
+  const auto current = std::filesystem::current_path(ec);
+  if (ec) return velwin::Fail(velwin::ErrorFromErrno(ec.value()), DWORD{0});
+  return velwin::fs::CopyOut(velwin::WindowsPath(current), lpBuffer, nBufferLength);
+}
+
 UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
   velwin::EnsureFolder(velwin::kSystemDirectory);
   return velwin::fs::CopyOut(velwin::kSystemDirectory, lpBuffer, uSize);

@@ -42,6 +42,32 @@ TEST_F(MachineFolders, FolderQueriesFollowTheSizeProtocol) {
   }
 }
 
+TEST_F(MachineFolders, CurrentFolderAsAWindowsPath) {
+  const auto saved = std::filesystem::current_path();
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Work", nullptr));
+  const struct {
+    std::filesystem::path host;
+    std::u16string expected;
+  } cases[] = {
+      {velwin::HostPath(u"C:\\Work"), u"C:\\Work"},
+      {velwin::HostPath(u"C:\\"), u"C:\\"},
+      {"/", u"Z:\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host.string());
+    std::filesystem::current_path(c.host);
+    const DWORD length = static_cast<DWORD>(c.expected.size());
+    EXPECT_EQ(GetCurrentDirectoryW(0, nullptr), length + 1);
+    WCHAR buffer[MAX_PATH];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(GetCurrentDirectoryW(length, buffer), length + 1) << "no room for the zero";
+    EXPECT_EQ(buffer[0], u'#');
+    EXPECT_EQ(GetCurrentDirectoryW(length + 1, buffer), length);
+    EXPECT_EQ(std::u16string(buffer), c.expected);
+  }
+  std::filesystem::current_path(saved);
+}
+
 TEST_F(MachineFolders, TempFileNamesAreClaimedUniquely) {
   WCHAR folder[MAX_PATH];
   ASSERT_EQ(GetTempPathW(MAX_PATH, folder), 16u);

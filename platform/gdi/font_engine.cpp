@@ -69,12 +69,7 @@ std::string Utf8(const WCHAR* name) {
 
 // The face file and index Fontconfig matches to the logical font.
 bool MatchFace(const LOGFONTW& lf, std::string* file, int* index) {
-  static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit([] { FcFini(); });  // gives back what Fontconfig keeps
-    return true;
-  }();
-  if (!ready) return false;
+  if (!FontconfigReady()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   const std::string family = Utf8(lf.lfFaceName);
@@ -106,15 +101,29 @@ int Round(double v) { return int(std::lround(v)); }
 
 }  // namespace
 
+bool FontconfigReady() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });  // gives back what Fontconfig keeps
+    return true;
+  }();
+  return ready;
+}
+
 Font::~Font() {
   if (face) FT_Done_Face(face);
 }
 
 std::shared_ptr<Font> RealiseFont(const LOGFONTW& lf) {
-  FT_Library library = Library();
   std::string file;
   int index = 0;
-  if (!library || !MatchFace(lf, &file, &index)) return nullptr;
+  if (!Library() || !MatchFace(lf, &file, &index)) return nullptr;
+  return OpenFont(file, index, lf);
+}
+
+std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONTW& lf) {
+  FT_Library library = Library();
+  if (!library) return nullptr;
   auto font = std::make_shared<Font>();
   if (FT_New_Face(library, file.c_str(), index, &font->face) != 0 || !FT_IS_SCALABLE(font->face)) return nullptr;
   FT_Face face = font->face;

@@ -29,6 +29,11 @@ struct Font {
 
 // Null when no face can be opened.
 std::shared_ptr<Font> RealiseFont(const LOGFONTW& logfont);
+// The face at index of a font file, sized and described for the logical
+// font; null when it cannot be opened or is not scalable.
+std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONTW& logfont);
+// Fontconfig initialised once per process; false when it cannot be.
+bool FontconfigReady();
 
 // The glyph of a UTF-16 code unit (the default glyph 0 when the face lacks it).
 FT_UInt GlyphIndex(const Font& font, UINT code);

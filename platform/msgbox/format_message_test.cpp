@@ -173,28 +173,4 @@ TEST_F(FormatMessage, SystemMessages) {
   EXPECT_EQ(std::u16string(buffer), u"%1!d! %2\r\n");
 }
 
-TEST_F(FormatMessage, LocalMemory) {
-  auto* zeroed = static_cast<BYTE*>(LocalAlloc(LPTR, 16));
-  ASSERT_NE(zeroed, nullptr);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(zeroed[i], 0);
-  int foreign = 0;
-  SetLastError(0);
-  EXPECT_EQ(LocalFree(&foreign), &foreign);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(LocalFree(zeroed), nullptr);
-  EXPECT_EQ(LocalFree(zeroed), zeroed) << "a block is freed once";
-  EXPECT_EQ(LocalFree(nullptr), nullptr);
-  SetLastError(0);
-  EXPECT_EQ(LocalAlloc(LMEM_MOVEABLE, 16), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  // Global and local blocks share one heap: either call frees either.
-  auto* global = static_cast<BYTE*>(GlobalAlloc(GPTR, 8));
-  ASSERT_NE(global, nullptr);
-  EXPECT_EQ(global[7], 0);
-  EXPECT_EQ(LocalFree(global), nullptr);
-  EXPECT_EQ(GlobalFree(LocalAlloc(LPTR, 4)), nullptr);
-  EXPECT_EQ(GlobalFree(&foreign), &foreign);
-  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 4), nullptr);
-}
-
 }  // namespace

@@ -52,7 +52,26 @@ TEST_F(Version, SizeMustNameAKnownStructure) {
   }
   OSVERSIONINFOA narrow{};
   narrow.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+  SetLastError(0);
   EXPECT_FALSE(GetVersionExA(&narrow));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST_F(Version, PlainAnsiStructure) {
+  struct {
+    OSVERSIONINFOA info;
+    BYTE guard[8];
+  } plain;
+  static_assert(sizeof(OSVERSIONINFOA) == 148);
+  std::memset(&plain, 0xAB, sizeof plain);
+  plain.info.dwOSVersionInfoSize = sizeof plain.info;
+  ASSERT_TRUE(GetVersionExA(&plain.info));
+  EXPECT_EQ(plain.info.dwMajorVersion, 10u);
+  EXPECT_EQ(plain.info.dwMinorVersion, 0u);
+  EXPECT_EQ(plain.info.dwBuildNumber, 19045u);
+  EXPECT_EQ(plain.info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+  EXPECT_EQ(plain.info.szCSDVersion[0], 0);
+  for (BYTE b : plain.guard) EXPECT_EQ(b, 0xAB) << "nothing past its end";
 }
 
 TEST_F(Version, SettingsChangeTheAnswer) {

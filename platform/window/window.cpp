@@ -87,6 +87,7 @@ void Free(HWND handle) {
     if (it == state.windows.end()) return;
     gone = std::move(it->second);
     state.windows.erase(it);
+    if (state.foreground == handle) state.foreground = nullptr;
     UnlinkLocked(*gone);
     --gone->cls->windows;
   }

@@ -57,6 +57,7 @@ struct State {
   ATOM next_atom = 0xC000;
   std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
   HWND desktop = nullptr;
+  HWND foreground = nullptr;  // a top-level window, cleared when it goes
 };
 
 State& GetState();

@@ -36,6 +36,12 @@ VELWIN_API int _read(int fd, void* buffer, unsigned int count);
 VELWIN_API int _write(int fd, const void* buffer, unsigned int count);
 VELWIN_API long _lseek(int fd, long offset, int origin);
 
+// _waccess on a UTF-16 Windows path: mode 0 (exists), 2 (write), 4 (read)
+// or 6. 0 when allowed; -1 with errno ENOENT (missing), EACCES (a read-only
+// file asked for writing) or EINVAL (another mode, or no path). Every file
+// can be read and every folder read and written, as on Windows.
+VELWIN_API int _waccess(const WCHAR* path, int mode);
+
 VELWIN_API FILE* velsys_fopen(const char* filename, const char* mode);
 // As on Windows, a rename onto an existing file fails with EEXIST (the
 // caller deletes the target first when it means to replace it).

@@ -104,9 +104,38 @@ VELWIN_API HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW l
 VELWIN_API BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData);
 VELWIN_API BOOL WINAPI FindClose(HANDLE hFindFile);
 
+// ---- Read-only file mapping ----
+#define PAGE_READONLY 0x02u
+#define PAGE_READWRITE 0x04u
+#define PAGE_WRITECOPY 0x08u
+#define SEC_COMMIT 0x08000000u
+#define FILE_MAP_COPY 0x0001u
+#define FILE_MAP_WRITE 0x0002u
+#define FILE_MAP_READ 0x0004u
+// A mapping of a file handle opened for reading (it keeps the file open
+// after the file handle is closed; close it with CloseHandle). Only
+// PAGE_READONLY (with SEC_COMMIT at most) of a file, without a name:
+// anything else gives ERROR_NOT_SUPPORTED. Size 0 is the whole file; an
+// empty file then gives ERROR_FILE_INVALID, and a size beyond the file
+// ERROR_NOT_ENOUGH_MEMORY (a read-only mapping cannot extend it).
+VELWIN_API HANDLE WINAPI CreateFileMappingW(HANDLE hFile, LPSECURITY_ATTRIBUTES lpFileMappingAttributes,
+                                            DWORD flProtect, DWORD dwMaximumSizeHigh, DWORD dwMaximumSizeLow,
+                                            LPCWSTR lpName);
+// FILE_MAP_READ, or FILE_MAP_COPY (a private writable copy); FILE_MAP_WRITE
+// gives ERROR_ACCESS_DENIED. The offset must be a multiple of the allocation
+// granularity (64 KiB; else ERROR_MAPPED_ALIGNMENT); 0 bytes map to the end
+// of the mapping, and a view beyond it gives ERROR_ACCESS_DENIED.
+VELWIN_API LPVOID WINAPI MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh,
+                                       DWORD dwFileOffsetLow, SIZE_T dwNumberOfBytesToMap);
+// FALSE with ERROR_INVALID_ADDRESS for an address that starts no view.
+VELWIN_API BOOL WINAPI UnmapViewOfFile(LPCVOID lpBaseAddress);
+
 // ---- Well-known folders and temporary files ----
 VELWIN_API UINT WINAPI GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize);
 VELWIN_API UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
+// The process's current folder as a Windows path (C:\... inside the system
+// root's drive, else Z:\...), with the same size protocol.
+VELWIN_API DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
 VELWIN_API DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 VELWIN_API UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
                                         LPWSTR lpTempFileName);

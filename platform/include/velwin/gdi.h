@@ -223,6 +223,64 @@ struct OUTLINETEXTMETRICW {
   char* otmpFullName;
 };
 
+// ---- Font enumeration ----
+#define RASTER_FONTTYPE 0x0001u
+#define DEVICE_FONTTYPE 0x0002u
+#define TRUETYPE_FONTTYPE 0x0004u
+
+#define NTM_ITALIC 0x00000001u
+#define NTM_BOLD 0x00000020u
+#define NTM_REGULAR 0x00000040u
+#define NTM_PS_OPENTYPE 0x00020000u
+#define NTM_TT_OPENTYPE 0x00040000u
+
+struct ENUMLOGFONTW {
+  LOGFONTW elfLogFont;
+  WCHAR elfFullName[LF_FULLFACESIZE];
+  WCHAR elfStyle[LF_FACESIZE];
+};
+struct NEWTEXTMETRICW {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+  DWORD ntmFlags;
+  UINT ntmSizeEM;
+  UINT ntmCellHeight;
+  UINT ntmAvgWidth;
+};
+// Code-page (fsCsb) and Unicode-range (fsUsb) bits of a font.
+struct FONTSIGNATURE {
+  DWORD fsUsb[4];
+  DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXW {
+  NEWTEXTMETRICW ntmTm;
+  FONTSIGNATURE ntmFontSig;
+};
+struct CHARSETINFO {
+  UINT ciCharset;
+  UINT ciACP;
+  FONTSIGNATURE fs;
+};
+using LPCHARSETINFO = CHARSETINFO*;
+
 // ---- Glyph outlines ----
 struct FIXED {
   WORD fract;
@@ -293,6 +351,9 @@ static_assert(sizeof(PANOSE) == 10);
 static_assert(sizeof(OUTLINETEXTMETRICA) == 232 && sizeof(OUTLINETEXTMETRICW) == 232);
 static_assert(sizeof(FIXED) == 4 && sizeof(MAT2) == 16 && sizeof(POINTFX) == 8);
 static_assert(sizeof(GLYPHMETRICS) == 20 && sizeof(TTPOLYGONHEADER) == 16 && sizeof(TTPOLYCURVE) == 12);
+static_assert(sizeof(ENUMLOGFONTW) == 284 && offsetof(ENUMLOGFONTW, elfStyle) == 220);
+static_assert(sizeof(NEWTEXTMETRICW) == 76 && offsetof(NEWTEXTMETRICW, ntmFlags) == 60);
+static_assert(sizeof(FONTSIGNATURE) == 24 && sizeof(NEWTEXTMETRICEXW) == 100 && sizeof(CHARSETINFO) == 32);
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(BITMAPINFO) == 44);
 
 #define GGO_METRICS 0
@@ -309,6 +370,29 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 // the field without one. Null for a null argument.
 VELWIN_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 VELWIN_API HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
+// The installed scalable fonts (Fontconfig's), grouped into families by
+// their Windows family name: with no family name one call per family (its
+// regular face first), else one per face of that family; a family of fonts
+// covering Japanese also as its vertical "@" family. The callback gets an
+// ENUMLOGFONTW, a NEWTEXTMETRICEXW (metrics at a cell height of 16 pixels)
+// and the font type: TRUETYPE_FONTTYPE for TrueType outlines, 0 for
+// PostScript outlines (NTM_PS_OPENTYPE). A callback answering 0 stops the
+// enumeration. The callback's last answer, 1 when it was never called; 0
+// with ERROR_INVALID_HANDLE for an unknown device context.
+using FONTENUMPROCW = int(CALLBACK*)(const LOGFONTW* lpelfe, const TEXTMETRICW* lpntme, DWORD FontType,
+                                     LPARAM lParam);
+VELWIN_API int WINAPI EnumFontFamiliesW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam);
+
+#define TCI_SRCCHARSET 1u
+#define TCI_SRCCODEPAGE 2u
+#define TCI_SRCFONTSIG 3u
+// The character set, code page and code-page bit of a character set
+// (TCI_SRCCHARSET: lpSrc is the value itself), a code page
+// (TCI_SRCCODEPAGE: the same) or the lowest code-page bit of fsCsb
+// (TCI_SRCFONTSIG: lpSrc points at fsCsb[2]). fs.fsUsb stays 0. FALSE for
+// one Windows does not list (DEFAULT_CHARSET, OEM_CHARSET, ...) or another
+// flag.
+VELWIN_API BOOL WINAPI TranslateCharsetInfo(DWORD* lpSrc, LPCHARSETINFO lpCs, DWORD dwFlags);
 VELWIN_API BOOL WINAPI GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
 VELWIN_API BOOL WINAPI GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
 // With lpotm null: the bytes needed (structure and names). Otherwise copies

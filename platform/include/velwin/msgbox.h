@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "velwin/export.h"
+#include "velwin/memory.h"
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
@@ -109,24 +110,7 @@ VELWIN_EXPORT void ClearRecords();
 
 }  // namespace velwin::msgbox
 
-// Local memory (what FORMAT_MESSAGE_ALLOCATE_BUFFER returns). Only fixed
-// blocks: LMEM_MOVEABLE is refused.
-#define LMEM_FIXED 0x0000u
-#define LMEM_MOVEABLE 0x0002u
-#define LMEM_ZEROINIT 0x0040u
-#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
-VELWIN_API HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
-// Null on success; the handle back (ERROR_INVALID_HANDLE) when it is not a
-// block from LocalAlloc.
-VELWIN_API HLOCAL WINAPI LocalFree(HLOCAL hMem);
-// Global memory: on Win32 the same heap as local memory, so blocks of either
-// kind are freed by either call. Only fixed blocks.
-#define GMEM_FIXED 0x0000u
-#define GMEM_MOVEABLE 0x0002u
-#define GMEM_ZEROINIT 0x0040u
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-VELWIN_API HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
-VELWIN_API HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
+// Local memory (what FORMAT_MESSAGE_ALLOCATE_BUFFER returns): velwin/memory.h.
 
 #define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100u
 #define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u

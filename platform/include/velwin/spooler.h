@@ -162,6 +162,32 @@ struct PRINTER_INFO_9W {
 using PPRINTER_INFO_8W = PRINTER_INFO_8W*;
 using PPRINTER_INFO_9W = PRINTER_INFO_9W*;
 
+// The ANSI forms that GetPrinterA gives: texts in the ANSI code page.
+struct PRINTER_INFO_2A {
+  LPSTR pServerName;
+  LPSTR pPrinterName;
+  LPSTR pShareName;
+  LPSTR pPortName;
+  LPSTR pDriverName;
+  LPSTR pComment;
+  LPSTR pLocation;
+  LPDEVMODEA pDevMode;
+  LPSTR pSepFile;
+  LPSTR pPrintProcessor;
+  LPSTR pDatatype;
+  LPSTR pParameters;
+  PVOID pSecurityDescriptor;
+  DWORD Attributes;
+  DWORD Priority;
+  DWORD DefaultPriority;
+  DWORD StartTime;
+  DWORD UntilTime;
+  DWORD Status;
+  DWORD cJobs;
+  DWORD AveragePPM;
+};
+using PPRINTER_INFO_2A = PRINTER_INFO_2A*;
+
 struct DRIVER_INFO_1W {
   LPWSTR pName;
 };
@@ -190,6 +216,20 @@ struct DRIVER_INFO_3W {
   LPWSTR pDefaultDataType;
 };
 using PDRIVER_INFO_3W = DRIVER_INFO_3W*;
+
+struct DRIVER_INFO_3A {
+  DWORD cVersion;
+  LPSTR pName;
+  LPSTR pEnvironment;
+  LPSTR pDriverPath;
+  LPSTR pDataFile;
+  LPSTR pConfigFile;
+  LPSTR pHelpFile;
+  LPSTR pDependentFiles;
+  LPSTR pMonitorName;
+  LPSTR pDefaultDataType;
+};
+using PDRIVER_INFO_3A = DRIVER_INFO_3A*;
 
 struct JOB_INFO_1W {
   DWORD JobId;
@@ -237,6 +277,9 @@ static_assert(sizeof(PRINTER_INFO_8W) == 8 && sizeof(PRINTER_INFO_9W) == 8);
 static_assert(sizeof(DRIVER_INFO_1W) == 8);
 static_assert(sizeof(DRIVER_INFO_2W) == 48 && offsetof(DRIVER_INFO_2W, pName) == 8);
 static_assert(sizeof(DRIVER_INFO_3W) == 80 && offsetof(DRIVER_INFO_3W, pDependentFiles) == 56);
+static_assert(sizeof(PRINTER_INFO_2A) == 136 && offsetof(PRINTER_INFO_2A, pDevMode) == 56);
+static_assert(offsetof(PRINTER_INFO_2A, Attributes) == 104 && offsetof(PRINTER_INFO_2A, AveragePPM) == 132);
+static_assert(sizeof(DRIVER_INFO_3A) == 80 && offsetof(DRIVER_INFO_3A, pDependentFiles) == 56);
 static_assert(sizeof(JOB_INFO_1W) == 96);
 static_assert(offsetof(JOB_INFO_1W, Status) == 56 && offsetof(JOB_INFO_1W, Submitted) == 76);
 static_assert(sizeof(DOC_INFO_1W) == 24);
@@ -250,6 +293,12 @@ VELWIN_API BOOL WINAPI DeletePrinter(HANDLE hPrinter);
 VELWIN_API BOOL WINAPI AddPrinterConnectionW(LPWSTR pName);
 VELWIN_API BOOL WINAPI DeletePrinterConnectionW(LPWSTR pName);
 VELWIN_API BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
+// The ANSI form, level 2 only: the W answer converted through the ANSI
+// code page (characters it lacks become '?'), the DEVMODE as a DEVMODEA
+// (dmSize 64 bytes less, the private bytes after it unchanged). Buffer
+// protocol as GetPrinterW: ERROR_INSUFFICIENT_BUFFER with the size needed.
+// Other levels: ERROR_INVALID_LEVEL.
+VELWIN_API BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded);
 VELWIN_API BOOL WINAPI SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 struct PORT_INFO_1W {
   LPWSTR pName;
@@ -271,6 +320,10 @@ VELWIN_API BOOL WINAPI AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriv
 VELWIN_API BOOL WINAPI AddPrinterDriverExW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo, DWORD dwFileCopyFlags);
 VELWIN_API BOOL WINAPI DeletePrinterDriverW(LPWSTR pName, LPWSTR pEnvironment, LPWSTR pDriverName);
 VELWIN_API BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
+                                         DWORD cbBuf, LPDWORD pcbNeeded);
+// The ANSI form, level 3 only (else ERROR_INVALID_LEVEL), converted as
+// GetPrinterA converts; pEnvironment in the ANSI code page.
+VELWIN_API BOOL WINAPI GetPrinterDriverA(HANDLE hPrinter, LPSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                          DWORD cbBuf, LPDWORD pcbNeeded);
 VELWIN_API BOOL WINAPI EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                            DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD pcReturned);

@@ -19,6 +19,43 @@ VELWIN_API BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION cs);
 VELWIN_API void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION cs);
 VELWIN_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs);
 
+// ---- Mutexes ----
+// A mutex without a name belongs to its process. A named one is shared by
+// every process of one system root: "Local\\name" and a plain "name" are
+// one namespace, "Global\\name" another; names are case-sensitive, at most
+// MAX_PATH characters (ERROR_FILENAME_EXCED_RANGE) and without a further
+// backslash (ERROR_PATH_NOT_FOUND). A name exists exactly while a live
+// process holds a handle of it: a holder that exits or crashes releases it.
+// Ownership is per thread and recursive. When a process dies owning a
+// mutex, or every handle of a process is closed while one of its threads
+// owns it, the next wait answers WAIT_ABANDONED and owns it.
+#define SYNCHRONIZE 0x00100000u
+#define MUTEX_MODIFY_STATE 0x0001u
+#define MUTEX_ALL_ACCESS 0x001F0001u
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_ABANDONED 0x00000080u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+
+// A new mutex (last error NO_ERROR), owned by the caller when
+// bInitialOwner; or, for a name that exists, a new handle of it with
+// ERROR_ALREADY_EXISTS (bInitialOwner then has no effect).
+VELWIN_API HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCWSTR lpName);
+// The name in the ANSI code page.
+VELWIN_API HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
+// A handle of an existing named mutex; ERROR_FILE_NOT_FOUND when the name
+// does not exist, ERROR_INVALID_PARAMETER for no name.
+VELWIN_API HANDLE WINAPI OpenMutexW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
+// Only for the owning thread (else ERROR_NOT_OWNER); the last release of a
+// recursive ownership frees the mutex.
+VELWIN_API BOOL WINAPI ReleaseMutex(HANDLE hMutex);
+// Mutexes only: WAIT_OBJECT_0 when the caller now owns it, WAIT_ABANDONED
+// (owned as well) after an owner died, WAIT_TIMEOUT, or WAIT_FAILED with
+// ERROR_INVALID_HANDLE for another handle. Finite waits on a mutex of
+// another process look again every few milliseconds.
+VELWIN_API DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+
 // Interlocked operations: full barriers, results as Windows gives them.
 inline LONG InterlockedIncrement(volatile LONG* p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
 inline LONG InterlockedDecrement(volatile LONG* p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }

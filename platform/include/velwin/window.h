@@ -252,6 +252,22 @@ VELWIN_API BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc,
 VELWIN_API HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 VELWIN_API int WINAPI GetDlgCtrlID(HWND hWnd);
 
+// ---- Activation ----
+// Without a screen nothing is activated by being made or shown: the
+// foreground window is the top-level window of the last SetForegroundWindow
+// (null again once it is destroyed).
+// The window becomes the foreground window; FALSE with
+// ERROR_INVALID_WINDOW_HANDLE for an invalid window or the desktop.
+VELWIN_API BOOL WINAPI SetForegroundWindow(HWND hWnd);
+// The foreground window when the calling thread made it, else null.
+VELWIN_API HWND WINAPI GetActiveWindow();
+
+// ---- Rectangles ----
+// The intersection into lprcDst and TRUE; an empty rectangle (all zero)
+// and FALSE when the two do not overlap or one has no area (right <= left
+// or bottom <= top). FALSE for a null argument.
+VELWIN_API BOOL WINAPI IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
+
 // ---- Window data ----
 // The indexes above (not GWLP_HWNDPARENT) or a byte offset into the extra
 // bytes, which must hold the whole value (ERROR_INVALID_INDEX). Setting
