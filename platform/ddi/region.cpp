@@ -164,8 +164,8 @@ Region Region::Xor(const Region& other) const {
   return Combine(rects_, other.rects_, [](bool a, bool b) { return a != b; });
 }
 
-bool operator==(const Region& a, const Region& b) {
-  return std::equal(a.rects_.begin(), a.rects_.end(), b.rects_.begin(), b.rects_.end(),
+bool Region::operator==(const Region& other) const {
+  return std::equal(rects_.begin(), rects_.end(), other.rects_.begin(), other.rects_.end(),
                     [](const RECTL& p, const RECTL& q) {
                       return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
                     });

@@ -39,7 +39,7 @@ class VELWIN_EXPORT Region {
   Region Subtract(const Region& other) const;
   Region Xor(const Region& other) const;
 
-  friend bool operator==(const Region& a, const Region& b);
+  bool operator==(const Region& other) const;
 
   // Builds a region from rows already in banded order: each call adds one
   // band of sorted, non-touching spans [x0, x1) for rows [top, bottom).
