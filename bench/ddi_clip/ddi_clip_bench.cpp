@@ -3,11 +3,17 @@
 // path's records (PATHOBJ_bEnum), each beside pixman building the same
 // region from the same rectangles. The runs take turns in three rounds; the
 // table at the end gives each step's time over pixman's.
+//
+// malloc keeps freed memory for reuse in this run (both sides alike): on a
+// virtual machine the page faults of freshly mapped blocks otherwise
+// outweigh the work measured (VEL_BENCH_FRESH_PAGES=1 measures with them).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pixman.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -122,6 +128,10 @@ void BM_Clip(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!std::getenv("VEL_BENCH_FRESH_PAGES")) {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  }
   const int shapes = static_cast<int>(Shapes().size());
   for (int round = 0; round < 3; ++round)
     for (int s = 0; s < shapes; ++s)

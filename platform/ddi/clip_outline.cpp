@@ -18,9 +18,11 @@ using velwin::Fail;
 namespace velwin::ddi {
 namespace {
 
+// An edge from (x0, row0) to (x1, row1), rows counted down the region's
+// band boundaries, so that comparing rows compares y.
 struct Edge {
-  LONG x0, y0, x1, y1;
-  uint32_t row0, row1;  // which boundary row (in order down the region) y0 and y1 are
+  LONG x0, x1;
+  uint32_t row0, row1;
 };
 
 // Coordinates whose FIX form still fits a LONG.
@@ -32,7 +34,7 @@ bool FitsFix(const RECTL& r) {
 }
 
 // Horizontal boundary pieces at row y between the spans above and below it.
-void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& below, LONG y, uint32_t row,
+void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& below, uint32_t row,
                      std::vector<Edge>& out) {
   size_t i = 0, j = 0;
   bool in_above = false, in_below = false;
@@ -44,8 +46,8 @@ void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& be
     while (j < below.size() && below[j] == x) in_below = !in_below, ++j;
     const int now = in_below == in_above ? 0 : in_below ? 1 : -1;
     if (now == run) continue;
-    if (run == 1) out.push_back({run_start, y, x, y, row, row});
-    if (run == -1) out.push_back({x, y, run_start, y, row, row});
+    if (run == 1) out.push_back({run_start, x, row, row});
+    if (run == -1) out.push_back({x, run_start, row, row});
     run = now;
     run_start = x;
   }
@@ -86,7 +88,7 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
   uint32_t above_row = 0;
   for (size_t i = 0; i < rects.size();) {
     if (!above.empty() && above_bottom != rects[i].top) {
-      HorizontalEdges(above, {}, above_bottom, above_row, edges);
+      HorizontalEdges(above, {}, above_row, edges);
       above.clear();
     }
     const uint32_t top = row_of(rects[i].top), bottom = row_of(rects[i].bottom);
@@ -95,16 +97,16 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
     for (; j < rects.size() && rects[j].top == rects[i].top; ++j) {
       below.push_back(rects[j].left);
       below.push_back(rects[j].right);
-      edges.push_back({rects[j].left, rects[j].bottom, rects[j].left, rects[j].top, bottom, top});
-      edges.push_back({rects[j].right, rects[j].top, rects[j].right, rects[j].bottom, top, bottom});
+      edges.push_back({rects[j].left, rects[j].left, bottom, top});
+      edges.push_back({rects[j].right, rects[j].right, top, bottom});
     }
-    HorizontalEdges(above, below, rects[i].top, top, edges);
+    HorizontalEdges(above, below, top, edges);
     above.swap(below);
     above_bottom = rects[i].bottom;
     above_row = bottom;
     i = j;
   }
-  HorizontalEdges(above, {}, above_bottom, above_row, edges);
+  HorizontalEdges(above, {}, above_row, edges);
 
   // Link each edge to the one leaving its end: edges by start point and by
   // end point, walked together. A vertex has one or two ways out.
@@ -113,7 +115,7 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
   const std::vector<uint32_t> by_end =
       OrderBy(edges, rows.size(), [](const Edge& e) { return e.row1; }, [](const Edge& e) { return e.x1; });
   auto direction = [](const Edge& e) {
-    return std::pair<LONG, LONG>{(e.x1 > e.x0) - (e.x1 < e.x0), (e.y1 > e.y0) - (e.y1 < e.y0)};
+    return std::pair<LONG, LONG>{(e.x1 > e.x0) - (e.x1 < e.x0), (e.row1 > e.row0) - (e.row1 < e.row0)};
   };
   std::vector<uint32_t> successor(edges.size());
   for (size_t i = 0, out = 0; i < by_end.size();) {
@@ -121,10 +123,10 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
     while (out < by_start.size() && (edges[by_start[out]].row0 < in.row1 ||
                                      (edges[by_start[out]].row0 == in.row1 && edges[by_start[out]].x0 < in.x1)))
       ++out;
-    const bool two = i + 1 < by_end.size() && edges[by_end[i + 1]].x1 == in.x1 && edges[by_end[i + 1]].y1 == in.y1;
+    const bool two = i + 1 < by_end.size() && edges[by_end[i + 1]].x1 == in.x1 && edges[by_end[i + 1]].row1 == in.row1;
     // Every boundary vertex has as many ways out as in; anything else is a fault in the region.
     auto leaves = [&](size_t k) {
-      return k < by_start.size() && edges[by_start[k]].x0 == in.x1 && edges[by_start[k]].y0 == in.y1;
+      return k < by_start.size() && edges[by_start[k]].x0 == in.x1 && edges[by_start[k]].row0 == in.row1;
     };
     if (!leaves(out) || (two && !leaves(out + 1))) return Fail(ERROR_INVALID_DATA, std::unique_ptr<PathObject>());
     if (!two) {
@@ -153,7 +155,7 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
       used[e] = true;
       const size_t next = successor[e];
       // A vertex where the direction does not change is not a corner.
-      if (direction(edges[next]) != direction(edges[e])) figure.push_back({LTOFX(edges[e].x1), LTOFX(edges[e].y1)});
+      if (direction(edges[next]) != direction(edges[e])) figure.push_back({LTOFX(edges[e].x1), LTOFX(rows[edges[e].row1])});
       e = next;
     } while (e != start);
     if (figure.empty()) continue;
