@@ -11,7 +11,7 @@ namespace velwin::ddi {
 
 inline constexpr ULONG kBrushMagic = 0x4252534Fu;  // "BRSO"
 
-struct BrushObject {
+struct VELWIN_EXPORT BrushObject {
   BRUSHOBJ obj{};  // first member: a driver's BRUSHOBJ* leads here
   ULONG magic = kBrushMagic;
   enum class Kind { kSolid, kHatch, kPattern } kind = Kind::kSolid;
@@ -25,7 +25,10 @@ struct BrushObject {
   std::unique_ptr<BYTE[]> rbrush;    // the driver's realisation (BRUSHOBJ_pvAllocRbrush)
   ULONG rbrush_size = 0;
 
-  BrushObject() = default;
+  // Live records are registered, so that a foreign BRUSHOBJ is recognised
+  // without reading past it.
+  BrushObject();
+  ~BrushObject();
   BrushObject(const BrushObject&) = delete;
   BrushObject& operator=(const BrushObject&) = delete;
 };
