@@ -1,7 +1,9 @@
 // EngBitBlt on one band of an A4 page at 600 dpi (4960 x 256 pixels, 24 bits
 // a pixel): a solid PATCOPY fill and a SRCCOPY of a same-format bitmap,
-// beside pixman's solid fill and copy of the same area (the floor). The two
-// take turns in the same run; the table at the end gives the ratios.
+// beside pixman's solid fill and copy of the same area (the floor), and
+// PATINVERT with a hatch brush (the generic path: pattern rows packed and the
+// code's span function) beside the same fill. The two take turns in the same
+// run; the table at the end gives the ratios.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -20,7 +22,9 @@ namespace {
 using namespace velwin::ddi;
 
 constexpr LONG kWidth = vel_bench::kA4Width, kBand = 256;
-enum Op { kFill, kCopy };
+enum Op { kFill, kCopy, kHatchInvert };
+constexpr const char* kOpNames[] = {"patcopy-solid", "srccopy", "patinvert-hatch"};
+constexpr const char* kOpRows[] = {"PATCOPY, solid brush", "SRCCOPY", "PATINVERT, hatch brush (beside the fill)"};
 enum Who { kEngine, kPixman };
 std::map<std::pair<int, int>, std::vector<double>> g_seconds;  // (op, who) -> seconds per band
 
@@ -34,15 +38,16 @@ void BM_Band(benchmark::State& state) {
       state.SkipWithError("no bitmap");
       return;
     }
-    auto brush = CreateSolidBrush(target.so, 0x336699, 0x996633);
+    auto brush = op == kHatchInvert ? CreateHatchBrush(target.so, HS_DIAGCROSS, 0x996633, 0xFFFFFF)
+                                    : CreateSolidBrush(target.so, 0x336699, 0x996633);
     RECTL rect{0, 0, kWidth, kBand};
     POINTL at{0, 0};
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
-      const BOOL ok = op == kFill ? EngBitBlt(target.so, nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr,
-                                              &brush->obj, nullptr, 0xF0F0)
-                                  : EngBitBlt(target.so, source.so, nullptr, nullptr, nullptr, &rect, &at, nullptr,
-                                              nullptr, nullptr, 0xCCCC);
+      const BOOL ok = op == kCopy ? EngBitBlt(target.so, source.so, nullptr, nullptr, nullptr, &rect, &at, nullptr,
+                                              nullptr, nullptr, 0xCCCC)
+                                  : EngBitBlt(target.so, nullptr, nullptr, nullptr, nullptr, &rect, nullptr, nullptr,
+                                              &brush->obj, nullptr, op == kFill ? 0xF0F0 : 0x5A5A);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       if (!ok) {
         state.SkipWithError("EngBitBlt failed");
@@ -59,7 +64,7 @@ void BM_Band(benchmark::State& state) {
     const pixman_rectangle16_t rect{0, 0, static_cast<uint16_t>(kWidth), static_cast<uint16_t>(kBand)};
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
-      if (op == kFill)
+      if (op != kCopy)
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &color, 1, &rect);
       else
         pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kBand);
@@ -77,9 +82,9 @@ void BM_Band(benchmark::State& state) {
 int main(int argc, char** argv) {
   const int rounds = vel_bench::rounds(3);
   for (int round = 0; round < rounds; ++round)
-    for (int op : {kFill, kCopy})
+    for (int op : {kFill, kCopy, kHatchInvert})
       for (int who : {kEngine, kPixman})
-        benchmark::RegisterBenchmark((std::string(op == kFill ? "patcopy-solid" : "srccopy") +
+        benchmark::RegisterBenchmark((std::string(kOpNames[op]) +
                                       (who == kEngine ? "/EngBitBlt/" : "/pixman/") + std::to_string(round))
                                          .c_str(),
                                      BM_Band)
@@ -91,10 +96,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\n| 4960 x 256 band, 24 bpp | EngBitBlt us | pixman us | EngBitBlt / pixman |\n|---|---:|---:|---:|\n");
-  for (int op : {kFill, kCopy}) {
+  for (int op : {kFill, kCopy, kHatchInvert}) {
     const double ours = vel_bench::median(g_seconds[{op, kEngine}]), floor = vel_bench::median(g_seconds[{op, kPixman}]);
     if (ours > 0 && floor > 0)
-      std::printf("| %s | %.1f | %.1f | %.2f |\n", op == kFill ? "PATCOPY, solid brush" : "SRCCOPY", ours * 1e6,
+      std::printf("| %s | %.1f | %.1f | %.2f |\n", kOpRows[op], ours * 1e6,
                   floor * 1e6, ours / floor);
   }
   return 0;
