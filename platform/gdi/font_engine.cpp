@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "text/codepage.h"
 #include "velwin/text.h"
@@ -68,7 +70,7 @@ std::string Utf8(const WCHAR* name) {
 }
 
 // The face file and index Fontconfig matches to the logical font.
-bool MatchFace(const LOGFONTW& lf, std::string* file, int* index) {
+bool MatchFaceUncached(const LOGFONTW& lf, std::string* file, int* index) {
   if (!FontconfigReady()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
@@ -95,6 +97,29 @@ bool MatchFace(const LOGFONTW& lf, std::string* file, int* index) {
   }
   FcPatternDestroy(match);
   return found;
+}
+
+// Fontconfig is asked once per distinct request: the answer depends only on
+// the family, weight, slant and character set (under the GDI lock).
+bool MatchFace(const LOGFONTW& lf, std::string* file, int* index) {
+  struct Answer {
+    std::string file;
+    int index = 0;
+    bool found = false;
+  };
+  static std::map<std::tuple<std::string, LONG, bool, BYTE>, Answer> answers;
+  const int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
+  const auto key = std::make_tuple(Utf8(lf.lfFaceName), LONG(weight), lf.lfItalic != 0,
+                                   BYTE(lf.lfCharSet == SHIFTJIS_CHARSET ? SHIFTJIS_CHARSET : 0));
+  auto it = answers.find(key);
+  if (it == answers.end()) {
+    Answer a;
+    a.found = MatchFaceUncached(lf, &a.file, &a.index);
+    it = answers.emplace(key, std::move(a)).first;
+  }
+  *file = it->second.file;
+  *index = it->second.index;
+  return it->second.found;
 }
 
 int Round(double v) { return int(std::lround(v)); }
@@ -129,6 +154,7 @@ std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONT
   FT_Face face = font->face;
   font->logfont = lf;
   font->file = file;
+  font->faceIndex = index;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
   const double upem = face->units_per_EM ? face->units_per_EM : 2048;

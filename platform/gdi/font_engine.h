@@ -25,6 +25,7 @@ struct Font {
   UINT codePage = 1252;  // 0 for the symbol character set
   TEXTMETRICW tm{};
   std::string file;
+  int faceIndex = 0;  // the face inside a collection file
 };
 
 // Null when no face can be opened.

@@ -34,6 +34,15 @@ VEL_DECLARE_HANDLE(HFONT);
 VEL_DECLARE_HANDLE(HBITMAP);
 
 #define MM_TEXT 1
+// Text alignment: where the reference point of a string lies.
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
 #define GDI_ERROR 0xFFFFFFFFu
 #define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(-1)))
 #define CLR_INVALID 0xFFFFFFFFu
@@ -73,6 +82,16 @@ VELWIN_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
 #define TMPF_FIXED_PITCH 0x01  // set for variable pitch, as in Windows
 #define TMPF_VECTOR 0x02
 #define TMPF_TRUETYPE 0x04
+// Pitch (low bits) and family (high nibble) of a pitch-and-family byte.
+#define DEFAULT_PITCH 0
+#define FIXED_PITCH 1
+#define VARIABLE_PITCH 2
+#define FF_DONTCARE 0x00
+#define FF_ROMAN 0x10
+#define FF_SWISS 0x20
+#define FF_MODERN 0x30
+#define FF_SCRIPT 0x40
+#define FF_DECORATIVE 0x50
 
 #pragma pack(push, 8)
 
