@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "gdi/gdi_state.h"
+#include "gdi/printer_dc.h"
 #include "velwin/last_error.h"
 #include "velwin/sysroot.h"
 #include "velwin/window.h"
@@ -94,6 +95,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  if (int value = 0; velwin::gdi::PrinterDeviceCaps(hdc, index, &value)) return value;
   {
     auto& state = Gdi();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -118,10 +120,13 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
+  // A printer's driver is shut down after the lock is left: it may call GDI.
+  std::shared_ptr<velwin::gdi::PrinterDc> printer;
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = velwin::gdi::FindDc(state, hdc);
   if (!dc || dc->kind == Dc::kWindow) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  printer = std::move(dc->printer);
   velwin::gdi::Unselect(state, dc->font);
   velwin::gdi::Unselect(state, dc->bitmap);
   state.contexts.erase(hdc);

@@ -13,6 +13,7 @@
 namespace velwin::gdi {
 
 struct Font;
+struct PrinterDc;
 
 struct Dib {
   BITMAPINFOHEADER header{};
@@ -39,7 +40,7 @@ struct Object {
 };
 
 struct Dc {
-  enum Kind { kWindow, kDisplay, kMemory };
+  enum Kind { kWindow, kDisplay, kMemory, kPrinter };
   Dc(Kind k, HWND w) : kind(k), window(w) {}
   Kind kind;
   HWND window;
@@ -47,6 +48,9 @@ struct Dc {
   COLORREF textColor = 0;
   HGDIOBJ font = nullptr;
   HGDIOBJ bitmap = nullptr;
+  // A printer's context: its driver and job, used outside the lock (the
+  // driver may call back into GDI).
+  std::shared_ptr<PrinterDc> printer;
 };
 
 struct State {

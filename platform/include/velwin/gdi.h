@@ -16,8 +16,24 @@
 #include "velwin/win_error.h"
 
 // GetDeviceCaps indexes.
+#define DRIVERVERSION 0
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
 
 // The device context of a window's client area; null for the whole screen.
 // An invalid window gives null (ERROR_INVALID_WINDOW_HANDLE).
@@ -26,6 +42,8 @@ VELWIN_API HDC WINAPI GetDC(HWND hWnd);
 // that window.
 VELWIN_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // The capability at the index; 0 for an unknown device context or index.
+// A printer's device context answers from the capabilities its driver gave
+// when it was enabled.
 VELWIN_API int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // ---- Objects and device contexts ----
@@ -46,7 +64,8 @@ VELWIN_API HDC WINAPI CreateDCA(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lps
 // A memory device context (a 1 x 1 monochrome bitmap and the system font
 // selected); hdc null means the screen.
 VELWIN_API HDC WINAPI CreateCompatibleDC(HDC hdc);
-// For CreateDCA and CreateCompatibleDC contexts only.
+// For CreateDCA, CreateDCW and CreateCompatibleDC contexts only. A
+// printer's device context with a document still open aborts the document.
 VELWIN_API BOOL WINAPI DeleteDC(HDC hdc);
 // The previous mode; 0 for an unknown device context or a mode other than
 // MM_TEXT (ERROR_INVALID_PARAMETER).
@@ -337,3 +356,47 @@ VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT
 // the text colour. The display context has no surface: FALSE.
 VELWIN_API BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 VELWIN_API BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+
+// ---- Printer device contexts (platform/gdi/printer_dc.cpp) ----
+// A printer's device context runs its driver: the Unidrv core stand-in
+// loads the rendering plug-in the driver's files name and enables a device
+// for the DEVMODE (null: the printer's stored one, else the defaults). Its
+// document calls make a spooler job on the printer and pass the driver its
+// id; its drawing calls reach the plug-in as display-driver calls.
+#define SP_ERROR (-1)
+#define QUERYESCSUPPORT 8
+#define SETCOPYCOUNT 17
+#define PASSTHROUGH 19
+
+#pragma pack(push, 8)
+struct DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+};
+#pragma pack(pop)
+static_assert(sizeof(DOCINFOW) == 40);
+
+// lpszDriver "DISPLAY" with no device: the display's context, as CreateDCA.
+// Otherwise lpszDevice names a printer (lpszDriver null or "WINSPOOL"); the
+// DEVMODE is read up to its dmSize + dmDriverExtra. Null with the last
+// error of the failing step.
+VELWIN_API HDC WINAPI CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput, const DEVMODEW* lpInitData);
+// A new device for the DEVMODE, the running job carried over by the
+// driver's ResetPDEV; refused inside a page. The device context, or null
+// (the old device stays).
+VELWIN_API HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpInitData);
+// The job id (above 0), or SP_ERROR: the job is removed when the driver
+// refuses the document.
+VELWIN_API int WINAPI StartDocW(HDC hdc, const DOCINFOW* lpdi);
+VELWIN_API int WINAPI StartPage(HDC hdc);
+VELWIN_API int WINAPI EndPage(HDC hdc);
+// A document the driver fails to end is removed from the spooler (SP_ERROR).
+VELWIN_API int WINAPI EndDoc(HDC hdc);
+// The driver is told (ED_ABORTDOC) and the job removed.
+VELWIN_API int WINAPI AbortDoc(HDC hdc);
+// The driver's DrvEscape answer: above 0 done, 0 not supported, below 0 an
+// error (-1 for negative sizes or a missing buffer).
+VELWIN_API int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
