@@ -88,6 +88,22 @@ Geometry PlannedGeometry(const DEVMODEW& dm) {
   return g;
 }
 
+// The core's defaults of the public fields its GPD features do not give.
+void CompleteDefaults(DEVMODEW* dm) {
+  auto fill = [dm](short* field, short value, DWORD bit) {
+    if (*field <= 0) *field = value;
+    dm->dmFields |= bit;
+  };
+  fill(&dm->dmOrientation, DMORIENT_PORTRAIT, DM_ORIENTATION);
+  fill(&dm->dmScale, 100, DM_SCALE);
+  fill(&dm->dmCopies, 1, DM_COPIES);
+  fill(&dm->dmPrintQuality, 600, DM_PRINTQUALITY);
+  fill(&dm->dmYResolution, 600, DM_YRESOLUTION);
+  fill(&dm->dmColor, DMCOLOR_COLOR, DM_COLOR);
+  fill(&dm->dmCollate, 0, DM_COLLATE);
+  dm->dmCollate = dm->dmCollate > 1 ? 1 : dm->dmCollate;
+}
+
 bool SideFits(LONG v) { return v > 0 && static_cast<ULONG>(v) <= kMaxSurfaceSide; }
 
 ULONG FormatOfBits(ULONG bits) {
@@ -206,10 +222,15 @@ std::unique_ptr<CorePdev> UnidrvDriver::EnablePdev(std::u16string_view deviceNam
                                                  static_cast<DWORD>(defaults.size()));
   core->Release();
   if (FAILED(made)) return Fail(ERROR_INVALID_DATA, std::unique_ptr<CorePdev>());
+  CompleteDefaults(reinterpret_cast<DEVMODEW*>(defaults.data()));
+  // Without an application's DEVMODE the core's defaults are the input, so
+  // that every public field the plug-in sees is set and in range.
   std::vector<BYTE> input;
-  if (devmode &&
-      !SanitizePublicDevmode(devmode, size, *reinterpret_cast<const DEVMODEW*>(defaults.data()), &input))
+  if (!devmode) {
+    input = defaults;
+  } else if (!SanitizePublicDevmode(devmode, size, *reinterpret_cast<const DEVMODEW*>(defaults.data()), &input)) {
     return Fail(ERROR_INVALID_PARAMETER, std::unique_ptr<CorePdev>());
+  }
   const DevmodePlugIn part{signature_, [this](DWORD mode, POEMDMPARAM param) {
                              DEVOBJ devobj{sizeof(DEVOBJ), nullptr, nullptr, printer_, module_,
                                            param->pPublicDMOut, param->pOEMDMOut, nullptr};
@@ -219,7 +240,7 @@ std::unique_ptr<CorePdev> UnidrvDriver::EnablePdev(std::u16string_view deviceNam
                              param->pdriverobj = nullptr;
                              return hr;
                            }};
-  const auto* in = input.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(input.data());
+  const auto* in = reinterpret_cast<const DEVMODEW*>(input.data());
   if (BuildPlugInDevmode(helper_, printer_, {part}, in, static_cast<DWORD>(input.size()), &pdev->devmode) != S_OK)
     return Fail(ERROR_INVALID_PARAMETER, std::unique_ptr<CorePdev>());
   auto* dm = reinterpret_cast<DEVMODEW*>(pdev->devmode.data());

@@ -34,6 +34,7 @@
 #define PHYSICALHEIGHT 111
 #define PHYSICALOFFSETX 112
 #define PHYSICALOFFSETY 113
+#define DT_RASPRINTER 2
 
 // The device context of a window's client area; null for the whole screen.
 // An invalid window gives null (ERROR_INVALID_WINDOW_HANDLE).
