@@ -280,6 +280,12 @@ VEL_DECLARE_HANDLE(HPALETTE);
 #define BR_HOST_ICM 0x00000002u
 #define BR_CMYKCOLOR 0x00000004u
 #define BR_ORIGCOLOR 0x00000008u
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
 #define HS_DDI_MAX 6
 #define DM_DEFAULT 0x00000001u
 #define DM_MONOCHROME 0x00000002u
@@ -366,6 +372,12 @@ VEL_DECLARE_HANDLE(HPALETTE);
 #define PRIMARY_ORDER_BCA 3
 #define PRIMARY_ORDER_CBA 4
 #define PRIMARY_ORDER_CAB 5
+
+// ---- Stretching modes (EngStretchBlt iMode) ----
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
 
 // ---- Blending and gradients (GDI types the driver interface shares) ----
 #define AC_SRC_OVER 0x00
