@@ -8,6 +8,9 @@
 //   adjust          GetPDEVAdjustment moves the imageable area in by 100
 //                   pixels on each side
 //   badres          EnablePDEV answers a horizontal resolution of 0
+//   fillonly        DriverDMS hooks DrvFillPath and DrvBitBlt only
+// Its drawing hooks record the path records, clip rectangles, brush
+// colours or realisations, line attributes and blit rectangles they get.
 // Its document hooks write "START <job>\n", "PAGE\n", "END\n" through
 // DrvWriteSpoolBuf; PASSTHROUGH writes the escape's data.
 #include <atomic>
@@ -126,9 +129,185 @@ ULONG APIENTRY HookEscape(SURFOBJ* pso, ULONG escape, ULONG inSize, PVOID in, UL
   }
 }
 
-// The hook table: document calls and escapes; drawing hooks join with the
-// engine objects they take.
+// ---- The drawing hooks record the objects they get ----
+
+std::string Hex(ULONG v) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(v));
+  return text;
+}
+
+std::string Fix(FIX v) {
+  if (v % 16 == 0) return std::to_string(v / 16);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", v / 16.0);
+  return text;
+}
+
+std::string Rect(const RECTL* r) {
+  if (!r) return "none";
+  return "(" + std::to_string(r->left) + "," + std::to_string(r->top) + "," + std::to_string(r->right) + "," +
+         std::to_string(r->bottom) + ")";
+}
+
+// Every record: its flags, then its points in pixels.
+std::string Path(PATHOBJ* ppo) {
+  if (!ppo) return "path=none";
+  std::string text = "path=";
+  PATHOBJ_vEnumStart(ppo);
+  PATHDATA pd{};
+  BOOL more = TRUE;
+  for (int guard = 0; more && guard < 1000; ++guard) {
+    more = PATHOBJ_bEnum(ppo, &pd);
+    text += "[" + std::to_string(pd.flags) + ":";
+    for (ULONG i = 0; i < pd.count; ++i)
+      text += (i ? " " : "") + Fix(pd.pptfx[i].x) + "," + Fix(pd.pptfx[i].y);
+    text += "]";
+    if (pd.count == 0) break;
+  }
+  return text;
+}
+
+std::string Clip(CLIPOBJ* pco) {
+  if (!pco) return "clip=none";
+  switch (pco->iDComplexity) {
+    case DC_TRIVIAL: return "clip=trivial";
+    case DC_RECT: return "clip=rect" + Rect(&pco->rclBounds);
+    default: break;
+  }
+  std::string text = "clip=complex";
+  CLIPOBJ_cEnumStart(pco, FALSE, CT_RECTANGLES, CD_RIGHTDOWN, 0);
+  struct {
+    ULONG c;
+    RECTL arcl[8];
+  } rects;
+  BOOL more = TRUE;
+  for (int guard = 0; more && guard < 1000; ++guard) {
+    more = CLIPOBJ_bEnum(pco, sizeof rects, reinterpret_cast<ULONG*>(&rects));
+    for (ULONG i = 0; i < rects.c && i < 8; ++i) text += Rect(&rects.arcl[i]);
+  }
+  return text;
+}
+
+struct Realized {
+  ULONG hatch;
+  LONG cx, cy;
+  ULONG format;
+};
+
+std::string Brush(const char* name, BRUSHOBJ* pbo) {
+  std::string text = std::string(name) + "=";
+  if (!pbo) return text + "none";
+  if (pbo->iSolidColor != 0xFFFFFFFF) return text + Hex(pbo->iSolidColor);
+  const auto* r = static_cast<const Realized*>(BRUSHOBJ_pvGetRbrush(pbo));
+  if (!r) return text + "unrealized";
+  return text + (r->hatch < HS_DDI_MAX ? "hatch" + std::to_string(r->hatch) : std::string("pattern")) + "/" +
+         std::to_string(r->cx) + "x" + std::to_string(r->cy) + "/" + std::to_string(r->format);
+}
+
+std::string Line(LINEATTRS* la) {
+  if (!la) return "line=none";
+  std::string text = "line=";
+  if (la->fl & LA_GEOMETRIC) {
+    text += "geometric/" + std::to_string(static_cast<int>(la->elWidth.e)) + "/join" + std::to_string(la->iJoin) +
+            "/cap" + std::to_string(la->iEndCap);
+  } else {
+    text += "cosmetic";
+  }
+  if ((la->fl & LA_STYLED) && la->pstyle) {
+    text += "/style";
+    for (ULONG i = 0; i < la->cstyle && i < 16; ++i)
+      text += (la->fl & LA_GEOMETRIC) ? ":" + std::to_string(static_cast<int>(la->pstyle[i].e))
+                                      : ":" + std::to_string(la->pstyle[i].l);
+  }
+  return text;
+}
+
+std::string Source(SURFOBJ* pso, XLATEOBJ* pxlo) {
+  if (!pso) return "src=none";
+  std::string text = "src=" + std::to_string(pso->sizlBitmap.cx) + "x" + std::to_string(pso->sizlBitmap.cy) + "/" +
+                     std::to_string(pso->iBitmapFormat);
+  // The device colours of the source's first two colours.
+  if (pxlo) text += "/xlate:" + Hex(XLATEOBJ_iXlate(pxlo, 0)) + "," + Hex(XLATEOBJ_iXlate(pxlo, 1));
+  return text;
+}
+
+BOOL APIENTRY HookRealizeBrush(BRUSHOBJ* pbo, SURFOBJ* psoTarget, SURFOBJ* psoPattern, SURFOBJ*, XLATEOBJ*,
+                               ULONG iHatch) {
+  Record("DrvRealizeBrush " + Device(psoTarget) + " hatch=" + std::to_string(iHatch) + " pattern=" +
+         (psoPattern ? std::to_string(psoPattern->sizlBitmap.cx) + "x" + std::to_string(psoPattern->sizlBitmap.cy)
+                     : std::string("none")));
+  auto* r = static_cast<Realized*>(BRUSHOBJ_pvAllocRbrush(pbo, sizeof(Realized)));
+  if (!r) return FALSE;
+  *r = Realized{iHatch, psoPattern ? psoPattern->sizlBitmap.cx : 0, psoPattern ? psoPattern->sizlBitmap.cy : 0,
+                psoPattern ? psoPattern->iBitmapFormat : 0};
+  return TRUE;
+}
+
+BOOL APIENTRY HookFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, BRUSHOBJ* pbo, POINTL*, MIX mix, FLONG options) {
+  Record("DrvFillPath " + Device(pso) + " " + Path(ppo) + " " + Clip(pco) + " " + Brush("brush", pbo) + " mix=" +
+         Hex(mix) + " options=" + std::to_string(options));
+  return TRUE;
+}
+
+BOOL APIENTRY HookStrokePath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ* pxo, BRUSHOBJ* pbo, POINTL*,
+                             LINEATTRS* la, MIX mix) {
+  XFORML xf{};
+  const ULONG kind = pxo ? XFORMOBJ_iGetXform(pxo, &xf) : 99;
+  Record("DrvStrokePath " + Device(pso) + " " + Path(ppo) + " " + Clip(pco) + " " + Brush("pen", pbo) + " " +
+         Line(la) + " xform=" + std::to_string(kind) + " mix=" + Hex(mix));
+  return TRUE;
+}
+
+BOOL APIENTRY HookStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XFORMOBJ*, BRUSHOBJ* pboStroke,
+                                    LINEATTRS* la, BRUSHOBJ* pboFill, POINTL*, MIX mix, FLONG options) {
+  Record("DrvStrokeAndFillPath " + Device(pso) + " " + Path(ppo) + " " + Clip(pco) + " " + Brush("pen", pboStroke) +
+         " " + Line(la) + " " + Brush("brush", pboFill) + " mix=" + Hex(mix) + " options=" + std::to_string(options));
+  return TRUE;
+}
+
+BOOL APIENTRY HookBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
+                         POINTL* pptlSrc, POINTL*, BRUSHOBJ* pbo, POINTL*, ROP4 rop4) {
+  Record("DrvBitBlt " + Device(psoTrg) + " " + Rect(prclTrg) + " " + Source(psoSrc, pxlo) +
+         (pptlSrc ? " from=" + std::to_string(pptlSrc->x) + "," + std::to_string(pptlSrc->y) : std::string()) + " " +
+         Clip(pco) + " " + Brush("brush", pbo) + " rop=" + Hex(rop4));
+  return TRUE;
+}
+
+BOOL APIENTRY HookCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                           POINTL* pptlSrc) {
+  Record("DrvCopyBits " + Device(psoDest) + " " + Rect(prclDest) + " " + Source(psoSrc, pxlo) +
+         (pptlSrc ? " from=" + std::to_string(pptlSrc->x) + "," + std::to_string(pptlSrc->y) : std::string()) + " " +
+         Clip(pco));
+  return TRUE;
+}
+
+BOOL APIENTRY HookStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                             COLORADJUSTMENT*, POINTL*, RECTL* prclDest, RECTL* prclSrc, POINTL*, ULONG iMode) {
+  Record("DrvStretchBlt " + Device(psoDest) + " " + Rect(prclDest) + " " + Source(psoSrc, pxlo) + " " +
+         Rect(prclSrc) + " " + Clip(pco) + " mode=" + std::to_string(iMode));
+  return TRUE;
+}
+
+BOOL APIENTRY HookStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                                COLORADJUSTMENT*, POINTL*, RECTL* prclDest, RECTL* prclSrc, POINTL*, ULONG iMode,
+                                BRUSHOBJ* pbo, DWORD rop4) {
+  Record("DrvStretchBltROP " + Device(psoDest) + " " + Rect(prclDest) + " " + Source(psoSrc, pxlo) + " " +
+         Rect(prclSrc) + " " + Clip(pco) + " mode=" + std::to_string(iMode) + " " + Brush("brush", pbo) + " rop=" +
+         Hex(rop4));
+  return TRUE;
+}
+
+// The hook table: document calls, escapes and the drawing calls.
 DRVFN g_hooks[] = {
+    {INDEX_DrvRealizeBrush, reinterpret_cast<PFN>(&HookRealizeBrush)},
+    {INDEX_DrvFillPath, reinterpret_cast<PFN>(&HookFillPath)},
+    {INDEX_DrvStrokePath, reinterpret_cast<PFN>(&HookStrokePath)},
+    {INDEX_DrvStrokeAndFillPath, reinterpret_cast<PFN>(&HookStrokeAndFillPath)},
+    {INDEX_DrvBitBlt, reinterpret_cast<PFN>(&HookBitBlt)},
+    {INDEX_DrvCopyBits, reinterpret_cast<PFN>(&HookCopyBits)},
+    {INDEX_DrvStretchBlt, reinterpret_cast<PFN>(&HookStretchBlt)},
+    {INDEX_DrvStretchBltROP, reinterpret_cast<PFN>(&HookStretchBltROP)},
     {INDEX_DrvStartDoc, reinterpret_cast<PFN>(&HookStartDoc)},
     {INDEX_DrvStartPage, reinterpret_cast<PFN>(&HookStartPage)},
     {INDEX_DrvSendPage, reinterpret_cast<PFN>(&HookSendPage)},
@@ -283,7 +462,8 @@ class RecordingPlugIn final : public IPrintOemUni3 {
       if (needed) *needed = sizeof(DWORD);
       return E_NOTIMPL;
     }
-    const DWORD hooks = Has("nodms") ? 0
+    const DWORD hooks = Has("nodms")       ? 0
+                        : Has("fillonly") ? HOOK_FILLPATH | HOOK_BITBLT
                                      : HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
                                            HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS |
                                            HOOK_STRETCHBLTROP;

@@ -401,3 +401,164 @@ VELWIN_API int WINAPI AbortDoc(HDC hdc);
 // The driver's DrvEscape answer: above 0 done, 0 not supported, below 0 an
 // error (-1 for negative sizes or a missing buffer).
 VELWIN_API int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
+
+// ---- Drawing on a printer's device context (platform/gdi/printer_draw.cpp,
+// printer_state.cpp) ----
+// Coordinates are device pixels from the printable area's top left
+// (MM_TEXT). Each call becomes the display-driver call of the driver's
+// device: paths go to DrvFillPath, DrvStrokePath or DrvStrokeAndFillPath,
+// blits to DrvBitBlt, DrvCopyBits, DrvStretchBlt or DrvStretchBltROP, with
+// the clip, brush, line attributes and colour translation they need; a call
+// the driver does not hook goes to the engine's fallback. Other device
+// contexts do not draw these (FALSE, ERROR_NOT_SUPPORTED).
+VEL_DECLARE_HANDLE(HPEN);
+VEL_DECLARE_HANDLE(HRGN);
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_USERSTYLE 7
+#define PS_ALTERNATE 8
+#define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+#define PS_JOIN_ROUND 0x00000000
+#define PS_JOIN_BEVEL 0x00001000
+#define PS_JOIN_MITER 0x00002000
+#define PS_JOIN_MASK 0x0000F000
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
+
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+#define ALTERNATE 1
+#define WINDING 2
+
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+#define RGN_ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define NOTSRCCOPY 0x00330008u
+#define MERGECOPY 0x00C000CAu
+#define PATCOPY 0x00F00021u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+
+#define DIB_PAL_COLORS 1
+
+#pragma pack(push, 8)
+struct LOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+};
+#pragma pack(pop)
+static_assert(sizeof(LOGBRUSH) == 16);
+
+// PS_NULL, the styles PS_SOLID..PS_DASHDOTDOT and PS_INSIDEFRAME; width 0
+// is one pixel.
+VELWIN_API HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+// Cosmetic pens one pixel wide with a solid brush; geometric pens with a
+// solid brush, their end cap and join, and PS_USERSTYLE dashes (at most 16).
+VELWIN_API HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                                    const DWORD* pstyle);
+VELWIN_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+VELWIN_API HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color);
+// A copy of a device-independent bitmap (CreateDIBSection).
+VELWIN_API HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm);
+VELWIN_API HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
+
+VELWIN_API int WINAPI SetROP2(HDC hdc, int rop2);
+VELWIN_API int WINAPI SetPolyFillMode(HDC hdc, int mode);
+// The colour between a hatch brush's lines.
+VELWIN_API COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+
+VELWIN_API BOOL WINAPI BeginPath(HDC hdc);
+VELWIN_API BOOL WINAPI EndPath(HDC hdc);
+VELWIN_API BOOL WINAPI CloseFigure(HDC hdc);
+VELWIN_API BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+// Inside a path bracket these add to the path; outside they draw at once
+// with the selected pen (and brush for closed shapes).
+VELWIN_API BOOL WINAPI LineTo(HDC hdc, int x, int y);
+VELWIN_API BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+VELWIN_API BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt);
+VELWIN_API BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt);
+VELWIN_API BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
+VELWIN_API BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// The closed path (after EndPath), which is used up.
+VELWIN_API BOOL WINAPI FillPath(HDC hdc);
+VELWIN_API BOOL WINAPI StrokePath(HDC hdc);
+VELWIN_API BOOL WINAPI StrokeAndFillPath(HDC hdc);
+
+// Region results: RGN_ERROR, NULLREGION, SIMPLEREGION or COMPLEXREGION.
+VELWIN_API int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+// A copy of the region; null removes the clip.
+VELWIN_API int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
+// Combines the closed path, filled by the fill mode, with the clip; the path is used up.
+VELWIN_API BOOL WINAPI SelectClipPath(HDC hdc, int mode);
+// The saved state's level (from 1), 0 on failure.
+VELWIN_API int WINAPI SaveDC(HDC hdc);
+// A level from 1, or a negative count back from the current one.
+VELWIN_API BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
+
+VELWIN_API BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+// The source is a memory device context with a bitmap selected, or null
+// for raster operations without a source.
+VELWIN_API BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// 1, 4, 8, 24 and 32 bits a pixel, BI_RGB, DIB_RGB_COLORS; the scan lines
+// drawn, 0 on failure. Same sizes and SRCCOPY: DrvCopyBits; other sizes:
+// DrvStretchBlt (SRCCOPY) or DrvStretchBltROP.
+VELWIN_API int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+                                    int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                                    UINT iUsage, DWORD rop);
+// The source rectangle onto the parallelogram of the three points (upper
+// left, upper right, lower left), through the engine's EngPlgBlt.
+VELWIN_API BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width,
+                              int height, HBITMAP hbmMask, int xMask, int yMask);
