@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <set>
 
 #include "forms/builtin_forms.h"
 #include "velwin/last_error.h"
@@ -14,16 +12,6 @@
 
 namespace velwin::coredriver {
 namespace {
-
-// Live PDEVs: a dhpdev is followed only when it is one of them.
-struct PdevRegistry {
-  std::mutex lock;
-  std::set<CorePdev*> live;
-};
-PdevRegistry& Pdevs() {
-  static PdevRegistry registry;
-  return registry;
-}
 
 bool EndsWithNoCase(std::u16string_view name, std::u16string_view suffix) {
   if (name.size() < suffix.size()) return false;
@@ -126,14 +114,6 @@ T Refuse(DWORD fallback, T result) {
 }
 
 }  // namespace
-
-CorePdev* PdevFromDhpdev(DHPDEV dhpdev) {
-  auto& registry = Pdevs();
-  std::lock_guard guard(registry.lock);
-  for (CorePdev* pdev : registry.live)
-    if (reinterpret_cast<DHPDEV>(&pdev->head) == dhpdev) return pdev;
-  return nullptr;
-}
 
 std::unique_ptr<UnidrvDriver> UnidrvDriver::Load(HANDLE printer) {
   DriverFiles files;
@@ -250,11 +230,6 @@ std::unique_ptr<CorePdev> UnidrvDriver::EnablePdev(std::u16string_view deviceNam
   if (!pdev->hdev) return nullptr;
   pdev->devobj = DEVOBJ{sizeof(DEVOBJ), nullptr, pdev->hdev, printer_, module_, dm,
                         pdev->devmode.data() + dm->dmSize + coreExtra, nullptr};
-  {
-    auto& registry = Pdevs();
-    std::lock_guard guard(registry.lock);
-    registry.live.insert(pdev.get());
-  }
   if (!PlanGeometry(*pdev)) {
     Teardown(*pdev);
     return nullptr;
@@ -367,9 +342,6 @@ void UnidrvDriver::Teardown(CorePdev& pdev) {
   pdev.surface = nullptr;
   pdev.hdev = nullptr;
   pdev.ownPalette = nullptr;
-  auto& registry = Pdevs();
-  std::lock_guard guard(registry.lock);
-  registry.live.erase(&pdev);
 }
 
 bool UnidrvDriver::ResetPdev(CorePdev& oldPdev, CorePdev& newPdev) {

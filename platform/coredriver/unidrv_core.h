@@ -61,9 +61,6 @@ struct CorePdev {
   CorePdev(const CorePdev&) = delete;
   CorePdev& operator=(const CorePdev&) = delete;
 };
-// The core's PDEV behind a hook's dhpdev, or null when it is not a live one.
-CorePdev* PdevFromDhpdev(DHPDEV dhpdev);
-
 class UnidrvDriver {
  public:
   // Loads and enables the rendering plug-in of the printer's driver; null
@@ -110,14 +107,14 @@ IPrintOemDriverUni* CreateOemDriverUni();
 
 // The rendering plug-in that a Unidrv plug-in configuration file names
 // ("[OEMFiles]", "OEMDriverFile1"); empty when it names none.
-std::u16string RenderPlugInOf(const std::u16string& iniFile);
+VELWIN_EXPORT std::u16string RenderPlugInOf(const std::u16string& iniFile);
 
 // The application's DEVMODE made safe for the core: the sizes must hold
 // together (dmSize at least up to dmFields, dmSize + dmDriverExtra within
 // `size`, else false); a public field the application marks in dmFields
 // is taken only when its value is in range, every other public field is the
 // core's default. The driver's parts after the public part are kept.
-bool SanitizePublicDevmode(const DEVMODEW* input, DWORD size, const DEVMODEW& defaults, std::vector<BYTE>* out);
+VELWIN_EXPORT bool SanitizePublicDevmode(const DEVMODEW* input, DWORD size, const DEVMODEW& defaults, std::vector<BYTE>* out);
 
 // ---- The core's DDI entry points on a device context's PDEV: the plug-in's
 // hook when it has one, else the core's own answer. ----
