@@ -58,10 +58,14 @@ PathObject::~PathObject() { magic = 0; }
 
 bool PathObject::Reserve(size_t more) {
   if (more > max_points_ || points_.size() > max_points_ - more) return Fail(ERROR_NOT_ENOUGH_MEMORY, false);
+  // Grow geometrically (an exact reserve per call would copy the path each time).
+  auto grow = [](auto& v, size_t need) {
+    if (need > v.capacity()) v.reserve(std::max(need, 2 * v.capacity()));
+  };
   try {
-    points_.reserve(points_.size() + more);
-    runs_.reserve(runs_.size() + 1);
-    subpaths_.reserve(subpaths_.size() + 1);
+    grow(points_, points_.size() + more);
+    grow(runs_, runs_.size() + 1);
+    grow(subpaths_, subpaths_.size() + 1);
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY, false);
   }
