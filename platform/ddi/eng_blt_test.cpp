@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
 #include "ddi/ddi_test_driver.h"
@@ -117,6 +119,23 @@ TEST(EngFallback, BitBltChecksAndClips) {
   for (LONG y = 0; y < 8; ++y)
     for (LONG x = 0; x < 16; ++x)
       EXPECT_EQ(GetPixel(target.so(), x, y), (x >= 2 && x < 6 && y >= 1 && y < 5) ? 7u : 0u) << x << "," << y;
+
+  // Coordinates at the ends of the LONG range are cut, not overflowed.
+  constexpr LONG kLow = std::numeric_limits<LONG>::min(), kHigh = std::numeric_limits<LONG>::max();
+  target.Fill(0);
+  RECTL huge{kLow, kLow, kHigh, kHigh};
+  POINTL far{kLow, kHigh}, near{kLow + 1, kLow + 2};
+  EXPECT_TRUE(EngBitBlt(target.so(), source.so(), nullptr, nullptr, nullptr, &huge, &far, nullptr, nullptr, nullptr,
+                        kSrcCopy));
+  EXPECT_EQ(AllPixels(target.so()), std::vector<ULONG>(16 * 8, 0));
+  auto hatch = CreateHatchBrush(target.so(), HS_CROSS, 0, 0xFFFFFF);
+  EXPECT_TRUE(EngBitBlt(target.so(), nullptr, nullptr, nullptr, nullptr, &huge, nullptr, nullptr, &hatch->obj, &near,
+                        0x5A5A));
+  RECTL shifted{kHigh - 4, 0, kHigh, 4}, from{0, 0, 2, 2};
+  EXPECT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr, &huge, &from,
+                            nullptr, COLORONCOLOR));
+  EXPECT_TRUE(EngStretchBlt(target.so(), source.so(), nullptr, nullptr, nullptr, nullptr, nullptr, &shifted, &huge,
+                            nullptr, COLORONCOLOR));
 
   // A complex clip: two rectangles.
   target.Fill(0);

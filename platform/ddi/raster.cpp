@@ -124,6 +124,8 @@ RowGeometry GeometryOf(ULONG bpp, LONG x, LONG n) {
   return g;
 }
 
+constexpr uint64_t kPatternCacheBytes = 4u << 20;
+
 LONG Wrap(LONG v, LONG m) {
   const LONG r = v % m;
   return r < 0 ? r + m : r;
@@ -158,6 +160,17 @@ class Blitter {
     const RopSpanFn fg_span = RopSpanFor(fg_), bg_span = RopSpanFor(bg_);
     const bool solid_pattern = use_pattern && job_.pattern->solid;
     if (solid_pattern) PackSolid(pat_, job_.pattern->color);
+    // A pattern's rows repeat: packed once each when they fit in a few megabytes.
+    const bool cached_pattern = use_pattern && !solid_pattern &&
+                                static_cast<uint64_t>(job_.pattern->cy) * geo_.bytes <= kPatternCacheBytes;
+    if (cached_pattern) {
+      pattern_rows_.resize(static_cast<size_t>(job_.pattern->cy) * geo_.bytes);
+      for (LONG py = 0; py < job_.pattern->cy; ++py) {
+        FillPattern(job_.brush_origin.y + py);
+        std::copy(pat_.begin(), pat_.end(), pattern_rows_.begin() + static_cast<ptrdiff_t>(py * geo_.bytes));
+      }
+    }
+    const BYTE* pattern = pat_.data();
 
     // Rows run upwards when the source lies below the target on one surface,
     // so that no row is read after it was written.
@@ -169,13 +182,16 @@ class Blitter {
       const LONG y = job_.rect.top + row;
       BYTE* dst = ScanLine(job_.target, y) + geo_.byte0;
       if (use_source) FillSource(job_.source_at.y + row);
-      if (use_pattern && !solid_pattern) FillPattern(y);
+      if (cached_pattern)
+        pattern = pattern_rows_.data() + static_cast<size_t>(Wrap(y - job_.brush_origin.y, job_.pattern->cy)) * geo_.bytes;
+      else if (use_pattern && !solid_pattern)
+        FillPattern(y);
       std::memcpy(fg_row_.data(), dst, geo_.bytes);
-      fg_span(fg_row_.data(), src_.data(), pat_.data(), geo_.bytes);
+      fg_span(fg_row_.data(), src_.data(), pattern, geo_.bytes);
       if (use_mask) {
         FillMask(job_.mask_at.y + row);
         std::memcpy(bg_row_.data(), dst, geo_.bytes);
-        bg_span(bg_row_.data(), src_.data(), pat_.data(), geo_.bytes);
+        bg_span(bg_row_.data(), src_.data(), pattern, geo_.bytes);
         for (size_t i = 0; i < geo_.bytes; ++i)
           fg_row_[i] = static_cast<BYTE>((fg_row_[i] & mask_[i]) | (bg_row_[i] & ~mask_[i]));
       }
@@ -261,7 +277,7 @@ class Blitter {
   const BYTE fg_, bg_;
   const bool generic_;
   std::vector<ULONG> pixels_;
-  std::vector<BYTE> src_, pat_, mask_, fg_row_, bg_row_;
+  std::vector<BYTE> src_, pat_, mask_, fg_row_, bg_row_, pattern_rows_;
 };
 
 }  // namespace

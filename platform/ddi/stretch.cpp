@@ -19,7 +19,8 @@ void MapAxis(LONG d0, LONG d1, LONG s0, LONG s1, bool mirror, LONG vis0, LONG vi
   for (LONG x = vis0; x < vis1; ++x) {
     int64_t j = int64_t{x} - d0;
     if (mirror) j = dn - 1 - j;
-    out->push_back(static_cast<LONG>(s0 + (2 * j + 1) * sn / (2 * dn)));
+    // 128 bits: far-apart rectangles overflow the product in 64.
+    out->push_back(static_cast<LONG>(s0 + static_cast<__int128>(2 * j + 1) * sn / (2 * dn)));
   }
   auto inside = [limit](LONG v) { return v >= 0 && v < limit; };
   const auto begin = std::find_if(out->begin(), out->end(), inside);
