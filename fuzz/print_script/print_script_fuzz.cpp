@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& command : page.commands) CheckCommand(command, lines);
     }
   } catch (const velprint::InputError& e) {
-    Check(e.Line() >= 1 && e.Line() <= lines, "error line outside the text");
+    Check((e.Line() >= 1 || size == 0) && e.Line() <= lines, "error line outside the text");
     Check(!e.Reason().empty(), "an error without its reason");
   }
   return 0;

@@ -146,8 +146,15 @@ TEST_F(PngPages, RefusesDamagedPng) {
   std::string wide = good;
   // IHDR width 40000, with the chunk's CRC made to match.
   wide[16] = 0, wide[17] = 0, wide[18] = static_cast<char>(0x9C), wide[19] = 0x40;
-  const uLong sum = crc32(0, reinterpret_cast<const Bytef*>(wide.data() + 12), 17);
-  for (int i = 0; i < 4; ++i) wide[29 + i] = static_cast<char>(sum >> (24 - 8 * i));
+  auto fixCrc = [](std::string& png) {
+    const uLong sum = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(sum >> (24 - 8 * i));
+  };
+  fixCrc(wide);
+  // Adam7 marked in the header (Pillow writes no interlaced PNG).
+  std::string adam7 = good;
+  adam7[28] = 1;
+  fixCrc(adam7);
   const std::string noise = Made("noise.png", "import os\nim = Image.frombytes('RGB', (64, 64), os.urandom(64 * 64 * 3)); opts = {}");
   struct Case {
     const char* name;
@@ -159,8 +166,7 @@ TEST_F(PngPages, RefusesDamagedPng) {
       {"cut in the pixels", noise.substr(0, noise.size() / 2), "cannot be read: the file ends inside the image"},
       {"damaged header", crc, "the PNG header is refused"},
       {"beyond the limit", wide, "the PNG header is refused: Invalid IHDR data (Image width exceeds user limit in IHDR)"},
-      {"interlaced", Made("adam7.png", "im = Image.new('RGB', (9, 9)); opts = {'interlace': 1}"),
-       "interlaced PNG pages are not read"},
+      {"interlaced", adam7, "interlaced PNG pages are not read"},
   };
   for (const Case& c : kCases)
     EXPECT_NE(RefusalOf(c.bytes).find(c.reason), std::string::npos) << c.name << ": " << RefusalOf(c.bytes);

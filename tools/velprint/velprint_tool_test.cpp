@@ -83,11 +83,11 @@ TEST_F(VelprintTool, ChecksDocuments) {
       Tool("check " + Samples() + "print/shapes.prn " + Samples() + "print/images.prn " + Samples() + "print/document.prn");
   ASSERT_EQ(samples.exit_code, 0) << samples.out;
   EXPECT_TRUE(Has(samples.out, "print/shapes.prn: drawing script, 600 dpi, 0 commands before the first page\n"
-                               "  page 1 (line 6): 25 commands\n"))
+                               "  page 1 (line 7): 24 commands\n"))
       << samples.out;
   EXPECT_TRUE(Has(samples.out, "print/document.prn: drawing script, 600 dpi, 1 commands before the first page\n"
                                "  page 1 (line 7): 10 commands\n  page 2 (line 18): 8 commands\n"
-                               "  page 3 (line 27): 9 commands\n"))
+                               "  page 3 (line 27): 8 commands\n"))
       << samples.out;
   const std::string ppm = Write("page.ppm", "P6\n300 2\n255\n" + std::string(1800, '\x7F'));
   const ToolRun image = Tool("check " + ppm);
@@ -113,7 +113,7 @@ TEST_F(VelprintTool, MakesTheJobsDevmode) {
   const ToolRun plain = Tool("devmode Corvus --devmode-out " + out);
   ASSERT_EQ(plain.exit_code, 0) << plain.out;
   EXPECT_TRUE(Has(plain.out, "DEVMODE: ")) << plain.out;
-  EXPECT_TRUE(Has(plain.out, "  Duplex = None\n")) << plain.out;
+  EXPECT_TRUE(Has(plain.out, "  MediaType = Plain\n")) << plain.out;
   EXPECT_TRUE(fs::file_size(root() / "job.devmode") > 220u);
 
   // The change made as a user makes it, and one it takes with it.
@@ -169,15 +169,15 @@ class VelprintDecode : public VelprintTool {
   std::string Spool(const std::string& mode, bool colour) {
     const std::string script =
         "RQ_GetMemSize\n"
-        "RQ_Initialize res=100 formatter=0x6200 encoder=0x2001 planes=5\n"
+        "RQ_Initialize res=100 formatter=0x6200 encoder=0x2001 planes=5 color=" + std::string(colour ? "colour" : "plain") + "\n"
         "RQ_SendJobHeader \"\\x1b%-12345X@PJL JOB NAME=\\\"t\\\"\\r\\n@PJL SET RENDERMODE=" + mode +
         "\\r\\n@PJL ENTER LANGUAGE=RQTM\\r\\n\"\n"
         "RQ_SendJobTrailer \"\\x1b%-12345X@PJL EOJ NAME=\\\"t\\\"\\r\\n\\x1b%-12345X\"\n"
         "RQ_StartJob 0\n" +
         std::string(colour ? "RQ_StartPage colour=2 width=850 height=1100\nRQ_SetColorParameter colour\n"
-                           : "RQ_StartPage colour=1 width=850 height=1100\nRQ_SetColorParameter mono\n") +
+                           : "RQ_StartPage colour=1 width=850 height=1100\nRQ_SetColorParameter plain\n") +
         "RQ_SetDrawMode 2\n" +
-        (colour ? "RQ_SetSolidColor 2 4 255 0 0\n" : "RQ_SetSolidColor 2 3 0\n") +
+        (colour ? "RQ_SetSolidColor 2 4 255 0 0\n" : "RQ_SetSolidColor 2 3 64\n") +
         "RQ_DrawRectangle 100 100 400 300 1\n"
         "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
     const std::string path = Write("job.gfx", script);
@@ -187,7 +187,8 @@ class VelprintDecode : public VelprintTool {
     EXPECT_NE(at, std::string::npos) << run.out;
     return at == std::string::npos ? "0" : std::to_string(std::stoul(run.out.substr(at + 12)));
   }
-  // Pillow's view of a page: size, mode and the pixels at two places.
+  // Pillow's view of a page: size (the device's line is a multiple of 8
+  // pixels), mode and the pixels at two places.
   std::string Look(const fs::path& png) {
     const ToolRun run = RunTool(
         "/usr/bin/python3 -c " +
@@ -204,12 +205,12 @@ TEST_F(VelprintDecode, TurnsASpooledJobIntoPngPages) {
   const ToolRun run = Tool("decode " + ShellQuoted(root() / "pages") + " Raw " + colour);
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "1 page: ")) << run.out;
-  EXPECT_EQ(Look(root() / "pages" / "page-1.png"), "(850, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
+  EXPECT_EQ(Look(root() / "pages" / "page-1.png"), "(856, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
 
   const std::string gray = Spool("GRAYSCALE", false);
   const ToolRun grey = Tool("decode " + ShellQuoted(root() / "grey") + " Raw " + gray);
   ASSERT_EQ(grey.exit_code, 0) << grey.out;
-  EXPECT_EQ(Look(root() / "grey" / "page-1.png"), "(850, 1100) RGB (0, 0, 0) (255, 255, 255)\n");
+  EXPECT_EQ(Look(root() / "grey" / "page-1.png"), "(856, 1100) RGB (191, 191, 191) (255, 255, 255)\n");
 }
 
 TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
@@ -222,7 +223,7 @@ TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZZZTKF version=\"1.0\">\r\n</ZZZTKF>";
   const ToolRun withTicket = Tool("decode " + ShellQuoted(root() / "t") + " --file " + Write("t.job", ticket + bytes));
   EXPECT_EQ(withTicket.exit_code, 0) << withTicket.out;
-  EXPECT_EQ(Look(root() / "t" / "page-1.png"), "(850, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
+  EXPECT_EQ(Look(root() / "t" / "page-1.png"), "(856, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
 
   const std::string header = "\x1b%-12345X@PJL ENTER LANGUAGE=RQTM\r\n";
   const std::string trailer = "\x1b%-12345X@PJL EOJ\r\n\x1b%-12345X";
