@@ -51,6 +51,7 @@ struct Bitmap {
   size_t RowBytes() const { return (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 7) / 8; }
 };
 
+// Numbered as the platform's PS_* pen styles and HS_* hatches.
 enum class PenStyle : uint8_t { kSolid, kDash, kDot, kDashDot, kDashDotDot, kNull };
 enum class HatchStyle : uint8_t { kHorizontal, kVertical, kForwardDiagonal, kBackwardDiagonal, kCross, kDiagonalCross };
 enum class FillMode : uint8_t { kAlternate, kWinding };
