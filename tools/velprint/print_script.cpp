@@ -254,7 +254,7 @@ class StatementParser {
 }  // namespace
 
 ScriptReader::ScriptReader(std::istream& in, std::string name)
-    : in_(in), name_(std::move(name)), buffer_(kMaxScriptLineBytes + 2) {
+    : in_(in), name_(std::move(name)) {
   if (!ReadLine()) Fail("the script is empty: its first line is \"vel-print 1\"");
   std::string error;
   const auto words = Split(line_, &error);
@@ -290,20 +290,21 @@ ScriptReader::ScriptReader(std::istream& in, std::string name)
 }
 
 bool ScriptReader::ReadLine() {
+  std::streambuf* buffer = in_.rdbuf();
+  if (buffer == nullptr) Fail("the script cannot be read");
+  constexpr int kEnd = std::char_traits<char>::eof();
   while (true) {
-    if (in_.peek() == std::char_traits<char>::eof()) return false;
-    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    if (buffer->sgetc() == kEnd) return false;
     ++lineNumber_;
-    if (in_.fail() && !in_.eof())
-      Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
-    if (in_.bad()) Fail("the script cannot be read");
-    size_t length = static_cast<size_t>(in_.gcount());
-    if (!in_.eof() && length > 0) --length;  // the line feed
-    in_.clear(in_.rdstate() & ~std::ios::failbit);
-    if (length > kMaxScriptLineBytes)
-      Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
-    line_.assign(buffer_.data(), length);
+    line_.clear();
+    for (int c = buffer->sbumpc(); c != kEnd && c != '\n'; c = buffer->sbumpc()) {
+      if (line_.size() == kMaxScriptLineBytes + 1)  // room for a CR before the line feed
+        Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+      line_.push_back(static_cast<char>(c));
+    }
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    if (line_.size() > kMaxScriptLineBytes)
+      Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
     if (line_.find('\0') != std::string::npos) Fail("the line holds a nul byte");
     if (!Utf16Of(line_)) Fail("the line is not UTF-8");
     size_t first = 0;
@@ -573,7 +574,6 @@ void ScriptReader::ReadBitmap(const std::vector<std::string>& head, bool quotedN
   if (bytes > kMaxBitmapBytes) Fail("image: an image holds at most " + std::to_string(kMaxBitmapBytes) + " bytes");
   if (bitmapBytes_ + bytes > kMaxAllBitmapBytes)
     Fail("image: the images of a script hold at most " + std::to_string(kMaxAllBitmapBytes) + " bytes");
-  bitmap->bits.reserve(bytes);
   const size_t maxColours = bpp <= 8 ? size_t{1} << bpp : 0;
   int32_t rows = 0;
   while (true) {

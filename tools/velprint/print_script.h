@@ -82,7 +82,6 @@ class ScriptReader {
 
   std::istream& in_;
   std::string name_;
-  std::vector<char> buffer_;
   std::string line_;
   int64_t lineNumber_ = 0;
   bool pending_ = false;  // line_ holds a "page" line not yet taken

@@ -20,7 +20,7 @@ struct DocumentStart {
   DWORD jobId = 0;
   std::vector<BYTE> devmode;  // the job's DEVMODE, whole
   std::u16string documentName;
-  int32_t resolution = 600;  // dots an inch of the document's coordinates
+  int32_t resolution = 600;  // dots an inch of a script's coordinates; 0 for a page image
 };
 
 // A page image: the target fits it to the page and takes its pixels band
