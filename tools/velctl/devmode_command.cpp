@@ -29,27 +29,10 @@ std::string VersionText(DWORD v) {
 
 }  // namespace
 
-int DevmodeCommand(const std::string& printer, const std::optional<std::string>& input, const std::string& owner,
-                   const std::string& output) {
-  const DWORD kind = owner == "render" ? Qvpf::CDevmodeHandler::kOwnerRender : Qvpf::CDevmodeHandler::kOwnerUi;
-  std::vector<BYTE> in;
-  if (input) {
-    in = ReadFile(*input);
-    if (in.empty()) throw Failure(velcli::Escaped(*input) + " is empty");
-  }
-  PrinterSession session(printer);
-  std::vector<BYTE> devmode;
-  DevmodePart part;
-  const HRESULT hr = part.Build(session.Printer(), session.Core(), kind, input ? &in : nullptr,
-                                [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
-  if (hr == E_INVALIDARG) throw Failure(velcli::Escaped(*input) + " holds no usable DEVMODE");
-  if (hr != S_OK) throw Failure("the core driver and the driver made no DEVMODE");
-  {
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(devmode.data()), static_cast<std::streamsize>(devmode.size()));
-    if (!out) throw Failure("cannot write " + velcli::Escaped(output));
-  }
-  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+void PrintDevmode(PrinterSession& session, const std::vector<BYTE>& devmode) {
+  if (devmode.size() < sizeof(DEVMODEW)) throw Failure("the DEVMODE is shorter than its public part");
+  std::vector<BYTE> copy = devmode;  // the private part is read through a mutable view
+  auto* dm = reinterpret_cast<DEVMODEW*>(copy.data());
   std::printf("DEVMODE: %zu bytes, dmSize %u, dmDriverExtra %u (core %u, driver %u)\n", devmode.size(), dm->dmSize,
               dm->dmDriverExtra, Qvpf::CoreDevmodeSize(dm, Qvpf::CurrentCoreKind()),
               dm->dmDriverExtra - Qvpf::CoreDevmodeSize(dm, Qvpf::CurrentCoreKind()));
@@ -70,6 +53,29 @@ int DevmodeCommand(const std::string& printer, const std::optional<std::string>&
     const bool read = feature->GetText(priv.Values(), &text) && text;
     std::printf("  %s = %s\n", keyword.c_str(), read ? velcli::Escaped(text).c_str() : "(unreadable)");
   }
+}
+
+int DevmodeCommand(const std::string& printer, const std::optional<std::string>& input, const std::string& owner,
+                   const std::string& output) {
+  const DWORD kind = owner == "render" ? Qvpf::CDevmodeHandler::kOwnerRender : Qvpf::CDevmodeHandler::kOwnerUi;
+  std::vector<BYTE> in;
+  if (input) {
+    in = ReadFile(*input);
+    if (in.empty()) throw Failure(velcli::Escaped(*input) + " is empty");
+  }
+  PrinterSession session(printer);
+  std::vector<BYTE> devmode;
+  DevmodePart part;
+  const HRESULT hr = part.Build(session.Printer(), session.Core(), kind, input ? &in : nullptr,
+                                [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
+  if (hr == E_INVALIDARG) throw Failure(velcli::Escaped(*input) + " holds no usable DEVMODE");
+  if (hr != S_OK) throw Failure("the core driver and the driver made no DEVMODE");
+  {
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(devmode.data()), static_cast<std::streamsize>(devmode.size()));
+    if (!out) throw Failure("cannot write " + velcli::Escaped(output));
+  }
+  PrintDevmode(session, devmode);
   return 0;
 }
 

@@ -3,10 +3,17 @@
 // handler make for a printer, written to a file and shown.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "printer_session.h"
 
 namespace velctl {
 
 // owner: "ui" or "render"; input: a DEVMODE file to merge, or none.
+// The DEVMODE's header and the private part's values by name, as the
+// printer's layout names them; throws Failure when it has no private part.
+void PrintDevmode(PrinterSession& session, const std::vector<BYTE>& devmode);
+
 int DevmodeCommand(const std::string& printer, const std::optional<std::string>& input, const std::string& owner,
                    const std::string& output);
 

@@ -35,6 +35,9 @@ class PrinterSession {
   Qvpf::CCstHandler& Handler() { return *handler_; }
   HANDLE Printer() const { return printer_; }
   const DevmodePart& Devmode() const { return devmodePart_; }
+  // The session's DEVMODE: the printing preferences with every change made
+  // through the data manager since.
+  const std::vector<BYTE>& DevmodeBytes() const { return devmode_; }
   Qvpf::CDeviceDescription_PlugIn* Description() const { return description_; }
   // The core driver's helper.
   IUnknown* Core() const;

@@ -1,9 +1,8 @@
 // velsink-run: feeds a PGM or PAM image (and an optional tag plane) as run
 // lines through a device sink set described by a set-up file, writes the
 // device command stream, can dump the lines that enter any stage of the
-// chain, and decodes the pages of the stream back into PNG pictures: ALLA2
-// pages of the production sink by the test decoder, the JBIG pages of the
-// bi-level sink (0x6201) by jbigkit, black where a bit is set.
+// chain, and decodes the pages of the stream back into PNG pictures
+// (page_pictures.h).
 //
 //   velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]...
 //               [--png PREFIX]
@@ -19,10 +18,6 @@
 // The device's tables (screens, kernels, fax papers) come from the resource
 // stand-in libvelres.so beside the program, as the graphics library loads
 // it; the page budget alone is the set-up's.
-extern "C" {
-#include <jbig.h>
-}
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,12 +28,10 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "alla2_decoder.h"
-#include "cli/png_file.h"
 #include "es_edge_sink2_mgr.h"
 #include "es_internal.h"
 #include "netpbm.h"
-#include "sif_cmd_validator.h"
+#include "page_pictures.h"
 #include "sif_device.h"
 #include "sif_es_edge_sink2_brask.h"
 #include "sink_setup.h"
@@ -132,99 +125,6 @@ void BuildLine(ES_RunLine* line, const NetpbmImage& image, const NetpbmImage* ta
   line->count = count;
 }
 
-// ----------------------------------------------------------- decoded PNG
-
-// Each page's records joined back into the JBIG image and decoded by
-// jbigkit; set bits are black.
-bool WriteJbigPages(const std::string& prefix, const std::vector<uint8_t>& stream) {
-  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kRecords);
-  if (!job.ok()) {
-    std::fprintf(stderr, "velsink-run: the command stream does not check: %s\n", job.error.c_str());
-    return false;
-  }
-  int32_t n = 0;
-  for (const sif_validate::Page& page : job.pages) {
-    ++n;
-    std::vector<uint8_t> bie;
-    for (const sif_validate::Record& r : page.records) bie.insert(bie.end(), r.data.begin(), r.data.end());
-    jbg_dec_state d;
-    jbg_dec_init(&d);
-    size_t used = 0;
-    const int result = jbg_dec_in(&d, bie.data(), bie.size(), &used);
-    if (result != JBG_EOK) {
-      std::fprintf(stderr, "velsink-run: page %d does not decode: %s\n", n, jbg_strerror(result));
-      jbg_dec_free(&d);
-      return false;
-    }
-    const auto w = int32_t(jbg_dec_getwidth(&d)), h = int32_t(jbg_dec_getheight(&d));
-    const unsigned char* bits = jbg_dec_getimage(&d, 0);
-    const size_t stride = (size_t(w) + 7) / 8;
-    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const bool black = (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
-        std::memset(&rgb[3 * (size_t(y) * size_t(w) + size_t(x))], black ? 0 : 255, 3);
-      }
-    jbg_dec_free(&d);
-    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", w, h, rgb)) return false;
-  }
-  return true;
-}
-
-bool WritePages(const std::string& prefix, const std::vector<uint8_t>& stream, const SinkSetup& setup) {
-  if (setup.Bilevel()) return WriteJbigPages(prefix, stream);
-  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
-  if (!job.ok()) {
-    std::fprintf(stderr, "velsink-run: the command stream does not check: %s\n", job.error.c_str());
-    return false;
-  }
-  const int32_t* set = setup.Set();
-  int32_t n = 0;
-  for (const sif_validate::Page& page : job.pages) {
-    ++n;
-    if (!page.alla2) continue;
-    es2_testing::Alla2Format f;
-    f.width = int32_t(page.Number(0x9A, 0));
-    f.height = int32_t(page.Number(0x9A, 1));
-    f.colour_model = set[2];
-    f.layout_code = set[4];
-    f.tag_bits = set[1] & 0xFF;
-    f.tag_flags = (set[1] >> 8) & 0xFF;
-    f.stream_count = setup.streams;
-    f.same_line_distance = setup.kind != 0 ? 8 : 1;
-    const int32_t active = es2_testing::Alla2ActiveStreams(f);
-    if (active < 1 || size_t(active) > page.streams.size()) return false;
-    std::vector<std::span<const uint8_t>> spans(page.streams.begin(), page.streams.begin() + active);
-    const es2_testing::Decoded d = es2_testing::DecodeAlla2Page(spans, f);
-    if (!d.ok()) {
-      std::fprintf(stderr, "velsink-run: page %d does not decode: %s\n", n, d.error.c_str());
-      return false;
-    }
-    const size_t pixels = size_t(f.width) * size_t(f.height);
-    const size_t bpp = pixels ? d.image.pixels.size() / pixels : 0;
-    std::vector<uint8_t> rgb(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint8_t* p = d.image.pixels.data() + i * bpp;
-      uint8_t r, g, b;
-      if (bpp >= 4) {
-        // CMYK to RGB, naively: what the ink leaves of white. The component
-        // order names where C, M, Y and K lie in the pixel.
-        static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
-        const int* at = kPlace[set[5] & 3];
-        const int k = p[at[3]];
-        r = uint8_t(255 - std::min(255, p[at[0]] + k));
-        g = uint8_t(255 - std::min(255, p[at[1]] + k));
-        b = uint8_t(255 - std::min(255, p[at[2]] + k));
-      } else {
-        r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
-      }
-      rgb[3 * i] = r, rgb[3 * i + 1] = g, rgb[3 * i + 2] = b;
-    }
-    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", f.width, f.height, rgb)) return false;
-  }
-  return true;
-}
-
 int Fail(const std::string& why) {
   std::fprintf(stderr, "velsink-run: %s\n", why.c_str());
   return 1;
@@ -249,7 +149,8 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[3], std::ios::binary);
     if (!in) return Fail(std::string("cannot read ") + argv[3]);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return WritePages(argv[5], bytes, setup) ? 0 : Fail("the pages could not be decoded into pictures");
+    if (std::string e = WriteStreamPages(argv[5], bytes, setup); !e.empty()) return Fail(e);
+    return 0;
   }
   std::string out, tagPath, png;
   std::vector<std::pair<int32_t, std::string>> dumps;
@@ -399,7 +300,7 @@ int main(int argc, char** argv) {
   if (!png.empty()) {
     std::ifstream in(out, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!WritePages(png, bytes, setup)) return Fail("the pages could not be decoded into pictures");
+    if (std::string e = WriteStreamPages(png, bytes, setup); !e.empty()) return Fail(e);
   }
   return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// FEATURE=OPTION changes typed on a command line, checked against a
+// printer's model and applied as a user applies them, with what they changed
+// and the messages a user would see.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/datamgr/cdata_mgr.h"
+
+namespace velctl {
+
+using Changes = std::vector<std::pair<std::string, std::string>>;
+
+// Throws velcli::UsageError for a word that is not FEATURE=OPTION.
+Changes ParseChanges(const std::vector<std::string>& words);
+// Unknown features and options are refused (Failure) before anything changes.
+void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs);
+// Each feature with its current option.
+std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data);
+// "  NAME: BEFORE -> AFTER" for every option that changed.
+void PrintDifferences(const std::map<std::string, std::string>& before,
+                      const std::map<std::string, std::string>& after);
+// The message boxes shown since the last call, with their answers; forgets them.
+void PrintMessages();
+
+}  // namespace velctl

@@ -1,0 +1,32 @@
+#include "job_devmode.h"
+
+#include <cstdio>
+
+#include "devmode_part.h"
+#include "storage/handler/devmode_handler.h"
+#include "velwin/msgbox.h"
+
+namespace velprint {
+
+std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl::Changes& changes) {
+  Qvpf::CDataMgr& data = session.Data();
+  velctl::CheckNames(data, changes);
+  velwin::msgbox::ClearRecords();
+  for (const auto& [feature, option] : changes) {
+    const auto before = velctl::CurrentOptions(data);
+    const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
+    std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
+    velctl::PrintDifferences(before, velctl::CurrentOptions(data));
+    velctl::PrintMessages();
+    if (!applied) throw velctl::Failure(feature + "=" + option + " was refused; nothing was printed");
+  }
+  std::vector<BYTE> devmode;
+  velctl::DevmodePart part;
+  const std::vector<BYTE> application = session.DevmodeBytes();
+  const HRESULT hr = part.Build(session.Printer(), session.Core(), Qvpf::CDevmodeHandler::kOwnerRender, &application,
+                                [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
+  if (hr != S_OK) throw velctl::Failure("the core driver and the driver made no DEVMODE for the job");
+  return devmode;
+}
+
+}  // namespace velprint

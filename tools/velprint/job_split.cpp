@@ -1,0 +1,65 @@
+#include "job_split.h"
+
+#include <string_view>
+
+namespace velprint {
+namespace {
+
+constexpr std::string_view kUel = "\x1b%-12345X";
+
+std::string_view View(std::span<const uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The language of a switch line, or nothing for another line.
+std::optional<std::string> LanguageOf(std::string_view line) {
+  for (std::string_view prefix : {std::string_view("@PJL ENTER LANGUAGE="), std::string_view("@PL>")})
+    if (line.starts_with(prefix) && line.size() > prefix.size()) return std::string(line.substr(prefix.size()));
+  return std::nullopt;
+}
+
+}  // namespace
+
+JobParts SplitJob(std::span<const uint8_t> job, const std::string& name) {
+  auto fail = [&](const std::string& what) { throw InputError(name, 0, what); };
+  const std::string_view text = View(job);
+  JobParts parts;
+  size_t at = 0;
+  if (text.starts_with("<?xml")) {
+    at = text.find(kUel);
+    if (at == std::string_view::npos) fail("the job ticket is not followed by a PJL header");
+    parts.ticketBytes = at;
+  }
+  if (text.substr(at, kUel.size()) != kUel)
+    fail("the job does not start with a PJL header (the universal exit \\x1b%-12345X)");
+  at += kUel.size();
+  // The header's lines, up to and with the language switch.
+  while (parts.language.empty()) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string_view::npos || end - at > 4096) fail("the PJL header has no language switch");
+    std::string_view line = text.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.starts_with("@")) fail("line " + std::to_string(parts.header.size() + 1) + " of the PJL header is not a PJL command");
+    parts.header.emplace_back(line);
+    if (auto language = LanguageOf(line)) parts.language = *language;
+    if (line == "@PJL SET RENDERMODE=COLOR") parts.colour = true;
+    if (line == "@PJL SET RENDERMODE=GRAYSCALE") parts.colour = false;
+    at = end + 1;
+  }
+  // The trailer: the last universal exit that starts an end of job.
+  size_t trailer = std::string_view::npos;
+  for (std::string_view eoj : {std::string_view("@PJL EOJ"), std::string_view("@EOJO")}) {
+    const std::string start = std::string(kUel) + std::string(eoj);
+    const size_t found = text.rfind(start);
+    if (found != std::string_view::npos && found >= at && (trailer == std::string_view::npos || found > trailer))
+      trailer = found;
+  }
+  if (trailer == std::string_view::npos) fail("the job has no trailer (the end of job after its pages): it was not ended");
+  if (!text.ends_with(kUel) || text.size() - trailer < 2 * kUel.size())
+    fail("the job's trailer does not end with the universal exit");
+  parts.stream = job.subspan(at, trailer - at);
+  parts.trailerBytes = text.size() - trailer;
+  return parts;
+}
+
+}  // namespace velprint

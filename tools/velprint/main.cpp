@@ -1,0 +1,241 @@
+// velprint: the print host. It opens a printer of the emulated machine,
+// makes the job's DEVMODE as the core driver and the driver make it, plays a
+// drawing script or a page image into a spooled job through the printer's
+// driver, and decodes spooled jobs into PNG pages.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/files.h"
+#include "cli/system_errors.h"
+#include "cli/text_fields.h"
+#include "cli/tool_main.h"
+#include "devmode_command.h"
+#include "document_player.h"
+#include "driver_target.h"
+#include "job_decode.h"
+#include "job_devmode.h"
+#include "page_image.h"
+#include "print_script.h"
+#include "printer_session.h"
+#include "spool_job.h"
+#include "user_changes.h"
+#include "velwin/last_error.h"
+#include "velwin/spooler.h"
+#include "velwin/sysroot.h"
+#include "velwin/utf.h"
+
+namespace {
+
+using velcli::Failure;
+using velcli::Invocation;
+using velcli::UsageError;
+
+constexpr const char* kVersion = "velprint 1.0 (drawing script format 1)";
+
+std::ifstream OpenDocument(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw Failure("cannot read " + velcli::Escaped(path) + ": it is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure("cannot read " + velcli::Escaped(path));
+  return in;
+}
+
+// Reads a whole document as the host would play it; prints what it holds.
+void CheckDocument(const std::string& path) {
+  std::ifstream in = OpenDocument(path);
+  if (velprint::LooksLikePageImage(in)) {
+    auto image = velprint::PageImageReader::Open(in, path);
+    velprint::ImageBand band;
+    int32_t bands = 0;
+    while (image->NextBand(velprint::kBandLines, &band)) ++bands;
+    std::printf("%s: page image, %s, %d x %d pixels, %d bands\n", velcli::Escaped(path).c_str(),
+                image->Format().c_str(), image->Width(), image->Height(), bands);
+    return;
+  }
+  velprint::ScriptReader script(in, path);
+  std::printf("%s: drawing script, %d dpi, %zu commands before the first page\n", velcli::Escaped(path).c_str(),
+              script.Resolution(), script.Prologue().size());
+  velprint::Page page;
+  while (script.NextPage(&page))
+    std::printf("  page %d (line %lld): %zu commands\n", page.number, static_cast<long long>(page.line),
+                page.commands.size());
+}
+
+int Check(const Invocation& in) {
+  for (const auto& path : in.Args()) CheckDocument(path);
+  return velcli::kOk;
+}
+
+void WriteDevmode(const std::string& path, const std::vector<BYTE>& devmode) {
+  velcli::WriteWholeFile(path, {reinterpret_cast<const char*>(devmode.data()), devmode.size()});
+}
+
+int Devmode(const Invocation& in) {
+  const velctl::Changes changes = velctl::ParseChanges({in.Args().begin() + 1, in.Args().end()});
+  const auto out = in.Value("--devmode-out");
+  if (!out) throw UsageError("devmode needs --devmode-out FILE");
+  velctl::PrinterSession session(in.Arg(0));
+  const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
+  WriteDevmode(*out, devmode);
+  velctl::PrintDevmode(session, devmode);
+  return velcli::kOk;
+}
+
+int Print(const Invocation& in) {
+  const std::string& path = in.Arg(1);
+  const velctl::Changes changes = velctl::ParseChanges({in.Args().begin() + 2, in.Args().end()});
+  // The document's start is checked before the printer is touched.
+  std::ifstream document = OpenDocument(path);
+  std::unique_ptr<velprint::PageImageReader> image;
+  std::optional<velprint::ScriptReader> script;
+  if (velprint::LooksLikePageImage(document)) image = velprint::PageImageReader::Open(document, path);
+  else script.emplace(document, path);
+
+  velctl::PrinterSession session(in.Arg(0));
+  const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
+  if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
+
+  std::string why;
+  std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
+  if (!target) throw Failure(why);
+  velprint::DocumentStart start;
+  start.devmode = devmode;
+  start.documentName = velwin::ToUtf16(std::filesystem::path(path).filename().string());
+  start.resolution = script ? script->Resolution() : 0;
+  const DWORD job = velprint::PrintIntoJob(session.Printer(), start, *target, [&](velprint::DocumentPlayer& player) {
+    if (script) player.PlayScript(*script, path);
+    else player.PlayImage(*image, path);
+  });
+  std::printf("spooled job %u\n", job);
+  return velcli::kOk;
+}
+
+std::optional<bool> ModeOf(const Invocation& in) {
+  const auto mode = in.Value("--mode");
+  if (!mode) return std::nullopt;
+  if (*mode != "colour" && *mode != "gray") throw UsageError("--mode takes colour or gray");
+  return *mode == "colour";
+}
+
+// A finished job of a printer, whole.
+std::vector<uint8_t> SpooledJob(const std::string& printer, const std::string& number) {
+  size_t used = 0;
+  unsigned long id = 0;
+  try {
+    id = std::stoul(number, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != number.size() || id == 0 || id > 0xFFFFFFFFul)
+    throw UsageError("JOB is a job number, not \"" + velcli::Escaped(number) + "\"");
+  std::u16string name = velwin::ToUtf16(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(name.data(), &handle, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PRINTER_NAME) throw Failure("no printer " + velcli::Escaped(printer));
+    throw Failure("printer " + velcli::Escaped(printer) + ": " + velcli::DescribeError(error));
+  }
+  DWORD needed = 0;
+  GetJobW(handle, static_cast<DWORD>(id), 1, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(std::max<DWORD>(needed, sizeof(JOB_INFO_1W)));
+  const bool found = needed != 0 && GetJobW(handle, static_cast<DWORD>(id), 1, buffer.data(), needed, &needed);
+  ClosePrinter(handle);
+  if (!found) throw Failure(velcli::Escaped(printer) + " has no job " + number);
+  const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+  if (info->Status & JOB_STATUS_SPOOLING) throw Failure("job " + number + " is still being spooled");
+  if (info->Status & JOB_STATUS_ERROR) throw Failure("job " + number + " did not end (its writer failed)");
+  auto data = velwin::spooler::ReadJobData(name, static_cast<DWORD>(id));
+  if (!data) throw Failure("the spooled data of job " + number + " cannot be read");
+  return std::move(*data);
+}
+
+int Decode(const Invocation& in) {
+  const std::string& folder = in.Arg(0);
+  const auto file = in.Value("--file");
+  if (file && in.Args().size() != 1) throw UsageError("decode takes either PRINTER JOB or --file FILE");
+  if (!file && in.Args().size() != 3) throw UsageError("decode needs PRINTER JOB (or --file FILE)");
+  const std::optional<bool> mode = ModeOf(in);
+  std::vector<uint8_t> job;
+  std::string name;
+  if (file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*file, ec);
+    if (!ec && size > velprint::kMaxJobBytes)
+      throw Failure(velcli::Escaped(*file) + " holds more than " + std::to_string(velprint::kMaxJobBytes) +
+                    " bytes, more than a job decoded here");
+    const std::vector<char> bytes = velcli::ReadWholeFile(*file);
+    job.assign(bytes.begin(), bytes.end());
+    name = *file;
+  } else {
+    job = SpooledJob(in.Arg(1), in.Arg(2));
+    name = "job " + in.Arg(2);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder))
+    throw Failure("cannot make the folder " + velcli::Escaped(folder) + (ec ? ": " + ec.message() : ""));
+  const int32_t pages = velprint::DecodeJob(job, name, folder, mode);
+  std::printf("%d page%s: %s/page-1.png%s\n", pages, pages == 1 ? "" : "s", velcli::Escaped(folder).c_str(),
+              pages > 1 ? (" to page-" + std::to_string(pages) + ".png").c_str() : "");
+  return velcli::kOk;
+}
+
+const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
+const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
+const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
+                                         {"--mode", "colour|gray"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "print", .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]",
+     .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
+                "driver, with the printer's settings and the changes given applied as a user's choices;\n"
+                "the job's DEVMODE is written to FILE first. Not available yet: it fails after\n"
+                "checking the document's start and making the DEVMODE, and spools nothing",
+     .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
+    {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
+     .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"
+                "the driver's values by name",
+     .options = kDevmodeOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Devmode},
+    {.name = "check", .synopsis = "DOCUMENT...",
+     .summary = "read each drawing script or page image whole as print would, and print what it holds;\n"
+                "the first fault ends the command with its file, line and reason",
+     .min_args = 1, .max_args = velcli::kAnyNumber, .run = Check},
+    {.name = "decode", .synopsis = "DIR (PRINTER JOB | --file FILE) [--mode colour|gray]",
+     .summary = "decode a spooled job (or a job's bytes in FILE) into DIR/page-N.png: the job ticket,\n"
+                "PJL header and trailer are split off, and the RQTM pages decoded with the production\n"
+                "sink's set-up for the header's colour mode (RENDERMODE; --mode when it names none)",
+     .options = kDecodeOptions, .min_args = 1, .max_args = 3, .run = Decode, .host_path_arg = 0},
+};
+
+const velcli::Option kToolOptions[] = {velcli::kRootOption};
+
+const velcli::Tool kTool{
+    .name = "velprint",
+    .synopsis = "[--root DIR] COMMAND ...",
+    .options = kToolOptions,
+    .commands = kCommands,
+    .notes = "PRINTER is a printer of the emulated machine (--root, else $VEL_SYSROOT). The drawing\n"
+             "script's format is described in samples/print/README.md. --version shows the version.\n"
+             "Exit codes: 0 done, 1 the operation failed (a document's fault, a refused change, a\n"
+             "job that cannot be decoded, printing that is not available), 2 the command line is wrong.",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return velcli::RunMain("velprint", argc, argv, [](const std::vector<std::string>& words) {
+    if (words.size() == 1 && words[0] == "--version") {
+      std::printf("%s\n", kVersion);
+      return velcli::kOk;
+    }
+    return velcli::Dispatch(kTool, words, [](const Invocation& global) {
+      velcli::UseRoot(global);
+      velwin::ClearMachineDatabaseFailure();
+    });
+  });
+}

@@ -1,0 +1,255 @@
+// Runs velprint as a user types it: on the sample model installed as a
+// printer, on the sample documents, and on jobs spooled by velgfx-run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "velwin/spooler.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+class VelprintTool : public velwin::testing::SysRootTest {
+ protected:
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  static std::string Samples() { return std::string(VEL_SAMPLES) + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT=" + ShellQuoted(root()) + " "; }
+  void InstallCorvus() {
+    const std::string corvus = Samples() + "corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  ToolRun Tool(const std::string& args) { return RunTool(Machine() + Bin() + "velprint " + args); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = root() / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return ShellQuoted(path);
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+struct Case {
+  const char* args;
+  int exit_code;
+  const char* output;  // a part of what it prints
+};
+
+TEST_F(VelprintTool, AnswersItsCommandLine) {
+  const Case kCases[] = {
+      {"--help", 0, "print PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]"},
+      {"--version", 0, "velprint 1.0"},
+      {"decode --help", 0, "DIR (PRINTER JOB | --file FILE)"},
+      {"", 2, "velprint --help"},
+      {"paint x", 2, "paint"},
+      {"print Corvus", 2, "print"},
+      {"print Corvus doc.prn Duplex", 2, "a change is FEATURE=OPTION, not \"Duplex\""},
+      {"devmode Corvus", 2, "devmode needs --devmode-out FILE"},
+      {"decode out", 2, "decode needs PRINTER JOB (or --file FILE)"},
+      {"decode out P 1 --file f", 2, "decode takes either PRINTER JOB or --file FILE"},
+      {"decode out P x1", 2, "JOB is a job number, not \"x1\""},
+      {"decode out --file f --mode blue", 2, "--mode takes colour or gray"},
+      {"check", 2, "check"},
+      {"check /nonexistent.prn", 1, "cannot read /nonexistent.prn"},
+      {"decode out NoSuchPrinter 3", 1, "no printer NoSuchPrinter"},
+  };
+  for (const Case& c : kCases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.output)) << c.args << "\n" << run.out;
+  }
+}
+
+TEST_F(VelprintTool, ChecksDocuments) {
+  const ToolRun samples =
+      Tool("check " + Samples() + "print/shapes.prn " + Samples() + "print/images.prn " + Samples() + "print/document.prn");
+  ASSERT_EQ(samples.exit_code, 0) << samples.out;
+  EXPECT_TRUE(Has(samples.out, "print/shapes.prn: drawing script, 600 dpi, 0 commands before the first page\n"
+                               "  page 1 (line 7): 24 commands\n"))
+      << samples.out;
+  EXPECT_TRUE(Has(samples.out, "print/document.prn: drawing script, 600 dpi, 1 commands before the first page\n"
+                               "  page 1 (line 7): 10 commands\n  page 2 (line 18): 8 commands\n"
+                               "  page 3 (line 27): 8 commands\n"))
+      << samples.out;
+  const std::string ppm = Write("page.ppm", "P6\n300 2\n255\n" + std::string(1800, '\x7F'));
+  const ToolRun image = Tool("check " + ppm);
+  EXPECT_EQ(image.exit_code, 0) << image.out;
+  EXPECT_TRUE(Has(image.out, "page.ppm: page image, PPM (P6), 300 x 2 pixels, 1 bands\n")) << image.out;
+
+  const Case kFaults[] = {
+      {"bad.prn", 1, "bad.prn:3: pen: a pen's style is solid, dash, dot, dashdot, dashdotdot or null, not \"wavy\""},
+      {"short.ppm", 1, "short.ppm: the header announces 300 x 200 pixels (180000 bytes), the file holds 10 bytes"},
+  };
+  Write("bad.prn", "vel-print 1\npage\npen 1 wavy #000000\n");
+  Write("short.ppm", "P6\n300 200\n255\n" + std::string(10, 'x'));
+  for (const Case& c : kFaults) {
+    const ToolRun run = Tool("check " + ShellQuoted(root() / c.args));
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    EXPECT_TRUE(Has(run.out, c.output)) << run.out;
+  }
+}
+
+TEST_F(VelprintTool, MakesTheJobsDevmode) {
+  InstallCorvus();
+  const std::string out = ShellQuoted(root() / "job.devmode");
+  const ToolRun plain = Tool("devmode Corvus --devmode-out " + out);
+  ASSERT_EQ(plain.exit_code, 0) << plain.out;
+  EXPECT_TRUE(Has(plain.out, "DEVMODE: ")) << plain.out;
+  EXPECT_TRUE(Has(plain.out, "  MediaType = Plain\n")) << plain.out;
+  EXPECT_TRUE(fs::file_size(root() / "job.devmode") > 220u);
+
+  // The change made as a user makes it, and one it takes with it.
+  const ToolRun changed = Tool("devmode Corvus Duplex=DuplexLongEdge MediaType=Transparency --devmode-out " + out);
+  ASSERT_EQ(changed.exit_code, 0) << changed.out;
+  EXPECT_TRUE(Has(changed.out, "Duplex=DuplexLongEdge: applied\n  Duplex: None -> DuplexLongEdge\n")) << changed.out;
+  EXPECT_TRUE(Has(changed.out, "MediaType=Transparency: applied\n  Duplex: DuplexLongEdge -> None\n")) << changed.out;
+  EXPECT_TRUE(Has(changed.out, "  MediaType = Transparency\n")) << changed.out;
+
+  const Case kRefusals[] = {
+      {"devmode Corvus MediaType=Transparency Duplex=DuplexShortEdge --devmode-out x", 1,
+       "Duplex=DuplexShortEdge was refused; nothing was printed"},
+      {"devmode Corvus Colour=Blue --devmode-out x", 1, "no feature Colour"},
+      {"devmode Corvus Duplex=Sideways --devmode-out x", 1, "Duplex has no option Sideways"},
+      {"devmode Nobody --devmode-out x", 1, "no printer Nobody"},
+  };
+  for (const Case& c : kRefusals) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.output)) << c.args << "\n" << run.out;
+  }
+}
+
+TEST_F(VelprintTool, SaysPlainlyThatItCannotPrintYet) {
+  InstallCorvus();
+  const std::string devmode = ShellQuoted(root() / "print.devmode");
+  const ToolRun run = Tool("print Corvus " + Samples() + "print/shapes.prn Duplex=DuplexLongEdge --devmode-out " + devmode);
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "velprint: printing through the driver is not available yet\n")) << run.out;
+  EXPECT_TRUE(fs::exists(root() / "print.devmode"));
+  // A document whose start is wrong is refused before the printer is used.
+  const ToolRun bad = Tool("print Corvus " + Write("x.prn", "%!PS\n"));
+  EXPECT_EQ(bad.exit_code, 1) << bad.out;
+  EXPECT_TRUE(Has(bad.out, "x.prn:1: the first line of a script is \"vel-print 1\"")) << bad.out;
+  // Nothing was spooled.
+  const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
+  EXPECT_EQ(jobs.exit_code, 0) << jobs.out;
+  EXPECT_FALSE(Has(jobs.out, "velprint")) << jobs.out;
+  EXPECT_FALSE(Has(jobs.out, "shapes.prn")) << jobs.out;
+}
+
+// A raw printer and a job spooled on it by velgfx-run through the graphics
+// library's production sink, with a job header of the given colour mode.
+class VelprintDecode : public VelprintTool {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Admin("driver add Raw --driver " + Bin() + "libvelspool.so --ui " + Bin() + "libvelspool.so --data " +
+                    Bin() + "libvelspool.so"),
+              0);
+    ASSERT_EQ(Admin("printer add Raw --driver Raw --port FILE:"), 0);
+  }
+  // The job's number.
+  std::string Spool(const std::string& mode, bool colour) {
+    const std::string script =
+        "RQ_GetMemSize\n"
+        "RQ_Initialize res=100 formatter=0x6200 encoder=0x2001 planes=5 color=" + std::string(colour ? "colour" : "plain") + "\n"
+        "RQ_SendJobHeader \"\\x1b%-12345X@PJL JOB NAME=\\\"t\\\"\\r\\n@PJL SET RENDERMODE=" + mode +
+        "\\r\\n@PJL ENTER LANGUAGE=RQTM\\r\\n\"\n"
+        "RQ_SendJobTrailer \"\\x1b%-12345X@PJL EOJ NAME=\\\"t\\\"\\r\\n\\x1b%-12345X\"\n"
+        "RQ_StartJob 0\n" +
+        std::string(colour ? "RQ_StartPage colour=2 width=850 height=1100\nRQ_SetColorParameter colour\n"
+                           : "RQ_StartPage colour=1 width=850 height=1100\nRQ_SetColorParameter plain\n") +
+        "RQ_SetDrawMode 2\n" +
+        (colour ? "RQ_SetSolidColor 2 4 255 0 0\n" : "RQ_SetSolidColor 2 3 64\n") +
+        "RQ_DrawRectangle 100 100 400 300 1\n"
+        "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
+    const std::string path = Write("job.gfx", script);
+    const ToolRun run = RunTool(Machine() + Bin() + "velgfx-run --printer Raw " + path);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const size_t at = run.out.find("spooled job ");
+    EXPECT_NE(at, std::string::npos) << run.out;
+    return at == std::string::npos ? "0" : std::to_string(std::stoul(run.out.substr(at + 12)));
+  }
+  // Pillow's view of a page: size (the device's line is a multiple of 8
+  // pixels), mode and the pixels at two places.
+  std::string Look(const fs::path& png) {
+    const ToolRun run = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]); im.load()\n"
+                    "print(im.size, im.mode, im.getpixel((250, 200)), im.getpixel((50, 50)))") +
+        " " + ShellQuoted(png));
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    return run.out;
+  }
+};
+
+TEST_F(VelprintDecode, TurnsASpooledJobIntoPngPages) {
+  const std::string colour = Spool("COLOR", true);
+  const ToolRun run = Tool("decode " + ShellQuoted(root() / "pages") + " Raw " + colour);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "1 page: ")) << run.out;
+  EXPECT_EQ(Look(root() / "pages" / "page-1.png"), "(856, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
+
+  const std::string gray = Spool("GRAYSCALE", false);
+  const ToolRun grey = Tool("decode " + ShellQuoted(root() / "grey") + " Raw " + gray);
+  ASSERT_EQ(grey.exit_code, 0) << grey.out;
+  EXPECT_EQ(Look(root() / "grey" / "page-1.png"), "(856, 1100) RGB (191, 191, 191) (255, 255, 255)\n");
+}
+
+TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
+  const std::string job = Spool("COLOR", true);
+  auto data = velwin::spooler::ReadJobData(u"Raw", static_cast<DWORD>(std::stoul(job)));
+  ASSERT_TRUE(data);
+  const std::string bytes(data->begin(), data->end());
+  // The job ticket of special pages stands before the header.
+  const std::string ticket =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZZZTKF version=\"1.0\">\r\n</ZZZTKF>";
+  const ToolRun withTicket = Tool("decode " + ShellQuoted(root() / "t") + " --file " + Write("t.job", ticket + bytes));
+  EXPECT_EQ(withTicket.exit_code, 0) << withTicket.out;
+  EXPECT_EQ(Look(root() / "t" / "page-1.png"), "(856, 1100) RGB (255, 0, 0) (255, 255, 255)\n");
+
+  const std::string header = "\x1b%-12345X@PJL ENTER LANGUAGE=RQTM\r\n";
+  const std::string trailer = "\x1b%-12345X@PJL EOJ\r\n\x1b%-12345X";
+  const size_t stream = bytes.find("ENTER LANGUAGE=RQTM\r\n") + 21;
+  const std::string body = bytes.substr(stream, bytes.rfind("\x1b%-12345X@PJL EOJ") - stream);
+  const Case kCases[] = {
+      {"pclxl.job", 1, "pclxl.job: cannot decode PCL XL yet"},
+      {"nomode.job", 1, "the job header names no colour mode (RENDERMODE): give --mode colour or --mode gray"},
+      {"cut.job", 1, "cut.job: the job has no trailer"},
+      {"raw.job", 1, "raw.job: the job does not start with a PJL header"},
+      {"damaged.job", 1, "damaged.job: the command stream does not check"},
+  };
+  Write("pclxl.job", "\x1b%-12345X@PJL ENTER LANGUAGE=PCLXL\r\n) HP-PCL XL;3;0\r\n" + trailer);
+  Write("nomode.job", header + body + trailer);
+  Write("cut.job", bytes.substr(0, bytes.size() - 40));
+  Write("raw.job", body);
+  Write("damaged.job", header.substr(0, 9) + "@PJL SET RENDERMODE=COLOR\r\n" + header.substr(9) + "Q" + body + trailer);
+  for (const Case& c : kCases) {
+    const ToolRun run = Tool("decode " + ShellQuoted(root() / "x") + " --file " + ShellQuoted(root() / c.args));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.output)) << c.args << "\n" << run.out;
+  }
+  // The colour mode given where the header names none.
+  const ToolRun given = Tool("decode " + ShellQuoted(root() / "m") + " --mode colour --file " + ShellQuoted(root() / "nomode.job"));
+  EXPECT_EQ(given.exit_code, 0) << given.out;
+  EXPECT_TRUE(fs::exists(root() / "m" / "page-1.png"));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "page_pictures.h"
+
+extern "C" {
+#include <jbig.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "alla2_decoder.h"
+#include "cli/png_file.h"
+#include "sif_cmd_validator.h"
+
+namespace {
+
+// Each page's records joined back into the JBIG image and decoded by
+// jbigkit; set bits are black.
+std::string WriteJbigPages(const std::string& prefix, std::span<const uint8_t> stream, int32_t* pages) {
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kRecords);
+  if (!job.ok()) return "the command stream does not check: " + job.error;
+  int32_t n = 0;
+  for (const sif_validate::Page& page : job.pages) {
+    ++n;
+    std::vector<uint8_t> bie;
+    for (const sif_validate::Record& r : page.records) bie.insert(bie.end(), r.data.begin(), r.data.end());
+    jbg_dec_state d;
+    jbg_dec_init(&d);
+    size_t used = 0;
+    const int result = jbg_dec_in(&d, bie.data(), bie.size(), &used);
+    if (result != JBG_EOK) {
+      const std::string why = jbg_strerror(result);
+      jbg_dec_free(&d);
+      return "page " + std::to_string(n) + " does not decode: " + why;
+    }
+    const auto w = int32_t(jbg_dec_getwidth(&d)), h = int32_t(jbg_dec_getheight(&d));
+    const unsigned char* bits = jbg_dec_getimage(&d, 0);
+    const size_t stride = (size_t(w) + 7) / 8;
+    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool black = (bits[size_t(y) * stride + size_t(x) / 8] >> (7 - x % 8)) & 1;
+        std::memset(&rgb[3 * (size_t(y) * size_t(w) + size_t(x))], black ? 0 : 255, 3);
+      }
+    jbg_dec_free(&d);
+    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", w, h, rgb))
+      return "cannot write " + prefix + std::to_string(n) + ".png";
+    if (pages) *pages = n;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t> stream, const SinkSetup& setup,
+                             int32_t* pages) {
+  if (pages) *pages = 0;
+  if (setup.Bilevel()) return WriteJbigPages(prefix, stream, pages);
+  const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
+  if (!job.ok()) return "the command stream does not check: " + job.error;
+  const int32_t* set = setup.Set();
+  int32_t n = 0;
+  for (const sif_validate::Page& page : job.pages) {
+    ++n;
+    if (!page.alla2) continue;
+    es2_testing::Alla2Format f;
+    f.width = int32_t(page.Number(0x9A, 0));
+    f.height = int32_t(page.Number(0x9A, 1));
+    f.colour_model = set[2];
+    f.layout_code = set[4];
+    f.tag_bits = set[1] & 0xFF;
+    f.tag_flags = (set[1] >> 8) & 0xFF;
+    f.stream_count = setup.streams;
+    f.same_line_distance = setup.kind != 0 ? 8 : 1;
+    const int32_t active = es2_testing::Alla2ActiveStreams(f);
+    if (active < 1 || size_t(active) > page.streams.size())
+      return "page " + std::to_string(n) + " has fewer plane streams than its set-up codes";
+    std::vector<std::span<const uint8_t>> spans(page.streams.begin(), page.streams.begin() + active);
+    const es2_testing::Decoded d = es2_testing::DecodeAlla2Page(spans, f);
+    if (!d.ok()) return "page " + std::to_string(n) + " does not decode: " + d.error;
+    const size_t pixels = size_t(f.width) * size_t(f.height);
+    const size_t bpp = pixels ? d.image.pixels.size() / pixels : 0;
+    std::vector<uint8_t> rgb(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint8_t* p = d.image.pixels.data() + i * bpp;
+      uint8_t r, g, b;
+      if (bpp >= 4) {
+        // CMYK to RGB, naively: what the ink leaves of white. The component
+        // order names where C, M, Y and K lie in the pixel.
+        static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
+        const int* at = kPlace[set[5] & 3];
+        const int k = p[at[3]];
+        r = uint8_t(255 - std::min(255, p[at[0]] + k));
+        g = uint8_t(255 - std::min(255, p[at[1]] + k));
+        b = uint8_t(255 - std::min(255, p[at[2]] + k));
+      } else {
+        r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
+      }
+      rgb[3 * i] = r, rgb[3 * i + 1] = g, rgb[3 * i + 2] = b;
+    }
+    if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", f.width, f.height, rgb))
+      return "cannot write " + prefix + std::to_string(n) + ".png";
+    if (pages) *pages = n;
+  }
+  return {};
+}
+
