@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines += sink.WriteSet("RENDERMODE", text, false);
   lines += sink.WriteSet("RENDERMODE", Qvpf::PjlText(wide), true);
   lines += sink.WriteSetNumberText("COPIES", value);
+  lines += sink.WriteJobAttrNumberText("MDOC", value);
+  lines += sink.WriteJobInfo("JOBCLIENTID", text);
   lines += sink.WriteJobName(text);
   lines += sink.WriteJobName(Qvpf::PjlText(wide));
   lines += sink.WriteJobAttr("JOAU", text, Qvpf::PjlText::Ansi("UnknownUser"));

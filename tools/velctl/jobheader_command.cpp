@@ -1,8 +1,13 @@
 #include "jobheader_command.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cli/files.h"
@@ -13,6 +18,7 @@
 #include "jobheader/maker/pjl_maker.h"
 #include "printer_session.h"
 #include "velwin/spooler.h"
+#include "velwin/text.h"
 #include "velwin/utf.h"
 
 namespace velctl {
@@ -28,6 +34,51 @@ const velcli::Option kOptions[] = {
 constexpr const char* kJobTypes[] = {"NormalPrint", "SecurePrint", "SamplePrint",    "DelayedPrint", "Fax",
                                      "SaveToMailBox", "Form",      "PrivateMailBox", "PublicMailBox"};
 
+// The code set of the user's locale (LC_ALL, LC_CTYPE, LANG). The C
+// locale's ASCII counts as UTF-8, which every tool of the machine writes.
+std::string UserCodeSet() {
+  std::string codeSet = "UTF-8";
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{})) {
+    const char* name = nl_langinfo_l(CODESET, locale);
+    if (name && *name && std::strcmp(name, "ANSI_X3.4-1968") != 0) codeSet = name;
+    freelocale(locale);
+  }
+  return codeSet;
+}
+
+// Command-line text in the user's locale as UTF-16; none when its bytes are
+// not valid there (nothing is replaced).
+std::optional<std::u16string> FromUserLocale(const std::string& text) {
+  if (text.empty()) return std::u16string();
+  iconv_t cd = iconv_open("UTF-16LE", UserCodeSet().c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = text;
+  std::string out(text.size() * 4 + 4, '\0');
+  char* inAt = in.data();
+  char* outAt = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  const bool ok = iconv(cd, &inAt, &inLeft, &outAt, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
+                  iconv(cd, nullptr, nullptr, &outAt, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  if (!ok) return std::nullopt;
+  std::u16string wide((out.size() - outLeft) / 2, u'\0');
+  for (size_t i = 0; i < wide.size(); ++i)
+    wide[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) | static_cast<unsigned char>(out[2 * i + 1]) << 8);
+  return wide;
+}
+
+// Text of the user's locale into a text field of the job, in the job's code
+// page: a text that is not valid in the locale, or that the job's page
+// cannot hold as it is, is refused rather than stored with "?".
+void SetText(Qvpf::JobInfoRecord& job, DWORD field, const std::string& text, const std::string& what) {
+  const auto wide = FromUserLocale(text);
+  if (!wide) throw velcli::UsageError(what + " is not valid text in the user's locale (" + UserCodeSet() + ")");
+  const bool stored = wide->empty() ? job.SetStringA(field, "") : job.SetStringW(field, *wide);
+  if (!stored)
+    throw Failure(what + " does not fit its field, or has characters the job's code page (" +
+                  (job.IsUtf8() ? std::string("UTF-8") : "ANSI " + std::to_string(GetACP())) + ") cannot hold");
+}
+
 void SetField(Qvpf::JobInfoRecord& job, const std::string& entry) {
   const size_t eq = entry.find('=');
   if (eq == std::string::npos)
@@ -38,8 +89,8 @@ void SetField(Qvpf::JobInfoRecord& job, const std::string& entry) {
   bool stored = false;
   switch (job.GetFieldType(field)) {
     case Qvpf::kJobInfoString:
-      stored = job.SetStringA(field, text);
-      break;
+      SetText(job, field, text, "field " + std::to_string(field));
+      return;
     case Qvpf::kJobInfoWord:
     case Qvpf::kJobInfoDword: {
       const DWORD size = job.GetFieldType(field) == Qvpf::kJobInfoWord ? 2 : 4;
@@ -95,8 +146,7 @@ int JobHeader(const velcli::Invocation& in) {
   job.SetUtf8(Qvpf::IsPjlUtf8Supported(&manager));
   if (!job.SetStringA(Qvpf::kJobType, type)) throw Failure("the job type cannot be stored");
   for (const auto& entry : in.Values("--field")) SetField(job, entry);
-  if (auto passcode = in.Value("--passcode"); passcode && !job.SetStringA(Qvpf::kSecurePrintPasscode, *passcode))
-    throw Failure("the passcode is too long");
+  if (auto passcode = in.Value("--passcode")) SetText(job, Qvpf::kSecurePrintPasscode, *passcode, "the passcode");
   // Without key material a job that carries a PIN fails, as it must.
   if (auto folder = in.Value("--test-keys")) StoreTestKeys(job, *folder);
 

@@ -239,6 +239,27 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
   }
 }
 
+// Text arguments are taken in the user's locale and stored in the job's
+// code page (the sample's jobs are ANSI, 1252 here); text that page cannot
+// hold is refused, never sent with "?".
+TEST_F(VelctlTool, JobTextInTheJobsCodePage) {
+  const auto run = [&](const std::string& locale, const std::string& args) {
+    return velwin::testing::RunTool("LC_ALL=" + locale + " " + Machine() + Bin() + "velctl jobheader Corvus --pdl PCL " +
+                                    args);
+  };
+  ToolRun out = run("C.UTF-8", "--field '2=Gr\xC3\xBC\xC3\x9F""e'");
+  ASSERT_EQ(out.exit_code, 0) << out.out;
+  EXPECT_TRUE(Has(out.out, "\n@PJL COMMENT DNAME=Gr\xFC\xDF""e\n")) << out.out;
+  // The C locale's text counts as UTF-8, as every tool here writes it.
+  out = run("C", "--field '2=Gr\xC3\xBC\xC3\x9F""e'");
+  EXPECT_TRUE(Has(out.out, "\n@PJL COMMENT DNAME=Gr\xFC\xDF""e\n")) << out.out;
+  out = run("C.UTF-8", "--field '2=\xE6\x96\x87\xE6\x9B\xB8'");
+  EXPECT_EQ(out.exit_code, 1) << "no kanji in 1252\n" << out.out;
+  EXPECT_TRUE(Has(out.out, "code page")) << out.out;
+  out = run("C.UTF-8", "--field '2=a\xFF'");
+  EXPECT_EQ(out.exit_code, 2) << "not UTF-8\n" << out.out;
+}
+
 TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
   const std::string ui = (root() / "ui.dm").string(), render = (root() / "render.dm").string();
   ToolRun run = Tool("devmode Corvus --out '" + ui + "'");

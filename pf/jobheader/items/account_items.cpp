@@ -1,5 +1,6 @@
 #include "jobheader/items/account_items.h"
 
+#include "description/text/text_helpers.h"
 #include "description/textcheck/check_string_code.h"
 #include "model/manager/device_model_mgr.h"
 
@@ -19,13 +20,17 @@ const char* AccountSuffix(CDeviceModelMgr* manager) {
   return nullptr;
 }
 
+// The user-name line's rule: an empty name or one of blanks only names
+// nobody, and its line is left out.
+bool IsOwnerName(std::u16string_view name) { return !name.empty() && !IsBlankText(name); }
+
 }  // namespace
 
 void CPjlItem_JobOwnerUser::Make(std::string& out) {
   if (!IsAccountingEnabled()) return;
   std::u16string override;
   if (ReadAccountOverride(kAttrJOAU, &override, false)) {
-    WriteJobAttrWide(out, "JOAU", override);
+    if (IsOwnerName(override)) WriteJobAttrWide(out, "JOAU", override);
     return;
   }
   if (!HasCapability("CapSupport_TQA")) {
@@ -53,12 +58,14 @@ void CPjlItem_JobOwnerUser::MakePlain(std::string& out) {
       const auto user = RecordText(kUserName).Decode();
       const auto host = RecordText(kHostName).Decode();
       // A name not valid in its own code page cannot be sent.
-      if (!user || !host) return;
+      if (!user || !host || !IsOwnerName(*user)) return;
       value = u"@" + *user + u"\\" + *host;
     } else if (how == "EnterName") {
-      std::u16string name;
-      if (manager_->GetOptionW(std::string("JobOwnerName") + suffix, &name) != S_OK) name.clear();
-      value = u"@" + name;
+      // Setting texts are UTF-8; one that is not stays unread.
+      const auto name = ReadOption(std::string("JobOwnerName") + suffix);
+      const auto wide = name ? PjlText::Utf8(*name).Decode() : std::nullopt;
+      if (!wide || !IsOwnerName(*wide)) return;
+      value = u"@" + *wide;
     }
   }
   WriteJobAttrWide(out, "JOAU", value);
@@ -96,9 +103,8 @@ void CPjlItem_JobOwnerPassword::Make(std::string& out) {
       WriteJobAttrWide(out, "JOEP", u"");
       return;
     }
-    std::string plain;
-    const auto stored = AccountText(IsAccountPromptUsed() ? kAccountPromptJobOwnerPassword : kAccountJobOwnerPassword);
-    if (!DecryptStored(stored, &plain)) return;
+    const std::string plain =
+        DecryptStored(AccountText(IsAccountPromptUsed() ? kAccountPromptJobOwnerPassword : kAccountJobOwnerPassword));
     // No password: the line goes out empty, as the device expects.
     if (!plain.empty() && !EncryptPin(plain, &record)) return;
     WriteJobAttr(out, "JOEP", record);
@@ -145,8 +151,8 @@ void CPjlItem_ChargeAccount::Make(std::string& out) {
     return;
   }
   if (id.empty()) return;
-  std::string plain, record;
-  if (!DecryptStored(AccountText(prompt ? kAccountPromptBillingPassword : kAccountBillingPassword), &plain)) return;
+  std::string record;
+  const std::string plain = DecryptStored(AccountText(prompt ? kAccountPromptBillingPassword : kAccountBillingPassword));
   if (!plain.empty() && !EncryptPin(plain, &record)) return;
   WriteJobAttr(out, "ACEP", record);
 }

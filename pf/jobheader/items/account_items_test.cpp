@@ -87,8 +87,21 @@ TEST_F(AccountItems, PlainOwnerNameBySpecification) {
   mgr.options["SpecifyJobOwnerName_User"] = "EnterName";
   mgr.options["JobOwnerName_User"] = "Accounts";
   EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), Attr("JOAU", "@Accounts"));
+  // An empty or blank name names nobody: as the user-name line, no line.
+  for (const char* nobody : {"", "   ", "\xE3\x80\x80"}) {
+    mgr.options["JobOwnerName_User"] = nobody;
+    EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), "") << '"' << nobody << '"';
+  }
+  mgr.options.erase("JobOwnerName_User");
+  EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), "") << "unreadable";
+  mgr.options["JobOwnerName_User"] = "Accounts";
+  mgr.options["SpecifyJobOwnerName_User"] = "LoginName";
+  for (const char* nobody : {"", "  "}) {
+    ASSERT_TRUE(job.SetStringA(kUserName, nobody));
+    EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), "") << '"' << nobody << '"';
+  }
   mgr.options["SpecifyJobOwnerName_User"] = "Other";
-  EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), Attr("JOAU", "")) << "written empty";
+  EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), Attr("JOAU", "")) << "no name chosen: written empty";
   // The model's administrator mode is "Administrator".
   mgr.options["AccountMode"] = "Administrator";
   mgr.options["SpecifyJobOwnerName_Admin"] = "EnterName";
@@ -168,6 +181,8 @@ TEST_F(AccountItems, Overrides) {
   SetAccount(kAccountFlagEnterName, {{kAccountJobOwnerName, u"owner"}, {kAccountAccountId, u"77"}});
   SetOverride(kAttrJOAU, "tool-user", 0x1);
   EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), Attr("JOAU", "tool-user"));
+  SetOverride(kAttrJOAU, "   ", 0x1);
+  EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), "") << "a blank override names nobody";
   SetOverride(kAttrJOAU, std::string(65, 'u'), 0x1);
   EXPECT_EQ(Run<CPjlItem_JobOwnerUser>(3, 1), Attr("JOAU", "owner")) << "65 characters: not used";
   SetOverride(kAttrDAID, "99", 0x10);
@@ -196,11 +211,11 @@ TEST_F(AccountItems, BillingIdAndPassword) {
   EXPECT_EQ(Run<CPjlItem_ChargeAccount>(3, 1), Attr("ACID", "B-8") + Attr("ACEP", ""));
 
   // The block's 17 units hold no protected text: a stored billing password
-  // never decrypts, and the job fails rather than go out without it.
+  // never decrypts, and goes out empty for the device to ask for.
   SetAccount(0, {{kAccountBillingId, u"B-7"}, {kAccountBillingPassword, u"QUJDREVGR0hJSktM"}});
-  bool failed = false;
-  EXPECT_EQ(Run<CPjlItem_ChargeAccount>(3, 1, nullptr, &failed), Attr("ACID", "B-7"));
-  EXPECT_TRUE(failed);
+  bool failed = true;
+  EXPECT_EQ(Run<CPjlItem_ChargeAccount>(3, 1, nullptr, &failed), Attr("ACID", "B-7") + Attr("ACEP", ""));
+  EXPECT_FALSE(failed);
   SetAccount(0, {{kAccountBillingId, u"B-7"}});
   mgr.options["AccountIDSelection"] = "UseAll";
   for (const char* blocked : {"Fax", "Form"}) {
@@ -227,12 +242,22 @@ TEST_F(AccountItems, EncryptionFailureFailsTheHeader) {
   EXPECT_EQ(styleTwo.Run(2, 1), "");
   EXPECT_FALSE(styleTwo.Failed()) << "style 2 sends no password, so none needs a key";
 
-  // A stored password that does not decrypt fails too.
+}
+
+TEST_F(AccountItems, UndecryptablePasswordGoesOutEmpty) {
   TqaOn();
-  SetAccount(0, {{kAccountJobOwnerPassword, u"AAAAAAAAAAAAAAAAAAAAAAAAAAAA"}});
-  bool failed = false;
-  EXPECT_EQ(Run<CPjlItem_JobOwnerPassword>(3, 1, nullptr, &failed), "");
-  EXPECT_TRUE(failed);
+  mgr.options["AccountIDSelection"] = "AccountID";
+  std::u16string tampered = Protected("pw-1");
+  tampered[20] = tampered[20] == u'A' ? u'B' : u'A';
+  for (const std::u16string& stored : {std::u16string(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAA"), std::u16string(u"not Base64"),
+                                       tampered}) {
+    SetAccount(0, {{kAccountJobOwnerPassword, stored}});
+    bool failed = true;
+    const std::string out = Run<CPjlItem_JobOwnerPassword>(3, 1, nullptr, &failed);
+    EXPECT_EQ(out, Attr("JOEP", "")) << "the device decides";
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(out.find(std::string(stored.begin(), stored.end())), std::string::npos);
+  }
 }
 
 TEST_F(AccountItems, SecurePrintUserPerStyleAndJobType) {

@@ -57,8 +57,9 @@ bool CPjlItem_Fax::WriteCoverAndSender(std::string& out) {
   }
   if (sender != "EnterSenderName") return true;
   WriteJobAttr(out, "FCSH", "DRIVER");
-  std::u16string name;
-  if (manager_->GetOptionW("SenderName", &name) != S_OK) return true;
+  const auto read = ReadOptionText("SenderName");
+  if (!read) return true;
+  std::u16string name = *read;
   std::vector<std::string> values;
   DWORD limit = 0;
   if (manager_->GetFeatureAttribute("SenderName", "*MaxLength:", &values) != S_OK || values.empty() ||

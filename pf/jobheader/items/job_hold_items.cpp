@@ -62,26 +62,36 @@ void CPjlItem_JobHold::MakeSecure(std::string& out) {
   WriteKey(out, encrypted ? "HOLDENCRYPTKEY" : "HOLDKEY", passcode);
 }
 
-std::optional<std::string> CPjlItem_JobHold::ReleaseTime(int value, std::time_t now) {
+std::optional<std::string> CPjlItem_JobHold::ReleaseTime(int value, const FILETIME& now) {
   const int hour = (value >> 8) & 0xFF;
   const int minute = value & 0xFF;
   if (hour > 23 || minute > 59) return std::nullopt;
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return std::nullopt;
-  if (local.tm_hour * 60 + local.tm_min > hour * 60 + minute) {
-    const std::time_t tomorrow = now + 86400;
-    if (!localtime_r(&tomorrow, &local)) return std::nullopt;
+  const auto localDate = [](const FILETIME& utc, SYSTEMTIME* local) {
+    FILETIME at{};
+    return FileTimeToLocalFileTime(&utc, &at) && FileTimeToSystemTime(&at, local);
+  };
+  SYSTEMTIME local{};
+  if (!localDate(now, &local)) return std::nullopt;
+  if (local.wHour * 60 + local.wMinute > hour * 60 + minute) {
+    constexpr ULONGLONG kDay = 86400ULL * 10000000ULL;
+    const ULONGLONG ticks = (ULONGLONG{now.dwHighDateTime} << 32 | now.dwLowDateTime) + kDay;
+    const FILETIME tomorrow{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    if (!localDate(tomorrow, &local)) return std::nullopt;
   }
   char text[64];
-  std::snprintf(text, sizeof text, "%4d:%02d:%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+  std::snprintf(text, sizeof text, "%4d:%02d:%02d:%02d:%02d", int{local.wYear}, int{local.wMonth}, int{local.wDay},
                 hour, minute);
   return std::string(text);
 }
 
 void CPjlItem_JobHold::MakeDelayed(std::string& out) {
-  int value = 0;
-  if (!manager_ || manager_->GetOptionInt("DelayedPrintTime", &value) != S_OK) return;
-  const auto release = ReleaseTime(value, std::time(nullptr));
+  // No number counts as unreadable, not as midnight.
+  const auto value = ReadNumber("DelayedPrintTime");
+  if (!value) return;
+  // The machine's clock, as for the date and time comments.
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const auto release = ReleaseTime(*value, now);
   // Out of range: no release time, as if the setting could not be read.
   if (!release) return;
   WriteJobAttr(out, "PRTM", *release);

@@ -2,10 +2,10 @@
 // Items that tell the device how to handle the job: hold, store and
 // release commands of secure, proof, delayed and mailbox jobs with their
 // passcodes, and the manual-duplex side-2 start and jam recovery.
-#include <ctime>
 #include <optional>
 
 #include "jobheader/maker/pjl_item.h"
+#include "velwin/win_time.h"
 
 namespace Qvpf {
 
@@ -14,9 +14,10 @@ class CPjlItem_JobHold : public CPjlItem {
   using CPjlItem::CPjlItem;
   void Make(std::string& out) override;
   // The release text ("%4d:%02d:%02d:%02d:%02d") of a "DelayedPrintTime"
-  // value at the local time now: today, or tomorrow once the time has
-  // passed. None when the hour or the minute is out of range.
-  static std::optional<std::string> ReleaseTime(int value, std::time_t now);
+  // value at the moment now (UTC, as the machine's clock gives it), in
+  // local time: today, or tomorrow once the time has passed. None when the
+  // hour or the minute is out of range.
+  static std::optional<std::string> ReleaseTime(int value, const FILETIME& now);
 
  private:
   void MakeSecure(std::string& out);

@@ -1,7 +1,11 @@
 #include "jobheader/items/job_hold_items.h"
 
+#include <cstdio>
+
 #include "jobheader/testing/item_fixture.h"
 #include "jobheader/testing/test_keys.h"
+#include "velwin/sysroot.h"
+#include "velwin/win_time.h"
 
 namespace Qvpf {
 namespace {
@@ -97,6 +101,8 @@ TEST_F(JobHold, SaveToMailbox) {
   const std::string key = out.substr(49, out.find('\n', 49) - 49 + 1);
   EXPECT_EQ(PinOf(key, "BOXENCRYPTKEY"), "boxpw");
   EXPECT_EQ(LastLine(out), "@PJL SET BOXNUMBER=12\n");
+  mgr.options["MailboxNumber"] = "007";
+  EXPECT_EQ(LastLine(Run<CPjlItem_JobHold>(3, 1)), "@PJL SET BOXNUMBER=007\n") << "the number as it is set";
   for (const char* bad : {"12\n@PJL SET HOLD=OFF", "0x1F", " 12", "+12"}) {
     mgr.options["MailboxNumber"] = bad;
     EXPECT_EQ(Run<CPjlItem_JobHold>(3, 1).find("BOXNUMBER"), std::string::npos) << bad;
@@ -104,14 +110,11 @@ TEST_F(JobHold, SaveToMailbox) {
 }
 
 TEST_F(JobHold, DelayedReleaseTime) {
-  std::tm at{};
-  at.tm_year = 2026 - 1900;
-  at.tm_mon = 11;
-  at.tm_mday = 31;
-  at.tm_hour = 9;
-  at.tm_min = 15;
-  at.tm_isdst = -1;
-  const std::time_t now = std::mktime(&at);
+  // 31 December 2026, 09:15 local time, as the machine's clock gives it.
+  const SYSTEMTIME at{2026, 12, 4, 31, 9, 15, 0, 0};
+  FILETIME local{}, now{};
+  ASSERT_TRUE(SystemTimeToFileTime(&at, &local));
+  ASSERT_TRUE(LocalFileTimeToFileTime(&local, &now));
   EXPECT_EQ(CPjlItem_JobHold::ReleaseTime(8 << 8, now), "2027:01:01:08:00") << "passed: tomorrow";
   EXPECT_EQ(CPjlItem_JobHold::ReleaseTime(9 << 8 | 15, now), "2026:12:31:09:15") << "the same minute: today";
   EXPECT_EQ(CPjlItem_JobHold::ReleaseTime(5150, now), "2026:12:31:20:30");
@@ -128,6 +131,24 @@ TEST_F(JobHold, DelayedReleaseTime) {
   EXPECT_EQ(Run<CPjlItem_JobHold>(2, 1), "");
   mgr.options["DelayedPrintTime"] = std::to_string(25 << 8);
   EXPECT_EQ(Run<CPjlItem_JobHold>(3, 1), "") << "out of range";
+  mgr.options["DelayedPrintTime"] = "abc";
+  EXPECT_EQ(Run<CPjlItem_JobHold>(3, 1), "") << "no number is no time, not midnight";
+}
+
+// The release date comes from the machine's clock, as the date and time
+// comments do, not from the host's.
+TEST_F(JobHold, ReleaseDateFromTheMachinesClock) {
+  ASSERT_TRUE(velwin::SetMachineSetting("clock.utc", "2031-05-06T12:00:00Z"));
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  ASSERT_EQ(local.wYear, 2031);
+  ASSERT_TRUE(job.SetStringA(kJobType, "DelayedPrint"));
+  // The machine's own minute: released today.
+  mgr.options["DelayedPrintTime"] = std::to_string(local.wHour << 8 | local.wMinute);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "@PRTM=%4d:%02d:%02d:%02d:%02d\n", int{local.wYear}, int{local.wMonth},
+                int{local.wDay}, int{local.wHour}, int{local.wMinute});
+  EXPECT_EQ(Run<CPjlItem_JobHold>(1, 1), expected);
 }
 
 TEST_F(JobHold, ManualDuplexItems) {

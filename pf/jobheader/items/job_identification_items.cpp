@@ -157,7 +157,7 @@ void CPjlItem_JobName::Make(std::string& out) {
   if (type == kJobNormal || type == kJobFax || type == kJobForm || !manager_) return;
   std::u16string name;
   if (OptionEquals("RetrieveDocType", "Manual")) {
-    if (manager_->GetOptionW("RetrieveDocName", &name) != S_OK) name.clear();
+    name = ReadOptionText("RetrieveDocName").value_or(u"");
     if (!CCheckStringCode(manager_, "PJLInfo", "JOBNAME").CheckText(name.c_str(), false)) return;
   } else {
     const std::string feature = PrinterOnlyNames() ? "MFPJLInfo_Ponly" : "PJLInfo";
@@ -203,24 +203,23 @@ void CPjlItem_DocumentName::Make(std::string& out) {
 namespace {
 
 // The gate the three DQZ attributes share.
-bool DqzNamesWanted(const CPjlItem& item, CDeviceModelMgr* manager) {
-  std::u16string name;
-  return item.GetJobType() != kJobForm && !item.IsSelvor() && item.IsOptionOn("pfsst_TS9074") && manager &&
-         manager->GetOptionW("WOPAName", &name) == S_OK && !name.empty();
+bool DqzNamesWanted(const CPjlItem& item, CDeviceModelMgr* manager, const std::optional<std::u16string>& name) {
+  return item.GetJobType() != kJobForm && !item.IsSelvor() && item.IsOptionOn("pfsst_TS9074") && manager && name &&
+         !name->empty();
 }
 
 }  // namespace
 
 void CPjlItem_MscfFlag::Make(std::string& out) {
-  if (DqzNamesWanted(*this, manager_)) WriteJobAttr(out, "MSCF", "ON");
+  if (DqzNamesWanted(*this, manager_, ReadOptionText("WOPAName"))) WriteJobAttr(out, "MSCF", "ON");
 }
 
 void CPjlItem_SfnaName::Make(std::string& out) {
-  if (DqzNamesWanted(*this, manager_)) WriteUserTextAttr(out, "DRUVName", "SFNA");
+  if (DqzNamesWanted(*this, manager_, ReadOptionText("WOPAName"))) WriteUserTextAttr(out, "DRUVName", "SFNA");
 }
 
 void CPjlItem_SsnaName::Make(std::string& out) {
-  if (DqzNamesWanted(*this, manager_)) WriteUserTextAttr(out, "WOPAName", "SSNA");
+  if (DqzNamesWanted(*this, manager_, ReadOptionText("WOPAName"))) WriteUserTextAttr(out, "WOPAName", "SSNA");
 }
 
 }  // namespace Qvpf

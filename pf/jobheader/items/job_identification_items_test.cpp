@@ -70,7 +70,8 @@ TEST_F(JobIdentification, DocumentNameComment) {
   EXPECT_EQ(Run<CPjlItem_DocumentComment>(1, 3), "@PJL COMMENT DNAME=Quarterly report\n");
   EXPECT_EQ(Run<CPjlItem_DocumentComment>(3, 2), "");
   EXPECT_EQ(Run<CPjlItem_DocumentComment>(3, 0), "") << "PostScript off the Selvor platform";
-  for (const char* bad : {"two\nlines", "cr\rhere", "  ", ""}) {
+  // A double quote would open a string a strict reader never sees closed.
+  for (const char* bad : {"two\nlines", "cr\rhere", "  ", "", "The \"best\" plan", "\""}) {
     ASSERT_TRUE(job.SetStringA(kDocumentName, bad));
     EXPECT_EQ(Run<CPjlItem_DocumentComment>(3, 1), "") << bad;
   }
@@ -116,6 +117,28 @@ TEST_F(JobIdentification, Utf8RecordTextsAreNotConvertedTwice) {
   EXPECT_EQ(Run<CPjlItem_UserName>(3, 1), "@PJL SET JOBATTR=\"@LUNA=J\xC3\xBCrgen\"\n");
 }
 
+// In a UTF-8 job, what would end a line for a Unicode reader (C1 controls,
+// NEL among them, and the line and paragraph separators) drops the value,
+// and bytes that are not UTF-8 drop it too: nothing goes out as U+FFFD.
+TEST_F(JobIdentification, Utf8TextsThatAreNotPlainText) {
+  mgr.options["pfsst_PJLUTF8"] = "On";
+  mgr.options["pfsst_DevicePF"] = "Standard";
+  mgr.attributes[{"PJLInfo/ACNA", "*MaxLength:"}] = {"64"};
+  job.SetUtf8(true);
+  ASSERT_TRUE(job.SetStringW(kDocumentName, u"Bericht \u00FC"));
+  EXPECT_EQ(Run<CPjlItem_DocumentComment>(3, 1), "@PJL COMMENT DNAME=Bericht \xC3\xBC\n");
+  for (const std::string& bad : {std::string("a\xC2\x85""b"), std::string("a\xC2\x9F"), std::string("a\xE2\x80\xA8""b"),
+                                 std::string("a\xE2\x80\xA9"), std::string("a\xFF""b"), std::string("a\xC3")}) {
+    ASSERT_TRUE(job.SetBytes(kDocumentName, bad.c_str(), static_cast<DWORD>(bad.size() + 1)));
+    EXPECT_EQ(Run<CPjlItem_DocumentComment>(3, 1), "") << "comment";
+    EXPECT_EQ(Run<CPjlItem_DocumentName>(3, 1), "") << "attribute";
+    ASSERT_TRUE(job.SetBytes(kUserName, bad.c_str(), static_cast<DWORD>(bad.size() + 1)));
+    EXPECT_EQ(Run<CPjlItem_UserName>(3, 1), "@PJL SET JOBATTR=\"@LUNA=UnknownUser\"\n");
+    mgr.options["JobID"] = bad;
+    EXPECT_EQ(Run<CPjlItem_ClientId>(3, 1), "") << "setting";
+  }
+}
+
 TEST_F(JobIdentification, ClientIdSettingFirst) {
   ASSERT_TRUE(job.SetStringA(kJobClientId, "from-record"));
   EXPECT_EQ(Run<CPjlItem_ClientId>(3, 1), "@PJL SET JOBATTR=\"@JCID=from-record\"\n");
@@ -126,6 +149,14 @@ TEST_F(JobIdentification, ClientIdSettingFirst) {
   EXPECT_EQ(Run<CPjlItem_ClientId>(2, 1), "@PJL JOBINFO JOBCLIENTID=J-7\n");
   mgr.options["JobID"] = "J\n@PJL SET DUPLEX=ON";
   EXPECT_EQ(Run<CPjlItem_ClientId>(2, 1), "") << "a hostile ID is dropped, not split";
+  // The job information line is not quoted: a blank or a quote would end
+  // the ID early for a reader.
+  for (const char* bad : {"1 2", "x;y", "J=7"}) {
+    mgr.options["JobID"] = bad;
+    EXPECT_EQ(Run<CPjlItem_ClientId>(2, 1), "") << bad;
+    EXPECT_EQ(Run<CPjlItem_ClientId>(3, 1), "@PJL SET JOBATTR=\"@JCID=" + std::string(bad) + "\"\n")
+        << bad << ": quoted in the attribute";
+  }
 }
 
 TEST_F(JobIdentification, MailAddressAndHelperText) {

@@ -86,12 +86,12 @@ void CPjlItem_OCSN::Make(std::string& out) {
     WriteJobAttr(out, "OCSN", "0");
     return;
   }
-  // The offset counts go out as numbers; one that cannot be read or is no
-  // number leaves the attribute empty.
+  // An offset count that cannot be read goes out empty; one that is no
+  // number does not go out at all.
   const auto writeCount = [&](const char* feature) {
-    if (const auto count = ReadNumber(feature)) {
-      WriteJobAttrNumber(out, "OCSN", *count);
-    } else {
+    if (const auto count = ReadNumberText(feature)) {
+      WriteJobAttrNumberText(out, "OCSN", *count);
+    } else if (!ReadOption(feature)) {
       WriteJobAttr(out, "OCSN", "");
     }
   };
@@ -171,8 +171,9 @@ void CPjlItem_PODR::Make(std::string& out) {
 
 void CPjlItem_SlipSheet::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob() || OnSelvorPlatform() || !manager_) return;
-  int copies = 0;
-  if (manager_->GetOptionInt("Copies", &copies) == S_OK && copies != 1) {
+  // The copies item's reading: a count that is none counts as unreadable.
+  const auto copies = ReadCopies();
+  if (copies && copies->value != 1) {
     WriteSet(out, "SLIPSHEET", "OFF", false);
     return;
   }
@@ -248,12 +249,13 @@ void CPjlItem_BANR::Make(std::string& out) {
 
 void CPjlItem_Copies::Make(std::string& out) {
   if (!PassesPostScriptGate() || GetJobType() == kJobForm) return;
-  // The count goes out as a number written anew, never as the setting's text.
-  const auto copies = ReadNumber("Copies");
+  // A count outside what a DEVMODE holds (0, negative, no number) counts as
+  // unreadable.
+  const auto copies = ReadCopies();
   const auto collate = ReadOption("PJLCollate");
   if (!copies || !collate) return;
   if (*collate == "Off") {
-    WriteSetNumber(out, "COPIES", *copies);
+    WriteSetNumberText(out, "COPIES", *copies);
     WriteSetNumber(out, "QTY", 1);
     return;
   }
@@ -264,12 +266,16 @@ void CPjlItem_Copies::Make(std::string& out) {
   const auto device = ReadOption("DeviceCollate");
   if (!device) return;
   WriteSetNumber(out, "COPIES", 1);
-  WriteSetNumber(out, "QTY", *device == "True" && electronicSort ? *copies : 1);
+  if (*device == "True" && electronicSort) {
+    WriteSetNumberText(out, "QTY", *copies);
+  } else {
+    WriteSetNumber(out, "QTY", 1);
+  }
 }
 
 void CPjlItem_MDOC::Make(std::string& out) {
   if (!IsPrintJob() || OnSelvorPlatform()) return;
-  if (const auto number = ReadNumber("NumberInSequence")) WriteJobAttrNumber(out, "MDOC", *number);
+  if (const auto number = ReadNumberText("NumberInSequence")) WriteJobAttrNumberText(out, "MDOC", *number);
 }
 
 }  // namespace Qvpf

@@ -150,15 +150,13 @@ void CPjlItem_PerfectBinding::WriteShifts(std::string& out) {
   WriteCoverPositionShift(out);
 }
 
-// The adjustments reach the device as numbers written anew; a setting that
-// is no number leaves its lines out.
+// The adjustments the device takes as they are set go out as their text;
+// a setting that is no number leaves its own line out, not its neighbour.
 void CPjlItem_PerfectBinding::WriteFinishingSizeShift(std::string& out) {
   if (!OptionEquals("EnableFinishingSizeShift", "True")) return;
-  const auto headTail = ReadNumber("FinishingSizeShift_HeadTail");
-  const auto fore = ReadNumber("FinishingSizeShift_Fore");
-  if (!headTail || !fore) return;
-  WriteJobAttrNumber(out, "PBAH", *headTail);
-  WriteJobAttrNumber(out, "PBAW", *fore);
+  if (const auto headTail = ReadNumberText("FinishingSizeShift_HeadTail"))
+    WriteJobAttrNumberText(out, "PBAH", *headTail);
+  if (const auto fore = ReadNumberText("FinishingSizeShift_Fore")) WriteJobAttrNumberText(out, "PBAW", *fore);
 }
 
 bool CPjlItem_PerfectBinding::GetImagePositionShift(LONG* xFront, LONG* xBack, LONG* yFront, LONG* yBack) {
@@ -193,12 +191,10 @@ bool CPjlItem_PerfectBinding::GetImagePositionShift(LONG* xFront, LONG* xBack, L
 void CPjlItem_PerfectBinding::WriteTrimAngleShift(std::string& out) {
   const bool right = bindingPosition_ == "RightBind";
   if (OptionEquals("EnableTrimAngleShift_HeadTail", "True")) {
-    const auto head = ReadNumber("TrimAngleShift_Head");
-    const auto tail = ReadNumber("TrimAngleShift_Tail");
-    if (head && tail) {
-      WriteJobAttrNumber(out, "PBAT", right ? *tail : *head);
-      WriteJobAttrNumber(out, "PBAB", right ? *head : *tail);
-    }
+    const auto head = ReadNumberText("TrimAngleShift_Head");
+    const auto tail = ReadNumberText("TrimAngleShift_Tail");
+    if (const auto& top = right ? tail : head) WriteJobAttrNumberText(out, "PBAT", *top);
+    if (const auto& bottom = right ? head : tail) WriteJobAttrNumberText(out, "PBAB", *bottom);
   }
   if (OptionEquals("EnableTrimAngleShift_Fore", "True")) {
     if (const auto fore = ReadNumber("TrimAngleShift_Fore"))

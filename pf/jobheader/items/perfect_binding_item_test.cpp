@@ -190,19 +190,31 @@ TEST_F(PerfectBinding, ShiftsByBindingPosition) {
     mgr.options["BindingPosition"] = c.position;
     const std::string out = Run<CPjlItem_PerfectBinding>(3, 1);
     EXPECT_EQ(out.substr(0, Attr("PBRE", c.edge).size()), Attr("PBRE", c.edge)) << c.position;
-    const std::string finishing = Attr("PBAH", "-5") + Attr("PBAW", "7");
+    // The adjustments the device takes as set go out as they are set.
+    const std::string finishing = Attr("PBAH", "-5") + Attr("PBAW", "007");
     ASSERT_GE(out.size(), finishing.size() + c.tail.size()) << c.position;
     EXPECT_EQ(out.substr(out.size() - finishing.size() - c.tail.size()), finishing + c.tail) << c.position;
   }
-  // An enabled shift that cannot be read, or is no number, leaves its lines out.
+  // An enabled shift that cannot be read, or is no number, leaves its own
+  // lines out; a neighbour of its own setting still goes out.
   mgr.options = Base();
   mgr.options.insert(shifts.begin(), shifts.end());
+  mgr.options["FinishingSizeShift_HeadTail"] = "5 mm";
   mgr.options["ImagePositionShift_Width"] = "1;@PJL";
   mgr.options.erase("TrimAngleShift_Tail");
   mgr.options["CoverPositionShift_Vertical"] = "";
-  const std::string out = Run<CPjlItem_PerfectBinding>(3, 1);
-  EXPECT_EQ(out.substr(out.size() - Attr("PBAW", "7").size() - Attr("PBAF", "3").size() - Attr("PBAV", "-4").size()),
-            Attr("PBAW", "7") + Attr("PBAF", "3") + Attr("PBAV", "-4"));
+  std::string out = Run<CPjlItem_PerfectBinding>(3, 1);
+  std::string tail = Attr("PBAW", "007") + Attr("PBAT", "1") + Attr("PBAF", "3") + Attr("PBAV", "-4");
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+  mgr.options["FinishingSizeShift_HeadTail"] = "-05";
+  mgr.options["FinishingSizeShift_Fore"] = "x";
+  mgr.options["TrimAngleShift_Tail"] = "02";
+  mgr.options["TrimAngleShift_Head"] = "";
+  out = Run<CPjlItem_PerfectBinding>(3, 1);
+  tail = Attr("PBAH", "-05") + Attr("PBAB", "02") + Attr("PBAF", "3") + Attr("PBAV", "-4");
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
 }  // namespace

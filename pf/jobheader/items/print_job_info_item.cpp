@@ -53,13 +53,15 @@ bool CPjlItem_PrintJobInfo::WriteJobType(std::string& out) {
 }
 
 void CPjlItem_PrintJobInfo::WriteCopies(std::string& out) {
-  std::string copies, collate, deviceCollate;
-  if (!Read("Copies", &copies) || !Read("Collate", &collate) || !Read("DeviceCollate", &deviceCollate)) return;
+  // The copies item's count: none that a DEVMODE cannot hold.
+  const auto copies = ReadCopies();
+  std::string collate, deviceCollate;
+  if (!copies || !Read("Collate", &collate) || !Read("DeviceCollate", &deviceCollate)) return;
   std::string jobCopies = "1", pageCopies = "1";
   if (collate == "Off") {
-    pageCopies = copies;
+    pageCopies = copies->text;
   } else if (deviceCollate == "True") {
-    jobCopies = copies;
+    jobCopies = copies->text;
   }
   WriteInfoLine(out, "JOBCOPIES", jobCopies);
   WriteInfoLine(out, "PAGECOPIES", pageCopies);

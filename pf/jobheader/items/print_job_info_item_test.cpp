@@ -78,6 +78,13 @@ TEST_F(PrintJobInfo, KeysByTheirSettings) {
   EXPECT_EQ(Run<CPjlItem_PrintJobInfo>(3, 0).find("BOOKLETTYPE"), std::string::npos);
   mgr.options.erase("Copies");
   EXPECT_EQ(Run<CPjlItem_PrintJobInfo>(3, 0).find("COPIES"), std::string::npos);
+  // The copies item's count: as set, and none that is no count.
+  mgr.options["Copies"] = "007";
+  EXPECT_NE(Run<CPjlItem_PrintJobInfo>(3, 0).find("PRINTJOBINFO PAGECOPIES=007\r\n"), std::string::npos);
+  for (const char* bad : {"0", "-2", "x", "40000"}) {
+    mgr.options["Copies"] = bad;
+    EXPECT_EQ(Run<CPjlItem_PrintJobInfo>(3, 0).find("COPIES"), std::string::npos) << bad;
+  }
 }
 
 TEST_F(PrintJobInfo, NotForPclDqzOrTheSelvorPlatform) {

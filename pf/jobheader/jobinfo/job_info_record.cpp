@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "description/text/string_convert.h"
 #include "velwin/sysinfo.h"
@@ -44,6 +46,36 @@ void PutDword(BYTE* p, DWORD v) {
 DWORD GetDword(const BYTE* p) {
   return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
          static_cast<DWORD>(p[3]) << 24;
+}
+
+// Text in a code page and back without a character replaced: invalid bytes
+// or a character the page lacks make the conversion fail, so that a value
+// is dropped instead of stored or read as "?" or U+FFFD.
+std::optional<std::u16string> DecodeExact(std::string_view text, UINT codePage) {
+  if (text.empty()) return std::u16string();
+  const int n = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), n, nullptr, 0);
+  if (needed <= 0) return std::nullopt;
+  std::u16string wide(static_cast<size_t>(needed), u'\0');
+  if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), n, wide.data(), needed) != needed)
+    return std::nullopt;
+  return wide;
+}
+
+std::optional<std::string> EncodeExact(std::u16string_view text, UINT codePage) {
+  if (text.empty()) return std::string();
+  const int n = static_cast<int>(text.size());
+  const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  LPBOOL used = utf8 ? nullptr : &usedDefault;
+  const int needed = WideCharToMultiByte(codePage, flags, text.data(), n, nullptr, 0, nullptr, used);
+  if (needed <= 0 || usedDefault) return std::nullopt;
+  std::string bytes(static_cast<size_t>(needed), '\0');
+  if (WideCharToMultiByte(codePage, flags, text.data(), n, bytes.data(), needed, nullptr, used) != needed ||
+      usedDefault)
+    return std::nullopt;
+  return bytes;
 }
 
 // The gate bit of each override field in field 26, and whether a credential
@@ -129,9 +161,9 @@ bool JobInfoRecord::SetBytes(DWORD field, const void* data, DWORD size) {
 bool JobInfoRecord::SetStringW(DWORD field, std::u16string_view text) {
   const Descriptor* d = Find(field);
   if (!d || d->type != kJobInfoString) return false;
-  const std::string converted = utf8_ ? WStringToUtf8(text) : WStringToAnsi(text);
-  if (converted.empty() || converted.size() + 1 > d->capacity) return false;
-  return SetBytes(field, converted.c_str(), static_cast<DWORD>(converted.size() + 1));
+  const auto converted = EncodeExact(text, utf8_ ? CP_UTF8 : CP_ACP);
+  if (!converted || converted->empty() || converted->find('\0') != std::string::npos || converted->size() + 1 > d->capacity) return false;
+  return SetBytes(field, converted->c_str(), static_cast<DWORD>(converted->size() + 1));
 }
 
 bool JobInfoRecord::SetStringA(DWORD field, std::string_view text) {
@@ -141,8 +173,10 @@ bool JobInfoRecord::SetStringA(DWORD field, std::string_view text) {
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   std::string value(text);
   if (utf8_ && !value.empty()) {
-    value = AnsiToUtf8(value);
-    if (value.empty()) return false;
+    const auto wide = DecodeExact(value, CP_ACP);
+    const auto converted = wide ? EncodeExact(*wide, CP_UTF8) : std::nullopt;
+    if (!converted) return false;
+    value = *converted;
   }
   if (value.size() + 1 > d->capacity) return false;
   return SetBytes(field, value.c_str(), static_cast<DWORD>(value.size() + 1));
@@ -168,11 +202,10 @@ bool JobInfoRecord::GetStringW(DWORD field, WCHAR* buffer, DWORD bufferBytes) co
   const char* text = GetStringA(field);
   const DWORD units = bufferBytes / 2;
   if (!utf8_ && 2 * GetFieldSize(field) > bufferBytes) return false;
-  const std::u16string wide = utf8_ ? Utf8ToWString(text) : AnsiToWString(text);
-  if (wide.empty() && text[0] != '\0') return false;
-  if (wide.size() + 1 > units) return false;
-  std::copy(wide.begin(), wide.end(), buffer);
-  buffer[wide.size()] = u'\0';
+  const auto wide = DecodeExact(text, utf8_ ? CP_UTF8 : CP_ACP);
+  if (!wide || wide->size() + 1 > units) return false;
+  std::copy(wide->begin(), wide->end(), buffer);
+  buffer[wide->size()] = u'\0';
   return true;
 }
 

@@ -125,10 +125,15 @@ class JobInfoRecord {
   bool IsFieldSet(DWORD field) const;
 
   bool SetBytes(DWORD field, const void* data, DWORD size);
+  // Texts are stored in the record's code page (UTF-8 or ANSI); a text
+  // that does not convert exactly (a character the page lacks, bytes not
+  // valid in their page) is refused, never stored with replacements.
   bool SetStringW(DWORD field, std::u16string_view text);
+  // ANSI text, converted to UTF-8 for a UTF-8 record.
   bool SetStringA(DWORD field, std::string_view text);
   // The slot of a set text field, else "". Owned by the record.
   const char* GetStringA(DWORD field) const;
+  // False also when the stored bytes are not valid in the record's page.
   bool GetStringW(DWORD field, WCHAR* buffer, DWORD bufferBytes) const;
   // The value of a 16-bit field; 0 when it is unset or of another type.
   WORD GetWord(DWORD field) const;

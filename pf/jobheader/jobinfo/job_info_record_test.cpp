@@ -149,6 +149,40 @@ TEST_F(JobInfo, CodePagesOfTheRecord) {
   EXPECT_EQ(std::u16string(exact), name);
 }
 
+// A text is stored and read in the record's page exactly, or not at all:
+// no "?" for a character the page lacks, no U+FFFD for bytes that are not
+// text, so that the header leaves such a value out instead of sending
+// something else.
+TEST_F(JobInfo, TextsThatDoNotConvertAreRefused) {
+  JobInfoRecord ansi;  // the machine's page: 1252
+  ASSERT_TRUE(ansi.SetStringA(kDocumentName, "kept"));
+  for (const std::u16string& text : {std::u16string(u"\u6587\u66F8"), std::u16string(u"A\u0416"),
+                                     std::u16string(1, char16_t(0xD800)), std::u16string(u"a\u0000b", 3)}) {
+    EXPECT_FALSE(ansi.SetStringW(kDocumentName, text));
+    EXPECT_STREQ(ansi.GetStringA(kDocumentName), "kept") << "the old value stays";
+  }
+  ASSERT_TRUE(ansi.SetStringW(kDocumentName, u"Gr\u00FC\u00DFe \u20AC"));
+  EXPECT_STREQ(ansi.GetStringA(kDocumentName), "Gr\xFC\xDF""e \x80");
+
+  JobInfoRecord utf8;
+  utf8.SetUtf8(true);
+  ASSERT_TRUE(utf8.SetStringW(kDocumentName, u"\u6587"));
+  EXPECT_FALSE(utf8.SetStringW(kDocumentName, std::u16string(1, char16_t(0xDC00))));
+  EXPECT_STREQ(utf8.GetStringA(kDocumentName), "\xE6\x96\x87");
+  WCHAR out[16] = {};
+  for (const char* bytes : {"a\xFF", "\xC3\x28", "\xE6\x96", "\xED\xA0\x80"}) {
+    ASSERT_TRUE(utf8.SetBytes(kDocumentName, bytes, static_cast<DWORD>(std::strlen(bytes) + 1)));
+    EXPECT_FALSE(utf8.GetStringW(kDocumentName, out, sizeof out)) << "not UTF-8";
+  }
+  // ANSI text into a UTF-8 record must be text of the ANSI page.
+  ASSERT_TRUE(velwin::SetMachineSetting("text.acp", "932"));
+  EXPECT_FALSE(utf8.SetStringA(kJobOwnerName, "\x95"));
+  EXPECT_FALSE(utf8.SetStringA(kJobOwnerName, "\x95\x22"));
+  JobInfoRecord sjis;
+  ASSERT_TRUE(sjis.SetBytes(kDocumentName, "\x81", 2));
+  EXPECT_FALSE(sjis.GetStringW(kDocumentName, out, sizeof out)) << "a lead byte without its trail";
+}
+
 TEST_F(JobInfo, PasswordFieldGates) {
   JobInfoRecord record;
   for (DWORD f = kAttrJOAU; f <= kAttrACNA; ++f) ASSERT_TRUE(record.SetStringA(f, "v" + std::to_string(f)));

@@ -1,6 +1,5 @@
 #include "jobheader/maker/pjl_item.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -83,6 +82,14 @@ bool CPjlItem::WriteJobAttrNumber(std::string& out, std::string_view code, int64
   return Sink(out).WriteJobAttrNumber(code, value);
 }
 
+bool CPjlItem::WriteSetNumberText(std::string& out, std::string_view name, const NumberText& number) {
+  return Sink(out).WriteSetNumberText(name, number.text);
+}
+
+bool CPjlItem::WriteJobAttrNumberText(std::string& out, std::string_view code, const NumberText& number) {
+  return Sink(out).WriteJobAttrNumberText(code, number.text);
+}
+
 bool CPjlItem::HasCapability(std::string_view name) const {
   return DescriptionEquals(("*" + std::string(name) + ":").c_str(), "True");
 }
@@ -114,14 +121,25 @@ std::optional<std::string> CPjlItem::ReadOption(const std::string& feature) cons
   return option;
 }
 
-std::optional<int32_t> CPjlItem::ReadNumber(const std::string& feature) const {
+std::optional<std::u16string> CPjlItem::ReadOptionText(const std::string& feature) const {
   const auto text = ReadOption(feature);
-  if (!text || text->empty()) return std::nullopt;
-  int32_t value = 0;
-  const char* end = text->data() + text->size();
-  const auto [at, ec] = std::from_chars(text->data(), end, value);
-  if (ec != std::errc() || at != end) return std::nullopt;
-  return value;
+  if (!text) return std::nullopt;
+  return PjlText::Utf8(*text).Decode();
+}
+
+std::optional<int32_t> CPjlItem::ReadNumber(const std::string& feature) const {
+  const auto number = ReadNumberText(feature);
+  if (!number) return std::nullopt;
+  return number->value;
+}
+
+std::optional<CPjlItem::NumberText> CPjlItem::ReadNumberText(const std::string& feature, int32_t minimum,
+                                                             int32_t maximum) const {
+  auto text = ReadOption(feature);
+  if (!text) return std::nullopt;
+  const auto value = ParsePjlNumber(*text);
+  if (!value || *value < minimum || *value > maximum) return std::nullopt;
+  return NumberText{static_cast<int32_t>(*value), std::move(*text)};
 }
 
 bool CPjlItem::RunMacro(const std::string& name, std::vector<std::string>* options) const {
@@ -151,8 +169,9 @@ bool CPjlItem::PrinterOnlyNames() const {
 }
 
 void CPjlItem::WriteUserTextAttr(std::string& out, const std::string& feature, std::string_view code) {
-  std::u16string text;
-  if (manager_->GetOptionW(feature, &text) != S_OK || text.empty()) return;
+  auto read = ReadOptionText(feature);
+  if (!read || read->empty()) return;
+  std::u16string text = std::move(*read);
   std::vector<std::string> values;
   DWORD limit = 0;
   if (manager_->GetFeatureAttribute(feature, "*MaxLength:", &values) != S_OK || values.empty() ||

@@ -2,6 +2,8 @@
 // The base of every job-header item: the settings and the job information it
 // reads, the style and line end it writes with, and the writers, which put
 // every line through the validating line sink.
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,12 @@ enum PjlJobType : int {
 
 class CPjlItem {
  public:
+  // A number setting with the text it was read as.
+  struct NumberText {
+    int32_t value;
+    std::string text;
+  };
+
   CPjlItem(CDeviceModelMgr* manager, JobInfoRecord* job);
   virtual ~CPjlItem();
   CPjlItem(const CPjlItem&) = delete;
@@ -73,6 +81,9 @@ class CPjlItem {
   bool WriteCommand(std::string& out, std::string_view command);
   bool WriteUel(std::string& out);
   bool WriteJobAttrNumber(std::string& out, std::string_view code, int64_t value);
+  // A number as its setting's text (see NumberText).
+  bool WriteSetNumberText(std::string& out, std::string_view name, const NumberText& number);
+  bool WriteJobAttrNumberText(std::string& out, std::string_view code, const NumberText& number);
   CPjlLineSink Sink(std::string& out) const { return CPjlLineSink(out, style_, utf8_, lineEnd_); }
 
   bool HasCapability(std::string_view name) const;
@@ -81,10 +92,19 @@ class CPjlItem {
   bool OptionEquals(const std::string& feature, std::string_view keyword) const;
   // The current option; none when it cannot be read.
   std::optional<std::string> ReadOption(const std::string& feature) const;
+  // A text setting (UTF-8) as wide text; none when it cannot be read or is
+  // not valid UTF-8, so that it is left out rather than sent with U+FFFD.
+  std::optional<std::u16string> ReadOptionText(const std::string& feature) const;
   // A decimal option as a number: an optional '-' and digits, nothing
-  // else, within 32 bits. Settings reach the header only as numbers
-  // written anew, never as their text.
+  // else (ParsePjlNumber), within 32 bits.
   std::optional<int32_t> ReadNumber(const std::string& feature) const;
+  // The same with the text as read, which is what goes out ("007" stays
+  // "007"); none also outside [minimum, maximum].
+  std::optional<NumberText> ReadNumberText(const std::string& feature, int32_t minimum = INT32_MIN,
+                                           int32_t maximum = INT32_MAX) const;
+  // "Copies" as a count a DEVMODE can hold (1 to 32767); none when it
+  // cannot be read or is no such count.
+  std::optional<NumberText> ReadCopies() const { return ReadNumberText("Copies", 1, 32767); }
   // Appends the options the constraint macro ("@name") yields over the
   // current settings; false when it does not exist or cannot be evaluated.
   bool RunMacro(const std::string& name, std::vector<std::string>* options) const;
@@ -123,10 +143,9 @@ class CPjlItem {
   // the header failed, when the job has no key material or the encryption
   // fails: a job must never carry an empty or made-up key.
   bool EncryptPin(std::string_view pin, std::string* base64);
-  // A stored protected text (Base64 of the string encryption) in plain; an
-  // empty text stays empty; false, with the header failed, when it cannot
-  // be decrypted.
-  bool DecryptStored(const std::u16string& stored, std::string* plain);
+  // A stored protected text (Base64 of the string encryption) in plain;
+  // empty for an empty text and for one that cannot be decrypted.
+  std::string DecryptStored(const std::u16string& stored) const;
   void FailHeader(std::string_view why);
 
   // The rule of that id on the text (UTF-8 or ANSI path by the item's

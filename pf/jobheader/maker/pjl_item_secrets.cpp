@@ -125,15 +125,18 @@ bool CPjlItem::EncryptPin(std::string_view pin, std::string* base64) {
   return true;
 }
 
-bool CPjlItem::DecryptStored(const std::u16string& stored, std::string* plain) {
-  plain->clear();
-  if (stored.empty()) return true;
-  DecryptStringFromBase64(*plain, WStringToUtf8(stored));
-  if (plain->empty()) {
-    FailHeader("a stored password could not be decrypted");
-    return false;
+// A password that cannot be decrypted is sent as no password: the device
+// then asks for it or refuses the job, and nothing of the stored text
+// leaves the machine.
+std::string CPjlItem::DecryptStored(const std::u16string& stored) const {
+  std::string plain;
+  if (stored.empty()) return plain;
+  DecryptStringFromBase64(plain, WStringToUtf8(stored));
+  if (plain.empty()) {
+    CLog log;
+    log << "Job header: a stored password could not be decrypted; it is sent empty\n";
   }
-  return true;
+  return plain;
 }
 
 void CPjlItem::FailHeader(std::string_view why) {

@@ -107,6 +107,15 @@ bool IsSafePjlValue(std::string_view bytes, bool quoted) {
   return true;
 }
 
+std::optional<int64_t> ParsePjlNumber(std::string_view text) {
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 bool IsSafePjlKeyword(std::string_view value) {
   if (value.empty()) return false;
   for (const char c : value) {
@@ -153,10 +162,24 @@ bool CPjlLineSink::Emit(std::string line, std::string_view what, std::string_vie
   return true;
 }
 
-std::optional<std::string> CPjlLineSink::Encode(const PjlText& value) {
+std::optional<std::string> CPjlLineSink::Value(const PjlText& value, bool quoted, std::string_view what,
+                                               std::string_view name) {
   const auto wide = value.Decode();
-  if (!wide) return std::nullopt;
-  return EncodeStrict(*wide, utf8_ ? CP_UTF8 : CP_ACP);
+  auto bytes = wide ? EncodeStrict(*wide, utf8_ ? CP_UTF8 : CP_ACP) : std::nullopt;
+  if (!bytes) {
+    Refuse(PjlReject::kNotEncodable, what, name);
+    return std::nullopt;
+  }
+  // C1 controls (NEL among them) and the Unicode line and paragraph
+  // separators end a line for some readers, as a line feed does.
+  for (const char16_t c : *wide) {
+    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      Refuse(PjlReject::kControl, what, name);
+      return std::nullopt;
+    }
+  }
+  if (!CheckValue(*bytes, quoted, what, name)) return std::nullopt;
+  return bytes;
 }
 
 bool CPjlLineSink::CheckValue(const std::string& bytes, bool quoted, std::string_view what, std::string_view name) {
@@ -188,10 +211,10 @@ bool CPjlLineSink::WriteComment(std::string_view key, const PjlText& value) {
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;
   if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "comment", "");
-  const auto bytes = Encode(value);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "comment", key);
-  // The rest of a comment line is free text; only a line break could end it.
-  if (!CheckValue(*bytes, false, "comment", key)) return false;
+  // The rest of a comment line is free text, but strict readers take a
+  // double quote in it for the start of a string that never ends.
+  const auto bytes = Value(value, true, "comment", key);
+  if (!bytes) return false;
   return Emit("@PJL COMMENT " + std::string(key) + "=" + *bytes, "comment", key);
 }
 
@@ -206,9 +229,8 @@ bool CPjlLineSink::WriteCommentQuoted(std::string_view key, const PjlText& value
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;
   if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "comment", "");
-  const auto bytes = Encode(value);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "comment", key);
-  if (!CheckValue(*bytes, true, "comment", key)) return false;
+  const auto bytes = Value(value, true, "comment", key);
+  if (!bytes) return false;
   return Emit("@PJL COMMENT " + std::string(key) + " \"" + *bytes + "\";", "comment", key);
 }
 
@@ -216,9 +238,8 @@ bool CPjlLineSink::WriteInfoComment(std::string_view key, const PjlText& value) 
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;
   if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "job summary", "");
-  const auto bytes = Encode(value);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "job summary", key);
-  if (!CheckValue(*bytes, false, "job summary", key)) return false;
+  const auto bytes = Value(value, true, "job summary", key);
+  if (!bytes) return false;
   return Emit("@PJL COMMENT PRINTJOBINFO " + std::string(key) + "=" + *bytes, "job summary", key);
 }
 
@@ -226,9 +247,10 @@ bool CPjlLineSink::WriteJobInfo(std::string_view key, const PjlText& value) {
   lastReject_ = PjlReject::kNone;
   if (style_ == kPjlStyleNone) return false;
   if (!IsPjlVariableName(key)) return Refuse(PjlReject::kBadName, "job information", "");
-  const auto bytes = Encode(value);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "job information", key);
-  if (!CheckValue(*bytes, true, "job information", key)) return false;
+  const auto bytes = Value(value, true, "job information", key);
+  if (!bytes) return false;
+  // The value is not quoted: it ends at the first blank for a reader.
+  if (!IsSafePjlKeyword(*bytes)) return Refuse(PjlReject::kUnsafeKeyword, "job information", key);
   return Emit("@PJL JOBINFO " + std::string(key) + "=" + *bytes, "job information", key);
 }
 
@@ -236,9 +258,8 @@ bool CPjlLineSink::WriteSet(std::string_view name, const PjlText& value, bool qu
   lastReject_ = PjlReject::kNone;
   if (style_ != kPjlStyleSet && style_ != kPjlStyleJobAttr) return false;
   if (!IsPjlVariableName(name)) return Refuse(PjlReject::kBadName, "variable", "");
-  const auto bytes = Encode(value);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "variable", name);
-  if (!CheckValue(*bytes, quoted, "variable", name)) return false;
+  const auto bytes = Value(value, quoted, "variable", name);
+  if (!bytes) return false;
   if (!quoted && !IsSafePjlKeyword(*bytes)) return Refuse(PjlReject::kUnsafeKeyword, "variable", name);
   std::string line = "@PJL SET ";
   line += name;
@@ -256,19 +277,15 @@ bool CPjlLineSink::WriteSetNumber(std::string_view name, int64_t value) {
 bool CPjlLineSink::WriteSetNumberText(std::string_view name, std::string_view text) {
   lastReject_ = PjlReject::kNone;
   if (style_ != kPjlStyleSet && style_ != kPjlStyleJobAttr) return false;
-  int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-    return Refuse(PjlReject::kNotNumber, "variable", IsPjlVariableName(name) ? name : "");
-  return WriteSetNumber(name, value);
+  if (!ParsePjlNumber(text)) return Refuse(PjlReject::kNotNumber, "variable", IsPjlVariableName(name) ? name : "");
+  return WriteSet(name, PjlText::Ansi(text), false);
 }
 
 bool CPjlLineSink::WriteJobName(const PjlText& name) {
   lastReject_ = PjlReject::kNone;
   if (style_ != kPjlStyleSet && style_ != kPjlStyleJobAttr) return false;
-  const auto bytes = Encode(name);
-  if (!bytes) return Refuse(PjlReject::kNotEncodable, "variable", "JOBNAME");
-  if (!CheckValue(*bytes, true, "variable", "JOBNAME")) return false;
+  const auto bytes = Value(name, true, "variable", "JOBNAME");
+  if (!bytes) return false;
   return Emit("@PJL SET JOBNAME=\"" + *bytes + "\"", "variable", "JOBNAME");
 }
 
@@ -288,12 +305,8 @@ bool CPjlLineSink::WriteJobAttr(std::string_view code, const PjlText& value, std
   const PjlText* candidates[] = {&value, fallback ? &*fallback : nullptr};
   for (const PjlText* candidate : candidates) {
     if (!candidate) break;
-    const auto bytes = Encode(*candidate);
-    if (!bytes) {
-      Refuse(PjlReject::kNotEncodable, "job attribute", code);
-      continue;
-    }
-    if (!CheckValue(*bytes, true, "job attribute", code)) continue;
+    const auto bytes = Value(*candidate, true, "job attribute", code);
+    if (!bytes) continue;
     if (WriteJobAttrEncoded(code, *bytes)) return true;
   }
   return false;
@@ -301,6 +314,13 @@ bool CPjlLineSink::WriteJobAttr(std::string_view code, const PjlText& value, std
 
 bool CPjlLineSink::WriteJobAttrNumber(std::string_view code, int64_t value) {
   return WriteJobAttr(code, PjlText::Ansi(std::to_string(value)));
+}
+
+bool CPjlLineSink::WriteJobAttrNumberText(std::string_view code, std::string_view text) {
+  lastReject_ = PjlReject::kNone;
+  if (style_ != kPjlStyleShort && style_ != kPjlStyleJobAttr) return false;
+  if (!ParsePjlNumber(text)) return Refuse(PjlReject::kNotNumber, "job attribute", IsJobAttrCode(code) ? code : "");
+  return WriteJobAttr(code, PjlText::Ansi(text));
 }
 
 int CPjlLineSink::WriteJobAttrRaw(std::string_view text) {

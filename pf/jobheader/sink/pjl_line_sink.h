@@ -73,7 +73,8 @@ class CPjlLineSink {
   // A fixed command of the header's frame ("@PJL EOJ", "@PL>RQTM", ...),
   // given by the code, never by a setting.
   bool WriteCommand(std::string_view command);
-  // Every style but 0: "@PJL COMMENT key=value".
+  // Every style but 0: "@PJL COMMENT key=value"; no double quote in the
+  // value.
   bool WriteComment(std::string_view key, const PjlText& value);
   // Every style but 0: "@PJL COMMENT word", a mark of the code's own (a
   // plain keyword).
@@ -84,14 +85,16 @@ class CPjlLineSink {
   // Every style but 0: "@PJL COMMENT PRINTJOBINFO key=value", the job
   // summary's lines (its frame lines are fixed commands).
   bool WriteInfoComment(std::string_view key, const PjlText& value);
-  // Every style but 0: "@PJL JOBINFO key=value".
+  // Every style but 0: "@PJL JOBINFO key=value", the value a plain keyword
+  // (IsSafePjlKeyword).
   bool WriteJobInfo(std::string_view key, const PjlText& value);
   // Styles 2 and 3: "@PJL SET name=value", or with the value in quotes.
   bool WriteSet(std::string_view name, const PjlText& value, bool quoted);
   // Styles 2 and 3: "@PJL SET name=<decimal>".
   bool WriteSetNumber(std::string_view name, int64_t value);
-  // The same from text: the text must be a decimal number, which is
-  // written anew (no sign of +, no leading zeros, nothing around it).
+  // The same from text: a decimal number (ParsePjlNumber) is written as it
+  // was given, leading zeros included, so the device sees the setting's
+  // own bytes; any other text is refused.
   bool WriteSetNumberText(std::string_view name, std::string_view text);
   // Styles 2 and 3: @PJL SET JOBNAME="name".
   bool WriteJobName(const PjlText& name);
@@ -100,6 +103,8 @@ class CPjlLineSink {
   bool WriteJobAttr(std::string_view code, const PjlText& value,
                     std::optional<PjlText> fallback = std::nullopt);
   bool WriteJobAttrNumber(std::string_view code, int64_t value);
+  // As WriteSetNumberText, in a job attribute.
+  bool WriteJobAttrNumberText(std::string_view code, std::string_view text);
   // Free text of the form "@code=value", one attribute a line; each line
   // goes out as WriteJobAttr would write it. Returns the lines written.
   int WriteJobAttrRaw(std::string_view text);
@@ -112,7 +117,9 @@ class CPjlLineSink {
   PjlReject LastReject() const { return lastReject_; }
 
  private:
-  std::optional<std::string> Encode(const PjlText& value);
+  // The value in the output's page, checked (see CheckValue, and no C1
+  // control or Unicode line separator); refused and logged otherwise.
+  std::optional<std::string> Value(const PjlText& value, bool quoted, std::string_view what, std::string_view name);
   bool Refuse(PjlReject why, std::string_view what, std::string_view name);
   bool Emit(std::string line, std::string_view what, std::string_view name);
   bool CheckValue(const std::string& bytes, bool quoted, std::string_view what, std::string_view name);
@@ -125,6 +132,9 @@ class CPjlLineSink {
   PjlReject lastReject_ = PjlReject::kNone;
 };
 
+// The one reading of a number in a setting: an optional '-' and decimal
+// digits, nothing else, within 64 bits.
+std::optional<int64_t> ParsePjlNumber(std::string_view text);
 // Whether every byte is allowed inside a value (no control byte, no DEL,
 // and with quoted no double quote).
 bool IsSafePjlValue(std::string_view bytes, bool quoted);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ TEST_F(PjlSink, LineFormsPerStyle) {
   const Case cases[] = {
       {0, ""},
       {1, "@JOAU=alice\n@TSCR=5\n@FCSS=OFF\n"},
-      {2, "@PJL SET RESOLUTION=600\n@PJL SET RENDERMODE=\"COLOR\"\n@PJL SET COPIES=-7\n"
+      {2, "@PJL SET RESOLUTION=600\n@PJL SET RENDERMODE=\"COLOR\"\n@PJL SET COPIES=-0007\n"
           "@PJL SET JOBNAME=\"Report\"\n"},
-      {3, "@PJL SET RESOLUTION=600\n@PJL SET RENDERMODE=\"COLOR\"\n@PJL SET COPIES=-7\n"
+      {3, "@PJL SET RESOLUTION=600\n@PJL SET RENDERMODE=\"COLOR\"\n@PJL SET COPIES=-0007\n"
           "@PJL SET JOBNAME=\"Report\"\n@PJL SET JOBATTR=\"@JOAU=alice\"\n@PJL SET JOBATTR=\"@TSCR=5\"\n"
           "@PJL SET JOBATTR=\"@FCSS=OFF\"\n"},
   };
@@ -67,13 +68,20 @@ TEST_F(PjlSink, CommentsAndJobInformationInEveryStyle) {
   for (PjlStyle style : {1, 2, 3}) {
     SinkRun r(style, false, "\r\n");
     EXPECT_TRUE(r.sink.WriteComment("DATE", u"03/04/2025"));
-    EXPECT_TRUE(r.sink.WriteComment("DNAME", u"A \"quoted\" = name"));
-    EXPECT_TRUE(r.sink.WriteJobInfo("JOBCLIENTID", u"id 42"));
-    EXPECT_FALSE(r.sink.WriteJobInfo("JOBCLIENTID", u"a\"b"));
+    EXPECT_TRUE(r.sink.WriteComment("DNAME", u"A plain = name"));
+    EXPECT_TRUE(r.sink.WriteJobInfo("JOBCLIENTID", u"id-42"));
+    // A quote in a comment opens a string a strict reader never sees
+    // closed; the job information value is unquoted and ends at a blank.
+    EXPECT_FALSE(r.sink.WriteComment("DNAME", u"A \"quoted\" = name"));
+    EXPECT_EQ(r.sink.LastReject(), PjlReject::kQuote);
+    EXPECT_FALSE(r.sink.WriteInfoComment("PDLTYPE", u"PDL[\"x\"]"));
+    for (const char16_t* bad : {u"a\"b", u"id 42", u"1;2", u"a=b", u""}) {
+      EXPECT_FALSE(r.sink.WriteJobInfo("JOBCLIENTID", bad));
+    }
     EXPECT_FALSE(r.sink.WriteComment("DNAME", u"x\ny"));
     EXPECT_EQ(r.out,
-              "@PJL COMMENT DATE=03/04/2025\r\n@PJL COMMENT DNAME=A \"quoted\" = name\r\n"
-              "@PJL JOBINFO JOBCLIENTID=id 42\r\n");
+              "@PJL COMMENT DATE=03/04/2025\r\n@PJL COMMENT DNAME=A plain = name\r\n"
+              "@PJL JOBINFO JOBCLIENTID=id-42\r\n");
     EXPECT_TRUE(CheckPjlLines(r.out, style, "\r\n").ok);
   }
   SinkRun none(0, false);
@@ -96,14 +104,44 @@ TEST_F(PjlSink, MarkAndAttributeComments) {
   EXPECT_FALSE(none.sink.WriteCommentWord("TVTend"));
 }
 
-TEST_F(PjlSink, NumbersAreWrittenAnew) {
+// A number goes out as it was set: "007" is the device's "007", not "7".
+TEST_F(PjlSink, NumbersKeepTheirText) {
   SinkRun r(3, false);
-  for (const char* bad : {"", "+5", " 5", "5 ", "0x10", "5;", "99999999999999999999", "1e3", "5\n@PJL"}) {
+  for (const char* bad : {"", "-", "+5", " 5", "5 ", "0x10", "5;", "99999999999999999999", "1e3", "5\n@PJL", "--5",
+                          "5-"}) {
     EXPECT_FALSE(r.sink.WriteSetNumberText("COPIES", bad)) << bad;
+    EXPECT_EQ(r.sink.LastReject(), PjlReject::kNotNumber) << bad;
+    EXPECT_FALSE(r.sink.WriteJobAttrNumberText("MDOC", bad)) << bad;
     EXPECT_EQ(r.sink.LastReject(), PjlReject::kNotNumber) << bad;
   }
   EXPECT_TRUE(r.sink.WriteSetNumberText("COPIES", "012"));
-  EXPECT_EQ(r.out, "@PJL SET COPIES=12\n");
+  EXPECT_TRUE(r.sink.WriteJobAttrNumberText("PBAH", "-05"));
+  EXPECT_EQ(r.out, "@PJL SET COPIES=012\n@PJL SET JOBATTR=\"@PBAH=-05\"\n");
+  EXPECT_EQ(ParsePjlNumber("-0007"), -7);
+  EXPECT_EQ(ParsePjlNumber("9223372036854775807"), INT64_MAX);
+  EXPECT_FALSE(ParsePjlNumber("9223372036854775808"));
+}
+
+// C1 controls (NEL among them) and the Unicode line and paragraph
+// separators end a line for some readers: no writer lets them through, in
+// a UTF-8 job or another.
+TEST_F(PjlSink, UnicodeLineEndsAreControls) {
+  for (bool utf8 : {true, false}) {
+    SinkRun r(3, utf8);
+    for (const char16_t* bad : {u"a\u0085b", u"\u0080", u"a\u009F", u"a\u2028b", u"\u2029"}) {
+      EXPECT_FALSE(r.sink.WriteJobAttr("DOCN", bad));
+      EXPECT_FALSE(r.sink.WriteComment("DNAME", bad));
+      EXPECT_FALSE(r.sink.WriteJobName(bad));
+      EXPECT_FALSE(r.sink.WriteSet("RENDERMODE", bad, true));
+    }
+    EXPECT_FALSE(r.sink.WriteJobAttr("DOCN", PjlText::Utf8("a\xC2\x85")));
+    EXPECT_FALSE(r.sink.WriteJobAttr("DOCN", PjlText::Utf8("\xE2\x80\xA8")));
+    EXPECT_EQ(r.out, "");
+  }
+  // Their neighbours are text.
+  SinkRun r(3, true);
+  EXPECT_TRUE(r.sink.WriteJobAttr("DOCN", u"\u00A0\u2027"));
+  EXPECT_EQ(r.out, "@PJL SET JOBATTR=\"@DOCN=\xC2\xA0\xE2\x80\xA7\"\n");
 }
 
 TEST_F(PjlSink, UnquotedValuesStayPlainKeywords) {

@@ -86,7 +86,10 @@ std::string CheckLine(std::string_view line, int style) {
       return {};
     }
     if (eq == std::string_view::npos || !VariableName(rest.substr(0, eq))) return "malformed comment";
-    if (command.starts_with("@PJL JOBINFO") && !NoQuote(rest.substr(eq + 1))) return "quote in job information";
+    // A quote opens a string that must be closed: free text has none. The
+    // job information value is unquoted and ends at the first blank.
+    if (!NoQuote(rest.substr(eq + 1))) return "quote in free text";
+    if (command.starts_with("@PJL JOBINFO") && !PlainValue(rest.substr(eq + 1))) return "job information not plain";
     return {};
   }
   if (line == "@PJL JOB MODE=PRINTER" || line == "@PJL JOB MODE=SENDOVA") {

@@ -28,9 +28,12 @@ HRESULT CDevmodeHandler::ApplyDevmodeEmulation(POEMDMPARAM request) {
   if (!dme_ || !dme_->enabled) return S_OK;
   DEVMODEW* out = request->pPublicDMOut;
   if (!BindDescription() || !out || !request->pOEMDMOut) return E_FAIL;
-  // The model reads and writes only a part that holds the whole layout.
+  // The model reads and writes only a part that holds the whole layout. A
+  // part of a stored default's smaller size holds no emulation switch: it
+  // is merged without the emulation.
   const PrivatePart part = BoundPrivatePart(request->pOEMDMOut, out, request->cbBufSize);
-  if (!PrepareLayout() || !part || part.ValueBytes() < layout_.GetLayoutSize()) return E_FAIL;
+  if (!PrepareLayout() || !part) return E_FAIL;
+  if (part.ValueBytes() < layout_.GetLayoutSize()) return S_OK;
   CDeviceModel_PlugIn model(description_, part.part, printer_);
   model.Settings()->LoadSettings(printer_, kOpDeviceSheet);
 

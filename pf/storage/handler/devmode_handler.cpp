@@ -69,11 +69,6 @@ bool CDevmodeHandler::PrepareLayout() {
   return layoutPrepared_;
 }
 
-DWORD CDevmodeHandler::MinimumStoredSize() {
-  if (!PrepareLayout()) return 0xFFFFFFFF;
-  return kPrivateDevmodeHeaderSize + layout_.GetLayoutSize();
-}
-
 // ---- Size and defaults ----
 
 DWORD CDevmodeHandler::GetPrivateSize(POEMDMPARAM) {
@@ -84,12 +79,14 @@ DWORD CDevmodeHandler::GetPrivateSize(POEMDMPARAM) {
   return GetPrivateDevmodeSize(layout_.GetLayoutSize());
 }
 
+// A stored part's own size decides, also one shorter than the current
+// layout (the core driver then keeps that many bytes): every value is read
+// and written through PrivatePart, bounded by the part's size, so values
+// beyond it are simply not kept.
 const BYTE* CDevmodeHandler::TakeStoredDefault(const BYTE* data, DWORD read) {
   if (!IsUsableStoredDefault(data, read)) return nullptr;
-  // A part shorter than the current layout would make the core driver's
-  // buffer too small for the values written into it later.
   const DWORD size = PartSize(data);
-  if (size < MinimumStoredSize() || size > kCacheSize) return nullptr;
+  if (size > kCacheSize) return nullptr;
   std::memcpy(cache_.data(), data, size);
   cacheFlag_ = 1;
   return cache_.data();

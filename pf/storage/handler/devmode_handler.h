@@ -65,8 +65,6 @@ class CDevmodeHandler {
  private:
   bool BindDescription();
   bool PrepareLayout();
-  // The smallest part a stored default may be: the header and the layout.
-  DWORD MinimumStoredSize();
   const BYTE* ReadDefaultFile();
   const BYTE* TakeStoredDefault(const BYTE* data, DWORD read);
   bool StoreDefaultInPrinterData(const BYTE* part);

@@ -200,11 +200,11 @@ TEST_F(DevmodeHandlerTest, StoredDefaultsThatCannotServe) {
     const char* what;
     std::vector<BYTE> stored;
   };
-  std::vector<BYTE> other = good, tiny(good.begin(), good.begin() + 33), claims = good;
+  std::vector<BYTE> other = good, header(good.begin(), good.begin() + 32), claims = good;
   other[10] = 0x00, other[11] = 0x65;  // version 0x6500xxxx
-  tiny[0] = 33, tiny[1] = tiny[2] = tiny[3] = 0;  // fits what was read, but not the layout
+  header[0] = 32, header[1] = header[2] = header[3] = 0;
   claims[0] = static_cast<BYTE>(good.size() + 4);
-  for (const Case& c : {Case{"another layout", other}, Case{"shorter than the layout", tiny},
+  for (const Case& c : {Case{"another layout", other}, Case{"only a header", header},
                         Case{"size beyond the value", claims}}) {
     ASSERT_EQ(SetPrinterDataExW(*printer_, u"PrinterDriverData", u"Default OEM DevMode", REG_BINARY,
                                 const_cast<BYTE*>(c.stored.data()), static_cast<DWORD>(c.stored.size())),
@@ -229,6 +229,36 @@ TEST_F(DevmodeHandlerTest, StoredDefaultsThatCannotServe) {
   param.cbBufSize = static_cast<DWORD>(good.size());
   EXPECT_EQ(handler.PrepareDefault(&param, false), S_OK);
   EXPECT_EQ(buffer, good);
+}
+
+// A stored default's own size holds, also below the current layout: the
+// core driver is given a part of that size, and the values beyond it are
+// not kept (every access is bounded by the part's size).
+TEST_F(DevmodeHandlerTest, StoredDefaultKeepsItsOwnSize) {
+  std::vector<BYTE> dm;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, nullptr, &dm), S_OK);
+  const std::vector<BYTE> good = StoredDefault();
+  ASSERT_GT(good.size(), 40u);
+  std::vector<BYTE> small(good.begin(), good.begin() + 33);
+  small[0] = 33, small[1] = small[2] = small[3] = 0;
+  ASSERT_EQ(SetPrinterDataExW(*printer_, u"PrinterDriverData", u"Default OEM DevMode", REG_BINARY, small.data(),
+                              static_cast<DWORD>(small.size())),
+            ERROR_SUCCESS);
+  manager_.reset();
+  for (DWORD owner : {CDevmodeHandler::kOwnerRender, CDevmodeHandler::kOwnerUi}) {
+    CDevmodeHandler handler(*printer_, owner);
+    ASSERT_NE(handler.LoadStoredDefault(), nullptr);
+    EXPECT_EQ(handler.GetPrivateSize(nullptr), 33u);
+    std::vector<BYTE> made;
+    ASSERT_EQ(Run(owner, nullptr, &made, &handler), S_OK);
+    EXPECT_EQ(manager_, nullptr) << "defaults were rebuilt";
+    EXPECT_EQ(PartOf(made).size(), 33u);
+    // Merged again, as an application hands its DEVMODE back.
+    std::vector<BYTE> merged;
+    ASSERT_EQ(Run(owner, &made, &merged, &handler), S_OK);
+    EXPECT_EQ(PartOf(merged).size(), 33u);
+    EXPECT_EQ(StoredDefault(), small) << "kept, not replaced";
+  }
 }
 
 TEST_F(DevmodeHandlerTest, OlderLayoutsUpgradedWithValuesKept) {

@@ -25,6 +25,24 @@ class CModifyDevmode {
   bool SyncAfterMerge(IPrintCoreHelper* helper, HANDLE printer);
   bool SyncTrueType(const char* target);
 
+  // The steps of the three moments, each on its own.
+  bool SyncSource(const char* target);
+  // dmColor from "OutputColor" and the colour rules, and back.
+  bool ReadColorMode();
+  bool WriteColorMode();
+  // dmICMMethod and DM_ICMMETHOD.
+  bool WriteIcmMethod();
+  // DM_SCALE (and dmScale 100 when the zoom stays in the driver).
+  bool WriteZoom();
+  // DM_COLLATE cleared where neither the printer nor spooling collates.
+  bool WriteCollate(IPrintCoreHelper* helper, HANDLE printer);
+  bool ReadCustomSize();
+  bool RefreshPaperSize();
+  bool WritePaperSize();
+  // The "PaperSize" option of a form number whose dimensions are the
+  // public paper length and width.
+  bool FindPaperOption(int paperSize, std::string* option);
+
  private:
   HRESULT GetOption(const char* feature, std::string* out);
   HRESULT GetValue(const char* feature, int* out);
@@ -32,17 +50,6 @@ class CModifyDevmode {
   HRESULT SetValue(const char* feature, int value);
   bool Is(const char* feature, const char* option);
   bool IsSelvor() { return Is("pfsst_DevicePF", "Selvor"); }
-
-  bool SyncSource(const char* target);
-  bool ReadColorMode();
-  bool WriteColorMode();
-  bool WriteIcmMethod();
-  bool WriteZoom();
-  bool WriteCollate(IPrintCoreHelper* helper, HANDLE printer);
-  bool ReadCustomSize();
-  bool RefreshPaperSize();
-  bool WritePaperSize();
-  bool FindPaperOption(int paperSize, std::string* option);
   bool ClearFieldBit(DWORD bit);
 
   IDeviceModelMgr* manager_ = nullptr;  // not owned
