@@ -1,14 +1,18 @@
 // An A4 page at 600 dpi (4960 x 7016 pixels) of 10,000 mixed objects in
 // colour: boxes, trapezoids, hairlines and one-bit glyph bitmaps, some of
-// them combined with the page by exclusive or. Ours: the page manager
-// builds the display list and the renderer turns it into run lines for a
-// distributor that takes them as they come. Cairo (antialiasing off) draws
-// the same objects into an RGB surface (exclusive or by its difference
-// operator). The two take turns in the same run; the table at the end gives
-// pages per second and the ratio.
+// them combined with the page by exclusive or. Both sides end with the
+// page's pixels in memory, one 32-bit word a pixel as cairo keeps them
+// (0x00RRGGBB): ours, the page manager builds the display list, the
+// renderer turns it into run lines and every line is written out into the
+// page's raster; cairo (antialiasing off) draws the same objects into an
+// RGB surface (exclusive or by its difference operator). Before timing the
+// two pages are compared and the share of equal pixels printed. The two
+// take turns in the same run; the table at the end gives pages per second
+// and the ratio.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -74,27 +78,46 @@ const std::vector<Object>& Page() {
   return page;
 }
 
-// A distributor that hands out one line and lets every line go.
-struct NullDistributor {
+// A distributor that hands out one line at a time and writes each line it
+// gets back into the page's raster, top line first.
+struct RasterDistributor {
   std::vector<ES_Run> runs = std::vector<ES_Run>(kWidth + 2);
   std::vector<uint8_t> data = std::vector<uint8_t>(static_cast<size_t>(kWidth) * 4 + 8);
+  std::vector<uint32_t> page = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight);
   ES_RunLine line{};
+  int32_t row = 0;
   int64_t lines = 0;
-  int64_t runCount = 0;
 };
-NullDistributor* g_null = nullptr;
+RasterDistributor* g_raster = nullptr;
+
+// A pixel of the line (bytes red, green, blue, extra) as cairo's word.
+uint32_t Word(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
 
 int32_t BeginPass(ES_Distributor*, int32_t, void*, int32_t, int32_t, int32_t, const ES_PlaneFormat*, ES_FilePair,
                   ES_FilePair, const ES_PageGeometry*) {
+  g_raster->row = 0;
   return 0;
 }
 ES_RunLine* GetLine(ES_Distributor*) {
-  g_null->line = ES_RunLine{g_null->runs.data(), g_null->data.data(), 0, 0, nullptr, nullptr, nullptr, nullptr};
-  return &g_null->line;
+  g_raster->line = ES_RunLine{g_raster->runs.data(), g_raster->data.data(), 0, 0, nullptr, nullptr, nullptr, nullptr};
+  return &g_raster->line;
 }
 int32_t PutLine(ES_Distributor*) {
-  ++g_null->lines;
-  g_null->runCount += g_null->line.count;
+  RasterDistributor& d = *g_raster;
+  ++d.lines;
+  if (d.row >= kHeight) return 1;
+  uint32_t* out = d.page.data() + static_cast<size_t>(d.row++) * kWidth;
+  for (int32_t i = 0; i < d.line.count; ++i) {
+    const ES_Run& r = d.line.runs[i];
+    const int32_t start = std::max<int32_t>(r.start, 0), end = std::min<int32_t>(r.end, kWidth - 1);
+    if (end < start) continue;
+    if (r.flags & ES_RUN_DATA) {
+      const uint8_t* p = r.value.pixels + 4 * (start - r.start);
+      for (int32_t x = start; x <= end; ++x, p += 4) out[x] = Word(p);
+    } else {
+      std::fill(out + start, out + end + 1, Word(r.value.color));
+    }
+  }
   return 0;
 }
 int32_t EndPass(ES_Distributor*) { return 0; }
@@ -110,11 +133,11 @@ class OurPage {
     manager_ = PM_PageManager_Create(memory_, renderer_, nullptr, 1, 1, kWidth, kHeight, 33);
     const RND_DistributorCalls calls{BeginPass, GetLine, PutLine, EndPass};
     RND_SetDistributorCalls(&calls);
-    g_null = &null_;
+    g_raster = &raster_;
   }
   ~OurPage() {
     RND_SetDistributorCalls(nullptr);
-    g_null = nullptr;
+    g_raster = nullptr;
     if (manager_) PM_PageManager_Destroy(manager_);
     if (renderer_) RND_DLRenderer_Destroy(renderer_);
     IMG_Memory_Destroy(memory_);
@@ -162,11 +185,11 @@ class OurPage {
     IMG_Memory_UseRenderHeap(memory_);
     const ES_PlaneFormat format{2, 4, 2, 1};
     const int32_t rendered =
-        RND_DLRenderer_RenderPage(renderer_, reinterpret_cast<ES_Distributor*>(&null_), page, &format, 0, nullptr);
+        RND_DLRenderer_RenderPage(renderer_, reinterpret_cast<ES_Distributor*>(&raster_), page, &format, 0, nullptr);
     IMG_Memory_UseListHeap(memory_);
-    return rendered == 0 && PM_PageManager_ReleasePage(manager_) == 0;
+    return rendered == 0 && raster_.row == kHeight && PM_PageManager_ReleasePage(manager_) == 0;
   }
-  const NullDistributor& lines() const { return null_; }
+  const RasterDistributor& raster() const { return raster_; }
 
  private:
   std::vector<uint8_t> list_, render_;
@@ -174,7 +197,7 @@ class OurPage {
   IMG_MemoryContext* memory_ = nullptr;
   RND_DLRenderer* renderer_ = nullptr;
   PM_PageManager* manager_ = nullptr;
-  NullDistributor null_;
+  RasterDistributor raster_;
 };
 
 void CairoDraw(cairo_t* cr, const std::vector<Object>& objects, cairo_surface_t* glyph) {
@@ -210,8 +233,61 @@ void CairoDraw(cairo_t* cr, const std::vector<Object>& objects, cairo_surface_t*
   }
 }
 
+// Cairo's side: an RGB surface, the glyph as an A1 mask.
+struct CairoPage {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  cairo_surface_t* glyph = cairo_image_surface_create(CAIRO_FORMAT_A1, 24, 32);
+  cairo_t* cr = nullptr;
+  CairoPage() {
+    cairo_surface_flush(glyph);
+    unsigned char* g = cairo_image_surface_get_data(glyph);
+    const int stride = cairo_image_surface_get_stride(glyph);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const bool set = GlyphBits()[static_cast<size_t>(y) * 3 + x / 8] & (0x80 >> (x % 8));
+        auto* word = reinterpret_cast<uint32_t*>(g + y * stride) + x / 32;
+        if (set) *word |= 1u << (x % 32);
+      }
+    cairo_surface_mark_dirty(glyph);
+    cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1);
+  }
+  ~CairoPage() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(glyph);
+    cairo_surface_destroy(surface);
+  }
+  void Draw(const std::vector<Object>& objects) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    CairoDraw(cr, objects, glyph);
+    cairo_surface_flush(surface);
+  }
+  uint32_t At(int32_t x, int32_t y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<size_t>(y) *
+                                                                          cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+};
+
 enum Who { kOurs, kCairo };
 std::map<int, std::vector<double>> g_seconds;  // who -> seconds per page
+
+// The share of pixels both sides paint alike (the shapes' edges are
+// rasterised by two rules, so a few differ).
+double EqualShare() {
+  OurPage ours;
+  CairoPage theirs;
+  if (ours.missing() || !ours.Draw(Page())) return -1;
+  theirs.Draw(Page());
+  int64_t equal = 0;
+  const std::vector<uint32_t>& page = ours.raster().page;
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) equal += page[static_cast<size_t>(y) * kWidth + x] == theirs.At(x, y);
+  return static_cast<double>(equal) / (static_cast<double>(kWidth) * kHeight);
+}
 
 void BM_Page(benchmark::State& state) {
   const auto who = static_cast<Who>(state.range(0));
@@ -231,39 +307,18 @@ void BM_Page(benchmark::State& state) {
       }
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["lines"] = static_cast<double>(page.lines().lines) / static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(page.raster().lines) / static_cast<double>(state.iterations());
   } else {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    // The glyph as an A1 mask.
-    cairo_surface_t* glyph = cairo_image_surface_create(CAIRO_FORMAT_A1, 24, 32);
-    cairo_surface_flush(glyph);
-    unsigned char* g = cairo_image_surface_get_data(glyph);
-    const int stride = cairo_image_surface_get_stride(glyph);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 24; ++x) {
-        const bool set = GlyphBits()[static_cast<size_t>(y) * 3 + x / 8] & (0x80 >> (x % 8));
-        auto* word = reinterpret_cast<uint32_t*>(g + y * stride) + x / 32;
-        if (set) *word |= 1u << (x % 32);
-      }
-    cairo_surface_mark_dirty(glyph);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1);
-    // The surface's memory is touched once before the clock runs.
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    CairoPage page;
+    // The surface's memory is touched once before the clock runs, as the
+    // raster of ours is when it is made.
+    cairo_set_source_rgb(page.cr, 1, 1, 1);
+    cairo_paint(page.cr);
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_paint(cr);
-      CairoDraw(cr, objects, glyph);
-      cairo_surface_flush(surface);
+      page.Draw(objects);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(glyph);
-    cairo_surface_destroy(surface);
   }
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / seconds, benchmark::Counter::kDefaults);
@@ -273,6 +328,12 @@ void BM_Page(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double equal = EqualShare();
+  if (equal < 0) {
+    std::fprintf(stderr, "page_render_bench: our page could not be drawn\n");
+    return 1;
+  }
+  std::printf("pixels painted alike by both: %.2f%%\n", 100 * equal);
   // Rounds of ours and cairo taking turns, so that drift of the machine
   // falls on both alike.
   for (int round = 0; round < 3; ++round)

@@ -20,6 +20,7 @@ namespace {
 using velcli::Invocation;
 
 constexpr int kLibraryMissing = 3;
+constexpr int kWalkCutOff = -216;
 
 struct Connection {
   int protocol = 1;  // the PSW* numbers: 1 IPv4, 2 IPX, 5 IPv6
@@ -174,6 +175,14 @@ void Bind(PswBinding& lib, const Handle& h, const std::string& address, const Co
   if (r != 0) Fail(("binding " + address).c_str(), r);
 }
 
+// What was read is printed; a table cut off at the library's row limit is
+// then said on the error stream and fails the command.
+int Incomplete(const char* step, int result) {
+  if (result != kWalkCutOff) return velcli::kOk;
+  std::fprintf(stderr, "velsnmp-query: %s: %d (%s)\n", step, result, PswResultText(result).c_str());
+  return velcli::kFailed;
+}
+
 std::string ErrorText(int r) { return "error " + std::to_string(r) + " (" + PswResultText(r) + ")"; }
 
 int Options(const Invocation& in) {
@@ -182,7 +191,8 @@ int Options(const Invocation& in) {
   PswBinding& lib = Library();
   Handle h(lib);
   Bind(lib, h, in.Arg(0), c);
-  if (const int r = lib.RefreshOptions(h.get())) Fail("refresh", r);
+  const int refreshed = lib.RefreshOptions(h.get());
+  if (refreshed != 0 && refreshed != kWalkCutOff) Fail("refresh", refreshed);
   int32_t trays = 0;
   lib.GetOptionValueInteger(h.get(), "NumberOfInputTray", 0, &trays);
   std::vector<std::pair<std::string, std::string>> lines;  // name, text value
@@ -220,7 +230,7 @@ int Options(const Invocation& in) {
   } else {
     for (const auto& [name, value] : lines) std::printf("%s\t%s\n", name.c_str(), value.c_str());
   }
-  return velcli::kOk;
+  return Incomplete("refresh", refreshed);
 }
 
 int Trays(const Invocation& in) {
@@ -233,7 +243,7 @@ int Trays(const Invocation& in) {
   int count = 0;
   const int r = ex ? lib.GetNumberOfInputTrayInfoEx(h.get(), &count) : lib.GetNumberOfInputTrayInfo(h.get(), &count);
   if (r == -1 && ex) count = 0;
-  else if (r != 0) Fail("reading the input trays", r);
+  else if (r != 0 && r != kWalkCutOff) Fail("reading the input trays", r);
   std::string json = "[";
   for (int i = 0; i < count; ++i) {
     PSWInputTrayInfoEx record{};
@@ -271,7 +281,7 @@ int Trays(const Invocation& in) {
     }
   }
   if (c.json) std::printf("%s\n]\n", json.c_str());
-  return velcli::kOk;
+  return Incomplete("reading the input trays", r);
 }
 
 #define CONNECTION_OPTIONS                                                                              \
@@ -310,8 +320,9 @@ const velcli::Tool kTool{
              "\"context TEXT\"; what a file leaves out is the built-in user's, whose pass phrases are the\n"
              "machine settings snmp.v3.auth_passphrase and snmp.v3.priv_passphrase), --timeout MS\n"
              "(default 2000), --retries N (default 1), --json for JSON output.\n"
-             "Exit codes: 0 done, 1 the printer could not be found, bound or read, 2 the command line\n"
-             "is wrong, 3 velsnmp or one of its functions is missing.",
+             "Exit codes: 0 done, 1 the printer could not be found, bound or read (or a table of it was\n"
+             "longer than velsnmp reads: what was read is printed, the cut on the error stream), 2 the\n"
+             "command line is wrong, 3 velsnmp or one of its functions is missing.",
 };
 
 }  // namespace

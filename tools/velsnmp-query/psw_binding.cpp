@@ -62,6 +62,7 @@ std::string PswResultText(int result) {
     case -205: return "send failed";
     case -207: return "port unreachable";
     case -210: return "the answer is too big";
+    case -216: return "a table was longer than the library reads (1000 rows): its later rows are missing";
     case -214: return "SNMPv3 security failure (user, pass phrases, or the machine settings snmp.v3.*)";
     case -250: return "malformed answer";
     case -251: return "answer of another request";

@@ -2,6 +2,7 @@
 // trays as text and JSON, and says what went wrong with its exit code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -88,6 +89,49 @@ TEST_F(VelsnmpQueryTest, ErrorsAndExitCodes) {
   auto long_phrase = Run("options 127.0.0.1 --v3-user " + user);
   EXPECT_EQ(long_phrase.exit_code, 1);
   EXPECT_NE(long_phrase.out.find("longer than 63"), std::string::npos) << long_phrase.out;
+}
+
+// A printer whose input table is longer than a walk reads: what was read
+// is printed, and the cut is said and fails the command.
+TEST_F(VelsnmpQueryTest, TablesCutOffAtTheRowLimitAreSaid) {
+  const std::filesystem::path profile = root() / "long_table.txt";
+  {
+    std::ifstream a(std::string(VEL_SNMP_TESTDATA) + "/printer/profile_a.txt");
+    std::ofstream out(profile);
+    out << a.rdbuf();
+    for (int i = 4; i <= 1010; ++i) out << ".1.3.6.1.2.1.43.8.2.1.2.1." << i << " integer 4\n";
+  }
+  pmc_test::PrinterAgent agent;
+  std::string why;
+  ASSERT_TRUE(agent.Start(profile.string(), &why)) << why;
+  agent.UseAsDevice();
+  auto trays = Run("trays 127.0.0.1");
+  EXPECT_EQ(trays.exit_code, 1) << trays.out.substr(0, 400);
+  EXPECT_NE(trays.out.find("tray 999\n"), std::string::npos);
+  EXPECT_EQ(trays.out.find("tray 1000\n"), std::string::npos);
+  EXPECT_NE(trays.out.find("reading the input trays: -216 (a table was longer"), std::string::npos);
+  auto options = Run("options 127.0.0.1");
+  EXPECT_EQ(options.exit_code, 1);
+  EXPECT_NE(options.out.find("SysName\tcorvus-a\n"), std::string::npos);
+  EXPECT_NE(options.out.find("refresh: -216"), std::string::npos);
+  agent_->UseAsDevice();
+}
+
+TEST_F(VelsnmpQueryTest, FindWithAWrongSnmpV3KeySaysSo) {
+  // The printer answers the engine probe, then refuses the user: not the
+  // empty answer of a network without printers.
+  const std::string user = (root() / "user.txt").string();
+  for (const char* line : {"auth-passphrase not-the-auth-phrase\n", "priv-passphrase not-the-priv-phrase\n"}) {
+    SCOPED_TRACE(line);
+    std::ofstream(user) << "level authPriv\n" << line;
+    auto found = Run("find --address 127.0.0.1 --timeout 300 --v3-user " + user);
+    EXPECT_EQ(found.exit_code, 1) << found.out;
+    EXPECT_NE(found.out.find("discovery: -214 (SNMPv3 security failure"), std::string::npos) << found.out;
+  }
+  std::ofstream(user) << "level authPriv\n";
+  auto right = Run("find --address 127.0.0.1 --v3-user " + user);
+  EXPECT_EQ(right.exit_code, 0) << right.out;
+  EXPECT_EQ(right.out, "127.0.0.1\tcorvus-a\t1.3.6.1.4.1.18334.1.1.5.10\n");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "api/default_usm.h"
 
+#include <dlfcn.h>
 #include <openssl/crypto.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "log/log_manager.h"
 #include "net/session.h"
@@ -21,9 +26,30 @@ void CopyBounded(char* field, size_t size, const char* text, size_t text_size) {
   field[n] = '\0';
 }
 
+// The library's shipped value of a setting: the "name=value" line of
+// velsnmp.settings in the library's own folder.
+std::optional<std::string> ShippedSetting(std::string_view name) {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&ShippedSetting), &info) || !info.dli_fname) return std::nullopt;
+  std::ifstream file(std::filesystem::path(info.dli_fname).parent_path() / kPSWShippedSettingsFile);
+  std::string line;
+  std::optional<std::string> value;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=') {
+      value = line.substr(name.size() + 1);
+      break;
+    }
+  }
+  if (!line.empty()) OPENSSL_cleanse(line.data(), line.size());
+  return value;
+}
+
+// A machine setting, else the library's shipped value.
 void LoadSetting(const char* name, char* field, size_t size) {
   OPENSSL_cleanse(field, size);
   std::optional<std::string> value = velwin::GetMachineSetting(name);
+  if (!value) value = ShippedSetting(name);
   if (!value) return;
   CopyBounded(field, size, value->c_str(), value->size());
   OPENSSL_cleanse(value->data(), value->size());

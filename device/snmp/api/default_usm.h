@@ -1,9 +1,10 @@
 #pragma once
 // The handle's SNMPv3 user: the built-in user "Driver" with authPriv,
 // HMAC-MD5-96 and CBC-DES, overridden field by field by a caller's record.
-// The built-in pass phrases are settings of the machine
-// (kPSWAuthPassphraseSetting, kPSWPrivPassphraseSetting), read at every
-// Load and wiped from memory when replaced or released.
+// The built-in pass phrases are settings (kPSWAuthPassphraseSetting,
+// kPSWPrivPassphraseSetting): the machine's, else the values the library
+// ships in velsnmp.settings beside it; read at every Load and wiped from
+// memory when replaced or released.
 #include <string>
 
 #include "api/psw_types.h"
@@ -11,6 +12,7 @@
 
 inline constexpr char kPSWAuthPassphraseSetting[] = "snmp.v3.auth_passphrase";
 inline constexpr char kPSWPrivPassphraseSetting[] = "snmp.v3.priv_passphrase";
+inline constexpr char kPSWShippedSettingsFile[] = "velsnmp.settings";
 
 class PSWDefaultUsm final : public IPSWPluginUSM {
  public:

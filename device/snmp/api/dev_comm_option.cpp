@@ -120,10 +120,13 @@ long CPSWDevCommOption::Walk(std::initializer_list<const char*> columns, PmcOwne
   int result = 0;
   pdus->reset(PmcCreatePduList(&result));
   if (!*pdus) return result;
-  if (int r = request->walk(pdus->get(), *columns.begin())) {
+  const int r = request->walk(pdus->get(), *columns.begin());
+  if (r != 0 && r != kPmcWalkCutOff) {
     LogFailure("pGetData->get_data()");
     return r;
   }
+  // A cut-off table keeps its rows; the refresh answers the cut at its end.
+  if (r == kPmcWalkCutOff) walk_cut_off_ = true;
   RowsOf(columns, pdus->get(), rows);
   return 0;
 }
@@ -199,6 +202,7 @@ long CPSWDevCommOption::parse_version_value() {
 long CPSWDevCommOption::refresh_options() {
   using Step = long (CPSWDevCommOption::*)();
   initialize_data();
+  walk_cut_off_ = false;
   static constexpr Step kStopping[] = {
       &CPSWDevCommOption::refresh_system_attributes, &CPSWDevCommOption::get_sysLocation,
       &CPSWDevCommOption::get_sysDescr,              &CPSWDevCommOption::get_sysObjectid,
@@ -229,7 +233,8 @@ long CPSWDevCommOption::refresh_options() {
       &CPSWDevCommOption::get_prop_mib_version,
   };
   for (Step step : kOptional) (this->*step)();
-  return refresh_SoftwareKeyStatus();
+  if (long r = refresh_SoftwareKeyStatus()) return r;
+  return walk_cut_off_ ? kPmcWalkCutOff : 0;
 }
 
 long CPSWDevCommOption::refresh_system_attributes() {

@@ -160,6 +160,8 @@ class VEL_EXPORT CPSWDevCommOption {
   // Copies the community (-2 for one over 255 characters) and uses it from
   // then on.
   virtual long SetCommunityStr(const char* community);
+  // kPmcWalkCutOff when a table was longer than a walk reads: the values
+  // read are stored, the table's later rows are missing.
   virtual long refresh_options();
   virtual long Init(IPmcNetworkAddress::EProtocol protocol, const char* address, IPSWPluginUSM* usm,
                     unsigned long timeout, unsigned long retries, unsigned long max_size);
@@ -245,6 +247,7 @@ class VEL_EXPORT CPSWDevCommOption {
   PSWUserCopy user_;
   char community_[kPmcCommunityMax + 1] = {};
   bool community_set_ = false;
+  bool walk_cut_off_ = false;  // a walk of the last refresh stopped at the row limit
 
   char rom_version_[kPSWRomVersionSize] = {};
   char sys_name_[kPSWTextSize] = {};

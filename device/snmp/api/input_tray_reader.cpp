@@ -98,12 +98,14 @@ int PSWInputTrayReader::ReadRows(PmcOwned<PmcGetData>* request, std::vector<PSWI
   }
   PmcOwned<PmcPduList> pdus(PmcCreatePduList(&result));
   if (!pdus) return result;
-  if (int r = (*request)->walk(pdus.get(), kColumns[0])) {
+  const int r = (*request)->walk(pdus.get(), kColumns[0]);
+  if (r != 0 && r != kPmcWalkCutOff) {
     PSWLog(kModule, kPmcLogError, "pGetData->get_data()");
     return r;
   }
+  // A cut-off table keeps the rows read and answers the cut.
   RecordsOf(pdus.get(), rows);
-  return 0;
+  return r;
 }
 
 void PSWInputTrayReader::RecordsOf(PmcPduList* pdus, std::vector<PSWInputTrayInfo>* rows) {
@@ -158,7 +160,7 @@ int PSWInputTrayReader::ReadInputTableEx() {
     record.propMediaSize = -1;
     records_ex_.push_back(record);
   }
-  if (first) return first;
+  if (first && first != kPmcWalkCutOff) return first;
   if (int r = InitRequest(request.get())) return r;
   if (int r = request->add_oid_string(kPropColumn, 0)) {
     PSWLog(kModule, kPmcLogError, "pGetData->add_oid_string()");
@@ -168,8 +170,10 @@ int PSWInputTrayReader::ReadInputTableEx() {
   PmcOwned<PmcPduList> pdus(PmcCreatePduList(&result));
   if (!pdus) return result;
   // A printer without the column keeps -1 in every record.
-  if (request->walk(pdus.get(), kPropColumn) == 0) MediaSizesOf(pdus.get(), &records_ex_);
-  return records_ex_.empty() ? -1 : 0;
+  const int sizes = request->walk(pdus.get(), kPropColumn);
+  if (sizes == 0 || sizes == kPmcWalkCutOff) MediaSizesOf(pdus.get(), &records_ex_);
+  if (records_ex_.empty()) return -1;
+  return first == kPmcWalkCutOff || sizes == kPmcWalkCutOff ? kPmcWalkCutOff : 0;
 }
 
 void PSWInputTrayReader::MediaSizesOf(PmcPduList* pdus, std::vector<PSWInputTrayInfoEx>* records) {
@@ -190,17 +194,19 @@ void PSWInputTrayReader::MediaSizesOf(PmcPduList* pdus, std::vector<PSWInputTray
 int PSWInputTrayReader::GetNumberOfInputTrayInfo(int* count) {
   if (!count) return kPmcBadArgument;
   records_.clear();
-  if (int r = ReadInputTable()) return r;
+  const int r = ReadInputTable();
+  if (r != 0 && r != kPmcWalkCutOff) return r;
   *count = static_cast<int>(records_.size());
-  return 0;
+  return r;
 }
 
 int PSWInputTrayReader::GetNumberOfInputTrayInfoEx(int* count) {
   if (!count) return kPmcBadArgument;
   records_ex_.clear();
-  if (int r = ReadInputTableEx()) return r;
+  const int r = ReadInputTableEx();
+  if (r != 0 && r != kPmcWalkCutOff) return r;
   *count = static_cast<int>(records_ex_.size());
-  return 0;
+  return r;
 }
 
 int PSWInputTrayReader::GetInputTrayInfo(PSWInputTrayInfo* out, uint32_t index) const {

@@ -24,6 +24,8 @@ class PSWInputTrayReader {
   // -2 for a text over 255 characters.
   int SetReadCommunity(const char* text);
   int SetWriteCommunity(const char* text);
+  // kPmcWalkCutOff, with the count and records of the rows read, when the
+  // table was longer than a walk reads.
   int GetNumberOfInputTrayInfo(int* count);
   int GetNumberOfInputTrayInfoEx(int* count);
   int GetInputTrayInfo(PSWInputTrayInfo* out, uint32_t index) const;

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -180,6 +182,29 @@ TEST(OptionReader, FinisherUnitsAndTablesAsStored) {
 
 class UsmTest : public velwin::testing::SysRootTest {};
 
+// The value of a name in the settings file shipped beside the programs.
+std::string ShippedValue(const std::string& name) {
+  std::ifstream file(std::filesystem::read_symlink("/proc/self/exe").parent_path() / kPSWShippedSettingsFile);
+  std::string line;
+  while (std::getline(file, line))
+    if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+  return {};
+}
+
+TEST_F(UsmTest, BuiltInPassPhrasesAreShippedAndTheMachineOverridesThem) {
+  const std::string auth = ShippedValue(kPSWAuthPassphraseSetting), priv = ShippedValue(kPSWPrivPassphraseSetting);
+  ASSERT_EQ(auth.size(), 20u);
+  ASSERT_EQ(priv.size(), 20u);
+  PSWDefaultUsm usm;
+  usm.Load(2, nullptr, -1);
+  EXPECT_EQ(usm.GetAuthPassphrase(), auth);
+  EXPECT_EQ(usm.GetPrivPassphrase(), priv);
+  ASSERT_TRUE(velwin::SetMachineSetting(kPSWAuthPassphraseSetting, "auth-setting"));
+  usm.Load(2, nullptr, -1);
+  EXPECT_STREQ(usm.GetAuthPassphrase(), "auth-setting");
+  EXPECT_EQ(usm.GetPrivPassphrase(), priv);
+}
+
 TEST_F(UsmTest, LoadKeepsDefaultsFieldByField) {
   ASSERT_TRUE(velwin::SetMachineSetting(kPSWAuthPassphraseSetting, "auth-setting"));
   ASSERT_TRUE(velwin::SetMachineSetting(kPSWPrivPassphraseSetting, "priv-setting"));
@@ -217,11 +242,16 @@ TEST_F(UsmTest, LoadKeepsDefaultsFieldByField) {
   usm.Load(2, &other, -1);
   EXPECT_EQ(std::string(copy.Fields().user_name), std::string(63, 'u'));
 
-  // Without the machine's settings the built-in pass phrases are empty and
-  // an SNMPv3 exchange that needs them is refused before it starts.
+  // Without the machine's setting the shipped pass phrase stands in; a
+  // user with an empty pass phrase is refused before anything is sent.
   ASSERT_TRUE(velwin::DeleteMachineSetting(kPSWPrivPassphraseSetting));
   PSWUsmParam zero{};
   zero.securityLevel = 2;
+  usm.Load(2, &zero, -1);
+  EXPECT_EQ(usm.GetPrivPassphrase(), ShippedValue(kPSWPrivPassphraseSetting));
+  copy.Take(&usm);
+  EXPECT_EQ(copy.CheckSecrets(), 0);
+  ASSERT_TRUE(velwin::SetMachineSetting(kPSWPrivPassphraseSetting, ""));
   usm.Load(2, &zero, -1);
   EXPECT_STREQ(usm.GetPrivPassphrase(), "");
   copy.Take(&usm);

@@ -51,8 +51,9 @@ bool PrinterAgent::Start(const std::string& profile, std::string* why) {
     config += "createUser " + u.name + " " + u.auth + " " + u.auth_pass + " " + u.priv + " " + u.priv_pass + "\n";
     config += "rouser " + u.name + " priv\n";
   }
+  const std::string path = profile.find('/') == std::string::npos ? kData + profile : profile;
   for (const char* root : {".1.3.6.1.2.1.1", ".1.3.6.1.2.1.25", ".1.3.6.1.2.1.43", ".1.3.6.1.4.1.297"})
-    config += std::string("pass_persist -p 1 ") + root + " " + kData + "printer_agent.py " + kData + profile + "\n";
+    config += std::string("pass_persist -p 1 ") + root + " " + kData + "printer_agent.py " + path + "\n";
   // The agent's own system group and Host Resources would stand in front
   // of the profile's.
   return agent_.StartWithConfig(why, config,

@@ -17,7 +17,7 @@ std::vector<V3User> V3Users();
 
 class PrinterAgent {
  public:
-  // profile: "profile_a.txt" or "profile_b.txt".
+  // profile: "profile_a.txt" or "profile_b.txt", or the path of a profile.
   bool Start(const std::string& profile, std::string* why);
   uint16_t port() const { return agent_.port(); }
   // Points the emulated machine's port 161 at this agent and gives it the

@@ -242,15 +242,17 @@ TEST_F(PswAgentTest, RefreshUnderSnmpV1AndV3) {
   }
 }
 
-TEST_F(PswAgentTest, BuiltInPassPhrasesComeFromTheMachine) {
+TEST_F(PswAgentTest, BuiltInPassPhrasesComeFromTheMachineOrAsShipped) {
   Agent("profile_a.txt").UseAsDevice();
   PSWUsmParam keep_all{};
   keep_all.securityLevel = keep_all.authProtocol = keep_all.privProtocol = 7;
   {
-    // Without the settings the exchange fails as a security failure.
+    // Without the machine's settings the library's shipped pass phrases
+    // (those the agent's "Driver" has) are used.
     velwin::DeleteMachineSetting(kPSWAuthPassphraseSetting);
+    velwin::DeleteMachineSetting(kPSWPrivPassphraseSetting);
     Handle lib;
-    EXPECT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), kPmcSecurityFailure);
+    EXPECT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), 0);
   }
   {
     // A wrong phrase in the setting: the agent refuses the user.

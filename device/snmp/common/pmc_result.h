@@ -15,6 +15,9 @@ constexpr int kPmcNothing = -8;
 constexpr int kPmcSystemError = -10;
 constexpr int kPmcTooLarge = -211;
 constexpr int kPmcMalformed = -250;
+// A walk stopped at the row limit: the rows read are kept, the table may
+// have more. The readers pass it up after storing what they read.
+constexpr int kPmcWalkCutOff = -216;
 constexpr int kPmcBadIndexForm = -401;
 
 // Writes a result into an optional result place.

@@ -272,7 +272,7 @@ int PmcGetData::walk(PmcPduList* list, const char* root) {
   for (size_t rows = 0;; ++rows) {
     if (rows == kPmcWalkRowLimit) {
       PSWLog("snmp", kPmcLogWarn, "walk of %s stopped after %zu rows", root, rows);
-      return 0;
+      return kPmcWalkCutOff;
     }
     pdu_->SetType(kPmsPduGetNext);
     pdu_->SetErrorStatus(0);

@@ -79,6 +79,7 @@ class PmcGetData final : public PmcRequestBase {
   int get_integers(int32_t* values, int count);
   // GETNEXT from the PDU's varbinds while the first answer OID lies under
   // root; every answer PDU is appended to list (the caller owns them).
+  // kPmcWalkCutOff after kPmcWalkRowLimit rows, the rows kept in list.
   int walk(PmcPduList* list, const char* root);
   // A SET of the PDU's varbinds; the text is not used.
   int set_data(const char* ignored);

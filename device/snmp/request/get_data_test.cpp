@@ -153,14 +153,14 @@ TEST(GetData, WalkEndsHoweverTheAgentEndsItsTable) {
   }
 }
 
-TEST(GetData, WalkOfAnEndlessTableIsCapped) {
+TEST(GetData, WalkOfAnEndlessTableIsCappedAndSaysSo) {
   TableAgent table;
   table.rows = -1;
   UdpResponder agent = ServingTable(&table);
   auto request = NewRequest(agent.port());
   ASSERT_EQ(request->add_oid_string("1.3.6.1.4.1.9.1", 0), 0);
   PmcOwned<PmcPduList> rows(PmcCreatePduList(nullptr));
-  EXPECT_EQ(request->walk(rows.get(), "1.3.6.1.4.1.9.1"), 0);
+  EXPECT_EQ(request->walk(rows.get(), "1.3.6.1.4.1.9.1"), kPmcWalkCutOff);
   EXPECT_EQ(rows->Count(), kPmcWalkRowLimit);
 }
 

@@ -281,7 +281,9 @@ TEST_F(AgentSessionTest, NoAgentGivesNoAnswer) {
   EXPECT_EQ(v3, -203);
 }
 
-TEST_F(AgentSessionTest, ThreadsDoNotShareLibraryState) {
+// The library's state is shared by the process under one lock: six threads
+// with six users of other protocols at once each get their own answer.
+TEST_F(AgentSessionTest, ConcurrentGetsOfSixUsersEachSucceed) {
   std::vector<std::thread> threads;
   std::vector<int> results(6, -1);
   for (size_t t = 0; t < results.size(); ++t)
@@ -317,6 +319,26 @@ TEST_F(AgentSessionTest, V3BroadcastProbesThenAsksEveryDevice) {
   ASSERT_EQ(dispatcher_->send_broad_cast_sync(get.get(), nobody.get(), &list), 0);
   PmcOwned<IPmsSnmpPacketList> none(list);
   EXPECT_EQ(none->Count(), 0u);
+}
+
+TEST_F(AgentSessionTest, V3BroadcastThatNoDeviceAcceptsIsTheSecurityError) {
+  // The agent answers the probe, then refuses the user (a wrong
+  // authentication key: a report) or drops the request (a wrong privacy
+  // key): that is not an empty network.
+  User wrong_auth = kUsers[6];
+  wrong_auth.auth_pass = "not-the-auth-phrase";
+  User wrong_priv = kUsers[6];
+  wrong_priv.priv_pass = "not-the-priv-phrase";
+  User unknown = kUsers[2];
+  unknown.name = "nobody";
+  for (const User& u : {wrong_auth, wrong_priv, unknown}) {
+    SCOPED_TRACE(std::string(u.name) + " " + u.auth_pass + " " + u.priv_pass);
+    auto target = UserTarget(u, agent_->port(), 300);
+    auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+    IPmsSnmpPacketList* list = nullptr;
+    EXPECT_EQ(dispatcher_->send_broad_cast_sync(get.get(), target.get(), &list), -214);
+    EXPECT_EQ(list, nullptr);
+  }
 }
 
 TEST(V3Keys, Rfc3414PasswordToKeyAndLocalisation) {

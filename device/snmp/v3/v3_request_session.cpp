@@ -714,6 +714,7 @@ int v3RequestSession::send_broad_cast_sync(IPmsPdu* pdu, IPmsSnmpTarget* target,
   PmcTargetCollector devices;
   if (int r = PmcV3EngineIdBroadcast(target, &devices)) return r;
   int result = 0;
+  bool refused = false;  // a device answered but our user failed its security check
   PmcOwned<IPmsSnmpPacketList> answers(PmcCreateSnmpPacketList(&result));
   if (!answers) return result;
   for (size_t i = 0; i < devices.Count(); ++i) {
@@ -737,11 +738,19 @@ int v3RequestSession::send_broad_cast_sync(IPmsPdu* pdu, IPmsSnmpTarget* target,
       packet->SetPdu(request.release());
       packet->SetTarget(clone.release());
       if (answers->PushBack(packet.get()) == 0) packet.release();
-    } else if (result != kPmcMalformed && result != kPmcSecurityFailure && result != kPmcReceiveFailed &&
-               result != kPmcTimeout) {
+    } else if (result == kPmcSecurityFailure) {
+      refused = true;
+    } else if (result == kPmcTimeout && user->GetSecurityLevel() == 2) {
+      // It answered the probe a moment ago; an agent that cannot decrypt a
+      // request with a wrong privacy key drops it without a report.
+      refused = true;
+    } else if (result != kPmcMalformed && result != kPmcReceiveFailed && result != kPmcTimeout) {
       break;
     }
   }
+  // Printers were there but none took our user: that is the user's (or the
+  // pass phrases') fault, not an empty network, and the caller must hear it.
+  if (refused && answers->Count() == 0) return kPmcSecurityFailure;
   if (result != 0 && result != kPmcMalformed && result != kPmcSecurityFailure && result != kPmcReceiveFailed &&
       result != kPmcTimeout)
     return result;

@@ -67,6 +67,12 @@ int32_t IMG_RasterSmoothing_Deinterleave(IMG_RasterSmoothing* job);
 // one component (RGB).
 int32_t IMG_RasterSmoothing_CountLevels(const uint8_t* rows, int32_t rowStride, int32_t width, int32_t height,
                                         int32_t components);
+// The block kernel: the 4 x 4 output entries of a 2 x 2 block (out, row by
+// row, each 50 times its value) from the base values of the block's 4 x 4
+// neighbourhood (around, row by row, the block at its centre), weighted by
+// the block code (class | sector; sectors 9 to 15 and codes from 128 copy
+// the block's pixels).
+void IMG_RasterSmoothing_InterpolateBlock(int32_t code, const int32_t* around, int32_t* out);
 // (f x 1024 + s x (up + down + left + right - 4 f)) >> 10, clamped; the
 // first and last rows and the first and last pixel of each row copied.
 void IMG_RasterSmoothing_Sharpen(uint8_t* destination, const uint8_t* source, int32_t rowStride, int32_t width,

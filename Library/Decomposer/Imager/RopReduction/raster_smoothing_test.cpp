@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -218,6 +219,67 @@ TEST_F(Smoothing, BuffersComeFromTheHeapAndFailCleanly) {
   EXPECT_EQ(IMG_RasterSmoothing_AllocPrefilter(&job), 0);
   IMG_RasterSmoothing_FreePrefilter(&job);
   IMG_Memory_Destroy(tight);
+}
+
+}  // namespace
+
+namespace {
+
+// The block kernel on a neighbourhood (row by row, the block's top left at
+// index 5): the 16 output entries, each 50 times its value.
+std::array<int32_t, 16> Kernel(int32_t code, const std::array<int32_t, 16>& around) {
+  std::array<int32_t, 16> out{};
+  IMG_RasterSmoothing_InterpolateBlock(code, around.data(), out.data());
+  return out;
+}
+
+TEST(SmoothingKernel, EveryCodeKeepsAFlatAreaAndTheFixedSetsHold) {
+  std::array<int32_t, 16> flat;
+  flat.fill(100);
+  std::array<int32_t, 16> ramp;
+  for (int i = 0; i < 16; ++i) ramp[i] = 7 * i + (i % 3) * 11;
+  for (int32_t code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    for (int32_t v : Kernel(code, flat)) EXPECT_EQ(v, 5000);
+    const int32_t sector = code & 15;
+    // Codes of no class (0x70) copy as the codes from 128 do.
+    if (code >= 0x70 || sector > 8) {
+      // The block's own pixels copied into their quadrants.
+      const std::array<int32_t, 16> copy = Kernel(code, ramp);
+      for (int oy = 0; oy < 4; ++oy)
+        for (int ox = 0; ox < 4; ++ox) EXPECT_EQ(copy[oy * 4 + ox], 50 * ramp[(1 + oy / 2) * 4 + 1 + ox / 2]);
+    } else if (sector == 4) {
+      // Horizontal edges: one set, whatever the class.
+      EXPECT_EQ(Kernel(code, ramp), Kernel(4, ramp));
+      EXPECT_EQ(Kernel(code, ramp)[0], 32 * ramp[5] + 8 * ramp[1] + 10 * ramp[0]);
+    }
+  }
+}
+
+// An edge at 45 degrees that cuts off the block's bottom-right corner
+// (dark where x + y >= 2, the block's top left at (0, 0)). The sector is
+// the same for every case; the class says which corner or side lies across
+// the edge, and entries on either side take nothing from the other.
+TEST(SmoothingKernel, TheClassChoosesWhereTheEdgeCrossesTheBlock) {
+  std::array<int32_t, 16> around;
+  for (int i = 0; i < 16; ++i) around[i] = (i % 4 - 1) + (i / 4 - 1) >= 2 ? 0 : 250;
+  const int32_t sector = 2;
+  const auto corner = Kernel(0x20 | sector, around);  // bottom right alone
+  // The corner's own output pixels and the entries beside them are dark,
+  // the entries towards the top left light.
+  for (int o : {15, 14, 11}) EXPECT_EQ(corner[o], 0) << o;
+  for (int o : {0, 1, 4, 5}) EXPECT_EQ(corner[o], 250 * 50) << o;
+
+  // Only the class differs: the edge is placed elsewhere, and so are the
+  // entries it keeps apart.
+  const auto top_left = Kernel(0x00 | sector, around);  // top left alone
+  EXPECT_NE(top_left, corner);
+  EXPECT_GT(top_left[15], 0);
+  const auto split = Kernel(0x30 | sector, around);  // through the centre
+  EXPECT_NE(split, corner);
+  EXPECT_NE(split, top_left);
+  // Far from the edge, every class leaves the light entry light.
+  for (const auto* k : {&top_left, &split}) EXPECT_EQ((*k)[0], 250 * 50);
 }
 
 }  // namespace

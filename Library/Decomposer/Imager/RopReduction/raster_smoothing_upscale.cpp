@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int32_t kMaxLevelsToReplicate = 16;
+constexpr int32_t kReplicateCode = 128;  // a code that takes the plain copies
 
 // Weights of a block kernel: for each of the 4 x 4 output entries of a
 // block, one weight per entry of the block's 4 x 4 neighbourhood (rows
@@ -57,11 +58,34 @@ Weights Horizontal() {
   return k;
 }
 
+// Where the edge crosses the block, by the block's class (block pixels at
+// (0, 0) .. (1, 1)): a corner that stands alone lies across an edge that
+// cuts that corner off, half-way to the centre; the two-and-two classes
+// split the block through its centre.
+struct EdgePoint {
+  double x, y;
+};
+EdgePoint EdgePointOf(int32_t blockClass) {
+  switch (blockClass) {
+    case 0x00: return {0.25, 0.25};  // top left alone
+    case 0x60: return {0.75, 0.25};  // top right alone
+    case 0x50: return {0.25, 0.75};  // bottom left alone
+    case 0x20: return {0.75, 0.75};  // bottom right alone
+    default: return {0.5, 0.5};
+  }
+}
+
 // Other directions: each output entry is the mean of two bilinear samples
-// half a pixel before and after it along the edge.
-Weights AlongEdge(int sector) {
+// half a pixel before and after it along the edge, from the pixels on the
+// entry's own side of the edge (the class places the edge), so that no
+// entry is blended with the other side.
+Weights AlongEdge(int sector, int32_t blockClass) {
   const double phi = sector * std::numbers::pi / 8;
   const double ex = -std::sin(phi), ey = std::cos(phi);
+  const EdgePoint at = EdgePointOf(blockClass);
+  constexpr double kOnTheEdge = 1e-9;
+  // Signed distance across the edge (the normal is (ey, -ex)).
+  const auto across = [&](double x, double y) { return (x - at.x) * ey - (y - at.y) * ex; };
   Weights k{};
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -77,6 +101,17 @@ Weights AlongEdge(int sector) {
         add(x0, y0 + 1, (1 - fx) * fy);
         add(x0 + 1, y0 + 1, fx * fy);
       }
+      const double side = across(px, py);
+      if (std::abs(side) > kOnTheEdge) {
+        double kept[16] = {}, total = 0;
+        for (int n = 0; n < 16; ++n) {
+          const double other = across(n % 4 - 1, n / 4 - 1);
+          if (other * side >= 0 || std::abs(other) <= kOnTheEdge) kept[n] = w[n], total += w[n];
+        }
+        // An entry whose samples all lie across keeps them all.
+        if (total > 0)
+          for (int n = 0; n < 16; ++n) w[n] = kept[n] / total;
+      }
       auto& out = k[i * 4 + j];
       int sum = 0, largest = 0;
       for (int n = 0; n < 16; ++n) {
@@ -90,15 +125,18 @@ Weights AlongEdge(int sector) {
   return k;
 }
 
+// The kernels by block code: sector (low four bits) and class (0x00 ..
+// 0x60). Horizontal edges use one set for every class.
 struct Kernels {
-  std::array<Weights, 9> bySector;
+  std::array<std::array<Weights, 7>, 9> byCode;
   Weights replicate;
   Kernels() : replicate(Replicate()) {
-    for (int s = 0; s < 9; ++s) bySector[s] = s == 4 ? Horizontal() : AlongEdge(s);
+    for (int s = 0; s < 9; ++s)
+      for (int c = 0; c < 7; ++c) byCode[s][c] = s == 4 ? Horizontal() : AlongEdge(s, c << 4);
   }
-  const Weights& For(int code) const {
-    const int sector = code & 15;
-    return code >= 128 || sector > 8 ? replicate : bySector[sector];
+  const Weights& For(int32_t code) const {
+    const int32_t sector = code & 15, blockClass = (code >> 4) & 7;
+    return code < 0 || code >= 128 || sector > 8 || blockClass > 6 ? replicate : byCode[sector][blockClass];
   }
 };
 
@@ -198,17 +236,16 @@ struct Doubler {
     return false;
   }
 
-  void Emit(int32_t r, int32_t j, const Weights& kernel, int32_t s) const {
+  void Emit(int32_t r, int32_t j, int32_t code, int32_t s) const {
     for (int32_t k = 0; k < n; ++k) {
-      int32_t around[16];
+      int32_t around[16], sums[16];
       for (int32_t ny = 0; ny < 4; ++ny)
         for (int32_t nx = 0; nx < 4; ++nx) around[ny * 4 + nx] = Base(r - 1 + ny, j - 1 + nx, k, s);
+      IMG_RasterSmoothing_InterpolateBlock(code, around, sums);
       for (int32_t oy = 0; oy < 4; ++oy) {
         int32_t* row = job->outputRows[oy];
         for (int32_t ox = 0; ox < 4; ++ox) {
-          const auto& wt = kernel[oy * 4 + ox];
-          int32_t v = 0;
-          for (int32_t i = 0; i < 16; ++i) v += wt[i] * around[i];
+          const int32_t v = sums[oy * 4 + ox];
           int32_t& cell = row[(2 * j + ox) * n + k];
           // The bottom-right quadrant is the first any block writes.
           cell = (oy >= 2 && ox >= 2) ? v : cell + v;
@@ -224,7 +261,6 @@ struct Doubler {
   }
 
   void Row(int32_t r) const {
-    const Kernels& kernels = TheKernels();
     for (int32_t j = 0; j + 1 < w; ++j) {
       const Gradient block = At(r, j);
       const int32_t activity = std::abs(block.g) + std::abs(block.h);
@@ -233,13 +269,13 @@ struct Doubler {
         const int32_t code = sector < 0 || sector > 15
                                  ? 128
                                  : PatternClass(Key(r, j), Key(r, j + 1), Key(r + 1, j), Key(r + 1, j + 1)) | sector;
-        Emit(r, j, kernels.For(code), strength);
+        Emit(r, j, code, strength);
         continue;
       }
       if (!flatColour) continue;
       const int32_t diagonal = std::abs(block.diagonal);
       if (((activity >= 25 && activity <= 34) || (diagonal >= 50 && diagonal <= 69)) && !Busy(r, j)) {
-        Emit(r, j, kernels.replicate, -204);
+        Emit(r, j, kReplicateCode, -204);
       }
     }
   }
@@ -305,6 +341,15 @@ int32_t UpscaleEdges(IMG_RasterSmoothing* job, double x, int32_t threshold, int3
 }
 
 }  // namespace
+
+void IMG_RasterSmoothing_InterpolateBlock(int32_t code, const int32_t* around, int32_t* out) {
+  const Weights& kernel = TheKernels().For(code);
+  for (int o = 0; o < 16; ++o) {
+    int32_t v = 0;
+    for (int i = 0; i < 16; ++i) v += kernel[o][i] * around[i];
+    out[o] = v;
+  }
+}
 
 int32_t IMG_RasterSmoothing_Upscale(IMG_RasterSmoothing* job, int32_t analysis) {
   if (!job || !job->rows || !job->output || !job->scaler.lines[0] || !job->scaler.lines[1]) return -1;

@@ -113,8 +113,8 @@ IMG_Job* IMG_Job_Create(const IMG_JobArgs* args) {
                                                 a.outputResolutionY, a.maxPageWidth, a.maxPageHeight, 33)
                                    : nullptr;
   if (!context.pageManager) return fail();
-  // Without a font manager in the library the job still runs; the text
-  // operations of the page interface then fail.
+  // Without a font manager in the services the job is made, but its pages
+  // fail (the page interface forwards every page to it).
   if (s.fmBind) {
     context.fontManager = s.fmBind(context.memory, context.pageManager, a.outputResolutionX, a.outputResolutionY);
     if (!context.fontManager) return fail();

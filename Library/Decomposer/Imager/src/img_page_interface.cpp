@@ -73,13 +73,12 @@ int32_t StartPage(IMG_PageInterface* pi, int32_t width, int32_t height, int32_t 
   if (pi->pattern) pi->pattern->identifier = 0;
   const IMG_PageServices& s = PageServices();
   if (ToPm(pi, s.pmStartPage, width, height, mono, pmParameter) != 0) return -1;
-  // A job without a font manager still has pages; only its text fails.
-  return Fm(pi) ? ToFm(pi, s.fmStartPage, width, height) : 0;
+  return ToFm(pi, s.fmStartPage, width, height);
 }
 
 int32_t EndPage(IMG_PageInterface* pi) {
   const IMG_PageServices& s = PageServices();
-  if (Ready(pi) && Fm(pi) && ToFm(pi, s.fmEndPage) != 0) return -1;
+  if (ToFm(pi, s.fmEndPage) != 0) return -1;
   return ToPm(pi, s.pmEndPage);
 }
 

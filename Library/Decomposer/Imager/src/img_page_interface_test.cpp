@@ -32,8 +32,19 @@ TEST_F(PageInterfaceTest, StartPageChecksAndResets) {
   EXPECT_EQ(pi->paintAttribute, 12);
   EXPECT_EQ(pi->pageValue, 9);
   EXPECT_EQ(fx.Lines("pm."), (Lines{"pm.StartPage 120x90 mono=1 pm=3,4,2,1"}));
-  // No font manager in the library yet: the text slots fail.
+  // The stand-in font manager has no text operations: those slots fail.
   EXPECT_EQ(pi->setGlyphPaint(pi, 1), -1);
+}
+
+TEST_F(PageInterfaceTest, PagesFailWithoutAFontManager) {
+  static const int32_t kPm[4] = {3, 4, 2, 1};
+  void* const fontManager = pi->context->fontManager;
+  pi->context->fontManager = nullptr;
+  EXPECT_EQ(pi->startPage(pi, 120, 90, 0, kPm, 9), -1);
+  EXPECT_EQ(pi->endPage(pi), -1);
+  pi->context->fontManager = fontManager;
+  EXPECT_EQ(pi->startPage(pi, 120, 90, 0, kPm, 9), 0);
+  EXPECT_EQ(pi->endPage(pi), 0);
 }
 
 TEST_F(PageInterfaceTest, SpansBoxesAndTrapezoidsAreOffsetClippedOrDropped) {

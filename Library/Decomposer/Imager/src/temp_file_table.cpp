@@ -1,10 +1,17 @@
 #include "temp_file_table.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "velwin/crt.h"
+#include "velwin/paths.h"
+#include "velwin/utf.h"
 
 namespace velgfx {
 
@@ -49,6 +56,32 @@ int CreateExclusive(TempFileTable* table, char* name, char* path) {
     if (fd >= 0) return fd;
   }
   return -1;
+}
+
+// A named file opened for writing: created, or replaced only when it is a
+// regular file of this user with one link. The folder may be shared with
+// other jobs and users, so the name is never followed through a link and an
+// existing file is checked on the descriptor that was opened (no window
+// between the check and the use). O_NONBLOCK keeps a planted FIFO from
+// stalling the open; it is cleared before the stream is made.
+FILE* OpenForWriting(const char* path, const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  const std::string host = velwin::HostPath(velwin::ToUtf16(path)).string();
+  const int fd = ::open(host.c_str(), (update ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK |
+                                          O_CLOEXEC,
+                        0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+  const int flags = ours ? ::fcntl(fd, F_GETFL) : -1;
+  if (!ours || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  FILE* stream = ::fdopen(fd, update ? "w+b" : "wb");
+  if (!stream) ::close(fd);
+  return stream;
 }
 
 TempFileEntry* TakeEntry(TempFileTable* table) {
@@ -157,7 +190,7 @@ FILE* TempFileTable_Open(TempFileTable* table, const char* name, const char* mod
   TempFileEntry* entry = TakeEntry(table);
   if (!entry) return nullptr;
   std::memcpy(entry->path, path, sizeof path);
-  FILE* stream = velsys_fopen(path, mode);
+  FILE* stream = mode[0] == 'w' && !std::strchr(mode, 'x') ? OpenForWriting(path, mode) : velsys_fopen(path, mode);
   if (!stream) {
     ReleaseEntry(table, entry);
     return nullptr;

@@ -6,7 +6,9 @@
 // Temporary files get unpredictable names, are created exclusively with
 // owner-only access and are used through the descriptor that created them;
 // those still open when the table is destroyed are closed and deleted, so
-// no page content stays on disk after a job.
+// no page content stays on disk after a job. Named files opened for writing
+// ("w" modes) never go through a link and replace only a regular file of
+// this user with one link; anything else there fails the open.
 #include <cstdint>
 #include <cstdio>
 

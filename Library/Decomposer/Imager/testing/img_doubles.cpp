@@ -19,6 +19,7 @@ std::string Format(const char* format, A... values) {
 }
 
 int token_pm = 0;
+int token_fm = 0;
 int token_rnd = 0;
 
 // Page manager.
@@ -33,6 +34,10 @@ IMG_PageServices Services() {
     Log(Format("pm.Create %dx%d %d", x, y, k));
     return &token_pm;
   };
+  // A font manager that only takes pages: its text operations stay missing.
+  s.fmBind = [](IMG_MemoryContext*, void*, uint16_t, uint16_t) -> void* { return &token_fm; };
+  s.fmStartPage = [](void*, int32_t, int32_t) { return 0; };
+  s.fmEndPage = [](void*) { return 0; };
   s.pmStartJob = [](void*) { return Ok("pm.StartJob"); };
   s.pmEndJob = [](void*) { return Ok("pm.EndJob"); };
   s.pmStartPage = [](void*, int32_t w, int32_t h, int32_t mono, const int32_t* p) {

@@ -2,6 +2,7 @@
 # Serves a printer profile to snmpd over the pass_persist protocol: every
 # line of the profile is "OID TYPE VALUE" (TYPE as snmpd takes it: integer,
 # string, objectid, gauge, counter, timeticks), read once at start.
+import bisect
 import sys
 
 
@@ -38,10 +39,8 @@ def main():
             if command == "get":
                 found = asked if asked in objects else None
             else:
-                for oid in ordered:
-                    if oid > asked:
-                        found = oid
-                        break
+                at = bisect.bisect_right(ordered, asked)
+                found = ordered[at] if at < len(ordered) else None
             if found is None:
                 out.write("NONE\n")
             else:

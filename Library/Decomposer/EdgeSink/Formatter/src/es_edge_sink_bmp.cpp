@@ -66,13 +66,14 @@ void GreyPalette(uint8_t (*p)[4]) {
   for (int i = 0; i < 256; ++i) p[i][0] = p[i][1] = p[i][2] = uint8_t(i), p[i][3] = 0;
 }
 
-// Pages 1 to 9 "_00N", to 99 "_0N", then "_N"; created new, never through a
-// link or over a file that is there.
+// Pages 1 to 9 "_00N", to 99 "_0N", then "_N". A file of an earlier job of
+// ours is replaced; a link, another user's file or a file with other links
+// is left alone and fails the open (the file table checks it).
 FILE* OpenPageFile(ES_EdgeSinkBMP* b, const char* prefix) {
   char name[64];
   const char* zeros = b->pages < 10 ? "00" : b->pages < 100 ? "0" : "";
   std::snprintf(name, sizeof name, "%s_%s%ld.bmp", prefix, zeros, long(b->pages));
-  return SIF_File_Open(b->heap, name, "wbx");
+  return SIF_File_Open(b->heap, name, "wb");
 }
 
 void CloseFiles(ES_EdgeSinkBMP* b) {
@@ -121,20 +122,37 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
     b->tagRow = row;
     b->tagCapacity = width;
   }
+  // A page whose files cannot be written fails instead of going on without
+  // them: the caller would otherwise take the files there for this page's.
   b->tags = OpenPageFile(b, "tag");
-  if (!b->tags) ES_Fatal(b->heap, kPath, 303);
+  if (!b->tags) {
+    ES_Fatal(b->heap, kPath, 303);
+    return -1;
+  }
   if (output.first != -1) {
     b->raster = OpenPageFile(b, "ras");
-    if (!b->raster) ES_Fatal(b->heap, kPath, 322);
+    if (!b->raster) {
+      ES_Fatal(b->heap, kPath, 322);
+      CloseFiles(b);
+      return -1;
+    }
   }
   uint8_t palette[256][4];
   if (b->raster) {
     GreyPalette(palette);
-    if (!WriteHeader(b, b->raster, 8 * b->format.bytesPerPixel, palette)) ES_Fatal(b->heap, kPath, 322);
+    if (!WriteHeader(b, b->raster, 8 * b->format.bytesPerPixel, palette)) {
+      ES_Fatal(b->heap, kPath, 322);
+      CloseFiles(b);
+      return -1;
+    }
   }
   if (b->tags) {
     TagPalette(palette);
-    if (!WriteHeader(b, b->tags, 8, palette)) ES_Fatal(b->heap, kPath, 303);
+    if (!WriteHeader(b, b->tags, 8, palette)) {
+      ES_Fatal(b->heap, kPath, 303);
+      CloseFiles(b);
+      return -1;
+    }
   }
   return 0;
 }

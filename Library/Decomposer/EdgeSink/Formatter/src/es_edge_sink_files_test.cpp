@@ -1,6 +1,7 @@
 // The BMP (opened by Pillow), raw raster (read back by the tests' delta run
 // reader) and run-line dump formatters.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/delta_run_decoder.h"
 #include "testing/es_fixture.h"
@@ -33,6 +34,21 @@ class FileFormatters : public EdgeSinkTest {
     }
     EXPECT_EQ(ES_Distributor_EndJob(sink.distributor, 0, 0, 0), 0);
     return Written();
+  }
+
+  // The first page's StartPage result (the page drawn when it starts).
+  int32_t RenderFirstPage(int32_t type, int32_t w, int32_t h, const ES_PlaneFormat& input) {
+    Sink sink(heap_, Config(type, 0, 8, kRGBX, kRGBX), w, h, 300);
+    EXPECT_NE(sink.distributor, nullptr);
+    if (!sink.distributor) return -100;
+    std::vector<uint8_t> area(size_t(1) << 16);
+    ES_Distributor_StartJob(sink.distributor, 0, 0, 0);
+    EXPECT_EQ(ES_Distributor_StartPage(sink.distributor, 1, 0), 0);
+    const int32_t r = DrawPage(sink.distributor, w, h, input, Figures, ES_FilePair{7, -1}, area.data(),
+                               int32_t(area.size()));
+    ES_Distributor_EndPage(sink.distributor, 0);
+    ES_Distributor_EndJob(sink.distributor, 0, 0, 0);
+    return r;
   }
 
   // Pillow's view of a BMP: mode, size and some pixels.
@@ -68,15 +84,63 @@ TEST_F(FileFormatters, BmpNamesAndSwitches) {
   EXPECT_FALSE(std::filesystem::exists(TempFolder() / "ras_001.bmp"));
 }
 
-TEST_F(FileFormatters, BmpFilesAreCreatedNewNeverThroughLinks) {
-  const auto elsewhere = Scratch("precious");
-  Save(elsewhere, "keep");
-  std::filesystem::create_symlink(elsewhere, TempFolder() / "ras_001.bmp");
-  Messages().clear();
-  Render(ES_FORMATTER_BMP, 1, 4, 2, kRGBX);
-  EXPECT_EQ(Load(elsewhere), "keep");
-  EXPECT_TRUE(Reported("ES_EdgeSinkBMP", 322));
-  EXPECT_TRUE(std::filesystem::exists(TempFolder() / "tag_001.bmp"));
+TEST_F(FileFormatters, BmpFilesOfAnEarlierJobAreReplaced) {
+  // A second job in the same folder writes its own pages over the first's.
+  Render(ES_FORMATTER_BMP, 1, 30, 21, kRGBX);
+  Render(ES_FORMATTER_BMP, 1, 5, 6, kGray);
+  EXPECT_EQ(Pillow(TempFolder() / "ras_001.bmp", "[(2, 2)]"), "BMP L (5, 6) [64]\n");
+  EXPECT_EQ(Pillow(TempFolder() / "tag_001.bmp", "[(2, 2)]"), "BMP P (5, 6) [1]\n");
+  EXPECT_EQ(std::filesystem::file_size(TempFolder() / "ras_001.bmp"), 1078u + 6 * 8);
+}
+
+// What may stand under a page file's name that is not ours to overwrite:
+// the page fails, and what was there is left as it was.
+TEST_F(FileFormatters, BmpPageFailsWhenItsFileIsNotOursToReplace) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    const char* name;
+    int check;
+    void (*plant)(const fs::path& at, const fs::path& elsewhere);
+  };
+  const Case cases[] = {
+      {"a link to another file", "ras_001.bmp", 322,
+       [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere, at); }},
+      {"a link to a missing file", "tag_001.bmp", 303,
+       [](const fs::path& at, const fs::path& elsewhere) {
+         fs::remove(elsewhere);
+         fs::create_symlink(elsewhere, at);
+       }},
+      {"a file with a second link", "ras_001.bmp", 322,
+       [](const fs::path& at, const fs::path& elsewhere) { fs::create_hard_link(elsewhere, at); }},
+      {"a FIFO", "tag_001.bmp", 303, [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a folder", "ras_001.bmp", 322, [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(TempFolder());
+    fs::create_directories(TempFolder());
+    const fs::path elsewhere = Scratch("precious");
+    Save(elsewhere, "keep");
+    c.plant(TempFolder() / c.name, elsewhere);
+    Messages().clear();
+    EXPECT_EQ(RenderFirstPage(ES_FORMATTER_BMP, 4, 2, kRGBX), -1);
+    EXPECT_TRUE(Reported("ES_EdgeSinkBMP", c.check));
+    if (fs::exists(elsewhere)) {
+      EXPECT_EQ(Load(elsewhere), "keep");
+    }
+    EXPECT_EQ(fs::exists(fs::symlink_status(TempFolder() / c.name)), true);
+  }
+}
+
+TEST_F(FileFormatters, BmpPageFailsOverAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root rights to give a file to another user";
+  const auto theirs = TempFolder() / "tag_001.bmp";
+  Save(theirs, "theirs");
+  ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(RenderFirstPage(ES_FORMATTER_BMP, 4, 2, kRGBX), -1);
+  EXPECT_TRUE(Reported("ES_EdgeSinkBMP", 303));
+  EXPECT_EQ(Load(theirs), "theirs");
 }
 
 TEST_F(FileFormatters, BmpWiderThanTheFirstTagRow) {

@@ -463,13 +463,18 @@ int32_t ES_SQ21Encoder_LoadMode(ES_SQ21Encoder* e, int32_t mode) {
   if (mode >= 2 && !e->worker) return -1;
   const auto* block = static_cast<const ES_SQ21Params*>(SIF_Device_GetRateTable(e->source, 2, e->set, mode));
   if (!block) return -1;
-  // The limit is the last level allowed: "level 0 only" is limit 0.
-  const int32_t count = std::min(block->levelCount, e->levelLimit + 1);
+  // The levels a fallback steps through: the block's, up to the limit. The
+  // first coding uses the first level even where that leaves none to step
+  // to (limit 0: "level 0 only").
+  const int32_t count = std::min(block->levelCount, e->levelLimit);
+  const int32_t level = std::min(e->firstLevel, count);
   // Ratios divide the raw sizes; NaN fails the test too.
   if (!(block->lineRatio > 0.0f) || !(block->pageRatio > 0.0f)) return -1;
-  if (e->firstLevel >= count) return -1;
+  // Every level coded must be one the block defines.
+  const int32_t used = std::max(count, level + 1);
+  if (block->levelCount > 8 || used > block->levelCount) return -1;
   const int32_t kindFour = e->pixelType == 0 ? 8 : 1;
-  for (int32_t l = 0; l < count; ++l) {
+  for (int32_t l = 0; l < used; ++l) {
     const ES_SQ21Level& v = block->levels[l];
     // The decoder reads kind 4 at this distance only.
     if (v.leftDistance != kindFour) return -1;
@@ -478,7 +483,7 @@ int32_t ES_SQ21Encoder_LoadMode(ES_SQ21Encoder* e, int32_t mode) {
   e->params = block;
   e->mode = mode;
   e->levelCount = count;
-  e->level = std::min(e->firstLevel, count);
+  e->level = level;
   e->lineRatio = block->lineRatio;
   e->pageRatio = block->pageRatio;
   const int32_t pixelBytes = e->format->bytesPerPixel + (e->tagWidth == 8 ? 1 : 0);

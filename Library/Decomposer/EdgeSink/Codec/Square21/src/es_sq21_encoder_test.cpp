@@ -3,7 +3,9 @@
 // configurations refused, and the page header of the formatters around it.
 #include "es_sq21_encoder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "sif_device.h"
 #include "testing/es_alla_harness.h"
@@ -311,29 +313,62 @@ TEST_F(SQ21EncoderTest, PageOverEveryBudgetGoesThroughEveryLevelAndFails) {
   EXPECT_TRUE(Said("Can't guarantee this page(0)\n"));
 }
 
+// The largest change the near match of a positive quality allows a grey
+// pixel: the tolerance of a pixel with no run pending, which no longer run
+// exceeds; a diffused literal moves by at most the errors it spreads.
+int32_t LargestToleranceOf(int32_t quality) {
+  const int32_t e = quality < 600 ? (20 * quality + 300) / 600 : quality / 150 + 16;
+  return std::clamp(e, 0, 255);
+}
+
 // A noisy page over its page budget losslessly fits at a later level: the
-// recoding from the stored page is what reaches the output.
+// recoding from the stored page is what reaches the output, and its pixels
+// stay within that level's tolerance.
 TEST_F(SQ21EncoderTest, PageFitsAtALaterLevelAfterRecoding) {
   const TypeCase& t = kTypes[0];
   const Page page = MakePage(t.setup, 200, 40, 9, 200);
   SetModes(1.0f / 64, 1.0f / 64, {Level(0, 8)});
   const Coded exact = Encode(Modes(2, 2), page);
   ASSERT_GT(exact.endPage, 0);
-  // The page target is half the lossless size.
-  const float pageRatio = float(200.0 * 40 / (exact.endPage / 2.0));
-  SetModes(1.0f / 64, pageRatio, {Level(0, 8), Level(0, 8), Level(-40, 8)});
+  // The page target is three quarters of the lossless size.
+  const int32_t quality = 3000;
+  const float pageRatio = float(200.0 * 40 / (exact.endPage * 0.75));
+  SetModes(1.0f / 64, pageRatio, {Level(0, 8), Level(0, 8), Level(quality, 8)});
   Messages().clear();
   const Coded c = Encode(Modes(2, 2), page);
-  ASSERT_GT(c.endPage, 0);
-  EXPECT_LE(c.endPage, exact.endPage / 2 + 1);
+  ASSERT_GT(c.endPage, 0) << AllSaid();
+  EXPECT_LE(c.endPage, exact.endPage * 3 / 4 + 1);
   EXPECT_EQ(size_t(c.endPage), c.stream.size());
   EXPECT_TRUE(Said("Page(0) Fail, SQ21-FullRaster(0,2,2)"));
   EXPECT_TRUE(Said("Page(0) line<"));
-  EXPECT_TRUE(Said("OK, SQ21-FullRaster(-40,2,2)"));
+  EXPECT_TRUE(Said("OK, SQ21-FullRaster(" + std::to_string(quality) + ",2,2)"));
   const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
   ASSERT_EQ(back.startResult, 0);
   EXPECT_EQ(back.endResult, 0);
-  EXPECT_GE(MaxDifference(page, back.rows, t.colourMask, false), 0);
+  const int32_t worst = MaxDifference(page, back.rows, t.colourMask, false);
+  EXPECT_GE(worst, 1) << "the later level is lossy";
+  EXPECT_LE(worst, LargestToleranceOf(quality));
+}
+
+// The level limit counts the levels a fallback steps through: with limit 2
+// the page tries levels 0 and 1 of the mode and never its level 2.
+TEST_F(SQ21EncoderTest, TheLevelLimitBoundsTheLevelsTried) {
+  const TypeCase& t = kTypes[0];
+  SetModes(1.0f / 64, 1e6f, {Level(0, 8), Level(300, 8), Level(-9, 8), Level(600, 8)});
+  const Page page = MakePage(t.setup, 64, 12, 5);
+  const int32_t limitTwo = Modes(2, 2) | 2 << 16;
+  Messages().clear();
+  EXPECT_EQ(Encode(limitTwo, page).endPage, -1);
+  EXPECT_TRUE(Said("Page(0) Fail, SQ21-FullRaster(0,2,2)"));
+  EXPECT_TRUE(Said("> Fail, SQ21-FullRaster(300,2,2)")) << AllSaid();
+  EXPECT_FALSE(Said("SQ21-FullRaster(-9,2,2)")) << AllSaid();
+  EXPECT_FALSE(Said("SQ21-FullRaster(600,2,2)"));
+  // Limit 0: the first level is coded and nothing is tried after it.
+  Messages().clear();
+  EXPECT_GT(Encode(int32_t(0x22000000u | 15u << 20 | 15u << 16), page).endPage, 0);
+  EXPECT_TRUE(Said("Page(0) Fail, SQ21-FullRaster(0,2,2)"));
+  EXPECT_FALSE(Said("Can't guarantee"));
+  EXPECT_FALSE(Said("SQ21-FullRaster(300,2,2)"));
 }
 
 // Without a tag the image-reduction mode is passed over: a page that misses

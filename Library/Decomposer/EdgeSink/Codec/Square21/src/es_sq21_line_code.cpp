@@ -83,10 +83,23 @@ void ES_LineCode_SwitchRow(ES_LineCoder* c) {
   c->codeRow = (c->codeRow & 1) ^ 1;
 }
 
-void ES_LineCode_SwitchRowByBalance(ES_LineCoder* c, int32_t balance) {
-  if (balance >= -ES_LINECODER_ROW_BALANCE && balance <= ES_LINECODER_ROW_BALANCE) return;
+namespace {
+
+void SwitchTowards(ES_LineCoder* c, int32_t balance) {
   const int32_t wanted = balance < 0 ? 1 : 0;
   if (wanted != c->codeRow) ES_LineCode_SwitchRow(c);
+}
+
+}  // namespace
+
+void ES_LineCode_SwitchRowByBalance(ES_LineCoder* c, int32_t balance) {
+  if (balance >= -ES_LINECODER_ROW_BALANCE && balance <= ES_LINECODER_ROW_BALANCE) return;
+  SwitchTowards(c, balance);
+}
+
+void ES_LineCode_SwitchRowAtBalance(ES_LineCoder* c, int32_t balance) {
+  if (balance > -ES_LINECODER_ROW_BALANCE && balance < ES_LINECODER_ROW_BALANCE) return;
+  SwitchTowards(c, balance);
 }
 
 void ES_LineCode_PutEnd(ES_LineCoder* c) {

@@ -168,7 +168,10 @@ void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
 void ES_LineCode_PutDifference(ES_LineCoder* coder, uint8_t difference);
 // The escape and one 0 bit; the row becomes the other row.
 void ES_LineCode_SwitchRow(ES_LineCoder* coder);
-// Balance above 8: row 0; below -8: row 1; switches when it differs.
+// The pixel-line modes: balance above 8: row 0; below -8: row 1; switches
+// when it differs.
 void ES_LineCode_SwitchRowByBalance(ES_LineCoder* coder, int32_t balance);
+// The run-line modes: balance of 8 or more: row 0; -8 or less: row 1.
+void ES_LineCode_SwitchRowAtBalance(ES_LineCoder* coder, int32_t balance);
 // The escape, 111, and 1 bits up to the byte boundary.
 void ES_LineCode_PutEnd(ES_LineCoder* coder);

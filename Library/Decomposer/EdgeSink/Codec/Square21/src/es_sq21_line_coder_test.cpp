@@ -1,6 +1,7 @@
 // The line coder object: types, header, tolerance, capabilities, the bit
 // writer's codes and its room checks.
 #include "es_sq21_line_coder.h"
+#include "es_sq21_run_line.h"
 
 #include <gtest/gtest.h>
 
@@ -290,18 +291,67 @@ TEST(LineCode, Differences) {
 }
 
 TEST(LineCode, RowSwitchByBalance) {
+  // The pixel-line modes switch past 8, the run-line modes at 8.
   struct Case {
+    bool atEight;
     int32_t row, balance, after;
     const char* bits;
-  } cases[] = {{0, -8, 0, ""},  {0, 8, 0, ""},          {0, -9, 1, "111110"}, {1, 9, 0, "111110"},
-               {1, -20, 1, ""}, {0, 30, 0, ""},         {1, 0, 1, ""}};
+  } cases[] = {{false, 0, -8, 0, ""},        {false, 1, 8, 1, ""},         {false, 0, -9, 1, "111110"},
+               {false, 1, 9, 0, "111110"},   {false, 1, -20, 1, ""},       {false, 0, 30, 0, ""},
+               {false, 1, 0, 1, ""},         {true, 0, -8, 1, "111110"},   {true, 1, 8, 0, "111110"},
+               {true, 0, -7, 0, ""},         {true, 1, 7, 1, ""},          {true, 1, -8, 1, ""},
+               {true, 0, 8, 0, ""},          {true, 1, 0, 1, ""}};
   for (const Case& k : cases) {
     Bits b;
     b.coder.codeRow = k.row;
-    ES_LineCode_SwitchRowByBalance(&b.coder, k.balance);
-    EXPECT_EQ(b.coder.codeRow, k.after) << k.row << " " << k.balance;
-    EXPECT_EQ(b.Text(), k.bits) << k.row << " " << k.balance;
+    if (k.atEight) ES_LineCode_SwitchRowAtBalance(&b.coder, k.balance);
+    else ES_LineCode_SwitchRowByBalance(&b.coder, k.balance);
+    EXPECT_EQ(b.coder.codeRow, k.after) << k.atEight << " " << k.row << " " << k.balance;
+    EXPECT_EQ(b.Text(), k.bits) << k.atEight << " " << k.row << " " << k.balance;
   }
+}
+
+// The tagged literal coders of three-byte colour: the literal code, then
+// the differences to the pixel on the left of the colour bytes (0 to 2 or
+// 1 to 3) and of the tag code, the tag before or after the colour.
+TEST(LineCode, TaggedThreeByteLiterals) {
+  uint8_t current[4] = {10, 20, 30, 40};
+  const uint8_t left[4] = {7, 25, 30, 41};
+  const uint8_t tagCodes[16] = {0, 3, 200, 9};
+  ES_SQ21_MatchScratch s{};
+  s.current = current;
+  s.reference[0] = left;
+  s.currentFlags = 2;       // tag code 200
+  s.referenceFlags[0] = 1;  // tag code 3
+  const uint8_t tag = uint8_t(200 - 3);
+  struct Case {
+    const char* name;
+    ES_SQ21_LiteralCoderFn coder;
+    std::vector<uint8_t> differences;
+  } cases[] = {
+      {"high three, tag after", ES_SQ21_LiteralCoderHigh3Tag, {uint8_t(20 - 25), 0, uint8_t(40 - 41), tag}},
+      {"tag before, low three", ES_SQ21_LiteralCoderTagLow3, {tag, 3, uint8_t(20 - 25), 0}},
+      {"low three, tag after", ES_SQ21_LiteralCoderLow3Tag, {3, uint8_t(20 - 25), 0, tag}},
+      {"tag before, high three", ES_SQ21_LiteralCoderTagHigh3, {tag, uint8_t(20 - 25), 0, uint8_t(40 - 41)}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (int32_t row = 0; row < 2; ++row) {
+      Bits got, want;
+      got.coder.codeRow = want.coder.codeRow = row;
+      k.coder(&got.coder, &s, 8, tagCodes, 0xFF);
+      ES_LineCode_PutReference(&want.coder, ES_LINECODE_LITERAL);
+      for (uint8_t d : k.differences) ES_LineCode_PutDifference(&want.coder, d);
+      EXPECT_EQ(got.Text(), want.Text()) << "row " << row;
+    }
+  }
+  // A tag depth below 0 carries the flags byte difference instead.
+  Bits got, want;
+  ES_SQ21_LiteralCoderHigh3Tag(&got.coder, &s, -1, tagCodes, 0xFF);
+  ES_LineCode_PutReference(&want.coder, ES_LINECODE_LITERAL);
+  for (uint8_t d : {uint8_t(20 - 25), uint8_t(0), uint8_t(40 - 41), uint8_t(2 - 1)})
+    ES_LineCode_PutDifference(&want.coder, d);
+  EXPECT_EQ(got.Text(), want.Text());
 }
 
 TEST(LineCode, ALentWindowIsNeverOverrun) {

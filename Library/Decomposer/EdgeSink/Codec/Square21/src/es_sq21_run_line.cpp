@@ -213,7 +213,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
 
   ES_SQ21_RestoreRightMargin(s);
   ES_SQ21_SaveRunState(s, runLength, runReference, afterRun, match);
-  ES_LineCode_SwitchRowByBalance(&c, balance);
+  ES_LineCode_SwitchRowAtBalance(&c, balance);
   c.linesCoded += 1;
   const int32_t written = c.outCount - countBefore;
   s->pageBytes += written;

@@ -206,17 +206,18 @@ TEST_F(RunLineTest, AfterARunThatStoppedAtAMismatchThePlacesBehindItCountOneLowe
   RoundTrip(heap_, s, 4, {Gray({0, 5, 0, 0}), Gray({0, 0, 5, 7})});
 }
 
-TEST_F(RunLineTest, RowSwitchesWhenTheBalancePassesEight) {
-  // Eight literals leave the row; nine switch to row 1 at the line end.
+TEST_F(RunLineTest, RowSwitchesWhenTheBalanceReachesEight) {
+  // Seven literals leave the row; eight switch to row 1 at the line end.
   Sq21Setup s;
   auto literals = [](int n) {
     Row row;
     for (int i = 0; i < n; ++i) row.push_back(Pixel{uint32_t(1 + i % 2 * 100 + i), 0});
     return row;
   };
-  EXPECT_EQ(es_testing::EncodeSq21(heap_, s, 8, {literals(8)}).codeRow, 0);
+  EXPECT_EQ(es_testing::EncodeSq21(heap_, s, 7, {literals(7)}).codeRow, 0);
+  EXPECT_EQ(es_testing::EncodeSq21(heap_, s, 8, {literals(8)}).codeRow, 1);
   EXPECT_EQ(es_testing::EncodeSq21(heap_, s, 9, {literals(9)}).codeRow, 1);
-  RoundTrip(heap_, s, 9, {literals(9), literals(9), Row(9, Pixel{7, 0})});
+  RoundTrip(heap_, s, 8, {literals(8), literals(8), Row(8, Pixel{7, 0})});
 }
 
 TEST_F(RunLineTest, BudgetsAndTheLargestLine) {
