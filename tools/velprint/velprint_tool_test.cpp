@@ -148,6 +148,12 @@ TEST_F(VelprintTool, SaysPlainlyThatItCannotPrintYet) {
   const ToolRun bad = Tool("print Corvus " + Write("x.prn", "%!PS\n"));
   EXPECT_EQ(bad.exit_code, 1) << bad.out;
   EXPECT_TRUE(Has(bad.out, "x.prn:1: the first line of a script is \"vel-print 1\"")) << bad.out;
+  const ToolRun lying = Tool("print Corvus " + Write("p.pgm", "P5\n4000 3000\n255\n" + std::string(100, '\0')));
+  EXPECT_EQ(lying.exit_code, 1) << lying.out;
+  EXPECT_TRUE(Has(lying.out, "p.pgm: the header announces 4000 x 3000 pixels")) << lying.out;
+  const ToolRun image = Tool("print Corvus " + Write("p.ppm", "P6\n2 2\n255\n" + std::string(12, '\x20')));
+  EXPECT_EQ(image.exit_code, 1) << image.out;
+  EXPECT_TRUE(Has(image.out, "printing through the driver is not available yet")) << image.out;
   // Nothing was spooled.
   const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
   EXPECT_EQ(jobs.exit_code, 0) << jobs.out;
