@@ -102,21 +102,23 @@ Region Region::FromRects(const RECTL* rects, size_t count) {
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
-  // Sweep down the rows: the rectangles covering a band are the active ones.
+  // Sweep down the rows: the rectangles covering a band are the active ones,
+  // kept sorted by left edge so each band merges them in one pass.
   Builder builder;
   std::vector<RECTL> active;
-  std::vector<std::pair<LONG, LONG>> xs;
   std::vector<LONG> spans;
   size_t next = 0;
   for (size_t k = 0; k + 1 < ys.size(); ++k) {
     const LONG y = ys[k];
     std::erase_if(active, [y](const RECTL& r) { return r.bottom <= y; });
-    while (next < sorted.size() && sorted[next].top <= y) active.push_back(sorted[next++]);
-    xs.clear();
-    for (const RECTL& r : active) xs.emplace_back(r.left, r.right);
-    std::sort(xs.begin(), xs.end());
+    for (; next < sorted.size() && sorted[next].top <= y; ++next) {
+      const auto at = std::upper_bound(active.begin(), active.end(), sorted[next].left,
+                                       [](LONG left, const RECTL& r) { return left < r.left; });
+      active.insert(at, sorted[next]);
+    }
     spans.clear();
-    for (const auto& [l, r] : xs) {
+    for (const RECTL& rect : active) {
+      const LONG l = rect.left, r = rect.right;
       if (!spans.empty() && l <= spans.back()) {
         spans.back() = std::max(spans.back(), r);
       } else {
