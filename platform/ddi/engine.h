@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "velwin/export.h"
@@ -46,11 +47,11 @@ struct Device {
 
 struct Surface {
   SURFOBJ so{};                        // first member: a driver's SURFOBJ* leads here
-  std::unique_ptr<BYTE[]> owned_bits;  // engine-allocated bits; null for caller bits or a device surface
+  std::vector<BYTE> owned_bits;        // engine-allocated bits; empty for caller bits or a device surface
   FLONG hooks = 0;                     // HOOK_* given by EngAssociateSurface
   ULONG locks = 0;
 };
-static_assert(std::is_standard_layout_v<SURFOBJ>);
+static_assert(std::is_standard_layout_v<Surface> && offsetof(Surface, so) == 0);
 
 struct Palette {
   ULONG mode = 0;              // PAL_INDEXED, PAL_BITFIELDS, PAL_RGB or PAL_BGR
@@ -106,6 +107,7 @@ struct XformObject {
   XformObject(const XformObject&) = delete;
   XformObject& operator=(const XformObject&) = delete;
 };
+static_assert(std::is_standard_layout_v<XformObject> && offsetof(XformObject, obj) == 0);
 VELWIN_EXPORT XformObject* XformFromObj(XFORMOBJ* pxo);
 
 // ---- Colour translation ----
@@ -124,6 +126,7 @@ struct XlateObject {
 };
 // The translation from one palette's colours to another's: XO_TRIVIAL when
 // they agree, XO_TABLE (pulXlate) for an indexed source.
+static_assert(std::is_standard_layout_v<XlateObject> && offsetof(XlateObject, obj) == 0);
 VELWIN_EXPORT std::unique_ptr<XlateObject> CreateXlate(const Palette& source, const Palette& target);
 VELWIN_EXPORT XlateObject* XlateFromObj(XLATEOBJ* pxlo);
 

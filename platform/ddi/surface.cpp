@@ -1,7 +1,6 @@
 // Engine-managed bitmaps and device surfaces.
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <new>
 
 #include "base/handle_table.h"
@@ -86,10 +85,12 @@ HBITMAP APIENTRY EngCreateBitmap(SIZEL sizl, LONG lWidth, ULONG iFormat, FLONG f
   auto surface = std::make_shared<Surface>();
   BYTE* bits = static_cast<BYTE*>(pvBits);
   if (!bits) {
-    surface->owned_bits.reset(new (std::nothrow) BYTE[bytes]);
-    if (!surface->owned_bits) return Fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP{});
-    bits = surface->owned_bits.get();
-    std::memset(bits, 0, bytes);
+    try {
+      surface->owned_bits.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+      return Fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP{});
+    }
+    bits = surface->owned_bits.data();
   }
   SURFOBJ& so = surface->so;
   so.sizlBitmap = sizl;
