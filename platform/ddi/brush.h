@@ -1,7 +1,9 @@
 #pragma once
 // The engine's brushes behind BRUSHOBJ: solid, hatch and pattern brushes,
 // the driver's realisation of them, and their pixels in a target's colours.
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "ddi/engine.h"
 #include "ddi/owned_surface.h"
@@ -32,6 +34,8 @@ struct VELWIN_EXPORT BrushObject {
   BrushObject(const BrushObject&) = delete;
   BrushObject& operator=(const BrushObject&) = delete;
 };
+
+static_assert(std::is_standard_layout_v<BrushObject> && offsetof(BrushObject, obj) == 0);
 
 // The record behind a driver's BRUSHOBJ, or null when it is not one of ours.
 VELWIN_EXPORT BrushObject* BrushFromObj(BRUSHOBJ* pbo);
