@@ -94,24 +94,33 @@ struct PathBuilder {
   }
 };
 
+// Loads the glyph into the face's slot (hinted for bitmaps, the plain
+// design for outlines), fills its metrics and turns it by the escapement;
+// null with the last error when the face gives no outline.
+FT_GlyphSlot LoadTurned(FontObject& font, HGLYPH hg, bool hinted, GLYPHDATA* gd) {
+  gdi::Font& f = *font.font;
+  // The advance first: measuring it may load another form of the glyph into the slot.
+  const int advance = gdi::Advance(f, hg);
+  if (!gdi::LoadOutline(f, hg, hinted)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+  FT_GlyphSlot slot = f.face->glyph;
+  FT_BBox box{};
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  FillMetrics(font, hg, advance, box, slot->outline.n_points > 0, gd);
+  if (Turned(font)) {
+    const FT_Matrix turn = Turn(font);
+    FT_Outline_Transform(&slot->outline, &turn);
+  }
+  return slot;
+}
+
 }  // namespace
 
 CachedGlyph* GlyphBits(FontObject& font, HGLYPH hg) {
   CachedGlyph* glyph = Entry(font, hg);
   if (!glyph || !glyph->bits.empty()) return glyph;
-  gdi::Font& f = *font.font;
-  // The advance first: measuring it may load another form of the glyph into the slot.
-  const int advance = gdi::Advance(f, hg);
-  if (!gdi::LoadOutline(f, hg, true)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
-  FT_GlyphSlot slot = f.face->glyph;
-  FT_BBox box{};
-  FT_Outline_Get_CBox(&slot->outline, &box);
+  FT_GlyphSlot slot = LoadTurned(font, hg, true, &glyph->bits_data);
+  if (!slot) return nullptr;
   const bool inked = slot->outline.n_points > 0;
-  FillMetrics(font, hg, advance, box, inked, &glyph->bits_data);
-  if (Turned(font)) {
-    const FT_Matrix turn = Turn(font);
-    FT_Outline_Transform(&slot->outline, &turn);
-  }
   const FT_Bitmap* bitmap = nullptr;
   if (inked) {
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return Fail(ERROR_INVALID_PARAMETER, nullptr);
@@ -140,19 +149,8 @@ CachedGlyph* GlyphBits(FontObject& font, HGLYPH hg) {
 CachedGlyph* GlyphPath(FontObject& font, HGLYPH hg) {
   CachedGlyph* glyph = Entry(font, hg);
   if (!glyph || glyph->path) return glyph;
-  gdi::Font& f = *font.font;
-  const int advance = gdi::Advance(f, hg);
-  // Unhinted: the outline is the design scaled by the font's transform.
-  if (!gdi::LoadOutline(f, hg, false)) return Fail(ERROR_INVALID_PARAMETER, nullptr);
-  FT_GlyphSlot slot = f.face->glyph;
-  FT_BBox box{};
-  FT_Outline_Get_CBox(&slot->outline, &box);
-  const bool inked = slot->outline.n_points > 0;
-  FillMetrics(font, hg, advance, box, inked, &glyph->path_data);
-  if (Turned(font)) {
-    const FT_Matrix turn = Turn(font);
-    FT_Outline_Transform(&slot->outline, &turn);
-  }
+  FT_GlyphSlot slot = LoadTurned(font, hg, false, &glyph->path_data);
+  if (!slot) return nullptr;
   auto path = std::make_unique<PathObject>();
   PathBuilder builder{path.get()};
   const FT_Outline_Funcs funcs{PathBuilder::MoveTo, PathBuilder::LineTo, PathBuilder::ConicTo, PathBuilder::CubicTo,

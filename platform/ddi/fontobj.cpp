@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "ddi/font_tables.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -91,23 +92,13 @@ BYTE FamilyOf(const BYTE panose[10], bool fixed) {
   }
 }
 
-// Pairs of the first horizontal format-0 subtable of the 'kern' table.
+// The kerning pairs Windows reports: those of the face's 'kern' table.
 ULONG KerningPairs(FT_Face face) {
   FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 4) return 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length == 0) return 0;
   std::vector<FT_Byte> kern(length);
   if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, kern.data(), &length) != 0) return 0;
-  auto u16 = [&](size_t at) { return at + 2 <= kern.size() ? ULONG(kern[at] << 8 | kern[at + 1]) : 0u; };
-  if (u16(0) != 0) return 0;  // only the Windows version-0 layout
-  const ULONG tables = u16(2);
-  size_t at = 4;
-  for (ULONG i = 0; i < tables && at + 6 <= kern.size(); ++i) {
-    const ULONG size = u16(at + 2), coverage = u16(at + 4);
-    if ((coverage & 0xFF01) == 0x0001 && at + 8 <= kern.size()) return u16(at + 6);  // format 0, horizontal
-    if (size < 6) break;
-    at += size;
-  }
-  return 0;
+  return KerningPairCount(kern);
 }
 
 // The face's IFIMETRICS in notional units, its names after it.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ddi/font_tables.h"
 #include "ddi/fontobj.h"
 #include "velwin/last_error.h"
 #include "velwin/winddi.h"
@@ -265,14 +266,16 @@ std::vector<RefPoint> ReferencePath(const FT_Outline& outline) {
   return st.points;
 }
 
+struct GlyphCase {
+  const char16_t* face;
+  const char* file;
+  char16_t ch;
+  int ppem;
+  LONG escapement;
+};
+
 TEST(DdiFontObject, GlyphPathsMatchFreeTypeOutlines) {
-  struct Case {
-    const char16_t* face;
-    const char* file;
-    char16_t ch;
-    int ppem;
-    LONG escapement;
-  } cases[] = {
+  const GlyphCase cases[] = {
       {u"DejaVu Sans", kDejaVuSans, u'g', 200, 0},      // curves, two figures
       {u"DejaVu Sans", kDejaVuSans, u'B', 75, 0},       // lines and curves, three figures
       {u"DejaVu Sans", kDejaVuSans, u'@', 300, 900},    // turned a right angle
@@ -319,13 +322,7 @@ TEST(DdiFontObject, GlyphPathsMatchFreeTypeOutlines) {
 }
 
 TEST(DdiFontObject, GlyphBitmapsMatchFreeTypeMonochrome) {
-  struct Case {
-    const char16_t* face;
-    const char* file;
-    char16_t ch;
-    int ppem;
-    LONG escapement;
-  } cases[] = {
+  const GlyphCase cases[] = {
       {u"DejaVu Sans", kDejaVuSans, u'g', 37, 0},   // 23 wide: rows of 3 bytes, descender
       {u"DejaVu Sans", kDejaVuSans, u'W', 90, 0},
       {u"DejaVu Sans Mono", kDejaVuMono, u'j', 50, 900},
@@ -380,6 +377,38 @@ TEST(DdiFontObject, GlyphBitmapsMatchFreeTypeMonochrome) {
   EXPECT_EQ(FONTOBJ_cGetGlyphs(nullptr, FO_GLYPHBITS, 1, &space, &out), 0u);
 }
 
+TEST(DdiFontObject, KerningPairsCountedWithinTheTable) {
+  // Table header (version 0, n subtables), subtable header (version, length,
+  // coverage, nPairs, three search fields), pairs of six bytes.
+  auto table = [](std::vector<std::vector<BYTE>> subtables) {
+    std::vector<BYTE> t{0, 0, 0, BYTE(subtables.size())};
+    for (auto& s : subtables) t.insert(t.end(), s.begin(), s.end());
+    return t;
+  };
+  auto subtable = [](USHORT coverage, USHORT pairs, size_t stored, int length_delta = 0) {
+    const size_t length = 14 + 6 * stored + length_delta;
+    std::vector<BYTE> s{0, 0, BYTE(length >> 8), BYTE(length), BYTE(coverage >> 8), BYTE(coverage),
+                        BYTE(pairs >> 8), BYTE(pairs), 0, 0, 0, 0, 0, 0};
+    s.resize(14 + 6 * stored, 7);
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::vector<BYTE> kern;
+    ULONG pairs;
+  } cases[] = {
+      {"three pairs", table({subtable(0x0001, 3, 3)}), 3},
+      {"a count beyond the bytes", table({subtable(0x0001, 500, 4)}), 4},
+      {"a length that wrapped", table({subtable(0x0001, 5, 5, -30)}), 5},
+      {"vertical first", table({subtable(0x0000, 9, 9), subtable(0x0001, 2, 2)}), 2},
+      {"format 2 first", table({subtable(0x0201, 9, 9), subtable(0x0001, 1, 1)}), 1},
+      {"the Mac layout", {0, 1, 0, 0, 0, 0, 0, 1}, 0},
+      {"a short subtable header", {0, 0, 0, 1, 0, 0, 0, 14, 0, 1}, 0},
+      {"nothing", {}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(velwin::ddi::KerningPairCount(c.kern), c.pairs) << c.name;
+}
+
 // The driver hears of every realisation of its device when the device lets them go.
 std::vector<FONTOBJ*> g_destroyed;
 VOID APIENTRY RecordDestroyFont(FONTOBJ* pfo) { g_destroyed.push_back(pfo); }
@@ -404,6 +433,23 @@ TEST(DdiFontObject, DriverHearsOfDestroyedRealisations) {
   a.reset();
   b.reset();
   fresh.reset();
+  velwin::ddi::ReleaseDeviceFonts(hdev);
+
+  // A full cache makes room with the least recently used realisations
+  // nobody holds; one still held stays.
+  g_destroyed.clear();
+  auto held = RealizeFont(Request(u"DejaVu Sans", -10, 0, FW_NORMAL, false, hdev));
+  std::vector<FONTOBJ*> order;
+  const size_t n = 2 * velwin::ddi::kMaxFontRealizations;
+  for (size_t i = 0; i < n; ++i) {
+    auto f = RealizeFont(Request(u"DejaVu Sans", -LONG(11 + i), 0, FW_NORMAL, false, hdev));
+    ASSERT_NE(f, nullptr);
+    order.push_back(&f->obj);
+  }
+  ASSERT_GE(g_destroyed.size(), n - velwin::ddi::kMaxFontRealizations);
+  for (size_t i = 0; i < g_destroyed.size(); ++i) EXPECT_EQ(g_destroyed[i], order[i]) << i;
+  EXPECT_EQ(RealizeFont(Request(u"DejaVu Sans", -10, 0, FW_NORMAL, false, hdev)), held);
+  held.reset();
   velwin::ddi::ReleaseDeviceFonts(hdev);
   EXPECT_TRUE(velwin::ddi::DeleteDevice(hdev));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "ddi/font_state.h"
@@ -16,7 +17,12 @@ using velwin::Fail;
 namespace velwin::ddi {
 namespace {
 
-LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
+// Device coordinates from sums of caller advances: clamped, never wrapped.
+LONG ToLong(double v) {
+  return static_cast<LONG>(std::clamp(v, double(std::numeric_limits<LONG>::min()),
+                                      double(std::numeric_limits<LONG>::max())));
+}
+LONG RoundToLong(double v) { return ToLong(std::round(v)); }
 
 // Points the glyph's position at its bits or outline, made on first use.
 bool Define(StringObject& so, size_t i) {
@@ -109,8 +115,8 @@ std::unique_ptr<StringObject> CreateTextObjects(const TextRequest& request) {
     }
   }
   STROBJ& obj = so->obj;
-  obj.rclBkGround = RECTL{LONG(std::floor(left + 1e-9)), LONG(std::floor(top + 1e-9)), LONG(std::ceil(right - 1e-9)),
-                          LONG(std::ceil(bottom - 1e-9))};
+  obj.rclBkGround = RECTL{ToLong(std::floor(left + 1e-9)), ToLong(std::floor(top + 1e-9)),
+                          ToLong(std::ceil(right - 1e-9)), ToLong(std::ceil(bottom - 1e-9))};
   obj.cGlyphs = ULONG(n);
   obj.flAccel = DirectionFlags(request.logfont.lfEscapement) | (request.dx.empty() ? SO_FLAG_DEFAULT_PLACEMENT : 0) |
                 (request.glyph_indices ? SO_GLYPHINDEX_TEXTOUT : 0);

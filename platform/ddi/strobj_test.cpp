@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,16 @@ TEST(DdiStringObject, AlignmentBackgroundAndCallerAdvances) {
     x += dx[i];
   }
   EXPECT_EQ(so->end.x, x);
+
+  // Advances past the device's range stop at its edge instead of wrapping.
+  const INT huge[] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  TextRequest far = Request(lf, u"abc", POINTL{1000, 0});
+  far.dx = huge;
+  auto clamped = CreateTextObjects(far);
+  ASSERT_NE(clamped, nullptr);
+  EXPECT_EQ(clamped->obj.pgp[1].ptl.x, INT32_MAX);
+  EXPECT_EQ(clamped->obj.pgp[2].ptl.x, INT32_MAX);
+  EXPECT_EQ(clamped->obj.rclBkGround.right, INT32_MAX);
 
   // An lpDx shorter than the text, or an unknown glyph mode, is refused.
   r.dx = std::span<const INT>(dx, 3);
