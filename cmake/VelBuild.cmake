@@ -111,6 +111,10 @@ function(vel_fuzz name)
   else()
     target_link_libraries(${name} PRIVATE vel_fuzz_replay)
     add_test(NAME fuzz_replay.${name} COMMAND ${name} ${corpus})
+    # The leaks of outside libraries that are not ours to fix, as in the
+    # libFuzzer runs (tools/fuzz-run).
+    set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/leak_suppressions.txt")
   endif()
 endfunction()
 

@@ -32,10 +32,6 @@ void Attribute(IPrintCoreHelperPS* ps, PCSTR feature, PCSTR option, PCSTR attrib
 
 }  // namespace
 
-// libcups itself loses a string on some refused files (in _ppdOpen); that
-// leak is not ours to find.
-extern "C" const char* __lsan_default_suppressions() { return "leak:_ppdOpen\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_file = velfuzz::MakeRoot("ppd-file-fuzz") / "f.ppd";
   return 0;
