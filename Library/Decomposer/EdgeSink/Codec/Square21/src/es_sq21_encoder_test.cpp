@@ -350,6 +350,27 @@ TEST_F(SQ21EncoderTest, PageFitsAtALaterLevelAfterRecoding) {
   EXPECT_LE(worst, LargestToleranceOf(quality));
 }
 
+// A mode whose parameters cannot be loaded is reported and passed over:
+// the page goes on to the next mode that loads, never coded with the
+// parameters of the mode before.
+TEST_F(SQ21EncoderTest, AModeThatDoesNotLoadIsPassedOver) {
+  const TypeCase& t = kTypes[0];
+  SetModes(1.0f / 64, 1e6f, {Level(0, 8)});
+  g_rates[2].levels[0].leftDistance = 3;  // a distance the decoder does not read
+  g_rates[3].pageRatio = 1.0f / 64;       // mode 3 fits
+  const Page page = MakePage(t.setup, 64, 12, 5);
+  Messages().clear();
+  const Coded c = Encode(Modes(0, 3), page);
+  ASSERT_GT(c.endPage, 0) << AllSaid();
+  EXPECT_TRUE(Said("Page(0) Fail, SQ21-ALLA(0,2,2)"));
+  EXPECT_TRUE(Reported(kModule, 1376));
+  EXPECT_FALSE(Said("SQ21-FullRaster"));
+  EXPECT_TRUE(Said("OK, SQ21-Round21(0,2,2)")) << AllSaid();
+  const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
+  EXPECT_EQ(back.startResult, 0);
+  EXPECT_EQ(back.endResult, 0);
+}
+
 // The level limit counts the levels a fallback steps through: with limit 2
 // the page tries levels 0 and 1 of the mode and never its level 2.
 TEST_F(SQ21EncoderTest, TheLevelLimitBoundsTheLevelsTried) {
