@@ -2,7 +2,8 @@
 // Critical sections (re-entrant, as on Windows) and interlocked operations.
 #include <pthread.h>
 
-#include "velwin/win_types.h"
+#include "velwin/access.h"  // SYNCHRONIZE
+#include "velwin/win_types.h"  // INFINITE
 
 struct CRITICAL_SECTION {
   pthread_mutex_t mutex;
@@ -27,12 +28,12 @@ VELWIN_API void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION cs);
 // backslash (ERROR_PATH_NOT_FOUND). A name exists exactly while a live
 // process holds a handle of it: a holder that exits or crashes releases it.
 // Ownership is per thread and recursive. When a process dies owning a
-// mutex, or every handle of a process is closed while one of its threads
-// owns it, the next wait answers WAIT_ABANDONED and owns it.
-#define SYNCHRONIZE 0x00100000u
+// mutex, the next wait in another process answers WAIT_ABANDONED and owns
+// it. The same happens when a process closes its last handle of a mutex
+// that one of its threads owns (Windows would keep it owned until that
+// thread ends); a thread that ends owning a mutex is not noticed.
 #define MUTEX_MODIFY_STATE 0x0001u
 #define MUTEX_ALL_ACCESS 0x001F0001u
-#define INFINITE 0xFFFFFFFFu
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_ABANDONED 0x00000080u
 #define WAIT_TIMEOUT 0x00000102u
