@@ -33,7 +33,7 @@ bool FitsFix(const RECTL& r) {
   return ok(r.left) && ok(r.top) && ok(r.right) && ok(r.bottom);
 }
 
-// Horizontal boundary pieces at row y between the spans above and below it.
+// Horizontal boundary segments at a row between the spans above and below it.
 void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& below, uint32_t row,
                      std::vector<Edge>& out) {
   size_t i = 0, j = 0;

@@ -24,15 +24,9 @@ ULONG NextUniq() {
 
 }  // namespace
 
-ClipObject::ClipObject(const Region& clip, const RECTL* bound) {
-  bool trivial = false;
-  if (bound) {
-    const Region whole(*bound);
-    region = clip.Intersect(whole);
-    trivial = !whole.Empty() && region == whole;
-  } else {
-    region = clip;
-  }
+ClipObject::ClipObject(const Region& clip, const RECTL* bound)
+    : region(bound ? clip.Intersect(Region(*bound)) : clip) {
+  const bool trivial = bound && !region.Empty() && region == Region(*bound);
   const size_t n = region.Count();
   obj.iUniq = NextUniq();
   obj.rclBounds = region.Bounds();

@@ -21,7 +21,7 @@ inline constexpr ULONG kClipMagic = 0x434C4950u;  // "CLIP"
 struct VELWIN_EXPORT ClipObject {
   CLIPOBJ obj{};  // first member: a driver's CLIPOBJ* leads here
   ULONG magic = kClipMagic;
-  Region region;  // what is drawn into; for DC_TRIVIAL the bound itself
+  const Region region;  // what is drawn into; for DC_TRIVIAL the bound itself
 
   // The region, intersected with the bound when one is given (a clip handed
   // to a driver is cut to its surface). A region that holds the whole bound

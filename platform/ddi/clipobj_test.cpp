@@ -251,8 +251,8 @@ Region RandomRegion(unsigned seed) {
   std::uniform_int_distribution<LONG> c(0, 40);
   Region r;
   for (int i = 0; i < 12; ++i) {
-    const Region piece(RECTL{c(g), c(g), c(g), c(g)});
-    r = i % 3 == 2 ? r.Subtract(piece) : r.Union(piece);
+    const Region patch(RECTL{c(g), c(g), c(g), c(g)});
+    r = i % 3 == 2 ? r.Subtract(patch) : r.Union(patch);
   }
   return r;
 }
