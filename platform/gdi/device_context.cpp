@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "gdi/gdi_state.h"
+#include "gdi/printer_dc.h"
 #include "velwin/last_error.h"
 #include "velwin/sysroot.h"
 #include "velwin/window.h"
@@ -28,6 +29,15 @@ State& Gdi() {
     bitmap.dib.bits.assign(4, 0);
     s->defaultBitmap = reinterpret_cast<HGDIOBJ>(s->next++);
     s->objects.emplace(s->defaultBitmap, bitmap);
+    Object pen(Object::kPen);
+    pen.stock = true;
+    s->defaultPen = reinterpret_cast<HGDIOBJ>(s->next++);
+    s->objects.emplace(s->defaultPen, pen);
+    Object brush(Object::kBrush);
+    brush.stock = true;
+    brush.brush.color = RGB(255, 255, 255);
+    s->defaultBrush = reinterpret_cast<HGDIOBJ>(s->next++);
+    s->objects.emplace(s->defaultBrush, brush);
     return s;
   }();
   return *state;
@@ -38,6 +48,10 @@ HDC AddDc(State& state, Dc::Kind kind, HWND window) {
   Dc context(kind, window);
   context.font = state.systemFont;
   ++state.objects[state.systemFont].selected;
+  context.pen = state.defaultPen;
+  ++state.objects[state.defaultPen].selected;
+  context.brush = state.defaultBrush;
+  ++state.objects[state.defaultBrush].selected;
   if (kind == Dc::kMemory) {
     context.bitmap = state.defaultBitmap;
     ++state.objects[state.defaultBitmap].selected;
@@ -71,6 +85,12 @@ void Unselect(State& state, HGDIOBJ object) {
 }
 
 }  // namespace
+
+void SelectInto(State& state, HGDIOBJ* slot, HGDIOBJ object) {
+  if (Object* old = FindObject(state, *slot)) --old->selected;
+  if (Object* o = FindObject(state, object)) ++o->selected;
+  *slot = object;
+}
 }  // namespace velwin::gdi
 
 using velwin::gdi::Dc;
@@ -89,11 +109,14 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   Dc* dc = velwin::gdi::FindDc(state, hDC);
   if (!dc || dc->kind != Dc::kWindow || dc->window != hWnd) return 0;
   velwin::gdi::Unselect(state, dc->font);
+  velwin::gdi::Unselect(state, dc->pen);
+  velwin::gdi::Unselect(state, dc->brush);
   state.contexts.erase(hDC);
   return 1;
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  if (int value = 0; velwin::gdi::PrinterDeviceCaps(hdc, index, &value)) return value;
   {
     auto& state = Gdi();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -118,12 +141,17 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
+  // A printer's driver is shut down after the lock is left: it may call GDI.
+  std::shared_ptr<velwin::gdi::PrinterDc> printer;
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = velwin::gdi::FindDc(state, hdc);
   if (!dc || dc->kind == Dc::kWindow) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  printer = std::move(dc->printer);
   velwin::gdi::Unselect(state, dc->font);
   velwin::gdi::Unselect(state, dc->bitmap);
+  velwin::gdi::Unselect(state, dc->pen);
+  velwin::gdi::Unselect(state, dc->brush);
   state.contexts.erase(hdc);
   return TRUE;
 }

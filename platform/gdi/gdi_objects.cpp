@@ -89,7 +89,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
   velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
   Object* object = velwin::gdi::FindObject(state, h);
   if (!dc || !object) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HGDIOBJ>(nullptr));
-  HGDIOBJ* slot = object->kind == Object::kFont ? &dc->font : &dc->bitmap;
+  // A region is a clip (SelectClipRgn), not a selected object.
+  if (object->kind == Object::kRegion) return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HGDIOBJ>(nullptr));
+  HGDIOBJ* slot = object->kind == Object::kFont     ? &dc->font
+                  : object->kind == Object::kBitmap ? &dc->bitmap
+                  : object->kind == Object::kPen    ? &dc->pen
+                                                    : &dc->brush;
   // Bitmaps go only into memory contexts, and into one at a time.
   if (object->kind == Object::kBitmap && (dc->kind != velwin::gdi::Dc::kMemory || (object->selected && *slot != h)))
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HGDIOBJ>(nullptr));

@@ -8,11 +8,13 @@
 #include <mutex>
 #include <vector>
 
+#include "ddi/region.h"
 #include "velwin/gdi.h"
 
 namespace velwin::gdi {
 
 struct Font;
+struct PrinterDc;
 
 struct Dib {
   BITMAPINFOHEADER header{};
@@ -27,8 +29,22 @@ struct Dib {
   int32_t Rows() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
 };
 
+struct PenData {
+  DWORD style = PS_SOLID;  // with PS_GEOMETRIC, end cap and join for ExtCreatePen's pens
+  DWORD width = 0;
+  COLORREF color = 0;
+  std::vector<DWORD> dashes;  // PS_USERSTYLE
+};
+
+struct BrushData {
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+  ULONG hatch = 0;
+  Dib pattern;  // BS_PATTERN: a copy of the bitmap
+};
+
 struct Object {
-  enum Kind { kFont, kBitmap };
+  enum Kind { kFont, kBitmap, kPen, kBrush, kRegion };
   explicit Object(Kind k = kFont) : kind(k) {}
   Kind kind;
   bool stock = false;
@@ -36,10 +52,13 @@ struct Object {
   LOGFONTW logfont{};
   std::shared_ptr<Font> font;  // realised when first used
   Dib dib;
+  PenData pen;
+  BrushData brush;
+  ddi::Region region;
 };
 
 struct Dc {
-  enum Kind { kWindow, kDisplay, kMemory };
+  enum Kind { kWindow, kDisplay, kMemory, kPrinter };
   Dc(Kind k, HWND w) : kind(k), window(w) {}
   Kind kind;
   HWND window;
@@ -47,6 +66,11 @@ struct Dc {
   COLORREF textColor = 0;
   HGDIOBJ font = nullptr;
   HGDIOBJ bitmap = nullptr;
+  HGDIOBJ pen = nullptr;
+  HGDIOBJ brush = nullptr;
+  // A printer's context: its driver and job, used outside the lock (the
+  // driver may call back into GDI).
+  std::shared_ptr<PrinterDc> printer;
 };
 
 struct State {
@@ -56,6 +80,8 @@ struct State {
   uintptr_t next = 0x4000;  // handles are never reused
   HGDIOBJ systemFont = nullptr;
   HGDIOBJ defaultBitmap = nullptr;
+  HGDIOBJ defaultPen = nullptr;    // black, one pixel
+  HGDIOBJ defaultBrush = nullptr;  // white
 };
 
 // The process's tables, with the stock font and bitmap made; lock before use.
@@ -64,6 +90,8 @@ State& Gdi();
 HDC AddDc(State& state, Dc::Kind kind, HWND window);
 Dc* FindDc(State& state, HDC dc);
 Object* FindObject(State& state, HGDIOBJ object);
+// Selects an object into one of the context's slots, counting selections.
+void SelectInto(State& state, HGDIOBJ* slot, HGDIOBJ object);
 // The realised font selected into the context; null when it has none or
 // no face can be found for it.
 Font* SelectedFont(State& state, HDC dc);

@@ -46,6 +46,9 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   std::lock_guard<std::mutex> guard(state.lock);
   velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
   if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  // A printer's text goes to its driver as DrvTextOut, which needs the
+  // engine's font and string objects.
+  if (dc->printer) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
   velwin::gdi::Object* surface = velwin::gdi::FindObject(state, dc->bitmap);
   Font* font = velwin::gdi::SelectedFont(state, hdc);
   if (!surface || !font) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);

@@ -16,8 +16,25 @@
 #include "velwin/win_error.h"
 
 // GetDeviceCaps indexes.
+#define DRIVERVERSION 0
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+#define DT_RASPRINTER 2
 
 // The device context of a window's client area; null for the whole screen.
 // An invalid window gives null (ERROR_INVALID_WINDOW_HANDLE).
@@ -26,6 +43,8 @@ VELWIN_API HDC WINAPI GetDC(HWND hWnd);
 // that window.
 VELWIN_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // The capability at the index; 0 for an unknown device context or index.
+// A printer's device context answers from the capabilities its driver gave
+// when it was enabled.
 VELWIN_API int WINAPI GetDeviceCaps(HDC hdc, int index);
 
 // ---- Objects and device contexts ----
@@ -46,7 +65,8 @@ VELWIN_API HDC WINAPI CreateDCA(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lps
 // A memory device context (a 1 x 1 monochrome bitmap and the system font
 // selected); hdc null means the screen.
 VELWIN_API HDC WINAPI CreateCompatibleDC(HDC hdc);
-// For CreateDCA and CreateCompatibleDC contexts only.
+// For CreateDCA, CreateDCW and CreateCompatibleDC contexts only. A
+// printer's device context with a document still open aborts the document.
 VELWIN_API BOOL WINAPI DeleteDC(HDC hdc);
 // The previous mode; 0 for an unknown device context or a mode other than
 // MM_TEXT (ERROR_INVALID_PARAMETER).
@@ -337,3 +357,208 @@ VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT
 // the text colour. The display context has no surface: FALSE.
 VELWIN_API BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 VELWIN_API BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+
+// ---- Printer device contexts (platform/gdi/printer_dc.cpp) ----
+// A printer's device context runs its driver: the Unidrv core stand-in
+// loads the rendering plug-in the driver's files name and enables a device
+// for the DEVMODE (null: the printer's stored one, else the defaults). Its
+// document calls make a spooler job on the printer and pass the driver its
+// id; its drawing calls reach the plug-in as display-driver calls.
+#define SP_ERROR (-1)
+#define QUERYESCSUPPORT 8
+#define SETCOPYCOUNT 17
+#define PASSTHROUGH 19
+
+#pragma pack(push, 8)
+struct DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+};
+#pragma pack(pop)
+static_assert(sizeof(DOCINFOW) == 40);
+
+// lpszDriver "DISPLAY" with no device: the display's context, as CreateDCA.
+// Otherwise lpszDevice names a printer (lpszDriver null or "WINSPOOL"); the
+// DEVMODE is read up to its dmSize + dmDriverExtra. Null with the last
+// error of the failing step.
+VELWIN_API HDC WINAPI CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput, const DEVMODEW* lpInitData);
+// A new device for the DEVMODE, the running job carried over by the
+// driver's ResetPDEV; refused inside a page. The device context, or null
+// (the old device stays).
+VELWIN_API HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpInitData);
+// The job id (above 0), or SP_ERROR: the job is removed when the driver
+// refuses the document.
+VELWIN_API int WINAPI StartDocW(HDC hdc, const DOCINFOW* lpdi);
+VELWIN_API int WINAPI StartPage(HDC hdc);
+VELWIN_API int WINAPI EndPage(HDC hdc);
+// A document the driver fails to end is removed from the spooler (SP_ERROR).
+VELWIN_API int WINAPI EndDoc(HDC hdc);
+// The driver is told (ED_ABORTDOC) and the job removed.
+VELWIN_API int WINAPI AbortDoc(HDC hdc);
+// The driver's DrvEscape answer: above 0 done, 0 not supported, below 0 an
+// error (-1 for negative sizes or a missing buffer).
+VELWIN_API int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData);
+
+// ---- Drawing on a printer's device context (platform/gdi/printer_draw.cpp,
+// printer_state.cpp) ----
+// Coordinates are device pixels from the printable area's top left
+// (MM_TEXT). Each call becomes the display-driver call of the driver's
+// device: paths go to DrvFillPath, DrvStrokePath or DrvStrokeAndFillPath,
+// blits to DrvBitBlt, DrvCopyBits, DrvStretchBlt or DrvStretchBltROP, with
+// the clip, brush, line attributes and colour translation they need; a call
+// the driver does not hook goes to the engine's fallback. Other device
+// contexts do not draw these (FALSE, ERROR_NOT_SUPPORTED).
+VEL_DECLARE_HANDLE(HPEN);
+VEL_DECLARE_HANDLE(HRGN);
+
+#define PS_SOLID 0
+#define PS_DASH 1
+#define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
+#define PS_NULL 5
+#define PS_INSIDEFRAME 6
+#define PS_USERSTYLE 7
+#define PS_ALTERNATE 8
+#define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+#define PS_JOIN_ROUND 0x00000000
+#define PS_JOIN_BEVEL 0x00001000
+#define PS_JOIN_MITER 0x00002000
+#define PS_JOIN_MASK 0x0000F000
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
+
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+#define BS_PATTERN 3
+
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+#define ALTERNATE 1
+#define WINDING 2
+
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+#define RGN_ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define NOTSRCCOPY 0x00330008u
+#define MERGECOPY 0x00C000CAu
+#define PATCOPY 0x00F00021u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+
+#define DIB_PAL_COLORS 1
+
+#pragma pack(push, 8)
+struct LOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+};
+#pragma pack(pop)
+static_assert(sizeof(LOGBRUSH) == 16);
+
+// PS_NULL, the styles PS_SOLID..PS_DASHDOTDOT and PS_INSIDEFRAME; width 0
+// is one pixel.
+VELWIN_API HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
+// Cosmetic pens one pixel wide with a solid brush; geometric pens with a
+// solid brush, their end cap and join, and PS_USERSTYLE dashes (at most 16).
+VELWIN_API HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
+                                    const DWORD* pstyle);
+VELWIN_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
+VELWIN_API HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color);
+// A copy of a device-independent bitmap (CreateDIBSection).
+VELWIN_API HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm);
+VELWIN_API HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
+
+VELWIN_API int WINAPI SetROP2(HDC hdc, int rop2);
+VELWIN_API int WINAPI SetPolyFillMode(HDC hdc, int mode);
+// The colour between a hatch brush's lines.
+VELWIN_API COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
+
+VELWIN_API BOOL WINAPI BeginPath(HDC hdc);
+VELWIN_API BOOL WINAPI EndPath(HDC hdc);
+VELWIN_API BOOL WINAPI CloseFigure(HDC hdc);
+VELWIN_API BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+// Inside a path bracket these add to the path; outside they draw at once
+// with the selected pen (and brush for closed shapes).
+VELWIN_API BOOL WINAPI LineTo(HDC hdc, int x, int y);
+VELWIN_API BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+VELWIN_API BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt);
+VELWIN_API BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt);
+VELWIN_API BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
+VELWIN_API BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// The closed path (after EndPath), which is used up.
+VELWIN_API BOOL WINAPI FillPath(HDC hdc);
+VELWIN_API BOOL WINAPI StrokePath(HDC hdc);
+VELWIN_API BOOL WINAPI StrokeAndFillPath(HDC hdc);
+
+// Region results: RGN_ERROR, NULLREGION, SIMPLEREGION or COMPLEXREGION.
+VELWIN_API int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+// A copy of the region; null removes the clip.
+VELWIN_API int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
+// Combines the closed path, filled by the fill mode, with the clip; the path is used up.
+VELWIN_API BOOL WINAPI SelectClipPath(HDC hdc, int mode);
+// The saved state's level (from 1), 0 on failure.
+VELWIN_API int WINAPI SaveDC(HDC hdc);
+// A level from 1, or a negative count back from the current one.
+VELWIN_API BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
+
+VELWIN_API BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+// The source is a memory device context with a bitmap selected, or null
+// for raster operations without a source.
+VELWIN_API BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// 1, 4, 8, 24 and 32 bits a pixel, BI_RGB, DIB_RGB_COLORS; the scan lines
+// drawn, 0 on failure. Same sizes and SRCCOPY: DrvCopyBits; other sizes:
+// DrvStretchBlt (SRCCOPY) or DrvStretchBltROP.
+VELWIN_API int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+                                    int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
+                                    UINT iUsage, DWORD rop);
+// The source rectangle onto the parallelogram of the three points (upper
+// left, upper right, lower left), through the engine's EngPlgBlt.
+VELWIN_API BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width,
+                              int height, HBITMAP hbmMask, int xMask, int yMask);

@@ -1,0 +1,302 @@
+// Drawing on a printer's context: which display-driver call the recording
+// plug-in gets for each GDI call, and with which objects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "velwin/gdi.h"
+#include "velwin/last_error.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void InstallDrawingPrinter() {
+  const std::u16string staging = u"C:\\Windows\\System32\\spool\\drivers\\x64\\";
+  auto stage = [&](const std::u16string& name, const fs::path* from, const std::string& text) {
+    const fs::path path = velwin::HostPath(staging + name);
+    fs::create_directories(path.parent_path());
+    if (from)
+      fs::copy_file(*from, path, fs::copy_options::overwrite_existing);
+    else
+      std::ofstream(path, std::ios::binary) << text;
+  };
+  const fs::path gpd = fs::path(VEL_SAMPLES) / "corvus" / "corvus.gpd";
+  const fs::path plugin = velwin::testing::BinDir() / "libvelrecplug.so";
+  stage(u"veldrv.dll", nullptr, "core");
+  stage(u"corvus.gpd", &gpd, "");
+  stage(u"draw.ini", nullptr, "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+  stage(u"libvelrecplug.so", &plugin, "");
+  std::u16string deps = std::u16string(u"corvus.gpd") + u'\0' + u"draw.ini" + u'\0' + u"libvelrecplug.so" + u'\0' + u'\0';
+  std::u16string name = u"Draw Driver";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = info.pDataFile = info.pConfigFile = const_cast<LPWSTR>(u"veldrv.dll");
+  info.pDependentFiles = deps.data();
+  ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES));
+  std::u16string printer = u"Draw";
+  PRINTER_INFO_2W p{};
+  p.pPrinterName = printer.data();
+  p.pDriverName = name.data();
+  p.pPortName = const_cast<LPWSTR>(u"FILE:");
+  p.pDatatype = const_cast<LPWSTR>(u"RAW");
+  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+  ASSERT_NE(h, nullptr);
+  ClosePrinter(h);
+}
+
+class PrinterDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    recording_ = root_.path() / "recording.txt";
+    setenv("VEL_TEST_RECORDING", recording_.c_str(), 1);
+    unsetenv("VEL_TEST_PLUGIN");
+    InstallDrawingPrinter();
+  }
+  void TearDown() override {
+    unsetenv("VEL_TEST_RECORDING");
+    unsetenv("VEL_TEST_PLUGIN");
+  }
+  std::vector<std::string> Recorded() {
+    std::vector<std::string> lines;
+    std::ifstream in(recording_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    fs::remove(recording_);
+    return lines;
+  }
+  // Draws inside a page and answers what the plug-in recorded meanwhile.
+  std::vector<std::string> DrawOnPage(const std::function<void(HDC)>& draw) {
+    HDC dc = CreateDCW(nullptr, u"Draw", nullptr, nullptr);
+    EXPECT_NE(dc, nullptr) << GetLastError();
+    if (!dc) return {};
+    DOCINFOW doc{sizeof(DOCINFOW), u"Drawing", nullptr, nullptr, 0};
+    EXPECT_GT(StartDocW(dc, &doc), 0);
+    EXPECT_EQ(StartPage(dc), 1);
+    Recorded();
+    draw(dc);
+    std::vector<std::string> lines = Recorded();
+    EXPECT_EQ(EndPage(dc), 1);
+    EXPECT_EQ(EndDoc(dc), 1);
+    EXPECT_TRUE(DeleteDC(dc));
+    Recorded();
+    return lines;
+  }
+
+  velwin::testing::TempRoot root_;
+  fs::path recording_;
+};
+
+void Select(HDC dc, HGDIOBJ object) { ASSERT_NE(SelectObject(dc, object), nullptr); }
+
+TEST_F(PrinterDraw, TurnsPathsIntoPathCalls) {
+  struct Case {
+    const char* what;
+    std::function<void(HDC)> draw;
+    std::vector<std::string> expected;
+  };
+  const DWORD dashes[] = {20, 10};
+  const Case cases[] = {
+      {"a rectangle filled in a path",
+       [](HDC dc) {
+         Select(dc, CreateSolidBrush(RGB(255, 0, 0)));
+         ASSERT_TRUE(BeginPath(dc));
+         ASSERT_TRUE(Rectangle(dc, 10, 20, 110, 70));
+         ASSERT_TRUE(EndPath(dc));
+         ASSERT_TRUE(FillPath(dc));
+       },
+       {"DrvFillPath device path=[15:10,20 10,70 110,70 110,20] clip=trivial brush=FF0000 mix=000D0D options=1"}},
+      {"a Bezier stroked with a dashed geometric pen",
+       [&](HDC dc) {
+         LOGBRUSH lb{BS_SOLID, RGB(0, 0, 255), 0};
+         Select(dc, ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 8, &lb, 2, dashes));
+         ASSERT_TRUE(BeginPath(dc));
+         ASSERT_TRUE(MoveToEx(dc, 100, 100, nullptr));
+         const POINT curve[] = {{150, 50}, {200, 150}, {250, 100}};
+         ASSERT_TRUE(PolyBezierTo(dc, curve, 3));
+         ASSERT_TRUE(EndPath(dc));
+         ASSERT_TRUE(StrokePath(dc));
+       },
+       {"DrvStrokePath device path=[23:100,100 150,50 200,150 250,100] clip=trivial pen=0000FF "
+        "line=geometric/8/join2/cap2/style:20:10 xform=0 mix=000D0D"}},
+      {"a dashed line drawn at once",
+       [](HDC dc) {
+         Select(dc, CreatePen(PS_DASH, 0, RGB(0, 128, 0)));
+         ASSERT_TRUE(MoveToEx(dc, 5, 5, nullptr));
+         ASSERT_TRUE(LineTo(dc, 50, 5));
+       },
+       {"DrvStrokePath device path=[7:5,5 50,5] clip=trivial pen=008000 line=cosmetic/style:6:2 xform=0 mix=000D0D"}},
+      {"an ellipse with a hatch brush, XOR",
+       [](HDC dc) {
+         Select(dc, CreateHatchBrush(HS_CROSS, RGB(255, 0, 0)));
+         SetROP2(dc, R2_XORPEN);
+         ASSERT_TRUE(Ellipse(dc, 0, 0, 100, 50));
+       },
+       {"DrvRealizeBrush device hatch=4 pattern=8x8",
+        "DrvStrokeAndFillPath device path=[31:100,25 100,11.19 77.62,0 50,0 22.38,0 0,11.19 0,25 0,38.81 22.38,50 "
+        "50,50 77.62,50 100,38.81 100,25] clip=trivial pen=000000 line=cosmetic brush=hatch4/8x8/1 mix=000707 "
+        "options=1"}},
+      {"a polygon with a pattern brush, winding",
+       [](HDC dc) {
+         struct {
+           BITMAPINFOHEADER header;
+           RGBQUAD colors[2];
+         } bmi{{sizeof(BITMAPINFOHEADER), 8, 8, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+         HBITMAP bitmap =
+             CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bmi), DIB_RGB_COLORS, nullptr, nullptr, 0);
+         Select(dc, CreatePatternBrush(bitmap));
+         SetPolyFillMode(dc, WINDING);
+         Select(dc, CreatePen(PS_NULL, 0, 0));
+         const POINT star[] = {{0, 0}, {40, 0}, {20, 30}};
+         ASSERT_TRUE(Polygon(dc, star, 3));
+       },
+       {"DrvRealizeBrush device hatch=6 pattern=8x8",
+        "DrvFillPath device path=[15:0,0 40,0 20,30] clip=trivial brush=pattern/8x8/1 mix=000D0D options=2"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DrawOnPage(c.draw), c.expected) << c.what;
+}
+
+// Clips reach the driver as the CLIPOBJ of every call, saved and restored
+// with the rest of the state.
+TEST_F(PrinterDraw, ClipsEveryCall) {
+  const std::vector<std::string> lines = DrawOnPage([](HDC dc) {
+    ASSERT_EQ(SaveDC(dc), 1);
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 50, 50), SIMPLEREGION);
+    Select(dc, CreateSolidBrush(RGB(0, 0, 255)));
+    ASSERT_TRUE(PatBlt(dc, 10, 10, 100, 100, PATCOPY));
+    ASSERT_TRUE(RestoreDC(dc, -1));
+    ASSERT_TRUE(PatBlt(dc, 10, 10, 100, 100, PATINVERT));
+    // Two squares of a path become a clip of two rectangles.
+    ASSERT_TRUE(BeginPath(dc));
+    ASSERT_TRUE(Rectangle(dc, 0, 0, 10, 10));
+    ASSERT_TRUE(Rectangle(dc, 20, 0, 30, 10));
+    ASSERT_TRUE(EndPath(dc));
+    ASSERT_TRUE(SelectClipPath(dc, RGN_COPY));
+    ASSERT_TRUE(PatBlt(dc, 0, 0, 40, 10, BLACKNESS));
+    HRGN region = CreateRectRgn(5, 5, 8, 9);
+    EXPECT_EQ(SelectClipRgn(dc, region), SIMPLEREGION);
+    ASSERT_TRUE(PatBlt(dc, 0, 0, 40, 10, WHITENESS));
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), SIMPLEREGION);
+    EXPECT_FALSE(RestoreDC(dc, 1)) << "nothing saved any more";
+    EXPECT_FALSE(FillPath(dc)) << "the path was used up";
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "DrvBitBlt device (10,10,110,110) src=none clip=rect(0,0,50,50) brush=0000FF rop=00F0F0",
+                       "DrvBitBlt device (10,10,110,110) src=none clip=trivial brush=FFFFFF rop=005A5A",
+                       "DrvBitBlt device (0,0,40,10) src=none clip=complex(0,0,10,10)(20,0,30,10) brush=FFFFFF "
+                       "rop=000000",
+                       "DrvBitBlt device (0,0,40,10) src=none clip=rect(5,5,8,9) brush=FFFFFF rop=00FFFF",
+                   }));
+}
+
+// Bitmaps of every depth, copied, stretched or combined with a raster
+// operation, reach the driver with their colour translation.
+TEST_F(PrinterDraw, SendsBitmapsAsBlits) {
+  struct Dib {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  };
+  struct Case {
+    WORD bits;
+    int destWidth;
+    DWORD rop;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {1, 4, SRCCOPY, "DrvCopyBits device (10,20,14,22) src=4x2/1/xlate:FF0000,00FF00 from=0,0 clip=trivial"},
+      {4, 4, SRCCOPY, "DrvCopyBits device (10,20,14,22) src=4x2/2/xlate:FF0000,00FF00 from=0,0 clip=trivial"},
+      {8, 8, SRCCOPY, "DrvStretchBlt device (10,20,18,22) src=4x2/3/xlate:FF0000,00FF00 (0,0,4,2) clip=trivial mode=3"},
+      {24, 4, SRCAND,
+       "DrvStretchBltROP device (10,20,14,22) src=4x2/5/xlate:000000,000001 (0,0,4,2) clip=trivial mode=3 "
+       "brush=FFFFFF rop=008888"},
+      {32, 4, SRCCOPY, "DrvCopyBits device (10,20,14,22) src=4x2/6/xlate:000000,000001 from=0,0 clip=trivial"},
+  };
+  for (const Case& c : cases) {
+    Dib dib{};
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, c.bits, BI_RGB, 0, 0, 0, 0, 0};
+    dib.colors[0] = RGBQUAD{0, 0, 255, 0};  // red
+    dib.colors[1] = RGBQUAD{0, 255, 0, 0};  // green
+    std::vector<BYTE> bits(2 * ((4 * c.bits + 31) / 32 * 4), 0x11);
+    const auto lines = DrawOnPage([&](HDC dc) {
+      EXPECT_EQ(StretchDIBits(dc, 10, 20, c.destWidth, 2, 0, 0, 4, 2, bits.data(),
+                              reinterpret_cast<const BITMAPINFO*>(&dib), DIB_RGB_COLORS, c.rop),
+                2)
+          << c.bits;
+    });
+    EXPECT_EQ(lines, std::vector<std::string>{c.expected}) << c.bits;
+  }
+  // A source rectangle outside the bitmap is refused before the driver.
+  Dib dib{};
+  dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<BYTE> bits(24, 0);
+  EXPECT_TRUE(DrawOnPage([&](HDC dc) {
+                EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 2, 2, 0, 4, 2, bits.data(),
+                                        reinterpret_cast<const BITMAPINFO*>(&dib), DIB_RGB_COLORS, SRCCOPY),
+                          0);
+              }).empty());
+}
+
+TEST_F(PrinterDraw, BlitsFromMemoryContexts) {
+  const auto lines = DrawOnPage([](HDC dc) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, -8, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(SelectObject(memory, bitmap), nullptr);
+    ASSERT_TRUE(BitBlt(dc, 5, 5, 8, 8, memory, 0, 0, SRCCOPY));
+    // Turned a quarter: the engine draws it and hands the driver a copy.
+    const POINT corners[] = {{100, 100}, {100, 108}, {92, 100}};
+    ASSERT_TRUE(PlgBlt(dc, corners, memory, 0, 0, 8, 8, nullptr, 0, 0));
+    DeleteDC(memory);
+  });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "DrvBitBlt device (5,5,13,13) src=8x8/5/xlate:000000,000001 from=0,0 clip=trivial "
+                      "brush=none rop=00CCCC");
+  EXPECT_EQ(lines[1].rfind("DrvCopyBits device ", 0), 0u) << lines[1];
+}
+
+// What the driver does not hook goes to the engine: a fill through a blit,
+// a stroke nowhere.
+TEST_F(PrinterDraw, FallsBackForWhatTheDriverDoesNotHook) {
+  setenv("VEL_TEST_PLUGIN", "fillonly", 1);
+  const auto lines = DrawOnPage([](HDC dc) {
+    SetLastError(0);
+    EXPECT_FALSE(Rectangle(dc, 0, 0, 4, 4));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  });
+  EXPECT_EQ(lines, std::vector<std::string>{"DrvFillPath device path=[15:0,0 0,4 4,4 4,0] clip=trivial brush=FFFFFF "
+                                            "mix=000D0D options=1"});
+}
+
+TEST_F(PrinterDraw, RefusesWhatCannotBeDrawn) {
+  EXPECT_EQ(CreatePen(PS_USERSTYLE, 1, 0), nullptr);
+  LOGBRUSH lb{BS_SOLID, 0, 0};
+  const DWORD zeros[] = {0, 0};
+  EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 4, &lb, 2, zeros), nullptr);
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &lb, 0, nullptr), nullptr);
+  EXPECT_EQ(CreateHatchBrush(6, 0), nullptr);
+  const auto lines = DrawOnPage([](HDC dc) {
+    EXPECT_FALSE(LineTo(dc, 1 << 27, 0));
+    EXPECT_FALSE(PatBlt(dc, 0, 0, 4, 4, SRCCOPY)) << "a source it does not have";
+    EXPECT_FALSE(StrokePath(dc)) << "no path";
+    EXPECT_EQ(SetROP2(dc, 0), 0);
+    // Other contexts do not draw.
+    HDC memory = CreateCompatibleDC(nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(Rectangle(memory, 0, 0, 4, 4));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    DeleteDC(memory);
+  });
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
