@@ -96,7 +96,7 @@ DWORD RopCode(uint8_t rop) { return rop == 0xCC ? SRCCOPY : rop == 0xF0 ? PATCOP
 
 GdiPrintTarget::~GdiPrintTarget() {
   if (dc_) {
-    if (job_) AbortDoc(dc_);
+    if (running_) AbortDoc(dc_);
     DeleteDC(dc_);
   }
   ReleaseObjects();
@@ -142,6 +142,7 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
   const int job = StartDocW(dc_, &info);
   if (job <= 0) return Failed("StartDocW");
   job_ = static_cast<DWORD>(job);
+  running_ = true;
   return true;
 }
 
@@ -159,12 +160,13 @@ bool GdiPrintTarget::EndDocument() {
   SetLastError(0);
   if (EndDoc(dc_) <= 0) return Failed("EndDoc");
   // The job is the spooler's now; nothing is left to abort.
-  job_ = 0;
+  running_ = false;
   return true;
 }
 
 void GdiPrintTarget::AbortDocument() {
-  if (dc_ && job_) AbortDoc(dc_);
+  if (dc_ && running_) AbortDoc(dc_);
+  running_ = false;
 }
 
 bool GdiPrintTarget::Select(HGDIOBJ object, HGDIOBJ* owned, const char* call) {

@@ -64,6 +64,7 @@ class GdiPrintTarget : public IPrintTarget {
 
   HDC dc_ = nullptr;
   DWORD job_ = 0;
+  bool running_ = false;  // between StartDocW and EndDoc or AbortDoc
   int32_t resolution_ = 0;  // of the script's coordinates
   int32_t deviceDpi_ = 0;
   HGDIOBJ pen_ = nullptr, brush_ = nullptr, font_ = nullptr;

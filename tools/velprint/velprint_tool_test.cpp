@@ -245,6 +245,7 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
     std::string document;
     std::string summary;  // of the calls from EnablePDEV on
     std::string data;     // the spooled job, with the job's id for %
+    std::vector<std::string> lines;  // starts of recorded lines that must be there
   };
   const Played kCases[] = {
       {root() / "all.prn",
@@ -252,11 +253,14 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
        "DrvRealizeBrush DrvStrokeAndFillPath DrvRealizeBrush DrvBitBlt DrvRealizeBrush DrvBitBlt DrvStretchBlt*2 "
        "DrvCopyBits DrvSendPage DrvStartPage DrvRealizeBrush DrvBitBlt DrvSendPage DrvEndDoc DisablePDEV DisableDriver "
        "Release",
-       "START %\n\x1b" "EPAGE\nPAGE\nEND\n"},
+       "START %\n\x1b" "EPAGE\nPAGE\nEND\n",
+       {"DrvEscape device escape=17 in=4 out=4", "DrvEscape device escape=19 in=4 out=0"}},
       {root() / "page.ppm", "EnablePDEV DriverDMS DrvStartDoc DrvStartPage DrvStretchBlt DrvSendPage DrvEndDoc "
                             "DisablePDEV DisableDriver Release",
-       "START %\nPAGE\nEND\n"},
-      {std::string(VEL_SAMPLES) + "/print/images.prn", "", "START %\nPAGE\nEND\n"},
+       "START %\nPAGE\nEND\n",
+       // 4 x 2 pixels on the 4960 x 7015 printable page: its width, centred.
+       {"DrvStretchBlt device (0,2267,4960,4747) src=4x2/"}},
+      {std::string(VEL_SAMPLES) + "/print/images.prn", "", "START %\nPAGE\nEND\n", {}},
   };
   for (const Played& c : kCases) {
     const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));
@@ -273,6 +277,11 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
                               " job=" + std::to_string(job);
     EXPECT_NE(std::find(lines.begin(), lines.end(), start), lines.end()) << c.document;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "DrvEndDoc device flags=0"), lines.end()) << c.document;
+    for (const std::string& part : c.lines) {
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(part); }),
+                lines.end())
+          << c.document << ": no " << part;
+    }
     std::string data = c.data;
     data.replace(data.find('%'), 1, std::to_string(job));
     EXPECT_EQ(JobData(job), data) << c.document;
