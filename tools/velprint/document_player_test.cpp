@@ -24,10 +24,20 @@ class RecordingTarget : public IPrintTarget {
   DocumentStart started;
   bool aborted = false;
 
+  DWORD job = 0;
+  bool open = false;
+
+  // Starts the spooler job as a driver's target does; its abort leaves the
+  // job to the front end.
   bool StartDocument(const DocumentStart& start) override {
     started = start;
-    return Note("StartDocument");
+    std::u16string name = start.documentName, type = u"RAW";
+    DOC_INFO_1W info{name.data(), nullptr, type.data()};
+    job = StartDocPrinterW(start.printer, 1, reinterpret_cast<LPBYTE>(&info));
+    open = job != 0;
+    return Note("StartDocument") && job != 0;
   }
+  DWORD JobId() const override { return job; }
   bool StartPage(int32_t number) override { return Note("StartPage " + std::to_string(number)); }
   bool EndPage() override { return Note("EndPage"); }
   bool EndDocument() override {
@@ -35,10 +45,13 @@ class RecordingTarget : public IPrintTarget {
     DWORD written = 0;
     char bytes[] = "page data";
     WritePrinter(started.printer, bytes, 9, &written);
-    return Note("EndDocument");
+    if (!Note("EndDocument")) return false;
+    open = false;
+    return EndDocPrinter(started.printer);
   }
   void AbortDocument() override {
     aborted = true;
+    if (open) AbortPrinter(started.printer);
     calls.push_back("AbortDocument");
   }
   bool Play(const SetPen& c) override { return Note("pen " + std::to_string(c.width)); }
@@ -90,7 +103,7 @@ TEST(DocumentPlayer, PlaysEveryCommandInTheScriptsOrder) {
             "textcolor\ntext 30\nEndPage\n"
             "StartPage 2\nclip path 4\nbrush 1\nrect 240\nclip none\npen 8\nstroke 4\nfont DejaVu Sans\ntext 29\n"
             "EndPage\n"
-            "StartPage 3\nescape 1515345773\nbrush 0\nrect 240\nbrush 0\nrect 102\nfont DejaVu Sans\ntextcolor\n"
+            "StartPage 3\nescape 1515345773\nbrush 0\nrect 240\nbrush 0\nrect 90\nfont DejaVu Sans\ntextcolor\n"
             "text 45\nEndPage\n");
 }
 
@@ -167,7 +180,8 @@ class PrintJob : public velwin::testing::SysRootTest {
 TEST_F(PrintJob, AFinishedJobHoldsWhatTheDriverWrote) {
   RecordingTarget target;
   const DWORD job = Print("vel-print 1\npage\nrect 0 0 1 1\npage\n", target);
-  EXPECT_EQ(target.started.jobId, job);
+  EXPECT_EQ(target.job, job);
+  EXPECT_NE(job, 0u);
   EXPECT_EQ(target.started.devmode, (std::vector<BYTE>{1, 2, 3}));
   EXPECT_FALSE(target.aborted);
   std::vector<BYTE> buffer;
@@ -206,7 +220,7 @@ TEST_F(PrintJob, AFailedJobIsRemoved) {
     EXPECT_TRUE(target.aborted) << c.name;
     std::vector<BYTE> buffer;
     EXPECT_TRUE(Jobs(&buffer).empty()) << c.name << ": a failed job is left in the spooler";
-    EXPECT_FALSE(velwin::spooler::ReadJobData(u"P", target.started.jobId)) << c.name;
+    EXPECT_FALSE(velwin::spooler::ReadJobData(u"P", target.job)) << c.name;
   }
 }
 

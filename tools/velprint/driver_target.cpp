@@ -1,12 +1,9 @@
 #include "driver_target.h"
 
+#include "gdi_print_target.h"
+
 namespace velprint {
 
-std::unique_ptr<IPrintTarget> MakeDriverTarget(std::string* why) {
-  // GDI on a printer's device context, with the core driver behind it, is
-  // not part of the platform layer yet; the host must not pretend to print.
-  *why = "printing through the driver is not available yet";
-  return nullptr;
-}
+std::unique_ptr<IPrintTarget> MakeDriverTarget(std::string*) { return std::make_unique<GdiPrintTarget>(); }
 
 }  // namespace velprint

@@ -104,6 +104,7 @@ int Print(const Invocation& in) {
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
   if (!target) throw Failure(why);
   velprint::DocumentStart start;
+  start.printerName = velwin::ToUtf16(in.Arg(0));
   start.devmode = devmode;
   start.documentName = velwin::ToUtf16(std::filesystem::path(path).filename().string());
   start.resolution = script ? script->Resolution() : 0;
@@ -194,8 +195,8 @@ const velcli::Command kCommands[] = {
     {.name = "print", .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]",
      .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
                 "driver, with the printer's settings and the changes given applied as a user's choices;\n"
-                "the job's DEVMODE is written to FILE first. Not available yet: it fails after\n"
-                "checking the document's start and making the DEVMODE, and spools nothing",
+                "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
+                "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
     {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"
@@ -222,7 +223,7 @@ const velcli::Tool kTool{
     .notes = "PRINTER is a printer of the emulated machine (--root, else $VEL_SYSROOT). The drawing\n"
              "script's format is described in samples/print/README.md. --version shows the version.\n"
              "Exit codes: 0 done, 1 the operation failed (a document's fault, a refused change, a\n"
-             "job that cannot be decoded, printing that is not available), 2 the command line is wrong.",
+             "job that cannot be decoded, a call the driver refuses), 2 the command line is wrong.",
 };
 
 }  // namespace

@@ -16,8 +16,8 @@
 namespace velprint {
 
 struct DocumentStart {
-  HANDLE printer = nullptr;  // open, with the spooler job started on it
-  DWORD jobId = 0;
+  std::u16string printerName;
+  HANDLE printer = nullptr;  // the front end's own handle on the printer
   std::vector<BYTE> devmode;  // the job's DEVMODE, whole
   std::u16string documentName;
   int32_t resolution = 600;  // dots an inch of a script's coordinates; 0 for a page image
@@ -35,7 +35,10 @@ class IPrintTarget {
   virtual ~IPrintTarget() = default;
 
   // Every call answers false on failure, with the reason in Why().
+  // The document's start starts the spooler job the driver writes into.
   virtual bool StartDocument(const DocumentStart& start) = 0;
+  // That job's id; 0 when no job was started.
+  virtual DWORD JobId() const = 0;
   virtual bool StartPage(int32_t number) = 0;
   virtual bool EndPage() = 0;
   virtual bool EndDocument() = 0;

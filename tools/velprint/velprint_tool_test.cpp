@@ -2,10 +2,12 @@
 // printer, on the sample documents, and on jobs spooled by velgfx-run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
@@ -137,28 +139,188 @@ TEST_F(VelprintTool, MakesTheJobsDevmode) {
   }
 }
 
-TEST_F(VelprintTool, SaysPlainlyThatItCannotPrintYet) {
+TEST_F(VelprintTool, RefusesABadDocumentBeforeThePrinterIsUsed) {
   InstallCorvus();
-  const std::string devmode = ShellQuoted(root() / "print.devmode");
-  const ToolRun run = Tool("print Corvus " + Samples() + "print/shapes.prn Duplex=DuplexLongEdge --devmode-out " + devmode);
-  EXPECT_EQ(run.exit_code, 1) << run.out;
-  EXPECT_TRUE(Has(run.out, "velprint: printing through the driver is not available yet\n")) << run.out;
-  EXPECT_TRUE(fs::exists(root() / "print.devmode"));
-  // A document whose start is wrong is refused before the printer is used.
-  const ToolRun bad = Tool("print Corvus " + Write("x.prn", "%!PS\n"));
-  EXPECT_EQ(bad.exit_code, 1) << bad.out;
-  EXPECT_TRUE(Has(bad.out, "x.prn:1: the first line of a script is \"vel-print 1\"")) << bad.out;
-  const ToolRun lying = Tool("print Corvus " + Write("p.pgm", "P5\n4000 3000\n255\n" + std::string(100, '\0')));
-  EXPECT_EQ(lying.exit_code, 1) << lying.out;
-  EXPECT_TRUE(Has(lying.out, "p.pgm: the header announces 4000 x 3000 pixels")) << lying.out;
-  const ToolRun image = Tool("print Corvus " + Write("p.ppm", "P6\n2 2\n255\n" + std::string(12, '\x20')));
-  EXPECT_EQ(image.exit_code, 1) << image.out;
-  EXPECT_TRUE(Has(image.out, "printing through the driver is not available yet")) << image.out;
-  // Nothing was spooled.
+  const Case kCases[] = {
+      {"x.prn", 1, "x.prn:1: the first line of a script is \"vel-print 1\""},
+      {"p.pgm", 1, "p.pgm: the header announces 4000 x 3000 pixels"},
+  };
+  Write("x.prn", "%!PS\n");
+  Write("p.pgm", "P5\n4000 3000\n255\n" + std::string(100, '\0'));
+  for (const Case& c : kCases) {
+    const ToolRun run = Tool("print Corvus " + ShellQuoted(root() / c.args));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.output)) << c.args << "\n" << run.out;
+  }
   const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
   EXPECT_EQ(jobs.exit_code, 0) << jobs.out;
-  EXPECT_FALSE(Has(jobs.out, "velprint")) << jobs.out;
-  EXPECT_FALSE(Has(jobs.out, "shapes.prn")) << jobs.out;
+  EXPECT_FALSE(Has(jobs.out, "x.prn")) << jobs.out;
+  EXPECT_FALSE(Has(jobs.out, "p.pgm")) << jobs.out;
+}
+
+// A printer whose driver's configuration names the recording rendering
+// plug-in: the host's calls reach it through GDI and the core driver, and
+// what it writes lands in the spooled job.
+class VelprintRecorded : public VelprintTool {
+ protected:
+  void SetUp() override {
+    recording_ = root() / "recording.txt";
+    setenv("VEL_TEST_RECORDING", recording_.c_str(), 1);
+    unsetenv("VEL_TEST_PLUGIN");
+    Install();
+  }
+  void TearDown() override { unsetenv("VEL_TEST_RECORDING"); }
+
+  // The sample model with a plug-in configuration naming the recording
+  // plug-in as its rendering plug-in.
+  void Install() {
+    const std::string corvus = Samples() + "corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrecplug.so"})
+      files += " --file " + Bin() + name;
+    files += " --file " + Write("rec.ini", "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+    ASSERT_EQ(Admin("driver add 'VEL Rec' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Rec --driver 'VEL Rec' --port FILE:"), 0);
+  }
+
+  // The calls recorded since the last look, each by the first word of its
+  // line (the plug-in's bring-up and devmode calls left out), and the lines.
+  std::vector<std::string> Calls(std::vector<std::string>* lines = nullptr) {
+    std::vector<std::string> calls;
+    std::ifstream in(recording_);
+    bool enabled = false;
+    for (std::string line; std::getline(in, line);) {
+      const std::string word = line.substr(0, line.find(' '));
+      enabled = enabled || word == "EnablePDEV";
+      if (!enabled) continue;
+      calls.push_back(word);
+      if (lines) lines->push_back(line);
+    }
+    fs::remove(recording_);
+    return calls;
+  }
+  // The jobs of the printer as veladmin lists them.
+  std::string JobList() { return RunTool(Machine() + Bin() + "veladmin job list Rec").out; }
+  static std::string JobData(DWORD id) {
+    auto data = velwin::spooler::ReadJobData(u"Rec", id);
+    return data ? std::string(data->begin(), data->end()) : std::string("<no job>");
+  }
+
+  fs::path recording_;
+};
+
+// The calls' names joined, runs of one drawing call shown once with a count.
+std::string Summary(const std::vector<std::string>& calls) {
+  std::string text;
+  for (size_t i = 0; i < calls.size();) {
+    size_t j = i;
+    while (j < calls.size() && calls[j] == calls[i]) ++j;
+    text += (text.empty() ? "" : " ") + calls[i] + (j - i > 1 ? "*" + std::to_string(j - i) : "");
+    i = j;
+  }
+  return text;
+}
+
+DWORD SpooledJob(const std::string& out) {
+  const size_t at = out.find("spooled job ");
+  return at == std::string::npos ? 0 : static_cast<DWORD>(std::stoul(out.substr(at + 12)));
+}
+
+TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
+  Write("page.ppm", "P6\n4 2\n255\n" + std::string(24, '\x40'));
+  Write("all.prn",
+        "vel-print 1\nresolution 300\nescape setcopycount 2\nimage dot 2 2 24\nrow 0000FF00FF00\n"
+        "row FF0000FFFFFF\nend\npage\nescape passthrough 1B45\npen 2 solid #000000\nbrush hatch cross #006000\n"
+        "fillmode winding\nclip rect 10 10 900 900\nfill M 0 0 L 100 0 L 100 100 Z\n"
+        "stroke M 0 0 C 10 10 20 10 30 0 mix=7\nstrokefill M 0 0 L 50 50 L 0 50 Z\nclip none\n"
+        "clip path M 0 0 L 500 0 L 0 500 Z\nrect 0 0 200 200 rop=0x5A\nclip none\nbrush pattern dot\n"
+        "rect 0 0 20 20\ndraw dot 10 10\nstretch dot 10 10 40 40\nplg dot 100 100 140 110 90 140\npage\n"
+        "rect 1 1 2 2\n");
+  struct Played {
+    std::string document;
+    std::string summary;  // of the calls from EnablePDEV on
+    std::string data;     // the spooled job, with the job's id for %
+    std::vector<std::string> lines;  // starts of recorded lines that must be there
+  };
+  const Played kCases[] = {
+      {root() / "all.prn",
+       "EnablePDEV DriverDMS DrvStartDoc DrvEscape DrvStartPage DrvEscape DrvRealizeBrush DrvFillPath DrvStrokePath "
+       "DrvRealizeBrush DrvStrokeAndFillPath DrvRealizeBrush DrvBitBlt DrvRealizeBrush DrvBitBlt DrvStretchBlt*2 "
+       "DrvCopyBits DrvSendPage DrvStartPage DrvRealizeBrush DrvBitBlt DrvSendPage DrvEndDoc DisablePDEV DisableDriver "
+       "Release",
+       "START %\n\x1b" "EPAGE\nPAGE\nEND\n",
+       {"DrvEscape device escape=17 in=4 out=4", "DrvEscape device escape=19 in=4 out=0"}},
+      {root() / "page.ppm", "EnablePDEV DriverDMS DrvStartDoc DrvStartPage DrvStretchBlt DrvSendPage DrvEndDoc "
+                            "DisablePDEV DisableDriver Release",
+       "START %\nPAGE\nEND\n",
+       // 4 x 2 pixels on the 4960 x 7015 printable page: its width, centred.
+       {"DrvStretchBlt device (0,2267,4960,4747) src=4x2/"}},
+      {std::string(VEL_SAMPLES) + "/print/images.prn", "", "START %\nPAGE\nEND\n", {}},
+  };
+  for (const Played& c : kCases) {
+    const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));
+    ASSERT_EQ(run.exit_code, 0) << c.document << "\n" << run.out;
+    const DWORD job = SpooledJob(run.out);
+    ASSERT_NE(job, 0u) << run.out;
+    std::vector<std::string> lines;
+    const std::vector<std::string> calls = Calls(&lines);
+    if (!c.summary.empty()) {
+      EXPECT_EQ(Summary(calls), c.summary) << c.document;
+    }
+    // The driver sees the job the host spooled, and ends it whole.
+    const std::string start = "DrvStartDoc device doc=" + fs::path(c.document).filename().string() +
+                              " job=" + std::to_string(job);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), start), lines.end()) << c.document;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DrvEndDoc device flags=0"), lines.end()) << c.document;
+    for (const std::string& part : c.lines) {
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(part); }),
+                lines.end())
+          << c.document << ": no " << part;
+    }
+    std::string data = c.data;
+    data.replace(data.find('%'), 1, std::to_string(job));
+    EXPECT_EQ(JobData(job), data) << c.document;
+  }
+}
+
+TEST_F(VelprintRecorded, AFailedDocumentLeavesNoJob) {
+  struct Failing {
+    std::string document;
+    std::string plugin;  // VEL_TEST_PLUGIN
+    std::string error;
+  };
+  Write("bad.prn", "vel-print 1\npage\nrect 0 0 10 10\npage\nrect 0 0 x 1\n");
+  const Failing kCases[] = {
+      // Text does not reach the driver yet: the run says so by its line.
+      {std::string(VEL_SAMPLES) + "/print/shapes.prn", "", "shapes.prn:25: text failed: TextOutW: "},
+      {std::string(VEL_SAMPLES) + "/print/document.prn", "", "document.prn:17: text failed: TextOutW: "},
+      // A fault of the script on its second page, after the first was sent.
+      {root() / "bad.prn", "", "bad.prn:5: rect: x1 is a whole number"},
+      {root() / "bad.prn", "fail=DrvStartPage", "bad.prn:2: the page's start failed: StartPage"},
+      {root() / "bad.prn", "fail=DrvStartDoc", "the document's start failed: StartDocW"},
+      {root() / "bad.prn", "fail=EnablePDEV", "the document's start failed: the printer's device context"},
+  };
+  for (const Failing& c : kCases) {
+    setenv("VEL_TEST_PLUGIN", c.plugin.c_str(), 1);
+    const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));
+    unsetenv("VEL_TEST_PLUGIN");
+    EXPECT_EQ(run.exit_code, 1) << c.document << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.error)) << c.document << " " << c.plugin << "\n" << run.out;
+    const std::vector<std::string> calls = Calls();
+    // A started document is ended as aborted, and the device disabled.
+    if (std::find(calls.begin(), calls.end(), "DrvStartDoc") != calls.end() && c.plugin != "fail=DrvStartDoc") {
+      EXPECT_NE(std::find(calls.begin(), calls.end(), "DrvEndDoc"), calls.end()) << c.document;
+    }
+    if (c.plugin != "fail=EnablePDEV" && !calls.empty()) {
+      EXPECT_EQ(calls.back(), "Release") << Summary(calls);
+    }
+    EXPECT_FALSE(Has(JobList(), fs::path(c.document).filename().string())) << c.document << "\n" << JobList();
+  }
 }
 
 // A raw printer and a job spooled on it by velgfx-run through the graphics
