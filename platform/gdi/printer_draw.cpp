@@ -446,8 +446,10 @@ BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rec
   }
   if (!fore) return FALSE;
   POINTL origin{0, 0};
+  // The raster operation is for pens and fills; text is always copied.
+  const MIX mix = R2_COPYPEN | (R2_COPYPEN << 8);
   return hook(call.pso, strings->strobj(), strings->fontobj(), call.Clip(), nullptr, opaque ? &opaqueRect : nullptr,
-              &fore->obj, opaque ? &opaque->obj : nullptr, &origin, call.mix);
+              &fore->obj, opaque ? &opaque->obj : nullptr, &origin, mix);
 }
 
 }  // namespace velwin::gdi

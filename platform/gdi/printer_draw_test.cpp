@@ -372,10 +372,11 @@ TEST_F(PrinterDraw, HandsTextToTheDriver) {
       {"turned a quarter counter-clockwise", 900, [](HDC dc) { return TextOutW(dc, 100, 200, u"Vel", 3); },
        {{100 + ascent, 200}, {100 + ascent, 200 - advances[1]}, {100 + ascent, 200 - advances[2]}},
        "DejaVu Sans clip=trivial fore=FF0000 opaque=none/brush=none mix=000D0D"},
-      {"clipped by the context",
+      {"clipped by the context, copied whatever the raster operation",
        0,
        [](HDC dc) {
          IntersectClipRect(dc, 0, 0, 150, 300);
+         SetROP2(dc, R2_XORPEN);
          return TextOutW(dc, 100, 200, u"Vel", 3);
        },
        {{100, 200 + ascent}, {100 + advances[1], 200 + ascent}, {100 + advances[2], 200 + ascent}},
