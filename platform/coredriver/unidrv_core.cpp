@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ddi/fontobj.h"
 #include "forms/builtin_forms.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
@@ -331,6 +332,8 @@ bool UnidrvDriver::EnableSurface(CorePdev& pdev) {
 
 void UnidrvDriver::Teardown(CorePdev& pdev) {
   if (pdev.enabled) {
+    // The driver's DrvDestroyFont needs its device still enabled.
+    if (pdev.hdev) ddi::ReleaseDeviceFonts(pdev.hdev);
     oem_->DisablePDEV(&pdev.devobj);
     pdev.enabled = false;
   }

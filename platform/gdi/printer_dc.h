@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coredriver/unidrv_core.h"
@@ -54,6 +55,13 @@ std::shared_ptr<PrinterDc> DrawingDc(HDC hdc);
 // Hands a path to the driver: filled with the selected brush, stroked with
 // the selected pen, or both (DrvFillPath, DrvStrokePath, DrvStrokeAndFillPath).
 BOOL DrawPath(HDC hdc, PrinterDc& p, ddi::PathObject& path, bool fill, bool stroke);
+
+// Hands a string to the driver's DrvTextOut in the selected font and text
+// colour (ETO_OPAQUE: the rectangle in the background colour; ETO_CLIPPED:
+// clipped to it); FALSE with ERROR_NOT_SUPPORTED when the driver does not
+// hook text.
+BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rect, std::u16string_view text,
+              const INT* dx);
 
 // GetDeviceCaps of a printer's context; false for any other context.
 bool PrinterDeviceCaps(HDC hdc, int index, int* value);

@@ -7,6 +7,8 @@
 
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
+#include "ddi/strobj.h"
+#include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "gdi/printer_dc.h"
 #include "velwin/last_error.h"
@@ -368,3 +370,86 @@ BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int 
   return EngPlgBlt(call.pso, source.so, nullptr, call.Clip(), xlate ? &xlate->obj : nullptr, nullptr, &origin, corners,
                    &src, nullptr, COLORONCOLOR);
 }
+
+namespace velwin::gdi {
+namespace {
+
+// What a text call reads of its context, copied out of the lock.
+struct TextState {
+  LOGFONTW logfont{};
+  COLORREF color = 0;
+};
+
+bool ReadText(HDC hdc, TextState* out) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Font* font = FindDc(state, hdc) ? SelectedFont(state, hdc) : nullptr;
+  if (!font) return Fail(ERROR_INVALID_HANDLE, false);
+  out->logfont = font->logfont;
+  out->color = FindDc(state, hdc)->textColor;
+  return true;
+}
+
+}  // namespace
+
+BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rect, std::u16string_view text,
+              const INT* dx) {
+  if (options & ~UINT(ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  // Without a rectangle there is nothing to fill or clip to.
+  if (!rect) options &= ~UINT(ETO_OPAQUE | ETO_CLIPPED);
+  TextState selected;
+  if (!ReadText(hdc, &selected)) return FALSE;
+  Call call(p);
+  auto hook = ddi::HookedFunctionAs<PFN_DrvTextOut>(call.pso, INDEX_DrvTextOut);
+  // The engine has no text drawing of its own to fall back on.
+  if (!hook) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  if (text.empty() && !(options & ETO_OPAQUE)) return TRUE;
+  ddi::TextRequest request;
+  request.hdev = p.pdev->hdev;
+  request.logfont = selected.logfont;
+  int dpiX = 0, dpiY = 0;
+  PrinterDeviceCaps(hdc, LOGPIXELSX, &dpiX);
+  PrinterDeviceCaps(hdc, LOGPIXELSY, &dpiY);
+  request.resolution = SIZE{dpiX, dpiY};
+  request.text = text;
+  if (dx) request.dx = std::span<const INT>(dx, text.size());
+  request.origin = POINTL{x, y};
+  request.glyph_indices = (options & ETO_GLYPH_INDEX) != 0;
+  auto device = ddi::FindDevice(p.pdev->hdev);
+  PFN glyphMode = device ? device->Function(INDEX_DrvGetGlyphMode) : nullptr;
+  // The glyph mode belongs to the realisation: ask with its FONTOBJ.
+  if (glyphMode) {
+    ddi::FontRequest fontRequest{request.hdev, request.logfont, request.resolution};
+    auto font = ddi::RealizeFont(fontRequest);
+    if (!font) return FALSE;
+    request.glyph_mode = reinterpret_cast<PFN_DrvGetGlyphMode>(glyphMode)(device->dhpdev, &font->obj);
+  }
+  auto strings = ddi::CreateTextObjects(request);
+  if (!strings) return FALSE;
+  if (options & ETO_CLIPPED) {
+    const RECTL bounds{0, 0, call.pso->sizlBitmap.cx, call.pso->sizlBitmap.cy};
+    const RECTL r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom), std::max(rect->left, rect->right),
+                  std::max(rect->top, rect->bottom)};
+    ddi::Region area = ddi::Region::FromRects(&r, 1);
+    if (ddi::ClipObject* clip = ddi::ClipFromObj(call.Clip()); clip && clip->obj.iDComplexity != DC_TRIVIAL)
+      area = area.Intersect(clip->region);
+    call.clip = std::make_unique<ddi::ClipObject>(area, &bounds);
+  }
+  auto fore = ddi::CreateSolidBrush(call.pso, ddi::RgbToPalette(call.device, selected.color), selected.color);
+  std::unique_ptr<ddi::BrushObject> opaque;
+  RECTL opaqueRect{};
+  if (options & ETO_OPAQUE) {
+    opaque = ddi::CreateSolidBrush(call.pso, ddi::RgbToPalette(call.device, p.draw.bkColor), p.draw.bkColor);
+    if (!opaque) return FALSE;
+    opaqueRect = RECTL{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                       std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+  }
+  if (!fore) return FALSE;
+  POINTL origin{0, 0};
+  // The raster operation is for pens and fills; text is always copied.
+  const MIX mix = R2_COPYPEN | (R2_COPYPEN << 8);
+  return hook(call.pso, strings->strobj(), strings->fontobj(), call.Clip(), nullptr, opaque ? &opaqueRect : nullptr,
+              &fore->obj, opaque ? &opaque->obj : nullptr, &origin, mix);
+}
+
+}  // namespace velwin::gdi

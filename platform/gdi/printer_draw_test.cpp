@@ -2,10 +2,12 @@
 // plug-in gets for each GDI call, and with which objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,179 @@ TEST_F(PrinterDraw, RefusesWhatCannotBeDrawn) {
     DeleteDC(memory);
   });
   EXPECT_TRUE(lines.empty());
+}
+
+// The logical font of the text cases: an em of 40 device pixels.
+LOGFONTW TextFont(LONG escapement) {
+  LOGFONTW lf{};
+  lf.lfHeight = -40;
+  lf.lfEscapement = lf.lfOrientation = escapement;
+  lf.lfWeight = FW_NORMAL;
+  const std::u16string face = u"DejaVu Sans";
+  face.copy(lf.lfFaceName, face.size());
+  return lf;
+}
+
+// The pen positions the text layer gives the string from (0,0) along an
+// upright baseline: the widths of its prefixes, and the ascent.
+std::vector<LONG> LayerAdvances(const std::u16string& text, LONG* ascent) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  const LOGFONTW lf = TextFont(0);
+  HFONT font = CreateFontIndirectW(&lf);
+  SelectObject(memory, font);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(memory, &tm);
+  *ascent = tm.tmAscent;
+  std::vector<LONG> offsets;
+  for (size_t i = 0; i < text.size(); ++i) {
+    SIZE size{};
+    GetTextExtentPoint32W(memory, text.data(), static_cast<int>(i), &size);
+    offsets.push_back(size.cx);
+  }
+  DeleteDC(memory);
+  DeleteObject(font);
+  return offsets;
+}
+
+// The positions a DrvTextOut record lists.
+std::vector<POINT> RecordedPositions(const std::string& line) {
+  std::vector<POINT> points;
+  const size_t at = line.find(" at=");
+  if (at == std::string::npos) return points;
+  std::istringstream in(line.substr(at + 4, line.find(" font=") - at - 4));
+  for (std::string pair; in >> pair;) {
+    const size_t comma = pair.find(',');
+    points.push_back(POINT{std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1))});
+  }
+  return points;
+}
+
+// Each text call reaches DrvTextOut once, after the driver chose its glyph
+// mode, with the glyphs placed by the text layer's advances (or lpDx) from
+// the reference point, the baseline an ascent below it.
+TEST_F(PrinterDraw, HandsTextToTheDriver) {
+  LONG ascent = 0;
+  const std::vector<LONG> advances = LayerAdvances(u"Vel", &ascent);
+  ASSERT_EQ(advances.size(), 3u);
+  ASSERT_GT(advances[2], advances[1]);
+  struct Case {
+    const char* what;
+    LONG escapement;
+    std::function<BOOL(HDC)> draw;
+    std::vector<POINT> positions;
+    std::string rest;  // the record after the positions, without the font's number
+  };
+  const INT dx[] = {30, 40, 50};
+  const Case cases[] = {
+      {"horizontal text", 0, [](HDC dc) { return TextOutW(dc, 100, 200, u"Vel", 3); },
+       {{100, 200 + ascent}, {100 + advances[1], 200 + ascent}, {100 + advances[2], 200 + ascent}},
+       "DejaVu Sans clip=trivial fore=FF0000 opaque=none/brush=none mix=000D0D"},
+      {"the caller's advances", 0, [&](HDC dc) { return ExtTextOutW(dc, 100, 200, 0, nullptr, u"Vel", 3, dx); },
+       {{100, 200 + ascent}, {130, 200 + ascent}, {170, 200 + ascent}},
+       "DejaVu Sans clip=trivial fore=FF0000 opaque=none/brush=none mix=000D0D"},
+      {"turned a quarter counter-clockwise", 900, [](HDC dc) { return TextOutW(dc, 100, 200, u"Vel", 3); },
+       {{100 + ascent, 200}, {100 + ascent, 200 - advances[1]}, {100 + ascent, 200 - advances[2]}},
+       "DejaVu Sans clip=trivial fore=FF0000 opaque=none/brush=none mix=000D0D"},
+      {"clipped by the context, copied whatever the raster operation",
+       0,
+       [](HDC dc) {
+         IntersectClipRect(dc, 0, 0, 150, 300);
+         SetROP2(dc, R2_XORPEN);
+         return TextOutW(dc, 100, 200, u"Vel", 3);
+       },
+       {{100, 200 + ascent}, {100 + advances[1], 200 + ascent}, {100 + advances[2], 200 + ascent}},
+       "DejaVu Sans clip=rect(0,0,150,300) fore=FF0000 opaque=none/brush=none mix=000D0D"},
+      {"opaque without a rectangle",
+       0,
+       [](HDC dc) { return ExtTextOutW(dc, 100, 200, ETO_OPAQUE | ETO_CLIPPED, nullptr, u"Vel", 3, nullptr); },
+       {{100, 200 + ascent}, {100 + advances[1], 200 + ascent}, {100 + advances[2], 200 + ascent}},
+       "DejaVu Sans clip=trivial fore=FF0000 opaque=none/brush=none mix=000D0D"},
+      {"clipped to its rectangle and opaque",
+       0,
+       [](HDC dc) {
+         const RECT box{300, 260, 90, 190};
+         return ExtTextOutW(dc, 100, 200, ETO_OPAQUE | ETO_CLIPPED, &box, u"Vel", 3, nullptr);
+       },
+       {{100, 200 + ascent}, {100 + advances[1], 200 + ascent}, {100 + advances[2], 200 + ascent}},
+       "DejaVu Sans clip=rect(90,190,300,260) fore=FF0000 opaque=(90,190,300,260)/brush=0000FF mix=000D0D"},
+  };
+  for (const Case& c : cases) {
+    const auto lines = DrawOnPage([&](HDC dc) {
+      const LOGFONTW lf = TextFont(c.escapement);
+      Select(dc, CreateFontIndirectW(&lf));
+      SetTextColor(dc, RGB(255, 0, 0));
+      SetBkColor(dc, RGB(0, 0, 255));
+      EXPECT_TRUE(c.draw(dc)) << c.what;
+    });
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[0].rfind("DrvGetGlyphMode font=", 0), 0u) << lines[0];
+    const std::string& line = lines[1];
+    EXPECT_EQ(line.rfind("DrvTextOut device glyphs=3 at=", 0), 0u) << c.what << ": " << line;
+    const std::vector<POINT> got = RecordedPositions(line);
+    ASSERT_EQ(got.size(), c.positions.size()) << c.what << ": " << line;
+    // The engine places glyphs in its own units: a pixel of rounding apart.
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_LE(std::abs(got[i].x - c.positions[i].x), 1) << c.what << " glyph " << i << ": " << line;
+      EXPECT_LE(std::abs(got[i].y - c.positions[i].y), 1) << c.what << " glyph " << i << ": " << line;
+    }
+    const size_t face = line.find(" font=");
+    ASSERT_NE(face, std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.find('/', face) + 1), c.rest) << c.what;
+  }
+}
+
+// The realisation lives with the device and goes to DrvDestroyFont before
+// the device is disabled; one realisation serves every call in the font.
+TEST_F(PrinterDraw, ReleasesTheDevicesFontsBeforeDisablingIt) {
+  HDC dc = CreateDCW(nullptr, u"Draw", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  DOCINFOW doc{sizeof(DOCINFOW), u"Text", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &doc), 0);
+  ASSERT_EQ(StartPage(dc), 1);
+  const LOGFONTW lf = TextFont(0);
+  Select(dc, CreateFontIndirectW(&lf));
+  Recorded();
+  ASSERT_TRUE(TextOutW(dc, 0, 0, u"a", 1));
+  ASSERT_TRUE(TextOutW(dc, 0, 50, u"b", 1));
+  std::vector<std::string> lines = Recorded();
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string font = lines[1].substr(lines[1].find(" font="), lines[1].find(" clip=") - lines[1].find(" font="));
+  EXPECT_NE(lines[3].find(font + " "), std::string::npos) << "the same realisation: " << lines[3];
+  EXPECT_EQ(EndPage(dc), 1);
+  EXPECT_EQ(EndDoc(dc), 1);
+  Recorded();
+  ASSERT_TRUE(DeleteDC(dc));
+  lines = Recorded();
+  const auto destroyed = std::find(lines.begin(), lines.end(), "DrvDestroyFont" + font);
+  const auto disabled = std::find(lines.begin(), lines.end(), "DisablePDEV");
+  EXPECT_NE(destroyed, lines.end());
+  EXPECT_LT(destroyed, disabled);
+}
+
+TEST_F(PrinterDraw, RefusesTextTheDriverDoesNotDraw) {
+  setenv("VEL_TEST_PLUGIN", "fillonly", 1);
+  const auto lines = DrawOnPage([](HDC dc) {
+    SetLastError(0);
+    EXPECT_FALSE(TextOutW(dc, 0, 0, u"a", 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    SetLastError(0);
+    EXPECT_FALSE(ExtTextOutW(dc, 0, 0, 0, nullptr, u"a", 1, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  });
+  EXPECT_TRUE(lines.empty());
+  setenv("VEL_TEST_PLUGIN", "", 1);
+  const auto refused = DrawOnPage([](HDC dc) {
+    SetLastError(0);
+    EXPECT_FALSE(ExtTextOutW(dc, 0, 0, 0x2000, nullptr, u"a", 1, nullptr)) << "advances it would misread";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    // Other contexts do not take ExtTextOutW.
+    HDC memory = CreateCompatibleDC(nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(ExtTextOutW(memory, 0, 0, 0, nullptr, u"a", 1, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    DeleteDC(memory);
+  });
+  EXPECT_TRUE(refused.empty());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "gdi/font_engine.h"
+#include "ddi/strobj.h"
 #include "gdi/gdi_state.h"
+#include "gdi/printer_dc.h"
 #include "velwin/last_error.h"
 
 namespace {
@@ -46,8 +48,7 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   std::lock_guard<std::mutex> guard(state.lock);
   velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
   if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
-  // A printer's text goes to its driver as DrvTextOut, which needs the
-  // engine's font and string objects.
+  // A printer's context draws through its driver (PrinterText).
   if (dc->printer) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
   velwin::gdi::Object* surface = velwin::gdi::FindObject(state, dc->bitmap);
   Font* font = velwin::gdi::SelectedFont(state, hdc);
@@ -88,10 +89,21 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   return TRUE;
 }
 
+// A printer's context, taken without touching the last error; null for any other.
+std::shared_ptr<velwin::gdi::PrinterDc> PrinterText(HDC hdc) {
+  auto& state = velwin::gdi::Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
+  return dc ? dc->printer : nullptr;
+}
+
 }  // namespace
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (auto p = PrinterText(hdc))
+    return velwin::gdi::DrawText(hdc, *p, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)),
+                                 nullptr);
   const std::u16string text(lpString ? lpString : u"", size_t(c));
   return Draw(hdc, x, y, &text, nullptr, 0);
 }
@@ -99,4 +111,14 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
   return Draw(hdc, x, y, nullptr, lpString, c);
+}
+
+BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+                        const INT* lpDx) {
+  if (c > velwin::ddi::kMaxStringGlyphs || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  // Other contexts draw only plain text (TextOutW).
+  auto p = velwin::gdi::DrawingDc(hdc);
+  if (!p) return FALSE;
+  return velwin::gdi::DrawText(hdc, *p, x, y, options, lprect, std::u16string_view(lpString ? lpString : u"", c),
+                               lpDx);
 }

@@ -299,6 +299,43 @@ BOOL APIENTRY HookStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLI
 }
 
 // The hook table: document calls, escapes and the drawing calls.
+// The font by its realisation and face.
+std::string Font(FONTOBJ* pfo) {
+  if (!pfo) return "font=none";
+  std::string face = "?";
+  if (IFIMETRICS* pifi = FONTOBJ_pifi(pfo); pifi && pifi->dpwszFaceName)
+    face = velwin::ToUtf8(reinterpret_cast<const char16_t*>(reinterpret_cast<const BYTE*>(pifi) + pifi->dpwszFaceName));
+  return "font=" + std::to_string(pfo->iUniq) + "/" + face;
+}
+
+// The glyph count, then every position STROBJ_bEnum gives.
+BOOL APIENTRY HookTextOut(SURFOBJ* pso, STROBJ* pstro, FONTOBJ* pfo, CLIPOBJ* pco, RECTL*, RECTL* prclOpaque,
+                          BRUSHOBJ* pboFore, BRUSHOBJ* pboOpaque, POINTL*, MIX mix) {
+  std::string text = "DrvTextOut " + Device(pso) + " glyphs=" + std::to_string(pstro ? pstro->cGlyphs : 0) + " at=";
+  if (pstro) {
+    STROBJ_vEnumStart(pstro);
+    BOOL more = TRUE;
+    for (int guard = 0; more && guard < 1000; ++guard) {
+      ULONG count = 0;
+      GLYPHPOS* pos = nullptr;
+      more = STROBJ_bEnum(pstro, &count, &pos);
+      for (ULONG i = 0; pos && i < count; ++i)
+        text += std::to_string(pos[i].ptl.x) + "," + std::to_string(pos[i].ptl.y) + " ";
+    }
+  }
+  text += Font(pfo) + " " + Clip(pco) + " " + Brush("fore", pboFore) + " opaque=" + Rect(prclOpaque) + "/" +
+          Brush("brush", pboOpaque) + " mix=" + Hex(mix);
+  Record(text);
+  return TRUE;
+}
+
+ULONG APIENTRY HookGetGlyphMode(DHPDEV, FONTOBJ* pfo) {
+  Record("DrvGetGlyphMode " + Font(pfo));
+  return FO_GLYPHBITS;
+}
+
+VOID APIENTRY HookDestroyFont(FONTOBJ* pfo) { Record("DrvDestroyFont " + Font(pfo)); }
+
 DRVFN g_hooks[] = {
     {INDEX_DrvRealizeBrush, reinterpret_cast<PFN>(&HookRealizeBrush)},
     {INDEX_DrvFillPath, reinterpret_cast<PFN>(&HookFillPath)},
@@ -308,6 +345,9 @@ DRVFN g_hooks[] = {
     {INDEX_DrvCopyBits, reinterpret_cast<PFN>(&HookCopyBits)},
     {INDEX_DrvStretchBlt, reinterpret_cast<PFN>(&HookStretchBlt)},
     {INDEX_DrvStretchBltROP, reinterpret_cast<PFN>(&HookStretchBltROP)},
+    {INDEX_DrvTextOut, reinterpret_cast<PFN>(&HookTextOut)},
+    {INDEX_DrvGetGlyphMode, reinterpret_cast<PFN>(&HookGetGlyphMode)},
+    {INDEX_DrvDestroyFont, reinterpret_cast<PFN>(&HookDestroyFont)},
     {INDEX_DrvStartDoc, reinterpret_cast<PFN>(&HookStartDoc)},
     {INDEX_DrvStartPage, reinterpret_cast<PFN>(&HookStartPage)},
     {INDEX_DrvSendPage, reinterpret_cast<PFN>(&HookSendPage)},

@@ -460,6 +460,12 @@ VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT
 // the text colour. The display context has no surface: FALSE.
 VELWIN_API BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 VELWIN_API BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define ETO_GLYPH_INDEX 0x0010
+// Drawn only on a printer's context, whose driver takes the text.
+VELWIN_API BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
+                                   const INT* lpDx);
 
 // ---- Printer device contexts (platform/gdi/printer_dc.cpp) ----
 // A printer's device context runs its driver: the Unidrv core stand-in
