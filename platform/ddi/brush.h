@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "ddi/engine.h"
 #include "ddi/owned_surface.h"
@@ -24,7 +25,9 @@ struct VELWIN_EXPORT BrushObject {
   OwnedSurface mask;             // the pattern's transparency mask, if any
   Palette pattern_palette;       // the colours of the pattern's pixels
   const SURFOBJ* target = nullptr;  // the surface the brush is realised for
-  std::unique_ptr<BYTE[]> rbrush;    // the driver's realisation (BRUSHOBJ_pvAllocRbrush)
+  // The driver's realisation (BRUSHOBJ_pvAllocRbrush). A vector, not a
+  // unique_ptr, keeps the record standard layout under every library.
+  std::vector<BYTE> rbrush;
   ULONG rbrush_size = 0;
 
   // Live records are registered, so that a foreign BRUSHOBJ is recognised

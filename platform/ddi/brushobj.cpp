@@ -154,11 +154,15 @@ PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* pbo, ULONG cj) {
   BrushObject* b = BrushFromObj(pbo);
   if (!b || cj == 0) return Fail(ERROR_INVALID_PARAMETER, PVOID{});
   if (cj > kMaxRbrushBytes) return Fail(ERROR_NOT_ENOUGH_MEMORY, PVOID{});
-  std::unique_ptr<BYTE[]> memory(new (std::nothrow) BYTE[cj]());
-  if (!memory) return Fail(ERROR_NOT_ENOUGH_MEMORY, PVOID{});
+  std::vector<BYTE> memory;
+  try {
+    memory.assign(cj, 0);
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY, PVOID{});
+  }
   b->rbrush = std::move(memory);
   b->rbrush_size = cj;
-  return b->rbrush.get();
+  return b->rbrush.data();
 }
 
 PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
@@ -171,16 +175,16 @@ PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* pbo) {
   const SURFOBJ* pattern = PatternForRealize(*b);
   if (!pattern) return nullptr;
   auto xlate = CreateXlate(b->pattern_palette, SurfacePalette(b->target));
-  b->rbrush.reset();
+  b->rbrush = {};
   const BOOL ok = realize(pbo, const_cast<SURFOBJ*>(b->target), const_cast<SURFOBJ*>(pattern), b->mask.so,
                           &xlate->obj, b->hatch);
   // Only memory the engine handed out counts as the realisation.
-  if (!ok || !b->rbrush) {
-    b->rbrush.reset();
+  if (!ok || b->rbrush.empty()) {
+    b->rbrush = {};
     pbo->pvRbrush = nullptr;
     return nullptr;
   }
-  pbo->pvRbrush = b->rbrush.get();
+  pbo->pvRbrush = b->rbrush.data();
   return pbo->pvRbrush;
 }
 

@@ -110,7 +110,7 @@ TEST(EngBrush, FailedRealisationAnswersNull) {
     auto brush = CreateHatchBrush(dev.so, HS_VERTICAL, kRed, kWhite);
     EXPECT_EQ(BRUSHOBJ_pvGetRbrush(&brush->obj), nullptr);
     EXPECT_EQ(brush->obj.pvRbrush, nullptr);
-    EXPECT_EQ(brush->rbrush, nullptr);
+    EXPECT_TRUE(brush->rbrush.empty());
   }
   {
     TestDevice dev(SIZEL{16, 16});

@@ -273,7 +273,7 @@ std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {
     font->hdev = request.hdev;
     font->font = std::move(face);
     font->vertical_name = at;
-    font->state = std::make_unique<FontState>();
+    font->state = std::make_shared<FontState>();
     const gdi::Font& f = *font->font;
     const LONG esc = ((key.lfEscapement % 3600) + 3600) % 3600;
     switch (esc) {  // exact for the right angles

@@ -51,7 +51,7 @@ struct VELWIN_EXPORT FontObject {
   std::shared_ptr<gdi::Font> font;  // the text layer's face at the device size
   double cos_escapement = 1, sin_escapement = 0;
   bool vertical_name = false;       // the face was asked for with a leading '@'
-  std::unique_ptr<FontState> state;
+  std::shared_ptr<FontState> state;  // shared_ptr keeps the record standard layout
 
   FontObject();
   ~FontObject();

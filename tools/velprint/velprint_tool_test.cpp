@@ -261,6 +261,8 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
        // 4 x 2 pixels on the 4960 x 7015 printable page: its width, centred.
        {"DrvStretchBlt device (0,2267,4960,4747) src=4x2/"}},
       {std::string(VEL_SAMPLES) + "/print/images.prn", "", "START %\nPAGE\nEND\n", {}},
+      {std::string(VEL_SAMPLES) + "/print/shapes.prn", "", "START %\nPAGE\nEND\n",
+       {"DrvTextOut device glyphs=24 "}},
   };
   for (const Played& c : kCases) {
     const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));
@@ -297,8 +299,9 @@ TEST_F(VelprintRecorded, AFailedDocumentLeavesNoJob) {
   Write("bad.prn", "vel-print 1\npage\nrect 0 0 10 10\npage\nrect 0 0 x 1\n");
   const Failing kCases[] = {
       // Text does not reach the driver yet: the run says so by its line.
-      {std::string(VEL_SAMPLES) + "/print/shapes.prn", "", "shapes.prn:25: text failed: TextOutW: "},
-      {std::string(VEL_SAMPLES) + "/print/document.prn", "", "document.prn:17: text failed: TextOutW: "},
+      // The recording plug-in takes no private escape.
+      {std::string(VEL_SAMPLES) + "/print/document.prn", "",
+       "document.prn:28: escape failed: ExtEscape: the driver does not take escape 0x5A52576D"},
       // A fault of the script on its second page, after the first was sent.
       {root() / "bad.prn", "", "bad.prn:5: rect: x1 is a whole number"},
       {root() / "bad.prn", "fail=DrvStartPage", "bad.prn:2: the page's start failed: StartPage"},
