@@ -263,6 +263,9 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
       {std::string(VEL_SAMPLES) + "/print/images.prn", "", "START %\nPAGE\nEND\n", {}},
       {std::string(VEL_SAMPLES) + "/print/shapes.prn", "", "START %\nPAGE\nEND\n",
        {"DrvTextOut device glyphs=24 "}},
+      // Three copies, device data passed through, a private escape with its data.
+      {std::string(VEL_SAMPLES) + "/print/document.prn", "", "START %\n\x1b" "EPAGE\nPAGE\nPAGE\nEND\n",
+       {"DrvEscape device escape=17 in=4 out=4", "DrvEscape device escape=1515345773 in=8 out=0"}},
   };
   for (const Played& c : kCases) {
     const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));
@@ -297,11 +300,10 @@ TEST_F(VelprintRecorded, AFailedDocumentLeavesNoJob) {
     std::string error;
   };
   Write("bad.prn", "vel-print 1\npage\nrect 0 0 10 10\npage\nrect 0 0 x 1\n");
+  Write("escape.prn", "vel-print 1\npage\nrect 0 0 10 10\npage\nescape 0x5A52576B 01000000\n");
   const Failing kCases[] = {
-      // Text does not reach the driver yet: the run says so by its line.
-      // The recording plug-in takes no private escape.
-      {std::string(VEL_SAMPLES) + "/print/document.prn", "",
-       "document.prn:28: escape failed: ExtEscape: the driver does not take escape 0x5A52576D"},
+      // An escape no driver takes fails the run on its line.
+      {root() / "escape.prn", "", "escape.prn:5: escape failed: ExtEscape: the driver does not take escape 0x5A52576B"},
       // A fault of the script on its second page, after the first was sent.
       {root() / "bad.prn", "", "bad.prn:5: rect: x1 is a whole number"},
       {root() / "bad.prn", "fail=DrvStartPage", "bad.prn:2: the page's start failed: StartPage"},

@@ -101,6 +101,12 @@ BOOL APIENTRY HookEndDoc(SURFOBJ* pso, FLONG flags) {
   return (flags & ED_ABORTDOC) ? TRUE : Write(pso, "END\n");
 }
 
+// 'ZRWj', 'ZRWl', 'ZRWm', 'ZRWn', 'ZRWo' and 'QVPV', the four characters
+// read as a big-endian number.
+bool IsPrivateEscape(ULONG escape) {
+  return (escape >= 0x5A52576A && escape <= 0x5A52576F && escape != 0x5A52576B) || escape == 0x51565056;
+}
+
 ULONG APIENTRY HookEscape(SURFOBJ* pso, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
   std::ostringstream line;
   line << "DrvEscape " << Device(pso) << " escape=" << escape << " in=" << inSize << " out=" << outSize;
@@ -110,7 +116,8 @@ ULONG APIENTRY HookEscape(SURFOBJ* pso, ULONG escape, ULONG inSize, PVOID in, UL
       if (inSize < sizeof(DWORD) || !in) return 0;
       DWORD asked;
       std::memcpy(&asked, in, sizeof asked);
-      return asked == QUERYESCSUPPORT || asked == SETCOPYCOUNT || asked == PASSTHROUGH ? 1 : 0;
+      return asked == QUERYESCSUPPORT || asked == SETCOPYCOUNT || asked == PASSTHROUGH || IsPrivateEscape(asked) ? 1
+                                                                                                              : 0;
     }
     case SETCOPYCOUNT: {
       if (inSize < sizeof(DWORD) || !in) return static_cast<ULONG>(-1);
@@ -125,7 +132,11 @@ ULONG APIENTRY HookEscape(SURFOBJ* pso, ULONG escape, ULONG inSize, PVOID in, UL
       if (count > inSize - 2) return static_cast<ULONG>(-1);
       return Write(pso, std::string(static_cast<const char*>(in) + 2, count)) ? count : static_cast<ULONG>(-1);
     }
-    default: return 0;
+    default:
+      // The rendering plug-in's private escapes carry job data from the UI
+      // side; the recording takes them (their size is in the line above) so
+      // that a document using them plays whole.
+      return IsPrivateEscape(escape) ? 1 : 0;
   }
 }
 
