@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ddi/engine.h"
+#include "ddi/live_record.h"
 #include "ddi/owned_surface.h"
 #include "ddi/raster.h"
 
@@ -16,7 +17,7 @@ inline constexpr ULONG kBrushMagic = 0x4252534Fu;  // "BRSO"
 
 struct VELWIN_EXPORT BrushObject {
   BRUSHOBJ obj{};  // first member: a driver's BRUSHOBJ* leads here
-  ULONG magic = kBrushMagic;
+  LiveRecord live{this, kBrushMagic};
   enum class Kind { kSolid, kHatch, kPattern } kind = Kind::kSolid;
   COLORREF color = 0;            // solid colour, or the hatch lines' colour (0x00BBGGRR)
   COLORREF background = 0;       // the colour between the hatch lines

@@ -1,9 +1,7 @@
 // Brushes: construction, the driver's realisation through DrvRealizeBrush,
 // and their pixels in a target's colours for the engine's own drawing.
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <unordered_set>
 
 #include "ddi/brush.h"
 #include "velwin/last_error.h"
@@ -13,16 +11,6 @@ using velwin::Fail;
 
 namespace velwin::ddi {
 namespace {
-
-struct LiveBrushes {
-  std::mutex lock;
-  std::unordered_set<const void*> records;
-};
-
-LiveBrushes& Live() {
-  static LiveBrushes live;
-  return live;
-}
 
 // Largest realisation a driver may ask for.
 constexpr ULONG kMaxRbrushBytes = 64u << 20;
@@ -64,26 +52,10 @@ const SURFOBJ* PatternForRealize(BrushObject& b) {
 
 }  // namespace
 
-BrushObject::BrushObject() {
-  std::lock_guard<std::mutex> hold(Live().lock);
-  Live().records.insert(this);
-}
+BrushObject::BrushObject() = default;
+BrushObject::~BrushObject() = default;
 
-BrushObject::~BrushObject() {
-  std::lock_guard<std::mutex> hold(Live().lock);
-  Live().records.erase(this);
-  magic = 0;
-}
-
-BrushObject* BrushFromObj(BRUSHOBJ* pbo) {
-  if (!pbo) return nullptr;
-  {
-    std::lock_guard<std::mutex> hold(Live().lock);
-    if (!Live().records.count(pbo)) return nullptr;
-  }
-  auto* b = reinterpret_cast<BrushObject*>(pbo);
-  return b->magic == kBrushMagic ? b : nullptr;
-}
+BrushObject* BrushFromObj(BRUSHOBJ* pbo) { return LiveRecord::Find<BrushObject>(pbo, kBrushMagic); }
 
 const BYTE* HatchCell(ULONG hatch) { return hatch < HS_DDI_MAX ? kHatchCells[hatch] : nullptr; }
 

@@ -45,8 +45,7 @@ std::unique_ptr<ClipObject> ClipObject::Trivial(const RECTL& bound) {
 }
 
 ClipObject* ClipFromObj(CLIPOBJ* pco) {
-  auto* c = reinterpret_cast<ClipObject*>(pco);
-  return c && c->magic == kClipMagic ? c : nullptr;
+  return LiveRecord::Find<ClipObject>(pco, kClipMagic);
 }
 
 }  // namespace velwin::ddi

@@ -11,6 +11,7 @@
 
 #include "ddi/pathobj.h"
 #include "ddi/region.h"
+#include "ddi/live_record.h"
 #include "velwin/export.h"
 #include "velwin/winddi.h"
 
@@ -20,7 +21,7 @@ inline constexpr ULONG kClipMagic = 0x434C4950u;  // "CLIP"
 
 struct VELWIN_EXPORT ClipObject {
   CLIPOBJ obj{};  // first member: a driver's CLIPOBJ* leads here
-  ULONG magic = kClipMagic;
+  LiveRecord live{this, kClipMagic};
   const Region region;  // what is drawn into; for DC_TRIVIAL the bound itself
 
   // The region, intersected with the bound when one is given (a clip handed

@@ -8,8 +8,8 @@
 // - Every object handed to a driver (SURFOBJ, XFORMOBJ, XLATEOBJ, and those
 //   that later join: CLIPOBJ, PATHOBJ, BRUSHOBJ, FONTOBJ, STROBJ) is the first
 //   member of a standard-layout engine record, so the driver's pointer leads
-//   back to the record. Records reached from a driver's pointer carry a
-//   magic right after the public part and are checked before use.
+//   back to the record. Records reached from a driver's pointer are found in
+//   the table of live records (live_record.h) before use.
 // - A device holds the driver's DRVFN table by INDEX_Drv*; a surface holds
 //   the hook flags EngAssociateSurface gave it. HookedFunction() is the one
 //   way the engine calls back into a driver for a surface: it answers the
@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ddi/live_record.h"
 #include "velwin/export.h"
 #include "velwin/winddi.h"
 
@@ -97,7 +98,7 @@ inline constexpr ULONG kXformMagic = 0x58464F4Du;  // "XFOM"
 
 struct XformObject {
   XFORMOBJ obj{};  // first member: a driver's XFORMOBJ* leads here
-  ULONG magic = kXformMagic;
+  LiveRecord live{this, kXformMagic};
   // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy
   double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
 
@@ -115,7 +116,7 @@ inline constexpr ULONG kXlateMagic = 0x584C4154u;  // "XLAT"
 
 struct XlateObject {
   XLATEOBJ obj{};  // first member: a driver's XLATEOBJ* leads here
-  ULONG magic = kXlateMagic;
+  LiveRecord live{this, kXlateMagic};
   Palette source;
   Palette target;
   std::vector<ULONG> table;  // XO_TABLE: one entry per source index

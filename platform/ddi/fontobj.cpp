@@ -238,14 +238,13 @@ MappedFontFile::~MappedFontFile() {
 std::mutex& EngineFontLock() { return gdi::Gdi().lock; }
 
 FontObject::FontObject() = default;
-FontObject::~FontObject() { magic = 0; }
+FontObject::~FontObject() = default;
 
 LONG FontObject::Ascent() const { return font->tm.tmAscent; }
 LONG FontObject::Descent() const { return font->tm.tmDescent; }
 
 FontObject* FontFromObj(FONTOBJ* pfo) {
-  auto* f = reinterpret_cast<FontObject*>(pfo);
-  return f && f->magic == kFontMagic ? f : nullptr;
+  return LiveRecord::Find<FontObject>(pfo, kFontMagic);
 }
 
 std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {

@@ -8,7 +8,7 @@
 // request answers the same realisation while it lives, so iUniq and the
 // driver's pvConsumer stay with it across text calls, as drivers expect.
 //
-// - The FONTOBJ is the first member of FontObject, with a magic after it.
+// - The FONTOBJ is the first member of FontObject, found again through the live records.
 // - Glyph handles (HGLYPH) are the face's glyph indices.
 // - Notional space has y pointing down (ascent negative), so an upright font
 //   at s pixels per unit has the transform (s, 0, 0, s); the escapement
@@ -20,6 +20,7 @@
 //   driver's DrvTextOut, which calls back FONTOBJ_*) without holding it.
 #include <memory>
 
+#include "ddi/live_record.h"
 #include "velwin/export.h"
 #include "velwin/winddi.h"
 
@@ -45,7 +46,7 @@ struct FontRequest {
 
 struct VELWIN_EXPORT FontObject {
   FONTOBJ obj{};  // first member: a driver's FONTOBJ* leads here
-  ULONG magic = kFontMagic;
+  LiveRecord live{this, kFontMagic};
   XformObject xform;  // notional to device (FONTOBJ_pxoGetXform)
   HDEV hdev = nullptr;
   std::shared_ptr<gdi::Font> font;  // the text layer's face at the device size

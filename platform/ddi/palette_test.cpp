@@ -87,6 +87,20 @@ TEST(EngXlate, NullAndTrivialTranslationsAreIdentity) {
   EXPECT_EQ(XlateFromObj(&x->obj), x.get());
 }
 
+TEST(EngXlate, ADriversOwnObjectIsNotFollowed) {
+  // A bare XLATEOBJ of the driver's own: nothing lies behind it to read.
+  XLATEOBJ bare{};
+  bare.flXlate = XO_TO_MONO;
+  EXPECT_EQ(XlateFromObj(&bare), nullptr);
+  EXPECT_EQ(XLATEOBJ_iXlate(&bare, 5), 0xFFFFFFFFu);
+  // Nor is a record once freed.
+  Palette rgb{PAL_RGB, {}, 0, 0, 0};
+  auto x = CreateXlate(rgb, Palette{PAL_BGR, {}, 0, 0, 0});
+  XLATEOBJ* given = &x->obj;
+  x.reset();
+  EXPECT_EQ(XlateFromObj(given), nullptr);
+}
+
 TEST(EngXlate, IndexedSourceGivesATable) {
   Palette source{PAL_INDEXED, {0x000000, 0x0000FF, 0xFFFFFF}, 0, 0, 0};
   Palette bgr{PAL_BGR, {}, 0, 0, 0};

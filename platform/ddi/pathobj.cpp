@@ -54,7 +54,7 @@ void FlattenBezier(POINTFIX p0, POINTFIX c1, POINTFIX c2, POINTFIX p3, double to
 
 PathObject::PathObject(size_t max_points) : max_points_(max_points) { UpdateFlags(); }
 
-PathObject::~PathObject() { magic = 0; }
+PathObject::~PathObject() = default;
 
 bool PathObject::Reserve(size_t more) {
   if (more > max_points_ || points_.size() > max_points_ - more) return Fail(ERROR_NOT_ENOUGH_MEMORY, false);
@@ -200,8 +200,7 @@ bool PathObject::Enum(PATHDATA* pd) {
 }
 
 PathObject* PathFromObj(PATHOBJ* ppo) {
-  auto* p = reinterpret_cast<PathObject*>(ppo);
-  return p && p->magic == kPathMagic ? p : nullptr;
+  return LiveRecord::Find<PathObject>(ppo, kPathMagic);
 }
 
 PathObject* CreateDriverPath(std::unique_ptr<PathObject> path) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "ddi/live_record.h"
 #include "velwin/export.h"
 #include "velwin/winddi.h"
 
@@ -31,7 +32,7 @@ inline constexpr ULONG kMinPathRecordPoints = 4;
 class VELWIN_EXPORT PathObject {
  public:
   PATHOBJ obj{};  // first member: a driver's PATHOBJ* leads here
-  ULONG magic = kPathMagic;
+  LiveRecord live{this, kPathMagic};
 
   explicit PathObject(size_t max_points = kMaxPathPoints);
   ~PathObject();

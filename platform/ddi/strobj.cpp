@@ -49,11 +49,10 @@ FLONG DirectionFlags(LONG escapement) {
 
 }  // namespace
 
-StringObject::~StringObject() { magic = 0; }
+StringObject::~StringObject() = default;
 
 StringObject* StringFromObj(STROBJ* pstro) {
-  auto* s = reinterpret_cast<StringObject*>(pstro);
-  return s && s->magic == kStringMagic ? s : nullptr;
+  return LiveRecord::Find<StringObject>(pstro, kStringMagic);
 }
 
 std::unique_ptr<StringObject> CreateTextObjects(const TextRequest& request) {

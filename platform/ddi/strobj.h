@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ddi/live_record.h"
 #include "velwin/export.h"
 #include "velwin/winddi.h"
 
@@ -54,7 +55,7 @@ struct TextRequest {
 
 struct VELWIN_EXPORT StringObject {
   STROBJ obj{};  // first member: a driver's STROBJ* leads here
-  ULONG magic = kStringMagic;
+  LiveRecord live{this, kStringMagic};
   std::shared_ptr<FontObject> font;
   std::u16string text;                // pwszOrg, ended by a zero
   std::vector<GLYPHPOS> positions;

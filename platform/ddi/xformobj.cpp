@@ -24,8 +24,7 @@ bool RoundToLong(double v, LONG* out) {
 }  // namespace
 
 XformObject* XformFromObj(XFORMOBJ* pxo) {
-  auto* x = reinterpret_cast<XformObject*>(pxo);
-  return x && x->magic == kXformMagic ? x : nullptr;
+  return LiveRecord::Find<XformObject>(pxo, kXformMagic);
 }
 
 }  // namespace velwin::ddi

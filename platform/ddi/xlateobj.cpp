@@ -34,8 +34,7 @@ std::unique_ptr<XlateObject> CreateXlate(const Palette& source, const Palette& t
 }
 
 XlateObject* XlateFromObj(XLATEOBJ* pxlo) {
-  auto* x = reinterpret_cast<XlateObject*>(pxlo);
-  return x && x->magic == kXlateMagic ? x : nullptr;
+  return LiveRecord::Find<XlateObject>(pxlo, kXlateMagic);
 }
 
 }  // namespace velwin::ddi
