@@ -91,7 +91,7 @@ class TransformTest(unittest.TestCase):
                 for k, v in want.items():
                     self.assertEqual(got[k], v)
                 self.assertEqual(got.get("resource") and (got["resource"]["selector"], got["resource"]["id"]), ref)
-                if ref is None:
+                if isinstance(s, ddformat.Text):
                     self.assertNotEqual(s.stored()[-1:], b"\0")
 
 
