@@ -1,6 +1,6 @@
 """What a reader of a written pair must answer: the JSON dump."""
-from ddformat import (CODE_PAGE, DIRECTORY_KINDS, ENCODING, KIND_FONT, KIND_SIZE, KIND_VALUE_MAP, LOCATION_MAIN,
-                      PROPERTY_SHAPES, TRANSFORM_XOR, decode_stored_string)
+from ddformat import (CODE_PAGE, DIRECTORY_KINDS, KIND_FONT, KIND_SIZE, KIND_VALUE_MAP, LOCATION_MAIN,
+                      PROPERTY_SHAPES, TRANSFORM_XOR, decode_stored_string, decode_text)
 
 RESULT_OK, RESULT_FAILED, RESULT_NOT_FOUND = 0, 1, 2
 
@@ -8,7 +8,7 @@ RESULT_OK, RESULT_FAILED, RESULT_NOT_FOUND = 0, 1, 2
 def field_text(raw):
     """A fixed text field read up to its zero byte; None when unterminated."""
     cut = raw.find(b"\0")
-    return None if cut < 0 else raw[:cut].decode(ENCODING)
+    return None if cut < 0 else decode_text(raw[:cut])
 
 
 def parse_version_text(raw):
@@ -45,7 +45,7 @@ def header_expected(f, data):
     title = field_text(data[0:64])
     version = parse_version_text(data[64:88])
     fv = int.from_bytes(data[92:96], "big")
-    return {"title": title, "version_text": data[64:88].split(b"\0")[0].decode(ENCODING), "version": version,
+    return {"title": title, "version_text": decode_text(data[64:88].split(b"\0")[0]), "version": version,
             "format_version": fv, "model_name": field_text(data[96:160])}
 
 
@@ -78,32 +78,55 @@ def entry_file(model, e):
     return ("ddd" if code == LOCATION_MAIN else "cdd"), code
 
 
+def reader_data_size(model, layout, key):
+    """The data area a reader gets: a file without the chunk tag is read
+    whole, however it was cut."""
+    f = model.file(key)
+    return len(layout.file_bytes[key]) if not f.container.chunked else len(layout.data[key])
+
+
+def record_failure(model, layout, kind, e, key, version, rec):
+    """The result a reader gives for an entry when it cannot give the record."""
+    r = e.record
+    size = reader_data_size(model, layout, key)
+    if kind in model.unreadable_sections:
+        return RESULT_NOT_FOUND
+    offset = layout.record_offset[id(r)] if e.offset is None else e.offset
+    if offset >= size:
+        return RESULT_NOT_FOUND
+    if offset + layout.record_length[id(r)] > size:
+        return RESULT_FAILED
+    if getattr(r, "fails", None):
+        return r.fails
+    typed = (rec.get("typed") or []) if kind == KIND_FONT else rec["values"] if kind == KIND_VALUE_MAP else []
+    if any(t.get("fails") for t in typed):
+        return RESULT_FAILED
+    if kind == KIND_FONT and max(len(r.aliases), len(r.second_names)) > 8191:
+        return RESULT_FAILED
+    for ref in (r.size_refs(version) if kind != KIND_SIZE else []):
+        s = find_by_id(model, KIND_SIZE, ref)
+        if s is None:
+            return RESULT_NOT_FOUND
+        skey, _ = entry_file(model, s)
+        failed = record_failure(model, layout, KIND_SIZE, s, skey, model.file(skey).read_version(), {})
+        if failed:
+            return failed
+    return RESULT_OK
+
+
 def record_expected(model, layout, kind, e):
     key, code = entry_file(model, e)
-    f = model.file(key)
     r = e.record
-    version = f.read_version()
+    version = model.file(key).read_version()
     out = {"entry_id": r.id if e.rid is None else e.rid, "location": code, "file": key,
-           "offset": layout.record_offset.get(id(r)) if e.offset is None else e.offset, "result": RESULT_OK}
+           "offset": layout.record_offset.get(id(r)) if e.offset is None else e.offset}
     rec = r.expected(version)
-    if getattr(r, "fails", None):
-        out["result"] = r.fails
-        return out
-    if kind == KIND_FONT and any(t.get("fails") for t in (rec.get("typed") or [])):
-        out["result"] = RESULT_FAILED
-        return out
-    if kind == KIND_FONT and len(r.aliases) > 8191 or len(getattr(r, "second_names", [])) > 8191:
-        out["result"] = RESULT_FAILED
-        return out
-    if kind == KIND_VALUE_MAP and any(t.get("fails") for t in rec["values"]):
-        out["result"] = RESULT_FAILED
+    out["result"] = record_failure(model, layout, kind, e, key, version, rec)
+    if out["result"] != RESULT_OK:
         return out
     pairs = []
     for ref in (r.size_refs(version) if kind != KIND_SIZE else []):
         s = find_by_id(model, KIND_SIZE, ref)
-        if s is None:
-            out["result"] = RESULT_NOT_FOUND
-            return out
         pairs.append([list(s.record.first), list(s.record.second)])
     if hasattr(r, "refs"):
         while len(pairs) < 4:
@@ -116,14 +139,18 @@ def record_expected(model, layout, kind, e):
 
 
 def substitution_expected(model, records):
-    """The font substitution list built from the device-font section."""
+    """The font substitution list built from the device-font section: the
+    walk by entry number stops at the first "not found"; any other failure,
+    or a font without a name, fails the build (None)."""
     pairs = []
-    for e, r in zip(model.sections[KIND_FONT], records):
+    for r in records:
+        if r["result"] == RESULT_NOT_FOUND:
+            break
         if r["result"] != RESULT_OK or r["record"]["name"] is None:
             return None
         rec = r["record"]
         for alias in rec["aliases"]:
-            pairs.append([alias and alias["text"], rec["name"]["text"]])
+            pairs.append({"alias": alias, "font": rec["name"]})
     return pairs
 
 
@@ -148,7 +175,8 @@ def expected(model, layout, name):
                                         "count": len(model.sections[kind])}
         out["records"]["%d" % kind] = [dict(number=n + 1, **record_expected(model, layout, kind, e))
                                        for n, e in enumerate(model.sections[kind])]
-    out["value_map_count"] = len(model.sections[KIND_VALUE_MAP])
+    out["value_map_count"] = 0 if KIND_VALUE_MAP in model.unreadable_sections else len(
+        model.sections[KIND_VALUE_MAP])
     out["font_substitution"] = substitution_expected(model, out["records"]["%d" % KIND_FONT])
-    out["open"] = getattr(model, "open_result", "ok")
+    out["open"] = model.open_result
     return out

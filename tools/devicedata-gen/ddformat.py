@@ -111,6 +111,18 @@ def untransform(data):
     return bytes(untransform_byte(b) for b in data)
 
 
+def decode_text(data):
+    """8-bit text as the system converts it: bytes that code page 1252
+    leaves undefined become the code points of the same value."""
+    out = []
+    for b in data:
+        try:
+            out.append(bytes([b]).decode(ENCODING))
+        except UnicodeDecodeError:
+            out.append(chr(b))
+    return "".join(out)
+
+
 def encode_text(text):
     """The 8-bit bytes of a text in the module code page (no terminator)."""
     return text.encode(ENCODING)
@@ -173,7 +185,7 @@ def decode_stored_string(data):
         return None
     plain = untransform(data)
     cut = plain.find(b"\0")
-    as_text = (plain if cut < 0 else plain[:cut]).decode(ENCODING, errors="strict")
+    as_text = decode_text(plain if cut < 0 else plain[:cut])
     out = {"length": len(data), "text": as_text, "terminated": cut >= 0}
     if len(data) >= 6 and data[-1] == 0:
         selector, string_id = struct.unpack_from("<HH", data, len(data) - 5)

@@ -53,19 +53,6 @@ def typed_expected(t):
     return out
 
 
-def typed_file_bytes(t):
-    """The bytes a reader consumes for a typed value (booleans take one data
-    byte and type 10 four, whatever z says)."""
-    z = t.z()
-    if z == 0:
-        return 3
-    if t.type_code == SETTING_BOOL:
-        return 4
-    if t.type_code == SETTING_COORD:
-        return 7
-    return 3 + z
-
-
 class SizeRecord(Record):
     kind = KIND_SIZE
 

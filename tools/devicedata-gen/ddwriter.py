@@ -5,9 +5,8 @@ A data area is: header (224 bytes), property block (item 0 and items 1 to
 kind, then the record bodies. The companion has the same frame with empty
 sections: only the main file's sections are read.
 """
-from ddformat import (DIRECTORY_KINDS, ENCODING, HEADER_MODEL, HEADER_TITLE, HEADER_VERSION_TEXT,
-                      LOCATION_COMPANION, LOCATION_MAIN, PROPERTY_SHAPES, chunk, fixed_text, property_item, u8, u16,
-                      u32)
+from ddformat import (DIRECTORY_KINDS, ENCODING, HEADER_MODEL, HEADER_TITLE, HEADER_VERSION_TEXT, LOCATION_MAIN,
+                      chunk, fixed_text, property_item, u8, u16, u32)
 import struct
 
 
@@ -68,6 +67,8 @@ class Model:
         self.file_patches = []
         self.malformed = False
         self.open_result = "ok"
+        self.unreadable_sections = set()  # kinds whose section a reader cannot find
+        self.no_companion = False
 
     def file(self, key):
         return self.main if key == "ddd" else self.companion
@@ -131,6 +132,7 @@ class Layout:
         self.data_offset = {}
         self.section_offset = {}
         self.record_offset = {}  # id(record) -> offset in its file's data area
+        self.record_length = {}
         self.property_length = {}
 
 
@@ -156,6 +158,7 @@ def build(model):
                 continue
             data = r.encode(f.read_version(), fill)
             layout.record_offset[id(r)] = at
+            layout.record_length[id(r)] = len(data)
             encoded.append(data)
             at += len(data)
         layout.section_offset[key] = sections

@@ -33,7 +33,7 @@ def write_pair(directory, name, model):
     layout = ddwriter.build(model)
     os.makedirs(directory, exist_ok=True)
     for key in ("ddd", "cdd"):
-        if key == "cdd" and getattr(model, "no_companion", False):
+        if key == "cdd" and model.no_companion:
             continue
         with open(os.path.join(directory, "%s.%s" % (name, key)), "wb") as out:
             out.write(layout.file_bytes[key])

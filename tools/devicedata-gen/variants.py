@@ -254,12 +254,16 @@ def no_data_chunk(model):
 
 
 def truncated(model):
+    # Untagged, so that the data area is what is left of the file: cut ten
+    # bytes into the value map, the last record an entry names.
     model.malformed = True
-    model.open_result = "ok; the records past the cut fail"
+    model.main.container = Container(chunked=False)
+    vmap = records_of(model, KIND_VALUE_MAP)[0]
+    vmap.file = "ddd"
 
     def patch(key, buf, layout):
         if key == "ddd":
-            del buf[-40:]
+            del buf[layout.record_offset[id(vmap)] + 10:]
     model.file_patches.append(patch)
 
 
@@ -281,7 +285,7 @@ def version_no_colon(model):
 
 def section_past_end(model):
     model.malformed = True
-    model.open_result = "ok; value maps not found"
+    model.unreadable_sections.add(KIND_VALUE_MAP)
 
     def patch(key, buf, layout):
         if key == "ddd":
@@ -314,7 +318,7 @@ VARIANTS = {
     "small-chunk": (small_chunk, "malformed: a chunk of size 8 (open fails)"),
     "chunk-past-end": (chunk_past_end, "malformed: the .cdd's data chunk claims more than the file"),
     "no-data-chunk": (no_data_chunk, "malformed: a tagged .ddd without a chunk of type 0 or 2 (open fails)"),
-    "truncated": (truncated, "malformed: the .ddd cut 40 bytes short (the last records fail)"),
+    "truncated": (truncated, "malformed: an untagged .ddd cut inside its value map (that record fails)"),
     "unterminated-title": (unterminated_title, "malformed: a title filling its 64 bytes without a zero"),
     "version-256": (version_256, "malformed: version text with major 256 (open fails)"),
     "version-short": (version_short, "malformed: companion version text ending after the minor (open fails)"),
