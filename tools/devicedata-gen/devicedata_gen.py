@@ -6,6 +6,7 @@ variants of it for the reader's tests.
     devicedata_gen.py sample DIR        the sample as committed in samples/corvus
     devicedata_gen.py check-sample DIR  regenerate the sample and compare with DIR
     devicedata_gen.py variants          list the variants
+    devicedata_gen.py write-all DIR     every variant in DIR/VARIANT/, with expected.json
     devicedata_gen.py selfcheck DIR [--name NAME]   check the structure of a written pair
 
 Exit status 0 on success, 1 when a check finds a difference, 2 on bad use.
@@ -109,6 +110,21 @@ def cmd_check_sample(args):
     return failed
 
 
+def cmd_write_all(args):
+    """Every named variant in a folder of its own, with its JSON."""
+    failed = 0
+    for name in sorted(variants.VARIANTS):
+        model = corvus_model.build_model()
+        variants.VARIANTS[name][0](model)
+        out = os.path.join(args.dir, name)
+        layout = write_pair(out, args.name, model)
+        if not model.malformed and ddcheck.check(model, layout):
+            print("devicedata-gen: %s: %s" % (name, "; ".join(ddcheck.check(model, layout))), file=sys.stderr)
+            failed = 1
+        dump_json(os.path.join(out, "expected.json"), model, layout, args.name, [name], compact=True)
+    return failed
+
+
 def cmd_variants(args):
     for name, (_, what) in sorted(variants.VARIANTS.items()):
         print("%-24s %s" % (name, what))
@@ -135,13 +151,16 @@ def main(argv):
     c = sub.add_parser("check-sample", help="compare the committed sample with a fresh one")
     c.add_argument("dir")
     sub.add_parser("variants", help="list the variants")
+    a = sub.add_parser("write-all", help="write every variant into DIR/VARIANT/ with expected.json")
+    a.add_argument("dir")
+    a.add_argument("--name", default=SAMPLE_NAME)
     k = sub.add_parser("selfcheck", help="check the structure of a written pair")
     k.add_argument("dir")
     k.add_argument("--name", default=SAMPLE_NAME)
     args = parser.parse_args(argv)
     try:
         return {"write": cmd_write, "sample": cmd_sample, "check-sample": cmd_check_sample,
-                "variants": cmd_variants, "selfcheck": cmd_selfcheck}[args.command](args)
+                "variants": cmd_variants, "write-all": cmd_write_all, "selfcheck": cmd_selfcheck}[args.command](args)
     except variants.VariantError as e:
         print("devicedata-gen: %s" % e, file=sys.stderr)
         return 2

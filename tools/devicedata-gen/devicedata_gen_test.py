@@ -140,20 +140,21 @@ class VariantTest(unittest.TestCase):
 
     def test_every_variant(self):
         with tempfile.TemporaryDirectory() as tmp:
+            r = run("write-all", tmp)
+            self.assertEqual(r.returncode, 0, r.stderr)
             for name in sorted(variants.VARIANTS):
                 with self.subTest(name):
                     out = os.path.join(tmp, name)
-                    json_path = os.path.join(out, "expected.json")
-                    r = run("write", out, "--variant", name, "--json", json_path)
-                    self.assertEqual(r.returncode, 0, r.stderr)
-                    with open(json_path, encoding="utf-8") as f:
+                    with open(os.path.join(out, "expected.json"), encoding="utf-8") as f:
                         doc = json.load(f)
                     self.assertEqual(doc["variants"], [name])
-                    problems = ddcheck.check_files(os.path.join(out, "corvus.ddd"), os.path.join(out, "corvus.cdd"))
                     model = corvus_model.build_model()
                     variants.VARIANTS[name][0](model)
+                    problems = ddcheck.check_files(os.path.join(out, "corvus.ddd"), os.path.join(out, "corvus.cdd"),
+                                                   lengths=model.unread_fill is None)
                     if not model.malformed:
                         self.assertEqual(problems, [])
+                        self.assertEqual(doc["open"], "ok")
                     elif name in self.RECORD_LEVEL:
                         self.assertEqual(problems, [])
                         failed = [r for k in doc["records"] for r in doc["records"][k] if r["result"] != 0]

@@ -294,7 +294,42 @@ def section_past_end(model):
     model.data_patches.append(patch)
 
 
+def _versions(main, companion=None, swap=False):
+    def apply(model):
+        model.main.format_version = main
+        model.companion.format_version = main if companion is None else companion
+        model.main.swap_version = swap
+    return apply
+
+
+def _companion_code(code):
+    def apply(model):
+        model.companion.location_code = code
+    return apply
+
+
+def unread_fill(model):
+    model.unread_fill = 0xA5
+
+
+def no_companion(model):
+    model.malformed = True
+    model.no_companion = True
+    model.open_result = "fails"
+
+
 VARIANTS = {
+    "version-1ff": (_versions(0x1FF), "format version 0x1FF: no source attribute, second string or paper range"),
+    "version-200": (_versions(0x200), "format version 0x200: source attribute, paper range mode and fourth size"),
+    "version-400": (_versions(0x400), "format version 0x400: also second source string and font typed values"),
+    "version-2000": (_versions(0x2000), "format version 0x2000"),
+    "companion-version-1ff": (_versions(0x500, 0x1FF), ".ddd at 0x500, .cdd at 0x1FF: fields follow each file"),
+    "swap-version-400": (_versions(0x400, swap=True),
+                         ".ddd's version 0x400 stored little-endian: read big-endian it is 0x40000"),
+    "companion-code-0": (_companion_code(0), "entries naming the .cdd carry location code 0"),
+    "companion-code-255": (_companion_code(255), "entries naming the .cdd carry location code 255"),
+    "unread-fill": (unread_fill, "0xA5 in every field a reader skips (record lengths too)"),
+    "no-companion": (no_companion, "no .cdd is written (the open fails)"),
     "all-in-main": (all_in_main, "every record in the .ddd"),
     "all-in-companion": (all_in_companion, "every record in the .cdd (the .ddd holds the sections only)"),
     "companion-overrides": (companion_overrides, "paper records customised in the .cdd, originals left in the .ddd"),
@@ -397,7 +432,6 @@ def apply(model, args):
         move(model, spec, "ddd")
         applied.append("in-main=" + spec)
     if args.no_companion:
-        model.no_companion = True
-        model.open_result = "fails"
+        no_companion(model)
         applied.append("no-companion")
     return applied
