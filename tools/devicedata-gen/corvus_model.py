@@ -95,7 +95,7 @@ def sans_metrics():
         ranges=[(0xA0, 0xFF, 556), (0x8141, 0x8141, 0xFFFF)],
         segments=[(0x8140, 0x8143, [1000, 500, 1000, 0x8000])],
         # Pairs win over the ranges; a pair of 0x8000 or more falls through.
-        pairs=[(0x80, 556), (0xA9, 737), (0xAE, 0x8000), (0xD7, 584), (0x2122, 1000)],
+        pairs=[(0x80, 556), (0xA9, 737), (0xAE, 0x8000), (0x99, 1000), (0xD7, 584)],
     )
 
 
