@@ -175,6 +175,8 @@ def expected(model, layout, name):
                                         "count": len(model.sections[kind])}
         out["records"]["%d" % kind] = [dict(number=n + 1, **record_expected(model, layout, kind, e))
                                        for n, e in enumerate(model.sections[kind])]
+    if model.no_companion:
+        out["files"]["cdd"] = out["headers"]["cdd"] = out["properties"]["cdd"] = None
     out["value_map_count"] = 0 if KIND_VALUE_MAP in model.unreadable_sections else len(
         model.sections[KIND_VALUE_MAP])
     out["font_substitution"] = substitution_expected(model, out["records"]["%d" % KIND_FONT])
