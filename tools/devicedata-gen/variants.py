@@ -385,11 +385,11 @@ def add_options(parser):
     parser.add_argument("--no-companion", action="store_true", help="write no .cdd (the open must fail)")
 
 
-def move(model, spec, where):
+def move(model, kind_id, where):
     try:
-        kind, rid = (parse_number(x) for x in spec.split(":"))
+        kind, rid = (parse_number(x) for x in kind_id.split(":"))
     except ValueError:
-        raise VariantError("expected KIND:ID, not %s" % spec)
+        raise VariantError("expected KIND:ID, not %s" % kind_id)
     found = [e.record for e in model.sections.get(kind, []) if e.record.id == rid]
     if not found:
         raise VariantError("no record of kind %d with ID %d" % (kind, rid))
@@ -425,12 +425,12 @@ def apply(model, args):
     if args.unread_fill:
         model.unread_fill = parse_number(args.unread_fill) & 0xFF
         applied.append("unread-fill=0x%02X" % model.unread_fill)
-    for spec in args.in_companion:
-        move(model, spec, "cdd")
-        applied.append("in-companion=" + spec)
-    for spec in args.in_main:
-        move(model, spec, "ddd")
-        applied.append("in-main=" + spec)
+    for kind_id in args.in_companion:
+        move(model, kind_id, "cdd")
+        applied.append("in-companion=" + kind_id)
+    for kind_id in args.in_main:
+        move(model, kind_id, "ddd")
+        applied.append("in-main=" + kind_id)
     if args.no_companion:
         no_companion(model)
         applied.append("no-companion")
