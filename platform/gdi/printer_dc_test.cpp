@@ -14,82 +14,22 @@
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
+#include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::u16string kStaging = u"C:\\Windows\\System32\\spool\\drivers\\x64\\";
-
-void StageText(const std::u16string& name, const std::string& text) {
-  const fs::path path = velwin::HostPath(kStaging + name);
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-void StageCopy(const std::u16string& name, const fs::path& from) {
-  const fs::path path = velwin::HostPath(kStaging + name);
-  fs::create_directories(path.parent_path());
-  fs::copy_file(from, path, fs::copy_options::overwrite_existing);
-}
-
-// Installs a Unidrv-style driver whose configuration file names the
-// recording plug-in, and a printer "Rec" on it.
-void InstallRecordingPrinter(const std::string& ini) {
-  StageText(u"veldrv.dll", "core");
-  StageCopy(u"corvus.gpd", fs::path(VEL_SAMPLES) / "corvus" / "corvus.gpd");
-  StageText(u"rec.ini", ini);
-  StageCopy(u"libvelrecplug.so", velwin::testing::BinDir() / "libvelrecplug.so");
-  std::u16string deps = u"corvus.gpd";
-  deps += u'\0';
-  deps += u"rec.ini";
-  deps += u'\0';
-  deps += u"libvelrecplug.so";
-  deps += u'\0';
-  deps += u'\0';
-  std::u16string name = u"Rec Driver";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pDataFile = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pConfigFile = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pDependentFiles = deps.data();
-  ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES))
-      << GetLastError();
-  std::u16string printer = u"Rec";
-  PRINTER_INFO_2W p{};
-  p.pPrinterName = printer.data();
-  p.pDriverName = name.data();
-  p.pPortName = const_cast<LPWSTR>(u"FILE:");
-  p.pDatatype = const_cast<LPWSTR>(u"RAW");
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-  ASSERT_NE(h, nullptr) << GetLastError();
-  ClosePrinter(h);
-}
-
 class PrinterDc : public ::testing::Test {
  protected:
   void SetUp() override {
-    recording_ = root_.path() / "recording.txt";
-    setenv("VEL_TEST_RECORDING", recording_.c_str(), 1);
-    unsetenv("VEL_TEST_PLUGIN");
-    InstallRecordingPrinter("# the rendering plug-in\n[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
-  }
-  void TearDown() override {
-    unsetenv("VEL_TEST_RECORDING");
-    unsetenv("VEL_TEST_PLUGIN");
+    velwin::testing::InstallRecordingPrinter(u"Rec", u"Rec Driver", u"rec.ini",
+                                             "# the rendering plug-in\n[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
   }
 
   // The lines recorded since the last call.
-  std::vector<std::string> Recorded() {
-    std::vector<std::string> lines;
-    std::ifstream in(recording_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    fs::remove(recording_);
-    return lines;
-  }
+  std::vector<std::string> Recorded() { return recording_.Take(); }
 
   static std::string Job(DWORD id) {
     auto data = velwin::spooler::ReadJobData(u"Rec", id);
@@ -99,7 +39,7 @@ class PrinterDc : public ::testing::Test {
   static HDC Create(const DEVMODEW* dm = nullptr) { return CreateDCW(nullptr, u"Rec", nullptr, dm); }
 
   velwin::testing::TempRoot root_;
-  fs::path recording_;
+  velwin::testing::PlugInRecording recording_{root_.path() / "recording.txt"};
 };
 
 const std::vector<std::string> kBringUp = {

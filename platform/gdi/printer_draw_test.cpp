@@ -15,66 +15,20 @@
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
+#include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void InstallDrawingPrinter() {
-  const std::u16string staging = u"C:\\Windows\\System32\\spool\\drivers\\x64\\";
-  auto stage = [&](const std::u16string& name, const fs::path* from, const std::string& text) {
-    const fs::path path = velwin::HostPath(staging + name);
-    fs::create_directories(path.parent_path());
-    if (from)
-      fs::copy_file(*from, path, fs::copy_options::overwrite_existing);
-    else
-      std::ofstream(path, std::ios::binary) << text;
-  };
-  const fs::path gpd = fs::path(VEL_SAMPLES) / "corvus" / "corvus.gpd";
-  const fs::path plugin = velwin::testing::BinDir() / "libvelrecplug.so";
-  stage(u"veldrv.dll", nullptr, "core");
-  stage(u"corvus.gpd", &gpd, "");
-  stage(u"draw.ini", nullptr, "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
-  stage(u"libvelrecplug.so", &plugin, "");
-  std::u16string deps = std::u16string(u"corvus.gpd") + u'\0' + u"draw.ini" + u'\0' + u"libvelrecplug.so" + u'\0' + u'\0';
-  std::u16string name = u"Draw Driver";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = name.data();
-  info.pDriverPath = info.pDataFile = info.pConfigFile = const_cast<LPWSTR>(u"veldrv.dll");
-  info.pDependentFiles = deps.data();
-  ASSERT_TRUE(AddPrinterDriverExW(nullptr, 3, reinterpret_cast<LPBYTE>(&info), APD_COPY_NEW_FILES));
-  std::u16string printer = u"Draw";
-  PRINTER_INFO_2W p{};
-  p.pPrinterName = printer.data();
-  p.pDriverName = name.data();
-  p.pPortName = const_cast<LPWSTR>(u"FILE:");
-  p.pDatatype = const_cast<LPWSTR>(u"RAW");
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-  ASSERT_NE(h, nullptr);
-  ClosePrinter(h);
-}
-
 class PrinterDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    recording_ = root_.path() / "recording.txt";
-    setenv("VEL_TEST_RECORDING", recording_.c_str(), 1);
-    unsetenv("VEL_TEST_PLUGIN");
-    InstallDrawingPrinter();
+    velwin::testing::InstallRecordingPrinter(u"Draw", u"Draw Driver", u"draw.ini",
+                                             "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
   }
-  void TearDown() override {
-    unsetenv("VEL_TEST_RECORDING");
-    unsetenv("VEL_TEST_PLUGIN");
-  }
-  std::vector<std::string> Recorded() {
-    std::vector<std::string> lines;
-    std::ifstream in(recording_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    fs::remove(recording_);
-    return lines;
-  }
+  std::vector<std::string> Recorded() { return recording_.Take(); }
   // Draws inside a page and answers what the plug-in recorded meanwhile.
   std::vector<std::string> DrawOnPage(const std::function<void(HDC)>& draw) {
     HDC dc = CreateDCW(nullptr, u"Draw", nullptr, nullptr);
@@ -94,7 +48,7 @@ class PrinterDraw : public ::testing::Test {
   }
 
   velwin::testing::TempRoot root_;
-  fs::path recording_;
+  velwin::testing::PlugInRecording recording_{root_.path() / "recording.txt"};
 };
 
 void Select(HDC dc, HGDIOBJ object) { ASSERT_NE(SelectObject(dc, object), nullptr); }
