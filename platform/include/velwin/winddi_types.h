@@ -280,12 +280,7 @@ VEL_DECLARE_HANDLE(HPALETTE);
 #define BR_HOST_ICM 0x00000002u
 #define BR_CMYKCOLOR 0x00000004u
 #define BR_ORIGCOLOR 0x00000008u
-#define HS_HORIZONTAL 0
-#define HS_VERTICAL 1
-#define HS_FDIAGONAL 2
-#define HS_BDIAGONAL 3
-#define HS_CROSS 4
-#define HS_DIAGCROSS 5
+// HS_HORIZONTAL to HS_DIAGCROSS come from gdi.h.
 #define HS_DDI_MAX 6
 #define DM_DEFAULT 0x00000001u
 #define DM_MONOCHROME 0x00000002u
@@ -386,8 +381,7 @@ VEL_DECLARE_HANDLE(HPALETTE);
 #define SS_RESTORE 1
 #define SS_FREE 2
 
-// ---- Device information (GDIINFO) values ----
-#define DT_RASPRINTER 2
+// ---- Device information (GDIINFO) values (DT_RASPRINTER from gdi.h) ----
 #define HT_FLAG_SQUARE_DEVICE_PEL 0x00000001u
 #define HT_FLAG_HAS_BLACK_DYE 0x00000002u
 #define HT_FLAG_ADDITIVE_PRIMS 0x00000004u
