@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "sif_device.h"
-#include "sif_es_filter_fax.h"
-#include "sif_es_filter_trim.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "Imager/sif_device.h"
+#include "sif/filters/sif_es_filter_fax.h"
+#include "sif/filters/sif_es_filter_trim.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "rq_names.h"
-#include "src/cst_object.h"
+#include "Imager/rq_names.h"
+#include "Imager/src/cst_object.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rq_types.h"
+#include "Imager/rq_types.h"
 #include "script_reader.h"
 #include "velwin/module.h"
 

@@ -8,9 +8,9 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "alla2_decoder.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
 #include "cli/png_file.h"
-#include "sif_cmd_validator.h"
+#include "sif/validate/sif_cmd_validator.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "es_internal.h"
-#include "es_page_formatter2.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/src/es_page_formatter2.h"
 #include "es_stage2.h"
-#include "sif_es2_hooks.h"
-#include "sif_device.h"
-#include "sif_streams.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "Imager/sif_device.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

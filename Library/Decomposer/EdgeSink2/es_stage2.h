@@ -10,7 +10,7 @@
 // non-negative count) for success and a negative value for failure.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 struct SIF_StreamSet;
 

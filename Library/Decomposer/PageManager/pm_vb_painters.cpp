@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "pm_vb_generator.h"
-#include "rnd_renderer.h"
+#include "Renderer/rnd_renderer.h"
 
 namespace {
 

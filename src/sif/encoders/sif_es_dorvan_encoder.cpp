@@ -2,7 +2,7 @@
 // exactly bytes-per-line bytes, with no header, marker or length.
 #include "sif_es_dorvan_encoder.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_es_device_encoder.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "jbig/sif_jbig.h"
-#include "sif_cmd_stream.h"
-#include "sif_device.h"
+#include "sif/sinks/sif_cmd_stream.h"
+#include "Imager/sif_device.h"
 #include "sif_es_device_encoder.h"
 
 namespace {

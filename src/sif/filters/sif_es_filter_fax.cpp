@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "es_internal.h"
-#include "es_stage_forward.h"
-#include "sif_device.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink/src/es_stage_forward.h"
+#include "Imager/sif_device.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Shared checks of the device filters.
 #include "sif_es_filter_lines.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 bool SIF_ES_Filter_RunsFit(const ES_RunLine* line, int32_t width) {
   if (!line || line->count < 0 || line->count > width) return false;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "es_internal.h"
-#include "es_types.h"
-#include "es_stage_forward.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink/es_types.h"
+#include "EdgeSink/src/es_stage_forward.h"
 #include "sif_es_filter_stage.h"
 
 // The refusal of the run-line slot, as a value of the second generation's

@@ -2,7 +2,7 @@
 // handler of filters that pass a line on unchanged.
 #include "sif_es_filter_stage.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 bool ES_FilterStage_Init(ES_FilterStage* stage, const ES_Descriptor& descriptor, int32_t value, int32_t inputKind,
                          int32_t depthA, const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,

@@ -6,7 +6,7 @@
 // handler can count the lines of any filter that passes them unchanged.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 struct ES_FilterStage {
   ES_Encoder2Ops ops;

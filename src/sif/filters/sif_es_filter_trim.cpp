@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "es_internal.h"
-#include "es_stage_forward.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink/src/es_stage_forward.h"
 #include "sif_es_filter_stage.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_cmd_stream.h"
-#include "sif_device_hooks.h"
+#include "sif/hooks/sif_device_hooks.h"
 #include "sif_es_page_limiter.h"
 #include "sif_page_header.h"
-#include "sif_streams.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

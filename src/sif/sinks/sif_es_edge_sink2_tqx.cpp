@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_cmd_stream.h"
-#include "sif_device.h"
+#include "Imager/sif_device.h"
 #include "sif_page_fields.h"
-#include "sif_streams.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

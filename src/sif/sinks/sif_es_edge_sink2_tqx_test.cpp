@@ -12,11 +12,11 @@
 
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"
-#include "sif_device.h"
-#include "sif_es2_hooks.h"
-#include "sif_es_filter_fax.h"
-#include "sif_streams.h"
-#include "testing/es_fixture.h"
+#include "Imager/sif_device.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "sif/filters/sif_es_filter_fax.h"
+#include "Imager/sif_streams.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "velwin/testing/tool_run.h"
 #include "sif/testing/sif_plane_formats.h"
 

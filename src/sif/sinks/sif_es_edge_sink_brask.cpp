@@ -1,5 +1,5 @@
 // The first-generation device sink (formatter code 9).
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_cmd_stream.h"
 #include "sif_es_v1_sinks.h"
 #include "sif_page_header.h"

@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif/recoder/sif_es_recoder.h"
-#include "sif_streams.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "sif_streams.h"
+#include "Imager/sif_streams.h"
 
 namespace sif_testing {
 

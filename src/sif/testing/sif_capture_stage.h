@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 namespace sif_testing {
 

@@ -1,7 +1,7 @@
 // Shared entries of stage tables: forwarders, refusals and the tables that
 // refuse everything.
 #include "es_internal.h"
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 #include "es_stage_forward.h"
 
 namespace {

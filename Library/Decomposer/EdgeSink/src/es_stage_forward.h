@@ -11,7 +11,7 @@
 // GetBand (sixth), PutLine, PutBand (eighth), Destroy.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 struct ES_Encoder2;
 

@@ -1,7 +1,7 @@
 // Forwarders and refusals over chains of both stage generations.
 #include <gtest/gtest.h>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 #include "es_stage_forward.h"
 
 namespace {

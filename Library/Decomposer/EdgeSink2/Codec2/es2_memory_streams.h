@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sif_streams.h"
+#include "Imager/sif_streams.h"
 
 namespace es2_support {
 

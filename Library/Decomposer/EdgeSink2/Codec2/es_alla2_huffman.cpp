@@ -2,8 +2,8 @@
 // writer, runs, literals, table switches and the end of an image.
 #include "es_alla2_huffman.h"
 
-#include "es_internal.h"
-#include "sif_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

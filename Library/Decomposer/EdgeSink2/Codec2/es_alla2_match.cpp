@@ -2,7 +2,7 @@
 // move-to-front places deciding ties.
 #include "es_alla2_match.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

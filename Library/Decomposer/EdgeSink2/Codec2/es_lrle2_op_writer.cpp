@@ -3,8 +3,8 @@
 // each value byte, and in its report lines.
 #include "es_lrle2_op_writer.h"
 
-#include "es_internal.h"
-#include "sif_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // earlier candidate.
 #include "es_lrle2_walker.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The ALLA2 page formatter (formatter type 0x6100).
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "es_page_formatter2.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 
 namespace {
 

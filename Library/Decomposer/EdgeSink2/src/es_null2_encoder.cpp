@@ -1,8 +1,8 @@
 // The null encoder of the second generation: checks each image's format
 // against the page's variant, expands the lines it is given and writes
 // nothing.
-#include "es_internal.h"
-#include "es_stage2.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
 
 namespace {
 

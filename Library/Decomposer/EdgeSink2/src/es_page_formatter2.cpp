@@ -1,8 +1,8 @@
 // What the ALLA2 and LRLE2 page formatters share.
 #include "es_page_formatter2.h"
 
-#include "es_internal.h"
-#include "sif_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

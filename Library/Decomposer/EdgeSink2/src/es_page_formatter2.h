@@ -4,7 +4,7 @@
 // every image the streams' sizes traced and the streams handed to the
 // device context's output writer. The two differ only in what a kind
 // record holds.
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 struct SIF_StreamSet;
 struct SIF_OutputWriter;

@@ -1,7 +1,7 @@
 // Text runs in the current font (alignment, clip, opaque and background
 // boxes, underline, strike-out, the register and the glyphs) and data
 // glyphs.
-#include "Font/code_font_run.h"
+#include "Imager/Font/code_font_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Font/data_glyph.h"
-#include "Font/font_manager.h"
-#include "Font/glyph_sources.h"
-#include "Font/heap_array.h"
+#include "Imager/Font/data_glyph.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Font/glyph_sources.h"
+#include "Imager/Font/heap_array.h"
 
 using velgfx::font::HeapArray;
 

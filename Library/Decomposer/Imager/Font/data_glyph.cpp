@@ -1,11 +1,11 @@
-#include "Font/data_glyph.h"
+#include "Imager/Font/data_glyph.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Font/font_manager.h"
-#include "Font/glyph_cache.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Font/glyph_cache.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Font/glyph_raster.h"
+#include "Imager/Font/glyph_raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "Font/heap_array.h"
+#include "Imager/Font/heap_array.h"
 
 using velgfx::font::HeapArray;
 

@@ -1,9 +1,9 @@
-#include "Font/glyph_sources.h"
+#include "Imager/Font/glyph_sources.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "Font/heap_array.h"
+#include "Imager/Font/heap_array.h"
 
 using velgfx::font::HeapArray;
 

@@ -7,7 +7,7 @@
 
 #include "image_enlarger.h"
 #include "image_transform.h"
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

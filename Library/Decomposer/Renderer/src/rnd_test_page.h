@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "es_types.h"
-#include "pm_dlist.h"
+#include "EdgeSink/es_types.h"
+#include "PageManager/pm_dlist.h"
 #include "rnd_distributor.h"
-#include "rnd_renderer.h"
+#include "Renderer/rnd_renderer.h"
 #include "rnd_state.h"
 #include "rnd_test_memory.h"
 

@@ -2,7 +2,7 @@
 // literal records, one chunk a line; white lines are counted, not sent.
 #include <algorithm>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

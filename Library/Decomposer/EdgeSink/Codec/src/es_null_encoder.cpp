@@ -1,5 +1,5 @@
 // The Null encoder: each line's pixels unchanged into the output buffer.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

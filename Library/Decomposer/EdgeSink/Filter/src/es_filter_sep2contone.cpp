@@ -1,6 +1,6 @@
 // The separation-to-contone filter: planar band buffers interleaved into
 // one row of pixels (8-bit or packed 1-bit components).
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

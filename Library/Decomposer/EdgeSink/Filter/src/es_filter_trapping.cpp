@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "es_sq21_encoder.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
 
 namespace {
 

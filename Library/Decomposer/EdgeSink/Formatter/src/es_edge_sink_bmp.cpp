@@ -2,7 +2,7 @@
 // folder, the page's object tags and its pixels.
 #include <cstdio>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <cstdio>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // page a page.
 #include <cstdio>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "es_internal.h"
-#include "sif_device_hooks.h"
+#include "EdgeSink/src/es_internal.h"
+#include "sif/hooks/sif_device_hooks.h"
 
 namespace {
 

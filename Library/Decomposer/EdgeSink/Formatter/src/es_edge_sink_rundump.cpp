@@ -1,6 +1,6 @@
 // The run-line dump formatter: every run line as it arrives, as byte
 // records, straight to the output.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

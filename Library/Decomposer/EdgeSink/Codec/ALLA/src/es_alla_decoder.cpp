@@ -2,8 +2,8 @@
 // of the caller, so that the line handed out is no longer the reference.
 #include "es_alla_codes.h"
 #include "es_alla_token_reader.h"
-#include "es_buffer.h"
-#include "sif_es_hooks.h"
+#include "EdgeSink/src/es_buffer.h"
+#include "sif/hooks/sif_es_hooks.h"
 
 struct ES_ALLADecoder {
   ES_StageOps ops;

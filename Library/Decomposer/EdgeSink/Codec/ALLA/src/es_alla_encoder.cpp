@@ -3,7 +3,7 @@
 #include "es_alla_encoder.h"
 
 #include "es_alla_codes.h"
-#include "sif_es_hooks.h"
+#include "sif/hooks/sif_es_hooks.h"
 
 namespace {
 

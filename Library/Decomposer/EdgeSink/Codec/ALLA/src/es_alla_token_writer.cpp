@@ -6,7 +6,7 @@
 #include "es_alla_token_writer.h"
 
 #include "es_alla_codes.h"
-#include "es_buffer.h"
+#include "EdgeSink/src/es_buffer.h"
 
 namespace {
 

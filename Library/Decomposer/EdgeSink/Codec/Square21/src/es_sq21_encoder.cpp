@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "es_buffer.h"
-#include "sif_device_hooks.h"
-#include "sif_es_hooks.h"
+#include "EdgeSink/src/es_buffer.h"
+#include "sif/hooks/sif_device_hooks.h"
+#include "sif/hooks/sif_es_hooks.h"
 
 namespace {
 
