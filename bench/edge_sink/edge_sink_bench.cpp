@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 
 #include "alla/testing/pages.h"
 #include "bench_timing.h"
-#include "es_internal.h"
-#include "sif_memory.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

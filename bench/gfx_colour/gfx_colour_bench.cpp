@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "src/cst_convert.h"
-#include "src/cst_object.h"
-#include "testing/icc_profiles.h"
+#include "Imager/src/cst_convert.h"
+#include "Imager/src/cst_object.h"
+#include "Imager/testing/icc_profiles.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "src/img_memory.h"
-#include "sif_memory.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Image/image_transform.h"
+#include "Imager/Image/image_transform.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Path/ellipse_shapes.h"
-#include "Path/img_path.h"
-#include "Path/shapes.h"
-#include "Path/testing/raster_page.h"
+#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/img_path.h"
+#include "Imager/Path/shapes.h"
+#include "Imager/Path/testing/raster_page.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Font/font_manager.h"
-#include "Font/glyph_sources.h"
-#include "Font/testing/font_testing.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Font/glyph_sources.h"
+#include "Imager/Font/testing/font_testing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "RopReduction/img_scaler.h"
+#include "Imager/RopReduction/img_scaler.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "es2_memory_streams.h"
-#include "es_internal.h"
-#include "es_stage2.h"
+#include "EdgeSink2/Codec2/es2_memory_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
 #include "jbig_peers.h"
-#include "sif_device.h"
-#include "sif_es_jbig_encoder.h"
+#include "Imager/sif_device.h"
+#include "sif/encoders/sif_es_jbig_encoder.h"
 
 namespace {
 

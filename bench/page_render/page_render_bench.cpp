@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "es_types.h"
-#include "pm_types.h"
-#include "src/rnd_distributor.h"
-#include "rnd_renderer.h"
-#include "src/cst_object.h"
-#include "src/img_memory.h"
+#include "EdgeSink/es_types.h"
+#include "PageManager/pm_types.h"
+#include "Renderer/src/rnd_distributor.h"
+#include "Renderer/rnd_renderer.h"
+#include "Imager/src/cst_object.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "rnd_renderer.h"
+#include "Renderer/rnd_renderer.h"
 
 namespace {
 

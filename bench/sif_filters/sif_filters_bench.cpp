@@ -32,14 +32,14 @@
 #include <string>
 #include <vector>
 
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "sif_device.h"
-#include "sif_es_filter_digital.h"
-#include "sif_es_filter_edge_enhance.h"
-#include "sif_es_filter_halftone.h"
-#include "sif_es_filter_trapping.h"
-#include "sif_es_filter_trc.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "Imager/sif_device.h"
+#include "sif/filters/sif_es_filter_digital.h"
+#include "sif/filters/sif_es_filter_edge_enhance.h"
+#include "sif/filters/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_trapping.h"
+#include "sif/filters/sif_es_filter_trc.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void InstallSink(Sink* s) {
   s->ops.Start = [](ES_Encoder2*, int32_t, int32_t, const ES_PlaneFormat*) { return 0; };
   s->ops.End = [](ES_Encoder2*) { return 0; };
   s->ops.GetLine = [](ES_Encoder2* e) { return ES_LinePool_GetRunLine(Of(e)->pool); };
-  s->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  s->ops.GetBand = [](ES_Encoder2*) { return 0; };
   s->ops.PutRunLine = [](ES_Encoder2* e, ES_RunLine* line) {
     Of(e)->runs += uint64_t(line->count);
     line->count = 0;

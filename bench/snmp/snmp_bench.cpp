@@ -15,8 +15,8 @@
 
 #include "codec/snmp_codec.h"
 #include "common/pmc_result.h"
-#include "request/pdu.h"
-#include "request/snmp_target.h"
+#include "message/pdu.h"
+#include "message/snmp_target.h"
 #include "values/value.h"
 
 namespace {

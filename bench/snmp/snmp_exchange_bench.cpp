@@ -16,7 +16,8 @@
 
 #include "codec/codec_test_support.h"
 #include "codec/snmpd_fixture.h"
-#include "net/session_dispatcher.h"
+#include "requests/session_dispatcher.h"
+#include "transport/net_services.h"
 #include "velwin/sysroot.h"
 
 namespace {
@@ -58,7 +59,7 @@ SnmpAgent& Agent() {
 // ---- ours ----
 
 PmcOwned<IPmsSnmpTarget> OurTarget(int version) {
-  PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText("127.0.0.1", Agent().port(), nullptr));
+  PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText(PmcNetworkLookup(), "127.0.0.1", Agent().port(), nullptr));
   if (version < 2) {
     auto target = Target(version, "public");
     target->SetTimeout(2000);

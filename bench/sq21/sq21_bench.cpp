@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "alla/testing/pages.h"
-#include "es_sq21_encoder.h"
-#include "sif_device.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
+#include "Imager/sif_device.h"
 
 namespace {
 

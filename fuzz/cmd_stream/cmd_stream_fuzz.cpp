@@ -2,7 +2,7 @@
 // read them in every shape, and walk what it answers.
 #include <cstdint>
 
-#include "sif_cmd_validator.h"
+#include "sif/validate/sif_cmd_validator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using sif_validate::Shape;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Font/font_manager.h"
-#include "Font/testing/recording_page.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Font/testing/recording_page.h"
 
 namespace {
 

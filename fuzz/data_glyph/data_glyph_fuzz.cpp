@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Font/data_glyph.h"
-#include "Font/glyph_cache.h"
+#include "Imager/Font/data_glyph.h"
+#include "Imager/Font/glyph_cache.h"
 
 namespace {
 

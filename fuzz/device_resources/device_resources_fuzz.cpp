@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "sif_device.h"
-#include "sif_device_hooks.h"
-#include "sif_es2_hooks.h"
-#include "sif_es_edge_sink2_brask.h"
-#include "sif_streams.h"
-#include "testing/heap_faults.h"
+#include "Imager/sif_device.h"
+#include "sif/hooks/sif_device_hooks.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "sif/sinks/sif_es_edge_sink2_brask.h"
+#include "Imager/sif_streams.h"
+#include "Imager/testing/heap_faults.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "alla2_decoder.h"
-#include "es2_memory_streams.h"
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "lrle2_decoder.h"
-#include "sif_es2_hooks.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
+#include "EdgeSink2/Codec2/es2_memory_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "EdgeSink2/testing/lrle2_decoder.h"
+#include "sif/hooks/sif_es2_hooks.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "es_internal.h"
-#include "sif_memory.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

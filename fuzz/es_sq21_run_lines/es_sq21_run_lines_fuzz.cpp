@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "Codec/Square21/testing/es_sq21_line_choice.h"
-#include "es_buffer.h"
-#include "es_internal.h"
-#include "Codec/Square21/src/es_sq21_run_line.h"
-#include "sif_es_hooks.h"
-#include "sif_memory.h"
+#include "EdgeSink/Codec/Square21/testing/es_sq21_line_choice.h"
+#include "EdgeSink/src/es_buffer.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_run_line.h"
+#include "sif/hooks/sif_es_hooks.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "rq_types.h"
-#include "src/img_job.h"
+#include "Imager/rq_types.h"
+#include "Imager/src/img_job.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Path/ellipse_shapes.h"
-#include "Path/img_path.h"
-#include "Path/shapes.h"
-#include "Path/testing/raster_page.h"
+#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/img_path.h"
+#include "Imager/Path/shapes.h"
+#include "Imager/Path/testing/raster_page.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "lrle2_decoder.h"
+#include "EdgeSink2/testing/lrle2_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;

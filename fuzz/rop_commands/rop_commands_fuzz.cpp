@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "RopReduction/drawing_attribute.h"
-#include "RopReduction/recorded_draw_commands.h"
-#include "RopReduction/recorded_state_commands.h"
-#include "RopReduction/rop_image.h"
-#include "RopReduction/testing/rop_fixture.h"
+#include "Imager/RopReduction/drawing_attribute.h"
+#include "Imager/RopReduction/recorded_draw_commands.h"
+#include "Imager/RopReduction/recorded_state_commands.h"
+#include "Imager/RopReduction/rop_image.h"
+#include "Imager/RopReduction/testing/rop_fixture.h"
 
 namespace {
 

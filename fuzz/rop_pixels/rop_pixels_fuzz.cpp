@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RopReduction/rop_image.h"
-#include "RopReduction/testing/rop_fixture.h"
+#include "Imager/RopReduction/rop_image.h"
+#include "Imager/RopReduction/testing/rop_fixture.h"
 
 namespace {
 

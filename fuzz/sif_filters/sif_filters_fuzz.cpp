@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "sif_device.h"
-#include "sif_es_filter_digital.h"
-#include "sif_es_filter_edge_enhance.h"
-#include "sif_es_filter_halftone.h"
-#include "sif_es_filter_trapping.h"
-#include "sif_es_filter_trc.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "Imager/sif_device.h"
+#include "sif/filters/sif_es_filter_digital.h"
+#include "sif/filters/sif_es_filter_edge_enhance.h"
+#include "sif/filters/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_trapping.h"
+#include "sif/filters/sif_es_filter_trc.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void InstallSink(Sink* sink) {
   sink->ops.Start = [](ES_Encoder2*, int32_t, int32_t, const ES_PlaneFormat*) { return 0; };
   sink->ops.End = [](ES_Encoder2*) { return 0; };
   sink->ops.GetLine = [](ES_Encoder2* s) { return ES_LinePool_GetRunLine(Of(s)->pool); };
-  sink->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  sink->ops.GetBand = [](ES_Encoder2*) { return 0; };
   sink->ops.PutRunLine = [](ES_Encoder2* s, ES_RunLine* line) {
     Sink* k = Of(s);
     for (int32_t i = 0; i < line->count; ++i) {

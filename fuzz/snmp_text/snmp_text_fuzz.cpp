@@ -16,8 +16,9 @@
 #include <string>
 
 #include "common/pmc_result.h"
-#include "net/network_address.h"
-#include "request/pmc_octets.h"
+#include "message/network_address.h"
+#include "common/pmc_octets.h"
+#include "transport/net_services.h"
 #include "values/value.h"
 #include "velwin/sysroot.h"
 
@@ -53,7 +54,7 @@ void Value(int tag, const std::string& text) {
 
 void Address(uint16_t port, const std::string& text) {
   int result = 1;
-  CPmcNetworkAddress* address = PmcCreateNetworkAddressFromText(text.c_str(), port, &result);
+  CPmcNetworkAddress* address = PmcCreateNetworkAddressFromText(PmcNetworkLookup(), text.c_str(), port, &result);
   if (!address) {
     Check(result < 0, "no address and no error");
     return;

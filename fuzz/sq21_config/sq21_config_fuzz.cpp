@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "es_sq21_encoder.h"
-#include "sif_device.h"
-#include "sif_memory.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
+#include "Imager/sif_device.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::vector<uint8_t> block(size_t(4) << 20);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/png_file.h"
-#include "es_internal.h"
-#include "sif_memory.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "alla2_decoder.h"
-#include "lrle2_decoder.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
+#include "EdgeSink2/testing/lrle2_decoder.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
-#include "es_edge_sink2_mgr.h"
-#include "es_internal.h"
+#include "EdgeSink2/es_edge_sink2_mgr.h"
+#include "EdgeSink/src/es_internal.h"
 #include "netpbm.h"
 #include "page_pictures.h"
-#include "sif_device.h"
-#include "sif_es_edge_sink2_brask.h"
+#include "Imager/sif_device.h"
+#include "sif/sinks/sif_es_edge_sink2_brask.h"
 #include "sink_setup.h"
 #include "velwin/paths.h"
 

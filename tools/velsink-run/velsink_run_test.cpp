@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "alla2_decoder.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
 #include "sif/testing/sif_bilevel_testing.h"
 #include "netpbm.h"
-#include "sif_cmd_validator.h"
+#include "sif/validate/sif_cmd_validator.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 

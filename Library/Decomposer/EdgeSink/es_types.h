@@ -9,7 +9,7 @@
 // its type's rebind at each render pass; an unsupported entry answers -1.
 #include <cstdint>
 
-#include "rq_types.h"
+#include "Imager/rq_types.h"
 
 struct SIF_MemoryContext;
 struct SIF_DeviceContext;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 #include "es_edge_sink2_mgr.h"
 #include "res_tables.h"
-#include "sif_device.h"
-#include "sif_es2_hooks.h"
-#include "testing/heap_faults.h"
+#include "Imager/sif_device.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "Imager/testing/heap_faults.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "es_internal.h"
-#include "es_page_formatter2.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/src/es_page_formatter2.h"
 #include "es_stage2.h"
-#include "sif_es2_hooks.h"
-#include "sif_device.h"
-#include "sif_streams.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "Imager/sif_device.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 
@@ -91,7 +91,10 @@ ES_Formatter* ES_EdgeSink2Mgr_CreateFormatter(const ES_SinkConfig* config, ES_Li
 ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
   ES_Heap* memory = args->memory;
   auto* set = ES_New<ES_EdgeSinkSet>(memory);
-  if (!set) return Fail(memory, 86), nullptr;
+  if (!set) {
+    Fail(memory, 86);
+    return nullptr;
+  }
   RQ_WriteCallback write =
       args->writer && args->writer->ops ? args->writer->ops->getCallback(args->writer) : nullptr;
   set->pageWidth = args->maxPageWidth;

@@ -2,8 +2,8 @@
 // The edge-sink set of a device context: line pool, main formatter, the
 // store formatter, input buffer and decoder for stored pages, and the
 // distributor that takes the job, page and line traffic.
-#include "es_types.h"
-#include "gfx_stages.h"
+#include "EdgeSink/es_types.h"
+#include "Imager/gfx_stages.h"
 
 struct ES_EdgeSinkSet {
   int32_t pageWidth;

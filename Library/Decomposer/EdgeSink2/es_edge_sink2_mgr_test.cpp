@@ -1,8 +1,8 @@
 // The edge-sink set as the device context builds it.
 #include "es_edge_sink2_mgr.h"
-#include "sif_device.h"
-#include "sif_streams.h"
-#include "testing/es_fixture.h"
+#include "Imager/sif_device.h"
+#include "Imager/sif_streams.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

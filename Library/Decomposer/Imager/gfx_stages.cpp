@@ -1,6 +1,6 @@
 #include "gfx_stages.h"
 
-#include "es_edge_sink2_mgr.h"
+#include "EdgeSink2/es_edge_sink2_mgr.h"
 #include "src/img_job.h"
 
 namespace velgfx {

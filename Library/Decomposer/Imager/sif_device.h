@@ -125,7 +125,7 @@ int32_t SIF_Device_SetJob(SIF_DeviceContext* device, void* job);
 void* SIF_Device_GetFilterResource(int32_t index, SIF_DeviceContext* device, int32_t code);
 SIF_FaxPaper* SIF_Device_GetFaxPaper(SIF_FaxPaper* out, SIF_DeviceContext* device);
 // The resource fetches, rate table and colour defaults: the device layer's.
-#include "sif_device_hooks.h"
+#include "sif/hooks/sif_device_hooks.h"
 
 // Internal steps, each in its own file.
 int32_t SIF_Device_ParseSinkSetup(SIF_DeviceContext* device, const RQ_SinkSetup* sink);

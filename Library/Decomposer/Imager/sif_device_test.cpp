@@ -3,7 +3,7 @@
 // device heap runs out at every step.
 #include <gtest/gtest.h>
 
-#include "sif_device_hooks.h"
+#include "sif/hooks/sif_device_hooks.h"
 #include "testing/rq_job_fixture.h"
 
 namespace velgfx::testing {

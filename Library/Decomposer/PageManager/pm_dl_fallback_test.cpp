@@ -8,10 +8,10 @@
 
 #include "pm_clip_manager.h"
 #include "pm_dl_generator.h"
-#include "rnd_renderer.h"
-#include "src/cst_object.h"
-#include "src/img_memory.h"
-#include "testing/es_alla_harness.h"
+#include "Renderer/rnd_renderer.h"
+#include "Imager/src/cst_object.h"
+#include "Imager/src/img_memory.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {
 

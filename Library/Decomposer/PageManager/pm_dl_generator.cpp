@@ -11,8 +11,8 @@
 #include "pm_dl_raster_manager.h"
 #include "pm_paint_rop.h"
 #include "pm_report.h"
-#include "rnd_renderer.h"
-#include "src/img_memory.h"
+#include "Renderer/rnd_renderer.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "log/log_manager.h"
-#include "net/session.h"
+#include "session/session.h"
 #include "velwin/sysroot.h"
 
 namespace {

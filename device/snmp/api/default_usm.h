@@ -8,7 +8,7 @@
 #include <string>
 
 #include "api/psw_types.h"
-#include "request/get_data.h"
+#include "requests/get_data.h"
 
 inline constexpr char kPSWAuthPassphraseSetting[] = "snmp.v3.auth_passphrase";
 inline constexpr char kPSWPrivPassphraseSetting[] = "snmp.v3.priv_passphrase";

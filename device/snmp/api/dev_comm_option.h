@@ -9,8 +9,8 @@
 
 #include "api/default_usm.h"
 #include "api/psw_types.h"
-#include "net/network_address.h"
-#include "request/get_data.h"
+#include "message/network_address.h"
+#include "requests/get_data.h"
 #include "velwin/export.h"
 
 // The text fields of the reader, terminator included.

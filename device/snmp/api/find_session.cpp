@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/pmc_octets.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
-#include "request/pmc_octets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/default_usm.h"
-#include "request/get_data.h"
+#include "requests/get_data.h"
 
 // The discovery texts of an entry, terminator included.
 inline constexpr size_t kPSWFoundTextSize = 64;

@@ -7,8 +7,8 @@
 
 #include "api/default_usm.h"
 #include "api/psw_types.h"
-#include "net/network_address.h"
-#include "request/get_data.h"
+#include "message/network_address.h"
+#include "requests/get_data.h"
 
 class PSWInputTrayReader {
  public:

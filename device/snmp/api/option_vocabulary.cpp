@@ -63,9 +63,18 @@ long CPSWDevCommOption::get_option(const char* name, long* out, int index) {
       {"InputTrayMediaDimFeedDirChosen", &InputTray::feed},
       {"InputTrayMediaDimXFeedDirChosen", &InputTray::cross_feed},
   };
-  if (n == "MemorySizeInKByte") return *out = s.MemorySizeInKByte, 0;
-  if (n == "MemorySizeInMByte") return *out = s.MemorySizeInKByte / 1024, 0;
-  if (n == "NumberOfInputTray") return *out = static_cast<long>(input_trays_.size()), 0;
+  if (n == "MemorySizeInKByte") {
+    *out = s.MemorySizeInKByte;
+    return 0;
+  }
+  if (n == "MemorySizeInMByte") {
+    *out = s.MemorySizeInKByte / 1024;
+    return 0;
+  }
+  if (n == "NumberOfInputTray") {
+    *out = static_cast<long>(input_trays_.size());
+    return 0;
+  }
   for (const Tray& t : kTray) {
     if (n != t.name) continue;
     if (index < 0 || static_cast<size_t>(index) >= input_trays_.size()) return kIndexOutOfRange;

@@ -12,7 +12,7 @@
 #include "api/default_usm.h"
 #include "api/printer_agent.h"
 #include "api/psw_api.h"
-#include "net/session.h"
+#include "session/session.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 

@@ -9,7 +9,7 @@
 #include "api/dev_comm_option.h"
 #include "api/find_session.h"
 #include "api/input_tray_reader.h"
-#include "net/net_services.h"
+#include "transport/net_services.h"
 
 struct PSWLibrary {
   PmcOwned<CPSWDevCommOption> option_reader;

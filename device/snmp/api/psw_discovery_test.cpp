@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "api/psw_api.h"
-#include "net/namespace_lab.h"
-#include "net/udp_responder.h"
+#include "session/udp_responder.h"
+#include "transport/namespace_lab.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "codec/codec_test_support.h"
 #include "codec/snmpd_fixture.h"
-#include "request/pmc_octets.h"
+#include "common/pmc_octets.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 
 bool BerWriter::PutBytes(const void* data, size_t n) {
   if (n > position_) {

@@ -5,7 +5,7 @@
 
 #include "codec/snmp_decoder.h"
 #include "codec/snmp_encoder.h"
-#include "request/pmc_pointer_list.h"
+#include "common/pmc_pointer_list.h"
 
 namespace {
 

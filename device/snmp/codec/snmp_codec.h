@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "codec/raw_packet.h"
-#include "request/pdu.h"
-#include "request/snmp_target.h"
+#include "message/pdu.h"
+#include "message/snmp_target.h"
 
 inline constexpr int kPmsVersion1 = 0;
 inline constexpr int kPmsVersion2c = 1;

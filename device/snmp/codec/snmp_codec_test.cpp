@@ -11,8 +11,9 @@
 
 #include "codec/ber.h"
 #include "codec/codec_test_support.h"
+#include "common/pmc_octets.h"
+#include "common/pmc_result.h"
 #include "log/log_manager.h"
-#include "request/pmc_octets.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(CodecTest, OidOfOneArcIsRefused) {
   auto target = Target(0, "public");
   int result = 0;
   Encode(pdu.get(), target.get(), &result);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
   EXPECT_TRUE(capture_.Saw("encode error:oid size is 1."));
 }
 
@@ -134,7 +135,7 @@ TEST_F(CodecTest, MessageOneByteTooLargeLeavesTheCursor) {
       EXPECT_EQ(result, 0);
       EXPECT_EQ(raw.MessageLength(), 40u);
     } else {
-      EXPECT_EQ(result, -211);
+      EXPECT_EQ(result, kPmcTooLarge);
       EXPECT_EQ(raw.Cursor(), raw.Buffer());
       EXPECT_EQ(count, 1u);  // the varbind fitted, the header did not
     }
@@ -148,7 +149,7 @@ TEST_F(CodecTest, CountTellsHowManyOfTheLastVarbindsFitted) {
   auto target = Target(1, "public", 200);
   uint32_t count = 0;
   PmcRawPacket raw;
-  EXPECT_EQ(PmcGetCodecRegistry()->Encode(pdu.get(), target.get(), &raw, &count), -211);
+  EXPECT_EQ(PmcGetCodecRegistry()->Encode(pdu.get(), target.get(), &raw, &count), kPmcTooLarge);
   // Each varbind takes 17 or 18 bytes; some but not all of the 200 fitted.
   EXPECT_GT(count, 5u);
   EXPECT_LT(count, 12u);
@@ -207,13 +208,13 @@ TEST_F(CodecTest, TrapsNeedVersion1) {
   auto target = Target(1, "public");
   int result = 0;
   Encode(pdu.get(), target.get(), &result);
-  EXPECT_EQ(result, -5);
+  EXPECT_EQ(result, kPmcNotSupported);
 
   // An SNMPv2 trap PDU in a version-1 message.
   PmcRawPacket raw;
   Fill(&raw, Hex("30 18 02 01 01 04 06 70 75 62 6C 69 63 A7 0B 02 01 01 02 01 00 02 01 00 30 00"));
   PmcOwned<PmcPdu> back(PmcCreatePdu(nullptr));
-  EXPECT_EQ(PmcGetCodecRegistry()->Decode(&raw, back.get(), nullptr, 0), -5);
+  EXPECT_EQ(PmcGetCodecRegistry()->Decode(&raw, back.get(), nullptr, 0), kPmcNotSupported);
 }
 
 // Round trip of every PDU type but the trap, with every value kind that
@@ -266,12 +267,12 @@ TEST_F(CodecTest, UnsupportedValueKindsAreRefused) {
   auto target = Target(0, "public");
   int result = 0;
   Encode(pdu.get(), target.get(), &result);
-  EXPECT_EQ(result, -5);
+  EXPECT_EQ(result, kPmcNotSupported);
   PmcOwned<PmcUsmTarget> user(PmcCreateUsmTarget(nullptr));
   user->SetMaxMessageSize(1400);
   auto get = Pdu(kPmsPduGet, 1, "1.3.6", nullptr);
   Encode(get.get(), user.get(), &result);
-  EXPECT_EQ(result, -5);
+  EXPECT_EQ(result, kPmcNotSupported);
 }
 
 // A GetResponse for sysName.0 with the text "printer", decoded in cases.
@@ -315,7 +316,7 @@ TEST_F(CodecTest, PeekReadsTheHeaderOnly) {
   EXPECT_EQ(PmcGetCodecRegistry()->Peek(&raw, &status, &id, 0), 0);
   EXPECT_EQ(id, 42);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(PmcGetCodecRegistry()->Peek(&raw, &status, nullptr, 0), -2);
+  EXPECT_EQ(PmcGetCodecRegistry()->Peek(&raw, &status, nullptr, 0), kPmcBadArgument);
 }
 
 TEST_F(CodecTest, DecodeReusesTheVarbindsItFinds) {
@@ -448,16 +449,16 @@ TEST_F(CodecTest, DecodedNumberForms) {
 TEST_F(CodecTest, RegistrySelection) {
   PmcCodecRegistry* registry = PmcGetCodecRegistry();
   EXPECT_STREQ(registry->Name(), "TransStream");
-  EXPECT_EQ(registry->Select("Other"), -2);
+  EXPECT_EQ(registry->Select("Other"), kPmcBadArgument);
   EXPECT_STREQ(registry->Name(), "TransStream");
   EXPECT_EQ(registry->Select(nullptr), 0);
   PmcRawPacket raw;
   auto pdu = Pdu(kPmsPduGet, 1, "1.3.6", nullptr);
   auto target = Target(0, "public");
-  EXPECT_EQ(registry->Encode(pdu.get(), target.get(), &raw, nullptr), -8);
+  EXPECT_EQ(registry->Encode(pdu.get(), target.get(), &raw, nullptr), kPmcNothing);
   EXPECT_EQ(registry->Select("TransStream"), 0);
   EXPECT_EQ(registry->Encode(pdu.get(), target.get(), &raw, nullptr), 0);
-  EXPECT_EQ(registry->Decode(&raw, pdu.get(), nullptr, -1), -2);
+  EXPECT_EQ(registry->Decode(&raw, pdu.get(), nullptr, -1), kPmcBadArgument);
   EXPECT_TRUE(capture_.Saw("decode error: unknown translate type."));
 }
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "request/pmc_octets.h"
+#include "common/pmc_octets.h"
 
 namespace {
 

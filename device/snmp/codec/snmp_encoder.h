@@ -12,8 +12,8 @@
 #include "codec/codec_log.h"
 #include "codec/raw_packet.h"
 #include "codec/snmp_codec.h"
-#include "request/pdu.h"
-#include "request/snmp_target.h"
+#include "message/pdu.h"
+#include "message/snmp_target.h"
 #include "values/value.h"
 
 class PmcSnmpEncoder final : public IPmsSnmpCodec, public IPmsMessageCoder, public IPmsValueVisitor {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "common/pmc_result.h"
-#include "request/pmc_string.h"
+#include "common/pmc_string.h"
 
 PmcLogManager::PmcLogManager() {
   factories_.push_back({"stdout", PmcCreateStdoutOutput});

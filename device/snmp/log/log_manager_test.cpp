@@ -1,4 +1,5 @@
 #include "log/log_manager.h"
+#include "common/pmc_result.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ TEST_F(LogManagerTest, OneLoggerPerModule) {
   PmcLogger* psw = manager->GetLogger("PSW", &result);
   EXPECT_EQ(manager->GetLogger("PSW", &result), psw);
   EXPECT_STREQ(manager->GetLogger(nullptr, &result)->ModuleName(), "null_session");
-  EXPECT_EQ(result, -2);
-  EXPECT_EQ(manager->QueryLogger("nothing", &result), -6);
+  EXPECT_EQ(result, kPmcBadArgument);
+  EXPECT_EQ(manager->QueryLogger("nothing", &result), kPmcNotFound);
   EXPECT_EQ(manager->QueryLogger("All", &result), 0);
   EXPECT_EQ(manager->QueryLogger("PSW", &result), -1);
   manager->Reset();
@@ -64,7 +65,7 @@ TEST_F(LogManagerTest, Interfaces) {
   EXPECT_EQ(manager->QueryInterface(kPmcIidLogManager, &out), 0);
   EXPECT_EQ(manager->QueryInterface(kPmcIidLogger, &out), 0);
   EXPECT_EQ(out, static_cast<void*>(static_cast<PmcLogger*>(manager->DefaultLogger())));
-  EXPECT_EQ(manager->QueryInterface("00000000-0000-0000-0000-000000000000", &out), -4);
+  EXPECT_EQ(manager->QueryInterface("00000000-0000-0000-0000-000000000000", &out), kPmcNoInterface);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "log/logger.h"
+#include "common/pmc_result.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ TEST(LoggerTest, TimeAndIdentifiers) {
   Capture capture;
   logger.AddOutput(&capture);
   logger.SetLevelMask(1);
-  EXPECT_EQ(logger.SetNumberBase(8), -2);
+  EXPECT_EQ(logger.SetNumberBase(8), kPmcBadArgument);
   EXPECT_EQ(logger.GetNumberBase(), 10);
   EXPECT_EQ(logger.SetNumberBase(16), 0);
   logger.Output(1, "m");
@@ -90,13 +91,13 @@ TEST(LoggerTest, LongMessagesStayWithinTheLine) {
 TEST(LoggerTest, OutputsAndLastFailure) {
   PmcLogger logger("snmp");
   Capture first("one"), again("one"), failing("two");
-  EXPECT_EQ(logger.AddOutput(nullptr), -2);
+  EXPECT_EQ(logger.AddOutput(nullptr), kPmcBadArgument);
   logger.AddOutput(&first);
   EXPECT_EQ(logger.AddOutput(&again), 0);  // same output name: ignored
   failing.answer = -10;
   logger.AddOutput(&failing);
   logger.SetLevelMask(4);
-  EXPECT_EQ(logger.Output(4, "x"), -10);
+  EXPECT_EQ(logger.Output(4, "x"), kPmcSystemError);
   EXPECT_EQ(first.lines.size(), 1u);
   EXPECT_TRUE(again.lines.empty());
   logger.Reset();
@@ -126,8 +127,8 @@ TEST(LoggerTest, GroupPassesSettingsAndOutputs) {
   EXPECT_EQ(late.GetLevelMask(), 8u);
   void* out = nullptr;
   EXPECT_EQ(group.QueryInterface(kPmcIidLoggerGroup, &out), 0);
-  EXPECT_EQ(early.QueryInterface(kPmcIidLoggerGroup, &out), -4);
-  EXPECT_EQ(early.QueryInterface(nullptr, &out), -2);
+  EXPECT_EQ(early.QueryInterface(kPmcIidLoggerGroup, &out), kPmcNoInterface);
+  EXPECT_EQ(early.QueryInterface(nullptr, &out), kPmcBadArgument);
 }
 
 class FileOutputTest : public ::testing::Test {
@@ -159,7 +160,7 @@ TEST_F(FileOutputTest, RotatesIntoOneBackup) {
   for (char c : std::string("abc")) EXPECT_EQ(output->WriteLine(std::string(40, c).c_str()), 0);
   EXPECT_EQ(Lines(file), std::vector<std::string>{std::string(40, 'c')});
   EXPECT_EQ(Lines(file + ".bak"), (std::vector<std::string>{std::string(40, 'a'), std::string(40, 'b')}));
-  EXPECT_EQ(output->WriteLine(std::string(99, 'x').c_str()), -7);
+  EXPECT_EQ(output->WriteLine(std::string(99, 'x').c_str()), kPmcNoValue);
   output->Release();
 }
 
@@ -170,13 +171,13 @@ TEST_F(FileOutputTest, FactoryFailuresGiveTheNullOutput) {
   EXPECT_EQ(PmcCreateStdoutOutput(nullptr, nullptr), PmcNullStdoutOutput());
   EXPECT_STREQ(PmcNullFileOutput()->OutputName(), "null_file");
   IPmcLogOutput* unnamed = PmcCreateFileOutput("file", nullptr);
-  EXPECT_EQ(unnamed->WriteLine("x"), -10);  // no file name yet
-  EXPECT_EQ(static_cast<IPmcFileLogOutput*>(unnamed)->SetFileName(nullptr), -2);
-  EXPECT_EQ(static_cast<IPmcFileLogOutput*>(unnamed)->SetFileName(std::string(300, 'n').c_str()), -2);
+  EXPECT_EQ(unnamed->WriteLine("x"), kPmcSystemError);  // no file name yet
+  EXPECT_EQ(static_cast<IPmcFileLogOutput*>(unnamed)->SetFileName(nullptr), kPmcBadArgument);
+  EXPECT_EQ(static_cast<IPmcFileLogOutput*>(unnamed)->SetFileName(std::string(300, 'n').c_str()), kPmcBadArgument);
   unnamed->Release();
   void* out = nullptr;
   EXPECT_EQ(PmcNullFileOutput()->QueryInterface(kPmcIidFileOutput, &out), 0);
-  EXPECT_EQ(PmcNullStdoutOutput()->QueryInterface(kPmcIidFileOutput, &out), -4);
+  EXPECT_EQ(PmcNullStdoutOutput()->QueryInterface(kPmcIidFileOutput, &out), kPmcNoInterface);
 }
 
 }  // namespace

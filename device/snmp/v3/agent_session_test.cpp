@@ -15,10 +15,12 @@
 
 #include "codec/codec_test_support.h"
 #include "codec/snmpd_fixture.h"
+#include "common/pmc_octets.h"
+#include "common/pmc_result.h"
 #include "log/log_manager.h"
 #include "log/log_output.h"
-#include "net/session_dispatcher.h"
-#include "request/pmc_octets.h"
+#include "requests/session_dispatcher.h"
+#include "transport/net_services.h"
 #include "v3/v3_request_session.h"
 #include "velwin/testing/temp_root.h"
 
@@ -89,7 +91,8 @@ class AgentSessionTest : public velwin::testing::SysRootTest {
   }
 
   static PmcOwned<CPmcNetworkAddress> Loopback(uint16_t port, bool ipv6 = false) {
-    return PmcOwned<CPmcNetworkAddress>(PmcCreateNetworkAddressFromText(ipv6 ? "::1" : "127.0.0.1", port, nullptr));
+    return PmcOwned<CPmcNetworkAddress>(
+        PmcCreateNetworkAddressFromText(PmcNetworkLookup(), ipv6 ? "::1" : "127.0.0.1", port, nullptr));
   }
   static PmcOwned<PmcCommunityTarget> Community(int version, uint16_t port, bool ipv6 = false,
                                                 const char* community = "public") {
@@ -234,7 +237,7 @@ TEST_F(AgentSessionTest, UnusableUserTargetsFailWithoutTheNetwork) {
   no_priv.priv = 0;
   auto target = UserTarget(no_priv, agent_->port());
   auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
-  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), -2);
+  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), kPmcBadArgument);
   // Privacy protocol 0 is fine below authPriv.
   User auth_only = kUsers[1];
   auth_only.priv = 0;
@@ -244,7 +247,7 @@ TEST_F(AgentSessionTest, UnusableUserTargetsFailWithoutTheNetwork) {
   User odd = kUsers[1];
   odd.level = 3;
   target = UserTarget(odd, agent_->port());
-  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), -2);
+  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), kPmcBadArgument);
   // No try at all is no answer, never success (the library would retry).
   target = UserTarget(kUsers[1], agent_->port());
   target->SetRetries(-1);
@@ -253,7 +256,7 @@ TEST_F(AgentSessionTest, UnusableUserTargetsFailWithoutTheNetwork) {
   PmcOwned<v3RequestSession> session(PmcCreateV3RequestSession(nullptr));
   target = UserTarget(kUsers[0], agent_->port());
   target->SetVersion(1);
-  EXPECT_EQ(session->send_sync(get.get(), target.get()), -2);
+  EXPECT_EQ(session->send_sync(get.get(), target.get()), kPmcBadArgument);
 }
 
 TEST_F(AgentSessionTest, AnAnswerWithAValueTypeWeCannotReadFailsTheExchange) {
@@ -261,7 +264,7 @@ TEST_F(AgentSessionTest, AnAnswerWithAValueTypeWeCannotReadFailsTheExchange) {
   // has no value kind here.
   auto target = UserTarget(kUsers[2], agent_->port());
   auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0", "1.3.6.1.4.1.2021.10.1.6.1"});
-  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), -250);
+  EXPECT_EQ(dispatcher_->send_sync(get.get(), target.get()), kPmcMalformed);
 }
 
 TEST_F(AgentSessionTest, NoAgentGivesNoAnswer) {
@@ -366,7 +369,7 @@ TEST(V3Keys, Rfc3414PasswordToKeyAndLocalisation) {
     EXPECT_EQ(std::vector<uint8_t>(kul, kul + kul_length), Hex(c.kul));
   }
   std::vector<uint8_t> key;
-  EXPECT_EQ(PmcV3PasswordToKey(3, "maplesyrup", &key), -2);
+  EXPECT_EQ(PmcV3PasswordToKey(3, "maplesyrup", &key), kPmcBadArgument);
 }
 
 TEST(V3PeerName, FollowsTheProtocolAndThePort) {
@@ -386,7 +389,7 @@ TEST(V3PeerName, FollowsTheProtocolAndThePort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PmcOwned<PmcUsmTarget> target(PmcCreateUsmTarget(nullptr));
-    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddress(nullptr));
+    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddress(PmcNetworkLookup(), nullptr));
     address->SetProtocol(c.protocol);
     address->SetPort(c.address_port);
     address->Set(c.text, 0, 0);
@@ -406,10 +409,10 @@ TEST(V3Errors, LibraryResultsMapToTheFrameworkCodes) {
   EXPECT_EQ(PmcMapSnmpStatus(1, -25), -204);
   EXPECT_EQ(PmcMapSnmpStatus(1, -10000), -204);
   EXPECT_EQ(PmcMapSnmpStatus(1, -12), -205);
-  EXPECT_EQ(PmcMapSnmpStatus(1, -62), -3);
-  EXPECT_EQ(PmcMapSnmpStatus(1, -29), -250);
-  EXPECT_EQ(PmcMapSnmpStatus(1, -66), -10);
-  EXPECT_EQ(PmcMapSnmpStatus(1, -27), -2);
+  EXPECT_EQ(PmcMapSnmpStatus(1, -62), kPmcNoMemory);
+  EXPECT_EQ(PmcMapSnmpStatus(1, -29), kPmcMalformed);
+  EXPECT_EQ(PmcMapSnmpStatus(1, -66), kPmcSystemError);
+  EXPECT_EQ(PmcMapSnmpStatus(1, -27), kPmcBadArgument);
   EXPECT_EQ(PmcMapSnmpStatus(1, -1), -200);
 }
 

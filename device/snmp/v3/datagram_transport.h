@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/datagram_socket.h"
+#include "transport/datagram_socket.h"
 
 // Kept in the transport's data (freed by the library with the transport).
 struct PmcTransportData {

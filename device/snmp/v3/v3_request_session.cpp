@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "common/pmc_octets.h"
 #include "log/log_manager.h"
-#include "request/pmc_octets.h"
+#include "transport/net_services.h"
 #include "v3/datagram_transport.h"
 #include "v3/snmp_library.h"
 
@@ -209,7 +210,8 @@ int BroadcastCallback(int operation, netsnmp_session* session, int request_id, n
     uint16_t port = 0;
     if (!PmcSenderOf(pdu, &text, &port) || text.size() > 255 || state->collector->Holds(text.c_str())) return 0;
     int result = 0;
-    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText(text.c_str(), port, &result));
+    PmcOwned<CPmcNetworkAddress> address(
+        PmcCreateNetworkAddressFromText(PmcNetworkLookup(), text.c_str(), port, &result));
     PmcOwned<PmcUsmTarget> device(address ? PmcCreateUsmTarget(&result) : nullptr);
     if (device && device->SetAddress(address.get()) == 0 &&
         device->SetEngineId(pdu->securityEngineID, pdu->securityEngineIDLen) == 0 &&
@@ -478,7 +480,8 @@ int ReadAnswer(const netsnmp_pdu* answer, IPmsPdu* pdu, IPmsSnmpTarget* target) 
     // The sender keeps its port, so that the target still reaches the
     // device when it does not listen on the SNMP port.
     int result = 0;
-    PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddressFromText(sender.c_str(), port, &result));
+    PmcOwned<CPmcNetworkAddress> address(
+        PmcCreateNetworkAddressFromText(PmcNetworkLookup(), sender.c_str(), port, &result));
     if (!address) return result;
     if (int r = target->SetAddress(address.get())) return r;
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/session.h"
+#include "session/session.h"
 
 class v3RequestSession final : public IPmsSession {
  public:

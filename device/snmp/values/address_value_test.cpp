@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 #include "values/value.h"
 #include "values/value_test_support.h"
 
@@ -26,7 +26,7 @@ TEST(AddressValueTest, FreshValuesHoldTheirLengthOfZeros) {
   EXPECT_EQ(ValueText(MakeUnchecked(kPmsAddress16).get()), "0:0:0:0:0:0:0:0");
   EXPECT_EQ(Bytes(MakeUnchecked(kPmsUdpAddress).get()), std::vector<uint8_t>(6));
   EXPECT_EQ(Bytes(MakeUnchecked(kPmsIpxAddress).get()), std::vector<uint8_t>(12));
-  EXPECT_EQ(MakeUnchecked(kPmsIpAddress)->SetBytes("abc", 3), -2);
+  EXPECT_EQ(MakeUnchecked(kPmsIpAddress)->SetBytes("abc", 3), kPmcBadArgument);
   EXPECT_EQ(MakeUnchecked(kPmsUdpAddress)->SetBytes("abcdef", 6), 0);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 #include "values/value.h"
 
 namespace {
@@ -13,7 +13,7 @@ TEST(OidTest, WellFormedTexts) {
   for (const char* bad : {"01.3", "1.3.06", "1..3", "1.3.", ".1", "1.a", "-1"}) EXPECT_FALSE(PmcIsWellFormedOid(bad)) << bad;
   int result = 0;
   EXPECT_EQ(PmcCreateOid("1.3.", &result), nullptr);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
   EXPECT_EQ(Oid(nullptr)->Text(), "");
 }
 
@@ -33,16 +33,16 @@ TEST(OidTest, Compare) {
   }
   int out = 0;
   EXPECT_EQ(Oid("1")->CompareText(nullptr, &out), -1);
-  EXPECT_EQ(out, -2);
+  EXPECT_EQ(out, kPmcBadArgument);
   EXPECT_EQ(Oid("1")->CompareOid(nullptr, &out), -1);
 }
 
 TEST(OidTest, Arcs) {
   int result = 0;
   EXPECT_EQ(Oid("1.3.6")->Arc(5, &result), kPmsAll);
-  EXPECT_EQ(result, -7);
+  EXPECT_EQ(result, kPmcNoValue);
   EXPECT_EQ(Oid("")->Arc(0, &result), kPmsAll);
-  EXPECT_EQ(result, -8);
+  EXPECT_EQ(result, kPmcNothing);
   EXPECT_EQ(Oid("1.3.4294967295")->Arc(2, &result), 4294967295u);
   EXPECT_EQ(Oid("1.3.6")->AsValue()->GetUnsigned(&result), 1u);
 }
@@ -65,7 +65,7 @@ TEST(OidTest, RemoveArcs) {
 
 TEST(OidTest, PrefixesAndFronts) {
   auto oid = Oid("1.3.6.1.2.1");
-  EXPECT_EQ(oid->RemovePrefixText("1.3.6.2"), -2);
+  EXPECT_EQ(oid->RemovePrefixText("1.3.6.2"), kPmcBadArgument);
   EXPECT_EQ(oid->RemovePrefixText("1.3.6"), 0);
   EXPECT_EQ(oid->Text(), "1.2.1");
   EXPECT_EQ(oid->ArcCount(), 3u);
@@ -83,7 +83,7 @@ TEST(OidTest, PrefixesAndFronts) {
   EXPECT_STREQ(text->Text(), "1.16.1");
   EXPECT_EQ(walk->Text(), "");
   EXPECT_EQ(walk->TakeFirstArc(&result), kPmsAll);
-  EXPECT_EQ(result, -8);
+  EXPECT_EQ(result, kPmcNothing);
 }
 
 TEST(OidTest, Appending) {
@@ -94,13 +94,13 @@ TEST(OidTest, Appending) {
   auto more = Oid("1.2");
   EXPECT_EQ(oid->AppendOid(more.get()), 0);
   EXPECT_EQ(oid->AppendOid(Oid("").get()), 0);
-  EXPECT_EQ(oid->AppendOid(nullptr), -2);
+  EXPECT_EQ(oid->AppendOid(nullptr), kPmcBadArgument);
   EXPECT_EQ(oid->Text(), "1.3.6.1.2");
   EXPECT_EQ(oid->ArcCount(), 5u);
   EXPECT_EQ(oid->AppendTextValue("10.0.0.1", kPmsIpAddress, false), 0);
   EXPECT_EQ(oid->Text(), "1.3.6.1.2.4.10.0.0.1");
-  EXPECT_EQ(oid->AppendTextValue("300.0.0.1", kPmsIpAddress, false), -2);
-  EXPECT_EQ(oid->BecomeIndexFormOf(nullptr, false), -2);
+  EXPECT_EQ(oid->AppendTextValue("300.0.0.1", kPmsIpAddress, false), kPmcBadArgument);
+  EXPECT_EQ(oid->BecomeIndexFormOf(nullptr, false), kPmcBadArgument);
   PmcOwned<IPmsValue> nine(PmcCreateValueWithNumber(9, kPmsInteger, nullptr));
   EXPECT_EQ(oid->BecomeIndexFormOf(nine.get(), false), 0);
   EXPECT_EQ(oid->Text(), "9");

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 #include "values/value_test_support.h"
 
 namespace {
@@ -22,18 +22,18 @@ PmcOwned<IPmsValue> Make(int tag, const char* text = nullptr) {
 TEST(ValueTest, CreationByTag) {
   int result = 0;
   EXPECT_EQ(PmcCreateValue(0x47, &result), nullptr);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
   PmcOwned<IPmsValue> address16(PmcCreateValue(0x48, &result));
   ASSERT_NE(address16, nullptr);
   EXPECT_EQ(address16->IndexElementCount(), 16u);
   EXPECT_EQ(PmcCreateValueWithNumber(5, kPmsGauge32, &result), nullptr);
-  EXPECT_EQ(result, -5);
+  EXPECT_EQ(result, kPmcNotSupported);
   PmcOwned<IPmsValue> number(PmcCreateValueWithNumber(-5, kPmsInteger, &result));
-  EXPECT_EQ(number->GetSigned(nullptr), -5);
+  EXPECT_EQ(number->GetSigned(nullptr), kPmcNotSupported);
   EXPECT_EQ(PmcCreateValueFromText("1..3", kPmsOid, &result), nullptr);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
   EXPECT_EQ(PmcCreateValueFromText(nullptr, kPmsInteger, &result), nullptr);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
 }
 
 TEST(ValueTest, NumbersFromText) {
@@ -53,7 +53,7 @@ TEST(ValueTest, NumbersFromText) {
   }
   int result = 0;
   EXPECT_EQ(PmcCreateValueFromText("12a", kPmsCounter64, &result), nullptr);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
 }
 
 TEST(ValueTest, InterfacesByNumber) {
@@ -78,7 +78,7 @@ TEST(ValueTest, EqualityCloneAssign) {
   PmcOwned<IPmsValue> b(a->Clone(&result));
   EXPECT_TRUE(a->Equals(b.get()));
   EXPECT_FALSE(a->Equals(Make(kPmsOpaque, "ab").get()));
-  EXPECT_EQ(a->Assign(Make(kPmsOpaque, "zz").get()), -2);
+  EXPECT_EQ(a->Assign(Make(kPmsOpaque, "zz").get()), kPmcBadArgument);
   EXPECT_EQ(a->Assign(Make(kPmsOctetString, "zz").get()), 0);
   EXPECT_EQ(ValueText(a.get()), "zz");
   EXPECT_TRUE(Make(kPmsNull)->Equals(Make(kPmsNull).get()));
@@ -94,18 +94,18 @@ TEST(ValueTest, UnsupportedOperations) {
   auto null = Make(kPmsNull);
   int result = 0;
   ValueText(null.get(), &result);
-  EXPECT_EQ(result, -5);
-  EXPECT_EQ(null->SetFromText("1"), -5);
-  EXPECT_EQ(null->SetFromText(nullptr), -2);
+  EXPECT_EQ(result, kPmcNotSupported);
+  EXPECT_EQ(null->SetFromText("1"), kPmcNotSupported);
+  EXPECT_EQ(null->SetFromText(nullptr), kPmcBadArgument);
   EXPECT_EQ(Make(kPmsInteger)->GetPort(&result), 0xFFFF);
-  EXPECT_EQ(result, -5);
-  EXPECT_EQ(Make(kPmsGauge32)->SetSigned(1), -5);
-  EXPECT_EQ(Make(kPmsInteger)->SetUnsigned(1), -5);
+  EXPECT_EQ(result, kPmcNotSupported);
+  EXPECT_EQ(Make(kPmsGauge32)->SetSigned(1), kPmcNotSupported);
+  EXPECT_EQ(Make(kPmsInteger)->SetUnsigned(1), kPmcNotSupported);
   uint64_t length = 0;
   Make(kPmsInteger)->GetBytes(nullptr, &result);
-  EXPECT_EQ(result, -2);
+  EXPECT_EQ(result, kPmcBadArgument);
   Make(kPmsInteger)->GetBytes(&length, &result);
-  EXPECT_EQ(result, -5);
+  EXPECT_EQ(result, kPmcNotSupported);
 }
 
 TEST(ValueTest, IndexForms) {

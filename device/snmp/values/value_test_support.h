@@ -2,8 +2,8 @@
 // Helpers shared by the value tests.
 #include <string>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 #include "values/value.h"
 
 namespace pmc_test {

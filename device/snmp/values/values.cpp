@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "common/pmc_octets.h"
 #include "common/pmc_result.h"
-#include "request/pmc_octets.h"
 #include "values/value.h"
 #include "values/value_internal.h"
 

@@ -9,8 +9,6 @@
 
 #include "description/globals/module_globals.h"
 #include "description/text/string_convert.h"
-#include "model/devicemodel/device_model.h"
-#include "model/manager/device_model_mgr.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
 #include "velwin/paths.h"
@@ -103,31 +101,6 @@ std::vector<std::string> Words(std::string_view name) {
   }
   flush();
   return words;
-}
-
-template <typename GetOption, typename GetDefault>
-void DumpPrivate(std::ostream& log, GetOption getOption, GetDefault getPdlDefault) {
-  log << "<PrivateDevmode>" << '\n';
-  for (const char* feature : {"OutputBin", "OutputMethod", "OutputColor", "BypassPaperType"}) {
-    if (std::string_view(feature) == "BypassPaperType") {
-      std::string pdl;
-      if (getPdlDefault(&pdl) && pdl == "PS") continue;
-    }
-    const char* option = nullptr;
-    if (!getOption(feature, &option) || !option) {
-      log << "Failed to get the setting of " << feature << '\n';
-      continue;
-    }
-    CLog::WriteSetting(log, feature, option);
-  }
-}
-
-std::string AttributeText(HRESULT hr, const BYTE* data, DWORD size) {
-  if (hr != S_OK || !data) return {};
-  const char* text = reinterpret_cast<const char*>(data);
-  size_t length = 0;
-  while (length < size && text[length] != 0) ++length;
-  return std::string(text, length);
 }
 
 }  // namespace
@@ -281,30 +254,20 @@ void CLog::DumpDmFields(std::ostream& log, const DEVMODEW& dm) {
   log.flags(flags);
 }
 
-void CLog::DumpPrivateDevmode(std::ostream& log, CDeviceModel* model) {
-  if (!model) return;
-  DumpPrivate(
-      log, [&](const char* feature, const char** option) { return model->GetOption(feature, option) == S_OK; },
-      [&](std::string* out) {
-        DWORD type = 0, size = 0;
-        const BYTE* data = nullptr;
-        const HRESULT hr = model->GetFeatureAttribute("PDLKind", "DefaultOption", &type, &data, &size);
-        *out = AttributeText(hr, data, size);
-        return hr == S_OK;
-      });
-}
-
-void CLog::DumpPrivateDevmodeDm(std::ostream& log, IDeviceModelMgr* manager) {
-  if (!manager) return;
-  DumpPrivate(
-      log, [&](const char* feature, const char** option) { return manager->GetOptionRaw(feature, option) == S_OK; },
-      [&](std::string* out) {
-        DWORD type = 0, size = 0;
-        const BYTE* data = nullptr;
-        const HRESULT hr = manager->GetFeatureAttributeRaw("PDLKind", "DefaultOption", &type, &data, &size);
-        *out = AttributeText(hr, data, size);
-        return hr == S_OK;
-      });
+void CLog::DumpPrivateDevmode(std::ostream& log, const GetOption& getOption, const GetPdlDefault& getPdlDefault) {
+  log << "<PrivateDevmode>" << '\n';
+  for (const char* feature : {"OutputBin", "OutputMethod", "OutputColor", "BypassPaperType"}) {
+    if (std::string_view(feature) == "BypassPaperType") {
+      std::string pdl;
+      if (getPdlDefault(&pdl) && pdl == "PS") continue;
+    }
+    const char* option = nullptr;
+    if (!getOption(feature, &option) || !option) {
+      log << "Failed to get the setting of " << feature << '\n';
+      continue;
+    }
+    WriteSetting(log, feature, option);
+  }
 }
 
 std::u16string GetSystemDriveRoot() {

@@ -4,6 +4,7 @@
 // unless the driver's pre-configuration file holds a non-zero number in
 // section "Log", key "Log"; that number is also the set of trace switches
 // the core-driver entry points test.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,9 +13,6 @@
 #include "velwin/win_types.h"
 
 namespace Qvpf {
-
-class CDeviceModel;
-class IDeviceModelMgr;
 
 // Level bits the entry points test.
 inline constexpr DWORD kLogPublicDevmode = 0x1;
@@ -47,8 +45,12 @@ class CLog : public std::ostream {
 
   static void DumpPublicDevmode(std::ostream& log, const DEVMODEW& devmode);
   static void DumpDmFields(std::ostream& log, const DEVMODEW& devmode);
-  static void DumpPrivateDevmode(std::ostream& log, CDeviceModel* model);
-  static void DumpPrivateDevmodeDm(std::ostream& log, IDeviceModelMgr* manager);
+  // The private part's four features as the model answers them: the log
+  // stays below the model, which hands in how to read an option and the
+  // PDL kind's default option (model/manager/private_devmode_log.h).
+  using GetOption = std::function<bool(const char* feature, const char** option)>;
+  using GetPdlDefault = std::function<bool(std::string* pdl)>;
+  static void DumpPrivateDevmode(std::ostream& log, const GetOption& getOption, const GetPdlDefault& getPdlDefault);
 
   // One "name =  value" line of a setting; values of secret settings
   // (password, passcode, PIN) are written masked.

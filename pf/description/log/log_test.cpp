@@ -14,6 +14,7 @@
 #include "model/testing/table_model_mgr.h"
 #include "model/devicemodel/device_model.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/manager/private_devmode_log.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
@@ -206,7 +207,7 @@ TEST(LogDumpTest, PrivateDevmodeListsTheFourFeatures) {
   model.options = {{"OutputBin", "Tray1"}, {"OutputColor", "Mono"}, {"BypassPaperType", "Plain"}};
   std::ostringstream pcl;
   model.pdl = "PCL";
-  CLog::DumpPrivateDevmode(pcl, &model);
+  DumpPrivateDevmode(pcl, &model);
   EXPECT_EQ(pcl.str(),
             "<PrivateDevmode>\n"
             "OutputBin                =  Tray1\n"
@@ -215,7 +216,7 @@ TEST(LogDumpTest, PrivateDevmodeListsTheFourFeatures) {
             "BypassPaperType          =  Plain\n");
   std::ostringstream ps;
   model.pdl = "PS";
-  CLog::DumpPrivateDevmode(ps, &model);
+  DumpPrivateDevmode(ps, &model);
   EXPECT_EQ(ps.str().find("BypassPaperType"), std::string::npos);
 }
 
@@ -224,7 +225,7 @@ TEST(LogDumpTest, PrivateDevmodeThroughTheManager) {
   mgr.options = {{"OutputBin", "Tray1"}, {"OutputMethod", "Print"}, {"BypassPaperType", "Plain"}};
   mgr.attributes[{"PDLKind", "DefaultOption"}] = {"PS"};
   std::ostringstream out;
-  CLog::DumpPrivateDevmodeDm(out, &mgr);
+  DumpPrivateDevmodeDm(out, &mgr);
   EXPECT_EQ(out.str(),
             "<PrivateDevmode>\n"
             "OutputBin                =  Tray1\n"

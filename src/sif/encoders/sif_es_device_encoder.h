@@ -4,9 +4,9 @@
 // handed through uncoded, and the teardown.
 #include <cstdint>
 
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "es_types.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "EdgeSink/es_types.h"
 
 // The chosen plane set of a page; plane null outside a page.
 struct SIF_ES_PageChoice {

@@ -2,7 +2,7 @@
 // exactly bytes-per-line bytes, with no header, marker or length.
 #include "sif_es_dorvan_encoder.h"
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_es_device_encoder.h"
 
 namespace {
@@ -74,9 +74,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void SIF_ES_DorvanEncoder_InstallOps(ES_Stage* stage, const ES_SinkConfig*) {
-  stage->ops = ES_StageOps{SIF_ES_Encoder_StartPage<SIF_ES_DorvanEncoder, ES_Stage>,
-                           SIF_ES_Encoder_EndPage<SIF_ES_DorvanEncoder, ES_Stage>,
-                           StartBand, EndBand, NoLine, NoBand, PutLine, NoPutBand, Destroy};
+  stage->ops = ES_StageOps{
+      .SelectPlaneSet = SIF_ES_Encoder_StartPage<SIF_ES_DorvanEncoder, ES_Stage>,
+      .ReleasePlaneSet = SIF_ES_Encoder_EndPage<SIF_ES_DorvanEncoder, ES_Stage>,
+      .StartPage = StartBand,
+      .EndPage = EndBand,
+      .GetLine = NoLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = NoPutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int32_t depthA, int32_t extraA,

@@ -4,7 +4,7 @@
 // buffer.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 inline constexpr int32_t SIF_ES_ENCODER_DORVAN = 0x1000;
 

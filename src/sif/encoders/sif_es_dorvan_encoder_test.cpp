@@ -3,7 +3,7 @@
 // back in the pool.
 #include "sif_es_dorvan_encoder.h"
 
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // stream 0 of its stream set; run lines pass through uncoded.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_ENCODER_JBIG = 0x2101;
 // Bytes the stage gathers before it writes them as one record.

@@ -4,8 +4,8 @@
 // failed writes must surface.
 #include "sif_es_jbig_encoder.h"
 
-#include "testing/es_fixture.h"
-#include "sif_device.h"
+#include "EdgeSink/testing/es_fixture.h"
+#include "Imager/sif_device.h"
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_plane_formats.h"
 

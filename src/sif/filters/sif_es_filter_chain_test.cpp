@@ -2,12 +2,12 @@
 // hooks, wrapped around an encoder last listed first, their operations
 // installed over the chain; and the halftone as the first-generation
 // filter 0x1000.
-#include "es_stage_forward.h"
+#include "EdgeSink/src/es_stage_forward.h"
 #include "sif_es_filter_halftone.h"
 #include "sif_es_filter_testing.h"
 #include "sif_es_filter_trc.h"
-#include "sif_es_hooks.h"
-#include "sif_es2_hooks.h"
+#include "sif/hooks/sif_es_hooks.h"
+#include "sif/hooks/sif_es2_hooks.h"
 
 namespace filter_test {
 namespace {

@@ -4,7 +4,7 @@
 // the rest, both fetched from the device's resource library at every band.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_DIGITAL = 0x3004;
 

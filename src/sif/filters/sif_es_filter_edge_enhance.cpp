@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "es_internal.h"
-#include "sif_device.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_device.h"
 #include "sif_es_filter_lines.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // thresholds and table from the device's resource table 105.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_EDGE_ENHANCE = 0x3002;
 

@@ -4,7 +4,7 @@
 // from each band, split between its top and its bottom.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_FAX = 0x3007;
 

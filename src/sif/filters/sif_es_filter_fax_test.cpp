@@ -7,9 +7,9 @@
 
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"
-#include "sif_device.h"
-#include "sif_es2_hooks.h"
-#include "testing/es_fixture.h"
+#include "Imager/sif_device.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace {

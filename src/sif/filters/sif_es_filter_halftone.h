@@ -5,7 +5,7 @@
 // the device's resource library (ordered dither).
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_HALFTONE = 0x3005;
 inline constexpr int32_t SIF_ES_V1FILTER_HALFTONE = 0x1000;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "es_internal.h"
-#include "es_types.h"
-#include "es_stage_forward.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink/es_types.h"
+#include "EdgeSink/src/es_stage_forward.h"
 #include "sif_es_filter_stage.h"
 
 // The refusal of the run-line slot, as a value of the second generation's
@@ -92,7 +92,7 @@ template <class Stage>
 void SIF_ES_Filter_SetBand(Stage* f, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane,
                            int32_t (*putLine)(ES_Encoder2*, ES_RunLine*), int32_t (*endBand)(ES_Encoder2*)) {
   f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? putLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  f->head.ops.PutBuffer = ES_Stage_RefusePutBand;
   f->head.ops.End = endBand;
   f->bandPlane = *plane;
   f->width = width;

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "es2_codec_fixture.h"
-#include "es_internal.h"
-#include "es_stage2.h"
-#include "sif_device.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
+#include "Imager/sif_device.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace filter_test {
@@ -73,7 +73,7 @@ inline void Install(Capture* c) {
   c->ops.GetLine = [](ES_Encoder2* s) -> ES_RunLine* {
     return Of(s)->starved ? nullptr : ES_LinePool_GetRunLine(Of(s)->pool);
   };
-  c->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  c->ops.GetBand = [](ES_Encoder2*) { return 0; };
   c->ops.PutRunLine = [](ES_Encoder2* s, ES_RunLine* line) {
     Capture* c = Of(s);
     Captured got;

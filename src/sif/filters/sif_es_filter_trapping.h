@@ -4,7 +4,7 @@
 // may get fixed colour values; parameters from the device's table 104.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_TRAPPING = 0x3001;
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "sif_es_filter_lines.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // set-up's percentage (0 to 100), rounded.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_TRC = 0x3003;
 

@@ -3,7 +3,7 @@
 // half of the excess on the left and the rest on the right.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 inline constexpr int32_t SIF_ES_FILTER_TRIM = 0x3006;
 

@@ -5,7 +5,7 @@
 
 #include "sif/testing/sif_bilevel_testing.h"
 #include "sif/testing/sif_capture_stage.h"
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace {

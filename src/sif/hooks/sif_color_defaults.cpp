@@ -2,7 +2,7 @@
 // identity tone ramps.
 #include <cstring>
 
-#include "rq_types.h"
+#include "Imager/rq_types.h"
 #include "sif_device_hooks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sif_device.h"
+#include "Imager/sif_device.h"
 #include "sif_device_hooks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "sif_device.h"
+#include "Imager/sif_device.h"
 #include "sif_device_hooks.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // its sinks (0x6200 production, 0x6201 JBIG), their descriptors and
 // operation installers. Every hook dispatches through the device type table
 // (sif_es_dispatch.h); other codes answer null, 0 or nothing.
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 #include "sif_es_hooks.h"
 
 struct SIF_OutputWriter;

@@ -5,18 +5,18 @@
 
 #include <iterator>
 
-#include "sif_es_edge_sink2_brask.h"
-#include "sif_es_v1_sinks.h"
-#include "sif_es_filter_digital.h"
-#include "sif_es_filter_edge_enhance.h"
-#include "sif_es_filter_halftone.h"
-#include "sif_es_filter_trapping.h"
-#include "sif_es_filter_trc.h"
-#include "sif_es_dorvan_encoder.h"
-#include "sif_es_edge_sink2_tqx.h"
-#include "sif_es_filter_fax.h"
-#include "sif_es_filter_trim.h"
-#include "sif_es_jbig_encoder.h"
+#include "sif/sinks/sif_es_edge_sink2_brask.h"
+#include "sif/sinks/sif_es_v1_sinks.h"
+#include "sif/filters/sif_es_filter_digital.h"
+#include "sif/filters/sif_es_filter_edge_enhance.h"
+#include "sif/filters/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_trapping.h"
+#include "sif/filters/sif_es_filter_trc.h"
+#include "sif/encoders/sif_es_dorvan_encoder.h"
+#include "sif/sinks/sif_es_edge_sink2_tqx.h"
+#include "sif/filters/sif_es_filter_fax.h"
+#include "sif/filters/sif_es_filter_trim.h"
+#include "sif/encoders/sif_es_jbig_encoder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // built yet has a null create (and installer), so its creation answers null.
 #include <cstdint>
 
-#include "es_stage2.h"
-#include "es_types.h"
+#include "EdgeSink2/es_stage2.h"
+#include "EdgeSink/es_types.h"
 
 struct SIF_OutputWriter;
 struct SIF_StreamSet;

@@ -5,7 +5,7 @@
 // the two tag tables. Every hook dispatches through the device type table
 // (sif_es_dispatch.h); a code that the table does not know answers null,
 // 0 or nothing, and the caller reports the failure.
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 ES_Stage* SIF_ES_CreateEncoder(int32_t type, int32_t param1, int32_t param2, int32_t depthA, int32_t extraA,
                                const ES_PlaneFormat* formatA, int32_t depthB, int32_t extraB,

@@ -3,9 +3,9 @@
 
 #include "sif_es2_hooks.h"
 #include "sif_es_dispatch.h"
-#include "sif_es_dorvan_encoder.h"
+#include "sif/encoders/sif_es_dorvan_encoder.h"
 #include "sif_es_hooks.h"
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // re-coder reads and writes ALLA2 from its background 255.
 #include <gtest/gtest.h>
 
-#include "alla2_decoder.h"
-#include "es2_codec_fixture.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
 #include "sif/recoder/sif_es_recoder.h"
 #include "sif/recoder/sif_es_recoder_testing.h"
 #include "sif/testing/sif_plane_formats.h"

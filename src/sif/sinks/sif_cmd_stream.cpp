@@ -1,8 +1,8 @@
 // Writer of the device command stream.
 #include "sif_cmd_stream.h"
 
-#include "es_types.h"
-#include "sif_streams.h"
+#include "EdgeSink/es_types.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // record with all planes, page end, job end.
 #include <cstdint>
 
-#include "es_stage2.h"
-#include "es_types.h"
-#include "rq_types.h"
+#include "EdgeSink2/es_stage2.h"
+#include "EdgeSink/es_types.h"
+#include "Imager/rq_types.h"
 
 struct SIF_StreamSet;
 struct SIF_OutputWriter;

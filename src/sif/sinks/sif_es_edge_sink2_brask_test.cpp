@@ -9,12 +9,12 @@
 #include <memory>
 #include <random>
 
-#include "alla2_decoder.h"
-#include "es2_codec_fixture.h"
-#include "es_edge_sink2_mgr.h"
-#include "sif_cmd_validator.h"
-#include "sif_device.h"
-#include "sif_es2_hooks.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
+#include "EdgeSink2/es_edge_sink2_mgr.h"
+#include "sif/validate/sif_cmd_validator.h"
+#include "Imager/sif_device.h"
+#include "sif/hooks/sif_es2_hooks.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace {

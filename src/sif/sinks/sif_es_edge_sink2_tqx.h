@@ -4,7 +4,7 @@
 // encoder stage and frames each page as the device command stream.
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 struct SIF_StreamSet;
 struct SIF_OutputWriter;

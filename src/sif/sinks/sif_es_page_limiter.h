@@ -4,7 +4,7 @@
 // file sets (A/B and C/D) of the device context.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 struct SIF_StreamSet;
 struct SIF_FileStream;

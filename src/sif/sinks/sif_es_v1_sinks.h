@@ -5,7 +5,7 @@
 // 9), which writes each plane of a page as one data record.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 ES_Formatter* SIF_ES_EdgeSinkLine_Create(const ES_SinkConfig* config, ES_LinePool* linePool, int32_t unusedFlag,
                                          RQ_WriteCallback write, int32_t xResolution, int32_t yResolution,

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sif_cmd_validator.h"
-#include "sif_es_hooks.h"
-#include "testing/es_fixture.h"
+#include "sif/validate/sif_cmd_validator.h"
+#include "sif/hooks/sif_es_hooks.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "sif/testing/sif_plane_formats.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rq_types.h"
+#include "Imager/rq_types.h"
 
 struct SIF_PageFields {
   uint16_t orientation;  // 1: page turned by a quarter

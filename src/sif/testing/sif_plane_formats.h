@@ -1,6 +1,6 @@
 #pragma once
 // The plane formats the device tests hand to their stages.
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 namespace sif_testing {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "sif_cmd_stream.h"
+#include "sif/sinks/sif_cmd_stream.h"
 
 namespace {
 

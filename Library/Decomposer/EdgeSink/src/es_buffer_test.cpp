@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "es_buffer.h"
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 #include "spooler/test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "es_internal.h"
-#include "es_sq21_encoder.h"
-#include "sif_es_hooks.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_encoder.h"
+#include "sif/hooks/sif_es_hooks.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Factories by type code, descriptors and chains.
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "es_types.h"
-#include "sif_memory.h"
+#include "EdgeSink/es_types.h"
+#include "Imager/sif_memory.h"
 
 #define ES_PATH(folder, file) "..\\..\\..\\..\\Library\\Decomposer\\" folder "\\" file
 

@@ -1,5 +1,5 @@
 // The line pool and the operations on run lines and band buffers.
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

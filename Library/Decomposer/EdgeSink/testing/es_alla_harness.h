@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace es_testing {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "velwin/testing/temp_root.h"
 
 namespace es_testing {

@@ -2,7 +2,7 @@
 // Plane formats the formatter tests render: RGB with the extra byte last,
 // and gray of one byte a pixel. In a namespace of their own so that tests
 // with other formats under these names can include the shared fixture.
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 namespace es_testing::formats {
 

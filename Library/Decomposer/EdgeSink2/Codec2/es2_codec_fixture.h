@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "es_stage2.h"
-#include "sif_es2_hooks.h"
-#include "sif_streams.h"
-#include "testing/es_fixture.h"
+#include "EdgeSink2/es_stage2.h"
+#include "sif/hooks/sif_es2_hooks.h"
+#include "Imager/sif_streams.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace es2_test {
 

@@ -5,7 +5,7 @@
 // line ends; a per-line statistic switches between the two symbol tables.
 #include "es_alla2_huffman.h"
 #include "es_alla2_match.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // decoder, and the runs, places and table switches the format describes.
 #include <gtest/gtest.h>
 
-#include "alla2_decoder.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
 #include "es2_codec_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "es_alla2_code_tables.h"
 #include "es_run_match.h"
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 struct SIF_StreamSet;
 

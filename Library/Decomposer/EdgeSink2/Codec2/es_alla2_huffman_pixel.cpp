@@ -1,7 +1,7 @@
 // The ALLA2 pixel-interleaved arrangement: one stream holds everything, a
 // literal's differences (and tag) right after its symbol.
 #include "es_alla2_huffman.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // stream; CMYK gives every plane a complete stream of its own, with the
 // same symbols, lengths and tags in each and its own differences.
 #include "es_alla2_huffman.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

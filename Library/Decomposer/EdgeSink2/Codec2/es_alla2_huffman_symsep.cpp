@@ -8,7 +8,7 @@
 // long as every component is coded alike, and pages already stored rely on
 // both sides as they are: change neither alone.
 #include "es_alla2_huffman.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

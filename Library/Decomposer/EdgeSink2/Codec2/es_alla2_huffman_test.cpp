@@ -4,7 +4,7 @@
 
 #include "es2_codec_fixture.h"
 #include "es_alla2_huffman.h"
-#include "stream_bits.h"
+#include "EdgeSink2/testing/stream_bits.h"
 
 namespace {
 

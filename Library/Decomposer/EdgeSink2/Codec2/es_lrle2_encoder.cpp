@@ -2,7 +2,7 @@
 // symbols (repeat left, four copies from reference positions, literals),
 // groups neighbouring short symbols into pairs and patterns and hands them
 // to the op writer.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "es_lrle2_op_writer.h"
 #include "es_lrle2_walker.h"
 

@@ -4,7 +4,7 @@
 
 #include "es2_codec_fixture.h"
 #include "es_lrle2_op_writer.h"
-#include "lrle2_decoder.h"
+#include "EdgeSink2/testing/lrle2_decoder.h"
 
 namespace {
 

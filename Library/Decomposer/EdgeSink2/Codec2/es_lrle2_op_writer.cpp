@@ -3,8 +3,8 @@
 // each value byte, and in its report lines.
 #include "es_lrle2_op_writer.h"
 
-#include "es_internal.h"
-#include "sif_streams.h"
+#include "EdgeSink/src/es_internal.h"
+#include "Imager/sif_streams.h"
 
 namespace {
 
@@ -195,7 +195,15 @@ ES_LRLE2OpWriter* ES_LRLE2EncodeHuffman_Create(int32_t, int32_t tagWordA, const 
   if (!arrangement) return nullptr;
   auto* w = ES_New<Writer>(memory);
   if (!w) return nullptr;
-  w->ops = {SelectVariant, End, PutRun, PutPair, PutPattern, PutValues, Destroy};
+  w->ops = ES_LRLE2OpWriterOps{
+      .SelectVariant = SelectVariant,
+      .End = End,
+      .PutRun = PutRun,
+      .PutPair = PutPair,
+      .PutPattern = PutPattern,
+      .PutValues = PutValues,
+      .Destroy = Destroy,
+  };
   w->a = {ES_TagBits(tagWordA), formatA};
   w->b = {ES_TagBits(tagWordB), formatB};
   w->flag = ES_NO_VARIANT;

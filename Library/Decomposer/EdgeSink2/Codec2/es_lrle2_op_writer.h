@@ -5,7 +5,7 @@
 // separation).
 #include <cstdint>
 
-#include "es_stage2.h"
+#include "EdgeSink2/es_stage2.h"
 
 struct SIF_StreamSet;
 struct ES_LRLE2OpWriter;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "es_internal.h"
-#include "es_stage2.h"
+#include "EdgeSink/src/es_internal.h"
+#include "EdgeSink2/es_stage2.h"
 
 // Reference candidates (ALLA2 predictors, LRLE2 symbol kinds 0 to 4).
 enum ES_RunMatchCandidate : int32_t {

@@ -1,7 +1,7 @@
 // Second-generation encoders by type, their descriptors, the filter chain
 // around an encoder and the reinstallation of a chain's default tables.
-#include "es_internal.h"
-#include "sif_es2_hooks.h"
+#include "EdgeSink/src/es_internal.h"
+#include "sif/hooks/sif_es2_hooks.h"
 
 namespace {
 

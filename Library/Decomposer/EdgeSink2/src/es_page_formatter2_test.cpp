@@ -2,12 +2,12 @@
 // stream names, traces, and pages that decode back exactly.
 #include <gtest/gtest.h>
 
-#include "alla2_decoder.h"
-#include "es2_codec_fixture.h"
-#include "es_edge_sink2_mgr.h"
+#include "EdgeSink2/testing/alla2_decoder.h"
+#include "EdgeSink2/Codec2/es2_codec_fixture.h"
+#include "EdgeSink2/es_edge_sink2_mgr.h"
 #include "es_page_formatter2.h"
-#include "lrle2_decoder.h"
-#include "sif_device.h"
+#include "EdgeSink2/testing/lrle2_decoder.h"
+#include "Imager/sif_device.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Font/code_font_run.h"
+#include "Imager/Font/code_font_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Font/data_glyph.h"
-#include "Font/font_manager.h"
-#include "Font/testing/font_testing.h"
-#include "Font/testing/recording_page.h"
+#include "Imager/Font/data_glyph.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Font/testing/font_testing.h"
+#include "Imager/Font/testing/recording_page.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 

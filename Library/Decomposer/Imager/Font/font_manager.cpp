@@ -1,10 +1,10 @@
-#include "Font/font_manager.h"
+#include "Imager/Font/font_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Font/data_glyph.h"
+#include "Imager/Font/data_glyph.h"
 #include "velwin/sysinfo.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // manager as glyph run sets, one-bit bitmaps, spans and boxes.
 #include <cstdint>
 
-#include "Font/glyph_cache.h"
-#include "Font/glyph_raster.h"
-#include "img_protocol.h"
-#include "src/img_records.h"
+#include "Imager/Font/glyph_cache.h"
+#include "Imager/Font/glyph_raster.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_records.h"
 #include "velwin/gdi.h"
 
 // What the font manager calls of the page manager (records in device

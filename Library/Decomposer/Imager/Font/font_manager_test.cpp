@@ -1,4 +1,4 @@
-#include "Font/font_manager.h"
+#include "Imager/Font/font_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "Font/testing/font_testing.h"
-#include "Font/testing/recording_page.h"
+#include "Imager/Font/testing/font_testing.h"
+#include "Imager/Font/testing/recording_page.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 

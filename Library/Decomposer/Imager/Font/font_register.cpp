@@ -1,5 +1,5 @@
 // The font register: the position of every character drawn while it is on.
-#include "Font/font_manager.h"
+#include "Imager/Font/font_manager.h"
 
 namespace {
 constexpr int32_t kChunk = 10;

@@ -5,8 +5,8 @@
 // turns face names into one-byte indices.
 #include <cstdint>
 
-#include "Font/img_glyph.h"
-#include "src/img_memory.h"
+#include "Imager/Font/img_glyph.h"
+#include "Imager/src/img_memory.h"
 
 struct IMG_GlyphCache;
 

@@ -1,4 +1,4 @@
-#include "Font/glyph_cache.h"
+#include "Imager/Font/glyph_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Font/testing/font_testing.h"
+#include "Imager/Font/testing/font_testing.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // and delivers run lists or a packed bitmap. One per font manager.
 #include <cstdint>
 
-#include "Font/img_glyph.h"
-#include "src/img_memory.h"
+#include "Imager/Font/img_glyph.h"
+#include "Imager/src/img_memory.h"
 
 struct IMG_GlyphRaster {
   IMG_MemoryContext* memory;

@@ -1,10 +1,10 @@
-#include "Font/glyph_raster.h"
+#include "Imager/Font/glyph_raster.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Font/testing/font_testing.h"
+#include "Imager/Font/testing/font_testing.h"
 
 namespace {
 

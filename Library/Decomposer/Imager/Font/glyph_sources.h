@@ -4,7 +4,7 @@
 // on the page; and the placing of any finished glyph image.
 #include <cstdint>
 
-#include "Font/font_manager.h"
+#include "Imager/Font/font_manager.h"
 
 // A run set at ((int)x + (int)x offset, (int)y + (int)y offset), or a
 // bitmap at the same kind of place.

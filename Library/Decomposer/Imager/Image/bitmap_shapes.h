@@ -2,8 +2,8 @@
 // Glyph bitmaps, image masks and images on their way to the page: masks and
 // images are reduced to at most the device size in device order; the page
 // manager enlarges what is smaller.
-#include "img_protocol.h"
-#include "src/img_records.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_records.h"
 
 IMG_BitmapShape* IMG_MaskShape_Create(IMG_Context* context, const IMG_ImageMaskRecord* record, const uint8_t* data);
 IMG_BitmapShape* IMG_ImageShape_Make(IMG_Context* context, const IMG_ImageRecord* record, const uint8_t* maskData,

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 struct IMG_ImageTransform {
   IMG_Context* services;  // memory and file services

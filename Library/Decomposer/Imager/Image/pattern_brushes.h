@@ -2,8 +2,8 @@
 // Hatch, mask-pattern and raster-pattern brushes: a pattern cell realised
 // for the brush matrix into device pixels and handed to the page interface,
 // which tiles it.
-#include "img_protocol.h"
-#include "src/img_records.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_records.h"
 
 IMG_Brush* IMG_HatchBrush_Create(IMG_Context* context, const IMG_HatchRecord* record);
 IMG_Brush* IMG_MaskBrush_Create(IMG_Context* context, const IMG_MaskRecord* record, const uint8_t* data);

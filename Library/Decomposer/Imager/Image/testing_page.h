@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "img_protocol.h"
-#include "src/img_memory.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_memory.h"
 
 namespace velgfx::testing {
 

@@ -4,8 +4,8 @@
 // geometry helpers (img_protocol.h), and allocation from the imager heap.
 #include <cstdint>
 
-#include "img_protocol.h"
-#include "src/img_memory.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_memory.h"
 
 inline bool IMG_IsPlainCopy(const IMG_GraphicsContext* gc) { return IMG_IsPlainCopy(gc->ropKind, gc->ropCode); }
 

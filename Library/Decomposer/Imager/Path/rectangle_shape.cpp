@@ -8,7 +8,7 @@
 #include "img_path.h"
 #include "outline_fill.h"
 #include "shapes.h"
-#include "src/img_job.h"
+#include "Imager/src/img_job.h"
 #include "stroker.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "recorded_draw_commands.h"
 #include "recorded_state_commands.h"
 #include "rop_sequence.h"
-#include "src/img_memory.h"
-#include "src/img_report.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/src/img_report.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "Path/img_path.h"
+#include "Imager/Path/img_path.h"
 
 namespace {
 

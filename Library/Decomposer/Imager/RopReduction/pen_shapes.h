@@ -5,7 +5,7 @@
 // appendOutline (the shape as one closed figure).
 #include <cstdint>
 
-#include "Path/img_shape_env.h"
+#include "Imager/Path/img_shape_env.h"
 
 struct IMG_PolygonShape {
   IMG_GeometricShape base;

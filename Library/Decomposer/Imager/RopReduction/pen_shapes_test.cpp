@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "Path/ellipse_shapes.h"
-#include "Path/stroker.h"
-#include "Path/testing/raster_page.h"
+#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/stroker.h"
+#include "Imager/Path/testing/raster_page.h"
 #include "pen_shapes.h"
 
 namespace {

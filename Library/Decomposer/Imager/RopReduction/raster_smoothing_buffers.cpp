@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "raster_smoothing.h"
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

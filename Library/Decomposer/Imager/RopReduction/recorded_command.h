@@ -9,7 +9,7 @@
 // record and buffer comes from, its log takes the reports.
 #include <cstdint>
 
-#include "src/img_command_filter.h"
+#include "Imager/src/img_command_filter.h"
 
 // Two-letter drawing codes, as the render module writes them in its page
 // recording.

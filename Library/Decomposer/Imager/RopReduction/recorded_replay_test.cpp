@@ -9,9 +9,9 @@
 
 #include "recorded_draw_commands.h"
 #include "recorded_state_commands.h"
-#include "src/img_command_processor.h"
-#include "src/img_memory.h"
-#include "testing/img_doubles.h"
+#include "Imager/src/img_command_processor.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/testing/img_doubles.h"
 
 namespace {
 

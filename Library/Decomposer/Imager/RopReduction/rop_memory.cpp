@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "src/img_report.h"
+#include "Imager/src/img_report.h"
 
 namespace velgfx::rop {
 

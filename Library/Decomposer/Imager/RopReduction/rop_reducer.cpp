@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "src/img_memory.h"
-#include "src/img_report.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/src/img_report.h"
 
 namespace {
 

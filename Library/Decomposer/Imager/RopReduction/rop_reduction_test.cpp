@@ -11,9 +11,9 @@
 
 #include "drawing_attribute.h"
 #include "rop_reducer.h"
-#include "src/img_command_filter.h"
-#include "src/img_memory.h"
-#include "src/img_report.h"
+#include "Imager/src/img_command_filter.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/src/img_report.h"
 #include "testing/truth_page.h"
 
 namespace {

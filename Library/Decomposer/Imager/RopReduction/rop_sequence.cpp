@@ -3,7 +3,7 @@
 #include "rop_sequence.h"
 
 #include "rop_reducer.h"
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cst_object.h"
-#include "sif_memory.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

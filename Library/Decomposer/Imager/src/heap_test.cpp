@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "img_memory.h"
-#include "sif_memory.h"
+#include "Imager/sif_memory.h"
 
 namespace {
 

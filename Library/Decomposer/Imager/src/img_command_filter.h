@@ -4,7 +4,7 @@
 // the terminator turns each into work on the page.
 #include <cstdint>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 #include "img_records.h"
 
 struct IMG_CommandFilter;

@@ -6,7 +6,7 @@
 #include "img_command_processor.h"
 #include "img_memory.h"
 #include "img_page.h"
-#include "testing/img_doubles.h"
+#include "Imager/testing/img_doubles.h"
 
 namespace velgfx::testing {
 namespace {

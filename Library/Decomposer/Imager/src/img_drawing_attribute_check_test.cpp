@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RopReduction/drawing_attribute.h"
+#include "Imager/RopReduction/drawing_attribute.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // translates every call before the processor gets it.
 #include <cstdint>
 
-#include "gfx_stages.h"
-#include "img_protocol.h"
+#include "Imager/gfx_stages.h"
+#include "Imager/img_protocol.h"
 #include "img_records.h"
 
 struct IMG_CommandProcessor;

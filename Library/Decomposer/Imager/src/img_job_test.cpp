@@ -7,7 +7,7 @@
 #include "img_command_processor.h"
 #include "img_page.h"
 #include "img_report.h"
-#include "testing/img_doubles.h"
+#include "Imager/testing/img_doubles.h"
 
 namespace velgfx::testing {
 namespace {

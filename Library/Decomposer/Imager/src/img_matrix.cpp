@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // that needs it fails.
 #include <cstdint>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 #include "img_records.h"
 
 struct IMG_DrawingObjects {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "img_objects.h"
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 struct IMG_Page {
   IMG_Context* context;

@@ -1,7 +1,7 @@
 // The page interface and the tag filter over a recording page manager.
 #include <gtest/gtest.h>
 
-#include "testing/img_doubles.h"
+#include "Imager/testing/img_doubles.h"
 
 namespace velgfx::testing {
 namespace {

@@ -3,17 +3,17 @@
 // brushes, bitmaps and images.
 #include "img_parts.h"
 
-#include "Font/font_manager.h"
-#include "Image/bitmap_shapes.h"
-#include "Image/pattern_brushes.h"
-#include "Path/ellipse_shapes.h"
-#include "Path/img_path.h"
-#include "Path/shapes.h"
-#include "es_types.h"
-#include "pm_dlist.h"
-#include "pm_types.h"
-#include "rnd_renderer.h"
-#include "rq_types.h"
+#include "Imager/Font/font_manager.h"
+#include "Imager/Image/bitmap_shapes.h"
+#include "Imager/Image/pattern_brushes.h"
+#include "Imager/Path/ellipse_shapes.h"
+#include "Imager/Path/img_path.h"
+#include "Imager/Path/shapes.h"
+#include "EdgeSink/es_types.h"
+#include "PageManager/pm_dlist.h"
+#include "PageManager/pm_types.h"
+#include "Renderer/rnd_renderer.h"
+#include "Imager/rq_types.h"
 
 namespace velgfx::imager {
 namespace {

@@ -3,7 +3,7 @@
 // the command processor, to the page and the shape and brush constructors.
 #include <cstdint>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 struct IMG_HatchRecord {
   float x, y;

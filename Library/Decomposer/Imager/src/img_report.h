@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 #define IMG_NULL nullptr
 

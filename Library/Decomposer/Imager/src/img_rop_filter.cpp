@@ -6,10 +6,10 @@
 // path, clip and state command that passes, whatever the mode.
 #include <cstring>
 
-#include "RopReduction/drawing_attribute.h"
-#include "RopReduction/recorded_draw_commands.h"
-#include "RopReduction/recorded_state_commands.h"
-#include "RopReduction/rop_reducer.h"
+#include "Imager/RopReduction/drawing_attribute.h"
+#include "Imager/RopReduction/recorded_draw_commands.h"
+#include "Imager/RopReduction/recorded_state_commands.h"
+#include "Imager/RopReduction/rop_reducer.h"
 #include "img_command_filter.h"
 #include "img_memory.h"
 #include "img_report.h"

@@ -5,7 +5,7 @@
 // entry means the part is missing, and whatever needs it fails.
 #include <cstdint>
 
-#include "img_protocol.h"
+#include "Imager/img_protocol.h"
 
 // The page manager's records: rows as 32-bit integers, positions, slopes
 // and column-span rows as 64-bit floats.

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "img_job.h"
-#include "testing/img_doubles.h"
-#include "testing/rq_job_fixture.h"
+#include "Imager/testing/img_doubles.h"
+#include "Imager/testing/rq_job_fixture.h"
 
 // The exported calls the script below makes (no header declares them: the
 // render module binds them by name).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "img_memory.h"
-#include "sif_memory.h"
+#include "Imager/sif_memory.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "sif_memory.h"
+#include "Imager/sif_memory.h"
 
 // The device heap's two entry points under their linker names; the program
 // is linked with --wrap for both (see CMakeLists.txt), so every other

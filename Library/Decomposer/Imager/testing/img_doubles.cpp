@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/img_memory.h"
-#include "src/img_report.h"
+#include "Imager/src/img_memory.h"
+#include "Imager/src/img_report.h"
 
 namespace velgfx::testing {
 namespace {

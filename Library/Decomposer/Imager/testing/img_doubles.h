@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "src/img_job.h"
-#include "src/img_objects.h"
-#include "src/img_services.h"
+#include "Imager/src/img_job.h"
+#include "Imager/src/img_objects.h"
+#include "Imager/src/img_services.h"
 
 namespace velgfx::testing {
 

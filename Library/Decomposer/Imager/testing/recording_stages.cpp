@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "sif_device.h"
+#include "Imager/sif_device.h"
 
 namespace velgfx::testing {
 

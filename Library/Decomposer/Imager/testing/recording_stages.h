@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx_stages.h"
+#include "Imager/gfx_stages.h"
 
 namespace velgfx::testing {
 

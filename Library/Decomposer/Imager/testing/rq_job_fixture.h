@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "recording_stages.h"
-#include "rq_handle.h"
+#include "Imager/rq_handle.h"
 #include "velwin/testing/temp_root.h"
 
 namespace velgfx::testing {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "pm_clip_manager.h"
+#include "PageManager/pm_clip_manager.h"
 #include "pm_dl_dump.h"
-#include "pm_dl_generator.h"
-#include "pm_types.h"
-#include "src/img_memory.h"
+#include "PageManager/pm_dl_generator.h"
+#include "PageManager/pm_types.h"
+#include "Imager/src/img_memory.h"
 #include "velwin/testing/temp_root.h"
 
 namespace pm_testing {

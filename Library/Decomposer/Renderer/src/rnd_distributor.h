@@ -1,7 +1,7 @@
 #pragma once
 // The distributor calls of a render pass: the edge sink's own
 // (ES_Distributor_*) unless a test put recording ones in their place.
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 struct RND_DistributorCalls {
   int32_t (*beginPass)(ES_Distributor* distributor, int32_t mode, void* workArea, int32_t workSize, int32_t width,

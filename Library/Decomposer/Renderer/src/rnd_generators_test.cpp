@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "pm_types.h"
-#include "pm_vb_generator.h"
+#include "PageManager/pm_types.h"
+#include "PageManager/pm_vb_generator.h"
 #include "rnd_test_page.h"
-#include "src/cst_object.h"
+#include "Imager/src/cst_object.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "rnd_renderer.h"
+#include "Renderer/rnd_renderer.h"
 
 namespace {
 

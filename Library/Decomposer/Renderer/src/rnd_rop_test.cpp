@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "rnd_renderer.h"
+#include "Renderer/rnd_renderer.h"
 #include "rnd_rop_reference.h"
 
 namespace {

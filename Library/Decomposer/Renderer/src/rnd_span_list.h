@@ -5,7 +5,7 @@
 // neighbouring solid runs of the same paint.
 #include <cstdint>
 
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 struct IMG_MemoryContext;
 

@@ -3,9 +3,9 @@
 // and the raster support.
 #include <cstdint>
 
-#include "es_types.h"
-#include "pm_dlist.h"
-#include "rnd_renderer.h"
+#include "EdgeSink/es_types.h"
+#include "PageManager/pm_dlist.h"
+#include "Renderer/rnd_renderer.h"
 
 struct RND_SpanList;
 struct RND_DLRasterSupport;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace rnd_test {
 

@@ -2,8 +2,8 @@
 // tests' own reader of the stream.
 #include <random>
 
-#include "testing/delta_run_decoder.h"
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/delta_run_decoder.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Null encoder: each line's pixels unchanged into the output buffer.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 
@@ -131,7 +131,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_NullEncoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet, ReleasePlaneSet, StartPage, EndPage, NoLine, NoBand, PutLine, PutBand, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = NoLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_NullEncoder_Create(int32_t param1, int32_t inputKind, int32_t depthA, int32_t extraA,

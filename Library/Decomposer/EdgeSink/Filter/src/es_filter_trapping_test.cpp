@@ -1,5 +1,5 @@
 // The trapping filter over a Null encoder: the pixels that leave it.
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The screen and separation-to-contone filters.
-#include "testing/es_fixture.h"
+#include "EdgeSink/testing/es_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The record the ALLA, image-language and separated ALLA formatters share.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 struct ES_EdgeSinkALLA {
   ES_FormatterOps ops;

@@ -1,6 +1,6 @@
 // The ALLA, separated ALLA and printer-language file formatters, and the
 // paper-size code.
-#include "testing/es_alla_harness.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "testing/delta_run_decoder.h"
-#include "testing/es_fixture.h"
-#include "testing/es_plane_formats.h"
+#include "EdgeSink/testing/delta_run_decoder.h"
+#include "EdgeSink/testing/es_fixture.h"
+#include "EdgeSink/testing/es_plane_formats.h"
 
 namespace {
 

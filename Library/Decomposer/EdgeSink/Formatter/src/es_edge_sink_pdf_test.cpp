@@ -2,8 +2,8 @@
 #include <clocale>
 #include <regex>
 
-#include "testing/es_fixture.h"
-#include "testing/es_plane_formats.h"
+#include "EdgeSink/testing/es_fixture.h"
+#include "EdgeSink/testing/es_plane_formats.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The paper-size code of a page: its size in pixels matched, five per cent
 // either way, against standard papers at the page's resolution.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Font/testing/font_testing.h"
+#include "Imager/Font/testing/font_testing.h"
 
 #include FT_OUTLINE_H
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Font/img_glyph.h"
-#include "src/img_memory.h"
+#include "Imager/Font/img_glyph.h"
+#include "Imager/src/img_memory.h"
 
 namespace velgfx::font::testing {
 

@@ -1,4 +1,4 @@
-#include "Font/testing/recording_page.h"
+#include "Imager/Font/testing/recording_page.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Font/font_manager.h"
+#include "Imager/Font/font_manager.h"
 
 namespace velgfx::font::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Path/img_shape_env.h"
+#include "Imager/Path/img_shape_env.h"
 
 namespace velgfx::testing {
 

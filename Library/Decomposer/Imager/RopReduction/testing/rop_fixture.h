@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "img_protocol.h"
-#include "src/img_command_filter.h"
-#include "src/img_memory.h"
+#include "Imager/img_protocol.h"
+#include "Imager/src/img_command_filter.h"
+#include "Imager/src/img_memory.h"
 
 namespace velgfx::testing {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "src/img_memory.h"
+#include "Imager/src/img_memory.h"
 
 namespace velgfx::testing {
 

@@ -2,7 +2,7 @@
 // The ALLA encoder stage's record, shared by the stage (es_alla_encoder.cpp)
 // and its line search (es_alla_line_search.cpp).
 #include "es_alla_token_writer.h"
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 // One pixel as the search compares it: value and tag in one key, the run's
 // flags byte, and where a run carrying the renderer's mark ends (-1: none).

@@ -3,7 +3,7 @@
 #include "es_alla_codes.h"
 #include "es_alla_token_reader.h"
 #include "es_alla_token_writer.h"
-#include "testing/es_alla_harness.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "es_alla_codes.h"
-#include "sif_es_hooks.h"
-#include "testing/es_alla_harness.h"
+#include "sif/hooks/sif_es_hooks.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {
 

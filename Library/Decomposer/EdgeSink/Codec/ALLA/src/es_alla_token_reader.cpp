@@ -2,7 +2,7 @@
 #include "es_alla_token_reader.h"
 
 #include "es_alla_codes.h"
-#include "es_buffer.h"
+#include "EdgeSink/src/es_buffer.h"
 
 namespace {
 

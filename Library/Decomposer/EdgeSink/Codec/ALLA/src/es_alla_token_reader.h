@@ -2,7 +2,7 @@
 // The ALLA token reader: bits from a byte buffer, a byte at a time through
 // its Reserve; past the end of the data it reads 0 bits and counts them as
 // missing, so a truncated page fails where its code stops making sense.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 struct ES_ALLATokenReader {
   int32_t row;

@@ -1,7 +1,7 @@
 #pragma once
 // The ALLA token writers: one stream (plain form) or one stream a plane in
 // step (separated form), written straight into the output buffer's window.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 
 struct ES_ALLATokenWriter;
 

@@ -3,7 +3,7 @@
 // and a page budget, in four modes from lossless to most lossy, each with up
 // to eight quality levels; a page over its budget is read back through the
 // ALLA decoder and coded again at the next level or mode.
-#include "es_internal.h"
+#include "EdgeSink/src/es_internal.h"
 #include "es_sq21_line_window.h"
 #include "es_sq21_run_line.h"
 

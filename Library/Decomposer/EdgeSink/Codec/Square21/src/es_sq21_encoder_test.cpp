@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "sif_device.h"
-#include "testing/es_alla_harness.h"
+#include "Imager/sif_device.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The bit writer of the line coder: codes of the ALLA line code appended
 // first bit first, every stored byte checked against the room in out.
-#include "Codec/ALLA/src/es_alla_codes.h"
+#include "EdgeSink/Codec/ALLA/src/es_alla_codes.h"
 #include "es_sq21_line_coder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "es_buffer.h"
+#include "EdgeSink/src/es_buffer.h"
 
 namespace {
 

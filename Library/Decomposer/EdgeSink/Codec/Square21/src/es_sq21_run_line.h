@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "es_sq21_line_coder.h"
-#include "es_types.h"
+#include "EdgeSink/es_types.h"
 
 // The left and right margins of the SQ21 encoder's descriptor, in pixels.
 inline constexpr int32_t ES_SQ21_LEFT_MARGIN = 32;

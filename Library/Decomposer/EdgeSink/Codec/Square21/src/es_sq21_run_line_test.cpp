@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "Codec/Square21/testing/es_sq21_harness.h"
+#include "EdgeSink/Codec/Square21/testing/es_sq21_harness.h"
 
 namespace {
 

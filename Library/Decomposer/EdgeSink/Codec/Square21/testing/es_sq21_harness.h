@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "es_buffer.h"
-#include "Codec/Square21/testing/es_sq21_line_choice.h"
-#include "Codec/Square21/src/es_sq21_run_line.h"
-#include "sif_es_hooks.h"
-#include "testing/es_alla_harness.h"
+#include "EdgeSink/src/es_buffer.h"
+#include "EdgeSink/Codec/Square21/testing/es_sq21_line_choice.h"
+#include "EdgeSink/Codec/Square21/src/es_sq21_run_line.h"
+#include "sif/hooks/sif_es_hooks.h"
+#include "EdgeSink/testing/es_alla_harness.h"
 
 namespace es_testing {
 

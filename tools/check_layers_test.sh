@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# tools/check-layers on small trees of its own: which includes pass.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A tree of three layers: base <- middle <- top, and "side" beside middle.
+tree() {
+  rm -rf "$work/t"
+  mkdir -p "$work/t/tools" "$work/t/base" "$work/t/middle/testing" "$work/t/top" "$work/t/side"
+  cat >"$work/t/tools/layers" <<'TABLE'
+base    libbase   base    -       : the bottom
+middle  libmid    middle  base    : the middle
+side    libside   side    base    : beside the middle
+top     libtop    top     middle,side : the top
+TABLE
+  printf 'intro\n<!-- layer map: made by tools/check-layers --readme from tools/layers -->\n<!-- end of layer map -->\n' \
+    >"$work/t/README.md"
+  echo '#pragma once' >"$work/t/base/b.h"
+  printf '#include "base/b.h"\n' >"$work/t/middle/m.h"
+  printf '#include "middle/m.h"\n#include "b.h"\n' >"$work/t/top/t.cpp"
+  echo '#pragma once' >"$work/t/side/s.h"
+  python3 "$here/check-layers" --readme "$work/t" >/dev/null 2>&1
+}
+
+failed=0
+check() {
+  local what=$1 want=$2 expect=${3:-}
+  python3 "$here/check-layers" "$work/t" >"$work/out" 2>&1
+  local got=$?
+  if [ "$got" -ne "$want" ] || { [ -n "$expect" ] && ! grep -qF "$expect" "$work/out"; }; then
+    echo "FAILED: $what: exit $got, want $want${expect:+ with \"$expect\"}"; cat "$work/out"; failed=1
+  else
+    echo "ok: $what"
+  fi
+}
+
+tree
+check "includes down, direct and through a layer" 0
+
+tree
+printf '#include "top/t.cpp"\n' >"$work/t/base/up.cpp"
+check "an include up two layers" 1 "base/up.cpp:1: includes top/t.cpp: layer base may not use top"
+
+tree
+printf '#include "side/s.h"\n' >>"$work/t/middle/m.h"
+check "an include sideways" 1 "layer middle may not use side"
+
+tree
+printf '#include "top/t.cpp"\n' >"$work/t/middle/testing/fixture.h"
+printf '#include "top/t.cpp"\n' >"$work/t/middle/m_test.cpp"
+check "test code above what it tests" 0
+
+tree
+printf '#include "top/t.cpp"\n' >"$work/t/base/up.cpp"
+printf 'base/up.cpp -> top/t.cpp\n' >"$work/t/tools/layers-pending"
+check "a pending include" 0
+
+tree
+printf 'base/gone.cpp -> top/t.cpp\n' >"$work/t/tools/layers-pending"
+check "a pending include that is gone" 1 "no longer runs up a layer"
+
+tree
+mkdir -p "$work/t/other"; echo x >"$work/t/other/o.cpp"
+check "a file in no layer" 1 "other/o.cpp: in no layer"
+
+tree
+mkdir -p "$work/t/side/x"; echo '#pragma once' >"$work/t/side/x/b.h"
+check "an include that names two files" 1 'names 2 files'
+
+tree
+echo 'extra  libx  extra  base : added' >>"$work/t/tools/layers"
+check "a map that differs from the table" 1 "layer map differs"
+
+tree
+printf 'base libbase base top : cycle\nmiddle libmid middle base : m\nside libside side base : s\ntop libtop top middle,side : t\n' \
+  >"$work/t/tools/layers"
+check "layers in a cycle" 1 "cycle"
+
+exit $failed
