@@ -21,16 +21,17 @@ bool PrinterHasDevmode(HANDLE printer) {
 
 }  // namespace
 
+void EnsurePrinterDevmode(PrinterSession& session) {
+  if (PrinterHasDevmode(session.Printer())) return;
+  std::vector<BYTE> devmode = session.DevmodeBytes();
+  PRINTER_INFO_8W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
+  SetPrinterW(session.Printer(), 8, reinterpret_cast<BYTE*>(&info), 0);
+}
+
 DdmClient::DdmClient(PrinterSession& session) : session_(session) {
   const bool ps = Qvpf::g_coreKindPs != 0;
   mutex_ = CreateMutexW(nullptr, FALSE, ps ? Qvpf::kDdmMutexPs : Qvpf::kDdmMutexUnidrv);
-  // A printer gets its default DEVMODE from its driver when it is set up;
-  // one that has none yet is given the driver's default now.
-  if (!PrinterHasDevmode(session_.Printer())) {
-    std::vector<BYTE> devmode = session_.DevmodeBytes();
-    PRINTER_INFO_8W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
-    SetPrinterW(session_.Printer(), 8, reinterpret_cast<BYTE*>(&info), 0);
-  }
+  EnsurePrinterDevmode(session_);
   auto* core = static_cast<IPrintCoreHelper*>(session_.Core());
   Qvpf::DdmEscapeRequest create{Qvpf::kDdmFailed, Qvpf::kDdmCommand, 1000, 1, 0};
   server_ = Qvpf::CreateDdmServer(session_.Printer(), core, Qvpf::DDMESC_REQUEST, &create, sizeof create);

@@ -49,6 +49,10 @@ class DdmClient {
   LONG initialised_ = Qvpf::kDdmFailed;
 };
 
+// Gives a printer that has no default DEVMODE yet the driver's default, as
+// the spooler does when the printer is set up.
+void EnsurePrinterDevmode(PrinterSession& session);
+
 // The bytes of a settings block and back; false for a block whose entries
 // do not lie in its value area.
 std::vector<BYTE> BuildSettingsBlock(const std::vector<DdmSetting>& settings);
