@@ -4,6 +4,7 @@ from the request layout alone (struct, little-endian), talking to ddm_block:
 the sample printer's settings are read and written by setting ID, and
 malformed requests are answered with error codes and change nothing."""
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -20,9 +21,14 @@ OK, TOO_SMALL, WRONG_DEVMODE, FAILED, UNKNOWN_LIST = 1, -5, -8, -10, -12
 INT, STRING, FONT = 1, 2, 3
 
 
-def machine(root):
+def machine(root, extra=""):
+    """The sample printer on a fresh machine; extra description text is
+    merged at the end of the sample's description."""
     env = dict(os.environ, VEL_SYSROOT=root)
-    corvus = os.path.join(SAMPLES, "corvus")
+    corvus = os.path.join(root, "sample")
+    shutil.copytree(os.path.join(SAMPLES, "corvus"), corvus)
+    with open(os.path.join(corvus, "corvus.dxd"), "a", encoding="utf-8") as description:
+        description.write(extra)
     files = []
     for name in ("corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc",
                  "corvus.cfg", "corvus.gpd"):
@@ -227,6 +233,112 @@ class DdmClientTest(unittest.TestCase):
         struct.pack_into("<H", lying, 70, dm_extra - 4)
         self.assertEqual(ch.request(3, 2, data=bytes(lying))[1], WRONG_DEVMODE)
         self.assertEqual(ch.request(3, 2, data=devmode)[1], OK)
+
+
+MARGIN_FEATURES = """
+*Feature: MarginsEntryList
+{
+    *OEMDataType: TEMPORARY
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: MarginsEntry1_PaperSize
+    *Option: MarginsEntry1_PaperSize
+    *Option: MarginsEntry2_PaperSize
+    *Option: MarginsEntry_OtherSize
+}
+""" + "".join("""
+*Feature: %s
+{
+    *OEMDataType: TEMPORARY
+    *InputType: Text
+    *DataType: STR(16)
+    *DefaultOption: "%s"
+}
+""" % (name, default) for name, default in
+    [("MarginsEntry1_PaperSize", "NotDefined"), ("MarginsEntry2_PaperSize", "NotDefined")] +
+    [("%s_%s" % (prefix, side), "0") for prefix in ("MarginsEntry1", "MarginsEntry2", "Margins")
+     for side in ("Left", "Top", "Right", "Bottom")]) + """
+*Feature: PaperSize
+{
+    *Option: A4
+    {
+        *DdmMap: 9
+    }
+    *Option: A5
+    {
+        *DdmMap: 11
+    }
+    *Option: Letter
+    {
+        *DdmMap: 1
+    }
+}
+"""
+
+
+class MarginSetTest(unittest.TestCase):
+    """Margin data sets named by paper-size value, through the exchange
+    value (the core's orientation keyword is not "Portrait": the turned
+    layout applies)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.TemporaryDirectory(prefix="ddmmargins")
+        cls.env = machine(cls.root.name, MARGIN_FEATURES)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.root.cleanup()
+
+    def setUp(self):
+        self.channel = Channel(self.env)
+        self.assertEqual(self.channel.request(0, 1000, param=1)[1], OK)
+        self.assertEqual(self.channel.request(0, 1001)[1], OK)
+
+    def tearDown(self):
+        self.assertEqual(self.channel.close(), 0)
+
+    def keys(self):
+        _, result, size, _ = self.channel.request(1, 9)
+        self.assertEqual(result, OK)
+        self.assertEqual(self.channel.request(2, 9, data=bytes(size - 1))[1], TOO_SMALL)
+        _, result, _, data = self.channel.request(2, 9, data=bytes(size))
+        self.assertEqual(result, OK)
+        return data
+
+    def test_store_load_and_delete(self):
+        ch = self.channel
+        self.assertEqual(self.keys(), b"0\0\0")
+        values = struct.pack("<4h", 10, 20, 30, 40)
+        self.assertEqual(ch.request(3, 11, data=values)[1], OK)
+        self.assertEqual(ch.request(3, 10, param=2, data=b"9\0")[1], OK)
+        self.assertEqual(self.keys(), b"9\0" b"0\0\0")
+        # Loaded back into a cleared exchange value.
+        self.assertEqual(ch.request(3, 11, data=bytes(8))[1], OK)
+        self.assertEqual(ch.request(3, 10, param=1, data=b"9\0")[1], OK)
+        self.assertEqual(ch.request(2, 11, data=bytes(8))[3], values)
+        # Bit 0 wins over bit 1: 3 loads.
+        self.assertEqual(ch.request(3, 11, data=bytes(8))[1], OK)
+        self.assertEqual(ch.request(3, 10, param=3, data=b"9\0")[1], OK)
+        self.assertEqual(ch.request(2, 11, data=bytes(8))[3], values)
+        # A second paper takes the other free entry; a third finds none; a
+        # value no paper has gives -21.
+        self.assertEqual(ch.request(3, 10, param=2, data=b"1\0")[1], OK)
+        self.assertEqual(ch.request(3, 10, param=2, data=b"11\0")[1], FAILED)
+        self.assertEqual(ch.request(3, 10, param=2, data=b"9\0")[1], OK)  # its own entry again
+        self.assertEqual(self.keys(), b"9\0" b"1\0" b"0\0\0")
+        self.assertEqual(ch.request(3, 10, param=4, data=b"9\0")[1], OK)
+        self.assertEqual(ch.request(3, 10, param=2, data=b"12345\0")[1], -21)
+        self.assertEqual(self.keys(), b"1\0" b"0\0\0")
+        self.assertEqual(ch.request(3, 10, param=4, data=b"9\0")[1], FAILED)
+        self.assertEqual(ch.request(3, 10, param=4, data=b"0\0")[1], FAILED)  # the other sizes stay
+        self.assertEqual(ch.request(3, 10, param=1, data=b"9\0")[1], FAILED)
+        # The entry for all other sizes.
+        self.assertEqual(ch.request(3, 11, data=struct.pack("<4h", -1, 2, 3, 4))[1], OK)
+        self.assertEqual(ch.request(3, 10, param=2, data=b"0\0")[1], OK)
+        self.assertEqual(ch.request(3, 11, data=bytes(8))[1], OK)
+        self.assertEqual(ch.request(3, 10, param=1, data=b"0\0")[1], OK)
+        self.assertEqual(ch.request(2, 11, data=bytes(8))[3], struct.pack("<4h", -1, 2, 3, 4))
 
 
 if __name__ == "__main__":

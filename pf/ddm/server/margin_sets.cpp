@@ -1,6 +1,9 @@
 // Margin data sets: the entries of "MarginsEntryList", each named by the
 // paper-size value of its paper (the entry for all other sizes by "0"),
-// moved through the 8-byte exchange value.
+// moved through the 8-byte exchange value. The entries are read and written
+// as the current settings, which the model keeps on the held DEVMODE: the
+// paper entries answer their paper option there (through a DEVMODE they
+// answer the number they store).
 #include <cstdlib>
 #include <cstring>
 
@@ -35,7 +38,7 @@ bool CDdmServer::MarginEntry(const std::string& name, std::string* key, std::str
   const size_t at = name.find("_PaperSize");
   if (at == std::string::npos) return false;
   const char* option = nullptr;
-  if (manager_->GetDevmodeOptionRaw(Held(), HeldSize(), name.c_str(), &option) != S_OK || !option) {
+  if (manager_->GetOptionRaw(name.c_str(), &option) != S_OK || !option) {
     *failed = true;
     return false;
   }
@@ -54,7 +57,7 @@ LONG CDdmServer::MarginKeys(std::string* keys) {
   for (const std::string& name : marginEntries_) {
     if (name == "MarginsEntry_OtherSize") continue;
     const char* option = nullptr;
-    if (manager_->GetDevmodeOptionRaw(Held(), HeldSize(), name.c_str(), &option) != S_OK || !option ||
+    if (manager_->GetOptionRaw(name.c_str(), &option) != S_OK || !option ||
         std::strcmp(option, kNotDefined) == 0)
       continue;
     std::string key;
@@ -92,19 +95,19 @@ LONG CDdmServer::MarginSet(const BYTE* data, LONG size, DWORD flags) {
 
   if (operation == 4) {
     if (foundName.empty()) return kDdmFailed;
-    return manager_->SetOneOption(Held(), HeldSize(), foundName.c_str(), kNotDefined) == S_OK ? kDdmOk : kDdmFailed;
+    return manager_->SetOption(foundName.c_str(), kNotDefined) == S_OK ? kDdmOk : kDdmFailed;
   }
   if (operation == 2 && foundName.empty()) {
     // A free paper entry takes the new paper.
     for (const std::string& name : marginEntries_) {
       if (name.find("_PaperSize") == std::string::npos || name.find("_OtherSize") != std::string::npos) continue;
       const char* option = nullptr;
-      if (manager_->GetDevmodeOptionRaw(Held(), HeldSize(), name.c_str(), &option) != S_OK || !option)
+      if (manager_->GetOptionRaw(name.c_str(), &option) != S_OK || !option)
         return kDdmFailed;
       if (std::strcmp(option, kNotDefined) != 0) continue;
       std::string paper;
       if (!DdmValueToPaperSize(&paper, manager_.get(), key) || paper == kNotDefined) return kDdmNoPaperForMargin;
-      if (manager_->SetOneOption(Held(), HeldSize(), name.c_str(), paper.c_str()) != S_OK) return kDdmFailed;
+      if (manager_->SetOption(name.c_str(), paper.c_str()) != S_OK) return kDdmFailed;
       foundName = name;
       prefix = name.substr(0, name.find("_PaperSize"));
       break;
@@ -114,21 +117,21 @@ LONG CDdmServer::MarginSet(const BYTE* data, LONG size, DWORD flags) {
   if (foundName.empty()) return kDdmFailed;
 
   const char* orientation = nullptr;
-  if (manager_->GetDevmodeOptionRaw(Held(), HeldSize(), "Orientation", &orientation) != S_OK || !orientation)
+  if (manager_->GetOptionRaw("Orientation", &orientation) != S_OK || !orientation)
     return kDdmFailed;
   const Side* sides = std::strcmp(orientation, "Portrait") == 0 ? kPortrait : kTurned;
   for (int i = 0; i < 4; ++i) {
     const std::string feature = prefix + sides[i].suffix;
     if (operation == 1) {
       const char* text = nullptr;
-      if (manager_->GetDevmodeOptionRaw(Held(), HeldSize(), feature.c_str(), &text) != S_OK || !text)
+      if (manager_->GetOptionRaw(feature.c_str(), &text) != S_OK || !text)
         return kDdmFailed;
       const SHORT value = static_cast<SHORT>(std::strtol(text, nullptr, 10));
       std::memcpy(exchange_ + sides[i].offset, &value, 2);
     } else {
       SHORT value = 0;
       std::memcpy(&value, exchange_ + sides[i].offset, 2);
-      if (manager_->SetOneOption(Held(), HeldSize(), feature.c_str(), std::to_string(value).c_str()) != S_OK)
+      if (manager_->SetOption(feature, std::to_string(value)) != S_OK)
         return kDdmFailed;
     }
   }
