@@ -4,6 +4,7 @@
 // option.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
