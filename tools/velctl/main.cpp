@@ -11,6 +11,7 @@
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
+#include "ddm_command.h"
 #include "devmode_command.h"
 #include "jobheader_command.h"
 #include "printer_session.h"
@@ -121,6 +122,10 @@ int Set(const Invocation& in) {
   return refused ? kRefused : 0;
 }
 
+int Ddm(const Invocation& in) {
+  return velctl::DdmCommand(in.Arg(0), in.Arg(1), {in.Args().begin() + 2, in.Args().end()});
+}
+
 int Stores(const Invocation& in) { return velctl::Stores(in.Arg(0)); }
 
 int Devmode(const Invocation& in) {
@@ -161,6 +166,13 @@ const velcli::Command kCommands[] = {
                 "DIR (device.blob, secret, salt, iv), without which a job that carries one fails. The bytes\n"
                 "go to standard output, to FILE, or as a whole job (header and footer) to the printer",
      .options = velctl::kJobHeaderOptions, .min_args = 1, .max_args = 1, .run = velctl::JobHeader},
+    {.name = "ddm", .synopsis = "PRINTER get ID... | PRINTER set ID=VALUE...",
+     .summary = "read or write settings by setting ID (the management protocol's numbers) through the\n"
+                "driver's settings-management channel, as an outside management program does: each line\n"
+                "gives the ID, the feature of its adapter (- for none or several), the value and the\n"
+                "request's result code (1 success); set writes all values in one settings block and\n"
+                "saves them as the printer's shared settings, printing the save's result last",
+     .min_args = 3, .max_args = velcli::kAnyNumber, .run = Ddm},
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},

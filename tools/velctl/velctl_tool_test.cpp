@@ -94,6 +94,25 @@ TEST_F(VelctlTool, PreparesTheSettingsOfAJob) {
   EXPECT_EQ(Tool("prepare Corvus Finisher=Nothing").out, "velctl: Finisher has no option Nothing\n");
 }
 
+TEST_F(VelctlTool, SettingsBySettingId) {
+  // Duplex (7), colour (270), pages per sheet (295), the driver's version
+  // and name, and an ID no adapter serves.
+  const ToolRun get = Tool("ddm Corvus get 7 0x10E 295 258 259 999");
+  EXPECT_EQ(get.exit_code, 1) << get.out;
+  EXPECT_EQ(get.out,
+            "7 Duplex 0 1\n270 OutputColor 1 1\n295 MultipleUp 1 1\n258 - 25408 1\n"
+            "259 - \"VEL Corvus C40\" 1\n999 - - -10\n");
+  // Written in one block and kept as the printer's shared settings; the
+  // save answers -10 while the device-capabilities cache cannot be renewed.
+  const ToolRun set = Tool("ddm Corvus set 7=1 295=4");
+  EXPECT_EQ(set.exit_code, 0) << set.out;
+  EXPECT_EQ(set.out, "7 Duplex 1 1\n295 MultipleUp 4 1\nsave -10\n");
+  EXPECT_EQ(Tool("ddm Corvus get 7 295").out, "7 Duplex 1 1\n295 MultipleUp 4 1\n");
+  const ToolRun bad = Tool("ddm Corvus set 7=x");
+  EXPECT_EQ(bad.exit_code, 2) << bad.out;
+  EXPECT_EQ(Tool("ddm Corvus frob 7").exit_code, 2);
+}
+
 TEST_F(VelctlTool, BadInputGivesClearErrors) {
   struct {
     std::string args;

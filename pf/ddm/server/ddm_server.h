@@ -1,0 +1,81 @@
+#pragma once
+// The request server of one device context: the management library's
+// requests, answered on a copy of the printer's DEVMODE through the
+// settings-management device-model manager.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ddm/manager/ddm_manager.h"
+#include "ddm/server/ddm_request.h"
+#include "velwin/coredriver.h"
+
+namespace Qvpf {
+
+class CDdmServer {
+ public:
+  // Variant 1 works on the printer's shared settings, 0 on the user's.
+  CDdmServer(HANDLE printer, IPrintCoreHelper* core, int variant);
+  ~CDdmServer();
+  CDdmServer(const CDdmServer&) = delete;
+  CDdmServer& operator=(const CDdmServer&) = delete;
+
+  // Answers one request whose header fits the input; false when the
+  // request is not one of the server's (the block is then untouched).
+  bool Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD inputSize, bool isPostScript);
+
+  CDeviceModelMgrDdm* Manager() const { return manager_.get(); }
+  const std::vector<BYTE>& HeldDevmode() const { return devmode_; }
+  int Variant() const { return variant_; }
+
+ private:
+  using Data = BYTE*;
+  LONG Initialise(bool isPostScript);
+  LONG Save(DWORD flags);
+  LONG SettingsBlockSize(LONG* size);
+  LONG ReadSettingsBlock(Data data, LONG capacity);
+  LONG WriteSettingsBlock(const BYTE* data, LONG size, bool isPostScript);
+  LONG ReadDevmode(Data data, LONG capacity, DWORD flags);
+  LONG ReplaceDevmode(const BYTE* data, LONG size, DWORD flags, bool isPostScript);
+  LONG SupportListSize(LONG type, LONG* size);
+  LONG ReadSupportList(LONG type, Data data, LONG capacity);
+  LONG SoftwareSupport(LONG id);
+  LONG DeviceOptions(const BYTE* data, LONG size);
+  LONG CustomizeFile(const BYTE* data, LONG size, bool isPostScript);
+  LONG MarginKeys(std::string* keys);
+  LONG MarginSet(const BYTE* data, LONG size, DWORD flags);
+
+  bool BuildManager(bool isPostScript);
+  void* PrivatePartOf(DEVMODEW* devmode, bool isPostScript);
+  void LoadExtras();
+  bool DocPropFileName(std::u16string* out);
+  void RewriteGlobalDevmode(bool isPostScript);
+  DEVMODEW* Held() { return devmode_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode_.data()); }
+  DWORD HeldSize() const { return static_cast<DWORD>(devmode_.size()); }
+  // A margin entry's key and feature prefix; false for names that take part
+  // in no lookup, -10 through `failed` when its option cannot be read.
+  bool MarginEntry(const std::string& name, std::string* key, std::string* prefix, bool* freeEntry, bool* failed);
+
+  HANDLE printer_;              // the device context's, not owned
+  IPrintCoreHelper* core_;      // the last one seen, not owned
+  int variant_;
+  bool isPostScript_ = false;
+  std::unique_ptr<CDeviceModelMgrDdm> manager_;
+  std::vector<BYTE> devmode_;   // public part and driver extra
+  std::map<std::string, std::string> fontTable_;
+  std::u16string docPropFile_;
+  BYTE exchange_[8] = {};
+  std::vector<std::string> marginEntries_;
+  std::vector<BYTE> tmb_;
+};
+
+// The server of a device context, made by its first request (kind 0,
+// command 1000 on escape 0x1200); null for any other first request.
+std::unique_ptr<CDdmServer> CreateDdmServer(HANDLE printer, IPrintCoreHelper* core, DWORD escape, void* block,
+                                            DWORD inputSize);
+// Every later request of the device context; false when not handled.
+bool HandleDdmRequest(CDdmServer* server, IPrintCoreHelper* core, DWORD escape, void* block, DWORD inputSize,
+                      bool isPostScript);
+
+}  // namespace Qvpf
