@@ -137,6 +137,11 @@ class CSP_ListViewDisplayInfo {
   // Summary helpers: the summary's entry for an element, and back.
   SummaryEntry EntryOf(const CSPElement& element) const;
   void BuildValueMaps(IDataMgr* dm);
+  // Builds the maps when no summary was loaded yet, so that a list edited
+  // before its first read is not written with every value 0.
+  void EnsureValueMaps(IDataMgr* dm) {
+    if (!mapsBuilt_) BuildValueMaps(dm);
+  }
   void BuildValueMap(IDataMgr* dm, const std::string& setting, ValueMap8* map);
   void BuildValueMap16(IDataMgr* dm, const std::string& setting, ValueMap16* map);
   static std::uint8_t ValueOfOption(const ValueMap8& map, const std::string& keyword);
@@ -181,6 +186,7 @@ class CSP_ListViewDisplayInfo {
   ValueMap8 exceptionDuplex_;
   ValueMap8 tray8Inserter_;
   ValueMap8 units_;
+  bool mapsBuilt_ = false;
 };
 
 // A deep copy of a list.

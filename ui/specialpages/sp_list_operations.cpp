@@ -67,6 +67,7 @@ bool CSP_ListViewDisplayInfo::CoversDiffer(const CSPElement* front, const CSPEle
 }
 
 int CSP_ListViewDisplayInfo::ApplyCovers(IDataMgr* dm) {
+  EnsureValueMaps(dm);
   const std::string covers = Option(dm, "CoverOptions");
   if (covers == "None") RemoveCovers();
   else if (covers == "FrontOnly") SetFrontCover(dm);
@@ -151,6 +152,7 @@ int CSP_ListViewDisplayInfo::SetBothCovers(IDataMgr* dm) {
 }
 
 int CSP_ListViewDisplayInfo::AddInserts(IDataMgr* dm) {
+  EnsureValueMaps(dm);
   const int quantity = Int(dm, "InsertQuantity");
   Paper p{Option(dm, "SPPaperSize"), Option(dm, "SPPaperColor"), Option(dm, "SPPaperType"),
           Option(dm, "SPTray8Inserter"), Option(dm, "Units"), Int(dm, "SPCustomPageLength"),
@@ -194,6 +196,7 @@ int CSP_ListViewDisplayInfo::AddInserts(IDataMgr* dm) {
 }
 
 int CSP_ListViewDisplayInfo::EditInserts(IDataMgr* dm) {
+  EnsureValueMaps(dm);
   const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
   const std::string type = Option(dm, "SPPaperType");
   const int quantity = Int(dm, "InsertQuantity");
@@ -252,6 +255,7 @@ void CSP_ListViewDisplayInfo::SplitExceptions(IDataMgr* dm, const std::u16string
 }
 
 int CSP_ListViewDisplayInfo::AddExceptions(IDataMgr* dm) {
+  EnsureValueMaps(dm);
   const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
   const std::string type = Option(dm, "SPPaperType"), duplex = Option(dm, "ExceptionDuplex");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");
@@ -286,6 +290,7 @@ int CSP_ListViewDisplayInfo::AddExceptions(IDataMgr* dm) {
 }
 
 int CSP_ListViewDisplayInfo::EditExceptions(IDataMgr* dm) {
+  EnsureValueMaps(dm);
   const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
   const std::string type = Option(dm, "SPPaperType"), duplex = Option(dm, "ExceptionDuplex");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");

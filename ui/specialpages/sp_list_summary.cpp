@@ -66,6 +66,7 @@ void CSP_ListViewDisplayInfo::BuildValueMaps(IDataMgr* dm) {
   BuildValueMap(dm, "SPTray8Inserter", &tray8Inserter_);
   BuildValueMap(dm, "SPTray8Inserter2nd", &tray8Inserter_);
   BuildValueMap(dm, "Units", &units_);
+  mapsBuilt_ = true;
 }
 
 std::uint8_t CSP_ListViewDisplayInfo::ValueOfOption(const ValueMap8& map, const std::string& keyword) {
