@@ -1,6 +1,7 @@
 #include "favorite_commands.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,7 +88,15 @@ int Save(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16st
 int Load(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16string& name) {
   if (!store.FindStoredName(name)) throw Failure("no favourite " + velcli::Escaped(velwin::ToUtf8(name)));
   Qvpf::CDataMgr& data = session.Data();
-  const auto before = CurrentOptions(data);
+  // Binary settings are shown by whether they changed, not byte by byte.
+  auto current = [&] {
+    auto options = CurrentOptions(data);
+    for (auto& [feature, value] : options)
+      if (store.IsByteArrayFeature(feature)) value = "(" + std::to_string(value.size() / 2) + " bytes, " +
+                                                     std::to_string(std::hash<std::string>{}(value) % 100000) + ")";
+    return options;
+  };
+  const auto before = current();
   // The favourite's values over the defaults of the rest.
   for (const auto& feature : store.GetFeatureList()) {
     std::u16string value;
@@ -96,7 +105,7 @@ int Load(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16st
     if (!store.ApplyValue(feature, value) && !isDefault)
       std::printf("%s=%s: not taken\n", feature.c_str(), velwin::ToUtf8(value).c_str());
   }
-  PrintDifferences(before, CurrentOptions(data));
+  PrintDifferences(before, current());
   SaveSettings(session, SaveTarget{"preferences", ""});
   return 0;
 }

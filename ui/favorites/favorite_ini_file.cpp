@@ -14,6 +14,7 @@
 #include "velwin/ini.h"
 #include "velwin/locale.h"
 #include "velwin/spooler.h"
+#include "velwin/text.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
