@@ -142,25 +142,23 @@ void CFavoriteINIFileInfo::ParseSection(const std::u16string& buffer,
   }
 }
 
-bool CFavoriteINIFileInfo::ReadFavoriteIniFile(FavoriteEntry* entry) {
-  const int n = std::max(0, std::atoi(FirstAttribute(dm_, "FavoriteNameEdit", "*MaxLength:").c_str()));
-  const std::u16string hex = ReadString(kHeader, u"Sel Name", static_cast<DWORD>(4 * n + 1), path_);
+bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codePage,
+                     const std::function<bool(const std::string&)>& isEncrypted, FavoriteEntry* entry) {
+  const std::u16string hex = ReadString(kHeader, u"Sel Name", static_cast<DWORD>(4 * maxNameBytes + 1), path);
   if (hex.empty()) return false;
-  const UINT codePage = dm_->GetDeviceModelMgr() ? GetDeviceCodePage(dm_->GetDeviceModelMgr()) : CP_ACP;
-  const std::u16string name = CutToBytes(Hex4ToWString(hex), static_cast<size_t>(n), codePage);
+  const std::u16string name = CutToBytes(Hex4ToWString(hex), maxNameBytes, codePage);
   entry->storedName = entry->currentName = name;
   std::vector<WCHAR> names(2048, 0);
-  const DWORD count = GetPrivateProfileSectionNamesW(names.data(), 2048, path_.c_str());
+  const DWORD count = GetPrivateProfileSectionNamesW(names.data(), 2048, path.c_str());
   if (count == 0) return false;
-  CUICmd_Favorite command(dm_);
   for (const WCHAR* section = names.data(); *section; section += velwin::WideLength(section) + 1) {
     const std::u16string sectionName(section);
     if (sectionName == kHeader) continue;
     std::vector<WCHAR> lines(2048, 0);
-    const DWORD got = GetPrivateProfileSectionW(section, lines.data(), 2048, path_.c_str());
+    const DWORD got = GetPrivateProfileSectionW(section, lines.data(), 2048, path.c_str());
     if (got == 0) return false;
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
-    ParseSection(std::u16string(lines.data(), got + 1), &pairs);
+    CFavoriteINIFileInfo::ParseSection(std::u16string(lines.data(), got + 1), &pairs);
     if (pairs.empty()) continue;
     if (sectionName == kComment) {
       std::u16string comment;
@@ -170,7 +168,7 @@ bool CFavoriteINIFileInfo::ReadFavoriteIniFile(FavoriteEntry* entry) {
     }
     const std::string feature = WStringToUtf8(sectionName);
     std::u16string value = pairs.front().second;
-    if (command.IsEncrypted(feature)) {
+    if (isEncrypted && isEncrypted(feature)) {
       std::string plain;
       DecryptStringFromBase64(plain, WStringToUtf8(value));
       value = Utf8ToWString(plain);
@@ -179,6 +177,14 @@ bool CFavoriteINIFileInfo::ReadFavoriteIniFile(FavoriteEntry* entry) {
   }
   if (!entry->features.count("Duplex")) entry->features["Duplex"] = u"None";
   return true;
+}
+
+bool CFavoriteINIFileInfo::ReadFavoriteIniFile(FavoriteEntry* entry) {
+  const int n = std::max(0, std::atoi(FirstAttribute(dm_, "FavoriteNameEdit", "*MaxLength:").c_str()));
+  const UINT codePage = dm_->GetDeviceModelMgr() ? GetDeviceCodePage(dm_->GetDeviceModelMgr()) : CP_ACP;
+  CUICmd_Favorite command(dm_);
+  return ReadFavoriteIni(path_, static_cast<size_t>(n), codePage,
+                         [&](const std::string& feature) { return command.IsEncrypted(feature); }, entry);
 }
 
 std::vector<std::string> CFavoriteINIFileInfo::CheckImportedValues(FavoriteEntry* entry) {

@@ -2,15 +2,24 @@
 // A favourite as an INI file that another computer can read back: a
 // "Header" section naming the printer model, "Sel Comment" with the comment
 // lines, and one section per feature with its value under "Keyword".
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "favorite_entry.h"
+#include "velwin/win_types.h"
 
 namespace Qvpf {
 
 class IDataMgr;
+
+// Reads a favourite file: the name (cut to maxNameBytes in the code page),
+// the comment and each feature section's first value, deciphering the
+// features isEncrypted names; "Duplex" is "None" when the file has none.
+// False when the file has no name or no sections, or a section is empty.
+bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codePage,
+                     const std::function<bool(const std::string&)>& isEncrypted, FavoriteEntry* entry);
 
 class CFavoriteINIFileInfo {
  public:
