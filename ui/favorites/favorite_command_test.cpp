@@ -1,6 +1,8 @@
 // The favourites store on the sample model.
 #include "favorite_command.h"
 
+#include "favorite_data_cache.h"
+
 #include <gtest/gtest.h>
 
 #include "description/text/string_convert.h"
@@ -115,6 +117,45 @@ TEST_F(FavoriteStore, AnOldLayoutIsUpgraded) {
   std::u16string version;
   CCurrentUserRegAccess(store.Path()).GetString(u"DriverVersion", &version);
   EXPECT_EQ(version, u"6.13.0.4");
+}
+
+TEST_F(FavoriteStore, WorkingCopyDeletesOnlyUserFavourites) {
+  {
+    CUICmd_Favorite store(data_.get());
+    Make(store, u"Mine");
+    ASSERT_TRUE(store.SaveValue(u"Mine", "MediaType", u"Recycled"));
+  }
+  CFavoriteDataCache cache(data_.get());
+  std::vector<std::u16string> names;
+  cache.GetNames(&names);
+  ASSERT_EQ(names.size(), 4u);
+  cache.SetCurrentIndex(cache.FindIndex(u"Mine"));
+  std::u16string value;
+  bool isDefault = false;
+  ASSERT_TRUE(cache.GetValue("MediaType", &value, &isDefault));
+  EXPECT_EQ(value, u"Recycled");
+  std::map<std::string, std::u16string> values;
+  ASSERT_TRUE(cache.GetEntryValues(&values));
+  EXPECT_EQ(values.at("MediaType"), u"Recycled");
+  EXPECT_EQ(values.at("Duplex"), u"None");
+  ASSERT_TRUE(cache.DeleteCurrent());
+  EXPECT_FALSE(CUICmd_Favorite(data_.get()).FindStoredName(u"Mine"));
+  EXPECT_EQ(cache.CurrentIndex(), 0);  // the default favourite
+  ASSERT_TRUE(cache.DeleteCurrent());  // a built-in: nothing happens
+  cache.GetNames(&names);
+  EXPECT_EQ(names.size(), 3u);
+  // A favourite read from a file answers from its own values.
+  auto entry = std::make_unique<FavoriteEntry>();
+  entry->currentName = u"File";
+  entry->features["MediaType"] = u"Recycled";
+  CFavoriteFromFile file(entry.get());
+  EXPECT_TRUE(file.GetValue("MediaType", &value));
+  file.RemoveValue("MediaType");
+  EXPECT_FALSE(file.GetValue("MediaType", &value));
+  cache.AddEntry(std::move(entry));
+  cache.SetCurrentIndex(cache.FindIndex(u"File"));
+  ASSERT_TRUE(cache.GetValue("Duplex", &value, &isDefault));
+  EXPECT_EQ(value, CUICmd_Favorite(data_.get()).GetDefaultValue("Duplex"));
 }
 
 }  // namespace

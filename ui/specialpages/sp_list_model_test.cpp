@@ -62,6 +62,26 @@ TEST_F(SpecialPagesList, DamagedSummaryReadsAsEmptyList) {
   EXPECT_TRUE(Model().Elements().empty());
 }
 
+TEST_F(SpecialPagesList, DataLongerThanTheLargestListIsNeverTaken) {
+  SetAll({{"InsertOptions", "After"}, {"InsertPages", "3"}});
+  ASSERT_EQ(Model().AddInserts(data_.get()), kSPDone);
+  ASSERT_TRUE(StoreSummary(data_.get(), &Model()));
+  DWORD size = 0;
+  const BYTE* bytes = Model().WriteSummary(&size);
+  std::vector<BYTE> longer(bytes, bytes + size);
+  longer.resize(size + 100, 0);
+  // The setting holds the largest list and no more.
+  EXPECT_NE(data_->SetBinaryValue(kSpecialPagesSummaryFeature, longer.data(), static_cast<DWORD>(longer.size())),
+            S_OK);
+  CSP_ListViewDisplayInfo& reader = *CSP_ListViewDisplayInfo::GetInstance(data_.get(), 1);
+  ASSERT_TRUE(reader.ReadSummary(data_.get()));
+  EXPECT_EQ(reader.Elements().size(), 1u);
+  // Bytes past the largest list that reach the model are cut there: what
+  // is left equals the list already read.
+  EXPECT_FALSE(reader.LoadSummary(data_.get(), longer));
+  EXPECT_EQ(reader.Elements().size(), 1u);
+}
+
 TEST_F(SpecialPagesList, InsertsGoAfterTheirPagesAndBeforeTheFirstPage) {
   SetAll({{"InsertOptions", "After"}, {"InsertPages", "0, 3-4"}});
   ASSERT_EQ(Model().AddInserts(data_.get()), kSPDone);
