@@ -13,9 +13,11 @@
 #include "constraint/rule/cst_info.h"
 #include "ddm_command.h"
 #include "devmode_command.h"
+#include "favorite_commands.h"
 #include "jobheader_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
+#include "specialpages_command.h"
 #include "user_changes.h"
 #include "velwin/msgbox.h"
 #include "velwin/sysroot.h"
@@ -181,6 +183,20 @@ const velcli::Command kCommands[] = {
                 "interface's, else the rendering side's), from a DEVMODE file when given, write it\n"
                 "to FILE and print its header and the private part's values by name",
      .options = kDevmodeOptions, .min_args = 1, .max_args = 1, .run = Devmode},
+    {.name = "specialpages",
+     .synopsis = "PRINTER list | add cover|insert|exception [FEATURE=VALUE...] | remove N...|all",
+     .summary = "the covers, inserts and exception pages of the printing preferences: list them, add\n"
+                "them as the special-pages dialogs do from their settings (CoverOptions, SPPaperSize,\n"
+                "InsertPages, ExceptionPages, ...), or remove them by their numbers; a change runs the\n"
+                "special-pages rules and saves the printing preferences",
+     .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::SpecialPages},
+    {.name = "favorite",
+     .synopsis = "PRINTER list | save NAME [--comment TEXT] [FEATURE=OPTION...] | load NAME | delete NAME |\n"
+                 "          export NAME FILE | import FILE [--as NAME]",
+     .summary = "the current user's favourites of the printer: list them, save the printing preferences\n"
+                "(with the changes given) as one, load one into the printing preferences, delete one,\n"
+                "or write one to an INI file and read it back (on this or another computer)",
+     .options = velctl::kFavoriteOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::Favorite},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

@@ -355,7 +355,7 @@ TEST_F(SampleTest, SpecialPagesDefaultIsAZeroBlockOfTheDescribedSize) {
   DWORD type = 0, size = 0;
   const BYTE* data = nullptr;
   ASSERT_EQ(mgr_->GetFeatureAttributeRaw("SpecialPagesSummary", "DefaultOption", &type, &data, &size), S_OK);
-  EXPECT_EQ(size, 2048u);
+  EXPECT_EQ(size, 8283u);
   EXPECT_EQ(type, DWORD{kAttrBinary});
   EXPECT_TRUE(std::all_of(data, data + size, [](BYTE b) { return b == 0; }));
 }

@@ -1,0 +1,118 @@
+// velctl specialpages and velctl favorite on the sample model installed as
+// a printer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+using velwin::testing::ToolRun;
+
+class VelctlPages : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  ToolRun Tool(const std::string& args) { return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args); }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(VelctlPages, SpecialPagesAreAddedListedAndRemoved) {
+  ToolRun run = Tool("specialpages Corvus add cover CoverOptions=FrontOnly SPPaperType=Thick1");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "SP_CNST_6624")) << run.out;  // a thick cover cannot be punched
+  run = Tool("specialpages Corvus add insert 'InsertPages=3-4, 7' SPPaperColor=Blue");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("specialpages Corvus add exception ExceptionPages=5-9 ExceptionDuplex=DuplexShortEdge");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // A later run reads the list back from the saved preferences.
+  run = Tool("specialpages Corvus list");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "1 front-cover Front Cover: ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "2 insert 3: ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "4 exception 5-9: ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "5 insert 7: ")) << run.out;
+  EXPECT_TRUE(Has(run.out, "duplex DuplexShortEdge")) << run.out;
+  run = Tool("specialpages Corvus remove 2 3");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("specialpages Corvus list");
+  EXPECT_TRUE(Has(run.out, "2 exception 5-9")) << run.out;
+  run = Tool("specialpages Corvus remove all");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Tool("specialpages Corvus list").out, "no special pages\n");
+}
+
+TEST_F(VelctlPages, SpecialPagesRefuseWhatTheDialogsRefuse) {
+  const struct {
+    std::string args;
+    int exit_code;
+    std::string text;
+  } cases[] = {
+      {"specialpages Corvus add insert InsertPages=1-251", 1, "velctl: not added: InsertPages would pass"},
+      {"specialpages Corvus add insert InsertPages=7-5", 1, "velctl: InsertPages 7-5 has a range that ends"},
+      {"specialpages Corvus add exception 'ExceptionPages=-3 8-'", 1, "velctl: ExceptionPages -3 8- has more"},
+      {"specialpages Corvus add exception ExceptionPages=99999", 1, "velctl: ExceptionPages 99999 names a page"},
+      {"specialpages Corvus add insert SPPaperColor=Plaid", 1, "velctl: SPPaperColor has no option Plaid"},
+      {"specialpages Corvus add booklet", 2, "velctl: add takes cover, insert or exception"},
+      {"specialpages Corvus remove 4", 2, "velctl: no special page 4"},
+      {"specialpages Corvus shuffle", 2, "velctl: specialpages takes list, add or remove"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.out.substr(0, c.text.size()), c.text) << c.args;
+  }
+  EXPECT_EQ(Tool("specialpages Corvus list").out, "no special pages\n");
+}
+
+TEST_F(VelctlPages, FavouritesTravelThroughFiles) {
+  ToolRun run = Tool("specialpages Corvus add insert InsertPages=3");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("favorite Corvus save Mine --comment 'for reports' Duplex=DuplexLongEdge MediaType=Recycled");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("favorite Corvus list");
+  EXPECT_TRUE(Has(run.out, "Standard (built in): The printer's own settings\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Mine: for reports\n")) << run.out;
+  const std::string file = (root() / "mine.ini").string();
+  run = Tool("favorite Corvus export Mine '" + file + "'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_TRUE(Has(text, "[MediaType]\r\nKeyword=Recycled\r\n") || Has(text, "[MediaType]\nKeyword=Recycled\n")) << text;
+  EXPECT_TRUE(Has(text, "[SpecialPagesSummary]")) << text;
+  // Imported under another name, loaded into clean preferences.
+  run = Tool("favorite Corvus import '" + file + "'");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  run = Tool("favorite Corvus import '" + file + "' --as Copy");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_EQ(Tool("specialpages Corvus remove all").exit_code, 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences Duplex=None MediaType=Plain").exit_code, 0);
+  run = Tool("favorite Corvus load Copy");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "  MediaType: Plain -> Recycled\n")) << run.out;
+  EXPECT_TRUE(Has(Tool("specialpages Corvus list").out, "1 insert 3: ")) << "the special pages travel with it";
+  EXPECT_EQ(Tool("favorite Corvus delete Mine").exit_code, 0);
+  EXPECT_EQ(Tool("favorite Corvus delete Standard").exit_code, 1);
+  EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Mine"));
+}
+
+}  // namespace

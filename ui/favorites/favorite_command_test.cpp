@@ -1,0 +1,162 @@
+// The favourites store on the sample model.
+#include "favorite_command.h"
+
+#include "favorite_data_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "description/text/string_convert.h"
+#include "model/testing/sample_model.h"
+#include "storage/userreg/current_user_reg.h"
+
+namespace Qvpf::testing {
+namespace {
+
+class FavoriteStore : public SampleModelTest {
+ protected:
+  CCurrentUserRegAccess Key(const std::u16string& name) {
+    return CCurrentUserRegAccess(CUICmd_Favorite(data_.get()).Path() + u"\\" + WStringToHex4(name));
+  }
+  std::u16string Order(const std::u16string& name) {
+    std::u16string order;
+    Key(name).GetString(u"Order", &order);
+    return order;
+  }
+  void Make(CUICmd_Favorite& store, const std::u16string& name) {
+    ASSERT_TRUE(store.AddEntry(name));
+    ASSERT_TRUE(store.SetComment(name, u"c"));
+  }
+};
+
+TEST_F(FavoriteStore, FreshStoreHoldsTheBuiltInsThenTheUsersInOrder) {
+  CUICmd_Favorite store(data_.get());
+  ASSERT_TRUE(store.IsOpen());
+  std::vector<std::u16string> names;
+  ASSERT_TRUE(store.ReadOrderedNames(&names));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided"}));
+  Make(store, u"Ab");
+  EXPECT_FALSE(store.AddEntry(u"Ab"));
+  EXPECT_TRUE(CCurrentUserRegAccess(store.Path() + u"\\00410062").KeyExists());
+  EXPECT_EQ(Order(u"Ab"), u"3");
+  std::vector<std::u16string> selectable;
+  store.GetSelectableNames(&selectable);
+  EXPECT_EQ(selectable, std::vector<std::u16string>{u"Ab"});
+  // Outside the basic plane: two groups of four digits per character.
+  Make(store, u"\U0001F600");
+  EXPECT_TRUE(store.FindStoredName(u"\U0001F600"));
+}
+
+TEST_F(FavoriteStore, ValuesAgainstTheDefaults) {
+  CUICmd_Favorite store(data_.get());
+  Make(store, u"Mine");
+  std::u16string value;
+  bool isDefault = true;
+  // No "Duplex" stored: a user favourite reads "None".
+  EXPECT_TRUE(store.ReadValue(u"Mine", "Duplex", &value, &isDefault));
+  EXPECT_EQ(value, u"None");
+  ASSERT_TRUE(store.SaveValue(u"Mine", "MediaType", u"Recycled"));
+  EXPECT_TRUE(store.ReadValue(u"Mine", "MediaType", &value, &isDefault));
+  EXPECT_EQ(value, u"Recycled");
+  // The default deletes the value, except for "Duplex".
+  ASSERT_TRUE(store.SaveValue(u"Mine", "MediaType", store.GetDefaultValue("MediaType")));
+  EXPECT_FALSE(store.ReadValue(u"Mine", "MediaType", &value, &isDefault));
+  EXPECT_TRUE(isDefault);
+  ASSERT_TRUE(store.SaveValue(u"Mine", "Duplex", store.GetDefaultValue("Duplex")));
+  std::u16string raw;
+  EXPECT_TRUE(Key(u"Mine").GetString(u"Duplex", &raw));
+  // An "Encrypt" feature is stored enciphered and read back in the clear.
+  ASSERT_TRUE(store.SaveValue(u"Mine", "JobOwnerNamePassword_User", u"s3cret"));
+  ASSERT_TRUE(Key(u"Mine").GetString(u"JobOwnerNamePassword_User", &raw));
+  EXPECT_NE(raw, u"s3cret");
+  EXPECT_TRUE(store.ReadValue(u"Mine", "JobOwnerNamePassword_User", &value, &isDefault));
+  EXPECT_EQ(value, u"s3cret");
+  // A built-in favourite answers from the description.
+  EXPECT_TRUE(store.ReadValue(u"2-Sided", "Duplex", &value, &isDefault));
+  EXPECT_EQ(value, u"DuplexLongEdge");
+  EXPECT_FALSE(store.SaveValue(u"2-Sided", "Duplex", u"None"));
+  EXPECT_FALSE(store.DeleteEntry(u"Standard"));
+}
+
+TEST_F(FavoriteStore, DeleteAndRenameKeepTheOrder) {
+  CUICmd_Favorite store(data_.get());
+  for (const char16_t* name : {u"A", u"B", u"C"}) Make(store, name);
+  ASSERT_TRUE(store.DeleteEntry(u"B"));
+  EXPECT_EQ(Order(u"A"), u"3");
+  EXPECT_EQ(Order(u"C"), u"4");
+  EXPECT_FALSE(store.RenameEntry(u"A", u"C"));
+  ASSERT_TRUE(store.RenameEntry(u"A", u"Z"));
+  EXPECT_FALSE(store.FindStoredName(u"A"));
+  EXPECT_EQ(Order(u"Z"), u"3");
+  std::u16string comment;
+  EXPECT_TRUE(store.GetComment(u"Z", &comment));
+}
+
+TEST_F(FavoriteStore, AnOrderOutOfRangeRenumbersInsteadOfDeleting) {
+  CUICmd_Favorite store(data_.get());
+  for (const char16_t* name : {u"A", u"B", u"C"}) Make(store, name);
+  ASSERT_TRUE(Key(u"B").SetString(u"Order", u"70"));
+  std::vector<std::u16string> names;
+  ASSERT_TRUE(store.ReadOrderedNames(&names));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"A", u"C", u"B"}));
+  EXPECT_EQ(Order(u"B"), u"5");
+  std::u16string comment;
+  EXPECT_TRUE(store.GetComment(u"B", &comment));
+}
+
+TEST_F(FavoriteStore, AnOldLayoutIsUpgraded) {
+  {
+    CUICmd_Favorite store(data_.get());
+    Make(store, u"Kept");
+    ASSERT_TRUE(store.AddEntry(u"Half"));  // no comment: a placeholder
+  }
+  CCurrentUserRegAccess(CUICmd_Favorite(data_.get()).Path()).SetString(u"DriverVersion", u"6.0");
+  CUICmd_Favorite store(data_.get());
+  std::vector<std::u16string> names;
+  store.ReadOrderedNames(&names);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"Standard", u"Previous Settings", u"2-Sided", u"Kept"}));
+  std::u16string version;
+  CCurrentUserRegAccess(store.Path()).GetString(u"DriverVersion", &version);
+  EXPECT_EQ(version, u"6.13.0.4");
+}
+
+TEST_F(FavoriteStore, WorkingCopyDeletesOnlyUserFavourites) {
+  {
+    CUICmd_Favorite store(data_.get());
+    Make(store, u"Mine");
+    ASSERT_TRUE(store.SaveValue(u"Mine", "MediaType", u"Recycled"));
+  }
+  CFavoriteDataCache cache(data_.get());
+  std::vector<std::u16string> names;
+  cache.GetNames(&names);
+  ASSERT_EQ(names.size(), 4u);
+  cache.SetCurrentIndex(cache.FindIndex(u"Mine"));
+  std::u16string value;
+  bool isDefault = false;
+  ASSERT_TRUE(cache.GetValue("MediaType", &value, &isDefault));
+  EXPECT_EQ(value, u"Recycled");
+  std::map<std::string, std::u16string> values;
+  ASSERT_TRUE(cache.GetEntryValues(&values));
+  EXPECT_EQ(values.at("MediaType"), u"Recycled");
+  EXPECT_EQ(values.at("Duplex"), u"None");
+  ASSERT_TRUE(cache.DeleteCurrent());
+  EXPECT_FALSE(CUICmd_Favorite(data_.get()).FindStoredName(u"Mine"));
+  EXPECT_EQ(cache.CurrentIndex(), 0);  // the default favourite
+  ASSERT_TRUE(cache.DeleteCurrent());  // a built-in: nothing happens
+  cache.GetNames(&names);
+  EXPECT_EQ(names.size(), 3u);
+  // A favourite read from a file answers from its own values.
+  auto entry = std::make_unique<FavoriteEntry>();
+  entry->currentName = u"File";
+  entry->features["MediaType"] = u"Recycled";
+  CFavoriteFromFile file(entry.get());
+  EXPECT_TRUE(file.GetValue("MediaType", &value));
+  file.RemoveValue("MediaType");
+  EXPECT_FALSE(file.GetValue("MediaType", &value));
+  cache.AddEntry(std::move(entry));
+  cache.SetCurrentIndex(cache.FindIndex(u"File"));
+  ASSERT_TRUE(cache.GetValue("Duplex", &value, &isDefault));
+  EXPECT_EQ(value, CUICmd_Favorite(data_.get()).GetDefaultValue("Duplex"));
+}
+
+}  // namespace
+}  // namespace Qvpf::testing

@@ -1,0 +1,157 @@
+// The special-pages rules over the sample model's items and macros.
+#include "sp_constraint_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "sp_constraint_mgr.h"
+#include "sp_rule_table.h"
+#include "sp_sample_test_util.h"
+
+namespace Qvpf::testing {
+namespace {
+
+class SpecialPagesRules : public SpecialPagesSample {
+ protected:
+  // The sample's rule items that are "True" after a run.
+  std::set<std::string> Marked() {
+    std::set<std::string> marked;
+    for (const auto& item : SpecialPagesRuleItems())
+      if (Get(item.c_str()) == "True") marked.insert(item.substr(8));
+    return marked;
+  }
+};
+
+std::unique_ptr<CSPElement> Cover(int kind, const char* size, const char* type, const char* printing,
+                                  const char* options = "FrontOnly", const char* inserter = "Off") {
+  return std::make_unique<CSP_CoverElement>(options, size, "White", type, printing, inserter, "Millimeter", 0, 0, kind,
+                                            0);
+}
+std::unique_ptr<CSPElement> Insert(const char* size, const char* type, const char* inserter = "Off", int length = 0,
+                                   int width = 0) {
+  return std::make_unique<CSP_InsertElement>("After", size, "White", type, inserter, "Millimeter", 1, 2, length,
+                                             width, 0);
+}
+std::unique_ptr<CSPElement> Exception(const char* size, const char* type, const char* duplex) {
+  return std::make_unique<CSP_ExceptionElement>(size, "White", type, "Millimeter", 0, 0, 0, duplex, 3, 4);
+}
+
+TEST(SpecialPagesRuleTable, NamesEveryItemOnceAndOnlyItems) {
+  const auto& items = SpecialPagesRuleItems();
+  EXPECT_EQ(items.size(), 251u);
+  std::set<std::string> unique(items.begin(), items.end());
+  EXPECT_EQ(unique.size(), 251u);
+  std::set<std::string> written;
+  for (const SPRule& rule : SpecialPagesRuleTable()) {
+    for (const auto& item : rule.items) {
+      EXPECT_TRUE(unique.count(item)) << item;
+    }
+    if (!rule.mirrorItem.empty()) {
+      EXPECT_TRUE(unique.count(rule.mirrorItem)) << rule.mirrorItem;
+    }
+    written.insert(rule.items.begin(), rule.items.end());
+    if (!rule.mirrorItem.empty()) written.insert(rule.mirrorItem);
+  }
+  // Every item but the two the run writes itself is some rule's.
+  for (const auto& item : items) {
+    if (item != "SP_CNST_7645" && item != "SP_CNST_7031") {
+      EXPECT_TRUE(written.count(item)) << item;
+    }
+  }
+  EXPECT_EQ(SpecialPagesRuleMacros().size(), 51u);
+}
+
+TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<CSPElement>()> make;
+    std::set<std::string> marked;
+  } cases[] = {
+      {"blank front cover of plain A4",
+       [] { return Cover(kSPFrontCover, "A4", "Plain", "Blank"); },
+       {"6551", "6548", "6553", "7017", "6614", "6615", "6616", "6618_COVER", "6703", "8975", "7031"}},
+      {"thick cover printed on both sides of both covers",
+       [] { return Cover(kSPFrontCover, "A4", "Thick1", "Both", "Both"); },
+       {"6551", "6548", "6553", "7017", "6618_COVER", "6624", "6703", "6704", "8975", "7031"}},
+      {"back cover printed on the front",
+       [] { return Cover(kSPBackCover, "A4", "Plain", "Front"); },
+       {"6551", "6548", "6553", "7017", "6614", "6615", "6616", "6618_COVER", "6703", "7915", "SC16251", "8975",
+        "7031"}},
+      {"legal insert",
+       [] { return Insert("Legal", "Plain"); },
+       {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6621", "6627", "6628", "6646_2HOLES",
+        "7110_2HOLES", "PaperSize_CannotInvert", "7031"}},
+      {"insert of a size in neither size class",
+       [] { return Insert("B5", "Plain"); },
+       {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6621", "6627", "6628", "6646_2HOLES",
+        "7110_2HOLES", "6648_2HOLES", "7111_2HOLES", "6651_2HOLES", "6851", "6852", "7031"}},
+      {"insert from the inserter",
+       [] { return Insert("A4", "Plain", "On"); },
+       {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6868", "9040", "7645", "7031"}},
+      {"custom insert inside the staple range",
+       [] { return Insert("SpecifySize", "Plain", "Off", 2970, 2100); },
+       {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6646_2HOLES", "7110_2HOLES", "6648_2HOLES",
+        "7111_2HOLES", "6651_2HOLES", "6851", "6852", "PaperSize_CannotInvert", "7031"}},
+      {"narrow long custom insert, refused by the range's conditions",
+       [] { return Insert("SpecifySize", "Plain", "Off", 4200, 1200); },
+       {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6621", "6627", "6628", "6646_2HOLES",
+        "7110_2HOLES", "6648_2HOLES", "7111_2HOLES", "6651_2HOLES", "6851", "6852", "PaperSize_CannotInvert",
+        "7031"}},
+      {"short-edge duplex exception of coated paper",
+       [] { return Exception("A4", "Coated1", "DuplexShortEdge"); },
+       {"6589", "6586", "6595", "6598", "6601", "6604", "7019", "8980", "6664", "6681", "7031"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model().Reset();
+    Model().Elements().push_back(c.make());
+    CSPConstraintRules(data_.get()).Run();
+    std::set<std::string> marked = Marked();
+    EXPECT_EQ(marked, c.marked);
+  }
+}
+
+TEST_F(SpecialPagesRules, EmptyListMarksNothingAndItemsOnceTrueStayTrue) {
+  Set("SP_CNST_6624", "True");
+  CSPConstraintRules(data_.get()).Run();
+  EXPECT_TRUE(Marked().empty());
+  // A thick cover, then a custom insert inside the range: the insert's
+  // range test does not undo what the cover marked.
+  Model().Elements().push_back(Cover(kSPFrontCover, "A4", "Thick1", "Blank"));
+  Model().Elements().push_back(Insert("SpecifySize", "Plain", "Off", 4200, 1200));
+  Model().Elements().push_back(Insert("SpecifySize", "Plain", "Off", 2970, 2100));
+  CSPConstraintRules(data_.get()).Run();
+  const auto marked = Marked();
+  EXPECT_TRUE(marked.count("6624"));
+  EXPECT_TRUE(marked.count("6627"));  // the second insert's range test leaves it
+}
+
+TEST_F(SpecialPagesRules, CustomSizeRangeIsReadFromTheDescription) {
+  CSPConstraintRules rules(data_.get());
+  CustomSizeRange range;
+  rules.ReadCustomSizeRange("@CM_PaperSize_Custom_CanSelectWhen_Staple", &range);
+  EXPECT_EQ(range.minWidth, 100000);
+  EXPECT_EQ(range.minLength, 148000);
+  EXPECT_EQ(range.maxWidth, 297000);
+  EXPECT_EQ(range.maxLength, 432000);
+  EXPECT_EQ(range.widthLimit, 150000);
+  EXPECT_EQ(range.widthOperator, "<=");
+  EXPECT_EQ(range.lengthLimit, 400000);
+  EXPECT_EQ(range.lengthOperator, ">");
+  CustomSizeRange missing;
+  rules.ReadCustomSizeRange("@CM_PaperSize_Custom_CanInvert", &missing);
+  EXPECT_EQ(missing.maxWidth, 0);
+  CustomSizeRange conditions;
+  CSPConstraintRules::ParseSizeCondition("=WIDTH(5)", &conditions);
+  CSPConstraintRules::ParseSizeCondition("LENGTH(5)", &conditions);
+  EXPECT_EQ(conditions.widthLimit, 0);
+  EXPECT_EQ(conditions.lengthLimit, 0);
+  EXPECT_TRUE(rules.IsOutsideMacro("@CM_PaperType_CanSelectWhen_Punch", "plain"));  // case counts
+  EXPECT_FALSE(rules.IsOutsideMacro("@CM_NotInTheMap", "Plain"));
+  EXPECT_FALSE(rules.IsInsideMacro("@CM_NotInTheMap", "Plain"));
+}
+
+}  // namespace
+}  // namespace Qvpf::testing
