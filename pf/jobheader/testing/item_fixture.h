@@ -18,6 +18,9 @@ namespace Qvpf::testing {
 template <typename Mgr>
 class ItemTestOf : public velwin::testing::SysRootTest {
  protected:
+  // The name the tests call the fixture by (ItemTest::SetUp()).
+  using ItemTest = ItemTestOf;
+
   template <typename Item>
   std::string Run(PjlStyle style, LONG pdl, const PjlExtraData* extra = nullptr, bool* failed = nullptr) {
     Item item(&mgr, &job);
