@@ -13,6 +13,7 @@
 #include "constraint/rule/cst_info.h"
 #include "devmode_command.h"
 #include "jobheader_command.h"
+#include "jobticket_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "user_changes.h"
@@ -161,6 +162,10 @@ const velcli::Command kCommands[] = {
                 "DIR (device.blob, secret, salt, iv), without which a job that carries one fails. The bytes\n"
                 "go to standard output, to FILE, or as a whole job (header and footer) to the printer",
      .options = velctl::kJobHeaderOptions, .min_args = 1, .max_args = 1, .run = velctl::JobHeader},
+    {.name = "jobticket", .synopsis = "PRINTER",
+     .summary = "the XML job ticket of the special pages (covers, inserted sheets, page ranges) that the\n"
+                "driver puts in front of the job header when pfsst_JTKF_SpecialPages is ON",
+     .min_args = 1, .max_args = 1, .run = velctl::JobTicket},
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},

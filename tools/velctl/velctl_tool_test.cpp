@@ -113,6 +113,8 @@ TEST_F(VelctlTool, BadInputGivesClearErrors) {
       {"features \"$(printf 'Cor\\377vus')\"", 2, "velctl: not valid UTF-8: Cor\\xffvus\n"},
       {"set Corvus \"$(printf 'Duplex=\\376')\"", 2, "velctl: not valid UTF-8: Duplex=\\xfe\n"},
       {"--root '' features Corvus", 2, "velctl: --root needs a folder"},
+      {"jobticket Corvus", 1, "velctl: no job ticket: the settings hold no special pages"},
+      {"jobticket Nobody", 1, "velctl: no printer Nobody\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
