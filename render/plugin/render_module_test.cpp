@@ -189,5 +189,48 @@ TEST_F(Forwarding, GetDevDataAnswersTheModulesContext) {
   pdev_.devData = nullptr;
 }
 
+TEST_F(Forwarding, DocumentHooksKeepTheDocumentState) {
+  Register(handler_.get());
+  devobj_.hPrinter = reinterpret_cast<HANDLE>(0x5150);
+  auto startDoc = Hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc);
+  auto startPage = Hook<PFN_DrvStartPage>(INDEX_DrvStartPage);
+  auto sendPage = Hook<PFN_DrvSendPage>(INDEX_DrvSendPage);
+  auto endDoc = Hook<PFN_DrvEndDoc>(INDEX_DrvEndDoc);
+  ASSERT_TRUE(startDoc && startPage && sendPage && endDoc);
+  CHybridMng& hybrid = CHybridMng::Instance();
+
+  // Without a job: no document, no printer entry, but the module's StartDoc.
+  EXPECT_EQ(startDoc(&surface_, const_cast<LPWSTR>(u"doc"), 0), TRUE);
+  EXPECT_EQ(pdev_.documentInfo, nullptr);
+  EXPECT_EQ(hybrid.GetPrinterHandler(devobj_.hPrinter), nullptr);
+  EXPECT_EQ(Recorded(), std::vector<std::string>{"RM DrvStartDoc no-devdata doc=doc job=0"});
+
+  // With a job announced by the document event.
+  pdev_.documentState = 1;
+  EXPECT_EQ(startDoc(&surface_, const_cast<LPWSTR>(u"doc"), 7), TRUE);
+  ASSERT_NE(pdev_.documentInfo, nullptr);
+  EXPECT_EQ(pdev_.documentState, 2);
+  EXPECT_EQ(hybrid.GetPrinterHandler(devobj_.hPrinter), handler_.get());
+  EXPECT_EQ(endDoc(&surface_, 0), FALSE) << "the module finds no device context of its own";
+  EXPECT_EQ(pdev_.documentInfo, nullptr);
+  EXPECT_EQ(hybrid.GetPrinterHandler(devobj_.hPrinter), nullptr);
+  Recorded();
+
+  // A separate job was made for the document: this context prints nothing.
+  EXPECT_EQ(startDoc(&surface_, const_cast<LPWSTR>(u"doc"), 8), TRUE);
+  EXPECT_EQ(pdev_.documentState, 3);
+  pdev_.createdJob = 1;
+  EXPECT_EQ(startPage(&surface_), TRUE);
+  EXPECT_EQ(sendPage(&surface_), TRUE);
+  endDoc(&surface_, 0);
+  const std::vector<std::string> kSeparateJob = {"RM DrvStartDoc no-devdata doc=doc job=8",
+                                                "RM DrvEndDoc no-devdata flags=1"};
+  EXPECT_EQ(Recorded(), kSeparateJob)
+      << "pages do not reach the module, and the end is an abort";
+  pdev_.createdJob = 0;
+  Register(nullptr);
+  EXPECT_EQ(startDoc(&surface_, const_cast<LPWSTR>(u"doc"), 9), FALSE) << "no handler";
+}
+
 }  // namespace
 }  // namespace Qvpf
