@@ -1,0 +1,99 @@
+#pragma once
+// Internal setting IDs that the adapters name in their code (the IDs each
+// adapter serves are listed with its registration).
+#include "velwin/win_types.h"
+
+namespace Qvpf::ddm_id {
+
+inline constexpr WORD kDeviceName = 1;
+inline constexpr WORD kSpecVersion = 2;
+inline constexpr WORD kDmDriverVersion = 3;
+inline constexpr WORD kDmFields = 6;
+inline constexpr WORD kBindingMargin = 7;
+inline constexpr WORD kPaperSize = 8;
+inline constexpr WORD kPaperLength = 9;
+inline constexpr WORD kPaperWidth = 10;
+inline constexpr WORD kPrintQuality = 14;
+inline constexpr WORD kFormName = 19;
+inline constexpr WORD kResolutionX = 20;
+inline constexpr WORD kResolutionY = 21;
+inline constexpr WORD kStructVersion = 257;
+inline constexpr WORD kDriverVersion = 258;
+inline constexpr WORD kModelName = 259;
+inline constexpr WORD kOutputPaperSize = 262;
+inline constexpr WORD kNupType = 264;
+inline constexpr WORD kBindingEdge = 267;
+inline constexpr WORD kOutputColor = 270;
+inline constexpr WORD kImageQuality = 271;
+inline constexpr WORD kAdjustObject = 273;
+inline constexpr WORD kColorTemperature = 287;
+inline constexpr WORD kGammaCorrection = 288;
+inline constexpr WORD kIcmMode = 293;
+inline constexpr WORD kNupPages = 295;
+inline constexpr WORD kStampName = 297;
+inline constexpr WORD kStampNameList = 298;
+inline constexpr WORD kStampColor = 301;
+inline constexpr WORD kPageComposeType = 321;
+inline constexpr WORD kMarginEdge = 325;
+inline constexpr WORD kStapleEdge = 326;
+inline constexpr WORD kMixPageOrientation = 328;
+inline constexpr WORD kOffsetPerJob = 331;
+inline constexpr WORD kPrintType = 334;
+inline constexpr WORD kPrintTypeForm = 336;
+inline constexpr WORD kMixStaple = 342;
+inline constexpr WORD kMixPunch = 343;
+inline constexpr WORD kPunchEdge = 344;
+inline constexpr WORD kHeaderLfHeight = 359;
+inline constexpr WORD kMargins = 383;
+inline constexpr WORD kDefaultFontSize = 385;
+inline constexpr WORD kDensityFirst = 392;
+inline constexpr WORD kDensityLast = 403;
+inline constexpr WORD kMailboxNumber = 435;
+inline constexpr WORD kSeparatorPrinted = 441;
+inline constexpr WORD kPunchHoles = 445;
+inline constexpr WORD kFoldKind = 448;
+inline constexpr WORD kFoldSide = 450;
+inline constexpr WORD kDelayedHour = 451;
+inline constexpr WORD kDelayedMinute = 452;
+inline constexpr WORD kFoldStapleMultiple = 465;
+inline constexpr WORD kOffsetPerPage = 474;
+inline constexpr WORD kWatermarkTransparency = 1287;
+inline constexpr WORD kCenterMargin = 1291;
+inline constexpr WORD kCenterMarginAuto = 1292;
+inline constexpr WORD kProfileInputImage = 1304;
+inline constexpr WORD kProfileMonitor = 1305;
+inline constexpr WORD kSeparatorSheets = 1313;
+inline constexpr WORD kAdjustPerObject = 1314;
+inline constexpr WORD kPrintAsGray = 1318;
+inline constexpr WORD kTonerSave = 1320;
+inline constexpr WORD kWatermarkBackground = 1338;
+inline constexpr WORD kImageConversion = 1343;
+inline constexpr WORD kBarcodeMode = 1355;
+inline constexpr WORD kUseTabCoatPaper = 1360;
+inline constexpr WORD kGradationEnhance = 1366;
+inline constexpr WORD kStampColorValue = 1855;
+inline constexpr WORD kStampScale = 1856;
+inline constexpr WORD kFeedmapPaperSize = 1883;
+inline constexpr WORD kMemorySelect = 4355;
+inline constexpr WORD kTrayModuleSelect = 4357;
+inline constexpr WORD kFewColorPaper = 5126;
+inline constexpr WORD kModelId = 5137;
+inline constexpr WORD kFewColorPrint = 5153;
+inline constexpr WORD kUseAccountingTool = 5186;
+inline constexpr WORD kConfigEnableBidi = 5199;
+inline constexpr WORD kAccountingOn = 5203;
+inline constexpr WORD kCustomPaperWidthFirst = 5889;
+inline constexpr WORD kCustomPaperLengthFirst = 5909;
+inline constexpr WORD kCustomPaperNameFirst = 5929;
+inline constexpr WORD kTrayPaperSizeFirst = 6145;
+inline constexpr WORD kPsOutputPaper = 8210;
+inline constexpr WORD kNetworkAddress4 = 8209;
+inline constexpr WORD kNetworkAddress6 = 8213;
+inline constexpr WORD kTonerSaveLevel = 29199;
+inline constexpr WORD kNegativeImage = 29215;
+inline constexpr WORD kOutputPaperFlag = 29259;
+inline constexpr WORD kBodyPaperSize = 29277;
+inline constexpr WORD kFinishingSize = 29280;
+inline constexpr WORD kCoverPaperSize = 29299;
+
+}  // namespace Qvpf::ddm_id

@@ -1,0 +1,3 @@
+#include "ddm/manager/ddm_manager.h"
+
+#include <gtest/gtest.h>
