@@ -132,10 +132,9 @@ STDMETHODIMP COemUni3::PublishDriverInterface(IUnknown* core) {
   if (!core) return E_POINTER;
   if (!coreHelper_) {
     IPrintCoreHelperUni* helper = nullptr;
-    if (SUCCEEDED(core->QueryInterface(IID_IPrintCoreHelperUni, reinterpret_cast<void**>(&helper))) && helper) {
+    // The settings models learn their core from the helper they are given.
+    if (SUCCEEDED(core->QueryInterface(IID_IPrintCoreHelperUni, reinterpret_cast<void**>(&helper))) && helper)
       coreHelper_ = helper;
-      g_coreKindPs = 0;
-    }
   }
   if (driver_) return S_OK;
   IPrintOemDriverUni* driver = nullptr;

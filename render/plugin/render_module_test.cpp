@@ -232,5 +232,40 @@ TEST_F(Forwarding, DocumentHooksKeepTheDocumentState) {
   EXPECT_EQ(startDoc(&surface_, const_cast<LPWSTR>(u"doc"), 9), FALSE) << "no handler";
 }
 
+TEST_F(Forwarding, ResetCarriesTheDocumentToTheNewContext) {
+  COemPDEVUni next;
+  DEVMODEW oldDm{}, newDm{};
+  oldDm.dmSize = newDm.dmSize = sizeof(DEVMODEW);
+  oldDm.dmTTOption = 3;
+  oldDm.dmICMMethod = 4;
+  devobj_.pPublicDM = &oldDm;
+  DEVOBJ nextObj{sizeof(DEVOBJ), &next, nullptr, nullptr, nullptr, &newDm, nullptr, nullptr};
+  CHybridMng& hybrid = CHybridMng::Instance();
+
+  EXPECT_EQ(ResetPDEVWorker(&devobj_, &nextObj), FALSE) << "the new context has no handler";
+  NamedModule other("velrecmodule.dll");
+  ASSERT_EQ(hybrid.SetDeviceHandler(&next, &other), 0u);
+  Register(handler_.get());
+  EXPECT_EQ(ResetPDEVWorker(&devobj_, &nextObj), TRUE) << "another module: nothing carried";
+  EXPECT_EQ(newDm.dmTTOption, 0);
+
+  ASSERT_EQ(hybrid.SetDeviceHandler(&next, handler_.get()), 0u);
+  pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
+  DocumentInfoUni* document = pdev_.documentInfo.get();
+  setenv("VEL_TEST_MODULE", "fail=DrvResetPDEV", 1);
+  EXPECT_EQ(ResetPDEVWorker(&devobj_, &nextObj), FALSE) << "the module refuses";
+  EXPECT_EQ(pdev_.documentInfo.get(), document);
+  unsetenv("VEL_TEST_MODULE");
+  Recorded();
+  EXPECT_EQ(ResetPDEVWorker(&devobj_, &nextObj), TRUE);
+  EXPECT_EQ(next.documentInfo.get(), document) << "the document moves";
+  EXPECT_EQ(pdev_.documentInfo, nullptr);
+  EXPECT_EQ(newDm.dmTTOption, 3);
+  EXPECT_EQ(newDm.dmICMMethod, 4u);
+  const std::vector<std::string> kReset = {"RM DrvResetPDEV bad", "RM dmm_InitCache none prefetch=0"};
+  EXPECT_EQ(Recorded(), kReset);
+  hybrid.RemoveDevice(&next);
+}
+
 }  // namespace
 }  // namespace Qvpf

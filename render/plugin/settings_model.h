@@ -3,13 +3,15 @@
 // devmode): a device-model manager bound in the plug-in's order.
 #include <memory>
 
-#include "model/manager/device_model_mgr.h"
+#include "ddm/manager/ddm_manager.h"
 
 namespace Qvpf {
 
 class CDeviceDescription_PlugIn;
 
-using SettingsModel = CDeviceModelMgr;
+// The manager with the settings-management adapters, which read settings
+// by 16-bit setting ID for the render modules.
+using SettingsModel = CDeviceModelMgrDdm;
 
 // Storage indexes the plug-in exchanges settings with.
 inline constexpr DWORD kStorageDefaults = 0;

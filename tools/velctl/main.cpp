@@ -14,6 +14,7 @@
 #include "devmode_command.h"
 #include "jobheader_command.h"
 #include "jobticket_command.h"
+#include "rendersettings_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "user_changes.h"
@@ -166,6 +167,11 @@ const velcli::Command kCommands[] = {
      .summary = "the XML job ticket of the special pages (covers, inserted sheets, page ranges) that the\n"
                 "driver puts in front of the job header when pfsst_JTKF_SpecialPages is ON",
      .min_args = 1, .max_args = 1, .run = velctl::JobTicket},
+    {.name = "rendersettings", .synopsis = "PRINTER [--id N]",
+     .summary = "the settings a render module reads by setting ID through the rendering plug-in:\n"
+                "ID, type and value of each (or of setting N), for the printing preferences as a\n"
+                "device context takes them",
+     .options = velctl::kRenderSettingsOptions, .min_args = 1, .max_args = 1, .run = velctl::RenderSettings},
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},

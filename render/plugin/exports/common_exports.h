@@ -57,7 +57,8 @@ int CwrapperGetFormatFeatureDisplayName(void* object, const char* feature, unsig
 int CwrapperGetOptionDisplayName(void* object, const char* feature, unsigned capacity, WCHAR* buffer);
 int CwrapperGetCurUserRegSubKey(HANDLE printer, unsigned capacity, WCHAR* buffer);
 int CwrapperGetValue(void* object, WORD id, int* value);
-int CwrapperGetString(void* object, WORD id, char** text);
+// The text stays owned by the settings model.
+int CwrapperGetString(void* object, WORD id, LPCWSTR* text);
 int CwrapperSetValue(void* object, WORD id, const int* value);
 int CwrapperCreateFontNameConvTable(void* object, FontNameConvEntry** table);
 int CwrapperCreateFontNameConvTableFromCache(void* object, FontNameConvEntry** table);

@@ -6,24 +6,30 @@
 #include <string>
 
 #include "exports/common_exports.h"
-#include "model/testing/sample_model.h"
+#include "exports/key_material.h"
+#include "jobheader/testing/pjl_checker.h"
+#include "jobheader/testing/test_keys.h"
+#include "velwin/sysroot.h"
+#include "ddm/ids/setting_ids.h"
+#include "ddm/testing/ddm_fixture.h"
 #include "oem_pdev.h"
 
 namespace Qvpf {
 namespace {
 
 // The sample model as the settings model of a device context.
-class ModelCallbacks : public testing::SampleModelTest {
+class ModelCallbacks : public testing::DdmModelTest {
  protected:
   void SetUp() override {
-    SampleModelTest::SetUp();
-    pdev_.model.reset(mgr_.release());
+    DdmModelTest::SetUp();
+    BuildDdm();
+    pdev_.model.reset(ddm_.release());
     pdev_.printer = *printer_;
     pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
   }
   void TearDown() override {
-    mgr_.reset(pdev_.model.release());
-    SampleModelTest::TearDown();
+    ddm_.reset(pdev_.model.release());
+    DdmModelTest::TearDown();
   }
   COemPDEVUni pdev_;
 };
@@ -44,9 +50,36 @@ TEST_F(ModelCallbacks, TextsOfSettingsAndDescription) {
   length = 7;
   EXPECT_EQ(CwrapperGetOptionMaxLength(&pdev_, "PJLInfo", "NOPE", &length), 0);
   EXPECT_EQ(length, 7);
+}
+
+TEST_F(ModelCallbacks, SettingsBySettingId) {
+  Qvpf::DdmIdList ids;
+  pdev_.model->GetSupportedIds(&ids);
+  ASSERT_FALSE(ids.empty());
+  size_t read = 0;
+  for (WORD id : ids) {
+    int direct = 0, value = -12345;
+    const bool readable = pdev_.model->GetValueById(nullptr, 0, id, &direct) == S_OK;
+    EXPECT_EQ(CwrapperGetValue(&pdev_, id, &value), readable ? 1 : 0) << id;
+    if (readable) {
+      EXPECT_EQ(value, direct) << id;
+      ++read;
+      EXPECT_EQ(CwrapperSetValue(&pdev_, id, &value), pdev_.model->SetValueById(nullptr, 0, id, value) == S_OK)
+          << id << ": writing back what was read";
+    } else {
+      EXPECT_EQ(value, -12345) << id << ": untouched";
+    }
+  }
+  EXPECT_GT(read, 10u);
   int value = 5;
-  EXPECT_EQ(CwrapperGetValue(&pdev_, 257, &value), 0) << "no adapter maps the ID";
+  EXPECT_EQ(CwrapperGetValue(&pdev_, 0xFFFE, &value), 0) << "no adapter maps the ID";
   EXPECT_EQ(value, 5);
+  LPCWSTR text = nullptr;
+  EXPECT_EQ(CwrapperGetString(&pdev_, 0xFFFE, &text), 0);
+  EXPECT_EQ(CwrapperGetString(&pdev_, ddm_id::kModelName, &text), 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::u16string(text), u"");
+  EXPECT_EQ(CwrapperGetValue(nullptr, ddm_id::kPaperSize, &value), 0);
 }
 
 TEST_F(ModelCallbacks, PaperOfTheSettings) {
@@ -109,6 +142,98 @@ TEST_F(ModelCallbacks, JobDataOfTheDocument) {
   BYTE* cover = nullptr;
   EXPECT_EQ(CwrapperTransferSvFaxCoverSheet(&pdev_, &cover), 1);
   EXPECT_EQ(cover, nullptr) << "no cover sheet";
+}
+
+// The sample with the ticket switched on and one cover printing option
+// mapped for the ticket.
+constexpr char kTicketFeatures[] = R"(
+*Feature: pfsst_JTKF_SpecialPages
+{
+    *OEMDataType: TEMPORARY
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: ON
+    *Option: ON
+    *Option: OFF
+}
+*Feature: CoverPrintingOptions
+{
+    *OEMDataType: TEMPORARY
+    *DataType: BYTE
+    *InputType: PickOne
+    *DefaultOption: Front
+    *Option: Front
+    {
+        *Value: 1
+        *JTKFSyntax: keyword
+        *JTKFValue: print-front
+    }
+}
+)";
+
+class HeaderWithTicket : public testing::DdmModelTest {
+ protected:
+  void SetUp() override {
+    DdmModelTest::SetUp();
+    BuildDdm(kTicketFeatures);
+    std::string hex;
+    char digits[3];
+    for (unsigned char b : device_.PublicBlob()) {
+      std::snprintf(digits, sizeof digits, "%02x", b);
+      hex += digits;
+    }
+    ASSERT_TRUE(velwin::SetMachineSetting(kDevicePublicKeySetting, hex));
+    pdev_.model.reset(ddm_.release());
+    pdev_.printer = *printer_;
+    pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
+  }
+  void TearDown() override {
+    ddm_.reset(pdev_.model.release());
+    DdmModelTest::TearDown();
+  }
+  std::string Header() {
+    BYTE* text = nullptr;
+    DWORD length = 0;
+    const JclHeaderExtra extra{0, -1};
+    if (CwrapperMakeJCL(&pdev_, &text, &length, 1, &extra) != 1) return "<none>";
+    std::string bytes(reinterpret_cast<const char*>(text), length);
+    CwrapperDeleteJCL(text);
+    return bytes;
+  }
+  testing::TestKeys device_;
+  COemPDEVUni pdev_;
+};
+
+TEST_F(HeaderWithTicket, TicketFirstThenThePjlHeader) {
+  const BYTE summary[] = {1, 0, 0, 0, 1, 14, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(pdev_.model->SetBinaryValue("SpecialPagesSummary", summary, sizeof summary), S_OK);
+  const std::string bytes = Header();
+  ASSERT_EQ(bytes.rfind("<?xml", 0), 0u) << bytes;
+  const size_t end = bytes.find("</ZZZTKF>");
+  ASSERT_NE(end, std::string::npos) << bytes;
+  const std::string ticket = bytes.substr(0, end + 9);
+  EXPECT_NE(ticket.find("<cover-type syntax=\"keyword\">print-front</cover-type>"), std::string::npos) << ticket;
+  const auto path = std::filesystem::temp_directory_path() / "vel_header_ticket.xml";
+  std::ofstream(path, std::ios::binary) << ticket;
+  EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0) << ticket;
+  std::filesystem::remove(path);
+  const testing::PjlCheck pjl = testing::CheckPjlHeader(bytes.substr(end + 9), 3, 3);
+  EXPECT_TRUE(pjl.ok) << pjl.error << "\n" << bytes.substr(end + 9);
+
+  // Switched off, the header is the PJL text alone.
+  ASSERT_EQ(pdev_.model->SetOption("pfsst_JTKF_SpecialPages", "OFF"), S_OK);
+  const std::string plain = Header();
+  EXPECT_EQ(plain.find("<?xml"), std::string::npos);
+  EXPECT_TRUE(testing::CheckPjlHeader(plain, 3, 3).ok);
+}
+
+TEST_F(HeaderWithTicket, NoDeviceKeyNoHeader) {
+  ASSERT_TRUE(velwin::DeleteMachineSetting(kDevicePublicKeySetting));
+  EXPECT_EQ(Header(), "<none>");
+  BYTE* text = nullptr;
+  DWORD length = 0;
+  EXPECT_EQ(CwrapperMakeJCL(&pdev_, &text, &length, 0, nullptr), 1) << "the end of the job needs no key";
+  CwrapperDeleteJCL(text);
 }
 
 }  // namespace

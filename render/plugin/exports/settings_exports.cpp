@@ -137,19 +137,26 @@ VEL_EXPORT_C int CwrapperIsPreConfigColorMode(HANDLE printer) {
   return config.GetEnforcedValue("OutputColor", &value) ? 1 : 0;
 }
 
-// Setting access by 16-bit ID goes through the settings-management
-// adapters; a model without them maps no ID.
-VEL_EXPORT_C int CwrapperGetValue(void* object, WORD, int*) {
-  (void)object;
-  return 0;
+// Settings by 16-bit setting ID, through the adapter registered for the ID;
+// an ID no adapter maps fails with the output untouched.
+VEL_EXPORT_C int CwrapperGetValue(void* object, WORD id, int* value) {
+  SettingsModel* model = ModelOf(object);
+  int read = 0;
+  if (!model || !value || model->GetValueById(nullptr, 0, id, &read) != S_OK) return 0;
+  *value = read;
+  return 1;
 }
 
-VEL_EXPORT_C int CwrapperGetString(void* object, WORD, char**) {
-  (void)object;
-  return 0;
+VEL_EXPORT_C int CwrapperGetString(void* object, WORD id, LPCWSTR* text) {
+  SettingsModel* model = ModelOf(object);
+  LPCWSTR read = nullptr;
+  if (!model || !text || model->GetStringPtrById(nullptr, 0, id, &read) != S_OK || !read) return 0;
+  *text = read;
+  return 1;
 }
 
-VEL_EXPORT_C int CwrapperSetValue(void* object, WORD, const int*) {
-  (void)object;
-  return 0;
+VEL_EXPORT_C int CwrapperSetValue(void* object, WORD id, const int* value) {
+  SettingsModel* model = ModelOf(object);
+  if (!model || !value) return 0;
+  return model->SetValueById(nullptr, 0, id, *value) == S_OK ? 1 : 0;
 }

@@ -2,16 +2,10 @@
 
 #include <cstdlib>
 
+#include "specialpages/summary_parser.h"
+
 namespace Qvpf {
 namespace {
-
-// Field offsets within a record, by type.
-struct MediaFields {
-  size_t size, colour, type, tray8, length, width;
-};
-constexpr MediaFields kCoverMedia{3, 5, 6, 8, 10, 12};
-constexpr MediaFields kInsertMedia{3, 5, 6, 7, 13, 15};
-constexpr MediaFields kExceptionMedia{2, 4, 5, 0, 12, 14};
 
 void Line(std::string& out, int depth) {
   out += "\r\n";
@@ -69,9 +63,9 @@ bool KeyOf(const std::vector<std::string>& values, WORD* key) {
 
 const char* GroupOf(BYTE type) {
   switch (type) {
-    case kFrontCover: return "cover-front";
-    case kBackCover: return "cover-back";
-    case kInsert: return "insert-sheet";
+    case kSummaryFrontCover: return "cover-front";
+    case kSummaryBackCover: return "cover-back";
+    case kSummaryInsert: return "insert-sheet";
     default: return "page-overrides";
   }
 }
@@ -157,49 +151,46 @@ bool CJTKFContext::WriteMediaSize(std::string& out, WORD size, WORD length, WORD
   return true;
 }
 
-bool CJTKFContext::WriteMedia(std::string& out, const SpecialPageRecord& record, int depth) {
-  const MediaFields& f = record.Type() == kInsert ? kInsertMedia
-                         : record.Type() == kException ? kExceptionMedia
-                                                       : kCoverMedia;
+bool CJTKFContext::WriteMedia(std::string& out, const SummaryEntry& record, int depth) {
   Open(out, depth, "media-col", "collection");
-  const auto tray8 = tray8_.find(record.Byte(f.tray8));
-  if (record.Type() != kException && tray8 != tray8_.end() && tray8->second == "On") {
+  const auto tray8 = tray8_.find(record.tray8Inserter);
+  if (record.type != kSummaryException && tray8 != tray8_.end() && tray8->second == "On") {
     Leaf(out, depth + 1, "media-type", "name", "interposer");
   } else {
-    if (const auto t = mediaType_.find(record.Byte(f.type)); t != mediaType_.end())
+    if (const auto t = mediaType_.find(record.paperType); t != mediaType_.end())
       Leaf(out, depth + 1, "media-type", t->second.first, t->second.second);
-    if (const auto c = mediaColour_.find(record.Byte(f.colour)); c != mediaColour_.end())
+    if (const auto c = mediaColour_.find(record.paperColor); c != mediaColour_.end())
       Leaf(out, depth + 1, "media-color", c->second.first, c->second.second);
-    WriteMediaSize(out, record.Word(f.size), record.Word(f.length), record.Word(f.width), depth + 1);
+    WriteMediaSize(out, record.paperSize, record.customLength, record.customWidth, depth + 1);
   }
   Close(out, depth, "media-col");
   return true;
 }
 
-bool CJTKFContext::WriteRecord(std::string& out, const SpecialPageRecord& record, int depth) {
-  switch (record.Type()) {
-    case kFrontCover:
-    case kBackCover: {
-      const auto cover = coverType_.find(record.Byte(7));
+bool CJTKFContext::WriteRecord(std::string& out, const SummaryEntry& record, int depth) {
+  switch (record.type) {
+    case kSummaryFrontCover:
+    case kSummaryBackCover: {
+      const auto cover = coverType_.find(record.coverPrintingOptions);
       if (cover == coverType_.end()) return false;
       Leaf(out, depth, "cover-type", cover->second.first, cover->second.second);
       return WriteMedia(out, record, depth);
     }
-    case kInsert: {
+    case kSummaryInsert: {
       Open(out, depth, "value", "collection");
-      const auto position = insertPosition_.find(record.Byte(2));
+      const auto position = insertPosition_.find(record.insertOptions);
       const bool before = position != insertPosition_.end() && position->second == "Before";
-      Leaf(out, depth + 1, "insert-after-page-number", "integer", std::to_string(before ? 0 : record.Word(11)));
-      Leaf(out, depth + 1, "insert-count", "integer", std::to_string(record.Word(9)));
+      Leaf(out, depth + 1, "insert-after-page-number", "integer", std::to_string(before ? 0 : record.page));
+      Leaf(out, depth + 1, "insert-count", "integer", std::to_string(record.quantity));
       WriteMedia(out, record, depth + 1);
       Close(out, depth, "value");
       return true;
     }
-    case kException: {
+    case kSummaryException: {
       Open(out, depth, "value", "collection");
       IntegerRange(out, depth + 1, "input-documents", 1, 1);
-      IntegerRange(out, depth + 1, "pages", record.Word(8), record.Word(10));
-      if (const auto side = sides_.find(record.Byte(6)); side != sides_.end())
+      IntegerRange(out, depth + 1, "pages", record.fromPage, record.toPage);
+      if (const auto side = sides_.find(record.exceptionDuplex); side != sides_.end())
         Leaf(out, depth + 1, "sides", side->second.first, side->second.second);
       WriteMedia(out, record, depth + 1);
       Close(out, depth, "value");
@@ -212,28 +203,31 @@ bool CJTKFContext::WriteRecord(std::string& out, const SpecialPageRecord& record
 
 bool CJTKFContext::WriteSpecialPages(std::string& out) {
   constexpr int kDepth = 2;
-  if (cursor >= records.size() || records[cursor].Type() == kSummaryEnd) return false;
+  const std::vector<SummaryEntry>& entries = records.entries;
+  size_t& cursor = records.cursor;
+  if (records.AtEnd()) return false;
   DWORD counted = 0;
-  BYTE type = records[cursor].Type();
-  bool single = type == kFrontCover || type == kBackCover;
+  BYTE type = entries[cursor].type;
+  auto isSingle = [](BYTE t) { return t == kSummaryFrontCover || t == kSummaryBackCover; };
+  bool single = isSingle(type);
   Open(out, kDepth, GroupOf(type), single ? "collection" : "1setOf");
   for (;;) {
-    if (!WriteRecord(out, records[cursor], kDepth + 1)) return false;
+    if (!WriteRecord(out, entries[cursor], kDepth + 1)) return false;
     ++cursor;
     ++counted;
-    if (cursor < records.size() && records[cursor].Type() == kBackCover && booklet) {
+    if (cursor < entries.size() && entries[cursor].type == kSummaryBackCover && booklet) {
       ++cursor;
       ++counted;
     }
-    if (cursor >= records.size() || records[cursor].Type() == kSummaryEnd) {
+    if (records.AtEnd()) {
       Close(out, kDepth, GroupOf(type));
       return counted == recordCount;
     }
-    const BYTE next = records[cursor].Type();
+    const BYTE next = entries[cursor].type;
     if (single || next != type) {
       Close(out, kDepth, GroupOf(type));
       type = next;
-      single = type == kFrontCover || type == kBackCover;
+      single = isSingle(type);
       Open(out, kDepth, GroupOf(type), single ? "collection" : "1setOf");
     }
   }
@@ -242,15 +236,15 @@ bool CJTKFContext::WriteSpecialPages(std::string& out) {
 bool CJTKFDocument::Load(const BYTE* summary, DWORD size, bool booklet) {
   built = false;
   if (size > 4) {
-    context.recordCount = ReadSummaryRecords(summary, size, &context.records);
+    context.recordCount = ParseSpecialPagesSummary(&context.records, summary, size);
     if (context.recordCount == 0) return false;
   } else {
-    context.records.clear();
+    context.records.Clear();
     context.recordCount = 0;
     if (size != 0) return false;
   }
   context.booklet = booklet;
-  context.cursor = 0;
+  context.records.cursor = 0;
   return true;
 }
 

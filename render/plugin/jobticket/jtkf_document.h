@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings_model.h"
-#include "summary_records.h"
+#include "specialpages/summary_entry.h"
 
 namespace Qvpf {
 
@@ -23,16 +23,15 @@ class CJTKFContext {
   // cannot be written or the records counted differ from the summary's.
   bool WriteSpecialPages(std::string& out);
 
-  std::vector<SpecialPageRecord> records;
-  size_t cursor = 0;
+  SummaryEntryList records;  // the parse's entries, closed by an end entry
   DWORD recordCount = 0;
   bool booklet = false;
 
  private:
   void FillValueTable(JTKFValueTable& table, const char* optionFeature, const char* keyFeature);
   void FillNameTable(JTKFNameTable& table, const char* feature);
-  bool WriteRecord(std::string& out, const SpecialPageRecord& record, int depth);
-  bool WriteMedia(std::string& out, const SpecialPageRecord& record, int depth);
+  bool WriteRecord(std::string& out, const SummaryEntry& record, int depth);
+  bool WriteMedia(std::string& out, const SummaryEntry& record, int depth);
   bool WriteMediaSize(std::string& out, WORD size, WORD length, WORD width, int depth);
 
   SettingsModel* model_;
