@@ -1,6 +1,7 @@
 // The callbacks over the sample model's settings, description and job
 // data, as a render module reads them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -213,7 +214,7 @@ TEST_F(HeaderWithTicket, TicketFirstThenThePjlHeader) {
   ASSERT_NE(end, std::string::npos) << bytes;
   const std::string ticket = bytes.substr(0, end + 9);
   EXPECT_NE(ticket.find("<cover-type syntax=\"keyword\">print-front</cover-type>"), std::string::npos) << ticket;
-  const auto path = std::filesystem::temp_directory_path() / "vel_header_ticket.xml";
+  const auto path = std::filesystem::temp_directory_path() / ("vel_header_" + std::to_string(::getpid()) + ".xml");
   std::ofstream(path, std::ios::binary) << ticket;
   EXPECT_EQ(std::system(("xmllint --noout " + path.string()).c_str()), 0) << ticket;
   std::filesystem::remove(path);

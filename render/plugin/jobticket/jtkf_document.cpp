@@ -270,7 +270,7 @@ const std::string& CJTKFDocument::GetText() {
   return text;
 }
 
-bool BuildJobTicket(SettingsModel* model, std::string* out, DWORD size, const BYTE* summary) {
+bool BuildJobTicket(IDeviceModelMgr* model, std::string* out, DWORD size, const BYTE* summary) {
   CJTKFDocument document(model);
   std::string layout, finishing;
   bool booklet = false;

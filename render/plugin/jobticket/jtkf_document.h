@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings_model.h"
+#include "model/manager/device_model_mgr.h"
 #include "specialpages/summary_entry.h"
 
 namespace Qvpf {
@@ -16,7 +16,7 @@ using JTKFNameTable = std::map<WORD, std::string>;                           // 
 
 class CJTKFContext {
  public:
-  explicit CJTKFContext(SettingsModel* model) : model_(model) {}
+  explicit CJTKFContext(IDeviceModelMgr* model) : model_(model) {}
 
   void BuildLookupTables();
   // Writes the groups of the records from depth 2; false when a record
@@ -34,14 +34,14 @@ class CJTKFContext {
   bool WriteMedia(std::string& out, const SummaryEntry& record, int depth);
   bool WriteMediaSize(std::string& out, WORD size, WORD length, WORD width, int depth);
 
-  SettingsModel* model_;
+  IDeviceModelMgr* model_;
   JTKFValueTable mediaType_, mediaColour_, sides_, coverType_;
   JTKFNameTable paperSize_, tray8_, insertPosition_;
 };
 
 class CJTKFDocument {
  public:
-  explicit CJTKFDocument(SettingsModel* model) : context(model) {}
+  explicit CJTKFDocument(IDeviceModelMgr* model) : context(model) {}
   bool Load(const BYTE* summary, DWORD size, bool booklet);
   // The whole ticket, or empty when any part cannot be written.
   const std::string& GetText();
@@ -53,7 +53,7 @@ class CJTKFDocument {
 
 // The ticket of a summary for the model's settings; false (out unchanged)
 // when no ticket can be made.
-bool BuildJobTicket(SettingsModel* model, std::string* out, DWORD size, const BYTE* summary);
+bool BuildJobTicket(IDeviceModelMgr* model, std::string* out, DWORD size, const BYTE* summary);
 // The value with & < > and " written as entities.
 std::string EscapeXml(std::string_view value);
 

@@ -1,6 +1,7 @@
 // The XML job ticket of special pages: its layout, the groups of the
 // summary's records, the mapping tables, and xmllint's view of it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +155,7 @@ class JobTicket : public ::testing::Test {
   }
   // xmllint's verdict on a ticket.
   static bool WellFormed(const std::string& text) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vel_ticket_test.xml";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("vel_ticket_" + std::to_string(::getpid()) + ".xml");
     std::ofstream(path, std::ios::binary) << text;
     const std::string command = "xmllint --noout " + path.string() + " 2>/dev/null";
     const int status = std::system(command.c_str());

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "jobheader/maker/pjl_maker.h"
-#include "settings_model.h"
+#include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
 
 class CJTKFMaker : public CJclMakerBase {
  public:
-  explicit CJTKFMaker(SettingsModel* model) : model_(model) {}
+  explicit CJTKFMaker(IDeviceModelMgr* model) : model_(model) {}
   // "pfsst_JTKF_SpecialPages" reads exactly "ON".
   bool IsEnabled();
   // Appends the ticket, or nothing when no ticket can be made; true.
@@ -21,7 +21,7 @@ class CJTKFMaker : public CJclMakerBase {
   }
 
  private:
-  SettingsModel* model_;  // not owned
+  IDeviceModelMgr* model_;  // not owned
 };
 
 }  // namespace Qvpf
