@@ -15,6 +15,8 @@
 #include "devmode_command.h"
 #include "favorite_commands.h"
 #include "jobheader_command.h"
+#include "jobticket_command.h"
+#include "rendersettings_command.h"
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "specialpages_command.h"
@@ -175,6 +177,15 @@ const velcli::Command kCommands[] = {
                 "request's result code (1 success); set writes all values in one settings block and\n"
                 "saves them as the printer's shared settings, printing the save's result last",
      .min_args = 3, .max_args = velcli::kAnyNumber, .run = Ddm},
+    {.name = "jobticket", .synopsis = "PRINTER",
+     .summary = "the XML job ticket of the special pages (covers, inserted sheets, page ranges) that the\n"
+                "driver puts in front of the job header when pfsst_JTKF_SpecialPages is ON",
+     .min_args = 1, .max_args = 1, .run = velctl::JobTicket},
+    {.name = "rendersettings", .synopsis = "PRINTER [--id N]",
+     .summary = "the settings a render module reads by setting ID through the rendering plug-in:\n"
+                "ID, type and value of each (or of setting N), for the printing preferences as a\n"
+                "device context takes them",
+     .options = velctl::kRenderSettingsOptions, .min_args = 1, .max_args = 1, .run = velctl::RenderSettings},
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},

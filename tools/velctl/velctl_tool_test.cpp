@@ -132,12 +132,26 @@ TEST_F(VelctlTool, BadInputGivesClearErrors) {
       {"features \"$(printf 'Cor\\377vus')\"", 2, "velctl: not valid UTF-8: Cor\\xffvus\n"},
       {"set Corvus \"$(printf 'Duplex=\\376')\"", 2, "velctl: not valid UTF-8: Duplex=\\xfe\n"},
       {"--root '' features Corvus", 2, "velctl: --root needs a folder"},
+      {"jobticket Corvus", 1, "velctl: no job ticket: the settings hold no special pages"},
+      {"jobticket Nobody", 1, "velctl: no printer Nobody\n"},
+      {"rendersettings Corvus --id 65534", 1, "velctl: setting ID 65534 is not readable by a render module\n"},
+      {"rendersettings Corvus --id 70000", 2, "velctl: --id"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_EQ(run.out.substr(0, c.text.size()), c.text) << c.args;
   }
+}
+
+TEST_F(VelctlTool, RenderSettingsBySettingId) {
+  const ToolRun all = Tool("rendersettings Corvus");
+  ASSERT_EQ(all.exit_code, 0) << all.out;
+  EXPECT_NE(all.out.find("259\ttext\t"), std::string::npos) << all.out;
+  const ToolRun one = Tool("rendersettings Corvus --id 259");
+  ASSERT_EQ(one.exit_code, 0) << one.out;
+  EXPECT_EQ(one.out.rfind("259\ttext\t", 0), 0u) << one.out;
+  EXPECT_NE(all.out.find(one.out), std::string::npos) << "one ID answers as in the list";
 }
 
 TEST_F(VelctlTool, HelpEverywhereAndTheRootOnTheCommandLine) {

@@ -1,0 +1,46 @@
+#include "escape_stream_data.h"
+
+#include <vector>
+
+#include "description/file/qv_file.h"
+#include "oem_pdev.h"
+#include "velwin/files.h"
+
+namespace Qvpf {
+
+bool IsPlainFileName(std::u16string_view name) {
+  if (name.empty()) return false;
+  if (name.find_first_of(u"\\/:") != std::u16string_view::npos) return false;
+  return name.find(u"..") == std::u16string_view::npos;
+}
+
+BOOL CEscapeStreamData::Process(PDEVOBJ devobj, DWORD jobId, SURFOBJ* surface) {
+  COemPDEVUni* pdev = PdevOf(devobj);
+  if (!pdev || !pdev->documentInfo) return FALSE;
+  std::u16string path;
+  if (!BuildFileName(devobj->hPrinter, jobId, &path)) return FALSE;
+  return ReadAndDelete(pdev->GetSettingsModel(), pdev->documentInfo.get(), path, surface) >= 0 ? TRUE : FALSE;
+}
+
+BOOL CEscapeStreamData::BuildFileName(HANDLE, DWORD, std::u16string*) {
+  // The job-information file's name is formed from the job as the UI
+  // plug-in forms it; until that naming exists here no file is looked for.
+  return FALSE;
+}
+
+LONG CEscapeStreamData::ReadAndDelete(SettingsModel* model, DocumentInfoUni* document, const std::u16string& path,
+                                      SURFOBJ* surface) {
+  if (!document) return 0;
+  CQvFile file;
+  if (!file.Open(path.c_str(), CQvFile::kRead)) return 0;
+  const DWORD size = file.GetSize();
+  std::vector<BYTE> bytes(size);
+  const bool read = file.Read(bytes.data(), size) == size;
+  file.Close();
+  DeleteFileW(path.c_str());
+  if (!read) return -1;
+  document->ParseEscapeStream(model, size, bytes.data(), surface);
+  return static_cast<LONG>(size);
+}
+
+}  // namespace Qvpf
