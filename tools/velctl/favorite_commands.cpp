@@ -143,6 +143,7 @@ int Favorite(const velcli::Invocation& in) {
   const std::string& action = in.Arg(1);
   const std::vector<std::string> rest(in.Args().begin() + 2, in.Args().end());
   PrinterSession session(in.Arg(0));
+  OpenPreferences(session);
   Qvpf::CUICmd_Favorite store(&session.Data());
   if (!store.IsOpen()) throw Failure("the printer keeps no favourites (it has no identity)");
   auto need = [&](size_t min, size_t max, const char* what) {

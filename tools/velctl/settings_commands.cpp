@@ -63,6 +63,13 @@ void SaveSettings(PrinterSession& session, const SaveTarget& target) {
   std::printf("saved (%s%s%s)\n", target.what.c_str(), target.name.empty() ? "" : " ", target.name.c_str());
 }
 
+void OpenPreferences(PrinterSession& session) {
+  Qvpf::CPrinterDriverSettings* settings = SettingsOf(session);
+  if (!settings) return;
+  settings->Store(5)->SetNamedValue(u"PrinterPreference", u"True");
+  session.Manager().LoadSettings(session.Printer(), Qvpf::kOpPreferences, false, false);
+}
+
 int Stores(const std::string& printer) {
   PrinterSession session(printer);
   Qvpf::CPrinterDriverSettings* settings = SettingsOf(session);

@@ -19,6 +19,9 @@ struct SaveTarget {
 SaveTarget SaveTargetOf(const std::vector<std::string>& values);
 // Saves the session's settings; throws Failure with the reason.
 void SaveSettings(PrinterSession& session, const SaveTarget& target);
+// The settings outside the DEVMODE read as the open printing preferences
+// read them: from the user's own copy, which preferences save.
+void OpenPreferences(PrinterSession& session);
 // Each stored feature with its store, value and where it is kept.
 int Stores(const std::string& printer);
 

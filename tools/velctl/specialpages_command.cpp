@@ -195,6 +195,7 @@ int SpecialPages(const velcli::Invocation& in) {
   const std::vector<std::string> rest(in.Args().begin() + 2, in.Args().end());
   PrinterSession session(in.Arg(0));
   Qvpf::CDataMgr& data = session.Data();
+  OpenPreferences(session);
   Qvpf::CSP_ListViewDisplayInfo& model = *Qvpf::CSP_ListViewDisplayInfo::GetInstance(&data, 0);
   // Entering the special-pages page.
   Qvpf::CSPConstraintMgr::GetInstance(&data)->Refresh(&data);
