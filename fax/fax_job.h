@@ -28,6 +28,12 @@ struct FaxRecipientEntry {
   HGLOBAL group_data;
 };
 
+// Natural alignment, as the Windows x64 compiler lays it out.
+static_assert(offsetof(FaxRecipientEntry, mode_index) == 116);
+static_assert(offsetof(FaxRecipientEntry, destination_count) == 136);
+static_assert(offsetof(FaxRecipientEntry, group_data) == 288);
+static_assert(sizeof(FaxRecipientEntry) == 296);
+
 inline constexpr int kFaxMaxRecipients = 200;
 inline constexpr size_t kFaxHandOverBuffer = 25712;
 
