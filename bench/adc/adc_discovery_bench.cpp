@@ -8,6 +8,7 @@
 // row for further answers, so its time is mostly that wait.
 // Counters: ours_us and snmpget_us per search, ratio = ours / snmpget.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,20 +23,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Started once; stopped when the program ends.
 pmc_test::PrinterAgent& Agent() {
-  static pmc_test::PrinterAgent* agent = [] {
+  static pmc_test::PrinterAgent agent;
+  static const bool started = [] {
     static const std::string root = std::string("/tmp/vel-adc-bench-") + std::to_string(::getpid());
     velwin::SetSystemRoot(root);
-    auto* a = new pmc_test::PrinterAgent();
     std::string why;
-    if (!a->Start("profile_a.txt", &why)) {
+    if (!agent.Start("profile_a.txt", &why)) {
       std::fprintf(stderr, "no agent: %s\n", why.c_str());
-      std::exit(1);
+      return false;
     }
-    a->UseAsDevice();
-    return a;
+    agent.UseAsDevice();
+    return true;
   }();
-  return *agent;
+  if (!started) std::exit(1);
+  return agent;
 }
 
 double OurSearch() {
