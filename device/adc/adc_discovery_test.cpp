@@ -1,0 +1,133 @@
+// The search of the discovery wizard and the address texts, on the device
+// object itself, against Net-SNMP's agent on loopback.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "adc_device.h"
+#include "adc_test_agents.h"
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+using adc::CAdcDevice;
+using adc::CFoundList;
+
+TEST(AdcAddressText, LiteralsAndTheirProtocols) {
+  struct Case {
+    const char* text;
+    bool literal;
+    int protocol;
+  };
+  const Case cases[] = {
+      {"192.168.0.10", true, 1},  {"192.168.0", false, 1},      {"printer.example", false, 1},
+      {"1.2.3.4.5", false, 1},    {"fe80::1%eth0", true, 5},    {"0000000A:00AA00BB00CC", true, 2},
+      {"", false, 1},             {"10.0.0.1a", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(adc::IsAddressLiteral(c.text), c.literal);
+    EXPECT_EQ(CAdcDevice::ClassifyAddress(c.text), c.protocol);
+  }
+  EXPECT_TRUE(adc::IsAddressLiteral(nullptr));
+  EXPECT_EQ(CAdcDevice::ClassifyAddress(nullptr), 0);
+}
+
+TEST(AdcAddressText, ResolverAnswersMapToProtocols) {
+  const int expected[] = {1, 2, 4, 3, 0, 0, 0, 0};
+  for (int answer = 0; answer < 8; ++answer) EXPECT_EQ(adc::ProtocolFromResolver(answer), expected[answer]);
+  EXPECT_EQ(adc::ProtocolFromResolver(-1), 0);
+}
+
+class AdcDiscoveryTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    device_.reset(new CAdcDevice("veladdreso.dll", "velsnmp.dll"));
+    ASSERT_TRUE(device_);
+    const uint32_t one_second = 1;
+    ASSERT_EQ(device_->SetAttribute("_QVZADC_FindTimeout", &one_second), 0u);
+    ASSERT_EQ(device_->SetAttribute("_QVZADC_RetrTimeout", &one_second), 0u);
+  }
+  void UseAgent(const std::string& profile) {
+    pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent(profile);
+    ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
+    agent->UseAsDevice();
+  }
+  std::unique_ptr<CAdcDevice> device_;
+};
+
+TEST_F(AdcDiscoveryTest, PrinterFoundByEveryRowIsListedOnce) {
+  UseAgent("profile_a.txt");
+  const int16_t both_presets = 1;
+  ASSERT_EQ(device_->SetAttribute("_QVZADC_SecurityMode", &both_presets), 0u);
+  CFoundList list;
+  adc::CWorker worker;
+  ASSERT_EQ(device_->FindDevices(&worker, "127.0.0.1", 1, &list), adc::kWorkOk);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].text, "127.0.0.1\tcorvus-a");
+  EXPECT_EQ(list.entries[0].version, 0) << "the SNMPv1 row found it first";
+  EXPECT_FALSE(device_->Connected()) << "a search connects nothing";
+  EXPECT_EQ(device_->FindTimeout(), 1000u) << "a typed address runs no IPv6 rows";
+}
+
+// The printers a search must tell apart: one of another model line (filtered
+// by the prefix), one of another maker (never listed) and one without a
+// sysName (velsnmp reads it as an empty name: listed by its address alone);
+// exclude filters change nothing (velsnmp has none).
+TEST_F(AdcDiscoveryTest, SearchTellsPrintersApart) {
+  struct Case {
+    const char* profile;
+    const char* prefix;
+    int result;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"profile_a.txt", "1.3.6.1.4.1.18334.1.1.5", adc::kWorkOk, "127.0.0.1\tcorvus-a"},
+      {"other_model.txt", "", adc::kWorkOk, "127.0.0.1\tpavo-b"},
+      {"other_model.txt", "1.3.6.1.4.1.18334.1.1.5", adc::kWorkNothingFound, nullptr},
+      {"foreign.txt", "", adc::kWorkNothingFound, nullptr},
+      {"nameless.txt", "", adc::kWorkOk, "127.0.0.1\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.profile) + " with '" + c.prefix + "'");
+    UseAgent(c.profile);
+    device_.reset(new CAdcDevice("veladdreso.dll", "velsnmp.dll"));
+    const uint32_t one_second = 1;
+    device_->SetAttribute("_QVZADC_FindTimeout", &one_second);
+    device_->SetAttribute("_QVZADC_RetrTimeout", &one_second);
+    device_->SetAttribute("_QVZADC_ExcludeFilter", "1.3.6.1.4.1.18334");
+    // The prefix is the selection's: a selection that cannot connect keeps it.
+    const int16_t direct = 3;
+    device_->SetAttribute("_QVZADC_Mode", &direct);
+    device_->Select(nullptr, "LPT1:", "Corvus", c.prefix);
+    CFoundList list;
+    EXPECT_EQ(device_->FindDevices(nullptr, "127.0.0.1", 1, &list), c.result);
+    if (c.entry) {
+      ASSERT_EQ(list.entries.size(), 1u);
+      EXPECT_EQ(list.entries[0].text, c.entry);
+    } else {
+      EXPECT_TRUE(list.entries.empty()) << list.entries[0].text;
+    }
+  }
+}
+
+TEST_F(AdcDiscoveryTest, CancelledSearchStopsAfterTheFirstRow) {
+  UseAgent("profile_a.txt");
+  CFoundList list;
+  adc::CWorker worker;
+  worker.cancelled = true;
+  EXPECT_EQ(device_->FindDevices(&worker, "127.0.0.1", 1, &list), adc::kWorkCancelled);
+}
+
+TEST_F(AdcDiscoveryTest, RefusedCommunityEndsTheSearch) {
+  UseAgent("profile_a.txt");
+  // An agent-unknown community is still sent; a search with it finds
+  // nothing by SNMPv1 and lists the printer from the SNMPv3 rows.
+  ASSERT_EQ(device_->SetAttribute("_QVZADC_CommunityName", "unknown"), 0u);
+  CFoundList list;
+  EXPECT_EQ(device_->FindDevices(nullptr, "127.0.0.1", 1, &list), adc::kWorkOk);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].version, 2);
+}
+
+}  // namespace

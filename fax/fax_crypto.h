@@ -1,0 +1,45 @@
+#pragma once
+// Sealing of fax passwords for the device: AES-256-GCM under a content key
+// derived from per-job random material whose secret part is wrapped with
+// the device's RSA-2048 public key.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fax {
+
+struct FaxJobKeyMaterial {
+  uint8_t derivation_key[32];
+  uint8_t salt[32];
+  uint8_t content_key[32];
+  uint8_t wrapped_key[256];
+  bool valid;
+};
+
+// Results of the steps.
+enum : int { kFaxCryptoOk = 0, kFaxCryptoLimit = 2, kFaxCryptoProvider = 99 };
+
+inline constexpr size_t kFaxEnvelopeHeader = 364;
+inline constexpr size_t kFaxEnvelopeCapacity = 537;
+inline constexpr size_t kFaxMaxValue = 99500;
+
+// The device public key as a provider blob, and its fingerprint.
+std::span<const uint8_t> FaxDevicePublicKeyBlob();
+int FaxKeyFingerprint(uint8_t out[32]);
+
+int FaxCryptoInit(FaxJobKeyMaterial* material);
+int FaxHmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> message, uint8_t out[32]);
+int FaxAesGcmEncrypt(const uint8_t key[32], const uint8_t nonce[12], std::span<const uint8_t> value,
+                     uint8_t* ciphertext, uint8_t tag[16]);
+int FaxEncryptEnvelope(std::span<const uint8_t> value, const FaxJobKeyMaterial& material, size_t capacity,
+                       std::vector<uint8_t>* envelope);
+// The Base64 text of the value's envelope; kFaxCryptoOk or a failure.
+int ProtectFaxValue(std::span<const uint8_t> value, const FaxJobKeyMaterial& material, std::string* text);
+std::string Base64Encode(std::span<const uint8_t> bytes);
+
+// Wipes the key material.
+void FaxCryptoClear(FaxJobKeyMaterial* material);
+
+}  // namespace fax
