@@ -41,7 +41,7 @@ int Serve(const std::string& printer) {
       handled = server ? 1 : 0;
     } else {
       handled = Qvpf::HandleDdmRequest(server.get(), core, Qvpf::DDMESC_REQUEST, block.data(), length,
-                                       Qvpf::g_coreKindPs != 0)
+                                       session.CoreKind() == Qvpf::kCorePostScript)
                     ? 1
                     : 0;
     }

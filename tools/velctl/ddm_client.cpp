@@ -29,7 +29,7 @@ void EnsurePrinterDevmode(PrinterSession& session) {
 }
 
 DdmClient::DdmClient(PrinterSession& session) : session_(session) {
-  const bool ps = Qvpf::g_coreKindPs != 0;
+  const bool ps = session_.CoreKind() == Qvpf::kCorePostScript;
   mutex_ = CreateMutexW(nullptr, FALSE, ps ? Qvpf::kDdmMutexPs : Qvpf::kDdmMutexUnidrv);
   EnsurePrinterDevmode(session_);
   auto* core = static_cast<IPrintCoreHelper*>(session_.Core());
@@ -52,7 +52,7 @@ LONG DdmClient::Request(SHORT kind, SHORT command, LONG param, std::vector<BYTE>
   if (length) std::memcpy(block.data() + sizeof header, data->data(), length);
   auto* core = static_cast<IPrintCoreHelper*>(session_.Core());
   Qvpf::HandleDdmRequest(server_.get(), core, Qvpf::DDMESC_REQUEST, block.data(), static_cast<DWORD>(block.size()),
-                         Qvpf::g_coreKindPs != 0);
+                         session_.CoreKind() == Qvpf::kCorePostScript);
   std::memcpy(&header, block.data(), sizeof header);
   if (length) std::memcpy(data->data(), block.data() + sizeof header, length);
   if (size) *size = header.size;
