@@ -148,6 +148,8 @@ Table Build() {
       for (uint32_t id = segment.span.first; id <= segment.span.last; ++id) {
         SettingDefaultEntry* entry = byId[id];
         if (entry == nullptr || entry->offset != 0 || IsFlagSettingId(entry->id)) continue;
+        // Texts start on a character boundary: callers get a pointer to them.
+        if (entry->storageType == kSettingString) offset = (offset + 1) / 2 * 2;
         place(kind, entry, offset);
         offset += SettingStorageWidth(entry->storageType, entry->size);
       }
