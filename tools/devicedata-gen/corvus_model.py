@@ -1,0 +1,186 @@
+"""The device data of the VEL Corvus C40 sample model.
+
+Sizes are in 0.1 mm. Paper-size records carry the form's paper ID (9 A4,
+1 Letter, 8 A3, 262 the custom size); paper sources 1 to 3 are the trays
+and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
+Names that the string library velcorvusstr holds are resource references
+(selector 1) to its string IDs, with the name as their fallback text.
+"""
+from ddformat import (KIND_FONT, KIND_MEDIA, KIND_PAPER, KIND_SIZE, KIND_SOURCE, KIND_VALUE_MAP, LOCATION_COMPANION,
+                      SETTING_BLOCK, SETTING_BOOL, SETTING_COORD, SETTING_STRING, SETTING_UINT16, ResourceRef, Text,
+                      Typed)
+from ddmetrics import Metrics
+from ddrecords import FontRecord, PaperRecord, SizeRecord, SourceRecord, ValueMapRecord
+from ddwriter import Container, DataFile, Entry, Model
+
+MODEL_NAME = "VEL Corvus C40"
+FONT_SANS = 101
+FONT_MONO = 102
+PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM = 9, 1, 8, 262
+
+
+def text_element(text):
+    """A property element holding a string."""
+    return Text(text).stored()
+
+
+def properties():
+    """Items 1 to 41 (item 0, the block length, is written with them)."""
+    p = {
+        1: 4001,  # model ID of the description
+        2: 0x00010005,
+        3: [600, 1200],  # resolutions
+        4: 0x0102,
+        5: 1,
+        6: 0x00020000,
+        7: 3,
+        8: 0x03040506,
+        9: 0,
+        10: PAPER_A4,  # paper-size record of fax pages
+        11: 0x11111111,
+        12: 0x7FFFFFFF,
+        13: text_element("Corvus C40"),
+        14: [1, 2, 3, 4],
+        15: 0xFFFFFFFF,
+        16: 0xFFFF,
+        17: text_element("RQTM"),
+        18: b"",
+        19: bytes([0x01, 0x02, 0x03]),
+        20: text_element("A4"),
+        21: b"",
+        22: text_element("Corvus"),
+        23: 0xFF,
+        24: 0,
+        25: 0x2525,
+        26: 0x26262626,
+        27: [FONT_SANS, FONT_MONO],  # device fonts of the fax cover styles
+        28: [text_element("corvus_faxcover.bin")],  # fax cover form, in the driver folder
+        29: text_element("29"),
+        30: b"",
+        31: bytes(range(8)),
+        32: text_element("Tray 1"),
+        33: b"",
+        34: [],  # an item with no elements: only its count
+        35: [text_element("velcorvusstr.dll"), text_element("velcorvuslay.dll")],  # resource libraries
+        36: [text_element("corvus.dxd"), b"", bytes([0xA5, 0x5A])],
+        37: text_element("Corvus C40 device data"),
+        38: b"",
+        39: [0x00000500, 0xDEADBEEF],
+        40: 0x4040,
+        41: 0x4141,
+    }
+    return p
+
+
+def sans_metrics():
+    # Proportional widths in 1/1000 em for 0x20 to 0x7E.
+    widths = []
+    for c in range(0x20, 0x7F):
+        ch = chr(c)
+        if ch == " ":
+            w = 278
+        elif ch.isdigit():
+            w = 556
+        elif ch.isupper():
+            w = 722 if ch in "CDGHNOQRU" else (833 if ch in "MW" else 667)
+        elif ch.islower():
+            w = 222 if ch in "ijl" else (833 if ch == "m" else 556)
+        else:
+            w = 333
+        widths.append(w)
+    return Metrics(
+        0x20, 0x7E, widths,
+        # Latin-1 upper half; 0x8141 has no width in the range (0x8000 and
+        # above means none) and is found in the segment table.
+        ranges=[(0xA0, 0xFF, 556), (0x8141, 0x8141, 0xFFFF)],
+        segments=[(0x8140, 0x8143, [1000, 500, 1000, 0x8000])],
+        # Pairs win over the ranges; a pair of 0x8000 or more falls through.
+        pairs=[(0x80, 556), (0xA9, 737), (0xAE, 0x8000), (0x99, 1000), (0xD7, 584)],
+    )
+
+
+def mono_metrics():
+    return Metrics(0x20, 0x7E, [600] * 0x5F, extended=False)
+
+
+def build_model():
+    main = DataFile("corvus.ddd", "VEL Corvus C40 device data", "Version:1.5.412", 0x500, MODEL_NAME, properties(),
+                    Container(before=[(1, b"VEL device data\0")], data_type=2))
+    companion_props = properties()
+    companion = DataFile("corvus.cdd", "VEL Corvus C40 customised device data", "Version:1.5.420", 0x500,
+                         MODEL_NAME, companion_props, Container(data_type=0), location_code=LOCATION_COMPANION)
+    m = Model(main, companion)
+
+    sizes = {
+        1: ((2100, 2970), (2100, 2970)),  # A4
+        2: ((2016, 2886), (2016, 2886)),  # A4 printable
+        3: ((42, 42), (42, 42)),  # margins: left and top, right and bottom
+        4: ((2159, 2794), (2159, 2794)),  # Letter
+        5: ((2075, 2710), (2075, 2710)),
+        6: ((2970, 4200), (2970, 4200)),  # A3
+        7: ((2886, 4116), (2886, 4116)),
+        9: ((816, 1313), (2886, 11916)),  # custom printable range
+        10: ((1480, 2100), (2970, 4320)),  # custom sizes the duplex unit takes
+        11: ((1480, 2100), (2159, 3556)),  # trays: A5 to Legal
+        12: ((2100, 2794), (2159, 2970)),  # transparencies: Letter and A4
+    }
+    size = {rid: SizeRecord(rid, a, b) for rid, (a, b) in sizes.items()}
+    # The customised custom range lives in the companion.
+    size[8] = SizeRecord(8, (900, 1397), (2970, 12000), file="cdd")
+    for rid in sorted(size):
+        m.sections[KIND_SIZE].append(Entry(size[rid]))
+
+    papers = [
+        PaperRecord(PAPER_A4, ResourceRef(1, 1101, "A4"), 2, (1, 2, 3), PAPER_A4, 0x0A04, 1, 0, 0x5001),
+        PaperRecord(PAPER_LETTER, Text("Letter"), 3, (4, 5, 3), PAPER_LETTER, 0x0A01, 1, 0, 0x5002),
+        PaperRecord(PAPER_A3, Text("A3"), 1, (6, 7, 3), PAPER_A3, 0x0A08, 0, 0, 0x5003),
+        PaperRecord(PAPER_CUSTOM, ResourceRef(1, 1008, "Custom Size"), 0xFF, (8, 9, 3), 0xFFFF, 0x0AFF, 2, 10,
+                    0x5004, file="cdd"),
+    ]
+    for p in papers:
+        m.sections[KIND_PAPER].append(Entry(p))
+    # The main file still holds the custom size as it was before its
+    # customisation; the entry names the companion's.
+    m.orphans.append(PaperRecord(PAPER_CUSTOM, Text("Custom Size (superseded)"), 0xFF, (9, 9, 3), 0xFFFF, 0x0AFE, 0,
+                                 0, 0x5000))
+
+    sources = [
+        SourceRecord(KIND_SOURCE, 1, Text("Tray 1"), 11, 550, [PAPER_A4, PAPER_LETTER, 11], [1, 1, 2], 1,
+                     Text("TRAY1")),
+        SourceRecord(KIND_SOURCE, 2, ResourceRef(1, 2303, "Tray 2"), 11, 550, [PAPER_A4, PAPER_LETTER], [1, 1], 1,
+                     Text("TRAY2")),
+        SourceRecord(KIND_SOURCE, 3, ResourceRef(1, 2304, "Tray 3"), 11, 550, [PAPER_A4], [3], 1, Text("TRAY3")),
+        SourceRecord(KIND_SOURCE, 4, ResourceRef(1, 2305, "Bypass Tray"), 8, 100,
+                     [PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM], [3, 3, 2, 1], 3, Text("MPTRAY")),
+    ]
+    for s in sources:
+        m.sections[KIND_SOURCE].append(Entry(s))
+
+    media = [
+        SourceRecord(KIND_MEDIA, 1, ResourceRef(1, 2201, "Plain"), 8, 0, [], [], 1, Text("PLAIN")),
+        SourceRecord(KIND_MEDIA, 3, ResourceRef(1, 2203, "Thick"), 11, 0, [1, 4], [0, 1], 1, Text("THICK1")),
+        SourceRecord(KIND_MEDIA, 4, ResourceRef(1, 2204, "Transparency"), 12, 0, [PAPER_A4, PAPER_LETTER], [1, 1], 0,
+                     Text("OHP")),
+    ]
+    for s in media:
+        m.sections[KIND_MEDIA].append(Entry(s))
+
+    fonts = [
+        FontRecord(FONT_SANS, Text("Corvus Sans"), Text("CorvusSans"), [Text("Arial"), Text("Helvetica")],
+                   [Text("CorvusSans-Regular")], b"\x00\x01\x02\x03", sans_metrics(), 0x0B01,
+                   [Typed(SETTING_UINT16, 1000), Typed(SETTING_BOOL, True), Typed(SETTING_STRING, Text("Sans"))]),
+        FontRecord(FONT_MONO, Text("Corvus Mono"), Text("CorvusMono"), [Text("Courier New")], [], b"",
+                   mono_metrics(), 0x0B02, [Typed(SETTING_COORD, -600), Typed(SETTING_BLOCK, bytes(range(1, 9)))]),
+    ]
+    for f in fonts:
+        m.sections[KIND_FONT].append(Entry(f))
+
+    # Stripe heights by the value of the band setting: pairs (result, key).
+    stripes = [(128, 0), (256, 1), (64, 2)]
+    values = []
+    for result, key in stripes:
+        values += [Typed(SETTING_UINT16, result), Typed(SETTING_UINT16, key)]
+    m.sections[KIND_VALUE_MAP].append(Entry(ValueMapRecord(
+        1, 4355, 0x1602, SETTING_UINT16, 2, 0x16, 0x1606, 0x1607,
+        [Text("Standard"), Text("Fine"), Text("Economy")], values)))
+    return m
