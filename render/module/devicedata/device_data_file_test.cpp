@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "devicedata/device_data_set.h"
 #include "devicedata/device_data_test_files.h"
@@ -150,7 +151,10 @@ TEST_F(DeviceDataReader, StringsAndReferences) {
       {"reference to an ID the library lacks", ddtest::Writer().Reference(1, 4242).b, kDdOk, u""},
       // Shaped like a reference but with string ID 0: read as text.
       {"selector 1 ID 0 is text",
-       ddtest::Writer().U16(7).U8('A' ^ 0xFF).U8(0xFF).U16(1).U16(0).U8(0).b, kDdOk, u"A"},
+       ddtest::Writer().U16(7).U8(EncodeDeviceDataTextByte('A')).U8(EncodeDeviceDataTextByte(0)).U16(1).U16(0).U8(0).b,
+       kDdOk, u"A"},
+      // A reference whose library lacks the ID reads empty; one whose
+      // library cannot be had reads its text in front (the fallback).
       {"unterminated text", ddtest::Writer().U16(2).U8('a').U8('b').b, kDdFailed, u""},
       {"length past the end", ddtest::Writer().U16(400).b, kDdFailed, u""},
   };
@@ -167,6 +171,18 @@ TEST_F(DeviceDataReader, StringsAndReferences) {
       EXPECT_EQ(text.value_or(u"<none>"), c.text) << c.name;
     }
   }
+}
+
+TEST(DeviceDataText, TransformIsAPermutationThatKeepsZeroOut) {
+  std::set<uint8_t> stored;
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t s = EncodeDeviceDataTextByte(static_cast<uint8_t>(b));
+    stored.insert(s);
+    EXPECT_EQ(DecodeDeviceDataTextByte(s), b);
+  }
+  EXPECT_EQ(stored.size(), 256u);
+  EXPECT_EQ(EncodeDeviceDataTextByte(0), 0xA7);
+  EXPECT_EQ(DecodeDeviceDataTextByte(0), 0xF4);  // a stored zero inside a text is no terminator
 }
 
 TEST_F(DeviceDataReader, TypedValues) {

@@ -12,8 +12,9 @@
 namespace {
 
 // The format's text transform: every byte, the terminator included, is
-// stored complemented, so a stored text never ends in a zero byte.
-constexpr uint8_t kTextTransform = 0xFF;
+// rotated left by three bits and XOR-ed with 0xA7, so a stored text never
+// ends in a zero byte (0 is stored as 0xA7).
+constexpr uint8_t kTextMask = 0xA7;
 
 // One of the pair's four reusable buffers, held for one string.
 class ScratchBuffer {
@@ -96,8 +97,14 @@ std::optional<std::u16string> ResolveResourceString(DeviceDataFile* reader, cons
 
 }  // namespace
 
-uint8_t EncodeDeviceDataTextByte(uint8_t plain) { return plain ^ kTextTransform; }
-uint8_t DecodeDeviceDataTextByte(uint8_t stored) { return stored ^ kTextTransform; }
+uint8_t EncodeDeviceDataTextByte(uint8_t plain) {
+  return static_cast<uint8_t>(((plain << 3) | (plain >> 5)) ^ kTextMask);
+}
+
+uint8_t DecodeDeviceDataTextByte(uint8_t stored) {
+  const uint8_t x = stored ^ kTextMask;
+  return static_cast<uint8_t>((x >> 3) | (x << 5));
+}
 
 std::u16string DeviceDataTextToWide(std::string_view text) {
   if (text.empty()) return {};

@@ -18,7 +18,10 @@ std::u16string BuildFontSubstitutionList(DeviceDataFile* main, DeviceDataFile* c
       return {};
     }
     for (const auto& alias : font->aliases) {
-      list += alias.value_or(u"");
+      // An empty alias would read as the end of the table and hide every
+      // pair after it; it could never match a name either.
+      if (!alias || alias->empty()) continue;
+      list += *alias;
       list += u'\0';
       list += *font->name;
       list += u'\0';
