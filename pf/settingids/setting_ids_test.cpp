@@ -115,7 +115,9 @@ TEST(SettingIds, ValuesOfOneImageDoNotOverlap) {
     byKind[kind].push_back(e);
     EXPECT_LE(e->offset + SettingStorageWidth(e->storageType, e->size), GetDefaultDevmodeImage(kind, false).size())
         << id;
-    if (e->storageType == kSettingString) EXPECT_EQ(e->offset % 2, 0u) << id;
+    if (e->storageType == kSettingString) {
+      EXPECT_EQ(e->offset % 2, 0u) << id;
+    }
   }
   for (auto& [kind, entries] : byKind) {
     std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
