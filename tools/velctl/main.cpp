@@ -12,6 +12,7 @@
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
 #include "ddm_command.h"
+#include "devicedata_command.h"
 #include "devmode_command.h"
 #include "favorite_commands.h"
 #include "jobheader_command.h"
@@ -189,6 +190,12 @@ const velcli::Command kCommands[] = {
     {.name = "stores", .synopsis = "PRINTER",
      .summary = "each stored feature with its store, value and where it is kept, and the favourites",
      .min_args = 1, .max_args = 1, .run = Stores},
+    {.name = "devicedata", .synopsis = "[PRINTER] [--file DDD] [--as-text] [--width CODE]...",
+     .summary = "the printer's device data (or the pair of DDD and its \".cdd\") as the render module\n"
+                "reads it, as JSON: headers, property items and the records by kind with the reader's\n"
+                "result for each; --as-text reads resource references as their text, --width looks\n"
+                "the code's width up in each device font's metrics",
+     .options = velctl::kDeviceDataOptions, .min_args = 0, .max_args = 1, .run = velctl::DeviceData},
     {.name = "devmode", .synopsis = "PRINTER [--in FILE] [--owner ui|render] --out FILE",
      .summary = "make the DEVMODE as the core driver does with the driver's plug-in (the user\n"
                 "interface's, else the rendering side's), from a DEVMODE file when given, write it\n"

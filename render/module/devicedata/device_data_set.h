@@ -1,0 +1,28 @@
+#pragma once
+// An opened pair of device-data files: the model's ".ddd" from the
+// printer driver's dependent files and its ".cdd" companion.
+#include <string>
+
+#include "devicedata/device_data_file.h"
+
+struct DeviceDataSet {
+  DeviceDataFile main;
+  DeviceDataFile companion;
+};
+
+// The pair of the printer's driver, or null.
+DeviceDataSet* OpenDeviceData(HANDLE printer);
+// 1 when both files were open and are closed now; the set is freed.
+int CloseDeviceData(DeviceDataSet* set);
+
+// The ".ddd" at the path and its ".cdd" beside it.
+int OpenDeviceDataFiles(const std::u16string& path, DeviceDataFile* main, DeviceDataFile* companion);
+int ReadDeviceDataFile(const std::u16string& path, DeviceDataFile* reader, DeviceDataFile* main);
+int CloseDeviceDataFile(DeviceDataFile* reader);
+
+// The first dependent file of the printer's driver ending in ".ddd" (any
+// case); empty when there is none.
+std::u16string FindDeviceDataPath(HANDLE printer);
+
+// The format version of the main file opened last (read under lock 0).
+uint32_t GetLastDeviceDataFormatVersion();

@@ -1,0 +1,56 @@
+#pragma once
+// The tests' handle on the fake rendering plug-in: loads it by name, binds
+// the module's callbacks to it and reaches its controls.
+#include <gtest/gtest.h>
+
+#include "entry/common_exports.h"
+#include "velwin/last_error.h"
+#include "velwin/module.h"
+
+class FakeVelrender {
+ public:
+  explicit FakeVelrender(const char16_t* name = u"velrender_fake.dll") {
+    module_ = LoadLibraryW(name);
+    EXPECT_NE(module_, nullptr) << GetLastError();
+    if (module_ == nullptr) return;
+    ResetCommonDllBindingForTesting();
+    Control<void (*)()>("FakeRender_Reset")();
+  }
+  ~FakeVelrender() {
+    ResetCommonDllBindingForTesting();
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+  FakeVelrender(const FakeVelrender&) = delete;
+  FakeVelrender& operator=(const FakeVelrender&) = delete;
+
+  HMODULE module() const { return module_; }
+  bool Bind() const { return BindCommonDll(module_) == 1; }
+
+  void SetValue(DWORD id, int value) const { Control<void (*)(DWORD, int)>("FakeRender_SetValue")(id, value); }
+  void SetString(DWORD id, const char16_t* text) const {
+    Control<void (*)(DWORD, const char16_t*)>("FakeRender_SetString")(id, text);
+  }
+  void SetOption(const char* feature, const char* option) const {
+    Control<void (*)(const char*, const char*)>("FakeRender_SetOption")(feature, option);
+  }
+  void SetAttribute(const char* keyword, const char* text) const {
+    Control<void (*)(const char*, const char*)>("FakeRender_SetAttribute")(keyword, text);
+  }
+  void SetDevData(void* handle, void* devdata) const {
+    Control<void (*)(void*, void*)>("FakeRender_SetDevData")(handle, devdata);
+  }
+  void SetResourceFile(const char16_t* name) const {
+    Control<void (*)(const char16_t*)>("FakeRender_SetResourceFile")(name);
+  }
+  void SetRegSubKey(const char16_t* key) const { Control<void (*)(const char16_t*)>("FakeRender_SetRegSubKey")(key); }
+  void RefuseSet(bool refuse) const { Control<void (*)(int)>("FakeRender_RefuseSet")(refuse ? 1 : 0); }
+  int SetCalls() const { return Control<int (*)()>("FakeRender_SetCalls")(); }
+  int ValueReads() const { return Control<int (*)()>("FakeRender_ValueReads")(); }
+
+ private:
+  template <typename Fn>
+  Fn Control(const char* name) const {
+    return velwin::ProcAs<Fn>(GetProcAddress(module_, name));
+  }
+  HMODULE module_ = nullptr;
+};
