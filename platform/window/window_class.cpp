@@ -60,6 +60,7 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) {
   c->proc = lpwcx->lpfnWndProc;
   c->class_extra = lpwcx->cbClsExtra;
   c->window_extra = lpwcx->cbWndExtra;
+  c->extra.assign(static_cast<size_t>(lpwcx->cbClsExtra), 0);
   c->instance = EffectiveInstance(lpwcx->hInstance);
   c->icon = lpwcx->hIcon;
   c->icon_small = lpwcx->hIconSm;
