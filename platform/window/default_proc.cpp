@@ -1,6 +1,7 @@
 // The default window procedure.
 #include <algorithm>
 
+#include "paint/paint_internal.h"
 #include "velwin/focus.h"
 #include "velwin/last_error.h"
 #include "velwin/utf.h"
@@ -178,8 +179,20 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       const Relations r = RelationsOf(hWnd);
       return (r.style & WS_CHILD) ? SendMessageW(r.parent, WM_CONTEXTMENU, wParam, lParam) : 0;
     }
-    case WM_PAINT:
-      ValidateRect(hWnd, nullptr);
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      if (BeginPaint(hWnd, &ps)) EndPaint(hWnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: {
+      const auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND));
+      if (!brush) return 0;
+      RECT client;
+      GetClientRect(hWnd, &client);
+      return FillRect(reinterpret_cast<HDC>(wParam), &client, brush) ? 1 : 0;
+    }
+    case WM_NCPAINT:
+      paint::PaintFrame(hWnd);
       return 0;
     default:
       return 0;

@@ -223,7 +223,8 @@ VELWIN_API LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARA
 // SC_CLOSE and Alt+F4 (WM_SYSKEYDOWN) send WM_CLOSE, WM_HELP and
 // WM_CONTEXTMENU of a child go to its parent, WM_PAINT validates the
 // window (BeginPaint, EndPaint), WM_ERASEBKGND fills with the class's
-// background brush. Anything else 0.
+// background brush, WM_NCPAINT draws the frame (velwin/paint.h).
+// Anything else 0.
 VELWIN_API LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Calls lpPrevWndFunc: how a subclassing procedure hands messages on.
 // 0 for a null procedure.
