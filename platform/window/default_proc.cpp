@@ -3,6 +3,7 @@
 
 #include "paint/paint_internal.h"
 #include "velwin/focus.h"
+#include "velwin/sysparams.h"
 #include "velwin/last_error.h"
 #include "velwin/utf.h"
 #include "window/window_state.h"
@@ -191,6 +192,19 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       GetClientRect(hWnd, &client);
       return FillRect(reinterpret_cast<HDC>(wParam), &client, brush) ? 1 : 0;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+      SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     case WM_NCPAINT:
       paint::PaintFrame(hWnd);
       return 0;

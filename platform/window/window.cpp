@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/handle_table.h"
+#include "controls/controls_internal.h"
 #include "focus/focus_internal.h"
 #include "message/queue_internal.h"
 #include "velwin/sysparams.h"
@@ -203,6 +204,7 @@ using namespace velwin::window;
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
+  controls::RegisterSystemClasses();  // "Button", "Edit" and the others exist without registering
   const HINSTANCE lookup = EffectiveInstance(hInstance);
   HWND handle = nullptr;
   try {
