@@ -89,6 +89,7 @@ LPARAM ClientPoint(HWND hwnd, POINT pt) {
 }  // namespace
 
 bool ManualClock() { return TheClock().manual; }
+bool ManualClockInUse() { return ManualClock(); }
 
 DWORD Now() {
   const Clock& c = TheClock();

@@ -263,5 +263,6 @@ VELWIN_EXPORT void UseManualClock(DWORD start);
 VELWIN_EXPORT void UseTickClock();
 VELWIN_EXPORT void AdvanceClock(DWORD milliseconds);
 VELWIN_EXPORT DWORD Now();
+VELWIN_EXPORT bool ManualClockInUse();
 
 }  // namespace velwin::input
