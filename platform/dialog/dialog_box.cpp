@@ -21,6 +21,10 @@ struct CreateParams {
 };
 
 std::mutex g_lock;
+std::function<void(HWND)>& IdleHook() {
+  static auto* hook = new std::function<void(HWND)>;
+  return *hook;
+}
 std::map<HWND, DialogState>& Dialogs() {
   static auto* dialogs = new std::map<HWND, DialogState>;
   return *dialogs;
@@ -193,6 +197,12 @@ INT_PTR RunModal(HWND dlg, HWND owner) {
   while (GetDialogState(dlg, &state) && !state.ended) {
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
       if (idle_messages && owner) SendMessageW(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dlg));
+      std::function<void(HWND)> hook;
+      {
+        std::lock_guard lock(g_lock);
+        hook = IdleHook();
+      }
+      if (hook && IsWindow(dlg)) hook(dlg);
       if (!GetDialogState(dlg, &state) || state.ended) break;
     }
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -214,6 +224,11 @@ INT_PTR RunModal(HWND dlg, HWND owner) {
 }
 
 }  // namespace
+
+void SetModalIdleHook(std::function<void(HWND dialog)> hook) {
+  std::lock_guard lock(g_lock);
+  IdleHook() = std::move(hook);
+}
 
 bool GetDialogState(HWND dlg, DialogState* out) {
   std::lock_guard lock(g_lock);

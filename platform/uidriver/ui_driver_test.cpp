@@ -9,6 +9,16 @@ namespace velwin::testing {
 namespace {
 
 std::vector<WPARAM>* g_commands = nullptr;
+INT_PTR g_modal_result = 0;
+std::vector<BYTE> g_confirm_template;
+
+INT_PTR CALLBACK ConfirmDialog(HWND h, UINT msg, WPARAM wp, LPARAM) {
+  if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+    EndDialog(h, LOWORD(wp));
+    return TRUE;
+  }
+  return msg == WM_INITDIALOG;
+}
 
 INT_PTR CALLBACK PaperDialog(HWND h, UINT msg, WPARAM wp, LPARAM) {
   if (msg == WM_INITDIALOG) {
@@ -16,6 +26,11 @@ INT_PTR CALLBACK PaperDialog(HWND h, UINT msg, WPARAM wp, LPARAM) {
     for (const char16_t* s : {u"A4", u"Letter", u"Legal"}) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
     return TRUE;
+  }
+  if (msg == WM_COMMAND && LOWORD(wp) == 104 && HIWORD(wp) == BN_CLICKED && !g_confirm_template.empty()) {
+    // A modal question of its own, as the pages ask before a change.
+    g_modal_result = DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(g_confirm_template.data()), h,
+                                             ConfirmDialog, 0);
   }
   if (msg == WM_COMMAND) {
     g_commands->push_back(wp);
@@ -113,6 +128,29 @@ TEST_F(Driver, EnterPressesTheDefaultAndEscapeCancels) {
   Key(VK_RETURN);
   ASSERT_FALSE(commands_.empty());
   EXPECT_EQ(LOWORD(commands_.back()), IDOK);
+}
+
+// A click that opens a modal dialog: the idle hook drives it and ends it;
+// the owner is usable again afterwards.
+TEST_F(Driver, ModalDialogsAreDrivenFromTheIdleHook) {
+  TemplateSpec confirm;
+  confirm.title = u"Confirm";
+  confirm.items = {Spec(0x0080, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, u"OK", 10, 10, 50, 14),
+                   Spec(0x0080, WS_TABSTOP, IDCANCEL, u"Cancel", 70, 10, 50, 14)};
+  g_confirm_template = WriteTemplate(confirm);
+  bool owner_disabled = false;
+  dialog::SetModalIdleHook([&](HWND modal) {
+    owner_disabled = !IsWindowEnabled(dialog_);
+    PressCancel(modal);
+  });
+  g_modal_result = 0;
+  EXPECT_TRUE(Click(Item(104)));
+  dialog::SetModalIdleHook(nullptr);
+  g_confirm_template.clear();
+  EXPECT_EQ(g_modal_result, IDCANCEL);
+  EXPECT_TRUE(owner_disabled);
+  EXPECT_TRUE(IsWindowEnabled(dialog_));
+  EXPECT_EQ(GetActiveWindow(), dialog_);
 }
 
 }  // namespace

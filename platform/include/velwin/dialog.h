@@ -22,6 +22,7 @@
 // enabled again before the dialog is destroyed, so the activation goes back
 // to it. WM_QUIT ends the loop and is posted again.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -206,6 +207,12 @@ struct Template {
   std::u16string face;
   std::vector<ItemTemplate> items;
 };
+
+// Called on the thread of a modal loop each time its queue is empty (after
+// WM_ENTERIDLE), with the dialog: how a test or the UI tool drives a modal
+// dialog that a click of its own opened. The hook must end the dialog or
+// queue input for it, or the loop waits as on Windows. Empty: none.
+VELWIN_EXPORT void SetModalIdleHook(std::function<void(HWND dialog)> hook);
 
 // false for bytes that are not a whole template (every offset, string and
 // count checked against the span).
