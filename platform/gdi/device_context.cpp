@@ -4,9 +4,10 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/printer_dc.h"
+#include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 #include "velwin/sysroot.h"
-#include "velwin/window.h"
+#include "velwin/window_pos.h"
 
 namespace velwin::gdi {
 
@@ -98,9 +99,15 @@ using velwin::gdi::Gdi;
 
 HDC WINAPI GetDC(HWND hWnd) {
   if (hWnd != nullptr && !IsWindow(hWnd)) return velwin::Fail(ERROR_INVALID_WINDOW_HANDLE, static_cast<HDC>(nullptr));
+  // A window's context draws on its top-level window's bitmap; the
+  // screen's (null) only answers capabilities and measures text.
+  velwin::paint::Placement place;
+  const bool placed = hWnd && velwin::paint::PlaceWindow(hWnd, false, &place);
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);
-  return velwin::gdi::AddDc(state, Dc::kWindow, hWnd);
+  HDC hdc = velwin::gdi::AddDc(state, Dc::kWindow, hWnd);
+  if (placed) velwin::paint::AttachLocked(state, *velwin::gdi::FindDc(state, hdc), place);
+  return hdc;
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <tuple>
 
+#include "gdi/fonts_conf.h"
 #include "text/codepage.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"
@@ -130,6 +131,14 @@ bool FontconfigReady() {
   static const bool ready = [] {
     if (!FcInit()) return false;
     std::atexit([] { FcFini(); });  // gives back what Fontconfig keeps
+    // The system's configuration with the project's additions (the dialog
+    // faces); without them the system's configuration stays in use.
+    if (FcConfig* config = FcInitLoadConfig()) {
+      if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kProjectFontConfig), FcTrue) &&
+          FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);  // which keeps a reference of its own
+      FcConfigDestroy(config);
+    }
     return true;
   }();
   return ready;

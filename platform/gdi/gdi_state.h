@@ -71,6 +71,21 @@ struct Dc {
   // A printer's context: its driver and job, used outside the lock (the
   // driver may call back into GDI).
   std::shared_ptr<PrinterDc> printer;
+  // A window's context: the top-level window whose bitmap it draws on,
+  // where its (0, 0) lies there and what it may touch (bitmap coordinates).
+  HWND root = nullptr;
+  POINT origin{0, 0};
+  RECT clip{0, 0, 0, 0};
+  int bkMode = 2;  // OPAQUE
+  COLORREF bkColor = RGB(255, 255, 255);
+  POINT position{0, 0};
+};
+
+// The bitmap a top-level window paints into: 0x00RRGGBB, rows top first.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
 };
 
 struct State {
@@ -82,6 +97,8 @@ struct State {
   HGDIOBJ defaultBitmap = nullptr;
   HGDIOBJ defaultPen = nullptr;    // black, one pixel
   HGDIOBJ defaultBrush = nullptr;  // white
+  std::map<HWND, Surface> surfaces;  // by top-level window
+  std::map<int, HGDIOBJ> stock;      // GetStockObject, GetSysColorBrush (+ 100)
 };
 
 // The process's tables, with the stock font and bitmap made; lock before use.

@@ -11,6 +11,7 @@
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "gdi/printer_dc.h"
+#include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 
 namespace velwin::gdi {
@@ -223,6 +224,7 @@ using velwin::Fail;
 using velwin::gdi::DrawingDc;
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::PatBltOnWindow(hdc, x, y, w, h, rop);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const ROP4 rop4 = velwin::gdi::Rop4Of(rop);
@@ -262,6 +264,7 @@ bool SourceDib(HDC hdcSrc, Dib* out) {
 }  // namespace velwin::gdi
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::BitBltOnWindow(hdc, x, y, cx, cy, hdcSrc, x1, y1, rop);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const ROP4 rop4 = velwin::gdi::Rop4Of(rop);

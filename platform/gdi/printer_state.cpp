@@ -4,6 +4,7 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/printer_dc.h"
+#include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 
 namespace velwin::gdi {
@@ -116,6 +117,7 @@ int WINAPI SetPolyFillMode(HDC hdc, int mode) {
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::SetBkColorOnWindow(hdc, color);
   auto p = DrawingDc(hdc);
   if (!p) return CLR_INVALID;
   const COLORREF previous = p->draw.bkColor;
@@ -226,6 +228,7 @@ BOOL WINAPI CloseFigure(HDC hdc) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::MoveToOnWindow(hdc, x, y, lppt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!velwin::gdi::Fits(x) || !velwin::gdi::Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -237,6 +240,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 
 // A line from the current position; in a path it continues the figure.
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::LineToOnWindow(hdc, x, y);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!velwin::gdi::Fits(x) || !velwin::gdi::Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -288,11 +292,13 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, cpt, false); }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::RectangleOnWindow(hdc, left, top, right, bottom);
   const POINT corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
   return Poly(hdc, corners, 4, true);
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::EllipseOnWindow(hdc, left, top, right, bottom);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const POINT box[] = {{left, top}, {right, bottom}};

@@ -8,6 +8,7 @@
 #include "ddi/strobj.h"
 #include "gdi/gdi_state.h"
 #include "gdi/printer_dc.h"
+#include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 
 namespace {
@@ -100,6 +101,8 @@ std::shared_ptr<velwin::gdi::PrinterDc> PrinterText(HDC hdc) {
 }  // namespace
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+  if (c >= 0 && velwin::paint::IsWindowDc(hdc))
+    return velwin::paint::TextOnWindow(hdc, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)));
   if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (auto p = PrinterText(hdc))
     return velwin::gdi::DrawText(hdc, *p, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)),
@@ -115,6 +118,10 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                         const INT* lpDx) {
+  // A window's context: plain spacing only.
+  if (!lpDx && c <= velwin::ddi::kMaxStringGlyphs && velwin::paint::IsWindowDc(hdc))
+    return velwin::paint::TextOnWindow(hdc, x, y, options, lprect,
+                                       std::u16string_view(lpString ? lpString : u"", c));
   if (c > velwin::ddi::kMaxStringGlyphs || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
   // Other contexts draw only plain text (TextOutW).
   auto p = velwin::gdi::DrawingDc(hdc);

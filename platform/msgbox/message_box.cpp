@@ -7,6 +7,7 @@
 #include "store/store.h"
 #include "velwin/last_error.h"
 #include "velwin/msgbox.h"
+#include "velwin/user.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
 
@@ -56,8 +57,17 @@ int Show(Record& record, bool with_check) {
     policy = g_policy;
     check_policy = g_check_policy;
   }
+  // The box is modal: its owner's top-level window is disabled and the
+  // focus leaves for the box while it is up, and both come back after.
+  const HWND focus = GetFocus();
+  const HWND owner = record.owner ? GetAncestor(record.owner, GA_ROOT) : nullptr;
+  const bool disable_owner = owner && IsWindowEnabled(owner);
+  if (disable_owner) EnableWindow(owner, FALSE);
+  if (focus) SetFocus(nullptr);
   // Policies run unlocked: one may well show a box of its own.
   int answer = policy ? policy(record) : DefaultAnswer(record.type);
+  if (disable_owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (focus && IsWindow(focus)) SetFocus(focus);
   if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) answer = 0;
   record.answer = answer;
   if (with_check && answer != 0 && check_policy) record.checked = check_policy(record);

@@ -3,6 +3,10 @@
 #include <new>
 
 #include "base/handle_table.h"
+#include "controls/controls_internal.h"
+#include "focus/focus_internal.h"
+#include "message/queue_internal.h"
+#include "velwin/sysparams.h"
 #include "velwin/last_error.h"
 #include "velwin/process.h"
 #include "velwin/utf.h"
@@ -90,6 +94,7 @@ void Free(HWND handle) {
     if (state.foreground == handle) state.foreground = nullptr;
     UnlinkLocked(*gone);
     --gone->cls->windows;
+    ForgetTimersLocked(QueueLocked(gone->thread), handle);
   }
 }
 
@@ -108,8 +113,46 @@ void Destroy(HWND handle) {
     }
     Destroy(o);
   }
+  WindowGoing(handle);
   SendDestroy(handle);
   Free(handle);
+}
+
+// Where a new window goes: CW_USEDEFAULT places an overlapped window at
+// the origin with half the work area, and means 0 for other windows.
+RECT InitialRect(DWORD style, int x, int y, int cx, int cy) {
+  const bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+  if (x == CW_USEDEFAULT) x = y = 0;
+  if (cx == CW_USEDEFAULT) {
+    cx = overlapped ? GetSystemMetrics(SM_CXSCREEN) / 2 : 0;
+    cy = overlapped ? GetSystemMetrics(SM_CYSCREEN) / 2 : 0;
+  }
+  return RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+}
+
+// After WM_CREATE: WM_SIZE and WM_MOVE, and WM_PARENTNOTIFY up the parents.
+void Announce(HWND handle) {
+  RECT client{}, rect{};
+  std::vector<HWND> told;
+  int id = 0;
+  {
+    std::lock_guard lock(GetState().lock);
+    Window* w = FindLocked(handle);
+    if (!w) return;
+    client = w->client;
+    rect = w->rect;
+    id = int(w->id);
+    for (Window* c = w; (c->style & WS_CHILD) && !(c->ex_style & WS_EX_NOPARENTNOTIFY);) {
+      Window* parent = FindLocked(c->parent);
+      if (!parent) break;
+      told.push_back(parent->handle);
+      c = parent;
+    }
+  }
+  SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+  SendMessageW(handle, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
+  for (HWND parent : told)
+    SendMessageW(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, id), reinterpret_cast<LPARAM>(handle));
 }
 
 }  // namespace
@@ -133,6 +176,8 @@ HWND DesktopLocked() {
     w->cls = DesktopClass();
     w->proc = DefWindowProcW;
     w->style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    w->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    w->client = w->rect;
     state.desktop = InsertLocked(std::move(w));
   }
   return state.desktop;
@@ -159,6 +204,7 @@ using namespace velwin::window;
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
+  controls::RegisterSystemClasses();  // "Button", "Edit" and the others exist without registering
   const HINSTANCE lookup = EffectiveInstance(hInstance);
   HWND handle = nullptr;
   try {
@@ -183,7 +229,10 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     }
     w->cls = cls;
     w->proc = cls->proc;
-    w->style = dwStyle;
+    // A top-level window is shown once it exists, with the messages that go with it.
+    w->style = (dwStyle & WS_CHILD) ? dwStyle : (dwStyle & ~WS_VISIBLE);
+    w->rect = InitialRect(dwStyle, X, Y, nWidth, nHeight);
+    w->client = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     w->ex_style = dwExStyle;
     w->instance = hInstance;
     w->extra.assign(static_cast<size_t>(cls->window_extra), 0);
@@ -216,12 +265,31 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
   cs.lpszClass = lpClassName;
   cs.dwExStyle = dwExStyle;
   const LPARAM param = reinterpret_cast<LPARAM>(&cs);
-  const bool created = SendMessageW(handle, WM_NCCREATE, 0, param) != FALSE && IsWindow(handle) &&
-                       SendMessageW(handle, WM_CREATE, 0, param) != -1;
+  bool created = SendMessageW(handle, WM_NCCREATE, 0, param) != FALSE && IsWindow(handle);
+  if (created) {
+    RECT rect;
+    {
+      std::lock_guard lock(GetState().lock);
+      rect = FindLocked(handle)->rect;
+    }
+    RECT client = rect;
+    SendMessageW(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    {
+      std::lock_guard lock(GetState().lock);
+      Window* w = FindLocked(handle);
+      if (w) w->client = RECT{client.left - rect.left, client.top - rect.top, client.right - rect.left,
+                              client.bottom - rect.top};
+    }
+    created = IsWindow(handle) && SendMessageW(handle, WM_CREATE, 0, param) != -1;
+  }
   if (!created) {
     DestroyWindow(handle);
     return nullptr;
   }
+  if (!IsWindow(handle)) return nullptr;
+  Announce(handle);
+  if ((dwStyle & WS_VISIBLE) && !(dwStyle & WS_CHILD)) ShowWindow(handle, SW_SHOW);
+  if ((dwStyle & WS_VISIBLE) && (dwStyle & WS_CHILD)) InvalidateRect(handle, nullptr, TRUE);
   return IsWindow(handle) ? handle : nullptr;
 }
 
@@ -265,46 +333,6 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   const WNDPROC proc = ProcOf(hWnd);
   if (!proc) return Fail(ERROR_INVALID_WINDOW_HANDLE, LRESULT{0});
   return proc(hWnd, Msg, wParam, lParam);
-}
-
-LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  auto& state = GetState();
-  switch (Msg) {
-    case WM_NCCREATE:
-    case WM_SETTEXT: {
-      LPCWSTR text = nullptr;
-      if (Msg == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (!cs || !cs->lpszName) return TRUE;
-        text = cs->lpszName;
-      } else {
-        text = reinterpret_cast<LPCWSTR>(lParam);
-      }
-      std::lock_guard lock(state.lock);
-      Window* w = FindLocked(hWnd);
-      if (!w) return FALSE;
-      w->text = WideView(text);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      std::lock_guard lock(state.lock);
-      Window* w = FindLocked(hWnd);
-      if (!w) return 0;
-      const size_t n = std::min(w->text.size(), static_cast<size_t>(wParam) - 1);
-      w->text.copy(buffer, n);
-      buffer[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: {
-      std::lock_guard lock(state.lock);
-      Window* w = FindLocked(hWnd);
-      return w ? static_cast<LRESULT>(w->text.size()) : 0;
-    }
-    default:
-      return 0;
-  }
 }
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {

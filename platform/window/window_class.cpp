@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/controls_internal.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
 #include "velwin/utf.h"
@@ -60,6 +61,7 @@ ATOM WINAPI RegisterClassExW(const WNDCLASSEXW* lpwcx) {
   c->proc = lpwcx->lpfnWndProc;
   c->class_extra = lpwcx->cbClsExtra;
   c->window_extra = lpwcx->cbWndExtra;
+  c->extra.assign(static_cast<size_t>(lpwcx->cbClsExtra), 0);
   c->instance = EffectiveInstance(lpwcx->hInstance);
   c->icon = lpwcx->hIcon;
   c->icon_small = lpwcx->hIconSm;
@@ -106,6 +108,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
 
 BOOL WINAPI GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx) {
   if (!lpwcx) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  controls::RegisterSystemClasses();
   const HINSTANCE instance = EffectiveInstance(hInstance);
   auto& state = GetState();
   std::lock_guard lock(state.lock);

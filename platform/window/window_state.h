@@ -2,12 +2,16 @@
 // The process's window classes and windows. One lock guards them all; it is
 // never held while a window procedure or an enumeration callback runs, since
 // those call back in.
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "velwin/window_pos.h"
 #include "velwin/window.h"
 
 namespace velwin::window {
@@ -28,6 +32,7 @@ struct WindowClass {
   std::u16string menu_name;
   bool has_menu_name = false;
   int windows = 0;
+  std::vector<BYTE> extra;  // the class's extra bytes
 
   bool Global() const { return (style & CS_GLOBALCLASS) != 0; }
 };
@@ -48,6 +53,41 @@ struct Window {
   std::vector<BYTE> extra;
   DWORD thread = 0;
   bool destroying = false;
+  // The window rectangle in its parent's client coordinates (the screen for
+  // a top-level window), and the client rectangle in window coordinates.
+  RECT rect{};
+  RECT client{};
+  // What needs painting, in client coordinates: kept as its bounding
+  // rectangle. erase: WM_ERASEBKGND is due with the next BeginPaint.
+  RECT update{};
+  bool erase = false;
+  bool internal_paint = false;
+  std::map<std::u16string, HANDLE> props;  // by folded name, "#n" for an atom
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT elapse = 0;
+  TIMERPROC proc = nullptr;
+  DWORD due = 0;
+};
+
+// One thread's messages and input state.
+struct Queue {
+  DWORD thread = 0;
+  std::condition_variable wake;
+  std::deque<MSG> posted;
+  std::deque<MSG> input;  // mouse and keyboard, after the posted messages
+  bool quit = false;
+  int quit_code = 0;
+  std::vector<Timer> timers;
+  UINT_PTR next_thread_timer = 1;
+  HWND focus = nullptr;
+  HWND active = nullptr;
+  HWND capture = nullptr;
+  MSG last{};  // the message last retrieved: GetMessageTime, GetMessagePos
+  BYTE keys[256]{};  // GetKeyState: 0x80 down, 0x01 toggled
 };
 
 struct State {
@@ -58,6 +98,7 @@ struct State {
   std::unordered_map<uintptr_t, std::shared_ptr<Window>> windows;
   HWND desktop = nullptr;
   HWND foreground = nullptr;  // a top-level window, cleared when it goes
+  std::unordered_map<DWORD, std::shared_ptr<Queue>> queues;
 };
 
 State& GetState();
@@ -72,6 +113,17 @@ std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR name, HINSTANCE instance);
 HWND ParentOrOwnerLocked(const Window& w);
 // The top-level window above a window (itself when top-level).
 HWND RootLocked(HWND handle);
+
+// The thread's queue, made on first use.
+Queue& QueueLocked(DWORD thread);
+// The queue of the calling thread.
+Queue& OwnQueueLocked();
+// A window's rectangle on the screen.
+RECT ScreenRectLocked(const Window& w);
+// The origin of a window's client area on the screen.
+POINT ClientOriginLocked(const Window& w);
+// The window and all its ancestors have WS_VISIBLE.
+bool VisibleLocked(const Window& w);
 
 // The instance a null instance stands for: the main program.
 HINSTANCE EffectiveInstance(HINSTANCE instance);

@@ -27,9 +27,10 @@ TEST_F(Windows, CreationSendsNcCreateThenCreateWithTheCreateStruct) {
                            nullptr, instance(), &param);
   ASSERT_NE(w, nullptr);
   const auto messages = Take();
-  ASSERT_GE(messages.size(), 2u);
+  ASSERT_GE(messages.size(), 3u);
   EXPECT_EQ(messages[0], (Seen{w, WM_NCCREATE}));
-  EXPECT_EQ(messages[1], (Seen{w, WM_CREATE}));
+  EXPECT_EQ(messages[1], (Seen{w, WM_NCCALCSIZE}));
+  EXPECT_EQ(messages[2], (Seen{w, WM_CREATE}));
   ASSERT_EQ(seen.size(), 2u);
   for (const auto& cs : seen) {
     EXPECT_EQ(cs.lpCreateParams, &param);
@@ -91,7 +92,7 @@ TEST_F(Windows, ProcedureCanRefuseTheWindow) {
     std::vector<UINT> messages;
   } cases[] = {
       {WM_NCCREATE, FALSE, {WM_NCCREATE, WM_DESTROY, WM_NCDESTROY}},
-      {WM_CREATE, -1, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
+      {WM_CREATE, -1, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}},
   };
   for (const auto& c : cases) {
     HWND refused = nullptr;

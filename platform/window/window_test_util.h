@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "velwin/last_error.h"
-#include "velwin/window.h"
+#include "velwin/user.h"
 
 namespace velwin::testing {
 
@@ -47,6 +47,7 @@ class WindowTest : public ::testing::Test {
     class_name_.assign(name.begin(), name.end());
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    wc.style = class_style_;
     wc.lpfnWndProc = RecordingProc;
     wc.cbWndExtra = extra_bytes_;
     wc.hInstance = instance();
@@ -59,10 +60,16 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override {
     MessageHook() = nullptr;
+    velwin::input::UseTickClock();
     for (HWND h : made_)
       if (IsWindow(h)) DestroyWindow(h);
     EXPECT_TRUE(UnregisterClassW(class_name_.c_str(), instance()));
     SeenMessages().clear();
+    // Whatever this test left queued is not the next one's.
+    MSG m;
+    for (int i = 0; i < 1000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+    }
+    SetFocus(nullptr);
   }
 
   static HINSTANCE instance() { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x5A5A0000)); }
@@ -76,6 +83,39 @@ class WindowTest : public ::testing::Test {
     return h;
   }
 
+  // A window at a place, in its parent's client coordinates.
+  HWND MakeAt(DWORD style, RECT r, HWND parent = nullptr, int id = 0, DWORD ex_style = 0) {
+    HWND h = CreateWindowExW(ex_style, class_name_.c_str(), u"", style, r.left, r.top, r.right - r.left,
+                             r.bottom - r.top, parent,
+                             (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<intptr_t>(id)) : nullptr,
+                             instance(), nullptr);
+    EXPECT_NE(h, nullptr) << GetLastError();
+    made_.push_back(h);
+    return h;
+  }
+
+  // Dispatches what the thread's queue holds until it is empty (a bounded
+  // number of rounds, so that a window that never validates cannot hang a
+  // test); the messages retrieved.
+  static std::vector<MSG> Pump(int rounds = 100) {
+    std::vector<MSG> got;
+    MSG m;
+    while (rounds-- > 0 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      got.push_back(m);
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    return got;
+  }
+
+  // Only the messages of one window, by number.
+  static std::vector<UINT> Of(HWND hwnd, const std::vector<Seen>& seen) {
+    std::vector<UINT> out;
+    for (const Seen& s : seen)
+      if (s.hwnd == hwnd) out.push_back(s.msg);
+    return out;
+  }
+
   // The messages seen since the last call.
   static std::vector<Seen> Take() {
     auto seen = std::move(SeenMessages());
@@ -86,6 +126,7 @@ class WindowTest : public ::testing::Test {
   std::u16string class_name_;
   ATOM atom_ = 0;
   int extra_bytes_ = 0;
+  UINT class_style_ = 0;
   std::vector<HWND> made_;
 };
 

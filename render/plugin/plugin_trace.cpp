@@ -1,6 +1,7 @@
 #include "plugin_trace.h"
 
 #include "description/log/log.h"
+#include "model/manager/private_devmode_log.h"
 
 namespace Qvpf {
 
@@ -24,7 +25,7 @@ void TraceDevmode(DWORD flag, const char* heading, const DEVMODEW* devmode, IDev
       CLog::DumpDmFields(log, *devmode);
     log << '\n';
   }
-  if ((level & kLogPrivateDevmode) && model) CLog::DumpPrivateDevmodeDm(log, model);
+  if ((level & kLogPrivateDevmode) && model) DumpPrivateDevmodeDm(log, model);
 }
 
 }  // namespace Qvpf

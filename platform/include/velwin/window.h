@@ -10,16 +10,14 @@
 // bytes (zeroed at creation) and the thread that created it. Every top-level
 // window is a child of the desktop window (GetDesktopWindow).
 //
-// Messages are plain calls: SendMessageW runs the window procedure at once
-// on the caller's thread, also for a window that another thread created.
-// Not here yet, and left to the issues that need them: a message queue
-// (PostMessage, GetMessage, dispatching), painting, input and focus,
-// enabled and shown state, position and size (the coordinates given to
-// CreateWindowExW reach WM_NCCREATE / WM_CREATE and are not kept), menus (a
-// top-level window cannot have one), system classes such as "BUTTON",
-// CallWindowProcW, and the destruction of a thread's windows when the thread
-// ends. DefWindowProcW handles the text messages and WM_NCCREATE and answers
-// every other message with 0 (WM_CLOSE does not destroy the window).
+// Messages sent are plain calls: SendMessageW runs the window procedure at
+// once on the caller's thread, also for a window that another thread
+// created. Posted messages, input, painting, focus and positions are in
+// velwin/message.h, velwin/window_pos.h and velwin/focus.h (velwin/user.h
+// has them all). Not here: menus (a top-level window cannot have one) and
+// the destruction of a thread's windows when the thread ends.
+// DefWindowProcW handles the messages its comments below list and answers
+// every other message with 0.
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
@@ -217,8 +215,20 @@ VELWIN_API DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessI
 VELWIN_API LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // WM_NCCREATE takes the text from the CREATESTRUCTW (TRUE); WM_SETTEXT
 // (TRUE), WM_GETTEXT (wParam characters with the terminator; the number
-// copied) and WM_GETTEXTLENGTH work on the window's text; anything else 0.
+// copied) and WM_GETTEXTLENGTH work on the window's text. WM_NCCALCSIZE
+// takes off the frame, WM_NCHITTEST answers by the frame's parts,
+// WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE, WM_ACTIVATE gives the
+// focus to the window activated, WM_MOUSEACTIVATE asks the parent of a
+// child (else MA_ACTIVATE), WM_CLOSE destroys the window, WM_SYSCOMMAND
+// SC_CLOSE and Alt+F4 (WM_SYSKEYDOWN) send WM_CLOSE, WM_HELP and
+// WM_CONTEXTMENU of a child go to its parent, WM_PAINT validates the
+// window (BeginPaint, EndPaint), WM_ERASEBKGND fills with the class's
+// background brush, WM_NCPAINT draws the frame (velwin/paint.h).
+// Anything else 0.
 VELWIN_API LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Calls lpPrevWndFunc: how a subclassing procedure hands messages on.
+// 0 for a null procedure.
+VELWIN_API LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH. GetWindowTextW copies
 // at most nMaxCount - 1 characters and always terminates (nothing for
@@ -235,8 +245,8 @@ VELWIN_API HWND WINAPI GetParent(HWND hWnd);
 // the new parent is the window or one of its descendants.
 VELWIN_API HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent);
 // Siblings in order (a new child goes last, a new top-level window first),
-// the owner and the first child. GW_ENABLEDPOPUP is not known here
-// (ERROR_INVALID_GW_COMMAND), as windows have no enabled state yet.
+// the owner and the first child. GW_ENABLEDPOPUP is not supported
+// (ERROR_INVALID_GW_COMMAND).
 VELWIN_API HWND WINAPI GetWindow(HWND hWnd, UINT uCmd);
 // GA_PARENT (the desktop for a top-level window), GA_ROOT (the top-level
 // window), GA_ROOTOWNER (the last window of the GetParent chain); null for
@@ -253,13 +263,14 @@ VELWIN_API HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
 VELWIN_API int WINAPI GetDlgCtrlID(HWND hWnd);
 
 // ---- Activation ----
-// Without a screen nothing is activated by being made or shown: the
-// foreground window is the top-level window of the last SetForegroundWindow
-// (null again once it is destroyed).
-// The window becomes the foreground window; FALSE with
+// Activation and focus are per thread (velwin/focus.h). A top-level window
+// is activated when it is shown (ShowWindow, SetWindowPos without
+// SWP_NOACTIVATE), clicked or given the focus; the foreground window is the
+// one activated last, in any thread (null again once it is destroyed).
+// The window's top-level window is activated; FALSE with
 // ERROR_INVALID_WINDOW_HANDLE for an invalid window or the desktop.
 VELWIN_API BOOL WINAPI SetForegroundWindow(HWND hWnd);
-// The foreground window when the calling thread made it, else null.
+// The calling thread's active window.
 VELWIN_API HWND WINAPI GetActiveWindow();
 
 // ---- Rectangles ----
@@ -280,3 +291,36 @@ VELWIN_API LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex);
 VELWIN_API LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 VELWIN_API LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex);
 VELWIN_API LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
+
+// ---- Properties ----
+// Named handles kept with a window; names compare without case, and an
+// atom (MAKEINTATOM) is its own key. SetPropW replaces; RemovePropW answers
+// the handle it removed (null when there was none). The remaining ones go
+// with the window.
+VELWIN_API BOOL WINAPI SetPropW(HWND hWnd, LPCWSTR lpString, HANDLE hData);
+VELWIN_API HANDLE WINAPI GetPropW(HWND hWnd, LPCWSTR lpString);
+VELWIN_API HANDLE WINAPI RemovePropW(HWND hWnd, LPCWSTR lpString);
+
+// ---- Class data ----
+// Shared by every window of the class: changing GCL_STYLE (for example
+// taking CS_DBLCLKS away) changes them all at once.
+#define GCLP_MENUNAME (-8)
+#define GCLP_HBRBACKGROUND (-10)
+#define GCLP_HCURSOR (-12)
+#define GCLP_HICON (-14)
+#define GCLP_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCLP_WNDPROC (-24)
+#define GCL_STYLE (-26)
+#define GCW_ATOM (-32)
+#define GCLP_HICONSM (-34)
+
+// The index or a byte offset into the class's extra bytes
+// (ERROR_INVALID_INDEX); GCW_ATOM, GCL_CBWNDEXTRA, GCL_CBCLSEXTRA and
+// GCLP_MENUNAME cannot be set here (ERROR_INVALID_INDEX). Set answers the
+// previous value.
+VELWIN_API ULONG_PTR WINAPI GetClassLongPtrW(HWND hWnd, int nIndex);
+VELWIN_API ULONG_PTR WINAPI SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+VELWIN_API DWORD WINAPI GetClassLongW(HWND hWnd, int nIndex);
+VELWIN_API DWORD WINAPI SetClassLongW(HWND hWnd, int nIndex, LONG dwNewLong);

@@ -1,0 +1,78 @@
+// Helpers of the control classes and their registration.
+#include <mutex>
+
+#include "controls/controls_internal.h"
+#include "velwin/sysparams.h"
+
+namespace velwin::controls {
+
+void Notify(HWND h, int code) {
+  SendMessageW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), code), reinterpret_cast<LPARAM>(h));
+}
+
+HBRUSH ControlColour(HWND h, UINT msg, HDC dc) {
+  HWND parent = GetParent(h);
+  auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, msg, reinterpret_cast<WPARAM>(dc),
+                                                              reinterpret_cast<LPARAM>(h)))
+                      : nullptr;
+  if (!brush) brush = reinterpret_cast<HBRUSH>(DefWindowProcW(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+  return brush;
+}
+
+std::u16string TextOf(HWND h) {
+  std::u16string text(size_t(GetWindowTextLengthW(h)) + 1, u'\0');
+  text.resize(size_t(GetWindowTextW(h, text.data(), int(text.size()))));
+  return text;
+}
+
+DWORD StyleOf(HWND h) { return DWORD(GetWindowLongW(h, GWL_STYLE)); }
+
+int TextWidth(HWND h, HFONT font, std::u16string_view text) {
+  if (text.empty()) return 0;
+  HDC dc = GetDC(h);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), int(text.size()), &size);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return size.cx;
+}
+
+int FontHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight;
+}
+
+void RegisterSystemClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct {
+      const char16_t* name;
+      WNDPROC proc;
+      UINT style;
+    } const classes[] = {
+        {u"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC},
+        {u"Static", StaticProc, CS_DBLCLKS | CS_PARENTDC},
+        {u"Edit", EditProc, CS_DBLCLKS | CS_PARENTDC},
+        {u"ListBox", ListBoxProc, CS_DBLCLKS | CS_PARENTDC},
+        {u"ComboBox", ComboBoxProc, CS_DBLCLKS | CS_PARENTDC},
+        {u"ComboLBox", ListBoxProc, CS_DBLCLKS | CS_SAVEBITS},
+    };
+    for (const auto& c : classes) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.style = c.style | CS_GLOBALCLASS;
+      wc.lpfnWndProc = c.proc;
+      wc.cbWndExtra = kStateBytes;
+      wc.lpszClassName = c.name;
+      RegisterClassExW(&wc);
+    }
+  });
+}
+
+}  // namespace velwin::controls

@@ -1,0 +1,35 @@
+#pragma once
+// What the dialog manager keeps for each dialog.
+#include "velwin/dialog.h"
+#include "velwin/gdi.h"
+
+namespace velwin::dialog {
+
+struct DialogState {
+  HFONT font = nullptr;
+  bool own_font = false;
+  int base_x = 8, base_y = 16;  // the font's dialog base units
+  HWND saved_focus = nullptr;   // the focus to give back on activation
+  WORD default_id = 0;
+  bool modal = false;
+  bool ended = false;
+  INT_PTR result = 0;
+  HWND disabled_owner = nullptr;  // the owner a modal dialog disabled
+};
+
+// Copies of a dialog's state; false for a window that is not a dialog.
+bool GetDialogState(HWND dlg, DialogState* out);
+// Changes a dialog's state under the lock; false for a window that is not a dialog.
+template <typename F>
+bool ChangeDialogState(HWND dlg, F&& change);
+bool ChangeDialogStateImpl(HWND dlg, void (*apply)(DialogState&, void*), void* context);
+template <typename F>
+bool ChangeDialogState(HWND dlg, F&& change) {
+  return ChangeDialogStateImpl(
+      dlg, [](DialogState& s, void* c) { (*static_cast<F*>(c))(s); }, &change);
+}
+
+// The control's WM_GETDLGCODE answer for a message (null for none).
+UINT DialogCode(HWND ctl, const MSG* msg);
+
+}  // namespace velwin::dialog

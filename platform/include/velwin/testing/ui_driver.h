@@ -1,0 +1,43 @@
+#pragma once
+// Driving windows as a user would: each verb makes real input through the
+// queue (velwin::input) where a user would click or type, then pumps the
+// calling thread's queue until it is idle, passing each message through
+// the dialog manager of its top-level dialog. Tests and the UI tool use it.
+#include <string_view>
+
+#include "velwin/controls.h"
+
+namespace velwin::testing {
+
+// Modifier keys held around a key.
+enum Modifiers : unsigned { kNone = 0, kShift = 1, kControl = 2, kAlt = 4 };
+
+// Retrieves and handles messages until none is left (timers count once
+// due); at most max_messages. The number handled.
+VELWIN_EXPORT int PumpUntilIdle(int max_messages = 10000);
+// A left press and release at a point of the window's client area (its
+// centre by default); false for a hidden or invalid window.
+VELWIN_EXPORT bool Click(HWND hwnd);
+VELWIN_EXPORT bool ClickAt(HWND hwnd, POINT client);
+VELWIN_EXPORT bool DoubleClick(HWND hwnd);
+VELWIN_EXPORT bool RightClick(HWND hwnd);
+// The mouse moves onto the window's centre.
+VELWIN_EXPORT bool Hover(HWND hwnd);
+VELWIN_EXPORT void Key(BYTE vk, unsigned modifiers = kNone);
+// Types text into the focus window: letters, digits and space as their
+// keys, anything else as the character itself.
+VELWIN_EXPORT void Type(std::u16string_view text);
+VELWIN_EXPORT void AltLetter(WCHAR letter);
+// Drops a combo box's list down by clicking its button.
+VELWIN_EXPORT bool DropDown(HWND combo);
+// Picks an item of a list box or combo box (a combo box is dropped down
+// and the item clicked in its list): by index, or by its exact text
+// (without regard to case). False when there is no such item.
+VELWIN_EXPORT bool Select(HWND list_or_combo, int index);
+VELWIN_EXPORT bool SelectText(HWND list_or_combo, std::u16string_view text);
+// Clicks the dialog's IDOK / IDCANCEL button, or presses Enter / Esc when
+// it has none.
+VELWIN_EXPORT bool PressOk(HWND dialog);
+VELWIN_EXPORT bool PressCancel(HWND dialog);
+
+}  // namespace velwin::testing

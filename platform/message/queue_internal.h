@@ -1,0 +1,25 @@
+#pragma once
+// What the other parts of the window layer need of the queues.
+#include "window/window_state.h"
+
+namespace velwin::window {
+
+// Queues input for the thread of its window and wakes the thread.
+void PostInputLocked(Queue& q, const MSG& msg);
+// The window's timers stop (it is going).
+void ForgetTimersLocked(Queue& q, HWND hwnd);
+// The earliest time a timer of the queue is due; false when it has none.
+bool NextTimerLocked(const Queue& q, DWORD* due);
+// A due timer's WM_TIMER for the filter, restarting it when removed.
+bool TakeTimerLocked(Queue& q, HWND filter, bool remove, MSG* out);
+// Wakes every waiting thread (the clock moved).
+void WakeAllLocked();
+// Applies a retrieved input message to the thread's key state.
+void TrackKeysLocked(Queue& q, const MSG& msg);
+
+}  // namespace velwin::window
+
+namespace velwin::input {
+// The manual clock is in use: waiting for a timer cannot end by time.
+bool ManualClock();
+}  // namespace velwin::input

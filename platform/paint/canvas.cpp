@@ -1,0 +1,344 @@
+// Drawing on window contexts: fills, lines, shapes and blits.
+#include "paint/canvas.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "gdi/font_engine.h"
+#include "velwin/last_error.h"
+#include "velwin/sysparams.h"
+
+namespace velwin::paint {
+
+bool CanvasOfLocked(gdi::State& state, HDC hdc, Canvas* out) {
+  gdi::Dc* dc = gdi::FindDc(state, hdc);
+  if (!dc) return Fail(ERROR_INVALID_HANDLE, false);
+  if (!IsWindowDcLocked(*dc)) return Fail(ERROR_NOT_SUPPORTED, false);
+  auto it = state.surfaces.find(dc->root);
+  if (it == state.surfaces.end()) return Fail(ERROR_INVALID_HANDLE, false);
+  out->surface = &it->second;
+  out->dc = dc;
+  out->origin = dc->origin;
+  out->clip = dc->clip;
+  return true;
+}
+
+bool BrushColorLocked(gdi::State& state, HBRUSH brush, COLORREF* color, bool* hollow) {
+  *hollow = false;
+  const auto value = reinterpret_cast<uintptr_t>(brush);
+  if (value >= 1 && value <= COLOR_MENUBAR + 1) {  // a system colour plus one
+    *color = GetSysColor(int(value - 1));
+    return true;
+  }
+  gdi::Object* o = gdi::FindObject(state, brush);
+  if (!o || o->kind != gdi::Object::kBrush) return false;
+  if (o->brush.style == BS_NULL) {
+    *hollow = true;
+    return true;
+  }
+  if (o->brush.style != BS_SOLID) return false;
+  *color = o->brush.color;
+  return true;
+}
+
+namespace {
+
+struct Pen {
+  bool none = false;
+  bool dotted = false;
+  int width = 1;
+  uint32_t px = 0;
+};
+
+Pen SelectedPen(gdi::State& state, const gdi::Dc& dc) {
+  Pen pen;
+  gdi::Object* o = gdi::FindObject(state, dc.pen);
+  if (!o) return pen;
+  const DWORD style = o->pen.style & PS_STYLE_MASK;
+  pen.none = style == PS_NULL;
+  pen.dotted = style == PS_DOT || style == PS_ALTERNATE;
+  pen.width = std::max<int>(1, int(o->pen.width));
+  pen.px = Px(o->pen.color);
+  return pen;
+}
+
+// A one-pixel line without its end point, as GDI draws it.
+void Line(Canvas& c, const Pen& pen, int x0, int y0, int x1, int y1) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy, n = 0;
+  while (x0 != x1 || y0 != y1) {
+    if (!pen.dotted || (n & 1) == 0) {
+      const int half = pen.width / 2;
+      c.Fill(RECT{x0 - half, y0 - half, x0 - half + pen.width, y0 - half + pen.width}, pen.px);
+    }
+    ++n;
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x0 += sx;
+    if (e2 <= dx) err += dx, y0 += sy;
+  }
+}
+
+// cairo over the bitmap, clipped to the canvas, without antialiasing.
+struct Cairo {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  explicit Cairo(Canvas& c) {
+    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(c.surface->pixels.data()),
+                                                  CAIRO_FORMAT_RGB24, c.surface->width, c.surface->height,
+                                                  c.surface->width * 4);
+    cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, c.clip.left, c.clip.top, c.clip.right - c.clip.left, c.clip.bottom - c.clip.top);
+    cairo_clip(cr);
+    cairo_translate(cr, c.origin.x, c.origin.y);
+  }
+  ~Cairo() {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+  }
+  void Colour(uint32_t px) {
+    cairo_set_source_rgb(cr, ((px >> 16) & 0xFF) / 255.0, ((px >> 8) & 0xFF) / 255.0, (px & 0xFF) / 255.0);
+  }
+};
+
+void EllipsePath(cairo_t* cr, double left, double top, double right, double bottom) {
+  cairo_save(cr);
+  cairo_translate(cr, (left + right) / 2, (top + bottom) / 2);
+  cairo_scale(cr, std::max(0.01, (right - left) / 2), std::max(0.01, (bottom - top) / 2));
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+// A pixel of a memory context's bitmap or of a window's bitmap.
+struct Source {
+  const gdi::Dib* dib = nullptr;
+  Canvas canvas;
+  bool window = false;
+  bool Read(int x, int y, uint32_t* px) const {
+    if (window) return canvas.Read(x, y, px);
+    if (x < 0 || y < 0 || x >= dib->header.biWidth || y >= dib->Rows()) return false;
+    const uint8_t* row = const_cast<gdi::Dib*>(dib)->Row(y);
+    switch (dib->header.biBitCount) {
+      case 1: {
+        const RGBQUAD& q = dib->palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        *px = (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
+        return true;
+      }
+      case 24:
+        *px = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+        return true;
+      case 32:
+        *px = (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  const RECT r{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  COLORREF colour = 0;
+  bool hollow = false;
+  const bool brush = BrushColorLocked(state, static_cast<HBRUSH>(c.dc->brush), &colour, &hollow);
+  switch (rop) {
+    case BLACKNESS: c.Fill(r, 0); return TRUE;
+    case WHITENESS: c.Fill(r, 0xFFFFFF); return TRUE;
+    case DSTINVERT: c.Xor(r, 0xFFFFFF); return TRUE;
+    case PATCOPY:
+    case PATINVERT:
+      if (!brush) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+      if (hollow) return TRUE;
+      if (rop == PATCOPY)
+        c.Fill(r, Px(colour));
+      else
+        c.Xor(r, Px(colour));
+      return TRUE;
+    default:
+      return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  }
+}
+
+BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
+  if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY || rop == PATINVERT)
+    return PatBltOnWindow(hdc, x, y, cx, cy, rop);
+  if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY)
+    return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  Source source;
+  gdi::Dc* s = gdi::FindDc(state, src);
+  if (!s) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (IsWindowDcLocked(*s)) {
+    source.window = CanvasOfLocked(state, src, &source.canvas);
+    if (!source.window) return FALSE;
+  } else {
+    gdi::Object* bitmap = s->kind == gdi::Dc::kMemory ? gdi::FindObject(state, s->bitmap) : nullptr;
+    if (!bitmap) return Fail(ERROR_INVALID_HANDLE, FALSE);
+    source.dib = &bitmap->dib;
+  }
+  // A copy first: the source may be the same bitmap.
+  std::vector<uint32_t> block(size_t(std::max(cx, 0)) * size_t(std::max(cy, 0)));
+  std::vector<bool> present(block.size());
+  for (int j = 0; j < cy; ++j)
+    for (int i = 0; i < cx; ++i) present[size_t(j) * cx + i] = source.Read(x1 + i, y1 + j, &block[size_t(j) * cx + i]);
+  c.Each(RECT{x, y, x + cx, y + cy}, [&](uint32_t& p, int dx, int dy) {
+    const size_t k = size_t(dy - y) * cx + size_t(dx - x);
+    if (!present[k]) return;
+    const uint32_t v = block[k];
+    switch (rop) {
+      case SRCCOPY: p = v; break;
+      case SRCAND: p &= v; break;
+      case SRCPAINT: p |= v; break;
+      case SRCINVERT: p ^= v; break;
+      default: p = ~v & 0xFFFFFF; break;  // NOTSRCCOPY
+    }
+  });
+  return TRUE;
+}
+
+BOOL MoveToOnWindow(HDC hdc, int x, int y, LPPOINT previous) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  gdi::Dc* dc = gdi::FindDc(state, hdc);
+  if (!dc) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (previous) *previous = dc->position;
+  dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL LineToOnWindow(HDC hdc, int x, int y) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  const Pen pen = SelectedPen(state, *c.dc);
+  if (!pen.none) Line(c, pen, c.dc->position.x, c.dc->position.y, x, y);
+  c.dc->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL RectangleOnWindow(HDC hdc, int left, int top, int right, int bottom) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const Pen pen = SelectedPen(state, *c.dc);
+  COLORREF colour = 0;
+  bool hollow = false;
+  if (!BrushColorLocked(state, static_cast<HBRUSH>(c.dc->brush), &colour, &hollow))
+    return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  // Without a pen the shape is a pixel smaller on the right and at the bottom.
+  if (pen.none) {
+    if (!hollow) c.Fill(RECT{left, top, right - 1, bottom - 1}, Px(colour));
+    return TRUE;
+  }
+  if (!hollow) c.Fill(RECT{left + 1, top + 1, right - 1, bottom - 1}, Px(colour));
+  Line(c, pen, left, top, right - 1, top);
+  Line(c, pen, right - 1, top, right - 1, bottom - 1);
+  Line(c, pen, right - 1, bottom - 1, left, bottom - 1);
+  Line(c, pen, left, bottom - 1, left, top);
+  return TRUE;
+}
+
+BOOL EllipseOnWindow(HDC hdc, int left, int top, int right, int bottom) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  const Pen pen = SelectedPen(state, *c.dc);
+  COLORREF colour = 0;
+  bool hollow = false;
+  if (!BrushColorLocked(state, static_cast<HBRUSH>(c.dc->brush), &colour, &hollow))
+    return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  Cairo cairo(c);
+  if (!hollow) {
+    EllipsePath(cairo.cr, left, top, right - 1, bottom - 1);
+    cairo.Colour(Px(colour));
+    cairo_fill(cairo.cr);
+  }
+  if (!pen.none) {
+    EllipsePath(cairo.cr, left + 0.5, top + 0.5, right - 1.5, bottom - 1.5);
+    cairo.Colour(pen.px);
+    cairo_set_line_width(cairo.cr, pen.width);
+    cairo_stroke(cairo.cr);
+  }
+  return TRUE;
+}
+
+COLORREF SetBkColorOnWindow(HDC hdc, COLORREF color) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  gdi::Dc* dc = gdi::FindDc(state, hdc);
+  if (!dc) return Fail(ERROR_INVALID_HANDLE, CLR_INVALID);
+  const COLORREF previous = dc->bkColor;
+  dc->bkColor = color;
+  return previous;
+}
+
+BOOL TextOnWindow(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16string_view text) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
+  gdi::Font* font = gdi::SelectedFont(state, hdc);
+  if (!font) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  int width = 0;
+  for (char16_t ch : text) width += gdi::Advance(*font, gdi::GlyphIndex(*font, ch));
+  if (rect && (options & ETO_OPAQUE)) c.Fill(*rect, Px(c.dc->bkColor));
+  if (rect && (options & ETO_CLIPPED)) {
+    RECT r = *rect, placed;
+    if (!c.Place(r, &placed)) return TRUE;
+    c.clip = placed;
+  }
+  if (c.dc->bkMode == OPAQUE) c.Fill(RECT{x, y, x + width, y + int(font->tm.tmHeight)}, Px(c.dc->bkColor));
+  const uint32_t ink = Px(c.dc->textColor);
+  int pen = x;
+  const int baseline = y + int(font->tm.tmAscent);
+  for (char16_t ch : text) {
+    const FT_UInt index = gdi::GlyphIndex(*font, ch);
+    const int advance = gdi::Advance(*font, index);
+    if (gdi::LoadOutline(*font, index, true)) {
+      FT_GlyphSlot slot = font->face->glyph;
+      if (slot->outline.n_points > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+        const FT_Bitmap& b = slot->bitmap;
+        const int left = pen + slot->bitmap_left, top = baseline - slot->bitmap_top;
+        for (unsigned r = 0; r < b.rows; ++r) {
+          const uint8_t* row = b.buffer + ptrdiff_t(r) * b.pitch;
+          for (unsigned col = 0; col < b.width; ++col)
+            if (row[col >> 3] & (0x80 >> (col & 7))) c.Dot(left + int(col), top + int(r), ink);
+        }
+      }
+    }
+    pen += advance;
+  }
+  return TRUE;
+}
+
+}  // namespace velwin::paint
+
+namespace velwin::paint {
+
+void RuleOnWindow(HDC hdc, int x0, int x1, int y) {
+  auto& state = gdi::Gdi();
+  std::lock_guard lock(state.lock);
+  Canvas c;
+  if (CanvasOfLocked(state, hdc, &c)) c.Fill(RECT{x0, y, x1, y + 1}, Px(c.dc->textColor));
+}
+
+}  // namespace velwin::paint
