@@ -1,0 +1,107 @@
+// The core driver's user-interface side driving the UI plug-in of an
+// installed sample printer, loaded by COM from the driver's folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "coredriver/ui_core.h"
+#include "description/driver/driver_test_support.h"
+#include "storage/devmode/private_devmode.h"
+#include "velwin/debug.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
+
+namespace {
+
+using Qvpf::testing::InstallPrinter;
+using Qvpf::testing::PrinterHandle;
+using Qvpf::testing::StageFile;
+using Qvpf::testing::StageHostFile;
+
+// The sample model with its UI plug-in, as an installer puts it on the
+// machine; `ini` is the plug-in configuration file's text.
+void InstallSample(const std::u16string& printer, const std::string& ini) {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  std::vector<std::u16string> files;
+  for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                           "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"}) {
+    StageHostFile(velwin::ToUtf16(name), samples / name);
+    files.push_back(velwin::ToUtf16(name));
+  }
+  for (const char* name : {"libvelui.so", "libvelcorvusstr.so", "libvelcorvuslay.so"}) {
+    StageHostFile(velwin::ToUtf16(name), velwin::testing::BinDir() / name);
+    files.push_back(velwin::ToUtf16(name));
+  }
+  StageFile(u"corvus.ini", ini);
+  files.push_back(u"corvus.ini");
+  InstallPrinter(printer, u"VEL Corvus C40", files);
+}
+
+class UiCoreTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    InstallSample(u"Corvus", "[OEMFiles]\nOEMDriverFile1=velrender.dll\nOEMConfigFile1=velui.dll\n");
+    printer_ = std::make_unique<PrinterHandle>(u"Corvus");
+    ASSERT_NE(HANDLE(*printer_), nullptr);
+    core_ = velwin::coredriver::UiCore::Load(*printer_);
+    ASSERT_NE(core_, nullptr) << GetLastError();
+  }
+  void TearDown() override {
+    core_.reset();
+    printer_.reset();
+  }
+
+  std::unique_ptr<PrinterHandle> printer_;
+  std::unique_ptr<velwin::coredriver::UiCore> core_;
+};
+
+TEST_F(UiCoreTest, BringsUpThePlugIn) {
+  EXPECT_EQ(core_->Signature(), Qvpf::kPrivateSignature);
+  EXPECT_FALSE(core_->IsPostScript());
+}
+
+TEST_F(UiCoreTest, DevmodeCarriesThePlugInsPart) {
+  std::vector<BYTE> devmode;
+  ASSERT_EQ(core_->BuildDevmode(nullptr, 0, &devmode), S_OK);
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  const Qvpf::PrivatePart part = Qvpf::GetPrivatePart(dm, Qvpf::kCoreUnidrv);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part.Header()->signature, Qvpf::kPrivateSignature);
+  EXPECT_EQ(part.Header()->version, Qvpf::kPrivateVersion);
+  // The defaults merged back in come out the same.
+  std::vector<BYTE> again;
+  ASSERT_EQ(core_->BuildDevmode(dm, static_cast<DWORD>(devmode.size()), &again), S_OK);
+  EXPECT_EQ(again.size(), devmode.size());
+}
+
+TEST_F(UiCoreTest, JobAttributes) {
+  ATTRIBUTE_INFO_4 info{};
+  ASSERT_EQ(core_->QueryJobAttributes(nullptr, 0, 4, &info), S_OK);
+  EXPECT_EQ(info.dwDuplexFlags, DWORD{DONT_SEND_EXTRA_PAGES_FOR_DUPLEX});
+  EXPECT_EQ(info.dwDrvNumberOfCopies, 1u);
+  EXPECT_EQ(core_->QueryJobAttributes(nullptr, 0, 5, &info), E_INVALIDARG);
+}
+
+TEST_F(UiCoreTest, DocumentEventAndCommonUi) {
+  velwin::debug::ClearOutput();
+  HRESULT hr = E_FAIL;
+  EXPECT_EQ(core_->DocumentEvent(nullptr, 1, 0, nullptr, 0, nullptr, &hr), DOCUMENTEVENT_UNSUPPORTED);
+  EXPECT_EQ(hr, S_OK);
+  bool seen = false;
+  for (const auto& line : velwin::debug::Output()) seen = seen || velwin::ToUtf8(line).starts_with("UI DocumentEvent 1 core 3");
+  EXPECT_TRUE(seen);
+  OEMCUIPPARAM block{};
+  EXPECT_EQ(core_->CommonUIProp(OEMCUIP_DOCPROP, nullptr, &block), S_OK);
+  EXPECT_EQ(block.cOEMOptItems, 0u);
+}
+
+TEST(UiCoreLoad, NeedsItsPlugIn) {
+  velwin::testing::TempRoot root;
+  InstallSample(u"NoUi", "[OEMFiles]\nOEMDriverFile1=velrender.dll\n");
+  PrinterHandle printer(u"NoUi");
+  SetLastError(0);
+  EXPECT_EQ(velwin::coredriver::UiCore::Load(printer), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+}
+
+}  // namespace
