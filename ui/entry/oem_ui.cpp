@@ -17,6 +17,7 @@ IOemUI::~IOemUI() {
   if (uniHelper_) uniHelper_->Release();
   if (driverUi_) driverUi_->Release();
   devmodeHandler_.reset();
+  capabilities_.reset();
   // The data manager refers to the handlers: it lets go of them first.
   data_.SetDeviceModelMgr(nullptr);
   data_.SetLayoutHandler(nullptr);
@@ -132,6 +133,7 @@ HRESULT IOemUI::InitializeModel(void* privateDevmode) {
   if (!description_) return E_FAIL;
   manager_.SetPrivateDevmode(privateDevmode);
   manager_.SetDescription(description_);
+  modelSource_ = ModelSource::kCallDevmode;
   return manager_.Initialize(1);
 }
 
@@ -156,6 +158,3 @@ void IOemUI::AttachHandlers() {
 // Not answered yet: the core driver goes on alone.
 STDMETHODIMP IOemUI::UpgradePrinter(DWORD, PBYTE) { return E_NOTIMPL; }
 STDMETHODIMP IOemUI::PrinterEvent(PWSTR, INT, DWORD, LPARAM) { return E_NOTIMPL; }
-STDMETHODIMP IOemUI::DeviceCapabilities(POEMUIOBJ, HANDLE, PWSTR, WORD, PVOID, PDEVMODEW, PVOID, DWORD, DWORD*) {
-  return E_NOTIMPL;
-}

@@ -12,6 +12,7 @@
 #include "description/resource/resource_handler.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
+#include "devcaps/devcaps_handler.h"
 #include "module_state.h"
 #include "storage/handler/devmode_handler.h"
 #include "velwin/printoemui.h"
@@ -54,6 +55,7 @@ class IOemUI final : public IPrintOemUI2 {
   void PrepareDescription(HANDLE printer);
   HRESULT InitializeModel(void* privateDevmode);
   void AttachHandlers();
+  bool RefreshCapabilityCache(HANDLE printer);
 
   Qvpf::CDeviceModelMgr& Manager() { return manager_; }
   Qvpf::CDataMgr& Data() { return data_; }
@@ -65,6 +67,9 @@ class IOemUI final : public IPrintOemUI2 {
   HRESULT DevModeLocked(DWORD dwMode, POEMDMPARAM pOemDMParam);
   HRESULT JobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel, LPBYTE lpAttributeInfo);
   HRESULT AnswerCollate(LPBYTE lpAttributeInfo);
+  void BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm);
+  HRESULT DeviceCapabilitiesWorker(HANDLE hPrinter, WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,
+                                   PVOID pOEMDM, DWORD dwOld, DWORD* pdwResult);
 
   velui::LiveObject live_;
   std::atomic<LONG> refs_{1};
@@ -79,4 +84,11 @@ class IOemUI final : public IPrintOemUI2 {
   std::unique_ptr<Qvpf::CResourceHandler> resources_;
   Qvpf::CDataMgr data_;
   BYTE psFlag_ = 0;
+  std::unique_ptr<Qvpf::CDevCaps_Handler> capabilities_;
+  // The devmode of the capability answers, copied: the core's lives only
+  // for its call, the model and the stored answers outlive it.
+  std::vector<BYTE> capsDevmode_;
+  // Whether the model was last built over that copy (else over a devmode
+  // of an earlier call, which may be gone).
+  enum class ModelSource { kNone, kCapsCopy, kCallDevmode } modelSource_ = ModelSource::kNone;
 };
