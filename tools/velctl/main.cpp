@@ -11,6 +11,7 @@
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "constraint/rule/cst_info.h"
+#include "capabilities_command.h"
 #include "devmode_command.h"
 #include "jobheader_command.h"
 #include "printer_session.h"
@@ -169,6 +170,10 @@ const velcli::Command kCommands[] = {
                 "interface's, else the rendering side's), from a DEVMODE file when given, write it\n"
                 "to FILE and print its header and the private part's values by name",
      .options = kDevmodeOptions, .min_args = 1, .max_args = 1, .run = Devmode},
+    {.name = "capabilities", .synopsis = "PRINTER [--cap NAME]",
+     .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
+                "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",
+     .options = velctl::kCapabilitiesOptions, .min_args = 1, .max_args = 1, .run = velctl::Capabilities},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};
