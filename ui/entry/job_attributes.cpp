@@ -47,7 +47,10 @@ HRESULT IOemUI::JobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel
   InitializeModel(nullptr);
   AttachHandlers();
   if (!data_.IsChanged()) data_.LoadSettings(hPrinter, 4, true, false);
-  return AnswerCollate(lpAttributeInfo);
+  const HRESULT answer = AnswerCollate(lpAttributeInfo);
+  // The caller's devmode is gone after the call.
+  manager_.SetPublicDevmode(nullptr);
+  return answer;
 }
 
 HRESULT IOemUI::AnswerCollate(LPBYTE lpAttributeInfo) {

@@ -133,7 +133,9 @@ HRESULT IOemUI::InitializeModel(void* privateDevmode) {
   if (!description_) return E_FAIL;
   manager_.SetPrivateDevmode(privateDevmode);
   manager_.SetDescription(description_);
-  modelSource_ = ModelSource::kCallDevmode;
+  // A model over a caller's devmode must not be read after the call.
+  const bool overCallerMemory = manager_.GetPublicDevmode() != nullptr || privateDevmode != nullptr;
+  modelSource_ = overCallerMemory ? ModelSource::kCallDevmode : ModelSource::kNone;
   return manager_.Initialize(1);
 }
 
@@ -155,6 +157,3 @@ void IOemUI::AttachHandlers() {
   data_.SetResourceHandler(resources_.get());
 }
 
-// Not answered yet: the core driver goes on alone.
-STDMETHODIMP IOemUI::UpgradePrinter(DWORD, PBYTE) { return E_NOTIMPL; }
-STDMETHODIMP IOemUI::PrinterEvent(PWSTR, INT, DWORD, LPARAM) { return E_NOTIMPL; }

@@ -67,6 +67,8 @@ class IOemUI final : public IPrintOemUI2 {
   HRESULT DevModeLocked(DWORD dwMode, POEMDMPARAM pOemDMParam);
   HRESULT JobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel, LPBYTE lpAttributeInfo);
   HRESULT AnswerCollate(LPBYTE lpAttributeInfo);
+  void InitializePrinter(HANDLE printer);
+  void RunInitialDeviceQuery(HANDLE printer);
   void BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm);
   HRESULT DeviceCapabilitiesWorker(HANDLE hPrinter, WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,
                                    PVOID pOEMDM, DWORD dwOld, DWORD* pdwResult);

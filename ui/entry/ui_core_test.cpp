@@ -6,6 +6,9 @@
 
 #include "coredriver/ui_core.h"
 #include "description/driver/driver_test_support.h"
+#include "description/driver/printer_data.h"
+#include "storage/userreg/printer_user_keys.h"
+#include "velwin/registry.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/debug.h"
 #include "velwin/testing/temp_root.h"
@@ -93,6 +96,72 @@ TEST_F(UiCoreTest, DocumentEventAndCommonUi) {
   OEMCUIPPARAM block{};
   EXPECT_EQ(core_->CommonUIProp(OEMCUIP_DOCPROP, nullptr, &block), S_OK);
   EXPECT_EQ(block.cOEMOptItems, 0u);
+}
+
+TEST_F(UiCoreTest, PrinterEvents) {
+  EXPECT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_ADD_CONNECTION, 0), E_NOTIMPL);
+  EXPECT_EQ(core_->PrinterEvent(u"Nobody", PRINTER_EVENT_DELETE, 0), S_OK);
+  EXPECT_EQ(core_->PrinterEvent(u"Nobody", PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  // No settings exported yet: the upgrade touches nothing.
+  const BYTE table[4] = {1, 2, 3, 4};
+  ASSERT_TRUE(Qvpf::SetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", table, sizeof table));
+  EXPECT_EQ(core_->UpgradePrinter(u"Corvus"), E_NOTIMPL);
+  std::vector<BYTE> read;
+  EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", &read));
+
+  velwin::debug::ClearOutput();
+  ASSERT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  std::u16string path, id, strings;
+  ASSERT_TRUE(Qvpf::GetPrinterDataString(*printer_, u"", u"UserEntrySubPath", &path));
+  ASSERT_TRUE(Qvpf::GetPrinterDataString(*printer_, u"", u"PRNID", &id));
+  EXPECT_TRUE(path.ends_with(u"\\" + id)) << velwin::ToUtf8(path);
+  EXPECT_TRUE(Qvpf::GetPrinterDataString(*printer_, u"", u"ResourseStringdll", &strings));
+  EXPECT_FALSE(strings.empty());
+  EXPECT_EQ(strings.find(u','), std::u16string::npos);
+  // The capabilities are stored for the printer, stamped.
+  DWORD papers = 0;
+  EXPECT_TRUE(Qvpf::GetPrinterDataDword(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME", u"Result",
+                                        &papers));
+  EXPECT_EQ(papers, 8u);
+  EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME",
+                                         u"UpdateTime", &read));
+  EXPECT_EQ(read.size(), 8u);
+  // The step this module cannot do yet says so.
+  bool said = false;
+  for (const auto& line : velwin::debug::Output())
+    said = said || velwin::ToUtf8(line).find("font substitution table is not rebuilt") != std::string::npos;
+  EXPECT_TRUE(said);
+  // Now the upgrade carries the settings over and drops the font table.
+  EXPECT_EQ(core_->UpgradePrinter(u"Corvus"), E_NOTIMPL);
+  EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", &read));
+}
+
+TEST_F(UiCoreTest, StoredAnswersAreUsedOnlyWhenTheyHoldTogether) {
+  ASSERT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  const std::u16string entry = u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME";
+  // The user has no copies of his own: the printer's are read.
+  std::u16string base;
+  ASSERT_TRUE(Qvpf::GetPrinterUserKeyPath(*printer_, &base));
+  RegDeleteTreeW(HKEY_CURRENT_USER, base.c_str());
+  // A stored list of two codes is answered as stored, from a new core
+  // (nothing computed yet in its process object).
+  const WORD two[2] = {9, 1};
+  ASSERT_TRUE(Qvpf::SetPrinterDataBinary(*printer_, entry, u"Data", reinterpret_cast<const BYTE*>(two), sizeof two));
+  ASSERT_TRUE(Qvpf::SetPrinterDataDword(*printer_, entry, u"Result", 2));
+  auto fresh = velwin::coredriver::UiCore::Load(*printer_);
+  ASSERT_NE(fresh, nullptr);
+  std::vector<WORD> codes(16, 0xEEEE);
+  EXPECT_EQ(fresh->DeviceCapabilities(DC_PAPERS, codes.data(), nullptr, 0), 2u);
+  EXPECT_EQ(codes[0], 9);
+  EXPECT_EQ(codes[1], 1);
+  EXPECT_EQ(codes[2], 0xEEEE);
+  // A count that claims more than the data holds: computed instead.
+  ASSERT_TRUE(Qvpf::SetPrinterDataDword(*printer_, entry, u"Result", 12));
+  auto again = velwin::coredriver::UiCore::Load(*printer_);
+  ASSERT_NE(again, nullptr);
+  std::fill(codes.begin(), codes.end(), 0xEEEE);
+  EXPECT_EQ(again->DeviceCapabilities(DC_PAPERS, codes.data(), nullptr, 0), 8u);
+  EXPECT_EQ(codes[8], 0xEEEE);
 }
 
 TEST(UiCoreLoad, NeedsItsPlugIn) {
