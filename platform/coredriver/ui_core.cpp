@@ -6,6 +6,7 @@
 #include "velwin/last_error.h"
 #include "velwin/module.h"
 #include "velwin/paths.h"
+#include "velwin/spooler.h"
 
 namespace velwin::coredriver {
 namespace {
@@ -198,6 +199,53 @@ HRESULT UiCore::CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block)
   block->pPublicDM = devmode;
   if (devmode) block->pOEMDM = reinterpret_cast<BYTE*>(devmode) + devmode->dmSize + CoreExtraSize();
   return oem_->CommonUIProp(mode, block);
+}
+
+HRESULT UiCore::RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result,
+                                 SheetRun* run) {
+  std::u16string name;
+  {
+    DWORD needed = 0;
+    GetPrinterW(printer_, 4, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed && GetPrinterW(printer_, 4, info.data(), needed, &needed))
+      name = reinterpret_cast<const PRINTER_INFO_4W*>(info.data())->pPrinterName;
+  }
+  OEMUIPSPARAM parameters{};
+  parameters.cbSize = sizeof parameters;
+  parameters.hPrinter = printer_;
+  parameters.pPrinterName = name.data();
+  parameters.hModule = module_;
+  parameters.dwFlags = flags;
+  if (devmode && devmode->size() >= sizeof(DEVMODEW)) {
+    auto* dm = reinterpret_cast<DEVMODEW*>(devmode->data());
+    parameters.pPublicDM = dm;
+    parameters.pOEMDM = devmode->data() + dm->dmSize + CoreExtraSize();
+  }
+  PROPSHEETUI_INFO info{};
+  info.cbSize = sizeof info;
+  info.Version = PROPSHEETUI_INFO_VERSION;
+  info.lParamInit = reinterpret_cast<LPARAM>(&parameters);
+  // The core's sheet takes no page in this stand-in: the callback refuses.
+  info.pfnComPropSheet = [](HANDLE, UINT, LPARAM, LPARAM) -> LONG_PTR { return 0; };
+  auto call = [&](WORD reason, LPARAM lParam) {
+    info.Reason = reason;
+    return document ? oem_->DocumentPropertySheets(&info, lParam) : oem_->DevicePropertySheets(&info, lParam);
+  };
+  PROPSHEETUI_INFO_HEADER header{};
+  header.cbSize = sizeof header;
+  SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, nullptr, result};
+  const LPARAM lParams[4] = {0, reinterpret_cast<LPARAM>(&header), reinterpret_cast<LPARAM>(&set), 0};
+  const WORD reasons[4] = {PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
+                           PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY};
+  HRESULT last = S_OK;
+  for (int i = 0; i < 4; ++i) {
+    last = call(reasons[i], lParams[i]);
+    if (run) run->answers[i] = last;
+    if (FAILED(last)) return last;
+  }
+  if (run && header.pTitle) run->title = header.pTitle;
+  return S_OK;
 }
 
 }  // namespace velwin::coredriver

@@ -61,6 +61,18 @@ class VELWIN_EXPORT UiCore {
   // left in the parameter block.
   HRESULT CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block);
 
+  // One round of the core's document (or printer) property sheet with the
+  // plug-in, as a user opens it and presses OK: INIT, GET_INFO_HEADER,
+  // SET_RESULT with `result`, DESTROY. `devmode` is the sheet's DEVMODE
+  // (the core's layout; null for the printer's sheet), changed in place;
+  // `flags` the parameter block's dwFlags. Each reason's answer lands in
+  // `answers` (in that order) and the header's title in `title`.
+  struct SheetRun {
+    LONG_PTR answers[4] = {};
+    std::u16string title;
+  };
+  HRESULT RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result, SheetRun* run);
+
  private:
   explicit UiCore(HANDLE printer) : printer_(printer) {}
   bool Start(const std::u16string& folder, const std::u16string& plugIn);

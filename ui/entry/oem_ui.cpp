@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "com_guard.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "document_event.h"
 #include "storage/devmode/private_devmode.h"
@@ -16,6 +17,7 @@ IOemUI::~IOemUI() {
   if (psHelper_) psHelper_->Release();
   if (uniHelper_) uniHelper_->Release();
   if (driverUi_) driverUi_->Release();
+  propSheet_.reset();
   devmodeHandler_.reset();
   capabilities_.reset();
   // The data manager refers to the handlers: it lets go of them first.
@@ -99,10 +101,41 @@ STDMETHODIMP IOemUI::CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) {
   return S_OK;
 }
 
-// The property sheets and their pages come with the user interface; until
-// then the plug-in adds no page and says so.
-STDMETHODIMP IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
+// The sheet object is made by the first of the two calls whose model can
+// be built, and serves both from then on.
+STDMETHODIMP IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return static_cast<HRESULT>(velui::Guarded([&]() -> HRESULT {
+    if (!propSheet_ && pPSUIInfo && pPSUIInfo->lParamInit) {
+      const auto* p = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+      PrepareDescription(p->hPrinter);
+      manager_.SetPublicDevmode(p->pPublicDM);
+      manager_.SetPrinter(p->hPrinter);
+      if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
+        AttachHandlers();
+        propSheet_ = std::make_unique<Qvpf::CDocumentPropSheet>(pPSUIInfo->hComPropSheet, p,
+                                                                pPSUIInfo->pfnComPropSheet,
+                                                                Qvpf::CSystemUIInfo::kDocumentProperties, &data_);
+      }
+    }
+    return propSheet_ ? static_cast<HRESULT>(propSheet_->PropertySheets(pPSUIInfo, lParam)) : 0;
+  }));
+}
+
+STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  return static_cast<HRESULT>(velui::Guarded([&]() -> HRESULT {
+    if (!propSheet_ && pPSUIInfo && pPSUIInfo->lParamInit) {
+      const auto* p = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+      PrepareDescription(p->hPrinter);
+      manager_.SetPrinter(p->hPrinter);
+      if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
+        AttachHandlers();
+        propSheet_ = std::make_unique<Qvpf::CDevicePropSheet>(pPSUIInfo->hComPropSheet, p, pPSUIInfo->pfnComPropSheet,
+                                                              Qvpf::CSystemUIInfo::kDeviceProperties, &data_);
+      }
+    }
+    return propSheet_ ? static_cast<HRESULT>(propSheet_->PropertySheets(pPSUIInfo, lParam)) : 0;
+  }));
+}
 
 STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
                                    PVOID pvOut, PINT piResult) {

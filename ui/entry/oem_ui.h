@@ -14,6 +14,7 @@
 #include "model/manager/device_model_mgr.h"
 #include "devcaps/devcaps_handler.h"
 #include "module_state.h"
+#include "prop_sheet.h"
 #include "storage/handler/devmode_handler.h"
 #include "velwin/printoemui.h"
 
@@ -78,6 +79,7 @@ class IOemUI final : public IPrintOemUI2 {
   IPrintCoreHelperPS* psHelper_ = nullptr;
   IPrintCoreHelperUni* uniHelper_ = nullptr;
   IPrintOemDriverUI* driverUi_ = nullptr;
+  std::unique_ptr<Qvpf::CPropSheet> propSheet_;
   Qvpf::CDeviceModelMgr manager_;
   std::unique_ptr<Qvpf::CDevmodeHandler> devmodeHandler_;
   Qvpf::CDeviceDescription_PlugIn* description_ = nullptr;  // the process-wide cache's

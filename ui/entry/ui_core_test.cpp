@@ -8,6 +8,9 @@
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
 #include "storage/userreg/printer_user_keys.h"
+#include "description/dxdset/dxd_singleton.h"
+#include "docprop_file.h"
+#include "model/manager/device_model_mgr.h"
 #include "velwin/registry.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/debug.h"
@@ -162,6 +165,52 @@ TEST_F(UiCoreTest, StoredAnswersAreUsedOnlyWhenTheyHoldTogether) {
   std::fill(codes.begin(), codes.end(), 0xEEEE);
   EXPECT_EQ(again->DeviceCapabilities(DC_PAPERS, codes.data(), nullptr, 0), 8u);
   EXPECT_EQ(codes[8], 0xEEEE);
+}
+
+TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {
+  std::vector<BYTE> devmode;
+  ASSERT_EQ(core_->BuildDevmode(nullptr, 0, &devmode), S_OK);
+  velwin::coredriver::UiCore::SheetRun run;
+  ASSERT_EQ(core_->RunPropertySheet(true, &devmode, 0, 1, &run), S_OK);
+  EXPECT_EQ(run.title, u"OEM UI Page");
+  EXPECT_EQ(run.answers[2], 0);
+  // The document's settings file: made in the temporary folder, its path
+  // kept in the DEVMODE, and found again by the next sheet.
+  auto fileOf = [&](const std::vector<BYTE>& dm) {
+    std::vector<BYTE> copy = dm;
+    auto* pub = reinterpret_cast<DEVMODEW*>(copy.data());
+    Qvpf::CDeviceModelMgr manager;
+    IUnknown* helper = core_->Helper();
+    IPrintCoreHelperUni* uni = nullptr;
+    helper->QueryInterface(IID_IPrintCoreHelperUni, reinterpret_cast<void**>(&uni));
+    manager.SetUniHelper(uni);
+    manager.SetPrinter(*printer_);
+    manager.SetDescription(Qvpf::CDXDSingleton::GetInstance()->GetDescription(*printer_));
+    manager.SetPublicDevmode(pub);
+    manager.SetPrivateDevmode(Qvpf::GetPrivatePart(pub, Qvpf::kCoreUnidrv).part);
+    std::string path;
+    if (manager.Initialize(1) == S_OK) manager.GetOption("DocPropFileName", &path);
+    uni->Release();
+    return path;
+  };
+  const std::string first = fileOf(devmode);
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(Qvpf::CDocPropFile::IsOwnTempFile(velwin::ToUtf16(first))) << first;
+  ASSERT_EQ(core_->RunPropertySheet(true, &devmode, 0, 1, &run), S_OK);
+  EXPECT_EQ(fileOf(devmode), first);
+}
+
+TEST_F(UiCoreTest, PropertySheetRefusesAnotherVersion) {
+  PROPSHEETUI_INFO info{};
+  info.cbSize = sizeof info;
+  info.Version = 0x0200;
+  OEMUIPSPARAM parameters{};
+  parameters.cbSize = sizeof parameters;
+  parameters.hPrinter = *printer_;
+  info.lParamInit = reinterpret_cast<LPARAM>(&parameters);
+  SetLastError(0);
+  EXPECT_EQ(core_->PlugIn()->DevicePropertySheets(&info, 0), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST(UiCoreLoad, NeedsItsPlugIn) {
