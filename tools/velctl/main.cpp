@@ -13,6 +13,7 @@
 #include "constraint/rule/cst_info.h"
 #include "ddm_command.h"
 #include "devicedata_command.h"
+#include "capabilities_command.h"
 #include "devmode_command.h"
 #include "favorite_commands.h"
 #include "jobheader_command.h"
@@ -215,6 +216,10 @@ const velcli::Command kCommands[] = {
                 "(with the changes given) as one, load one into the printing preferences, delete one,\n"
                 "or write one to an INI file and read it back (on this or another computer)",
      .options = velctl::kFavoriteOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::Favorite},
+    {.name = "capabilities", .synopsis = "PRINTER [--cap NAME]",
+     .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
+                "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",
+     .options = velctl::kCapabilitiesOptions, .min_args = 1, .max_args = 1, .run = velctl::Capabilities},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

@@ -25,9 +25,10 @@ class VelctlTool : public velwin::testing::SysRootTest {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     std::string files;
     for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.cfg",
-                             "corvus.gpd"})
+                             "corvus.gpd", "corvus.ini"})
       files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelui.so"})
+      files += " --file " + Bin() + name;
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + corvus + "corvus.dxd" + files),
               0);
@@ -318,6 +319,20 @@ TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
   run = Tool("devmode Corvus --in '" + (root() / "short.dm").string() + "' --out x");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Has(run.out, "holds no usable DEVMODE")) << run.out;
+}
+
+TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
+  const ToolRun all = Tool("capabilities Corvus");
+  ASSERT_EQ(all.exit_code, 0) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_PAPERS: 8\n  9\n  11\n  13\n  1\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_PAPERNAMES: 8\n  A4 (210 x 297 mm)\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_MAXEXTENT: 2159 x 3556\n")) << all.out;
+  EXPECT_TRUE(Has(all.out, "DC_ORIENTATION: 90\n")) << all.out;
+  const ToolRun bins = Tool("capabilities Corvus --cap binnames");
+  ASSERT_EQ(bins.exit_code, 0) << bins.out;
+  EXPECT_EQ(bins.out, "DC_BINNAMES: 5\n  Auto Select\n  Tray 1\n  Tray 2\n  Tray 3\n  Bypass Tray\n");
+  EXPECT_EQ(Tool("capabilities Corvus --cap DC_NOTHING").exit_code, 2);
+  EXPECT_EQ(Tool("capabilities Nobody").exit_code, 1);
 }
 
 }  // namespace

@@ -1,0 +1,251 @@
+// The core driver's user-interface side with its UI plug-in.
+#include "coredriver/ui_core.h"
+
+#include "coredriver/driver_files.h"
+#include "coredriver/unidrv_core.h"
+#include "velwin/last_error.h"
+#include "velwin/module.h"
+#include "velwin/paths.h"
+#include "velwin/spooler.h"
+
+namespace velwin::coredriver {
+namespace {
+
+// A fresh error for a refusal that came with none.
+template <typename T>
+T Refuse(DWORD fallback, T result) {
+  if (GetLastError() == ERROR_SUCCESS) SetLastError(fallback);
+  return result;
+}
+
+// The data-file feature whose options a list capability counts.
+const char* ListFeatureOf(WORD capability) {
+  switch (capability) {
+    case DC_PAPERS:
+    case DC_PAPERSIZE:
+    case DC_PAPERNAMES: return "PaperSize";
+    case DC_BINS:
+    case DC_BINNAMES: return "InputBin";
+    case DC_ENUMRESOLUTIONS: return "Resolution";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<UiCore> UiCore::Load(HANDLE printer) {
+  DriverFiles files;
+  if (!FindDriverFiles(printer, &files)) return nullptr;
+  if (files.gpd.empty() && files.ppd.empty()) return Fail(ERROR_FILE_NOT_FOUND, std::unique_ptr<UiCore>());
+  const std::u16string plugIn = files.ini.empty() ? std::u16string() : UiPlugInOf(files.ini);
+  if (plugIn.empty()) return Fail(ERROR_NOT_SUPPORTED, std::unique_ptr<UiCore>());
+  std::unique_ptr<UiCore> core(new UiCore(printer));
+  if (!files.gpd.empty()) {
+    IPrintCoreHelperUni* uni = nullptr;
+    if (FAILED(CreateUniHelper(HostPath(files.gpd), &uni))) return Fail(ERROR_INVALID_DATA, std::unique_ptr<UiCore>());
+    core->helper_ = uni;
+  } else {
+    IPrintCoreHelperPS* ps = nullptr;
+    if (FAILED(CreatePSHelper(HostPath(files.ppd), &ps))) return Fail(ERROR_INVALID_DATA, std::unique_ptr<UiCore>());
+    core->helper_ = ps;
+    core->ps_ = true;
+  }
+  if (!core->Start(files.folder, plugIn)) return nullptr;
+  return core;
+}
+
+bool UiCore::Start(const std::u16string& folder, const std::u16string& plugIn) {
+  module_ = LoadLibraryFromFolder(folder, plugIn);
+  if (!module_) return false;
+  auto getClassObject = ProcAs<PFN_DLLGETCLASSOBJECT>(GetProcAddress(module_, "DllGetClassObject"));
+  if (!getClassObject) return Fail(ERROR_PROC_NOT_FOUND, false);
+  IClassFactory* factory = nullptr;
+  if (FAILED(getClassObject(CLSID_OEMUI, IID_IClassFactory, reinterpret_cast<void**>(&factory))) || !factory)
+    return Fail(ERROR_INVALID_FUNCTION, false);
+  IUnknown* object = nullptr;
+  const HRESULT created = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object));
+  factory->Release();
+  if (FAILED(created) || !object) return Fail(ERROR_INVALID_FUNCTION, false);
+  const HRESULT queried = object->QueryInterface(IID_IPrintOemUI2, reinterpret_cast<void**>(&oem_));
+  object->Release();
+  if (FAILED(queried) || !oem_) {
+    oem_ = nullptr;
+    return Fail(ERROR_NOT_SUPPORTED, false);
+  }
+  DWORD needed = 0, version = 0, requested = OEMPUBLISH_DEFAULT;
+  SetLastError(ERROR_SUCCESS);
+  if (oem_->GetInfo(OEMGI_GETSIGNATURE, &signature_, sizeof signature_, &needed) != S_OK)
+    return Refuse(ERROR_INVALID_FUNCTION, false);
+  if (oem_->GetInfo(OEMGI_GETVERSION, &version, sizeof version, &needed) != S_OK)
+    return Refuse(ERROR_INVALID_FUNCTION, false);
+  if (oem_->GetInfo(OEMGI_GETREQUESTED_HELPER_INTERFACES, &requested, sizeof requested, &needed) != S_OK)
+    requested = OEMPUBLISH_DEFAULT;
+  driverUi_ = CreateOemDriverUi();
+  if (oem_->PublishDriverInterface(driverUi_) != S_OK) return Refuse(ERROR_INVALID_FUNCTION, false);
+  if ((requested & OEMPUBLISH_IPRINTCOREHELPER) && oem_->PublishDriverInterface(helper_) != S_OK)
+    return Refuse(ERROR_INVALID_FUNCTION, false);
+  return true;
+}
+
+UiCore::~UiCore() {
+  if (oem_) oem_->Release();
+  if (driverUi_) driverUi_->Release();
+  if (helper_) helper_->Release();
+  if (module_) FreeLibrary(module_);
+}
+
+DWORD UiCore::CoreExtraSize() const {
+  IVelCoreDevmode* core = nullptr;
+  if (FAILED(helper_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core))) || !core) return 0;
+  const DWORD size = core->GetCoreExtraSize();
+  core->Release();
+  return size;
+}
+
+HRESULT UiCore::BuildDevmode(const DEVMODEW* input, DWORD size, std::vector<BYTE>* out) {
+  out->clear();
+  IVelCoreDevmode* core = nullptr;
+  if (FAILED(helper_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core))) || !core) return E_FAIL;
+  std::vector<BYTE> defaults(sizeof(DEVMODEW) + core->GetCoreExtraSize());
+  const HRESULT made = core->WriteDefaultDevmode(reinterpret_cast<DEVMODEW*>(defaults.data()),
+                                                 static_cast<DWORD>(defaults.size()));
+  core->Release();
+  if (FAILED(made)) return made;
+  std::vector<BYTE> safe;
+  if (!input) {
+    safe = defaults;
+  } else if (!SanitizePublicDevmode(input, size, *reinterpret_cast<const DEVMODEW*>(defaults.data()), &safe)) {
+    return E_INVALIDARG;
+  }
+  const DevmodePlugIn part{signature_, [this](DWORD mode, POEMDMPARAM param) {
+                             param->hModule = module_;
+                             return oem_->DevMode(mode, param);
+                           }};
+  return BuildPlugInDevmode(helper_, printer_, {part}, reinterpret_cast<const DEVMODEW*>(safe.data()),
+                            static_cast<DWORD>(safe.size()), out);
+}
+
+DWORD UiCore::CoreCapability(WORD capability) {
+  const char* feature = capability == DC_DUPLEX ? "Duplex" : ListFeatureOf(capability);
+  if (!feature) return 0;
+  IPrintCoreHelper* helper = nullptr;
+  if (FAILED(helper_->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper))) || !helper) return 0;
+  PCSTR* list = nullptr;
+  DWORD count = 0;
+  if (FAILED(helper->EnumOptions(feature, &list, &count))) count = 0;
+  helper->Release();
+  if (capability == DC_DUPLEX) return count > 1 ? 1 : 0;
+  return count;
+}
+
+DWORD UiCore::DeviceCapabilities(WORD capability, void* output, const DEVMODEW* devmode, DWORD size) {
+  std::vector<BYTE> dm;
+  if (FAILED(BuildDevmode(devmode, size, &dm)) || dm.size() < sizeof(DEVMODEW))
+    return Fail(ERROR_INVALID_PARAMETER, kDevCapsError);
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  void* oemDm = dm.data() + pub->dmSize + CoreExtraSize();
+  const DWORD old = CoreCapability(capability);
+  DWORD result = 0;
+  const HRESULT hr = oem_->DeviceCapabilities(nullptr, printer_, nullptr, capability, output, pub, oemDm, old, &result);
+  if (SUCCEEDED(hr)) return result;
+  // The core's own answer: counts from its data file; it fills no lists.
+  if (capability == DC_DUPLEX || (ListFeatureOf(capability) && !output)) return old;
+  return Fail(ERROR_NOT_SUPPORTED, kDevCapsError);
+}
+
+HRESULT UiCore::PrinterEvent(const std::u16string& printerName, INT event, DWORD flags) {
+  std::u16string name = printerName;
+  return oem_->PrinterEvent(name.data(), event, flags, 0);
+}
+
+HRESULT UiCore::UpgradePrinter(const std::u16string& printerName) {
+  std::u16string name = printerName;
+  DRIVER_UPGRADE_INFO_1W info{name.data(), nullptr};
+  return oem_->UpgradePrinter(1, reinterpret_cast<PBYTE>(&info));
+}
+
+HRESULT UiCore::QueryJobAttributes(const DEVMODEW* devmode, DWORD size, DWORD level, ATTRIBUTE_INFO_4* info) {
+  if (!info || level < 1 || level > 4) return E_INVALIDARG;
+  std::vector<BYTE> dm;
+  if (FAILED(BuildDevmode(devmode, size, &dm))) return E_INVALIDARG;
+  auto* pub = reinterpret_cast<DEVMODEW*>(dm.data());
+  // The core's answer: it prints every copy and every page itself.
+  const DWORD copies = pub->dmCopies > 0 ? static_cast<DWORD>(pub->dmCopies) : 1;
+  *info = {};
+  info->dwJobNumberOfPagesPerSide = 1;
+  info->dwDrvNumberOfPagesPerSide = 1;
+  info->dwJobNumberOfCopies = copies;
+  info->dwDrvNumberOfCopies = copies;
+  info->dmPrintQuality = pub->dmPrintQuality;
+  info->dmYResolution = pub->dmYResolution;
+  info->dwScalingPercentX = 100;
+  info->dwScalingPercentY = 100;
+  return oem_->QueryJobAttributes(printer_, pub, level, reinterpret_cast<LPBYTE>(info));
+}
+
+INT UiCore::DocumentEvent(HDC hdc, INT event, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut, HRESULT* hr) {
+  INT result = DOCUMENTEVENT_UNSUPPORTED;
+  const HRESULT called = oem_->DocumentEvent(printer_, hdc, event, cbIn, pvIn, cbOut, pvOut, &result);
+  if (hr) *hr = called;
+  return result;
+}
+
+HRESULT UiCore::CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block) {
+  if (!block) return E_INVALIDARG;
+  *block = {};
+  block->cbSize = sizeof(OEMCUIPPARAM);
+  block->hPrinter = printer_;
+  block->hModule = module_;
+  block->pPublicDM = devmode;
+  if (devmode) block->pOEMDM = reinterpret_cast<BYTE*>(devmode) + devmode->dmSize + CoreExtraSize();
+  return oem_->CommonUIProp(mode, block);
+}
+
+HRESULT UiCore::RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result,
+                                 SheetRun* run) {
+  std::u16string name;
+  {
+    DWORD needed = 0;
+    GetPrinterW(printer_, 4, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    if (needed && GetPrinterW(printer_, 4, info.data(), needed, &needed))
+      name = reinterpret_cast<const PRINTER_INFO_4W*>(info.data())->pPrinterName;
+  }
+  OEMUIPSPARAM parameters{};
+  parameters.cbSize = sizeof parameters;
+  parameters.hPrinter = printer_;
+  parameters.pPrinterName = name.data();
+  parameters.hModule = module_;
+  parameters.dwFlags = flags;
+  if (devmode && devmode->size() >= sizeof(DEVMODEW)) {
+    auto* dm = reinterpret_cast<DEVMODEW*>(devmode->data());
+    parameters.pPublicDM = dm;
+    parameters.pOEMDM = devmode->data() + dm->dmSize + CoreExtraSize();
+  }
+  PROPSHEETUI_INFO info{};
+  info.cbSize = sizeof info;
+  info.Version = PROPSHEETUI_INFO_VERSION;
+  info.lParamInit = reinterpret_cast<LPARAM>(&parameters);
+  // The core's sheet takes no page in this stand-in: the callback refuses.
+  info.pfnComPropSheet = [](HANDLE, UINT, LPARAM, LPARAM) -> LONG_PTR { return 0; };
+  auto call = [&](WORD reason, LPARAM lParam) {
+    info.Reason = reason;
+    return document ? oem_->DocumentPropertySheets(&info, lParam) : oem_->DevicePropertySheets(&info, lParam);
+  };
+  PROPSHEETUI_INFO_HEADER header{};
+  header.cbSize = sizeof header;
+  SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, nullptr, result};
+  const LPARAM lParams[4] = {0, reinterpret_cast<LPARAM>(&header), reinterpret_cast<LPARAM>(&set), 0};
+  const WORD reasons[4] = {PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
+                           PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY};
+  HRESULT last = S_OK;
+  for (int i = 0; i < 4; ++i) {
+    last = call(reasons[i], lParams[i]);
+    if (run) run->answers[i] = last;
+    if (FAILED(last)) return last;
+  }
+  if (run && header.pTitle) run->title = header.pTitle;
+  return S_OK;
+}
+
+}  // namespace velwin::coredriver

@@ -1,0 +1,118 @@
+// IOemUI::PrinterEvent and IOemUI::UpgradePrinter: the data a printer
+// keeps outside its devmodes, set up at its creation, cleaned at its
+// removal and carried over at a driver upgrade.
+#include <string>
+
+#include "com_guard.h"
+#include "description/driver/printer_data.h"
+#include "description/dxdset/dxd_singleton.h"
+#include "description/resource/resource_handler.h"
+#include "model/devicemodel/driver_customize_info.h"
+#include "oem_ui.h"
+#include "storage/userreg/printer_user_keys.h"
+#include "velwin/debug.h"
+#include "velwin/spooler.h"
+
+namespace {
+
+constexpr DWORD kStorageInitialize = 7;
+constexpr DWORD kStorageUpgrade = 8;
+
+// An open printer for the scope; null when it cannot be opened.
+class OpenedPrinter {
+ public:
+  OpenedPrinter(LPWSTR name, DWORD access) {
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    if (!name || !OpenPrinterW(name, &handle_, access ? &defaults : nullptr)) handle_ = nullptr;
+  }
+  ~OpenedPrinter() {
+    if (handle_) ClosePrinter(handle_);
+  }
+  OpenedPrinter(const OpenedPrinter&) = delete;
+  OpenedPrinter& operator=(const OpenedPrinter&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// The last entry of a comma-separated list.
+std::u16string LastOfList(const std::u16string& list) {
+  const size_t comma = list.rfind(u',');
+  return comma == std::u16string::npos ? list : list.substr(comma + 1);
+}
+
+}  // namespace
+
+STDMETHODIMP IOemUI::PrinterEvent(PWSTR pPrinterName, INT iDriverEvent, DWORD, LPARAM) {
+  return velui::Guarded([&]() -> HRESULT {
+    switch (iDriverEvent) {
+      case PRINTER_EVENT_DELETE_CONNECTION:
+      case PRINTER_EVENT_DELETE: {
+        OpenedPrinter printer(pPrinterName, 0);
+        if (printer.get()) Qvpf::RemovePrinterUserData(printer.get());
+        return S_OK;
+      }
+      case PRINTER_EVENT_INITIALIZE: {
+        OpenedPrinter printer(pPrinterName, PRINTER_ALL_ACCESS);
+        if (printer.get()) InitializePrinter(printer.get());
+        return S_OK;
+      }
+      default:
+        return E_NOTIMPL;
+    }
+  });
+}
+
+void IOemUI::InitializePrinter(HANDLE printer) {
+  std::u16string id;
+  Qvpf::GetOrCreatePrinterId(printer, &id);
+  const std::u16string subKey = Qvpf::CDXDSingleton::GetInstance()->GetUserRegistrySubKey(printer);
+  Qvpf::SetPrinterDataString(printer, u"", u"UserEntrySubPath", subKey + u"\\" + id);
+  if (!devmodeHandler_)
+    devmodeHandler_ = std::make_unique<Qvpf::CDevmodeHandler>(printer, Qvpf::CDevmodeHandler::kOwnerUi);
+  devmodeHandler_->EnsureStoredDefault();
+  const BYTE* stored = devmodeHandler_->LoadStoredDefault();
+  PrepareDescription(printer);
+  manager_.SetPrinter(printer);
+  InitializeModel(const_cast<BYTE*>(stored));
+  manager_.LoadSettings(printer, kStorageInitialize, false, false);
+  manager_.SaveSettings(printer, kStorageInitialize);
+  if (!psFlag_) {
+    AttachHandlers();
+    // The font-substitution table is the watermark and font part's, which
+    // this module does not hold yet: it is not rebuilt, and says so.
+    OutputDebugStringW(u"UI PrinterEvent: the font substitution table is not rebuilt\n");
+  }
+  Qvpf::CDriverCustomizeInfo customize(&manager_, nullptr, printer);
+  customize.SaveCustomizedDriverState();
+  if (psFlag_ && customize.GetCustomizedDriverState()) devmodeHandler_->ApplyCustomizedPrinterSticky(&manager_);
+  std::u16string libraries;
+  if (description_ && Qvpf::GetResourceDllList(description_, "String", &libraries) && !libraries.empty())
+    Qvpf::SetPrinterDataString(printer, u"", u"ResourseStringdll", LastOfList(libraries));
+  std::string platform, oem;
+  if (manager_.GetOption("pfsst_DevicePF", &platform) == S_OK && manager_.GetOption("pfsst_OEM", &oem) == S_OK &&
+      platform == "Selvor" && oem != "Tunmo")
+    RunInitialDeviceQuery(printer);
+  RefreshCapabilityCache(printer);
+}
+
+void IOemUI::RunInitialDeviceQuery(HANDLE) {
+  // The device query is not part of this module yet: the printer keeps the
+  // options its description gives until a user queries the device.
+  OutputDebugStringW(u"UI PrinterEvent: no initial device query\n");
+}
+
+STDMETHODIMP IOemUI::UpgradePrinter(DWORD, PBYTE pDriverUpgradeInfo) {
+  return velui::Guarded([&]() -> HRESULT {
+    if (manager_.GetStorageIndex() == 10 || !pDriverUpgradeInfo) return E_NOTIMPL;
+    auto* info = reinterpret_cast<DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
+    OpenedPrinter printer(info->pPrinterName, PRINTER_ALL_ACCESS);
+    if (!printer.get()) return E_NOTIMPL;
+    manager_.LoadSettings(printer.get(), kStorageUpgrade, false, false);
+    manager_.SaveSettings(printer.get(), kStorageUpgrade);
+    Qvpf::DeletePrinterDataValue(printer.get(), u"", u"DeviceFontTable");
+    RefreshCapabilityCache(printer.get());
+    return E_NOTIMPL;
+  });
+}

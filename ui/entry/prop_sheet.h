@@ -1,0 +1,91 @@
+#pragma once
+// The plug-in's side of the core driver's property sheets: the context
+// every page asks for (printer, sheet kind, permission), and the sheet
+// object that answers the sheet protocol (INIT, GET_INFO_HEADER,
+// SET_RESULT, DESTROY). At SET_RESULT the settings are made whole (the
+// document-properties file of an application, the printing-preference
+// mark, the output bin), stored by the sheet's kind, and the capability
+// answers refreshed.
+//
+// The pages are the display framework's; until it is part of the module
+// the sheets carry no page of the plug-in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/datamgr/cdata_mgr.h"
+#include "velwin/printoemui.h"
+
+namespace Qvpf {
+
+class CSystemUIInfo {
+ public:
+  // UI kinds.
+  enum : int { kDocumentProperties = 1, kDeviceProperties = 2 };
+  // Sheet kinds.
+  enum : int { kSheetDevice = 0, kSheetSystemPreferences = 1, kSheetPreferences = 2, kSheetApplication = 3,
+               kSheetNoParameters = 4, kSheetUnknown = 10 };
+
+  CSystemUIInfo(HANDLE comPropSheet, const OEMUIPSPARAM* parameters, PFNCOMPROPSHEET callback, int uiKind);
+  virtual ~CSystemUIInfo() = default;
+  virtual bool GetHelpFile(std::u16string* path);
+
+  int GetSheetKind(HWND window, int* detail = nullptr);
+  HANDLE Printer() const { return printer_; }
+  HWND Window() const { return window_; }
+  void SetWindow(HWND window) { window_ = window; }
+  bool Permission() const { return permission_; }
+  int UiKind() const { return uiKind_; }
+  const OEMUIPSPARAM* Parameters() const { return parameters_; }
+
+ private:
+  HANDLE printer_ = nullptr;
+  HWND window_ = nullptr;
+  std::u16string printerName_;
+  bool permission_ = false;
+  int sheetKind_ = kSheetUnknown;
+  int detail_ = 0;
+  int uiKind_;
+  HANDLE comPropSheet_;
+  const OEMUIPSPARAM* parameters_;
+  PFNCOMPROPSHEET callback_;
+};
+
+class CPropSheet {
+ public:
+  CPropSheet(HANDLE comPropSheet, const OEMUIPSPARAM* parameters, PFNCOMPROPSHEET callback, int uiKind,
+             IDataMgr* data)
+      : info_(comPropSheet, parameters, callback, uiKind), data_(data) {}
+  virtual ~CPropSheet() = default;
+  CPropSheet(const CPropSheet&) = delete;
+  CPropSheet& operator=(const CPropSheet&) = delete;
+
+  // The common protocol: SetLastError(87) and 0 for a bad block.
+  LONG_PTR PropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam);
+  virtual LONG_PTR OnInit();
+  virtual LONG_PTR OnSetResult(PPROPSHEETUI_INFO info, SETRESULT_INFO* result);
+  virtual LONG_PTR OnDestroy();
+  virtual LONG_PTR AddPages();
+
+  CSystemUIInfo& Info() { return info_; }
+
+ protected:
+  void ApplyOutputBin();
+  void PrecomputeCapabilities(int sheetKind, HANDLE printer);
+
+  CSystemUIInfo info_;
+  IDataMgr* data_;
+};
+
+class CDocumentPropSheet : public CPropSheet {
+ public:
+  using CPropSheet::CPropSheet;
+  LONG_PTR OnInit() override;
+};
+
+class CDevicePropSheet : public CPropSheet {
+ public:
+  using CPropSheet::CPropSheet;
+};
+
+}  // namespace Qvpf
