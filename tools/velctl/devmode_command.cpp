@@ -34,12 +34,12 @@ void PrintDevmode(PrinterSession& session, const std::vector<BYTE>& devmode) {
   std::vector<BYTE> copy = devmode;  // the private part is read through a mutable view
   auto* dm = reinterpret_cast<DEVMODEW*>(copy.data());
   std::printf("DEVMODE: %zu bytes, dmSize %u, dmDriverExtra %u (core %u, driver %u)\n", devmode.size(), dm->dmSize,
-              dm->dmDriverExtra, Qvpf::CoreDevmodeSize(dm, Qvpf::CurrentCoreKind()),
-              dm->dmDriverExtra - Qvpf::CoreDevmodeSize(dm, Qvpf::CurrentCoreKind()));
+              dm->dmDriverExtra, Qvpf::CoreDevmodeSize(dm, session.CoreKind()),
+              dm->dmDriverExtra - Qvpf::CoreDevmodeSize(dm, session.CoreKind()));
   std::printf("public: dmFields 0x%08X, paper %d (%d x %d), orientation %d, copies %d, colour %d, source %d\n",
               dm->dmFields, dm->dmPaperSize, dm->dmPaperWidth, dm->dmPaperLength, dm->dmOrientation, dm->dmCopies,
               dm->dmColor, dm->dmDefaultSource);
-  const Qvpf::PrivatePart priv = Qvpf::GetPrivatePart(dm, Qvpf::CurrentCoreKind());
+  const Qvpf::PrivatePart priv = Qvpf::GetPrivatePart(dm, session.CoreKind());
   if (!priv) throw Failure("the DEVMODE has no private part of the driver");
   const Qvpf::PrivateDevmodeHeader& h = *priv.Header();
   std::printf("private part: size %u, signature 0x%08X, version %s, model %u, defaults pending %u, "
@@ -66,7 +66,7 @@ int DevmodeCommand(const std::string& printer, const std::optional<std::string>&
   PrinterSession session(printer);
   std::vector<BYTE> devmode;
   DevmodePart part;
-  const HRESULT hr = part.Build(session.Printer(), session.Core(), kind, input ? &in : nullptr,
+  const HRESULT hr = part.Build(session.Printer(), session.Core(), session.CoreKind(), kind, input ? &in : nullptr,
                                 [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
   if (hr == E_INVALIDARG) throw Failure(velcli::Escaped(*input) + " holds no usable DEVMODE");
   if (hr != S_OK) throw Failure("the core driver and the driver made no DEVMODE");

@@ -18,13 +18,14 @@ std::vector<BYTE> DevmodePart::StoredDevmode(HANDLE printer) {
   return std::vector<BYTE>(bytes, bytes + dm->dmSize + dm->dmDriverExtra);
 }
 
-HRESULT DevmodePart::Build(HANDLE printer, IUnknown* core, DWORD owner, const std::vector<BYTE>* input,
-                           const std::function<Qvpf::IDeviceModelMgr*()>& manager, std::vector<BYTE>* devmode) {
+HRESULT DevmodePart::Build(HANDLE printer, IUnknown* core, DWORD coreKind, DWORD owner,
+                           const std::vector<BYTE>* input, const std::function<Qvpf::IDeviceModelMgr*()>& manager,
+                           std::vector<BYTE>* devmode) {
   devmode_ = devmode;
   private_ = nullptr;
   IPrintCoreHelper* helper = nullptr;
   if (FAILED(core->QueryInterface(IID_IPrintCoreHelper, reinterpret_cast<void**>(&helper)))) return E_NOINTERFACE;
-  Qvpf::CDevmodeHandler handler(printer, owner);
+  Qvpf::CDevmodeHandler handler(printer, owner, coreKind);
   velwin::coredriver::DevmodePlugIn plugIn;
   plugIn.signature = Qvpf::kPrivateSignature;
   plugIn.devMode = [&](DWORD mode, POEMDMPARAM param) {
@@ -35,7 +36,7 @@ HRESULT DevmodePart::Build(HANDLE printer, IUnknown* core, DWORD owner, const st
                                                              in ? static_cast<DWORD>(input->size()) : 0, devmode);
   helper->Release();
   if (hr == S_OK)
-    private_ = Qvpf::FindPrivateDevmode(reinterpret_cast<DEVMODEW*>(devmode->data()), Qvpf::CurrentCoreKind());
+    private_ = Qvpf::FindPrivateDevmode(reinterpret_cast<DEVMODEW*>(devmode->data()), coreKind);
   return hr;
 }
 

@@ -16,10 +16,10 @@ namespace velctl {
 
 class DevmodePart {
  public:
-  // Runs the sequence for a handler of that owner kind (1 rendering side,
-  // 2 user interface) over `input` (none: the defaults alone). `manager`
+  // Runs the sequence of the core `core` (of kind `coreKind`) for a handler
+  // of that owner kind (1 rendering side, 2 user interface) over `input` (none: the defaults alone). `manager`
   // gives a manager to build defaults with when none are stored.
-  HRESULT Build(HANDLE printer, IUnknown* core, DWORD owner, const std::vector<BYTE>* input,
+  HRESULT Build(HANDLE printer, IUnknown* core, DWORD coreKind, DWORD owner, const std::vector<BYTE>* input,
                 const std::function<Qvpf::IDeviceModelMgr*()>& manager, std::vector<BYTE>* devmode);
   void* PrivatePart() const { return private_; }
   // Stores the whole DEVMODE as the user's default.

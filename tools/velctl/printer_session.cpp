@@ -69,9 +69,9 @@ PrinterSession::PrinterSession(const std::string& printer) {
   // The user's DEVMODE merged as the core driver merges an application's;
   // one the sequence refuses gives way to the defaults.
   const std::vector<BYTE> stored = DevmodePart::StoredDevmode(printer_);
-  if (stored.empty() || devmodePart_.Build(printer_, Core(), Qvpf::CDevmodeHandler::kOwnerUi, &stored, manager,
-                                           &devmode_) != S_OK) {
-    if (devmodePart_.Build(printer_, Core(), Qvpf::CDevmodeHandler::kOwnerUi, nullptr, manager, &devmode_) != S_OK)
+  const DWORD ui = Qvpf::CDevmodeHandler::kOwnerUi;
+  if (stored.empty() || devmodePart_.Build(printer_, Core(), coreKind_, ui, &stored, manager, &devmode_) != S_OK) {
+    if (devmodePart_.Build(printer_, Core(), coreKind_, ui, nullptr, manager, &devmode_) != S_OK)
       throw Failure("the printer's default settings cannot be made");
   }
   manager_ = MakeManager(reinterpret_cast<DEVMODEW*>(devmode_.data()), devmodePart_.PrivatePart());
@@ -137,7 +137,7 @@ void PrinterSession::BindCore(const std::vector<std::u16string>& files) {
   }
   if (FAILED(hr) || core == nullptr) throw Failure("the driver's GPD or PPD file cannot be read");
   // As the core publishes its helper: every devmode step knows its core.
-  Qvpf::g_coreKindPs = ps_ != nullptr ? 1 : 0;
+  coreKind_ = ps_ != nullptr ? Qvpf::kCorePostScript : Qvpf::kCoreUnidrv;
   IVelCoreDevmode* defaults = nullptr;
   if (FAILED(core->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&defaults))))
     throw Failure("the core driver gives no default settings");

@@ -39,8 +39,10 @@ class PrinterSession {
   // through the data manager since.
   const std::vector<BYTE>& DevmodeBytes() const { return devmode_; }
   Qvpf::CDeviceDescription_PlugIn* Description() const { return description_; }
-  // The core driver's helper.
+  // The core driver's helper, and which core it is (Qvpf::kCoreUnidrv,
+  // Qvpf::kCorePostScript).
   IUnknown* Core() const;
+  DWORD CoreKind() const { return coreKind_; }
   // A manager over that DEVMODE (null when the model cannot be built).
   std::unique_ptr<Qvpf::CDeviceModelMgr> MakeManager(DEVMODEW* devmode, void* privatePart);
 
@@ -51,6 +53,7 @@ class PrinterSession {
   Qvpf::CDeviceDescription_PlugIn* description_ = nullptr;  // not owned
   IPrintCoreHelperUni* uni_ = nullptr;
   IPrintCoreHelperPS* ps_ = nullptr;
+  DWORD coreKind_ = Qvpf::kCoreUnidrv;
   std::vector<BYTE> devmode_;
   DevmodePart devmodePart_;
   std::unique_ptr<Qvpf::CDeviceModelMgr> manager_;

@@ -99,8 +99,9 @@ void CDeviceModelContainer::CreatePpdModel(IPrintCoreHelperPS* helper) {
 }
 
 void CDeviceModelContainer::AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode,
-                                              HANDLE printer) {
-  if (!GetModel(0)) models_[0] = std::make_unique<CDeviceModel_PlugIn>(description, privateDevmode, printer);
+                                              HANDLE printer, DWORD coreKind) {
+  if (!GetModel(0))
+    models_[0] = std::make_unique<CDeviceModel_PlugIn>(description, privateDevmode, printer, coreKind);
   models_[0]->BindPrivateDevmode(privateDevmode);
 }
 

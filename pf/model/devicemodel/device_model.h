@@ -112,7 +112,9 @@ class CDeviceModelContainer {
   virtual void DeleteModels();
   virtual void CreateGpdModel(IPrintCoreHelperUni* helper);
   virtual void CreatePpdModel(IPrintCoreHelperPS* helper);
-  virtual void AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer);
+  // The plug-in's model, its stores made for the core driver `coreKind`.
+  virtual void AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer,
+                                 DWORD coreKind);
   virtual void CreatePublicModel(DEVMODEW* devmode);
   virtual CDeviceModel* GetModel(DWORD index) const;
   // Takes the model over when the index is empty; else the caller keeps it.

@@ -146,10 +146,10 @@ TEST_F(CoreModelTest, ManagerOverTheStandInCores) {
   ASSERT_EQ(uni_->GetOption(nullptr, 0, "InputBin", &core), S_OK);
   EXPECT_STREQ(core, "LOWER");
   EXPECT_EQ(MgrOption("PluginType"), "UniDrv");
-  EXPECT_EQ(g_coreKindPs, 0);
+  EXPECT_EQ(mgr_->CoreKind(), kCoreUnidrv);
 
   BuildManager(false);
-  EXPECT_EQ(g_coreKindPs, 1);
+  EXPECT_EQ(mgr_->CoreKind(), kCorePostScript);
   features.clear();
   ASSERT_EQ(mgr_->EnumFeatures(&features), S_OK);
   EXPECT_EQ(std::vector<std::string>(features.end() - 5, features.end()),

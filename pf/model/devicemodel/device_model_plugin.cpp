@@ -6,10 +6,10 @@
 namespace Qvpf {
 
 CDeviceModel_PlugIn::CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode,
-                                         HANDLE printer)
+                                         HANDLE printer, DWORD coreKind)
     : description_(description) {
   if (!description_) throw std::invalid_argument("CDeviceModel_PlugIn");
-  settings_ = std::make_unique<CPrinterDriverSettings>(description_, printer, privateDevmode);
+  settings_ = std::make_unique<CPrinterDriverSettings>(description_, printer, privateDevmode, coreKind);
   resources_ = std::make_unique<CResourceHandler>(description_->GetFolder());
 }
 

@@ -15,7 +15,8 @@ namespace Qvpf {
 class CDeviceModel_PlugIn : public CDeviceModel {
  public:
   // Throws std::invalid_argument("CDeviceModel_PlugIn") without a description.
-  CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer);
+  CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer,
+                      DWORD coreKind = kCoreUnidrv);
   ~CDeviceModel_PlugIn() override;
 
   // The stores behind this model's values.

@@ -30,12 +30,13 @@ std::unique_ptr<CFeatureOnDevmode> MakeAccessor(CDeviceDescription_PlugIn* descr
 }  // namespace
 
 CDMLiteAccess::CDMLiteAccess(CDeviceDescription_PlugIn* description, HANDLE printer, DEVMODEW* publicDevmode,
-                             void* privateDevmode, IPrintCoreHelper* helper)
+                             void* privateDevmode, IPrintCoreHelper* helper, DWORD coreKind)
     : description_(description),
       printer_(printer),
       publicDevmode_(publicDevmode),
       privateDevmode_(static_cast<BYTE*>(privateDevmode)),
       helper_(helper),
+      coreKind_(coreKind),
       publicModel_(std::make_unique<CDeviceModel_public>(publicDevmode)) {}
 
 CDMLiteAccess::~CDMLiteAccess() = default;
@@ -68,7 +69,8 @@ bool CDMLiteAccess::ReadCache(std::u16string_view name, std::vector<LayoutItem>*
 void CDMLiteAccess::AppendBuilt(const char* storageClass, const char* featureProperty,
                                 std::vector<LayoutItem>* list) {
   std::vector<FeatureLayoutEntry> entries;
-  if (!BuildLayout(description_, storageClass, nullptr, featureProperty, g_coreKindPs == 1, &entries)) return;
+  if (!BuildLayout(description_, storageClass, nullptr, featureProperty, coreKind_ == kCorePostScript, &entries))
+    return;
   for (const FeatureLayoutEntry& e : entries) {
     AddItem(e, list == &devmodeList_, list);
     if (e.orderPos != 0) {
@@ -196,7 +198,9 @@ HRESULT CDMLiteAccess::GetOption(const char* feature, std::string* option) {
   return GetFromCore(feature, option);
 }
 
-const char* CDMLiteAccess::CoreKeywordMap() const { return g_coreKindPs == 1 ? "*PPDKeywordMap:" : "*GPDKeywordMap:"; }
+const char* CDMLiteAccess::CoreKeywordMap() const {
+  return coreKind_ == kCorePostScript ? "*PPDKeywordMap:" : "*GPDKeywordMap:";
+}
 
 HRESULT CDMLiteAccess::GetFromCore(const char* feature, std::string* option) {
   if (!helper_ || !publicDevmode_) return E_FAIL;

@@ -13,6 +13,7 @@
 #include "description/dxd/lookup/device_description.h"
 #include "storage/devmode/feature_layout.h"
 #include "storage/devmode/feature_on_devmode.h"
+#include "storage/devmode/private_devmode.h"
 #include "velwin/coredriver.h"
 #include "velwin/devmode.h"
 #include "velwin/win_types.h"
@@ -33,8 +34,11 @@ class CDMLiteAccess {
     std::unique_ptr<CFeatureOnDevmode> value;
   };
 
+  // `coreKind` is the core driver the access answers for (kCoreUnidrv,
+  // kCorePostScript): it decides the features of the layout and the map of
+  // keywords to the core's.
   CDMLiteAccess(CDeviceDescription_PlugIn* description, HANDLE printer, DEVMODEW* publicDevmode,
-                void* privateDevmode, IPrintCoreHelper* helper);
+                void* privateDevmode, IPrintCoreHelper* helper, DWORD coreKind = kCoreUnidrv);
   CDMLiteAccess(const CDMLiteAccess&) = delete;
   CDMLiteAccess& operator=(const CDMLiteAccess&) = delete;
   virtual ~CDMLiteAccess();
@@ -57,6 +61,7 @@ class CDMLiteAccess {
   // Points the access at another DEVMODE; the layout stays.
   void Rebind(DEVMODEW* publicDevmode, void* privateDevmode);
 
+  DWORD CoreKind() const { return coreKind_; }
   const std::vector<LayoutItem>& DevmodeList() const { return devmodeList_; }
   const std::vector<LayoutItem>& PrinterDataList() const { return printerDataList_; }
   const std::vector<LayoutItem>& PublicList() const { return publicList_; }
@@ -80,6 +85,7 @@ class CDMLiteAccess {
   DEVMODEW* publicDevmode_;                 // not owned
   BYTE* privateDevmode_;                    // not owned
   IPrintCoreHelper* helper_;                // not owned
+  DWORD coreKind_;
   std::vector<LayoutItem> devmodeList_;
   std::vector<LayoutItem> printerDataList_;
   std::vector<LayoutItem> publicList_;

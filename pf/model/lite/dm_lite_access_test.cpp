@@ -65,9 +65,6 @@ std::vector<std::string> Keywords(const std::vector<CDMLiteAccess::LayoutItem>& 
 
 class LiteAccessTest : public velwin::testing::SysRootTest {
  protected:
-  void SetUp() override { g_coreKindPs = 0; }
-  void TearDown() override { g_coreKindPs = 0; }
-
   HANDLE Printer() {
     if (!printer_) {
       testing::InstallPrinter(u"P", u"Vel Model", {u"m.dxd"});
@@ -112,9 +109,9 @@ TEST_F(LiteAccessTest, LayoutFromTheDescriptionByTheStorageRules) {
   EXPECT_EQ(Keywords(lite.PrinterDataList()), (std::vector<std::string>{"Unit@0", "Probe@0"}));
 
   // Under the PostScript core the GPD map does not count.
-  g_coreKindPs = 1;
-  ASSERT_TRUE(lite.LoadFeatureLayout(false));
-  EXPECT_EQ(Keywords(lite.DevmodeList()),
+  CDMLiteAccess ps(d.get(), nullptr, nullptr, nullptr, nullptr, kCorePostScript);
+  ASSERT_TRUE(ps.LoadFeatureLayout(false));
+  EXPECT_EQ(Keywords(ps.DevmodeList()),
             (std::vector<std::string>{"Mapped@0", "Pad@1", "Tray@4", "Name@5"}));
 }
 

@@ -14,7 +14,6 @@
 
 namespace Qvpf {
 
-BYTE g_coreKindPs = 0;
 
 namespace {
 
@@ -58,13 +57,13 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
   if (publicDevmode_) container_.CreatePublicModel(publicDevmode_);
   if (psHelper_) {
     container_.CreatePpdModel(psHelper_);
-    g_coreKindPs = 1;
+    coreKind_ = kCorePostScript;
   }
   if (uniHelper_) {
     container_.CreateGpdModel(uniHelper_);
-    g_coreKindPs = 0;
+    coreKind_ = kCoreUnidrv;
   }
-  if (description_) container_.AttachPlugInModel(description_, privateDevmode_, printer_);
+  if (description_) container_.AttachPlugInModel(description_, privateDevmode_, printer_, coreKind_);
   if (!customizedChecked_) {
     CDriverCustomizeInfo info(this, nullptr, printer_);
     customized_ = info.GetCustomizedDriverState() ? 1 : 0;

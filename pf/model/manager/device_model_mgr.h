@@ -12,6 +12,7 @@
 
 #include "model/devicemodel/device_model.h"
 #include "model/tmb/tmb_info.h"
+#include "storage/devmode/private_devmode.h"
 #include "storage/dme/dme_config.h"
 
 namespace Qvpf {
@@ -110,9 +111,6 @@ class IDeviceModelMgr {
   virtual BYTE IsDriverCustomized() const = 0;
 };
 
-// The core kind of the last model made: 1 PostScript, 0 Unidrv.
-extern BYTE g_coreKindPs;
-
 class CDeviceModelMgr : public IDeviceModelMgr {
  public:
   CDeviceModelMgr();
@@ -173,6 +171,9 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   void LoadSettings(HANDLE source, DWORD kind, bool markChanged, bool paperReset) override;
   void SetPrinter(HANDLE printer) override { printer_ = printer; }
   HANDLE GetPrinter() const override { return printer_; }
+  // The core driver of the models made last (kCoreUnidrv, kCorePostScript),
+  // which the plug-in's stores are made for.
+  DWORD CoreKind() const { return coreKind_; }
   CDeviceDescription_PlugIn* GetDescription() const override { return description_; }
   BYTE IsChanged() const override { return changed_; }
   HRESULT GetFontSubstitution(LPCWSTR trueTypeName, LPCWSTR* deviceName) override;
@@ -249,6 +250,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   CDeviceModelContainer& Container() { return container_; }
 
  private:
+  DWORD coreKind_ = kCoreUnidrv;
   bool BuildFeatures();
   bool MapPlugInFeatures(CDeviceModel* plugIn, std::vector<DxdNodeRef>* nodes, std::vector<std::string>* mapped,
                          OptionList coreNames, DWORD coreCount);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/manager/device_model_mgr.h"
 #include "velwin/locale.h"
 
 namespace Qvpf {
@@ -22,8 +21,6 @@ DWORD LoadDword(const BYTE* p) {
 }
 
 }  // namespace
-
-DWORD CurrentCoreKind() { return g_coreKindPs == 1 ? kCorePostScript : kCoreUnidrv; }
 
 DWORD CoreDevmodeSize(const DEVMODEW* devmode, DWORD coreKind) {
   const BYTE* core = reinterpret_cast<const BYTE*>(devmode) + devmode->dmSize;

@@ -68,7 +68,5 @@ DWORD EffectiveVersion(const PrivateDevmodeHeader& header);
 bool IsUsableStoredDefault(const BYTE* data, DWORD read);
 // The current user's locale measures in the U.S. system.
 bool IsUsMeasurement();
-// The core kind the plug-in learned from the core driver.
-DWORD CurrentCoreKind();
 
 }  // namespace Qvpf

@@ -107,7 +107,7 @@ void CDevmodeHandler::LoadFromDevmode(DEVMODEW* publicDevmode, void* privatePart
   if (lite->IsDriverCustomized() && publicDevmode) {
     const DWORD fields = publicDevmode->dmFields;
     ApplyCustomDefaults(lite, helper, firstUse);
-    if (CurrentCoreKind() == kCoreUnidrv) ApplyCustomInputBin(publicDevmode, lite, helper, firstUse);
+    if (coreKind_ == kCoreUnidrv) ApplyCustomInputBin(publicDevmode, lite, helper, firstUse);
     publicDevmode->dmFields = fields;
   }
   CModifyDevmode modify(lite);
@@ -118,7 +118,7 @@ void CDevmodeHandler::LoadFromDevmode(DEVMODEW* publicDevmode, void* privatePart
 void CDevmodeHandler::ApplyFirstUseDefaults(DEVMODEW* publicDevmode, const PrivatePart& part,
                                             IPrintCoreHelper* helper) {
   if (!part || !part.Header()->defaultsPending || !publicDevmode) return;
-  const bool ps = CurrentCoreKind() == kCorePostScript;
+  const bool ps = coreKind_ == kCorePostScript;
   SetCoreOption(helper, publicDevmode, ps ? "PageSize" : "PaperSize", part.Header()->usMeasurement == 1 ? "Letter" : "A4");
   ApplyPreConfigDuplex(publicDevmode, helper);
   std::string platform;
@@ -135,7 +135,7 @@ HRESULT CDevmodeHandler::ApplyPreConfigDuplex(DEVMODEW* publicDevmode, IPrintCor
   CPreConfigInfo preconfig(printer_, nullptr);
   std::string duplex;
   if (!preconfig.GetDefaultValue("Duplex", &duplex) || duplex == "None") return S_OK;
-  const bool ps = CurrentCoreKind() == kCorePostScript;
+  const bool ps = coreKind_ == kCorePostScript;
   if (duplex == "DuplexLongEdge")
     return SetCoreOption(helper, publicDevmode, "Duplex", ps ? "DuplexNoTumble" : "VERTICAL");
   if (duplex == "DuplexShortEdge")
@@ -156,7 +156,7 @@ HRESULT CDevmodeHandler::ApplyPlatformTrueType(DEVMODEW* publicDevmode, const Pr
   std::string value;
   if (preconfig.GetDefaultValue("TrueTypeFont", &value) || preconfig.GetEnforcedValue("TrueTypeFont", &value))
     return S_OK;
-  CDMLiteAccess fresh(description_, printer_, publicDevmode, part.part, helper);
+  CDMLiteAccess fresh(description_, printer_, publicDevmode, part.part, helper, coreKind_);
   fresh.LoadFeatureLayout(false);
   const HRESULT hr = fresh.SetOption("TTOption", option.c_str());
   if (hr == S_OK) {

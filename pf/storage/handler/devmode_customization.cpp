@@ -53,7 +53,7 @@ bool CDevmodeHandler::ApplyCustomization(DEVMODEW* publicDevmode, void* privateP
   CDMLiteAccess* lite = PointLite(publicDevmode, privatePart, helper, false);
   if (!lite || !lite->IsDriverCustomized()) return false;
   const bool defaults = ApplyCustomDefaults(lite, helper, false);
-  if (CurrentCoreKind() == kCoreUnidrv) return ApplyCustomInputBin(publicDevmode, lite, helper, false);
+  if (coreKind_ == kCoreUnidrv) return ApplyCustomInputBin(publicDevmode, lite, helper, false);
   return defaults;
 }
 
@@ -64,7 +64,7 @@ bool CDevmodeHandler::ApplyCustomDefaults(CDMLiteAccess* lite, IPrintCoreHelper*
   } else {
     for (const char* f : kLaterMergeFeatures) ok = ApplyCustomDefault(lite, f, helper, false, false) && ok;
   }
-  if (CurrentCoreKind() == kCoreUnidrv) {
+  if (coreKind_ == kCoreUnidrv) {
     ok = ApplyCustomResolution(lite, firstUse) && ok;
     if (IsCustomized("TrueTypeFont", lite, firstUse)) {
       CModifyDevmode modify(lite);
@@ -79,7 +79,7 @@ bool CDevmodeHandler::ApplyCustomDefaults(CDMLiteAccess* lite, IPrintCoreHelper*
 
 bool CDevmodeHandler::ApplyCustomDefault(CDMLiteAccess* lite, const char* feature, IPrintCoreHelper* helper,
                                          bool firstUse, bool psJob) {
-  const bool ps = CurrentCoreKind() == kCorePostScript;
+  const bool ps = coreKind_ == kCorePostScript;
   std::string f = feature;
   if (!ps && f == "InputBin") f = "DefaultSource";
   if (!IsCustomized(f.c_str(), lite, firstUse)) return true;
@@ -114,7 +114,7 @@ bool CDevmodeHandler::ApplyCustomDefault(CDMLiteAccess* lite, const char* featur
 }
 
 bool CDevmodeHandler::ApplyCustomResolution(CDMLiteAccess* lite, bool firstUse) {
-  const bool ps = CurrentCoreKind() == kCorePostScript;
+  const bool ps = coreKind_ == kCorePostScript;
   const char* feature = ps ? "Resolution" : "DriverResolution";
   std::string option;
   if (!IsCustomized(feature, lite, firstUse) || lite->GetOption(feature, &option) != S_OK) return true;
@@ -138,7 +138,7 @@ bool CDevmodeHandler::ApplyCustomResolution(CDMLiteAccess* lite, bool firstUse) 
 
 bool CDevmodeHandler::ApplyCustomInputBin(DEVMODEW* publicDevmode, CDMLiteAccess* lite, IPrintCoreHelper* helper,
                                           bool firstUse) {
-  if (CurrentCoreKind() == kCorePostScript) return true;
+  if (coreKind_ == kCorePostScript) return true;
   std::string method;
   if (lite->GetOption("PaperTraySelectionMethod", &method) != S_OK || method != "Application") return true;
   std::vector<std::string> flags;
@@ -158,7 +158,7 @@ bool CDevmodeHandler::ApplyCustomInputBin(DEVMODEW* publicDevmode, CDMLiteAccess
 bool CDevmodeHandler::ApplyCustomizedPrinterSticky(IDeviceModelMgr* manager) {
   bool determined = false;
   CDriverCustomizeInfo state(nullptr, nullptr, printer_);
-  if (!manager || CurrentCoreKind() != kCorePostScript || !state.GetCustomizedDriverState(&determined)) return false;
+  if (!manager || coreKind_ != kCorePostScript || !state.GetCustomizedDriverState(&determined)) return false;
   CCustomizeInfo info(manager);
   bool last = true;
   for (const char* feature : kPsPrinterFeatures) {

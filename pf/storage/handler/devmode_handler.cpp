@@ -37,7 +37,9 @@ DWORD PartSize(const void* part) {
 
 }  // namespace
 
-CDevmodeHandler::CDevmodeHandler(HANDLE printer, DWORD owner) : printer_(printer), owner_(owner) {
+CDevmodeHandler::CDevmodeHandler(HANDLE printer, DWORD owner, DWORD coreKind)
+    : printer_(printer), owner_(owner), coreKind_(coreKind) {
+  layout_.SetCoreKind(coreKind);
   const std::u16string cfg = printer ? FindDependentFile(printer, u".cfg") : std::u16string();
   {
     std::lock_guard<std::mutex> hold(ConfigPathLock());
@@ -286,7 +288,7 @@ HRESULT CDevmodeHandler::Convert(POEMDMPARAM request) {
 HRESULT CDevmodeHandler::Merge(POEMDMPARAM request) {
   if (!request || Convert(request) != S_OK) return E_FAIL;
   WriteHeader(request->pOEMDMOut);
-  if (CurrentCoreKind() == kCorePostScript) return S_OK;
+  if (coreKind_ == kCorePostScript) return S_OK;
   ApplyPaperFromPublic(request);
   if (request->pPublicDMOut) request->pPublicDMOut->dmFields &= ~DWORD{DM_NUP};
   return S_OK;
@@ -296,7 +298,7 @@ CDMLiteAccess* CDevmodeHandler::PointLite(DEVMODEW* publicDevmode, void* private
                                            bool perUser) {
   if (!BindDescription()) return nullptr;
   if (!lite_) {
-    lite_ = std::make_unique<CDMLiteAccess>(description_, printer_, publicDevmode, privatePart, helper);
+    lite_ = std::make_unique<CDMLiteAccess>(description_, printer_, publicDevmode, privatePart, helper, coreKind_);
     lite_->LoadFeatureLayout(perUser);
   } else {
     lite_->Rebind(publicDevmode, privatePart);

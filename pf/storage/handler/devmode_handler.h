@@ -29,7 +29,9 @@ class CDevmodeHandler {
   enum : DWORD { kOwnerRender = 1, kOwnerUi = 2 };
   static constexpr DWORD kCacheSize = 65536;
 
-  CDevmodeHandler(HANDLE printer, DWORD owner);
+  // `coreKind` is the core driver that loaded the plug-in (kCoreUnidrv,
+  // kCorePostScript), as it published itself.
+  CDevmodeHandler(HANDLE printer, DWORD owner, DWORD coreKind = kCoreUnidrv);
   CDevmodeHandler(const CDevmodeHandler&) = delete;
   CDevmodeHandler& operator=(const CDevmodeHandler&) = delete;
   virtual ~CDevmodeHandler();
@@ -94,6 +96,7 @@ class CDevmodeHandler {
   BYTE cacheFlag_ = 0;
   std::array<BYTE, kCacheSize> cache_{};
   DWORD owner_;
+  DWORD coreKind_;
   DmeTable* dme_ = nullptr;
   std::unique_ptr<CDMLiteAccess> lite_;
 };

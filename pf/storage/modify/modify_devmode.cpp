@@ -17,9 +17,9 @@ namespace {
 // Option selector of "PaperSize" that lists every option of the feature.
 constexpr DWORD kAllPaperOptions = 23;
 
-bool IsPs() { return CurrentCoreKind() == kCorePostScript; }
-
 }  // namespace
+
+CModifyDevmode::CModifyDevmode(CDMLiteAccess* lite) : lite_(lite), coreKind_(lite ? lite->CoreKind() : kCoreUnidrv) {}
 
 DWORD GetCollateCapability(HANDLE printer) {
   DWORD value = 0;

@@ -5,6 +5,7 @@
 // result, and after every merge of an application's DEVMODE.
 #include <string>
 
+#include "storage/devmode/private_devmode.h"
 #include "velwin/coredriver.h"
 #include "velwin/win_types.h"
 
@@ -15,8 +16,11 @@ class CDMLiteAccess;
 
 class CModifyDevmode {
  public:
-  explicit CModifyDevmode(IDeviceModelMgr* manager) : manager_(manager) {}
-  explicit CModifyDevmode(CDMLiteAccess* lite) : lite_(lite) {}
+  // `coreKind`: the core driver the DEVMODE is for (kCoreUnidrv,
+  // kCorePostScript); through the lite access, the access's own.
+  explicit CModifyDevmode(IDeviceModelMgr* manager, DWORD coreKind = kCoreUnidrv)
+      : manager_(manager), coreKind_(coreKind) {}
+  explicit CModifyDevmode(CDMLiteAccess* lite);
   virtual ~CModifyDevmode() = default;
 
   // Each answers the AND of its steps; every step runs.
@@ -44,6 +48,7 @@ class CModifyDevmode {
   bool FindPaperOption(int paperSize, std::string* option);
 
  private:
+  bool IsPs() const { return coreKind_ == kCorePostScript; }
   HRESULT GetOption(const char* feature, std::string* out);
   HRESULT GetValue(const char* feature, int* out);
   HRESULT SetOption(const char* feature, const char* option);
@@ -54,6 +59,7 @@ class CModifyDevmode {
 
   IDeviceModelMgr* manager_ = nullptr;  // not owned
   CDMLiteAccess* lite_ = nullptr;       // not owned
+  DWORD coreKind_;
 };
 
 // The printer's collation capability kept by the device-capabilities cache;

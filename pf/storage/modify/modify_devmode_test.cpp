@@ -43,11 +43,6 @@ class ModifyDevmodeTest : public testing::SampleModelTest {
                      Switch("AppSpecifiedColorWhenOutputColorGray", "Off", "On") +
                      Switch("IsSetByPrintTicket", "False", "True") + Switch("ApplyZoomToApplication", "Off", "On") +
                      Switch("MetafileSpool", "False", "True") + Switch("ChangePaperInfoHandling", "Off", "On"));
-    g_coreKindPs = 0;
-  }
-  void TearDown() override {
-    g_coreKindPs = 0;
-    SampleModelTest::TearDown();
   }
   // Sets each "feature=option" of a case; an empty option leaves the
   // feature as it is.
@@ -55,7 +50,9 @@ class ModifyDevmodeTest : public testing::SampleModelTest {
     for (const auto& [feature, option] : settings)
       if (*option) Set(feature, option);
   }
-  CModifyDevmode Modify() { return CModifyDevmode(static_cast<IDeviceModelMgr*>(mgr_.get())); }
+  CModifyDevmode Modify(DWORD coreKind = kCoreUnidrv) {
+    return CModifyDevmode(static_cast<IDeviceModelMgr*>(mgr_.get()), coreKind);
+  }
 };
 
 TEST_F(ModifyDevmodeTest, TrueTypeBothWays) {
@@ -201,11 +198,10 @@ TEST_F(ModifyDevmodeTest, WriteZoomSetsDmScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.platform << " core " << c.core << " zoom " << c.zoom);
-    g_coreKindPs = static_cast<BYTE>(c.core);
     SetAll({{"pfsst_DevicePF", c.platform}, {"ApplyZoomToApplication", c.zoom}});
     dm_.dmFields = c.fields;
     dm_.dmScale = 150;
-    EXPECT_TRUE(Modify().WriteZoom());
+    EXPECT_TRUE(Modify(c.core).WriteZoom());
     EXPECT_EQ(dm_.dmFields, c.fieldsAfter);
     EXPECT_EQ(dm_.dmScale, c.scaleAfter);
   }

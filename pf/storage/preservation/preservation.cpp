@@ -7,7 +7,6 @@
 #include "description/fdcache/feature_cache_value.h"
 #include "description/file/qv_file.h"
 #include "description/text/string_convert.h"
-#include "model/manager/device_model_mgr.h"
 #include "storage/secret/stored_secret.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/files.h"
@@ -48,9 +47,10 @@ bool IsPacked(const std::vector<FeatureLayoutEntry>& entries) {
 // the cache key names the description, not the core driver that decides
 // which features the plug-in keeps.
 bool MatchesCollected(CDeviceDescription_PlugIn* description, const char* storageClass, const char* featureType,
-                      const char* featureProperty, const std::vector<FeatureLayoutEntry>& entries) {
+                      const char* featureProperty, bool corePostScript,
+                      const std::vector<FeatureLayoutEntry>& entries) {
   std::vector<DxdNodeRef> nodes;
-  if (!CollectFeatures(description, storageClass, featureType, featureProperty, g_coreKindPs == 1, &nodes))
+  if (!CollectFeatures(description, storageClass, featureType, featureProperty, corePostScript, &nodes))
     return false;
   size_t laidOut = 0;
   for (const DxdNodeRef& node : nodes) {
@@ -121,7 +121,8 @@ bool CPreservation::LoadLayout(CDeviceDescription_PlugIn* description, HANDLE pr
   const std::u16string name = GetCacheValueNameEx(storageClass, featureType, featureProperty);
   std::vector<FeatureLayoutEntry> entries;
   if (!name.empty() && ReadCachedLayout(description_, printer, name, &entries) && IsPacked(entries) &&
-      MatchesCollected(description_, storageClass, featureType, featureProperty, entries)) {
+      MatchesCollected(description_, storageClass, featureType, featureProperty, coreKind_ == kCorePostScript,
+                       entries)) {
     CreateFeatures(entries.data(), static_cast<DWORD>(entries.size()));
     layoutSize_ = CoveredSize(entries.data(), static_cast<DWORD>(entries.size()));
     return true;
@@ -152,7 +153,8 @@ void CPreservation::OnLayoutBuilt(HANDLE, const FeatureLayoutEntry*, DWORD) {}
 bool CPreservation::CollectFeatures(CDeviceDescription_PlugIn* description, const char* storageClass,
                                     const char* featureType, const char* featureProperty,
                                     std::vector<DxdNodeRef>* nodes) {
-  return ::Qvpf::CollectFeatures(description, storageClass, featureType, featureProperty, g_coreKindPs == 1, nodes);
+  return ::Qvpf::CollectFeatures(description, storageClass, featureType, featureProperty, coreKind_ == kCorePostScript,
+                                nodes);
 }
 
 bool CPreservation::FillLayoutEntry(const DxdNodeRef& feature, FeatureLayoutEntry* entry) {

@@ -16,6 +16,7 @@
 
 #include "description/dxd/lookup/device_description.h"
 #include "storage/devmode/feature_on_devmode.h"
+#include "storage/devmode/private_devmode.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -47,6 +48,9 @@ class CPreservation {
 
   CPreservation();
   CPreservation(const CPreservation&) = delete;
+  // The core driver the store is for (kCoreUnidrv, the default, or
+  // kCorePostScript): it decides which features the plug-in keeps.
+  void SetCoreKind(DWORD coreKind) { coreKind_ = coreKind; }
   CPreservation& operator=(const CPreservation&) = delete;
   // The operations in their fixed slot order.
   virtual ~CPreservation();
@@ -172,6 +176,7 @@ class CPreservation {
   std::map<std::u16string, std::u16string> named_;
   DWORD kind_ = 10;
   bool devmodeClass_ = false;  // the class being laid out is the devmode's
+  DWORD coreKind_ = kCoreUnidrv;
 };
 
 // Masks (or unmasks) bytes in place.

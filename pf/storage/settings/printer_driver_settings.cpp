@@ -40,7 +40,7 @@ constexpr BYTE kLoadCodes[10][8] = {
     {7, 0, 0, 0, 0, 0, 7, 0}, {7, 7, 7, 7, 7, 7, 7, 7},
 };
 
-std::unique_ptr<CPreservation> MakeStore(DWORD index) {
+std::unique_ptr<CPreservation> MakeStoreOfIndex(DWORD index) {
   switch (index) {
     case 0: return std::make_unique<CPreservation_Devmode>();
     case 1: return std::make_unique<CPreservation_PrinterData_PS>();
@@ -52,6 +52,12 @@ std::unique_ptr<CPreservation> MakeStore(DWORD index) {
     case 7: return std::make_unique<CPreservation_UserDriverSettings>(true);
     default: return std::make_unique<CPreservation_UserDriverSettings>(false);
   }
+}
+
+std::unique_ptr<CPreservation> MakeStore(DWORD index, DWORD coreKind) {
+  std::unique_ptr<CPreservation> store = MakeStoreOfIndex(index);
+  store->SetCoreKind(coreKind);
+  return store;
 }
 
 bool Same(const char* a, const std::string& b) { return a && b == a; }
@@ -114,8 +120,9 @@ const char* CPrinterDriverSettings::DescribeCode(DWORD index, DWORD code) {
 }
 
 CPrinterDriverSettings::CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer,
-                                               void* privateDevmode) {
-  for (DWORD i = 0; i < kStoreCount; ++i) stores_[i] = MakeStore(i);
+                                               void* privateDevmode, DWORD coreKind)
+    : coreKind_(coreKind) {
+  for (DWORD i = 0; i < kStoreCount; ++i) stores_[i] = MakeStore(i, coreKind);
   if (description) LoadLayouts(description, printer, kRows);
   if (privateDevmode) {
     AttachDevmode(privateDevmode);
@@ -195,7 +202,7 @@ bool CPrinterDriverSettings::SelectArea(const DEVMODEW* devmode, DWORD size, DWO
   if (size <= stores_[0]->GetLayoutSize() + kPrivateDevmodeHeaderSize) return false;
   // Another DEVMODE's values: its private part, as far as the DEVMODE holds.
   if (size < DWORD{devmode->dmSize} + devmode->dmDriverExtra) return false;
-  const PrivatePart part = GetPrivatePart(const_cast<DEVMODEW*>(devmode), CurrentCoreKind());
+  const PrivatePart part = GetPrivatePart(const_cast<DEVMODEW*>(devmode), coreKind_);
   if (!part || part.ValueBytes() < stores_[0]->GetLayoutSize()) return false;
   *area = part.Values();
   return true;

@@ -38,7 +38,10 @@ class CPrinterDriverSettings {
   static constexpr DWORD kStoreCount = 9;
   enum : DWORD { kStateDefault = 0, kStateLoaded = 1, kStateSet = 2, kStateNone = 3 };
 
-  CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer, void* privateDevmode);
+  // The stores of a printer for the core driver `coreKind` (kCoreUnidrv,
+  // kCorePostScript), which decides the features they keep.
+  CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer, void* privateDevmode,
+                         DWORD coreKind = kCoreUnidrv);
   CPrinterDriverSettings(const CPrinterDriverSettings&) = delete;
   CPrinterDriverSettings& operator=(const CPrinterDriverSettings&) = delete;
   virtual ~CPrinterDriverSettings();
@@ -73,6 +76,7 @@ class CPrinterDriverSettings {
   void FillOwnDevmodeArea();
   void FillDefaults(DWORD index);
 
+  DWORD coreKind_;
   std::array<std::unique_ptr<CPreservation>, kStoreCount> stores_;
   std::array<CPreservingMemory, kStoreCount> areas_;
 };
