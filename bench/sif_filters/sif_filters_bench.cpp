@@ -120,7 +120,7 @@ void InstallSink(Sink* s) {
   s->ops.Start = [](ES_Encoder2*, int32_t, int32_t, const ES_PlaneFormat*) { return 0; };
   s->ops.End = [](ES_Encoder2*) { return 0; };
   s->ops.GetLine = [](ES_Encoder2* e) { return ES_LinePool_GetRunLine(Of(e)->pool); };
-  s->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  s->ops.GetBand = [](ES_Encoder2*) { return 0; };
   s->ops.PutRunLine = [](ES_Encoder2* e, ES_RunLine* line) {
     Of(e)->runs += uint64_t(line->count);
     line->count = 0;

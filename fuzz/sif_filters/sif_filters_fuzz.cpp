@@ -49,7 +49,7 @@ void InstallSink(Sink* sink) {
   sink->ops.Start = [](ES_Encoder2*, int32_t, int32_t, const ES_PlaneFormat*) { return 0; };
   sink->ops.End = [](ES_Encoder2*) { return 0; };
   sink->ops.GetLine = [](ES_Encoder2* s) { return ES_LinePool_GetRunLine(Of(s)->pool); };
-  sink->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  sink->ops.GetBand = [](ES_Encoder2*) { return 0; };
   sink->ops.PutRunLine = [](ES_Encoder2* s, ES_RunLine* line) {
     Sink* k = Of(s);
     for (int32_t i = 0; i < line->count; ++i) {

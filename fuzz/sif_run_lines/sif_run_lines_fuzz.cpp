@@ -30,7 +30,17 @@ struct Input {
 // The last stage: checks each line against the announced width and reads
 // every pixel it claims, so that the sanitizer sees any stray reference.
 struct Check {
-  ES_Encoder2Ops ops{SelectVariant, Reset, Start, End, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
+  ES_Encoder2Ops ops{
+      .SelectVariant = SelectVariant,
+      .Reset = Reset,
+      .Start = Start,
+      .End = End,
+      .GetLine = GetLine,
+      .GetBand = GetBand,
+      .PutRunLine = PutRunLine,
+      .PutBuffer = PutBuffer,
+      .Destroy = Destroy,
+  };
   ES_LinePool* pool;
   int32_t components;
   int32_t width = 0;
@@ -46,7 +56,7 @@ struct Check {
   }
   static int32_t End(ES_Encoder2*) { return 0; }
   static ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(C(s)->pool); }
-  static int32_t Slot5(ES_Encoder2*) { return 0; }
+  static int32_t GetBand(ES_Encoder2*) { return 0; }
   static int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
     Check* c = C(s);
     for (int32_t i = 0; i < line->count && c->strict; ++i) {

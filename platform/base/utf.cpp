@@ -64,11 +64,17 @@ bool DecodeUtf8(std::string_view in, bool strict, std::u16string& out) {
       ++i;
       continue;
     } else if ((b & 0xE0) == 0xC0) {
-      extra = 1, c = b & 0x1F, min = 0x80;
+      extra = 1;
+      c = b & 0x1F;
+      min = 0x80;
     } else if ((b & 0xF0) == 0xE0) {
-      extra = 2, c = b & 0x0F, min = 0x800;
+      extra = 2;
+      c = b & 0x0F;
+      min = 0x800;
     } else if ((b & 0xF8) == 0xF0) {
-      extra = 3, c = b & 0x07, min = 0x10000;
+      extra = 3;
+      c = b & 0x07;
+      min = 0x10000;
     } else {
       if (strict) return false;
       out.push_back(static_cast<char16_t>(kReplacement));

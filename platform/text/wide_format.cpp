@@ -63,7 +63,10 @@ void AppendInteger(std::u16string* out, const Conversion& conversion, uint64_t v
   unsigned base = 10;
   const char* digits = "0123456789abcdef";
   if (conversion.type == u'x') base = 16;
-  if (conversion.type == u'X' || conversion.type == u'p') base = 16, digits = "0123456789ABCDEF";
+  if (conversion.type == u'X' || conversion.type == u'p') {
+    base = 16;
+    digits = "0123456789ABCDEF";
+  }
   if (conversion.type == u'o') base = 8;
 
   std::u16string number;
@@ -118,11 +121,26 @@ size_t ParseConversion(std::u16string_view text, Conversion* conversion) {
     if (!ReadNumber(text, &i, &s.precision)) return 0;
   }
   const std::u16string_view rest = text.substr(i);
-  if (rest.starts_with(u"I64")) s.size = Conversion::Size::kLongLong, i += 3;
-  else if (rest.starts_with(u"ll")) s.size = Conversion::Size::kLongLong, i += 2;
-  else if (rest.starts_with(u"I") || rest.starts_with(u"z")) s.size = Conversion::Size::kPointer, i += 1;
-  else if (rest.starts_with(u"l") || rest.starts_with(u"w")) s.size = Conversion::Size::kLong, i += 1;
-  else if (rest.starts_with(u"h")) s.size = Conversion::Size::kShort, i += 1;
+  if (rest.starts_with(u"I64")) {
+    s.size = Conversion::Size::kLongLong;
+    i += 3;
+  }
+  else if (rest.starts_with(u"ll")) {
+    s.size = Conversion::Size::kLongLong;
+    i += 2;
+  }
+  else if (rest.starts_with(u"I") || rest.starts_with(u"z")) {
+    s.size = Conversion::Size::kPointer;
+    i += 1;
+  }
+  else if (rest.starts_with(u"l") || rest.starts_with(u"w")) {
+    s.size = Conversion::Size::kLong;
+    i += 1;
+  }
+  else if (rest.starts_with(u"h")) {
+    s.size = Conversion::Size::kShort;
+    i += 1;
+  }
   if (i >= text.size()) return 0;
   switch (text[i]) {
     case u'c': case u'C': case u'd': case u'i': case u'u': case u'x': case u'X':

@@ -576,8 +576,14 @@ int Session::Execute(const Call& call, long long* result, bool* isNull) {
     };
     uint16_t options = 0;
     std::array<float, 4> rect{};
-    if (args.Key("clip")) options |= 1, rect = four("clip");
-    if (args.Key("opaque")) options |= 2, rect = four("opaque");
+    if (args.Key("clip")) {
+      options |= 1;
+      rect = four("clip");
+    }
+    if (args.Key("opaque")) {
+      options |= 2;
+      rect = four("opaque");
+    }
     const std::array<float, 4> bg = four("bgcolor");
     const uint8_t colour[3] = {uint8_t(bg[0]), uint8_t(bg[1]), uint8_t(bg[2])};
     using DrawCodeFont = int (*)(H, float, float, uint8_t, uint16_t, const float*, uint16_t, const void*, uint8_t,

@@ -96,7 +96,9 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
       } else {
         r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
       }
-      rgb[3 * i] = r, rgb[3 * i + 1] = g, rgb[3 * i + 2] = b;
+      rgb[3 * i] = r;
+      rgb[3 * i + 1] = g;
+      rgb[3 * i + 2] = b;
     }
     if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", f.width, f.height, rgb))
       return "cannot write " + prefix + std::to_string(n) + ".png";

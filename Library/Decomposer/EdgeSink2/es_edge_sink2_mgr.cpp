@@ -91,7 +91,10 @@ ES_Formatter* ES_EdgeSink2Mgr_CreateFormatter(const ES_SinkConfig* config, ES_Li
 ES_EdgeSinkSet* ES_EdgeSink2Mgr_Create(const ES_EdgeSink2Args* args) {
   ES_Heap* memory = args->memory;
   auto* set = ES_New<ES_EdgeSinkSet>(memory);
-  if (!set) return Fail(memory, 86), nullptr;
+  if (!set) {
+    Fail(memory, 86);
+    return nullptr;
+  }
   RQ_WriteCallback write =
       args->writer && args->writer->ops ? args->writer->ops->getCallback(args->writer) : nullptr;
   set->pageWidth = args->maxPageWidth;

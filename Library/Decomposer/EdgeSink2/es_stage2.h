@@ -68,7 +68,7 @@ struct ES_Encoder2Ops {
   int32_t (*Start)(ES_Encoder2* stage, int32_t width, int32_t height, const ES_PlaneFormat* format);
   int32_t (*End)(ES_Encoder2* stage);
   ES_RunLine* (*GetLine)(ES_Encoder2* stage);
-  int32_t (*Slot5)(ES_Encoder2* stage);  // called by no stage; may be empty
+  int32_t (*GetBand)(ES_Encoder2* stage);  // called by no stage; may be empty
   int32_t (*PutRunLine)(ES_Encoder2* stage, ES_RunLine* line);
   int32_t (*PutBuffer)(ES_Encoder2* stage, ES_BandBuffer* buffer);
   int32_t (*Destroy)(ES_Encoder2* stage);

@@ -31,14 +31,21 @@ RQ_Handle* RQ_Initialize(const RQ_InitParam* init_param, const RQ_OutputParam* o
   handle->displayList = std::malloc(init.displayListSize);
   handle->deviceHeap = std::malloc(init.deviceHeapSize);
   handle->renderBuffer = std::malloc(init.renderBufferSize);
-  if (!handle->displayList || !handle->deviceHeap || !handle->renderBuffer) return FreeBlocks(handle), nullptr;
+  if (!handle->displayList || !handle->deviceHeap || !handle->renderBuffer) {
+    FreeBlocks(handle);
+    return nullptr;
+  }
 
   SIF_MemoryContext* memory = SIF_Memory_Create(handle->deviceHeap, init.deviceHeapSize, 1, folder);
-  if (!memory) return FreeBlocks(handle), nullptr;
+  if (!memory) {
+    FreeBlocks(handle);
+    return nullptr;
+  }
   handle->device = SIF_Device_Create(memory, &init, output, sink, color, reserved, resource);
   if (!handle->device) {
     SIF_Memory_Destroy(memory);
-    return FreeBlocks(handle), nullptr;
+    FreeBlocks(handle);
+    return nullptr;
   }
   // From here on a failure shuts the device context down, so its output,
   // streams and resource library go with the blocks.
@@ -56,7 +63,8 @@ RQ_Handle* RQ_Initialize(const RQ_InitParam* init_param, const RQ_OutputParam* o
   if (!handle->job || SIF_Device_SetJob(handle->device, handle->job) != 0) {
     if (handle->job && imager.destroy) imager.destroy(handle->job);
     SIF_Device_Finalize(handle->device);
-    return FreeBlocks(handle), nullptr;
+    FreeBlocks(handle);
+    return nullptr;
   }
   return handle;
 }

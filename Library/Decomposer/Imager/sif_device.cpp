@@ -52,7 +52,10 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
   int descriptor = -1;
   const SIF_OutputMode mode =
       SIF_Device_BindOutput(device, &device->output, &device->outputLibrary, &device->writeCallback, &descriptor);
-  if (mode == SIF_OUTPUT_NONE) return Release(device), nullptr;
+  if (mode == SIF_OUTPUT_NONE) {
+    Release(device);
+    return nullptr;
+  }
   device->libraryOutput = mode == SIF_OUTPUT_LIBRARY;
   device->fileOutput = mode == SIF_OUTPUT_FILE;
   device->perPageOutput = mode == SIF_OUTPUT_PER_PAGE;
@@ -84,7 +87,10 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
                               memory,
                               device};
   device->edgeSinkSet = stage.create(&args);
-  if (!device->edgeSinkSet) return Release(device), nullptr;
+  if (!device->edgeSinkSet) {
+    Release(device);
+    return nullptr;
+  }
 
   device->colorMemory = CST_MemoryServices{memory, HeapAlloc, HeapFree};
   RQ_ColorParam built;
@@ -93,7 +99,10 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
   device->color = CST_Create(&built, &device->colorMemory, device);
   device->pages = 0;
 
-  if (SIF_Device_BindResources(device, resource) != 0) return Release(device), nullptr;
+  if (SIF_Device_BindResources(device, resource) != 0) {
+    Release(device);
+    return nullptr;
+  }
 
   device->formatterKind = device->formatterType;
   return device;

@@ -1,5 +1,6 @@
 // Page set-up, margins, rendering and the drawing matrix of the device
 // context.
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -231,12 +232,15 @@ int32_t SIF_Device_SetAxis(SIF_DeviceContext* device, float a, float b, float c,
   }
   const float w1 = device->extentX - 1.0f;
   const float h1 = device->extentY - 1.0f;
-  float m[6];
-  switch (device->orientation) {
-    case 2: m[0] = -b, m[1] = a, m[2] = -d, m[3] = c, m[4] = h1 - ty, m[5] = tx; break;
-    case 3: m[0] = -a, m[1] = -b, m[2] = -c, m[3] = -d, m[4] = w1 - tx, m[5] = h1 - ty; break;
-    case 4: m[0] = b, m[1] = -a, m[2] = d, m[3] = -c, m[4] = ty, m[5] = w1 - tx; break;
-    default: m[0] = a, m[1] = b, m[2] = c, m[3] = d, m[4] = tx, m[5] = ty; break;
-  }
-  return velgfx::Stages().imager.setMatrix(device->job, m);
+  // The matrix a, b, c, d, tx, ty turned with the page.
+  const auto turned = [&]() -> std::array<float, 6> {
+    switch (device->orientation) {
+      case 2: return {-b, a, -d, c, h1 - ty, tx};
+      case 3: return {-a, -b, -c, -d, w1 - tx, h1 - ty};
+      case 4: return {b, -a, d, -c, ty, w1 - tx};
+      default: return {a, b, c, d, tx, ty};
+    }
+  };
+  std::array<float, 6> m = turned();
+  return velgfx::Stages().imager.setMatrix(device->job, m.data());
 }

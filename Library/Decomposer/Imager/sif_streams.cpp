@@ -125,9 +125,24 @@ int32_t PageDestroy(SIF_OutputWriter* w) {
   return 0;
 }
 
-constexpr SIF_WriterOps kDirectOps{GetCallback,     GetHandle,     Reserved,     DirectOutputSet,
-                                   DirectControl,   CountPage,     DirectDestroy};
-constexpr SIF_WriterOps kPageOps{GetCallback, GetHandle, Reserved, PageOutputSet, PageControl, CountPage, PageDestroy};
+constexpr SIF_WriterOps kDirectOps{
+    .getCallback = GetCallback,
+    .getHandle = GetHandle,
+    .reserved = Reserved,
+    .outputSet = DirectOutputSet,
+    .control = DirectControl,
+    .countPage = CountPage,
+    .destroy = DirectDestroy,
+};
+constexpr SIF_WriterOps kPageOps{
+    .getCallback = GetCallback,
+    .getHandle = GetHandle,
+    .reserved = Reserved,
+    .outputSet = PageOutputSet,
+    .control = PageControl,
+    .countPage = CountPage,
+    .destroy = PageDestroy,
+};
 
 SIF_OutputWriter* NewWriter(SIF_MemoryContext* memory, const SIF_WriterOps* ops, RQ_WriteCallback callback,
                             uint64_t handle, int32_t planes) {
@@ -228,8 +243,22 @@ int32_t ReadDestroy(SIF_FileStream* s) {
   return 0;
 }
 
-constexpr SIF_FileStreamOps kWriteStreamOps{WriteOpen, StreamClose, WriteSize, WriteTransfer, WriteQuery, WriteDestroy};
-constexpr SIF_FileStreamOps kReadStreamOps{ReadOpen, StreamClose, ReadSize, ReadTransfer, ReadQuery, ReadDestroy};
+constexpr SIF_FileStreamOps kWriteStreamOps{
+    .open = WriteOpen,
+    .close = StreamClose,
+    .size = WriteSize,
+    .transfer = WriteTransfer,
+    .query = WriteQuery,
+    .destroy = WriteDestroy,
+};
+constexpr SIF_FileStreamOps kReadStreamOps{
+    .open = ReadOpen,
+    .close = StreamClose,
+    .size = ReadSize,
+    .transfer = ReadTransfer,
+    .query = ReadQuery,
+    .destroy = ReadDestroy,
+};
 
 SIF_FileStream* NewStream(SIF_MemoryContext* memory, const SIF_FileStreamOps* ops, const char* path) {
   if (!path) return nullptr;
@@ -297,8 +326,18 @@ int32_t DestroySet(SIF_StreamSet* set) {
   return 0;
 }
 
-constexpr SIF_StreamSetOps kSetOps{SetCount, SetInUse, InUse, StreamAt, OpenAll,
-                                   TransferAll, TransferOne, Sizes, CloseAll, DestroySet};
+constexpr SIF_StreamSetOps kSetOps{
+    .count = SetCount,
+    .setInUse = SetInUse,
+    .inUse = InUse,
+    .stream = StreamAt,
+    .openAll = OpenAll,
+    .transferAll = TransferAll,
+    .transferOne = TransferOne,
+    .sizes = Sizes,
+    .closeAll = CloseAll,
+    .destroy = DestroySet,
+};
 
 }  // namespace
 

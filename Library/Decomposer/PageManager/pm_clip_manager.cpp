@@ -22,11 +22,11 @@ int32_t UnionSink(PM_ClipManager* cm, int32_t r, int32_t f, int32_t l) { return 
 
 void SelectSinks(PM_ClipManager* cm) {
   switch (cm->state) {
-    case 1:
+    case PM_CLIP_STATE_INTERSECT:
       cm->spanSink = PM_ClipFigure_IntersectSpan;
       cm->rectSink = PM_ClipFigure_IntersectRect;
       break;
-    case 4:
+    case PM_CLIP_STATE_SUBTRACT:
       cm->spanSink = PM_ClipFigure_SubtractSpan;
       cm->rectSink = PM_ClipFigure_SubtractRect;
       break;
@@ -138,7 +138,7 @@ int32_t PM_ClipManager_StartPage(PM_ClipManager* cm, int32_t width, int32_t heig
   FreeImageSpans(cm);
   cm->pageWidth = width;
   cm->pageHeight = height;
-  cm->state = 0;
+  cm->state = PM_CLIP_STATE_DRAWING;
   cm->imageInProgress = 0;
   cm->imageSpanCount = 0;
   cm->saveLevel = 0;
@@ -167,21 +167,21 @@ int32_t PM_ClipManager_StartClip(PM_ClipManager* cm, int32_t mode) {
     case PM_CLIP_REPLACE:
       PM_ClipFigure_Clear(&cm->clip, cm->pageHeight);
       SwapFigures(cm);
-      cm->state = 2;
+      cm->state = PM_CLIP_STATE_REPLACE;
       break;
     case PM_CLIP_UNION:
       SwapFigures(cm);
-      cm->state = 3;
+      cm->state = PM_CLIP_STATE_UNION;
       break;
     case PM_CLIP_SUBTRACT:
       SwapFigures(cm);
-      cm->state = 4;
+      cm->state = PM_CLIP_STATE_SUBTRACT;
       break;
     case PM_CLIP_XOR:
-      cm->state = 5;
+      cm->state = PM_CLIP_STATE_XOR;
       break;
     default:
-      cm->state = 1;
+      cm->state = PM_CLIP_STATE_INTERSECT;
       break;
   }
   SelectSinks(cm);
@@ -190,16 +190,16 @@ int32_t PM_ClipManager_StartClip(PM_ClipManager* cm, int32_t mode) {
 
 int32_t PM_ClipManager_EndClip(PM_ClipManager* cm) {
   switch (cm->state) {
-    case 1:
+    case PM_CLIP_STATE_INTERSECT:
       PM_ClipFigure_Clear(&cm->clip, cm->pageHeight);
       SwapFigures(cm);
       break;
-    case 2:
-    case 3:
-    case 4:
+    case PM_CLIP_STATE_REPLACE:
+    case PM_CLIP_STATE_UNION:
+    case PM_CLIP_STATE_SUBTRACT:
       SwapFigures(cm);
       break;
-    case 5: {
+    case PM_CLIP_STATE_XOR: {
       const PM_ClipFigure& c = cm->clip;
       if (c.kind == PM_FIGURE_FREE) {
         for (int32_t row = 0; row < cm->pageHeight; ++row)
@@ -219,13 +219,13 @@ int32_t PM_ClipManager_EndClip(PM_ClipManager* cm) {
   // The figure the old clip was swapped into is left empty for the next one.
   PM_ClipFigure_Clear(&cm->work, cm->pageHeight);
   PM_ClipFigure_MergeAdjacent(&cm->clip, cm->pageHeight);
-  cm->state = 0;
+  cm->state = PM_CLIP_STATE_DRAWING;
   SelectSinks(cm);
   return 0;
 }
 
 int32_t PM_ClipManager_SaveClip(PM_ClipManager* cm) {
-  if (cm->state != 0) return Fail(cm, __LINE__);
+  if (cm->state != PM_CLIP_STATE_DRAWING) return Fail(cm, __LINE__);
   if (cm->saveLevel >= cm->saveCapacity) {
     IMG_Message_Print(cm->memory, "Clip Save Limit, Current Level %d\n", cm->saveLevel);
     return Fail(cm, __LINE__);
@@ -237,7 +237,7 @@ int32_t PM_ClipManager_SaveClip(PM_ClipManager* cm) {
 }
 
 int32_t PM_ClipManager_RestoreClip(PM_ClipManager* cm) {
-  if (cm->state != 0) return Fail(cm, __LINE__);
+  if (cm->state != PM_CLIP_STATE_DRAWING) return Fail(cm, __LINE__);
   if (cm->saveLevel <= 0) {
     IMG_Message_Print(cm->memory, "Clip Restore Limit, Current Level %d\n", cm->saveLevel);
     return Fail(cm, __LINE__);

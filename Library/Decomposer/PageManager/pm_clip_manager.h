@@ -33,9 +33,21 @@ using PM_ClipSpanSink = int32_t (*)(PM_ClipManager* cm, int32_t row, int32_t fir
 using PM_ClipRectSink = int32_t (*)(PM_ClipManager* cm, int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
                                     int32_t lastRow);
 
+// What the clip manager does with the primitives it is given: draw them
+// against the current clip, or feed them to the work figure of a clip being
+// built in one of the five combine modes.
+enum PM_ClipState : int32_t {
+  PM_CLIP_STATE_DRAWING = 0,
+  PM_CLIP_STATE_INTERSECT = 1,
+  PM_CLIP_STATE_REPLACE = 2,
+  PM_CLIP_STATE_UNION = 3,
+  PM_CLIP_STATE_SUBTRACT = 4,
+  PM_CLIP_STATE_XOR = 5,
+};
+
 struct PM_ClipManager {
   IMG_MemoryContext* memory;
-  int32_t state;  // 0 drawing; 1 intersect, 2 replace, 3 union, 4 subtract, 5 exclusive-or
+  int32_t state;  // a PM_ClipState
   int32_t maxWidth;
   int32_t maxHeight;
   int32_t pageWidth;
@@ -92,8 +104,8 @@ int32_t PM_ClipFigure_IntersectRect(PM_ClipManager* cm, int32_t firstColumn, int
 void PM_ClipFigure_MergeAdjacent(PM_ClipFigure* figure, int32_t pageHeight);
 void PM_ClipFigure_Clear(PM_ClipFigure* figure, int32_t pageHeight);
 
-// Primitive entries: state 0 draws against the current clip, 1..5 feed the
-// work figure.
+// Primitive entries: PM_CLIP_STATE_DRAWING draws against the current clip,
+// the combine states feed the work figure.
 int32_t PM_ClipManager_Box(PM_ClipManager* cm, const PM_Box* box);
 int32_t PM_ClipManager_BoxCentred(PM_ClipManager* cm, const PM_Box* box);
 int32_t PM_ClipManager_Trapezoid(PM_ClipManager* cm, PM_Trapezoid* trapezoid);

@@ -1,5 +1,5 @@
 // The primitive entries of the clip manager: every primitive is turned into
-// pixel spans by one rule, drawn against the current clip in state 0 (whole
+// pixel spans by one rule, drawn against the current clip while drawing (whole
 // when a rectangular clip holds it) or fed to the work figure's sinks while
 // a clip figure is built.
 #include <algorithm>
@@ -15,7 +15,9 @@ namespace {
 
 int32_t Fail(PM_ClipManager* cm, int line) { return PM_ReportFailure(cm->memory, PM_PATH_CLIP_MANAGER, line); }
 
-bool BadState(const PM_ClipManager* cm) { return cm->state < 0 || cm->state > 5; }
+bool BadState(const PM_ClipManager* cm) {
+  return cm->state < PM_CLIP_STATE_DRAWING || cm->state > PM_CLIP_STATE_XOR;
+}
 
 const PM_ClipRect* RectClip(const PM_ClipManager* cm) {
   return cm->clip.kind == PM_FIGURE_RECT ? &cm->clip.rect : nullptr;
@@ -35,9 +37,9 @@ int32_t BottomRow(const PM_ClipManager* cm, int64_t last) {
   return static_cast<int32_t>(std::min<int64_t>(last, cm->pageHeight - 1));
 }
 
-// The sink of the state, or ClipSpan in state 0.
+// The sink of the state, or ClipSpan while drawing.
 PM_SpanEmitter SpanTarget(PM_ClipManager* cm) {
-  if (cm->state == 0)
+  if (cm->state == PM_CLIP_STATE_DRAWING)
     return PM_SpanEmitter{[](void* c, int32_t row, int32_t first, int32_t last) {
                             return PM_ClipManager_ClipSpan(static_cast<PM_ClipManager*>(c), row, first, last);
                           },
@@ -51,7 +53,7 @@ PM_SpanEmitter SpanTarget(PM_ClipManager* cm) {
 
 int32_t BoxRows(PM_ClipManager* cm, const PM_Box* box, int32_t c0, int32_t c1, bool centred) {
   if (c1 < c0 || box->lastRow < box->firstRow) return 0;
-  if (cm->state != 0)
+  if (cm->state != PM_CLIP_STATE_DRAWING)
     return cm->rectSink(cm, c0, box->firstRow, c1, box->lastRow) ? Fail(cm, __LINE__) : 0;
   if (const PM_ClipRect* r = RectClip(cm)) {
     if (Misses(*r, c0, box->firstRow, c1, box->lastRow)) return 0;
@@ -74,7 +76,7 @@ int32_t BoxRows(PM_ClipManager* cm, const PM_Box* box, int32_t c0, int32_t c1, b
 int32_t ColumnRows(PM_ClipManager* cm, const PM_Span* column, int32_t r0, int32_t r1) {
   const int32_t x = column->row;
   if (r1 < r0) return 0;
-  if (cm->state == 0) {
+  if (cm->state == PM_CLIP_STATE_DRAWING) {
     if (const PM_ClipRect* r = RectClip(cm)) {
       if (x < r->firstColumn || x > r->lastColumn || r1 < r->firstRow || r0 > r->lastRow) return 0;
       const PM_PixelSpan cut{static_cast<int16_t>(x), static_cast<int16_t>(std::max(r0, r->firstRow)),
@@ -94,7 +96,7 @@ int32_t SpanRow(PM_ClipManager* cm, const PM_Span* span, int32_t c0, int32_t c1)
   return SpanTarget(cm)(span->row, c0, c1) ? Fail(cm, __LINE__) : 0;
 }
 
-// Floor-rule trapezoid in state 0 under a rectangle clip that it overlaps:
+// Floor-rule trapezoid while drawing, under a rectangle clip that it overlaps:
 // the rows inside the clip go on as trapezoid runs, the others as spans.
 int32_t TrapezoidRuns(PM_ClipManager* cm, PM_Trapezoid* t, const PM_ClipRect& r) {
   const int32_t w = cm->pageWidth;
@@ -225,7 +227,7 @@ int32_t PM_ClipManager_ColumnCentred(PM_ClipManager* cm, const PM_Span* column) 
 
 int32_t PM_ClipManager_Trapezoid(PM_ClipManager* cm, PM_Trapezoid* trapezoid) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0)
+  if (cm->state != PM_CLIP_STATE_DRAWING)
     return PM_TrapezoidSpans(*trapezoid, false, cm->pageWidth, cm->pageHeight, SpanTarget(cm)) ? Fail(cm, __LINE__)
                                                                                                   : 0;
   return DrawTrapezoid(cm, trapezoid);
@@ -233,7 +235,7 @@ int32_t PM_ClipManager_Trapezoid(PM_ClipManager* cm, PM_Trapezoid* trapezoid) {
 
 int32_t PM_ClipManager_TrapezoidCentred(PM_ClipManager* cm, PM_Trapezoid* trapezoid) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0)
+  if (cm->state != PM_CLIP_STATE_DRAWING)
     return PM_TrapezoidSpans(*trapezoid, true, cm->pageWidth, cm->pageHeight, SpanTarget(cm)) ? Fail(cm, __LINE__)
                                                                                                  : 0;
   return DrawTrapezoidCentred(cm, trapezoid);
@@ -241,7 +243,7 @@ int32_t PM_ClipManager_TrapezoidCentred(PM_ClipManager* cm, PM_Trapezoid* trapez
 
 int32_t PM_ClipManager_Hairline(PM_ClipManager* cm, const PM_Line* line) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state == 0) {
+  if (cm->state == PM_CLIP_STATE_DRAWING) {
     if (const PM_ClipRect* r = RectClip(cm)) {
       const int32_t w = cm->pageWidth;
       const int32_t h = cm->pageHeight;
@@ -262,7 +264,7 @@ int32_t PM_ClipManager_Bitmap(PM_ClipManager* cm, const PM_Bitmap* bitmap) {
   if (BadState(cm)) return Fail(cm, __LINE__);
   if (bitmap->rows == 0 || bitmap->columns == 0) return 0;
   if (!bitmap->bits) return Fail(cm, __LINE__);
-  if (cm->state == 0) {
+  if (cm->state == PM_CLIP_STATE_DRAWING) {
     if (const PM_ClipRect* r = RectClip(cm)) {
       const int64_t c1 = static_cast<int64_t>(bitmap->x) + bitmap->columns - 1;
       const int64_t r1 = static_cast<int64_t>(bitmap->y) + bitmap->rows - 1;
@@ -282,7 +284,7 @@ int32_t PM_ClipManager_BitmapScaled(PM_ClipManager* cm, const PM_ScaledMask* mas
   if (mask->destinationColumns < static_cast<uint32_t>(mask->sourceColumns) ||
       mask->destinationRows < static_cast<uint32_t>(mask->sourceRows) || !mask->bits)
     return Fail(cm, __LINE__);
-  if (cm->state == 0) {
+  if (cm->state == PM_CLIP_STATE_DRAWING) {
     if (const PM_ClipRect* r = RectClip(cm)) {
       const int64_t c1 = static_cast<int64_t>(mask->x) + mask->destinationColumns - 1;
       const int64_t r1 = static_cast<int64_t>(mask->y) + mask->destinationRows - 1;
@@ -301,7 +303,7 @@ int32_t PM_ClipManager_GlyphRuns(PM_ClipManager* cm, const PM_BitmapSet* set) {
   if (set->format != 1) return Fail(cm, __LINE__);
   if (set->runRows == 0 || set->count == 0 || set->columns == 0 || set->rows == 0) return 0;
   if (!set->runCounts || !set->runs) return Fail(cm, __LINE__);
-  if (cm->state == 0) {
+  if (cm->state == PM_CLIP_STATE_DRAWING) {
     if (const PM_ClipRect* r = RectClip(cm)) {
       const int64_t x = static_cast<int32_t>(set->x);
       const int64_t c1 = x + set->columns - 1;
@@ -316,7 +318,7 @@ int32_t PM_ClipManager_GlyphRuns(PM_ClipManager* cm, const PM_BitmapSet* set) {
   return PM_GlyphRunSpans(*set, cm->pageWidth, SpanTarget(cm)) ? Fail(cm, __LINE__) : 0;
 }
 
-// Images are drawn in state 0 only; they never add to a clip figure.
+// Images are drawn while drawing only; they never add to a clip figure.
 namespace {
 
 // Visible spans of an image box under a rectangle clip, in an array from the
@@ -388,7 +390,7 @@ void DropImageSpans(PM_ClipManager* cm) {
 
 int32_t PM_ClipManager_ImageBegin(PM_ClipManager* cm, PM_Image* image) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0) return 0;
+  if (cm->state != PM_CLIP_STATE_DRAWING) return 0;
   if (cm->imageInProgress) return Fail(cm, __LINE__);
   if (PrepareImage(cm, image->x, image->y, image->destinationWidth, image->destinationHeight) == 1) return 1;
   if (PM_Generator_BeginImage(cm->generator, image)) {
@@ -401,7 +403,7 @@ int32_t PM_ClipManager_ImageBegin(PM_ClipManager* cm, PM_Image* image) {
 
 int32_t PM_ClipManager_ImageEnd(PM_ClipManager* cm) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0) return 0;
+  if (cm->state != PM_CLIP_STATE_DRAWING) return 0;
   if (!cm->imageInProgress) return Fail(cm, __LINE__);
   cm->imageInProgress = 0;
   if (cm->imageSpanCount == -1)
@@ -415,7 +417,7 @@ int32_t PM_ClipManager_ImageEnd(PM_ClipManager* cm) {
 
 int32_t PM_ClipManager_ByteImageBegin(PM_ClipManager* cm, PM_ByteImage* image) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0) return 0;
+  if (cm->state != PM_CLIP_STATE_DRAWING) return 0;
   if (cm->imageInProgress) return Fail(cm, __LINE__);
   const int32_t prepared = PrepareImage(cm, image->x, image->y, image->destinationWidth, image->destinationHeight);
   if (prepared == 1) return 1;
@@ -430,7 +432,7 @@ int32_t PM_ClipManager_ByteImageBegin(PM_ClipManager* cm, PM_ByteImage* image) {
 
 int32_t PM_ClipManager_ByteImageEnd(PM_ClipManager* cm) {
   if (BadState(cm)) return Fail(cm, __LINE__);
-  if (cm->state != 0) return 0;
+  if (cm->state != PM_CLIP_STATE_DRAWING) return 0;
   if (!cm->imageInProgress) return Fail(cm, __LINE__);
   cm->imageInProgress = 0;
   if (cm->imageSpanCount == -1)

@@ -186,12 +186,16 @@ int32_t PM_DLRasterManager_AddPattern(PM_DLRasterManager* m, const PM_DLPatternD
   if (PM_DLRaster* hit = slot) {
     const PM_DLPatternRaster& p = hit->pattern;
     if (d->cacheId >= 0) {
-      if (p.cacheId == d->cacheId && hit->rop == rop) return *entry = hit, 0;
+      if (p.cacheId == d->cacheId && hit->rop == rop) {
+        *entry = hit;
+        return 0;
+      }
     } else if (hit->kind == d->kind && hit->rop == rop && p.originX == d->originX % d->width &&
                p.originY == d->originY % d->height && p.width == d->width && p.height == d->height &&
                std::memcmp(p.firstColour, first, 4) == 0 && std::memcmp(p.secondColour, second, 4) == 0 &&
                hit->kind == d->kind && std::memcmp(p.data, d->data, static_cast<size_t>(bytes)) == 0) {
-      return *entry = hit, 0;
+      *entry = hit;
+      return 0;
     }
   }
   auto* e = static_cast<PM_DLRaster*>(Upper(m, sizeof(PM_DLRaster)));

@@ -10,6 +10,7 @@
 #include "pm_report.h"
 #include "pm_shape_rules.h"
 #include "Imager/src/img_memory.h"
+#include "Renderer/rnd_renderer.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int32_t PM_VBGenerator_SetPaint(PM_VBGenerator* g, uint32_t colour, const void* 
       g->paint.colour[1] = static_cast<uint8_t>(colour >> 16);
       g->paint.colour[2] = static_cast<uint8_t>(colour >> 8);
     }
-    if (g->paint.rop != 12) g->page->ropFlag = 1;
+    if (g->paint.rop != RND_ROP2_COPY_SOURCE) g->page->ropFlag = 1;
   } else {
     if (!desc) {
       g->solidPattern.firstColour = colour;

@@ -98,7 +98,7 @@ int32_t PM_VBPaintMask(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uin
 }
 
 int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
-  if (g->paint.rop == 12) return PM_VBPaintSolid(g, y, x0, x1, row);
+  if (g->paint.rop == RND_ROP2_COPY_SOURCE) return PM_VBPaintSolid(g, y, x0, x1, row);
   if (x1 < x0) return 0;
   for (uint8_t* p = g->sourceLine + 3 * x0; p <= g->sourceLine + 3 * x1; p += 3) std::memcpy(p, g->paint.colour, 3);
   Combine(row, g->sourceLine, nullptr, x0, x1, g->paint.rop);
@@ -110,7 +110,7 @@ int32_t PM_VBPaintRopSolid(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1,
 // cells only; its clear cells are no part of the paint.
 int32_t PM_VBPaintRopPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
   const PM_VBPatternRaster& p = *g->paint.pattern;
-  if (p.rop == 12) return PM_VBPaintPattern(g, y, x0, x1, row);
+  if (p.rop == RND_ROP2_COPY_SOURCE) return PM_VBPaintPattern(g, y, x0, x1, row);
   if (x1 < x0) return 0;
   const size_t bytes = static_cast<size_t>(3) * (x1 - x0 + 1);
   uint8_t* line = g->sourceLine + 3 * x0;
@@ -134,7 +134,7 @@ int32_t PM_VBPaintRopPattern(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x
 
 int32_t PM_VBPaintRopImage(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1, uint8_t* row) {
   PM_VBImageRaster& r = *g->paint.image;
-  if (!r.pattern && r.rop == 12) return PM_VBPaintImage(g, y, x0, x1, row);
+  if (!r.pattern && r.rop == RND_ROP2_COPY_SOURCE) return PM_VBPaintImage(g, y, x0, x1, row);
   // Only the image's own columns are combined.
   x0 = std::max<int32_t>(x0, r.x);
   x1 = std::min<int32_t>(x1, r.x + r.width - 1);
@@ -158,7 +158,7 @@ int32_t PM_VBPaintRopImage(PM_VBGenerator* g, int32_t y, int32_t x0, int32_t x1,
 
 int32_t PM_VBChoosePainter(PM_VBGenerator* g) {
   const PM_VBPaintState& p = g->paint;
-  const bool copy = p.patternFlag == 0 && p.rop == 12;
+  const bool copy = p.patternFlag == 0 && p.rop == RND_ROP2_COPY_SOURCE;
   if (p.image) {
     g->painter = g->byteImage == 1 ? PM_VBPaintMask : copy ? PM_VBPaintImage : PM_VBPaintRopImage;
   } else if (p.pattern) {

@@ -39,6 +39,8 @@ int32_t RND_DLRenderer_RenderPage(RND_DLRenderer* renderer, ES_Distributor* dist
 // Ternary code: result bit = bit (P*4 + S*2 + D) of the code. Binary code
 // 0..15: result bit = bit (S*2 + D); 16..255 leave the destination. The
 // renderer argument is not used (may be null).
+// The binary code that copies the source (bits 1100: the result is S).
+inline constexpr uint8_t RND_ROP2_COPY_SOURCE = 12;
 int32_t RND_Rop3_Span32(RND_DLRenderer* renderer, uint32_t count, uint32_t* destination, const uint32_t* source,
                         const uint32_t* pattern, uint8_t code);
 int32_t RND_Rop3_Span8(RND_DLRenderer* renderer, uint32_t count, uint8_t* destination, const uint8_t* source,

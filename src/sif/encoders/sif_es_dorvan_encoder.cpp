@@ -74,9 +74,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void SIF_ES_DorvanEncoder_InstallOps(ES_Stage* stage, const ES_SinkConfig*) {
-  stage->ops = ES_StageOps{SIF_ES_Encoder_StartPage<SIF_ES_DorvanEncoder, ES_Stage>,
-                           SIF_ES_Encoder_EndPage<SIF_ES_DorvanEncoder, ES_Stage>,
-                           StartBand, EndBand, NoLine, NoBand, PutLine, NoPutBand, Destroy};
+  stage->ops = ES_StageOps{
+      .SelectPlaneSet = SIF_ES_Encoder_StartPage<SIF_ES_DorvanEncoder, ES_Stage>,
+      .ReleasePlaneSet = SIF_ES_Encoder_EndPage<SIF_ES_DorvanEncoder, ES_Stage>,
+      .StartPage = StartBand,
+      .EndPage = EndBand,
+      .GetLine = NoLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = NoPutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* SIF_ES_DorvanEncoder_Create(int32_t parameter, int32_t inputKind, int32_t depthA, int32_t extraA,

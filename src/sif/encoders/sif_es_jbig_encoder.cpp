@@ -131,7 +131,7 @@ int32_t EndBand(ES_Encoder2* s) {
 
 ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(J(s)->pool); }
 
-int32_t Slot5(ES_Encoder2*) { return 0; }
+int32_t GetBand(ES_Encoder2*) { return 0; }
 
 // Pass-through: the expanded pixels, uncoded and without a record head.
 int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
@@ -168,9 +168,17 @@ int32_t Destroy(ES_Encoder2* s) {
 }  // namespace
 
 void SIF_ES_JBIGEncoder_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  stage->ops = {SIF_ES_Encoder_StartPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
-                SIF_ES_Encoder_EndPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
-                StartBand, EndBand, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
+  stage->ops = ES_Encoder2Ops{
+      .SelectVariant = SIF_ES_Encoder_StartPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
+      .Reset = SIF_ES_Encoder_EndPage<SIF_ES_JBIGEncoder, ES_Encoder2>,
+      .Start = StartBand,
+      .End = EndBand,
+      .GetLine = GetLine,
+      .GetBand = GetBand,
+      .PutRunLine = PutRunLine,
+      .PutBuffer = PutBuffer,
+      .Destroy = Destroy,
+  };
   if (config && config->device) J(stage)->device = config->device;
 }
 

@@ -88,7 +88,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   if (!f->plane || !plane) return -1;
 
   f->ops.PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine;
-  f->ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  f->ops.PutBuffer = ES_Stage_RefusePutBand;
   f->bandPlane = *plane;
   f->lineWidth = l;
   f->pad = f->wideBand ? l - g : l - width;
@@ -206,15 +206,17 @@ int32_t Destroy(ES_Encoder2* s) {
 
 void SIF_ES_FaxFilter_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
   SIF_ES_FaxStage* f = F(stage);
-  f->ops = ES_Encoder2Ops{StartPage,
-                          EndPage,
-                          StartBand,
-                          EndBand,
-                          ES_Stage_PullLine,
-                          ES_Stage_ForwardSixthOp,
-                          f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
-                          ES_Stage_RefuseEighthOp,
-                          Destroy};
+  f->ops = ES_Encoder2Ops{
+      .SelectVariant = StartPage,
+      .Reset = EndPage,
+      .Start = StartBand,
+      .End = EndBand,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
+      .PutBuffer = ES_Stage_RefusePutBand,
+      .Destroy = Destroy,
+  };
   if (config && config->device) f->device = config->device;
 }
 

@@ -146,7 +146,7 @@ int32_t PutLineGray(ES_Encoder2* s, ES_RunLine* line) {
     const int32_t answer = Next(f)->ops.PutBuffer(Next(f), band);
     return Done(f, line, answer);
   }
-  ES_RunLine* out = ES_Stage_PullLine(s);
+  ES_RunLine* out = ES_Stage_ForwardGetLine(s);
   f->outLine = out;
   if (!out || !out->data || !out->runs) {
     ES_LinePool_PutBandBuffer(f->head.pool, band);
@@ -226,7 +226,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
     f->head.ops.PutRunLine = f->head.pageKind ? PutLineGray : PutLineColor;
   else
     f->head.ops.PutRunLine = SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  f->head.ops.PutBuffer = ES_Stage_RefusePutBand;
   return Next(f)->ops.Start(Next(f), width, lineCount, f->head.plane);
 }
 
@@ -254,13 +254,15 @@ ES_Encoder2* SIF_ES_Halftone_Create(int32_t value, int32_t inputKind, int32_t de
 void SIF_ES_Halftone_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
   SIF_ES_HalftoneStage* f = Self(stage);
   if (config && config->device) f->device = config->device;
-  f->head.ops = ES_Encoder2Ops{StartPage,
-                               ES_FilterStage_EndPage,
-                               StartBand,
-                               ES_Stage_ForwardEndBand,
-                               ES_Stage_PullLine,
-                               ES_Stage_ForwardSixthOp,
-                               SIF_ES_Filter_Refuse,
-                               ES_Stage_RefuseEighthOp,
-                               Destroy};
+  f->head.ops = ES_Encoder2Ops{
+      .SelectVariant = StartPage,
+      .Reset = ES_FilterStage_Reset,
+      .Start = StartBand,
+      .End = ES_Stage_ForwardEnd,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutRunLine = SIF_ES_Filter_Refuse,
+      .PutBuffer = ES_Stage_RefusePutBand,
+      .Destroy = Destroy,
+  };
 }

@@ -41,15 +41,17 @@ void SIF_ES_Filter_InstallOps(ES_FilterStage* head, int32_t (*startBand)(ES_Enco
                                                                          const ES_PlaneFormat*),
                               int32_t (*endBand)(ES_Encoder2*), int32_t (*putLine)(ES_Encoder2*, ES_RunLine*),
                               int32_t (*destroy)(ES_Encoder2*)) {
-  head->ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                             ES_FilterStage_EndPage,
-                             startBand,
-                             endBand,
-                             ES_Stage_PullLine,
-                             ES_Stage_ForwardSixthOp,
-                             head->inputKind == ES_INPUT_RUNLINES ? putLine : SIF_ES_Filter_Refuse,
-                             ES_Stage_RefuseEighthOp,
-                             destroy};
+  head->ops = ES_Encoder2Ops{
+      .SelectVariant = ES_FilterStage_SelectVariant,
+      .Reset = ES_FilterStage_Reset,
+      .Start = startBand,
+      .End = endBand,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutRunLine = head->inputKind == ES_INPUT_RUNLINES ? putLine : SIF_ES_Filter_Refuse,
+      .PutBuffer = ES_Stage_RefusePutBand,
+      .Destroy = destroy,
+  };
 }
 
 int32_t SIF_ES_Filter_BandComponents(const ES_FilterStage* head, int32_t width, const ES_PlaneFormat* plane) {
@@ -59,7 +61,7 @@ int32_t SIF_ES_Filter_BandComponents(const ES_FilterStage* head, int32_t width, 
 }
 
 ES_RunLine* SIF_ES_Filter_TakeOutLine(ES_FilterStage* head, ES_RunLine** outLine) {
-  ES_RunLine* out = ES_Stage_PullLine(reinterpret_cast<ES_Encoder2*>(head));
+  ES_RunLine* out = ES_Stage_ForwardGetLine(reinterpret_cast<ES_Encoder2*>(head));
   *outLine = out;
   return out && out->data && out->runs ? out : nullptr;
 }

@@ -92,7 +92,7 @@ template <class Stage>
 void SIF_ES_Filter_SetBand(Stage* f, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane,
                            int32_t (*putLine)(ES_Encoder2*, ES_RunLine*), int32_t (*endBand)(ES_Encoder2*)) {
   f->head.ops.PutRunLine = f->head.inputKind == ES_INPUT_RUNLINES ? putLine : SIF_ES_Filter_Refuse;
-  f->head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  f->head.ops.PutBuffer = ES_Stage_RefusePutBand;
   f->head.ops.End = endBand;
   f->bandPlane = *plane;
   f->width = width;

@@ -23,7 +23,7 @@ bool ES_FilterStage_Init(ES_FilterStage* stage, const ES_Descriptor& descriptor,
   return (inputKind & descriptor.accepted) != 0;
 }
 
-int32_t ES_FilterStage_StartPage(ES_Encoder2* s, int32_t pageKind) {
+int32_t ES_FilterStage_SelectVariant(ES_Encoder2* s, int32_t pageKind) {
   auto* stage = reinterpret_cast<ES_FilterStage*>(s);
   stage->pageKind = pageKind;
   stage->depth = pageKind ? stage->depthA : stage->depthB;
@@ -31,7 +31,7 @@ int32_t ES_FilterStage_StartPage(ES_Encoder2* s, int32_t pageKind) {
   return stage->next->ops.SelectVariant(stage->next, pageKind);
 }
 
-int32_t ES_FilterStage_EndPage(ES_Encoder2* s) {
+int32_t ES_FilterStage_Reset(ES_Encoder2* s) {
   auto* stage = reinterpret_cast<ES_FilterStage*>(s);
   stage->pageKind = ES_NO_VARIANT;
   stage->plane = nullptr;

@@ -38,9 +38,9 @@ bool ES_FilterStage_Init(ES_FilterStage* stage, const ES_Descriptor& descriptor,
                          int32_t depthA, const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,
                          ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator);
 // Page kind not 0 chooses plane set A, 0 set B; then the next stage's.
-int32_t ES_FilterStage_StartPage(ES_Encoder2* stage, int32_t pageKind);
+int32_t ES_FilterStage_SelectVariant(ES_Encoder2* stage, int32_t pageKind);
 // No page; then the next stage's.
-int32_t ES_FilterStage_EndPage(ES_Encoder2* stage);
+int32_t ES_FilterStage_Reset(ES_Encoder2* stage);
 // The next stage first, then the own record.
 int32_t ES_FilterStage_Destroy(ES_Encoder2* stage);
 

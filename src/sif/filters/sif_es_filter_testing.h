@@ -73,7 +73,7 @@ inline void Install(Capture* c) {
   c->ops.GetLine = [](ES_Encoder2* s) -> ES_RunLine* {
     return Of(s)->starved ? nullptr : ES_LinePool_GetRunLine(Of(s)->pool);
   };
-  c->ops.Slot5 = [](ES_Encoder2*) { return 0; };
+  c->ops.GetBand = [](ES_Encoder2*) { return 0; };
   c->ops.PutRunLine = [](ES_Encoder2* s, ES_RunLine* line) {
     Capture* c = Of(s);
     Captured got;

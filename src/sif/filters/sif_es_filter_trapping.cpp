@@ -235,7 +235,7 @@ int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
 int32_t EndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(Self(s), ProcessLine); }
 
 // Pages of other kinds: lines and band buffers are counted and passed on.
-int32_t CountEighthOp(ES_Encoder2* s, ES_BandBuffer* buffer) {
+int32_t CountPutBuffer(ES_Encoder2* s, ES_BandBuffer* buffer) {
   SIF_ES_TrappingStage* f = Self(s);
   ++f->linesReceived;
   return Next(f)->ops.PutBuffer(Next(f), buffer);
@@ -247,8 +247,8 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   f->linesReceived = 0;
   if (f->head.pageKind != 0) {
     f->head.ops.PutRunLine = SIF_ES_Filter_PassLine;
-    f->head.ops.PutBuffer = CountEighthOp;
-    f->head.ops.End = ES_Stage_ForwardEndBand;
+    f->head.ops.PutBuffer = CountPutBuffer;
+    f->head.ops.End = ES_Stage_ForwardEnd;
     return Next(f)->ops.Start(Next(f), width, lineCount, plane);
   }
   // The pixel work is on four bytes a pixel.

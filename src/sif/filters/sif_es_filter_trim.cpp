@@ -38,7 +38,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
     head.ops.PutRunLine = trim ? PutLine : SIF_ES_Filter_PassLine;
   else
     head.ops.PutRunLine = kRefuseLine;
-  head.ops.PutBuffer = ES_Stage_RefuseEighthOp;
+  head.ops.PutBuffer = ES_Stage_RefusePutBand;
   t->base.bandPlane = *plane;
   int32_t kept = width;
   if (trim) {
@@ -93,15 +93,17 @@ int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
 
 void SIF_ES_Trim_InstallOps(ES_Encoder2* stage, const ES_SinkConfig*) {
   ES_FilterStage& head = T(stage)->base.head;
-  head.ops = ES_Encoder2Ops{ES_FilterStage_StartPage,
-                            ES_FilterStage_EndPage,
-                            StartBand,
-                            EndBand,
-                            ES_Stage_PullLine,
-                            ES_Stage_ForwardSixthOp,
-                            head.inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
-                            ES_Stage_RefuseEighthOp,
-                            ES_FilterStage_Destroy};
+  head.ops = ES_Encoder2Ops{
+      .SelectVariant = ES_FilterStage_SelectVariant,
+      .Reset = ES_FilterStage_Reset,
+      .Start = StartBand,
+      .End = EndBand,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutRunLine = head.inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
+      .PutBuffer = ES_Stage_RefusePutBand,
+      .Destroy = ES_FilterStage_Destroy,
+  };
 }
 
 ES_Encoder2* SIF_ES_Trim_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,

@@ -57,13 +57,31 @@ int32_t WriteJobHeader(Sink* s) {
 void ColourFormat(const Sink* s, uint8_t* format, uint8_t* bits) {
   const ES_SinkConfig& c = s->config;
   if (s->pageKind == 0) {
-    if (c.setB.depth == 1) *format = 3, *bits = 1;
-    else if (FiveStreams(s)) *format = 0x8B, *bits = 8;
-    else *format = 0x16, *bits = 32;
+    if (c.setB.depth == 1) {
+      *format = 3;
+      *bits = 1;
+    }
+    else if (FiveStreams(s)) {
+      *format = 0x8B;
+      *bits = 8;
+    }
+    else {
+      *format = 0x16;
+      *bits = 32;
+    }
   } else {
-    if (c.setA.depth != 1) *format = 9, *bits = 8;
-    else if (c.encoderType == ES_ENCODER2_ALLA2 && c.encoderParam == 5) *format = 9, *bits = 1;
-    else *format = 1, *bits = 1;
+    if (c.setA.depth != 1) {
+      *format = 9;
+      *bits = 8;
+    }
+    else if (c.encoderType == ES_ENCODER2_ALLA2 && c.encoderParam == 5) {
+      *format = 9;
+      *bits = 1;
+    }
+    else {
+      *format = 1;
+      *bits = 1;
+    }
   }
 }
 
@@ -218,8 +236,14 @@ int32_t EndBand(ES_Formatter* f) {
   if (s->pageKind == 0) r = s->limiter->ops.Recode(s->limiter, s->setB, s->setC, 0);
   SIF_StreamSet* reading;
   SIF_StreamSet* writing;
-  if (r == 0) reading = s->setB, writing = s->setA;
-  else if (r == 1) reading = s->setD, writing = s->setC;
+  if (r == 0) {
+    reading = s->setB;
+    writing = s->setA;
+  }
+  else if (r == 1) {
+    reading = s->setD;
+    writing = s->setC;
+  }
   else return -1;
   int64_t total = MeasurePlanes(s, reading, writing);
   if (total < 0) return -1;
@@ -276,7 +300,17 @@ bool CheckConfig(const ES_SinkConfig& c, ES_Heap* heap) {
   return false;
 }
 
-constexpr ES_Formatter2Ops kOps{StartJob, EndJob, StartPage, EndPage, StartBand, EndBand, GetLine, PutLine, Destroy};
+constexpr ES_Formatter2Ops kOps{
+    .StartJob = StartJob,
+    .EndJob = EndJob,
+    .StartPage = StartPage,
+    .EndPage = EndPage,
+    .StartImage = StartBand,
+    .EndImage = EndBand,
+    .GetLine = GetLine,
+    .PutLine = PutLine,
+    .Destroy = Destroy,
+};
 
 }  // namespace
 

@@ -266,8 +266,17 @@ bool SIF_ES_EdgeSink2TQX_OrderFilters(ES_SinkConfig* config, int32_t inputKinds[
 }
 
 void SIF_ES_EdgeSink2TQX_InstallOps(ES_Formatter2* sink) {
-  ES_Formatter2_Install(sink, ES_Formatter2Ops{StartJob, EndJob, StartPage, EndPage, StartBand, EndBand, GetLine,
-                                               PutLine, Destroy});
+  ES_Formatter2_Install(sink, ES_Formatter2Ops{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .StartImage = StartBand,
+      .EndImage = EndBand,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  });
 }
 
 ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t, int32_t,

@@ -28,7 +28,17 @@ using es_testing::Written;
 // Stands in for the halftone: each grey run line becomes a 1-bit row of the
 // 8 x 8 ordered dither (the test's OrderedDither), handed on as a band row.
 struct DitherStage {
-  ES_Encoder2Ops ops{SelectVariant, Reset, Start, End, GetLine, Slot5, PutRunLine, PutBuffer, Destroy};
+  ES_Encoder2Ops ops{
+      .SelectVariant = SelectVariant,
+      .Reset = Reset,
+      .Start = Start,
+      .End = End,
+      .GetLine = GetLine,
+      .GetBand = GetBand,
+      .PutRunLine = PutRunLine,
+      .PutBuffer = PutBuffer,
+      .Destroy = Destroy,
+  };
   ES_Encoder2* next;
   ES_LinePool* pool;
   int32_t width = 0;
@@ -44,7 +54,7 @@ struct DitherStage {
   }
   static int32_t End(ES_Encoder2* s) { return D(s)->next->ops.End(D(s)->next); }
   static ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(D(s)->pool); }
-  static int32_t Slot5(ES_Encoder2*) { return 0; }
+  static int32_t GetBand(ES_Encoder2*) { return 0; }
   static int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
     DitherStage* d = D(s);
     Grey g{d->width, 1, Bytes(size_t(d->width))};

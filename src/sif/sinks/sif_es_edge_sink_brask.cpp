@@ -41,11 +41,23 @@ int32_t Group(Sink* s, SIF_CmdWriter* w) {
 
 void ColourFormat(const Sink* s, uint8_t* format, uint8_t* bits) {
   if (s->pageKind == 0) {
-    if (s->config.setB.depth == 1) *format = 3, *bits = 1;
-    else *format = 0x16, *bits = 32;
+    if (s->config.setB.depth == 1) {
+      *format = 3;
+      *bits = 1;
+    }
+    else {
+      *format = 0x16;
+      *bits = 32;
+    }
   } else {
-    if (s->config.setA.depth == 1) *format = 1, *bits = 1;
-    else *format = 0x11, *bits = 8;
+    if (s->config.setA.depth == 1) {
+      *format = 1;
+      *bits = 1;
+    }
+    else {
+      *format = 0x11;
+      *bits = 8;
+    }
   }
 }
 
@@ -206,7 +218,17 @@ int32_t SIF_ES_EdgeSinkBrask_OrderFilters(ES_SinkConfig* config, int32_t inputKi
 
 void SIF_ES_EdgeSinkBrask_InstallOps(ES_Formatter* f) {
   Sink* s = S(f);
-  f->ops = ES_FormatterOps{StartJob, EndJob, StartPage, EndPage, StartBand, EndBand, GetLine, PutLine, Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = StartPage,
+      .ReleasePlaneSet = EndPage,
+      .StartPage = StartBand,
+      .EndPage = EndBand,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   ES_Filter_RebindChain(s->chain, &s->config);
   ES_Buffer_Rebind(s->buffer, s->config.setA.depth == 1 ? ES_BUFFER_PLANE_SET : ES_BUFFER_TEMP_READER);
 }

@@ -186,7 +186,17 @@ int32_t Destroy(ES_Formatter* f) {
 
 void SIF_ES_EdgeSinkLine_InstallOps(ES_Formatter* f) {
   Sink* s = S(f);
-  f->ops = ES_FormatterOps{StartJob, EndJob, StartPage, EndPage, StartBand, EndBand, GetLine, PutLine, Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = StartPage,
+      .ReleasePlaneSet = EndPage,
+      .StartPage = StartBand,
+      .EndPage = EndBand,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   ES_Filter_RebindChain(s->chain, &s->config);
   ES_Buffer_Rebind(s->buffer, ES_BUFFER_DIRECT);
 }

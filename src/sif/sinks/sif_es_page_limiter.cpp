@@ -110,8 +110,14 @@ SIF_ES_PageLimiter* SIF_ES_PageLimiter_Create(ES_Heap* allocator, SIF_StreamSet*
 }
 
 void SIF_ES_PageLimiter_InstallOps(SIF_ES_PageLimiter* l) {
-  l->ops = SIF_ES_PageLimiterOps{Zero, SIF_ES_PageLimiter_StartBand, Zero, SIF_ES_PageLimiter_Recode,
-                                 SIF_ES_PageLimiter_EndBand, SIF_ES_PageLimiter_Destroy};
+  l->ops = SIF_ES_PageLimiterOps{
+      .Reserved0 = Zero,
+      .StartBand = SIF_ES_PageLimiter_StartBand,
+      .Reserved2 = Zero,
+      .Recode = SIF_ES_PageLimiter_Recode,
+      .EndBand = SIF_ES_PageLimiter_EndBand,
+      .Destroy = SIF_ES_PageLimiter_Destroy,
+  };
 }
 
 int32_t SIF_ES_PageLimiter_StartBand(SIF_ES_PageLimiter* l, int32_t width, int32_t lineCount, int32_t depth,

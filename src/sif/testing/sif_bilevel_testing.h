@@ -135,8 +135,18 @@ struct MemoryStreams : SIF_StreamSet {
     return M(s)->failClose ? -1 : 0;
   }
   static int32_t Destroy(SIF_StreamSet*) { return 0; }
-  static constexpr SIF_StreamSetOps kOps{Count,       SetInUse,    InUse, Stream,   OpenAll,
-                                         TransferAll, TransferOne, Sizes, CloseAll, Destroy};
+  static constexpr SIF_StreamSetOps kOps{
+      .count = Count,
+      .setInUse = SetInUse,
+      .inUse = InUse,
+      .stream = Stream,
+      .openAll = OpenAll,
+      .transferAll = TransferAll,
+      .transferOne = TransferOne,
+      .sizes = Sizes,
+      .closeAll = CloseAll,
+      .destroy = Destroy,
+  };
 };
 
 // The data of each "R" record (52 A4 B1, typed length, data) of a stream

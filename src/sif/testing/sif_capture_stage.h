@@ -29,7 +29,7 @@ struct CaptureStage {
   bool destroyed = false;
 
   explicit CaptureStage(ES_LinePool* p, int32_t c = 1) : ops{SelectVariant, Reset, Start, End, GetLine,
-                                                             Slot5, PutRunLine, PutBuffer, Destroy},
+                                                             GetBand, PutRunLine, PutBuffer, Destroy},
                                                          pool(p), components(c) {}
   ES_Encoder2* Stage() { return reinterpret_cast<ES_Encoder2*>(this); }
 
@@ -54,7 +54,7 @@ struct CaptureStage {
     return C(s)->endAnswer;
   }
   static ES_RunLine* GetLine(ES_Encoder2* s) { return ES_LinePool_GetRunLine(C(s)->pool); }
-  static int32_t Slot5(ES_Encoder2*) { return 0; }
+  static int32_t GetBand(ES_Encoder2*) { return 0; }
   static int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
     CaptureStage* c = C(s);
     const int32_t n = c->components;

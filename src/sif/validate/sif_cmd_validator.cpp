@@ -42,12 +42,24 @@ std::string At(const Reader& r, const std::string& what) { return what + " at by
 // A typed integer of a data length, in its shortest form.
 bool Length(Reader& r, uint32_t* n, std::string* error) {
   uint32_t type;
-  if (!r.u8(&type)) return *error = At(r, "length type missing"), false;
+  if (!r.u8(&type)) {
+    *error = At(r, "length type missing");
+    return false;
+  }
   int bytes = type == 0xA1 ? 1 : type == 0xA2 ? 2 : type == 0xA4 ? 4 : 0;
-  if (!bytes) return *error = At(r, "unknown length type " + std::to_string(type)), false;
-  if (!r.le(bytes, n)) return *error = At(r, "length cut short"), false;
+  if (!bytes) {
+    *error = At(r, "unknown length type " + std::to_string(type));
+    return false;
+  }
+  if (!r.le(bytes, n)) {
+    *error = At(r, "length cut short");
+    return false;
+  }
   const int want = *n < 256 ? 1 : *n < 32767 ? 2 : 4;
-  if (bytes != want) return *error = At(r, "length " + std::to_string(*n) + " not in its shortest type"), false;
+  if (bytes != want) {
+    *error = At(r, "length " + std::to_string(*n) + " not in its shortest type");
+    return false;
+  }
   return true;
 }
 
@@ -67,7 +79,10 @@ bool ReadValue(Reader& r, uint8_t type, Value* v, std::string* error) {
   }
   for (int i = 0; i < n; ++i) {
     uint32_t x;
-    if (!r.le(size, &x)) return *error = At(r, "value cut short"), false;
+    if (!r.le(size, &x)) {
+      *error = At(r, "value cut short");
+      return false;
+    }
     v->numbers.push_back(x);
   }
   return true;
@@ -79,11 +94,20 @@ bool Attributes(Reader& r, std::map<uint8_t, Value>* out, std::vector<uint8_t>* 
   while (r.peek(&next) && next >= 0x80) {
     uint32_t attribute, type;
     r.u8(&attribute);
-    if (!r.u8(&type)) return *error = At(r, "type byte missing"), false;
-    if (type == 0xB1) return *error = At(r, "data block outside a record"), false;
+    if (!r.u8(&type)) {
+      *error = At(r, "type byte missing");
+      return false;
+    }
+    if (type == 0xB1) {
+      *error = At(r, "data block outside a record");
+      return false;
+    }
     Value v;
     if (!ReadValue(r, uint8_t(type), &v, error)) return false;
-    if (out->count(uint8_t(attribute))) return *error = At(r, "attribute given twice"), false;
+    if (out->count(uint8_t(attribute))) {
+      *error = At(r, "attribute given twice");
+      return false;
+    }
     (*out)[uint8_t(attribute)] = v;
     if (order) order->push_back(uint8_t(attribute));
   }
@@ -93,17 +117,32 @@ bool Attributes(Reader& r, std::map<uint8_t, Value>* out, std::vector<uint8_t>* 
 // "R" [A3 A1 plane] A4 B1 length data.
 bool ReadRecord(Reader& r, Record* rec, std::string* error) {
   uint32_t attribute, type;
-  if (!r.u8(&attribute) || !r.u8(&type)) return *error = At(r, "record cut short"), false;
+  if (!r.u8(&attribute) || !r.u8(&type)) {
+    *error = At(r, "record cut short");
+    return false;
+  }
   if (attribute == 0xA3) {
     uint32_t plane;
-    if (type != 0xA1 || !r.u8(&plane)) return *error = At(r, "plane attribute malformed"), false;
+    if (type != 0xA1 || !r.u8(&plane)) {
+      *error = At(r, "plane attribute malformed");
+      return false;
+    }
     rec->plane = int32_t(plane);
-    if (!r.u8(&attribute) || !r.u8(&type)) return *error = At(r, "record cut short"), false;
+    if (!r.u8(&attribute) || !r.u8(&type)) {
+      *error = At(r, "record cut short");
+      return false;
+    }
   }
-  if (attribute != 0xA4 || type != 0xB1) return *error = At(r, "record without its data block"), false;
+  if (attribute != 0xA4 || type != 0xB1) {
+    *error = At(r, "record without its data block");
+    return false;
+  }
   uint32_t n;
   if (!Length(r, &n, error)) return false;
-  if (!r.take(n, &rec->data)) return *error = At(r, "data shorter than its length " + std::to_string(n)), false;
+  if (!r.take(n, &rec->data)) {
+    *error = At(r, "data shorter than its length " + std::to_string(n));
+    return false;
+  }
   return true;
 }
 
@@ -113,9 +152,15 @@ bool SplitAlla2(Page* page, std::string* error) {
     return *error = "ALLA2 page without its one plane-0 record", false;
   const std::span<const uint8_t> d = page->records[0].data;
   const uint32_t planes = page->Number(0x9F);
-  if (planes < 1 || planes > 5) return *error = "plane count " + std::to_string(planes) + " outside 1 .. 5", false;
+  if (planes < 1 || planes > 5) {
+    *error = "plane count " + std::to_string(planes) + " outside 1 .. 5";
+    return false;
+  }
   const size_t head = 32 + 4 * size_t(planes - 1);
-  if (d.size() < head) return *error = "ALLA2 record shorter than its block header", false;
+  if (d.size() < head) {
+    *error = "ALLA2 record shorter than its block header";
+    return false;
+  }
   auto word = [&](size_t i) {
     return uint32_t(d[4 * i]) | uint32_t(d[4 * i + 1]) << 8 | uint32_t(d[4 * i + 2]) << 16 |
            uint32_t(d[4 * i + 3]) << 24;
@@ -127,7 +172,10 @@ bool SplitAlla2(Page* page, std::string* error) {
   size_t at = head;
   for (uint32_t i = 0; i + 1 < planes; ++i) {
     const uint32_t size = word(8 + i);
-    if (size > d.size() - at) return *error = "plane sizes add up to more than the record", false;
+    if (size > d.size() - at) {
+      *error = "plane sizes add up to more than the record";
+      return false;
+    }
     page->streams.push_back(d.subspan(at, size));
     at += size;
   }
@@ -180,23 +228,44 @@ Job Parse(std::span<const uint8_t> bytes, Shape shape) {
   if (r.done()) return job;  // a job without pages writes nothing
   uint32_t c;
   r.u8(&c);
-  if (c != 'A') return error = "stream does not start with the job header", job;
+  if (c != 'A') {
+    error = "stream does not start with the job header";
+    return job;
+  }
   if (!Attributes(r, &job.header, nullptr, &error)) return job;
-  if (!job.header.count(0x81)) return error = "job header without attribute 0x81", job;
+  if (!job.header.count(0x81)) {
+    error = "job header without attribute 0x81";
+    return job;
+  }
   while (!r.done()) {
     r.u8(&c);
     if (c == 'B') {
       job.ended = true;
-      if (job.pages.empty()) return error = "job end without a page", job;
-      if (!r.done()) return error = At(r, "bytes after the job end"), job;
+      if (job.pages.empty()) {
+        error = "job end without a page";
+        return job;
+      }
+      if (!r.done()) {
+        error = At(r, "bytes after the job end");
+        return job;
+      }
       return job;
     }
-    if (c != 'C') return error = At(r, "expected a page header"), job;
+    if (c != 'C') {
+      error = At(r, "expected a page header");
+      return job;
+    }
     Page page;
     if (!Attributes(r, &page.header, &page.order, &error)) return job;
-    if (!r.u8(&c) || c != 'Q') return error = At(r, "page header not closed by Q"), job;
+    if (!r.u8(&c) || c != 'Q') {
+      error = At(r, "page header not closed by Q");
+      return job;
+    }
     for (;;) {
-      if (!r.u8(&c)) return error = At(r, "page not ended"), job;
+      if (!r.u8(&c)) {
+        error = At(r, "page not ended");
+        return job;
+      }
       if (c == 'R') {
         Record rec;
         if (!ReadRecord(r, &rec, &error)) return job;
@@ -206,14 +275,21 @@ Job Parse(std::span<const uint8_t> bytes, Shape shape) {
         uint32_t a, t, n;
         if (!r.u8(&a) || !r.u8(&t) || a != 0xB1 || t != 0xA2 || !r.le(2, &n))
           return error = At(r, "skip record malformed"), job;
-        if (n == 0) return error = At(r, "skip record of no lines"), job;
+        if (n == 0) {
+          error = At(r, "skip record of no lines");
+          return job;
+        }
         page.skippedLines += n;
       } else if (c == 'S') {
-        if (!r.u8(&c) || c != 'D') return error = At(r, "page end S not followed by D"), job;
+        if (!r.u8(&c) || c != 'D') {
+          error = At(r, "page end S not followed by D");
+          return job;
+        }
         if (!Attributes(r, &page.end, nullptr, &error)) return job;
         break;
       } else {
-        return error = At(r, "unexpected command " + std::to_string(c) + " in a page"), job;
+        error = At(r, "unexpected command " + std::to_string(c) + " in a page");
+        return job;
       }
     }
     if (!CheckPage(&page, shape, &error)) return job;

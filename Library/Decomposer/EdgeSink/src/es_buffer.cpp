@@ -351,7 +351,10 @@ ES_ByteBuffer* CreateOne(int32_t kind, int32_t size, RQ_WriteCallback write, ES_
   b->target = -1;
   b->inMemory = 1;
   ES_Window_Init(&b->window, size, heap, kind == ES_BUFFER_FILE_READER ? ES_WINDOW_READ : ES_WINDOW_WRITE);
-  if (size > 0 && !b->window.own) return SIF_Memory_Free(heap, b), nullptr;
+  if (size > 0 && !b->window.own) {
+    SIF_Memory_Free(heap, b);
+    return nullptr;
+  }
   return b;
 }
 
@@ -370,11 +373,17 @@ ES_Buffer* ES_Buffer_Create(int32_t kind, int32_t windowSize, int32_t members, R
     s->heap = heap;
     s->target = -1;
     s->members = ES_New<ES_Buffer*>(heap, sizeof(ES_Buffer*) * size_t(members));
-    if (!s->members) return SIF_Memory_Free(heap, s), nullptr;
+    if (!s->members) {
+      SIF_Memory_Free(heap, s);
+      return nullptr;
+    }
     s->count = members;
     for (int32_t i = 0; i < members; ++i) {
       ES_ByteBuffer* m = CreateOne(ES_BUFFER_MEMORY_TEMP, windowSize, write, heap);
-      if (!m) return SetDestroy(&s->head), nullptr;
+      if (!m) {
+        SetDestroy(&s->head);
+        return nullptr;
+      }
       s->members[i] = &m->head;
     }
     return &s->head;
@@ -383,7 +392,10 @@ ES_Buffer* ES_Buffer_Create(int32_t kind, int32_t windowSize, int32_t members, R
   if (!b) return nullptr;
   if (kind == ES_BUFFER_TEMP_READER) {
     b->reader = CreateOne(ES_BUFFER_FILE_READER, windowSize, write, heap);
-    if (!b->reader) return DestroyBuffer(&b->head), nullptr;
+    if (!b->reader) {
+      DestroyBuffer(&b->head);
+      return nullptr;
+    }
   }
   return &b->head;
 }

@@ -61,7 +61,7 @@ ES_StageOps DecoderOps() {
       [](ES_Stage* s) { return ES_LinePool_GetRunLine(reinterpret_cast<Decoder*>(s)->pool); },
       [](ES_Stage*) -> ES_BandBuffer* { return nullptr; },
       ES_Stage_RefusePutLine,
-      ES_Stage_RefuseEighthOp,
+      ES_Stage_RefusePutBand,
       [](ES_Stage*) { return 0; },
   };
 }

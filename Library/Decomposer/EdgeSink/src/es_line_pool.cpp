@@ -57,12 +57,18 @@ ES_LinePool* ES_LinePool_Create(ES_Heap* heap, int32_t width, int32_t height, in
   const uint32_t dataBytes = uint32_t(capacity * bytesPerPixel);
   for (int32_t i = 0; i < d->runLines; ++i) {
     auto* line = ES_New<ES_RunLine>(heap);
-    if (!line) return FreeAll(pool), nullptr;
+    if (!line) {
+      FreeAll(pool);
+      return nullptr;
+    }
     line->nextAll = pool->allLines;
     pool->allLines = line;
     line->runsBase = ES_New<ES_Run>(heap, runBytes);
     line->dataBase = ES_New<uint8_t>(heap, dataBytes);
-    if (!line->runsBase || !line->dataBase) return FreeAll(pool), nullptr;
+    if (!line->runsBase || !line->dataBase) {
+      FreeAll(pool);
+      return nullptr;
+    }
     line->nextFree = pool->freeLines;
     pool->freeLines = line;
     ++pool->lineCount;
@@ -70,11 +76,17 @@ ES_LinePool* ES_LinePool_Create(ES_Heap* heap, int32_t width, int32_t height, in
   }
   for (int32_t i = 0; i < d->bandBuffers; ++i) {
     auto* buffer = ES_New<ES_BandBuffer>(heap);
-    if (!buffer) return FreeAll(pool), nullptr;
+    if (!buffer) {
+      FreeAll(pool);
+      return nullptr;
+    }
     buffer->nextAll = pool->allBuffers;
     pool->allBuffers = buffer;
     buffer->dataBase = ES_New<uint8_t>(heap, dataBytes);
-    if (!buffer->dataBase) return FreeAll(pool), nullptr;
+    if (!buffer->dataBase) {
+      FreeAll(pool);
+      return nullptr;
+    }
     buffer->nextFree = pool->freeBuffers;
     pool->freeBuffers = buffer;
     ++pool->bufferCount;

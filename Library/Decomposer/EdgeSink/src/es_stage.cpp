@@ -30,38 +30,52 @@ ES_Encoder2* Next(ES_Encoder2* filter) { return reinterpret_cast<ES_Filter2Head*
 
 }  // namespace
 
-int32_t ES_Stage_ForwardStartPage(ES_Stage* f, int32_t set) { return Next(f)->ops.SelectPlaneSet(Next(f), set); }
-int32_t ES_Stage_ForwardStartPage(ES_Encoder2* f, int32_t set) { return Next(f)->ops.SelectVariant(Next(f), set); }
-int32_t ES_Stage_ForwardEndPage(ES_Stage* f) { return Next(f)->ops.ReleasePlaneSet(Next(f)); }
-int32_t ES_Stage_ForwardEndPage(ES_Encoder2* f) { return Next(f)->ops.Reset(Next(f)); }
-int32_t ES_Stage_ForwardStartBand(ES_Stage* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+int32_t ES_Stage_ForwardSelect(ES_Stage* f, int32_t set) { return Next(f)->ops.SelectPlaneSet(Next(f), set); }
+int32_t ES_Stage_ForwardSelect(ES_Encoder2* f, int32_t set) { return Next(f)->ops.SelectVariant(Next(f), set); }
+int32_t ES_Stage_ForwardRelease(ES_Stage* f) { return Next(f)->ops.ReleasePlaneSet(Next(f)); }
+int32_t ES_Stage_ForwardRelease(ES_Encoder2* f) { return Next(f)->ops.Reset(Next(f)); }
+int32_t ES_Stage_ForwardStart(ES_Stage* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   return Next(f)->ops.StartPage(Next(f), width, height, format);
 }
-int32_t ES_Stage_ForwardStartBand(ES_Encoder2* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+int32_t ES_Stage_ForwardStart(ES_Encoder2* f, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   return Next(f)->ops.Start(Next(f), width, height, format);
 }
-int32_t ES_Stage_ForwardEndBand(ES_Stage* f) { return Next(f)->ops.EndPage(Next(f)); }
-int32_t ES_Stage_ForwardEndBand(ES_Encoder2* f) { return Next(f)->ops.End(Next(f)); }
-ES_RunLine* ES_Stage_PullLine(ES_Stage* f) { return Next(f)->ops.GetLine(Next(f)); }
-ES_RunLine* ES_Stage_PullLine(ES_Encoder2* f) { return Next(f)->ops.GetLine(Next(f)); }
-ES_BandBuffer* ES_Stage_ForwardSixthOp(ES_Stage* f) { return Next(f)->ops.GetBand(Next(f)); }
-int32_t ES_Stage_ForwardSixthOp(ES_Encoder2* f) { return Next(f)->ops.Slot5(Next(f)); }
+int32_t ES_Stage_ForwardEnd(ES_Stage* f) { return Next(f)->ops.EndPage(Next(f)); }
+int32_t ES_Stage_ForwardEnd(ES_Encoder2* f) { return Next(f)->ops.End(Next(f)); }
+ES_RunLine* ES_Stage_ForwardGetLine(ES_Stage* f) { return Next(f)->ops.GetLine(Next(f)); }
+ES_RunLine* ES_Stage_ForwardGetLine(ES_Encoder2* f) { return Next(f)->ops.GetLine(Next(f)); }
+ES_BandBuffer* ES_Stage_ForwardGetBand(ES_Stage* f) { return Next(f)->ops.GetBand(Next(f)); }
+int32_t ES_Stage_ForwardGetBand(ES_Encoder2* f) { return Next(f)->ops.GetBand(Next(f)); }
 
 int32_t ES_Stage_RefusePutLine(ES_Stage*, ES_RunLine*) { return -1; }
 int32_t ES_Stage_RefusePutLine(ES_Encoder2*, ES_RunLine*) { return -1; }
-int32_t ES_Stage_RefuseEighthOp(ES_Stage*, ES_BandBuffer*) { return -1; }
-int32_t ES_Stage_RefuseEighthOp(ES_Encoder2*, ES_BandBuffer*) { return -1; }
+int32_t ES_Stage_RefusePutBand(ES_Stage*, ES_BandBuffer*) { return -1; }
+int32_t ES_Stage_RefusePutBand(ES_Encoder2*, ES_BandBuffer*) { return -1; }
 
 void ES_Stage_FillUnsupported(ES_StageOps* ops) {
-  *ops = ES_StageOps{NoSelect,  NoStage,
-                     NoStart,   NoStage,
-                     NoGetLine, NoGetBand,
-                     static_cast<int32_t (*)(ES_Stage*, ES_RunLine*)>(ES_Stage_RefusePutLine),
-                     static_cast<int32_t (*)(ES_Stage*, ES_BandBuffer*)>(ES_Stage_RefuseEighthOp),
-                     NoStage};
+  *ops = ES_StageOps{
+      .SelectPlaneSet = NoSelect,
+      .ReleasePlaneSet = NoStage,
+      .StartPage = NoStart,
+      .EndPage = NoStage,
+      .GetLine = NoGetLine,
+      .GetBand = NoGetBand,
+      .PutLine = static_cast<int32_t (*)(ES_Stage*, ES_RunLine*)>(ES_Stage_RefusePutLine),
+      .PutBand = static_cast<int32_t (*)(ES_Stage*, ES_BandBuffer*)>(ES_Stage_RefusePutBand),
+      .Destroy = NoStage,
+  };
 }
 
 void ES_Formatter_FillUnsupported(ES_FormatterOps* ops) {
-  *ops = ES_FormatterOps{NoJob,       NoJob,          NoFormatterSelect, NoFormatterRelease, NoFormatterStart,
-                         NoFormatter, NoFormatterLine, NoFormatterPut,   NoFormatter};
+  *ops = ES_FormatterOps{
+      .StartJob = NoJob,
+      .EndJob = NoJob,
+      .SelectPlaneSet = NoFormatterSelect,
+      .ReleasePlaneSet = NoFormatterRelease,
+      .StartPage = NoFormatterStart,
+      .EndPage = NoFormatter,
+      .GetLine = NoFormatterLine,
+      .PutLine = NoFormatterPut,
+      .Destroy = NoFormatter,
+  };
 }

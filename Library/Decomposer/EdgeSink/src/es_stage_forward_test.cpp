@@ -41,9 +41,17 @@ ChainEnd MakeChainEnd() {
 // A filter made only of the shared operations.
 ES_Filter2Head MakeFilter(ES_Encoder2* next) {
   ES_Filter2Head f{};
-  f.ops = ES_Encoder2Ops{ES_Stage_ForwardStartPage, ES_Stage_ForwardEndPage, ES_Stage_ForwardStartBand,
-                         ES_Stage_ForwardEndBand,   ES_Stage_PullLine,       ES_Stage_ForwardSixthOp,
-                         ES_Stage_RefusePutLine,    ES_Stage_RefuseEighthOp, nullptr};
+  f.ops = ES_Encoder2Ops{
+      .SelectVariant = ES_Stage_ForwardSelect,
+      .Reset = ES_Stage_ForwardRelease,
+      .Start = ES_Stage_ForwardStart,
+      .End = ES_Stage_ForwardEnd,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutRunLine = ES_Stage_RefusePutLine,
+      .PutBuffer = ES_Stage_RefusePutBand,
+      .Destroy = nullptr,
+  };
   f.next = next;
   return f;
 }
@@ -65,7 +73,7 @@ TEST(StageForward, EveryForwarderReachesTheEndOfADeepChainUnchanged) {
   EXPECT_EQ(end.lastHeight, 33);
   EXPECT_EQ(end.lastFormat, &format);
   EXPECT_EQ(head->ops.GetLine(head), &line);
-  EXPECT_EQ(head->ops.Slot5(head), 15);
+  EXPECT_EQ(head->ops.GetBand(head), 15);
   EXPECT_EQ(head->ops.End(head), -1);  // an error of the end reaches the producer
   EXPECT_EQ(head->ops.Reset(head), 11);
   for (int slot : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(end.calls[slot], 1) << slot;
@@ -94,9 +102,17 @@ TEST(StageForward, FirstGenerationTableUsesTheSameForwarders) {
     ES_StageOps ops;
     ES_Stage* downstream;
   } f{};
-  f.ops = ES_StageOps{ES_Stage_ForwardStartPage, ES_Stage_ForwardEndPage, ES_Stage_ForwardStartBand,
-                      ES_Stage_ForwardEndBand,   ES_Stage_PullLine,       ES_Stage_ForwardSixthOp,
-                      ES_Stage_RefusePutLine,    ES_Stage_RefuseEighthOp, nullptr};
+  f.ops = ES_StageOps{
+      .SelectPlaneSet = ES_Stage_ForwardSelect,
+      .ReleasePlaneSet = ES_Stage_ForwardRelease,
+      .StartPage = ES_Stage_ForwardStart,
+      .EndPage = ES_Stage_ForwardEnd,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutLine = ES_Stage_RefusePutLine,
+      .PutBand = ES_Stage_RefusePutBand,
+      .Destroy = nullptr,
+  };
   f.downstream = reinterpret_cast<ES_Stage*>(&end);
   auto* head = reinterpret_cast<ES_Stage*>(&f);
   EXPECT_EQ(head->ops.SelectPlaneSet(head, 1), 10);

@@ -178,7 +178,14 @@ ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2Huffman
                                           const uint8_t* table16, ES_Heap* memory) {
   auto* h = ES_New<ES_ALLA2Huffman>(memory);
   if (!h) return nullptr;
-  h->ops = {nullptr, End, SwitchTable, PutRun, PutLiteral, Destroy};
+  h->ops = ES_ALLA2HuffmanOps{
+      .SelectVariant = nullptr,
+      .End = End,
+      .SwitchTable = SwitchTable,
+      .PutRun = PutRun,
+      .PutLiteral = PutLiteral,
+      .Destroy = Destroy,
+  };
   h->a = TagVariant(tagWordA, formatA);
   h->b = TagVariant(tagWordB, formatB);
   h->pageStreams = streams;

@@ -27,14 +27,16 @@ ES_ALLA2Match* ES_ALLA2Match_Create(void*, const int32_t* places, const ES_Plane
                                     const uint8_t* table256, ES_Heap* memory) {
   auto* f = ES_New<ES_ALLA2Match>(memory);
   if (!f) return nullptr;
-  f->ops = {Select,
-            ES_RunFinder_BeginLine<ES_ALLA2Match>,
-            ES_RunFinder_DataRun<ES_ALLA2Match>,
-            ES_RunFinder_Advance<ES_ALLA2Match>,
-            FindMatch,
-            ES_RunFinder_EndLine<ES_ALLA2Match>,
-            ES_RunFinder_EndImage<ES_ALLA2Match>,
-            ES_RunFinder_Destroy<ES_ALLA2Match>};
+  f->ops = ES_ALLA2MatchOps{
+      .Select = Select,
+      .BeginLine = ES_RunFinder_BeginLine<ES_ALLA2Match>,
+      .DataRun = ES_RunFinder_DataRun<ES_ALLA2Match>,
+      .Advance = ES_RunFinder_Advance<ES_ALLA2Match>,
+      .FindMatch = FindMatch,
+      .EndLine = ES_RunFinder_EndLine<ES_ALLA2Match>,
+      .EndImage = ES_RunFinder_EndImage<ES_ALLA2Match>,
+      .Destroy = ES_RunFinder_Destroy<ES_ALLA2Match>,
+  };
   ES_RunFinder_Init(f, memory, descriptor, formatA, layoutA, formatB, layoutB, table256);
   f->places = places;
   return f;

@@ -195,7 +195,15 @@ ES_LRLE2OpWriter* ES_LRLE2EncodeHuffman_Create(int32_t, int32_t tagWordA, const 
   if (!arrangement) return nullptr;
   auto* w = ES_New<Writer>(memory);
   if (!w) return nullptr;
-  w->ops = {SelectVariant, End, PutRun, PutPair, PutPattern, PutValues, Destroy};
+  w->ops = ES_LRLE2OpWriterOps{
+      .SelectVariant = SelectVariant,
+      .End = End,
+      .PutRun = PutRun,
+      .PutPair = PutPair,
+      .PutPattern = PutPattern,
+      .PutValues = PutValues,
+      .Destroy = Destroy,
+  };
   w->a = {ES_TagBits(tagWordA), formatA};
   w->b = {ES_TagBits(tagWordB), formatB};
   w->flag = ES_NO_VARIANT;

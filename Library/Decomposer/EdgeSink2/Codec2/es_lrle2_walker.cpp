@@ -29,14 +29,16 @@ ES_LRLE2Walker* ES_LRLE2EncodeStrictMatch_Create(const ES_PlaneFormat* formatA, 
                                                  ES_Heap* memory) {
   auto* w = ES_New<ES_LRLE2Walker>(memory);
   if (!w) return nullptr;
-  w->ops = {Select,
-            ES_RunFinder_BeginLine<ES_LRLE2Walker>,
-            ES_RunFinder_DataRun<ES_LRLE2Walker>,
-            ES_RunFinder_Advance<ES_LRLE2Walker>,
-            FindMatch,
-            ES_RunFinder_EndLine<ES_LRLE2Walker>,
-            ES_RunFinder_EndImage<ES_LRLE2Walker>,
-            ES_RunFinder_Destroy<ES_LRLE2Walker>};
+  w->ops = ES_LRLE2WalkerOps{
+      .Select = Select,
+      .BeginLine = ES_RunFinder_BeginLine<ES_LRLE2Walker>,
+      .DataRun = ES_RunFinder_DataRun<ES_LRLE2Walker>,
+      .Advance = ES_RunFinder_Advance<ES_LRLE2Walker>,
+      .FindMatch = FindMatch,
+      .EndLine = ES_RunFinder_EndLine<ES_LRLE2Walker>,
+      .EndImage = ES_RunFinder_EndImage<ES_LRLE2Walker>,
+      .Destroy = ES_RunFinder_Destroy<ES_LRLE2Walker>,
+  };
   ES_RunFinder_Init(w, memory, descriptor, formatA, layoutA, formatB, layoutB, table256);
   w->flag = ES_NO_VARIANT;
   return w;

@@ -213,7 +213,8 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
       case ES_MATCH_ABOVE_RIGHT: rpos = x + 1, rr = RunForward(prev, rr, rpos); break;
       default:
         if (m->distance == 1) {
-          rpos = x + 2, rr = RunForward(prev, rr, rpos);
+          rpos = x + 2;
+          rr = RunForward(prev, rr, rpos);
         } else {
           ref = cur;
           rpos = x - m->distance;

@@ -16,14 +16,14 @@ int32_t Header(int32_t streams, int32_t model, bool tag, int32_t width, int32_t 
     if (oneComponent) bits = tag ? 16 : 8;
     else if (rgb) bits = tag ? 32 : 24;
     else if (model == 4) bits = 32;
-    else return 1;
+    else return ES_PAGE_HEADER_REFUSED;
   } else if (streams == 4) {
     if (oneComponent || model == 4) bits = tag ? 16 : 8;
-    else return 1;
+    else return ES_PAGE_HEADER_REFUSED;
   } else if (streams == 5) {
-    return oneComponent || model == 4 ? 0 : 1;
+    return oneComponent || model == 4 ? ES_PAGE_HEADER_NONE : ES_PAGE_HEADER_REFUSED;
   } else {
-    return 0;
+    return ES_PAGE_HEADER_NONE;
   }
   const uint8_t magic[4] = {0xC2, 0xC0, 0xCF, 0xBA};
   std::memcpy(bytes, magic, 4);
@@ -33,7 +33,7 @@ int32_t Header(int32_t streams, int32_t model, bool tag, int32_t width, int32_t 
   bytes[14] = uint8_t(bits >> 8);
   bytes[15] = uint8_t(bits);
   *toAll = true;
-  return 2;
+  return ES_PAGE_HEADER_MADE;
 }
 
 constexpr ES_PageFormatter2Kind kKind{ES_ENCODER2_ALLA2, ES_PATH("EdgeSink2\\src", "ES_EdgeSink2ALLA"), "ALLA2",

@@ -18,22 +18,22 @@ int32_t Header(int32_t streams, int32_t model, bool tag, int32_t width, int32_t 
     if (oneComponent) size = tag ? 2 : 1;
     else if (rgb) size = tag ? 4 : 3;
     else if (model == 4) size = 4;
-    else return 1;
+    else return ES_PAGE_HEADER_REFUSED;
   } else if (streams == 4) {
     if (oneComponent || model == 4) size = tag ? 2 : 1;
-    else return 1;
+    else return ES_PAGE_HEADER_REFUSED;
   } else if (streams == 5) {
-    if (!oneComponent && model != 4) return 1;
+    if (!oneComponent && model != 4) return ES_PAGE_HEADER_REFUSED;
     size = 8;
     *toAll = false;
   } else {
-    return 0;
+    return ES_PAGE_HEADER_NONE;
   }
   ES_PutBE32(bytes, uint32_t(width));
   ES_PutBE32(bytes + 4, uint32_t(height));
   ES_PutBE32(bytes + 8, uint32_t(size));
   ES_PutBE32(bytes + 12, 0);
-  return 2;
+  return ES_PAGE_HEADER_MADE;
 }
 
 constexpr ES_PageFormatter2Kind kKind{ES_ENCODER2_LRLE2, ES_PATH("EdgeSink2\\src", "ES_EdgeSink2LRLE"), "LRLE2",

@@ -159,7 +159,7 @@ TEST_F(Factory2, NullEncoderChecksTheFormatAndWritesNothing) {
   ES_LinePool_PutRunLine(pool_, line);
   EXPECT_EQ(e->ops.End(e), -1);
   EXPECT_EQ(e->ops.PutBuffer(e, nullptr), -1);
-  EXPECT_EQ(e->ops.Slot5(e), 0);
+  EXPECT_EQ(e->ops.GetBand(e), 0);
   EXPECT_EQ(e->ops.Reset(e), 0);
   EXPECT_EQ(e->ops.Start(e, 16, 1, &kRgb), -1);
   EXPECT_EQ(e->ops.Destroy(e), 0);

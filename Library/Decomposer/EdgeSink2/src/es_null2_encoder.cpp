@@ -74,7 +74,7 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
 
 int32_t End(ES_Encoder2*) { return -1; }
 ES_RunLine* GetLine(ES_Encoder2*) { return nullptr; }
-int32_t Slot5(ES_Encoder2*) { return 0; }
+int32_t GetBand(ES_Encoder2*) { return 0; }
 
 int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_Null2Encoder* e = N(s);
@@ -93,7 +93,17 @@ int32_t Destroy(ES_Encoder2* s) {
 }  // namespace
 
 void ES_Null2Encoder_SetSlots(ES_Encoder2* stage) {
-  stage->ops = {SelectVariant, Reset, Start, End, GetLine, Slot5, PutRunLine, ES_StubFail, Destroy};
+  stage->ops = ES_Encoder2Ops{
+      .SelectVariant = SelectVariant,
+      .Reset = Reset,
+      .Start = Start,
+      .End = End,
+      .GetLine = GetLine,
+      .GetBand = GetBand,
+      .PutRunLine = PutRunLine,
+      .PutBuffer = ES_StubFail,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Encoder2* ES_Null2Encoder_Create(const ES_Encoder2Args* args, const ES_Descriptor* descriptor) {

@@ -118,7 +118,7 @@ int32_t StartImage(ES_Formatter2* base, void*, int32_t, int32_t width, int32_t h
   bool toAll = false;
   const int32_t made = f->kind->header(set->ops->inUse(set), f->variantFormat.colorMode, f->tagBits != 0, width,
                                        height, header, &toAll);
-  if (made != 2) return made;
+  if (made != ES_PAGE_HEADER_MADE) return made;
   const int32_t written = toAll ? set->ops->transferAll(set, header, 16) : set->ops->transferOne(set, 0, header, 16);
   return written == 0 ? 0 : -1;
 }
@@ -160,7 +160,17 @@ int32_t Destroy(ES_Formatter2* base) {
   return 0;
 }
 
-constexpr ES_Formatter2Ops kOps{StartJob, EndJob, StartPage, EndPage, StartImage, EndImage, GetLine, PutLine, Destroy};
+constexpr ES_Formatter2Ops kOps{
+    .StartJob = StartJob,
+    .EndJob = EndJob,
+    .StartPage = StartPage,
+    .EndPage = EndPage,
+    .StartImage = StartImage,
+    .EndImage = EndImage,
+    .GetLine = GetLine,
+    .PutLine = PutLine,
+    .Destroy = Destroy,
+};
 
 }  // namespace
 

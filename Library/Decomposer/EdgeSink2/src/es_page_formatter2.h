@@ -9,14 +9,21 @@
 struct SIF_StreamSet;
 struct SIF_OutputWriter;
 
+// What a kind's header function answers. The first two are the image
+// start's own answer as they stand (0 started, 1 refused).
+enum ES_PageHeaderResult : int32_t {
+  ES_PAGE_HEADER_NONE = 0,     // nothing to write
+  ES_PAGE_HEADER_REFUSED = 1,  // the image is refused
+  ES_PAGE_HEADER_MADE = 2,     // `bytes` filled
+};
+
 struct ES_PageFormatter2Kind {
   int32_t encoderType;  // required: 0x2001 or 0x2002
   const char* path;  // source path in failure reports
   const char* name;  // in the trace: "ALLA2", "LRLE2"
   const char* const* extensions;  // ten entries
-  // Header by stream count, colour model and tag; 1 refuses the image, 0
-  // and nothing to write, or 2 with `bytes` filled and `toAll` set when
-  // every stream gets it.
+  // Header by stream count, colour model and tag (an ES_PageHeaderResult);
+  // when made, `toAll` tells whether every stream gets it.
   int32_t (*header)(int32_t streams, int32_t model, bool tag, int32_t width, int32_t height, uint8_t bytes[16],
                     bool* toAll);
 };

@@ -178,8 +178,10 @@ int32_t Clip(Run& run, const float rect[4], bool* pushed, bool* empty) {
   double top = 1048576000, bottom = 0, left = 1048576000, right = 0;
   for (const Vec& c : corners) {
     const Vec d = Apply(m, c);
-    top = std::min(top, d.y), bottom = std::max(bottom, d.y);
-    left = std::min(left, d.x), right = std::max(right, d.x);
+    top = std::min(top, d.y);
+    bottom = std::max(bottom, d.y);
+    left = std::min(left, d.x);
+    right = std::max(right, d.x);
   }
   int32_t box[4] = {int32_t(top), int32_t(bottom), int32_t(left), int32_t(right)};
   int32_t kind = 0, count = 0;
@@ -269,7 +271,10 @@ int32_t IMG_FontManager_DrawCodeFont(IMG_FontManager* m, double position[2], con
   // 3. Measures.
   TEXTMETRICA tm{};
   if (!GetTextMetricsA(m->memoryDc, &tm)) return 1;
-  r.height = tm.tmHeight, r.ascent = tm.tmAscent, r.descent = tm.tmDescent, r.leading = tm.tmInternalLeading;
+  r.height = tm.tmHeight;
+  r.ascent = tm.tmAscent;
+  r.descent = tm.tmDescent;
+  r.leading = tm.tmInternalLeading;
   LONG last = 0;
   if (LastWidth(m, codeType, codes, size, &last) != 0) return 1;
   for (int32_t i = 0; i + 1 < n; ++i) r.W += advance[i];

@@ -236,9 +236,18 @@ int32_t IMG_GlyphBitmap_Transform(IMG_MemoryContext* memory, const IMG_GlyphImag
   const bool quarter = angle == 90 || angle == 270;
   const int32_t tRows = quarter ? width : rows, tWidth = quarter ? rows : width;
   float tx = in->xOffset, ty = in->yOffset;
-  if (angle == 90) tx = -in->yOffset - float(rows), ty = in->xOffset;
-  if (angle == 180) tx = -in->xOffset - float(width), ty = -in->yOffset - float(rows);
-  if (angle == 270) tx = in->yOffset, ty = -in->xOffset - float(width);
+  if (angle == 90) {
+    tx = -in->yOffset - float(rows);
+    ty = in->xOffset;
+  }
+  if (angle == 180) {
+    tx = -in->xOffset - float(width);
+    ty = -in->yOffset - float(rows);
+  }
+  if (angle == 270) {
+    tx = in->yOffset;
+    ty = -in->xOffset - float(width);
+  }
   auto turned = [&](int32_t c, int32_t r) {
     // The source pixel that lands on (c, r).
     if (angle == 90) return Bit(*in, r, rows - 1 - c);

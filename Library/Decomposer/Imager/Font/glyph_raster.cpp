@@ -312,8 +312,10 @@ int32_t IMG_GlyphRaster_Rasterize(IMG_GlyphRaster* raster, IMG_GlyphRasterResult
     const IMG_GlyphPoint& p = path->points[i];
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > 1e6f || std::fabs(p.y) > 1e6f)
       return fail(IMG_RASTER_FAILED);
-    minX = std::min<double>(minX, p.x), maxX = std::max<double>(maxX, p.x);
-    minY = std::min<double>(minY, p.y), maxY = std::max<double>(maxY, p.y);
+    minX = std::min<double>(minX, p.x);
+    maxX = std::max<double>(maxX, p.x);
+    minY = std::min<double>(minY, p.y);
+    maxY = std::max<double>(maxY, p.y);
   }
 
   // Point list.

@@ -103,7 +103,8 @@ int32_t IMG_Glyph_PathFromNative(IMG_MemoryContext* memory, const uint8_t* buffe
       const uint8_t* pts = buffer + p + 4;
       if (head[0] == TT_PRIM_LINE) {
         for (uint32_t i = 0; i < n; ++i) {
-          lastX = FromFixed(pts + 8 * i), lastY = FromFixed(pts + 8 * i + 4);
+          lastX = FromFixed(pts + 8 * i);
+          lastY = FromFixed(pts + 8 * i + 4);
           if (!code(IMG_GLYPH_LINE) || !point(lastX, lastY)) return 1;
         }
       } else if (head[0] == TT_PRIM_QSPLINE) {
@@ -113,9 +114,13 @@ int32_t IMG_Glyph_PathFromNative(IMG_MemoryContext* memory, const uint8_t* buffe
         for (uint32_t i = 0; i + 1 < n; ++i) {
           const double cx = FromFixed(pts + 8 * i), cy = FromFixed(pts + 8 * i + 4);
           double ex = FromFixed(pts + 8 * (i + 1)), ey = FromFixed(pts + 8 * (i + 1) + 4);
-          if (i + 2 < n) ex = (cx + ex) / 2, ey = (cy + ey) / 2;
+          if (i + 2 < n) {
+            ex = (cx + ex) / 2;
+            ey = (cy + ey) / 2;
+          }
           if (!code(IMG_GLYPH_QUADRATIC) || !point(cx, cy) || !point(ex, ey)) return 1;
-          lastX = ex, lastY = ey;
+          lastX = ex;
+          lastY = ey;
         }
       } else {
         return 1;
@@ -234,7 +239,8 @@ int32_t IMG_Glyph_FromTextOut(IMG_FontManager* m, uint8_t first, uint8_t second,
   if (a == 90) {
     x0 = S;
   } else if (a == 180) {
-    x0 = S, y0 = S;
+    x0 = S;
+    y0 = S;
   } else if (a == 270) {
     y0 = S;
   } else if (a != 0) {

@@ -100,12 +100,20 @@ int32_t SmoothMask(MaskShape* m, IMG_ImagePlacement& p, IMG_PageInterface* pi) {
   IMG_ImageTransform t{};
   t.services = &m->base.context;
   t.matrix = &p.matrix;
-  t.colourKind = 2, t.depth = 1, t.interleaved = 1, t.polarity = uint32_t(m->polarity), t.keepIndex = 1;
+  t.colourKind = 2;
+  t.depth = 1;
+  t.interleaved = 1;
+  t.polarity = uint32_t(m->polarity);
+  t.keepIndex = 1;
   t.outputDepth = 8;
-  t.width = m->width, t.stride = m->rowSize, t.height = m->height;
+  t.width = m->width;
+  t.stride = m->rowSize;
+  t.height = m->height;
   t.data = uint64_t(uintptr_t(m->data));
   t.orientation = uint32_t(p.orientation);
-  t.outWidth = outW, t.outRowBytes = outW, t.outHeight = outH;
+  t.outWidth = outW;
+  t.outRowBytes = outW;
+  t.outHeight = outH;
   t.smoothing = 2;
   t.palette = kWhiteBlack;
   // A block in memory, or the page manager's file through the row buffer.
@@ -113,7 +121,8 @@ int32_t SmoothMask(MaskShape* m, IMG_ImagePlacement& p, IMG_PageInterface* pi) {
   if (d.buffer) {
     t.outBuffer = static_cast<uint8_t*>(d.buffer);
   } else {
-    t.outFile = d.file, t.rowBuffer = row;
+    t.outFile = d.file;
+    t.rowBuffer = row;
     ok = d.file && IMG_File_Seek(memory, d.file, 0, SEEK_END) == 0;
   }
   ok = ok && IMG_ImageTransform_Run(&t) == 0;
@@ -143,12 +152,20 @@ int32_t MaskDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, co
     IMG_ImageTransform t{};
     t.services = &s->context;
     t.matrix = &p.matrix;
-    t.colourKind = 2, t.depth = 1, t.interleaved = 1, t.polarity = uint32_t(m->polarity), t.keepIndex = 1;
+    t.colourKind = 2;
+    t.depth = 1;
+    t.interleaved = 1;
+    t.polarity = uint32_t(m->polarity);
+    t.keepIndex = 1;
     t.outputDepth = 1;
-    t.width = m->width, t.stride = m->rowSize, t.height = m->height;
+    t.width = m->width;
+    t.stride = m->rowSize;
+    t.height = m->height;
     t.data = uint64_t(uintptr_t(m->data));
     t.orientation = uint32_t(p.orientation);
-    t.outWidth = outW, t.outRowBytes = uint16_t(rowBytes), t.outHeight = outH;
+    t.outWidth = outW;
+    t.outRowBytes = uint16_t(rowBytes);
+    t.outHeight = outH;
     t.outBuffer = block;
     t.smoothing = m->markPreserving == 1 ? 1 : 0;
     if (IMG_ImageTransform_Run(&t) != 0) {
@@ -156,8 +173,12 @@ int32_t MaskDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, co
       return bracket.End(-1);
     }
     if (m->ownsData) IMG_Memory_Free(s->context.memory, m->data);
-    m->data = block, m->ownsData = 1, m->polarity = 1;
-    m->width = outW, m->height = outH, m->rowSize = uint16_t(rowBytes);
+    m->data = block;
+    m->ownsData = 1;
+    m->polarity = 1;
+    m->width = outW;
+    m->height = outH;
+    m->rowSize = uint16_t(rowBytes);
     m->dataSize = int32_t(rowBytes * outH);
   }
   IMG_BitmapRecord record{p.x, p.y, m->width, m->height, p.deviceWidth, p.deviceHeight, m->data, m->dataSize,
@@ -275,14 +296,21 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
   IMG_ImageTransform r{};
   r.services = &s->context;
   r.matrix = &p.matrix;
-  r.colourKind = uint32_t(im->colorSpace), r.depth = im->depth;
-  r.width = im->width, r.stride = im->rowSize, r.height = im->height;
-  r.interleaved = im->order, r.polarity = 1;
+  r.colourKind = uint32_t(im->colorSpace);
+  r.depth = im->depth;
+  r.width = im->width;
+  r.stride = im->rowSize;
+  r.height = im->height;
+  r.interleaved = im->order;
+  r.polarity = 1;
   r.orientation = uint32_t(p.orientation);
-  r.outWidth = out[0], r.outRowBytes = uint16_t(rowBytes), r.outHeight = out[1];
+  r.outWidth = out[0];
+  r.outRowBytes = uint16_t(rowBytes);
+  r.outHeight = out[1];
   r.keepIndex = kind != 0;
   r.outputDepth = kind == 1 ? 1 : 8;
-  r.smoothing = reduceMode, r.maxWindow = im->windowBound;
+  r.smoothing = reduceMode;
+  r.maxWindow = im->windowBound;
   r.paletteColour = usePaletteColour ? 1 : 0;
   r.palette = im->palette;
   r.sourceFile = im->source;
@@ -292,7 +320,8 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
   IMG_ImageEnlarger enlarger{};
   if (enlarge) {
     if (IMG_ImageEnlarger_Prepare(&enlarger, &r, int32_t(bytesPerPixel)) != 0) return bracket.End(-1);
-    out[0] = uint16_t(2 * out[0]), out[1] = uint16_t(2 * out[1]);
+    out[0] = uint16_t(2 * out[0]);
+    out[1] = uint16_t(2 * out[1]);
   }
   const uint32_t bufferBytes = (uint32_t(p.deviceWidth) * bytesPerPixel * (kind == 1 ? 1 : 8) + 7) / 8;
   auto* row = static_cast<uint8_t*>(IMG_Memory_Alloc(s->context.memory, std::max(bufferBytes, rowBytes)));
@@ -321,7 +350,8 @@ int32_t ImageDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
   } else if (ok) {
     FILE* target = d.file;
     if (inFile) {
-      r.outFile = target, r.rowBuffer = row;
+      r.outFile = target;
+      r.rowBuffer = row;
       // Appended where the page manager counted the image's bytes.
       ok = target && IMG_File_Seek(s->context.memory, target, 0, SEEK_END) == 0;
     } else {
@@ -378,7 +408,7 @@ int32_t IMG_ImagePlacement_Setup(IMG_ImagePlacement* p, const float factors[4], 
   switch (code) {
     case 0: case 109: break;
     case 9: case 118: position.x -= ex; break;
-    case 18: case 127: position.x -= ex, position.y -= ey; break;
+    case 18: case 127: position.x -= ex; position.y -= ey; break;
     case 27: case 100: position.y -= ey; break;
     default: return -1;
   }
@@ -388,12 +418,22 @@ int32_t IMG_ImagePlacement_Setup(IMG_ImagePlacement* p, const float factors[4], 
   p->offsetX = p->offsetY = 1;
   int32_t x0 = Round(topLeft.x), x1 = Round(bottomRight.x), y0 = Round(topLeft.y), y1 = Round(bottomRight.y);
   int32_t w = x1 - x0, h = y1 - y0;
-  if (centreSnap && w == 0) x0 = Round((topLeft.x + bottomRight.x) * 0.5f), w = 1, p->offsetX = 0;
-  if (centreSnap && h == 0) y0 = Round((topLeft.y + bottomRight.y) * 0.5f), h = 1, p->offsetY = 0;
+  if (centreSnap && w == 0) {
+    x0 = Round((topLeft.x + bottomRight.x) * 0.5f);
+    w = 1;
+    p->offsetX = 0;
+  }
+  if (centreSnap && h == 0) {
+    y0 = Round((topLeft.y + bottomRight.y) * 0.5f);
+    h = 1;
+    p->offsetY = 0;
+  }
   if (w < 0 || h < 0 || w > 0xFFFF || h > 0xFFFF) return -1;
   p->position = position;
-  p->x = x0, p->y = y0;
-  p->deviceWidth = uint16_t(w), p->deviceHeight = uint16_t(h);
+  p->x = x0;
+  p->y = y0;
+  p->deviceWidth = uint16_t(w);
+  p->deviceHeight = uint16_t(h);
   const IMG_LinearMatrix linear{ctm->a, ctm->b, ctm->c, ctm->d};
   IMG_Matrix_Multiply(&image, &linear, &p->matrix);
   p->matrix.tx = p->matrix.ty = 0;
@@ -409,13 +449,19 @@ IMG_BitmapShape* IMG_MaskShape_Create(IMG_Context* context, const IMG_ImageMaskR
   if (!m) return nullptr;
   m->base = {MaskDestroy, MaskDraw, IMG_BITMAP_MASK, *context};
   m->position = {r->x, r->y};
-  m->factors[0] = r->a, m->factors[1] = r->b, m->factors[2] = r->c, m->factors[3] = r->d;
-  m->width = r->width, m->rowSize = rowSize, m->height = r->height;
+  m->factors[0] = r->a;
+  m->factors[1] = r->b;
+  m->factors[2] = r->c;
+  m->factors[3] = r->d;
+  m->width = r->width;
+  m->rowSize = rowSize;
+  m->height = r->height;
   m->polarity = r->invertedPolarity;
   m->dataSize = r->dataSize;
   m->data = const_cast<uint8_t*>(data);
   m->ownsData = r->ownsData;
-  m->centreSnap = r->centreSnap, m->markPreserving = r->markPreserving;
+  m->centreSnap = r->centreSnap;
+  m->markPreserving = r->markPreserving;
   m->smoothing = r->smoothingEnableA;
   return &m->base;
 }
@@ -459,19 +505,29 @@ IMG_BitmapShape* IMG_ImageShape_Make(IMG_Context* context, const IMG_ImageRecord
     }
   }
   im->position = {r->x, r->y};
-  im->factors[0] = r->a, im->factors[1] = r->b, im->factors[2] = r->c, im->factors[3] = r->d;
-  im->width = r->width, im->rowSize = r->rowSize, im->height = r->height;
-  im->colorSpace = r->colorSpace, im->order = r->order, im->depth = r->depth;
+  im->factors[0] = r->a;
+  im->factors[1] = r->b;
+  im->factors[2] = r->c;
+  im->factors[3] = r->d;
+  im->width = r->width;
+  im->rowSize = r->rowSize;
+  im->height = r->height;
+  im->colorSpace = r->colorSpace;
+  im->order = r->order;
+  im->depth = r->depth;
   im->imageSize = r->imageSize;
   im->imageData = imageData;
   im->centreSnap = r->centreSnap;
   if (r->depth == 1 && r->markPreservingEnable) {
     im->reduceMode = 1;
   } else if (r->averagingEnable) {
-    im->reduceMode = 2, im->windowBound = uint16_t(std::clamp(r->averagingBound, 0, 0xFFFF));
+    im->reduceMode = 2;
+    im->windowBound = uint16_t(std::clamp(r->averagingBound, 0, 0xFFFF));
   }
-  im->enlargeSmoothing = r->enlargementEnable, im->enlargeValue = r->enlargementValue;
-  im->scaleX = r->scaleX, im->scaleY = r->scaleY;
+  im->enlargeSmoothing = r->enlargementEnable;
+  im->enlargeValue = r->enlargementValue;
+  im->scaleX = r->scaleX;
+  im->scaleY = r->scaleY;
   return &im->base;
 }
 

@@ -42,7 +42,9 @@ int32_t IMG_ImageEnlarger_Prepare(IMG_ImageEnlarger* e, IMG_ImageTransform* walk
   // The walk into device order at the source's own size: nearest pixel,
   // one source pixel for each output pixel.
   IMG_ImageTransform t = *walk;
-  t.outBuffer = e->deviceOrder, t.outFile = nullptr, t.rowBuffer = nullptr;
+  t.outBuffer = e->deviceOrder;
+  t.outFile = nullptr;
+  t.rowBuffer = nullptr;
   t.smoothing = 0;
   uint8_t* fileRows = nullptr;
   if (walk->sourceFile) {

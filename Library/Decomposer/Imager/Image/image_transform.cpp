@@ -126,7 +126,10 @@ int32_t Drive(Walk& w, Out kind, Pixel pixel) {
         } else {
           uint8_t* p = out + size_t(i) * bytes;
           p[0] = v.v[0];
-          if (kind == Out::kColour) p[1] = v.v[1], p[2] = v.v[2];
+          if (kind == Out::kColour) {
+            p[1] = v.v[1];
+            p[2] = v.v[2];
+          }
         }
       }
     }
@@ -205,7 +208,9 @@ int32_t PaletteAverage(Walk& w, const uint8_t* palette, Index index) {
     uint64_t sum[3] = {};
     const uint64_t n = Window(w, x, y, ww, wh, [&](int64_t px, int64_t py) {
       const uint8_t* e = palette + 3 * size_t(index(px, py));
-      sum[0] += e[0], sum[1] += e[1], sum[2] += e[2];
+      sum[0] += e[0];
+      sum[1] += e[1];
+      sum[2] += e[2];
     });
     for (int c = 0; c < 3; ++c) v.v[c] = uint8_t(sum[c] / n);
     return true;
@@ -244,7 +249,8 @@ int32_t Smoothed(Walk& w, const Source& s) {
     const bool one = r->polarity == 1;
     uint32_t clear, set;
     if (r->orientation == 0 && (blackWhite || (palette[0] == 255 && palette[3] == 0))) {
-      clear = one ? 0 : 255, set = one ? 255 : 0;
+      clear = one ? 0 : 255;
+      set = one ? 255 : 0;
     } else {
       clear = 255u - (one ? palette[0] : palette[3]);
       set = 255u - (one ? palette[3] : palette[0]);
@@ -332,8 +338,10 @@ int32_t IMG_ImageTransform_Setup(IMG_ImageTransform* r, IMG_ImageStep* step) {
     step->rowStepY = Inverse(m->d);
   }
   if (r->smoothing != 0) {
-    step->colSignX = Sign(step->colStepX), step->colSignY = Sign(step->colStepY);
-    step->rowSignX = Sign(step->rowStepX), step->rowSignY = Sign(step->rowStepY);
+    step->colSignX = Sign(step->colStepX);
+    step->colSignY = Sign(step->colStepY);
+    step->rowSignX = Sign(step->rowStepX);
+    step->rowSignY = Sign(step->rowStepY);
     const double lastX = double(r->outHeight - 1) * step->rowStepX + double(r->outWidth - 1) * step->colStepX;
     const double lastY = double(r->outHeight - 1) * step->rowStepY + double(r->outWidth - 1) * step->colStepY;
     const int64_t colWindow = int64_t(r->width) - std::abs(int64_t(std::trunc(lastX)));
@@ -343,10 +351,14 @@ int32_t IMG_ImageTransform_Setup(IMG_ImageTransform* r, IMG_ImageStep* step) {
     step->lastRowWindow = clamp16(step->transposed ? colWindow : rowWindow);
     int64_t ww = int64_t(std::ceil(std::max(std::fabs(step->colStepX), std::fabs(step->colStepY))));
     int64_t wh = int64_t(std::ceil(std::max(std::fabs(step->rowStepX), std::fabs(step->rowStepY))));
-    if (r->maxWindow != 0) ww = std::min<int64_t>(ww, r->maxWindow), wh = std::min<int64_t>(wh, r->maxWindow);
+    if (r->maxWindow != 0) {
+      ww = std::min<int64_t>(ww, r->maxWindow);
+      wh = std::min<int64_t>(wh, r->maxWindow);
+    }
     ww = std::min<int64_t>(ww, step->transposed ? r->height : r->width);
     wh = std::min<int64_t>(wh, step->transposed ? r->width : r->height);
-    step->windowW = clamp16(ww), step->windowH = clamp16(wh);
+    step->windowW = clamp16(ww);
+    step->windowH = clamp16(wh);
   }
   return 0;
 }

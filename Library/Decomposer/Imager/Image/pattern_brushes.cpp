@@ -48,17 +48,29 @@ int32_t Realize(IMG_Brush* b, const IMG_Matrix* matrix) {
   IMG_ImageTransform t{};
   t.services = &b->context;
   t.matrix = matrix;
-  t.width = p->width, t.stride = p->rowBytes, t.height = p->height;
+  t.width = p->width;
+  t.stride = p->rowBytes;
+  t.height = p->height;
   t.data = uint64_t(uintptr_t(p->data));
   t.outputDepth = 8;
   t.orientation = uint32_t(code);
-  t.outWidth = width, t.outRowBytes = uint16_t(rowBytes), t.outHeight = height;
+  t.outWidth = width;
+  t.outRowBytes = uint16_t(rowBytes);
+  t.outHeight = height;
   t.outBuffer = cell;
   if (raster) {
-    t.colourKind = uint32_t(p->colorSpace), t.depth = uint8_t(p->depth), t.interleaved = uint32_t(p->order);
-    t.polarity = 1, t.keepIndex = 0, t.fourBytes = 1;
+    t.colourKind = uint32_t(p->colorSpace);
+    t.depth = uint8_t(p->depth);
+    t.interleaved = uint32_t(p->order);
+    t.polarity = 1;
+    t.keepIndex = 0;
+    t.fourBytes = 1;
   } else {
-    t.colourKind = 2, t.depth = 1, t.interleaved = 1, t.polarity = uint32_t(p->polarity), t.keepIndex = 1;
+    t.colourKind = 2;
+    t.depth = 1;
+    t.interleaved = 1;
+    t.polarity = uint32_t(p->polarity);
+    t.keepIndex = 1;
   }
   if (IMG_ImageTransform_Run(&t) != 0) {
     IMG_Memory_Free(b->context.memory, cell);
@@ -70,10 +82,13 @@ int32_t Realize(IMG_Brush* b, const IMG_Matrix* matrix) {
   p->origin = topLeft;
   if (p->origin.x < 0) p->origin.x += width;
   if (p->origin.y < 0) p->origin.y += height;
-  p->width = width, p->rowBytes = uint16_t(rowBytes), p->height = height;
+  p->width = width;
+  p->rowBytes = uint16_t(rowBytes);
+  p->height = height;
   p->dataSize = int32_t(rowBytes * height);
   if (raster) {
-    p->colorSpace = 0, p->order = 1;
+    p->colorSpace = 0;
+    p->order = 1;
   } else {
     p->polarity = 1;
   }
@@ -87,8 +102,10 @@ int32_t Select(IMG_Brush* b, IMG_PageInterface* pi) {
   IMG_PatternDescriptor d{};
   d.xOrigin = int16_t(int32_t(p->origin.x + 0.5f));
   d.yOrigin = int16_t(int32_t(p->origin.y + 0.5f));
-  d.width = p->width, d.height = p->height;
-  d.data = p->data, d.dataSize = p->dataSize;
+  d.width = p->width;
+  d.height = p->height;
+  d.data = p->data;
+  d.dataSize = p->dataSize;
   d.kind = b->kind == IMG_BRUSH_HATCH ? 0 : b->kind == IMG_BRUSH_MASK ? 1 : 2;
   d.transparent = raster ? 1 : p->transparent;
   if (!raster) {
@@ -115,11 +132,16 @@ IMG_Brush* IMG_HatchBrush_Create(IMG_Context* context, const IMG_HatchRecord* r)
   IMG_PatternBrush* p = Allocate(context, IMG_BRUSH_HATCH);
   if (!p) return nullptr;
   p->origin = {r->x, r->y};
-  p->foregroundColorSpace = r->foregroundColorSpace, p->backgroundColorSpace = r->backgroundColorSpace;
+  p->foregroundColorSpace = r->foregroundColorSpace;
+  p->backgroundColorSpace = r->backgroundColorSpace;
   std::memcpy(p->foreground, r->foreground, 3);
   std::memcpy(p->background, r->background, 3);
-  p->transparent = r->transparent, p->style = r->style, p->identifier = r->identifier;
-  p->width = 8, p->rowBytes = 1, p->height = 8;
+  p->transparent = r->transparent;
+  p->style = r->style;
+  p->identifier = r->identifier;
+  p->width = 8;
+  p->rowBytes = 1;
+  p->height = 8;
   p->polarity = r->polarity;
   p->dataSize = 8;
   p->data = const_cast<uint8_t*>(kHatchCells[r->style]);  // never written: not owned
@@ -135,11 +157,15 @@ IMG_Brush* IMG_MaskBrush_Create(IMG_Context* context, const IMG_MaskRecord* r, c
   IMG_PatternBrush* p = Allocate(context, IMG_BRUSH_MASK);
   if (!p) return nullptr;
   p->origin = {r->x, r->y};
-  p->foregroundColorSpace = r->foregroundColorSpace, p->backgroundColorSpace = r->backgroundColorSpace;
+  p->foregroundColorSpace = r->foregroundColorSpace;
+  p->backgroundColorSpace = r->backgroundColorSpace;
   std::memcpy(p->foreground, r->foreground, 3);
   std::memcpy(p->background, r->background, 3);
-  p->transparent = r->transparent, p->identifier = r->identifier;
-  p->width = r->width, p->rowBytes = rowBytes, p->height = r->height;
+  p->transparent = r->transparent;
+  p->identifier = r->identifier;
+  p->width = r->width;
+  p->rowBytes = rowBytes;
+  p->height = r->height;
   p->polarity = r->polarity == 1 ? 0 : 1;
   p->dataSize = int32_t(uint32_t(rowBytes) * r->height);
   p->data = const_cast<uint8_t*>(data);
@@ -154,8 +180,12 @@ IMG_Brush* IMG_RasterBrush_Create(IMG_Context* context, const IMG_RasterRecord* 
   IMG_PatternBrush* p = Allocate(context, IMG_BRUSH_RASTER);
   if (!p) return nullptr;
   p->origin = {r->x, r->y};
-  p->width = r->width, p->rowBytes = uint16_t(rowBytes), p->height = r->height;
-  p->colorSpace = r->colorSpace, p->order = r->order, p->depth = r->depth;
+  p->width = r->width;
+  p->rowBytes = uint16_t(rowBytes);
+  p->height = r->height;
+  p->colorSpace = r->colorSpace;
+  p->order = r->order;
+  p->depth = r->depth;
   p->dataSize = r->dataSize;
   p->data = const_cast<uint8_t*>(data);
   p->ownsData = r->ownsData;

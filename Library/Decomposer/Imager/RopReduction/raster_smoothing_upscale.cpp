@@ -106,7 +106,10 @@ Weights AlongEdge(int sector, int32_t blockClass) {
         double kept[16] = {}, total = 0;
         for (int n = 0; n < 16; ++n) {
           const double other = across(n % 4 - 1, n / 4 - 1);
-          if (other * side >= 0 || std::abs(other) <= kOnTheEdge) kept[n] = w[n], total += w[n];
+          if (other * side >= 0 || std::abs(other) <= kOnTheEdge) {
+            kept[n] = w[n];
+            total += w[n];
+          }
         }
         // An entry whose samples all lie across keeps them all.
         if (total > 0)

@@ -52,7 +52,9 @@ void CST_Curve_FromBreakpoints(int32_t a, int32_t b, int32_t c, CST_Curve& out) 
 void CST_Curve_FromLevels(int32_t a, int32_t b, int32_t c, const uint8_t levels[28], CST_Curve& out) {
   // The controls select within rows of seven levels: a wider value would
   // read the neighbouring row or past the table.
-  a = std::clamp(a, -3, 3), b = std::clamp(b, -3, 3), c = std::clamp(c, -3, 3);
+  a = std::clamp(a, -3, 3);
+  b = std::clamp(b, -3, 3);
+  c = std::clamp(c, -3, 3);
   const float x[5] = {0, 64, 128, 192, 255};
   const float y[5] = {0, float(levels[a + 3]), float(levels[b + 10]), float(levels[c + 17]), float(levels[c + 24])};
   out[0] = 0;

@@ -37,9 +37,11 @@ int32_t CST_BuildMatching(CST_MatchSettings* settings, uint8_t* match) {
   const CST_Matrix3* primaries = &k6500;
   int32_t nearWhite = 0;
   if (settings->whitePoint == 5000) {
-    primaries = &k5000, nearWhite = 1;
+    primaries = &k5000;
+    nearWhite = 1;
   } else if (settings->whitePoint == 9300) {
-    primaries = &k9300, nearWhite = 1;
+    primaries = &k9300;
+    nearWhite = 1;
   } else if (settings->whitePoint != 0 && settings->whitePoint != 6500) {
     settings->whitePoint = 6500;
   }

@@ -144,9 +144,13 @@ bool FillGrid(CST_ProfileObject* profile, const std::vector<uint16_t> input[3], 
           Y = L >= 8 ? gy * gy * gy : L / 903.29;
           Z = 0.8294 * LabF(gy - bb / 200);
         } else {
-          X = pcs[0] / 32768, Y = pcs[1] / 32768, Z = pcs[2] / 32768;
+          X = pcs[0] / 32768;
+          Y = pcs[1] / 32768;
+          Z = pcs[2] / 32768;
         }
-        X *= white[0] / 0.9642, Y *= white[1], Z *= white[2] / 0.8294;
+        X *= white[0] / 0.9642;
+        Y *= white[1];
+        Z *= white[2] / 0.8294;
         uint16_t* entry = profile->grid[289 * r + 17 * g + b];
         for (size_t k = 0; k < 3; ++k) {
           const double e = (adaptation[k][0] * X + adaptation[k][1] * Y + adaptation[k][2] * Z) * 65535;
@@ -405,7 +409,9 @@ void CST_Profile_ConvertPixels(const CST_ProfileObject* profile, const uint8_t* 
     }
     uint8_t rgb[3];
     for (size_t k = 0; k < 3; ++k) rgb[k] = encode[std::clamp<int64_t>(result[k], 0, 4095)];
-    out[2] = rgb[0], out[1] = rgb[1], out[0] = rgb[2];
+    out[2] = rgb[0];
+    out[1] = rgb[1];
+    out[0] = rgb[2];
   }
 }
 

@@ -255,41 +255,48 @@ int32_t IMG_Page_SetBrush(IMG_Page* page, IMG_Brush* brush, int32_t drawMethod) 
   switch (drawMethod) {
     case 0:
       if (fill && fill != stroke && fill->destroy(fill) != 0) {
-        failed = "page->currentFillBrush->destroy(page->currentFillBrush) == 0", line = __LINE__;
+        failed = "page->currentFillBrush->destroy(page->currentFillBrush) == 0";
+        line = __LINE__;
         break;
       }
       fill = brush;
       break;
     case 1:
       if (stroke && stroke != fill && stroke->destroy(stroke) != 0) {
-        failed = "page->currentStrokeBrush->destroy(page->currentStrokeBrush) == 0", line = __LINE__;
+        failed = "page->currentStrokeBrush->destroy(page->currentStrokeBrush) == 0";
+        line = __LINE__;
         break;
       }
       stroke = brush;
       break;
     case 2:
       if (fill && fill->destroy(fill) != 0) {
-        failed = "page->currentFillBrush->destroy(page->currentFillBrush) == 0", line = __LINE__;
+        failed = "page->currentFillBrush->destroy(page->currentFillBrush) == 0";
+        line = __LINE__;
         break;
       }
       if (stroke && stroke != fill && stroke->destroy(stroke) != 0) {
         // The fill brush is gone already.
         fill = nullptr;
-        failed = "page->currentStrokeBrush->destroy(page->currentStrokeBrush) == 0", line = __LINE__;
+        failed = "page->currentStrokeBrush->destroy(page->currentStrokeBrush) == 0";
+        line = __LINE__;
         break;
       }
       fill = brush;
       stroke = brush;
       break;
     default:
-      failed = "IMG_FALSE", line = __LINE__;
+      failed = "IMG_FALSE";
+      line = __LINE__;
   }
   if (!failed) {
     IMG_Matrix matrix;
     if (getBrushMatrix(page, &matrix) != 0) {
-      failed = "getBrushMatrix(page, &matrix) == 0", line = __LINE__;
+      failed = "getBrushMatrix(page, &matrix) == 0";
+      line = __LINE__;
     } else if (brush->realize(brush, &matrix) != 0) {
-      failed = "brush->realize(brush, &matrix) == 0", line = __LINE__;
+      failed = "brush->realize(brush, &matrix) == 0";
+      line = __LINE__;
     }
   }
   if (!failed) return 0;
@@ -378,7 +385,8 @@ int32_t IMG_Page_DrawShape(IMG_Page* page, IMG_GeometricShape* shape) {
   const int32_t mode = page->graphicsContext.drawMode;
   if (mode == 0 || mode == 2) {
     if (startAttribute(page, IMG_DRAW_FILL) != 0) {
-      failed = "startAttribute(page, IMG_DRAW_FILL) == 0", line = __LINE__;
+      failed = "startAttribute(page, IMG_DRAW_FILL) == 0";
+      line = __LINE__;
     } else if (shape->fill(shape, pi, page->tagFilter, &page->graphicsContext) != 0) {
       failed = "geometricShape->fill(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0",
       line = __LINE__;
@@ -386,13 +394,17 @@ int32_t IMG_Page_DrawShape(IMG_Page* page, IMG_GeometricShape* shape) {
   }
   if (!failed && (mode == 1 || mode == 2)) {
     if (startAttribute(page, IMG_DRAW_STROKE) != 0) {
-      failed = "startAttribute(page, IMG_DRAW_STROKE) == 0", line = __LINE__;
+      failed = "startAttribute(page, IMG_DRAW_STROKE) == 0";
+      line = __LINE__;
     } else if (shape->stroke(shape, pi, page->tagFilter, &page->graphicsContext) != 0) {
       failed = "geometricShape->stroke(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0",
       line = __LINE__;
     }
   }
-  if (!failed && (mode < 0 || mode > 2)) failed = "IMG_FALSE", line = __LINE__;
+  if (!failed && (mode < 0 || mode > 2)) {
+    failed = "IMG_FALSE";
+    line = __LINE__;
+  }
   const int32_t destroyed = shape->destroy(shape);
   if (failed) {
     Failed(page, failed, line);
@@ -410,7 +422,8 @@ int32_t IMG_Page_DrawBitmap(IMG_Page* page, IMG_BitmapShape* shape) {
   const char* failed = nullptr;
   int line = 0;
   if (startAttribute(page, IMG_DRAW_FILL) != 0) {
-    failed = "startAttribute(page, IMG_DRAW_FILL) == 0", line = __LINE__;
+    failed = "startAttribute(page, IMG_DRAW_FILL) == 0";
+    line = __LINE__;
   } else if (shape->draw(shape, Dl(page), page->tagFilter, &page->graphicsContext.ctm) != 0) {
     failed = "bitmapShape->draw(bitmapShape, GET_DL(page), page->tagFilter, &page->graphicsContext.ctm) == 0",
     line = __LINE__;
@@ -482,10 +495,14 @@ int32_t IMG_Page_PaintPath(IMG_Page* page) {
   const int32_t mode = page->graphicsContext.drawMode;
   const char* failed = nullptr;
   int line = 0;
-  if (mode < 0 || mode > 2) failed = "IMG_FALSE", line = __LINE__;
+  if (mode < 0 || mode > 2) {
+    failed = "IMG_FALSE";
+    line = __LINE__;
+  }
   if (!failed && (mode == 0 || mode == 2)) {
     if (startAttribute(page, IMG_DRAW_FILL) != 0) {
-      failed = "startAttribute(page, IMG_DRAW_FILL) == 0", line = __LINE__;
+      failed = "startAttribute(page, IMG_DRAW_FILL) == 0";
+      line = __LINE__;
     } else if (!o.pathFillNoTransform || o.pathFillNoTransform(page->currentPath, page->context, pi, page->tagFilter,
                                                                &page->graphicsContext) != 0) {
       failed = "IMG_Path_Fill_NOTRANSFORM(page->currentPath, page->context, GET_DL(page), page->tagFilter, "
@@ -495,7 +512,8 @@ int32_t IMG_Page_PaintPath(IMG_Page* page) {
   }
   if (!failed && (mode == 1 || mode == 2)) {
     if (startAttribute(page, IMG_DRAW_STROKE) != 0) {
-      failed = "startAttribute(page, IMG_DRAW_STROKE) == 0", line = __LINE__;
+      failed = "startAttribute(page, IMG_DRAW_STROKE) == 0";
+      line = __LINE__;
     } else if (!o.pathStroke ||
                o.pathStroke(page->currentPath, page->context, pi, page->tagFilter, &page->graphicsContext) != 0) {
       failed = "IMG_Path_Stroke(page->currentPath, page->context, GET_DL(page), page->tagFilter, "

@@ -381,16 +381,26 @@ int32_t ComposePixels(Pass& pass, int32_t y, ES_RunLine* line, bool ropLine) {
   RND_Painter image, pattern, solid;
   if (pass.ropPath) {
     if (ropLine) {
-      image = RND_PaintRopImage32, pattern = RND_PaintRopPattern32, solid = RND_PaintRopSolid32;
+      image = RND_PaintRopImage32;
+      pattern = RND_PaintRopPattern32;
+      solid = RND_PaintRopSolid32;
     } else {
-      image = RND_PaintImage32, pattern = RND_PaintPattern32, solid = RND_PaintSolidMasked32;
+      image = RND_PaintImage32;
+      pattern = RND_PaintPattern32;
+      solid = RND_PaintSolidMasked32;
     }
   } else if (r->outputBytes == 4 && (r->format.colorMode == 2 || r->format.colorMode == 3)) {
-    image = RND_PaintImage32, pattern = RND_PaintPattern32, solid = RND_PaintSolidMasked32;
+    image = RND_PaintImage32;
+    pattern = RND_PaintPattern32;
+    solid = RND_PaintSolidMasked32;
   } else if (r->outputBytes == 4 && r->format.colorMode == 4) {
-    image = RND_PaintImage32, pattern = RND_PaintPattern32, solid = RND_PaintSolid32;
+    image = RND_PaintImage32;
+    pattern = RND_PaintPattern32;
+    solid = RND_PaintSolid32;
   } else if (r->outputBytes == 1) {
-    image = RND_PaintImage8, pattern = RND_PaintPattern8, solid = RND_PaintSolid8;
+    image = RND_PaintImage8;
+    pattern = RND_PaintPattern8;
+    solid = RND_PaintSolid8;
   } else {
     PASS_FAIL(pass);
   }

@@ -42,7 +42,10 @@ class DisplayList {
   // three colour bytes and the code).
   static PM_DLPaint Solid(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
     PM_DLPaint p{};
-    p.solid[0] = b0, p.solid[1] = b1, p.solid[2] = b2, p.solid[3] = b3;
+    p.solid[0] = b0;
+    p.solid[1] = b1;
+    p.solid[2] = b2;
+    p.solid[3] = b3;
     return p;
   }
   static PM_DLPaint Raster(PM_DLRaster* raster) {
@@ -68,7 +71,10 @@ class DisplayList {
                          PM_DLPaint paint, uint32_t tag, bool centred = false) {
     auto* o = New<PM_DLTrapezoid>(y, rows, paint, tag | uint32_t(centred ? PM_DL_KIND_CENTRED_TRAPEZOID : PM_DL_KIND_TRAPEZOID),
                                   false, 0);
-    o->left = left, o->right = right, o->leftStep = leftStep, o->rightStep = rightStep;
+    o->left = left;
+    o->right = right;
+    o->leftStep = leftStep;
+    o->rightStep = rightStep;
     return &o->header;
   }
   // A span list: first span, then the code bytes; rows is the number of

@@ -367,8 +367,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_DeltaRunEncoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{NoSelect, Unsupported, StartPage, EndPage, GetLine, NoBand, PutLine, ES_Stage_RefuseEighthOp,
-                       Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = NoSelect,
+      .ReleasePlaneSet = Unsupported,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = ES_Stage_RefusePutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_DeltaRunEncoder_Create(ES_LinePool* pool, ES_Buffer* output, ES_Stage* extra, ES_Heap* heap) {
@@ -380,7 +389,10 @@ ES_Stage* ES_DeltaRunEncoder_Create(ES_LinePool* pool, ES_Buffer* output, ES_Sta
   e->extra = extra;
   e->heap = heap;
   e->work = static_cast<uint8_t*>(SIF_Memory_Alloc(heap, kMinWork));
-  if (!e->work) return SIF_Memory_Free(heap, e), nullptr;
+  if (!e->work) {
+    SIF_Memory_Free(heap, e);
+    return nullptr;
+  }
   e->workSize = kMinWork;
   // The table comes with the first rebind; until then nothing is supported.
   ES_Stage_FillUnsupported(&e->ops);

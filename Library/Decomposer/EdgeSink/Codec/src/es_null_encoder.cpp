@@ -131,7 +131,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_NullEncoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet, ReleasePlaneSet, StartPage, EndPage, NoLine, NoBand, PutLine, PutBand, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = NoLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_NullEncoder_Create(int32_t param1, int32_t inputKind, int32_t depthA, int32_t extraA,

@@ -174,8 +174,17 @@ void ES_FilterScreen_DiffuseRow(const uint8_t* v, int32_t width, const int32_t* 
 
 void ES_FilterScreen_Rebind(ES_Stage* s) {
   ES_FilterScreen* f = F(s);
-  s->ops = ES_StageOps{SelectPlaneSet,    ReleasePlaneSet,    StartPage,          EndPage, ES_Stage_PullLine,
-                       ES_Stage_ForwardSixthOp, ES_Stage_RefusePutLine, ES_Stage_RefuseEighthOp, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutLine = ES_Stage_RefusePutLine,
+      .PutBand = ES_Stage_RefusePutBand,
+      .Destroy = Destroy,
+  };
   if (f->inputKind == ES_INPUT_RUNLINES) s->ops.PutLine = PutLine;
   if (f->inputKind == ES_INPUT_INTERLEAVED) s->ops.PutBand = PutInterleaved;
   if (f->inputKind == ES_INPUT_PLANAR) s->ops.PutBand = PutPlanes;

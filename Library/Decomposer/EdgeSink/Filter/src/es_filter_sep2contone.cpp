@@ -85,8 +85,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_FilterSep2Contone_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet,    ReleasePlaneSet,    StartPage, EndPage, ES_Stage_PullLine,
-                       ES_Stage_ForwardSixthOp, ES_Stage_RefusePutLine, PutBand,   Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutLine = ES_Stage_RefusePutLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_FilterSep2Contone_Create(int32_t param, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* formatA,

@@ -11,7 +11,7 @@ namespace {
 
 // The first-generation refusals (the names serve both stage tables).
 constexpr int32_t (*kRefuseLine)(ES_Stage*, ES_RunLine*) = ES_Stage_RefusePutLine;
-constexpr int32_t (*kRefuseBand)(ES_Stage*, ES_BandBuffer*) = ES_Stage_RefuseEighthOp;
+constexpr int32_t (*kRefuseBand)(ES_Stage*, ES_BandBuffer*) = ES_Stage_RefusePutBand;
 
 constexpr const char* kPath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterTrapping");
 constexpr int32_t kNoSet = -999;
@@ -300,7 +300,10 @@ int32_t SetupWindows(ES_FilterTrapping* f) {
   const size_t bytes = size_t(kRows) * size_t(f->width) * 4;
   f->source = ES_New<uint8_t>(f->heap, bytes ? bytes : 4);
   f->trapped = ES_New<uint8_t>(f->heap, bytes ? bytes : 4);
-  if (!f->source || !f->trapped) return FreeWindows(f), -1;
+  if (!f->source || !f->trapped) {
+    FreeWindows(f);
+    return -1;
+  }
   f->tagRun = 0;
   f->y = 0;
   return 0;
@@ -368,7 +371,7 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
   }
   f->ops.PutLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine;
   // Band rows have no run line the filter could hand on: refused.
-  f->ops.PutBand = ES_Stage_RefuseEighthOp;
+  f->ops.PutBand = ES_Stage_RefusePutBand;
   f->ops.EndPage = EndPage;
   f->input = *format;
   f->width = width;
@@ -390,15 +393,17 @@ int32_t Destroy(ES_Stage* s) {
 void ES_FilterTrapping_Rebind(ES_Stage* s) {
   ES_FilterTrapping* f = T(s);
   const bool trapping = f->set == 0 && f->format;
-  s->ops = ES_StageOps{SelectPlaneSet,
-                       ReleasePlaneSet,
-                       StartPage,
-                       trapping ? EndPage : PassEndPage,
-                       ES_Stage_PullLine,
-                       ES_Stage_ForwardSixthOp,
-                       trapping ? (f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine) : PassLine,
-                       trapping ? kRefuseBand : PassBand,
-                       Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = trapping ? EndPage : PassEndPage,
+      .GetLine = ES_Stage_ForwardGetLine,
+      .GetBand = ES_Stage_ForwardGetBand,
+      .PutLine = trapping ? (f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine) : PassLine,
+      .PutBand = trapping ? kRefuseBand : PassBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_PlaneFormat* formatA,
@@ -418,9 +423,13 @@ ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_Pl
   f->formatB = *formatB;
   f->set = kNoSet;
   if (param == 4) {
-    f->threshold[0] = 230, f->threshold[1] = 235, f->threshold[2] = 195;
+    f->threshold[0] = 230;
+    f->threshold[1] = 235;
+    f->threshold[2] = 195;
   } else {
-    f->threshold[0] = 240, f->threshold[1] = 240, f->threshold[2] = 210;
+    f->threshold[0] = 240;
+    f->threshold[1] = 240;
+    f->threshold[2] = 210;
   }
   ES_FilterTrapping_Rebind(reinterpret_cast<ES_Stage*>(f));
   return reinterpret_cast<ES_Stage*>(f);

@@ -210,16 +210,32 @@ int32_t ES_EdgeSinkALLA_BeginPage(ES_EdgeSinkALLA* a, void* area, int32_t size, 
 }
 
 void ES_EdgeSinkALLA_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{ES_EdgeSinkALLA_StartJob,       ES_EdgeSinkALLA_EndJob,  ES_EdgeSinkALLA_SelectPlaneSet,
-                           ES_EdgeSinkALLA_ReleasePlaneSet, StartPage,               EndPage,
-                           ES_EdgeSinkALLA_GetLine,         PutLine,                 ES_EdgeSinkALLA_Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = ES_EdgeSinkALLA_StartJob,
+      .EndJob = ES_EdgeSinkALLA_EndJob,
+      .SelectPlaneSet = ES_EdgeSinkALLA_SelectPlaneSet,
+      .ReleasePlaneSet = ES_EdgeSinkALLA_ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = ES_EdgeSinkALLA_GetLine,
+      .PutLine = PutLine,
+      .Destroy = ES_EdgeSinkALLA_Destroy,
+  };
   RebindParts(A(f), A(f)->config.encoderType);
 }
 
 void ES_EdgeSinkVolmaImage_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{ES_EdgeSinkALLA_StartJob,       ES_EdgeSinkALLA_EndJob,  ES_EdgeSinkALLA_SelectPlaneSet,
-                           ES_EdgeSinkALLA_ReleasePlaneSet, ImageStartPage,          ImageEndPage,
-                           ES_EdgeSinkALLA_GetLine,         PutLine,                 ES_EdgeSinkALLA_Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = ES_EdgeSinkALLA_StartJob,
+      .EndJob = ES_EdgeSinkALLA_EndJob,
+      .SelectPlaneSet = ES_EdgeSinkALLA_SelectPlaneSet,
+      .ReleasePlaneSet = ES_EdgeSinkALLA_ReleasePlaneSet,
+      .StartPage = ImageStartPage,
+      .EndPage = ImageEndPage,
+      .GetLine = ES_EdgeSinkALLA_GetLine,
+      .PutLine = PutLine,
+      .Destroy = ES_EdgeSinkALLA_Destroy,
+  };
   // The image-language formatter's encoder is SQ21 whatever the set-up says.
   RebindParts(A(f), ES_ENCODER_SQ21);
 }

@@ -58,9 +58,17 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
 }  // namespace
 
 void ES_EdgeSinkALLASep_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{ES_EdgeSinkALLA_StartJob,       ES_EdgeSinkALLA_EndJob, ES_EdgeSinkALLA_SelectPlaneSet,
-                           ES_EdgeSinkALLA_ReleasePlaneSet, StartPage,              EndPage,
-                           ES_EdgeSinkALLA_GetLine,         PutLine,                ES_EdgeSinkALLA_Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = ES_EdgeSinkALLA_StartJob,
+      .EndJob = ES_EdgeSinkALLA_EndJob,
+      .SelectPlaneSet = ES_EdgeSinkALLA_SelectPlaneSet,
+      .ReleasePlaneSet = ES_EdgeSinkALLA_ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = ES_EdgeSinkALLA_GetLine,
+      .PutLine = PutLine,
+      .Destroy = ES_EdgeSinkALLA_Destroy,
+  };
   ES_EdgeSinkALLA* a = A(f);
   if (a->config.encoderType != ES_ENCODER_ALLA) {
     ES_Fatal(a->heap, kPath, 240);

@@ -107,10 +107,19 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
   b->height = height;
   b->lines = 0;
   switch (format->colorMode) {
-    case 0: b->format = {0, 1, 0, 0}, b->invert = 1; break;
-    case 1: b->format = {1, 1, 0, 0}, b->invert = 0; break;
+    case 0:
+      b->format = {0, 1, 0, 0};
+      b->invert = 1;
+      break;
+    case 1:
+      b->format = {1, 1, 0, 0};
+      b->invert = 0;
+      break;
     case 2:
-    case 3: b->format = {format->colorMode, 3, 0, 1}, b->invert = 0; break;
+    case 3:
+      b->format = {format->colorMode, 3, 0, 1};
+      b->invert = 0;
+      break;
     default: ES_Fatal(b->heap, kPath, 281); break;
   }
   b->rowBytes = RowSize(width, 8 * b->format.bytesPerPixel);
@@ -217,7 +226,17 @@ int32_t Destroy(ES_Formatter* f) {
 }  // namespace
 
 void ES_EdgeSinkBMP_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{StartJob, EndJob, NoPlaneSet, NoRelease, StartPage, EndPage, GetLine, PutLine, Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = NoPlaneSet,
+      .ReleasePlaneSet = NoRelease,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Formatter* ES_EdgeSinkBMP_Create(const ES_SinkConfig*, ES_LinePool* pool, int32_t, RQ_WriteCallback,
@@ -230,7 +249,10 @@ ES_Formatter* ES_EdgeSinkBMP_Create(const ES_SinkConfig*, ES_LinePool* pool, int
   b->resolutionX = resolutionX;
   b->resolutionY = resolutionY;
   b->tagRow = static_cast<uint8_t*>(SIF_Memory_Alloc(heap, kFirstTagRow));
-  if (!b->tagRow) return SIF_Memory_Free(heap, b), nullptr;
+  if (!b->tagRow) {
+    SIF_Memory_Free(heap, b);
+    return nullptr;
+  }
   b->tagCapacity = kFirstTagRow;
   ES_EdgeSinkBMP_Rebind(reinterpret_cast<ES_Formatter*>(b));
   return reinterpret_cast<ES_Formatter*>(b);

@@ -254,8 +254,17 @@ int32_t Check(const ES_SinkConfig* c, ES_Heap* heap) {
 }  // namespace
 
 void ES_EdgeSinkDQZ_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{StartJob, EndJob, SelectPlaneSet, ReleasePlaneSet, StartPage,
-                           EndPage,  GetLine, PutLine,       Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   ES_EdgeSinkDQZ* q = Q(f);
   ES_Encoder_Rebind(q->encoder, &q->config);
   ES_Buffer_Rebind(q->output, ES_BUFFER_MEMORY_TEMP);

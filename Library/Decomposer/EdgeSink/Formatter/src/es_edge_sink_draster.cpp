@@ -166,7 +166,17 @@ int32_t Destroy(ES_Formatter* f) {
 
 void ES_EdgeSinkDRASTER_Rebind(ES_Formatter* f) {
   ES_EdgeSinkDRASTER* d = D(f);
-  f->ops = ES_FormatterOps{StartJob, EndJob, NoPlaneSet, NoRelease, StartPage, EndPage, GetLine, PutLine, Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = NoPlaneSet,
+      .ReleasePlaneSet = NoRelease,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   if (d->config.encoderType == ES_ENCODER_DELTARUN) ES_DeltaRunEncoder_Rebind(d->encoder);
   ES_Buffer_Rebind(d->output, ES_BUFFER_DIRECT);
 }
@@ -182,7 +192,10 @@ ES_Formatter* ES_EdgeSinkDRASTER_Create(const ES_SinkConfig* config, ES_LinePool
   d->pool = pool;
   const int32_t capacity = ES_Config_GetEncoderParam(config) * pool->capacity * pool->bytesPerPixel;
   d->output = ES_Buffer_Create(ES_BUFFER_DIRECT, capacity, pool->bytesPerPixel, write, heap);
-  if (!d->output) return SIF_Memory_Free(heap, d), nullptr;
+  if (!d->output) {
+    SIF_Memory_Free(heap, d);
+    return nullptr;
+  }
   d->encoder = ES_DeltaRunEncoder_Create(pool, d->output, nullptr, heap);
   if (!d->encoder) {
     d->output->ops.Destroy(d->output);

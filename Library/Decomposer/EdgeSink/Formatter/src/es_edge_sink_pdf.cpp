@@ -97,7 +97,10 @@ bool Record(ES_EdgeSinkPDF* p, int32_t object) {
   if (object >= p->offsetCapacity) {
     const int32_t capacity = std::max(object + 1, p->offsetCapacity * 2);
     auto* grown = ES_New<int32_t>(p->heap, sizeof(int32_t) * size_t(capacity));
-    if (!grown) return p->failed = 1, false;
+    if (!grown) {
+      p->failed = 1;
+      return false;
+    }
     std::memcpy(grown, p->offsets, sizeof(int32_t) * size_t(p->offsetCapacity));
     SIF_Memory_Free(p->heap, p->offsets);
     p->offsets = grown;
@@ -292,8 +295,17 @@ bool Refuse(ES_Heap* heap, int check) {
 
 void ES_EdgeSinkPDF_Rebind(ES_Formatter* f) {
   ES_EdgeSinkPDF* p = P(f);
-  f->ops = ES_FormatterOps{StartJob, EndJob, SelectPlaneSet, ReleasePlaneSet, StartPage,
-                           EndPage,  GetLine, PutLine,       Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   ES_Filter_RebindChain(p->chain, &p->config);
   ES_Buffer_Rebind(p->output, ES_BUFFER_DIRECT);
 }

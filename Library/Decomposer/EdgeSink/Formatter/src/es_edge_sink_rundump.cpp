@@ -146,7 +146,17 @@ int32_t Destroy(ES_Formatter* f) {
 }  // namespace
 
 void ES_EdgeSinkRunDump_Rebind(ES_Formatter* f) {
-  f->ops = ES_FormatterOps{StartJob, EndJob, NoPlaneSet, NoRelease, StartPage, EndPage, GetLine, PutLine, Destroy};
+  f->ops = ES_FormatterOps{
+      .StartJob = StartJob,
+      .EndJob = EndJob,
+      .SelectPlaneSet = NoPlaneSet,
+      .ReleasePlaneSet = NoRelease,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .PutLine = PutLine,
+      .Destroy = Destroy,
+  };
   ES_Buffer_Rebind(R(f)->output, ES_BUFFER_DIRECT);
 }
 
@@ -158,7 +168,10 @@ ES_Formatter* ES_EdgeSinkRunDump_Create(const ES_SinkConfig*, ES_LinePool* pool,
   r->heap = heap;
   r->pool = pool;
   r->output = ES_Buffer_Create(ES_BUFFER_DIRECT, 0, 0, write, heap);
-  if (!r->output) return SIF_Memory_Free(heap, r), nullptr;
+  if (!r->output) {
+    SIF_Memory_Free(heap, r);
+    return nullptr;
+  }
   r->resolutionX = resolutionX;
   r->resolutionY = resolutionY;
   r->rectangleCode = 2;

@@ -394,7 +394,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_ALLADecoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet, ReleasePlaneSet, StartPage, EndPage, GetLine, NoBand, PutLine, PutBand, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .GetBand = NoBand,
+      .PutLine = PutLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_ALLADecoder_Create(int32_t depthA, int32_t extraA, const ES_PlaneFormat* formatA, int32_t depthB,

@@ -186,7 +186,17 @@ int32_t Destroy(ES_Stage* s) {
 }  // namespace
 
 void ES_ALLAEncoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet, ReleasePlaneSet, StartPage, EndPage, GetLine, NoBand, NoLine, PutBand, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .GetBand = NoBand,
+      .PutLine = NoLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 ES_Stage* ES_ALLAEncoder_Create(int32_t form, int32_t depthA, int32_t extraA, const ES_PlaneFormat* formatA,

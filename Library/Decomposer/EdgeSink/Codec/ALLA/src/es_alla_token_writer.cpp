@@ -193,8 +193,17 @@ int32_t Destroy(ES_ALLATokenWriter* w) {
 ES_ALLATokenWriter* ES_ALLATokenWriter_Create(ES_Heap* heap) {
   auto* w = ES_New<ES_ALLATokenWriter>(heap);
   if (!w) return nullptr;
-  w->ops = ES_ALLATokenWriterOps{PlainStart, Close,      PlainLiteral, PutRun, PutRowSwitch,
-                                 PutEndCode, PlainPad, Unused,       Destroy};
+  w->ops = ES_ALLATokenWriterOps{
+      .StartStream = PlainStart,
+      .CloseStream = Close,
+      .PutLiteral = PlainLiteral,
+      .PutRun = PutRun,
+      .PutRowSwitch = PutRowSwitch,
+      .PutEndCode = PutEndCode,
+      .PadToByte = PlainPad,
+      .Unused = Unused,
+      .Destroy = Destroy,
+  };
   w->heap = heap;
   w->planes = 1;
   w->values = 1;
@@ -204,8 +213,17 @@ ES_ALLATokenWriter* ES_ALLATokenWriter_Create(ES_Heap* heap) {
 ES_ALLATokenWriter* ES_ALLAPlaneTokenWriter_Create(ES_Heap* heap) {
   auto* w = ES_New<ES_ALLATokenWriter>(heap);
   if (!w) return nullptr;
-  w->ops = ES_ALLATokenWriterOps{PlaneStart, Close,      PlaneLiteral, PutRun, PutRowSwitch,
-                                 PutEndCode, PlanePad, Unused,       Destroy};
+  w->ops = ES_ALLATokenWriterOps{
+      .StartStream = PlaneStart,
+      .CloseStream = Close,
+      .PutLiteral = PlaneLiteral,
+      .PutRun = PutRun,
+      .PutRowSwitch = PutRowSwitch,
+      .PutEndCode = PutEndCode,
+      .PadToByte = PlanePad,
+      .Unused = Unused,
+      .Destroy = Destroy,
+  };
   w->heap = heap;
   w->planes = 1;
   w->values = 1;

@@ -443,7 +443,17 @@ void ES_SQ21Encoder_SetResolution(ES_Stage* s, int32_t x, int32_t y) {
 void ES_SQ21Encoder_SetParameterSource(ES_Stage* s, SIF_DeviceContext* source) { E(s)->source = source; }
 
 void ES_SQ21Encoder_Rebind(ES_Stage* s) {
-  s->ops = ES_StageOps{SelectPlaneSet, ReleasePlaneSet, StartPage, EndPage, GetLine, GetBand, PutLine, PutBand, Destroy};
+  s->ops = ES_StageOps{
+      .SelectPlaneSet = SelectPlaneSet,
+      .ReleasePlaneSet = ReleasePlaneSet,
+      .StartPage = StartPage,
+      .EndPage = EndPage,
+      .GetLine = GetLine,
+      .GetBand = GetBand,
+      .PutLine = PutLine,
+      .PutBand = PutBand,
+      .Destroy = Destroy,
+  };
 }
 
 int32_t ES_SQ21Encoder_SelectPlaneSet(ES_Stage* s, int32_t set, SIF_DeviceContext* source) {

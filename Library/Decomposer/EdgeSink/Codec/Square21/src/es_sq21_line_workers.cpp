@@ -147,7 +147,10 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
         } else {
           while (Load(at + b * n, b) == Load(at + b * (n + off), b)) ++n;
         }
-        if (n > bestLength) bestLength = n, bestPlace = p;
+        if (n > bestLength) {
+          bestLength = n;
+          bestPlace = p;
+        }
       }
       if (bestLength > 0) {
         balance += ES_SQ21Encode_PutRun(c, bestPlace, bestLength);
@@ -162,7 +165,11 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       for (int32_t p = 0; p < 5; ++p) {
         const uint32_t ref = Load(at + b * c->order[p]->offset, b);
         const int32_t diff = Distance(pixel, ref, L.compared);
-        if (diff < best) best = diff, place = p, chosen = ref;
+        if (diff < best) {
+          best = diff;
+          place = p;
+          chosen = ref;
+        }
       }
       if (place >= 0) {
         const uint32_t after = (pixel & ~replaceMask) | (chosen & replaceMask);
