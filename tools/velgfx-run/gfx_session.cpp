@@ -19,13 +19,18 @@ namespace velgfx::run {
 
 namespace {
 
+using H = void*;  // the library's handle
+
 struct CallError {
   std::string message;
 };
 
-class Args {
+}  // namespace
+
+// A call's values: positional ones by index, settings by key.
+class CallArgs {
  public:
-  explicit Args(const Call& call) : call_(call) {}
+  explicit CallArgs(const Call& call) : call_(call) {}
   size_t Positional() const {
     size_t n = 0;
     for (const Argument& a : call_.arguments) n += a.key.empty();
@@ -70,6 +75,8 @@ class Args {
   const Call& call_;
 };
 
+namespace {
+
 void SetField(char (&field)[RQ_PATH_CAPACITY], const std::string& text) {
   if (text.size() >= RQ_PATH_CAPACITY) throw CallError{"path longer than 259 bytes: " + text};
   std::memset(field, 0, sizeof field);
@@ -99,7 +106,7 @@ std::vector<uint8_t> HexBytes(const std::string& text, const std::string& what) 
 }
 
 // A plane set's format, "mode,bytes,extra,order", over both four-word groups.
-void PlaneFormat(const Args& args, const std::string& key, int32_t* render, int32_t* planes) {
+void PlaneFormat(const CallArgs& args, const std::string& key, int32_t* render, int32_t* planes) {
   const Value* v = args.Key(key);
   if (!v) return;
   std::istringstream in(v->text);
@@ -115,7 +122,7 @@ void PlaneFormat(const Args& args, const std::string& key, int32_t* render, int3
 
 // Up to count numbers into words (the rest stay 0): one number, or a
 // quoted list "a,b,..." of decimal or 0x numbers.
-void NumberList(const Args& args, const std::string& key, int32_t* words, size_t count) {
+void NumberList(const CallArgs& args, const std::string& key, int32_t* words, size_t count) {
   const Value* v = args.Key(key);
   if (!v) return;
   if (v->kind == Value::Kind::kNumber) {
@@ -247,354 +254,419 @@ int Session::Run(const Script& script) {
   return kOk;
 }
 
+// Every call a script can make, with its handler; calls that take the same
+// values share one.
+const std::map<std::string_view, Session::Handler>& Session::Handlers() {
+  static const std::map<std::string_view, Handler> kHandlers{
+      {"RQ_Initialize", &Session::Initialize},
+      {"RQ_GetMemSize", &Session::GetMemSize},
+      {"RQ_Finalize", &Session::Finalize},
+      {"RQ_ErrorFinalize", &Session::Finalize},
+      {"RQ_SendJobHeader", &Session::SendJobBlob},
+      {"RQ_SendJobTrailer", &Session::SendJobBlob},
+      {"RQ_StartPage", &Session::StartPage},
+      {"RQ_SetColorParameter", &Session::SetColorParameter},
+      {"RQ_SetAxis", &Session::SetAxis},
+      {"RQ_ShowPage", &Session::CallWithoutValues},
+      {"RQ_EndJob", &Session::CallWithoutValues},
+      {"RQ_InitClip", &Session::CallWithoutValues},
+      {"RQ_InitPath", &Session::CallWithoutValues},
+      {"RQ_ClosePath", &Session::CallWithoutValues},
+      {"RQ_DrawPath", &Session::CallWithoutValues},
+      {"RQ_StartFontRegister", &Session::CallWithoutValues},
+      {"RQ_EndFontRegister", &Session::CallWithoutValues},
+      {"RQ_StartJob", &Session::CallWithShort},
+      {"RQ_SetLineCap", &Session::CallWithShort},
+      {"RQ_SetLineJoin", &Session::CallWithShort},
+      {"RQ_SetFillMode", &Session::CallWithShort},
+      {"RQ_SetDrawMode", &Session::CallWithShort},
+      {"RQ_EndPage", &Session::CallWithOptionalInt},
+      {"RQ_SetPatternResolution", &Session::CallWithOptionalInt},
+      {"RQ_AdjustStroke", &Session::CallWithOptionalInt},
+      {"RQ_SetLineWidth", &Session::CallWithFloat},
+      {"RQ_SetMiterLimit", &Session::CallWithFloat},
+      {"RQ_SetRasterSmoothingMode", &Session::SetRasterSmoothingMode},
+      {"RQ_SetRopMode", &Session::SetRopMode},
+      {"RQ_SetSolidColor", &Session::SetSolidColor},
+      {"RQ_SetRectangleClip", &Session::SetRectangleClip},
+      {"RQ_ClipPath", &Session::CallWithShort},
+      {"RQ_SetGraphicsMode", &Session::SetGraphicsMode},
+      {"RQ_MovePoint", &Session::CallWithPoint},
+      {"RQ_AddRectanglePath", &Session::CallWithPoint},
+      {"RQ_DrawRectangle", &Session::DrawRectangle},
+      {"RQ_SetHatchPattern", &Session::SetHatchPattern},
+      {"RQ_SetRasterPattern", &Session::SetRasterPattern},
+      {"RQ_DrawImageMask", &Session::DrawImageMask},
+      {"RQ_DrawImage", &Session::DrawImage},
+      {"RQ_SetLogFont", &Session::SetLogFont},
+      {"RQ_DrawCodeFont", &Session::DrawCodeFont},
+  };
+  return kHandlers;
+}
+
 int Session::Execute(const Call& call, long long* result, bool* isNull) {
-  const Args args(call);
-  const std::string& name = call.name;
-  using H = void*;
-  if (name == "RQ_Initialize") {
-    args.Only({"dl", "device", "render", "res", "resx", "resy", "input", "image", "maxwidth", "maxheight", "temp",
-               "colormode", "selector", "depth", "formatter", "encoder", "planes", "stripe", "filter", "value",
-               "color", "seta", "setb"});
-    RQ_InitParam init{};
-    init.size = sizeof init;
-    init.displayListSize = Int<uint32_t>(args.Number("dl", 0));
-    init.deviceHeapSize = Int<uint32_t>(args.Number("device", 0));
-    init.renderBufferSize = Int<uint32_t>(args.Number("render", 0));
-    const double res = args.Number("res", 600);
-    init.outputResolutionX = Int<uint16_t>(args.Number("resx", res));
-    init.outputResolutionY = Int<uint16_t>(args.Number("resy", res));
-    init.inputResolutionX = init.inputResolutionY = Int<uint16_t>(args.Number("input", res));
-    init.imageResolutionX = init.imageResolutionY = Int<uint16_t>(args.Number("image", res));
-    init.maxPageWidth = Int<uint16_t>(args.Number("maxwidth", 12 * init.outputResolutionX));
-    init.maxPageHeight = Int<uint16_t>(args.Number("maxheight", 35.4 * init.outputResolutionY));
-    const std::string temp = args.Text("temp", options_.tempFolder);
-    std::filesystem::create_directories(velwin::HostPath(velwin::ToUtf16(temp)));
-    SetField(init.tempLocation, temp);
-    init.colorMode = Int<uint16_t>(args.Number("colormode", 3));
+  const auto handler = Handlers().find(call.name);
+  if (handler == Handlers().end()) throw CallError{call.name + " cannot be written in a script yet"};
+  return (this->*handler->second)(CallArgs(call), call.name, result, isNull);
+}
 
-    RQ_SinkSetup sink{};
-    const int32_t words[22] = {236, 0, 1, 1, 0, 0, 4, 4, 1, 3, 8, 0, 1, 1, 0, 0, 8, 0, 4, 4, 1, 3};
-    std::memcpy(sink.word, words, sizeof words);
-    sink.word[RQ_SINK_SELECTOR] = Int<int32_t>(args.Number("selector", 0));
-    // A set's render format and its planes' format are set alike.
-    PlaneFormat(args, "seta", &sink.word[RQ_SINK_FORMAT_A], &sink.word[RQ_SINK_FURTHER_A]);
-    PlaneFormat(args, "setb", &sink.word[RQ_SINK_FORMAT_B], &sink.word[RQ_SINK_FURTHER_B]);
-    sink.word[RQ_SINK_DEPTH_A] = sink.word[RQ_SINK_DEPTH_B] = Int<int32_t>(args.Number("depth", 8));
-    formatter_ = sink.word[RQ_SINK_FORMATTER] = Int<int32_t>(args.Number("formatter", 0x6200));
-    sink.word[RQ_SINK_ENCODER] = Int<int32_t>(args.Number("encoder", 0x2001));
-    sink.word[RQ_SINK_PLANES] = Int<int32_t>(args.Number("planes", 5));
-    sink.word[RQ_SINK_STRIPE_LINES] = Int<int32_t>(args.Number("stripe", 128));
-    NumberList(args, "filter", &sink.word[RQ_SINK_FILTER_CODES], 16);
-    NumberList(args, "value", &sink.word[RQ_SINK_FILTER_VALUES], 16);
+int Session::Initialize(const CallArgs& args, const std::string&, long long*, bool* isNull) {
+  args.Only({"dl", "device", "render", "res", "resx", "resy", "input", "image", "maxwidth", "maxheight", "temp",
+             "colormode", "selector", "depth", "formatter", "encoder", "planes", "stripe", "filter", "value",
+             "color", "seta", "setb"});
+  RQ_InitParam init{};
+  init.size = sizeof init;
+  init.displayListSize = Int<uint32_t>(args.Number("dl", 0));
+  init.deviceHeapSize = Int<uint32_t>(args.Number("device", 0));
+  init.renderBufferSize = Int<uint32_t>(args.Number("render", 0));
+  const double res = args.Number("res", 600);
+  init.outputResolutionX = Int<uint16_t>(args.Number("resx", res));
+  init.outputResolutionY = Int<uint16_t>(args.Number("resy", res));
+  init.inputResolutionX = init.inputResolutionY = Int<uint16_t>(args.Number("input", res));
+  init.imageResolutionX = init.imageResolutionY = Int<uint16_t>(args.Number("image", res));
+  init.maxPageWidth = Int<uint16_t>(args.Number("maxwidth", 12 * init.outputResolutionX));
+  init.maxPageHeight = Int<uint16_t>(args.Number("maxheight", 35.4 * init.outputResolutionY));
+  const std::string temp = args.Text("temp", options_.tempFolder);
+  std::filesystem::create_directories(velwin::HostPath(velwin::ToUtf16(temp)));
+  SetField(init.tempLocation, temp);
+  init.colorMode = Int<uint16_t>(args.Number("colormode", 3));
 
-    auto color = std::make_unique<RQ_ColorParam>();
-    const std::string preset = args.Text("color", "colour");
-    if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
+  RQ_SinkSetup sink{};
+  const int32_t words[22] = {236, 0, 1, 1, 0, 0, 4, 4, 1, 3, 8, 0, 1, 1, 0, 0, 8, 0, 4, 4, 1, 3};
+  std::memcpy(sink.word, words, sizeof words);
+  sink.word[RQ_SINK_SELECTOR] = Int<int32_t>(args.Number("selector", 0));
+  // A set's render format and its planes' format are set alike.
+  PlaneFormat(args, "seta", &sink.word[RQ_SINK_FORMAT_A], &sink.word[RQ_SINK_FURTHER_A]);
+  PlaneFormat(args, "setb", &sink.word[RQ_SINK_FORMAT_B], &sink.word[RQ_SINK_FURTHER_B]);
+  sink.word[RQ_SINK_DEPTH_A] = sink.word[RQ_SINK_DEPTH_B] = Int<int32_t>(args.Number("depth", 8));
+  formatter_ = sink.word[RQ_SINK_FORMATTER] = Int<int32_t>(args.Number("formatter", 0x6200));
+  sink.word[RQ_SINK_ENCODER] = Int<int32_t>(args.Number("encoder", 0x2001));
+  sink.word[RQ_SINK_PLANES] = Int<int32_t>(args.Number("planes", 5));
+  sink.word[RQ_SINK_STRIPE_LINES] = Int<int32_t>(args.Number("stripe", 128));
+  NumberList(args, "filter", &sink.word[RQ_SINK_FILTER_CODES], 16);
+  NumberList(args, "value", &sink.word[RQ_SINK_FILTER_VALUES], 16);
 
-    output_ = RQ_OutputParam{};
-    output_.size = sizeof output_;
-    if (!options_.printer.empty()) {
-      if (!StartSpooledJob()) return kUsage;
-      SetField(output_.libraryPath, "velspool.dll");
-      output_.outputHandle = reinterpret_cast<uintptr_t>(printer_);
-    } else if (!options_.outputFile.empty()) {
-      SetField(output_.filePath, options_.outputFile);
-    }
-    RQ_ResourceDllName resource{};
-    resource.size = sizeof resource;
-    SetField(resource.path, options_.resource.empty() ? HostFolderOfProgram() + "/libvelres.so" : options_.resource);
-    using Init = H (*)(const RQ_InitParam*, const RQ_OutputParam*, const RQ_SinkSetup*, const RQ_ColorParam*, void*,
-                       const RQ_ResourceDllName*);
-    handle_ = Function<Init>("RQ_Initialize")(&init, &output_, &sink, color.get(), nullptr, &resource);
-    *isNull = handle_ == nullptr;
-    return kOk;
+  auto color = std::make_unique<RQ_ColorParam>();
+  const std::string preset = args.Text("color", "colour");
+  if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
+
+  output_ = RQ_OutputParam{};
+  output_.size = sizeof output_;
+  if (!options_.printer.empty()) {
+    if (!StartSpooledJob()) return kUsage;
+    SetField(output_.libraryPath, "velspool.dll");
+    output_.outputHandle = reinterpret_cast<uintptr_t>(printer_);
+  } else if (!options_.outputFile.empty()) {
+    SetField(output_.filePath, options_.outputFile);
   }
-  if (name == "RQ_GetMemSize") {
-    int first = 0, second = 0;
-    *result = Function<int (*)(uint16_t, uint16_t, int*, int*)>(name.c_str())(600, 600, &first, &second);
-    std::fprintf(out_, "  sizes %#x %#x\n", first, second);
-    return kOk;
+  RQ_ResourceDllName resource{};
+  resource.size = sizeof resource;
+  SetField(resource.path, options_.resource.empty() ? HostFolderOfProgram() + "/libvelres.so" : options_.resource);
+  using Init = H (*)(const RQ_InitParam*, const RQ_OutputParam*, const RQ_SinkSetup*, const RQ_ColorParam*, void*,
+                     const RQ_ResourceDllName*);
+  handle_ = Function<Init>("RQ_Initialize")(&init, &output_, &sink, color.get(), nullptr, &resource);
+  *isNull = handle_ == nullptr;
+  return kOk;
+}
+
+int Session::GetMemSize(const CallArgs&, const std::string& name, long long* result, bool*) {
+  int first = 0, second = 0;
+  *result = Function<int (*)(uint16_t, uint16_t, int*, int*)>(name.c_str())(600, 600, &first, &second);
+  std::fprintf(out_, "  sizes %#x %#x\n", first, second);
+  return kOk;
+}
+
+int Session::Finalize(const CallArgs&, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H)>(name.c_str())(handle_);
+  handle_ = nullptr;
+  return kOk;
+}
+
+int Session::SendJobBlob(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  const std::string text = args.Text(0);
+  std::vector<uint8_t> blob(8 + text.size());
+  const RQ_DataBlob header{static_cast<int32_t>(text.size() + 8), static_cast<int32_t>(text.size())};
+  std::memcpy(blob.data(), &header, sizeof header);
+  std::memcpy(blob.data() + 8, text.data(), text.size());
+  *result = Function<int (*)(H, const void*)>(name.c_str())(handle_, blob.data());
+  return kOk;
+}
+
+int Session::StartPage(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Only({"colour", "width", "height", "orientation", "extentx", "extenty", "left", "top", "pwidth", "pheight",
+             "turn", "fax", "halfturn"});
+  RQ_PageInfo info{};
+  info.colorFlag = Int<uint16_t>(args.Number("colour", 2));
+  info.width = Int<uint16_t>(args.Number("width", 4960));
+  info.height = Int<uint16_t>(args.Number("height", 7016));
+  info.orientation = Int<uint16_t>(args.Number("orientation", 1));
+  info.extentX = static_cast<float>(args.Number("extentx", info.width));
+  info.extentY = static_cast<float>(args.Number("extenty", info.height));
+  RQ_PageSetup setup{};
+  setup.size = sizeof setup;
+  setup.turn = Int<uint16_t>(args.Number("turn", 0));
+  setup.faxPaperIndex = Int<uint16_t>(args.Number("fax", 0));
+  setup.halfTurn = Int<uint16_t>(args.Number("halfturn", 0));
+  setup.left = static_cast<float>(args.Number("left", 0));
+  setup.top = static_cast<float>(args.Number("top", 0));
+  setup.width = static_cast<float>(args.Number("pwidth", info.width - 2 * setup.left));
+  setup.height = static_cast<float>(args.Number("pheight", info.height - 2 * setup.top));
+  RQ_OutputParam page = output_;
+  ++pages_;
+  if (!options_.pagePrefix.empty()) {
+    // Plane files of a page are named prefix + plane name; a page's own file
+    // is the prefix with the page number.
+    const std::string stem = options_.pagePrefix + "page" + std::to_string(pages_);
+    SetField(page.filePath, formatter_ >= 0x6100 ? stem + "-" : stem + ".bin");
   }
-  if (name == "RQ_Finalize" || name == "RQ_ErrorFinalize") {
-    *result = Function<int (*)(H)>(name.c_str())(handle_);
-    handle_ = nullptr;
-    return kOk;
-  }
-  if (name == "RQ_SendJobHeader" || name == "RQ_SendJobTrailer") {
-    const std::string text = args.Text(0);
-    std::vector<uint8_t> blob(8 + text.size());
-    const RQ_DataBlob header{static_cast<int32_t>(text.size() + 8), static_cast<int32_t>(text.size())};
-    std::memcpy(blob.data(), &header, sizeof header);
-    std::memcpy(blob.data() + 8, text.data(), text.size());
-    *result = Function<int (*)(H, const void*)>(name.c_str())(handle_, blob.data());
-    return kOk;
-  }
-  if (name == "RQ_StartPage") {
-    args.Only({"colour", "width", "height", "orientation", "extentx", "extenty", "left", "top", "pwidth", "pheight",
-               "turn", "fax", "halfturn"});
-    RQ_PageInfo info{};
-    info.colorFlag = Int<uint16_t>(args.Number("colour", 2));
-    info.width = Int<uint16_t>(args.Number("width", 4960));
-    info.height = Int<uint16_t>(args.Number("height", 7016));
-    info.orientation = Int<uint16_t>(args.Number("orientation", 1));
-    info.extentX = static_cast<float>(args.Number("extentx", info.width));
-    info.extentY = static_cast<float>(args.Number("extenty", info.height));
-    RQ_PageSetup setup{};
-    setup.size = sizeof setup;
-    setup.turn = Int<uint16_t>(args.Number("turn", 0));
-    setup.faxPaperIndex = Int<uint16_t>(args.Number("fax", 0));
-    setup.halfTurn = Int<uint16_t>(args.Number("halfturn", 0));
-    setup.left = static_cast<float>(args.Number("left", 0));
-    setup.top = static_cast<float>(args.Number("top", 0));
-    setup.width = static_cast<float>(args.Number("pwidth", info.width - 2 * setup.left));
-    setup.height = static_cast<float>(args.Number("pheight", info.height - 2 * setup.top));
-    RQ_OutputParam page = output_;
-    ++pages_;
-    if (!options_.pagePrefix.empty()) {
-      // Plane files of a page are named prefix + plane name; a page's own file
-      // is the prefix with the page number.
-      const std::string stem = options_.pagePrefix + "page" + std::to_string(pages_);
-      SetField(page.filePath, formatter_ >= 0x6100 ? stem + "-" : stem + ".bin");
-    }
-    *result = Function<int (*)(H, RQ_PageInfo*, const RQ_OutputParam*, const RQ_PageSetup*)>(name.c_str())(
-        handle_, &info, &page, &setup);
-    return kOk;
-  }
-  if (name == "RQ_SetColorParameter") {
-    auto color = std::make_unique<RQ_ColorParam>();
-    const std::string preset = args.Positional() ? args.Text(0) : "colour";
-    if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
-    *result = Function<int (*)(H, const RQ_ColorParam*)>(name.c_str())(handle_, color.get());
-    return kOk;
-  }
-  if (name == "RQ_SetAxis") {
-    float m[6];
-    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
-    *result = Function<int (*)(H, float, float, float, float, float, float)>(name.c_str())(handle_, m[0], m[1], m[2],
-                                                                                          m[3], m[4], m[5]);
-    return kOk;
-  }
+  *result = Function<int (*)(H, RQ_PageInfo*, const RQ_OutputParam*, const RQ_PageSetup*)>(name.c_str())(
+      handle_, &info, &page, &setup);
+  return kOk;
+}
+
+int Session::SetColorParameter(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  auto color = std::make_unique<RQ_ColorParam>();
+  const std::string preset = args.Positional() ? args.Text(0) : "colour";
+  if (!ColorPreset(preset, color.get())) throw CallError{"no colour preset " + preset};
+  *result = Function<int (*)(H, const RQ_ColorParam*)>(name.c_str())(handle_, color.get());
+  return kOk;
+}
+
+int Session::SetAxis(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  float m[6];
+  for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+  *result = Function<int (*)(H, float, float, float, float, float, float)>(name.c_str())(handle_, m[0], m[1], m[2],
+                                                                                        m[3], m[4], m[5]);
+  return kOk;
+}
+
   // Calls with no values, one integer, or a few of the simple kinds.
-  static const char* const kNoValues[] = {"RQ_ShowPage", "RQ_EndJob", "RQ_InitClip", "RQ_InitPath", "RQ_ClosePath",
-                                          "RQ_DrawPath", "RQ_StartFontRegister", "RQ_EndFontRegister"};
-  for (const char* n : kNoValues)
-    if (name == n) {
-      *result = Function<int (*)(H)>(n)(handle_);
-      return kOk;
-    }
-  if (name == "RQ_StartJob" || name == "RQ_SetLineCap" || name == "RQ_SetLineJoin" || name == "RQ_SetFillMode" ||
-      name == "RQ_SetDrawMode") {
-    *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
-    return kOk;
-  }
-  if (name == "RQ_EndPage" || name == "RQ_SetPatternResolution" || name == "RQ_AdjustStroke") {
-    const int value = args.Positional() ? Int<int>(args.Number(0)) : 0;
-    *result = Function<int (*)(H, int)>(name.c_str())(handle_, value);
-    return kOk;
-  }
-  if (name == "RQ_SetLineWidth" || name == "RQ_SetMiterLimit") {
-    *result = Function<int (*)(H, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)));
-    return kOk;
-  }
-  if (name == "RQ_SetRasterSmoothingMode") {
-    *result = Function<int (*)(H, int16_t, uint8_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
-                                                                   Int<uint8_t>(args.Number(1)));
-    return kOk;
-  }
-  if (name == "RQ_SetRopMode") {
-    *result = Function<int (*)(H, int, int)>(name.c_str())(handle_, Int<int>(args.Number(0)), Int<int>(args.Number(1)));
-    return kOk;
-  }
-  if (name == "RQ_SetSolidColor") {
-    uint8_t colour[3] = {};
-    for (size_t i = 2; i < args.Positional() && i < 5; ++i) colour[i - 2] = Int<uint8_t>(args.Number(i));
-    *result = Function<int (*)(H, int16_t, int16_t, const uint8_t*)>(name.c_str())(
-        handle_, Int<int16_t>(args.Number(0)), Int<int16_t>(args.Number(1)), colour);
-    return kOk;
-  }
+int Session::CallWithoutValues(const CallArgs&, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H)>(name.c_str())(handle_);
+  return kOk;
+}
+
+int Session::CallWithShort(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
+  return kOk;
+}
+
+int Session::CallWithOptionalInt(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  const int value = args.Positional() ? Int<int>(args.Number(0)) : 0;
+  *result = Function<int (*)(H, int)>(name.c_str())(handle_, value);
+  return kOk;
+}
+
+int Session::CallWithFloat(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)));
+  return kOk;
+}
+
+int Session::SetRasterSmoothingMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, int16_t, uint8_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
+                                                                 Int<uint8_t>(args.Number(1)));
+  return kOk;
+}
+
+int Session::SetRopMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, int, int)>(name.c_str())(handle_, Int<int>(args.Number(0)), Int<int>(args.Number(1)));
+  return kOk;
+}
+
+int Session::SetSolidColor(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  uint8_t colour[3] = {};
+  for (size_t i = 2; i < args.Positional() && i < 5; ++i) colour[i - 2] = Int<uint8_t>(args.Number(i));
+  *result = Function<int (*)(H, int16_t, int16_t, const uint8_t*)>(name.c_str())(
+      handle_, Int<int16_t>(args.Number(0)), Int<int16_t>(args.Number(1)), colour);
+  return kOk;
+}
+
   // Clips: the mode (1 intersect, 2 replace, 3 subtract, 4 union, 5
   // exclusive or), then for a rectangle its two corners.
-  if (name == "RQ_SetRectangleClip") {
-    const int p1[2] = {Int<int>(args.Number(1)), Int<int>(args.Number(2))};
-    const int p2[2] = {Int<int>(args.Number(3)), Int<int>(args.Number(4))};
-    *result = Function<int (*)(H, int16_t, const int*, const int*)>(name.c_str())(
-        handle_, Int<int16_t>(args.Number(0)), p1, p2);
-    return kOk;
-  }
-  if (name == "RQ_ClipPath") {
-    *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
-    return kOk;
-  }
-  if (name == "RQ_SetGraphicsMode") {
-    *result = Function<int (*)(H, int16_t, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
-                                                                  Int<int16_t>(args.Number(1)));
-    return kOk;
-  }
-  if (name == "RQ_MovePoint" || name == "RQ_AddRectanglePath") {
-    *result = Function<int (*)(H, float, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)),
-                                                              static_cast<float>(args.Number(1)));
-    return kOk;
-  }
-  if (name == "RQ_DrawRectangle") {
-    *result = Function<int (*)(H, float, float, float, float, int16_t)>(name.c_str())(
-        handle_, static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1)),
-        static_cast<float>(args.Number(2)), static_cast<float>(args.Number(3)), Int<int16_t>(args.Number(4)));
-    return kOk;
-  }
+int Session::SetRectangleClip(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  const int p1[2] = {Int<int>(args.Number(1)), Int<int>(args.Number(2))};
+  const int p2[2] = {Int<int>(args.Number(3)), Int<int>(args.Number(4))};
+  *result = Function<int (*)(H, int16_t, const int*, const int*)>(name.c_str())(
+      handle_, Int<int16_t>(args.Number(0)), p1, p2);
+  return kOk;
+}
+
+int Session::SetGraphicsMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, int16_t, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
+                                                                Int<int16_t>(args.Number(1)));
+  return kOk;
+}
+
+int Session::CallWithPoint(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, float, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)),
+                                                            static_cast<float>(args.Number(1)));
+  return kOk;
+}
+
+int Session::DrawRectangle(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  *result = Function<int (*)(H, float, float, float, float, int16_t)>(name.c_str())(
+      handle_, static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1)),
+      static_cast<float>(args.Number(2)), static_cast<float>(args.Number(3)), Int<int16_t>(args.Number(4)));
+  return kOk;
+}
+
   // Patterns: x y method, then the call's own values; colours as three
   // numbers each.
-  if (name == "RQ_SetHatchPattern") {
-    const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
-    const uint8_t fg[3] = {Int<uint8_t>(args.Number(8)), Int<uint8_t>(args.Number(9)), Int<uint8_t>(args.Number(10))};
-    const uint8_t bg[3] = {Int<uint8_t>(args.Number(11)), Int<uint8_t>(args.Number(12)), Int<uint8_t>(args.Number(13))};
-    *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int, const uint8_t*, const uint8_t*, int16_t,
-                               uint8_t)>(name.c_str())(
-        handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), Int<int16_t>(args.Number(4)),
-        Int<int>(args.Number(5)), fg, bg, Int<int16_t>(args.Number(6)), Int<uint8_t>(args.Number(7)));
-    return kOk;
-  }
-  if (name == "RQ_SetRasterPattern") {
-    args.Only({"data"});
-    const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
-    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
-    *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int,
-                               const uint8_t*)>(name.c_str())(
-        handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), 8, Int<int16_t>(args.Number(4)),
-        Int<int16_t>(args.Number(5)), Int<int16_t>(args.Number(6)), static_cast<int>(data.size()), data.data());
-    return kOk;
-  }
+int Session::SetHatchPattern(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
+  const uint8_t fg[3] = {Int<uint8_t>(args.Number(8)), Int<uint8_t>(args.Number(9)), Int<uint8_t>(args.Number(10))};
+  const uint8_t bg[3] = {Int<uint8_t>(args.Number(11)), Int<uint8_t>(args.Number(12)), Int<uint8_t>(args.Number(13))};
+  *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int, const uint8_t*, const uint8_t*, int16_t,
+                             uint8_t)>(name.c_str())(
+      handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), Int<int16_t>(args.Number(4)),
+      Int<int>(args.Number(5)), fg, bg, Int<int16_t>(args.Number(6)), Int<uint8_t>(args.Number(7)));
+  return kOk;
+}
+
+int Session::SetRasterPattern(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Only({"data"});
+  const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
+  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+  *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int,
+                             const uint8_t*)>(name.c_str())(
+      handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), 8, Int<int16_t>(args.Number(4)),
+      Int<int16_t>(args.Number(5)), Int<int16_t>(args.Number(6)), static_cast<int>(data.size()), data.data());
+  return kOk;
+}
+
   // Images: x y a b c d width height, then the kind's values; the data (and
   // a palette) as hexadecimal strings.
-  if (name == "RQ_DrawImageMask") {
-    args.Only({"data"});
-    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
-    float m[6];
-    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
-    *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
-                               const uint8_t*)>(name.c_str())(
-        handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
-        Int<int>(args.Number(8)), static_cast<int>(data.size()), data.data());
-    return kOk;
+int Session::DrawImageMask(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Only({"data"});
+  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+  float m[6];
+  for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+  *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
+                             const uint8_t*)>(name.c_str())(
+      handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
+      Int<int>(args.Number(8)), static_cast<int>(data.size()), data.data());
+  return kOk;
+}
+
+int Session::DrawImage(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Only({"data", "palette", "entries"});
+  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+  const std::vector<uint8_t> palette = HexBytes(args.Text("palette", ""), "palette");
+  float m[6];
+  for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
+  // colour space (3 grey, 4 RGB, 10 levels, 11 palette), depth, order.
+  *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
+                             int, int, int16_t, int16_t, uint16_t, uint16_t, const uint8_t*, int16_t, int16_t,
+                             int16_t, uint32_t, const uint8_t*, const uint8_t*, const char*)>(name.c_str())(
+      handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
+      0, 0, 0, 1, Int<int16_t>(args.Number(8)), Int<int16_t>(args.Number(9)),
+      Int<uint16_t>(args.Number("entries", 0)), static_cast<uint16_t>(palette.size()),
+      palette.empty() ? nullptr : palette.data(), Int<int16_t>(args.Number(10)), Int<int16_t>(args.Number(9)), 1,
+      static_cast<uint32_t>(data.size()), nullptr, data.data(), nullptr);
+  return kOk;
+}
+
+int Session::SetLogFont(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  // RQ_SetLogFont "face" height=-40 width=0 escapement=0 weight=400 italic=0
+  //   underline=0 strikeout=0 charset=0 pitch=0 flags=0
+  args.Only({"height", "width", "escapement", "weight", "italic", "underline", "strikeout", "charset", "pitch",
+             "flags"});
+  const std::string face = args.Text(0);
+  if (face.size() > 63) throw CallError{"face name longer than 63 bytes"};
+  const int height = Int<int>(args.Number("height", -40)), width = Int<int>(args.Number("width", 0));
+  const int escapement = Int<int>(args.Number("escapement", 0)), weight = Int<int>(args.Number("weight", 400));
+  const uint8_t italic = Int<uint8_t>(args.Number("italic", 0)), underline = Int<uint8_t>(args.Number("underline", 0));
+  const uint8_t strikeOut = Int<uint8_t>(args.Number("strikeout", 0)), charset = Int<uint8_t>(args.Number("charset", 0));
+  const uint8_t pitch = Int<uint8_t>(args.Number("pitch", 0)), flags = Int<uint8_t>(args.Number("flags", 0));
+  uint8_t answer = 0;
+  using SetLogFont = int (*)(H, int, int, int, int, int, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t,
+                             uint8_t, uint8_t, uint8_t, const char*, uint8_t, uint8_t, uint8_t*);
+  *result = Function<SetLogFont>(name.c_str())(handle_, height, width, escapement, escapement, weight, italic,
+                                               underline, strikeOut, charset, 0, 0, 0, pitch,
+                                               uint8_t(face.size() + 1), face.c_str(), 1, flags, &answer);
+  textFont_ = LOGFONTW{};
+  textFont_.lfHeight = height;
+  textFont_.lfWidth = width;
+  textFont_.lfWeight = weight;
+  textFont_.lfItalic = italic;
+  textFont_.lfCharSet = charset;
+  const std::u16string wide = velwin::ToUtf16(face);
+  std::copy_n(wide.begin(), std::min<size_t>(wide.size(), LF_FACESIZE - 1), textFont_.lfFaceName);
+  return kOk;
+}
+
+int Session::DrawCodeFont(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  // RQ_DrawCodeFont x y "codes" type=1 align=22 pitch=auto|N|"a,b,..."
+  //   background=1 bgcolor="r,g,b" clip="x0,y0,x1,y1" opaque="x0,y0,x1,y1"
+  args.Only({"type", "align", "pitch", "background", "bgcolor", "clip", "opaque"});
+  const float x = static_cast<float>(args.Number(0)), y = static_cast<float>(args.Number(1));
+  const std::string codes = args.Text(2);
+  const int type = Int<int>(args.Number("type", 1));
+  // The characters as the code type splits them (one or two bytes).
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < codes.size();) {
+    const uint8_t b = uint8_t(codes[at]);
+    const bool two = type == 2 || (type == 3 && ((b >= 0x80 && b <= 0x9F) || b >= 0xE0)) ||
+                     ((type == 5 || type == 6 || type == 8) && b >= 0x80) || (type == 7 && b > 0x80);
+    const size_t n = two && at + 1 < codes.size() ? 2 : 1;
+    characters.push_back(codes.substr(at, n));
+    at += n;
   }
-  if (name == "RQ_DrawImage") {
-    args.Only({"data", "palette", "entries"});
-    const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
-    const std::vector<uint8_t> palette = HexBytes(args.Text("palette", ""), "palette");
-    float m[6];
-    for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
-    // colour space (3 grey, 4 RGB, 10 levels, 11 palette), depth, order.
-    *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
-                               int, int, int16_t, int16_t, uint16_t, uint16_t, const uint8_t*, int16_t, int16_t,
-                               int16_t, uint32_t, const uint8_t*, const uint8_t*, const char*)>(name.c_str())(
-        handle_, m[0], m[1], m[2], m[3], m[4], m[5], 0, 0, Int<int16_t>(args.Number(6)), Int<int16_t>(args.Number(7)),
-        0, 0, 0, 1, Int<int16_t>(args.Number(8)), Int<int16_t>(args.Number(9)),
-        Int<uint16_t>(args.Number("entries", 0)), static_cast<uint16_t>(palette.size()),
-        palette.empty() ? nullptr : palette.data(), Int<int16_t>(args.Number(10)), Int<int16_t>(args.Number(9)), 1,
-        static_cast<uint32_t>(data.size()), nullptr, data.data(), nullptr);
-    return kOk;
-  }
-  if (name == "RQ_SetLogFont") {
-    // RQ_SetLogFont "face" height=-40 width=0 escapement=0 weight=400 italic=0
-    //   underline=0 strikeout=0 charset=0 pitch=0 flags=0
-    args.Only({"height", "width", "escapement", "weight", "italic", "underline", "strikeout", "charset", "pitch",
-               "flags"});
-    const std::string face = args.Text(0);
-    if (face.size() > 63) throw CallError{"face name longer than 63 bytes"};
-    const int height = Int<int>(args.Number("height", -40)), width = Int<int>(args.Number("width", 0));
-    const int escapement = Int<int>(args.Number("escapement", 0)), weight = Int<int>(args.Number("weight", 400));
-    const uint8_t italic = Int<uint8_t>(args.Number("italic", 0)), underline = Int<uint8_t>(args.Number("underline", 0));
-    const uint8_t strikeOut = Int<uint8_t>(args.Number("strikeout", 0)), charset = Int<uint8_t>(args.Number("charset", 0));
-    const uint8_t pitch = Int<uint8_t>(args.Number("pitch", 0)), flags = Int<uint8_t>(args.Number("flags", 0));
-    uint8_t answer = 0;
-    using SetLogFont = int (*)(H, int, int, int, int, int, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t,
-                               uint8_t, uint8_t, uint8_t, const char*, uint8_t, uint8_t, uint8_t*);
-    *result = Function<SetLogFont>(name.c_str())(handle_, height, width, escapement, escapement, weight, italic,
-                                                 underline, strikeOut, charset, 0, 0, 0, pitch,
-                                                 uint8_t(face.size() + 1), face.c_str(), 1, flags, &answer);
-    textFont_ = LOGFONTW{};
-    textFont_.lfHeight = height;
-    textFont_.lfWidth = width;
-    textFont_.lfWeight = weight;
-    textFont_.lfItalic = italic;
-    textFont_.lfCharSet = charset;
-    const std::u16string wide = velwin::ToUtf16(face);
-    std::copy_n(wide.begin(), std::min<size_t>(wide.size(), LF_FACESIZE - 1), textFont_.lfFaceName);
-    return kOk;
-  }
-  if (name == "RQ_DrawCodeFont") {
-    // RQ_DrawCodeFont x y "codes" type=1 align=22 pitch=auto|N|"a,b,..."
-    //   background=1 bgcolor="r,g,b" clip="x0,y0,x1,y1" opaque="x0,y0,x1,y1"
-    args.Only({"type", "align", "pitch", "background", "bgcolor", "clip", "opaque"});
-    const float x = static_cast<float>(args.Number(0)), y = static_cast<float>(args.Number(1));
-    const std::string codes = args.Text(2);
-    const int type = Int<int>(args.Number("type", 1));
-    // The characters as the code type splits them (one or two bytes).
-    std::vector<std::string> characters;
-    for (size_t at = 0; at < codes.size();) {
-      const uint8_t b = uint8_t(codes[at]);
-      const bool two = type == 2 || (type == 3 && ((b >= 0x80 && b <= 0x9F) || b >= 0xE0)) ||
-                       ((type == 5 || type == 6 || type == 8) && b >= 0x80) || (type == 7 && b > 0x80);
-      const size_t n = two && at + 1 < codes.size() ? 2 : 1;
-      characters.push_back(codes.substr(at, n));
-      at += n;
-    }
-    std::vector<float> pitch;
-    const Value* p = args.Key("pitch");
-    if (!p || p->text == "auto") {
-      // The characters' own advances, as the render module measures them.
-      HDC dc = CreateCompatibleDC(nullptr);
-      HFONT font = CreateFontIndirectW(&textFont_);
-      HGDIOBJ old = SelectObject(dc, font);
-      for (const std::string& c : characters) {
-        SIZE size{};
-        if (type == 2 && c.size() == 2) {
-          const WCHAR w = WCHAR(uint8_t(c[0]) << 8 | uint8_t(c[1]));
-          GetTextExtentPoint32W(dc, &w, 1, &size);
-        } else {
-          GetTextExtentPoint32A(dc, c.data(), int(c.size()), &size);
-        }
-        pitch.push_back(float(size.cx));
+  std::vector<float> pitch;
+  const Value* p = args.Key("pitch");
+  if (!p || p->text == "auto") {
+    // The characters' own advances, as the render module measures them.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontIndirectW(&textFont_);
+    HGDIOBJ old = SelectObject(dc, font);
+    for (const std::string& c : characters) {
+      SIZE size{};
+      if (type == 2 && c.size() == 2) {
+        const WCHAR w = WCHAR(uint8_t(c[0]) << 8 | uint8_t(c[1]));
+        GetTextExtentPoint32W(dc, &w, 1, &size);
+      } else {
+        GetTextExtentPoint32A(dc, c.data(), int(c.size()), &size);
       }
-      SelectObject(dc, old);
-      DeleteObject(font);
-      DeleteDC(dc);
-    } else if (p->kind == Value::Kind::kNumber) {
-      pitch.assign(characters.size(), float(p->number));
-    } else {
-      std::istringstream list(p->text);
-      for (std::string item; std::getline(list, item, ',');) pitch.push_back(std::stof(item));
+      pitch.push_back(float(size.cx));
     }
-    auto four = [&](const char* key) {
-      std::array<float, 4> r{};
-      const Value* v = args.Key(key);
-      if (!v) return r;
-      std::istringstream list(v->text);
-      std::string item;
-      for (float& f : r)
-        if (std::getline(list, item, ',')) f = std::stof(item);
-      return r;
-    };
-    uint16_t options = 0;
-    std::array<float, 4> rect{};
-    if (args.Key("clip")) {
-      options |= 1;
-      rect = four("clip");
-    }
-    if (args.Key("opaque")) {
-      options |= 2;
-      rect = four("opaque");
-    }
-    const std::array<float, 4> bg = four("bgcolor");
-    const uint8_t colour[3] = {uint8_t(bg[0]), uint8_t(bg[1]), uint8_t(bg[2])};
-    using DrawCodeFont = int (*)(H, float, float, uint8_t, uint16_t, const float*, uint16_t, const void*, uint8_t,
-                                 uint16_t, int16_t, int16_t, const uint8_t*, uint16_t, float, float, float, float);
-    *result = Function<DrawCodeFont>(name.c_str())(
-        handle_, x, y, 2, uint16_t(pitch.size()), pitch.data(), uint16_t(codes.size()), codes.data(), uint8_t(type),
-        Int<uint16_t>(args.Number("align", 22)), Int<int16_t>(args.Number("background", 1)), 4, colour, options,
-        rect[0], rect[1], rect[2], rect[3]);
-    return kOk;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+  } else if (p->kind == Value::Kind::kNumber) {
+    pitch.assign(characters.size(), float(p->number));
+  } else {
+    std::istringstream list(p->text);
+    for (std::string item; std::getline(list, item, ',');) pitch.push_back(std::stof(item));
   }
-  throw CallError{name + " cannot be written in a script yet"};
+  auto four = [&](const char* key) {
+    std::array<float, 4> r{};
+    const Value* v = args.Key(key);
+    if (!v) return r;
+    std::istringstream list(v->text);
+    std::string item;
+    for (float& f : r)
+      if (std::getline(list, item, ',')) f = std::stof(item);
+    return r;
+  };
+  uint16_t options = 0;
+  std::array<float, 4> rect{};
+  if (args.Key("clip")) {
+    options |= 1;
+    rect = four("clip");
+  }
+  if (args.Key("opaque")) {
+    options |= 2;
+    rect = four("opaque");
+  }
+  const std::array<float, 4> bg = four("bgcolor");
+  const uint8_t colour[3] = {uint8_t(bg[0]), uint8_t(bg[1]), uint8_t(bg[2])};
+  using DrawCodeFont = int (*)(H, float, float, uint8_t, uint16_t, const float*, uint16_t, const void*, uint8_t,
+                               uint16_t, int16_t, int16_t, const uint8_t*, uint16_t, float, float, float, float);
+  *result = Function<DrawCodeFont>(name.c_str())(
+      handle_, x, y, 2, uint16_t(pitch.size()), pitch.data(), uint16_t(codes.size()), codes.data(), uint8_t(type),
+      Int<uint16_t>(args.Number("align", 22)), Int<int16_t>(args.Number("background", 1)), 4, colour, options,
+      rect[0], rect[1], rect[2], rect[3]);
+  return kOk;
 }
 
 }  // namespace velgfx::run

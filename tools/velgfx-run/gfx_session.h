@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Imager/rq_types.h"
@@ -13,6 +14,8 @@
 #include "velwin/module.h"
 
 namespace velgfx::run {
+
+class CallArgs;
 
 struct Options {
   std::u16string library = u"velgfx.dll";
@@ -39,7 +42,35 @@ class Session {
   int Run(const Script& script);
 
  private:
+  // Runs one call through its handler of the table.
   int Execute(const Call& call, long long* result, bool* isNull);
+  using Handler = int (Session::*)(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  static const std::map<std::string_view, Handler>& Handlers();
+  int Initialize(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int GetMemSize(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int Finalize(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SendJobBlob(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int StartPage(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetColorParameter(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetAxis(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithoutValues(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithShort(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithOptionalInt(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithFloat(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetRasterSmoothingMode(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetRopMode(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetSolidColor(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetRectangleClip(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetGraphicsMode(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithPoint(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawRectangle(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetHatchPattern(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetRasterPattern(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawImageMask(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawImage(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetLogFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawCodeFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+
   bool StartSpooledJob();
   void EndSpooledJob();
   template <typename Fn>

@@ -22,6 +22,69 @@
 
 namespace Qvpf {
 
+namespace {
+
+constexpr bool kWithExtra = true;
+
+// Which languages an item of the header is for.
+enum class Languages { kAllLanguages, kPostScript, kOtherLanguages };
+
+// The printer and job conditions an item's gate reads.
+struct ItemConditions {
+  LONG pdl;
+  bool selvor;     // "pfsst_DevicePF" is "Selvor"
+  bool tintpath3;  // "SwitchTintpath" is "Tintpath3"
+};
+
+// When an item runs, beside its languages.
+enum class Gate {
+  kAlways,
+  kSelvor,
+  kTintpath3,
+  kDateTimeFirst,   // the date comes early: PCL, RQTM, or PostScript on Selvor
+  kCommentFirst,    // the comment comes early: PCL, RQTM, or PostScript elsewhere
+  kPclOrDqz,
+  kPcl,
+  kDqz,
+  kNotPclOnSelvor,
+};
+
+bool Serves(Languages languages, LONG pdl) {
+  switch (languages) {
+    case Languages::kPostScript: return pdl == kPdlPostScript;
+    case Languages::kOtherLanguages: return pdl != kPdlPostScript;
+    case Languages::kAllLanguages: break;
+  }
+  return true;
+}
+
+bool Opens(Gate gate, const ItemConditions& c) {
+  const bool pclOrRqtm = c.pdl == kPdlPcl || c.pdl == kPdlRqtm;
+  switch (gate) {
+    case Gate::kAlways: return true;
+    case Gate::kSelvor: return c.selvor;
+    case Gate::kTintpath3: return c.tintpath3;
+    case Gate::kDateTimeFirst: return pclOrRqtm || (c.pdl == kPdlPostScript && c.selvor);
+    case Gate::kCommentFirst: return pclOrRqtm || (c.pdl == kPdlPostScript && !c.selvor);
+    case Gate::kPclOrDqz: return c.pdl == kPdlPcl || c.pdl == kPdlDqz;
+    case Gate::kPcl: return c.pdl == kPdlPcl;
+    case Gate::kDqz: return c.pdl == kPdlDqz;
+    case Gate::kNotPclOnSelvor: return !(c.pdl == kPdlPcl && c.selvor);
+  }
+  return false;
+}
+
+}  // namespace
+
+// One step of the header: the item (run with or without the extra data),
+// its languages and its gate.
+struct CPjlMaker::ItemStep {
+  bool (CPjlMaker::*run)(std::string& out, bool withExtra);
+  Languages languages;
+  Gate gate;
+  bool withExtra = false;
+};
+
 CPjlMaker::CPjlMaker(CDeviceModelMgr* manager, JobInfoRecord* job, const PjlExtraData* extra)
     : manager_(manager), job_(job), extra_(extra) {
   ReadPdlKind();
@@ -61,146 +124,152 @@ bool CPjlMaker::MakeItems(std::string& out) {
   // Items see resolved options.
   if (manager_) manager_->CheckAllConstraints();
   std::string platform;
-  const bool selvor = manager_ && manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor";
-  const bool tintpath3 = manager_ && manager_->GetOption("SwitchTintpath", &platform) == S_OK && platform == "Tintpath3";
-  const bool pclOrRqtm = pdl_ == kPdlPcl || pdl_ == kPdlRqtm;
-  // Each step runs only while no item has failed the header.
-  bool ok = true;
-
-  ok = ok && RunItem<CPjlItem_Uel>(out);
-  ok = ok && RunItem<CPjlItem_StringCodeSet>(out);
-  ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && selvor)) || RunItem<CPjlItem_DateTime>(out));
-  ok = ok && (!(pclOrRqtm || (pdl_ == kPdlPostScript && !selvor)) || RunItem<CPjlItem_DocumentComment>(out));
-  ok = ok && RunItem<CPjlItem_JobMode>(out);
-  if (pdl_ == kPdlPostScript) {
-    ok = ok && RunItem<CPjlItem_ClientId>(out);
-    ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
-    ok = ok && RunItem<CPjlItem_HostName>(out);
-    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
-    ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
-    ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
-    ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
-    ok = ok && RunItem<CPjlItem_ChargeAccount>(out);
-    ok = ok && RunItem<CPjlItem_DocumentName>(out);
-    ok = ok && RunItem<CPjlItem_JobHold>(out);
-    ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
-    ok = ok && RunItem<CPjlItem_JobName>(out);
-    ok = ok && (!selvor || RunItem<CPjlItem_RenderMode>(out));
-    ok = ok && RunItem<CPjlItem_TonerSave>(out);
-    ok = ok && RunItem<CPjlItem_ImageEnhancement>(out);
-    ok = ok && RunItem<CPjlItem_AdjustColorBalance>(out);
-    ok = ok && (!selvor || RunItem<CPjlItem_RgbGamma>(out));
-    ok = ok && (!selvor || RunItem<CPjlItem_Brightness>(out));
-    ok = ok && (!selvor || RunItem<CPjlItem_InvalidateColorProfile>(out));
-    ok = ok && (!selvor || RunItem<CPjlItem_Trapping>(out));
-    ok = ok && RunItem<CPjlItem_SkipBlankPages>(out);
-    ok = ok && RunItem<CPjlItem_BANR>(out);
-    ok = ok && RunItem<CPjlItem_MailAddress>(out);
-    ok = ok && RunItem<CPjlItem_TABS>(out);
-    ok = ok && RunItem<CPjlItem_Fax>(out);
-    ok = ok && RunItem<CPjlItem_UserName>(out);
-    ok = ok && RunItem<CPjlItem_Copies>(out);
-    ok = ok && RunItem<CPjlItem_OCSN>(out);
-    ok = ok && RunItem<CPjlItem_MDOC>(out);
-    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
-    ok = ok && RunItem<CPjlItem_SquareFold>(out);
-    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
-    ok = ok && (!selvor || RunItem<CPjlItem_CprAndUcr>(out));
-    ok = ok && (!selvor || RunItem<CPjlItem_GrayGuaranteed>(out));
-    ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
-    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
-    ok = ok && RunItem<CPjlItem_FACE>(out);
-    ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
-    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
-    ok = ok && (!selvor || RunItem<CPjlItem_DocumentComment>(out));
-    ok = ok && (!selvor || RunItem<CPjlItem_DateTime>(out));
-    ok = ok && RunItem<CPjlItem_PrintJobInfo>(out);
-  } else {
-    ok = ok && RunItem<CPjlItem_UserName>(out);
-    ok = ok && RunItem<CPjlItem_TRCH>(out);
-    ok = ok && RunItem<CPjlItem_Duplex>(out);
-    ok = ok && RunItem<CPjlItem_ManualDuplex>(out);
-    ok = ok && RunItem<CPjlItem_ManualDuplexSide2>(out, true);
-    ok = ok && RunItem<CPjlItem_SPSE>(out);
-    ok = ok && RunItem<CPjlItem_MSIP>(out);
-    ok = ok && RunItem<CPjlItem_APSP>(out);
-    ok = ok && RunItem<CPjlItem_JobHold>(out);
-    ok = ok && RunItem<CPjlItem_SecurePrintUser>(out);
-    ok = ok && RunItem<CPjlItem_JobName>(out);
-    ok = ok && RunItem<CPjlItem_RenderMode>(out);
-    ok = ok && RunItem<CPjlItem_TonerSave>(out);
-    ok = ok && RunItem<CPjlItem_ImageEnhancement>(out);
-    ok = ok && RunItem<CPjlItem_AdjustColorBalance>(out);
-    ok = ok && RunItem<CPjlItem_BitmapSmoothing>(out);
-    ok = ok && RunItem<CPjlItem_Trapping>(out);
-    ok = ok && RunItem<CPjlItem_IEXT>(out);
-    ok = ok && RunItem<CPjlItem_ClientId>(out);
-    ok = ok && RunItem<CPjlItem_JobOwnerPassword>(out);
-    ok = ok && (!tintpath3 || RunItem<CPjlItem_DepartmentId>(out));
-    ok = ok && RunItem<CPjlItem_ChargeAccount>(out);
-    ok = ok && RunItem<CPjlItem_DocumentName>(out);
-    ok = ok && RunItem<CPjlItem_MTFCorrection>(out);
-    ok = ok && RunItem<CPjlItem_TextSmoothing>(out);
-    ok = ok && RunItem<CPjlItem_LineSmoothing>(out);
-    ok = ok && RunItem<CPjlItem_SkipBlankPages>(out);
-    ok = ok && RunItem<CPjlItem_FaxEcm>(out);
-    ok = ok && RunItem<CPjlItem_BANR>(out);
-    ok = ok && RunItem<CPjlItem_MailAddress>(out);
-    ok = ok && RunItem<CPjlItem_BookletPages>(out, true);
-    ok = ok && RunItem<CPjlItem_PagesPerSheet>(out);
-    ok = ok && RunItem<CPjlItem_HelperJobAttr>(out);
-    ok = ok && RunItem<CPjlItem_Fax>(out);
-    ok = ok && RunItem<CPjlItem_JobOwnerUser>(out);
-    ok = ok && RunItem<CPjlItem_HostName>(out);
-    ok = ok && RunItem<CPjlItem_SPRT>(out);
-    ok = ok && RunItem<CPjlItem_BarcodeMode>(out);
-    ok = ok && RunItem<CPjlItem_PODR>(out);
-    ok = ok && RunItem<CPjlItem_Finisher>(out);
-    ok = ok && RunItem<CPjlItem_Staple>(out);
-    ok = ok && RunItem<CPjlItem_Punch>(out);
-    ok = ok && RunItem<CPjlItem_PunchHoles>(out);
-    ok = ok && RunItem<CPjlItem_Fold>(out);
-    ok = ok && RunItem<CPjlItem_Copies>(out);
-    ok = ok && RunItem<CPjlItem_BookletBindEdge>(out);
-    ok = ok && RunItem<CPjlItem_Booklet>(out);
-    ok = ok && RunItem<CPjlItem_BookletDivide>(out);
-    ok = ok && RunItem<CPjlItem_BookletTrim>(out);
-    ok = ok && RunItem<CPjlItem_SquareFold>(out);
-    ok = ok && RunItem<CPjlItem_OCSN>(out);
-    ok = ok && RunItem<CPjlItem_INPT>(out);
-    ok = ok && RunItem<CPjlItem_SlipSheet>(out);
-    ok = ok && RunItem<CPjlItem_PaperDirection>(out);
-    ok = ok && RunItem<CPjlItem_ComplementaryColor>(out);
-    ok = ok && RunItem<CPjlItem_RenderingMode>(out);
-    ok = ok && ((pdl_ != kPdlPcl && pdl_ != kPdlDqz) || RunItem<CPjlItem_PrintAsGray>(out));
-    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_EcoPrint>(out));
-    ok = ok && RunItem<CPjlItem_ScreenAndToneCurve>(out);
-    ok = ok && RunItem<CPjlItem_CprAndUcr>(out);
-    ok = ok && RunItem<CPjlItem_GrayGuaranteed>(out);
-    ok = ok && RunItem<CPjlItem_TABS>(out);
-    ok = ok && RunItem<CPjlItem_MDOC>(out);
-    ok = ok && RunItem<CPjlItem_TransparentProcessing>(out);
-    ok = ok && (pdl_ != kPdlPcl || RunItem<CPjlItem_LineWidth>(out));
-    ok = ok && RunItem<CPjlItem_GradationCorrection>(out);
-    ok = ok && RunItem<CPjlItem_MonochromeDocumentFaster>(out);
-    ok = ok && RunItem<CPjlItem_LetterheadDuplex>(out);
-    ok = ok && RunItem<CPjlItem_SharpnessAdjustment>(out);
-    ok = ok && RunItem<CPjlItem_JamRecovery>(out, true);
-    ok = ok && RunItem<CPjlItem_MediumColour>(out);
-    ok = ok && RunItem<CPjlItem_MixedSizeRotation>(out);
-    ok = ok && RunItem<CPjlItem_FACE>(out);
-    ok = ok && RunItem<CPjlItem_TABD>(out);
-    ok = ok && ((pdl_ == kPdlPcl && selvor) || RunItem<CPjlItem_Sharpness>(out));
-    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_MscfFlag>(out));
-    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SfnaName>(out));
-    ok = ok && (pdl_ != kPdlDqz || RunItem<CPjlItem_SsnaName>(out));
-    ok = ok && RunItem<CPjlItem_PeelingPrevention>(out);
-    ok = ok && RunItem<CPjlItem_PSMD>(out);
-    ok = ok && RunItem<CPjlItem_FDRT>(out);
+  const ItemConditions conditions{
+      .pdl = pdl_,
+      .selvor = manager_ && manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor",
+      .tintpath3 = manager_ && manager_->GetOption("SwitchTintpath", &platform) == S_OK && platform == "Tintpath3",
+  };
+  // The header's items in their order: for every language, then the
+  // PostScript ones or those of the other languages, then for every
+  // language again.
+  static constexpr ItemStep kSteps[] = {
+      {&CPjlMaker::RunItem<CPjlItem_Uel>, Languages::kAllLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_StringCodeSet>, Languages::kAllLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DateTime>, Languages::kAllLanguages, Gate::kDateTimeFirst},
+      {&CPjlMaker::RunItem<CPjlItem_DocumentComment>, Languages::kAllLanguages, Gate::kCommentFirst},
+      {&CPjlMaker::RunItem<CPjlItem_JobMode>, Languages::kAllLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ClientId>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_HelperJobAttr>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_HostName>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PagesPerSheet>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobOwnerUser>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobOwnerPassword>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DepartmentId>, Languages::kPostScript, Gate::kTintpath3},
+      {&CPjlMaker::RunItem<CPjlItem_ChargeAccount>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DocumentName>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobHold>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SecurePrintUser>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobName>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_RenderMode>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_TonerSave>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ImageEnhancement>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_AdjustColorBalance>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_RgbGamma>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_Brightness>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_InvalidateColorProfile>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_Trapping>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_SkipBlankPages>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BANR>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MailAddress>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TABS>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Fax>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_UserName>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Copies>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_OCSN>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MDOC>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BookletTrim>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SquareFold>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ScreenAndToneCurve>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_CprAndUcr>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_GrayGuaranteed>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_LetterheadDuplex>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MixedSizeRotation>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_FACE>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ComplementaryColor>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_RenderingMode>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DocumentComment>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_DateTime>, Languages::kPostScript, Gate::kSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_PrintJobInfo>, Languages::kPostScript, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_UserName>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TRCH>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Duplex>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ManualDuplex>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ManualDuplexSide2>, Languages::kOtherLanguages, Gate::kAlways, kWithExtra},
+      {&CPjlMaker::RunItem<CPjlItem_SPSE>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MSIP>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_APSP>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobHold>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SecurePrintUser>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobName>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_RenderMode>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TonerSave>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ImageEnhancement>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_AdjustColorBalance>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BitmapSmoothing>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Trapping>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_IEXT>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ClientId>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobOwnerPassword>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DepartmentId>, Languages::kOtherLanguages, Gate::kTintpath3},
+      {&CPjlMaker::RunItem<CPjlItem_ChargeAccount>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_DocumentName>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MTFCorrection>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TextSmoothing>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_LineSmoothing>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SkipBlankPages>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_FaxEcm>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BANR>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MailAddress>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BookletPages>, Languages::kOtherLanguages, Gate::kAlways, kWithExtra},
+      {&CPjlMaker::RunItem<CPjlItem_PagesPerSheet>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_HelperJobAttr>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Fax>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JobOwnerUser>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_HostName>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SPRT>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BarcodeMode>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PODR>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Finisher>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Staple>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Punch>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PunchHoles>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Fold>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Copies>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BookletBindEdge>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Booklet>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BookletDivide>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_BookletTrim>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SquareFold>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_OCSN>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_INPT>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SlipSheet>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PaperDirection>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_ComplementaryColor>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_RenderingMode>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PrintAsGray>, Languages::kOtherLanguages, Gate::kPclOrDqz},
+      {&CPjlMaker::RunItem<CPjlItem_EcoPrint>, Languages::kOtherLanguages, Gate::kDqz},
+      {&CPjlMaker::RunItem<CPjlItem_ScreenAndToneCurve>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_CprAndUcr>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_GrayGuaranteed>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TABS>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MDOC>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TransparentProcessing>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_LineWidth>, Languages::kOtherLanguages, Gate::kPcl},
+      {&CPjlMaker::RunItem<CPjlItem_GradationCorrection>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MonochromeDocumentFaster>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_LetterheadDuplex>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_SharpnessAdjustment>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_JamRecovery>, Languages::kOtherLanguages, Gate::kAlways, kWithExtra},
+      {&CPjlMaker::RunItem<CPjlItem_MediumColour>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_MixedSizeRotation>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_FACE>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_TABD>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_Sharpness>, Languages::kOtherLanguages, Gate::kNotPclOnSelvor},
+      {&CPjlMaker::RunItem<CPjlItem_MscfFlag>, Languages::kOtherLanguages, Gate::kDqz},
+      {&CPjlMaker::RunItem<CPjlItem_SfnaName>, Languages::kOtherLanguages, Gate::kDqz},
+      {&CPjlMaker::RunItem<CPjlItem_SsnaName>, Languages::kOtherLanguages, Gate::kDqz},
+      {&CPjlMaker::RunItem<CPjlItem_PeelingPrevention>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PSMD>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_FDRT>, Languages::kOtherLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_PerfectBinding>, Languages::kAllLanguages, Gate::kAlways},
+      {&CPjlMaker::RunItem<CPjlItem_EnterLanguage>, Languages::kAllLanguages, Gate::kAlways},
+  };
+  // Each item runs only while no item has failed the header.
+  for (const ItemStep& step : kSteps) {
+    if (!Serves(step.languages, pdl_) || !Opens(step.gate, conditions)) continue;
+    if (!(this->*step.run)(out, step.withExtra)) return false;
   }
-  ok = ok && RunItem<CPjlItem_PerfectBinding>(out);
-  ok = ok && RunItem<CPjlItem_EnterLanguage>(out);
-  return ok;
+  return true;
 }
 
 bool CPjlMaker::MakeFooter(std::string& out) {

@@ -37,7 +37,9 @@ class CPjlMaker : public CJclMakerBase {
   // False when the item failed the header.
   template <typename Item>
   bool RunItem(std::string& out, bool withExtra = false);
+  // Runs the header's table of items (pjl_maker.cpp) in order.
   bool MakeItems(std::string& out);
+  struct ItemStep;
 
   CDeviceModelMgr* manager_;
   JobInfoRecord* job_;

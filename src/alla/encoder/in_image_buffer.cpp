@@ -14,7 +14,7 @@ uint8_t u8(int32_t v) { return static_cast<uint8_t>(v); }
 }  // namespace
 
 InImageBuffer::InImageBuffer(const Info& info)
-    : ImageBuffer(info, needs_input_area(info), info.callback_in_data[0]) {}
+    : ImageBuffer(info, needs_input_area(info), info.callback_in_data[0]), former_(FormerOf(pattern_code())) {}
 
 bool InImageBuffer::read_line(int32_t slot) {
   const int32_t ppl = info_.pixel_bytes_per_line;
@@ -31,7 +31,7 @@ bool InImageBuffer::read_line(int32_t slot) {
     if (ppl >= pb) std::memcpy(in + ppl, in + ppl - pb, static_cast<size_t>(pb));
     if (info_.colour_conversion) convert(in, ppl + pb);
   }
-  if (!form(pattern_code(), slot != 0)) {
+  if (!form(slot != 0)) {
     report(info_.error, kInBadPattern);
     return false;
   }
@@ -58,206 +58,254 @@ void InImageBuffer::convert(uint8_t* pixels, int32_t bytes) {
   }
 }
 
-// Units packed at the line start move to their storage places, last first,
-// so the move works in place; padding is zero.
-void InImageBuffer::expand() {
-  const int32_t b = info_.bytes_per_unit;
-  const int32_t s = info_.storage_per_unit;
-  const uint8_t* in = io_line();
-  if (in == current_ && b == s) return;
-  for (int32_t k = info_.units_per_line - 1; k >= 0; --k) {
-    std::memmove(current_ + k * s, in + k * b, static_cast<size_t>(b));
-    std::memset(current_ + k * s + b, 0, static_cast<size_t>(s - b));
+// One coded line being formed: the input line read, the units in their
+// storage places, and where colour and tag bytes sit.
+struct FormLine {
+  const uint8_t* in;
+  uint8_t* current;
+  bool second;  // the second input line of a vertical pair
+  int32_t upl;  // units per line
+  int32_t s;    // storage per unit
+  int32_t ub;   // bytes per unit
+  int32_t pb;   // bytes per pixel
+  bool tag;
+  int32_t c0;  // colour byte 0 in a unit or pixel
+  int32_t ut;  // tag byte in a unit
+  int32_t pt;  // tag byte in a pixel
+
+  const uint8_t* pixel(int32_t i) const { return in + i * pb; }
+  uint8_t* unit(int32_t k) const { return current + k * s; }
+  void pad(int32_t k) const { std::memset(unit(k) + ub, 0, static_cast<size_t>(s - ub)); }
+  // Luma/chroma pixels are Y Cb Cr, chroma signed.
+  uint8_t Y(const uint8_t* p) const { return p[c0]; }
+  int32_t Cb(const uint8_t* p) const { return static_cast<int32_t>(s8(p[c0 + 1])); }
+  int32_t Cr(const uint8_t* p) const { return static_cast<int32_t>(s8(p[c0 + 2])); }
+  uint8_t T(const uint8_t* p) const { return tag ? p[pt] : uint8_t{0}; }
+  void set_tag(uint8_t* u, uint8_t t) const {
+    if (tag) u[ut] = t;
+  }
+  static void add(uint8_t& byte, int32_t v) { byte = u8(s8(byte) + v); }
+};
+
+namespace {
+
+// No sampling: units packed at the line start move to their storage
+// places, last first, so the move works in place; padding is zero.
+void FormUnsampled(const FormLine& f) {
+  if (f.in == f.current && f.ub == f.s) return;
+  for (int32_t k = f.upl - 1; k >= 0; --k) {
+    std::memmove(f.current + k * f.s, f.in + k * f.ub, static_cast<size_t>(f.ub));
+    std::memset(f.current + k * f.s + f.ub, 0, static_cast<size_t>(f.s - f.ub));
   }
 }
 
-bool InImageBuffer::form(int32_t code, bool second) {
-  const int32_t upl = info_.units_per_line;
-  const int32_t s = info_.storage_per_unit;
-  const int32_t ub = info_.bytes_per_unit;
-  const int32_t pb = info_.pixel_bytes;
-  const bool tag = info_.tag_bit != 0;
-  const int32_t c0 = tag && info_.tag_first ? 1 : 0;  // colour byte 0 in a unit or pixel
-  const int32_t ut = info_.tag_first ? 0 : ub - 1;    // tag byte in a unit
-  const int32_t pt = info_.tag_first ? 0 : pb - 1;    // tag byte in a pixel
-  const uint8_t* in = io_line();
-  auto pixel = [&](int32_t i) { return in + i * pb; };
-  auto unit = [&](int32_t k) { return current_ + k * s; };
-  auto pad = [&](int32_t k) { std::memset(unit(k) + ub, 0, static_cast<size_t>(s - ub)); };
+// Horizontal pairs averaged (0x021).
+void FormHorizontalPairs(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(2 * k);
+    const uint8_t* b = f.pixel(2 * k + 1);
+    for (int32_t j = 0; j < f.pb; ++j) f.unit(k)[j] = f.tag && j == f.pt ? a[j] : u8((a[j] + b[j]) >> 1);
+    f.pad(k);
+  }
+}
 
+// Vertical pairs averaged over the two input lines (0x012).
+void FormVerticalPairs(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(k);
+    for (int32_t j = 0; j < f.pb; ++j) {
+      if (f.tag && j == f.pt) {
+        if (!f.second) f.unit(k)[j] = a[j];
+      } else {
+        f.unit(k)[j] = f.second ? u8(f.unit(k)[j] + (a[j] >> 1)) : u8(a[j] >> 1);
+      }
+    }
+    f.pad(k);
+  }
+}
+
+// Two by two pixels averaged (0x022).
+void FormSquares(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(2 * k);
+    const uint8_t* b = f.pixel(2 * k + 1);
+    for (int32_t j = 0; j < f.pb; ++j) {
+      if (f.tag && j == f.pt) {
+        if (!f.second) f.unit(k)[j] = a[j];
+      } else {
+        const int32_t q = (a[j] + b[j]) >> 2;
+        f.unit(k)[j] = f.second ? u8(f.unit(k)[j] + q) : u8(q);
+      }
+    }
+    f.pad(k);
+  }
+}
+
+// Luma/chroma units of a horizontal pair: Y0 Y1 Cb Cr (0x121).
+void FormLumaChromaPairs(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(2 * k);
+    const uint8_t* b = f.pixel(2 * k + 1);
+    uint8_t* c = f.unit(k) + f.c0;
+    c[0] = f.Y(a);
+    c[1] = f.Y(b);
+    c[2] = u8((f.Cb(a) + f.Cb(b)) / 2);
+    c[3] = u8((f.Cr(a) + f.Cr(b)) / 2);
+    f.set_tag(f.unit(k), f.T(a));
+    f.pad(k);
+  }
+}
+
+// Luma/chroma units of a vertical pair: Yu Yl Cb Cr (0x112).
+void FormLumaChromaColumns(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(k);
+    uint8_t* c = f.unit(k) + f.c0;
+    if (!f.second) {
+      c[0] = f.Y(a);
+      c[2] = u8(f.Cb(a) / 2);
+      c[3] = u8(f.Cr(a) / 2);
+      f.set_tag(f.unit(k), f.T(a));
+    } else {
+      c[1] = f.Y(a);
+      FormLine::add(c[2], f.Cb(a) / 2);
+      FormLine::add(c[3], f.Cr(a) / 2);
+    }
+    f.pad(k);
+  }
+}
+
+// Luma/chroma units of two by two pixels: Y00 Y01 Y10 Y11 Cb Cr (0x122).
+void FormLumaChromaSquares(const FormLine& f) {
+  for (int32_t k = 0; k < f.upl; ++k) {
+    const uint8_t* a = f.pixel(2 * k);
+    const uint8_t* b = f.pixel(2 * k + 1);
+    uint8_t* c = f.unit(k) + f.c0;
+    const int32_t cb = (f.Cb(a) + f.Cb(b)) / 4;
+    const int32_t cr = (f.Cr(a) + f.Cr(b)) / 4;
+    if (!f.second) {
+      c[0] = f.Y(a);
+      c[1] = f.Y(b);
+      c[4] = u8(cb);
+      c[5] = u8(cr);
+      f.set_tag(f.unit(k), f.T(a));
+    } else {
+      c[2] = f.Y(a);
+      c[3] = f.Y(b);
+      FormLine::add(c[4], cb);
+      FormLine::add(c[5], cr);
+    }
+    f.pad(k);
+  }
+}
+
+// Split units of a horizontal pair: A: Y0 Cb, B: Y1 Cr (0x221).
+void FormSplitPairs(const FormLine& f) {
+  for (int32_t k = 0; k + 1 < f.upl; k += 2) {
+    const uint8_t* a = f.pixel(k);
+    const uint8_t* b = f.pixel(k + 1);
+    uint8_t* ua = f.unit(k);
+    uint8_t* ub2 = f.unit(k + 1);
+    ua[f.c0] = f.Y(a);
+    ua[f.c0 + 1] = u8((f.Cb(a) + f.Cb(b)) / 2);
+    ub2[f.c0] = f.Y(b);
+    ub2[f.c0 + 1] = u8((f.Cr(a) + f.Cr(b)) / 2);
+    f.set_tag(ua, f.T(a));
+    f.set_tag(ub2, f.T(b));
+    f.pad(k);
+    f.pad(k + 1);
+  }
+}
+
+// Split units of a vertical pair: A: Yu Cb, B: Yl Cr (0x212).
+void FormSplitColumns(const FormLine& f) {
+  for (int32_t k = 0; k + 1 < f.upl; k += 2) {
+    const uint8_t* a = f.pixel(k / 2);
+    uint8_t* ua = f.unit(k);
+    uint8_t* ub2 = f.unit(k + 1);
+    if (!f.second) {
+      ua[f.c0] = f.Y(a);
+      ua[f.c0 + 1] = u8(f.Cb(a) / 2);
+      ub2[f.c0 + 1] = u8(f.Cr(a) / 2);
+      f.set_tag(ua, f.T(a));
+    } else {
+      ub2[f.c0] = f.Y(a);
+      FormLine::add(ua[f.c0 + 1], f.Cb(a) / 2);
+      FormLine::add(ub2[f.c0 + 1], f.Cr(a) / 2);
+      f.set_tag(ub2, f.T(a));
+    }
+    f.pad(k);
+    f.pad(k + 1);
+  }
+}
+
+// Split units of two by two pixels: A: Y00 Y01 Cb, B: Y10 Y11 Cr (0x222).
+void FormSplitSquares(const FormLine& f) {
+  for (int32_t k = 0; k + 1 < f.upl; k += 2) {
+    const uint8_t* a = f.pixel(k);
+    const uint8_t* b = f.pixel(k + 1);
+    uint8_t* ua = f.unit(k);
+    uint8_t* ub2 = f.unit(k + 1);
+    const int32_t cb = (f.Cb(a) + f.Cb(b)) / 4;
+    const int32_t cr = (f.Cr(a) + f.Cr(b)) / 4;
+    if (!f.second) {
+      ua[f.c0] = f.Y(a);
+      ua[f.c0 + 1] = f.Y(b);
+      ua[f.c0 + 2] = u8(cb);
+      ub2[f.c0 + 2] = u8(cr);
+      f.set_tag(ua, f.T(a));
+    } else {
+      ub2[f.c0] = f.Y(a);
+      ub2[f.c0 + 1] = f.Y(b);
+      FormLine::add(ua[f.c0 + 2], cb);
+      FormLine::add(ub2[f.c0 + 2], cr);
+      f.set_tag(ub2, f.T(a));
+    }
+    f.pad(k);
+    f.pad(k + 1);
+  }
+}
+
+}  // namespace
+
+InImageBuffer::Former InImageBuffer::FormerOf(int32_t code) {
+  // The sample pattern (0 as read, 1 luma/chroma units, 2 split units) and
+  // the horizontal and vertical sampling, as pattern_code() puts them.
   switch (code) {
     case 0x011:
     case 0x111:
-    case 0x211:
-      expand();
-      return true;
-    case 0x021:
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(2 * k);
-        const uint8_t* b = pixel(2 * k + 1);
-        for (int32_t j = 0; j < pb; ++j) unit(k)[j] = tag && j == pt ? a[j] : u8((a[j] + b[j]) >> 1);
-        pad(k);
-      }
-      return true;
-    case 0x012:
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(k);
-        for (int32_t j = 0; j < pb; ++j) {
-          if (tag && j == pt) {
-            if (!second) unit(k)[j] = a[j];
-          } else {
-            unit(k)[j] = second ? u8(unit(k)[j] + (a[j] >> 1)) : u8(a[j] >> 1);
-          }
-        }
-        pad(k);
-      }
-      return true;
-    case 0x022:
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(2 * k);
-        const uint8_t* b = pixel(2 * k + 1);
-        for (int32_t j = 0; j < pb; ++j) {
-          if (tag && j == pt) {
-            if (!second) unit(k)[j] = a[j];
-          } else {
-            const int32_t q = (a[j] + b[j]) >> 2;
-            unit(k)[j] = second ? u8(unit(k)[j] + q) : u8(q);
-          }
-        }
-        pad(k);
-      }
-      return true;
-    default:
-      break;
+    case 0x211: return FormUnsampled;
+    case 0x021: return FormHorizontalPairs;
+    case 0x012: return FormVerticalPairs;
+    case 0x022: return FormSquares;
+    case 0x121: return FormLumaChromaPairs;
+    case 0x112: return FormLumaChromaColumns;
+    case 0x122: return FormLumaChromaSquares;
+    case 0x221: return FormSplitPairs;
+    case 0x212: return FormSplitColumns;
+    case 0x222: return FormSplitSquares;
+    default: return nullptr;
   }
+}
 
-  // Luma/chroma units: pixels are Y Cb Cr, chroma signed.
-  auto Y = [&](const uint8_t* p) { return p[c0]; };
-  auto Cb = [&](const uint8_t* p) { return static_cast<int32_t>(s8(p[c0 + 1])); };
-  auto Cr = [&](const uint8_t* p) { return static_cast<int32_t>(s8(p[c0 + 2])); };
-  auto T = [&](const uint8_t* p) { return tag ? p[pt] : uint8_t{0}; };
-  auto set_tag = [&](uint8_t* u, uint8_t t) {
-    if (tag) u[ut] = t;
+bool InImageBuffer::form(bool second) {
+  if (!former_) return false;
+  const bool tag = info_.tag_bit != 0;
+  const FormLine line{
+      .in = io_line(),
+      .current = current_,
+      .second = second,
+      .upl = info_.units_per_line,
+      .s = info_.storage_per_unit,
+      .ub = info_.bytes_per_unit,
+      .pb = info_.pixel_bytes,
+      .tag = tag,
+      .c0 = tag && info_.tag_first ? 1 : 0,
+      .ut = info_.tag_first ? 0 : info_.bytes_per_unit - 1,
+      .pt = info_.tag_first ? 0 : info_.pixel_bytes - 1,
   };
-  auto add = [](uint8_t& byte, int32_t v) { byte = u8(s8(byte) + v); };
-
-  switch (code) {
-    case 0x121:  // Y0 Y1 Cb Cr
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(2 * k);
-        const uint8_t* b = pixel(2 * k + 1);
-        uint8_t* c = unit(k) + c0;
-        c[0] = Y(a);
-        c[1] = Y(b);
-        c[2] = u8((Cb(a) + Cb(b)) / 2);
-        c[3] = u8((Cr(a) + Cr(b)) / 2);
-        set_tag(unit(k), T(a));
-        pad(k);
-      }
-      return true;
-    case 0x112:  // Yu Yl Cb Cr
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(k);
-        uint8_t* c = unit(k) + c0;
-        if (!second) {
-          c[0] = Y(a);
-          c[2] = u8(Cb(a) / 2);
-          c[3] = u8(Cr(a) / 2);
-          set_tag(unit(k), T(a));
-        } else {
-          c[1] = Y(a);
-          add(c[2], Cb(a) / 2);
-          add(c[3], Cr(a) / 2);
-        }
-        pad(k);
-      }
-      return true;
-    case 0x122:  // Y00 Y01 Y10 Y11 Cb Cr
-      for (int32_t k = 0; k < upl; ++k) {
-        const uint8_t* a = pixel(2 * k);
-        const uint8_t* b = pixel(2 * k + 1);
-        uint8_t* c = unit(k) + c0;
-        const int32_t cb = (Cb(a) + Cb(b)) / 4;
-        const int32_t cr = (Cr(a) + Cr(b)) / 4;
-        if (!second) {
-          c[0] = Y(a);
-          c[1] = Y(b);
-          c[4] = u8(cb);
-          c[5] = u8(cr);
-          set_tag(unit(k), T(a));
-        } else {
-          c[2] = Y(a);
-          c[3] = Y(b);
-          add(c[4], cb);
-          add(c[5], cr);
-        }
-        pad(k);
-      }
-      return true;
-    case 0x221:  // A: Y0 Cb, B: Y1 Cr
-      for (int32_t k = 0; k + 1 < upl; k += 2) {
-        const uint8_t* a = pixel(k);
-        const uint8_t* b = pixel(k + 1);
-        uint8_t* ua = unit(k);
-        uint8_t* ub2 = unit(k + 1);
-        ua[c0] = Y(a);
-        ua[c0 + 1] = u8((Cb(a) + Cb(b)) / 2);
-        ub2[c0] = Y(b);
-        ub2[c0 + 1] = u8((Cr(a) + Cr(b)) / 2);
-        set_tag(ua, T(a));
-        set_tag(ub2, T(b));
-        pad(k);
-        pad(k + 1);
-      }
-      return true;
-    case 0x212:  // A: Yu Cb, B: Yl Cr
-      for (int32_t k = 0; k + 1 < upl; k += 2) {
-        const uint8_t* a = pixel(k / 2);
-        uint8_t* ua = unit(k);
-        uint8_t* ub2 = unit(k + 1);
-        if (!second) {
-          ua[c0] = Y(a);
-          ua[c0 + 1] = u8(Cb(a) / 2);
-          ub2[c0 + 1] = u8(Cr(a) / 2);
-          set_tag(ua, T(a));
-        } else {
-          ub2[c0] = Y(a);
-          add(ua[c0 + 1], Cb(a) / 2);
-          add(ub2[c0 + 1], Cr(a) / 2);
-          set_tag(ub2, T(a));
-        }
-        pad(k);
-        pad(k + 1);
-      }
-      return true;
-    case 0x222:  // A: Y00 Y01 Cb, B: Y10 Y11 Cr
-      for (int32_t k = 0; k + 1 < upl; k += 2) {
-        const uint8_t* a = pixel(k);
-        const uint8_t* b = pixel(k + 1);
-        uint8_t* ua = unit(k);
-        uint8_t* ub2 = unit(k + 1);
-        const int32_t cb = (Cb(a) + Cb(b)) / 4;
-        const int32_t cr = (Cr(a) + Cr(b)) / 4;
-        if (!second) {
-          ua[c0] = Y(a);
-          ua[c0 + 1] = Y(b);
-          ua[c0 + 2] = u8(cb);
-          ub2[c0 + 2] = u8(cr);
-          set_tag(ua, T(a));
-        } else {
-          ub2[c0] = Y(a);
-          ub2[c0 + 1] = Y(b);
-          add(ua[c0 + 2], cb);
-          add(ub2[c0 + 2], cr);
-          set_tag(ub2, T(a));
-        }
-        pad(k);
-        pad(k + 1);
-      }
-      return true;
-    default:
-      return false;
-  }
+  former_(line);
+  return true;
 }
 
 }  // namespace alla

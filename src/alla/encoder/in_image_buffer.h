@@ -9,6 +9,8 @@
 
 namespace alla {
 
+struct FormLine;
+
 class InImageBuffer : public ImageBuffer {
  public:
   explicit InImageBuffer(const Info& info);
@@ -19,9 +21,14 @@ class InImageBuffer : public ImageBuffer {
   bool read_line(int32_t slot);
 
  private:
+  // Forms one coded line's units from the input line, by the former of the
+  // sample pattern chosen once; false for a pattern with none.
+  using Former = void (*)(const FormLine& line);
+  static Former FormerOf(int32_t code);
   void convert(uint8_t* pixels, int32_t bytes);
-  void expand();
-  bool form(int32_t code, bool second);
+  bool form(bool second);
+
+  Former former_;
 };
 
 }  // namespace alla
