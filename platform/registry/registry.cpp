@@ -13,6 +13,7 @@
 
 #include "base/handle_table.h"
 #include "registry/registry_internal.h"
+#include "store/api_boundary.h"
 #include "store/store.h"
 #include "velwin/sysroot.h"
 #include "velwin/utf.h"
@@ -47,22 +48,12 @@ CREATE TABLE IF NOT EXISTS reg_value (
 CREATE UNIQUE INDEX IF NOT EXISTS reg_value_by_name ON reg_value(key, fold);
 )sql";
 
-// A Windows error raised inside and returned at the API boundary.
-struct Failure {
-  LSTATUS code;
-};
+// The registry's answers for failures raised inside it.
+constexpr FailureCodes kRegistryFailures{ERROR_REGISTRY_IO_FAILED, ERROR_OUTOFMEMORY};
 
 template <typename F>
 LSTATUS Guard(F&& body) {
-  try {
-    return body();
-  } catch (const Failure& failure) {
-    return failure.code;
-  } catch (const store::Error&) {
-    return ERROR_REGISTRY_IO_FAILED;
-  } catch (const std::bad_alloc&) {
-    return ERROR_OUTOFMEMORY;
-  }
+  return static_cast<LSTATUS>(StatusAtEdge(kRegistryFailures, [&]() -> DWORD { return static_cast<DWORD>(body()); }));
 }
 
 std::vector<uint8_t> NameBytes(std::u16string_view name) {
@@ -120,13 +111,17 @@ constexpr std::u16string_view kMachineHive = u"MACHINE";
 
 bool IsPredefined(HKEY key) { return key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER; }
 
-int64_t FindOrMakeRoot(store::Db& db, std::u16string_view hive) {
-  const auto fold = FoldBytes(hive);
+// Id of a hive's root key, or 0 before its first use.
+int64_t FindRoot(store::Db& db, std::u16string_view hive) {
   Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
-  query.BindBlob(1, fold);
-  if (query.Step()) return query.Int(0);
+  query.BindBlob(1, FoldBytes(hive));
+  return query.Step() ? query.Int(0) : 0;
+}
+
+int64_t FindOrMakeRoot(store::Db& db, std::u16string_view hive) {
+  if (const int64_t root = FindRoot(db, hive)) return root;
   Statement(db, "INSERT INTO reg_key(parent, fold, name, written) VALUES(0, ?, ?, ?)")
-      .BindBlob(1, fold)
+      .BindBlob(1, FoldBytes(hive))
       .BindBlob(2, NameBytes(hive))
       .Bind(3, Now())
       .Run();
@@ -171,10 +166,10 @@ KeyRef Resolve(HKEY key, REGSAM needed = 0) {
     ref = {HiveRoot(CurrentUserHive()), KEY_ALL_ACCESS};
   } else {
     auto open = Handles().Find(key);
-    if (!open || open->generation != RootGeneration()) throw Failure{ERROR_INVALID_HANDLE};
+    if (!open || open->generation != RootGeneration()) throw ApiFailure{ERROR_INVALID_HANDLE};
     ref = {open->id, open->access};
   }
-  if ((ref.access & needed) != needed) throw Failure{ERROR_ACCESS_DENIED};
+  if ((ref.access & needed) != needed) throw ApiFailure{ERROR_ACCESS_DENIED};
   return ref;
 }
 
@@ -204,10 +199,10 @@ std::vector<std::u16string_view> SplitPath(const WCHAR* path) {
   if (rest.empty()) return levels;
   switch (SplitLevels(rest, &levels)) {
     case PathError::kNone: return levels;
-    case PathError::kEmptyLevel: throw Failure{ERROR_BAD_PATHNAME};
-    case PathError::kLevelTooLong: throw Failure{ERROR_INVALID_PARAMETER};
+    case PathError::kEmptyLevel: throw ApiFailure{ERROR_BAD_PATHNAME};
+    case PathError::kLevelTooLong: throw ApiFailure{ERROR_INVALID_PARAMETER};
   }
-  throw Failure{ERROR_BAD_PATHNAME};
+  throw ApiFailure{ERROR_BAD_PATHNAME};
 }
 
 bool KeyExists(store::Db& db, int64_t id) {
@@ -217,7 +212,7 @@ bool KeyExists(store::Db& db, int64_t id) {
 }
 
 void RequireKey(store::Db& db, int64_t id) {
-  if (!KeyExists(db, id)) throw Failure{ERROR_KEY_DELETED};
+  if (!KeyExists(db, id)) throw ApiFailure{ERROR_KEY_DELETED};
 }
 
 int64_t FindChild(store::Db& db, int64_t parent, std::u16string_view name) {
@@ -270,7 +265,7 @@ int64_t CreateKey(store::Db& db, int64_t base, std::span<const std::u16string_vi
 // Walks from a live key down the levels; ERROR_FILE_NOT_FOUND when one is missing.
 int64_t Walk(store::Db& db, int64_t id, const std::vector<std::u16string_view>& levels) {
   id = FindKey(db, id, levels);
-  if (!id) throw Failure{ERROR_FILE_NOT_FOUND};
+  if (!id) throw ApiFailure{ERROR_FILE_NOT_FOUND};
   return id;
 }
 
@@ -327,9 +322,8 @@ PathError SplitLevels(std::u16string_view path, std::vector<std::u16string_view>
 }
 
 int64_t FindMachineKey(store::Db& db, std::span<const std::u16string_view> levels) {
-  Statement query(db, "SELECT id FROM reg_key WHERE parent = 0 AND fold = ?");
-  query.BindBlob(1, FoldBytes(kMachineHive));
-  return query.Step() ? FindKey(db, query.Int(0), levels) : 0;
+  const int64_t root = FindRoot(db, kMachineHive);
+  return root ? FindKey(db, root, levels) : 0;
 }
 
 int64_t CreateMachineKey(store::Db& db, std::span<const std::u16string_view> levels, bool* created) {
@@ -408,7 +402,7 @@ bool DeleteValue(store::Db& db, int64_t key, std::u16string_view name) {
 }  // namespace velwin::registry
 
 using namespace velwin::registry;
-using velwin::registry::Failure;
+using velwin::ApiFailure;
 
 LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
                                REGSAM samDesired, const SECURITY_ATTRIBUTES* /*lpSecurityAttributes*/,
@@ -428,7 +422,7 @@ LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWS
     bool created = false;
     const int64_t id = CreateKey(db, parent.id, levels, &created);
     // Rolled back with the transaction when a level had to be made.
-    if (created && !(parent.access & KEY_CREATE_SUB_KEY)) throw Failure{ERROR_ACCESS_DENIED};
+    if (created && !(parent.access & KEY_CREATE_SUB_KEY)) throw ApiFailure{ERROR_ACCESS_DENIED};
     if (created && !key_class.empty())
       Statement(db, "UPDATE reg_key SET class = ? WHERE id = ?").BindBlob(1, NameBytes(key_class)).Bind(2, id).Run();
     tx.Commit();

@@ -19,6 +19,21 @@ std::shared_ptr<PrinterHandle> DataHandle(HANDLE h, bool write, DWORD* error) {
   return *error == ERROR_SUCCESS ? handle : nullptr;
 }
 
+// The checked handle of a printer-data call and the database its printer
+// is kept in; `error` is set when the handle refuses the call.
+struct DataCall {
+  std::shared_ptr<PrinterHandle> handle;
+  store::Db* db = nullptr;
+  DWORD error = ERROR_SUCCESS;
+};
+
+DataCall OpenDataCall(HANDLE h, bool write) {
+  DataCall call;
+  call.handle = DataHandle(h, write, &call.error);
+  if (call.handle) call.db = &HandleDatabase(*call.handle);
+  return call;
+}
+
 // The name of the handle's printer in its database; ERROR_SUCCESS when it
 // is there. Run inside the call's transaction or snapshot.
 DWORD LivePrinter(store::Db& db, const PrinterHandle& handle, std::u16string* printer) {
@@ -31,27 +46,31 @@ bool KeyLevels(LPCWSTR key, std::vector<std::u16string_view>* levels) {
   return registry::SplitLevels(WideView(key), levels) == registry::PathError::kNone;
 }
 
-// The registry key of a printer's key path, or 0.
-int64_t FindPrinterKey(store::Db& db, const std::u16string& printer, std::span<const std::u16string_view> below) {
-  return registry::FindMachineKey(db, PrinterKeyLevels(printer, below));
+// The registry key of the key path a call names under its printer: *key is
+// 0 when the path is not there; "" names the printer's own key. An error
+// when the printer is gone (ERROR_PRINTER_DELETED) or the path is not one
+// (ERROR_FILE_NOT_FOUND). Run inside the call's transaction or snapshot.
+DWORD FindDataKey(const DataCall& call, LPCWSTR keyName, int64_t* key) {
+  *key = 0;
+  std::u16string printer;
+  if (DWORD error = LivePrinter(*call.db, *call.handle, &printer)) return error;
+  std::vector<std::u16string_view> levels;
+  if (*keyName && !KeyLevels(keyName, &levels)) return ERROR_FILE_NOT_FOUND;
+  *key = registry::FindMachineKey(*call.db, PrinterKeyLevels(printer, levels));
+  return ERROR_SUCCESS;
 }
 
 DWORD GetValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName, LPDWORD pType, LPBYTE pData, DWORD nSize,
                LPDWORD pcbNeeded) {
   if (!pKeyName || !*pKeyName || !pValueName || !pcbNeeded) return ERROR_INVALID_PARAMETER;
-  DWORD refused = ERROR_SUCCESS;
-  auto handle = DataHandle(h, false, &refused);
-  if (!handle) return refused;
-  auto& db = HandleDatabase(*handle);
+  const DataCall call = OpenDataCall(h, false);
+  if (call.error) return call.error;
   std::optional<registry::Value> value;
   {
-    registry::ReadSnapshot snapshot(db);
-    std::u16string printer;
-    if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
-    std::vector<std::u16string_view> levels;
-    if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
-    const int64_t key = FindPrinterKey(db, printer, levels);
-    if (key) value = registry::GetValue(db, key, WideView(pValueName));
+    registry::ReadSnapshot snapshot(*call.db);
+    int64_t key = 0;
+    if (DWORD error = FindDataKey(call, pKeyName, &key)) return error;
+    if (key) value = registry::GetValue(*call.db, key, WideView(pValueName));
   }
   if (!value) return ERROR_FILE_NOT_FOUND;
   if (pType) *pType = value->type;
@@ -70,33 +89,26 @@ DWORD SetValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type, LPBYT
   if (!KeyLevels(pKeyName, &levels)) return ERROR_INVALID_PARAMETER;
   const auto name = WideView(pValueName);
   if (name.size() > registry::kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
-  DWORD refused = ERROR_SUCCESS;
-  auto handle = DataHandle(h, true, &refused);
-  if (!handle) return refused;
-  auto& db = HandleDatabase(*handle);
-  store::Transaction tx(db);
+  const DataCall call = OpenDataCall(h, true);
+  if (call.error) return call.error;
+  store::Transaction tx(*call.db);
   std::u16string printer;
-  if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
+  if (DWORD error = LivePrinter(*call.db, *call.handle, &printer)) return error;
   // The key and every key above it come into being, as on the registry.
-  const int64_t key = registry::CreateMachineKey(db, PrinterKeyLevels(printer, levels));
-  registry::SetValue(db, key, name, Type, std::span<const uint8_t>(pData, cbData));
+  const int64_t key = registry::CreateMachineKey(*call.db, PrinterKeyLevels(printer, levels));
+  registry::SetValue(*call.db, key, name, Type, std::span<const uint8_t>(pData, cbData));
   tx.Commit();
   return ERROR_SUCCESS;
 }
 
 DWORD DeleteValue(HANDLE h, LPCWSTR pKeyName, LPCWSTR pValueName) {
   if (!pKeyName || !*pKeyName || !pValueName) return ERROR_INVALID_PARAMETER;
-  DWORD refused = ERROR_SUCCESS;
-  auto handle = DataHandle(h, true, &refused);
-  if (!handle) return refused;
-  auto& db = HandleDatabase(*handle);
-  store::Transaction tx(db);
-  std::u16string printer;
-  if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
-  std::vector<std::u16string_view> levels;
-  if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
-  const int64_t key = FindPrinterKey(db, printer, levels);
-  if (!key || !registry::DeleteValue(db, key, WideView(pValueName))) return ERROR_FILE_NOT_FOUND;
+  const DataCall call = OpenDataCall(h, true);
+  if (call.error) return call.error;
+  store::Transaction tx(*call.db);
+  int64_t key = 0;
+  if (DWORD error = FindDataKey(call, pKeyName, &key)) return error;
+  if (!key || !registry::DeleteValue(*call.db, key, WideView(pValueName))) return ERROR_FILE_NOT_FOUND;
   tx.Commit();
   return ERROR_SUCCESS;
 }
@@ -143,20 +155,15 @@ DWORD WINAPI EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumV
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !*pKeyName || !pcbEnumValues || !pnEnumValues) return ERROR_INVALID_PARAMETER;
     *pnEnumValues = 0;
-    DWORD refused = ERROR_SUCCESS;
-    auto handle = DataHandle(hPrinter, false, &refused);
-    if (!handle) return refused;
-    auto& db = HandleDatabase(*handle);
+    const DataCall call = OpenDataCall(hPrinter, false);
+    if (call.error) return call.error;
     std::vector<registry::Value> values;
     {
-      registry::ReadSnapshot snapshot(db);
-      std::u16string printer;
-      if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
-      std::vector<std::u16string_view> levels;
-      if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
-      const int64_t key = FindPrinterKey(db, printer, levels);
+      registry::ReadSnapshot snapshot(*call.db);
+      int64_t key = 0;
+      if (DWORD error = FindDataKey(call, pKeyName, &key)) return error;
       if (!key) return ERROR_FILE_NOT_FOUND;
-      values = registry::Values(db, key);
+      values = registry::Values(*call.db, key);
     }
     const size_t fixed = sizeof(PRINTER_ENUM_VALUESW);
     const BOOL ok =
@@ -179,21 +186,16 @@ DWORD WINAPI EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumV
 DWORD WINAPI EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD cbSubkey, LPDWORD pcbSubkey) {
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !pcbSubkey) return ERROR_INVALID_PARAMETER;
-    DWORD refused = ERROR_SUCCESS;
-    auto handle = DataHandle(hPrinter, false, &refused);
-    if (!handle) return refused;
-    auto& db = HandleDatabase(*handle);
+    const DataCall call = OpenDataCall(hPrinter, false);
+    if (call.error) return call.error;
     std::vector<std::u16string> names;
     {
-      registry::ReadSnapshot snapshot(db);
-      std::u16string printer;
-      if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
+      registry::ReadSnapshot snapshot(*call.db);
+      int64_t key = 0;
+      if (DWORD error = FindDataKey(call, pKeyName, &key)) return error;
       // "" names the printer's own key, which always counts as there.
-      std::vector<std::u16string_view> levels;
-      if (*pKeyName && !KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
-      const int64_t key = FindPrinterKey(db, printer, levels);
-      if (!key && !levels.empty()) return ERROR_FILE_NOT_FOUND;
-      if (key) names = registry::SubkeyNames(db, key);
+      if (!key && *pKeyName) return ERROR_FILE_NOT_FOUND;
+      if (key) names = registry::SubkeyNames(*call.db, key);
     }
     // The names of the key's immediate subkeys, as a list of strings closed
     // by an empty one.
@@ -214,19 +216,14 @@ DWORD WINAPI EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, 
 DWORD WINAPI DeletePrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName) {
   return GuardedStatus([&]() -> DWORD {
     if (!pKeyName || !*pKeyName) return ERROR_INVALID_PARAMETER;
-    DWORD refused = ERROR_SUCCESS;
-    auto handle = DataHandle(hPrinter, true, &refused);
-    if (!handle) return refused;
-    auto& db = HandleDatabase(*handle);
-    store::Transaction tx(db);
-    std::u16string printer;
-    if (DWORD error = LivePrinter(db, *handle, &printer)) return error;
-    std::vector<std::u16string_view> levels;
-    if (!KeyLevels(pKeyName, &levels)) return ERROR_FILE_NOT_FOUND;
+    const DataCall call = OpenDataCall(hPrinter, true);
+    if (call.error) return call.error;
+    store::Transaction tx(*call.db);
+    int64_t key = 0;
+    if (DWORD error = FindDataKey(call, pKeyName, &key)) return error;
     // The key goes with its subkeys and all their values.
-    const int64_t key = FindPrinterKey(db, printer, levels);
     if (!key) return ERROR_FILE_NOT_FOUND;
-    registry::DeleteTree(db, key);
+    registry::DeleteTree(*call.db, key);
     tx.Commit();
     return ERROR_SUCCESS;
   });

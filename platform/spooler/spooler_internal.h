@@ -15,6 +15,7 @@
 
 #include "base/handle_table.h"
 #include "registry/registry_internal.h"
+#include "store/api_boundary.h"
 #include "store/store.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
@@ -186,29 +187,25 @@ BOOL PackResult(size_t fixed_size, LPBYTE out, DWORD cb, LPDWORD needed, Fill&& 
   return TRUE;
 }
 
-// Runs an entry point's body, turning database and memory failures into a
-// Windows error: the BOOL/HANDLE forms set the last error, the DWORD forms
-// of the printer-data calls return it.
+// The spooler's answers for failures raised inside it.
+inline constexpr FailureCodes kSpoolerFailures{ERROR_CAN_NOT_COMPLETE, ERROR_NOT_ENOUGH_MEMORY};
+
+// Runs an entry point's body at the platform's error boundary: the
+// BOOL/HANDLE forms set the last error, the DWORD forms of the printer-data
+// calls return it.
 template <typename R, typename Body>
 R Guarded(R failed, Body&& body) {
-  try {
-    return body();
-  } catch (const store::Error&) {
-    return Fail(ERROR_CAN_NOT_COMPLETE, failed);
-  } catch (const std::bad_alloc&) {
-    return Fail(ERROR_NOT_ENOUGH_MEMORY, failed);
-  }
+  R result = failed;
+  const DWORD status = StatusAtEdge(kSpoolerFailures, [&]() -> DWORD {
+    result = body();
+    return ERROR_SUCCESS;
+  });
+  return status == ERROR_SUCCESS ? result : Fail(status, failed);
 }
 
 template <typename Body>
 DWORD GuardedStatus(Body&& body) {
-  try {
-    return body();
-  } catch (const store::Error&) {
-    return ERROR_CAN_NOT_COMPLETE;
-  } catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
-  }
+  return StatusAtEdge(kSpoolerFailures, [&]() -> DWORD { return body(); });
 }
 
 }  // namespace velwin::spooler

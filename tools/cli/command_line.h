@@ -21,6 +21,7 @@ namespace velcli {
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;  // the operation failed
 inline constexpr int kUsage = 2;   // the command line is wrong
+inline constexpr int kRefused = 3;  // part of what was asked was refused, the rest done
 
 // A wrong command line: the tool prints it with a hint to its help, exit 2.
 struct UsageError : std::runtime_error {

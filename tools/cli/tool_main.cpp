@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "cli/command_line.h"
+#include "velwin/sysroot.h"
 
 namespace velcli {
 
@@ -38,6 +39,15 @@ int RunMain(const char* tool, int argc, char** argv, const std::function<int(con
     if (code == kOk) code = kFailed;
   }
   return code;
+}
+
+int RunMachineTool(const char* name, const Tool& tool, int argc, char** argv) {
+  return RunMain(name, argc, argv, [&](const std::vector<std::string>& words) {
+    return Dispatch(tool, words, [](const Invocation& global) {
+      UseRoot(global);
+      velwin::ClearMachineDatabaseFailure();
+    });
+  });
 }
 
 }  // namespace velcli

@@ -13,4 +13,10 @@ namespace velcli {
 // is reported and turns a success into exit 1.
 int RunMain(const char* tool, int argc, char** argv, const std::function<int(const std::vector<std::string>&)>& body);
 
+struct Tool;
+
+// The main of a tool that works on the emulated machine: RunMain over the
+// tool's commands, each run on the machine that --root names.
+int RunMachineTool(const char* name, const Tool& tool, int argc, char** argv);
+
 }  // namespace velcli

@@ -412,11 +412,4 @@ const velcli::Tool kTool{
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return velcli::RunMain("dxd", argc, argv, [](const std::vector<std::string>& words) {
-    return velcli::Dispatch(kTool, words, [](const Invocation& global) {
-      velcli::UseRoot(global);
-      velwin::ClearMachineDatabaseFailure();
-    });
-  });
-}
+int main(int argc, char** argv) { return velcli::RunMachineTool("dxd", kTool, argc, argv); }

@@ -46,11 +46,4 @@ const velcli::Tool& Tool() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return velcli::RunMain("veladmin", argc, argv, [](const std::vector<std::string>& words) {
-    return velcli::Dispatch(Tool(), words, [](const velcli::Invocation& global) {
-      velcli::UseRoot(global);
-      velwin::ClearMachineDatabaseFailure();
-    });
-  });
-}
+int main(int argc, char** argv) { return velcli::RunMachineTool("veladmin", Tool(), argc, argv); }

@@ -32,8 +32,8 @@ using velctl::ParseChanges;
 using velctl::PrintDifferences;
 using velctl::PrintMessages;
 
-// Exit code of "set" when at least one change was refused.
-constexpr int kRefused = 3;
+// "set" exits with velcli::kRefused when at least one change was refused.
+using velcli::kRefused;
 
 const char* ActionWord(int code) {
   static const char* const kWords[] = {"NORMAL", "SILENTCHANGE", "CHANGE", "SELECTIONCHANGE", "SELECTION", "MARKED",
@@ -187,11 +187,4 @@ const velcli::Tool kTool{
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return velcli::RunMain("velctl", argc, argv, [](const std::vector<std::string>& words) {
-    return velcli::Dispatch(kTool, words, [](const Invocation& global) {
-      velcli::UseRoot(global);
-      velwin::ClearMachineDatabaseFailure();
-    });
-  });
-}
+int main(int argc, char** argv) { return velcli::RunMachineTool("velctl", kTool, argc, argv); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "constraint/handler/cst_handler.h"
 #include "description/layout/layout_handler.h"
 #include "description/resource/resource_handler.h"
@@ -18,10 +19,8 @@
 
 namespace velctl {
 
-// A failure the user can act on; the text is printed as it stands.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A failure the user can act on, as every tool reports one.
+using velcli::Failure;
 
 class PrinterSession {
  public:

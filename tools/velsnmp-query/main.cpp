@@ -327,8 +327,4 @@ const velcli::Tool kTool{
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return velcli::RunMain("velsnmp-query", argc, argv, [](const std::vector<std::string>& words) {
-    return velcli::Dispatch(kTool, words, [](const Invocation& global) { velcli::UseRoot(global); });
-  });
-}
+int main(int argc, char** argv) { return velcli::RunMachineTool("velsnmp-query", kTool, argc, argv); }

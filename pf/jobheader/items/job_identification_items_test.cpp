@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jobheader/jobinfo/job_info_record.h"
+#include "jobheader/testing/item_fixture.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "model/testing/table_model_mgr.h"
 #include "velwin/sysroot.h"
@@ -13,24 +14,11 @@
 namespace Qvpf {
 namespace {
 
-using testing::CheckPjlLines;
 using testing::TableModelMgr;
 
-class JobIdentification : public velwin::testing::SysRootTest {
+class JobIdentification : public testing::ItemTestOf<TableModelMgr> {
  protected:
-  // Runs an item and checks its lines with the strict checker.
-  template <typename Item>
-  std::string Run(PjlStyle style, LONG pdl) {
-    Item item(&mgr, &job);
-    const std::string out = item.Run(style, pdl);
-    const auto result = CheckPjlLines(out, style, pdl == 0 ? "\r\n" : "\n");
-    EXPECT_TRUE(result.ok) << result.error << " in " << out;
-    return out;
-  }
   void SetOverrides(WORD flags) { ASSERT_TRUE(job.SetBytes(kPasswordFlags, &flags, 2)); }
-
-  TableModelMgr mgr;
-  JobInfoRecord job;
 };
 
 TEST_F(JobIdentification, JobModePerStyleJobTypeAndPlatform) {

@@ -7,28 +7,7 @@
 namespace Qvpf {
 namespace {
 
-class OutputItems : public testing::ItemTest {
- protected:
-  using Runner = std::string (OutputItems::*)(PjlStyle, LONG, const PjlExtraData*, bool*);
-  struct Case {
-    const char* name;
-    Runner run;
-    std::map<std::string, std::string> options;
-    LONG pdl;
-    std::string expected;  // style 3, "\n" line ends
-    const char* jobType = "NormalPrint";
-  };
-  void Check(const Case& c) {
-    SCOPED_TRACE(c.name);
-    mgr.options = c.options;
-    ASSERT_TRUE(job.SetStringA(kJobType, c.jobType));
-    std::string expected = c.expected;
-    if (c.pdl == 0) {
-      for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
-    }
-    EXPECT_EQ((this->*c.run)(3, c.pdl, nullptr, nullptr), expected);
-  }
-};
+class OutputItems : public testing::ItemCaseTest {};
 
 TEST_F(OutputItems, DuplexAndBinding) {
   mgr.printTimeChanges.emplace();

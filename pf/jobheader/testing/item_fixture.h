@@ -3,6 +3,7 @@
 // and a runner that puts every item's lines through the strict checker.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "jobheader/jobinfo/job_info_record.h"
@@ -12,8 +13,14 @@
 
 namespace Qvpf::testing {
 
-class ItemTest : public velwin::testing::SysRootTest {
+// Mgr: the model the items ask (the table model with the constraint
+// answers, or the plain table model).
+template <typename Mgr>
+class ItemTestOf : public velwin::testing::SysRootTest {
  protected:
+  // The name the tests call the fixture by (ItemTest::SetUp()).
+  using ItemTest = ItemTestOf;
+
   template <typename Item>
   std::string Run(PjlStyle style, LONG pdl, const PjlExtraData* extra = nullptr, bool* failed = nullptr) {
     Item item(&mgr, &job);
@@ -32,8 +39,36 @@ class ItemTest : public velwin::testing::SysRootTest {
     return "@PJL SET " + name + "=" + value + "\n";
   }
 
-  ItemModelMgr mgr;
+  Mgr mgr;
   JobInfoRecord job;
+};
+
+using ItemTest = ItemTestOf<ItemModelMgr>;
+
+// Items checked by a table of cases: each case sets the model's options and
+// the job type, runs one item at style 3 and compares its lines with those
+// expected, written with "\n" line ends (PostScript's CR LF is put in).
+class ItemCaseTest : public ItemTest {
+ protected:
+  using Runner = std::string (ItemTest::*)(PjlStyle, LONG, const PjlExtraData*, bool*);
+  struct Case {
+    const char* name;
+    Runner run;
+    std::map<std::string, std::string> options;
+    LONG pdl;
+    std::string expected;  // style 3, "\n" line ends
+    const char* jobType = "NormalPrint";
+  };
+  void Check(const Case& c, const PjlExtraData* extra = nullptr) {
+    SCOPED_TRACE(c.name);
+    mgr.options = c.options;
+    ASSERT_TRUE(job.SetStringA(kJobType, c.jobType));
+    std::string expected = c.expected;
+    if (c.pdl == 0) {
+      for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
+    }
+    EXPECT_EQ((this->*c.run)(3, c.pdl, extra, nullptr), expected);
+  }
 };
 
 }  // namespace Qvpf::testing

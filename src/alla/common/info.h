@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -107,6 +108,24 @@ void destroy(const Allocator* allocator, T* object) {
   if (!object) return;
   object->~T();
   release(allocator, object);
+}
+
+// Ends an object made by create() through the allocator that made it.
+struct AllocatorDelete {
+  const Allocator* allocator = nullptr;
+  template <class T>
+  void operator()(T* object) const {
+    destroy(allocator, object);
+  }
+};
+
+// An object made by create() and owned: destroyed through its allocator.
+template <class T>
+using Allocated = std::unique_ptr<T, AllocatorDelete>;
+
+template <class T, class... Args>
+Allocated<T> make_allocated(const Allocator* allocator, Args&&... args) {
+  return Allocated<T>(create<T>(allocator, std::forward<Args>(args)...), AllocatorDelete{allocator});
 }
 
 // The coding parameters as one block (set_aprm).

@@ -20,29 +20,22 @@ CoreDec::CoreDec(const Info& info) : Core(info), receiver_(ignore_user_data) {
   i.pixel_bytes_per_line = i.compute_pixel_bytes_per_line();
   i.code_buffer_bytes = kCodeBufferBytes;
   set_table_sizes();
-  huffman_ = create<HuffmanDec>(i.allocator, i);
+  huffman_ = make_allocated<HuffmanDec>(i.allocator, i);
   if (huffman_ && huffman_->ok() && !failed(i.error)) {
-    lrle_ = create<LrleDec>(i.allocator, i);
+    lrle_ = make_allocated<LrleDec>(i.allocator, i);
     if (lrle_ && lrle_->ok() && !failed(i.error)) {
       lrle_->apply_initial_order();
       if (!failed(i.error)) lrle_->fill_background();
     }
   }
   if (!huffman_ || !huffman_->ok() || !lrle_ || !lrle_->ok() || failed(i.error)) {
-    destroy(i.allocator, lrle_);
-    destroy(i.allocator, huffman_);
-    lrle_ = nullptr;
-    huffman_ = nullptr;
+    lrle_.reset();
+    huffman_.reset();
     report(i.error, kDecBadAlloc);
   }
 }
 
-CoreDec::~CoreDec() {
-  if (info_) {
-    destroy(info_->allocator, huffman_);
-    destroy(info_->allocator, lrle_);
-  }
-}
+CoreDec::~CoreDec() = default;
 
 void CoreDec::set_table_sizes() {
   for (auto& size : info_->table_sizes) size = 64;

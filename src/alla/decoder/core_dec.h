@@ -40,8 +40,9 @@ class CoreDec : public Core {
  private:
   void read_symbol();
 
-  LrleDec* lrle_ = nullptr;
-  HuffmanDec* huffman_ = nullptr;
+  // Ended in the reverse of this order: the Huffman coder first.
+  Allocated<LrleDec> lrle_;
+  Allocated<HuffmanDec> huffman_;
   UserDataReceiver receiver_;
   Symbol symbol_;
 };

@@ -26,24 +26,17 @@ CoreEnc::CoreEnc(const Info& info) : Core(info) {
   i.code_buffer_bytes = kCodeBufferBytes;
   set_table_sizes();
   if (!failed(i.error)) {
-    huffman_ = create<HuffmanEnc>(i.allocator, i);
-    if (huffman_ && huffman_->ok() && !failed(i.error)) lrle_ = create<LrleEnc>(i.allocator, i);
+    huffman_ = make_allocated<HuffmanEnc>(i.allocator, i);
+    if (huffman_ && huffman_->ok() && !failed(i.error)) lrle_ = make_allocated<LrleEnc>(i.allocator, i);
   }
   if (!huffman_ || !huffman_->ok() || !lrle_ || !lrle_->ok() || failed(i.error)) {
-    destroy(i.allocator, huffman_);
-    destroy(i.allocator, lrle_);
-    huffman_ = nullptr;
-    lrle_ = nullptr;
+    huffman_.reset();
+    lrle_.reset();
     report(i.error, kEncBadAlloc);
   }
 }
 
-CoreEnc::~CoreEnc() {
-  if (info_) {
-    destroy(info_->allocator, huffman_);
-    destroy(info_->allocator, lrle_);
-  }
-}
+CoreEnc::~CoreEnc() = default;
 
 void CoreEnc::set_table_sizes() {
   Info& i = *info_;

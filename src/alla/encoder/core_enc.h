@@ -36,8 +36,9 @@ class CoreEnc : public Core {
   void put_marker(int32_t marker);
   int32_t total_bytes() const;
 
-  LrleEnc* lrle_ = nullptr;
-  HuffmanEnc* huffman_ = nullptr;
+  // Ended in the reverse of this order: the Huffman coder first.
+  Allocated<LrleEnc> lrle_;
+  Allocated<HuffmanEnc> huffman_;
 };
 
 }  // namespace alla
