@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "Imager/rq_names.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
