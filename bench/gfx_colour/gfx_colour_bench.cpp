@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Imager/src/cst_convert.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_convert.h"
+#include "Imager/src/colour/cst_object.h"
 #include "Imager/testing/icc_profiles.h"
 
 namespace {

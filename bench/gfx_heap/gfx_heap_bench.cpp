@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 #include "Imager/sif_memory.h"
 
 namespace {

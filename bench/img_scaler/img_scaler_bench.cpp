@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "Imager/RopReduction/img_scaler.h"
+#include "Imager/RopReduction/smoothing/img_scaler.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "PageManager/pm_types.h"
 #include "Renderer/src/rnd_distributor.h"
 #include "Renderer/rnd_renderer.h"
-#include "Imager/src/cst_object.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/colour/cst_object.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

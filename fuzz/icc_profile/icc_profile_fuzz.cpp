@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-#include "Imager/src/cst_profile.h"
+#include "Imager/src/colour/cst_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto profile = std::make_unique<CST_ProfileObject>();

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Imager/RopReduction/drawing_attribute.h"
-#include "Imager/RopReduction/recorded_draw_commands.h"
-#include "Imager/RopReduction/recorded_state_commands.h"
-#include "Imager/RopReduction/rop_image.h"
+#include "Imager/RopReduction/commands/drawing_attribute.h"
+#include "Imager/RopReduction/recorded/recorded_draw_commands.h"
+#include "Imager/RopReduction/recorded/recorded_state_commands.h"
+#include "Imager/RopReduction/reduction/rop_image.h"
 #include "Imager/RopReduction/testing/rop_fixture.h"
 
 namespace {

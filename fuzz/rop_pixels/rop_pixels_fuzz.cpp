@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Imager/RopReduction/rop_image.h"
+#include "Imager/RopReduction/reduction/rop_image.h"
 #include "Imager/RopReduction/testing/rop_fixture.h"
 
 namespace {

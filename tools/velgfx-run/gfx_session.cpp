@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "Imager/rq_names.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
@@ -77,6 +77,8 @@ namespace {
   }
   const Call& call_;
 };
+
+namespace {
 
 void SetField(char (&field)[RQ_PATH_CAPACITY], const std::string& text) {
   if (text.size() >= RQ_PATH_CAPACITY) throw CallError{"path longer than 259 bytes: " + text};

@@ -23,7 +23,8 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
   std::vector<BYTE> devmode;
   velctl::DevmodePart part;
   const std::vector<BYTE> application = session.DevmodeBytes();
-  const HRESULT hr = part.Build(session.Printer(), session.Core(), Qvpf::CDevmodeHandler::kOwnerRender, &application,
+  const HRESULT hr = part.Build(session.Printer(), session.Core(), session.CoreKind(),
+                                Qvpf::CDevmodeHandler::kOwnerRender, &application,
                                 [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
   if (hr != S_OK) throw velctl::Failure("the core driver and the driver made no DEVMODE for the job");
   return devmode;

@@ -10,7 +10,7 @@
 #include "rq_types.h"
 #include "sif_memory.h"
 #include "sif_streams.h"
-#include "src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 
 using RES_GetBufferFn = void* (*)(int32_t table, int32_t number, int32_t flag, void* device);
 using RES_GetNumberFn = int32_t (*)(int32_t table, int32_t number);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "src/heap_list.h"
-#include "src/temp_file_table.h"
+#include "Imager/src/memory/heap_list.h"
+#include "Imager/src/memory/temp_file_table.h"
 
 struct SIF_Heap {
   uint8_t* base;

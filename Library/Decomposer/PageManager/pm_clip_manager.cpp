@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "pm_report.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "pm_coverage.h"
 #include "pm_report.h"
 #include "pm_shape_rules.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "pm_clip_manager.h"
 #include "pm_dl_generator.h"
 #include "Renderer/rnd_renderer.h"
-#include "Imager/src/cst_object.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/colour/cst_object.h"
+#include "Imager/src/memory/img_memory.h"
 #include "EdgeSink/testing/es_alla_harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "pm_paint_rop.h"
 #include "pm_report.h"
 #include "Renderer/rnd_renderer.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "pm_report.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "pm_dl_raster_manager.h"
 #include "pm_report.h"
 #include "pm_shape_rules.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

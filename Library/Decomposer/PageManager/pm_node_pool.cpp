@@ -2,7 +2,7 @@
 // and recycled through a free list; Reset keeps the first chunk so that a
 // page whose figures fit in it never allocates.
 #include "pm_types.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 static_assert(sizeof(PM_Node) == 16);
 

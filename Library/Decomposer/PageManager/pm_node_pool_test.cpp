@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pm_types.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "pm_clip_manager.h"
 #include "pm_report.h"
 #include "pm_types.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

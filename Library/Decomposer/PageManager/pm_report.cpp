@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 int32_t PM_ReportFailure(IMG_MemoryContext* memory, const char* path, int line) {
   std::printf("ERR:%s,%d\n", path, line);

@@ -7,7 +7,7 @@
 
 #include "pm_report.h"
 #include "pm_vb_generator.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

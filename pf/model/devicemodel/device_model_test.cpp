@@ -326,9 +326,9 @@ TEST(DeviceModelContainerTest, ModelsAreBoundNeverReplaced) {
   auto desc = testing::DescribeSample();
   CDeviceModelContainer container;
   int devmodeA = 0, devmodeB = 0;
-  container.AttachPlugInModel(desc.get(), &devmodeA, nullptr);
+  container.AttachPlugInModel(desc.get(), &devmodeA, nullptr, kCoreUnidrv);
   CDeviceModel* first = container.GetModel(0);
-  container.AttachPlugInModel(desc.get(), &devmodeB, nullptr);
+  container.AttachPlugInModel(desc.get(), &devmodeB, nullptr, kCoreUnidrv);
   EXPECT_EQ(container.GetModel(0), first);
 
   // A model 1 answers only bindings of its own kind.

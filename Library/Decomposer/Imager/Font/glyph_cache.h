@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Imager/Font/img_glyph.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 struct IMG_GlyphCache;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::font {
 

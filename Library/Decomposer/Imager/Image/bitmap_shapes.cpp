@@ -7,7 +7,7 @@
 
 #include "image_enlarger.h"
 #include "image_transform.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Imager/RopReduction/raster_smoothing.h"
+#include "Imager/RopReduction/smoothing/raster_smoothing.h"
 #include "image_transform.h"
 
 struct IMG_ImageEnlarger {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "image_transform.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Imager/img_protocol.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::testing {
 

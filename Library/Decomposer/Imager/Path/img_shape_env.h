@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Imager/img_protocol.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 inline bool IMG_IsPlainCopy(const IMG_GraphicsContext* gc) { return IMG_IsPlainCopy(gc->ropKind, gc->ropCode); }
 

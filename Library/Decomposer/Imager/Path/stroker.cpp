@@ -6,7 +6,7 @@
 
 #include "ellipse_shapes.h"
 #include "outline_fill.h"
-#include "Imager/RopReduction/pen_shapes.h"
+#include "Imager/RopReduction/pen/pen_shapes.h"
 
 double IMG_Geometry_Angle(double x, double y) {
   const double a = std::atan2(y, x);

@@ -7,9 +7,9 @@
 #include <new>
 #include <source_location>
 
-#include "img_command_processor.h"
-#include "img_memory.h"
-#include "img_page.h"
+#include "Imager/src/commands/img_command_processor.h"
+#include "Imager/src/memory/img_memory.h"
+#include "Imager/src/page/img_page.h"
 #include "img_report.h"
 #include "img_services.h"
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "img_command_processor.h"
-#include "img_page.h"
+#include "Imager/src/commands/img_command_processor.h"
+#include "Imager/src/page/img_page.h"
 #include "img_report.h"
 #include "Imager/testing/img_doubles.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 #include "Imager/src/img_report.h"
 
 namespace velgfx::testing {

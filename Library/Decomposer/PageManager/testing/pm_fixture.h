@@ -10,7 +10,7 @@
 #include "pm_dl_dump.h"
 #include "PageManager/pm_dl_generator.h"
 #include "PageManager/pm_types.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 #include "velwin/testing/temp_root.h"
 
 namespace pm_testing {

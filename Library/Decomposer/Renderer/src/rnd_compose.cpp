@@ -6,8 +6,8 @@
 #include "rnd_distributor.h"
 #include "rnd_raster_support.h"
 #include "rnd_span_list.h"
-#include "Imager/src/cst_convert.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/colour/cst_convert.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rnd_test_page.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 
 namespace {
 

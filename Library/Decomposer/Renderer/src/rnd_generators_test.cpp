@@ -11,7 +11,7 @@
 #include "PageManager/pm_types.h"
 #include "PageManager/pm_vb_generator.h"
 #include "rnd_test_page.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 
 namespace {
 

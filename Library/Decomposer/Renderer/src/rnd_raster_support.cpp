@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "rnd_state.h"
-#include "Imager/src/cst_convert.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/colour/cst_convert.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace {
 

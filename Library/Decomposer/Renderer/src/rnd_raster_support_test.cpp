@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rnd_test_memory.h"
-#include "Imager/src/cst_object.h"
+#include "Imager/src/colour/cst_object.h"
 
 namespace {
 

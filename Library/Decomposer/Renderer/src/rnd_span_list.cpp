@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 RND_SpanList* RND_SpanList_Create(IMG_MemoryContext* heap, int32_t capacity, int32_t value) {
   if (capacity <= 0) return nullptr;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace rnd_test {
 

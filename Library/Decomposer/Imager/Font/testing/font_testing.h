@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Imager/Font/img_glyph.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::font::testing {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Imager/img_protocol.h"
-#include "Imager/src/img_command_filter.h"
-#include "Imager/src/img_memory.h"
+#include "Imager/src/commands/img_command_filter.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::testing {
 

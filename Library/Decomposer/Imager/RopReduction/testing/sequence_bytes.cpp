@@ -1,4 +1,4 @@
-#include "Imager/RopReduction/command_sequence.h"
+#include "Imager/RopReduction/reduction/command_sequence.h"
 #include "sequence_probe.h"
 
 namespace velgfx::testing {

@@ -3,7 +3,7 @@
 // a command sequence besides its own calls.
 #include <cstdint>
 
-#include "Imager/RopReduction/command_sequence.h"
+#include "Imager/RopReduction/reduction/command_sequence.h"
 
 namespace velgfx::testing {
 // What the sequence counted through IMG_CommandSequence_AddSize.

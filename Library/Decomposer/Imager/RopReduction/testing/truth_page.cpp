@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Imager/src/img_memory.h"
+#include "Imager/src/memory/img_memory.h"
 
 namespace velgfx::testing {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Imager/src/img_command_filter.h"
+#include "Imager/src/commands/img_command_filter.h"
 
 namespace velgfx::testing {
 
