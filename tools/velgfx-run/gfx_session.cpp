@@ -41,9 +41,6 @@ class CallArgs {
     for (const Argument& a : call_.arguments)
       if (a.key.empty() && n++ == i) return a.value;
     throw CallError{call_.name + " needs " + std::to_string(i + 1) + " values"};
-
-namespace {
-
   }
   double Number(size_t i) const { return NumberOf(At(i), std::to_string(i + 1)); }
   const Value* Key(const std::string& key) const {
