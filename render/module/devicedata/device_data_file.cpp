@@ -60,11 +60,24 @@ int SkipElement(DeviceDataFile* reader, int item) {
 
 // Positions the reader on element k of the item; *count its elements.
 int SeekElement(DeviceDataFile* reader, int item, uint32_t element) {
-  if (FindPropertyItem(reader, item) != kDdOk) return kDdFailed;
+  DeviceDataFile::ElementMark& mark = reader->elementMark;
+  const bool known = mark.item == item && reader->open;
+  if (known) {
+    reader->position = mark.start;
+  } else if (FindPropertyItem(reader, item) != kDdOk) {
+    return kDdFailed;
+  }
+  const uint32_t start = reader->position;
   uint32_t count = 0;
   if (ReadItemCount(reader, item, &count) != kDdOk || element >= count) return kDdFailed;
-  for (uint32_t i = 0; i < element; ++i)
+  uint32_t at = 0;
+  if (known && mark.element <= element) {
+    at = mark.element;
+    reader->position = mark.position;
+  }
+  for (; at < element; ++at)
     if (SkipElement(reader, item) != kDdOk) return kDdFailed;
+  mark = {item, start, element, reader->position};
   return kDdOk;
 }
 
@@ -89,6 +102,7 @@ std::optional<std::span<const uint8_t>> FindDataArea(std::span<const uint8_t> fi
 
 void AttachDeviceData(DeviceDataFile* reader, std::span<const uint8_t> area, DeviceDataFile* main) {
   reader->data.assign(area.begin(), area.end());
+  reader->elementMark = {};
   reader->position = 0;
   reader->open = true;
   reader->main = main;

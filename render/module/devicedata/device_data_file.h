@@ -53,6 +53,16 @@ struct DeviceDataFile {
   DeviceDataShared* shared = nullptr;
   std::unique_ptr<DeviceDataShared> ownedShared;  // on the main file
   std::u16string fileName;  // the companion's name without folder
+  // Where the last seek to a property element ended, so that a caller
+  // walking an item's elements in order (the dump) goes on from there
+  // instead of walking the block from its start for each one. Cleared
+  // whenever `data` changes.
+  struct ElementMark {
+    int item = -1;  // the item whose start is known
+    uint32_t start = 0;
+    uint32_t element = 0;  // the last element sought in it, and where it lies
+    uint32_t position = 0;
+  } elementMark;
 
   uint32_t Size() const { return static_cast<uint32_t>(data.size()); }
 };

@@ -47,6 +47,7 @@ int MapAndCopy(const std::u16string& path, DeviceDataFile* reader) {
   } else {
     try {
       reader->data.assign(area->begin(), area->end());
+      reader->elementMark = {};
     } catch (const std::bad_alloc&) {
       result = kDdNoMemory;
     }
@@ -85,6 +86,7 @@ int CloseDeviceDataFile(DeviceDataFile* reader) {
   const int result = reader->open ? kDdOk : kDdFailed;
   reader->open = false;
   reader->data = {};
+  reader->elementMark = {};
   reader->position = 0;
   reader->ownedShared.reset();
   reader->shared = nullptr;
