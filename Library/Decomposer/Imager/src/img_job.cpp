@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <source_location>
 
 #include "Imager/src/commands/img_command_processor.h"
 #include "Imager/src/memory/img_memory.h"
@@ -21,22 +20,24 @@ IMG_Context* Ctx(IMG_Job* job) { return job ? &job->context : nullptr; }
 
 // A failed check is reported with its condition text (as the check reads
 // in the interface's description) and the line that made it; the caller
-// then ends the call with -1.
-bool Require(IMG_Job* job, bool ok, const char* text, std::source_location at = std::source_location::current()) {
-  if (!ok) velgfx::imager::ReportRequire(Ctx(job), text, kImagerFile, static_cast<int>(at.line()));
+// then ends the call with -1. The line is the caller's (__builtin_LINE as a
+// default argument: clang 14, which the fuzz build uses, has no
+// std::source_location over this standard library).
+bool Require(IMG_Job* job, bool ok, const char* text, int line = __builtin_LINE()) {
+  if (!ok) velgfx::imager::ReportRequire(Ctx(job), text, kImagerFile, line);
   return ok;
 }
 
 // The open page's processor; null (reported) when there is no job or page.
-IMG_CommandProcessor* OpenProcessor(IMG_Job* job, std::source_location at = std::source_location::current()) {
-  if (!Require(job, job != IMG_NULL, "job != IMG_NULL", at)) return nullptr;
-  if (!Require(job, job->processor != IMG_NULL, "job->processor != IMG_NULL", at)) return nullptr;
+IMG_CommandProcessor* OpenProcessor(IMG_Job* job, int line = __builtin_LINE()) {
+  if (!Require(job, job != IMG_NULL, "job != IMG_NULL", line)) return nullptr;
+  if (!Require(job, job->processor != IMG_NULL, "job->processor != IMG_NULL", line)) return nullptr;
   return job->processor;
 }
 
 // The call's answer from what the processor answered: 0, or -1 reported.
-int32_t Chained(IMG_Job* job, int32_t ret, std::source_location at = std::source_location::current()) {
-  return Require(job, ret == 0, "ret == 0", at) ? 0 : -1;
+int32_t Chained(IMG_Job* job, int32_t ret, int line = __builtin_LINE()) {
+  return Require(job, ret == 0, "ret == 0", line) ? 0 : -1;
 }
 
 template <typename... P, typename... A>
