@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::memcpy(bytes.get(), data, size);
   Qvpf::SummaryEntryList records;
   const DWORD count = Qvpf::ParseSpecialPagesSummary(&records, bytes.get(), static_cast<DWORD>(size));
-  Check(count == 0 ? records.entries.empty() : records.entries.size() == count + 1);
+  // A refused summary leaves the list empty; an empty one holds its end entry.
+  Check(count == 0 ? records.entries.size() <= 1 : records.entries.size() == count + 1);
   std::string ticket;
   if (Qvpf::BuildJobTicket(nullptr, &ticket, static_cast<DWORD>(size), bytes.get()))
     Check(ticket.rfind("<?xml", 0) == 0 && ticket.size() >= 9 && ticket.substr(ticket.size() - 9) == "</ZZZTKF>");
