@@ -5,14 +5,14 @@
 namespace velwin::testing {
 namespace {
 
-TemplateSpec Sample(bool extended) {
-  TemplateSpec t;
+DialogLayout Sample(bool extended) {
+  DialogLayout t;
   t.extended = extended;
   t.title = u"Paper";
-  ItemSpec label;
+  ItemLayout label;
   label.title = u"&Size:";
   label.id = 100;
-  ItemSpec custom;
+  ItemLayout custom;
   custom.cls = u"VelSpinner";
   custom.id = 101;
   custom.style = WS_VISIBLE | WS_TABSTOP;
@@ -58,8 +58,8 @@ TEST(DialogTemplate, CountsBeyondTheBytesAreRefused) {
   bytes[8] = 0xFF;  // cdit: 255 items in a template of two
   EXPECT_FALSE(dialog::ParseTemplate(bytes, &t));
   // A creation-data count past the end.
-  TemplateSpec spec = Sample(true);
-  auto ex = WriteTemplate(spec);
+  DialogLayout layout = Sample(true);
+  auto ex = WriteTemplate(layout);
   ex[ex.size() - 6] = 0xFF;  // the count word before the four data bytes
   ex[ex.size() - 5] = 0x7F;
   EXPECT_FALSE(dialog::ParseTemplate(ex, &t));

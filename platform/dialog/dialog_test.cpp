@@ -63,8 +63,8 @@ class Dialogs : public WindowTest {
     UnregisterClassW(u"VelDlgCtl", instance());
     g_log = nullptr;
   }
-  static ItemSpec Control(DWORD id, DWORD style, const std::u16string& title = u"") {
-    ItemSpec item;
+  static ItemLayout Control(DWORD id, DWORD style, const std::u16string& title = u"") {
+    ItemLayout item;
     item.cls = u"VelDlgCtl";
     item.id = id;
     item.style = WS_VISIBLE | style;
@@ -72,8 +72,8 @@ class Dialogs : public WindowTest {
     item.x = short(10 * (id % 10));
     return item;
   }
-  HWND Open(const TemplateSpec& spec, HWND owner = nullptr, LPARAM param = 0) {
-    bytes_ = WriteTemplate(spec);
+  HWND Open(const DialogLayout& layout, HWND owner = nullptr, LPARAM param = 0) {
+    bytes_ = WriteTemplate(layout);
     HWND d = CreateDialogIndirectParamW(instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()), owner,
                                         LoggingDialog, param);
     EXPECT_NE(d, nullptr) << GetLastError();
@@ -99,11 +99,11 @@ class Dialogs : public WindowTest {
 };
 
 TEST_F(Dialogs, CreationOrderUnitsAndUserData) {
-  TemplateSpec spec;
-  spec.style |= WS_VISIBLE;
-  spec.items = {Control(1, 0, u"&Paper:"), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP)};
-  spec.items[1].x = 40, spec.items[1].y = 8, spec.items[1].cx = 60, spec.items[1].cy = 12;
-  HWND dlg = Open(spec, nullptr, 1234);
+  DialogLayout layout;
+  layout.style |= WS_VISIBLE;
+  layout.items = {Control(1, 0, u"&Paper:"), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP)};
+  layout.items[1].x = 40, layout.items[1].y = 8, layout.items[1].cx = 60, layout.items[1].cy = 12;
+  HWND dlg = Open(layout, nullptr, 1234);
   ASSERT_NE(dlg, nullptr);
   // The procedure sees the font before WM_INITDIALOG, without user data.
   const auto init = std::find(log_.messages.begin(), log_.messages.end(), WM_INITDIALOG);
@@ -140,7 +140,7 @@ TEST_F(Dialogs, ResultRuleOfDefDlgProc) {
     if (msg == WM_CTLCOLORSTATIC) return 0x1234;
     return msg == WM_INITDIALOG;
   };
-  HWND dlg = Open(TemplateSpec{});
+  HWND dlg = Open(DialogLayout{});
   EXPECT_EQ(SendMessageW(dlg, WM_USER, 0, 0), 77);
   EXPECT_EQ(SendMessageW(dlg, WM_USER + 1, 0, 0), 0) << "DWLP_MSGRESULT is cleared before each call";
   EXPECT_EQ(SendMessageW(dlg, WM_CTLCOLORSTATIC, 0, 0), 0x1234) << "the answer itself";
@@ -154,12 +154,12 @@ TEST_F(Dialogs, ResultRuleOfDefDlgProc) {
 }
 
 TEST_F(Dialogs, TabArrowsEnterEscapeAndHelp) {
-  TemplateSpec spec;
-  spec.style |= WS_VISIBLE;
-  spec.items = {Control(1, WS_TABSTOP | WS_GROUP), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP | WS_DISABLED),
+  DialogLayout layout;
+  layout.style |= WS_VISIBLE;
+  layout.items = {Control(1, WS_TABSTOP | WS_GROUP), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP | WS_DISABLED),
                 Control(4, WS_TABSTOP | WS_GROUP), Control(5, 0), Control(IDOK, WS_TABSTOP | WS_GROUP),
                 Control(IDCANCEL, WS_TABSTOP)};
-  HWND dlg = Open(spec);
+  HWND dlg = Open(layout);
   auto item = [dlg](int id) { return GetDlgItem(dlg, id); };
   ASSERT_EQ(GetFocus(), item(1));
   Press(dlg, VK_TAB);
@@ -199,11 +199,11 @@ TEST_F(Dialogs, TabArrowsEnterEscapeAndHelp) {
 }
 
 TEST_F(Dialogs, AccessKeysGoToLabelsNextControlOrPressButtons) {
-  TemplateSpec spec;
-  spec.style |= WS_VISIBLE;
-  spec.items = {Control(1, 0, u"&Copies:"), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP, u"De&faults"),
+  DialogLayout layout;
+  layout.style |= WS_VISIBLE;
+  layout.items = {Control(1, 0, u"&Copies:"), Control(2, WS_TABSTOP), Control(3, WS_TABSTOP, u"De&faults"),
                 Control(4, WS_TABSTOP, u"&Text")};
-  HWND dlg = Open(spec);
+  HWND dlg = Open(layout);
   SetCode(GetDlgItem(dlg, 1), DLGC_STATIC);
   SetCode(GetDlgItem(dlg, 3), DLGC_UNDEFPUSHBUTTON);
   SetCode(GetDlgItem(dlg, 4), DLGC_WANTCHARS);
@@ -224,9 +224,9 @@ TEST_F(Dialogs, AccessKeysGoToLabelsNextControlOrPressButtons) {
 }
 
 TEST_F(Dialogs, CheckRadioButtonClearsTheWholeRange) {
-  TemplateSpec spec;
-  spec.items = {Control(10, WS_GROUP), Control(11, 0), Control(12, WS_GROUP), Control(13, 0)};
-  HWND dlg = Open(spec);
+  DialogLayout layout;
+  layout.items = {Control(10, WS_GROUP), Control(11, 0), Control(12, WS_GROUP), Control(13, 0)};
+  HWND dlg = Open(layout);
   for (int id : {10, 11, 12, 13}) CheckDlgButton(dlg, id, BST_CHECKED);
   EXPECT_TRUE(CheckRadioButton(dlg, 10, 12, 11));
   EXPECT_EQ(IsDlgButtonChecked(dlg, 10), UINT(BST_UNCHECKED));
@@ -261,7 +261,7 @@ TEST_F(Dialogs, ModalLoopUntilEndDialog) {
     }
     return FALSE;
   };
-  bytes_ = WriteTemplate(TemplateSpec{});
+  bytes_ = WriteTemplate(DialogLayout{});
   EXPECT_EQ(DialogBoxIndirectParamW(instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()), owner,
                                     LoggingDialog, 0),
             42);
@@ -280,8 +280,8 @@ TEST_F(Dialogs, ModalLoopUntilEndDialog) {
                                     LoggingDialog, 0),
             7);
   // A template that does not parse, or a control of an unknown class.
-  TemplateSpec bad;
-  ItemSpec unknown;
+  DialogLayout bad;
+  ItemLayout unknown;
   unknown.cls = u"NoSuchClass";
   bad.items = {unknown};
   bytes_ = WriteTemplate(bad);

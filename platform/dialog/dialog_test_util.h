@@ -8,7 +8,7 @@
 
 namespace velwin::testing {
 
-struct ItemSpec {
+struct ItemLayout {
   DWORD style = WS_VISIBLE;
   short x = 0, y = 0, cx = 10, cy = 10;
   DWORD id = 0;
@@ -18,7 +18,7 @@ struct ItemSpec {
   std::vector<BYTE> data;
 };
 
-struct TemplateSpec {
+struct DialogLayout {
   bool extended = false;
   DWORD style = WS_POPUP | WS_CAPTION | DS_SETFONT | DS_MODALFRAME;
   DWORD ex_style = 0;
@@ -27,7 +27,7 @@ struct TemplateSpec {
   std::u16string title = u"Dialog";
   WORD point = 8;
   std::u16string face = u"MS Shell Dlg";
-  std::vector<ItemSpec> items;
+  std::vector<ItemLayout> items;
 };
 
 class TemplateWriter {
@@ -50,7 +50,7 @@ class TemplateWriter {
   }
 };
 
-inline std::vector<BYTE> WriteTemplate(const TemplateSpec& t) {
+inline std::vector<BYTE> WriteTemplate(const DialogLayout& t) {
   TemplateWriter w;
   if (t.extended) {
     w.Word(1);
@@ -79,7 +79,7 @@ inline std::vector<BYTE> WriteTemplate(const TemplateSpec& t) {
     }
     w.String(t.face);
   }
-  for (const ItemSpec& item : t.items) {
+  for (const ItemLayout& item : t.items) {
     w.Align();
     if (t.extended) {
       w.Dword(0);

@@ -40,8 +40,8 @@ INT_PTR CALLBACK PaperDialog(HWND h, UINT msg, WPARAM wp, LPARAM) {
   return FALSE;
 }
 
-ItemSpec Spec(WORD atom, DWORD style, DWORD id, const char16_t* title, short x, short y, short cx, short cy) {
-  ItemSpec item;
+ItemLayout Control(WORD atom, DWORD style, DWORD id, const char16_t* title, short x, short y, short cx, short cy) {
+  ItemLayout item;
   item.atom = atom;
   item.style = WS_VISIBLE | style;
   item.id = id;
@@ -56,20 +56,20 @@ class Driver : public WindowTest {
     WindowTest::SetUp();
     input::UseManualClock(500000);
     g_commands = &commands_;
-    TemplateSpec spec;
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME | WS_VISIBLE;
-    spec.title = u"Paper";
-    spec.x = 10, spec.y = 10, spec.cx = 180, spec.cy = 90;
-    spec.items = {
-        Spec(0x0082, SS_LEFT, 100, u"&Copies:", 7, 9, 40, 8),
-        Spec(0x0081, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 101, u"1", 50, 7, 40, 12),
-        Spec(0x0082, SS_LEFT, 103, u"&Size:", 7, 27, 40, 8),
-        Spec(0x0085, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 102, u"", 50, 25, 80, 60),
-        Spec(0x0080, WS_TABSTOP | BS_AUTOCHECKBOX, 104, u"&Booklet", 7, 45, 80, 10),
-        Spec(0x0080, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, IDOK, u"OK", 68, 70, 50, 14),
-        Spec(0x0080, WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, u"Cancel", 123, 70, 50, 14),
+    DialogLayout layout;
+    layout.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME | WS_VISIBLE;
+    layout.title = u"Paper";
+    layout.x = 10, layout.y = 10, layout.cx = 180, layout.cy = 90;
+    layout.items = {
+        Control(0x0082, SS_LEFT, 100, u"&Copies:", 7, 9, 40, 8),
+        Control(0x0081, WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 101, u"1", 50, 7, 40, 12),
+        Control(0x0082, SS_LEFT, 103, u"&Size:", 7, 27, 40, 8),
+        Control(0x0085, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 102, u"", 50, 25, 80, 60),
+        Control(0x0080, WS_TABSTOP | BS_AUTOCHECKBOX, 104, u"&Booklet", 7, 45, 80, 10),
+        Control(0x0080, WS_TABSTOP | BS_DEFPUSHBUTTON | WS_GROUP, IDOK, u"OK", 68, 70, 50, 14),
+        Control(0x0080, WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL, u"Cancel", 123, 70, 50, 14),
     };
-    bytes_ = WriteTemplate(spec);
+    bytes_ = WriteTemplate(layout);
     dialog_ = CreateDialogIndirectParamW(instance(), reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()), nullptr,
                                          PaperDialog, 0);
     ASSERT_NE(dialog_, nullptr);
@@ -133,10 +133,10 @@ TEST_F(Driver, EnterPressesTheDefaultAndEscapeCancels) {
 // A click that opens a modal dialog: the idle hook drives it and ends it;
 // the owner is usable again afterwards.
 TEST_F(Driver, ModalDialogsAreDrivenFromTheIdleHook) {
-  TemplateSpec confirm;
+  DialogLayout confirm;
   confirm.title = u"Confirm";
-  confirm.items = {Spec(0x0080, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, u"OK", 10, 10, 50, 14),
-                   Spec(0x0080, WS_TABSTOP, IDCANCEL, u"Cancel", 70, 10, 50, 14)};
+  confirm.items = {Control(0x0080, WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, u"OK", 10, 10, 50, 14),
+                   Control(0x0080, WS_TABSTOP, IDCANCEL, u"Cancel", 70, 10, 50, 14)};
   g_confirm_template = WriteTemplate(confirm);
   bool owner_disabled = false;
   dialog::SetModalIdleHook([&](HWND modal) {

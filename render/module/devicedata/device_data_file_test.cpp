@@ -86,9 +86,9 @@ class DeviceDataReader : public ::testing::Test {
 };
 
 TEST_F(DeviceDataReader, HeaderFields) {
-  ddtest::FileSpec spec;
-  spec.format = 0x01020304;
-  const auto [main, companion] = ddtest::BuildPair({}, spec);
+  ddtest::FileLayout layout;
+  layout.format = 0x01020304;
+  const auto [main, companion] = ddtest::BuildPair({}, layout);
   Attach(main, companion);
   main_.fileName = u"corvus.cdd";
   DeviceDataHeader header;
@@ -101,22 +101,22 @@ TEST_F(DeviceDataReader, HeaderFields) {
 }
 
 TEST_F(DeviceDataReader, UnterminatedHeaderTextsFail) {
-  ddtest::FileSpec spec;
-  spec.title = std::string(64, 'T');
-  auto [main, companion] = ddtest::BuildPair({}, spec);
+  ddtest::FileLayout layout;
+  layout.title = std::string(64, 'T');
+  auto [main, companion] = ddtest::BuildPair({}, layout);
   AttachDeviceData(&main_, main, nullptr);
   EXPECT_EQ(CheckDeviceDataHeader(&main_), kDdFailed);
 }
 
 TEST_F(DeviceDataReader, PropertyItems) {
-  ddtest::FileSpec spec;
-  spec.properties = ddtest::Properties({
+  ddtest::FileLayout layout;
+  layout.properties = ddtest::Properties({
       {27, ddtest::Writer().U16(2).U16(0x101).U16(0x102).b},
       {28, ddtest::StringItem({"corvus_cover.dat"})},
       {35, ddtest::StringItem({"velcorvusstr.dll", "other.dll"})},
       {39, ddtest::Writer().U16(1).U32(0xCAFEF00D).b},
   });
-  const auto [main, companion] = ddtest::BuildPair({}, spec);
+  const auto [main, companion] = ddtest::BuildPair({}, layout);
   Attach(main, companion);
   EXPECT_EQ(GetPropertyInt(&main_, 27, 2, 0), 0x101);
   EXPECT_EQ(GetPropertyInt(&main_, 27, 2, 1), 0x102);
@@ -135,9 +135,9 @@ TEST_F(DeviceDataReader, PropertyItems) {
 
 TEST_F(DeviceDataReader, StringsAndReferences) {
   // A reference in item 35 is read as text (the library names themselves).
-  ddtest::FileSpec spec;
-  spec.properties = ddtest::Properties({{35, ddtest::StringItem({"velcorvusstr.dll"})}});
-  const auto [main, companion] = ddtest::BuildPair({}, spec);
+  ddtest::FileLayout layout;
+  layout.properties = ddtest::Properties({{35, ddtest::StringItem({"velcorvusstr.dll"})}});
+  const auto [main, companion] = ddtest::BuildPair({}, layout);
   Attach(main, companion);
 
   struct Case {
@@ -268,9 +268,9 @@ class DeviceDataOpen : public velwin::testing::SysRootTest {
 };
 
 TEST_F(DeviceDataOpen, OpensThePair) {
-  ddtest::FileSpec spec;
-  spec.format = 0x400;
-  const auto [main, companion] = ddtest::BuildPair({}, spec);
+  ddtest::FileLayout layout;
+  layout.format = 0x400;
+  const auto [main, companion] = ddtest::BuildPair({}, layout);
   Write("model.DdD", ddtest::Chunks({{1, {0, 0}}, {2, main}}));
   Write("model.cdd", companion);
   DeviceDataFile m, c;
@@ -288,7 +288,7 @@ TEST_F(DeviceDataOpen, OpensThePair) {
 
 TEST_F(DeviceDataOpen, FailsCleanly) {
   const auto [main, companion] = ddtest::BuildPair({});
-  ddtest::FileSpec bad;
+  ddtest::FileLayout bad;
   bad.version = "Version:1.2";
   const auto [goodMain, badCompanion] = ddtest::BuildPair({}, {}, bad);
   Write("a.ddd", main);  // no companion

@@ -13,9 +13,9 @@ using ddtest::Bytes;
 class DeviceDataRecords : public ::testing::Test {
  protected:
   void Build(const std::vector<ddtest::Record>& records, uint32_t format = 0x500) {
-    ddtest::FileSpec spec;
-    spec.format = format;
-    const auto [main, companion] = ddtest::BuildPair(records, spec, spec);
+    ddtest::FileLayout layout;
+    layout.format = format;
+    const auto [main, companion] = ddtest::BuildPair(records, layout, layout);
     AttachDeviceData(&main_, main, nullptr);
     AttachDeviceData(&companion_, companion, &main_);
     ASSERT_EQ(CheckDeviceDataHeader(&main_), kDdOk);

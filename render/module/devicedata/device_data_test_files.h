@@ -103,7 +103,7 @@ struct Record {
   Bytes fields;  // after the record ID
 };
 
-struct FileSpec {
+struct FileLayout {
   std::string title = "VEL Corvus C40 device data";
   std::string version = "Version:1.2.3";
   std::string model = "VEL Corvus C40";
@@ -111,12 +111,12 @@ struct FileSpec {
   Bytes properties = Properties();
 };
 
-inline Bytes Header(const FileSpec& spec, const Bytes& properties) {
+inline Bytes Header(const FileLayout& layout, const Bytes& properties) {
   Writer w;
-  w.Fixed(spec.title, 64).Fixed(spec.version, 24).U32(0);
-  w.U8(static_cast<uint8_t>(spec.format >> 24)).U8(static_cast<uint8_t>(spec.format >> 16));
-  w.U8(static_cast<uint8_t>(spec.format >> 8)).U8(static_cast<uint8_t>(spec.format));
-  w.Fixed(spec.model, 64).Fixed("", 64);
+  w.Fixed(layout.title, 64).Fixed(layout.version, 24).U32(0);
+  w.U8(static_cast<uint8_t>(layout.format >> 24)).U8(static_cast<uint8_t>(layout.format >> 16));
+  w.U8(static_cast<uint8_t>(layout.format >> 8)).U8(static_cast<uint8_t>(layout.format));
+  w.Fixed(layout.model, 64).Fixed("", 64);
   w.U32(static_cast<uint32_t>(properties.size())).Raw(properties);
   w.U32(0).U16(0);
   return w.b;
@@ -124,8 +124,8 @@ inline Bytes Header(const FileSpec& spec, const Bytes& properties) {
 
 // The data areas of a main file and its companion holding the records;
 // the main file's sections list them in the order given.
-inline std::pair<Bytes, Bytes> BuildPair(const std::vector<Record>& records, const FileSpec& mainSpec = {},
-                                         const FileSpec& companionSpec = {}) {
+inline std::pair<Bytes, Bytes> BuildPair(const std::vector<Record>& records, const FileLayout& mainSpec = {},
+                                         const FileLayout& companionSpec = {}) {
   Bytes main = Header(mainSpec, mainSpec.properties);
   Bytes companion = Header(companionSpec, companionSpec.properties);
   const std::size_t directory = main.size();

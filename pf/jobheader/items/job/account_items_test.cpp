@@ -76,7 +76,7 @@ TEST_F(AccountItems, AccountingOffWritesNoAccountLines) {
   }
 }
 
-TEST_F(AccountItems, PlainOwnerNameBySpecification) {
+TEST_F(AccountItems, PlainOwnerNameAsTheUserChoseIt) {
   ASSERT_TRUE(job.SetStringA(kUserName, "jsmith"));
   ASSERT_TRUE(job.SetStringA(kHostName, "PC01"));
   mgr.options["AccountMode"] = "User";
