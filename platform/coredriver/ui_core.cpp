@@ -2,6 +2,7 @@
 #include "coredriver/ui_core.h"
 
 #include "coredriver/driver_files.h"
+#include "coredriver/plugin_object.h"
 #include "coredriver/unidrv_core.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
@@ -10,13 +11,6 @@
 
 namespace velwin::coredriver {
 namespace {
-
-// A fresh error for a refusal that came with none.
-template <typename T>
-T Refuse(DWORD fallback, T result) {
-  if (GetLastError() == ERROR_SUCCESS) SetLastError(fallback);
-  return result;
-}
 
 // The data-file feature whose options a list capability counts.
 const char* ListFeatureOf(WORD capability) {
@@ -55,23 +49,8 @@ std::unique_ptr<UiCore> UiCore::Load(HANDLE printer) {
 }
 
 bool UiCore::Start(const std::u16string& folder, const std::u16string& plugIn) {
-  module_ = LoadLibraryFromFolder(folder, plugIn);
-  if (!module_) return false;
-  auto getClassObject = ProcAs<PFN_DLLGETCLASSOBJECT>(GetProcAddress(module_, "DllGetClassObject"));
-  if (!getClassObject) return Fail(ERROR_PROC_NOT_FOUND, false);
-  IClassFactory* factory = nullptr;
-  if (FAILED(getClassObject(CLSID_OEMUI, IID_IClassFactory, reinterpret_cast<void**>(&factory))) || !factory)
-    return Fail(ERROR_INVALID_FUNCTION, false);
-  IUnknown* object = nullptr;
-  const HRESULT created = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object));
-  factory->Release();
-  if (FAILED(created) || !object) return Fail(ERROR_INVALID_FUNCTION, false);
-  const HRESULT queried = object->QueryInterface(IID_IPrintOemUI2, reinterpret_cast<void**>(&oem_));
-  object->Release();
-  if (FAILED(queried) || !oem_) {
-    oem_ = nullptr;
-    return Fail(ERROR_NOT_SUPPORTED, false);
-  }
+  if (!CreatePlugInObject(folder, plugIn, CLSID_OEMUI, IID_IPrintOemUI2, &module_, reinterpret_cast<void**>(&oem_)))
+    return false;
   DWORD needed = 0, version = 0, requested = OEMPUBLISH_DEFAULT;
   SetLastError(ERROR_SUCCESS);
   if (oem_->GetInfo(OEMGI_GETSIGNATURE, &signature_, sizeof signature_, &needed) != S_OK)

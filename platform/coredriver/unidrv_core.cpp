@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "coredriver/driver_files.h"
+#include "coredriver/plugin_object.h"
 #include "ddi/fontobj.h"
 #include "forms/builtin_forms.h"
 #include "velwin/last_error.h"
@@ -70,13 +71,6 @@ ULONG FormatOfBits(ULONG bits) {
   }
 }
 
-// A fresh error for a refusal that came with none.
-template <typename T>
-T Refuse(DWORD fallback, T result) {
-  if (GetLastError() == ERROR_SUCCESS) SetLastError(fallback);
-  return result;
-}
-
 }  // namespace
 
 std::unique_ptr<UnidrvDriver> UnidrvDriver::Load(HANDLE printer) {
@@ -94,23 +88,8 @@ std::unique_ptr<UnidrvDriver> UnidrvDriver::Load(HANDLE printer) {
 
 bool UnidrvDriver::Start(const std::u16string& folder, const std::u16string& gpd, const std::u16string& plugIn) {
   if (FAILED(CreateUniHelper(HostPath(gpd), &helper_))) return Fail(ERROR_INVALID_DATA, false);
-  module_ = LoadLibraryFromFolder(folder, plugIn);
-  if (!module_) return false;
-  auto getClassObject = ProcAs<PFN_DLLGETCLASSOBJECT>(GetProcAddress(module_, "DllGetClassObject"));
-  if (!getClassObject) return Fail(ERROR_PROC_NOT_FOUND, false);
-  IClassFactory* factory = nullptr;
-  if (FAILED(getClassObject(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&factory))) || !factory)
-    return Fail(ERROR_INVALID_FUNCTION, false);
-  IUnknown* object = nullptr;
-  const HRESULT created = factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object));
-  factory->Release();
-  if (FAILED(created) || !object) return Fail(ERROR_INVALID_FUNCTION, false);
-  const HRESULT queried = object->QueryInterface(IID_IPrintOemUni3, reinterpret_cast<void**>(&oem_));
-  object->Release();
-  if (FAILED(queried) || !oem_) {
-    oem_ = nullptr;
-    return Fail(ERROR_NOT_SUPPORTED, false);
-  }
+  if (!CreatePlugInObject(folder, plugIn, CLSID_OEMRENDER, IID_IPrintOemUni3, &module_, reinterpret_cast<void**>(&oem_)))
+    return false;
 
   // Signature and version are required; the helper request is optional.
   DWORD needed = 0, version = 0, requested = OEMPUBLISH_DEFAULT;
