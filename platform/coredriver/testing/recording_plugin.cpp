@@ -25,6 +25,7 @@
 #include "velwin/last_error.h"
 #include "velwin/printoem.h"
 #include "velwin/utf.h"
+#include "velwin/testing/recording_env.h"
 
 namespace {
 
@@ -43,21 +44,9 @@ struct OemPdev {
 
 IPrintOemDriverUni* g_driver = nullptr;
 
-std::string Options() {
-  const char* v = std::getenv("VEL_TEST_PLUGIN");
-  return v ? std::string(" ") + v + " " : std::string();
-}
-bool Has(const std::string& word) { return Options().find(" " + word + " ") != std::string::npos; }
-bool Fails(const char* call) { return Has(std::string("fail=") + call); }
-
-void Record(const std::string& line) {
-  const char* path = std::getenv("VEL_TEST_RECORDING");
-  if (!path) return;
-  if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
+bool Has(const std::string& word) { return velwin::testing::HasOption("VEL_TEST_PLUGIN", word); }
+bool Fails(const char* call) { return velwin::testing::OptionFails("VEL_TEST_PLUGIN", call); }
+void Record(const std::string& line) { velwin::testing::AppendRecording(line); }
 
 // What a hook's surface says of the device: the core's DEVOBJ behind
 // dhpdev, and our object in it.

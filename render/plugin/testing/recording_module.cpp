@@ -20,6 +20,7 @@
 #include "velwin/module.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
+#include "velwin/testing/recording_env.h"
 
 namespace {
 
@@ -45,21 +46,9 @@ decltype(&CwrapperMakeJCL) g_makeJcl = nullptr;
 decltype(&CwrapperDeleteJCL) g_deleteJcl = nullptr;
 decltype(&CwrapperGetOptionString) g_getOptionString = nullptr;
 
-std::string Options() {
-  const char* v = std::getenv("VEL_TEST_MODULE");
-  return v ? std::string(" ") + v + " " : std::string();
-}
-bool Has(const std::string& word) { return Options().find(" " + word + " ") != std::string::npos; }
-bool Fails(const char* call) { return Has(std::string("fail=") + call); }
-
-void Record(const std::string& line) {
-  const char* path = std::getenv("VEL_TEST_RECORDING");
-  if (!path) return;
-  if (FILE* f = std::fopen(path, "a")) {
-    std::fprintf(f, "RM %s\n", line.c_str());
-    std::fclose(f);
-  }
-}
+bool Has(const std::string& word) { return velwin::testing::HasOption("VEL_TEST_MODULE", word); }
+bool Fails(const char* call) { return velwin::testing::OptionFails("VEL_TEST_MODULE", call); }
+void Record(const std::string& line) { velwin::testing::AppendRecording("RM " + line); }
 
 DevData* Checked(PVOID p) {
   auto* d = static_cast<DevData*>(p);
@@ -163,7 +152,8 @@ VEL_EXPORT_C void IF_dmm_InitCache(PVOID data, int prefetch) {
 
 #ifndef VEL_RECMODULE_LACKS_SURFACE_SIZE
 VEL_EXPORT_C int IF_OEM_GetSurfaceSize(HANDLE, HANDLE, void* object, LONG* width, LONG* height, LONG* paper) {
-  const std::string options = Options();
+  const char* given_options = std::getenv("VEL_TEST_MODULE");
+  const std::string options = given_options ? std::string(" ") + given_options + " " : std::string();
   const size_t at = options.find(" surface=");
   long w = 0, h = 0, pw = 0, ph = 0;
   const bool given =
