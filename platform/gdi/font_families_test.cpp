@@ -67,8 +67,11 @@ TEST(FontFamilies, EachFamilyOnceWithItsRegularFace) {
   ASSERT_NE(static_cast<HDC>(dc), nullptr);
   Collector all;
   EXPECT_EQ(EnumFontFamiliesW(dc, nullptr, Collect, reinterpret_cast<LPARAM>(&all)), 7);
-  std::set<std::u16string> names;
-  for (const auto& f : all.listed) EXPECT_TRUE(names.insert(f.face).second) << "listed once";
+  std::set<std::u16string> names, trueTypeNames;
+  for (const auto& f : all.listed) {
+    EXPECT_TRUE(names.insert(f.face).second) << "listed once";
+    if (f.type & TRUETYPE_FONTTYPE) trueTypeNames.insert(f.face);
+  }
   for (const char16_t* family : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono", u"IPAGothic", u"@IPAGothic"})
     EXPECT_TRUE(names.count(family)) << std::string(family, family + std::char_traits<char16_t>::length(family));
   const auto sans = std::find_if(all.listed.begin(), all.listed.end(), [](const Listed& f) { return f.face == u"DejaVu Sans"; });
@@ -88,7 +91,8 @@ TEST(FontFamilies, EachFamilyOnceWithItsRegularFace) {
   EXPECT_EQ(fill.count, list.count);
   std::set<std::u16string> collected;
   for (const WCHAR* p = buffer.data(); *p; p += std::char_traits<char16_t>::length(p) + 1) collected.insert(p);
-  EXPECT_EQ(collected, names) << "every installed family here is TrueType";
+  // Other installed outlines (the PostScript faces Ghostscript brings) are left out.
+  EXPECT_EQ(collected, trueTypeNames) << "the TrueType families, each once";
 }
 
 TEST(FontFamilies, FacesOfOneFamilyAgainstFreeType) {
