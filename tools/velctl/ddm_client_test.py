@@ -409,5 +409,50 @@ class WatermarkSetTest(unittest.TestCase):
         self.assertEqual(last.close(), 0)
 
 
+class FontTableTest(unittest.TestCase):
+    """The font substitution table as narrow text pairs: merged on write,
+    kept in the printer's data at Save (the sample has no device fonts, so a
+    substitute is stored without its XFM name and reads back empty)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.TemporaryDirectory(prefix="ddmfonts")
+        cls.env = machine(cls.root.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.root.cleanup()
+
+    def open(self):
+        channel = Channel(self.env)
+        self.assertEqual(channel.request(0, 1000, param=1)[1], OK)
+        self.assertEqual(channel.request(0, 1001)[1], OK)
+        return channel
+
+    def table(self, channel):
+        _, result, size, _ = channel.request(1, 3)
+        self.assertEqual(result, OK)
+        self.assertEqual(channel.request(2, 3, data=bytes(size - 1))[1], TOO_SMALL)
+        _, result, _, data = channel.request(2, 3, data=bytes(size))
+        self.assertEqual(result, OK)
+        return data
+
+    def test_write_merge_and_save(self):
+        ch = self.open()
+        self.assertEqual(self.table(ch), b"\0")
+        self.assertEqual(ch.request(3, 3, data=b"Arial\0Helv\0\0")[1], OK)
+        # Without the final NUL the pair is kept and the write fails.
+        self.assertEqual(ch.request(3, 3, data=b"Times\0Tms\0")[1], FAILED)
+        self.assertEqual(ch.request(3, 3, data=b"Arial\0Courier\0\0")[1], OK)
+        self.assertEqual(ch.request(3, 3, data=b"Broken\0Val")[1], FAILED)  # value runs past the end
+        self.assertEqual(ch.request(3, 3, data=b"\0Skipped\0x\0\0")[1], OK)  # an empty name ends it
+        self.assertEqual(self.table(ch), b"Arial\0Courier\0Times\0Tms\0\0")
+        ch.request(0, 1002, param=1)
+        self.assertEqual(ch.close(), 0)
+        again = self.open()
+        self.assertEqual(self.table(again), b"Arial\0\0Times\0\0\0")
+        self.assertEqual(again.close(), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

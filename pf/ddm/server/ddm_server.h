@@ -51,6 +51,11 @@ class CDdmServer {
   std::string WatermarkNames() const;
   LONG WatermarkSet(const BYTE* data, LONG size, DWORD flags);
   void LoadWatermarkMaps();
+  void LoadFontTable();
+  void SaveFontTable(HANDLE printer);
+  size_t FontTableSize() const;
+  LONG ReadFontTable(BYTE* data, LONG capacity);
+  LONG WriteFontTable(const BYTE* data, LONG size);
   void SaveWatermarkMaps();
 
   bool BuildManager(bool isPostScript);
@@ -70,6 +75,7 @@ class CDdmServer {
   bool isPostScript_ = false;
   std::unique_ptr<CDeviceModelMgrDdm> manager_;
   std::vector<BYTE> devmode_;   // public part and driver extra
+  // TrueType font -> device font, in the system code page.
   std::map<std::string, std::string> fontTable_;
   std::u16string docPropFile_;
   BYTE exchange_[8] = {};
