@@ -105,31 +105,32 @@ HRESULT CWaterMarkUserDef::Enumerate(std::vector<std::u16string>* names) {
   std::vector<std::u16string> keys;
   if (!store.EnumSubKeys(&keys)) return S_OK;
   const size_t n = keys.size();
+  // A name past the key-name limit is not one this store wrote: the list
+  // ends before it.
+  const size_t taken = static_cast<size_t>(
+      std::find_if(keys.begin(), keys.end(), [](const std::u16string& k) { return k.size() > kMaxKeyName; }) -
+      keys.begin());
   names->assign(n, {});
-  std::vector<bool> taken(n, false);
-  bool repair = false;
-  size_t i = 0;
-  for (; i < n; ++i) {
-    // A name past the key-name limit is not one this store wrote.
-    if (keys[i].size() > kMaxKeyName) break;
-    if (repair) {
-      CCurrentUserRegAccess(KeyOf(keys[i])).SetDword(u"Order", static_cast<DWORD>(i));
-      (*names)[i] = keys[i];
-      continue;
-    }
+  std::vector<bool> used(n, false);
+  bool consistent = true;
+  for (size_t i = 0; i < taken && consistent; ++i) {
     DWORD order = 0;
     if (!CCurrentUserRegAccess(KeyOf(keys[i])).GetDword(u"Order", &order)) order = 0;
-    if (order >= n || taken[order]) {
-      // Orders missing, doubled or too large: number them as enumerated.
-      repair = true;
-      names->assign(n, {});
-      i = static_cast<size_t>(-1);
-      continue;
+    consistent = order < n && !used[order];
+    if (consistent) {
+      used[order] = true;
+      (*names)[order] = keys[i];
     }
-    taken[order] = true;
-    (*names)[order] = keys[i];
   }
-  return i >= n ? S_OK : E_FAIL;
+  if (!consistent) {
+    // Orders missing, doubled or too large: number them as enumerated.
+    names->assign(n, {});
+    for (size_t i = 0; i < taken; ++i) {
+      CCurrentUserRegAccess(KeyOf(keys[i])).SetDword(u"Order", static_cast<DWORD>(i));
+      (*names)[i] = keys[i];
+    }
+  }
+  return taken == n ? S_OK : E_FAIL;
 }
 
 bool CWaterMarkUserDef::Contains(const std::u16string& name) {
