@@ -341,5 +341,118 @@ class MarginSetTest(unittest.TestCase):
         self.assertEqual(ch.request(2, 11, data=bytes(8))[3], struct.pack("<4h", -1, 2, 3, 4))
 
 
+NO_SUCH_WATERMARK = -22
+
+
+class WatermarkSetTest(unittest.TestCase):
+    """Watermark data sets: the model's watermarks and the user's, listed by
+    name, loaded, stored and deleted on the server, kept at Save."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.TemporaryDirectory(prefix="ddmwatermarks")
+        cls.env = machine(cls.root.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.root.cleanup()
+
+    def open(self):
+        channel = Channel(self.env)
+        self.assertEqual(channel.request(0, 1000, param=1)[1], OK)
+        self.assertEqual(channel.request(0, 1001)[1], OK)
+        return channel
+
+    def names(self, channel):
+        _, result, size, _ = channel.request(1, 5)
+        self.assertEqual(result, OK)
+        self.assertEqual(channel.request(2, 5, data=bytes(size - 1))[1], TOO_SMALL)
+        _, result, _, data = channel.request(2, 5, data=bytes(size))
+        self.assertEqual(result, OK)
+        self.assertEqual(data[-2:], b"\0\0")
+        return data[:-2].split(b"\0")
+
+    def test_list_store_load_delete_and_save(self):
+        ch = self.open()
+        predefined = [b"Confidential", b"Draft", b"Printed on"]
+        self.assertEqual(self.names(ch), predefined)
+        # The model's watermarks are not the user's to store or delete.
+        self.assertEqual(ch.request(3, 6, param=2, data=b"Draft\0")[1], FAILED)
+        self.assertEqual(ch.request(3, 6, param=4, data=b"Draft\0")[1], NO_SUCH_WATERMARK)
+        self.assertEqual(ch.request(3, 6, param=1, data=b"Nothing\0")[1], NO_SUCH_WATERMARK)
+        self.assertEqual(ch.request(3, 6, param=1, data=b"Draft")[1], FAILED)  # no NUL inside the data
+        # Names no registry key could hold are refused at once.
+        self.assertEqual(ch.request(3, 6, param=2, data=b"a\\b\0")[1], FAILED)
+        # Load a predefined one, keep it as the user's twice (one entry).
+        self.assertEqual(ch.request(3, 6, param=1, data=b"Draft\0")[1], OK)
+        self.assertEqual(ch.request(3, 6, param=2, data=b"Mine\0")[1], OK)
+        self.assertEqual(ch.request(3, 6, param=2, data=b"Mine\0")[1], OK)
+        self.assertEqual(ch.request(3, 6, param=2, data=b"Gone\0")[1], OK)
+        self.assertEqual(self.names(ch), predefined + [b"Gone", b"Mine"])
+        self.assertEqual(ch.request(3, 6, param=4, data=b"Gone\0")[1], OK)
+        self.assertEqual(ch.request(3, 6, param=4, data=b"Gone\0")[1], NO_SUCH_WATERMARK)
+        # Nothing reaches the user's store before Save.
+        other = self.open()
+        self.assertEqual(self.names(other), predefined)
+        self.assertEqual(other.close(), 0)
+        ch.request(0, 1002, param=1)
+        self.assertEqual(ch.close(), 0)
+        again = self.open()
+        self.assertEqual(self.names(again), predefined + [b"Mine"])
+        self.assertEqual(again.request(3, 6, param=1, data=b"Mine\0")[1], OK)
+        # Delete and save: the store loses it.
+        self.assertEqual(again.request(3, 6, param=4, data=b"Mine\0")[1], OK)
+        again.request(0, 1002, param=1)
+        self.assertEqual(again.close(), 0)
+        last = self.open()
+        self.assertEqual(self.names(last), predefined)
+        self.assertEqual(last.close(), 0)
+
+
+class FontTableTest(unittest.TestCase):
+    """The font substitution table as narrow text pairs: merged on write,
+    kept in the printer's data at Save (the sample has no device fonts, so a
+    substitute is stored without its XFM name and reads back empty)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.TemporaryDirectory(prefix="ddmfonts")
+        cls.env = machine(cls.root.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.root.cleanup()
+
+    def open(self):
+        channel = Channel(self.env)
+        self.assertEqual(channel.request(0, 1000, param=1)[1], OK)
+        self.assertEqual(channel.request(0, 1001)[1], OK)
+        return channel
+
+    def table(self, channel):
+        _, result, size, _ = channel.request(1, 3)
+        self.assertEqual(result, OK)
+        self.assertEqual(channel.request(2, 3, data=bytes(size - 1))[1], TOO_SMALL)
+        _, result, _, data = channel.request(2, 3, data=bytes(size))
+        self.assertEqual(result, OK)
+        return data
+
+    def test_write_merge_and_save(self):
+        ch = self.open()
+        self.assertEqual(self.table(ch), b"\0")
+        self.assertEqual(ch.request(3, 3, data=b"Arial\0Helv\0\0")[1], OK)
+        # Without the final NUL the pair is kept and the write fails.
+        self.assertEqual(ch.request(3, 3, data=b"Times\0Tms\0")[1], FAILED)
+        self.assertEqual(ch.request(3, 3, data=b"Arial\0Courier\0\0")[1], OK)
+        self.assertEqual(ch.request(3, 3, data=b"Broken\0Val")[1], FAILED)  # value runs past the end
+        self.assertEqual(ch.request(3, 3, data=b"\0Skipped\0x\0\0")[1], OK)  # an empty name ends it
+        self.assertEqual(self.table(ch), b"Arial\0Courier\0Times\0Tms\0\0")
+        ch.request(0, 1002, param=1)
+        self.assertEqual(ch.close(), 0)
+        again = self.open()
+        self.assertEqual(self.table(again), b"Arial\0\0Times\0\0\0")
+        self.assertEqual(again.close(), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

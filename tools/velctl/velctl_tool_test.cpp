@@ -335,4 +335,44 @@ TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
   EXPECT_EQ(Tool("capabilities Nobody").exit_code, 1);
 }
 
+TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
+  ToolRun run = Tool("watermark Corvus list");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "Confidential (predefined)\nDraft (predefined)\nPrinted on (predefined)\n3 of at most 11\n");
+
+  run = Tool("watermark Corvus add 'Top secret' wmText=TOP\\ SECRET wmAngle=-30 wmPosition=LeftBottom wmBorder=Circle");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Tool("watermark Corvus show 'Top secret'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "type Text\ntext TOP SECRET\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "angle -30, scale 100%")) << run.out;
+  EXPECT_TRUE(Has(run.out, "position LeftBottom, offset 0 0 (0.1 mm), border Circle\n")) << run.out;
+  run = Tool("watermark Corvus show Draft");
+  EXPECT_TRUE(Has(run.out, "text DRAFT\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "position Top, offset 0 200 (0.1 mm), border Square\n")) << run.out;
+  run = Tool("watermark Corvus list");
+  EXPECT_TRUE(Has(run.out, "Printed on (predefined)\nTop secret (user)\n4 of at most 11\n")) << run.out;
+
+  const struct {
+    const char* args;
+    int code;
+    const char* says;
+  } refused[] = {
+      {"add Draft wmText=x", 1, "predefined"},
+      {"add Mine wmPosition=Middle", 1, "wmPosition=Middle"},
+      {"add Mine wmPreviewPaperSize=A5", 2, "not a watermark value"},
+      {"add 'a\\b'", 2, "no backslash"},
+      {"delete Draft", 1, "no user watermark"},
+      {"show Nothing", 1, "no watermark"},
+  };
+  for (const auto& r : refused) {
+    run = Tool(std::string("watermark Corvus ") + r.args);
+    EXPECT_EQ(run.exit_code, r.code) << r.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, r.says)) << r.args << "\n" << run.out;
+  }
+  run = Tool("watermark Corvus delete 'Top secret'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Tool("watermark Corvus list").out, "3 of at most 11\n"));
+}
+
 }  // namespace

@@ -101,6 +101,8 @@ void CDdmServer::LoadExtras() {
   if (!manager_) return;
   marginEntries_.clear();
   manager_->EnumOptions("MarginsEntryList", &marginEntries_, 0);
+  LoadFontTable();
+  LoadWatermarkMaps();
   CTmbInfo tmb(*manager_);
   tmb_.clear();
   if (tmb.Load(printer_, variant_ == 1 ? CTmbInfo::kPrinterData : CTmbInfo::kUserKey)) tmb_ = tmb.GetData();
@@ -138,6 +140,8 @@ LONG CDdmServer::Save(DWORD flags) {
       tmb.SetData(tmb_);
       tmb.Save(printer_, variant_ == 1 ? CTmbInfo::kPrinterData : CTmbInfo::kUserKey);
     }
+    SaveFontTable(target);
+    SaveWatermarkMaps();
     // The settings are stored; the device-capabilities answers cached for
     // the printer cannot be renewed from here yet, and a save that leaves
     // them stale does not report success.

@@ -89,6 +89,14 @@ bool CDdmServer::Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD i
         case 1: result = SettingsBlockSize(&answer); break;
         case 2: answer = static_cast<LONG>(HeldSize()); result = kDdmOk; break;
         case 4: answer = static_cast<LONG>(tmb_.size()); result = kDdmOk; break;
+        case 3:
+          answer = static_cast<LONG>(FontTableSize());
+          result = kDdmOk;
+          break;
+        case 5:
+          answer = static_cast<LONG>(WatermarkNames().size());
+          result = kDdmOk;
+          break;
         case 9: {
           std::string keys;
           result = MarginKeys(&keys);
@@ -96,8 +104,6 @@ bool CDdmServer::Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD i
           break;
         }
         case 14: result = SupportListSize(block->param, &answer); break;
-        // The font substitution table and the watermark stores are not
-        // reachable from here yet: no table is claimed.
         default: result = kDdmFailed; break;
       }
       if (result == kDdmOk) block->size = answer;
@@ -114,6 +120,13 @@ bool CDdmServer::Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD i
             result = kDdmOk;
           }
           break;
+        case 3: result = ReadFontTable(data, size); break;
+        case 5: {
+          const std::string names = WatermarkNames();
+          result = size < static_cast<LONG>(names.size()) ? kDdmAreaTooSmall : kDdmOk;
+          if (result == kDdmOk) std::memcpy(data, names.data(), names.size());
+          break;
+        }
         case 9: {
           std::string keys;
           result = MarginKeys(&keys);
@@ -146,6 +159,8 @@ bool CDdmServer::Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD i
             result = kDdmOk;
           }
           break;
+        case 3: result = WriteFontTable(data, size); break;
+        case 6: result = WatermarkSet(data, size, flags); break;
         case 10: result = MarginSet(data, size, flags); break;
         case 11:
           if (size < 8) {

@@ -9,6 +9,7 @@
 
 #include "ddm/manager/ddm_manager.h"
 #include "ddm/server/ddm_request.h"
+#include "watermark/watermark_settings.h"
 #include "velwin/coredriver.h"
 
 namespace Qvpf {
@@ -45,6 +46,17 @@ class CDdmServer {
   LONG CustomizeFile(const BYTE* data, LONG size, bool isPostScript);
   LONG MarginKeys(std::string* keys);
   LONG MarginSet(const BYTE* data, LONG size, DWORD flags);
+  // The watermark name list: predefined names, then the user's, each with
+  // its NUL, then a final NUL.
+  std::string WatermarkNames() const;
+  LONG WatermarkSet(const BYTE* data, LONG size, DWORD flags);
+  void LoadWatermarkMaps();
+  void LoadFontTable();
+  void SaveFontTable(HANDLE printer);
+  size_t FontTableSize() const;
+  LONG ReadFontTable(BYTE* data, LONG capacity);
+  LONG WriteFontTable(const BYTE* data, LONG size);
+  void SaveWatermarkMaps();
 
   bool BuildManager(bool isPostScript);
   void* PrivatePartOf(DEVMODEW* devmode, bool isPostScript);
@@ -63,11 +75,16 @@ class CDdmServer {
   bool isPostScript_ = false;
   std::unique_ptr<CDeviceModelMgrDdm> manager_;
   std::vector<BYTE> devmode_;   // public part and driver extra
+  // TrueType font -> device font, in the system code page.
   std::map<std::string, std::string> fontTable_;
   std::u16string docPropFile_;
   BYTE exchange_[8] = {};
   std::vector<std::string> marginEntries_;
   std::vector<BYTE> tmb_;
+  // Watermarks by name in the system code page; the user's change here
+  // until Save.
+  std::map<std::string, WatermarkSettings> predefinedWatermarks_;
+  std::map<std::string, WatermarkSettings> userWatermarks_;
 };
 
 // The server of a device context, made by its first request (kind 0,
