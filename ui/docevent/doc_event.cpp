@@ -109,7 +109,10 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   record_.SetUtf8(Qvpf::IsPjlUtf8Supported(manager_.get()));
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
-  if (created == 0) result = StartDocPrompts();
+  if (created == 0) {
+    SetupJobType();
+    result = StartDocPrompts();
+  }
   return result;
 }
 
@@ -120,7 +123,10 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   if (pvIn && cbIn >= sizeof(DWORD)) std::memcpy(&jobId_, pvIn, sizeof jobId_);
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
-  if (created == 0 && SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+  if (created == 0) {
+    FillJobInfo(jobId_);
+    if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+  }
   startDocPostDone_ = true;
   return DOCUMENTEVENT_SUCCESS;
 }

@@ -72,6 +72,16 @@ class CDocEvent {
   // the DEVMODE copy; 1, or -1 when the DEVMODE could not be applied.
   int PrepareDataModel();
   bool IsFaxJob() const;
+  // Field 17 from the settled job type (always true).
+  bool SetupJobType();
+  // False when "JobType" cannot be read; the storage and fax checks may
+  // make the job a normal print.
+  bool ResolveJobType(std::string* type);
+  bool CheckMailBoxStorage(std::string* type);
+  bool CheckStoredJobStorage(std::string* type);
+  bool CheckFaxHardware(std::string* type);
+  // The job information of the document at STARTDOCPOST (always true).
+  bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
 
   // Read by the tests and the other steps.
@@ -82,6 +92,7 @@ class CDocEvent {
   int DocumentState() const { return documentState_; }
   DWORD JobId() const { return jobId_; }
   bool FaxHelperNeeded() const { return faxHelperNeeded_; }
+  bool JobTypeFixed() const { return jobTypeFixed_; }
   bool DocStarted() const { return docStarted_; }
 
  protected:

@@ -314,3 +314,55 @@ TEST(DocEventBase, PagesPerSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocEventJob, JobTypeSettledByTheInstalledOptions) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> options;
+    const char* type;
+  } kCases[] = {
+      {"normal", {{"JobType", "NormalPrint"}}, "NormalPrint"},
+      {"secure print with a disk", {{"JobType", "SecurePrint"}, {"HardDisk", "True"}}, "SecurePrint"},
+      {"secure print on a RAM disk", {{"JobType", "SecurePrint"}, {"RamDisk", "True"}}, "SecurePrint"},
+      {"secure print without storage", {{"JobType", "SecurePrint"}, {"HardDisk", "False"}}, "NormalPrint"},
+      {"mailbox needs the disk", {{"JobType", "SaveToMailBox"}, {"RamDisk", "True"}}, "NormalPrint"},
+      {"fax with the module", {{"JobType", "Fax"}, {"Tolkit2", "True"}}, "Fax"},
+      {"fax without", {{"JobType", "Fax"}}, "NormalPrint"},
+      {"another type passes", {{"JobType", "Form"}}, "Form"},
+      {"unreadable", {}, "NormalPrint"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Scripted<CDocEventPCLDQZ> event(Model(c.options));
+    EXPECT_TRUE(event.SetupJobType());
+    EXPECT_STREQ(event.Record().GetStringA(Qvpf::kJobType), c.type);
+    EXPECT_FALSE(event.JobTypeFixed());
+  }
+}
+
+TEST(DocEventJob, SecurePrintSettingsReachTheJobData) {
+  Scripted<CDocEventPCLDQZ> event(Model({{"JobType", "SecurePrint"},
+                                         {"HardDisk", "True"},
+                                         {"SecurePrintUserID", "alice"},
+                                         {"SecurePrintPasscode", "4711"},
+                                         {"MultipleUp", "4Up"}}));
+  event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr);
+  DWORD jobId = 9;
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOCPOST, nullptr, sizeof jobId, &jobId, 0, nullptr, nullptr), 1);
+  const Sent& data = event.sent.back();
+  ASSERT_EQ(data.code, Qvpf::ZRWESC_JOBDATA);
+  // The stream read back by the record's own reader.
+  const std::vector<BYTE> stream = Items(data.in).at(Qvpf::kItemJobInfo);
+  Qvpf::JobInfoRecord read;
+  ASSERT_TRUE(Qvpf::ReadJobInfoBlob(read, stream));
+  EXPECT_STREQ(read.GetStringA(Qvpf::kJobType), "SecurePrint");
+  EXPECT_STREQ(read.GetStringA(Qvpf::kSecurePrintUserId), "alice");
+  EXPECT_STREQ(read.GetStringA(Qvpf::kSecurePrintPasscode), "4711");
+  EXPECT_EQ(read.GetWord(Qvpf::kNupCount), 4);
+  EXPECT_EQ(read.GetFieldSize(Qvpf::kJobId), 4u);
+  EXPECT_STRNE(read.GetStringA(Qvpf::kUserName), "");
+}
+
+}  // namespace
