@@ -324,8 +324,6 @@ int CDocEvent::SendJobData(CRenderSendData& container) {
   return DOCUMENTEVENT_SUCCESS;
 }
 
-int CDocEvent::StartDocPrompts() { return DOCUMENTEVENT_SUCCESS; }
-
 int CDocEvent::Escape(ULONG code, int inSize, const void* in, int outSize, void* out) {
   return ExtEscape(hdc_, static_cast<int>(code), inSize, static_cast<LPCSTR>(in), outSize, static_cast<LPSTR>(out));
 }

@@ -18,6 +18,7 @@ class CDdmServer;
 class CDeviceDescription_PlugIn;
 }  // namespace Qvpf
 class CRenderSendData;
+class PrintTimeData;
 
 class CDocEvent {
  public:
@@ -80,6 +81,10 @@ class CDocEvent {
   bool CheckMailBoxStorage(std::string* type);
   bool CheckStoredJobStorage(std::string* type);
   bool CheckFaxHardware(std::string* type);
+  // False to refuse the job (after the message that says why).
+  bool CheckSecurePrintSettings(PrintTimeData& data);
+  int GetPasscodeMinDigits();
+  bool NeedsUserDetailsDialog();
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);

@@ -13,6 +13,7 @@
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
 #include "velwin/gdi.h"
+#include "velwin/msgbox.h"
 #include "velwin/printoemui.h"
 
 namespace {
@@ -363,6 +364,57 @@ TEST(DocEventJob, SecurePrintSettingsReachTheJobData) {
   EXPECT_EQ(read.GetWord(Qvpf::kNupCount), 4);
   EXPECT_EQ(read.GetFieldSize(Qvpf::kJobId), 4u);
   EXPECT_STRNE(read.GetStringA(Qvpf::kUserName), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocEventPrompts, ChecksAnsweredBySettings) {
+  const std::map<std::string, std::string> secure = {
+      {"JobType", "SecurePrint"}, {"HardDisk", "True"}, {"SecurePrintUserID", "alice"}};
+  auto with = [&](std::map<std::string, std::string> more) {
+    auto all = secure;
+    for (auto& [k, v] : more) all[k] = v;
+    return all;
+  };
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> options;
+    int boxAnswer;  // 0: no box expected
+    UINT boxStyle;
+    int result;
+    const char* type;
+  } kCases[] = {
+      {"secure print with user and passcode", with({{"SecurePrintPasscode", "4711"}}), 0, 0, 1, "SecurePrint"},
+      {"no user ID", with({{"SecurePrintUserID", ""}, {"SecurePrintPasscode", "4711"}}), IDOK, 48, -1, "SecurePrint"},
+      {"short passcode printed as a normal job",
+       with({{"SecurePrintPasscode", "12"}, {"MinDigitPasscode", "4"}}), IDOK, 65, 1, "NormalPrint"},
+      {"short passcode cancelled", with({{"SecurePrintPasscode", "12"}, {"MinDigitPasscode", "4"}}), IDCANCEL, 65,
+       -1, "SecurePrint"},
+      {"sample print needs no passcode", {{"JobType", "SamplePrint"}, {"RamDisk", "True"}, {"SecurePrintUserID", "a"}},
+       0, 0, 1, "SamplePrint"},
+      {"user details only a dialog can give",
+       {{"AccountingSystem", "Standard"}, {"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 0, 0, -1,
+       "NormalPrint"},
+      {"fax recipients only a dialog can give", {{"JobType", "Fax"}, {"Tolkit2", "True"}}, 0, 0, -1, "Fax"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return c.boxAnswer; });
+    Scripted<CDocEventPCLDQZ> event(Model(c.options));
+    EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr), c.result);
+    EXPECT_STREQ(event.Record().GetStringA(Qvpf::kJobType), c.type);
+    const auto boxes = velwin::msgbox::Records();
+    if (c.boxAnswer == 0) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].type, c.boxStyle);
+    }
+  }
+  velwin::msgbox::SetPolicy({});
 }
 
 }  // namespace
