@@ -148,7 +148,9 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-  // A printer's driver is shut down after the lock is left: it may call GDI.
+  // A printer's driver is told first, and shut down after the lock is
+  // left: both may call GDI.
+  velwin::gdi::RaiseDeleteDc(hdc);
   std::shared_ptr<velwin::gdi::PrinterDc> printer;
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);

@@ -97,12 +97,34 @@ HDC WINAPI CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput,
       size = static_cast<DWORD>(stored.size());
     }
   }
+  p->events = velwin::gdi::DocumentEvents::Load(p->printer);
+  if (p->events) {
+    std::u16string driver = u"WINSPOOL";
+    DOCEVENT_CREATEDCPRE create{driver.data(), p->name.data(), const_cast<DEVMODEW*>(devmode), FALSE};
+    p->events->QueryFilter(create);
+    DEVMODEW* replacement = nullptr;
+    if (p->events->Raise(nullptr, DOCUMENTEVENT_CREATEDCPRE, sizeof create, &create, sizeof replacement,
+                         &replacement) == DOCUMENTEVENT_FAILURE)
+      return Fail(GetLastError() ? GetLastError() : ERROR_GEN_FAILURE, static_cast<HDC>(nullptr));
+    if (replacement) {
+      devmode = replacement;
+      size = DWORD{replacement->dmSize} + replacement->dmDriverExtra;
+    }
+  }
   p->pdev = p->driver->EnablePdev(p->name, devmode, size);
   if (!p->pdev) return nullptr;
-  auto& state = velwin::gdi::Gdi();
-  std::lock_guard<std::mutex> guard(state.lock);
-  HDC dc = velwin::gdi::AddDc(state, velwin::gdi::Dc::kPrinter, nullptr);
-  state.contexts.at(dc).printer = std::move(p);
+  velwin::gdi::DocumentEvents* events = p->events.get();
+  HDC dc = nullptr;
+  {
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    dc = velwin::gdi::AddDc(state, velwin::gdi::Dc::kPrinter, nullptr);
+    state.contexts.at(dc).printer = std::move(p);
+  }
+  if (events) {
+    const DEVMODEW* used = devmode;
+    events->Raise(dc, DOCUMENTEVENT_CREATEDCPOST, sizeof used, &used);
+  }
   return dc;
 }
 
@@ -110,6 +132,11 @@ HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpInitData) {
   auto p = velwin::gdi::FindPrinterDc(hdc);
   if (!p) return Fail(ERROR_INVALID_HANDLE, static_cast<HDC>(nullptr));
   if (!lpInitData || p->inPage) return Fail(ERROR_INVALID_PARAMETER, static_cast<HDC>(nullptr));
+  DEVMODEW* replacement = nullptr;
+  if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_RESETDCPRE, sizeof lpInitData, &lpInitData,
+                                    sizeof replacement, &replacement) == DOCUMENTEVENT_FAILURE)
+    return Fail(GetLastError() ? GetLastError() : ERROR_GEN_FAILURE, static_cast<HDC>(nullptr));
+  if (replacement) lpInitData = replacement;
   auto fresh = p->driver->EnablePdev(p->name, lpInitData, DWORD{lpInitData->dmSize} + lpInitData->dmDriverExtra);
   if (!fresh) return nullptr;
   if (!p->driver->ResetPdev(*p->pdev, *fresh)) {
@@ -119,6 +146,7 @@ HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpInitData) {
   }
   p->driver->DisablePdev(std::move(p->pdev));
   p->pdev = std::move(fresh);
+  if (p->events) p->events->Raise(hdc, DOCUMENTEVENT_RESETDCPOST, sizeof lpInitData, &lpInitData);
   return hdc;
 }
 
@@ -127,6 +155,9 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* lpdi) {
   if (!p) return Fail(ERROR_INVALID_HANDLE, SP_ERROR);
   if (!lpdi || lpdi->cbSize < static_cast<int>(sizeof(DOCINFOW))) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
   if (p->jobId) return Fail(ERROR_INVALID_PRINTER_STATE, SP_ERROR);
+  // The driver's refusal keeps the reason it set (a cancelled prompt).
+  if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_STARTDOC, sizeof lpdi, &lpdi) == DOCUMENTEVENT_FAILURE)
+    return Fail(GetLastError() ? GetLastError() : ERROR_CANCELLED, SP_ERROR);
   std::u16string name = lpdi->lpszDocName ? lpdi->lpszDocName : u"";
   std::u16string output = lpdi->lpszOutput ? lpdi->lpszOutput : u"";
   std::u16string datatype = u"RAW";
@@ -139,6 +170,14 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     velwin::gdi::DropJob(*p);
     return Fail(error ? error : ERROR_GEN_FAILURE, SP_ERROR);
   }
+  LONG jobId = static_cast<LONG>(job);
+  if (p->events &&
+      p->events->Raise(hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof jobId, &jobId) == DOCUMENTEVENT_FAILURE) {
+    const DWORD error = GetLastError();
+    velwin::coredriver::CoreEndDoc(*p->pdev, ED_ABORTDOC);
+    velwin::gdi::DropJob(*p);
+    return Fail(error ? error : ERROR_CANCELLED, SP_ERROR);
+  }
   return static_cast<int>(job);
 }
 
@@ -146,6 +185,8 @@ int WINAPI StartPage(HDC hdc) {
   auto p = velwin::gdi::FindPrinterDc(hdc);
   if (!p) return Fail(ERROR_INVALID_HANDLE, SP_ERROR);
   if (!p->jobId || p->inPage) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+  if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_STARTPAGE) == DOCUMENTEVENT_FAILURE)
+    return Fail(GetLastError() ? GetLastError() : ERROR_GEN_FAILURE, SP_ERROR);
   if (!StartPagePrinter(p->printer)) return SP_ERROR;
   p->inPage = true;
   if (!velwin::coredriver::CoreStartPage(*p->pdev)) return SP_ERROR;
@@ -155,6 +196,10 @@ int WINAPI StartPage(HDC hdc) {
 int WINAPI EndPage(HDC hdc) {
   auto p = velwin::gdi::FindPrinterDc(hdc);
   if (!p) return Fail(ERROR_INVALID_HANDLE, SP_ERROR);
+  if (!p->inPage) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+  // The driver may still draw on the page (watermark, header and footer).
+  if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_ENDPAGE) == DOCUMENTEVENT_FAILURE)
+    return Fail(GetLastError() ? GetLastError() : ERROR_GEN_FAILURE, SP_ERROR);
   if (!p->inPage) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
   p->inPage = false;
   const BOOL sent = velwin::coredriver::CoreSendPage(*p->pdev);
@@ -172,6 +217,12 @@ int WINAPI EndDoc(HDC hdc) {
     velwin::gdi::DropJob(*p);
     return Fail(error ? error : ERROR_GEN_FAILURE, SP_ERROR);
   }
+  if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_ENDDOC) == DOCUMENTEVENT_FAILURE) {
+    const DWORD error = GetLastError();
+    velwin::coredriver::CoreEndDoc(*p->pdev, ED_ABORTDOC);
+    velwin::gdi::DropJob(*p);
+    return Fail(error ? error : ERROR_GEN_FAILURE, SP_ERROR);
+  }
   if (!velwin::coredriver::CoreEndDoc(*p->pdev, 0)) {
     const DWORD error = GetLastError();
     velwin::gdi::DropJob(*p);
@@ -179,6 +230,7 @@ int WINAPI EndDoc(HDC hdc) {
   }
   p->jobId = 0;
   if (!EndDocPrinter(p->printer)) return SP_ERROR;
+  if (p->events) p->events->Raise(hdc, DOCUMENTEVENT_ENDDOCPOST);
   return 1;
 }
 
@@ -186,6 +238,7 @@ int WINAPI AbortDoc(HDC hdc) {
   auto p = velwin::gdi::FindPrinterDc(hdc);
   if (!p) return Fail(ERROR_INVALID_HANDLE, SP_ERROR);
   if (!p->jobId) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
+  if (p->events) p->events->Raise(hdc, DOCUMENTEVENT_ABORTDOC);
   velwin::coredriver::CoreEndDoc(*p->pdev, ED_ABORTDOC);
   velwin::gdi::DropJob(*p);
   return 1;
@@ -201,6 +254,10 @@ int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjO
   }
   if (cjInput < 0 || cjOutput < 0 || (cjInput > 0 && !lpInData) || (cjOutput > 0 && !lpOutData))
     return Fail(ERROR_INVALID_PARAMETER, -1);
+  if (p->events) {
+    DOCEVENT_ESCAPE escape{iEscape, cjInput, const_cast<LPSTR>(lpInData)};
+    p->events->Raise(hdc, DOCUMENTEVENT_ESCAPE, sizeof escape, &escape, static_cast<ULONG>(cjOutput), lpOutData);
+  }
   const ULONG result = velwin::coredriver::CoreEscape(
       *p->pdev, static_cast<ULONG>(iEscape), static_cast<ULONG>(cjInput), const_cast<LPSTR>(lpInData),
       static_cast<ULONG>(cjOutput), lpOutData);
@@ -208,6 +265,11 @@ int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjO
 }
 
 namespace velwin::gdi {
+
+void RaiseDeleteDc(HDC hdc) {
+  auto p = FindPrinterDc(hdc);
+  if (p && p->events) p->events->Raise(hdc, DOCUMENTEVENT_DELETEDC);
+}
 
 // GetDeviceCaps of a printer's context.
 bool PrinterDeviceCaps(HDC hdc, int index, int* value) {

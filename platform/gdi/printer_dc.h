@@ -11,6 +11,7 @@
 #include "coredriver/unidrv_core.h"
 #include "ddi/pathobj.h"
 #include "ddi/region.h"
+#include "gdi/document_events.h"
 #include "velwin/gdi.h"
 
 namespace velwin::gdi {
@@ -32,6 +33,8 @@ struct PrinterDc {
   HANDLE printer = nullptr;  // owned
   std::unique_ptr<coredriver::UnidrvDriver> driver;
   std::unique_ptr<coredriver::CorePdev> pdev;
+  // The user-interface side's document events; null without a UI plug-in.
+  std::unique_ptr<DocumentEvents> events;
   DWORD jobId = 0;  // 0 outside a document
   bool inPage = false;
 
@@ -62,6 +65,9 @@ BOOL DrawPath(HDC hdc, PrinterDc& p, ddi::PathObject& path, bool fill, bool stro
 // hook text.
 BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rect, std::u16string_view text,
               const INT* dx);
+
+// DELETEDC to the driver of a printer's context; nothing for another.
+void RaiseDeleteDc(HDC hdc);
 
 // GetDeviceCaps of a printer's context; false for any other context.
 bool PrinterDeviceCaps(HDC hdc, int index, int* value);

@@ -15,13 +15,11 @@ namespace {
 constexpr ULONG kAnswered = 1;
 constexpr ULONG kBadInput = static_cast<ULONG>(-1);
 
-enum QueryCode : DWORD {
-  kQueryAnnounced = 2,
-  kQueryUnidrvDevmode = 3,
-  kQueryPsDevmode = 4,
-  kQuerySettingsPairs = 5,
-  kQueryStarted = 6,
-};
+constexpr DWORD kQueryAnnounced = kZrwQueryAnnounced;
+constexpr DWORD kQueryUnidrvDevmode = kZrwQueryUnidrvDevmode;
+constexpr DWORD kQueryPsDevmode = kZrwQueryPsDevmode;
+constexpr DWORD kQuerySettingsPairs = kZrwQuerySettingsPairs;
+constexpr DWORD kQueryStarted = kZrwQueryStarted;
 
 DWORD ReadDword(const void* at) {
   DWORD value;

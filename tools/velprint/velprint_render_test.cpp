@@ -63,8 +63,8 @@ class VelprintRendered : public velwin::testing::SysRootTest {
     return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
   }
   // The sample model printing through velrender, whose RQTM module is the
-  // given recording module.
-  void Install(const std::string& module) {
+  // given recording module; with `ui`, velui takes the document events.
+  void Install(const std::string& module, bool ui = false) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     fs::copy_file(Bin() + module, stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
@@ -76,6 +76,7 @@ class VelprintRendered : public velwin::testing::SysRootTest {
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so"})
       files += " --file " + Bin() + name;
     files += " --file " + ShellQuoted(stage / "libvelrenda.so");
+    if (ui) files += " --file " + Bin() + "libvelui.so";
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + corvus + "corvus.dxd" + files),
               0);
@@ -144,6 +145,39 @@ TEST_F(VelprintRendered, PrintsThroughThePlugInAndTheModule) {
   EXPECT_TRUE(header.ok) << header.error << "\n" << bytes.substr(0, first);
   const Qvpf::testing::PjlCheck footer = Qvpf::testing::CheckPjlFooter(bytes.substr(last + 5), kStyleJobAttr, kPdlRqtm);
   EXPECT_TRUE(footer.ok) << footer.error;
+}
+
+TEST_F(VelprintRendered, DocumentEventsCarryTheJobData) {
+  Install("libvelrecmodule.so", true);
+  ASSERT_EQ(Admin("setting set crypt.device.public_key " + HexOf(device_.PublicBlob())), 0);
+  const ToolRun run = Print(Write("doc.prn", "vel-print 1\npage\nrect 0 0 100 100\npage\nrect 0 0 50 50\n"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::vector<std::string> lines = Recorded();
+  // The UI plug-in's job data reach the module through the plug-in: the
+  // header-and-footer block and the status the module answered at the
+  // document's start; each page asks for the page information.
+  for (const char* part : {"DrvEscape devdata escape=0x5028 in=0 out=12", "DrvStartDoc devdata doc=doc.prn",
+                           "DrvEscape devdata escape=0x502e in=2 out=4", "DrvEscape devdata escape=0x5007 in=768",
+                           "DrvEscape devdata escape=0x5029 in=12", "DrvEscape devdata escape=0x5001 in=4 out=44",
+                           "jcl kind=1 bytes=", "DrvEndDoc devdata flags=0"})
+    EXPECT_TRUE(Has(lines, part)) << part;
+  // STARTDOC comes before the driver's document start, STARTDOCPOST's job
+  // data after it and before the first page asks for the job header.
+  auto at = [&](const std::string& start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].starts_with(start)) return i;
+    return lines.size();
+  };
+  EXPECT_LT(at("DrvEscape devdata escape=0x5028"), at("DrvStartDoc"));
+  EXPECT_LT(at("DrvStartDoc"), at("DrvEscape devdata escape=0x5007 in=768"));
+  EXPECT_LT(at("DrvEscape devdata escape=0x5029"), at("jcl kind=1"));
+  const auto data = velwin::spooler::ReadJobData(u"Corvus", SpooledJob(run.out));
+  ASSERT_TRUE(data);
+  const std::string bytes(data->begin(), data->end());
+  const size_t first = bytes.find("PAGE\n");
+  ASSERT_NE(first, std::string::npos) << bytes;
+  const Qvpf::testing::PjlCheck header = Qvpf::testing::CheckPjlHeader(bytes.substr(0, first), kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(header.ok) << header.error << "\n" << bytes.substr(0, first);
 }
 
 TEST_F(VelprintRendered, NoDeviceKeyNoJobHeader) {

@@ -2,6 +2,7 @@
 // methods, called as a core driver calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "module_state.h"
@@ -185,19 +186,35 @@ TEST_F(ComEntryTest, FactoryRefusesOtherInterfacesOnceThePostScriptCoreIsMet) {
 }
 
 TEST_F(ComEntryTest, DocumentEventPassesTheCoreCode) {
-  for (const auto& [iid, code] : {std::pair{&IID_IPrintCoreHelperUni, 3}, std::pair{&IID_IPrintCoreHelperPS, 1}}) {
+  // The filter differs by core: page starts under PostScript, page and
+  // document ends under Unidrv.
+  struct Filter {
+    DOCEVENT_FILTER head;
+    DWORD more[15];
+  };
+  for (const auto& [iid, pageEvent] : {std::pair{&IID_IPrintCoreHelperUni, DOCUMENTEVENT_ENDPAGE},
+                                       std::pair{&IID_IPrintCoreHelperPS, DOCUMENTEVENT_STARTPAGE}}) {
     IPrintOemUI2* ui = NewUi();
     OneInterface helper(*iid);
     ASSERT_EQ(ui->PublishDriverInterface(&helper), S_OK);
-    velwin::debug::ClearOutput();
+    Filter filter{};
+    filter.head.cbSize = sizeof filter;
+    filter.head.cElementsAllocated = 16;
     INT result = 99;
-    EXPECT_EQ(ui->DocumentEvent(nullptr, nullptr, 1, 0, nullptr, 0, nullptr, &result), S_OK);
-    EXPECT_EQ(result, DOCUMENTEVENT_UNSUPPORTED);
+    EXPECT_EQ(ui->DocumentEvent(nullptr, nullptr, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, sizeof filter, &filter,
+                                &result),
+              S_OK);
+    EXPECT_EQ(result, DOCUMENTEVENT_SUCCESS);
+    const DWORD* codes = filter.head.aDocEventCall;
+    EXPECT_NE(std::find(codes, codes + filter.head.cElementsReturned, DWORD(pageEvent)),
+              codes + filter.head.cElementsReturned);
     // Without a place for the result the event is not raised.
-    EXPECT_EQ(ui->DocumentEvent(nullptr, nullptr, 2, 0, nullptr, 0, nullptr, nullptr), S_OK);
-    const auto output = velwin::debug::Output();
-    ASSERT_EQ(output.size(), 1u);
-    EXPECT_EQ(velwin::ToUtf8(output[0]), "UI DocumentEvent 1 core " + std::to_string(code) + " in 0 out 0 helper\n");
+    Filter untouched{};
+    untouched.head.cElementsAllocated = 16;
+    EXPECT_EQ(ui->DocumentEvent(nullptr, nullptr, DOCUMENTEVENT_QUERYFILTER, 0, nullptr, sizeof untouched,
+                                &untouched, nullptr),
+              S_OK);
+    EXPECT_EQ(untouched.head.cElementsReturned, 0u);
     ui->Release();
   }
 }

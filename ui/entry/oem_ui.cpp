@@ -6,7 +6,7 @@
 
 #include "com_guard.h"
 #include "description/dxdset/dxd_singleton.h"
-#include "document_event.h"
+#include "doc_event_entry.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"

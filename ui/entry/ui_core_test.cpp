@@ -89,13 +89,11 @@ TEST_F(UiCoreTest, JobAttributes) {
 }
 
 TEST_F(UiCoreTest, DocumentEventAndCommonUi) {
-  velwin::debug::ClearOutput();
   HRESULT hr = E_FAIL;
-  EXPECT_EQ(core_->DocumentEvent(nullptr, 1, 0, nullptr, 0, nullptr, &hr), DOCUMENTEVENT_UNSUPPORTED);
+  // An event of a printer handle without an event object is not handled.
+  EXPECT_EQ(core_->DocumentEvent(nullptr, DOCUMENTEVENT_STARTDOC, 0, nullptr, 0, nullptr, &hr),
+            DOCUMENTEVENT_UNSUPPORTED);
   EXPECT_EQ(hr, S_OK);
-  bool seen = false;
-  for (const auto& line : velwin::debug::Output()) seen = seen || velwin::ToUtf8(line).starts_with("UI DocumentEvent 1 core 3");
-  EXPECT_TRUE(seen);
   OEMCUIPPARAM block{};
   EXPECT_EQ(core_->CommonUIProp(OEMCUIP_DOCPROP, nullptr, &block), S_OK);
   EXPECT_EQ(block.cOEMOptItems, 0u);

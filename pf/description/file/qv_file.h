@@ -32,6 +32,10 @@ class CQvFile {
 
   bool IsOpen() const { return handle_ != nullptr; }
 
+ protected:
+  // For file kinds that move the position themselves.
+  HANDLE Handle() const { return handle_; }
+
  private:
   HANDLE handle_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -151,6 +152,15 @@ class JobInfoRecord {
   DWORD Serialize(BYTE* buffer, DWORD size) const;
 
   std::array<JobInfoAuxBuffer, 4>& AuxBuffers() { return aux_; }
+
+  // The fills of a print job (through the model set before): the spooler's
+  // job, the account block of a key set ("User" or "Admin"), the job's own
+  // settings, then all of them with the printer's names. Always true but
+  // for FillFromJob without the job.
+  bool FillFromJob(HANDLE printer, DWORD jobId);
+  void FillAccount(const std::string& keySet);
+  void FillJobFields();
+  bool Fill(HANDLE printer);
 
  private:
   struct Descriptor {

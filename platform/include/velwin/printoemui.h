@@ -53,6 +53,49 @@ inline constexpr IID IID_IPrintOemCommon = {
 #define DOCUMENTEVENT_UNSUPPORTED 0
 #define DOCUMENTEVENT_SUCCESS 1
 
+// DocumentEvent codes.
+#define DOCUMENTEVENT_CREATEDCPRE 1
+#define DOCUMENTEVENT_CREATEDCPOST 2
+#define DOCUMENTEVENT_RESETDCPRE 3
+#define DOCUMENTEVENT_RESETDCPOST 4
+#define DOCUMENTEVENT_STARTDOC 5
+#define DOCUMENTEVENT_STARTPAGE 6
+#define DOCUMENTEVENT_ENDPAGE 7
+#define DOCUMENTEVENT_ENDDOC 8
+#define DOCUMENTEVENT_ABORTDOC 9
+#define DOCUMENTEVENT_DELETEDC 10
+#define DOCUMENTEVENT_ESCAPE 11
+#define DOCUMENTEVENT_ENDDOCPOST 12
+#define DOCUMENTEVENT_STARTDOCPOST 13
+#define DOCUMENTEVENT_QUERYFILTER 14
+
+// QUERYFILTER's output: the events the driver asks for.
+struct DOCEVENT_FILTER {
+  UINT cbSize;
+  UINT cElementsAllocated;
+  UINT cElementsNeeded;
+  UINT cElementsReturned;
+  DWORD aDocEventCall[1];
+};
+static_assert(sizeof(DOCEVENT_FILTER) == 20);
+
+// CREATEDCPRE's input.
+struct DOCEVENT_CREATEDCPRE {
+  PWSTR pszDriver;
+  PWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+};
+static_assert(sizeof(DOCEVENT_CREATEDCPRE) == 32);
+
+// ESCAPE's input.
+struct DOCEVENT_ESCAPE {
+  int iEscape;
+  int cjInput;
+  PVOID pvInData;
+};
+static_assert(sizeof(DOCEVENT_ESCAPE) == 16);
+
 struct OPTITEM;
 struct DEVQUERYPRINT_INFO;
 using PDEVQUERYPRINT_INFO = DEVQUERYPRINT_INFO*;

@@ -1,0 +1,189 @@
+#include "doc_event_pcldqz.h"
+
+#include <cstring>
+
+#include "constraint/message/numbered.h"
+#include "description/query/feature_queries.h"
+#include "jobheader/jobinfo/private_escapes.h"
+#include "model/datamgr/cdata_mgr.h"
+#include "print_time_data.h"
+#include "render_send_data.h"
+#include "storage/devmode/private_devmode.h"
+#include "velwin/gdi.h"
+#include "velwin/last_error.h"
+#include "velwin/printoemui.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+constexpr size_t kDocumentNameLimit = 260;
+
+DWORD DwordAt(const BYTE* bytes, size_t offset) {
+  DWORD value;
+  std::memcpy(&value, bytes + offset, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+CDocEventPCLDQZ::HeaderFooterJob& CDocEventPCLDQZ::EnsureHeaderFooter() {
+  if (!headerFooter_) headerFooter_ = std::make_unique<HeaderFooterJob>();
+  return *headerFooter_;
+}
+
+int CDocEventPCLDQZ::OnResetDCPost(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  const int result = CDocEvent::OnResetDCPost(cbIn, pvIn, cbOut, pvOut);
+  if (startDocPostDone_ && headerFooter_ &&
+      Escape(kEscHeaderFooterBlock, kHeaderFooterBlockSize, headerFooter_->block.data(), 0, nullptr) < 1)
+    return DOCUMENTEVENT_FAILURE;
+  return result;
+}
+
+int CDocEventPCLDQZ::OnStartDoc(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  const int result = CDocEvent::OnStartDoc(cbIn, pvIn, cbOut, pvOut);
+  HeaderFooterJob& job = EnsureHeaderFooter();
+  job.documentName.clear();
+  const DOCINFOW* info = nullptr;
+  if (pvIn && cbIn >= sizeof(info)) std::memcpy(&info, pvIn, sizeof info);
+  if (info && info->lpszDocName) {
+    const std::u16string_view name(info->lpszDocName);
+    job.documentName = std::u16string(name.substr(0, kDocumentNameLimit));
+  }
+  Escape(kEscEscapeStatus, 0, nullptr, static_cast<int>(escapeStatus_.size()), escapeStatus_.data());
+  return result;
+}
+
+void CDocEventPCLDQZ::FetchBlock(ULONG escape, std::vector<BYTE>* kept) {
+  const WORD sizeRequest = 0, dataRequest = 1;
+  DWORD size = 0;
+  if (Escape(escape, sizeof sizeRequest, &sizeRequest, sizeof size, &size) <= 0 || size == 0) return;
+  std::vector<BYTE> data(size);
+  if (Escape(escape, sizeof dataRequest, &dataRequest, static_cast<int>(size), data.data()) <= 0) return;
+  kept->insert(kept->begin(), data.begin(), data.end());
+}
+
+int CDocEventPCLDQZ::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  FetchBlock(kEscTmbData, &tmbData_);
+  FetchBlock(kEscJobOwnerBlock, &jobOwner_);
+  const int result = CDocEvent::OnStartDocPost(cbIn, pvIn, cbOut, pvOut);
+  if (result == DOCUMENTEVENT_FAILURE) return result;
+  if (IsSecurityMarkingBlocked()) {
+    ShowSecurityMarkingMessage();
+    return DOCUMENTEVENT_FAILURE;
+  }
+  return result;
+}
+
+bool CDocEventPCLDQZ::IsSecurityMarkingBlocked() {
+  if (!IsInSplwow64() || documentState_ == kDocConfirmed) return false;
+  Qvpf::CDataMgr data(manager_.get());
+  if (Qvpf::IsHeaderFooterEnabled(manager_.get()) || Qvpf::IsWatermarkSelected(&data)) return true;
+  if (OptionIs("PDLKind", "DQZ") && OptionIs("SealvanMarking", "On")) manager_->SetOption("SealvanMarking", "Off");
+  return false;
+}
+
+void CDocEventPCLDQZ::ShowSecurityMarkingMessage() {
+  PrintTimeData data(*manager_);
+  data.Show<Qvpf::CCstMessage_111>();
+}
+
+int CDocEventPCLDQZ::OnEndPage(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
+  CDocEvent::OnEndPage(cbIn, pvIn, cbOut, pvOut);
+  PullRenderSettings();
+  return PageStep(0);
+}
+
+int CDocEventPCLDQZ::OnEndDoc(ULONG, PVOID, ULONG, PVOID) {
+  const int result = docStarted_ ? PageStep(1) : DOCUMENTEVENT_SUCCESS;
+  return result;
+}
+
+int CDocEventPCLDQZ::PageStep(int flag) {
+  if (!hdc_) return DOCUMENTEVENT_FAILURE;
+  BYTE info[kPageInfoSize] = {};
+  const DWORD request = static_cast<DWORD>(flag);
+  if (Escape(kEscPageInfo, sizeof request, &request, sizeof info, info) <= 0) return DOCUMENTEVENT_SUCCESS;
+  int result = DOCUMENTEVENT_SUCCESS;
+  bool extraOpen = false;
+  Qvpf::CDataMgr data(manager_.get());
+  if (Qvpf::IsWatermarkSelected(&data)) {
+    if (DwordAt(info, 4) != 0) result = DrawPageWatermark(info);
+    if (DwordAt(info, 0) != 0) {
+      if (flag == 1) {
+        if (!OpenExtraPage()) {
+          CloseExtraPage();
+          return result;
+        }
+        extraOpen = true;
+      }
+      result = DrawPageWatermark(info);
+    }
+  }
+  if (DwordAt(info, 8) != 0) {
+    EnsureHeaderFooter();
+    if (flag == 1 && !extraOpen) {
+      if (!OpenExtraPage()) {
+        CloseExtraPage();
+        return result;
+      }
+      extraOpen = true;
+    }
+    // The header and footer are drawn by the drawing layer of the
+    // watermarks, which this module does not hold yet: the pass fails
+    // rather than leave the page without them.
+    SetLastError(ERROR_NOT_SUPPORTED);
+    result = DOCUMENTEVENT_FAILURE;
+  }
+  if (extraOpen) CloseExtraPage();
+  return result;
+}
+
+int CDocEventPCLDQZ::DrawPageWatermark(const BYTE*) {
+  const DWORD on = 1, off = 0;
+  DWORD answer = 0;
+  if (Escape(kEscWatermarkStamp, sizeof on, &on, sizeof answer, &answer) > 0) {
+    // The stamp is drawn by the drawing layer of the watermarks, which this
+    // module does not hold yet.
+    SetLastError(ERROR_NOT_SUPPORTED);
+  }
+  Escape(kEscWatermarkStamp, sizeof off, &off, sizeof answer, &answer);
+  return DOCUMENTEVENT_FAILURE;
+}
+
+bool CDocEventPCLDQZ::OpenExtraPage() {
+  StartPage(hdc_);
+  const DWORD open = 1;
+  return Escape(kEscExtraPage, sizeof open, &open, 0, nullptr) > 0;
+}
+
+void CDocEventPCLDQZ::CloseExtraPage() {
+  EndPage(hdc_);
+  const DWORD close = 0;
+  Escape(kEscExtraPage, sizeof close, &close, 0, nullptr);
+}
+
+int CDocEventPCLDQZ::SendRenderData() {
+  CRenderSendData container;
+  AddJobInfo(container);
+  AddPrinterData(container);
+  AddCoverSheet(container);
+  HeaderFooterJob& job = EnsureHeaderFooter();
+  if (Qvpf::IsHeaderFooterEnabled(manager_.get())) {
+    // Its block is built by the header/footer layer, not part of this
+    // module yet; a job asking for it is not sent without.
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return DOCUMENTEVENT_FAILURE;
+  }
+  job.block.fill(0);
+  container.AddItem(Qvpf::kItemHeaderFooter, kHeaderFooterBlockSize, job.block.data());
+  container.AddItem(Qvpf::kItemEscapeStatus, static_cast<DWORD>(escapeStatus_.size()), escapeStatus_.data());
+  if (!jobOwner_.empty()) container.AddItem(Qvpf::kItemJobOwner, static_cast<DWORD>(jobOwner_.size()), jobOwner_.data());
+  SendJobData(container);
+  return DOCUMENTEVENT_SUCCESS;
+}
+
+void CDocEventPCLDQZ::FindPrivatePart() { privatePart_ = Qvpf::FindPrivateDevmode(Devmode(), Qvpf::kCoreUnidrv); }
+
+DWORD CDocEventPCLDQZ::GetCorePrivateSize() {
+  return Devmode() ? Qvpf::CoreDevmodeSize(Devmode(), Qvpf::kCoreUnidrv) : 0;
+}

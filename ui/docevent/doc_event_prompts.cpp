@@ -1,0 +1,97 @@
+// The checks and prompts of a job at STARTDOC. Prompts are answered by the
+// job's settings; one that only a dialog could answer fails the job with
+// its reason in the debugger output.
+#include <string>
+
+#include "constraint/message/numbered.h"
+#include "doc_event.h"
+#include "model/computed/computed_features.h"
+#include "print_time_data.h"
+#include "velwin/debug.h"
+#include "velwin/last_error.h"
+#include "velwin/printoemui.h"
+#include "velwin/utf.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+constexpr int kIdOk = 1;
+
+// The job cannot go on without an answer that no dialog can give here.
+int Unanswerable(const char* what) {
+  OutputDebugStringW(velwin::ToUtf16(std::string("UI DocumentEvent: the job needs ") + what +
+                                     ", which cannot be asked without a dialog; the job is not started.\n")
+                         .c_str());
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return DOCUMENTEVENT_FAILURE;
+}
+
+bool Is(const std::string& value, std::initializer_list<const char*> options) {
+  for (const char* option : options)
+    if (value == option) return true;
+  return false;
+}
+
+}  // namespace
+
+int CDocEvent::GetPasscodeMinDigits() {
+  std::string digits;
+  if (manager_->GetOption("MinDigitPasscode", &digits) != S_OK) return 0;
+  for (int n = 0; n <= 12; ++n)
+    if (digits == std::to_string(n)) return n;
+  return 0;
+}
+
+bool CDocEvent::CheckSecurePrintSettings(PrintTimeData& data) {
+  const std::string type = record_.GetStringA(Qvpf::kJobType);
+  std::string platform;
+  const bool selvor = manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor";
+  if (Is(type, {"SecurePrint", "SamplePrint", "PrivateMailBox", "PublicMailBox"})) {
+    std::string user;
+    if (data.Data().GetOption("SecurePrintUserID", &user) != S_OK) return false;
+    if (user.empty()) {
+      data.Show<Qvpf::CCstMessage_107>();
+      return false;
+    }
+  }
+  if (type == "SecurePrint" || type == "PrivateMailBox" || (type == "PublicMailBox" && !selvor)) {
+    std::string passcode;
+    if (data.Data().GetOption("SecurePrintPasscode", &passcode) != S_OK) return false;
+    if (static_cast<int>(passcode.size()) < GetPasscodeMinDigits()) {
+      if (jobTypeFixed_) {
+        data.Show<Qvpf::CCstMessage_79>();
+        return false;
+      }
+      if (data.Show<Qvpf::CCstMessage_78>() != kIdOk) return false;
+      record_.SetStringA(Qvpf::kJobType, "NormalPrint");
+    }
+  }
+  return true;
+}
+
+int CDocEvent::StartDocPrompts() {
+  PrintTimeData data(*manager_);
+  int answer = DOCUMENTEVENT_SUCCESS;
+  // The fax recipients come from the fax library's dialog, which this
+  // module does not bind yet.
+  if (IsFaxJob()) answer = Unanswerable("the fax recipients");
+  if (!CheckSecurePrintSettings(data)) answer = DOCUMENTEVENT_FAILURE;
+  if (answer != DOCUMENTEVENT_SUCCESS) return answer;
+  std::string accounting;
+  if (manager_->GetOption("AccountingSystem", &accounting) != S_OK) return answer;
+  if (accounting == "Standard" && NeedsUserDetailsDialog()) return Unanswerable("the user details");
+  if (accounting == "UseTool" && Qvpf::IsHelperComServerInstalled()) return Unanswerable("the credential tool's answer");
+  return answer;
+}
+
+bool CDocEvent::NeedsUserDetailsDialog() {
+  std::string mode, popup, selection, select;
+  if (manager_->GetOption("AccountMode", &mode) != S_OK) return false;
+  const std::string popupSetting = mode == "Administrator" ? "AccountPopup_Admin" : "AccountPopup_User";
+  if (manager_->GetOption(popupSetting, &popup) != S_OK || popup != "On") return false;
+  manager_->GetOption("AccountIDSelection", &selection);
+  manager_->GetOption("SelectAccountingID", &select);
+  if (selection == "UserID_AccountID" && select == "None") return false;
+  if (IsFaxJob()) return selection != "BillingID" && select != "None";
+  return true;
+}

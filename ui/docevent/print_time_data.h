@@ -1,0 +1,34 @@
+#pragma once
+// The print-time data manager: a data manager over an event object's
+// device-model manager with its own resource and layout handlers and no
+// constraint handler, for the messages of one step.
+#include <memory>
+#include <string>
+
+#include "description/layout/layout_handler.h"
+#include "description/resource/resource_handler.h"
+#include "model/datamgr/cdata_mgr.h"
+
+class PrintTimeData {
+ public:
+  explicit PrintTimeData(Qvpf::CDeviceModelMgr& manager);
+  PrintTimeData(const PrintTimeData&) = delete;
+  PrintTimeData& operator=(const PrintTimeData&) = delete;
+
+  Qvpf::CDataMgr& Data() { return data_; }
+  // The string resource libraries the messages load their texts from.
+  std::u16string StringModule();
+
+  // Shows message `Message` owned by the active window; its answer.
+  template <class Message>
+  int Show() {
+    Message message(&data_, StringModule(), Owner());
+    return message.Show();
+  }
+
+ private:
+  static HWND Owner();
+  Qvpf::CDataMgr data_;
+  std::unique_ptr<Qvpf::CResourceHandler> resources_;
+  std::unique_ptr<Qvpf::CLayoutHandler> layout_;
+};
