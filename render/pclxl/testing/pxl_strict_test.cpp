@@ -107,14 +107,6 @@ struct BrokenCase {
   bool format_reads;         // whether format mode takes the job
 };
 
-std::vector<uint8_t> Replace(std::vector<uint8_t> job, std::string_view from, std::string_view to) {
-  const std::string text(job.begin(), job.end());
-  const size_t at = text.find(from);
-  if (at == std::string::npos) return {};
-  std::string out = text.substr(0, at) + std::string(to) + text.substr(at + from.size());
-  return {out.begin(), out.end()};
-}
-
 std::vector<BrokenCase> BrokenCases() {
   const auto page = [](const std::string& hex) { return Job(OnePage(hex)); };
   const std::string image_begin =

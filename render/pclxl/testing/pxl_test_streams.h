@@ -61,4 +61,13 @@ inline std::vector<uint8_t> OnePage(std::string_view drawing_hex) {
   return page;
 }
 
+// The job with the first `from` replaced by `to`; empty when there is none.
+inline std::vector<uint8_t> Replace(std::vector<uint8_t> job, std::string_view from, std::string_view to) {
+  const std::string text(job.begin(), job.end());
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return {};
+  std::string out = text.substr(0, at) + std::string(to) + text.substr(at + from.size());
+  return {out.begin(), out.end()};
+}
+
 }  // namespace pxl_testing
