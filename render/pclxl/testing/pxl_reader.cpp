@@ -89,18 +89,19 @@ bool Reader::StreamHeader(size_t* at, bool* little) {
   if (line[0] == '`') return Fail("the ASCII binding is not read here", start);
   *little = line[0] == ')';
   if (!line.substr(1).starts_with(" HP-PCL XL;")) return Fail("the stream header is not a PCL XL stream header", start);
-  // Protocol class and revision: digits separated by ';'.
-  const std::string_view rest = line.substr(12);
-  const size_t semi1 = rest.find(';');
-  const size_t semi2 = semi1 == std::string_view::npos ? semi1 : rest.find(';', semi1 + 1);
+  // Protocol class and revision, then an optional comment after ';'.
+  std::string_view rest = line.substr(12);
+  if (rest.ends_with('\r')) rest.remove_suffix(1);
+  const size_t semi = rest.find(';');
+  const size_t end_of_class = std::min(rest.find(';', semi == std::string_view::npos ? rest.size() : semi + 1), rest.size());
   auto digits = [](std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   };
-  if (semi2 == std::string_view::npos || !digits(rest.substr(0, semi1)) || !digits(rest.substr(semi1 + 1, semi2 - semi1 - 1)))
+  if (semi == std::string_view::npos || !digits(rest.substr(0, semi)) || !digits(rest.substr(semi + 1, end_of_class - semi - 1)))
     return Fail("the stream header's protocol class is not two numbers", start);
   if (Strict()) {
     if (!*little) return Fail("the stream is not in the little-endian binding", start);
-    if (rest.substr(0, semi2) != "2;1") return Fail("the stream header declares another protocol class than 2.1", start);
+    if (rest.substr(0, end_of_class) != "2;1" || end_of_class == rest.size()) return Fail("the stream header declares another protocol class than 2.1", start);
   }
   return true;
 }
