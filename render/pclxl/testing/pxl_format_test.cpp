@@ -95,7 +95,7 @@ TEST(FormatReader, ReadsTheBigEndianBinding) {
   std::vector<uint8_t> big;
   Append(&big, std::string_view("\x1b%-12345X@PJL ENTER LANGUAGE=PCLXL\n( HP-PCL XL;2;1;x\n"));
   Append(&big, Hex("D1 01 2C 01 2C F8 89 C0 00 F8 86 C0 00 F8 8F 41 C0 00 F8 88 C0 00 F8 82 48 "
-                   "C0 00 F8 28 D5 3F 80 00 00 3F 80 00 00 F8 2F C0 00 F8 30 43 " +
+                   "C0 00 F8 28 D5 41 CB 33 33 41 CB 33 33 F8 2F C0 01 F8 30 43 " +
                    std::string(kBlackBrushNoPen) + "E3 00 0A 00 14 01 2C 00 C8 F8 42 A0 44 49 42"));
   Append(&big, std::string_view("\x1b%-12345X"));
   const Result a = ReadPclXl(little, Options{}), b = ReadPclXl(big, Options{});

@@ -12,6 +12,8 @@ namespace {
 
 int BitsOf(int depth) { return depth == 0 ? 1 : depth == 1 ? 4 : 8; }
 
+constexpr size_t kMaxBlockBytes = 350000;
+
 }  // namespace
 
 bool Session::ImageOperation(const Operation& op) {
@@ -102,6 +104,10 @@ bool Session::ReadImageBlock(const Operation& op) {
   const size_t padded = (image.row_bytes + size_t(pad) - 1) / size_t(pad) * size_t(pad);
   const size_t need = rows * padded;
   const bool strict = options_.mode == Mode::kStrict;
+  // The module splits images into blocks of at most 350,000 raw bytes; a
+  // JPEG block is the whole image.
+  if (strict && (*compress)[0] != 2 && !Expect(need <= kMaxBlockBytes, "a block of " + std::to_string(need) + " raw bytes, more than 350,000", op))
+    return false;
   std::vector<uint8_t> block;  // padded rows
   std::string why;
   switch (int((*compress)[0])) {

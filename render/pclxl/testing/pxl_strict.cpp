@@ -136,8 +136,27 @@ int Present(const Operation& op, std::initializer_list<uint16_t> ids) {
   return n;
 }
 
+// An enumeration the module writes with one value only.
+std::string Fixed(const Operation& op, uint16_t id, double value) {
+  const Value* v = op.Get(id);
+  if (v && (*v)[0] != value)
+    return Named(op, DescribeAttribute(id) + " " + std::to_string(int64_t((*v)[0])) + " where the module writes " +
+                         std::to_string(int64_t(value)));
+  return "";
+}
+
 std::string CheckCombinations(const Operation& op) {
   switch (op.tag) {
+    case kBeginSession:
+      if (const Value* e = op.Get(aErrorReport); e && (*e)[0] != 0 && (*e)[0] != 3)
+        return Named(op, "an ErrorReport other than eNoReporting and eBackChAndErrPage");
+      return Fixed(op, aMeasure, 0);
+    case kOpenDataSource: {
+      std::string why = Fixed(op, aSourceType, 0);
+      return why.empty() ? Fixed(op, aDataOrg, 1) : why;
+    }
+    case kBeginFontHeader:
+      return Fixed(op, aFontFormat, 0);
     case kSetBrushSource:
     case kSetPenSource:
       if (Present(op, {aNullBrush, aNullPen, aGrayLevel, aRGBColor, aPatternSelectID}) != 1)
@@ -168,6 +187,8 @@ std::string CheckCombinations(const Operation& op) {
       if (const Value* o = op.Get(aDashOffset); o && (*o)[0] == 0) return Named(op, "a DashOffset of 0, which is left out");
       return "";
     case kBeginPage:
+      if (std::string why = Fixed(op, aOrientation, 0); !why.empty()) return why;
+      if (std::string why = Fixed(op, aCustomMediaSizeUnits, 1); !why.empty()) return why;
       if (op.Find(aMediaSize) ? Present(op, {aCustomMediaSize, aCustomMediaSizeUnits}) != 0
                               : Present(op, {aCustomMediaSize, aCustomMediaSizeUnits}) != 2)
         return Named(op, "not either a MediaSize or a custom size with its units");

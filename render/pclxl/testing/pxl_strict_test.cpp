@@ -167,6 +167,14 @@ std::vector<BrokenCase> BrokenCases() {
       // Fonts.
       {"font_header_of_another_length", page("C8 C0 01 58 F8 A8 C0 00 F8 A9 4F C1 09 00 F8 A7 50 FB 08 00 00 00 00 FE 00 00 00 51"), "FontHeaderLength says 9", false},
       {"character_of_another_size", page(std::string(kFont).substr(0, std::string(kFont).find("C1 41")) + "C1 41 00 F8 A2 C2 13 00 00 00 F8 A3 53 FB 12 00 00 00 00 00 08 00 08 00 08 FF FF FF FF FF FF FF FF 54"), "CharDataSize says 19", false},
+      {"image_block_over_350000_bytes",
+       page("C0 01 F8 03 6A D0 00 00 F8 4C 6B C0 00 F8 64 C0 02 F8 62 C1 E8 03 F8 6C C1 E8 03 F8 6B D1 E8 03 E8 03 F8 67 B0 "
+            "C1 00 00 F8 6D C1 5F 01 F8 63 C0 01 F8 65 B1 FB 00 B2"), "more than 350,000", false},
+      // Enumerations the module writes with one value.
+      {"session_in_millimetres", Replace(Job(OnePage("")), std::string_view("\xC0\x00\xF8\x86", 4), std::string_view("\xC0\x01\xF8\x86", 4)), "Measure (0x86) 1", true},
+      {"high_byte_first_data", Replace(Job(OnePage("")), std::string_view("\xC0\x01\xF8\x82", 4), std::string_view("\xC0\x00\xF8\x82", 4)), "DataOrg (0x82) 0", false},
+      {"landscape_page", Replace(Job(OnePage("")), std::string_view("\xC0\x00\xF8\x28", 4), std::string_view("\xC0\x01\xF8\x28", 4)), "Orientation (0x28) 1", true},
+      {"custom_size_in_inches_unit", Replace(Job(OnePage("")), std::string_view("\xC0\x01\xF8\x30", 4), std::string_view("\xC0\x02\xF8\x30", 4)), "CustomMediaSizeUnits (0x30) 2", true},
       // Comments and whitespace.
       {"comment_as_uint16_array", page("C9 C0 01 41 00 F8 81 47"), "CommentData (0x81) as uint16_array", true},
       {"whitespace_between_tokens", page("C0 CC 20 F8 2C 7B"), "whitespace", true},

@@ -35,8 +35,8 @@ inline void Append(std::vector<uint8_t>* to, const std::vector<uint8_t>& bytes) 
 
 // BeginSession at 300 units per inch, OpenDataSource little-endian.
 inline const char* kSessionHex = "D1 2C 01 2C 01 F8 89  C0 00 F8 86  C0 00 F8 8F  41  C0 00 F8 88  C0 01 F8 82  48";
-// A page of one inch square (custom size in inches), portrait.
-inline const char* kPageHex = "C0 00 F8 28  D5 00 00 80 3F 00 00 80 3F F8 2F  C0 00 F8 30  43";
+// A page of one inch square (custom size 25.4 mm), portrait.
+inline const char* kPageHex = "C0 00 F8 28  D5 33 33 CB 41 33 33 CB 41 F8 2F  C0 01 F8 30  43";
 
 // A whole job around `pages` (session operators included), with the PJL
 // header and trailer; `header` and `stream_header` may be replaced.
