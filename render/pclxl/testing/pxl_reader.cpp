@@ -132,6 +132,7 @@ void Reader::Run() {
   if (!StreamHeader(&at, &little)) return;
   Session session(options_, little, result_);
   if (!options_.framed) session.AssumeOpenPage();
+  if (Strict()) session.SetCheck(CheckStrictOperation);
   Scanner scanner(job_, at, little);
   for (;;) {
     Operation op;

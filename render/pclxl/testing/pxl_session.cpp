@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "pxl_decompress.h"
@@ -78,7 +79,14 @@ bool Session::Run(const Operation& op) {
       return Fail(DescribeOperator(op.tag) + " inside " + g.what, op.offset);
   if (in_stream_ && op.tag == kReadStream) {
     if (!Expect(op.has_data, "has no embedded data", op)) return false;
+    if (const Value* length = op.Get(aStreamDataLength))
+      if (!Expect((*length)[0] == double(op.data.size()),
+                  "embedded data of " + std::to_string(op.data.size()) + " bytes where StreamDataLength says " +
+                      std::to_string(int64_t((*length)[0])),
+                  op))
+        return false;
     auto& s = streams_[stream_name_];
+    if (!Expect(s.size() + op.data.size() <= kMaxStreamBytes, "a stream longer than this reader holds", op)) return false;
     s.insert(s.end(), op.data.begin(), op.data.end());
     return true;
   }
@@ -129,12 +137,15 @@ bool Session::Run(const Operation& op) {
       return true;
     }
     case kEndStream: return Expect(in_stream_, "without BeginStream", op) && !(in_stream_ = false);
-    case kRemoveStream: case kExecStream: {
+    case kRemoveStream:
+    case kExecStream: {
       const Value* name = op.Get(aStreamName);
       if (!Expect(name && streams_.count(name->Text()), "names no stream that was defined", op)) return false;
-      if (op.tag == kRemoveStream) streams_.erase(name->Text());
-      else result_->notes.push_back("ExecStream is read but its stream is not run");
-      return true;
+      if (op.tag == kRemoveStream) {
+        streams_.erase(name->Text());
+        return true;
+      }
+      return ExecStream(op, streams_[name->Text()]);
     }
     default: break;
   }
@@ -153,6 +164,37 @@ bool Session::Run(const Operation& op) {
   if (op.tag >= kNewPath && op.tag <= kRoundRectanglePath) return PathOperation(op);
   if (op.tag == kCloseSubPath || op.tag == kSetCursor || op.tag == kSetCursorRel) return PathOperation(op);
   return StateOperation(op);
+}
+
+// Runs a user-defined stream: its own stream header line, then operators
+// carried out as if they stood in place of ExecStream. The bytes are copied
+// first, since the stream may remove itself.
+bool Session::ExecStream(const Operation& op, std::vector<uint8_t> bytes) {
+  if (!Expect(exec_depth_ < kMaxExecDepth, "streams executed more than four deep", op)) return false;
+  const auto line_end = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+  if (!Expect(!bytes.empty() && (bytes[0] == ')' || bytes[0] == '(') && line_end != bytes.end(),
+              "a stream that does not begin with a stream header line", op))
+    return false;
+  Scanner scanner(bytes, size_t(line_end - bytes.begin()) + 1, bytes[0] == ')');
+  ++exec_depth_;
+  bool ok = true;
+  for (;;) {
+    Operation inner;
+    const Scanner::Step step = scanner.Next(&inner);
+    if (step == Scanner::Step::kEnd) break;
+    std::string why;
+    if (step != Scanner::Step::kOperation) why = step == Scanner::Step::kError ? scanner.Error() : "an escape inside a stream";
+    else if (options_.mode == Mode::kStrict && scanner.WhitespaceBytes() > 0) why = "whitespace between the stream's tokens";
+    else if (check_) why = check_(inner);
+    const size_t at = step == Scanner::Step::kError ? scanner.ErrorOffset() : inner.offset;
+    if (why.empty() && !Run(inner)) why = result_->error;
+    if (!why.empty()) {
+      ok = Fail(DescribeOperator(op.tag) + ": at byte " + std::to_string(at) + " of the stream: " + why, op.offset);
+      break;
+    }
+  }
+  --exec_depth_;
+  return ok;
 }
 
 bool Session::Framing(const Operation& op) {

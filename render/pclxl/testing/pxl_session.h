@@ -4,6 +4,7 @@
 // bookkeeping, and the drawing of each page with cairo.
 #include <cairo.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ class Session {
   // At the end of the stream: everything opened was closed.
   bool Finish(size_t at);
   bool Ended() const { return ended_; }
+  // Strict rules for the operations of executed streams (the reader's own
+  // check of the operations it reads directly).
+  void SetCheck(std::function<std::string(const Operation&)> check) { check_ = std::move(check); }
   // For a stream without a session (a form file): its drawing is read as
   // if a page were open, without being drawn.
   void AssumeOpenPage() { in_session_ = source_open_ = in_page_ = ended_form_ = true; }
@@ -83,6 +87,7 @@ class Session {
   bool Draws() const { return options_.draw && cr_ != nullptr; }
 
   bool Framing(const Operation& op);
+  bool ExecStream(const Operation& op, std::vector<uint8_t> bytes);
   bool BeginPage(const Operation& op);
   bool EndPage(const Operation& op);
   bool ImageOperation(const Operation& op);
@@ -127,6 +132,10 @@ class Session {
   bool in_line_cap_ = false;
   std::map<std::string, std::vector<uint8_t>> streams_;
   std::string stream_name_;
+  static constexpr size_t kMaxStreamBytes = size_t{64} << 20;
+  static constexpr int kMaxExecDepth = 4;
+  int exec_depth_ = 0;
+  std::function<std::string(const Operation&)> check_;
 
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;

@@ -9,7 +9,8 @@
 namespace pxl_testing {
 namespace {
 
-// The data types the module writes; uint32 only for CharDataSize.
+// The data types the module writes; uint32 only for CharDataSize and
+// StreamDataLength.
 constexpr uint8_t kWritten[] = {kUByte,   kUInt16,  kUInt32,    kSInt16,   kReal32,  kUByteArray, kUInt16Array,
                                 kSInt16Array, kUByteXy, kUInt16Xy, kSInt16Xy, kReal32Xy, kUByteBox, kSInt16Box};
 
@@ -122,6 +123,9 @@ const OperatorRule kRules[] = {
     {kReadChar, {{aCharCode, {kUInt16}, true}, {aCharDataSize, {kUInt32}, true}}},
     {kEndChar, {}},
     {kRemoveFont, {{aFontName, {kUByteArray}, true}}},
+    {kBeginStream, {{aStreamName, {kUByteArray}, true}}},
+    {kReadStream, {{aStreamDataLength, {kUInt32}, true}}},
+    {kEndStream, {}},
     {kExecStream, {{aStreamName, {kUByteArray}, true}}},
 };
 

@@ -193,6 +193,49 @@ TEST(StrictReader, RefusesEachBrokenRule) {
   }
 }
 
+// A form overlay: the stream "MACRO" defined before the page (a stream
+// header line, then PushGS, a red box, PopGS) and executed on it.
+std::vector<uint8_t> OverlayJob(const std::string& macro_drawing, const std::string& length_fix = "") {
+  std::vector<uint8_t> macro;
+  Append(&macro, std::string_view(") HP-PCL XL;2;1;x\n"));
+  Append(&macro, Hex(macro_drawing));
+  std::vector<uint8_t> pages = Hex("C8 C1 05 00 4D 41 43 52 4F F8 8B 5B C2");
+  const uint32_t length = length_fix.empty() ? uint32_t(macro.size()) : uint32_t(std::stoul(length_fix));
+  for (int i = 0; i < 4; ++i) pages.push_back(uint8_t(length >> (8 * i)));
+  Append(&pages, Hex("F8 8C 5C FB"));
+  pages.push_back(uint8_t(macro.size()));
+  Append(&pages, macro);
+  pages.push_back(0x5D);
+  Append(&pages, OnePage("61 C8 C1 05 00 4D 41 43 52 4F F8 8B 5E 60"));
+  return Job(pages);
+}
+
+constexpr const char* kRedBox = "61 C0 02 F8 03 6A C0 00 F8 05 79 C8 C0 03 FF 00 00 F8 0B 63 E0 0A 0A 64 64 F8 42 A0 60";
+
+TEST(StrictReader, RunsAFormOverlayStream) {
+  const Result r = ReadPclXl(OverlayJob(kRedBox), WithMode(Mode::kStrict, true));
+  ASSERT_TRUE(r.ok()) << r.Describe();
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.pages[0].At(50, 50), 0xFF0000u);
+  EXPECT_EQ(r.pages[0].At(150, 150), 0xFFFFFFu);
+
+  struct Broken {
+    const char* name;
+    std::vector<uint8_t> job;
+    const char* error;
+  };
+  const Broken broken[] = {
+      {"a length other than its data", OverlayJob(kRedBox, "46"), "StreamDataLength says 46"},
+      {"a rule broken inside the stream", OverlayJob("E3 0A 00 0A 00 64 00 64 00 F8 42 A0"), "of the stream: Rectangle (0xA0): BoundingBox (0x42) in a 16-bit form"},
+      {"a stream executing itself", OverlayJob("C8 C1 05 00 4D 41 43 52 4F F8 8B 5E"), "more than four deep"},
+  };
+  for (const Broken& b : broken) {
+    SCOPED_TRACE(b.name);
+    const Result s = ReadPclXl(b.job, WithMode(Mode::kStrict));
+    EXPECT_NE(s.error.find(b.error), std::string::npos) << s.Describe();
+  }
+}
+
 TEST(StrictReader, ReadsAFormFileWithoutSession) {
   std::vector<uint8_t> form;
   Append(&form, std::string_view(") HP-PCL XL;2;1;x\n"));
