@@ -119,6 +119,31 @@ TEST_P(ReaderAgainstGs, DrawsWhatGsDraws) {
   }
 }
 
+// A job of several pages of other sizes: each page comes out at its own
+// size, in order.
+TEST(ReaderOfGsJobs, ReadsEveryPageAtItsSize) {
+  velwin::testing::TempRoot root;
+  const fs::path dir = root.path();
+  {
+    std::ofstream ps(dir / "pages.ps");
+    ps << "%!PS\n<< /PageSize [144 72] >> setpagedevice 0 setgray 10 10 20 20 rectfill showpage\n"
+          "<< /PageSize [72 144] >> setpagedevice 1 0 0 setrgbcolor 30 100 20 20 rectfill showpage\n";
+  }
+  const auto run = RunTool("gs -q -dSAFER -dNOPAUSE -dBATCH -r72 -sDEVICE=pxlcolor -sOutputFile=" +
+                           ShellQuoted(dir / "pages.pxl") + " " + ShellQuoted(dir / "pages.ps"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Result r = ReadPclXl(ReadAll(dir / "pages.pxl"), Options{});
+  ASSERT_TRUE(r.ok()) << r.Describe();
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_EQ(r.pages[0].width, 144);
+  EXPECT_EQ(r.pages[0].height, 72);
+  EXPECT_EQ(r.pages[1].width, 72);
+  EXPECT_EQ(r.pages[1].height, 144);
+  EXPECT_EQ(r.pages[0].At(20, 72 - 20), 0x000000u);
+  EXPECT_EQ(r.pages[1].At(40, 144 - 110), 0xFF0000u);
+  EXPECT_EQ(r.pages[1].At(10, 10), 0xFFFFFFu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, ReaderAgainstGs, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
