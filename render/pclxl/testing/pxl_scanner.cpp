@@ -1,11 +1,18 @@
 #include "pxl_scanner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "pxl_tags.h"
 
 namespace pxl_testing {
+
+int32_t Value::IntAt(size_t i) const {
+  const double d = (*this)[i];
+  if (!(d == d)) return 0;
+  return int32_t(std::clamp(d, -2147483648.0, 2147483647.0));
+}
 
 const Attribute* Operation::Find(uint16_t id) const {
   for (const Attribute& a : attributes)

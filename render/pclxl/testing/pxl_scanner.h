@@ -18,6 +18,9 @@ struct Value {
   size_t offset = 0;            // of the data-type tag
 
   double operator[](size_t i) const { return i < numbers.size() ? numbers[i] : 0.0; }
+  // An element as an integer, truncated and clamped to the int32 range (NaN
+  // gives 0), so that no value of a stream converts out of range.
+  int32_t IntAt(size_t i = 0) const;
   std::string Text() const { return {raw.begin(), raw.end()}; }
 };
 

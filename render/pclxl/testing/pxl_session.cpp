@@ -35,7 +35,7 @@ double InchesOf(double measure) {
   return 1;
 }
 
-int Int(const Value* v, int fallback) { return v && !v->numbers.empty() ? int(v->numbers[0]) : fallback; }
+int Int(const Value* v, int fallback) { return v && !v->numbers.empty() ? v->IntAt() : fallback; }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ bool Session::Run(const Operation& op) {
     if (const Value* length = op.Get(aStreamDataLength))
       if (!Expect((*length)[0] == double(op.data.size()),
                   "embedded data of " + std::to_string(op.data.size()) + " bytes where StreamDataLength says " +
-                      std::to_string(int64_t((*length)[0])),
+                      std::to_string(length->IntAt()),
                   op))
         return false;
     auto& s = streams_[stream_name_];
@@ -302,6 +302,9 @@ bool Session::EndPage(const Operation& op) {
   in_page_ = false;
   saved_.clear();
   if (!cr_) return true;
+  // Values cairo refuses (a scale of 0, a NaN) stop its drawing of the page.
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+    result_->notes.push_back(std::string("cairo stopped drawing a page: ") + cairo_status_to_string(cairo_status(cr_)));
   cairo_surface_flush(surface_);
   Page page;
   page.width = cairo_image_surface_get_width(surface_);
@@ -343,7 +346,7 @@ bool Session::StateOperation(const Operation& op) {
       return true;
     case kSetColorSpace: {
       const Value* space = op.Get(aColorSpace);
-      if (space) s.colour_space = int((*space)[0]);
+      if (space) s.colour_space = space->IntAt();
       s.palette.clear();
       if (const Value* palette = op.Get(aPaletteData)) s.palette.assign(palette->raw.begin(), palette->raw.end());
       return true;
@@ -405,7 +408,7 @@ bool Session::StateOperation(const Operation& op) {
       return true;
     case kSetPageScale:
       if (const Value* v = op.Get(aPageScale))
-        if ((*v)[0] != 0 && (*v)[1] != 0) cairo_scale(cr_, (*v)[0], (*v)[1]);
+        if (std::isnormal((*v)[0]) && std::isnormal((*v)[1])) cairo_scale(cr_, (*v)[0], (*v)[1]);
       return true;
     case kSetClipToPage: cairo_reset_clip(cr_); return true;
     case kSetClipReplace:
@@ -451,7 +454,7 @@ bool Session::SetSource(const Operation& op, Source* source) {
     if (gray->type == kReal32) g *= 255;
     if (!state_.palette.empty()) {
       const size_t per = state_.colour_space == 1 ? 1 : 3;
-      const size_t at = size_t(std::max(0.0, g)) * per;
+      const size_t at = size_t(std::isfinite(g) ? std::clamp(g, 0.0, 65535.0) : 0.0) * per;
       if (!Expect(at + per <= state_.palette.size(), "a palette index beyond the palette", op)) return false;
       next.r = state_.palette[at] / 255.0;
       next.g = state_.palette[at + (per - 1) / 2] / 255.0;
@@ -466,7 +469,7 @@ bool Session::SetSource(const Operation& op, Source* source) {
     next.g = std::clamp(rgb->numbers[1] * scale, 0.0, 1.0);
     next.b = std::clamp(rgb->numbers[2] * scale, 0.0, 1.0);
   } else if (const Value* id = op.Get(aPatternSelectID)) {
-    const auto found = patterns_.find(int((*id)[0]));
+    const auto found = patterns_.find(id->IntAt());
     if (!Expect(found != patterns_.end(), "selects a pattern that was not defined", op)) return false;
     next.kind = 2;
     next.pattern = found->second;
@@ -479,7 +482,7 @@ bool Session::SetSource(const Operation& op, Source* source) {
     if (const Value* size = op.Get(aNewDestinationSize)) {
       next.width = (*size)[0];
       next.height = (*size)[1];
-    } else if (const auto d = pattern_sizes_.find(int((*id)[0])); d != pattern_sizes_.end()) {
+    } else if (const auto d = pattern_sizes_.find(id->IntAt()); d != pattern_sizes_.end()) {
       next.width = d->second.first;
       next.height = d->second.second;
     }

@@ -60,7 +60,7 @@ bool Session::FontOperation(const Operation& op) {
       if (!Expect(length != nullptr, "lacks FontHeaderLength", op)) return false;
       if (!Expect((*length)[0] == double(op.data.size()),
                   "embedded data of " + std::to_string(op.data.size()) + " bytes where FontHeaderLength says " +
-                      std::to_string(int64_t((*length)[0])),
+                      std::to_string(length->IntAt()),
                   op))
         return false;
       auto& header = fonts_[font_header_name_].header;
@@ -93,7 +93,7 @@ bool Session::FontOperation(const Operation& op) {
       if (!Expect(code && size, "lacks CharCode or CharDataSize", op)) return false;
       if (!Expect((*size)[0] == double(op.data.size()),
                   "embedded data of " + std::to_string(op.data.size()) + " bytes where CharDataSize says " +
-                      std::to_string(int64_t((*size)[0])),
+                      std::to_string(size->IntAt()),
                   op))
         return false;
       Font& font = fonts_[char_font_];
@@ -118,7 +118,7 @@ bool Session::FontOperation(const Operation& op) {
         if (!Expect(d[0] == 1 && (d[1] == 1 || d[1] == 2), "TrueType character data of another form", op))
           return false;
       }
-      font.glyphs[uint32_t((*code)[0])] = std::move(glyph);
+      font.glyphs[uint32_t(code->IntAt())] = std::move(glyph);
       return true;
     }
     case kEndChar:
@@ -151,7 +151,7 @@ bool Session::TextOperation(const Operation& op) {
     return false;
   bool undrawn = false;
   for (size_t i = 0; i < n; ++i) {
-    if (op.tag == kText && cr_) undrawn |= !DrawGlyph(found->second, uint32_t(text->numbers[i]));
+    if (op.tag == kText && cr_) undrawn |= !DrawGlyph(found->second, uint32_t(text->IntAt(i)));
     if (xs) cursor_x_ += xs->numbers[i];
     if (ys) cursor_y_ += ys->numbers[i];
   }
@@ -163,6 +163,7 @@ bool Session::TextOperation(const Operation& op) {
 bool Session::DrawGlyph(const Font& font, uint32_t code) {
   const auto found = font.glyphs.find(code);
   if (found == font.glyphs.end() || !found->second.bitmap) return false;
+  if (state_.brush.kind == 0) return true;  // a null brush paints no glyph
   const Glyph& g = found->second;
   if (g.width == 0 || g.height == 0) return true;
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, g.width, g.height);

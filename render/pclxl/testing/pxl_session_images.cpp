@@ -1,6 +1,7 @@
 // Images and raster patterns: their blocks of rows, decoded and counted, and
 // their drawing.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "pxl_decompress.h"
@@ -32,10 +33,10 @@ bool Session::ImageOperation(const Operation& op) {
     if (!Expect(mapping && depth && width && height && (dest || box),
                 "lacks one of ColorMapping, ColorDepth, SourceWidth, SourceHeight and its destination", op))
       return false;
-    image->mapping = int((*mapping)[0]);
-    image->depth = int((*depth)[0]);
-    image->width = int((*width)[0]);
-    image->height = int((*height)[0]);
+    image->mapping = mapping->IntAt();
+    image->depth = depth->IntAt();
+    image->width = width->IntAt();
+    image->height = height->IntAt();
     if (!Expect(image->mapping >= 0 && image->mapping <= 1 && image->depth >= 0 && image->depth <= 2,
                 "an unknown colour mapping or depth", op))
       return false;
@@ -58,7 +59,7 @@ bool Session::ImageOperation(const Operation& op) {
     if (pattern) {
       const Value* id = op.Get(aPatternDefineID);
       if (!Expect(id != nullptr, "lacks PatternDefineID", op)) return false;
-      image->pattern_id = int((*id)[0]);
+      image->pattern_id = id->IntAt();
     }
     image_ = std::move(image);
     return true;
@@ -92,14 +93,14 @@ bool Session::ReadImageBlock(const Operation& op) {
   const Value* compress = op.Get(aCompressMode);
   if (!Expect(start && height && compress, "lacks StartLine, BlockHeight or CompressMode", op)) return false;
   if (!Expect((*start)[0] == image.next_line,
-              "StartLine " + std::to_string(int64_t((*start)[0])) + " where row " + std::to_string(image.next_line) +
+              "StartLine " + std::to_string(start->IntAt()) + " where row " + std::to_string(image.next_line) +
                   " is next",
               op))
     return false;
-  const size_t rows = size_t((*height)[0]);
+  const size_t rows = size_t(std::max(height->IntAt(), 0));
   if (!Expect(rows > 0 && image.next_line + rows <= size_t(image.height), "a BlockHeight past the image's rows", op))
     return false;
-  const int pad = op.Get(aPadBytesMultiple) ? int((*op.Get(aPadBytesMultiple))[0]) : 4;
+  const int pad = op.Get(aPadBytesMultiple) ? op.Get(aPadBytesMultiple)->IntAt() : 4;
   if (!Expect(pad >= 1 && pad <= 4, "a PadBytesMultiple outside 1 to 4", op)) return false;
   const size_t padded = (image.row_bytes + size_t(pad) - 1) / size_t(pad) * size_t(pad);
   const size_t need = rows * padded;
@@ -110,7 +111,7 @@ bool Session::ReadImageBlock(const Operation& op) {
     return false;
   std::vector<uint8_t> block;  // padded rows
   std::string why;
-  switch (int((*compress)[0])) {
+  switch (compress->IntAt()) {
     case 0:
       if (!Expect(strict ? op.data.size() == need : op.data.size() >= need,
                   std::to_string(op.data.size()) + " bytes of data for " + std::to_string(need), op))
@@ -199,6 +200,7 @@ std::shared_ptr<Raster> Session::MakeRaster(const ImageInProgress& image) const 
 }
 
 void Session::DrawImage(const Raster& raster, double dest_w, double dest_h) {
+  if (!std::isnormal(dest_w) || !std::isnormal(dest_h)) return;  // an empty destination shows nothing
   std::vector<uint32_t> pixels = raster.argb;
   cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                CAIRO_FORMAT_ARGB32, raster.width, raster.height,

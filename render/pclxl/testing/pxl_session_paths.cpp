@@ -145,7 +145,7 @@ void Session::AddArc(const Value& box, const Value* start, const Value* end, int
   } else {
     const double a1 = std::atan2(((*start)[1] - cy) / ry, ((*start)[0] - cx) / rx);
     double a2 = std::atan2(((*end)[1] - cy) / ry, ((*end)[0] - cx) / rx);
-    const bool clockwise = int(op.Get(aArcDirection) ? (*op.Get(aArcDirection))[0] : 1) == 0;
+    const bool clockwise = (op.Get(aArcDirection) ? op.Get(aArcDirection)->IntAt() : 1) == 0;
     if (a2 == a1) a2 += clockwise ? 2 * std::numbers::pi : -2 * std::numbers::pi;
     if (kind == 2) cairo_move_to(cr_, 0, 0);
     else if (kind == 3) cairo_new_sub_path(cr_);
@@ -180,12 +180,13 @@ void Session::AddRoundRectangle(const Value& box, const Value& ellipse) {
 }
 
 bool Session::AddPoints(const Operation& op, bool relative, bool curves) {
-  const double count = (*op.Get(aNumberOfPoints))[0];
+  const int32_t count = op.Get(aNumberOfPoints)->IntAt();
   const Value* type = op.Get(aPointType);
   if (!Expect(type != nullptr, "lacks PointType", op)) return false;
-  const int kind = int((*type)[0]);
+  const int kind = type->IntAt();
   if (!Expect(kind >= 0 && kind <= 3, "an unknown PointType", op)) return false;
   const size_t bytes = kind < 2 ? 1 : 2;
+  if (!Expect(count >= 0, "a negative point count", op)) return false;
   const size_t n = size_t(count);
   if (!Expect(op.data.size() == n * 2 * bytes,
               "embedded data of " + std::to_string(op.data.size()) + " bytes for " + std::to_string(n) + " points",

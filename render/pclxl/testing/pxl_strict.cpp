@@ -144,7 +144,7 @@ int Present(const Operation& op, std::initializer_list<uint16_t> ids) {
 std::string Fixed(const Operation& op, uint16_t id, double value) {
   const Value* v = op.Get(id);
   if (v && (*v)[0] != value)
-    return Named(op, DescribeAttribute(id) + " " + std::to_string(int64_t((*v)[0])) + " where the module writes " +
+    return Named(op, DescribeAttribute(id) + " " + std::to_string(v->IntAt()) + " where the module writes " +
                          std::to_string(int64_t(value)));
   return "";
 }
