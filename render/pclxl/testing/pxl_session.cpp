@@ -136,6 +136,7 @@ bool Session::Run(const Operation& op) {
       streams_[stream_name_].clear();
       return true;
     }
+    case kReadStream: return Fail(DescribeOperator(op.tag) + " outside a stream", op.offset);
     case kEndStream: return Expect(in_stream_, "without BeginStream", op) && !(in_stream_ = false);
     case kRemoveStream:
     case kExecStream: {

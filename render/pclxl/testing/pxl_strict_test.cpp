@@ -128,6 +128,11 @@ std::vector<BrokenCase> BrokenCases() {
       {"drawing_inside_an_image", page(image_begin + "85"), "NewPath (0x85) inside an image", false},
       {"end_image_outside_an_image", page("B2"), "outside an image", false},
       {"read_char_outside_a_character", page("C1 41 00 F8 A2 C2 01 00 00 00 F8 A3 53 FB 01 00"), "outside BeginChar", false},
+      {"read_pattern_outside_a_pattern", page("C1 00 00 F8 6D C1 01 00 F8 63 C0 00 F8 65 B4 FB 04 00 00 00 00"), "outside a raster pattern", false},
+      {"read_font_header_outside_a_header", page("C1 01 00 F8 A7 50 FB 01 00"), "outside a font header", false},
+      {"read_stream_outside_a_stream", page("C2 01 00 00 00 F8 8C 5C FB 01 00"), "outside a stream", false},
+      {"comment_inside_an_image", page(image_begin + "C8 C0 00 F8 81 47"), "Comment (0x47) inside an image", false},
+      {"font_header_inside_a_character", page(std::string(kFont).substr(0, std::string(kFont).find("C1 41")) + "C8 C0 01 58 F8 A8 C0 00 F8 A9 4F"), "inside a character", false},
       {"character_of_an_unknown_font", page("C8 C0 01 58 F8 A8 52 54"), "header was not read", false},
       // Data types, attribute identifiers and the attributes of operators.
       {"sint32_value", page("C4 03 00 00 00 F8 4B 7A"), "sint32 is not one the module writes", true},
