@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "pxl_reader.h"
+#include "pxl_tags.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -30,7 +31,15 @@ struct GsCase {
   // cairo paints pixels whose centres lie inside, so shape edges differ by
   // about a pixel; scaled image pixels and glyphs land alike.
   int max_differing;
+  const char* options = "";  // of gs's pxlcolor device (its image compression)
+  int compress_mode = 0;     // the CompressMode its image blocks must use
 };
+
+// A 64 x 64 RGB picture of ramps and bands, made by the PostScript itself.
+#define RAMPS_IMAGE                                                                                          \
+  "/data 12288 string def 0 1 4095 { /i exch def data i 3 mul i 64 mod 4 mul 255 and put "                    \
+  "data i 3 mul 1 add i 64 idiv 4 mul 255 and put data i 3 mul 2 add i 16 idiv 16 mod 16 mul put } for "      \
+  "gsave 20 20 translate 160 160 scale 64 64 8 [64 0 0 -64 0 64] data false 3 colorimage grestore"
 
 const GsCase kCases[] = {
     {"rectangles_and_lines",
@@ -56,7 +65,10 @@ const GsCase kCases[] = {
      "gsave 40 40 translate 120 120 scale 4 4 8 [4 0 0 -4 0 4] "
      "<FF0000 00FF00 0000FF FFFF00 00FFFF FF00FF 000000 FFFFFF 808080 800000 008000 000080 "
      "C0C0C0 404040 FF8000 0080FF> false 3 colorimage grestore",
-     50},
+     50, "", 1},  // gs sends this one run-length coded
+    // JPEG is lossy: the bands' sharp edges ring.
+    {"rgb_image_jpeg", RAMPS_IMAGE, 600, "-dCompressMode=2", 2},
+    {"rgb_image_delta_row", RAMPS_IMAGE, 50, "-dCompressMode=3", 3},
     {"text",
      "/Helvetica findfont 36 scalefont setfont 0 setgray 20 120 moveto (PCL XL) show "
      "1 0 0 setrgbcolor 20 60 moveto (Text) show",
@@ -81,7 +93,8 @@ TEST_P(ReaderAgainstGs, DrawsWhatGsDraws) {
   const std::string gs = "gs -q -dSAFER -dNOPAUSE -dBATCH -r72 -dGraphicsAlphaBits=1 -dTextAlphaBits=1 ";
   for (const char* device : {"pxlcolor", "png16m"}) {
     const fs::path out = dir / (std::string("page.") + device);
-    const auto run = RunTool(gs + "-sDEVICE=" + device + " -sOutputFile=" + ShellQuoted(out) + " " + ShellQuoted(dir / "page.ps"));
+    const std::string options = std::string(device) == "pxlcolor" ? std::string(c.options) + " " : "";
+    const auto run = RunTool(gs + options + "-sDEVICE=" + device + " -sOutputFile=" + ShellQuoted(out) + " " + ShellQuoted(dir / "page.ps"));
     ASSERT_EQ(run.exit_code, 0) << run.out;
   }
   const std::vector<uint8_t> job = ReadAll(dir / "page.pxlcolor");
@@ -89,6 +102,11 @@ TEST_P(ReaderAgainstGs, DrawsWhatGsDraws) {
   ASSERT_TRUE(r.ok()) << r.Describe();
   ASSERT_EQ(r.pages.size(), 1u);
   EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+  for (const Operation& op : r.operations) {
+    if (op.tag == kReadImage) {
+      EXPECT_EQ(op.Get(aCompressMode)->IntAt(), c.compress_mode) << "gs chose another compression";
+    }
+  }
   const Page& page = r.pages[0];
   ASSERT_TRUE(WritePagePng(page, dir / "reader.png"));
 
