@@ -34,6 +34,11 @@ struct Font {
   std::map<uint32_t, Glyph> glyphs;
 };
 
+// The raster itself, or, when a side exceeds what cairo draws from without
+// fault (32,767 pixels; beyond it cairo 1.16 loses patterns), a copy sampled
+// down to that side by nearest neighbour.
+Raster CairoSized(const Raster& raster);
+
 class Session {
  public:
   Session(const Options& options, bool little_endian, Result* result);

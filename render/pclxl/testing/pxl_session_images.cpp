@@ -199,8 +199,25 @@ std::shared_ptr<Raster> Session::MakeRaster(const ImageInProgress& image) const 
   return raster;
 }
 
-void Session::DrawImage(const Raster& raster, double dest_w, double dest_h) {
+Raster CairoSized(const Raster& raster) {
+  constexpr int kMaxSide = 32767;
+  if (raster.width <= kMaxSide && raster.height <= kMaxSide) return raster;
+  Raster out;
+  out.width = std::min(raster.width, kMaxSide);
+  out.height = std::min(raster.height, kMaxSide);
+  out.argb.resize(size_t(out.width) * size_t(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    const size_t sy = size_t(y) * size_t(raster.height) / size_t(out.height);
+    for (int x = 0; x < out.width; ++x)
+      out.argb[size_t(y) * size_t(out.width) + size_t(x)] =
+          raster.argb[sy * size_t(raster.width) + size_t(x) * size_t(raster.width) / size_t(out.width)];
+  }
+  return out;
+}
+
+void Session::DrawImage(const Raster& source, double dest_w, double dest_h) {
   if (!std::isnormal(dest_w) || !std::isnormal(dest_h)) return;  // an empty destination shows nothing
+  const Raster raster = CairoSized(source);
   std::vector<uint32_t> pixels = raster.argb;
   cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                CAIRO_FORMAT_ARGB32, raster.width, raster.height,

@@ -232,7 +232,7 @@ void Session::ApplySource(const Source& source) {
     cairo_set_source_rgb(cr_, source.r, source.g, source.b);
     return;
   }
-  const Raster& r = *source.pattern;
+  const Raster r = CairoSized(*source.pattern);
   std::vector<uint32_t> argb = r.argb;
   if (state_.paint_tx == 1)
     for (uint32_t& px : argb)
