@@ -1,14 +1,32 @@
 #include "job_decode.h"
 
 #include "page_pictures.h"
+#include "pxl_reader.h"
 #include "sink_setup.h"
 
 namespace velprint {
+namespace {
+
+// A PCL XL job read by the tests' independent reader in format mode (so
+// that jobs of other writers decode too), drawn at the session's
+// resolution.
+int32_t DecodePclXl(std::span<const uint8_t> job, const std::string& name, const std::string& folder) {
+  const pxl_testing::Result r = pxl_testing::ReadPclXl(job, pxl_testing::Options{});
+  if (!r.ok()) throw InputError(name, 0, "PCL XL at byte " + std::to_string(r.error_offset) + ": " + r.error);
+  if (r.pages.empty()) throw InputError(name, 0, "the job holds no page to decode");
+  for (size_t i = 0; i < r.pages.size(); ++i) {
+    const std::string path = folder + "/page-" + std::to_string(i + 1) + ".png";
+    if (!pxl_testing::WritePagePng(r.pages[i], path)) throw InputError(name, 0, "cannot write " + path);
+  }
+  return int32_t(r.pages.size());
+}
+
+}  // namespace
 
 int32_t DecodeJob(std::span<const uint8_t> job, const std::string& name, const std::string& folder,
                   std::optional<bool> mode) {
   const JobParts parts = SplitJob(job, name);
-  if (parts.language == "PCLXL") throw InputError(name, 0, "cannot decode PCL XL yet");
+  if (parts.language == "PCLXL") return DecodePclXl(job.subspan(parts.ticketBytes), name, folder);
   if (parts.language != "RQTM") throw InputError(name, 0, "cannot decode a job in " + parts.language);
   const std::optional<bool> colour = parts.colour ? parts.colour : mode;
   if (!colour)

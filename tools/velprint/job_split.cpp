@@ -1,5 +1,6 @@
 #include "job_split.h"
 
+#include <cctype>
 #include <string_view>
 
 namespace velprint {
@@ -11,11 +12,33 @@ std::string_view View(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The language of a switch line, or nothing for another line.
+// Skips spaces and tabs.
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool StartsWithWord(std::string_view* s, std::string_view word) {
+  const std::string_view t = Trimmed(*s);
+  if (t.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(t[i])) != word[i]) return false;
+  *s = t.substr(word.size());
+  return true;
+}
+
+// The language of a switch line ("@PJL ENTER LANGUAGE = X" with any
+// spacing and case, or "@PL>X"), or nothing for another line.
 std::optional<std::string> LanguageOf(std::string_view line) {
-  for (std::string_view prefix : {std::string_view("@PJL ENTER LANGUAGE="), std::string_view("@PL>")})
-    if (line.starts_with(prefix) && line.size() > prefix.size()) return std::string(line.substr(prefix.size()));
-  return std::nullopt;
+  if (line.starts_with("@PL>") && line.size() > 4) return std::string(line.substr(4));
+  if (!line.starts_with("@PJL")) return std::nullopt;
+  std::string_view rest = line.substr(4);
+  if (!StartsWithWord(&rest, "ENTER") || !StartsWithWord(&rest, "LANGUAGE") || !StartsWithWord(&rest, "="))
+    return std::nullopt;
+  rest = Trimmed(rest);
+  if (rest.empty()) return std::nullopt;
+  return std::string(rest);
 }
 
 }  // namespace

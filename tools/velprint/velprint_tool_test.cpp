@@ -403,7 +403,7 @@ TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
   const size_t stream = bytes.find("ENTER LANGUAGE=RQTM\r\n") + 21;
   const std::string body = bytes.substr(stream, bytes.rfind("\x1b%-12345X@PJL EOJ") - stream);
   const Case kCases[] = {
-      {"pclxl.job", 1, "pclxl.job: cannot decode PCL XL yet"},
+      {"pclxl.job", 1, "the stream ends before EndSession"},
       {"nomode.job", 1, "the job header names no colour mode (RENDERMODE): give --mode colour or --mode gray"},
       {"cut.job", 1, "cut.job: the job has no trailer"},
       {"raw.job", 1, "raw.job: the job does not start with a PJL header"},
@@ -423,6 +423,26 @@ TEST_F(VelprintDecode, DecodesAJobFileWithATicketAndRefusesWhatItCannot) {
   const ToolRun given = Tool("decode " + ShellQuoted(root() / "m") + " --mode colour --file " + ShellQuoted(root() / "nomode.job"));
   EXPECT_EQ(given.exit_code, 0) << given.out;
   EXPECT_TRUE(fs::exists(root() / "m" / "page-1.png"));
+}
+
+// A PCL XL job: a one-inch page at 300 units per inch with a red box
+// from (200, 150) to (300, 250), decoded by the PCL XL reader.
+TEST_F(VelprintDecode, DrawsAPclXlJob) {
+  const std::vector<uint8_t> stream = {
+      0xD1, 0x2C, 0x01, 0x2C, 0x01, 0xF8, 0x89, 0xC0, 0x00, 0xF8, 0x86, 0xC0, 0x00, 0xF8, 0x8F, 0x41,  // BeginSession
+      0xC0, 0x00, 0xF8, 0x88, 0xC0, 0x01, 0xF8, 0x82, 0x48,                                            // OpenDataSource
+      0xC0, 0x00, 0xF8, 0x28, 0xD5, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0xF8, 0x2F,
+      0xC0, 0x00, 0xF8, 0x30, 0x43,                                                                    // BeginPage
+      0xC0, 0x02, 0xF8, 0x03, 0x6A, 0xC0, 0x00, 0xF8, 0x05, 0x79,                                      // RGB, no pen
+      0xC8, 0xC0, 0x03, 0xFF, 0x00, 0x00, 0xF8, 0x0B, 0x63,                                            // red brush
+      0xE3, 0xC8, 0x00, 0x96, 0x00, 0x2C, 0x01, 0xFA, 0x00, 0xF8, 0x42, 0xA0,                          // Rectangle
+      0x44, 0x49, 0x42};
+  const std::string job = "\x1b%-12345X@PJL JOB\r\n@PJL ENTER LANGUAGE = PCLXL\r\n) HP-PCL XL;2;1;x\n" +
+                          std::string(stream.begin(), stream.end()) + "\x1b%-12345X@PJL EOJ\r\n\x1b%-12345X";
+  const ToolRun run = Tool("decode " + ShellQuoted(root() / "xl") + " --file " + Write("xl.job", job));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "1 page: ")) << run.out;
+  EXPECT_EQ(Look(root() / "xl" / "page-1.png"), "(300, 300) RGB (255, 0, 0) (255, 255, 255)\n");
 }
 
 }  // namespace
