@@ -7,6 +7,8 @@
 struct OutputState;
 
 struct XlDevData : DEVDATA {
-  OutputState* output = nullptr;  // the job's output state; null outside a job
   XlGraphicsState gs;
 };
+
+// The output state of the open document, or null.
+inline OutputState* XlOutputState(XlDevData* dev) { return dev == nullptr ? nullptr : dev->output.state.get(); }

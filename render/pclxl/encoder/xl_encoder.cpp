@@ -15,7 +15,7 @@ int WriteCount(XlDevData* dev, uint16_t count) {
 
 int WriteBlock(XlDevData* dev, uint32_t length, const void* data) {
   if (length == 0) return 0;
-  return PutStreamBlock(dev->output, length, data) < 0 ? -1 : 0;
+  return PutStreamBlock(XlOutputState(dev), length, data) < 0 ? -1 : 0;
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ int XlPassThrough(XlDevData* dev, DWORD inputSize, const BYTE* record) {
   const uint16_t count = static_cast<uint16_t>(record[0] | (record[1] << 8));
   if (count == 0 || count > inputSize - 2) return -1;
   const BYTE head[6] = {kXlOpPassThrough, kXlDataLength, record[0], record[1], 0, 0};
-  if (PutStreamBlock(dev->output, sizeof head, head) < 0) return -1;
-  if (PutStreamBlock(dev->output, count, record + 2) < 0) return -1;
+  if (PutStreamBlock(XlOutputState(dev), sizeof head, head) < 0) return -1;
+  if (PutStreamBlock(XlOutputState(dev), count, record + 2) < 0) return -1;
   return count;
 }
 
