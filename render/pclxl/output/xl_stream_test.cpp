@@ -116,6 +116,26 @@ TEST_F(XlStreamTest, EveryStateOperatorPassesStrictReading) {
   EXPECT_EQ(result.comments.front(), "a comment");
 }
 
+TEST_F(XlStreamTest, FontDownloadOperatorsPassStrictReading) {
+  // A bitmap font at 300 dots an inch (header, then its "BR" segment) and
+  // one 8 x 2 character.
+  const BYTE header[] = {0, 0, 0, 0, 254, 0, 0, 1, 'B', 'R', 0, 0, 0, 4, 0x01, 0x2C, 0, 0};
+  const BYTE glyph[] = {0, 0, 0, 0, 0, 2, 0, 8, 0, 2, 0xFF, 0x81};
+  const BYTE name[] = {'B', 'M', 'F', 'O', 'N', 'T'};
+  const auto result = ReadPage([&](XlDevData* d) {
+    EXPECT_EQ(XlBeginFontHeader(d, sizeof name, name), 0);
+    EXPECT_EQ(XlReadFontHeader(d, sizeof header, header), 0);
+    EXPECT_EQ(XlWriteOperator(d, 0x51), 0);  // EndFontHeader
+    EXPECT_EQ(XlWriteAttr(d, kXlAttrFontName, [&] { return XlWriteUByteArray(d, sizeof name, name); }), 0);
+    EXPECT_EQ(XlWriteOperator(d, 0x52), 0);  // BeginChar
+    EXPECT_EQ(XlReadChar(d, 0x41, sizeof glyph, glyph), 0);
+    EXPECT_EQ(XlWriteOperator(d, 0x54), 0);  // EndChar
+    EXPECT_EQ(XlSetFont(d, sizeof name, name, 20.0f, 0), 0);
+    EXPECT_EQ(XlRemoveFont(d, sizeof name, name), 0);
+  });
+  ASSERT_TRUE(result.ok()) << result.Describe();
+}
+
 TEST_F(XlStreamTest, PathsAndFramesDrawWhereTheyWereAsked) {
   // The page is 591 pixels square; the shapes sit at known places, some
   // given through far frames and scaled frames that must cancel out.
