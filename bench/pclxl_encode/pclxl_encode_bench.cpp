@@ -107,9 +107,11 @@ fs::path PostScript(bool empty) {
   return path;
 }
 
+fs::path GhostscriptOutput(const fs::path& ps) { return fs::path(ps).replace_extension(".pxl"); }
+
 bool RunGhostscript(const fs::path& ps) {
   const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -r600 -sDEVICE=pxlcolor -sOutputFile='" +
-                              (Folder() / "gs.pxl").string() + "' '" + ps.string() + "' > /dev/null 2>&1";
+                              GhostscriptOutput(ps).string() + "' '" + ps.string() + "' > /dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -126,12 +128,16 @@ void BM_Interleaved(benchmark::State& state) {
       gsEmpty.push_back(vel_bench::seconds([&] { RunGhostscript(empty); }));
     }
   }
+  // A page that Ghostscript could not draw would time its error path.
+  if (fs::file_size(GhostscriptOutput(page)) <= fs::file_size(GhostscriptOutput(empty)) + 10000) {
+    return state.SkipWithError("gs wrote no paths");
+  }
   const double o = vel_bench::median(ours), g = vel_bench::median(gs), e = vel_bench::median(gsEmpty);
   std::printf("\n10,000 paths, %d interleaved rounds (VEL_BENCH_ROUNDS); medians:\n", vel_bench::rounds());
   std::printf("  ours (encode to a dump file):    %8.2f ms  (%.2f MB)\n", o * 1e3,
               static_cast<double>(fs::file_size(Folder() / "c" / "page.pxl")) / 1e6);
   std::printf("  gs pxlcolor, whole run:          %8.2f ms  (%.2f MB)\n", g * 1e3,
-              static_cast<double>(fs::file_size(Folder() / "gs.pxl")) / 1e6);
+              static_cast<double>(fs::file_size(GhostscriptOutput(page))) / 1e6);
   std::printf("  gs pxlcolor, less an empty page: %8.2f ms\n", (g - e) * 1e3);
   std::printf("  ours / gs whole: %.3f   ours / gs net: %.3f\n", o / g, g > e ? o / (g - e) : 0.0);
 }
