@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -147,6 +148,37 @@ TEST(XlPointLists, ScaledRelativeCurvesDoNotDrift) {
   EXPECT_EQ(walk.scale, 1);
   EXPECT_EQ(current.x, static_cast<LONG>(walk.penX));
   EXPECT_EQ(current.y, static_cast<LONG>(walk.penY));
+}
+
+TEST(XlPointLists, AFailedWriteInsideAFrameStillLeavesIt) {
+  // Three far curve points need a frame; the failing write is the last one
+  // before the frame is left (the embedded points), yet the frame is undone.
+  const POINTL points[] = {{0, 0}, {70001, 0}, {70001, 1}};
+  xltest::Device probe;
+  POINTL current{0, 0};
+  ASSERT_EQ(XlAddBezierPoints(probe, 3, points, &current), 0);
+  const std::vector<uint8_t> whole = probe.Take();
+  xltest::Device dev;
+  // Writes before the data block: origin steps and scale (6 each: tag, two
+  // values, attribute id in two, operator), NumberOfPoints and PointType (4
+  // each), the operator and the data length (2): the block is write 29.
+  dev.FailOneWrite(29);
+  current = {0, 0};
+  EXPECT_EQ(XlAddBezierPoints(dev, 3, points, &current), -1);
+  const auto& got = dev.bytes();
+  // All but the points' 12 data bytes went out, the leaving (a scale and
+  // two origin steps, 28 bytes) included.
+  ASSERT_EQ(got.size(), whole.size() - 12);
+  EXPECT_TRUE(std::equal(got.end() - 28, got.end(), whole.end() - 28));
+}
+
+TEST(XlPointLists, ASingleOperatorThatFailsStaysInItsFrame) {
+  xltest::Device dev;
+  // SetPageOrigin twice (6 writes each), the point (3) and its attribute
+  // (2): the operator is write 17.
+  dev.FailOneWrite(17);
+  EXPECT_EQ(XlSetCursorAt(dev, {40000, 5}), -1);
+  EXPECT_EQ(dev.bytes().back(), 0x4C);  // Point's attribute id, nothing after it
 }
 
 TEST(XlPointLists, CurvesNeedWholeCurves) {

@@ -48,6 +48,7 @@ namespace {
 
 bool Allowed() {
   Sink& s = TheSink();
+  if (s.writes++ == s.failingWrite) return false;
   if (s.writesLeft == 0) return false;
   if (s.writesLeft > 0) --s.writesLeft;
   return true;

@@ -15,6 +15,10 @@ struct Sink {
   // Writes (calls of any writer) still allowed before every further one
   // fails; negative: no limit.
   long writesLeft = -1;
+  // The one write (counted from 0) that fails while the others go on;
+  // negative: none.
+  long failingWrite = -1;
+  long writes = 0;
 };
 
 // The one sink the writers use while a test runs.
@@ -30,6 +34,8 @@ struct Device {
   // The bytes written since the last call, and forget them.
   std::vector<uint8_t> Take();
   void FailAfterWrites(long n) { TheSink().writesLeft = n; }
+  // Fails only the write n writes from now.
+  void FailOneWrite(long n) { TheSink().failingWrite = TheSink().writes + n; }
 };
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values);
