@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "output/document_output.h"
 #include "settingids/setting_ids.h"
 #include "velwin/win_types.h"
 
@@ -25,6 +26,7 @@ struct DEVDATA {
   uint32_t flags = 0;
   uint32_t colorDeviceKind = 0;
   std::array<Qvpf::SettingCacheEntry, Qvpf::kSettingCacheEntries> settingCache{};
+  DocumentOutput output;  // output state and page composer of the open document
   uint32_t magicEnd = kDevDataMagic;
 };
 

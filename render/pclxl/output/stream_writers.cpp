@@ -1,0 +1,63 @@
+// The PCL XL stream's writers over the core's output state: values go in
+// little-endian order through the state's buffer, which passes a value or
+// block that does not fit straight to the destination after a flush.
+#include "output/stream_writers.h"
+
+#include <bit>
+
+#include "context/xl_devdata.h"
+#include "output/output_state.h"
+
+namespace {
+
+int Put(XlDevData* dev, const BYTE* bytes, uint32_t length) {
+  OutputState* state = XlOutputState(dev);
+  if (state == nullptr || state->mode == kOutputNone) return -1;
+  return OutputWriteBytes(state, length, bytes) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int PutStreamByte(XlDevData* dev, BYTE value) { return Put(dev, &value, 1); }
+
+int PutStreamUInt16(XlDevData* dev, uint16_t value) {
+  const BYTE bytes[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
+  return Put(dev, bytes, 2);
+}
+
+int PutStreamUInt32(XlDevData* dev, uint32_t value) {
+  const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                         static_cast<BYTE>(value >> 24)};
+  return Put(dev, bytes, 4);
+}
+
+int PutStreamReal32(XlDevData* dev, float value) { return PutStreamUInt32(dev, std::bit_cast<uint32_t>(value)); }
+
+int PutStreamBlock(OutputState* output, DWORD length, const void* data) {
+  if (output == nullptr || output->mode == kOutputNone) return -1;
+  if (length == 0) return 0;
+  if (data == nullptr || length > 0x7FFFFFFFu) return -1;
+  return OutputWriteBytes(output, length, data) < 0 ? -1 : static_cast<int>(length);
+}
+
+int ReadStoredRecordHeader(OutputState* output, XlStoredRecordHeader* header) {
+  if (output == nullptr || header == nullptr) return -1;
+  PageCursor& cursor = output->cursor;
+  if (cursor.readPosition > cursor.pageEnd || cursor.readPosition != cursor.readLimit) return -1;
+  if (cursor.readPosition == cursor.pageEnd) {
+    if (cursor.state != kCursorReading) return -1;
+    cursor.state = kCursorIdle;
+    return kXlStoredPageEnd;
+  }
+  const uint32_t start = cursor.readPosition;
+  BYTE raw[8];
+  if (SpoolFileSeek(&output->spool, start) < 0 || SpoolFileRead(&output->spool, raw, sizeof raw) != sizeof raw) {
+    return -1;
+  }
+  header->type = static_cast<uint16_t>(raw[0] | (raw[1] << 8));
+  header->payloadSize = static_cast<uint16_t>(raw[2] | (raw[3] << 8));
+  header->length = static_cast<int32_t>(raw[4] | (raw[5] << 8) | (raw[6] << 16) | (uint32_t{raw[7]} << 24));
+  cursor.readPosition = start + sizeof raw;
+  cursor.readLimit = header->length == 0 ? cursor.pageEnd : start + static_cast<uint32_t>(header->length);
+  return 0;
+}
