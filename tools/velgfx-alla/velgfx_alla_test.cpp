@@ -79,6 +79,37 @@ TEST_F(EncodedPage, AllaAndDqzPagesDecodeToTheRenderedPage) {
   }
 }
 
+// Grey pages of the first-generation ALLA formatter, written by velsink-run
+// from a picture, read back by velgfx-alla: every tag width the formatter
+// takes, the whole tag byte (255) included, gives back the picture (Pillow
+// compares them).
+TEST_F(EncodedPage, FirstGenerationGreyPagesOfEveryTagWidth) {
+  const fs::path picture = root() / "in.pgm";
+  {
+    std::ofstream out(picture, std::ios::binary);
+    out << "P5\n64 48\n255\n";
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) out.put(char(x > 16 && x < 40 && y > 12 ? 30 : y < 10 ? (x * 4 + y) & 0xFF : 255));
+  }
+  for (const char* extra : {"0", "8", "255"}) {
+    SCOPED_TRACE(extra);
+    const fs::path setup = root() / "setup.txt", page = root() / "page.alla";
+    std::ofstream(setup) << "formatter 0\nencoder 1\nstreams 1\nsetA 8 " << extra << " 1 1 0 0\nkind 1\n";
+    ToolRun run = RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + bin + "velsink-run " + ShellQuoted(setup) +
+                          " " + ShellQuoted(picture) + " --out " + ShellQuoted(page));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const fs::path prefix = root() / "grey-";
+    run = RunTool(bin + "velgfx-alla " + ShellQuoted(page) + " " + ShellQuoted(prefix));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const ToolRun same = RunTool(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        "a = Image.open(sys.argv[1]).convert('L'); b = Image.open(sys.argv[2]); "
+        "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\" " +
+        ShellQuoted(prefix.string() + "1.png") + " " + ShellQuoted(picture));
+    EXPECT_EQ(same.out, "True\n");
+  }
+}
+
 TEST_F(EncodedPage, NotAnAllaFile) {
   const fs::path bad = root() / "bad.alla";
   std::ofstream(bad) << "not a page";

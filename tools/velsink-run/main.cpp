@@ -274,8 +274,11 @@ int main(int argc, char** argv) {
   int32_t r = ES_EdgeSink2Mgr_StartJob(set, 0, 0, 0);
   if (r == 0) r = ES_EdgeSink2Mgr_StartPage(set, setup.kind != 0 ? 1 : 0, reinterpret_cast<intptr_t>(&record));
   if (r == 0)
+    // The first-generation formatters write to the page's output handle
+    // through the writer's callback; the stream file is that handle.
     r = ES_Distributor_BeginPass(set->distributor, 0, nullptr, 0, image.width, image.height, &format,
-                                 ES_FilePair{-1, -1}, ES_FilePair{-1, -1}, nullptr);
+                                 ES_FilePair{-1, -1}, ES_FilePair{int64_t(reinterpret_cast<intptr_t>(stream)), 0},
+                                 nullptr);
   for (int32_t y = 0; r == 0 && y < image.height; ++y) {
     ES_RunLine* line = ES_Distributor_GetLine(set->distributor);
     if (!line) {
