@@ -110,12 +110,44 @@ TEST_F(EncodedPage, FirstGenerationGreyPagesOfEveryTagWidth) {
   }
 }
 
-TEST_F(EncodedPage, NotAnAllaFile) {
-  const fs::path bad = root() / "bad.alla";
-  std::ofstream(bad) << "not a page";
-  const ToolRun run = RunTool(bin + "velgfx-alla " + ShellQuoted(bad) + " " + ShellQuoted(root() / "x-"));
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.out.find("no ALLA page header"), std::string::npos) << run.out;
+// Every failure says what went wrong with which page or file; help and a
+// wrong command line are answered as by the other tools.
+TEST_F(EncodedPage, FailuresSayWhy) {
+  fs::create_directories(root() / "c" / "Out");
+  ASSERT_EQ(Render(Sample("rectangles_alla.gfx"), "r.alla").exit_code, 0);
+  std::string page;
+  {
+    std::ifstream in(root() / "c" / "Out" / "r.alla", std::ios::binary);
+    page.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(root() / "cut.alla", std::ios::binary) << page.substr(0, page.size() / 2);
+  std::ofstream(root() / "bad.alla") << "not a page";
+  std::ofstream(root() / "empty.alla") << "";
+  std::ofstream(root() / "nothing.dqz") << "\x1b%-12345X@PJL\r\n";
+  const std::string out = ShellQuoted(root() / "x-");
+  const struct {
+    std::string args;
+    int exit_code;
+    std::string text;
+  } cases[] = {
+      {ShellQuoted(root() / "bad.alla") + " " + out, 1, "velgfx-alla: page 1: no ALLA page header\n"},
+      {ShellQuoted(root() / "cut.alla") + " " + out, 1, "velgfx-alla: page 1: the code cannot be read"},
+      {ShellQuoted(root() / "nothing.dqz") + " " + out, 1, "velgfx-alla: page 1: the job holds no image command\n"},
+      {ShellQuoted(root() / "empty.alla") + " " + out, 1, "is empty\n"},
+      {ShellQuoted(root() / "none.alla") + " " + out, 1, "none.alla: No such file or directory\n"},
+      {ShellQuoted(root() / "c" / "Out" / "r.alla") + " " + ShellQuoted(root() / "no" / "where-"), 1,
+       "velgfx-alla: cannot write "},
+      {"--help", 0, "usage: velgfx-alla FILE PREFIX\n"},
+      {"-h", 0, "usage: velgfx-alla FILE PREFIX\n"},
+      {"help", 0, "usage: velgfx-alla FILE PREFIX\n"},
+      {"a", 2, "velgfx-alla: too few arguments\n"},
+      {"--bogus a b", 2, "velgfx-alla: unknown option --bogus\n"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(bin + "velgfx-alla " + c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.text), std::string::npos) << c.args << "\n" << run.out;
+  }
 }
 
 }  // namespace
