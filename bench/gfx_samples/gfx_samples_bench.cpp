@@ -166,7 +166,7 @@ void BM_Sample(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = who == kOurs ? library.session.Run(script) == velgfx::run::kOk : Cairo(sample, pdf);
+    const bool ok = who == kOurs ? library.session.Run(script, kSamples[sample]) == velgfx::run::kOk : Cairo(sample, pdf);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!ok) {
       state.SkipWithError("the page was not written");

@@ -70,6 +70,13 @@ void CheckUtf8(const std::string& word) {
 
 std::string HelpText(const Tool& tool, const Command* command, std::string_view path) {
   std::string out = "usage: " + std::string(tool.name) + " ";
+  if (IsSingleCommand(tool)) {
+    const Command& only = tool.commands.front();
+    out += std::string(only.synopsis) + "\n";
+    AppendIndented(out, only.summary, "");
+    if (!tool.notes.empty()) AppendIndented(out, tool.notes, "");
+    return out;
+  }
   if (!command) {
     out += std::string(tool.synopsis) + "\n";
     AppendCommands(out, tool.commands, "");
@@ -152,7 +159,36 @@ class Parser {
   static void SetPath(Invocation* into, std::string path) { into->path_ = std::move(path); }
 };
 
+bool IsSingleCommand(const Tool& tool) { return tool.commands.size() == 1 && tool.commands.front().name.empty(); }
+
+namespace {
+
+// A tool that is one command: its words are that command's options and
+// arguments.
+Parsed ParseSingle(const Tool& tool, const std::vector<std::string>& words) {
+  Parsed parsed;
+  if (IsHelpRequest(words, true)) {
+    parsed.help = true;
+    parsed.help_text = HelpText(tool);
+    return parsed;
+  }
+  const Command& command = tool.commands.front();
+  parsed.command = &command;
+  size_t from = 0;
+  Parser::Take(command.options, words, &from, false, &parsed.invocation);
+  const auto& args = parsed.invocation.Args();
+  for (size_t i = 0; i < args.size(); ++i)
+    if (static_cast<int>(i) != command.host_path_arg) CheckUtf8(args[i]);
+  if (args.size() < command.min_args || args.size() > command.max_args)
+    throw UsageError(std::string(args.size() < command.min_args ? "too few arguments" : "too many arguments") +
+                     "\nusage: " + std::string(tool.name) + " " + std::string(command.synopsis));
+  return parsed;
+}
+
+}  // namespace
+
 Parsed Parse(const Tool& tool, const std::vector<std::string>& words) {
+  if (IsSingleCommand(tool)) return ParseSingle(tool, words);
   Parsed parsed;
   size_t at = 0;
   Parser::Take(tool.options, words, &at, true, &parsed.global);

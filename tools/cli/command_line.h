@@ -74,6 +74,8 @@ struct Command {
 
 inline constexpr size_t kAnyNumber = static_cast<size_t>(-1);
 
+// A tool of one command (velgfx-run SCRIPT) has one command without a name:
+// the words are its options and arguments, and its help is the tool's.
 struct Tool {
   std::string_view name = {};
   std::string_view synopsis = {};  // "[--root DIR] COMMAND ..."
@@ -81,6 +83,8 @@ struct Tool {
   std::span<const Command> commands = {};
   std::string_view notes = {};  // printed at the end of the help
 };
+
+bool IsSingleCommand(const Tool& tool);
 
 // What a command line asks for, before anything runs.
 struct Parsed {

@@ -109,5 +109,43 @@ TEST(CommandLine, WrongLinesAreUsageErrors) {
   EXPECT_EQ(Error({"printer", "dump", "P", "--out", "\xff.out"}), "(parsed)");
 }
 
+
+// A tool that is one command: no command word, its options anywhere, and
+// help only where it stands alone.
+TEST(CommandLine, ToolOfOneCommand) {
+  const Option options[] = {{"--output", "FILE", false, true}, {"--temp", "FOLDER"}};
+  const Command only[] = {{.synopsis = "[--output FILE] SCRIPT", .summary = "runs a script", .options = options,
+                           .min_args = 1, .max_args = 1, .host_path_arg = 0}};
+  const Tool tool{.name = "g", .commands = only, .notes = "exit codes: 0"};
+  Parsed p = Parse(tool, {"s.gfx", "--output", "\xff.bin", "--temp=T"});
+  ASSERT_FALSE(p.help);
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"s.gfx"});
+  EXPECT_EQ(p.invocation.Value("--output"), "\xff.bin");
+  EXPECT_EQ(p.invocation.Value("--temp"), "T");
+  for (const char* help : {"help", "-h", "--help"}) {
+    p = Parse(tool, {help});
+    EXPECT_TRUE(p.help) << help;
+    EXPECT_EQ(p.help_text, "usage: g [--output FILE] SCRIPT\nruns a script\nexit codes: 0\n");
+  }
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {{}, "too few arguments\nusage: g [--output FILE] SCRIPT"},
+      {{"a", "b"}, "too many arguments\nusage: g [--output FILE] SCRIPT"},
+      {{"a", "--bogus"}, "unknown option --bogus"},
+      {{"a", "--temp"}, "--temp needs FOLDER"},
+      {{"a", "--temp", "\xfe"}, "not valid UTF-8: \\xfe"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(tool, c.words);
+      ADD_FAILURE() << c.error;
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velcli

@@ -19,7 +19,7 @@ namespace {
 
 }  // namespace
 
-std::vector<char> ReadWholeFile(const std::string& path) {
+std::vector<char> ReadWholeFile(const std::string& path, size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("read", path, errno);
   std::vector<char> bytes;
@@ -33,6 +33,10 @@ std::vector<char> ReadWholeFile(const std::string& path) {
       Fail("read", path, error);
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > limit - bytes.size()) {
+      ::close(fd);
+      throw Failure("cannot read " + Escaped(path) + ": it holds more than " + std::to_string(limit) + " bytes");
+    }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   ::close(fd);

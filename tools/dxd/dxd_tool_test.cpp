@@ -164,6 +164,24 @@ TEST_F(DxdTool, ErrorsAndUsage) {
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.out.find("none.dxd is not found"), std::string::npos) << missing.out;
 
+  // Deep nesting is refused where it passes the limit, and the deepest tree
+  // allowed is printed whole.
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "*A: 1\n{\n";
+    for (int i = 0; i < depth; ++i) text += "}\n";
+    return text;
+  };
+  std::ofstream(Temp("deep.dxd")) << nested(30000);
+  const ToolRun deep = Tool("tree " + Temp("deep.dxd"));
+  EXPECT_EQ(deep.exit_code, 1);
+  EXPECT_EQ(deep.out, "dxd: " + Temp("deep.dxd") + ":514: blocks nested too deeply (more than 256 levels)\n");
+  std::ofstream(Temp("deepest.dxd")) << nested(256);
+  const ToolRun deepest = Tool("tree " + Temp("deepest.dxd"));
+  EXPECT_EQ(deepest.exit_code, 0);
+  EXPECT_NE(deepest.out.find("\n" + std::string(2 * 255, ' ') + "*A: 1\n"), std::string::npos);
+  EXPECT_EQ(deepest.out.substr(deepest.out.size() - 2), "}\n");
+
   for (const char* args : {"", "frobnicate x.dxd", "tree", "compile " , "lookup --bogus", "image a b"})
     EXPECT_EQ(Tool(args).exit_code, 2) << args;
 }

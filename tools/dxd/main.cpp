@@ -98,14 +98,27 @@ std::string AsText(const std::string& value) {
   return out + "\"";
 }
 
-void PrintList(const CParseNode* head, int depth) {
-  const std::string indent(2 * depth, ' ');
-  for (const CParseNode* n = head->GetNext(); n; n = n->GetNext()) {
-    std::printf("%s%s %s\n", indent.c_str(), n->GetKey().c_str(), AsText(n->GetValue()).c_str());
+// Each entry, its block indented below it; walked with a stack of the open
+// blocks, so that the depth of a description costs no program stack.
+void PrintList(const CParseNode* head) {
+  struct Open {
+    const CParseNode* next;  // the next entry of this level to print
+    std::string indent;
+  };
+  std::vector<Open> open{{head->GetNext(), ""}};
+  while (!open.empty()) {
+    Open& level = open.back();
+    const CParseNode* n = level.next;
+    if (!n) {
+      open.pop_back();
+      if (!open.empty()) std::printf("%s}\n", open.back().indent.c_str());
+      continue;
+    }
+    level.next = n->GetNext();
+    std::printf("%s%s %s\n", level.indent.c_str(), n->GetKey().c_str(), AsText(n->GetValue()).c_str());
     if (n->GetFirstChild()) {
-      std::printf("%s{\n", indent.c_str());
-      PrintList(n->GetFirstChild(), depth + 1);
-      std::printf("%s}\n", indent.c_str());
+      std::printf("%s{\n", level.indent.c_str());
+      open.push_back({n->GetFirstChild()->GetNext(), level.indent + "  "});
     }
   }
 }
@@ -155,7 +168,7 @@ class Described {
 Source SourceOf(const Invocation& in) { return Source{in.Args(), in.Value("--printer").value_or("")}; }
 
 int Tree(const Invocation& in) {
-  PrintList(ReadFiles(in.Args())->GetRoot(), 0);
+  PrintList(ReadFiles(in.Args())->GetRoot());
   return kOk;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/files.h"
 #include "cli/numbers.h"
@@ -17,6 +18,7 @@
 #include "job_keys.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "printer_session.h"
+#include "user_changes.h"
 #include "velwin/spooler.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"
@@ -26,7 +28,8 @@ namespace {
 
 const velcli::Option kOptions[] = {
     {"--pdl", "PS|PCL|DQZ|RQTM"},   {"--style", "N"},  {"--job-type", "T"},
-    {.name = "--field", .value = "N=TEXT", .repeatable = true},    {"--passcode", "P"},
+    {.name = "--field", .value = "N=TEXT", .repeatable = true},
+    {.name = "--passcode-file", .value = "FILE", .host_path = true},
     {.name = "--test-keys", .value = "DIR", .host_path = true}, {"--footer"},
     {.name = "--out", .value = "FILE", .host_path = true},      {"--spool"},
 };
@@ -105,6 +108,22 @@ void SetField(Qvpf::JobInfoRecord& job, const std::string& entry) {
   if (!stored) throw Failure("field " + std::to_string(field) + " does not hold that text (too long)");
 }
 
+// The passcode from a file, or standard input for "-": never from the
+// command line, which every user of the machine can see. One line; a
+// final line end is not part of it.
+std::string ReadPasscode(const std::string& path) {
+  std::vector<char> bytes = velcli::ReadWholeFile(path == "-" ? "/dev/stdin" : path, 4096);
+  std::string text(bytes.begin(), bytes.end());
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (text.find_first_of("\r\n") != std::string::npos) {
+    std::fill(text.begin(), text.end(), '\0');
+    throw velcli::UsageError("the passcode file holds more than one line");
+  }
+  return text;
+}
+
 // A whole job: the header, no page data, the footer.
 void Spool(HANDLE printer, const std::string& bytes) {
   std::u16string name = u"velctl job header", type = u"RAW";
@@ -136,9 +155,18 @@ int JobHeader(const velcli::Invocation& in) {
   if (pdl && *pdl != "PS" && *pdl != "PCL" && *pdl != "DQZ" && *pdl != "RQTM")
     throw velcli::UsageError("--pdl takes PS, PCL, DQZ or RQTM");
 
+  const Changes changes = ParseChanges({in.Args().begin() + 1, in.Args().end()});
+
   PrinterSession session(in.Arg(0));
   Qvpf::CDeviceModelMgr& manager = session.Manager();
   if (pdl && manager.SetOption("PDLKind", *pdl) != S_OK) throw Failure("the printer does not print " + *pdl);
+  // The user's choices for this one job, made as a print job's settings are
+  // made: through the constraint rules, kept nowhere.
+  CheckNames(session.Data(), changes);
+  for (const auto& [feature, option] : changes)
+    if (!session.Data().ApplyOptionSilently(feature, option, &session.Handler()))
+      throw Failure(velcli::Escaped(feature) + "=" + velcli::Escaped(option) +
+                    " is refused with the printer's current settings");
 
   Qvpf::JobInfoRecord job;
   job.Init();
@@ -146,7 +174,11 @@ int JobHeader(const velcli::Invocation& in) {
   job.SetUtf8(Qvpf::IsPjlUtf8Supported(&manager));
   if (!job.SetStringA(Qvpf::kJobType, type)) throw Failure("the job type cannot be stored");
   for (const auto& entry : in.Values("--field")) SetField(job, entry);
-  if (auto passcode = in.Value("--passcode")) SetText(job, Qvpf::kSecurePrintPasscode, *passcode, "the passcode");
+  if (auto file = in.Value("--passcode-file")) {
+    std::string passcode = ReadPasscode(*file);
+    SetText(job, Qvpf::kSecurePrintPasscode, passcode, "the passcode");
+    std::fill(passcode.begin(), passcode.end(), '\0');
+  }
   // Without key material a job that carries a PIN fails, as it must.
   if (auto folder = in.Value("--test-keys")) StoreTestKeys(job, *folder);
 

@@ -156,7 +156,8 @@ const velcli::Command kCommands[] = {
      .summary = "list the features, their current option and the constraint on each option", .min_args = 1,
      .max_args = 1, .run = Features},
     {.name = "set", .synopsis = "PRINTER [--answer yes|no] [--save preferences|device|favorite NAME] FEATURE=OPTION...",
-     .summary = "change options one after the other as a user would, print what each change did,\n"
+     .summary = "change options one after the other as a user would (a text or number feature takes\n"
+                "the value typed), print what each change did,\n"
                 "and save them as the printing preferences, the printer's device settings or a\n"
                 "favourite; exit code 3 when a change was refused (the others are applied and saved)",
      .options = kSetOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Set},
@@ -165,14 +166,18 @@ const velcli::Command kCommands[] = {
                 "printing, and print what that changed and the job's settings",
      .min_args = 1, .max_args = velcli::kAnyNumber, .run = Prepare},
     {.name = "jobheader",
-     .synopsis = "PRINTER [--pdl PS|PCL|DQZ|RQTM] [--style N] [--job-type T] [--field N=TEXT]... [--passcode P]\n"
-                 "          [--test-keys DIR] [--footer] [--out FILE | --spool]",
+     .synopsis = "PRINTER [--pdl PS|PCL|DQZ|RQTM] [--style N] [--job-type T] [--field N=TEXT]...\n"
+                 "          [--passcode-file FILE|-] [--test-keys DIR] [--footer] [--out FILE | --spool]\n"
+                 "          [FEATURE=OPTION...]",
      .summary = "the PJL job header (or with --footer the end of the job) the driver sends for the printer's\n"
-                "current settings: job type T (NormalPrint, SecurePrint, ...), job information fields N\n"
-                "given as text, the secure-print passcode; PINs are encrypted under the fixed test keys of\n"
+                "current settings with the changes given (the user's choices for this one job, typed\n"
+                "values for text and number features): job type T (NormalPrint, SecurePrint, ...), job\n"
+                "information fields N given as text, the secure-print passcode read from the first line\n"
+                "of FILE or of standard input (-), never from the command line; PINs are encrypted under the fixed test keys of\n"
                 "DIR (device.blob, secret, salt, iv), without which a job that carries one fails. The bytes\n"
                 "go to standard output, to FILE, or as a whole job (header and footer) to the printer",
-     .options = velctl::kJobHeaderOptions, .min_args = 1, .max_args = 1, .run = velctl::JobHeader},
+     .options = velctl::kJobHeaderOptions, .min_args = 1, .max_args = velcli::kAnyNumber,
+     .run = velctl::JobHeader},
     {.name = "ddm", .synopsis = "PRINTER get ID... | PRINTER set ID=VALUE...",
      .summary = "read or write settings by setting ID (the management protocol's numbers) through the\n"
                 "driver's settings-management channel, as an outside management program does: each line\n"

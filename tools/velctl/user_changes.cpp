@@ -1,10 +1,14 @@
 #include "user_changes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/text_fields.h"
+#include "description/textcheck/check_string_code.h"
 #include "printer_session.h"
 #include "velwin/msgbox.h"
 #include "velwin/utf.h"
@@ -22,12 +26,68 @@ Changes ParseChanges(const std::vector<std::string>& words) {
   return pairs;
 }
 
+namespace {
+
+// The first value of a feature's keyword, empty when it has none.
+std::string FirstValue(Qvpf::CDataMgr& data, const std::string& feature, const char* keyword) {
+  std::vector<std::string> values;
+  if (data.GetFeatureAttribute(feature, keyword, &values) != S_OK || values.empty()) return {};
+  return values.front();
+}
+
+// A bound of a number feature; none when the description gives none or an
+// unreadable one.
+std::optional<long long> Bound(Qvpf::CDataMgr& data, const std::string& feature, const char* keyword) {
+  const std::string text = FirstValue(data, feature, keyword);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A typed text: at most "*MaxLength:" characters, and only what the
+// feature's text check lets the device receive.
+void CheckTextValue(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value) {
+  const std::u16string wide = velwin::ToUtf16(value);
+  const std::string max = FirstValue(data, feature, "*MaxLength:");
+  if (!max.empty() && wide.size() > static_cast<size_t>(std::max(0, std::atoi(max.c_str()))))
+    throw Failure(velcli::Escaped(feature) + " takes at most " + max + " characters");
+  Qvpf::IDeviceModelMgr* manager = data.GetDeviceModelMgr();
+  if (manager && !wide.empty() && !Qvpf::CCheckStringCode(manager, feature).CheckText(wide.c_str(), false))
+    throw Failure(velcli::Escaped(feature) + " cannot hold \"" + velcli::Escaped(value) +
+                  "\": it has characters the device does not accept there");
+}
+
+// A typed number: a whole number within "*MinValue:" and "*MaxValue:".
+void CheckNumberValue(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value) {
+  long long number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (error != std::errc() || end != value.data() + value.size())
+    throw Failure(velcli::Escaped(feature) + " takes a whole number, not \"" + velcli::Escaped(value) + "\"");
+  const auto min = Bound(data, feature, "*MinValue:"), max = Bound(data, feature, "*MaxValue:");
+  if ((min && number < *min) || (max && number > *max))
+    throw Failure(velcli::Escaped(feature) + " takes a number from " + (min ? std::to_string(*min) : "any") +
+                  " to " + (max ? std::to_string(*max) : "any") + ", not " + value);
+}
+
+}  // namespace
+
 void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs) {
   std::vector<std::string> features;
   data.EnumFeatures(&features);
   for (const auto& [feature, option] : pairs) {
     if (std::find(features.begin(), features.end(), feature) == features.end())
       throw Failure("no feature " + velcli::Escaped(feature));
+    switch (data.GetInputType(feature)) {
+      case kTextInput:
+        CheckTextValue(data, feature, option);
+        continue;
+      case kNumberInput:
+        CheckNumberValue(data, feature, option);
+        continue;
+      default:
+        break;
+    }
     std::vector<std::string> options;
     data.EnumOptions(feature, &options, 0);
     if (std::find(options.begin(), options.end(), option) == options.end())

@@ -15,7 +15,13 @@ using Changes = std::vector<std::pair<std::string, std::string>>;
 
 // Throws velcli::UsageError for a word that is not FEATURE=OPTION.
 Changes ParseChanges(const std::vector<std::string>& words);
-// Unknown features and options are refused (Failure) before anything changes.
+// Input types of features whose value is typed rather than picked.
+inline constexpr DWORD kNumberInput = 2;
+inline constexpr DWORD kTextInput = 7;
+
+// Unknown features and options are refused (Failure) before anything changes;
+// a text or number feature takes a typed value, checked by the feature's
+// text check and limits.
 void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs);
 // Each feature with its current option.
 std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data);

@@ -236,8 +236,10 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
   write("iv", noise(12));
 
   const auto out = root() / "header.pjl";
-  ToolRun run = Tool("jobheader Corvus --pdl PCL --job-type SecurePrint --passcode 4711 --field 18=u1 --test-keys " +
-                     dir.string() + " --out " + out.string());
+  // The passcode comes from standard input; a line end closes it.
+  ToolRun run = velwin::testing::RunTool("printf '4711\\n' | " + Machine() + Bin() +
+                                         "velctl jobheader Corvus --pdl PCL --job-type SecurePrint --passcode-file - "
+                                         "--field 18=u1 --test-keys " + dir.string() + " --out " + out.string());
   ASSERT_EQ(run.exit_code, 0) << run.out;
   std::ifstream file(out, std::ios::binary);
   const std::string header{std::istreambuf_iterator<char>(file), {}};
@@ -255,7 +257,9 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
   EXPECT_TRUE(opened) << header;
   EXPECT_TRUE(Has(header, "\n@PJL SET USERNAME=\"u1\"\n")) << header;
 
-  run = Tool("jobheader Corvus --job-type SecurePrint --passcode 4711 --out " + (root() / "none.pjl").string());
+  std::ofstream(root() / "passcode") << "4711";
+  run = Tool("jobheader Corvus --job-type SecurePrint --passcode-file " + (root() / "passcode").string() + " --out " +
+             (root() / "none.pjl").string());
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_FALSE(std::filesystem::exists(root() / "none.pjl"));
   EXPECT_EQ(run.out.find("4711"), std::string::npos);
@@ -271,6 +275,82 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
     run = Tool(std::string("jobheader Corvus ") + bad);
     EXPECT_EQ(run.exit_code, 2) << bad << "\n" << run.out;
   }
+}
+
+// A passcode is never typed on the command line, which every user of the
+// machine sees, and never shown again, not even when it is refused.
+TEST_F(VelctlTool, PasscodesComeFromAFileAndAreNeverShown) {
+  const struct {
+    std::string passcode;  // the file's bytes
+    int exit_code;
+    std::string message;
+  } cases[] = {
+      {"s3cr\xFFt", 2, "the passcode is not valid text"},
+      {"s3cr3t\nsecond", 2, "the passcode file holds more than one line"},
+      {std::string(5000, 's'), 1, "it holds more than 4096 bytes"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(root() / "passcode", std::ios::binary) << c.passcode;
+    const ToolRun run = Tool("jobheader Corvus --job-type SecurePrint --passcode-file " + (root() / "passcode").string());
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.out;
+    EXPECT_TRUE(Has(run.out, c.message)) << run.out;
+    EXPECT_FALSE(Has(run.out, "s3cr") || Has(run.out, "sss")) << run.out;
+  }
+  const ToolRun typed = Tool("jobheader Corvus --job-type SecurePrint --passcode 4711");
+  EXPECT_EQ(typed.exit_code, 2);
+  EXPECT_EQ(typed.out.find("4711"), std::string::npos) << typed.out;
+}
+
+// Text and number features take the value typed, checked by the feature's
+// limits and text check, in "set" and as one job's choices in "jobheader".
+TEST_F(VelctlTool, TypedValuesOfTextAndNumberFeatures) {
+  const struct {
+    std::string args;
+    int exit_code;
+    std::string text;
+  } cases[] = {
+      {"set Corvus JobOwnerName_User=alice", 0, "JobOwnerName_User=alice: applied\n"},
+      {"set Corvus JobOwnerName_User=" + std::string(33, 'a'), 1, "JobOwnerName_User takes at most 32 characters"},
+      {"set Corvus CustomPageWidth=1500", 0, "CustomPageWidth=1500: applied\n  CustomPageWidth: 2100 -> 1500\n"},
+      {"set Corvus CustomPageWidth=50", 1, "CustomPageWidth takes a number from 900 to 2970, not 50"},
+      {"set Corvus CustomPageWidth=12x", 1, "CustomPageWidth takes a whole number, not \"12x\""},
+      {"jobheader Corvus --pdl PCL DelayedPrintTime=99999", 1, "DelayedPrintTime takes a number from 0 to 5947"},
+      {"jobheader Corvus --pdl PCL Duplex=Sideways", 1, "Duplex has no option Sideways"},
+      {"jobheader Corvus --pdl PCL Duplex", 2, "a change is FEATURE=OPTION"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.text)) << c.args << "\n" << run.out;
+  }
+}
+
+// The changes given to jobheader are the user's choices for that job: the
+// header carries them, and nothing of them is kept for the next job.
+TEST_F(VelctlTool, JobHeaderTakesOneJobsChoices) {
+  const struct {
+    std::string args;
+    std::string line;  // a line the header must hold
+  } cases[] = {
+      {"JobID=J-42", "J-42"},
+      {"--job-type DelayedPrint DelayedPrintTime=5150", "@PRTM="},
+      {"--job-type SaveToMailBox MailboxNumber=17", "@PJL SET BOXNUMBER=17\n"},
+      {"--job-type SamplePrint RetrieveDocType=Manual RetrieveDocName=Report", "Report"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool("jobheader Corvus --pdl PCL " + c.args);
+    ASSERT_EQ(run.exit_code, 0) << c.args << "\n" << run.out;
+    const auto checked = Qvpf::testing::CheckPjlHeader(run.out, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error;
+    EXPECT_TRUE(Has(run.out, c.line)) << c.args << "\n" << run.out;
+  }
+  EXPECT_FALSE(Has(Tool("jobheader Corvus --pdl PCL").out, "J-42"));
+  // A job's texts go to the device in UTF-8 when the user asks for it.
+  const ToolRun utf8 = velwin::testing::RunTool("LC_ALL=C.UTF-8 " + Machine() + Bin() +
+                                                "velctl jobheader Corvus --pdl PCL pfsst_PJLUTF8=On "
+                                                "--field '2=\xE6\x96\x87\xE6\x9B\xB8'");
+  ASSERT_EQ(utf8.exit_code, 0) << utf8.out;
+  EXPECT_TRUE(Has(utf8.out, "\n@PJL COMMENT DNAME=\xE6\x96\x87\xE6\x9B\xB8\n")) << utf8.out;
 }
 
 // Text arguments are taken in the user's locale and stored in the job's

@@ -6,13 +6,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <algorithm>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/png_file.h"
+#include "cli/text_fields.h"
+#include "cli/tool_main.h"
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_memory.h"
 
@@ -73,6 +77,20 @@ struct Decoder {
   }
 };
 
+// What is wrong with the page after the last one read; exit code 1.
+int Fail(int pagesRead, const std::string& what) {
+  std::fprintf(stderr, "velgfx-alla: page %d: %s\n", pagesRead + 1, what.c_str());
+  return 1;
+}
+
+bool WritePage(const std::string& prefix, int number, const Page& page) {
+  const std::string path = prefix + std::to_string(number) + ".png";
+  if (velcli::WriteRgbPng(path, page.width, page.height, page.rgb)) return true;
+  std::fprintf(stderr, "velgfx-alla: cannot write %s: %s\n", velcli::Escaped(path).c_str(),
+               errno ? std::strerror(errno) : "the picture could not be written");
+  return false;
+}
+
 uint32_t BE32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 bool ReadAll(int fd, void* to, size_t n) { return ::read(fd, to, n) == ssize_t(n); }
@@ -93,7 +111,7 @@ int AllaPages(int fd, const std::string& prefix) {
     ES_PlaneFormat format{2, 4, 2, 0};
     int32_t extra = 0;
     if (h[3] == 0xBB) {
-      if (!ReadAll(fd, h + 16, 16)) return 1;
+      if (!ReadAll(fd, h + 16, 16)) return Fail(pages, "the page header is cut short");
       format = ES_PlaneFormat{int32_t(BE32(h + 12)), int32_t(BE32(h + 16)), int32_t(BE32(h + 20)),
                               int32_t(BE32(h + 24))};
       extra = 255;
@@ -102,17 +120,17 @@ int AllaPages(int fd, const std::string& prefix) {
       if (bits == 8 || bits == 16) format = ES_PlaneFormat{0, 1, 0, 0};
       extra = bits == 16 || bits == 32 ? 8 : 0;
     }
-    if (width <= 0 || height <= 0 || width > 32767 || height > 65535) return 1;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 65535)
+      return Fail(pages, "the page size " + std::to_string(width) + " x " + std::to_string(height) +
+                             " is outside 1 x 1 to 32767 x 65535");
     const bool gray = format.colorMode <= 1;
     const int first = format.extraPosition == 1 ? 1 : 0;
     const int rgb[3] = {gray ? 0 : first, gray ? 0 : first + 1, gray ? 0 : first + 2};
     Page page;
-    if (!decoder.Read(fd, width, height, format, extra, rgb, &page)) {
-      std::fprintf(stderr, "velgfx-alla: page %d: the code cannot be read\n", pages + 1);
-      return 1;
-    }
+    if (!decoder.Read(fd, width, height, format, extra, rgb, &page))
+      return Fail(pages, "the code cannot be read (cut short or damaged)");
     ++pages;
-    if (!velcli::WriteRgbPng(prefix + std::to_string(pages) + ".png", page.width, page.height, page.rgb)) return 1;
+    if (!WritePage(prefix, pages, page)) return 1;
   }
   std::printf("%d page(s)\n", pages);
   return pages > 0 ? 0 : 1;
@@ -131,13 +149,14 @@ int DqzPages(int fd, const std::string& prefix) {
     const auto it = std::search(job.begin() + long(at), job.end(), image, image + 2);
     if (it == job.end()) break;
     const size_t c = size_t(it - job.begin());
-    if (c + 48 > job.size()) return 1;
+    if (c + 48 > job.size()) return Fail(pages, "the image command is cut short");
     const uint8_t* p = job.data() + c + 2 + 32;
     const int32_t width = p[0] << 8 | p[1], height = p[2] << 8 | p[3];
     const uint8_t colour = p[6], compression = p[9];
     const uint32_t length = BE32(p + 10);
     const size_t data = c + 48;
-    if (data + length > job.size() || width <= 0 || height <= 0) return 1;
+    if (data + length > job.size()) return Fail(pages, "the image data is cut short");
+    if (width <= 0 || height <= 0) return Fail(pages, "the image has no pixels");
     ES_PlaneFormat format;
     int rgb[3];
     if (colour == 4) {
@@ -154,19 +173,16 @@ int DqzPages(int fd, const std::string& prefix) {
     if (compression == 8) {
       char name[] = "/tmp/velgfx-alla-XXXXXX";
       const int tmp = mkstemp(name);
-      if (tmp < 0) return 1;
+      if (tmp < 0) return Fail(pages, std::string("no temporary file: ") + std::strerror(errno));
       ::unlink(name);
       const bool written = ::write(tmp, job.data() + data, length) == ssize_t(length);
       ::lseek(tmp, 0, SEEK_SET);
       const bool ok = written && decoder.Read(tmp, width, height, format, 0, rgb, &page);
       ::close(tmp);
-      if (!ok) {
-        std::fprintf(stderr, "velgfx-alla: page %d: the code cannot be read\n", pages + 1);
-        return 1;
-      }
+      if (!ok) return Fail(pages, "the code cannot be read (cut short or damaged)");
     } else {
       const int32_t bpp = format.bytesPerPixel;
-      if (length < uint32_t(width) * uint32_t(height) * uint32_t(bpp)) return 1;
+      if (length < uint32_t(width) * uint32_t(height) * uint32_t(bpp)) return Fail(pages, "the image data is cut short");
       page.width = width;
       page.height = height;
       page.rgb.resize(size_t(width) * size_t(height) * 3);
@@ -174,30 +190,45 @@ int DqzPages(int fd, const std::string& prefix) {
         for (int k = 0; k < 3; ++k) page.rgb[3 * i + size_t(k)] = job[data + i * size_t(bpp) + size_t(rgb[k])];
     }
     ++pages;
-    if (!velcli::WriteRgbPng(prefix + std::to_string(pages) + ".png", page.width, page.height, page.rgb)) return 1;
+    if (!WritePage(prefix, pages, page)) return 1;
     at = data + length;
   }
+  if (pages == 0) return Fail(0, "the job holds no image command");
   std::printf("%d page(s)\n", pages);
-  return pages > 0 ? 0 : 1;
+  return 0;
 }
+
+const velcli::Command kCommand[] = {
+    {.synopsis = "FILE PREFIX",
+     .summary = "writes each page of FILE (ALLA pages or a DQZ job) as PREFIX<N>.png",
+     .min_args = 2,
+     .max_args = 2,
+     .run =
+         [](const velcli::Invocation& in) {
+           const std::string& path = in.Arg(0);
+           const int fd = ::open(path.c_str(), O_RDONLY);
+           if (fd < 0) throw velcli::Failure("cannot read " + velcli::Escaped(path) + ": " + std::strerror(errno));
+           uint8_t first = 0;
+           const ssize_t got = ::pread(fd, &first, 1, 0);
+           if (got == 0) {
+             ::close(fd);
+             throw velcli::Failure(velcli::Escaped(path) + " is empty");
+           }
+           const bool dqz = got == 1 && first == 0x1B;
+           const int rc = dqz ? DqzPages(fd, in.Arg(1)) : AllaPages(fd, in.Arg(1));
+           ::close(fd);
+           return rc;
+         },
+     .host_path_arg = 0},
+};
+
+const velcli::Tool kTool{.name = "velgfx-alla", .commands = kCommand,
+                         .notes = "Exit codes: 0 every page written, 1 a page could not be read or written, 2 a wrong "
+                                  "command line."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: velgfx-alla FILE PREFIX\n"
-               "  writes each page of FILE (ALLA pages or a DQZ job) as PREFIX<N>.png\n",
-               stderr);
-    return 2;
-  }
-  const int fd = ::open(argv[1], O_RDONLY);
-  if (fd < 0) {
-    std::fprintf(stderr, "velgfx-alla: cannot read %s\n", argv[1]);
-    return 2;
-  }
-  uint8_t first = 0;
-  const bool dqz = ::pread(fd, &first, 1, 0) == 1 && first == 0x1B;
-  const int rc = dqz ? DqzPages(fd, argv[2]) : AllaPages(fd, argv[2]);
-  ::close(fd);
-  return rc;
+  return velcli::RunMain("velgfx-alla", argc, argv,
+                         [](const std::vector<std::string>& words) { return velcli::Dispatch(kTool, words); });
 }

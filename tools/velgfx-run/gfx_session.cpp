@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Imager/rq_names.h"
+#include "call_args.h"
 #include "Imager/src/colour/cst_object.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
@@ -21,88 +22,10 @@ namespace {
 
 using H = void*;  // the library's handle
 
-struct CallError {
-  std::string message;
-};
-
-}  // namespace
-
-// A call's values: positional ones by index, settings by key.
-class CallArgs {
- public:
-  explicit CallArgs(const Call& call) : call_(call) {}
-  size_t Positional() const {
-    size_t n = 0;
-    for (const Argument& a : call_.arguments) n += a.key.empty();
-    return n;
-  }
-  const Value& At(size_t i) const {
-    size_t n = 0;
-    for (const Argument& a : call_.arguments)
-      if (a.key.empty() && n++ == i) return a.value;
-    throw CallError{call_.name + " needs " + std::to_string(i + 1) + " values"};
-  }
-  double Number(size_t i) const { return NumberOf(At(i), std::to_string(i + 1)); }
-  const Value* Key(const std::string& key) const {
-    for (const Argument& a : call_.arguments)
-      if (a.key == key) return &a.value;
-    return nullptr;
-  }
-  double Number(const std::string& key, double fallback) const {
-    const Value* v = Key(key);
-    return v ? NumberOf(*v, key) : fallback;
-  }
-  std::string Text(const std::string& key, const std::string& fallback) const {
-    const Value* v = Key(key);
-    return v ? v->text : fallback;
-  }
-  std::string Text(size_t i) const { return At(i).text; }
-  // Every setting must be one the call knows.
-  void Only(std::initializer_list<const char*> keys) const {
-    for (const Argument& a : call_.arguments) {
-      if (a.key.empty()) continue;
-      bool known = false;
-      for (const char* k : keys) known = known || a.key == k;
-      if (!known) throw CallError{call_.name + " has no setting " + a.key};
-    }
-  }
-
- private:
-  double NumberOf(const Value& v, const std::string& what) const {
-    if (v.kind != Value::Kind::kNumber) throw CallError{call_.name + ": " + what + " must be a number"};
-    return v.number;
-  }
-  const Call& call_;
-};
-
-namespace {
-
 void SetField(char (&field)[RQ_PATH_CAPACITY], const std::string& text) {
   if (text.size() >= RQ_PATH_CAPACITY) throw CallError{"path longer than 259 bytes: " + text};
   std::memset(field, 0, sizeof field);
   std::memcpy(field, text.data(), text.size());
-}
-
-template <typename T>
-T Int(double v) {
-  return static_cast<T>(static_cast<long long>(v));
-}
-
-// Bytes written in a script as a string of hexadecimal digit pairs (spaces
-// between pairs allowed).
-std::vector<uint8_t> HexBytes(const std::string& text, const std::string& what) {
-  std::vector<uint8_t> bytes;
-  std::string digits;
-  for (const char c : text)
-    if (c != ' ') digits += c;
-  if (digits.size() % 2 != 0) throw CallError{what + " needs pairs of hexadecimal digits"};
-  for (size_t i = 0; i < digits.size(); i += 2) {
-    const std::string pair = digits.substr(i, 2);
-    if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      throw CallError{what + " needs pairs of hexadecimal digits"};
-    bytes.push_back(static_cast<uint8_t>(std::stoi(pair, nullptr, 16)));
-  }
-  return bytes;
 }
 
 // A plane set's format, "mode,bytes,extra,order", over both four-word groups.
@@ -179,14 +102,14 @@ Session::Session(Options options, std::FILE* out) : options_(std::move(options))
 
 Session::~Session() {
   if (handle_) Function<int (*)(void*)>("RQ_ErrorFinalize")(handle_);
-  EndSpooledJob();
+  EndSpooledJob(false);
   if (module_) FreeLibrary(module_);
 }
 
 int Session::Bind() {
   module_ = LoadLibraryW(options_.library.c_str());
   if (!module_) {
-    std::fprintf(out_, "cannot load %s (error %u)\n", velwin::ToUtf8(options_.library).c_str(), GetLastError());
+    std::fprintf(stderr, "velgfx-run: cannot load %s (error %u)\n", velwin::ToUtf8(options_.library).c_str(), GetLastError());
     return kBinding;
   }
   std::vector<std::string> missing;
@@ -205,52 +128,81 @@ bool Session::StartSpooledJob() {
   if (options_.printer.empty() || printer_) return true;
   std::u16string name = options_.printer;
   if (!OpenPrinterW(name.data(), &printer_, nullptr)) {
-    std::fprintf(out_, "cannot open printer %s (error %u)\n", velwin::ToUtf8(name).c_str(), GetLastError());
+    std::fprintf(stderr, "velgfx-run: cannot open printer %s (error %u)\n", velwin::ToUtf8(name).c_str(), GetLastError());
     printer_ = nullptr;
     return false;
   }
   DOC_INFO_1W doc{const_cast<LPWSTR>(u"velgfx-run"), nullptr, const_cast<LPWSTR>(u"RAW")};
   job_ = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
   if (job_ == 0) {
-    std::fprintf(out_, "cannot start a job (error %u)\n", GetLastError());
+    std::fprintf(stderr, "velgfx-run: cannot start a job (error %u)\n", GetLastError());
     return false;
   }
   return true;
 }
 
-void Session::EndSpooledJob() {
+void Session::EndSpooledJob(bool completed) {
   if (!printer_) return;
-  if (job_) {
+  if (job_ && completed) {
     EndDocPrinter(printer_);
     std::fprintf(out_, "spooled job %u on %s\n", job_, velwin::ToUtf8(options_.printer).c_str());
+  } else if (job_) {
+    // A job the script did not finish is never printed: it is deleted, not
+    // left in the queue as a job ready to print.
+    EndDocPrinter(printer_);
+    if (!SetJobW(printer_, job_, 0, nullptr, JOB_CONTROL_DELETE))
+      std::fprintf(stderr, "velgfx-run: the unfinished job %u could not be deleted (error %u)\n", job_,
+                   GetLastError());
   }
   ClosePrinter(printer_);
   printer_ = nullptr;
 }
 
-int Session::Run(const Script& script) {
-  for (const Call& call : script.calls) {
-    long long result = 0;
-    bool is_null = false;
-    try {
-      if (!functions_.count(call.name)) throw CallError{"unknown call " + call.name};
-      const int status = Execute(call, &result, &is_null);
-      if (status != kOk) return status;
-    } catch (const CallError& e) {
-      std::fprintf(out_, "line %d: %s\n", call.line, e.message.c_str());
-      return kUsage;
-    }
-    const bool expected = call.expectNull ? is_null : !is_null && result == call.expect.value_or(0);
-    if (call.name == "RQ_Initialize")
-      std::fprintf(out_, "%s -> %s\n", call.name.c_str(), is_null ? "null" : "handle");
-    else
-      std::fprintf(out_, "%s -> %lld\n", call.name.c_str(), result);
-    if (!expected) {
-      std::fprintf(out_, "line %d: unexpected result\n", call.line);
-      return kUnexpected;
-    }
+void Session::Report(const std::string& name, int line, const std::string& what) {
+  std::fflush(out_);
+  std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), line, what.c_str());
+}
+
+int Session::RunCall(const Call& call, const std::string& name) {
+  long long result = 0;
+  bool is_null = false;
+  try {
+    if (!functions_.count(call.name)) throw CallError{"unknown call " + call.name};
+    const int status = Execute(call, &result, &is_null);
+    if (status != kOk) return status;
+  } catch (const CallError& e) {
+    Report(name, call.line, e.message);
+    return kUsage;
   }
-  EndSpooledJob();
+  const bool expected = call.expectNull ? is_null : !is_null && result == call.expect.value_or(0);
+  if (call.name == "RQ_Initialize")
+    std::fprintf(out_, "%s -> %s\n", call.name.c_str(), is_null ? "null" : "handle");
+  else
+    std::fprintf(out_, "%s -> %lld\n", call.name.c_str(), result);
+  if (!expected) {
+    const std::string wanted = call.expectNull ? "null" : std::to_string(call.expect.value_or(0));
+    const std::string got = is_null ? "null" : call.name == "RQ_Initialize" ? "a handle" : std::to_string(result);
+    Report(name, call.line, call.name + " answered " + got + ", not the expected " + wanted);
+    return kUnexpected;
+  }
+  return kOk;
+}
+
+int Session::Run(ScriptStream& script, const std::string& name) {
+  for (Call call; script.Next(&call);)
+    if (const int status = RunCall(call, name); status != kOk) return status;
+  if (!script.Error().empty()) {
+    Report(name, script.ErrorLine(), script.Error());
+    return kUsage;
+  }
+  EndSpooledJob(true);
+  return kOk;
+}
+
+int Session::Run(const Script& script, const std::string& name) {
+  for (const Call& call : script.calls)
+    if (const int status = RunCall(call, name); status != kOk) return status;
+  EndSpooledJob(true);
   return kOk;
 }
 
@@ -300,13 +252,33 @@ const std::map<std::string_view, Session::Handler>& Session::Handlers() {
       {"RQ_DrawImage", &Session::DrawImage},
       {"RQ_SetLogFont", &Session::SetLogFont},
       {"RQ_DrawCodeFont", &Session::DrawCodeFont},
+      {"RQ_SetLineType", &Session::SetLineType},
+      {"RQ_SetMaskPattern", &Session::SetMaskPattern},
+      {"RQ_AddLinePath", &Session::AddPoints},
+      {"RQ_AddBezierPath", &Session::AddBeziers},
+      {"RQ_DrawBezier", &Session::DrawBezier},
+      {"RQ_AddRoundRectanglePath", &Session::CallWithSixFloats},
+      {"RQ_AddEllipseArcPath", &Session::CallWithSixFloats},
+      {"RQ_AddEllipseChordPath", &Session::CallWithSixFloats},
+      {"RQ_AddEllipsePiePath", &Session::CallWithSixFloats},
+      {"RQ_DrawRoundRectangle", &Session::CallWithSixFloats},
+      {"RQ_DrawEllipseArc", &Session::CallWithSixFloats},
+      {"RQ_DrawEllipseChord", &Session::CallWithSixFloats},
+      {"RQ_DrawEllipsePie", &Session::CallWithSixFloats},
+      {"RQ_DrawCircleArc", &Session::DrawCircle},
+      {"RQ_DrawCirclePie", &Session::DrawCircle},
+      {"RQ_DrawLine", &Session::DrawLine},
+      {"RQ_DrawScanline", &Session::DrawScanline},
+      {"RQ_DrawFont", &Session::DrawFont},
+      {"RQ_DrawDataFont", &Session::DrawDataFont},
+      {"RQ_GetFontRegister", &Session::GetFontRegister},
   };
   return kHandlers;
 }
 
 int Session::Execute(const Call& call, long long* result, bool* isNull) {
   const auto handler = Handlers().find(call.name);
-  if (handler == Handlers().end()) throw CallError{call.name + " cannot be written in a script yet"};
+  if (handler == Handlers().end()) throw CallError{"unknown call " + call.name};
   return (this->*handler->second)(CallArgs(call), call.name, result, isNull);
 }
 
@@ -316,14 +288,15 @@ int Session::Initialize(const CallArgs& args, const std::string&, long long*, bo
              "color", "seta", "setb"});
   RQ_InitParam init{};
   init.size = sizeof init;
-  init.displayListSize = Int<uint32_t>(args.Number("dl", 0));
-  init.deviceHeapSize = Int<uint32_t>(args.Number("device", 0));
-  init.renderBufferSize = Int<uint32_t>(args.Number("render", 0));
-  const double res = args.Number("res", 600);
-  init.outputResolutionX = Int<uint16_t>(args.Number("resx", res));
-  init.outputResolutionY = Int<uint16_t>(args.Number("resy", res));
-  init.inputResolutionX = init.inputResolutionY = Int<uint16_t>(args.Number("input", res));
-  init.imageResolutionX = init.imageResolutionY = Int<uint16_t>(args.Number("image", res));
+  args.Count(0);
+  init.displayListSize = Int<uint32_t>(args.Number("dl", 0, 0, UINT32_MAX));
+  init.deviceHeapSize = Int<uint32_t>(args.Number("device", 0, 0, UINT32_MAX));
+  init.renderBufferSize = Int<uint32_t>(args.Number("render", 0, 0, UINT32_MAX));
+  const double res = args.Number("res", 600, 1, 0xFFFF);
+  init.outputResolutionX = Int<uint16_t>(args.Number("resx", res, 1, 0xFFFF));
+  init.outputResolutionY = Int<uint16_t>(args.Number("resy", res, 1, 0xFFFF));
+  init.inputResolutionX = init.inputResolutionY = Int<uint16_t>(args.Number("input", res, 1, 0xFFFF));
+  init.imageResolutionX = init.imageResolutionY = Int<uint16_t>(args.Number("image", res, 1, 0xFFFF));
   init.maxPageWidth = Int<uint16_t>(args.Number("maxwidth", 12 * init.outputResolutionX));
   init.maxPageHeight = Int<uint16_t>(args.Number("maxheight", 35.4 * init.outputResolutionY));
   const std::string temp = args.Text("temp", options_.tempFolder);
@@ -396,17 +369,18 @@ int Session::StartPage(const CallArgs& args, const std::string& name, long long*
   args.Only({"colour", "width", "height", "orientation", "extentx", "extenty", "left", "top", "pwidth", "pheight",
              "turn", "fax", "halfturn"});
   RQ_PageInfo info{};
-  info.colorFlag = Int<uint16_t>(args.Number("colour", 2));
-  info.width = Int<uint16_t>(args.Number("width", 4960));
-  info.height = Int<uint16_t>(args.Number("height", 7016));
-  info.orientation = Int<uint16_t>(args.Number("orientation", 1));
+  args.Count(0);
+  info.colorFlag = Int<uint16_t>(args.Number("colour", 2, 0, 0xFFFF));
+  info.width = Int<uint16_t>(args.Number("width", 4960, 1, 0xFFFF));
+  info.height = Int<uint16_t>(args.Number("height", 7016, 1, 0xFFFF));
+  info.orientation = Int<uint16_t>(args.Number("orientation", 1, 0, 0xFFFF));
   info.extentX = static_cast<float>(args.Number("extentx", info.width));
   info.extentY = static_cast<float>(args.Number("extenty", info.height));
   RQ_PageSetup setup{};
   setup.size = sizeof setup;
-  setup.turn = Int<uint16_t>(args.Number("turn", 0));
-  setup.faxPaperIndex = Int<uint16_t>(args.Number("fax", 0));
-  setup.halfTurn = Int<uint16_t>(args.Number("halfturn", 0));
+  setup.turn = Int<uint16_t>(args.Number("turn", 0, 0, 0xFFFF));
+  setup.faxPaperIndex = Int<uint16_t>(args.Number("fax", 0, 0, 0xFFFF));
+  setup.halfTurn = Int<uint16_t>(args.Number("halfturn", 0, 0, 0xFFFF));
   setup.left = static_cast<float>(args.Number("left", 0));
   setup.top = static_cast<float>(args.Number("top", 0));
   setup.width = static_cast<float>(args.Number("pwidth", info.width - 2 * setup.left));
@@ -433,6 +407,7 @@ int Session::SetColorParameter(const CallArgs& args, const std::string& name, lo
 }
 
 int Session::SetAxis(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(6);
   float m[6];
   for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
   *result = Function<int (*)(H, float, float, float, float, float, float)>(name.c_str())(handle_, m[0], m[1], m[2],
@@ -441,39 +416,46 @@ int Session::SetAxis(const CallArgs& args, const std::string& name, long long* r
 }
 
   // Calls with no values, one integer, or a few of the simple kinds.
-int Session::CallWithoutValues(const CallArgs&, const std::string& name, long long* result, bool*) {
+int Session::CallWithoutValues(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(0);
   *result = Function<int (*)(H)>(name.c_str())(handle_);
   return kOk;
 }
 
 int Session::CallWithShort(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(1);
   *result = Function<int (*)(H, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)));
   return kOk;
 }
 
 int Session::CallWithOptionalInt(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(0, 1);
   const int value = args.Positional() ? Int<int>(args.Number(0)) : 0;
   *result = Function<int (*)(H, int)>(name.c_str())(handle_, value);
   return kOk;
 }
 
 int Session::CallWithFloat(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(1);
   *result = Function<int (*)(H, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)));
   return kOk;
 }
 
 int Session::SetRasterSmoothingMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(2);
   *result = Function<int (*)(H, int16_t, uint8_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
                                                                  Int<uint8_t>(args.Number(1)));
   return kOk;
 }
 
 int Session::SetRopMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(2);
   *result = Function<int (*)(H, int, int)>(name.c_str())(handle_, Int<int>(args.Number(0)), Int<int>(args.Number(1)));
   return kOk;
 }
 
 int Session::SetSolidColor(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(2, 5);
   uint8_t colour[3] = {};
   for (size_t i = 2; i < args.Positional() && i < 5; ++i) colour[i - 2] = Int<uint8_t>(args.Number(i));
   *result = Function<int (*)(H, int16_t, int16_t, const uint8_t*)>(name.c_str())(
@@ -484,6 +466,7 @@ int Session::SetSolidColor(const CallArgs& args, const std::string& name, long l
   // Clips: the mode (1 intersect, 2 replace, 3 subtract, 4 union, 5
   // exclusive or), then for a rectangle its two corners.
 int Session::SetRectangleClip(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(5);
   const int p1[2] = {Int<int>(args.Number(1)), Int<int>(args.Number(2))};
   const int p2[2] = {Int<int>(args.Number(3)), Int<int>(args.Number(4))};
   *result = Function<int (*)(H, int16_t, const int*, const int*)>(name.c_str())(
@@ -492,18 +475,21 @@ int Session::SetRectangleClip(const CallArgs& args, const std::string& name, lon
 }
 
 int Session::SetGraphicsMode(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(2);
   *result = Function<int (*)(H, int16_t, int16_t)>(name.c_str())(handle_, Int<int16_t>(args.Number(0)),
                                                                 Int<int16_t>(args.Number(1)));
   return kOk;
 }
 
 int Session::CallWithPoint(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(2);
   *result = Function<int (*)(H, float, float)>(name.c_str())(handle_, static_cast<float>(args.Number(0)),
                                                             static_cast<float>(args.Number(1)));
   return kOk;
 }
 
 int Session::DrawRectangle(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(5);
   *result = Function<int (*)(H, float, float, float, float, int16_t)>(name.c_str())(
       handle_, static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1)),
       static_cast<float>(args.Number(2)), static_cast<float>(args.Number(3)), Int<int16_t>(args.Number(4)));
@@ -513,6 +499,7 @@ int Session::DrawRectangle(const CallArgs& args, const std::string& name, long l
   // Patterns: x y method, then the call's own values; colours as three
   // numbers each.
 int Session::SetHatchPattern(const CallArgs& args, const std::string& name, long long* result, bool*) {
+  args.Count(14);
   const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
   const uint8_t fg[3] = {Int<uint8_t>(args.Number(8)), Int<uint8_t>(args.Number(9)), Int<uint8_t>(args.Number(10))};
   const uint8_t bg[3] = {Int<uint8_t>(args.Number(11)), Int<uint8_t>(args.Number(12)), Int<uint8_t>(args.Number(13))};
@@ -525,8 +512,9 @@ int Session::SetHatchPattern(const CallArgs& args, const std::string& name, long
 
 int Session::SetRasterPattern(const CallArgs& args, const std::string& name, long long* result, bool*) {
   args.Only({"data"});
+  args.Count(7);
   const int start[2] = {Int<int>(args.Number(0)), Int<int>(args.Number(1))};
-  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+  const std::vector<uint8_t> data = args.Bytes("data");
   *result = Function<int (*)(H, const int*, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int,
                              const uint8_t*)>(name.c_str())(
       handle_, start, Int<int16_t>(args.Number(2)), Int<int16_t>(args.Number(3)), 8, Int<int16_t>(args.Number(4)),
@@ -538,7 +526,8 @@ int Session::SetRasterPattern(const CallArgs& args, const std::string& name, lon
   // a palette) as hexadecimal strings.
 int Session::DrawImageMask(const CallArgs& args, const std::string& name, long long* result, bool*) {
   args.Only({"data"});
-  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
+  args.Count(9);
+  const std::vector<uint8_t> data = args.Bytes("data");
   float m[6];
   for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
   *result = Function<int (*)(H, float, float, float, float, float, float, float, float, int16_t, int16_t, int, int,
@@ -550,8 +539,9 @@ int Session::DrawImageMask(const CallArgs& args, const std::string& name, long l
 
 int Session::DrawImage(const CallArgs& args, const std::string& name, long long* result, bool*) {
   args.Only({"data", "palette", "entries"});
-  const std::vector<uint8_t> data = HexBytes(args.Text("data", ""), "data");
-  const std::vector<uint8_t> palette = HexBytes(args.Text("palette", ""), "palette");
+  args.Count(11);
+  const std::vector<uint8_t> data = args.Bytes("data");
+  const std::vector<uint8_t> palette = args.Bytes("palette");
   float m[6];
   for (size_t i = 0; i < 6; ++i) m[i] = static_cast<float>(args.Number(i));
   // colour space (3 grey, 4 RGB, 10 levels, 11 palette), depth, order.

@@ -38,10 +38,16 @@ class Session {
   // Loads the library and binds every RQ_* function; kBinding (with the
   // missing names reported) when one is missing.
   int Bind();
-  // Runs the calls in order and stops at the first unexpected result.
-  int Run(const Script& script);
+  // Runs the calls as they are read and stops at the first unexpected
+  // result; what went wrong goes to standard error as "name:line: what".
+  int Run(ScriptStream& script, const std::string& name);
+  // The calls of a script read whole (a short one).
+  int Run(const Script& script, const std::string& name);
 
  private:
+  // Runs one call and checks its result against the expected one.
+  int RunCall(const Call& call, const std::string& name);
+  void Report(const std::string& name, int line, const std::string& what);
   // Runs one call through its handler of the table.
   int Execute(const Call& call, long long* result, bool* isNull);
   using Handler = int (Session::*)(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
@@ -70,9 +76,24 @@ class Session {
   int DrawImage(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
   int SetLogFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
   int DrawCodeFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  // Paths, shapes, line types, mask patterns and glyph data
+  // (gfx_shape_calls.cpp).
+  int SetLineType(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int SetMaskPattern(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int AddPoints(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int AddBeziers(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawBezier(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int CallWithSixFloats(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawCircle(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawLine(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawScanline(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int DrawDataFont(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
+  int GetFontRegister(const CallArgs& args, const std::string& name, long long* result, bool* isNull);
 
   bool StartSpooledJob();
-  void EndSpooledJob();
+  // Ends the job: a completed one is released for printing, another deleted.
+  void EndSpooledJob(bool completed);
   template <typename Fn>
   Fn Function(const char* name) const {
     return velwin::ProcAs<Fn>(functions_.at(name));

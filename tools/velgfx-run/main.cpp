@@ -1,81 +1,100 @@
 // velgfx-run: drives the graphics library as the render module does, from a
 // script of RQ_* calls (samples/gfx/), into a file, one file per page, or a
 // job on a printer of the emulated machine.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "cli/command_line.h"
+#include "cli/tool_main.h"
 #include "gfx_session.h"
+#include "velwin/paths.h"
 #include "velwin/utf.h"
 
 namespace {
 
-void Usage(std::FILE* out) {
-  std::fputs(
-      "usage: velgfx-run [options] SCRIPT\n"
-      "  --output FILE      write the job into FILE (a Windows or host path)\n"
-      "  --pages PREFIX     one file per page: PREFIX pageN.bin, or PREFIX pageN-<plane file> with plane files\n"
-      "  --printer NAME     spool the job on a printer of the emulated machine, through velspool\n"
-      "  --library NAME     the graphics library to load (default velgfx.dll)\n"
-      "  --resource PATH    the device resource library (default libvelres.so beside this program)\n"
-      "  --temp FOLDER      temporary folder, ending in a separator (default C:\\Windows\\Temp\\)\n"
-      "Each line of SCRIPT is one RQ_* call with its values; \"=> N\" or \"=> null\" states an expected\n"
-      "result (else 0). Exit codes: 0 as expected, 1 an unexpected result, 2 a bad script or\n"
-      "arguments, 3 the library or one of its functions missing.\n",
-      out);
+const velcli::Option kOptions[] = {
+    {.name = "--output", .value = "FILE", .host_path = true},
+    {.name = "--pages", .value = "PREFIX", .host_path = true},
+    {"--printer", "NAME"},
+    {"--library", "NAME"},
+    {.name = "--resource", .value = "PATH", .host_path = true},
+    {"--temp", "FOLDER"},
+};
+
+int RunScript(const velcli::Invocation& in) {
+  velgfx::run::Options options;
+  options.outputFile = in.Value("--output").value_or("");
+  options.pagePrefix = in.Value("--pages").value_or("");
+  options.printer = velwin::ToUtf16(in.Value("--printer").value_or(""));
+  if (auto library = in.Value("--library")) options.library = velwin::ToUtf16(*library);
+  options.resource = in.Value("--resource").value_or("");
+  if (auto temp = in.Value("--temp")) options.tempFolder = *temp;
+  const int targets = in.Has("--output") + in.Has("--pages") + in.Has("--printer");
+  if (targets != 1) throw velcli::UsageError("exactly one of --output, --pages and --printer");
+  const std::string& path = in.Arg(0);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw velcli::UsageError("the script " + path + " is a folder");
+  std::ifstream script(path, std::ios::binary);
+  if (!script) throw velcli::UsageError("cannot read the script " + path + ": " + std::strerror(errno));
+  if (script.peek() == std::char_traits<char>::eof()) throw velcli::UsageError("the script " + path + " is empty");
+  // A job file is written whole or not at all: its folder must exist and
+  // the name must not be a folder, and a failed run leaves no part of it.
+  std::filesystem::path output;
+  bool existed = false;
+  if (!options.outputFile.empty()) {
+    output = velwin::HostPath(velwin::ToUtf16(options.outputFile));
+    if (std::filesystem::is_directory(output, ec))
+      throw velcli::UsageError("--output " + options.outputFile + " is a folder, not a file");
+    const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, ec))
+      throw velcli::Failure("--output " + options.outputFile + ": its folder " + folder.string() + " does not exist");
+    existed = std::filesystem::exists(output, ec);
+  }
+  int result = velgfx::run::kOk;
+  {
+    velgfx::run::Session session(options, stdout);
+    result = session.Bind();
+    if (result == velgfx::run::kOk) {
+      velgfx::run::ScriptStream calls(script);
+      result = session.Run(calls, path);
+    }
+  }
+  if (result != velgfx::run::kOk && !output.empty() && !existed) std::filesystem::remove(output, ec);
+  return result;
 }
+
+const velcli::Command kCommand[] = {
+    {.synopsis = "[--output FILE | --pages PREFIX | --printer NAME] [--library NAME] [--resource PATH]\n"
+                 "       [--temp FOLDER] SCRIPT",
+     .summary = "  --output FILE      write the job into FILE (a Windows or host path)\n"
+                "  --pages PREFIX     one file per page: PREFIX pageN.bin, or PREFIX pageN-<plane file> with plane files\n"
+                "  --printer NAME     spool the job on a printer of the emulated machine, through velspool\n"
+                "  --library NAME     the graphics library to load (default velgfx.dll)\n"
+                "  --resource PATH    the device resource library (default libvelres.so beside this program)\n"
+                "  --temp FOLDER      temporary folder, ending in a separator (default C:\\Windows\\Temp\\)\n"
+                "Each line of SCRIPT is one RQ_* call with its values; \"=> N\" or \"=> null\" states an expected\n"
+                "result (else 0). The script is read one call at a time as it runs.",
+     .options = kOptions,
+     .min_args = 1,
+     .max_args = 1,
+     .run = RunScript,
+     .host_path_arg = 0},
+};
+
+const velcli::Tool kTool{
+    .name = "velgfx-run",
+    .commands = kCommand,
+    .notes = "Exit codes: 0 as expected, 1 an unexpected result, 2 a bad script or arguments, 3 the library\n"
+             "or one of its functions missing.",
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  velgfx::run::Options options;
-  std::string script_path;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (arg == "--help" || arg == "-h") {
-      Usage(stdout);
-      return 0;
-    } else if (arg == "--output" && has_value) {
-      options.outputFile = argv[++i];
-    } else if (arg == "--pages" && has_value) {
-      options.pagePrefix = argv[++i];
-    } else if (arg == "--printer" && has_value) {
-      options.printer = velwin::ToUtf16(argv[++i]);
-    } else if (arg == "--library" && has_value) {
-      options.library = velwin::ToUtf16(argv[++i]);
-    } else if (arg == "--resource" && has_value) {
-      options.resource = argv[++i];
-    } else if (arg == "--temp" && has_value) {
-      options.tempFolder = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-' && script_path.empty()) {
-      script_path = arg;
-    } else {
-      Usage(stderr);
-      return velgfx::run::kUsage;
-    }
-  }
-  const int targets = !options.outputFile.empty() + !options.pagePrefix.empty() + !options.printer.empty();
-  if (script_path.empty() || targets != 1) {
-    std::fputs("velgfx-run: one script and exactly one of --output, --pages, --printer\n", stderr);
-    Usage(stderr);
-    return velgfx::run::kUsage;
-  }
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "velgfx-run: cannot read %s\n", script_path.c_str());
-    return velgfx::run::kUsage;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const velgfx::run::Script script = velgfx::run::ReadScript(text.str());
-  if (!script.error.empty()) {
-    std::fprintf(stderr, "%s:%d: %s\n", script_path.c_str(), script.errorLine, script.error.c_str());
-    return velgfx::run::kUsage;
-  }
-  velgfx::run::Session session(options, stdout);
-  if (const int bound = session.Bind(); bound != velgfx::run::kOk) return bound;
-  return session.Run(script);
+  return velcli::RunMain("velgfx-run", argc, argv,
+                         [](const std::vector<std::string>& words) { return velcli::Dispatch(kTool, words); });
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace velgfx::run {
 
@@ -191,28 +192,40 @@ bool ReadLine(std::string_view line, int number, Call* call, std::string* error)
 
 }  // namespace
 
+bool ScriptStream::Next(Call* call) {
+  if (!error_.empty()) return false;
+  std::streambuf* in = in_.rdbuf();
+  std::string line;
+  while (in) {
+    line.clear();
+    int c = in->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    ++line_;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = in->sbumpc()) {
+      if (line.size() == kMaxLine) {
+        error_ = "line too long";
+        errorLine_ = line_;
+        return false;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    *call = Call{};
+    if (!ReadLine(line, line_, call, &error_)) {
+      errorLine_ = line_;
+      return false;
+    }
+    if (!call->name.empty()) return true;
+  }
+  return false;
+}
+
 Script ReadScript(std::string_view text) {
   Script script;
-  int number = 0;
-  while (!text.empty()) {
-    ++number;
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.size() > kMaxLine) {
-      script.error = "line too long";
-      script.errorLine = number;
-      return script;
-    }
-    Call call;
-    std::string error;
-    if (!ReadLine(line, number, &call, &error)) {
-      script.error = error;
-      script.errorLine = number;
-      return script;
-    }
-    if (!call.name.empty()) script.calls.push_back(std::move(call));
-  }
+  std::istringstream in{std::string(text)};
+  ScriptStream stream(in);
+  for (Call call; stream.Next(&call);) script.calls.push_back(std::move(call));
+  script.error = stream.Error();
+  script.errorLine = stream.ErrorLine();
   return script;
 }
 

@@ -10,6 +10,7 @@
 // Values are numbers (decimal, 0x hexadecimal, or with a fraction or an
 // exponent), strings in double quotes (escapes \\ \" \r \n \t \xHH) or bare
 // words (letters, digits and _ . : / \ -).
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,25 @@ struct Script {
 
 inline constexpr size_t kMaxLine = 65536;
 
+// Reads a script one call at a time, so that a script of any length is never
+// held whole: memory stays flat in the number of calls.
+class ScriptStream {
+ public:
+  explicit ScriptStream(std::istream& in) : in_(in) {}
+  // The next call; false at the end of the script or at an error.
+  bool Next(Call* call);
+  // Empty unless the text could not be read; then the line it is on.
+  const std::string& Error() const { return error_; }
+  int ErrorLine() const { return errorLine_; }
+
+ private:
+  std::istream& in_;
+  int line_ = 0;
+  std::string error_;
+  int errorLine_ = 0;
+};
+
+// A whole script at once, for short texts.
 Script ReadScript(std::string_view text);
 
 }  // namespace velgfx::run

@@ -85,6 +85,49 @@ TEST_F(RenderedPage, RectanglesSampleBecomesACheckedPdfWithTheRectanglesInPlace)
   }
 }
 
+// Lines, curves, round rectangles, ellipses and polylines, each through its
+// own call: every shape is painted where the script puts it and nowhere
+// else (qpdf checks the file, pdftoppm renders it).
+TEST_F(RenderedPage, ShapesSampleDrawsEveryShapeInItsPlace) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const ToolRun run = RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output 'C:\\Out\\s.pdf' " +
+                              std::string(VEL_SAMPLES) + "/gfx/shapes.gfx");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const fs::path pdf = root() / "c" / "Out" / "s.pdf";
+  const ToolRun check = RunTool("qpdf --check " + ShellQuoted(pdf));
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+  ASSERT_EQ(RunTool("pdftoppm -r 100 " + ShellQuoted(pdf) + " " + ShellQuoted(root() / "page")).exit_code, 0);
+  PpmPicture picture;
+  ASSERT_TRUE(ReadPpm(root() / "page-1.ppm", &picture));
+  struct Probe {
+    int x, y;
+    std::array<int, 3> rgb;
+    const char* where;
+  };
+  const std::array<int, 3> white{255, 255, 255}, red{255, 0, 0}, green{0, 160, 0}, blue{0, 0, 255},
+      purple{128, 0, 128}, orange{255, 128, 0};
+  const Probe probes[] = {
+      {150, 150, red, "triangle of lines"},
+      {350, 350, white, "beyond the triangle's long side"},
+      {600, 200, green, "round rectangle"},
+      {452, 102, white, "round rectangle's cut corner"},
+      {760, 200, white, "right of the round rectangle"},
+      {250, 600, blue, "ellipse's centre"},
+      {390, 600, blue, "ellipse near its right end"},
+      {105, 510, white, "corner of the ellipse's box"},
+      {600, 600, purple, "curved figure"},
+      {460, 400, white, "above the curve"},
+      {700, 850, orange, "polyline's filled figure"},
+      {500, 950, white, "below the polyline's figure"},
+  };
+  for (const Probe& p : probes) {
+    const std::array<int, 3> got = picture.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[size_t(c)], p.rgb[size_t(c)], 2) << p.where << " at " << p.x << "," << p.y << " channel " << c;
+  }
+}
+
 // Hatches, a colour image, a grey ramp and an image mask: the page image in
 // the PDF (as pdfimages extracts it) equals, pixel for pixel, what Pillow
 // draws from the script's own values, and pdftoppm's rendering agrees
@@ -121,7 +164,7 @@ TEST_F(RenderedPage, APlaneFormatMustBeFourNumbers) {
     const ToolRun run =
         RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run --output x.pdf " + ShellQuoted(script));
     EXPECT_EQ(run.exit_code, 2) << format << ": " << run.out;
-    EXPECT_NE(run.out.find("line 1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
+    EXPECT_NE(run.out.find("format.gfx:1: seta must be four numbers: mode,bytes,extra,order"), std::string::npos)
         << format << ": " << run.out;
   }
 }

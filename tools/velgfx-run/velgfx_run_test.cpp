@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
@@ -72,7 +73,9 @@ TEST_F(VelgfxRun, WritesOneSetOfFilesPerPage) {
   // A job header has no file to go to before the first page.
   const ToolRun header = Run("--library velgfxrec.dll --pages 'C:\\Out\\'");
   EXPECT_EQ(header.exit_code, 1);
-  EXPECT_TRUE(Has(header.out, "RQ_SendJobHeader -> -1\nline 6: unexpected result")) << header.out;
+  EXPECT_TRUE(Has(header.out, "RQ_SendJobHeader -> -1\n" + std::string(VEL_SAMPLES) +
+                                 "/gfx/job.gfx:6: RQ_SendJobHeader answered -1, not the expected 0\n"))
+      << header.out;
 }
 
 TEST_F(VelgfxRun, SpoolsTheJobThroughTheSpoolWriter) {
@@ -110,6 +113,24 @@ TEST_F(VelgfxRun, SpoolsTheJobThroughTheSpoolWriter) {
     for (int plane = 0; plane < 5; ++plane) expected += PlaneBytes(page, plane);
   expected += kTrailer;
   EXPECT_EQ(std::string(data->begin(), data->end()), expected);
+
+  // A script that fails part way leaves no job in the queue.
+  const fs::path failing = root() / "failing.gfx";
+  std::ofstream(failing) << "RQ_Initialize formatter=0x6200\nRQ_StartJob 0 => 7\n";
+  const ToolRun failed = velwin::testing::RunTool("VEL_SYSROOT='" + root().string() + "' " +
+                                                  velwin::testing::BinDir().string() +
+                                                  "/velgfx-run --library velgfxrec.dll --printer Gfx " +
+                                                  failing.string());
+  EXPECT_EQ(failed.exit_code, 1) << failed.out;
+  HANDLE printer = nullptr;
+  std::u16string name = u"Gfx";
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  DWORD needed = 0, count = 0;
+  EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, &count);
+  std::vector<BYTE> jobs(needed + 1);
+  ASSERT_TRUE(EnumJobsW(printer, 0, 100, 1, jobs.data(), needed, &needed, &count));
+  ClosePrinter(printer);
+  EXPECT_EQ(count, 1u) << "only the finished job stays";
 }
 
 TEST_F(VelgfxRun, ExpectedRefusalsPassAndUnexpectedResultsFail) {
@@ -140,6 +161,88 @@ TEST_F(VelgfxRun, ReportsMissingFunctionsAndBadArguments) {
   EXPECT_TRUE(Has(missing.out, "missing: RQ_GetFontRegister\n")) << missing.out;
   EXPECT_EQ(Run("--output a --printer b").exit_code, 2);
   EXPECT_EQ(Run("--library nothing.dll --output a").exit_code, 3);
+}
+
+// The command line as the other tools take it, and errors of a script
+// named by its file and line on standard error.
+TEST_F(VelgfxRun, CommandLineAndScriptErrors) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string init = "RQ_Initialize res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" "
+                           "color=plain\nRQ_StartJob 0\nRQ_StartPage colour=2 width=850 height=1100\n";
+  const struct {
+    std::string args;
+    std::string script;  // written to s.gfx; empty: none is written
+    int exit_code;
+    std::string text;
+  } cases[] = {
+      {"help", "", 0, "usage: velgfx-run "},
+      {"--help", "", 0, "usage: velgfx-run "},
+      {"", "", 2, "velgfx-run: too few arguments\nusage: velgfx-run "},
+      {"--bogus S", "", 2, "velgfx-run: unknown option --bogus\n"},
+      {"--output a --printer b S", "", 2, "velgfx-run: exactly one of --output, --pages and --printer\n"},
+      {"--output 'C:\\Out\\x.pdf' S", "RQ_StartJob 0 => -1\nRQ_StartPage width=\n", 2,
+       "s.gfx:2: setting width has no value\n"},
+      {"--output 'C:\\Out\\x.pdf' S", "RQ_Nothing 1\n", 2, "s.gfx:1: unknown call RQ_Nothing\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_SetLineWidth 2 3\n", 2,
+       "s.gfx:4: RQ_SetLineWidth takes 1 value, not 2\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 1 2 3\n", 2,
+       "s.gfx:4: RQ_DrawRectangle takes 5 values, not 3\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_AddLinePath 1 2 3\n", 2,
+       "s.gfx:4: RQ_AddLinePath takes its points as x y pairs\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawLine 40000 0 1 1\n", 2,
+       "s.gfx:4: RQ_DrawLine: value 1 must be from -32768 to 32767, not 40000\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_ShowPage => 9\n", 1,
+       "s.gfx:4: RQ_ShowPage answered 0, not the expected 9\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=-5\n", 2,
+       "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not -5\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=1000000000\n", 2,
+       "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not 1000000000\n"},
+      {"--output 'C:\\Out' S", init, 2, "velgfx-run: --output C:\\Out is a folder, not a file\n"},
+      {"--output 'C:\\Nowhere\\x.pdf' S", init, 1, "velgfx-run: --output C:\\Nowhere\\x.pdf: its folder "},
+  };
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  for (const auto& c : cases) {
+    const fs::path script = root() / "s.gfx";
+    std::ofstream(script) << c.script;
+    std::string args = c.args;
+    if (const size_t at = args.rfind('S'); at != std::string::npos && at + 1 == args.size())
+      args.replace(at, 1, velwin::testing::ShellQuoted(script));
+    const ToolRun run = velwin::testing::RunTool("VEL_SYSROOT='" + root().string() + "' " + bin + "velgfx-run " + args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.text)) << c.args << "\n" << run.out;
+  }
+}
+
+// The script is read a call at a time as it runs: ten times the objects on
+// a page take no more of the host's memory than a tenth of them.
+TEST_F(VelgfxRun, MemoryStaysFlatInTheNumberOfObjects) {
+  fs::create_directories(root() / "c" / "Out");
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  const auto peak = [&](int objects) {
+    const fs::path script = root() / "many.gfx";
+    {
+      std::ofstream out(script);
+      out << "RQ_Initialize res=100 formatter=0x6001 encoder=0 seta=\"2,4,2,0\" setb=\"2,4,2,0\" color=plain\n"
+             "RQ_StartJob 0\nRQ_StartPage colour=2 width=850 height=1100\nRQ_SetColorParameter plain\n"
+             "RQ_SetDrawMode 2\nRQ_SetSolidColor 2 4 255 0 0\n";
+      for (int i = 0; i < objects; ++i) out << "RQ_DrawRectangle 100 100 110 110 1\n";
+      out << "RQ_ShowPage\nRQ_EndPage 0\nRQ_EndJob\nRQ_Finalize\n";
+    }
+    const fs::path measured = root() / "peak.txt";
+    // Freed memory the address sanitizer holds back is not the program's.
+    const ToolRun run = velwin::testing::RunTool("ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=0\" VEL_SYSROOT='" +
+                                                 root().string() + "' /usr/bin/time -o " +
+                                                 velwin::testing::ShellQuoted(measured) + " -f '%M' " + bin +
+                                                 "velgfx-run --output 'C:\\Out\\m.pdf' " +
+                                                 velwin::testing::ShellQuoted(script) + " >/dev/null");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    long kilobytes = 0;
+    std::ifstream(measured) >> kilobytes;
+    return kilobytes;
+  };
+  const long small = peak(2000), large = peak(20000);
+  ASSERT_GT(small, 0);
+  EXPECT_LT(large, small + small / 4) << "peak resident kilobytes: " << small << " and " << large;
 }
 
 // Display-list sizes around what the shipped library needs for a letter

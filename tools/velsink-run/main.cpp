@@ -35,6 +35,7 @@
 #include "Imager/sif_device.h"
 #include "sif/sinks/sif_es_edge_sink2_brask.h"
 #include "sink_setup.h"
+#include "cli/text_fields.h"
 #include "velwin/paths.h"
 
 namespace {
@@ -130,17 +131,34 @@ int Fail(const std::string& why) {
   return 1;
 }
 
+// A wrong command line: named, with a hint to the help; exit code 2.
+int UsageFail(const std::string& why) {
+  std::fprintf(stderr, "velsink-run: %s\n(velsink-run --help shows the usage)\n", why.c_str());
+  return 2;
+}
+
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... [--png PREFIX]\n"
+    "       velsink-run SETUP --decode STREAM --png PREFIX\n"
+    "  feeds a PGM or PAM image through the sink set of the set-up file and writes the device's\n"
+    "  command stream; --tag adds a tag plane, --dump writes the lines entering the sink (STAGE 0)\n"
+    "  or leaving its k-th filter, --png decodes the stream's pages into PREFIX<N>.png; the second\n"
+    "  form decodes a stream written elsewhere. Exit codes: 0 done, 1 a failure, 2 a wrong command line.\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
+                    std::strcmp(argv[1], "help") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fclose(stdout) == 0 ? 0 : 1;
+  }
   if (argc < 3) {
-    std::fprintf(stderr,
-                 "usage: velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... "
-                 "[--png PREFIX]\n");
+    std::fprintf(stderr, "velsink-run: too few arguments\n%s", kUsage);
     return 2;
   }
   if (std::string(argv[2]) == "--decode") {
-    if (argc != 6 || std::string(argv[4]) != "--png") return Fail("usage: velsink-run SETUP --decode STREAM --png PREFIX");
+    if (argc != 6 || std::string(argv[4]) != "--png") return UsageFail("--decode takes STREAM --png PREFIX");
     std::ifstream setupFile(argv[1]);
     const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
     SinkSetup setup;
@@ -163,10 +181,10 @@ int main(int argc, char** argv) {
       dumps.push_back({std::atoi(argv[i + 1]), argv[i + 2]});
       i += 2;
     } else {
-      return Fail("unknown argument \"" + a + "\"");
+      return UsageFail("unknown option or argument \"" + velcli::Escaped(a) + "\"");
     }
   }
-  if (out.empty()) return Fail("--out STREAM is required");
+  if (out.empty()) return UsageFail("--out STREAM is required");
   std::ifstream setupFile(argv[1]);
   if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
   const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
@@ -274,8 +292,11 @@ int main(int argc, char** argv) {
   int32_t r = ES_EdgeSink2Mgr_StartJob(set, 0, 0, 0);
   if (r == 0) r = ES_EdgeSink2Mgr_StartPage(set, setup.kind != 0 ? 1 : 0, reinterpret_cast<intptr_t>(&record));
   if (r == 0)
+    // The first-generation formatters write to the page's output handle
+    // through the writer's callback; the stream file is that handle.
     r = ES_Distributor_BeginPass(set->distributor, 0, nullptr, 0, image.width, image.height, &format,
-                                 ES_FilePair{-1, -1}, ES_FilePair{-1, -1}, nullptr);
+                                 ES_FilePair{-1, -1}, ES_FilePair{int64_t(reinterpret_cast<intptr_t>(stream)), 0},
+                                 nullptr);
   for (int32_t y = 0; r == 0 && y < image.height; ++y) {
     ES_RunLine* line = ES_Distributor_GetLine(set->distributor);
     if (!line) {

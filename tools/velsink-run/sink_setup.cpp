@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "cli/text_fields.h"
+
 namespace {
 
 bool Number(const std::string& word, int32_t* out) {
@@ -22,7 +24,7 @@ bool Number(const std::string& word, int32_t* out) {
 std::string ParseSinkSetup(const std::string& text, SinkSetup* s) {
   std::istringstream lines(text);
   std::string line;
-  int number = 0;
+  int number = 0, entries = 0;
   while (std::getline(lines, line)) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -33,11 +35,12 @@ std::string ParseSinkSetup(const std::string& text, SinkSetup* s) {
     std::string word;
     while (words >> word) {
       int32_t v;
-      if (!Number(word, &v)) return "line " + std::to_string(number) + ": \"" + word + "\" is not a number";
+      if (!Number(word, &v))
+        return "line " + std::to_string(number) + ": \"" + velcli::Escaped(word) + "\" is not a number";
       values.push_back(v);
     }
     auto want = [&](size_t n) { return values.size() == n; };
-    const std::string bad = "line " + std::to_string(number) + ": wrong number of values for " + key;
+    const std::string bad = "line " + std::to_string(number) + ": wrong number of values for " + velcli::Escaped(key);
     if (key == "formatter") {
       if (!want(1)) return bad;
       s->formatter = values[0];
@@ -62,15 +65,20 @@ std::string ParseSinkSetup(const std::string& text, SinkSetup* s) {
       s->budget = values[0];
     } else if (key == "resolution") {
       if (!want(2)) return bad;
+      // The device's resolution fields hold 1 to 65535 dots an inch.
+      if (values[0] < 1 || values[0] > 0xFFFF || values[1] < 1 || values[1] > 0xFFFF)
+        return "line " + std::to_string(number) + ": resolution takes two numbers from 1 to 65535";
       s->resolutionX = values[0];
       s->resolutionY = values[1];
     } else if (key == "fax") {
       if (!want(1) || values[0] < 0 || values[0] > 0xFFFF) return bad;
       s->faxPaper = values[0];
     } else {
-      return "line " + std::to_string(number) + ": unknown keyword \"" + key + "\"";
+      return "line " + std::to_string(number) + ": unknown keyword \"" + velcli::Escaped(key) + "\"";
     }
+    ++entries;
   }
+  if (entries == 0) return "the set-up holds no entries";
   const int32_t bpp = s->Set()[3];
   if (bpp != 1 && bpp != 4) return "the page's plane set must have 1 or 4 bytes a pixel";
   return {};

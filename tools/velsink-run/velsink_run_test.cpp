@@ -122,6 +122,39 @@ TEST_F(VelsinkRun, BadInputIsRefusedWithAReason) {
   run = Run("kind 0\n", image, "");  // set B is CMYK: a gray image does not fit
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.out.find("bytes a pixel"), std::string::npos) << run.out;
+  const struct {
+    std::string setup;
+    std::string reason;
+  } setups[] = {
+      {"", "the set-up holds no entries"},
+      {"# only a comment\n", "the set-up holds no entries"},
+      {"kind 1\nsetA 8 0 1 1 0 0\nresolution 0 600\n", "line 3: resolution takes two numbers from 1 to 65535"},
+      {"kind 1\nsetA 8 0 1 1 0 0\nresolution 600 100000000\n", "line 3: resolution takes two numbers from 1 to 65535"},
+      {"kind 1\n\x1b[2Jclear 1\n", "line 2: unknown keyword \"\\x1b[2Jclear\""},
+      {"kind \x07\n", "line 1: \"\\x07\" is not a number"},
+  };
+  for (const auto& c : setups) {
+    run = Run(c.setup, image, "");
+    EXPECT_EQ(run.exit_code, 1) << c.setup;
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+  }  const std::string bin = (velwin::testing::BinDir() / "velsink-run").string();
+  const struct {
+    std::string args;
+    int exit_code;
+    std::string text;
+  } lines[] = {
+      {"--help", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
+      {"-h", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
+      {"help", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
+      {"setup", 2, "velsink-run: too few arguments"},
+      {"setup image --bogus", 2, "velsink-run: unknown option or argument \"--bogus\""},
+      {"setup image", 2, "velsink-run: --out STREAM is required"},
+  };
+  for (const auto& c : lines) {
+    run = RunTool(bin + " " + c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.text), std::string::npos) << c.args << "\n" << run.out;
+  }
 }
 
 }  // namespace

@@ -179,9 +179,8 @@ TEST_F(DxdImageTest, NestingBeyondTheLimitIsRejected) {
   EXPECT_FALSE(LoadDxdImageFromMemory(deepest.data(), deepest.size()).IsEmpty());
   const Bytes deeper = nested(kDxdMaxBlockDepth);
   EXPECT_TRUE(LoadDxdImageFromMemory(deeper.data(), deeper.size()).IsEmpty());
-  // Building has no such limit and no recursion.
-  const Bytes huge = nested(100000);
-  EXPECT_EQ(huge.size(), 44u + 12u * 200002u + 4u * 3u + 6u);
+  // The reader refuses deeper text, so no deeper tree reaches the builder.
+  EXPECT_THROW(nested(100000), CDxdSyntaxError);
 }
 
 TEST_F(DxdImageTest, SerializeStopsAtTheRoomGiven) {

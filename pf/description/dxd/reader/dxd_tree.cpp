@@ -1,6 +1,8 @@
 #include "description/dxd/reader/dxd_tree.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 
 #include "description/dxd/image/dxd_image.h"
@@ -31,6 +33,7 @@ int CDxdTree::Reader::LineAt(size_t end) const {
 }
 
 CDxdTree::CDxdTree(LPCWSTR first_file) : root_(std::make_unique<CParseNode>()), current_(root_.get()) {
+  root_->list_head = root_.get();
   AddFile(first_file);
 }
 
@@ -376,14 +379,43 @@ void CDxdTree::ParseFile(LPCWSTR path) {
 
 int CDxdTree::GetDepth() const { return depth_; }
 
-void CDxdTree::OpenBlock() {
-  if (current_->first_child) {
-    CParseNode* last = current_->first_child;
+namespace {
+
+// The index of the list a node belongs to, made on first use.
+CParseLevelIndex& LevelOf(CParseNode* node) {
+  CParseNode* head = node->list_head ? node->list_head : node;
+  if (!head->index) {
+    head->index = std::make_unique<CParseLevelIndex>();
+    head->list_head = head;
+    CParseNode* last = head;
     while (last->next) last = last->next;
-    current_ = last;
+    head->index->last = last;
+  }
+  return *head->index;
+}
+
+// Of the nodes in order, the last one at or before `at`, else the first
+// after it: the nearest match looking back from the current entry, then
+// forward.
+CParseNode* Nearest(const std::map<uint64_t, CParseNode*>& nodes, uint64_t at) {
+  auto after = nodes.upper_bound(at);
+  if (after != nodes.begin()) return std::prev(after)->second;
+  return after != nodes.end() ? after->second : nullptr;
+}
+
+}  // namespace
+
+void CDxdTree::OpenBlock() {
+  // The reader's nesting limit is the compiled image's, so that every
+  // description it reads can be compiled.
+  if (depth_ >= kDxdMaxBlockDepth)
+    Fail("blocks nested too deeply (more than " + std::to_string(kDxdMaxBlockDepth) + " levels)");
+  if (current_->first_child) {
+    current_ = LevelOf(current_->first_child).last;
   } else {
     auto* placeholder = new CParseNode();
     placeholder->parent = current_;
+    placeholder->list_head = placeholder;
     current_->first_child = placeholder;
     current_ = placeholder;
   }
@@ -392,43 +424,55 @@ void CDxdTree::OpenBlock() {
 
 bool CDxdTree::CloseBlock() {
   if (depth_ == 0) return false;
-  CParseNode* first = current_;
-  while (first->prev) first = first->prev;
-  current_ = first->parent;
+  LevelOf(current_);
+  current_ = current_->list_head->parent;
   --depth_;
   return true;
 }
 
 void CDxdTree::AppendSibling() {
-  CParseNode* last = current_;
-  while (last->next) last = last->next;
+  CParseLevelIndex& level = LevelOf(current_);
+  CParseNode* last = level.last;
   auto* node = new CParseNode();
   node->prev = last;
+  node->list_head = last->list_head;
+  node->ordinal = level.next_ordinal++;
   last->next = node;
+  level.last = node;
   current_ = node;
 }
 
 void CDxdTree::SetKeyValue(const std::string& key, const std::string& value) {
+  CParseLevelIndex& level = LevelOf(current_);
   current_->key = key;
   current_->value = value;
+  level.by_key[key][current_->ordinal] = current_;
+  level.by_key_value[{key, value}][current_->ordinal] = current_;
 }
 
-void CDxdTree::SetValue(const std::string& value) { current_->value = value; }
+void CDxdTree::SetValue(const std::string& value) {
+  CParseLevelIndex& level = LevelOf(current_);
+  auto& old = level.by_key_value[{current_->key, current_->value}];
+  old.erase(current_->ordinal);
+  if (old.empty()) level.by_key_value.erase({current_->key, current_->value});
+  current_->value = value;
+  level.by_key_value[{current_->key, value}][current_->ordinal] = current_;
+}
 
 bool CDxdTree::FindKey(const std::string& key) {
-  for (CParseNode* n = current_; n; n = n->prev)
-    if (n->key == key) return current_ = n, true;
-  for (CParseNode* n = current_->next; n; n = n->next)
-    if (n->key == key) return current_ = n, true;
-  return false;
+  const CParseLevelIndex& level = LevelOf(current_);
+  auto it = level.by_key.find(key);
+  CParseNode* found = it == level.by_key.end() ? nullptr : Nearest(it->second, current_->ordinal);
+  if (found) current_ = found;
+  return found != nullptr;
 }
 
 bool CDxdTree::FindKeyValue(const std::string& key, const std::string& value) {
-  for (CParseNode* n = current_; n; n = n->prev)
-    if (n->key == key && n->value == value) return current_ = n, true;
-  for (CParseNode* n = current_->next; n; n = n->next)
-    if (n->key == key && n->value == value) return current_ = n, true;
-  return false;
+  const CParseLevelIndex& level = LevelOf(current_);
+  auto it = level.by_key_value.find({key, value});
+  CParseNode* found = it == level.by_key_value.end() ? nullptr : Nearest(it->second, current_->ordinal);
+  if (found) current_ = found;
+  return found != nullptr;
 }
 
 void CDxdTree::AddEntry(const std::string& key, const std::string& value) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
+#include "description/dxd/image/dxd_image.h"
 #include "description/dxd/testing/dxd_test_util.h"
 #include "velwin/testing/temp_root.h"
 
@@ -75,6 +77,8 @@ TEST_F(DxdTreeTest, Syntax) {
        "error: unterminated quoted value"},
       {"a quote closed by the last byte of the file", "*Name: \"end\"", "*Name:=end"},
       {"an escaped quote does not close", "*Name: \"end%\"", "error: unterminated quoted value"},
+      {"a repeated keyword is found looking back from the entry last found",
+       "*A: 1\r\n*F: x {\r\n*B: 1\r\n}\r\n*A: 2\r\n*F: x {\r\n}\r\n*A: 3\r\n*F: y\r\n", "*A:=3;*F:=x{};*F:=y"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.tree) << c.what;
 }
@@ -188,13 +192,53 @@ TEST_F(DxdTreeTest, SmallHelpers) {
   EXPECT_TRUE(tree.TraceTree(tree.GetRoot(), 0));
 }
 
-TEST_F(DxdTreeTest, DeepTreesAreTakenApartWithoutRecursion) {
-  std::string text;
-  for (int i = 0; i < 100000; ++i) text += "*A: 1\n{\n";
-  for (int i = 0; i < 100000; ++i) text += "}\n";
-  const std::u16string path = WriteDxdFile(u"C:\\dxd\\deep.dxd", text);
-  CDxdTree tree(path.c_str());
+// Blocks nest as deep as a compiled image may hold them, and no deeper: a
+// deeper one is refused at its line, before it can cost the stack of
+// anything that walks the tree.
+TEST_F(DxdTreeTest, NestingHasALimit) {
+  const auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "*A: 1\n{\n";
+    for (int i = 0; i < depth; ++i) text += "}\n";
+    return text;
+  };
+  const std::u16string deepest = WriteDxdFile(u"C:\\dxd\\deepest.dxd", nested(kDxdMaxBlockDepth));
+  CDxdTree tree(deepest.c_str());
   EXPECT_EQ(tree.GetDepth(), 0);
+  for (int depth : {kDxdMaxBlockDepth + 1, 30000}) {
+    const std::u16string path = WriteDxdFile(u"C:\\dxd\\deep.dxd", nested(depth));
+    try {
+      CDxdTree deep(path.c_str());
+      ADD_FAILURE() << depth;
+    } catch (const CDxdSyntaxError& e) {
+      EXPECT_STREQ(e.what(), "blocks nested too deeply (more than 256 levels)");
+      EXPECT_EQ(e.Line(), 2 * kDxdMaxBlockDepth + 2);
+    }
+  }
+}
+
+// Many entries at one level: every entry is found again by its key (the
+// last value of a plain keyword wins), and a long level is taken apart
+// without recursion.
+TEST_F(DxdTreeTest, LongLevelsKeepEveryEntry) {
+  std::string text = "*Feature: F\n{\n";
+  for (int i = 0; i < 50000; ++i) text += "*Option: O" + std::to_string(i) + "\n";
+  text += "}\n";
+  for (int i = 0; i < 50000; ++i) text += "*K" + std::to_string(i % 25000) + ": " + std::to_string(i) + "\n";
+  text += "*Feature: F\n{\n*Option: O7\n*Option: New\n}\n";
+  const std::u16string path = WriteDxdFile(u"C:\\dxd\\long.dxd", text);
+  CDxdTree tree(path.c_str());
+  int options = 0, keys = 0;
+  const CParseNode* feature = tree.GetRoot()->GetNext();
+  ASSERT_EQ(feature->GetKey(), "*Feature:");
+  for (const CParseNode* n = feature->GetFirstChild()->GetNext(); n; n = n->GetNext()) ++options;
+  EXPECT_EQ(options, 50001);
+  for (const CParseNode* n = feature->GetNext(); n; n = n->GetNext()) {
+    ++keys;
+    const int k = std::stoi(n->GetKey().substr(2));
+    EXPECT_EQ(n->GetValue(), std::to_string(k + 25000)) << n->GetKey();
+  }
+  EXPECT_EQ(keys, 25000);
 }
 
 }  // namespace

@@ -67,7 +67,10 @@ IMG_PathCommandStorage* IMG_PathCommandStorage_Create(IMG_Context* job) {
 }
 
 int32_t IMG_PathCommandStorage_Add(IMG_PathCommandStorage* storage, IMG_Command* command) {
-  if (!IMG_PathCommandStorage_IsValid(storage) || !IMG_Command_IsValid(command)) return -1;
+  // Every command held was checked as it was added: checking the whole list
+  // again at each addition would make building a path quadratic in its
+  // pieces.
+  if (!storage || !storage->job || !storage->commands || !IMG_Command_IsValid(command)) return -1;
   IMG_Command* held = nullptr;
   if (IMG_Command_AddRef(&held, command) != 0) return -1;
   if (IMG_CommandList_Append(storage->commands, held) != 0) {

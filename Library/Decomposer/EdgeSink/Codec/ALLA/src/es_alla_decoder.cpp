@@ -121,10 +121,9 @@ void PlaceRun(ES_ALLADecoder* d, int32_t position, int32_t x, int32_t r) {
 
 // The pixel at x from a literal; false when the stream cannot be read.
 bool PlaceLiteral(ES_ALLADecoder* d, int32_t x) {
-  if (d->pixelBytes == 1 && d->tagWidth == 255) {
-    ES_Fatal(d->heap, kPath, 1268);
-    return false;
-  }
+  // A one-byte pixel with a whole tag byte is read like the wider pixels:
+  // the encoder and the formatter's check allow that width, and a decoder
+  // must read what they write.
   uint8_t values[6];
   const int32_t n = d->componentCount + (d->tagWidth != 0 ? 1 : 0);
   for (int32_t i = 0; i < n; ++i) values[i] = ES_ALLATokenReader_Difference(&d->reader);
