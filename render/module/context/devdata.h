@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "job/job_settings_record.h"
+#include "placement/page_layout_record.h"
 #include "settingids/setting_ids.h"
 #include "velwin/win_types.h"
 
@@ -25,6 +27,9 @@ struct DEVDATA {
   uint32_t flags = 0;
   uint32_t colorDeviceKind = 0;
   std::array<Qvpf::SettingCacheEntry, Qvpf::kSettingCacheEntries> settingCache{};
+  JobSettings jobSettings;
+  PageLayout pageLayout;
+  JobManagementData jobManagement;
   uint32_t magicEnd = kDevDataMagic;
 };
 
