@@ -26,6 +26,17 @@ using PFN_CwrapperGetValue = int(WINAPI*)(void* pdev, DWORD id, int* value);
 using PFN_CwrapperGetString = int(WINAPI*)(void* pdev, DWORD id, const WCHAR** text);
 using PFN_CwrapperSetValue = int(WINAPI*)(void* pdev, DWORD id, const void* value);
 using PFN_CwrapperGetStringResourceFile = int(WINAPI*)(void* pdev, WCHAR* buffer);
+// The caller's buffers for the two job-management blocks.
+struct TmbTransferRecord {
+  DWORD firstSize;
+  BYTE* firstBuffer;
+  DWORD secondSize;
+  BYTE* secondBuffer;
+};
+using PFN_CwrapperGetTMBInfoSize = int(WINAPI*)(void* pdev, DWORD* firstSize, DWORD* secondSize);
+using PFN_CwrapperFillTMBInfo = int(WINAPI*)(void* pdev, TmbTransferRecord* record, int* values);
+using PFN_CwrapperSetValueToJobInfo = int(WINAPI*)(void* pdev, WORD id, const BYTE* block);
+using PFN_CwrapperGetJobTypeFromJobInfo = int(WINAPI*)(void* pdev, unsigned capacity, char* buffer);
 
 // The bound addresses, by position in kCommonExportNames; null until bound.
 FARPROC GetCommonExport(std::size_t index);
@@ -45,6 +56,10 @@ enum CommonExportIndex : std::size_t {
   kGetString = 23,
   kSetValue = 24,
   kGetStringResourceFile = 27,
+  kGetTmbInfoSize = 30,
+  kFillTmbInfo = 31,
+  kSetValueToJobInfo = 38,
+  kGetJobTypeFromJobInfo = 41,
 };
 
 // BindCommonDll: 1 when all 42 names are bound (or were bound before, by

@@ -30,7 +30,7 @@ struct ColorAdjustSelection {
   uint32_t gammaTimes10 = 0;
   std::array<WCHAR, kProfileNameChars> profile{};        // string 1832
   int32_t secondProfileKind = 0;                         // setting 1305
-  std::array<WCHAR, kProfileNameChars> secondProfile{};  // string 1832 or 1833
+  std::array<WCHAR, kProfileNameChars> secondProfile{};  // string 1833
 };
 
 // The selection; nothing is selected (flags 0) when one of the colour

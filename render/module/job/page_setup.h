@@ -5,8 +5,9 @@
 #include "placement/page_layout.h"
 
 // What the device context holds for the first page that other parts of
-// the job flow own: the forms of the two papers, the escape margins, and
-// the escape state's hold request.
+// the job flow own: the forms of the two papers, the escape margins, the
+// escape state's hold request and its 850-byte job-owner block (required:
+// a job whose owner cannot be handed on fails its first page).
 struct PageSetupInputs {
   FormGeometry documentForm;
   FormGeometry outputForm;
@@ -17,4 +18,6 @@ struct PageSetupInputs {
 };
 
 // ReadPageSetup: 0, or -1 when any step failed (every step still runs).
+// The paper source of the coming side and the page flow's counters are
+// the caller's to set afterwards.
 int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs);

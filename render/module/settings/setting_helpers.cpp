@@ -189,13 +189,19 @@ bool ReadSettingNumberAs(DEVDATA* devdata, uint16_t id, uint16_t type, uint32_t 
 }
 
 bool ReadSettingNumber(DEVDATA* devdata, uint16_t id, int64_t* value) {
+  // An ID the table does not know, or knows as text, is read as the
+  // number the caller asks for: 32 bits.
+  SettingDefaultLookup lookup;
+  if (!LookupSettingDefault(devdata, id, &lookup) || lookup.type == Qvpf::kSettingString ||
+      lookup.type == Qvpf::kSettingBlock || lookup.type == Qvpf::kSettingOther)
+    return ReadSettingNumberAs(devdata, id, Qvpf::kSettingLong, 4, value);
   return ReadSettingNumberAs(devdata, id, 0, 0, value);
 }
 
 bool ReadSettingString(DEVDATA* devdata, uint16_t id, const WCHAR** text) {
   if (devdata == nullptr || text == nullptr) return false;
-  uint16_t type = 0;
-  uint32_t size = 0;
+  uint16_t type = Qvpf::kSettingString;
+  uint32_t size = sizeof(const WCHAR*);
   const WCHAR* slot[2] = {};
   if (GetSettingValue(id, devdata, &type, &size, slot) != 0 || type != Qvpf::kSettingString || slot[0] == nullptr)
     return false;

@@ -22,6 +22,11 @@ struct FakeState {
   int setCalls = 0;
   int valueReads = 0;
   bool refuseSet = false;
+  std::string jobType;          // empty: no document information
+  std::string firstTmb, secondTmb;
+  int tmbValues[2] = {};
+  std::string jobOwner;         // the last block handed to the job information
+  int jobOwnerCalls = 0;
 };
 
 FakeState& State() {
@@ -53,6 +58,15 @@ VEL_EXPORT_C void FakeRender_SetRegSubKey(const char16_t* key) { State().regSubK
 VEL_EXPORT_C void FakeRender_RefuseSet(int refuse) { State().refuseSet = refuse != 0; }
 VEL_EXPORT_C int FakeRender_SetCalls() { return State().setCalls; }
 VEL_EXPORT_C int FakeRender_ValueReads() { return State().valueReads; }
+VEL_EXPORT_C void FakeRender_SetJobType(const char* type) { State().jobType = type; }
+VEL_EXPORT_C void FakeRender_SetTmb(const char* first, const char* second, int value0, int value1) {
+  State().firstTmb = first;
+  State().secondTmb = second;
+  State().tmbValues[0] = value0;
+  State().tmbValues[1] = value1;
+}
+VEL_EXPORT_C int FakeRender_JobOwnerCalls() { return State().jobOwnerCalls; }
+VEL_EXPORT_C const char* FakeRender_JobOwnerText() { return State().jobOwner.c_str(); }
 
 // ---- The 42 exports ----
 VEL_EXPORT_C void* WINAPI Get_DEVDATA(void* handle) {
@@ -118,6 +132,54 @@ VEL_EXPORT_C int WINAPI CwrapperGetStringResourceFile(void*, char16_t* buffer) {
   return 1;
 }
 
+struct FakeTmbRecord {
+  DWORD firstSize;
+  BYTE* firstBuffer;
+  DWORD secondSize;
+  BYTE* secondBuffer;
+};
+
+VEL_EXPORT_C int WINAPI CwrapperGetTMBInfoSize(void*, DWORD* firstSize, DWORD* secondSize) {
+  if (!State().firstTmb.empty()) *firstSize = static_cast<DWORD>(State().firstTmb.size());
+  if (!State().secondTmb.empty()) *secondSize = static_cast<DWORD>(State().secondTmb.size());
+  return 1;
+}
+
+VEL_EXPORT_C int WINAPI CwrapperFillTMBInfo(void*, FakeTmbRecord* record, int* values) {
+  bool any = false;
+  if (!State().firstTmb.empty() && record->firstBuffer != nullptr) {
+    std::memcpy(record->firstBuffer, State().firstTmb.data(), State().firstTmb.size());
+    record->firstSize = static_cast<DWORD>(State().firstTmb.size());
+    any = true;
+  }
+  if (!State().secondTmb.empty() && record->secondBuffer != nullptr) {
+    std::memcpy(record->secondBuffer, State().secondTmb.data(), State().secondTmb.size());
+    record->secondSize = static_cast<DWORD>(State().secondTmb.size());
+    any = true;
+  }
+  if (any) {
+    values[0] = State().tmbValues[0];
+    values[1] = State().tmbValues[1];
+  }
+  return 1;
+}
+
+// Stores the text at byte 2 of the job-owner block, as the job information
+// keeps it.
+VEL_EXPORT_C int WINAPI CwrapperSetValueToJobInfo(void*, WORD id, const BYTE* block) {
+  ++State().jobOwnerCalls;
+  if (id != 850 || block == nullptr) return 0;
+  State().jobOwner.assign(reinterpret_cast<const char*>(block) + 2, strnlen(reinterpret_cast<const char*>(block) + 2, 65));
+  return 1;
+}
+
+#ifndef FAKE_WITHOUT_LAST_EXPORT
+VEL_EXPORT_C int WINAPI CwrapperGetJobTypeFromJobInfo(void*, unsigned capacity, char* buffer) {
+  if (State().jobType.empty()) return 0;
+  return CopyText(State().jobType, static_cast<int>(capacity), buffer);
+}
+#endif
+
 // Bound by the module and never called by it: present, answering failure.
 #define FAKE_UNUSED_EXPORT(name) \
   VEL_EXPORT_C int WINAPI name() { return 0; }
@@ -142,17 +204,11 @@ FAKE_UNUSED_EXPORT(CwrapperMakeJCL)
 FAKE_UNUSED_EXPORT(CwrapperDeleteJCL)
 FAKE_UNUSED_EXPORT(CwrapperGetDefaultFormFolder)
 FAKE_UNUSED_EXPORT(CwrapperTransferSvFaxCoverSheet)
-FAKE_UNUSED_EXPORT(CwrapperGetTMBInfoSize)
-FAKE_UNUSED_EXPORT(CwrapperFillTMBInfo)
 FAKE_UNUSED_EXPORT(CwrapperMakeCSDX)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTableFromCache)
 FAKE_UNUSED_EXPORT(CwrapperGetFontNameConvItem)
 FAKE_UNUSED_EXPORT(CwrapperDestroyFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperIsPreConfigColorMode)
-FAKE_UNUSED_EXPORT(CwrapperSetValueToJobInfo)
 FAKE_UNUSED_EXPORT(CwrapperEncryptString)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionMaxLength)
-#ifndef FAKE_WITHOUT_LAST_EXPORT
-FAKE_UNUSED_EXPORT(CwrapperGetJobTypeFromJobInfo)
-#endif
