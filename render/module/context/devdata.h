@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "job/job_settings_record.h"
+#include "output/document_output.h"
 #include "placement/page_layout_record.h"
 #include "settingids/setting_ids.h"
 #include "velwin/win_types.h"
@@ -30,6 +31,7 @@ struct DEVDATA {
   JobSettings jobSettings;
   PageLayout pageLayout;
   JobManagementData jobManagement;
+  DocumentOutput output;  // output state and page composer of the open document
   uint32_t magicEnd = kDevDataMagic;
 };
 
