@@ -47,6 +47,17 @@ class FakeVelrender {
     Control<void (*)(const char16_t*)>("FakeRender_SetResourceFile")(name);
   }
   void SetRegSubKey(const char16_t* key) const { Control<void (*)(const char16_t*)>("FakeRender_SetRegSubKey")(key); }
+  // Paper answers by key ("input-id", "dim-w", "area-a", "margins", ...);
+  // a callback whose keys are not set fails.
+  void SetPaperValue(const char* key, int value) const {
+    Control<void (*)(const char*, int)>("FakeRender_SetPaperValue")(key, value);
+  }
+  void SetPaperText(const char* key, const char* text) const {
+    Control<void (*)(const char*, const char*)>("FakeRender_SetPaperText")(key, text);
+  }
+  void SetFormName(const char* option, const char16_t* name) const {
+    Control<void (*)(const char*, const char16_t*)>("FakeRender_SetFormName")(option, name);
+  }
   void RefuseSet(bool refuse) const { Control<void (*)(int)>("FakeRender_RefuseSet")(refuse ? 1 : 0); }
   int SetCalls() const { return Control<int (*)()>("FakeRender_SetCalls")(); }
   // The job type of the job information; "" leaves no document information.
