@@ -15,7 +15,7 @@ PageOffsetEntry* OffsetEntry(OutputState* state, uint32_t index) {
 int64_t IndexOf(const OutputState* state, uint32_t page, uint32_t limit) {
   if (page < state->firstStoredPage) return -1;
   const uint32_t index = page - state->firstStoredPage;
-  return index < limit ? index : -1;
+  return index < limit ? static_cast<int64_t>(index) : -1;
 }
 
 }  // namespace
