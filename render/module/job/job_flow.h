@@ -8,6 +8,9 @@
 #include "context/devdata.h"
 
 int BeginPhysicalSheet(DEVDATA* devdata);
+// Resets the composer's page state; with `flag` (or the logical-page hook
+// on) it first tells the composer whether pages are placed by a layout.
+int StartComposerPage(DEVDATA* devdata, int flag);
 int BeginLogicalPage(DEVDATA* devdata);
 int EndLogicalPage(DEVDATA* devdata);
 int EndPhysicalPage(DEVDATA* devdata);
