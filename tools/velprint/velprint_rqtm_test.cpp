@@ -52,7 +52,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
   // where the render module looks for the graphics library.
-  void Install() {
+  void Install(bool deviceKey = true) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::pair<const char*, const char*> renamed[] = {
@@ -75,7 +75,9 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
                     "corvus.dxd" + files),
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
-    ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+    if (deviceKey) {
+      ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+    }
   }
 
   std::string Document(int pages) {
@@ -161,6 +163,17 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
     for (int i = 0; i < c.pages; ++i) expected += std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
   }
+}
+
+TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
+  // Without the devices' key the plug-in makes no job header: the job would
+  // lose its secure-print and accounting attributes, so it must not print.
+  Install(false);
+  std::string out;
+  EXPECT_EQ(Print(Document(1), "", &out), 0u) << out;
+  EXPECT_NE(out.find("the page's end failed"), std::string::npos) << out;
+  const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
+  EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ bool JobFlagsSet(const DEVDATA* devdata, uint32_t bits) { return (devdata->jobPa
 // end of the job, but only when it is one of this driver's own temporary
 // files: the setting is outside input and must not delete anything else.
 int DeleteFaxDocumentFile(DEVDATA* devdata) {
-  const auto* path =
-      reinterpret_cast<const WCHAR*>(QuerySettingValue(devdata, nullptr, SettingId::kStringFaxFile, 6));
+  uint16_t type = Qvpf::kSettingString;
+  uint32_t size = sizeof(const WCHAR*);
+  const WCHAR* path = nullptr;
+  if (GetSettingValue(SettingId::kStringFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
   if (path == nullptr || path[0] == 0) return 0;
   if (!IsOwnTempFilePath(path)) return -1;
   return DeleteFileW(path) ? 0 : -1;
