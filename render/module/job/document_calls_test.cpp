@@ -73,6 +73,21 @@ TEST_F(DocumentCallsTest, EndWithoutAPageFreesTheOutputAndSendsNothing) {
   EXPECT_EQ(devdata_.jobPage.jobFlags, 0u);
 }
 
+TEST_F(DocumentCallsTest, EndDocAnswersFalseWhenTheFinalOutputFailed) {
+  // A page went out but the trailer has nowhere to go: the end of the
+  // document reports it instead of passing the job as printed.
+  devdata_.flags = kDevDataDocumentOpen | kDevDataPageStarted;
+  devdata_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
+  devdata_.jobPage.logicalPageCount = 1;
+  EXPECT_FALSE(DoEndDoc(&devdata_, 0));
+  EXPECT_EQ(devdata_.flags, 0u);
+  EXPECT_EQ(devdata_.jobPage.jobFlags, 0u);
+  // The abort of such a job is no failure of EndDoc.
+  devdata_.flags = kDevDataDocumentOpen | kDevDataPageStarted;
+  devdata_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
+  EXPECT_TRUE(DoEndDoc(&devdata_, 1));
+}
+
 TEST_F(DocumentCallsTest, SendPageOfAnAbortedJobFailsAndLeavesThePage) {
   devdata_.flags = kDevDataInsidePage;
   devdata_.jobPage.jobFlags = kJobAborted;
