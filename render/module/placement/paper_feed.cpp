@@ -1,0 +1,110 @@
+#include "placement/paper_feed.h"
+
+#include <memory>
+
+#include "devicedata/device_data_records.h"
+#include "devicedata/device_data_set.h"
+#include "settings/capabilities.h"
+#include "settings/setting_helpers.h"
+
+namespace {
+
+constexpr uint32_t kCapSefLandscape = 0x80000000;
+constexpr uint32_t kCapLandRotate180Always = 0xFFFF003D;
+constexpr uint16_t kHeldCopiesSetting = 29308;
+
+struct RecordFree {
+  void operator()(DeviceDataRecord* record) const { FreeDeviceDataRecord(&record, -1); }
+};
+using SourceRecord = std::unique_ptr<DeviceDataRecord, RecordFree>;
+
+SourceRecord LoadSource(DEVDATA* devdata, uint16_t paperSource) {
+  if (devdata == nullptr || devdata->deviceData == nullptr) return nullptr;
+  DeviceDataRecord* record = nullptr;
+  if (QueryDeviceDataValue(false, &devdata->deviceData->main, &devdata->deviceData->companion, kDdQuerySource,
+                           &paperSource, nullptr, &record) != kDdOk)
+    return nullptr;
+  return SourceRecord(record);
+}
+
+int64_t Setting(DEVDATA* devdata, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumber(devdata, id, &value) ? value : 0;
+}
+
+bool Within(int w, int h, const SizePair& low, const SizePair& high) {
+  return w >= low.a && w <= high.a && h >= low.b && h <= high.b;
+}
+
+// The paper the tray feeds: the page's own for a custom size; codes above
+// 9999 count as the user size.
+LayoutPaperRecord FedPaper(const PageLayout& layout) {
+  LayoutPaperRecord paper = layout.outputPaper.paperCode == kCustomPaperCode ? layout.pagePaper : layout.outputPaper;
+  if (paper.paperCode > 9999) paper.paperCode = 256;
+  return paper;
+}
+
+}  // namespace
+
+int QueryDeviceDataByte(DEVDATA* devdata, uint16_t paperSource) {
+  const SourceRecord record = LoadSource(devdata, paperSource);
+  if (!record) return -1;
+  const auto& source = static_cast<const PaperSourceRecord&>(*record);
+  return source.attribute ? *source.attribute : -1;
+}
+
+int PaperFeedFits(DEVDATA* devdata, uint16_t paperSource, const LayoutPaperRecord& paper) {
+  const SourceRecord record = LoadSource(devdata, paperSource);
+  if (!record) return 0;
+  const auto& source = static_cast<const PaperSourceRecord&>(*record);
+  for (std::size_t i = 0; i < source.keys.size() && i < source.values.size(); ++i)
+    if (source.keys[i] == paper.paperCode) return source.values[i];
+  int answer = 0;
+  if (Within(paper.width, paper.height, source.smallest, source.largest)) answer += 1;
+  if (Within(paper.height, paper.width, source.smallest, source.largest)) answer += 2;
+  return answer;
+}
+
+int BackSideRotationNeeded(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int copyNumber) {
+  if (devdata == nullptr || devdata->jobSettings.jobType == kJobTypeFax) return 0;
+  const LayoutPaperRecord paper = FedPaper(layout);
+  const bool heldCopies = Setting(devdata, kHeldCopiesSetting) != 0;
+  int feed = PaperFeedFits(devdata, paperSource, paper);
+  if (paperSource == kInterposerTray && heldCopies) feed = PaperFeedFits(devdata, kBypassTray, paper) == 0 ? 0 : 3;
+  if (feed == 2) return 1;
+  if (feed != 0 && feed != 3) return 0;
+  if (heldCopies) return copyNumber == 0 || copyNumber % 2 == 1 ? 1 : 0;
+  const bool sefLandscape = IsCapabilitySupported(devdata, kCapSefLandscape) != 0;
+  const int x = sefLandscape ? 1 : 0;
+  const int y = sefLandscape ? 0 : 1;
+  if (paperSource == kBypassTray) {
+    int64_t byte438 = 0;
+    ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
+    return byte438 == 1 ? x : y;
+  }
+  return Setting(devdata, 1352) == 0 ? x : y;
+}
+
+void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int* orientationFlag,
+                        int* rotationCode) {
+  int r = 0;
+  if (paperSource == kBypassTray) {
+    const int feed = PaperFeedFits(devdata, paperSource, FedPaper(layout));
+    int64_t byte438 = 0;
+    ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
+    r = feed == 0 || feed == 3 ? (byte438 != 1 ? 1 : 0) : feed == 2 ? 1 : 0;
+  } else {
+    r = Setting(devdata, 1352) != 0 ? 1 : 0;
+  }
+  int code = 1;
+  if (IsCapabilitySupported(devdata, kCapLandRotate180Always)) {
+    const JobSettings& job = devdata->jobSettings;
+    const int64_t orientation = Setting(devdata, 7);
+    const bool onePage = layout.pagesPerSheet <= 1;
+    if ((onePage && !job.booklet && orientation != r + 1) || (!onePage && r != layout.cellsLandscape) ||
+        (job.booklet && orientation == r + 1))
+      code = 3;
+  }
+  if (orientationFlag != nullptr) *orientationFlag = r;
+  if (rotationCode != nullptr) *rotationCode = code;
+}
