@@ -1,6 +1,7 @@
 #include "placement/paper_feed.h"
 
 #include <memory>
+#include <string_view>
 
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
@@ -16,15 +17,15 @@ constexpr uint16_t kHeldCopiesSetting = 29308;
 struct RecordFree {
   void operator()(DeviceDataRecord* record) const { FreeDeviceDataRecord(&record, -1); }
 };
-using SourceRecord = std::unique_ptr<DeviceDataRecord, RecordFree>;
+using OwnedRecord = std::unique_ptr<DeviceDataRecord, RecordFree>;
 
-SourceRecord LoadSource(DEVDATA* devdata, uint16_t paperSource) {
+OwnedRecord LoadSource(DEVDATA* devdata, uint16_t paperSource) {
   if (devdata == nullptr || devdata->deviceData == nullptr) return nullptr;
   DeviceDataRecord* record = nullptr;
   if (QueryDeviceDataValue(false, &devdata->deviceData->main, &devdata->deviceData->companion, kDdQuerySource,
                            &paperSource, nullptr, &record) != kDdOk)
     return nullptr;
-  return SourceRecord(record);
+  return OwnedRecord(record);
 }
 
 int64_t Setting(DEVDATA* devdata, uint16_t id) {
@@ -47,14 +48,14 @@ LayoutPaperRecord FedPaper(const PageLayout& layout) {
 }  // namespace
 
 int QueryDeviceDataByte(DEVDATA* devdata, uint16_t paperSource) {
-  const SourceRecord record = LoadSource(devdata, paperSource);
+  const OwnedRecord record = LoadSource(devdata, paperSource);
   if (!record) return -1;
   const auto& source = static_cast<const PaperSourceRecord&>(*record);
   return source.attribute ? *source.attribute : -1;
 }
 
 int PaperFeedFits(DEVDATA* devdata, uint16_t paperSource, const LayoutPaperRecord& paper) {
-  const SourceRecord record = LoadSource(devdata, paperSource);
+  const OwnedRecord record = LoadSource(devdata, paperSource);
   if (!record) return 0;
   const auto& source = static_cast<const PaperSourceRecord&>(*record);
   for (std::size_t i = 0; i < source.keys.size() && i < source.values.size(); ++i)
@@ -107,4 +108,48 @@ void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t pap
   }
   if (orientationFlag != nullptr) *orientationFlag = r;
   if (rotationCode != nullptr) *rotationCode = code;
+}
+
+NupMatrixOptions SideMatrixOptions(DEVDATA* devdata, const PageLayout& layout, int copyNumber) {
+  NupMatrixOptions options;
+  options.backSideRotation = BackSideRotationNeeded(devdata, layout, layout.paperSource, copyNumber);
+  if (devdata != nullptr && devdata->jobSettings.manualDuplex && layout.paperSource == kBypassTray) {
+    char type[32];
+    options.bypassSsf = ReadOptionString(devdata, "pfsst_BypassTrayType", type, sizeof type) &&
+                        std::string_view(type) == "SSF";
+  }
+  return options;
+}
+
+int GetPaperDimensionsMm(DEVDATA* devdata, const LayoutPaperRecord& paper, uint8_t* kind, uint16_t* widthMm,
+                         uint16_t* heightMm) {
+  if (devdata == nullptr || devdata->deviceData == nullptr || kind == nullptr || widthMm == nullptr ||
+      heightMm == nullptr)
+    return -1;
+  // The custom size and "the input paper" are the user-size entry.
+  constexpr uint16_t kUserSizeEntry = 262;
+  uint16_t id = paper.paperCode;
+  if (id == kCustomPaperCode || id == 256) id = kUserSizeEntry;
+  DeviceDataRecord* found = nullptr;
+  if (QueryDeviceDataValue(false, &devdata->deviceData->main, &devdata->deviceData->companion, kDdQueryPaper, &id,
+                           nullptr, &found) != kDdOk)
+    return -1;
+  const OwnedRecord record(found);
+  const auto& entry = static_cast<const PaperSizeRecord&>(*record);
+  constexpr uint8_t kCustomKind = 0xFF;
+  const SizePair& low = entry.pairs[0][0];
+  const SizePair& high = entry.pairs[0][1];
+  const bool variable = low.a != high.a || low.b != high.b;
+  *widthMm = *heightMm = 0;
+  if (variable && entry.keptByte != kCustomKind) {
+    if (paper.width != 2100 || paper.height != 2970) return -1;
+    *kind = 2;  // A4
+    return 0;
+  }
+  *kind = entry.keptByte;
+  if (entry.keptByte == kCustomKind) {
+    *widthMm = static_cast<uint16_t>(paper.width / 10);
+    *heightMm = static_cast<uint16_t>(paper.height / 10);
+  }
+  return 0;
 }

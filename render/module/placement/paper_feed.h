@@ -6,6 +6,7 @@
 
 #include "context/devdata.h"
 #include "placement/page_layout_record.h"
+#include "placement/page_matrix.h"
 
 inline constexpr uint16_t kBypassTray = 4;
 inline constexpr uint16_t kInterposerTray = 7;
@@ -27,3 +28,15 @@ int BackSideRotationNeeded(DEVDATA* devdata, const PageLayout& layout, uint16_t 
 // The orientation flag and rotation code of a page start.
 void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int* orientationFlag,
                         int* rotationCode);
+
+// The page-matrix options of the coming side: the duplex-rotation answer
+// for the layout's paper source, and the bypass variant of manual duplex
+// when that source is the bypass tray and its type is "SSF".
+NupMatrixOptions SideMatrixOptions(DEVDATA* devdata, const PageLayout& layout, int copyNumber);
+
+// The paper's kind byte (0xFF: custom) and, for a custom size, its size in
+// millimetres, from the paper's device-data entry. A variable-size entry
+// with a fixed kind fails, except A4 portrait, which reads as kind 2. 0,
+// or -1 without an entry.
+int GetPaperDimensionsMm(DEVDATA* devdata, const LayoutPaperRecord& paper, uint8_t* kind, uint16_t* widthMm,
+                         uint16_t* heightMm);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
 #include "devicedata/device_data_test_files.h"
@@ -12,6 +14,14 @@
 namespace {
 
 constexpr LayoutPaperRecord kA4Paper{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+
+// A paper-size entry with its kind byte and first size reference.
+ddtest::Bytes PaperEntry(const std::string& name, uint8_t kind, uint16_t sizeRef) {
+  ddtest::Writer w;
+  w.Text(name).U8(kind).U16(sizeRef).U16(sizeRef).U16(sizeRef).U16(kind == 0xFF ? 0xFFFF : 1).U16(7);
+  w.U8(1).U16(0).U16(9);
+  return w.b;
+}
 
 class PaperFeed : public ::testing::Test {
  protected:
@@ -28,6 +38,11 @@ class PaperFeed : public ::testing::Test {
         {5, 4, false, ddtest::SourceFields("Bypass", 2, {}, {}, 0x500)},
         {5, 5, false, ddtest::SourceFields("Tray 5", 2, {9}, {0}, 0x500)},
         {5, 7, false, ddtest::SourceFields("Interposer", 1, {}, {}, 0x500)},
+        {17, 3, false, ddtest::SizeFields(2100, 2970, 2100, 2970)},
+        {17, 4, false, ddtest::SizeFields(900, 1000, 3000, 4300)},
+        {10, 9, false, PaperEntry("A4", 2, 3)},
+        {10, 262, false, PaperEntry("User", 0xFF, 4)},
+        {10, 30, false, PaperEntry("Roll", 7, 4)},
     });
     main_ = main;
     companion_ = companion;
@@ -128,6 +143,58 @@ TEST_F(PaperFeed, PageRotation) {
     SelectPageRotation(&devdata_, layout_, c.tray, &flag, &code);
     EXPECT_EQ(flag, c.flag) << c.name;
     EXPECT_EQ(code, c.code) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperFeed, SideOptions) {
+  plugin_.SetValue(1352, 0);
+  layout_.paperSource = 1;
+  EXPECT_EQ(SideMatrixOptions(&devdata_, layout_, 0).backSideRotation, 1);
+  EXPECT_TRUE(SideMatrixOptions(&devdata_, layout_, 0).deviceConversion);
+  layout_.paperSource = kBypassTray;
+  plugin_.SetOption("pfsst_BypassTrayType", "SSF");
+  EXPECT_FALSE(SideMatrixOptions(&devdata_, layout_, 0).bypassSsf) << "only with manual duplex";
+  devdata_.jobSettings.manualDuplex = 1;
+  EXPECT_TRUE(SideMatrixOptions(&devdata_, layout_, 0).bypassSsf);
+  plugin_.SetOption("pfsst_BypassTrayType", "LEF");
+  EXPECT_FALSE(SideMatrixOptions(&devdata_, layout_, 0).bypassSsf);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperFeed, PaperDimensions) {
+  struct Case {
+    const char* name;
+    uint16_t code;
+    int16_t width, height;
+    int result;
+    uint8_t kind;
+    uint16_t widthMm, heightMm;
+  } cases[] = {
+      {"fixed size: no dimensions", 9, 2100, 2970, 0, 2, 0, 0},
+      {"custom size in millimetres", kCustomPaperCode, 1234, 2345, 0, 0xFF, 123, 234},
+      {"variable fixed kind fails", 30, 2000, 3000, -1, 0, 0, 0},
+      {"variable fixed kind, A4 portrait", 30, 2100, 2970, 0, 2, 0, 0},
+      {"no entry", 77, 2100, 2970, -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    LayoutPaperRecord paper = kA4Paper;
+    paper.paperCode = c.code;
+    paper.width = c.width;
+    paper.height = c.height;
+    uint8_t kind = 0;
+    uint16_t w = 99, h = 99;
+    ASSERT_EQ(GetPaperDimensionsMm(&devdata_, paper, &kind, &w, &h), c.result) << c.name;
+    if (c.result != 0) continue;
+    EXPECT_EQ(kind, c.kind) << c.name;
+    EXPECT_EQ(w, c.widthMm) << c.name;
+    EXPECT_EQ(h, c.heightMm) << c.name;
   }
 }
 
