@@ -16,7 +16,7 @@
 
 namespace {
 
-using SettingList = std::vector<std::pair<DWORD, int>>;
+using SettingList = FakeVelrender::ValueList;
 
 class JobSettingsTest : public ::testing::Test {
  protected:
@@ -30,9 +30,7 @@ class JobSettingsTest : public ::testing::Test {
     devdata_ = DEVDATA();
     Apply({{270, 2}, {16, 1}, {295, 1}, {321, 0}, {332, 0}, {12, 1}, {7, 1}, {264, 0}});
   }
-  void Apply(const SettingList& settings) {
-    for (const auto& [id, value] : settings) plugin_.SetValue(id, value);
-  }
+  void Apply(const SettingList& settings) { plugin_.SetValues(settings); }
   int Read(uint32_t version = kPdlVersionLowest) { return ReadJobSettings(&devdata_, version); }
   const JobSettings& job() const { return devdata_.jobSettings; }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using LayoutSettings = std::vector<std::pair<DWORD, int>>;
+using LayoutSettings = FakeVelrender::ValueList;
 
 // A4 in 1/18432 inch: 210 x 297 mm with 4.2 mm margins.
 constexpr FormGeometry kA4Form{9, 152390, 215523, 3047, 3047, 152390 - 3047, 215523 - 3047, 0, 0};
@@ -31,9 +31,7 @@ class PageLayoutTest : public ::testing::Test {
     layout_.outputPaper.duplexAllowed = 1;
     Apply({{7, 1}, {16, 1}, {295, 1}, {264, 0}, {20, 600}, {437, 0}, {267, 0}, {294, 0}});
   }
-  void Apply(const LayoutSettings& settings) {
-    for (const auto& [id, value] : settings) plugin_.SetValue(id, value);
-  }
+  void Apply(const LayoutSettings& settings) { plugin_.SetValues(settings); }
 
   FakeVelrender plugin_;
   DEVDATA devdata_;

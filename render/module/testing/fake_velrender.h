@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "entry/common_exports.h"
 #include "velwin/last_error.h"
@@ -31,6 +33,10 @@ class FakeVelrender {
   void Reset() const { Control<void (*)()>("FakeRender_Reset")(); }
 
   void SetValue(DWORD id, int value) const { Control<void (*)(DWORD, int)>("FakeRender_SetValue")(id, value); }
+  using ValueList = std::vector<std::pair<DWORD, int>>;
+  void SetValues(const ValueList& values) const {
+    for (const auto& [id, value] : values) SetValue(id, value);
+  }
   void SetString(DWORD id, const char16_t* text) const {
     Control<void (*)(DWORD, const char16_t*)>("FakeRender_SetString")(id, text);
   }
