@@ -14,6 +14,7 @@
 #include "graphics/page_composer.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
+#include "placement/paper_source.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
 #include "settings/setting_numbers.h"
@@ -90,6 +91,11 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
   job.rotationHint = 0;
   job.sideCounter = 1;
   job.countValid = 1;
+  job.firstPaperSource = 0;
+  job.coverTrayDuplexes = 1;  // until the page marks answer for the cover tray
+  PaperSourceContext context{0, true};
+  devdata->pageLayout.paperSource = SelectPaperSource(devdata, 0, &context);
+  job.firstPaperSource = context.firstSource;
   return result;
 }
 

@@ -4,7 +4,7 @@
 
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
-#include "job/placement_answers.h"
+#include "placement/paper_feed.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
 #include "settings/setting_numbers.h"

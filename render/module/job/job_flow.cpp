@@ -3,16 +3,18 @@
 #include <cstring>
 #include <vector>
 
+#include "devicedata/device_data_records.h"
 #include "entry/common_exports.h"
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "job/document.h"
 #include "job/flow_seams.h"
 #include "job/job_settings.h"
-#include "job/placement_answers.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
 #include "placement/page_matrix.h"
+#include "placement/paper_feed.h"
+#include "placement/paper_source.h"
 #include "settings/setting_numbers.h"
 #include "velwin/memory.h"
 
@@ -24,7 +26,6 @@ constexpr uint16_t kSettingLineGraphicsMode = 1293;
 constexpr uint16_t kSettingFillGraphicsMode = 1294;
 constexpr uint16_t kSettingRasterSmoothing = 1316;
 constexpr uint8_t kSmoothingOn = 2;
-constexpr uint16_t kBypassTray = 4;
 constexpr char kUniversalExit[] = "\x1b%-12345X";
 constexpr char kEndOfJob[] = "@PJL EOJ\n";
 
@@ -77,6 +78,17 @@ int StartOutputPage(DEVDATA* devdata, uint16_t paperSource, int colour, int page
 int SetIdentityTransform(DEVDATA* devdata) {
   const float identity[6] = {1, 0, 0, 1, 0, 0};
   return ComposerSetAxis(Composer(devdata), identity);
+}
+
+// The paper source and paper of the coming side read again.
+int DetectSidePaperChange(DEVDATA* devdata) {
+  JobPageState& job = Job(devdata);
+  PaperSourceContext context{job.firstPaperSource, job.coverTrayDuplexes != 0};
+  const bool customForm = devdata->documentPaper.sizeRecord != nullptr &&
+                          devdata->documentPaper.sizeRecord->id == kCustomPaperId;
+  const int changed = DetectPaperChange(devdata, job.sideNumber, &context, customForm);
+  job.firstPaperSource = context.firstSource;
+  return changed;
 }
 
 // The side counters after a side went out.
@@ -135,7 +147,7 @@ int BeginPhysicalSheet(DEVDATA* devdata) {
   job.jobFlags |= kJobSideOpen;
   int result = SelectSheetColourMode(devdata);
   result |= StartComposerPage(devdata, 0);
-  if (DetectPaperChange(devdata) == 1 && devdata->jobSettings.duplex == 2)
+  if (DetectSidePaperChange(devdata) == 1 && devdata->jobSettings.duplex == 2)
     result |= CompleteDuplexSheet(devdata, NeedsBlankBackSide(devdata, kBlankBackPage));
   if (job.sideNumber != 0 && job.sideIndex >= SidesPerSheet(devdata)) {
     ++job.sheetCount;
@@ -175,8 +187,7 @@ int BeginLogicalPage(DEVDATA* devdata) {
   job.jobFlags |= kJobLogicalPageOpen;
   // Booklet and poster pages are placed when they are played: no such page
   // is recorded here, so every page takes its N-up cell.
-  NupMatrixOptions options;
-  options.bypassSsf = devdata->jobSettings.manualDuplex && devdata->pageLayout.paperSource == kBypassTray;
+  const NupMatrixOptions options = SideMatrixOptions(devdata, devdata->pageLayout, job.copyNumber);
   int result = ApplyNupPageTransform(devdata->pageLayout, job.logicalIndex, job.sideIndex % 2, options,
                                      SetPageTransform, devdata);
   result |= SetPageGraphicsMode(devdata);

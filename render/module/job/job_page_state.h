@@ -37,4 +37,8 @@ struct JobPageState {
   int32_t noJobCount;  // escape switch: no job page count
   int32_t rotationHint;
   int32_t sideCounter;
+  // The paper source kept between sides: the first side's, and whether the
+  // cover tray prints both sides.
+  uint16_t firstPaperSource;
+  int32_t coverTrayDuplexes;
 };
