@@ -126,13 +126,13 @@ class DdmClientTest(unittest.TestCase):
 
     def test_reads_and_writes_settings_by_id(self):
         settings = parse_settings(self.read_block())
-        self.assertEqual(settings[7], 0)  # Duplex: None
+        self.assertEqual(settings[16], 1)  # Duplex: None (the DEVMODE's simplex)
         self.assertEqual(settings[258], 25408)  # driver version 6.13.0
         self.assertEqual(settings[259], b"VEL Corvus C40")
-        write = settings_block([(7, INT, struct.pack("<i", 2)), (0x127, INT, struct.pack("<i", 4))])
+        write = settings_block([(16, INT, struct.pack("<i", 3)), (0x127, INT, struct.pack("<i", 4))])
         self.assertEqual(self.channel.request(3, 1, data=write)[1], OK)
         settings = parse_settings(self.read_block())
-        self.assertEqual(settings[7], 2)
+        self.assertEqual(settings[16], 3)
         self.assertEqual(settings[0x127], 4)
         # A block with no entries changes nothing.
         before = self.read_block()

@@ -96,20 +96,20 @@ TEST_F(VelctlTool, PreparesTheSettingsOfAJob) {
 }
 
 TEST_F(VelctlTool, SettingsBySettingId) {
-  // Duplex (7), colour (270), pages per sheet (295), the driver's version
-  // and name, and an ID no adapter serves.
-  const ToolRun get = Tool("ddm Corvus get 7 0x10E 295 258 259 999");
+  // Duplex (16, the DEVMODE's values: 1 simplex), colour (270), pages per
+  // sheet (295), the driver's version and name, and an ID no adapter serves.
+  const ToolRun get = Tool("ddm Corvus get 16 0x10E 295 258 259 999");
   EXPECT_EQ(get.exit_code, 1) << get.out;
   EXPECT_EQ(get.out,
-            "7 Duplex 0 1\n270 OutputColor 1 1\n295 MultipleUp 1 1\n258 - 25408 1\n"
+            "16 Duplex 1 1\n270 OutputColor 1 1\n295 MultipleUp 1 1\n258 - 25408 1\n"
             "259 - \"VEL Corvus C40\" 1\n999 - - -10\n");
   // Written in one block and kept as the printer's shared settings; the
   // save answers -10 while the device-capabilities cache cannot be renewed.
-  const ToolRun set = Tool("ddm Corvus set 7=1 295=4");
+  const ToolRun set = Tool("ddm Corvus set 16=2 295=4");
   EXPECT_EQ(set.exit_code, 0) << set.out;
-  EXPECT_EQ(set.out, "7 Duplex 1 1\n295 MultipleUp 4 1\nsave -10\n");
-  EXPECT_EQ(Tool("ddm Corvus get 7 295").out, "7 Duplex 1 1\n295 MultipleUp 4 1\n");
-  const ToolRun bad = Tool("ddm Corvus set 7=x");
+  EXPECT_EQ(set.out, "16 Duplex 2 1\n295 MultipleUp 4 1\nsave -10\n");
+  EXPECT_EQ(Tool("ddm Corvus get 16 295").out, "16 Duplex 2 1\n295 MultipleUp 4 1\n");
+  const ToolRun bad = Tool("ddm Corvus set 16=x");
   EXPECT_EQ(bad.exit_code, 2) << bad.out;
   EXPECT_EQ(Tool("ddm Corvus frob 7").exit_code, 2);
 }

@@ -78,8 +78,10 @@ JobParts SplitJob(std::span<const uint8_t> job, const std::string& name) {
       trailer = found;
   }
   if (trailer == std::string_view::npos) fail("the job has no trailer (the end of job after its pages): it was not ended");
-  if (!text.ends_with(kUel) || text.size() - trailer < 2 * kUel.size())
-    fail("the job's trailer does not end with the universal exit");
+  // The render modules end the trailer with the end-of-job line; a trailer
+  // may also close with one more universal exit.
+  if (!text.ends_with(kUel) && !text.ends_with('\n'))
+    fail("the job's trailer ends neither with a line nor with the universal exit");
   parts.stream = job.subspan(at, trailer - at);
   parts.trailerBytes = text.size() - trailer;
   return parts;

@@ -62,10 +62,10 @@ struct WriteCase {
 TEST_F(DdmAdapters, IntegerSettingsByTable) {
   const WriteCase cases[] = {
       // Description-driven settings ("*DdmMap:" on the feature).
-      {"duplex long edge without the unit", {{"DuplexOption", "False"}}, 7, 1, S_OK, "Duplex", "DuplexLongEdge", 1,
+      {"duplex long edge without the unit", {{"DuplexOption", "False"}}, 16, 2, S_OK, "Duplex", "DuplexLongEdge", 2,
        kCstNotAllow},
-      {"duplex off", {}, 7, 0, S_OK, "Duplex", "None", 0, kCstNormal},
-      {"duplex value no option has", {}, 7, 9, E_FAIL, "Duplex", "None", 0, kCstNormal},
+      {"duplex off", {}, 16, 1, S_OK, "Duplex", "None", 1, kCstNormal},
+      {"duplex value no option has", {}, 16, 9, E_FAIL, "Duplex", "None", 1, kCstNormal},
       {"colour by map value", {}, 270, 2, S_OK, "OutputColor", "Color", 2, kCstNormal},
       // Four pages a sheet bring their own settings along.
       {"n-up pages", {}, 295, 4, S_OK, "MultipleUp", "4Up", 4, kCstSilentChange},
@@ -205,7 +205,7 @@ TEST_F(DdmAdapters, ValueListsByTable) {
       {402, true, {256, 512, 1024, 2048, 4096, 8192, 16384}},
       {334, true, {0, 1, 2, 3, 4}},
       {0x1410, true, {25, 400}},
-      {7, true, {0, 1, 2}},
+      {16, true, {1, 2, 3}},
       {4355, true, {0, 1, 2}},
       {4357, true, {0, 1, 2}},
       {6145, true, {}},

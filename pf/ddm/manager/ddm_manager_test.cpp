@@ -40,7 +40,7 @@ TEST_F(DdmManager, FeatureListTakesTheFirstFeatureOfAnId) {
   CDdmFeature* list = ddm_->FeatureList();
   std::string feature;
   int kind = -1, size = -1;
-  ASSERT_TRUE(list->GetSettingInfo(7, &feature, &kind, &size));
+  ASSERT_TRUE(list->GetSettingInfo(16, &feature, &kind, &size));
   EXPECT_EQ(feature, "Duplex");  // not the later "SecondDuplex"
   EXPECT_EQ(kind, kDdmPickOne);
   EXPECT_EQ(size, 1);

@@ -284,7 +284,7 @@ inline constexpr const char kDdmExtraFeatures[] = R"(
     *OEMDataType: TEMPORARY
     *DataType: BYTE
     *InputType: PickOne
-    *DdmMap: 0x7
+    *DdmMap: 0x10
     *DefaultOption: A
     *Option: A
 }

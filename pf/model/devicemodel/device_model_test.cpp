@@ -208,7 +208,7 @@ TEST_F(PlugInModelTest, AttributeObjects) {
   CDDAttribute option;
   ASSERT_EQ(model_->GetFeatureAttributeObject("Duplex", "*Option:", &option), S_OK);
   ASSERT_EQ(option.GetValue("*DdmMap:", &value), S_OK);
-  EXPECT_EQ(value, "0");
+  EXPECT_EQ(value, "1");  // the first option, None: the DEVMODE's simplex
 }
 
 class SmallModelTest : public velwin::testing::SysRootTest {

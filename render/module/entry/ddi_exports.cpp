@@ -1,0 +1,239 @@
+// The render module's IF_OEM_* exports: the guard of each call, its trace
+// marks and the body it runs. The drawing calls check their arguments and
+// then refuse with ERROR_NOT_SUPPORTED until the module draws.
+#include "context/devdata.h"
+#include "context/pdev.h"
+#include "entry/module_locks.h"
+#include "job/document_calls.h"
+#include "trace/trace_log.h"
+#include "velwin/export.h"
+#include "velwin/last_error.h"
+#include "velwin/win_error.h"
+#include "velwin/winddi.h"
+
+namespace {
+
+constexpr ULONG kGlyphsAsBitmaps = 1;
+constexpr ULONG kFontTreeKerningPairs = 2;
+constexpr ULONG kFontTreeGlyphSet = 3;
+
+// Entry mark, body, result line, call time: the order every export keeps.
+template <typename Body>
+auto Traced(const char* name, Body body) {
+  TraceEnter("%s", name);
+  auto result = body();
+  TraceLeave("%s RetValue = %ld", name, static_cast<long>(result));
+  TraceCallTime(name);
+  return result;
+}
+
+template <typename Body>
+auto TracedPointer(const char* name, Body body) {
+  TraceEnter("%s", name);
+  auto result = body();
+  TraceLeave("%s RetValue = 0x%08X", name, static_cast<unsigned>(reinterpret_cast<uintptr_t>(result)));
+  TraceCallTime(name);
+  return result;
+}
+
+DEVDATA* GuardSurface(SURFOBJ* surface) {
+  if (surface == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return ValidateDevData(surface->dhpdev);
+}
+
+BOOL Refuse(ULONG error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+// A drawing call whose arguments passed: the module draws nothing yet.
+BOOL DrawingNotAvailable(DEVDATA* devdata) {
+  return Refuse(devdata != nullptr ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+VEL_EXPORT_C PVOID IF_OEM_DrvEnablePDEV(DEVMODEW* devmode, LPWSTR, ULONG patternCount, HSURF* patterns,
+                                        ULONG gdiInfoSize, GDIINFO* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo,
+                                        HDEV hdev, LPWSTR, HANDLE printer, void* pdev) {
+  FindLogConfigFile(printer);
+  return TracedPointer("DrvEnablePDEV", [&] {
+    return EnablePdev(devmode, patternCount, patterns, gdiInfoSize, gdiInfo, devInfoSize, devInfo, hdev, printer,
+                      pdev);
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvResetPDEV(PVOID oldDevData, PVOID newDevData) {
+  return Traced("DrvResetPDEV", [&] { return ResetPdev(oldDevData, newDevData); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvDisablePDEV(PVOID devdata) {
+  TraceEnter("%s", "DrvDisablePDEV");
+  const BOOL result = DisablePdev(devdata);
+  TraceLeave("%s", "DrvDisablePDEV");
+  TraceCallTime("DrvDisablePDEV");
+  return result;
+}
+
+VEL_EXPORT_C int IF_OEM_GetSurfaceSize(HANDLE hdev, HANDLE printer, void* pdev, LONG* printableWidth,
+                                       LONG* printableHeight, LONG* paperSize) {
+  return Traced("GetSurfaceSize",
+                [&] { return GetSurfaceSize(hdev, printer, pdev, printableWidth, printableHeight, paperSize); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
+  return Traced("DrvStartDoc", [&] { return DoStartDoc(GuardSurface(surface), documentName, jobId); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStartPage(SURFOBJ* surface) {
+  return Traced("DrvStartPage", [&] { return DoStartPage(GuardSurface(surface)); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvSendPage(SURFOBJ* surface) {
+  return Traced("DrvSendPage", [&] { return DoSendPage(GuardSurface(surface)); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvEndDoc(SURFOBJ* surface, FLONG flags) {
+  return Traced("DrvEndDoc", [&] { return DoEndDoc(GuardSurface(surface), flags); });
+}
+
+VEL_EXPORT_C ULONG IF_OEM_DrvEscape(SURFOBJ* surface, ULONG, ULONG, PVOID, ULONG, PVOID) {
+  // Private escapes are not taken yet: every escape reads as unsupported.
+  return Traced("DrvEscape", [&] {
+    if (surface != nullptr) GuardSurface(surface);
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return ULONG{0};
+  });
+}
+
+// ---- Drawing: argument guards ----
+VEL_EXPORT_C BOOL IF_OEM_DrvCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ*, XLATEOBJ*, RECTL* dstRect, POINTL*) {
+  return Traced("DrvCopyBits", [&] {
+    if (src == nullptr || dstRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return DrawingNotAvailable(GuardSurface(dst));
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStretchBlt(SURFOBJ* dst, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
+                                       POINTL*, RECTL*, RECTL* srcRect, POINTL*, ULONG) {
+  return Traced("DrvStretchBlt", [&] {
+    if (srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return DrawingNotAvailable(GuardSurface(dst));
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvBitBlt(SURFOBJ* target, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL* targetRect,
+                                   POINTL*, POINTL*, BRUSHOBJ*, POINTL*, ROP4) {
+  return Traced("DrvBitBlt", [&] {
+    if (targetRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return DrawingNotAvailable(GuardSurface(target));
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
+                                          POINTL*, RECTL*, RECTL* srcRect, POINTL*, ULONG, BRUSHOBJ*, DWORD) {
+  return Traced("DrvStretchBltROP", [&] {
+    if (srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return DrawingNotAvailable(GuardSurface(dst));
+  });
+}
+
+namespace {
+BOOL GuardStroke(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
+  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr))
+    return Refuse(ERROR_INVALID_PARAMETER);
+  return DrawingNotAvailable(GuardSurface(surface));
+}
+}  // namespace
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
+                                       POINTL*, LINEATTRS* line, MIX) {
+  return Traced("DrvStrokePath", [&] { return GuardStroke(surface, path, xform, line); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
+  return Traced("DrvFillPath", [&] {
+    if (path == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return DrawingNotAvailable(GuardSurface(surface));
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
+                                              LINEATTRS* line, BRUSHOBJ*, POINTL*, MIX, FLONG) {
+  return Traced("DrvStrokeAndFillPath", [&] { return GuardStroke(surface, path, xform, line); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvAlphaBlend(SURFOBJ* dst, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*) {
+  return Traced("DrvAlphaBlend", [&] { return DrawingNotAvailable(GuardSurface(dst)); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvTransparentBlt(SURFOBJ* dst, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, ULONG,
+                                           ULONG) {
+  return Traced("DrvTransparentBlt", [&] { return DrawingNotAvailable(GuardSurface(dst)); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*,
+                                    BRUSHOBJ*, POINTL*, MIX) {
+  return Traced("DrvTextOut", [&] { return DrawingNotAvailable(GuardSurface(surface)); });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ*, SURFOBJ* target, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) {
+  return Traced("DrvRealizeBrush", [&] { return DrawingNotAvailable(GuardSurface(target)); });
+}
+
+// ---- Fonts: the module offers no device fonts ----
+VEL_EXPORT_C ULONG IF_OEM_DrvGetGlyphMode(DHPDEV, FONTOBJ*) {
+  return Traced("DrvGetGlyphMode", [] { return kGlyphsAsBitmaps; });
+}
+
+VEL_EXPORT_C PIFIMETRICS IF_OEM_DrvQueryFont(DHPDEV device, ULONG_PTR, ULONG face, ULONG_PTR* id) {
+  return TracedPointer("DrvQueryFont", [&] {
+    TraceWrite("Font Face = %ld", static_cast<long>(face));
+    if (id != nullptr) *id = 0;
+    ValidateDevData(device);
+    return PIFIMETRICS{nullptr};
+  });
+}
+
+VEL_EXPORT_C PVOID IF_OEM_DrvQueryFontTree(DHPDEV device, ULONG_PTR, ULONG face, ULONG mode, ULONG_PTR* id) {
+  return TracedPointer("DrvQueryFontTree", [&] {
+    TraceWrite("Font Face = %ld", static_cast<long>(face));
+    if (id != nullptr) *id = 0;
+    if (ValidateDevData(device) == nullptr) return PVOID{nullptr};
+    if (mode == kFontTreeKerningPairs) {
+      TraceWrite("Mode = QFT_KERNPAIRS");
+    } else if (mode == kFontTreeGlyphSet) {
+      TraceWrite("Mode = QFT_GLYPHSET");
+      EnterFontLock();  // no device font: nothing to find inside
+      LeaveFontLock();
+    } else {
+      TraceWrite("Invalid iMode: %d", static_cast<int>(mode));
+      SetLastError(ERROR_INVALID_PARAMETER);
+    }
+    return PVOID{nullptr};
+  });
+}
+
+VEL_EXPORT_C LONG IF_OEM_DrvQueryFontData(DHPDEV device, FONTOBJ* font, ULONG, HGLYPH, GLYPHDATA*, PVOID, ULONG) {
+  return Traced("DrvQueryFontData", [&]() -> LONG {
+    if (ValidateDevData(device) == nullptr) return static_cast<LONG>(0xFFFFFFFF);
+    if (font == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    return static_cast<LONG>(0xFFFFFFFF);
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvQueryAdvanceWidths(DHPDEV device, FONTOBJ* font, ULONG mode, HGLYPH* glyphs,
+                                               PVOID widths, ULONG count) {
+  return Traced("DrvQueryAdvanceWidths", [&] {
+    if (font == nullptr || glyphs == nullptr || widths == nullptr || ValidateDevData(device) == nullptr ||
+        mode > 1)
+      return Refuse(ERROR_INVALID_PARAMETER);
+    return count == 0 ? TRUE : FALSE;
+  });
+}

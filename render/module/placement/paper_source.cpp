@@ -1,0 +1,76 @@
+#include "placement/paper_source.h"
+
+#include "settings/capabilities.h"
+#include "settings/setting_helpers.h"
+
+namespace {
+
+constexpr int64_t kSourceFromSecondTray = 15;   // setting 13: take setting 265
+constexpr int64_t kSourceFromFirstTray = 258;   // setting 265: take setting 13
+constexpr int32_t kFrontCover = 1;
+constexpr uint16_t kInterposerSource = 7;
+constexpr uint32_t kCapInterposerByPdl = 0xFFFF0026;
+
+int64_t Setting(DEVDATA* devdata, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumber(devdata, id, &value) ? value : 0;
+}
+
+}  // namespace
+
+uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* context) {
+  if (devdata == nullptr || context == nullptr) return 0;
+  JobSettings& job = devdata->jobSettings;
+  int64_t selection = 0;
+  ReadSettingNumberAs(devdata, 457, 8, 1, &selection);
+  int64_t source = 0;
+  if (selection != 2) {
+    source = Setting(devdata, 13);
+    if (source == kSourceFromSecondTray)
+      source = Setting(devdata, 265);
+    else if (job.coverMode == kFrontCover)
+      job.coverMode = 0;
+  } else {
+    source = Setting(devdata, 265);
+    if (source == kSourceFromFirstTray) {
+      source = Setting(devdata, 13);
+      if (job.coverMode == kFrontCover) job.coverMode = 0;
+    }
+  }
+  if (side == 0) {
+    context->firstSource = static_cast<uint16_t>(source);
+    if (job.coverMode == kFrontCover && !context->coverTrayDuplexes) job.bookletCoverFlag = 1;
+  }
+  if (job.booklet || job.pagesPerSheet > 1) source = context->firstSource;
+  if (job.coverMode == kFrontCover) {
+    if (side == 0 || (side == 1 && job.duplex == 2 && !job.bookletCoverFlag))
+      source = job.coverTray;
+    else
+      job.coverMode = 0;
+  }
+  return static_cast<uint16_t>(source);
+}
+
+int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, bool customForm) {
+  if (devdata == nullptr || context == nullptr) return 0;
+  JobSettings& job = devdata->jobSettings;
+  PageLayout& layout = devdata->pageLayout;
+  int changed = 0;
+  if (job.paperSourcePerPage || job.coverMode == kFrontCover) {
+    const uint16_t source = SelectPaperSource(devdata, side, context);
+    if (source != layout.paperSource) changed = 1;
+    layout.paperSource = source;
+  }
+  const LayoutPaperRecord& page = layout.pagePaper;
+  LayoutPaperRecord& out = layout.outputPaper;
+  if (job.customPaper &&
+      (page.paperCode != out.paperCode || page.width != out.width || page.height != out.height)) {
+    if (!customForm) out = page;
+    const bool interposerCover = job.coverMode == kFrontCover && IsCapabilitySupported(devdata, kCapInterposerByPdl) &&
+                                 Setting(devdata, 404) == 1;
+    if (interposerCover && side == 1 && job.duplex == 2 && Setting(devdata, 265) == kInterposerSource)
+      layout.paperSource = kInterposerSource;
+  }
+  if (layout.paperSource == kInterposerSource) changed = 1;
+  return changed;
+}

@@ -1,0 +1,117 @@
+// The paper source of each side from the tray settings, the first source
+// kept where pages share sheets, and the front cover's tray.
+#include "placement/paper_source.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/fake_velrender.h"
+
+namespace {
+
+class PaperSource : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(plugin_.Bind()); }
+  FakeVelrender plugin_;
+};
+
+TEST_F(PaperSource, TraySettingsAndTheFirstSource) {
+  struct Case {
+    const char* name;
+    int selection, setting13, setting265;
+    uint16_t pages;
+    int32_t booklet;
+    uint16_t side0, side1;  // side 1 after setting 13 became 6 (unless 15)
+  } cases[] = {
+      {"tray setting", 0, 2, 3, 1, 0, 2, 6},
+      {"second tray setting", 0, 15, 3, 1, 0, 3, 3},
+      {"selection 2 takes 265", 2, 2, 3, 1, 0, 3, 3},
+      {"selection 2, back to 13", 2, 2, 258, 1, 0, 2, 6},
+      {"N-up keeps the first", 0, 2, 3, 4, 0, 2, 2},
+      {"booklet keeps the first", 0, 2, 3, 1, 1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    plugin_.SetValue(457, c.selection);
+    plugin_.SetValue(13, c.setting13);
+    plugin_.SetValue(265, c.setting265);
+    DEVDATA devdata;
+    devdata.jobSettings.pagesPerSheet = c.pages;
+    devdata.jobSettings.booklet = c.booklet;
+    PaperSourceContext context;
+    EXPECT_EQ(SelectPaperSource(&devdata, 0, &context), c.side0) << c.name;
+    // A later side whose tray setting changed.
+    if (c.setting13 != 15) plugin_.SetValue(13, 6);
+    EXPECT_EQ(SelectPaperSource(&devdata, 1, &context), c.side1) << c.name;
+  }
+}
+
+TEST_F(PaperSource, FrontCover) {
+  struct Case {
+    const char* name;
+    int setting13, duplex;
+    bool coverDuplexes;
+    uint16_t sides[3];
+    int32_t coverFlag;
+  } cases[] = {
+      {"simplex: the first sheet", 15, 1, true, {8, 3, 3}, 0},
+      {"duplex: both sides of the first sheet", 15, 2, true, {8, 8, 3}, 0},
+      {"duplex, cover tray prints one side", 15, 2, false, {8, 3, 3}, 1},
+      {"a chosen tray switches the cover off", 2, 2, true, {2, 2, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    plugin_.SetValue(457, 0);
+    plugin_.SetValue(13, c.setting13);
+    plugin_.SetValue(265, 3);
+    DEVDATA devdata;
+    devdata.jobSettings.pagesPerSheet = 1;
+    devdata.jobSettings.coverMode = 1;
+    devdata.jobSettings.coverTray = 8;
+    devdata.jobSettings.duplex = c.duplex;
+    PaperSourceContext context;
+    context.coverTrayDuplexes = c.coverDuplexes;
+    for (int side = 0; side < 3; ++side)
+      EXPECT_EQ(SelectPaperSource(&devdata, side, &context), c.sides[side]) << c.name << " side " << side;
+    EXPECT_EQ(devdata.jobSettings.bookletCoverFlag, c.coverFlag) << c.name;
+    EXPECT_EQ(devdata.jobSettings.coverMode, 0) << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaperSource, PaperChangesBeforeASide) {
+  plugin_.SetValue(457, 0);
+  plugin_.SetValue(13, 2);
+  DEVDATA devdata;
+  JobSettings& job = devdata.jobSettings;
+  PageLayout& layout = devdata.pageLayout;
+  job.pagesPerSheet = 1;
+  job.paperSourcePerPage = 1;
+  layout.paperSource = 2;
+  PaperSourceContext context;
+  EXPECT_EQ(DetectPaperChange(&devdata, 0, &context, false), 0);
+  plugin_.SetValue(13, 3);
+  EXPECT_EQ(DetectPaperChange(&devdata, 1, &context, false), 1);
+  EXPECT_EQ(layout.paperSource, 3);
+  // Without the per-page source the tray setting is not read again.
+  job.paperSourcePerPage = 0;
+  plugin_.SetValue(13, 4);
+  EXPECT_EQ(DetectPaperChange(&devdata, 2, &context, false), 0);
+  EXPECT_EQ(layout.paperSource, 3);
+
+  // A custom-size job prints on the page's paper, unless the form is the
+  // custom size itself.
+  job.customPaper = 1;
+  layout.pagePaper = LayoutPaperRecord{267, 1000, 1500, 916, 1416, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+  layout.outputPaper = LayoutPaperRecord{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+  EXPECT_EQ(DetectPaperChange(&devdata, 2, &context, true), 0);
+  EXPECT_EQ(layout.outputPaper.width, 2100);
+  EXPECT_EQ(DetectPaperChange(&devdata, 2, &context, false), 0);
+  EXPECT_EQ(layout.outputPaper.width, 1000);
+  EXPECT_EQ(layout.outputPaper.paperCode, 267);
+  // The interposer tray always marks a change.
+  layout.paperSource = 7;
+  EXPECT_EQ(DetectPaperChange(&devdata, 3, &context, false), 1);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The first printed job end to end: velprint prints documents through the
+// rendering plug-in, the RQTM render module and the graphics library into
+// spooled jobs; the job header and trailer are read by the independent PJL
+// checker, the pages by the test suite's ALLA2 decoder (velprint decode) and
+// their pictures by Pillow.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "jobheader/testing/test_keys.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace rqtm_road {
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlRqtm = 3;
+constexpr char kUel[] = "\x1b%-12345X";
+
+std::string Hex(const std::vector<unsigned char>& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", b);
+    out += digits;
+  }
+  return out;
+}
+
+class FirstPrintedJob : public velwin::testing::SysRootTest {
+ protected:
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT=" + ShellQuoted(root()) + " "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+
+  // The sample model with the package's own libraries: the graphics and
+  // output libraries under the names the description's template derives,
+  // and a core driver file named as the Unidrv core's is, whose folder is
+  // where the render module looks for the graphics library.
+  void Install(bool deviceKey = true) {
+    const fs::path stage = root() / "stage";
+    fs::create_directories(stage);
+    const std::pair<const char*, const char*> renamed[] = {
+        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
+    std::string files;
+    for (const auto& [from, to] : renamed) {
+      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
+      files += " --file " + ShellQuoted(stage / to);
+    }
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini", "corvus.ddd",
+                             "corvus.cdd"})
+      files += " --file " + corvus + name;
+    for (const char* name :
+         {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so", "libvelres.so"})
+      files += " --file " + Bin() + name;
+    const std::string core = ShellQuoted(stage / "unidrv.dll");
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + corvus +
+                    "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    if (deviceKey) {
+      ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+    }
+  }
+
+  std::string Document(int pages) {
+    std::string text = "vel-print 1\n";
+    for (int i = 0; i < pages; ++i) text += "page\n";
+    const fs::path path = root() / "doc.prn";
+    std::ofstream(path, std::ios::binary) << text;
+    return ShellQuoted(path);
+  }
+
+  // Prints and gives the spooled job's number, 0 on failure.
+  DWORD Print(const std::string& document, const std::string& changes, std::string* out) {
+    const ToolRun run = RunTool(Machine() + Bin() + "velprint print Corvus " + document + " " + changes);
+    *out = run.out;
+    if (run.exit_code != 0) return 0;
+    const size_t at = run.out.find("spooled job ");
+    return at == std::string::npos ? 0 : static_cast<DWORD>(std::stoul(run.out.substr(at + 12)));
+  }
+
+  std::string JobBytes(DWORD job) {
+    const auto data = velwin::spooler::ReadJobData(u"Corvus", job);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+  }
+
+  // Pillow's sizes of the decoded pages, one "W H" line a page.
+  std::string PageSizes(DWORD job, const std::string& folder) {
+    const ToolRun decode =
+        RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
+    EXPECT_EQ(decode.exit_code, 0) << decode.out;
+    const ToolRun look = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys, glob\nfrom PIL import Image\n"
+                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
+                    "  im = Image.open(p); im.load(); print(im.size[0], im.size[1])") +
+        " " + ShellQuoted(root() / folder));
+    EXPECT_EQ(look.exit_code, 0) << look.out;
+    return look.out;
+  }
+
+  Qvpf::testing::TestKeys device_;
+};
+
+// Pixels of a length in 0.1 mm at 600 dpi, rounded half up; a line is
+// padded to whole bytes of 8 pixels.
+int Px(int tenths) { return (tenths * 600 * 2 + 254) / 508; }
+int Line(int tenths) { return (Px(tenths) + 7) / 8 * 8; }
+
+struct JobCase {
+  const char* name;
+  const char* changes;
+  int pages;
+  int width, height;  // of every decoded page
+};
+
+TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
+  Install();
+  const JobCase cases[] = {
+      {"one A4 page", "", 1, Line(2100), Px(2970)},
+      // The core driver turns a landscape page: the device page stays upright.
+      {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970)},
+      {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970)},
+  };
+  for (const JobCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const DWORD job = Print(Document(c.pages), c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    // Header first, trailer last: what the PJL checker accepts.
+    const size_t stream = bytes.find("@PJL ENTER LANGUAGE");
+    ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 400);
+    const size_t headerEnd = bytes.find('\n', stream) + 1;
+    const Qvpf::testing::PjlCheck header =
+        Qvpf::testing::CheckPjlHeader(bytes.substr(0, headerEnd), kStyleJobAttr, kPdlRqtm);
+    EXPECT_TRUE(header.ok) << header.error;
+    const size_t trailer = bytes.rfind(kUel);
+    ASSERT_NE(trailer, std::string::npos);
+    const Qvpf::testing::PjlCheck footer =
+        Qvpf::testing::CheckPjlFooter(bytes.substr(trailer), kStyleJobAttr, kPdlRqtm);
+    EXPECT_TRUE(footer.ok) << footer.error;
+
+    std::string expected;
+    for (int i = 0; i < c.pages; ++i) expected += std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
+    EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
+  }
+}
+
+TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
+  // Without the devices' key the plug-in makes no job header: the job would
+  // lose its secure-print and accounting attributes, so it must not print.
+  Install(false);
+  std::string out;
+  EXPECT_EQ(Print(Document(1), "", &out), 0u) << out;
+  EXPECT_NE(out.find("the page's end failed"), std::string::npos) << out;
+  const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
+  EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
+}
+
+}  // namespace
+}  // namespace rqtm_road
