@@ -26,6 +26,31 @@ using PFN_CwrapperGetValue = int(WINAPI*)(void* pdev, DWORD id, int* value);
 using PFN_CwrapperGetString = int(WINAPI*)(void* pdev, DWORD id, const WCHAR** text);
 using PFN_CwrapperSetValue = int(WINAPI*)(void* pdev, DWORD id, const void* value);
 using PFN_CwrapperGetStringResourceFile = int(WINAPI*)(void* pdev, WCHAR* buffer);
+// The caller's buffers for the two job-management blocks.
+struct TmbTransferRecord {
+  DWORD firstSize;
+  BYTE* firstBuffer;
+  DWORD secondSize;
+  BYTE* secondBuffer;
+};
+using PFN_CwrapperGetTMBInfoSize = int(WINAPI*)(void* pdev, DWORD* firstSize, DWORD* secondSize);
+using PFN_CwrapperFillTMBInfo = int(WINAPI*)(void* pdev, TmbTransferRecord* record, int* values);
+using PFN_CwrapperSetValueToJobInfo = int(WINAPI*)(void* pdev, WORD id, const BYTE* block);
+using PFN_CwrapperGetJobTypeFromJobInfo = int(WINAPI*)(void* pdev, unsigned capacity, char* buffer);
+using PFN_CWGetPaperID = WORD(WINAPI*)(void* pdev);
+using PFN_CWGetPaperIDfromSize = WORD(WINAPI*)(void* pdev, int width, int height);
+using PFN_CWGetPaperOptionName = int(WINAPI*)(void* pdev, char* buffer, unsigned capacity);
+using PFN_CWGetDefaultPaperSize = WORD(WINAPI*)(void* pdev, char* buffer, unsigned capacity);
+using PFN_CWGetInputMarginInfo = int(WINAPI*)(void* pdev, void* record);
+using PFN_CWGetPaperFormName = int(WINAPI*)(void* pdev, const char* option, WCHAR* buffer);
+using PFN_CWGetPaperDimensionSize = int(WINAPI*)(void* pdev, const char* option, int* width, int* height);
+using PFN_CWGetPaperImageableArea = int(WINAPI*)(void* pdev, const char* option, int* a, int* b, int* c, int* d);
+using PFN_CwrapperIsPreConfigColorMode = int(WINAPI*)(HANDLE printer);
+// The job header or trailer text; the block of the render module carries
+// the booklet side count and the manual-duplex sheet value.
+using PFN_CwrapperMakeJCL = int(WINAPI*)(void* pdev, BYTE** buffer, DWORD* length, int kind, const void* extra);
+using PFN_CwrapperDeleteJCL = int(WINAPI*)(BYTE* buffer);
+using PFN_CwrapperMakeCSDX = int(WINAPI*)(void* pdev, WCHAR* buffer);
 
 // The bound addresses, by position in kCommonExportNames; null until bound.
 FARPROC GetCommonExport(std::size_t index);
@@ -37,6 +62,17 @@ Fn CommonExport(std::size_t index) {
 
 enum CommonExportIndex : std::size_t {
   kGetDevData = 0,
+  kGetInputPaperID = 1,
+  kGetInputPaperOptionName = 2,
+  kGetInputMarginInfo = 3,
+  kGetOutputPaperID = 4,
+  kGetPaperIDfromSize = 5,
+  kGetOutputPaperOptionName = 6,
+  kGetDefaultPaperSize = 7,
+  kGetPaperFormName = 9,
+  kGetPaperDimensionSize = 10,
+  kGetPaperImageableArea = 11,
+  kGetOutputPaperDimensionSize = 12,
   kGetOptionString = 14,
   kGetGlobalAttribute = 16,
   kGetFeatureAttribute = 17,
@@ -44,7 +80,15 @@ enum CommonExportIndex : std::size_t {
   kGetValue = 22,
   kGetString = 23,
   kSetValue = 24,
+  kMakeJCL = 25,
+  kDeleteJCL = 26,
   kGetStringResourceFile = 27,
+  kGetTmbInfoSize = 30,
+  kFillTmbInfo = 31,
+  kMakeCSDX = 32,
+  kIsPreConfigColorMode = 37,
+  kSetValueToJobInfo = 38,
+  kGetJobTypeFromJobInfo = 41,
 };
 
 // BindCommonDll: 1 when all 42 names are bound (or were bound before, by

@@ -158,3 +158,65 @@ int IsWindowsXpOrLater() {
   mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
   return VerifyVersionInfoW(&info, VER_MAJORVERSION | VER_MINORVERSION, mask) ? 1 : 0;
 }
+
+bool ReadSettingNumberAs(DEVDATA* devdata, uint16_t id, uint16_t type, uint32_t size, int64_t* value) {
+  if (devdata == nullptr || value == nullptr) return false;
+  uint8_t slot[8] = {};
+  if (GetSettingValue(id, devdata, &type, &size, slot) != 0) return false;
+  if (type == Qvpf::kSettingString || type == Qvpf::kSettingBlock || type == Qvpf::kSettingOther) return false;
+  // The cache answers a caller's width as unsigned 16-bit whatever the
+  // width: the width read decides.
+  switch (size) {
+    case 0:
+      *value = 0;
+      return true;
+    case 1:
+      *value = slot[0];
+      return true;
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, slot, sizeof v);
+      *value = type == Qvpf::kSettingShort ? static_cast<int16_t>(v) : v;
+      return true;
+    }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, slot, sizeof v);
+      *value = type == Qvpf::kSettingBits ? static_cast<int64_t>(v) : static_cast<int32_t>(v);
+      return true;
+    }
+  }
+}
+
+bool ReadSettingNumber(DEVDATA* devdata, uint16_t id, int64_t* value) {
+  // An ID the table does not know, or knows as text, is read as the
+  // number the caller asks for: 32 bits.
+  SettingDefaultLookup lookup;
+  if (!LookupSettingDefault(devdata, id, &lookup) || lookup.type == Qvpf::kSettingString ||
+      lookup.type == Qvpf::kSettingBlock || lookup.type == Qvpf::kSettingOther)
+    return ReadSettingNumberAs(devdata, id, Qvpf::kSettingLong, 4, value);
+  return ReadSettingNumberAs(devdata, id, 0, 0, value);
+}
+
+bool ReadSettingString(DEVDATA* devdata, uint16_t id, const WCHAR** text) {
+  if (devdata == nullptr || text == nullptr) return false;
+  uint16_t type = Qvpf::kSettingString;
+  uint32_t size = sizeof(const WCHAR*);
+  const WCHAR* slot[2] = {};
+  if (GetSettingValue(id, devdata, &type, &size, slot) != 0 || type != Qvpf::kSettingString || slot[0] == nullptr)
+    return false;
+  *text = slot[0];
+  return true;
+}
+
+bool ReadOptionString(DEVDATA* devdata, const char* feature, char* buffer, int capacity) {
+  if (devdata == nullptr || buffer == nullptr || capacity <= 0) return false;
+  buffer[0] = 0;
+  auto getOption = CommonExport<PFN_CwrapperGetOptionString>(kGetOptionString);
+  if (getOption == nullptr || !getOption(devdata->pdev, feature, capacity, buffer)) {
+    buffer[0] = 0;
+    return false;
+  }
+  buffer[capacity - 1] = 0;
+  return true;
+}

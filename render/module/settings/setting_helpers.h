@@ -29,3 +29,16 @@ int CopyValueByType(uint16_t type, void* slot, const void* source);
 
 // 1 on Windows XP (5.1) or later.
 int IsWindowsXpOrLater();
+
+// A number setting read with its table type and width (signed types
+// sign-extended; 32 bits for an ID the table lacks or holds as text), or
+// with the caller's type and width; false when it cannot be read or is a
+// string or block.
+bool ReadSettingNumber(DEVDATA* devdata, uint16_t id, int64_t* value);
+bool ReadSettingNumberAs(DEVDATA* devdata, uint16_t id, uint16_t type, uint32_t size, int64_t* value);
+// A string setting; false when it cannot be read. The text belongs to the
+// plug-in or the module and stays valid while the settings do.
+bool ReadSettingString(DEVDATA* devdata, uint16_t id, const WCHAR** text);
+// An option of the plug-in's settings model as 8-bit text; false when
+// it cannot be read.
+bool ReadOptionString(DEVDATA* devdata, const char* feature, char* buffer, int capacity);

@@ -2,6 +2,7 @@
 // module's tests: settings, options and attributes answer from tables the
 // test fills through the FakeRender_* controls. Exports the module never
 // calls answer failure.
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -22,6 +23,14 @@ struct FakeState {
   int setCalls = 0;
   int valueReads = 0;
   bool refuseSet = false;
+  std::string jobType;          // empty: no document information
+  std::string firstTmb, secondTmb;
+  int tmbValues[2] = {};
+  std::string jobOwner;         // the last block handed to the job information
+  int jobOwnerCalls = 0;
+  std::map<std::string, int> paperValues;          // absent: the callback fails
+  std::map<std::string, std::string> paperTexts;
+  std::map<std::string, std::u16string> formNames;  // by option name
 };
 
 FakeState& State() {
@@ -51,8 +60,22 @@ VEL_EXPORT_C void FakeRender_SetDevData(void* handle, void* devdata) { State().d
 VEL_EXPORT_C void FakeRender_SetResourceFile(const char16_t* name) { State().resourceFile = name; }
 VEL_EXPORT_C void FakeRender_SetRegSubKey(const char16_t* key) { State().regSubKey = key; }
 VEL_EXPORT_C void FakeRender_RefuseSet(int refuse) { State().refuseSet = refuse != 0; }
+VEL_EXPORT_C void FakeRender_SetPaperValue(const char* key, int value) { State().paperValues[key] = value; }
+VEL_EXPORT_C void FakeRender_SetPaperText(const char* key, const char* text) { State().paperTexts[key] = text; }
+VEL_EXPORT_C void FakeRender_SetFormName(const char* option, const char16_t* name) {
+  State().formNames[option] = name;
+}
 VEL_EXPORT_C int FakeRender_SetCalls() { return State().setCalls; }
 VEL_EXPORT_C int FakeRender_ValueReads() { return State().valueReads; }
+VEL_EXPORT_C void FakeRender_SetJobType(const char* type) { State().jobType = type; }
+VEL_EXPORT_C void FakeRender_SetTmb(const char* first, const char* second, int value0, int value1) {
+  State().firstTmb = first;
+  State().secondTmb = second;
+  State().tmbValues[0] = value0;
+  State().tmbValues[1] = value1;
+}
+VEL_EXPORT_C int FakeRender_JobOwnerCalls() { return State().jobOwnerCalls; }
+VEL_EXPORT_C const char* FakeRender_JobOwnerText() { return State().jobOwner.c_str(); }
 
 // ---- The 42 exports ----
 VEL_EXPORT_C void* WINAPI Get_DEVDATA(void* handle) {
@@ -118,21 +141,127 @@ VEL_EXPORT_C int WINAPI CwrapperGetStringResourceFile(void*, char16_t* buffer) {
   return 1;
 }
 
+struct FakeTmbRecord {
+  DWORD firstSize;
+  BYTE* firstBuffer;
+  DWORD secondSize;
+  BYTE* secondBuffer;
+};
+
+VEL_EXPORT_C int WINAPI CwrapperGetTMBInfoSize(void*, DWORD* firstSize, DWORD* secondSize) {
+  if (!State().firstTmb.empty()) *firstSize = static_cast<DWORD>(State().firstTmb.size());
+  if (!State().secondTmb.empty()) *secondSize = static_cast<DWORD>(State().secondTmb.size());
+  return 1;
+}
+
+VEL_EXPORT_C int WINAPI CwrapperFillTMBInfo(void*, FakeTmbRecord* record, int* values) {
+  bool any = false;
+  if (!State().firstTmb.empty() && record->firstBuffer != nullptr) {
+    std::memcpy(record->firstBuffer, State().firstTmb.data(), State().firstTmb.size());
+    record->firstSize = static_cast<DWORD>(State().firstTmb.size());
+    any = true;
+  }
+  if (!State().secondTmb.empty() && record->secondBuffer != nullptr) {
+    std::memcpy(record->secondBuffer, State().secondTmb.data(), State().secondTmb.size());
+    record->secondSize = static_cast<DWORD>(State().secondTmb.size());
+    any = true;
+  }
+  if (any) {
+    values[0] = State().tmbValues[0];
+    values[1] = State().tmbValues[1];
+  }
+  return 1;
+}
+
+// Stores the text at byte 2 of the job-owner block, as the job information
+// keeps it.
+VEL_EXPORT_C int WINAPI CwrapperSetValueToJobInfo(void*, WORD id, const BYTE* block) {
+  ++State().jobOwnerCalls;
+  if (id != 850 || block == nullptr) return 0;
+  State().jobOwner.assign(reinterpret_cast<const char*>(block) + 2, strnlen(reinterpret_cast<const char*>(block) + 2, 65));
+  return 1;
+}
+
+#ifndef FAKE_WITHOUT_LAST_EXPORT
+VEL_EXPORT_C int WINAPI CwrapperGetJobTypeFromJobInfo(void*, unsigned capacity, char* buffer) {
+  if (State().jobType.empty()) return 0;
+  return CopyText(State().jobType, static_cast<int>(capacity), buffer);
+}
+#endif
+// ---- Paper: each answer is a key the test set, else failure ----
+namespace {
+bool PaperValue(const char* key, int* value) {
+  auto it = State().paperValues.find(key);
+  if (it == State().paperValues.end()) return false;
+  *value = it->second;
+  return true;
+}
+int PaperValueOr0(const char* key) {
+  int value = 0;
+  return PaperValue(key, &value) ? value : 0;
+}
+int PaperText(const char* key, char* buffer, unsigned capacity) {
+  auto it = State().paperTexts.find(key);
+  return it == State().paperTexts.end() ? 0 : CopyText(it->second, static_cast<int>(capacity), buffer);
+}
+int PaperSize(const char* w, const char* h, int* width, int* height) {
+  return width != nullptr && height != nullptr && PaperValue(w, width) && PaperValue(h, height) ? 1 : 0;
+}
+}  // namespace
+
+VEL_EXPORT_C WORD WINAPI CWGetInputPaperID(void*) { return static_cast<WORD>(PaperValueOr0("input-id")); }
+VEL_EXPORT_C WORD WINAPI CWGetOutputPaperID(void*) { return static_cast<WORD>(PaperValueOr0("output-id")); }
+VEL_EXPORT_C WORD WINAPI CWGetPaperIDfromSize(void*, int, int) {
+  return static_cast<WORD>(PaperValueOr0("id-from-size"));
+}
+VEL_EXPORT_C int WINAPI CWGetInputPaperOptionName(void*, char* buffer, unsigned capacity) {
+  return PaperText("input-option", buffer, capacity);
+}
+VEL_EXPORT_C int WINAPI CWGetOutputPaperOptionName(void*, char* buffer, unsigned capacity) {
+  return PaperText("output-option", buffer, capacity);
+}
+VEL_EXPORT_C WORD WINAPI CWGetDefaultPaperSize(void*, char* buffer, unsigned capacity) {
+  if (buffer != nullptr) PaperText("default-option", buffer, capacity);
+  return static_cast<WORD>(PaperValueOr0("default-id"));
+}
+VEL_EXPORT_C int WINAPI CWGetInputMarginInfo(void*, int16_t* record) {
+  int read = 0;
+  if (record == nullptr || !PaperValue("margins", &read) || !read) return 0;
+  const char* keys[] = {"margin-left", "margin-right", "margin-top", "margin-bottom"};
+  record[0] = record[1] = 0;
+  for (int i = 0; i < 4; ++i) record[2 + i] = static_cast<int16_t>(PaperValueOr0(keys[i]));
+  return 1;
+}
+VEL_EXPORT_C int WINAPI CWGetPaperFormName(void*, const char* option, char16_t* buffer) {
+  auto it = State().formNames.find(option != nullptr ? option : "");
+  if (buffer == nullptr || it == State().formNames.end() || it->second.size() >= 32) return 0;
+  std::memcpy(buffer, it->second.c_str(), (it->second.size() + 1) * 2);
+  return 1;
+}
+VEL_EXPORT_C int WINAPI CWGetPaperDimensionSize(void*, const char*, int* width, int* height) {
+  return PaperSize("dim-w", "dim-h", width, height);
+}
+VEL_EXPORT_C int WINAPI CWGetOutputPaperDimensionSize(void*, const char*, int* width, int* height) {
+  return PaperSize("out-dim-w", "out-dim-h", width, height);
+}
+VEL_EXPORT_C int WINAPI CWGetPaperImageableArea(void*, const char*, int* a, int* b, int* c, int* d) {
+  if (a == nullptr || b == nullptr || c == nullptr || d == nullptr) return 0;
+  int v[4] = {};
+  const char* keys[] = {"area-a", "area-b", "area-c", "area-d"};
+  for (int i = 0; i < 4; ++i)
+    if (!PaperValue(keys[i], &v[i])) return 0;
+  *a = v[0];
+  *b = v[1];
+  *c = v[2];
+  *d = v[3];
+  return 1;
+}
+VEL_EXPORT_C int WINAPI CwrapperIsPreConfigColorMode(HANDLE) { return PaperValueOr0("preconfig-colour"); }
+
 // Bound by the module and never called by it: present, answering failure.
 #define FAKE_UNUSED_EXPORT(name) \
   VEL_EXPORT_C int WINAPI name() { return 0; }
-FAKE_UNUSED_EXPORT(CWGetInputPaperID)
-FAKE_UNUSED_EXPORT(CWGetInputPaperOptionName)
-FAKE_UNUSED_EXPORT(CWGetInputMarginInfo)
-FAKE_UNUSED_EXPORT(CWGetOutputPaperID)
-FAKE_UNUSED_EXPORT(CWGetPaperIDfromSize)
-FAKE_UNUSED_EXPORT(CWGetOutputPaperOptionName)
-FAKE_UNUSED_EXPORT(CWGetDefaultPaperSize)
 FAKE_UNUSED_EXPORT(CWGetPaperMarginInfo)
-FAKE_UNUSED_EXPORT(CWGetPaperFormName)
-FAKE_UNUSED_EXPORT(CWGetPaperDimensionSize)
-FAKE_UNUSED_EXPORT(CWGetPaperImageableArea)
-FAKE_UNUSED_EXPORT(CWGetOutputPaperDimensionSize)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionValue)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionAttributeString)
 FAKE_UNUSED_EXPORT(CwrapperGetFormatFeatureDisplayName)
@@ -142,17 +271,10 @@ FAKE_UNUSED_EXPORT(CwrapperMakeJCL)
 FAKE_UNUSED_EXPORT(CwrapperDeleteJCL)
 FAKE_UNUSED_EXPORT(CwrapperGetDefaultFormFolder)
 FAKE_UNUSED_EXPORT(CwrapperTransferSvFaxCoverSheet)
-FAKE_UNUSED_EXPORT(CwrapperGetTMBInfoSize)
-FAKE_UNUSED_EXPORT(CwrapperFillTMBInfo)
 FAKE_UNUSED_EXPORT(CwrapperMakeCSDX)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTableFromCache)
 FAKE_UNUSED_EXPORT(CwrapperGetFontNameConvItem)
 FAKE_UNUSED_EXPORT(CwrapperDestroyFontNameConvTable)
-FAKE_UNUSED_EXPORT(CwrapperIsPreConfigColorMode)
-FAKE_UNUSED_EXPORT(CwrapperSetValueToJobInfo)
 FAKE_UNUSED_EXPORT(CwrapperEncryptString)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionMaxLength)
-#ifndef FAKE_WITHOUT_LAST_EXPORT
-FAKE_UNUSED_EXPORT(CwrapperGetJobTypeFromJobInfo)
-#endif

@@ -3,6 +3,8 @@
 // the module's callbacks to it and reaches its controls.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "entry/common_exports.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
@@ -25,6 +27,8 @@ class FakeVelrender {
 
   HMODULE module() const { return module_; }
   bool Bind() const { return BindCommonDll(module_) == 1; }
+  // Forgets every value, string, option and attribute set so far.
+  void Reset() const { Control<void (*)()>("FakeRender_Reset")(); }
 
   void SetValue(DWORD id, int value) const { Control<void (*)(DWORD, int)>("FakeRender_SetValue")(id, value); }
   void SetString(DWORD id, const char16_t* text) const {
@@ -43,8 +47,26 @@ class FakeVelrender {
     Control<void (*)(const char16_t*)>("FakeRender_SetResourceFile")(name);
   }
   void SetRegSubKey(const char16_t* key) const { Control<void (*)(const char16_t*)>("FakeRender_SetRegSubKey")(key); }
+  // Paper answers by key ("input-id", "dim-w", "area-a", "margins", ...);
+  // a callback whose keys are not set fails.
+  void SetPaperValue(const char* key, int value) const {
+    Control<void (*)(const char*, int)>("FakeRender_SetPaperValue")(key, value);
+  }
+  void SetPaperText(const char* key, const char* text) const {
+    Control<void (*)(const char*, const char*)>("FakeRender_SetPaperText")(key, text);
+  }
+  void SetFormName(const char* option, const char16_t* name) const {
+    Control<void (*)(const char*, const char16_t*)>("FakeRender_SetFormName")(option, name);
+  }
   void RefuseSet(bool refuse) const { Control<void (*)(int)>("FakeRender_RefuseSet")(refuse ? 1 : 0); }
   int SetCalls() const { return Control<int (*)()>("FakeRender_SetCalls")(); }
+  // The job type of the job information; "" leaves no document information.
+  void SetJobType(const char* type) const { Control<void (*)(const char*)>("FakeRender_SetJobType")(type); }
+  void SetTmb(const char* first, const char* second, int value0, int value1) const {
+    Control<void (*)(const char*, const char*, int, int)>("FakeRender_SetTmb")(first, second, value0, value1);
+  }
+  int JobOwnerCalls() const { return Control<int (*)()>("FakeRender_JobOwnerCalls")(); }
+  std::string JobOwnerText() const { return Control<const char* (*)()>("FakeRender_JobOwnerText")(); }
   int ValueReads() const { return Control<int (*)()>("FakeRender_ValueReads")(); }
 
  private:

@@ -1,0 +1,19 @@
+#pragma once
+// Document start and end behind the four document exports: the job's
+// settings and objects at StartDoc, the page opened at the first drawing
+// call, the normal and the aborted end, and the clearing of the job state.
+#include "context/devdata.h"
+
+// Results: 0, or -1 on failure.
+int PrepareJobSettings(DEVDATA* devdata, HANDLE printer);
+int BeginDocument(DEVDATA* devdata, const WCHAR* documentName);
+int PrepareDrawing(DEVDATA* devdata);
+int EnsurePageStarted(DEVDATA* devdata);
+int BeginPageOutput(DEVDATA* devdata);
+int FinishDocument(DEVDATA* devdata);
+int AbortDocument(DEVDATA* devdata);
+int ResetJobState(DEVDATA* devdata);
+
+// DisablePDEV of a context that still holds its job: the graphics session
+// ends, then the job state is cleared.
+void EndDeviceContextJob(DEVDATA* devdata);

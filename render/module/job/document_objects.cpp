@@ -1,0 +1,52 @@
+#include "job/document_objects.h"
+
+#include <memory>
+
+#include "graphics/page_composer.h"
+#include "job/temp_file_registry.h"
+#include "output/output_state.h"
+#include "settings/setting_helpers.h"
+#include "velwin/sysinfo.h"
+
+namespace {
+
+// 3 for 5.1 and later, 2 for 5.0, 1 before; 0 when unknown.
+int32_t SystemGeneration() {
+  OSVERSIONINFOW os{};
+  os.dwOSVersionInfoSize = sizeof os;
+  if (!GetVersionExW(&os)) return 0;
+  if (os.dwMajorVersion > 5 || (os.dwMajorVersion == 5 && os.dwMinorVersion >= 1)) return 3;
+  return os.dwMajorVersion == 5 ? 2 : 1;
+}
+
+}  // namespace
+
+int CreatePageComposer(DEVDATA* devdata, int fontStream) {
+  if (devdata == nullptr) return -1;
+  devdata->output.composer.reset();
+  const int32_t generation = SystemGeneration();
+  if (fontStream == 0 || generation == 0) return -1;
+  auto composer = std::unique_ptr<PageComposer, PageComposerRelease>(new PageComposer());
+  composer->output = devdata->output.state.get();
+  composer->state = 1;
+  composer->fontStream = fontStream;
+  composer->systemGeneration = generation;
+  int64_t fontOptions = 0;
+  ReadSettingNumberAs(devdata, 8205, 5, 4, &fontOptions);
+  composer->fontOptions = static_cast<int32_t>(fontOptions);
+  devdata->output.composer = std::move(composer);
+  return 0;
+}
+
+int InitOutputForJob(DEVDATA* devdata, HANDLE printer) {
+  if (devdata == nullptr || printer == nullptr || !devdata->output.state) return -1;
+  OutputState* state = devdata->output.state.get();
+  devdata->jobPage.pageStoreState = 0;
+  state->firstStoredPage = 0;
+  state->storedPageCount = 0;
+  // A machine without earlier jobs has no key yet; the job goes on either way.
+  CleanStaleTempFiles();
+  InitSpoolFile(&state->spool, state->resourceLibrary, 0);
+  state->printer = printer;
+  return SetOutputMode(state, kOutputDirect) == 0 ? 0 : -1;
+}

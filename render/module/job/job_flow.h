@@ -1,0 +1,36 @@
+#pragma once
+// The job and page flow between document start and end: sides and
+// logical pages, blank sides, the job's start and end in the page composer
+// with the job header and trailer, held jobs and the release of the job's
+// resources. Results: 0, or -1 on failure (results of steps are OR-ed).
+#include <cstdint>
+
+#include "context/devdata.h"
+
+int BeginPhysicalSheet(DEVDATA* devdata);
+int BeginLogicalPage(DEVDATA* devdata);
+int EndLogicalPage(DEVDATA* devdata);
+int EndPhysicalPage(DEVDATA* devdata);
+int CompleteDuplexSheet(DEVDATA* devdata, int flag);
+
+// Kinds of NeedsBlankBackSide.
+inline constexpr int kBlankBackPage = 0;
+inline constexpr int kBlankBackJobEnd = 1;
+inline constexpr int kBlankBackInsertedSheet = 2;
+int NeedsBlankBackSide(DEVDATA* devdata, int kind);
+int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource);
+int OutputBlankBackIfNeeded(DEVDATA* devdata, uint16_t paperSource, int kind);
+
+int BeginJobOutput(DEVDATA* devdata, int jobIndex);
+int EndJobOutput(DEVDATA* devdata);
+inline constexpr int kJobHeader = 1;
+inline constexpr int kJobTrailer = 2;
+int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind);
+int OutputHeldJob(DEVDATA* devdata);
+int ReleaseJobResources(DEVDATA* devdata);
+int FlushImageQueue(DEVDATA* devdata, bool keepHolding);
+
+// The graphics session of the document's output state: started at
+// StartDoc, ended at EndDoc and DisablePDEV. 0, or -1.
+int StartJobGraphicsSession(DEVDATA* devdata);
+int EndJobGraphicsSession(DEVDATA* devdata);

@@ -1,0 +1,75 @@
+#include "job/page_setup.h"
+
+#include "entry/common_exports.h"
+#include "job/job_settings.h"
+#include "settings/setting_access.h"
+#include "settings/setting_helpers.h"
+
+namespace {
+
+constexpr WORD kJobOwnerSettingId = 850;
+constexpr uint16_t kTmbModeSetting = 1339;
+
+// The job-management blocks into devdata->jobManagement and the two
+// job-management values into the job settings.
+void FillJobManagement(DEVDATA* devdata) {
+  JobManagementData& data = devdata->jobManagement;
+  data.first.clear();
+  data.second.clear();
+  auto getSizes = CommonExport<PFN_CwrapperGetTMBInfoSize>(kGetTmbInfoSize);
+  auto fill = CommonExport<PFN_CwrapperFillTMBInfo>(kFillTmbInfo);
+  if (getSizes == nullptr || fill == nullptr) return;
+  DWORD firstSize = 0, secondSize = 0;
+  getSizes(devdata->pdev, &firstSize, &secondSize);
+  data.first.resize(firstSize);
+  data.second.resize(secondSize);
+  TmbTransferRecord record{};
+  record.firstBuffer = data.first.empty() ? nullptr : data.first.data();
+  record.secondBuffer = data.second.empty() ? nullptr : data.second.data();
+  int values[2] = {};
+  fill(devdata->pdev, &record, values);
+  // The plug-in reports what it copied; never more than was allocated.
+  if (record.firstBuffer != nullptr && record.firstSize < data.first.size()) data.first.resize(record.firstSize);
+  if (record.secondBuffer != nullptr && record.secondSize < data.second.size()) data.second.resize(record.secondSize);
+  devdata->jobSettings.tmbFilled = values[0];
+  devdata->jobSettings.tmbExtra = values[1];
+}
+
+}  // namespace
+
+int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
+  if (devdata == nullptr) return -1;
+  bool ok = true;
+  auto setJobInfo = CommonExport<PFN_CwrapperSetValueToJobInfo>(kSetValueToJobInfo);
+  if (inputs.jobOwnerInfo == nullptr || setJobInfo == nullptr ||
+      setJobInfo(devdata->pdev, kJobOwnerSettingId, inputs.jobOwnerInfo) == 0)
+    ok = false;
+
+  const uint32_t version = GetPdlVersion(devdata);
+  FillJobManagement(devdata);
+
+  // The settings see TMB mode while the second block exists.
+  int64_t savedTmbMode = 0;
+  const bool forceTmb = !devdata->jobManagement.second.empty() &&
+                        ReadSettingNumberAs(devdata, kTmbModeSetting, 3, 2, &savedTmbMode);
+  if (forceTmb) {
+    const int on = 1;
+    SetSettingValue(kTmbModeSetting, devdata, &on);
+  }
+  if (ReadJobSettings(devdata, version) != 0) ok = false;
+  if (forceTmb) {
+    const int saved = static_cast<int>(savedTmbMode);
+    SetSettingValue(kTmbModeSetting, devdata, &saved);
+  }
+  if (inputs.holdRequested) devdata->jobSettings.holdPages = 1;
+
+  PageLayout& layout = devdata->pageLayout;
+  int64_t resolution = 0;
+  ReadSettingNumber(devdata, 20, &resolution);
+  layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
+
+  if (ReadCurrentPaper(devdata, inputs.documentForm, inputs.escapeMargins, &layout, nullptr) != 0) ok = false;
+  ReadPaperRecord(inputs.outputForm, inputs.outputDuplexEntry, &layout.outputPaper);
+  if (ReadPageLayout(devdata, &layout) != 0) ok = false;
+  return ok ? 0 : -1;
+}

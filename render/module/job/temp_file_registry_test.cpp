@@ -1,0 +1,150 @@
+// The registry bookkeeping of the job's temporary files, on a fresh
+// machine: registration, removal, and the clean-up at the next job start
+// that deletes only the driver's own files.
+#include "job/temp_file_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "context/work_files.h"
+#include "velwin/files.h"
+#include "velwin/handle.h"
+#include "velwin/registry.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+constexpr const char16_t* kBase = u"Software\\Corvus Test\\Driver Data\\";
+
+class TempFileRegistry : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override { SetTempFileRegistryBase(kBase); }
+
+  static std::u16string TempFolder() {
+    WCHAR folder[MAX_PATH] = {};
+    const DWORD n = GetTempPathW(MAX_PATH, folder);
+    return std::u16string(folder, n);
+  }
+  static std::u16string KeyOf(const std::u16string& path) {
+    std::u16string name = path;
+    for (char16_t& c : name)
+      if (c == u'\\') c = u'/';
+    return std::u16string(kBase) + u"TempFile\\" + name;
+  }
+  static bool KeyExists(const std::u16string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+  static bool FileExists(const std::u16string& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  // A file with the given content, registered as a job's temporary file.
+  static void MakeRegistered(const std::u16string& path) {
+    const HANDLE file = OpenWorkFile(path.c_str(), kWorkFileCreate);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << velwin::ToUtf8(path);
+    CloseHandle(file);
+    ASSERT_EQ(RegisterTempFile(path.c_str()), 0) << velwin::ToUtf8(path);
+  }
+  static std::u16string NewTempName() {
+    WCHAR name[MAX_PATH] = {};
+    EXPECT_EQ(CreateTempFileName(name), 1);
+    return name;
+  }
+};
+
+TEST_F(TempFileRegistry, RegisterAndUnregister) {
+  const std::u16string path = NewTempName();
+  ASSERT_EQ(RegisterTempFile(path.c_str()), 0);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(path).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  WCHAR stamp[64] = {};
+  DWORD bytes = sizeof stamp;
+  DWORD type = 0;
+  ASSERT_EQ(RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(stamp), &bytes), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_TRUE(std::regex_match(velwin::ToUtf8(stamp), std::regex(R"(\[\d{4},\d\d/\d\d,\d\d:\d\d:\d\d\])")))
+      << velwin::ToUtf8(stamp);
+  ASSERT_EQ(UnregisterTempFile(path.c_str()), 0);
+  EXPECT_FALSE(KeyExists(path));
+  EXPECT_EQ(UnregisterTempFile(path.c_str()), -1);
+
+  // The whole key name holds at most 263 characters.
+  const std::u16string prefix = std::u16string(kBase) + u"TempFile\\";
+  const std::u16string fits = u"C:\\" + std::u16string(263 - prefix.size() - 3, u'a');
+  EXPECT_EQ(RegisterTempFile(fits.c_str()), 0);
+  EXPECT_EQ(RegisterTempFile((fits + u"a").c_str()), -1);
+  EXPECT_EQ(RegisterTempFile(u""), -1);
+  EXPECT_EQ(RegisterTempFile(nullptr), -1);
+}
+
+TEST_F(TempFileRegistry, BaseKey) {
+  WCHAR buffer[128] = {};
+  ASSERT_TRUE(GetTempFileRegistryBase(buffer, 128));
+  EXPECT_EQ(std::u16string(buffer), kBase);
+  EXPECT_FALSE(GetTempFileRegistryBase(buffer, 5));
+  SetTempFileRegistryBase(u"Software\\Other");  // a missing backslash is added
+  ASSERT_TRUE(GetTempFileRegistryBase(buffer, 128));
+  EXPECT_EQ(std::u16string(buffer), u"Software\\Other\\");
+  SetTempFileRegistryBase(u"");  // an empty base keeps the one in use
+  ASSERT_TRUE(GetTempFileRegistryBase(buffer, 128));
+  EXPECT_EQ(std::u16string(buffer), u"Software\\Other\\");
+}
+
+TEST_F(TempFileRegistry, OwnTempFilePaths) {
+  const std::u16string temp = TempFolder();
+  WCHAR windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const struct {
+    std::u16string path;
+    bool own;
+  } cases[] = {
+      {temp + u"QVP1A2F.tmp", true},
+      {temp + u"qvp7.TMP", true},
+      {std::u16string(windows) + u"\\QVP0001.tmp", true},
+      {temp + u"QVP12345.tmp", false},
+      {temp + u"QVPXYZ.tmp", false},
+      {temp + u"QVP1A2F.txt", false},
+      {temp + u"report.doc", false},
+      {temp + u"sub\\QVP1A2F.tmp", false},
+      {temp + u"..\\QVP1A2F.tmp", false},
+      {u"C:\\Users\\QVP1A2F.tmp", false},
+      {u"QVP1A2F.tmp", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOwnTempFilePath(c.path.c_str()), c.own) << velwin::ToUtf8(c.path);
+  EXPECT_FALSE(IsOwnTempFilePath(nullptr));
+}
+
+TEST_F(TempFileRegistry, CleanStaleFiles) {
+  EXPECT_EQ(CleanStaleTempFiles(), -1) << "no key yet";
+  const std::u16string temp = TempFolder();
+  const std::u16string stale = NewTempName();
+  const std::u16string gone = temp + u"QVPBEEF.tmp";
+  // Files a forged or damaged key could name: never deleted.
+  const std::u16string foreign[] = {temp + u"report.doc", u"C:\\Users\\QVP0042.tmp", temp + u"keep\\QVP0043.tmp"};
+  MakeRegistered(stale);
+  ASSERT_EQ(RegisterTempFile(gone.c_str()), 0);
+  ASSERT_TRUE(CreateDirectoryW((temp + u"keep").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Users", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  for (const std::u16string& path : foreign) MakeRegistered(path);
+
+  EXPECT_EQ(CleanStaleTempFiles(), 0);
+  EXPECT_FALSE(FileExists(stale));
+  EXPECT_FALSE(KeyExists(stale));
+  EXPECT_FALSE(KeyExists(gone));
+  for (const std::u16string& path : foreign) {
+    EXPECT_TRUE(FileExists(path)) << velwin::ToUtf8(path);
+    EXPECT_FALSE(KeyExists(path)) << velwin::ToUtf8(path);
+  }
+  // Nothing left: the next start finds the key empty.
+  EXPECT_EQ(CleanStaleTempFiles(), 0);
+}
+
+}  // namespace

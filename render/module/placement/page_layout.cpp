@@ -1,0 +1,174 @@
+#include "placement/page_layout.h"
+
+#include <utility>
+
+#include "settings/capabilities.h"
+#include "settings/setting_helpers.h"
+
+namespace {
+
+constexpr uint32_t kCapConstBoxPrint = 0xFFFF002A;
+
+int64_t Setting(DEVDATA* devdata, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumber(devdata, id, &value) ? value : 0;
+}
+
+int64_t ByteSetting(DEVDATA* devdata, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumberAs(devdata, id, 8, 1, &value) ? value : 0;
+}
+
+// The paper fields common to both records; margins are the caller's.
+void FillFromForm(const FormGeometry& form, LayoutPaperRecord* record) {
+  record->paperCode = form.paperCode;
+  record->width = FormUnitsToTenthMm(form.width);
+  record->height = FormUnitsToTenthMm(form.height);
+  const uint32_t printableWidth = form.printableRight > form.printableLeft ? form.printableRight - form.printableLeft : 0;
+  const uint32_t printableHeight =
+      form.printableBottom > form.printableTop ? form.printableBottom - form.printableTop : 0;
+  record->printableWidth = FormUnitsToTenthMm(printableWidth);
+  record->printableHeight = FormUnitsToTenthMm(printableHeight);
+  if (form.landscape) {
+    std::swap(record->width, record->height);
+    std::swap(record->printableWidth, record->printableHeight);
+  }
+  record->originX = static_cast<int16_t>((record->width - record->printableWidth + 1) / 2);
+  record->originY = static_cast<int16_t>((record->height - record->printableHeight + 1) / 2);
+  record->originCorrectionX = 0;
+  record->originCorrectionY = 0;
+}
+
+void CentredMargins(LayoutPaperRecord* r) {
+  r->leftMargin = r->originX;
+  r->rightMargin = static_cast<int16_t>(r->width - r->originX - r->printableWidth);
+  r->topMargin = r->originY;
+  r->bottomMargin = static_cast<int16_t>(r->height - r->originY - r->printableHeight);
+}
+
+// 1 portrait, 2 landscape; anything else fails.
+bool OrientationOf(int64_t value, int32_t* landscape) {
+  if (value != 1 && value != 2) return false;
+  *landscape = value == 2 ? 1 : 0;
+  return true;
+}
+
+struct Grid {
+  uint16_t pages, columns, rows;
+};
+constexpr Grid kGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {8, 2, 4}, {9, 3, 3}, {16, 4, 4}, {32, 4, 8}};
+
+}  // namespace
+
+int16_t FormUnitsToTenthMm(uint32_t value) {
+  return static_cast<int16_t>((static_cast<uint64_t>(value) * 254 + 9216) / 18432);
+}
+
+int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMargins* margins, PageLayout* layout,
+                     int* customForm) {
+  if (devdata == nullptr || layout == nullptr) return -1;
+  LayoutPaperRecord& r = layout->pagePaper;
+  FillFromForm(form, &r);
+  r.duplexAllowed = 1;
+  if (devdata->jobSettings.borderless) {
+    r.originX = r.originY = 0;
+    r.printableWidth = r.width;
+    r.printableHeight = r.height;
+  }
+  CentredMargins(&r);
+  if (devdata->jobSettings.customMargins && margins != nullptr && margins->left + margins->right < r.width &&
+      margins->top + margins->bottom < r.height) {
+    r.leftMargin = margins->left;
+    r.rightMargin = margins->right;
+    r.topMargin = margins->top;
+    r.bottomMargin = margins->bottom;
+  }
+  if (customForm != nullptr) *customForm = form.customForm;
+  return OrientationOf(Setting(devdata, 7), &layout->orientation) ? 0 : -1;
+}
+
+void ReadPaperRecord(const FormGeometry& form, const PaperDuplexEntry* entry, LayoutPaperRecord* record) {
+  if (record == nullptr) return;
+  FillFromForm(form, record);
+  record->leftMargin = record->rightMargin = record->originX;
+  record->topMargin = record->bottomMargin = record->originY;
+  if (entry == nullptr) return;
+  if (entry->duplex == 0) {
+    record->duplexAllowed = 0;
+  } else if (entry->duplex == 2) {
+    record->duplexAllowed = record->width >= entry->minWidth && record->width <= entry->maxWidth &&
+                            record->height >= entry->minHeight && record->height <= entry->maxHeight;
+  } else {
+    record->duplexAllowed = 1;
+  }
+}
+
+int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
+  if (devdata == nullptr || layout == nullptr) return -1;
+  const JobSettings& job = devdata->jobSettings;
+  const bool posterOrBooklet = job.poster || job.booklet;
+  const bool mailbox = job.jobType == kJobTypeMailbox;
+  bool valid = true;
+
+  const int64_t rotate = ByteSetting(devdata, 437);
+  valid = valid && rotate >= 0 && rotate <= 3;
+  layout->rotate180Mode = static_cast<int32_t>(rotate);
+
+  const int64_t duplex = Setting(devdata, 16);
+  layout->duplexBinding = 0;
+  if (layout->outputPaper.duplexAllowed && duplex != 1) {
+    if (duplex == 2) layout->duplexBinding = 2;
+    else if (duplex == 3) layout->duplexBinding = 1;
+    else valid = false;
+  }
+  if (posterOrBooklet || mailbox) layout->duplexBinding = 0;
+
+  static constexpr int32_t kOffsetModes[] = {0, 1, 2, 1, 4, 3, 3, 2, 4};  // by setting 267
+  const int64_t offset = Setting(devdata, 267);
+  layout->offsetMode = offset >= 0 && offset <= 8 ? kOffsetModes[offset] : 0;
+  valid = valid && offset >= 0 && offset <= 8;
+  if (posterOrBooklet || (mailbox && IsCapabilitySupported(devdata, kCapConstBoxPrint))) layout->offsetMode = 0;
+  layout->frontOffset = layout->offsetMode ? static_cast<int16_t>(Setting(devdata, 268)) : 0;
+  layout->backOffset = layout->offsetMode ? static_cast<int16_t>(Setting(devdata, 269)) : 0;
+
+  layout->zoomOn = Setting(devdata, 1281) != 0;
+  const int64_t zoom = layout->zoomOn ? Setting(devdata, 263) : 100;
+  valid = valid && zoom >= 25 && zoom <= 400;
+  layout->zoom = static_cast<uint16_t>(zoom);
+  layout->customScaleOn = 0;
+  layout->customScaleX = layout->customScaleY = 10000;
+  layout->shrinkInsteadOfShift = layout->zoomOn ? 0 : Setting(devdata, 1283) != 0;
+
+  const int64_t order = Setting(devdata, 264);
+  valid = valid && order >= 0 && order <= 6;
+  layout->nupOrder = job.poster ? 0 : static_cast<int32_t>(order);
+  const int64_t pages = Setting(devdata, 295);
+  const Grid* grid = nullptr;
+  for (const Grid& g : kGrids)
+    if (g.pages == pages) grid = &g;
+  valid = valid && grid != nullptr;
+  if (job.poster || grid == nullptr) grid = &kGrids[0];
+  layout->pagesPerSheet = grid->pages;
+  layout->columns = grid->columns;
+  layout->rows = grid->rows;
+  layout->rotatedGrid = grid->pages == 2 || grid->pages == 8 || grid->pages == 32;
+
+  int64_t sheet = Setting(devdata, 294);
+  if (sheet == 0) sheet = Setting(devdata, 7);
+  valid = OrientationOf(sheet, &layout->landscapeSheet) && valid;
+  layout->cellsLandscape = layout->landscapeSheet != layout->rotatedGrid;
+
+  const int64_t resolution = Setting(devdata, 20);
+  layout->resolutionX = layout->resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
+  layout->posterTilesX = job.poster ? job.posterTilesX : 1;
+  layout->posterTilesY = job.poster ? job.posterTilesY : 1;
+
+  const int64_t alignment = Setting(devdata, 382);
+  layout->alignment = !job.poster && alignment >= 1 && alignment <= 4 ? static_cast<int32_t>(alignment) : 0;
+  layout->customMargins = job.customMargins;
+  const int64_t gutter = ByteSetting(devdata, 459);
+  layout->gutterMode = gutter == 1 || gutter == 2 ? static_cast<int32_t>(gutter) : 0;
+  layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 460)) : 0;
+  layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 461)) : 0;
+  return valid ? 0 : -1;
+}

@@ -1,0 +1,13 @@
+#include "settings/setting_numbers.h"
+
+#include "settings/setting_access.h"
+#include "settings/setting_helpers.h"
+
+int32_t ReadSettingNumber(DEVDATA* devdata, uint16_t id, int32_t fallback) {
+  int64_t value = 0;
+  return ReadSettingNumber(devdata, id, &value) ? static_cast<int32_t>(value) : fallback;
+}
+
+bool IsEdgeToEdge(DEVDATA* devdata) {
+  return GetEffectiveSettingValue(devdata, SettingId::kEdgeToEdge, Qvpf::kSettingUShort, 2) == 1;
+}
