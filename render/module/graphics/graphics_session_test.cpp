@@ -174,7 +174,7 @@ class GraphicsSession : public PrinterFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plugin_.Bind());
-    const std::filesystem::path samples = VELRENDA_SAMPLES;
+    const std::filesystem::path samples = VEL_SAMPLES;
     for (const char* name : {"corvus.ddd", "corvus.cdd"}) {
       std::ifstream in(samples / "corvus" / name, std::ios::binary);
       WriteDriverFile(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "context/work_files.h"
+#include "job/temp_file_registry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
@@ -50,9 +51,7 @@ std::u16string WithDriveLetter(std::u16string text, char16_t drive) {
 
 int InitSpoolFile(PageStoreSpoolFile* spool, HMODULE resourceLibrary, int clean) {
   if (spool == nullptr) return -1;
-  // Stale files of earlier jobs are the job settings' to remove; a clean
-  // start here only forgets this object's file.
-  (void)clean;
+  if (clean) CleanStaleTempFiles();
   *spool = PageStoreSpoolFile{};
   spool->resourceLibrary = resourceLibrary;
   return 0;
@@ -72,6 +71,8 @@ int CreateSpoolFile(PageStoreSpoolFile* spool) {
     spool->name[0] = 0;
     return -1;
   }
+  // A file left by a crash is found and removed at a later job start.
+  RegisterTempFile(spool->name);
   spool->size = 0;
   spool->position = 0;
   spool->usable = 1;
@@ -83,7 +84,8 @@ int DeleteSpoolFile(PageStoreSpoolFile* spool) {
   bool ok = true;
   if (spool->file != INVALID_HANDLE_VALUE && !CloseHandle(spool->file)) ok = false;
   spool->file = INVALID_HANDLE_VALUE;
-  if (!DeleteFileW(spool->name)) ok = false;
+  if (DeleteFileW(spool->name)) UnregisterTempFile(spool->name);
+  else ok = false;
   Reset(spool);
   return ok ? 0 : -1;
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <vector>
 
+#include "job/temp_file_registry.h"
 #include "output/command_reader.h"
 #include "output/output_state.h"
 #include "output/page_index.h"
@@ -257,6 +259,32 @@ TEST_F(PageStoreTest, AFailedWriteAskedWithOkContinuesWhereItStopped) {
   EXPECT_EQ(SpoolFileWrite(&state_.spool, data.data(), 5), -1);
   EXPECT_EQ(state_.spool.usable, 0);
   EXPECT_EQ(SpoolFileSeek(&state_.spool, 0), -1);  // an unusable file refuses everything
+}
+
+}  // namespace
+
+namespace {
+
+// A spool file left by a job that never ended is removed when a later job
+// starts clean; the file of a job that ended is no longer registered.
+TEST_F(PageStoreTest, AStaleSpoolFileIsRemovedAtTheNextCleanStart) {
+  SetTempFileRegistryBase(u"Software\\VelTest\\");
+  OutputState crashed;
+  crashed.mode = kOutputDirect;
+  ASSERT_EQ(CreatePageIndex(&crashed, 1, kStoredPageInfoSize, 1), 0);
+  const std::filesystem::path left = velwin::HostPath(crashed.spool.name);
+  CloseHandle(crashed.spool.file);
+  crashed.spool = PageStoreSpoolFile{};  // the job's process ended here
+  ASSERT_TRUE(std::filesystem::exists(left));
+
+  const std::filesystem::path ours = velwin::HostPath(state_.spool.name);
+  ASSERT_EQ(DeleteSpoolFile(&state_.spool), 0);
+  std::ofstream(ours).put('x');  // a later file of the same name is not ours to remove
+
+  PageStoreSpoolFile next;
+  ASSERT_EQ(InitSpoolFile(&next, nullptr, 1), 0);
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(ours));
 }
 
 }  // namespace
