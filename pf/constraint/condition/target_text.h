@@ -40,8 +40,12 @@ class NestingGuard {
   bool ok() const { return ok_; }
 
  private:
+  // The plug-ins that hold this are loaded and unloaded at run time: the
+  // counter lives in the loader's static thread storage, not in a block
+  // allocated on first use, whose remains after unloading crash the leak
+  // checker of the sanitizer builds.
   static int& Depth() {
-    thread_local int depth = 0;
+    thread_local int depth __attribute__((tls_model("initial-exec"))) = 0;
     return depth;
   }
   bool ok_;
