@@ -54,6 +54,8 @@ class CoreHelperBase : public Interface, public IVelCoreDevmode {
 
   STDMETHODIMP_(DWORD) GetCoreExtraSize() override { return options_.ExtraSize(); }
   STDMETHODIMP WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) override { return options_.WriteDefaultDevmode(dm, cb); }
+  STDMETHODIMP BindCurrentDevmode(PDEVMODEW dm, DWORD cb) override { return options_.BindCurrent(dm, cb); }
+  STDMETHODIMP_(void) UnbindCurrentDevmode(const DEVMODEW* dm) override { options_.UnbindCurrent(dm); }
 
  protected:
   CoreHelperBase(std::vector<CoreFeature> features, const IID& own_iid, DWORD size_offset)

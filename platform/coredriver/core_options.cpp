@@ -191,7 +191,30 @@ HRESULT CoreOptions::Apply(Settings* s, const PRINT_FEATURE_OPTION& pair) const 
   return E_INVALIDARG;
 }
 
+HRESULT CoreOptions::BindCurrent(PDEVMODEW dm, DWORD cb) {
+  if (!dm) {
+    bound_ = nullptr;
+    bound_size_ = 0;
+    return S_OK;
+  }
+  if (!DevmodeUsable(dm, cb) || !HasPrivatePart(dm)) return E_INVALIDARG;
+  bound_ = dm;
+  bound_size_ = cb;
+  return S_OK;
+}
+
+void CoreOptions::UnbindCurrent(const DEVMODEW* dm) {
+  if (dm && dm == bound_) {
+    bound_ = nullptr;
+    bound_size_ = 0;
+  }
+}
+
 HRESULT CoreOptions::GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCSTR* option) {
+  if (!dm && bound_) {
+    dm = bound_;
+    cb = bound_size_;
+  }
   if (!feature || !option || !DevmodeUsable(dm, cb)) return E_INVALIDARG;
   const CoreFeature* f = Find(feature);
   if (!f) return E_INVALIDARG;
@@ -212,6 +235,10 @@ HRESULT CoreOptions::GetOption(const DEVMODEW* dm, DWORD cb, PCSTR feature, PCST
 HRESULT CoreOptions::SetOptions(PDEVMODEW dm, DWORD cb, const PRINT_FEATURE_OPTION* pairs, DWORD count,
                                 PDWORD written, PDWORD result) {
   if (written) *written = 0;
+  if (!dm && bound_) {
+    dm = bound_;
+    cb = bound_size_;
+  }
   if (!pairs || count == 0 || !DevmodeUsable(dm, cb)) return E_INVALIDARG;
   // The core writes only a DEVMODE whose private part it made; any other
   // bytes behind the public part belong to someone else.

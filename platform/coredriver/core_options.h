@@ -49,6 +49,13 @@ class CoreOptions {
   HRESULT EnumOptions(PCSTR feature, PCSTR** list, DWORD* count);
   HRESULT WriteDefaultDevmode(PDEVMODEW dm, DWORD cb);
 
+  // Binds the DEVMODE of the current context (`cb` bytes at `dm`): calls
+  // with a null DEVMODE read and write it, as the core's own calls do. With
+  // none bound they keep a record of their own.
+  HRESULT BindCurrent(PDEVMODEW dm, DWORD cb);
+  // Unbinds `dm` if it is the one bound; another binding stays.
+  void UnbindCurrent(const DEVMODEW* dm);
+
  private:
   struct Settings {
     std::vector<WORD> index;       // per feature
@@ -70,6 +77,8 @@ class CoreOptions {
   std::vector<std::vector<PCSTR>> option_lists_;
   DWORD check_ = 0;
   Settings current_;
+  PDEVMODEW bound_ = nullptr;
+  DWORD bound_size_ = 0;
   std::string custom_text_;  // the last "%CustomPageSize" answer
 };
 

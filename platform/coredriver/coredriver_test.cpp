@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -90,6 +91,68 @@ TEST_F(UniHelperTest, SetOptionsKeepsDevmodeAndCurrentSettingsApart) {
   ASSERT_EQ(uni_->SetOptions(nullptr, 0, TRUE, &one, 1, &written, nullptr), S_OK);
   EXPECT_EQ(Option(uni_, nullptr, "ColorMode"), "Mono");
   EXPECT_EQ(Option(uni_, dm, "ColorMode"), "Color");
+}
+
+// A plug-in passes no DEVMODE and means the current context's: once a host
+// binds one, null reads and writes are that DEVMODE's, public fields and all.
+TEST_F(UniHelperTest, NullDevmodeCallsReachTheBoundDevmode) {
+  IVelCoreDevmode* core = nullptr;
+  ASSERT_EQ(uni_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core)), S_OK);
+  std::vector<BYTE> buffer = DefaultDevmode(uni_);
+  auto* dm = reinterpret_cast<PDEVMODEW>(buffer.data());
+  const DWORD cb = static_cast<DWORD>(buffer.size());
+  DWORD written = 0;
+
+  // Unbound: the helper's own record, the DEVMODE untouched.
+  PRINT_FEATURE_OPTION legal{"PaperSize", "LEGAL"};
+  ASSERT_EQ(uni_->SetOptions(nullptr, 0, TRUE, &legal, 1, &written, nullptr), S_OK);
+  EXPECT_EQ(Option(uni_, nullptr, "PaperSize"), "LEGAL");
+  EXPECT_EQ(Option(uni_, dm, "PaperSize"), "A4");
+  EXPECT_EQ(dm->dmPaperSize, 9);
+
+  ASSERT_EQ(core->BindCurrentDevmode(dm, cb), S_OK);
+  EXPECT_EQ(Option(uni_, nullptr, "PaperSize"), "A4");
+  const struct {
+    PCSTR feature, option;
+    size_t field;  // offset of the tied public field
+    short value;
+  } cases[] = {
+      {"PaperSize", "LETTER", offsetof(DEVMODEW, dmPaperSize), 1},
+      {"PaperSize", "A5", offsetof(DEVMODEW, dmPaperSize), 11},
+      {"Duplex", "VERTICAL", offsetof(DEVMODEW, dmDuplex), 2},
+      {"InputBin", "MANUAL", offsetof(DEVMODEW, dmDefaultSource), 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.feature) + "=" + c.option);
+    PRINT_FEATURE_OPTION pair{c.feature, c.option};
+    ASSERT_EQ(uni_->SetOptions(nullptr, 0, TRUE, &pair, 1, &written, nullptr), S_OK);
+    EXPECT_EQ(written, 1u);
+    short field = 0;
+    std::memcpy(&field, buffer.data() + c.field, sizeof field);
+    EXPECT_EQ(field, c.value);
+    // The core's part says it too: an explicit read agrees with a null one.
+    EXPECT_EQ(Option(uni_, dm, c.feature), c.option);
+    EXPECT_EQ(Option(uni_, nullptr, c.feature), c.option);
+  }
+  // An application's change of a public field is seen by null reads.
+  dm->dmPaperSize = 5;
+  EXPECT_EQ(Option(uni_, nullptr, "PaperSize"), "LEGAL");
+
+  // A DEVMODE without the core's part, or too short, is not bound.
+  std::vector<BYTE> foreign(buffer.size(), 0);
+  std::memcpy(foreign.data(), buffer.data(), sizeof(DEVMODEW));
+  EXPECT_EQ(core->BindCurrentDevmode(reinterpret_cast<PDEVMODEW>(foreign.data()), cb), E_INVALIDARG);
+  EXPECT_EQ(core->BindCurrentDevmode(dm, cb - 200), E_INVALIDARG);
+  EXPECT_EQ(Option(uni_, nullptr, "Duplex"), "VERTICAL");
+
+  // Unbinding another DEVMODE keeps the binding; unbinding ours returns
+  // null calls to the helper's record, which the bound writes left alone.
+  core->UnbindCurrentDevmode(reinterpret_cast<PDEVMODEW>(foreign.data()));
+  EXPECT_EQ(Option(uni_, nullptr, "InputBin"), "MANUAL");
+  core->UnbindCurrentDevmode(dm);
+  EXPECT_EQ(Option(uni_, nullptr, "PaperSize"), "LEGAL");
+  EXPECT_EQ(Option(uni_, nullptr, "Duplex"), "NONE");
+  core->Release();
 }
 
 TEST_F(UniHelperTest, ABadPairStopsTheWriteAfterThePairsBeforeIt) {

@@ -73,6 +73,32 @@ UiCore::~UiCore() {
   if (module_) FreeLibrary(module_);
 }
 
+namespace {
+
+// Binds the DEVMODE a plug-in call works on as the helper's current one for
+// the call's length, so that its null-DEVMODE reads and writes reach it. A
+// DEVMODE without the core's part is not bound: calls keep the helper's own.
+class CurrentDevmode {
+ public:
+  CurrentDevmode(IUnknown* helper, DEVMODEW* dm, DWORD size) : dm_(dm) {
+    if (!dm || FAILED(helper->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core_)))) return;
+    if (FAILED(core_->BindCurrentDevmode(dm, size))) dm_ = nullptr;
+  }
+  ~CurrentDevmode() {
+    if (!core_) return;
+    core_->UnbindCurrentDevmode(dm_);
+    core_->Release();
+  }
+  CurrentDevmode(const CurrentDevmode&) = delete;
+  CurrentDevmode& operator=(const CurrentDevmode&) = delete;
+
+ private:
+  IVelCoreDevmode* core_ = nullptr;
+  DEVMODEW* dm_;
+};
+
+}  // namespace
+
 DWORD UiCore::CoreExtraSize() const {
   IVelCoreDevmode* core = nullptr;
   if (FAILED(helper_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core))) || !core) return 0;
@@ -177,6 +203,8 @@ HRESULT UiCore::CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block)
   block->hModule = module_;
   block->pPublicDM = devmode;
   if (devmode) block->pOEMDM = reinterpret_cast<BYTE*>(devmode) + devmode->dmSize + CoreExtraSize();
+  const CurrentDevmode current(helper_, devmode,
+                               devmode ? DWORD{devmode->dmSize} + devmode->dmDriverExtra : 0);
   return oem_->CommonUIProp(mode, block);
 }
 
@@ -196,11 +224,13 @@ HRESULT UiCore::RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWOR
   parameters.pPrinterName = name.data();
   parameters.hModule = module_;
   parameters.dwFlags = flags;
+  DEVMODEW* current = nullptr;
   if (devmode && devmode->size() >= sizeof(DEVMODEW)) {
-    auto* dm = reinterpret_cast<DEVMODEW*>(devmode->data());
-    parameters.pPublicDM = dm;
-    parameters.pOEMDM = devmode->data() + dm->dmSize + CoreExtraSize();
+    current = reinterpret_cast<DEVMODEW*>(devmode->data());
+    parameters.pPublicDM = current;
+    parameters.pOEMDM = devmode->data() + current->dmSize + CoreExtraSize();
   }
+  const CurrentDevmode bound(helper_, current, devmode ? static_cast<DWORD>(devmode->size()) : 0);
   PROPSHEETUI_INFO info{};
   info.cbSize = sizeof info;
   info.Version = PROPSHEETUI_INFO_VERSION;

@@ -173,6 +173,12 @@ std::unique_ptr<CorePdev> UnidrvDriver::EnablePdev(std::u16string_view deviceNam
   if (!pdev->hdev) return nullptr;
   pdev->devobj = DEVOBJ{sizeof(DEVOBJ), nullptr, pdev->hdev, printer_, module_, dm,
                         pdev->devmode.data() + dm->dmSize + coreExtra, nullptr};
+  // From here on the plug-in's model reads and writes this device
+  // context's DEVMODE through the helper's null-DEVMODE calls.
+  if (!BindCurrent(*pdev)) {
+    Teardown(*pdev);
+    return Fail(ERROR_INVALID_DATA, std::unique_ptr<CorePdev>());
+  }
   if (!PlanGeometry(*pdev)) {
     Teardown(*pdev);
     return nullptr;
@@ -272,6 +278,24 @@ bool UnidrvDriver::EnableSurface(CorePdev& pdev) {
   return pdev.pso != nullptr;
 }
 
+bool UnidrvDriver::BindCurrent(CorePdev& pdev) {
+  IVelCoreDevmode* core = nullptr;
+  if (FAILED(helper_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core))) || !core) return false;
+  const HRESULT hr = core->BindCurrentDevmode(reinterpret_cast<DEVMODEW*>(pdev.devmode.data()),
+                                              static_cast<DWORD>(pdev.devmode.size()));
+  core->Release();
+  return SUCCEEDED(hr);
+}
+
+void UnidrvDriver::UnbindCurrent(const CorePdev& pdev) {
+  IVelCoreDevmode* core = nullptr;
+  if (pdev.devmode.empty() || FAILED(helper_->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&core))) ||
+      !core)
+    return;
+  core->UnbindCurrentDevmode(reinterpret_cast<const DEVMODEW*>(pdev.devmode.data()));
+  core->Release();
+}
+
 void UnidrvDriver::Teardown(CorePdev& pdev) {
   if (pdev.enabled) {
     // The driver's DrvDestroyFont needs its device still enabled.
@@ -287,12 +311,19 @@ void UnidrvDriver::Teardown(CorePdev& pdev) {
   pdev.surface = nullptr;
   pdev.hdev = nullptr;
   pdev.ownPalette = nullptr;
+  // Only now: the plug-in's DisablePDEV may still read its settings.
+  UnbindCurrent(pdev);
 }
 
 bool UnidrvDriver::ResetPdev(CorePdev& oldPdev, CorePdev& newPdev) {
   if (!oldPdev.enabled || !newPdev.enabled) return Fail(ERROR_INVALID_PARAMETER, false);
   SetLastError(ERROR_SUCCESS);
-  if (oem_->ResetPDEV(&oldPdev.devobj, &newPdev.devobj) != S_OK) return Refuse(ERROR_INVALID_FUNCTION, false);
+  if (oem_->ResetPDEV(&oldPdev.devobj, &newPdev.devobj) != S_OK) {
+    // The old device context stays in use, and with it its DEVMODE.
+    BindCurrent(oldPdev);
+    return Refuse(ERROR_INVALID_FUNCTION, false);
+  }
+  BindCurrent(newPdev);
   return true;
 }
 

@@ -90,6 +90,9 @@ class UnidrvDriver {
   bool PlanGeometry(CorePdev& pdev);
   bool EnableSurface(CorePdev& pdev);
   void Teardown(CorePdev& pdev);
+  // Makes `pdev`'s DEVMODE the helper's current one; unbinds it if bound.
+  bool BindCurrent(CorePdev& pdev);
+  void UnbindCurrent(const CorePdev& pdev);
 
   HANDLE printer_;
   HMODULE module_ = nullptr;

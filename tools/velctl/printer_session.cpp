@@ -74,6 +74,9 @@ PrinterSession::PrinterSession(const std::string& printer) {
     if (devmodePart_.Build(printer_, Core(), coreKind_, ui, nullptr, manager, &devmode_) != S_OK)
       throw Failure("the printer's default settings cannot be made");
   }
+  // The session's DEVMODE is the core's current one, as the core driver
+  // gives its plug-ins: what the model writes with a null DEVMODE lands in it.
+  BindCurrentDevmode(true);
   manager_ = MakeManager(reinterpret_cast<DEVMODEW*>(devmode_.data()), devmodePart_.PrivatePart());
   if (!manager_) throw Failure("the printer's model cannot be built from its description");
   handler_ = Qvpf::CCstHandler::Create(description, manager_.get());
@@ -95,6 +98,7 @@ PrinterSession::~PrinterSession() {
   layout_.reset();
   handler_.reset();
   manager_.reset();
+  BindCurrentDevmode(false);
   if (uni_ != nullptr) uni_->Release();
   if (ps_ != nullptr) ps_->Release();
   if (printer_ != nullptr) ClosePrinter(printer_);
@@ -110,6 +114,18 @@ std::unique_ptr<Qvpf::CDeviceModelMgr> PrinterSession::MakeManager(DEVMODEW* dev
   if (ps_ != nullptr) manager->SetPsHelper(ps_);
   if (manager->Initialize(1) != S_OK) return nullptr;
   return manager;
+}
+
+void PrinterSession::BindCurrentDevmode(bool bind) {
+  IUnknown* core = Core();
+  IVelCoreDevmode* current = nullptr;
+  if (core == nullptr || FAILED(core->QueryInterface(IID_IVelCoreDevmode, reinterpret_cast<void**>(&current))))
+    return;
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode_.data());
+  const HRESULT hr = bind ? current->BindCurrentDevmode(dm, static_cast<DWORD>(devmode_.size())) : S_OK;
+  if (!bind) current->UnbindCurrentDevmode(dm);
+  current->Release();
+  if (FAILED(hr)) throw Failure("the core driver refuses the printer's settings");
 }
 
 IUnknown* PrinterSession::Core() const {

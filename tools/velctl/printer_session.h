@@ -47,6 +47,8 @@ class PrinterSession {
 
  private:
   void BindCore(const std::vector<std::u16string>& dependentFiles);
+  // Binds devmode_ as the core helper's current DEVMODE, or unbinds it.
+  void BindCurrentDevmode(bool bind);
 
   HANDLE printer_ = nullptr;
   Qvpf::CDeviceDescription_PlugIn* description_ = nullptr;  // not owned

@@ -139,6 +139,8 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       // The core driver turns a landscape page: the device page stays upright.
       {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970)},
       {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970)},
+      // The chosen paper reaches the page, whatever its size against A4.
+      {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100)},
   };
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.name);

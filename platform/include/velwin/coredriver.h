@@ -109,6 +109,12 @@ struct IVelCoreDevmode : public IUnknown {
   // Writes a public DEVMODE (dmSize 220, dmDriverExtra = the core's part)
   // and the core's part with the data file's defaults; cbSize must hold both.
   STDMETHOD(WriteDefaultDevmode)(PDEVMODEW pDevmode, DWORD cbSize) PURE;
+  // Makes `pDevmode` (cbSize bytes, with the core's part) the DEVMODE of the
+  // current context: IPrintCoreHelper calls given a null DEVMODE read and
+  // write it. The owner unbinds it before it goes away; null unbinds any.
+  STDMETHOD(BindCurrentDevmode)(PDEVMODEW pDevmode, DWORD cbSize) PURE;
+  // Unbinds `pDevmode` if it is still the one bound.
+  STDMETHOD_(void, UnbindCurrentDevmode)(const DEVMODEW* pDevmode) PURE;
 };
 
 namespace velwin::coredriver {
