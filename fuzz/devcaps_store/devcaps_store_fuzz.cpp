@@ -54,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string userPath = g_base + u"\\DriverSettings\\Capabilities\\" + name;
   const std::u16string printerPath = u"DriverSettings\\Capabilities\\" + name;
   Qvpf::CCurrentUserRegAccess user(userPath);
+  // An empty value is not written: clear the last input's values first, so
+  // that what the cache reads is this input's.
+  for (const char16_t* value : {u"Data", u"Result", u"UpdateTime"}) {
+    user.DeleteValue(value);
+    Qvpf::DeletePrinterDataValue(g_printer, printerPath, value);
+  }
+  Qvpf::DeletePrinterDataValue(g_printer, u"DriverSettings\\Capabilities", u"FormDBTime");
   user.SetBinary(u"Data", stored, storedSize);
   user.SetDword(u"Result", result);
   user.SetBinary(u"UpdateTime", stamp, static_cast<DWORD>(stampSize));
