@@ -1,5 +1,6 @@
-// Any bytes as the special-pages summary of a job ticket: the parse gives
-// whole lists only, and a ticket, when one is made, is whole.
+// Any bytes as the summary of covers, inserted sheets and exception pages
+// behind a job ticket: the parse gives whole lists only, and a ticket, when
+// one is made, is whole.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
