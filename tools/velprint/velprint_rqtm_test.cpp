@@ -102,7 +102,8 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     return data ? std::string(data->begin(), data->end()) : std::string();
   }
 
-  // Pillow's sizes of the decoded pages, one "W H" line a page.
+  // Pillow's sizes and lightest and darkest grey of the decoded pages, one
+  // "W H MIN MAX" line a page.
   std::string PageSizes(DWORD job, const std::string& folder) {
     const ToolRun decode =
         RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
@@ -111,7 +112,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
         "/usr/bin/python3 -c " +
         ShellQuoted("import sys, glob\nfrom PIL import Image\n"
                     "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
-                    "  im = Image.open(p); im.load(); print(im.size[0], im.size[1])") +
+                    "  im = Image.open(p); im.load(); print(im.size[0], im.size[1], *im.convert('L').getextrema())") +
         " " + ShellQuoted(root() / folder));
     EXPECT_EQ(look.exit_code, 0) << look.out;
     return look.out;
@@ -141,6 +142,7 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970)},
       // The chosen paper reaches the page, whatever its size against A4.
       {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100)},
+      {"grey page", "OutputColor=Gray", 1, Line(2100), Px(2970)},
   };
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +164,9 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
     EXPECT_TRUE(footer.ok) << footer.error;
 
     std::string expected;
-    for (int i = 0; i < c.pages; ++i) expected += std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
+    // Pages with nothing drawn come out as white paper, in grey and colour.
+    for (int i = 0; i < c.pages; ++i)
+      expected += std::to_string(c.width) + " " + std::to_string(c.height) + " 255 255\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
   }
 }

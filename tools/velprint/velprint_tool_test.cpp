@@ -342,13 +342,13 @@ class VelprintDecode : public VelprintTool {
   std::string Spool(const std::string& mode, bool colour) {
     const std::string script =
         "RQ_GetMemSize\n"
-        "RQ_Initialize res=100 formatter=0x6200 encoder=0x2001 planes=5 color=" + std::string(colour ? "colour" : "plain") + "\n"
+        "RQ_Initialize res=100 formatter=0x6200 encoder=0x2001 planes=5 color=" + std::string(colour ? "colour" : "mono") + "\n"
         "RQ_SendJobHeader \"\\x1b%-12345X@PJL JOB NAME=\\\"t\\\"\\r\\n@PJL SET RENDERMODE=" + mode +
         "\\r\\n@PJL ENTER LANGUAGE=RQTM\\r\\n\"\n"
         "RQ_SendJobTrailer \"\\x1b%-12345X@PJL EOJ NAME=\\\"t\\\"\\r\\n\\x1b%-12345X\"\n"
         "RQ_StartJob 0\n" +
         std::string(colour ? "RQ_StartPage colour=2 width=850 height=1100\nRQ_SetColorParameter colour\n"
-                           : "RQ_StartPage colour=1 width=850 height=1100\nRQ_SetColorParameter plain\n") +
+                           : "RQ_StartPage colour=1 width=850 height=1100\nRQ_SetColorParameter mono\n") +
         "RQ_SetDrawMode 2\n" +
         (colour ? "RQ_SetSolidColor 2 4 255 0 0\n" : "RQ_SetSolidColor 2 3 64\n") +
         "RQ_DrawRectangle 100 100 400 300 1\n"

@@ -94,7 +94,9 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
         g = uint8_t(255 - std::min(255, p[at[1]] + k));
         b = uint8_t(255 - std::min(255, p[at[2]] + k));
       } else {
-        r = g = b = set[2] == 0 ? uint8_t(255 - p[0]) : p[0];
+        // Black (model 0) and gray (model 1) planes hold amounts of black:
+        // 0 is paper, the value of an empty page.
+        r = g = b = uint8_t(255 - p[0]);
       }
       rgb[3 * i] = r;
       rgb[3 * i + 1] = g;

@@ -75,10 +75,11 @@ TEST_F(VelsinkRun, GrayPageDecodesDumpsAndPaintsTheInput) {
   ASSERT_EQ(ReadNetpbm((root() / "dump0.pgm").string(), &dump), "");
   EXPECT_EQ(dump.pixels, image.pixels);
 
-  // Pillow reads the picture the tool decoded; it is the input's gray.
+  // Pillow reads the picture the tool decoded: the input's amounts of black
+  // as they print, 0 white paper.
   const auto check = RunTool(
-      "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-      "a = Image.open(sys.argv[1]).convert('L'); b = Image.open(sys.argv[2]); "
+      "/usr/bin/python3 -c \"import sys; from PIL import Image, ImageOps; "
+      "a = Image.open(sys.argv[1]).convert('L'); b = ImageOps.invert(Image.open(sys.argv[2])); "
       "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\" " +
       ShellQuoted(root() / "page1.png") + " " + ShellQuoted(root() / "in.pam"));
   EXPECT_EQ(check.out, "True\n") << check.out;
