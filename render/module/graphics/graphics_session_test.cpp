@@ -254,6 +254,20 @@ TEST_F(GraphicsSession, FailsWhenTheLibraryLacksTheGraphicsFunctions) {
   EXPECT_EQ(state().liveBlocks, 0);
 }
 
+TEST_F(GraphicsSession, FailsWhenTheLibraryLacksOneFunction) {
+  // Every name up to the last is bound before the one that is missing.
+  const auto bin = velwin::testing::BinDir();
+  WCHAR* folder = GetDriverFileFolder(printer_);
+  ASSERT_NE(folder, nullptr);
+  std::filesystem::create_symlink(bin / "libvelgfx_partial.so", velwin::HostPath(folder) / "libvelgfx_partial.so");
+  GlobalFree(folder);
+  plugin_.SetAttribute("*RQOUTDLL:", "velgfx_partial.dll");
+  EXPECT_EQ(StartGraphicsSession(&devdata_), -1);
+  ASSERT_NE(state().session, nullptr);
+  EXPECT_EQ(state().session->functions, nullptr);
+  EXPECT_EQ(EndGraphicsSession(&state()), 0);
+}
+
 TEST_F(GraphicsSession, FailsWithoutItsAttributesOrPrinter) {
   plugin_.SetAttribute("*RQDECDLL:", std::string(300, 'r').c_str());
   EXPECT_EQ(StartGraphicsSession(&devdata_), -1);
