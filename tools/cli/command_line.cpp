@@ -19,6 +19,8 @@ std::vector<std::string> Invocation::Values(std::string_view option) const {
   return it == values_.end() ? std::vector<std::string>() : it->second;
 }
 
+const char kVersion[] = VEL_VERSION;
+
 bool IsHelpRequest(const std::vector<std::string>& words, bool word_help_too) {
   return words.size() == 1 && (words[0] == "-h" || words[0] == "--help" || (word_help_too && words[0] == "help"));
 }
@@ -75,12 +77,14 @@ std::string HelpText(const Tool& tool, const Command* command, std::string_view 
     out += std::string(only.synopsis) + "\n";
     AppendIndented(out, only.summary, "");
     if (!tool.notes.empty()) AppendIndented(out, tool.notes, "");
+    out += "--version shows the version.\n";
     return out;
   }
   if (!command) {
     out += std::string(tool.synopsis) + "\n";
     AppendCommands(out, tool.commands, "");
     if (!tool.notes.empty()) AppendIndented(out, tool.notes, "");
+    out += "\"" + std::string(tool.name) + " help COMMAND\" shows a command's options; --version the version.\n";
     return out;
   }
   if (!command->subcommands.empty()) {
@@ -114,7 +118,7 @@ class Parser {
         continue;
       }
       // Help for the tool comes after its own options.
-      if (leading_only && (word == "--help" || word == "-h")) {
+      if (leading_only && (word == "--help" || word == "-h" || word == "--version")) {
         *at = i;
         return;
       }
@@ -172,6 +176,10 @@ Parsed ParseSingle(const Tool& tool, const std::vector<std::string>& words) {
     parsed.help_text = HelpText(tool);
     return parsed;
   }
+  if (words.size() == 1 && words.front() == "--version") {
+    parsed.version = true;
+    return parsed;
+  }
   const Command& command = tool.commands.front();
   parsed.command = &command;
   size_t from = 0;
@@ -194,10 +202,19 @@ Parsed Parse(const Tool& tool, const std::vector<std::string>& words) {
   Parser::Take(tool.options, words, &at, true, &parsed.global);
   std::vector<std::string> rest(words.begin() + static_cast<long>(at), words.end());
   if (rest.empty()) throw UsageError("no command given");
+  if (rest.size() == 1 && rest.front() == "--version") {
+    parsed.version = true;
+    return parsed;
+  }
   if (IsHelpRequest(rest, true)) {
     parsed.help = true;
     parsed.help_text = HelpText(tool);
     return parsed;
+  }
+  // "help COMMAND ..." asks for what "COMMAND ... --help" shows.
+  if (rest.size() > 1 && rest.front() == "help") {
+    rest.erase(rest.begin());
+    rest.push_back("--help");
   }
   std::span<const Command> table = tool.commands;
   std::string path;
@@ -246,6 +263,10 @@ Parsed Parse(const Tool& tool, const std::vector<std::string>& words) {
 int Dispatch(const Tool& tool, const std::vector<std::string>& words,
              const std::function<void(const Invocation&)>& before_run) {
   Parsed parsed = Parse(tool, words);
+  if (parsed.version) {
+    std::printf("%s %s\n", std::string(tool.name).c_str(), kVersion);
+    return kOk;
+  }
   if (parsed.help) {
     std::fputs(parsed.help_text.c_str(), stdout);
     return kOk;

@@ -17,6 +17,9 @@
 
 namespace velcli {
 
+// The version every tool shows for --version: the project's.
+extern const char kVersion[];
+
 // Exit codes shared by the tools.
 inline constexpr int kOk = 0;
 inline constexpr int kFailed = 1;  // the operation failed
@@ -90,6 +93,7 @@ bool IsSingleCommand(const Tool& tool);
 struct Parsed {
   bool help = false;
   std::string help_text;       // when help is asked for
+  bool version = false;        // --version, alone after the tool's options
   Invocation global;           // the tool's own options
   const Command* command = nullptr;
   Invocation invocation;

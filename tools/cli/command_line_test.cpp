@@ -69,6 +69,10 @@ TEST(CommandLine, HelpOnlyWhereItStandsAlone) {
       {{"printer", "-h"}, "usage: t printer COMMAND ..."},
       {{"printer", "add", "--help"}, "usage: t printer add NAME --driver DRIVER"},
       {{"printer", "list", "-h"}, "usage: t printer list"},
+      // "help COMMAND" is the command's own help.
+      {{"help", "printer"}, "usage: t printer COMMAND ..."},
+      {{"help", "printer", "add"}, "usage: t printer add NAME --driver DRIVER"},
+      {{"--root", "/r", "help", "submit"}, "usage: t submit PRINTER FILE"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(kTool, c.words);
@@ -101,6 +105,8 @@ TEST(CommandLine, WrongLinesAreUsageErrors) {
       {{"printer", "add", "X", "--force=yes"}, "--force takes no value"},
       {{"printer", "add", "Bad\xfeName"}, "not valid UTF-8: Bad\\xfeName"},
       {{"printer", "add", "X", "--driver", "\xff"}, "not valid UTF-8: \\xff"},
+      {{"help", "frob"}, "unknown command frob"},
+      {{"help", "printer", "frob"}, "unknown command printer frob (printer: add, list, dump)"},
       {{"submit", "\xff", "file"}, "not valid UTF-8: \\xff"},
   };
   for (const auto& c : cases) EXPECT_EQ(Error(c.words), c.error);
@@ -125,7 +131,7 @@ TEST(CommandLine, ToolOfOneCommand) {
   for (const char* help : {"help", "-h", "--help"}) {
     p = Parse(tool, {help});
     EXPECT_TRUE(p.help) << help;
-    EXPECT_EQ(p.help_text, "usage: g [--output FILE] SCRIPT\nruns a script\nexit codes: 0\n");
+    EXPECT_EQ(p.help_text, "usage: g [--output FILE] SCRIPT\nruns a script\nexit codes: 0\n--version shows the version.\n");
   }
   const struct {
     std::vector<std::string> words;

@@ -192,6 +192,9 @@ TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
       {"job dump -h", "usage: veladmin job dump PRINTER ID [--out FILE]\n"},
       {"driver add --help", "usage: veladmin driver add NAME --driver FILE"},
       {"setting --help", "\n  user.name              name of the user (default user)\n"},
+      {"help job dump", "usage: veladmin job dump PRINTER ID [--out FILE]\n"},
+      {"help printer", "usage: veladmin printer COMMAND ...\n"},
+      {"--version", "veladmin 0."},
   };
   for (const auto& c : cases) {
     const auto run = Tool(c.args, true);

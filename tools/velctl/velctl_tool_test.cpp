@@ -156,12 +156,17 @@ TEST_F(VelctlTool, RenderSettingsBySettingId) {
 }
 
 TEST_F(VelctlTool, HelpEverywhereAndTheRootOnTheCommandLine) {
-  for (const char* args : {"help", "-h", "--help", "features --help", "set -h", "prepare --help"}) {
+  for (const char* args :
+       {"help", "-h", "--help", "features --help", "set -h", "prepare --help", "help set", "help watermark"}) {
     const ToolRun run = Tool(args);
     EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.out;
     EXPECT_EQ(run.out.substr(0, 14), "usage: velctl ") << args;
   }
   EXPECT_NE(Tool("--help").out.find("3 (set) a requested change was refused"), std::string::npos);
+  EXPECT_EQ(Tool("help set").out.substr(0, 18), "usage: velctl set ");
+  const ToolRun version = Tool("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("velctl 0.", 0), 0u) << version.out;
   // Without VEL_SYSROOT, the machine given with --root.
   const ToolRun run = velwin::testing::RunTool(Bin() + "velctl --root '" + root().string() + "' features Corvus");
   EXPECT_EQ(run.exit_code, 0) << run.out;
