@@ -35,8 +35,6 @@ using velcli::Failure;
 using velcli::Invocation;
 using velcli::UsageError;
 
-constexpr const char* kVersion = "velprint 1.0 (drawing script format 1)";
-
 std::ifstream OpenDocument(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw Failure("cannot read " + velcli::Escaped(path) + ": it is a folder");
@@ -222,7 +220,7 @@ const velcli::Tool kTool{
     .options = kToolOptions,
     .commands = kCommands,
     .notes = "PRINTER is a printer of the emulated machine (--root, else $VEL_SYSROOT). The drawing\n"
-             "script's format is described in samples/print/README.md. --version shows the version.\n"
+             "script's format (version 1) is described in samples/print/README.md.\n"
              "Exit codes: 0 done, 1 the operation failed (a document's fault, a refused change, a\n"
              "job that cannot be decoded, a call the driver refuses), 2 the command line is wrong.",
 };
@@ -231,10 +229,6 @@ const velcli::Tool kTool{
 
 int main(int argc, char** argv) {
   return velcli::RunMain("velprint", argc, argv, [](const std::vector<std::string>& words) {
-    if (words.size() == 1 && words[0] == "--version") {
-      std::printf("%s\n", kVersion);
-      return velcli::kOk;
-    }
     return velcli::Dispatch(kTool, words, [](const Invocation& global) {
       velcli::UseRoot(global);
       velwin::ClearMachineDatabaseFailure();

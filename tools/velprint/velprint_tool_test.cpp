@@ -58,7 +58,7 @@ struct Case {
 TEST_F(VelprintTool, AnswersItsCommandLine) {
   const Case kCases[] = {
       {"--help", 0, "print PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]"},
-      {"--version", 0, "velprint 1.0"},
+      {"--version", 0, "velprint 0."},
       {"decode --help", 0, "DIR (PRINTER JOB | --file FILE)"},
       {"", 2, "velprint --help"},
       {"paint x", 2, "paint"},
