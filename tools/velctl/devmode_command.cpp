@@ -1,10 +1,10 @@
 #include "devmode_command.h"
 
+#include <cstddef>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "cli/files.h"
 #include "cli/text_fields.h"
 #include "printer_session.h"
 #include "storage/devmode/feature_layout.h"
@@ -15,10 +15,23 @@
 namespace velctl {
 namespace {
 
-std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read " + velcli::Escaped(path));
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+// The most a DEVMODE can hold: its 16-bit public and driver sizes.
+constexpr size_t kLargestDevmode = 2 * 0xFFFF;
+
+// The DEVMODE of a file: nothing before it, nothing after it.
+std::vector<BYTE> ReadDevmodeFile(const std::string& path) {
+  const std::vector<char> bytes = velcli::ReadWholeFile(path, kLargestDevmode);
+  if (bytes.empty()) throw Failure(velcli::Escaped(path) + " is empty");
+  std::vector<BYTE> devmode(bytes.begin(), bytes.end());
+  constexpr size_t kSizesEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+  if (devmode.size() >= kSizesEnd) {
+    const auto* dm = reinterpret_cast<const DEVMODEW*>(devmode.data());
+    const size_t total = size_t{dm->dmSize} + dm->dmDriverExtra;
+    if (devmode.size() > total)
+      throw Failure(velcli::Escaped(path) + " holds " + std::to_string(devmode.size() - total) +
+                    " bytes after its DEVMODE of " + std::to_string(total) + " bytes (dmSize + dmDriverExtra)");
+  }
+  return devmode;
 }
 
 std::string VersionText(DWORD v) {
@@ -59,10 +72,7 @@ int DevmodeCommand(const std::string& printer, const std::optional<std::string>&
                    const std::string& output) {
   const DWORD kind = owner == "render" ? Qvpf::CDevmodeHandler::kOwnerRender : Qvpf::CDevmodeHandler::kOwnerUi;
   std::vector<BYTE> in;
-  if (input) {
-    in = ReadFile(*input);
-    if (in.empty()) throw Failure(velcli::Escaped(*input) + " is empty");
-  }
+  if (input) in = ReadDevmodeFile(*input);
   PrinterSession session(printer);
   std::vector<BYTE> devmode;
   DevmodePart part;
@@ -70,11 +80,7 @@ int DevmodeCommand(const std::string& printer, const std::optional<std::string>&
                                 [&]() -> Qvpf::IDeviceModelMgr* { return &session.Manager(); }, &devmode);
   if (hr == E_INVALIDARG) throw Failure(velcli::Escaped(*input) + " holds no usable DEVMODE");
   if (hr != S_OK) throw Failure("the core driver and the driver made no DEVMODE");
-  {
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(devmode.data()), static_cast<std::streamsize>(devmode.size()));
-    if (!out) throw Failure("cannot write " + velcli::Escaped(output));
-  }
+  velcli::WriteWholeFile(output, {reinterpret_cast<const char*>(devmode.data()), devmode.size()});
   PrintDevmode(session, devmode);
   return 0;
 }

@@ -400,10 +400,33 @@ TEST_F(VelctlTool, DevmodeAsTheCoreDriverMakesIt) {
   run = Tool("devmode Corvus --in '" + (root() / "none").string() + "' --out x");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Has(run.out, "cannot read")) << run.out;
+  // A file is one DEVMODE: too short, bytes after it, more than any DEVMODE
+  // can hold, no file at all; and an output that cannot be written.
+  std::string devmode;
+  {
+    std::ifstream in(ui, std::ios::binary);
+    devmode.assign(std::istreambuf_iterator<char>(in), {});
+  }
   std::ofstream(root() / "short.dm") << "short";
-  run = Tool("devmode Corvus --in '" + (root() / "short.dm").string() + "' --out x");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(Has(run.out, "holds no usable DEVMODE")) << run.out;
+  std::ofstream(root() / "trailing.dm", std::ios::binary) << devmode << "tail";
+  std::ofstream(root() / "huge.dm", std::ios::binary) << devmode << std::string(200000, 'x');
+  std::ofstream(root() / "empty.dm");
+  const struct {
+    std::string args;
+    std::string message;
+  } refused[] = {
+      {"--in '" + (root() / "short.dm").string() + "' --out x", "holds no usable DEVMODE"},
+      {"--in '" + (root() / "trailing.dm").string() + "' --out x", "trailing.dm holds 4 bytes after its DEVMODE of " +
+                                                                       std::to_string(devmode.size()) + " bytes"},
+      {"--in '" + (root() / "huge.dm").string() + "' --out x", "it holds more than 131070 bytes"},
+      {"--in '" + (root() / "empty.dm").string() + "' --out x", "empty.dm is empty"},
+      {"--out /dev/full", "cannot write /dev/full: No space left on device"},
+  };
+  for (const auto& c : refused) {
+    run = Tool("devmode Corvus " + c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.message)) << c.args << "\n" << run.out;
+  }
 }
 
 TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
