@@ -1,5 +1,12 @@
 // veladmin job list|dump|delete|submit: spooled jobs of a printer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "cli/files.h"
 #include "cli/numbers.h"
@@ -100,13 +107,22 @@ int Delete(const Invocation& in) {
   return kOk;
 }
 
+// A job's size is a 32-bit count; the file is handed over a MiB at a time.
+constexpr uint64_t kLargestJob = 0xFFFFFFFFu;
+constexpr size_t kSubmitPiece = 1 << 20;
+
 // Spools a file as a raw job through the package's spool writer, as the
 // graphics library hands its output over.
 int Submit(const Invocation& in) {
   const std::string& printer_name = in.Arg(0);
   const std::string& file = in.Arg(1);
-  const std::vector<char> bytes = velcli::ReadWholeFile(file);
-  if (bytes.size() > 0xFFFFFFFFu) throw Failure("job submit: " + Field(file) + " is larger than a job can be");
+  // The file goes to the spooler a piece at a time, however large it is.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure("job submit: cannot read " + Field(file) + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
 
   HMODULE writer = LoadLibraryW(u"velspool.dll");
   if (!writer) return Fail("load velspool.dll", GetLastError());
@@ -131,16 +147,41 @@ int Submit(const Invocation& in) {
   if (job == 0) {
     result = Fail("job submit: start", GetLastError());
   } else {
-    DWORD written = 0;
     StartPagePrinter(printer.h);
-    if (!write(printer.h, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written) ||
-        written != bytes.size()) {
-      result = Fail("job submit: write", GetLastError());
+    std::vector<char> piece(kSubmitPiece);
+    uint64_t total = 0;
+    std::string failure;
+    while (failure.empty()) {
+      const ssize_t n = ::read(fd, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        failure = "job submit: cannot read " + Field(file) + ": " + std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      if (total + static_cast<uint64_t>(n) > kLargestJob) {
+        failure = "job submit: " + Field(file) + " is larger than a job can be (4 GiB)";
+        break;
+      }
+      DWORD written = 0;
+      if (!write(printer.h, piece.data(), static_cast<DWORD>(n), &written) || written != static_cast<DWORD>(n)) {
+        result = Fail("job submit: write", GetLastError());
+        break;
+      }
+      total += static_cast<uint64_t>(n);
+    }
+    if (!failure.empty()) {
+      std::fprintf(stderr, "veladmin: %s\n", failure.c_str());
+      result = kFailed;
+    }
+    if (result != kOk) {
       AbortPrinter(printer.h);
     } else {
       EndPagePrinter(printer.h);
       if (!EndDocPrinter(printer.h)) result = Fail("job submit: end", GetLastError());
-      else std::printf("job %u: %u bytes spooled to \"%s\"\n", job, written, Field(printer_name).c_str());
+      else
+        std::printf("job %u: %llu bytes spooled to \"%s\"\n", job, static_cast<unsigned long long>(total),
+                    Field(printer_name).c_str());
     }
   }
   FreeLibrary(writer);

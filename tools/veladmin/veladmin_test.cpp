@@ -145,6 +145,19 @@ TEST_F(VelAdmin, FormsAndJobs) {
   EXPECT_EQ(Tool("job delete 'Office MFP' " + id).exit_code, 0);
   EXPECT_EQ(Tool("job list 'Office MFP'", true).out, "");
   EXPECT_EQ(Tool("job list 'Office MFP'").out, "no jobs\n");
+
+  // A file of several pieces arrives whole and in order.
+  std::string large(3 * 1048576 + 5, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 7 + i / 1048576) & 0xFF);
+  std::ofstream(File("large.prn"), std::ios::binary) << large;
+  submit = Tool("job submit 'Office MFP' " + File("large.prn"));
+  ASSERT_EQ(submit.exit_code, 0) << submit.out;
+  EXPECT_NE(submit.out.find(": 3145733 bytes spooled"), std::string::npos) << submit.out;
+  const std::string listed = Tool("job list 'Office MFP'", true).out;
+  const std::string large_id = listed.substr(0, listed.find('\t'));
+  ASSERT_EQ(Tool("job dump 'Office MFP' " + large_id + " --out " + out).exit_code, 0);
+  std::ifstream large_back(out, std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(large_back), {}) == large);
 }
 
 // A writer killed mid-spool leaves a job that the next start of the spooler
@@ -255,6 +268,8 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
   }
+  // A submit that could not read its file leaves no job behind.
+  EXPECT_EQ(Tool("job list 'Office MFP'").out, "no jobs\n");
   const auto empty_root = velwin::testing::RunTool(Program() + " --root '' printer list");
   EXPECT_EQ(empty_root.exit_code, 2);
   EXPECT_NE(empty_root.out.find("--root needs a folder"), std::string::npos) << empty_root.out;
