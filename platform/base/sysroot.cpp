@@ -61,6 +61,8 @@ void SetSystemRoot(const std::filesystem::path& root) {
 
 unsigned RootGeneration() { return g_generation.load(); }
 
+bool MachineExists() { return store::Db::Exists(SystemRoot()); }
+
 std::optional<std::string> GetMachineSetting(std::string_view name) {
   const unsigned generation = RootGeneration();
   unsigned version = 0;

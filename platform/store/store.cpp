@@ -135,6 +135,11 @@ Db& Db::ForRoot(const std::filesystem::path& root) {
   return *c.db;
 }
 
+bool Db::Exists(const std::filesystem::path& root) {
+  struct stat there {};
+  return ::stat((root / "machine.db").c_str(), &there) == 0 && S_ISREG(there.st_mode);
+}
+
 Db::~Db() {
   for (auto& [sql, statements] : idle_)
     for (auto* stmt : statements) sqlite3_finalize(stmt);

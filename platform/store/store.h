@@ -44,6 +44,8 @@ class VELWIN_EXPORT Db {
   // This thread's connection to the database of another machine, kept in
   // its own root; fails when that machine has no database.
   static Db& ForRoot(const std::filesystem::path& root);
+  // Whether a machine has been made at the root (its database is there).
+  static bool Exists(const std::filesystem::path& root);
 
   // Runs SQL (several statements allowed) once per connection under a name:
   // concerns create their tables with CREATE TABLE IF NOT EXISTS here.

@@ -73,6 +73,7 @@ struct Command {
   std::function<int(const Invocation&)> run = {};
   std::span<const Command> subcommands = {};  // a group: run is unused
   int host_path_arg = -1;     // index of an argument that is a file of this machine
+  bool creates_machine = false;  // runs where no machine is yet (veladmin init)
 };
 
 inline constexpr size_t kAnyNumber = static_cast<size_t>(-1);
@@ -85,6 +86,9 @@ struct Tool {
   std::span<const Option> options = {};  // taken before the command
   std::span<const Command> commands = {};
   std::string_view notes = {};  // printed at the end of the help
+  // Its commands work on an emulated machine: at a root folder that does not
+  // exist only a command that creates one runs.
+  bool needs_machine = false;
 };
 
 bool IsSingleCommand(const Tool& tool);

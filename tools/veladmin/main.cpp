@@ -23,7 +23,7 @@ int Init(const veladmin::Invocation&) {
 
 const velcli::Tool& Tool() {
   static const velcli::Command commands[] = {
-      {.name = "init", .summary = "create the system root and its database", .run = Init},
+      {.name = "init", .summary = "create the system root and its database", .run = Init, .creates_machine = true},
       {.name = "driver", .subcommands = veladmin::DriverCommands()},
       {.name = "printer", .subcommands = veladmin::PrinterCommands()},
       {.name = "data", .subcommands = veladmin::DataCommands()},
@@ -40,6 +40,7 @@ const velcli::Tool& Tool() {
       .notes = "The system root is --root, else $VEL_SYSROOT, else ~/.local/share/vel.\n"
                "-h, --help or help alone after a command shows its help.\n"
                "Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong.",
+      .needs_machine = true,
   };
   return tool;
 }

@@ -270,6 +270,19 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
   }
   // A submit that could not read its file leaves no job behind.
   EXPECT_EQ(Tool("job list 'Office MFP'").out, "no jobs\n");
+  // A mistyped root is not made a machine: only init makes one where no
+  // folder is.
+  const std::string typo = (files_ / "typo").string();
+  const auto missing = velwin::testing::RunTool(Program() + " --root '" + typo + "' printer list");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.out, "veladmin: there is no machine at " + typo + " (veladmin init makes one)\n");
+  EXPECT_FALSE(std::filesystem::exists(typo));
+  const auto velctl = velwin::testing::RunTool(velwin::testing::BinDir().string() + "/velctl --root '" + typo +
+                                               "' features Corvus");
+  EXPECT_EQ(velctl.exit_code, 1);
+  EXPECT_NE(velctl.out.find("there is no machine at"), std::string::npos) << velctl.out;
+  EXPECT_EQ(velwin::testing::RunTool(Program() + " --root '" + typo + "' init").exit_code, 0);
+  EXPECT_EQ(velwin::testing::RunTool(Program() + " --root '" + typo + "' printer list").out, "no printers\n");
   const auto empty_root = velwin::testing::RunTool(Program() + " --root '' printer list");
   EXPECT_EQ(empty_root.exit_code, 2);
   EXPECT_NE(empty_root.out.find("--root needs a folder"), std::string::npos) << empty_root.out;

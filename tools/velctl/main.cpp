@@ -246,6 +246,7 @@ const velcli::Tool kTool{
              "when saved; every run starts from the printing preferences as last saved.\n"
              "Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong,\n"
              "3 (set) a requested change was refused.",
+    .needs_machine = true,
 };
 
 }  // namespace

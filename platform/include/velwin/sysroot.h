@@ -20,6 +20,10 @@ VELWIN_EXPORT std::filesystem::path SystemRoot();
 // reopened on their next use.
 VELWIN_EXPORT void SetSystemRoot(const std::filesystem::path& root);
 
+// Whether the current root holds a machine yet. Using the machine makes
+// one; tools that only administer it check first.
+VELWIN_EXPORT bool MachineExists();
+
 // Counts switches of the root, so that caches can tell they are stale.
 VELWIN_EXPORT unsigned RootGeneration();
 
