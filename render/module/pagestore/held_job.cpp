@@ -1,7 +1,5 @@
 // Output of a held job: every copy of the stored pages with its covers and
 // inserted sheets.
-#include <initializer_list>
-
 #include "entry/module_services.h"
 #include "graphics/page_composer.h"
 #include "job/job_flow.h"
@@ -50,8 +48,11 @@ int OutputHeldJob(DEVDATA* devdata) {
   JobPageState& job = devdata->jobPage;
   const bool passes = IsSelvorPlatform() && s.manualDuplex;
   int result = 0;
-  for (int32_t pass : passes ? std::initializer_list<int32_t>{1, 2} : std::initializer_list<int32_t>{0}) {
-    job.passFlags = pass;
+  // Manual duplex on the Selvor platform: all fronts (pass 1), then all
+  // backs (pass 2).
+  const int32_t passList[2] = {passes ? 1 : 0, 2};
+  for (int i = 0; i < (passes ? 2 : 1); ++i) {
+    job.passFlags = passList[i];
     for (int copy = 1; copy <= copies && result == 0; ++copy) {
       job.copyNumber = copy;
       result |= OutputCopy(devdata);
