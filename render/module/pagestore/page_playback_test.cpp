@@ -356,6 +356,23 @@ TEST_F(PagePlaybackTest, AColourProbePageGoesOutWhenItsSideEndsOrOnceItsColourIs
   EXPECT_EQ(EndSideRecording(&devdata_), 0) << "nothing is recorded any more";
 }
 
+TEST_F(PagePlaybackTest, EachPageSetUpSetsTheColourModeOfItsPage) {
+  // Monochrome pages ask for the monochrome colour mode (4); a colour page
+  // after one gets the document's own mode (3) back.
+  struct {
+    int colour;
+    uint16_t colourFlag;
+    int mode;
+  } pages[] = {{1, 1, 4}, {2, 2, 3}, {1, 1, 4}, {3, 2, 3}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.colour);
+    ASSERT_EQ(WritePageSetup(&devdata_, p.colour, 1, 9, 210, 297, 2), 0);
+    const uint8_t* block = State()->session->colour->bytes;
+    EXPECT_EQ(State()->session->pageSize.colorFlag, p.colourFlag);
+    EXPECT_EQ(block[54] | block[55] << 8, p.mode);
+  }
+}
+
 TEST(ManualDuplexOrder, SixPagesPlayOddPagesDownThenEvenPagesUp) {
   DEVDATA devdata;
   std::vector<uint32_t> pass1, pass2;

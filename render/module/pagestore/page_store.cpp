@@ -13,6 +13,7 @@
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
 #include "placement/paper_feed.h"
+#include "settings/capabilities.h"
 #include "settings/setting_numbers.h"
 #include "velwin/msgbox.h"
 #include "velwin/window.h"
@@ -23,6 +24,7 @@ constexpr uint16_t kHeldStoreSlots = 80;
 constexpr uint16_t kSettingPaperType = 266;
 constexpr uint16_t kSettingMonoOnly = 270;
 constexpr uint8_t kCustomPaperByte = 0xFF;
+constexpr size_t kColourModeOffset = 54;  // int16 in the colour parameter block
 constexpr uint32_t kRecordedBits = 0x3F;
 constexpr uint32_t kEmptyColourWord = 0x00FFFFFF;
 constexpr char16_t kTooManyPagesText[] =
@@ -267,6 +269,19 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
   s.extentY = DeviceUnits(paper.height, dpiY);
   session->printableOffsetX = paper.originX;
   session->printableOffsetY = paper.originY;
+
+  // The colour-mode code of the colour block follows the page: monochrome
+  // pages 4; other pages the red-title index, else the document's own code,
+  // so that a colour page after a monochrome one is not left monochrome.
+  if (session->colour != nullptr) {
+    uint16_t title = 0;
+    int16_t mode = 3;
+    if (s.colorFlag == 1 && colour == 1) mode = 4;
+    else if (GetRedTitleColorIndex(devdata, &title)) mode = static_cast<int16_t>(title);
+    else if (ReadSettingNumber(devdata, kSettingMonoOnly) == 1) mode = 4;
+    session->colour->bytes[kColourModeOffset] = static_cast<uint8_t>(mode);
+    session->colour->bytes[kColourModeOffset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8);
+  }
 }
 
 int StartComposerPageOutput(DEVDATA* devdata, uint8_t paperKind) {
