@@ -11,6 +11,9 @@
 #include "job/flow_seams.h"
 #include "job/job_settings.h"
 #include "output/output_state.h"
+#include "entry/module_services.h"
+#include "pagestore/booklet_order.h"
+#include "pagestore/page_playback.h"
 #include "pagestore/page_store.h"
 #include "placement/page_layout.h"
 #include "placement/page_matrix.h"
@@ -29,6 +32,7 @@ constexpr uint16_t kSettingRasterSmoothing = 1316;
 constexpr uint8_t kSmoothingOn = 2;
 constexpr char kUniversalExit[] = "\x1b%-12345X";
 constexpr char kEndOfJob[] = "@PJL EOJ\n";
+constexpr int32_t kPassCountingOnly = 0x4;
 
 JobPageState& Job(DEVDATA* devdata) { return devdata->jobPage; }
 PageComposer* Composer(DEVDATA* devdata) { return devdata->output.composer.get(); }
@@ -138,6 +142,26 @@ int SendJclBlob(DEVDATA* devdata, const std::vector<uint8_t>& data, bool header)
     if (OutputWriteBytes(state, static_cast<uint32_t>(data.size()), data.data()) < 0) return -1;
   }
   return 0;
+}
+
+// The booklet's side count (booklet finishing by job control) and the
+// manual-duplex sheet value of the job header, from the held pages.
+void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDuplexSheet) {
+  const JobSettings& s = devdata->jobSettings;
+  const OutputState* state = devdata->output.state.get();
+  const uint16_t stored = state != nullptr && PageStoreActive(devdata) ? state->storedPageCount : 0;
+  if (s.booklet && s.bookletFinishingByJcl && stored > 0)
+    *bookletSides = GetBookletSideCount(IsSelvorPlatform() && IsTunmoPlatform(), 0, stored - 1u, s.bookletCoverFlag != 0);
+  if (!s.manualDuplex) return;
+  JobPageState& job = Job(devdata);
+  job.countedSides = 0;
+  job.passFlags = kPassCountingOnly;
+  if (s.booklet) FlushBookletPages(devdata);
+  else OutputStoredPages(devdata);
+  job.passFlags = 0;
+  const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
+  *manualDuplexSheet = static_cast<int16_t>(job.countedSides / 2 * copies + 1);
+  std::memset(job.savedPaper, 0, sizeof job.savedPaper);
 }
 
 }  // namespace
@@ -300,12 +324,11 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
   std::vector<uint8_t> text;
   text.reserve(4096);
   if (kind == kJobHeader) {
-    // The booklet side count and the manual-duplex sheet value; neither
-    // applies without a page store.
     struct {
       int32_t bookletSides;
       int16_t manualDuplexSheet;
     } extra{0, -1};
+    HeaderPageCounts(devdata, &extra.bookletSides, &extra.manualDuplexSheet);
     auto makeJcl = CommonExport<PFN_CwrapperMakeJCL>(kMakeJCL);
     auto deleteJcl = CommonExport<PFN_CwrapperDeleteJCL>(kDeleteJCL);
     if (makeJcl == nullptr || deleteJcl == nullptr) return -1;

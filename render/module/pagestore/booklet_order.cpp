@@ -76,7 +76,9 @@ int OutputBookletRange(DEVDATA* devdata, uint32_t first, uint32_t last, uint32_t
     largest = creepReference;
   }
   const uint32_t pass = static_cast<uint32_t>(job.passFlags);
-  if (ManualDuplexPasses(devdata)) {
+  // The counting pass only counts, whatever the platform: it runs while
+  // the job header is made, before any page may go out.
+  if (ManualDuplexPasses(devdata) || (pass & kPassCounting)) {
     job.countedSides = static_cast<uint16_t>(job.countedSides + g);
     if (pass & kPassCounting) return 0;
   }

@@ -139,6 +139,12 @@ int PlayStoredPages(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageM
   if (secondPage >= 0 && static_cast<uint32_t>(secondPage) == page) return -1;
   int colourCode = 0;
   if (DecidePageColour(devdata, static_cast<int32_t>(page), secondPage, colourMode, &colourCode) != 0) return -1;
+  // The first control record must lie on the page, or the commands before
+  // it would be read from the pages after it.
+  PageOffsetEntry entry{};
+  if (!GetPageOffsetEntry(state, page, &entry) ||
+      (entry.firstRecord >= 0 && (entry.firstRecord < entry.start || entry.firstRecord > entry.end)))
+    return -1;
   if (BeginReadStoredPage(state, page) != 0) return -1;
   PageComposer* composer = devdata->output.composer.get();
   const int32_t cacheWas = composer != nullptr ? composer->cache.valid : 1;
@@ -192,11 +198,13 @@ int OutputStoredPages(DEVDATA* devdata) {
   };
   int result = 0;
   const uint32_t pass = static_cast<uint32_t>(devdata->jobPage.passFlags);
+  // The counting pass only counts, whatever the platform: it runs while
+  // the job header is made, before any page may go out.
+  if (pass & kPassCounting) {
+    devdata->jobPage.countedSides = static_cast<uint16_t>(devdata->jobPage.countedSides + n);
+    return 0;
+  }
   if (IsSelvorPlatform() && s.manualDuplex && !s.reverseOrder) {
-    if (pass & kPassCounting) {
-      devdata->jobPage.countedSides = static_cast<uint16_t>(devdata->jobPage.countedSides + n);
-      return 0;
-    }
     // Order indices are relative to the first stored page.
     const uint32_t h = n / 2;
     const uint32_t from = (pass & kPassBack) ? h : 0;

@@ -273,6 +273,18 @@ TEST_F(PagePlaybackTest, HeldPagesComeOutInJobOrderReverseOrderAndCollatedCopies
   }
 }
 
+TEST_F(PagePlaybackTest, TheCountingPassCountsTheSidesAndPlaysNothing) {
+  devdata_.jobSettings.holdPages = 1;
+  RecordPages(3, kRecordHeld);
+  for (int32_t pass : {4, 4}) {
+    devdata_.jobPage.passFlags = pass;
+    Log().clear();
+    ASSERT_EQ(OutputStoredPages(&devdata_), 0);
+    EXPECT_TRUE(Log().empty());
+  }
+  EXPECT_EQ(devdata_.jobPage.countedSides, 6);
+}
+
 TEST_F(PagePlaybackTest, StoreOperationsRefuseTheWrongState) {
   EXPECT_EQ(OutputHeldJob(&devdata_), -1) << "no store";
   EXPECT_EQ(BeginPageRecording(&devdata_, 0, 0, kRecordHeld), -1) << "no store";
