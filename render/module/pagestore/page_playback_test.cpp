@@ -306,6 +306,12 @@ TEST_F(PagePlaybackTest, StoreOperationsRefuseTheWrongState) {
   EXPECT_EQ(DiscardPageStore(&devdata_), 0);
   EXPECT_EQ(PlayStoredPages(&devdata_, 4, kPlaySetup, nullptr, kNoSecondPage, 0, kNoPaperSourceByte), 0)
       << "an inactive store plays nothing";
+  // A side recorded although its job holds nothing (fixed colour, not held,
+  // no booklet or poster) cannot end as if it had been printed.
+  devdata_.jobSettings.colorMode = 2;
+  ASSERT_EQ(StartPageStore(&devdata_, 0, 1), 0);
+  ASSERT_EQ(BeginPageRecording(&devdata_, 0, 0, kRecordColourProbe), 0);
+  EXPECT_EQ(EndSideRecording(&devdata_), -1);
 }
 
 TEST_F(PagePlaybackTest, MorePagesThanTheCountsHoldFailTheJobWithAMessage) {
