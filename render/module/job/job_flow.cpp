@@ -11,6 +11,10 @@
 #include "job/flow_seams.h"
 #include "job/job_settings.h"
 #include "output/output_state.h"
+#include "entry/module_services.h"
+#include "pagestore/booklet_order.h"
+#include "pagestore/page_playback.h"
+#include "pagestore/page_store.h"
 #include "placement/page_layout.h"
 #include "placement/page_matrix.h"
 #include "placement/paper_feed.h"
@@ -28,6 +32,7 @@ constexpr uint16_t kSettingRasterSmoothing = 1316;
 constexpr uint8_t kSmoothingOn = 2;
 constexpr char kUniversalExit[] = "\x1b%-12345X";
 constexpr char kEndOfJob[] = "@PJL EOJ\n";
+constexpr int32_t kPassCountingOnly = 0x4;
 
 JobPageState& Job(DEVDATA* devdata) { return devdata->jobPage; }
 PageComposer* Composer(DEVDATA* devdata) { return devdata->output.composer.get(); }
@@ -139,6 +144,26 @@ int SendJclBlob(DEVDATA* devdata, const std::vector<uint8_t>& data, bool header)
   return 0;
 }
 
+// The booklet's side count (booklet finishing by job control) and the
+// manual-duplex sheet value of the job header, from the held pages.
+void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDuplexSheet) {
+  const JobSettings& s = devdata->jobSettings;
+  const OutputState* state = devdata->output.state.get();
+  const uint16_t stored = state != nullptr && PageStoreActive(devdata) ? state->storedPageCount : 0;
+  if (s.booklet && s.bookletFinishingByJcl && stored > 0)
+    *bookletSides = GetBookletSideCount(IsSelvorPlatform() && IsTunmoPlatform(), 0, stored - 1u, s.bookletCoverFlag != 0);
+  if (!s.manualDuplex) return;
+  JobPageState& job = Job(devdata);
+  job.countedSides = 0;
+  job.passFlags = kPassCountingOnly;
+  if (s.booklet) FlushBookletPages(devdata);
+  else OutputStoredPages(devdata);
+  job.passFlags = 0;
+  const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
+  *manualDuplexSheet = static_cast<int16_t>(job.countedSides / 2 * copies + 1);
+  std::memset(job.savedPaper, 0, sizeof job.savedPaper);
+}
+
 }  // namespace
 
 int BeginPhysicalSheet(DEVDATA* devdata) {
@@ -158,6 +183,7 @@ int BeginPhysicalSheet(DEVDATA* devdata) {
     for (uint16_t& entry : devdata->jobSettings.insertSheets) {
       if (entry == 0 || entry != job.sheetCount + 1) continue;
       const bool sideWasOpen = (job.jobFlags & kJobSideOpen) != 0;
+      result |= BeginSideRecording(devdata);
       result |= StartComposerPage(devdata, 0);
       result |= OutputBlankPage(devdata, settings.insertListTray);
       if (NeedsBlankBackSide(devdata, kBlankBackInsertedSheet)) result |= OutputBlankPage(devdata, settings.insertListTray);
@@ -221,8 +247,8 @@ int EndPhysicalPage(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);
   if (job.jobFlags & kJobLogicalPageOpen) return -1;
   int result = DrawSideMarks(devdata);
-  result |= ComposerShowPage(Composer(devdata));
-  result |= ComposerEndPage(Composer(devdata));
+  result |= ShowComposerPage(devdata);
+  result |= EndComposerPage(devdata);
   result |= EndSideRecording(devdata);
   if (result != 0) return -1;
   AdvanceSide(devdata);
@@ -236,7 +262,10 @@ int CompleteDuplexSheet(DEVDATA* devdata, int flag) {
   int result = 0;
   const JobSettings& s = devdata->jobSettings;
   if (s.holdPages && !PageStoreActive(devdata)) return -1;
+  // A held job keeps the blank back as a stored page of its own.
+  if (s.holdPages) result |= BeginPageRecording(devdata, job.sideNumber, job.pageColourKind, kRecordHeld);
   if (s.reverseOrder || s.manualDuplex || flag) result |= OutputBlankPage(devdata, devdata->pageLayout.paperSource);
+  if (s.holdPages) result |= EndPageRecording(devdata, job.sideNumber);
   if (job.sideNumber != kSideNumberLimit) ++job.sideNumber;
   ++job.sideIndex;
   job.logicalIndex = 0;
@@ -263,8 +292,8 @@ int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
     result = -1;
   }
   result |= SetIdentityTransform(devdata);
-  if (devdata->jobSettings.manualDuplex) result |= ComposerShowPage(Composer(devdata));
-  result |= ComposerEndPage(Composer(devdata));
+  if (devdata->jobSettings.manualDuplex) result |= ShowComposerPage(devdata);
+  result |= EndComposerPage(devdata);
   job.jobFlags &= ~kJobSideOpen;
   return result != 0 ? -1 : 0;
 }
@@ -295,12 +324,11 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
   std::vector<uint8_t> text;
   text.reserve(4096);
   if (kind == kJobHeader) {
-    // The booklet side count and the manual-duplex sheet value; neither
-    // applies without a page store.
     struct {
       int32_t bookletSides;
       int16_t manualDuplexSheet;
     } extra{0, -1};
+    HeaderPageCounts(devdata, &extra.bookletSides, &extra.manualDuplexSheet);
     auto makeJcl = CommonExport<PFN_CwrapperMakeJCL>(kMakeJCL);
     auto deleteJcl = CommonExport<PFN_CwrapperDeleteJCL>(kDeleteJCL);
     if (makeJcl == nullptr || deleteJcl == nullptr) return -1;
@@ -323,9 +351,6 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
   }
   return SendJclBlob(devdata, text, kind == kJobHeader);
 }
-
-// Held pages live in the page store, which this job flow does not keep.
-int OutputHeldJob(DEVDATA*) { return -1; }
 
 int ReleaseJobResources(DEVDATA* devdata) {
   devdata->output.composer.reset();
