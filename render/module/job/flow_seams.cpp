@@ -97,3 +97,5 @@ const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
 }
 
 bool HeaderOrStampPending(const DEVDATA*) { return false; }
+bool IsStampOrHeaderDrawing(const DEVDATA*) { return false; }
+bool ClipExemptForStampOrHeader(const DEVDATA*) { return false; }

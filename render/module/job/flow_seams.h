@@ -49,3 +49,8 @@ const BYTE* JobOwnerInfoBlock(const DEVDATA* devdata);
 
 // A header or stamp escape waiting for its drawing.
 bool HeaderOrStampPending(const DEVDATA* devdata);
+// Stamp or header mode: the drawing is the stamp or the page header, not
+// the page's own. ClipExemptForStampOrHeader: such drawing goes out
+// unclipped. Without the escapes neither mode is ever on.
+bool IsStampOrHeaderDrawing(const DEVDATA* devdata);
+bool ClipExemptForStampOrHeader(const DEVDATA* devdata);
