@@ -12,7 +12,11 @@
 
 #include "Imager/testing/icc_profiles.h"
 #include "colour/icc_profile.h"
+#include "context/spooler_queries.h"
 #include "testing/fake_velrender.h"
+#include "testing/printer_fixture.h"
+#include "velwin/memory.h"
+#include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -244,6 +248,66 @@ TEST_F(ColorConversionTest, HeldImageRuns) {
         << at;
   }
   object->qmcHandle = 0;
+}
+
+// The outside library bound by the description's names: only a library
+// with all seven functions is loaded, and its engine gets the full path.
+class OutsideLibraryTest : public PrinterFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plugin_.Bind());
+    plugin_.Reset();
+    AddPrinter({u"engine.dat"});
+    WCHAR* folder = GetDriverFileFolder(printer_);
+    ASSERT_NE(folder, nullptr);
+    installed_ = velwin::HostPath(folder);
+    windowsFolder_ = std::u16string(folder);
+    GlobalFree(folder);
+    const auto bin = velwin::testing::BinDir();
+    std::filesystem::create_symlink(bin / "libvelqmc.so", installed_ / "libqmcif.so");
+    std::filesystem::create_symlink(bin / "libvelres.so", installed_ / "libnotqmc.so");
+    qmc_ = LoadLibraryW((bin / "libvelqmc.so").u16string().c_str());
+    ASSERT_NE(qmc_, nullptr);
+    velwin::ProcAs<void (*)()>(GetProcAddress(qmc_, "VelQmc_Reset"))();
+    devdata_.printer = printer_;
+  }
+  void TearDown() override {
+    if (qmc_ != nullptr) FreeLibrary(qmc_);
+    PrinterFixture::TearDown();
+  }
+  std::string Log() const { return velwin::ProcAs<const char* (*)()>(GetProcAddress(qmc_, "VelQmc_Log"))(); }
+
+  FakeVelrender plugin_;
+  DEVDATA devdata_;
+  std::filesystem::path installed_;
+  std::u16string windowsFolder_;
+  HMODULE qmc_ = nullptr;
+};
+
+TEST_F(OutsideLibraryTest, BoundOnlyWithAllSevenFunctions) {
+  ColorAdjustSelection selection;
+  selection.flags = kAdjustOutsideEngine;
+  plugin_.SetAttribute("*RMQmcIFDLL:", "qmcif.dll");
+  plugin_.SetAttribute("*RMQmcDLL:", "engine.dat");
+  {
+    ConversionPtr object(new ColorConversion);
+    ASSERT_EQ(BindColorConversionDll(&devdata_, selection, object.get()), 0);
+    EXPECT_NE(object->qmcHandle, 0);
+    EXPECT_NE(object->qmcModule, nullptr);
+    const std::u16string engine = windowsFolder_ + u"engine.dat";
+    EXPECT_EQ(Log(), "QMC_LoadQMC32 " + std::string(engine.begin(), engine.end()) + "\n");
+  }
+  // Freed with the job: its parameters, then the engine.
+  EXPECT_NE(Log().find("QMC_DeleteParam32 81\nQMC_FreeQMC32 81\n"), std::string::npos) << Log();
+
+  const char* refused[] = {"notqmc.dll", "missing.dll"};
+  for (const char* library : refused) {
+    plugin_.SetAttribute("*RMQmcIFDLL:", library);
+    ConversionPtr object(new ColorConversion);
+    ASSERT_EQ(BindColorConversionDll(&devdata_, selection, object.get()), 0);
+    EXPECT_EQ(object->qmcHandle, 0) << library;
+    EXPECT_EQ(object->qmcModule, nullptr) << library;
+  }
 }
 
 }  // namespace
