@@ -123,9 +123,21 @@ int CompressLines(ImageCompressionRequest* r, uint8_t* data, bool inMemory) {
 
 }  // namespace
 
-int ChooseImageCompression(ImageCompressionRequest* request, const uint8_t*) {
+ImageScratchFile* CreateImageScratchFile(HMODULE resourceLibrary) {
+  auto* scratch = new (std::nothrow) ImageScratchFile;
+  if (scratch != nullptr) InitSpoolFile(&scratch->spool, resourceLibrary, 0);
+  return scratch;
+}
+
+void FreeImageScratchFile(ImageScratchFile* scratch) {
+  if (scratch == nullptr) return;
+  if (scratch->spool.file != INVALID_HANDLE_VALUE || scratch->spool.name[0] != 0) DeleteSpoolFile(&scratch->spool);
+  delete scratch;
+}
+
+int ChooseImageCompression(ImageCompressionRequest* request, const uint8_t* data) {
   if (request == nullptr) return 1;
-  request->chosen = Choose(*request);
+  request->chosen = data == nullptr ? kCompressNone : Choose(*request);
   return request->chosen == kCompressNone ? 1 : 0;
 }
 

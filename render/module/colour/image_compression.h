@@ -41,6 +41,11 @@ struct ImageScratchFile {
   uint8_t method = kCompressNone;
 };
 
+// With method 1 (this module compresses nothing); null without memory.
+ImageScratchFile* CreateImageScratchFile(HMODULE resourceLibrary);
+// Deletes its file, if any, and frees it. Null is allowed.
+void FreeImageScratchFile(ImageScratchFile* scratch);
+
 // An outside MMR coder's operations, each 0 on success.
 struct MmrCoder {
   void* context = nullptr;
