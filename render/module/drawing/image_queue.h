@@ -8,6 +8,7 @@
 
 #include "context/devdata.h"
 #include "graphics/page_composer.h"
+#include "velwin/memory.h"
 #include "velwin/winddi.h"
 
 // The clip an image was drawn with, kept until the image is sent.
