@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "colour/color_conversion.h"
 #include "drawing/drawing_seams.h"
+#include "drawing/image_queue.h"
+#include "graphics/clip_conversion.h"
 #include "drawing/image_output.h"
 #include "drawing/source_rows.h"
 #include "graphics/page_composer.h"
@@ -90,7 +93,7 @@ BOOL BrushFill(DEVDATA* devdata, CLIPOBJ* clip, const RECTL& fill, SIZEL sourceS
   } else {
     if (brush == nullptr) return FALSE;
     const ROP4 rop = rop4;
-    if (!SelectBrush(devdata, kBrushTargetFill, &origin, brush, &rop)) return FALSE;
+    if (!SelectBrush(devdata, kBrushFill, &origin, brush, &rop)) return FALSE;
   }
   return DrawFillRectangle(composer, r);
 }
@@ -147,7 +150,10 @@ BOOL PerformBitBlt(SURFOBJ* dest, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
   const uint8_t ropKind = fourOperand ? kRopFourOperand : kRopThreeOperand;
   const uint32_t ropCode = fourOperand ? rop4 : (rop4 & 0xFF);
   const int bits = source != nullptr ? BitsPerPixelFromFormat(source->iBitmapFormat) : 0;
-  if (PrepareImageColorSteps(devdata, sourceSize.cx, sourceSize.cy, bits, ropKind, static_cast<int>(ropCode)) != 0)
+  ImageQueue* queue = ImageQueueOf(devdata);
+  if (PrepareImageColorSteps(ColorObjectsOf(devdata), queue != nullptr ? &queue->run : nullptr, devdata,
+                             static_cast<uint32_t>(sourceSize.cx), static_cast<uint32_t>(sourceSize.cy),
+                             static_cast<uint32_t>(bits), ropKind, ropCode) != 0)
     return FALSE;
   const POINTL origin = sourcePoint != nullptr ? *sourcePoint : POINTL{sourceRect->left, sourceRect->top};
   return BlitImage(devdata, clip, source, fourOperand ? mask : nullptr, sourceSize, origin,

@@ -213,15 +213,20 @@ TEST_F(BitBlockTest, TransparentPassesDrawSourceMaskSource) {
   TestBitmap source(BMF_24BPP, 3, 1, {1, 2, 3, 9, 9, 9, 1, 2, 3}, 9);
   RECTL dest{10, 10, 13, 11}, src{0, 0, 3, 1};
   ASSERT_TRUE(PerformTransparentBlt(&device_, &source.surface, nullptr, nullptr, &dest, &src, 0x030201, 0));
-  std::vector<std::string> rops;
-  for (const std::string& c : Calls())
+  std::vector<std::string> rops, images;
+  for (const std::string& c : Calls()) {
     if (c.rfind("Rop", 0) == 0) rops.push_back(c);
+    if (c.rfind("Image", 0) == 0) images.push_back(c);
+  }
   EXPECT_EQ(rops, (std::vector<std::string>{"Rop 2 102", "Rop 2 34", "Rop 2 102"}));
   ASSERT_EQ(g_library.images.size(), 3u);
-  // The mask pass: a 1-bit image, 0 where the pixel had the colour.
+  // The mask pass: a 1-bit image, 0 where the pixel had the colour, its
+  // black and white palette sent as inverted grey (amounts of black).
   EXPECT_EQ(g_library.images[1], (std::vector<uint8_t>{0x40}));
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_NE(images[1].find("format 10 bits 1 entries 2"), std::string::npos) << images[1];
   EXPECT_EQ(g_library.images[0], (std::vector<uint8_t>{1, 2, 3, 9, 9, 9, 1, 2, 3}));
-  EXPECT_EQ(g_library.palettes[1], (std::vector<uint8_t>{0, 0, 0, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(g_library.palettes[1], (std::vector<uint8_t>{0xFF, 0x00}));
 }
 
 TEST(TransparencyMask, PixelsAreComparedRawAndAlphaSplitsAtHalf) {

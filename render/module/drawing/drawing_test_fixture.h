@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "context/devdata.h"
 #include "drawing/image_queue.h"
 #include "graphics/graphics_session.h"
@@ -115,6 +116,10 @@ class DrawingFixture : public velwin::testing::SysRootTest {
     devdata_->jobPage.jobFlags =
         kJobDocumentOpen | kJobOutputBegun | kJobSideOpen | kJobLogicalPageOpen;
     ASSERT_EQ(CreateImageQueue(devdata_.get()), 0);
+    // A colour conversion with no steps: colours and pixels pass unchanged.
+    colour_ = std::make_unique<ColorConversion>();
+    devdata_->colourObjects = colour_.get();
+    fake_.SetValues({{270, 0}, {291, 0}, {454, 0}, {455, 0}});
     fake_.SetDevData(&deviceHandle_, devdata_.get());
     device_.dhpdev = reinterpret_cast<DHPDEV>(&deviceHandle_);
     device_.iType = STYPE_DEVICE;
@@ -122,6 +127,7 @@ class DrawingFixture : public velwin::testing::SysRootTest {
   }
   void TearDown() override {
     FreeImageQueue(devdata_.get());
+    devdata_->colourObjects = nullptr;
     devdata_->output.state->session = nullptr;
     devdata_.reset();
   }
@@ -137,6 +143,7 @@ class DrawingFixture : public velwin::testing::SysRootTest {
   int deviceHandle_ = 0;
   std::unique_ptr<DEVDATA> devdata_;
   std::unique_ptr<GraphicsSessionBlock> session_;
+  std::unique_ptr<ColorConversion> colour_;
   SURFOBJ device_{};
 };
 

@@ -7,7 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "drawing/drawing_seams.h"
+#include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
 #include "drawing/source_rows.h"
 #include "graphics/page_composer.h"
@@ -144,9 +146,10 @@ BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* 
   }
 
   std::vector<uint8_t> converted(indexed ? palette.size() : rows.size());
-  const int result = ConvertImageColors(devdata, rows.data(), converted.data(), area.width, area.height,
+  const int result = ConvertImageColors(devdata, ColorObjectsOf(devdata), rows.data(), converted.data(),
+                                        static_cast<uint32_t>(area.width), static_cast<uint32_t>(area.height),
                                         palette.data(), converted.data(), header.paletteCount, header.colourFormat,
-                                        bits, blackAndWhite);
+                                        static_cast<uint32_t>(bits), blackAndWhite ? 1 : 0);
   const uint8_t* pixels = rows.data();
   if (result == 2) {
     if (indexed) {
@@ -216,7 +219,7 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
       if (translated < 0) return FALSE;
       if (ComposerSetSolidColor(composer, kTargetFill, translated == 2 ? kSpaceGrey : kSpaceColour, colour) != 0)
         return FALSE;
-    } else if (!SelectBrush(devdata, kBrushTargetFill, brushOrigin, brush, nullptr)) {
+    } else if (!SelectBrush(devdata, kBrushFill, brushOrigin, brush, nullptr)) {
       return FALSE;
     }
   }

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "drawing/drawing_seams.h"
 #include "drawing/image_output.h"
+#include "graphics/clip_conversion.h"
 
 ImageQueue* ImageQueueOf(DEVDATA* devdata) {
   return devdata != nullptr ? static_cast<ImageQueue*>(devdata->imageQueue) : nullptr;
@@ -34,9 +34,32 @@ int CopyClipForQueue(const RECTL&, CLIPOBJ* clip, QueuedClip* copy) {
       copy->present = true;
       copy->object = *clip;
       return 0;
+    case DC_COMPLEX: {
+      // The outline, kept as a path copy; the engine's path goes in every
+      // case.
+      PATHOBJ* outline = CLIPOBJ_ppoGetPath(clip);
+      if (outline == nullptr) return -1;
+      uint32_t records = 0;
+      const uint32_t size = MeasurePathObject(outline, &records);
+      bool kept = false;
+      if (size > 0) {
+        try {
+          copy->pathBlock.resize(size);
+          kept = CopyPathObject(outline, copy->pathBlock.data(), size, records, &copy->path);
+        } catch (const std::bad_alloc&) {
+          kept = false;
+        }
+      }
+      EngDeletePath(outline);
+      if (!kept) {
+        *copy = QueuedClip{};
+        return -1;
+      }
+      copy->present = true;
+      copy->object = *clip;
+      return 0;
+    }
     default:
-      // A complex clip would be kept as its outline; its copy is made by
-      // the clip set-up, which this module does not have yet.
       return -1;
   }
 }
@@ -84,7 +107,8 @@ int OutputQueuedImages(DEVDATA* devdata) {
     if (LockQueuedImage(entry, &pixels, &handle) != 0) return 0;
     if (composer == nullptr || ComposerSetRopMode(composer, kRopThreeOperand, 0xCC) != 0) return 0;
     CLIPOBJ* clip = entry->clip.present ? &entry->clip.object : nullptr;
-    if (!SetClipFromClipObject(devdata, clip, &entry->destination, nullptr)) return 0;
+    const PathCopy* path = entry->clip.path.records != nullptr ? &entry->clip.path : nullptr;
+    if (!SetClipFromClipObject(devdata, clip, &entry->destination, path)) return 0;
     entry->header.palette = entry->palette.empty() ? nullptr : entry->palette.data();
     if (ComposerDrawImage(composer, entry->header) != 0) return 0;
     if (ComposerImageData(composer, pixels, entry->header.dataLength) != 0) return 0;

@@ -64,7 +64,7 @@ TEST_F(ImageQueueTest, HeldImagesGoOutInDrawingOrderWithTheirClips) {
       "Image 10 0 1x1 matrix 1 0 0 1 format 4 bits 8 entries 0",
       "InitClip",
       "Image 20 0 1x1 matrix 1 0 0 1 format 4 bits 8 entries 0",
-      "InitClip",
+      // A trivial clip after no clip changes nothing.
       "Image 30 0 1x1 matrix 1 0 0 1 format 4 bits 8 entries 0",
   };
   EXPECT_EQ(Calls(), expected);

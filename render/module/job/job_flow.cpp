@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
-#include "drawing/drawing_seams.h"
 #include "drawing/image_queue.h"
 #include "entry/common_exports.h"
 #include "graphics/graphics_session.h"
@@ -335,13 +335,15 @@ int ReleaseJobResources(DEVDATA* devdata) {
   if (devdata->jobScratchInt != nullptr) HeapFree(devdata->heap, 0, devdata->jobScratchInt);
   devdata->jobScratchInt = nullptr;
   devdata->jobManagement = JobManagementData{};
+  FreeColorConversion(ColorObjectsOf(devdata));
+  devdata->colourObjects = nullptr;
   return 0;
 }
 
 int FlushImageQueue(DEVDATA* devdata, bool keepHolding) {
   ImageQueue* queue = ImageQueueOf(devdata);
   if (queue == nullptr || queue->count == 0) return 0;
-  if (ConvertQueuedImageColors(devdata, queue, keepHolding) == 0 && OutputQueuedImages(devdata) == 1) return 0;
+  if (ConvertQueuedImageColors(ColorObjectsOf(devdata), queue, devdata, keepHolding) == 0 && OutputQueuedImages(devdata) == 1) return 0;
   DiscardQueuedImages(queue);
   return -1;
 }
