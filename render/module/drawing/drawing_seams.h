@@ -10,7 +10,7 @@
 #include "velwin/winddi.h"
 
 // One drawing colour (device value 0x00RRGGBB) through the job's colour
-// conversion into the three bytes the composer takes (blue, green, red; a
+// conversion into the three bytes the composer takes (red, green, blue; a
 // grey result in the first): 1 colour, 2 grey, negative on failure.
 int TranslateDrawingColour(DEVDATA* devdata, uint32_t colour, uint8_t out[3]);
 

@@ -196,7 +196,7 @@ TEST_F(ImageOutputTest, BlackAndWhiteSourceWithASolidBrushBecomesAMask) {
     TestBitmap source(c.format, 4, 1, c.rows, 4);
     ASSERT_TRUE(Draw(&source.surface, &translation.object, {0, 0}, {4, 1}, {0, 0, 4, 1}, c.code, &brush)) << c.name;
     EXPECT_EQ(LastImageCall(), c.call) << c.name;
-    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Solid 2 4 C06030"), Calls().end()) << c.name;
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Solid 2 4 3060C0"), Calls().end()) << c.name;
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Rop 1 13"), Calls().end()) << c.name;
     ASSERT_EQ(g_library.masks.size(), 1u) << c.name;
     EXPECT_EQ(g_library.masks[0], c.mask) << c.name;
