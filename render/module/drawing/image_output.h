@@ -6,9 +6,9 @@
 #include "context/devdata.h"
 #include "velwin/winddi.h"
 
-inline constexpr uint8_t kRopTwoOperand = 2;
-inline constexpr uint8_t kRopThreeOperand = 3;
-inline constexpr uint8_t kRopFourOperand = 4;
+inline constexpr uint8_t kRopTwoOperand = 1;
+inline constexpr uint8_t kRopThreeOperand = 2;
+inline constexpr uint8_t kRopFourOperand = 3;
 
 // Draws the source (and mask) into the destination rectangle. `dest` is
 // the rectangle as passed (a mirrored one draws mirrored), `fill` the

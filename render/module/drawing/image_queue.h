@@ -6,17 +6,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "context/devdata.h"
+#include "graphics/clip_state.h"
 #include "graphics/page_composer.h"
+#include "velwin/memory.h"
 #include "velwin/winddi.h"
 
 // The clip an image was drawn with, kept until the image is sent.
 struct QueuedClip {
   bool present = false;  // false: drawn without a clip object
   CLIPOBJ object{};      // identifier, bounds, complexity, options
-  // DC_COMPLEX: the clip outline flattened into one path-copy block.
-  std::vector<uint8_t> path;
-  uint32_t pathRecords = 0;
+  // DC_COMPLEX: the clip outline flattened into `pathBlock`, which `path`
+  // points into.
+  std::vector<uint8_t> pathBlock;
+  PathCopy path;
 };
 
 struct QueuedImage {
@@ -31,6 +35,7 @@ struct QueuedImage {
 };
 
 struct ImageQueue {
+  HeldImageRun run;  // the colour library's run of held images
   int32_t count = 0;
   QueuedImage* first = nullptr;
   QueuedImage* last = nullptr;
