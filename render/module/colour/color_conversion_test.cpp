@@ -13,6 +13,7 @@
 #include "Imager/testing/icc_profiles.h"
 #include "colour/icc_profile.h"
 #include "context/spooler_queries.h"
+#include "drawing/image_queue.h"
 #include "testing/fake_velrender.h"
 #include "testing/printer_fixture.h"
 #include "velwin/memory.h"
@@ -308,6 +309,122 @@ TEST_F(OutsideLibraryTest, BoundOnlyWithAllSevenFunctions) {
     EXPECT_EQ(object->qmcHandle, 0) << library;
     EXPECT_EQ(object->qmcModule, nullptr) << library;
   }
+}
+
+// A flush of held images through the stand-in library, which inverts what
+// it converts: it sees every image first, then converts each; its answers
+// decide what follows.
+class QueuedImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = LoadLibraryW((velwin::testing::BinDir() / "libvelqmc.so").u16string().c_str());
+    ASSERT_NE(library_, nullptr);
+    Control<void (*)()>("VelQmc_Reset")();
+    QmcFunctions& f = object_.qmc;
+    f.load = Control<QmcLoadFn>("QMC_LoadQMC32");
+    f.free = Control<QmcHandleFn>("QMC_FreeQMC32");
+    f.beginParam = Control<QmcBeginFn>("QMC_CreateParam_Begin32");
+    f.createParam = Control<QmcParamFn>("QMC_CreateParam32");
+    f.endParam = Control<QmcHandleFn>("QMC_CreateParam_End32");
+    f.deleteParam = Control<QmcHandleFn>("QMC_DeleteParam32");
+    f.convert = Control<QmcConvertFn>("QMC_ColorConvert32");
+    object_.qmcHandle = f.load("engine");
+    object_.qmcMode = 2;
+    for (uint8_t first : {10, 20}) {
+      ComposerImageHeader header;
+      header.width = 2;
+      header.height = 1;
+      header.colourFormat = 4;
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 6);
+      auto* pixels = static_cast<uint8_t*>(GlobalLock(block));
+      for (int i = 0; i < 6; ++i) pixels[i] = uint8_t(first + i);
+      ASSERT_EQ(QueueImage(&queue_, nullptr, RECTL{0, 0, 2, 1}, &header, &pixels, &block), kQueueImageQueued);
+    }
+    Control<void (*)()>("VelQmc_Reset")();
+  }
+  void TearDown() override {
+    DiscardQueuedImages(&queue_);
+    object_.qmcHandle = 0;
+    if (library_ != nullptr) FreeLibrary(library_);
+  }
+  template <class Fn>
+  Fn Control(const char* name) const {
+    return velwin::ProcAs<Fn>(GetProcAddress(library_, name));
+  }
+  std::string Log() const { return Control<const char* (*)()>("VelQmc_Log")(); }
+  std::vector<uint8_t> Pixels(QueuedImage* entry) {
+    uint8_t* p = nullptr;
+    HGLOBAL h = nullptr;
+    EXPECT_EQ(LockQueuedImage(entry, &p, &h), 0);
+    std::vector<uint8_t> copy(p, p + 6);
+    UnlockQueuedImage(entry, p, h);
+    return copy;
+  }
+
+  HMODULE library_ = nullptr;
+  ColorConversion object_;
+  ImageQueue queue_;
+};
+
+TEST_F(QueuedImagesTest, TheLibrarySeesTheRunThenConvertsIt) {
+  struct Case {
+    const char* name;
+    uint16_t steps;
+    bool keepHolding;
+    const char* answerFunction;
+    int32_t answer;
+    int result;
+    std::string log;
+    uint8_t firstPixel;
+  };
+  const std::string begin = "QMC_CreateParam_Begin32 81 2 1\n";
+  const std::string params = "QMC_CreateParam32 81 2x1 first 10\nQMC_CreateParam32 81 2x1 first 20\n";
+  const std::string end = "QMC_CreateParam_End32 81\n";
+  const std::string convert = "QMC_ColorConvert32 81 2x1\nQMC_ColorConvert32 81 2x1\n";
+  const std::string remove = "QMC_DeleteParam32 81\n";
+  const Case cases[] = {
+      {"held run", kStepHoldBack, true, "", 0, 0, begin + params + end + convert + remove, 255 - 10},
+      {"the library keeps the pixels", kStepHoldBack, true, "QMC_CreateParam_End32", 1, 0,
+       begin + params + end + remove, 10},
+      {"not held any more", kStepHoldBack, false, "", 0, 0, "", 10},
+      {"begin fails", kStepHoldBack, true, "QMC_CreateParam_Begin32", 3, -6, begin, 10},
+      {"a parameter fails", kStepHoldBack, true, "QMC_CreateParam32", 1,
+       -6, begin + "QMC_CreateParam32 81 2x1 first 10\n" + remove, 10},
+      {"conversion fails", kStepHoldBack, true, "QMC_ColorConvert32", 2, -6,
+       begin + params + end + "QMC_ColorConvert32 81 2x1\n" + remove, 10},
+  };
+  for (const Case& c : cases) {
+    Control<void (*)()>("VelQmc_Reset")();
+    if (*c.answerFunction) Control<void (*)(const char*, int32_t)>("VelQmc_SetAnswer")(c.answerFunction, c.answer);
+    object_.imageSteps = c.steps;
+    EXPECT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, c.keepHolding), c.result) << c.name;
+    EXPECT_EQ(Log(), c.log) << c.name;
+    EXPECT_EQ(Pixels(queue_.first)[0], c.firstPixel) << c.name;
+    // Put the images back for the next case.
+    uint8_t first = 10;
+    for (QueuedImage* entry = queue_.first; entry != nullptr; entry = entry->next, first += 10) {
+      uint8_t* p = nullptr;
+      HGLOBAL h = nullptr;
+      ASSERT_EQ(LockQueuedImage(entry, &p, &h), 0);
+      for (int i = 0; i < 6; ++i) p[i] = uint8_t(first + i);
+      UnlockQueuedImage(entry, p, h);
+    }
+  }
+}
+
+TEST_F(QueuedImagesTest, ImageMatrixAfterTheLibrary) {
+  ASSERT_EQ(BuildColorMatrix(&object_.matrices[2], -100, 0, 0), 0);  // 50 levels darker
+  object_.imageMatrix = &object_.matrices[2];
+  object_.imageSteps = kStepHoldBack | kStepMatrix;
+  ASSERT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, true), 0);
+  // Inverted by the library, then darkened.
+  EXPECT_EQ(Pixels(queue_.first)[0], 255 - 10 - 50);
+  EXPECT_EQ(Pixels(queue_.first->next)[0], 255 - 20 - 50);
+  // Not held any more: the matrix alone, and the library sees nothing.
+  Control<void (*)()>("VelQmc_Reset")();
+  ASSERT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, false), 0);
+  EXPECT_EQ(Pixels(queue_.first)[0], 255 - 10 - 100);
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace
