@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "context/colour_records.h"
 #include "context/paper_record.h"
+#include "graphics/clip_state.h"
 #include "job/job_page_state.h"
 #include "job/job_settings_record.h"
 #include "output/document_output.h"
@@ -105,6 +107,9 @@ struct DEVDATA {
   void* pdev = nullptr;  // the plug-in's per-device-context object
   std::array<Qvpf::SettingCacheEntry, Qvpf::kSettingCacheEntries> settingCache{};
   uint32_t colorDeviceKind = 0;
+  ClipState clip;  // the library clip of the open page
+  DistinctColorCounter colourCounter;
+  RotationBuffer rotation;
   uint32_t magicEnd = kDevDataMagic;
 };
 

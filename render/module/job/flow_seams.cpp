@@ -21,7 +21,6 @@ bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
 std::string NextJobInfoCommentPiece(DEVDATA*) { return {}; }
 void NoteJobInfoPage(DEVDATA*, bool) {}
 void CompleteJobInfo(DEVDATA*) {}
-int CreateColorObjects(DEVDATA*) { return 0; }
 int EscapeColourMode(const DEVDATA*) { return 0; }
 const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
   static const BYTE kEmpty[850] = {};
@@ -29,3 +28,5 @@ const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
 }
 
 bool HeaderOrStampPending(const DEVDATA*) { return false; }
+bool IsStampOrHeaderDrawing(const DEVDATA*) { return false; }
+bool ClipExemptForStampOrHeader(const DEVDATA*) { return false; }

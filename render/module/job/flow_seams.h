@@ -23,10 +23,6 @@ std::string NextJobInfoCommentPiece(DEVDATA* devdata);
 void NoteJobInfoPage(DEVDATA* devdata, bool customPaper);
 void CompleteJobInfo(DEVDATA* devdata);
 
-// The job's colour-conversion objects: none until colour conversion is
-// built; drawing converts nothing yet.
-int CreateColorObjects(DEVDATA* devdata);
-
 // Colour mode forced by an escape: 0 none, else its code.
 int EscapeColourMode(const DEVDATA* devdata);
 // The escape state's 850-byte job-owner block: empty while no escape
@@ -35,3 +31,8 @@ const BYTE* JobOwnerInfoBlock(const DEVDATA* devdata);
 
 // A header or stamp escape waiting for its drawing.
 bool HeaderOrStampPending(const DEVDATA* devdata);
+// Stamp or header mode: the drawing is the stamp or the page header, not
+// the page's own. ClipExemptForStampOrHeader: such drawing goes out
+// unclipped. Without the escapes neither mode is ever on.
+bool IsStampOrHeaderDrawing(const DEVDATA* devdata);
+bool ClipExemptForStampOrHeader(const DEVDATA* devdata);
