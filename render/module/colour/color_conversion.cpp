@@ -166,7 +166,7 @@ int CreateColorObjects(DEVDATA* devdata) {
 int FreeColorConversion(ColorConversion* object) {
   if (object == nullptr) return 0;
   for (auto& t : object->transforms) FreeColorTransform(&t);
-  if (object->qmcHandle != 0) {
+  if (object->qmcHandle != 0 && object->qmc.deleteParam != nullptr && object->qmc.free != nullptr) {
     object->qmc.deleteParam(object->qmcHandle);
     object->qmc.free(object->qmcHandle);
   }

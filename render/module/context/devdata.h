@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "context/colour_records.h"
 #include "context/paper_record.h"
 #include "graphics/clip_state.h"
 #include "job/job_page_state.h"
@@ -107,6 +108,8 @@ struct DEVDATA {
   std::array<Qvpf::SettingCacheEntry, Qvpf::kSettingCacheEntries> settingCache{};
   uint32_t colorDeviceKind = 0;
   ClipState clip;  // the library clip of the open page
+  DistinctColorCounter colourCounter;
+  RotationBuffer rotation;
   uint32_t magicEnd = kDevDataMagic;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "colour/color_conversion.h"
+#include "colour/image_compression.h"
 #include "context/device_caps.h"
 #include "context/paper_records.h"
 #include "devicedata/device_data_records.h"
@@ -74,6 +76,8 @@ bool InitDevData(DEVDATA* devdata) {
   FillSettingCache(devdata, 1);
   devdata->scratch = static_cast<uint8_t*>(HeapAlloc(devdata->heap, HEAP_ZERO_MEMORY, kJobScratchSize));
   if (devdata->scratch == nullptr || devdata->deviceData == nullptr) return false;
+  devdata->imageScratchFile = CreateImageScratchFile(GetResourceDllHandle());
+  if (devdata->imageScratchFile == nullptr) return false;
   if (!InitPaperRecords(devdata)) return false;
   devdata->copies = ReadSettingNumber(devdata, SettingId::kCopies);
   if (!KeepFontSubstitution(devdata)) return false;
@@ -108,6 +112,11 @@ void FreePdevResources(DEVDATA* devdata) {
   if (devdata == nullptr) return;
   ReleasePaperRecord(&devdata->documentPaper);
   ReleasePaperRecord(&devdata->outputPaper);
+  // A job that ended without its release still has its colour objects.
+  FreeColorConversion(static_cast<ColorConversion*>(devdata->colourObjects));
+  devdata->colourObjects = nullptr;
+  FreeImageScratchFile(static_cast<ImageScratchFile*>(devdata->imageScratchFile));
+  devdata->imageScratchFile = nullptr;
   if (devdata->deviceData != nullptr) {
     ModuleLockScope lock(0);
     CloseDeviceData(devdata->deviceData);
@@ -164,6 +173,7 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->imageQueue = std::exchange(from->imageQueue, nullptr);
     to->colourObjects = std::exchange(from->colourObjects, nullptr);
     to->jobScratchInt = std::exchange(from->jobScratchInt, nullptr);
+    FreeImageScratchFile(static_cast<ImageScratchFile*>(to->imageScratchFile));
     to->imageScratchFile = std::exchange(from->imageScratchFile, nullptr);
     to->imageWork = std::exchange(from->imageWork, {});
     to->jobIdCopy = from->jobIdCopy;

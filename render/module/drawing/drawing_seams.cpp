@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "colour/color_conversion.h"
+#include "colour/colour_detection.h"
 #include "graphics/page_composer.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -34,7 +35,14 @@ int TranslateDrawingColour(DEVDATA* devdata, uint32_t colour, uint8_t out[3]) {
   return result;
 }
 
-int CheckImageForColor(DEVDATA*, const uint8_t*, int, int, const uint8_t*, int, int, int) { return 0; }
+int CheckImageForColor(DEVDATA* devdata, const uint8_t* pixels, int width, int height, const uint8_t* palette,
+                       int paletteEntries, int colourFormat, int bits) {
+  if (devdata == nullptr || width < 0 || height < 0 || paletteEntries < 0) return -1;
+  int result = 0;
+  return CheckImageForColor(&result, &devdata->colourCounter, devdata, pixels, static_cast<uint32_t>(width),
+                            static_cast<uint32_t>(height), palette, static_cast<uint32_t>(paletteEntries),
+                            static_cast<uint32_t>(colourFormat), static_cast<uint32_t>(bits));
+}
 
 bool ImagesHeldBack(DEVDATA* devdata) {
   const ColorConversion* object = ColorObjectsOf(devdata);

@@ -15,8 +15,7 @@
 int TranslateDrawingColour(DEVDATA* devdata, uint32_t colour, uint8_t out[3]);
 
 // Automatic colour: the test of a drawing's pixels (24-bit, or indexed
-// with a palette). 0, or -1. Nothing to test until automatic colour
-// detection is built.
+// with a palette). 0, or -1 (colour/colour_detection.h).
 int CheckImageForColor(DEVDATA* devdata, const uint8_t* pixels, int width, int height, const uint8_t* palette,
                        int paletteEntries, int colourFormat, int bits);
 
