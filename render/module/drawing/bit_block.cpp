@@ -6,7 +6,8 @@
 #include <array>
 
 #include "colour/color_conversion.h"
-#include "drawing/drawing_seams.h"
+#include "drawing/brush.h"
+#include "drawing/drawing_colours.h"
 #include "drawing/image_queue.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_output.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "drawing/drawing_seams.h"
+#include "drawing/drawing_colours.h"
 #include "drawing/image_output.h"
 #include "graphics/clip_conversion.h"
 #include "graphics/page_composer.h"

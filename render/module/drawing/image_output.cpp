@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "colour/color_conversion.h"
-#include "drawing/drawing_seams.h"
+#include "drawing/brush.h"
+#include "drawing/drawing_colours.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
 #include "drawing/source_rows.h"
