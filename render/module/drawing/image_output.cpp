@@ -69,8 +69,8 @@ std::vector<uint8_t> PaletteOf(XLATEOBJ* translation, int bits, bool* blackAndWh
   return palette;
 }
 
-// Where a piece of the source lands: the destination's origin, moved by
-// the piece's offset in the source at the destination's scale.
+// Where a tile of the source lands: the destination's origin, moved by
+// the tile's offset in the source at the destination's scale.
 struct Origin {
   float x, y;
 };
@@ -231,22 +231,22 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
 
   const Matrix matrix = {static_cast<float>(area.width) / static_cast<float>(dest.right - dest.left), 0.0f, 0.0f,
                          static_cast<float>(area.height) / static_cast<float>(dest.bottom - dest.top), 0.0f, 0.0f};
-  // The header's sizes are 16-bit: a larger source goes out in pieces of
+  // The header's sizes are 16-bit: a larger source goes out in tiles of
   // at most 32,767 pixels a side, each placed where its part of the
   // destination begins.
   const float stepX = static_cast<float>(dest.right - dest.left) / static_cast<float>(area.width);
   const float stepY = static_cast<float>(dest.bottom - dest.top) / static_cast<float>(area.height);
   for (int top = 0; top < area.height; top += kMaxImageSide) {
     for (int left = 0; left < area.width; left += kMaxImageSide) {
-      const SourceArea piece{{area.point.x + left, area.point.y + top},
+      const SourceArea tile{{area.point.x + left, area.point.y + top},
                              std::min(kMaxImageSide, area.width - left),
                              std::min(kMaxImageSide, area.height - top)};
       const Origin origin{static_cast<float>(dest.left) + stepX * static_cast<float>(left),
                           static_cast<float>(dest.top) + stepY * static_cast<float>(top)};
-      const POINTL pieceMask{maskPoint.x + left, maskPoint.y + top};
+      const POINTL tileMask{maskPoint.x + left, maskPoint.y + top};
       const BOOL drawn =
-          monochrome ? DrawMonochromeSource(devdata, source, piece, origin, translation, matrix, ropCode)
-                     : DrawSourceImage(devdata, clip, source, mask, piece, pieceMask, origin, dest, translation,
+          monochrome ? DrawMonochromeSource(devdata, source, tile, origin, translation, matrix, ropCode)
+                     : DrawSourceImage(devdata, clip, source, mask, tile, tileMask, origin, dest, translation,
                                        matrix);
       if (!drawn) return FALSE;
     }

@@ -150,9 +150,9 @@ TEST_F(ImageOutputTest, RefusedBeforeAnythingIsSent) {
   }
 }
 
-// Sides over the header's 16-bit range go out in pieces, each where its
+// Sides over the header's 16-bit range go out in tiles, each where its
 // part of the destination begins, never cut short.
-TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInPieces) {
+TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInTiles) {
   TableTranslation two({0, 0xFFFFFF});
   struct Case {
     const char* name;
@@ -183,7 +183,7 @@ TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInPieces) {
     EXPECT_EQ(images, c.calls) << c.name;
     // Every source pixel went out once.
     Bytes sent;
-    for (const Bytes& piece : g_library.images) sent.insert(sent.end(), piece.begin(), piece.end());
+    for (const Bytes& tile : g_library.images) sent.insert(sent.end(), tile.begin(), tile.end());
     size_t bits = 0;
     for (uint8_t b : sent) bits += static_cast<size_t>(__builtin_popcount(b));
     size_t expected = 0;
