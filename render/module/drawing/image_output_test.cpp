@@ -11,6 +11,7 @@
 #include "drawing/bit_block.h"
 #include "drawing/drawing_test_fixture.h"
 #include "drawing/source_rows.h"
+#include "job/job_flow.h"
 
 namespace drawing_test {
 namespace {
@@ -192,6 +193,36 @@ TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInTiles) {
         expected += (rows[static_cast<size_t>(y * stride + x / 8)] >> (7 - x % 8)) & 1u;
     EXPECT_EQ(bits, expected) << c.name;
   }
+}
+
+// While the colour library holds images back, an image without a clip
+// object is queued with no clip; a masked one is drawn at once, since the
+// queue keeps only the pixel rows and could not send the mask it announces.
+TEST_F(ImageOutputTest, HeldImagesAreQueuedUnlessMasked) {
+  colour_->imageSteps |= kStepHoldBack;
+  TestBitmap source(BMF_24BPP, 2, 1, {1, 2, 3, 4, 5, 6, 0, 0}, 8);
+  TestBitmap mask(BMF_1BPP, 2, 1, {0x80, 0, 0, 0}, 4);
+  ASSERT_TRUE(Draw(&source.surface, nullptr, {0, 0}, {2, 1}, {10, 0, 12, 1}));
+  EXPECT_TRUE(g_library.images.empty());
+  ASSERT_NE(ImageQueueOf(devdata_.get()), nullptr);
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
+  EXPECT_FALSE(ImageQueueOf(devdata_.get())->first->clip.present);
+
+  const RECTL dest{20, 0, 22, 1};
+  ASSERT_TRUE(BlitImage(devdata_.get(), nullptr, &source.surface, &mask.surface, {2, 1}, {0, 0}, {0, 0}, dest, dest,
+                        nullptr, nullptr, nullptr, kRopThreeOperand, 0xCC));
+  EXPECT_EQ(LastImageCall(), "Image 20 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0 masked");
+  ASSERT_EQ(g_library.masks.size(), 1u);
+  EXPECT_EQ(g_library.masks[0], (Bytes{0x80}));
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
+
+  // The flush sends the held one, unclipped.
+  ClearCalls();
+  ASSERT_EQ(FlushImageQueue(devdata_.get(), false), 0);
+  EXPECT_EQ(LastImageCall(), "Image 10 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0");
+  ASSERT_EQ(g_library.images.size(), 1u);
+  EXPECT_EQ(g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 0);
 }
 
 TEST_F(ImageOutputTest, BlackAndWhiteSourceWithASolidBrushBecomesAMask) {
