@@ -6,7 +6,8 @@
 #include <array>
 
 #include "colour/color_conversion.h"
-#include "drawing/drawing_seams.h"
+#include "drawing/brush.h"
+#include "drawing/drawing_colours.h"
 #include "drawing/image_queue.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_output.h"
@@ -53,7 +54,8 @@ bool ClipForFill(DEVDATA* devdata, CLIPOBJ* clip, const RECTL& fill, SIZEL sourc
   *toFill = fill;
   if (sourceSize.cx == fill.right - fill.left && sourceSize.cy == fill.bottom - fill.top && clip != nullptr &&
       clip->iDComplexity == DC_RECT && !Contains(clip->rclBounds, fill)) {
-    if (ComposerInitClip(devdata->output.composer.get()) != 0) return false;
+    // The rectangle itself is cut: whatever clip the library holds goes.
+    if (!SetClipFromClipObject(devdata, nullptr, nullptr, nullptr)) return false;
     const RECTL& c = clip->rclBounds;
     *toFill = Normalised({std::max(fill.left, c.left), std::max(fill.top, c.top), std::min(fill.right, c.right),
                           std::min(fill.bottom, c.bottom)});

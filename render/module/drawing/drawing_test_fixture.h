@@ -13,6 +13,7 @@
 #include "colour/color_conversion.h"
 #include "context/devdata.h"
 #include "drawing/image_queue.h"
+#include "graphics/clip_state.h"
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "job/job_page_state.h"
@@ -133,10 +134,12 @@ class DrawingFixture : public velwin::testing::SysRootTest {
   }
 
   const std::vector<std::string>& Calls() const { return g_library.calls; }
-  // Forgets the calls and the composer's cache of the state sent.
+  // Forgets the calls, the composer's cache of the state sent and the clip
+  // the library holds.
   void ClearCalls() {
     g_library = Library{};
     devdata_->output.composer->cache = GraphicsStateCache{};
+    devdata_->clip = ClipState{};
   }
 
   FakeVelrender fake_;

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "drawing/drawing_seams.h"
+#include "drawing/drawing_colours.h"
 #include "drawing/image_output.h"
+#include "graphics/clip_conversion.h"
 #include "graphics/page_composer.h"
 #include "placement/page_matrix.h"
 
@@ -161,18 +162,20 @@ int DrawEscapeImage(DEVDATA* devdata, const uint8_t* data, uint32_t inputSize) {
   }
 
   if (first) {
+    // A rectangle clip through the clip set-up; its result is not looked at.
+    CLIPOBJ rectangle{};
+    rectangle.iDComplexity = DC_RECT;
     if (image.clip != nullptr) {
       const uint8_t* c = image.clip;
-      ComposerInitClip(composer);
-      ComposerSetRectangleClip(composer, Short(c), Short(c + 2), Short(c + 4), Short(c + 6));
+      rectangle.rclBounds = {Short(c), Short(c + 2), Short(c + 4), Short(c + 6)};
     } else {
-      ComposerInitClip(composer);
+      SetClipFromClipObject(devdata, nullptr, nullptr, nullptr);
       const PlacementParams placement = BuildPlacementParams(devdata->pageLayout);
       const PlacementRect& p = placement.source;
       const auto whole = [](float v) { return static_cast<int32_t>(std::trunc(v)); };
-      ComposerSetRectangleClip(composer, 0, 0, whole(p.right) - whole(p.left) + 1,
-                               whole(p.top) - whole(p.bottom) + 1);
+      rectangle.rclBounds = {0, 0, whole(p.right) - whole(p.left) + 1, whole(p.top) - whole(p.bottom) + 1};
     }
+    SetClipFromClipObject(devdata, &rectangle, nullptr, nullptr);
     const uint32_t gdiRop = Long(image.info + 28);
     if (ComposerSetRopMode(composer, kRopThreeOperand, static_cast<int32_t>(gdiRop >> 16)) != 0)
       return kEscapeFailed;

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "colour/color_conversion.h"
-#include "drawing/drawing_seams.h"
+#include "drawing/brush.h"
+#include "drawing/drawing_colours.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
 #include "drawing/source_rows.h"
@@ -68,11 +69,17 @@ std::vector<uint8_t> PaletteOf(XLATEOBJ* translation, int bits, bool* blackAndWh
   return palette;
 }
 
-BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& area, const RECTL& dest,
+// Where a tile of the source lands: the destination's origin, moved by
+// the tile's offset in the source at the destination's scale.
+struct Origin {
+  float x, y;
+};
+
+BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& area, Origin origin,
                           XLATEOBJ* translation, const Matrix& matrix, uint32_t ropCode) {
   ComposerMaskHeader header;
-  header.x = static_cast<float>(dest.left);
-  header.y = static_cast<float>(dest.top);
+  header.x = origin.x;
+  header.y = origin.y;
   header.width = static_cast<uint16_t>(area.width);
   header.height = static_cast<uint16_t>(area.height);
   const bool oneBit = BitsPerPixelFromFormat(source->iBitmapFormat) == 1;
@@ -90,11 +97,11 @@ BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& a
 }
 
 BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, const SourceArea& area,
-                     POINTL maskPoint, const RECTL& dest, XLATEOBJ* translation, const Matrix& matrix) {
+                     POINTL maskPoint, Origin origin, const RECTL& dest, XLATEOBJ* translation, const Matrix& matrix) {
   PageComposer* composer = devdata->output.composer.get();
   ComposerImageHeader header;
-  header.x = static_cast<float>(dest.left);
-  header.y = static_cast<float>(dest.top);
+  header.x = origin.x;
+  header.y = origin.y;
   header.matrix = matrix;
   header.width = static_cast<uint16_t>(area.width);
   header.height = static_cast<uint16_t>(area.height);
@@ -192,9 +199,6 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
   if (bits == 0 || (translation == nullptr && bits != 24)) return Fail(ERROR_INVALID_PARAMETER);
   const SourceArea area = ClampSource(source, sourcePoint, sourceSize);
   if (area.width <= 0 || area.height <= 0) return TRUE;  // nothing of the source lies on the surface
-  // The image header holds 16-bit sizes: a larger source is refused, never
-  // cut short.
-  if (area.width > kMaxImageSide || area.height > kMaxImageSide) return Fail(ERROR_INVALID_PARAMETER);
   // The matrix divides by the destination's sides.
   if (dest.right == dest.left || dest.bottom == dest.top) return Fail(ERROR_INVALID_PARAMETER);
   maskPoint.x = std::max<LONG>(maskPoint.x, 0);
@@ -227,6 +231,25 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
 
   const Matrix matrix = {static_cast<float>(area.width) / static_cast<float>(dest.right - dest.left), 0.0f, 0.0f,
                          static_cast<float>(area.height) / static_cast<float>(dest.bottom - dest.top), 0.0f, 0.0f};
-  if (monochrome) return DrawMonochromeSource(devdata, source, area, dest, translation, matrix, ropCode);
-  return DrawSourceImage(devdata, clip, source, mask, area, maskPoint, dest, translation, matrix);
+  // The header's sizes are 16-bit: a larger source goes out in tiles of
+  // at most 32,767 pixels a side, each placed where its part of the
+  // destination begins.
+  const float stepX = static_cast<float>(dest.right - dest.left) / static_cast<float>(area.width);
+  const float stepY = static_cast<float>(dest.bottom - dest.top) / static_cast<float>(area.height);
+  for (int top = 0; top < area.height; top += kMaxImageSide) {
+    for (int left = 0; left < area.width; left += kMaxImageSide) {
+      const SourceArea tile{{area.point.x + left, area.point.y + top},
+                             std::min(kMaxImageSide, area.width - left),
+                             std::min(kMaxImageSide, area.height - top)};
+      const Origin origin{static_cast<float>(dest.left) + stepX * static_cast<float>(left),
+                          static_cast<float>(dest.top) + stepY * static_cast<float>(top)};
+      const POINTL tileMask{maskPoint.x + left, maskPoint.y + top};
+      const BOOL drawn =
+          monochrome ? DrawMonochromeSource(devdata, source, tile, origin, translation, matrix, ropCode)
+                     : DrawSourceImage(devdata, clip, source, mask, tile, tileMask, origin, dest, translation,
+                                       matrix);
+      if (!drawn) return FALSE;
+    }
+  }
+  return TRUE;
 }

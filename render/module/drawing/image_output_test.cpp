@@ -11,6 +11,7 @@
 #include "drawing/bit_block.h"
 #include "drawing/drawing_test_fixture.h"
 #include "drawing/source_rows.h"
+#include "job/job_flow.h"
 
 namespace drawing_test {
 namespace {
@@ -150,22 +151,78 @@ TEST_F(ImageOutputTest, RefusedBeforeAnythingIsSent) {
   }
 }
 
-// Sides over the header's 16-bit range are refused rather than cut.
-TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeAreRefused) {
-  for (const SIZEL size : {SIZEL{32768, 1}, SIZEL{1, 32768}}) {
-    TestBitmap wide(BMF_1BPP, size.cx, size.cy, Bytes(static_cast<size_t>((size.cx + 31) / 32 * 4 * size.cy)),
-                    (size.cx + 31) / 32 * 4);
-    TableTranslation two({0, 0xFFFFFF});
-    ClearCalls();
-    EXPECT_FALSE(Draw(&wide.surface, &two.object, {0, 0}, size, {0, 0, 100, 100}));
-    EXPECT_TRUE(g_library.images.empty());
-  }
-  TestBitmap edge(BMF_1BPP, 32767, 1, Bytes(4096), 4096);
+// Sides over the header's 16-bit range go out in tiles, each where its
+// part of the destination begins, never cut short.
+TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInTiles) {
   TableTranslation two({0, 0xFFFFFF});
+  struct Case {
+    const char* name;
+    LONG width, height;
+    RECTL dest;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"up to the limit: one image", 32767, 1, {0, 0, 32767, 2},
+       {"Image 0 0 32767x1 matrix 1 0 0 0.5 format 11 bits 1 entries 2"}},
+      {"one pixel wider", 32768, 1, {0, 0, 16384, 2},
+       {"Image 0 0 32767x1 matrix 2 0 0 0.5 format 11 bits 1 entries 2",
+        "Image 16383.5 0 1x1 matrix 2 0 0 0.5 format 11 bits 1 entries 2"}},
+      {"taller, mirrored", 1, 32770, {0, 32770, 1, 0},
+       {"Image 0 32770 1x32767 matrix 1 0 0 -1 format 11 bits 1 entries 2",
+        "Image 0 3 1x3 matrix 1 0 0 -1 format 11 bits 1 entries 2"}},
+  };
+  for (const Case& c : cases) {
+    const LONG stride = (c.width + 31) / 32 * 4;
+    Bytes rows(static_cast<size_t>(stride) * static_cast<size_t>(c.height));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 7);
+    TestBitmap source(BMF_1BPP, c.width, c.height, rows, stride);
+    ClearCalls();
+    ASSERT_TRUE(Draw(&source.surface, &two.object, {0, 0}, {c.width, c.height}, c.dest)) << c.name;
+    std::vector<std::string> images;
+    for (const std::string& call : Calls())
+      if (call.rfind("Image", 0) == 0) images.push_back(call);
+    EXPECT_EQ(images, c.calls) << c.name;
+    // Every source pixel went out once.
+    Bytes sent;
+    for (const Bytes& tile : g_library.images) sent.insert(sent.end(), tile.begin(), tile.end());
+    size_t bits = 0;
+    for (uint8_t b : sent) bits += static_cast<size_t>(__builtin_popcount(b));
+    size_t expected = 0;
+    for (LONG y = 0; y < c.height; ++y)
+      for (LONG x = 0; x < c.width; ++x)
+        expected += (rows[static_cast<size_t>(y * stride + x / 8)] >> (7 - x % 8)) & 1u;
+    EXPECT_EQ(bits, expected) << c.name;
+  }
+}
+
+// While the colour library holds images back, an image without a clip
+// object is queued with no clip; a masked one is drawn at once, since the
+// queue keeps only the pixel rows and could not send the mask it announces.
+TEST_F(ImageOutputTest, HeldImagesAreQueuedUnlessMasked) {
+  colour_->imageSteps |= kStepHoldBack;
+  TestBitmap source(BMF_24BPP, 2, 1, {1, 2, 3, 4, 5, 6, 0, 0}, 8);
+  TestBitmap mask(BMF_1BPP, 2, 1, {0x80, 0, 0, 0}, 4);
+  ASSERT_TRUE(Draw(&source.surface, nullptr, {0, 0}, {2, 1}, {10, 0, 12, 1}));
+  EXPECT_TRUE(g_library.images.empty());
+  ASSERT_NE(ImageQueueOf(devdata_.get()), nullptr);
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
+  EXPECT_FALSE(ImageQueueOf(devdata_.get())->first->clip.present);
+
+  const RECTL dest{20, 0, 22, 1};
+  ASSERT_TRUE(BlitImage(devdata_.get(), nullptr, &source.surface, &mask.surface, {2, 1}, {0, 0}, {0, 0}, dest, dest,
+                        nullptr, nullptr, nullptr, kRopThreeOperand, 0xCC));
+  EXPECT_EQ(LastImageCall(), "Image 20 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0 masked");
+  ASSERT_EQ(g_library.masks.size(), 1u);
+  EXPECT_EQ(g_library.masks[0], (Bytes{0x80}));
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
+
+  // The flush sends the held one, unclipped.
   ClearCalls();
-  EXPECT_TRUE(Draw(&edge.surface, &two.object, {0, 0}, {32767, 1}, {0, 0, 100, 100}));
+  ASSERT_EQ(FlushImageQueue(devdata_.get(), false), 0);
+  EXPECT_EQ(LastImageCall(), "Image 10 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0");
   ASSERT_EQ(g_library.images.size(), 1u);
-  EXPECT_EQ(g_library.images[0].size(), 4096u);
+  EXPECT_EQ(g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 0);
 }
 
 TEST_F(ImageOutputTest, BlackAndWhiteSourceWithASolidBrushBecomesAMask) {

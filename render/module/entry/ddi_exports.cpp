@@ -4,6 +4,8 @@
 #include "context/devdata.h"
 #include "context/pdev.h"
 #include "drawing/bit_block.h"
+#include "drawing/brush.h"
+#include "drawing/path_painting.h"
 #include "entry/module_locks.h"
 #include "job/document_calls.h"
 #include "trace/trace_log.h"
@@ -159,28 +161,40 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* m
 }
 
 namespace {
-BOOL GuardStroke(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
-  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr))
-    return Refuse(ERROR_INVALID_PARAMETER);
-  return DrawingNotAvailable(GuardSurface(surface));
+bool StrokeArgumentsPresent(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
+  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return GuardSurface(surface) != nullptr;
 }
 }  // namespace
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
-                                       POINTL*, LINEATTRS* line, MIX) {
-  return Traced("DrvStrokePath", [&] { return GuardStroke(surface, path, xform, line); });
-}
-
-VEL_EXPORT_C BOOL IF_OEM_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  return Traced("DrvFillPath", [&] {
-    if (path == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(surface));
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
+                                       BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
+  return Traced("DrvStrokePath", [&] {
+    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    return PaintPath(surface, path, clip, xform, brush, line, nullptr, brushOrigin, mix, 0, kPaintStroke);
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
-                                              LINEATTRS* line, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  return Traced("DrvStrokeAndFillPath", [&] { return GuardStroke(surface, path, xform, line); });
+VEL_EXPORT_C BOOL IF_OEM_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush,
+                                     POINTL* brushOrigin, MIX mix, FLONG options) {
+  return Traced("DrvFillPath", [&] {
+    if (path == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    if (GuardSurface(surface) == nullptr) return FALSE;
+    return PaintPath(surface, path, clip, nullptr, nullptr, nullptr, brush, brushOrigin, mix, options, kPaintFill);
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
+                                              BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
+                                              POINTL* brushOrigin, MIX fillMix, FLONG options) {
+  return Traced("DrvStrokeAndFillPath", [&] {
+    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    return PaintPath(surface, path, clip, xform, strokeBrush, line, fillBrush, brushOrigin, fillMix, options,
+                     kPaintStrokeAndFill);
+  });
 }
 
 VEL_EXPORT_C BOOL IF_OEM_DrvAlphaBlend(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect,
@@ -204,8 +218,9 @@ VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ
   return Traced("DrvTextOut", [&] { return DrawingNotAvailable(GuardSurface(surface)); });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ*, SURFOBJ* target, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) {
-  return Traced("DrvRealizeBrush", [&] { return DrawingNotAvailable(GuardSurface(target)); });
+VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ* brush, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask,
+                                         XLATEOBJ* translation, ULONG hatch) {
+  return Traced("DrvRealizeBrush", [&] { return PerformRealizeBrush(brush, target, pattern, mask, translation, hatch); });
 }
 
 // ---- Fonts: the module offers no device fonts ----

@@ -297,6 +297,41 @@ TEST_F(PageComposerTest, DirectModeDrawsAnImageOnceItsDataIsComplete) {
   EXPECT_EQ(state_.bufferFill, 0u);
 }
 
+// A given-up image: recorded output gets the rest of the announced bytes
+// as zeros so the next record still starts where a reader expects it, and
+// no data are taken for it afterwards; direct mode drops it.
+TEST_F(PageComposerTest, ACancelledImageLeavesTheRecordsInStep) {
+  ASSERT_EQ(OpenDumpFile(&state_, dump_.c_str()), 0);
+  ComposerMaskHeader mask;
+  mask.width = 8;
+  mask.height = 10;
+  mask.dataLength = 10;
+  ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
+  const Bytes four(4, 0xAB);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
+  ASSERT_EQ(ComposerCancelImage(&composer_), 0);
+  EXPECT_EQ(ComposerImageData(&composer_, four.data(), 1), -1);
+  ASSERT_EQ(ComposerInitClip(&composer_), 0);
+  ASSERT_EQ(CloseDumpFile(&state_), 0);
+  Expect expected;
+  expected.Op("Cp").Real(0).Real(0).Word(8).Word(10).Byte(0);
+  for (int i = 0; i < 6; ++i) expected.Real(0);
+  expected.Long(10).Raw(four.data(), 4).Raw(Bytes(6, 0).data(), 6).Op("AR");
+  EXPECT_EQ(DumpBytes(), expected.bytes);
+
+  UseFakeLibrary();
+  state_.mode = kOutputDirect;
+  ComposerImageHeader header;
+  header.width = header.height = 2;
+  header.imageKind = 2;
+  header.dataLength = 12;
+  ASSERT_EQ(ComposerDrawImage(&composer_, header), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
+  ASSERT_EQ(ComposerCancelImage(&composer_), 0);
+  EXPECT_EQ(ComposerImageData(&composer_, Bytes(8).data(), 8), -1);
+  EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(PageComposerTest, DirectModeCallsTheLibraryWithTheSameValues) {
   UseFakeLibrary();
   state_.mode = kOutputDirect;

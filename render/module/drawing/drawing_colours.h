@@ -1,12 +1,10 @@
 #pragma once
-// What the bit-block and image code needs beyond the clip set-up and the
-// colour conversion: the translation of one drawing colour, the test of
-// automatic colour, whether images are held back now; and, until the brush
-// code is merged, a stand-in of its selection for solid brushes.
+// What the bit-block and image code needs beyond the clip set-up, the
+// brushes and the colour conversion: the translation of one drawing
+// colour, the test of automatic colour, whether images are held back now.
 #include <cstdint>
 
 #include "context/devdata.h"
-#include "drawing/brush.h"
 #include "velwin/winddi.h"
 
 // One drawing colour (device value 0x00RRGGBB) through the job's colour
