@@ -18,8 +18,9 @@ constexpr uint8_t kSpaceGrey = 3;
 constexpr uint8_t kSpaceRgb = 4;
 constexpr uint32_t kSolidKind = 6;
 constexpr uint16_t kBackgroundKeepsDestination = 11;  // two-operand code of 0xAA
-constexpr uint8_t kPatternOpaque = 2;
-constexpr uint8_t kPatternTransparent = 1;
+// GDI background modes, as the pattern colour state takes them.
+constexpr uint8_t kBackgroundTransparent = 1;
+constexpr uint8_t kBackgroundOpaque = 2;
 constexpr uint8_t kHatchPolarity = 1;
 
 // HS_HORIZONTAL..HS_DIAGCROSS as library hatch styles; 1 for anything else.
@@ -63,11 +64,13 @@ BOOL SetHatchBackground(DEVDATA* devdata, ULONG entry, uint8_t target, const ROP
   uint8_t colour[3];
   if (rop4 != nullptr && (MapRop3ToRop2Codes(*rop4) >> 8) == kBackgroundKeepsDestination) {
     DeviceColourToRgb(entry, colour);
-    return ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, 1, colour) == 0 ? TRUE : FALSE;
+    const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, kBackgroundTransparent, colour);
+    return r == 0 ? TRUE : FALSE;
   }
   const uint8_t space = TranslateOne(devdata, entry, colour);
   if (space == 0) return FALSE;
-  return ComposerSetPatternBackground(ComposerOf(devdata), target, space, 2, colour) == 0 ? TRUE : FALSE;
+  const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, space, kBackgroundOpaque, colour);
+  return r == 0 ? TRUE : FALSE;
 }
 
 BOOL SetMonoPatternBrush(DEVDATA* devdata, uint8_t target, uint8_t space, const uint8_t colour[3],
