@@ -233,8 +233,10 @@ class PageRenderer:
             major = max(abs(dx), abs(dy))
             if major > 0:
                 if pattern:
+                    # Pixel k of the segment takes the style at position + k:
+                    # the dash edges fall half-way between pixel centres.
                     stretch = math.hypot(dx, dy) / major
-                    ctx.set_dash([v * stretch for v in pattern], (position % period) * stretch)
+                    ctx.set_dash([v * stretch for v in pattern], ((position + 0.5) % period) * stretch)
                 ctx.move_to(*current)
                 ctx.line_to(*target)
                 ctx.stroke()
