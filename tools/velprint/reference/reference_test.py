@@ -361,5 +361,30 @@ class Comparison(unittest.TestCase):
             self.assertEqual(same.returncode, 0, same.stdout + same.stderr)
 
 
+class PdfOfTheReference(unittest.TestCase):
+    """The PDF a program that prints PDF is given holds the same pages:
+    qpdf checks the file, Ghostscript draws it back pixel for pixel."""
+
+    def test_the_pdf_draws_back_to_the_reference(self):
+        script = ("vel-print 1\nresolution 100\npage\nbrush solid #FF0000\nrect 10 10 60 40\n"
+                  "page\nbrush hatch cross #0000FF\nrect 5 5 70 90\n")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "s.prn")
+            with open(path, "w") as f:
+                f.write(script)
+            tool = os.path.join(HERE, "render_reference.py")
+            for args in (["--pdf", os.path.join(folder, "s.pdf")], [os.path.join(folder, "pages")]):
+                subprocess.run([sys.executable, tool, path, *args, "--dpi", "100", "--size", "80x100"], check=True)
+            check = subprocess.run(["qpdf", "--check", os.path.join(folder, "s.pdf")], capture_output=True, text=True)
+            self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+            subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r100",
+                            "-o", os.path.join(folder, "back-%d.png"), os.path.join(folder, "s.pdf")], check=True)
+            for number in (1, 2):
+                with self.subTest(page=number):
+                    back = Image.open(os.path.join(folder, f"back-{number}.png")).convert("RGB")
+                    reference = Image.open(os.path.join(folder, "pages", f"page-{number}.png")).convert("RGB")
+                    self.assertIsNone(ImageChops.difference(back, reference).getbbox())
+
+
 if __name__ == "__main__":
     unittest.main()
