@@ -11,7 +11,9 @@ leave OUT/diff-page-N.png. Exit 0 when every page matches, 1 otherwise.
 
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
-                        [--allow N] [CHANGE...]"""
+                        [--allow N] [CHANGE...]
+       print_compare.py --bin DIR --samples DIR --out DIR --install-only
+(the machine alone, with the printer "Reference", for timing prints)"""
 
 import argparse
 import os
@@ -86,7 +88,7 @@ def print_and_decode(machine, script, changes, folder):
 
 def main(argv):
     parser = argparse.ArgumentParser(description="print a script and compare it with its reference")
-    parser.add_argument("script")
+    parser.add_argument("script", nargs="?")
     parser.add_argument("changes", nargs="*")
     parser.add_argument("--bin", required=True)
     parser.add_argument("--samples", required=True)
@@ -96,13 +98,18 @@ def main(argv):
     parser.add_argument("--radius", type=int, default=2)
     parser.add_argument("--colour", type=int, default=24)
     parser.add_argument("--allow", type=int, default=0)
+    parser.add_argument("--install-only", action="store_true")
     args = parser.parse_args(argv)
+    if not args.script and not args.install_only:
+        parser.error("give SCRIPT or --install-only")
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     machine = Machine(args.bin, os.path.join(args.out, "root"))
     try:
         install(machine, args.samples, os.path.join(args.out, "stage"))
+        if args.install_only:
+            return 0
         printed = print_and_decode(machine, args.script, args.changes, os.path.join(args.out, "printed"))
     except RuntimeError as e:
         print(e, file=sys.stderr)
