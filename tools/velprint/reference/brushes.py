@@ -4,9 +4,12 @@ Hatches are the usual 8 x 8 cells (horizontal: the cell's first row;
 vertical: its first column; fdiagonal: upper left to lower right; bdiagonal:
 lower left to upper right), each cell pixel `hatch_scale` device pixels
 wide, drawn opaque: the hatch's colour on the background colour (white).
-Patterns and hatches are aligned to the device surface's origin.
+Patterns and hatches are aligned to the device surface's origin; a
+monochrome pattern is drawn in the text and background colours.
 Styled cosmetic pens use the usual style arrays in style units; a style
 unit is `style_unit` device pixels along the line's major axis."""
+
+from dataclasses import replace
 
 from PIL import Image
 
@@ -66,7 +69,7 @@ def tiled(tile, origin, box):
     return block.crop((sx, sy, sx + x1 - x0, sy + y1 - y0))
 
 
-def brush_picture(brush, origin, box, hatch_scale=1):
+def brush_picture(brush, origin, box, hatch_scale=1, text_colour=(0, 0, 0)):
     """The brush over box, or None for a null brush."""
     size = (box[2] - box[0], box[3] - box[1])
     kind = brush["kind"]
@@ -75,5 +78,10 @@ def brush_picture(brush, origin, box, hatch_scale=1):
     if kind == "hatch":
         return tiled(hatch_tile(brush["hatch"], brush["colour"], WHITE, hatch_scale), origin, box)
     if kind == "pattern":
-        return tiled(bitmap_to_rgb(brush["bitmap"]), origin, box)
+        bitmap = brush["bitmap"]
+        if bitmap.bpp == 1:
+            # A monochrome pattern takes the context's colours when drawn:
+            # 0 bits the text colour, 1 bits the background colour.
+            bitmap = replace(bitmap, palette=[text_colour, WHITE])
+        return tiled(bitmap_to_rgb(bitmap), origin, box)
     return None

@@ -124,7 +124,7 @@ class PageRenderer:
         self.page.paste(result, box[:2], mask)
 
     def _brush_over(self, box):
-        return brush_picture(self.brush, self.offset, box, self.hatch_scale)
+        return brush_picture(self.brush, self.offset, box, self.hatch_scale, self.text_colour)
 
     # ---- commands
     def run_page(self, commands, state_only=False):

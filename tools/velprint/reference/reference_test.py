@@ -260,6 +260,12 @@ end
         for x in range(1, 7):
             self.assertEqual(page.getpixel((x, 1)), RED if x % 2 == 0 else BLUE)
 
+    def test_a_monochrome_pattern_takes_the_text_and_background_colours(self):
+        page = render(self.BITMAPS + "page\ntextcolor #00FF00\nbrush pattern mono\nrect 0 0 4 2\n", size=(8, 8))
+        # Bits 1010 over 0101: 0 bits in the text colour, 1 bits white, whatever the palette says.
+        self.assertEqual([page.getpixel((x, 0)) for x in range(4)], [WHITE, (0, 255, 0), WHITE, (0, 255, 0)])
+        self.assertEqual([page.getpixel((x, 1)) for x in range(4)], [(0, 255, 0), WHITE, (0, 255, 0), WHITE])
+
     def test_text_hangs_from_its_top_left_and_turns_counter_clockwise(self):
         cases = [
             ("upright", 0, lambda box, x, y: box[0] >= x and box[1] >= y and box[2] - box[0] > box[3] - box[1]),
