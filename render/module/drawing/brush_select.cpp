@@ -151,10 +151,8 @@ BOOL SetColourPatternBrush(DEVDATA* devdata, const RealizedBrush* brush, uint8_t
   const uint64_t pixels = uint64_t{brush->width} * brush->height;
   const int r = TranslateBrushColours(devdata, bgr.data(), brush->width, brush->height, translated.data());
   if (r != 1 && r != 2) return FALSE;
-  // The library's colour patterns are red first, as its solid colours.
-  if (r == 1) {
-    for (uint64_t i = 0; i < pixels; ++i) std::swap(translated[i * 3], translated[i * 3 + 2]);
-  }
+  // Colour patterns go to the library as pixels, blue first (its solid
+  // colours alone are red first).
   // The library takes the size as a 32-bit value: never cut it short.
   const uint64_t size = r == 2 ? pixels : pixels * 3;
   if (size > 0x7FFFFFFFu) return FALSE;

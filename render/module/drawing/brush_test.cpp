@@ -207,7 +207,7 @@ TEST_F(BrushTest, SelectedBrushesBecomeColoursHatchesAndPatterns) {
        {"An 40000 0 2 4 #00FF00 hatch=12 bg=1 4 #000000"}},
       {"1-bit pattern", &monoBrush->obj, kBrushFill, nullptr, 0xF0F0,
        {"AO 0 0 2 4 #000000 polarity=1 8x2 F00F bg=1 4 #FFFFFF"}},
-      {"colour pattern", &colourBrush->obj, kBrushFill, nullptr, 0xF0F0, {"AP 0 0 2 4 8 2x1 1 6 0000FF00FF00"}},
+      {"colour pattern", &colourBrush->obj, kBrushFill, nullptr, 0xF0F0, {"AP 0 0 2 4 8 2x1 1 6 FF000000FF00"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SelectBrush(devdata(), c.target, c.origin, c.brush, &c.rop4)) << c.name;
