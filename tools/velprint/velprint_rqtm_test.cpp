@@ -263,7 +263,7 @@ TEST_F(FirstPrintedJob, PathsBrushesAndClipsPrintWhereTheyWereDrawn) {
          "resolution 600\n"
          "image checks 2 2 24\nrow 0000FFFF0000\nrow FF00000000FF\nend\n"
          "page\n"
-         "pen null #000000\n"
+         "pen 0 null #000000\n"
          "brush solid #000000\nfill M 0 0 L 100 0 L 100 100 L 0 100 Z\n"
          "brush solid #3060C0\nfill M 200 200 L 1000 200 L 1000 1000 L 200 1000 Z\n"
          // Only the triangle's inside of the square is painted.

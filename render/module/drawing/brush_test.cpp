@@ -219,5 +219,26 @@ TEST_F(BrushTest, SelectedBrushesBecomeColoursHatchesAndPatterns) {
   EXPECT_EQ(Records(), Lines{"AM 2 4 #FF0000"});
 }
 
+// A pattern of more than 65,535 bytes keeps its whole size: the library
+// takes it as a 32-bit value.
+TEST_F(BrushTest, ALargeColourPatternGoesOutWithItsWholeSize) {
+  Bitmap large;
+  std::vector<std::vector<uint8_t>> rows(200, std::vector<uint8_t>(200));
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) rows[y][x] = static_cast<uint8_t>((x + y) % 2);
+  MakeBitmap(&large, 200, 200, BMF_8BPP, rows, true);
+  Palette blackRed;
+  blackRed.mode = PAL_INDEXED;
+  blackRed.colors = {0x000000, 0x0000FF};
+  auto brush = velwin::ddi::CreatePatternBrush(&target_, large.so, blackRed);
+  ASSERT_NE(brush, nullptr);
+  ASSERT_NE(Realise(brush.get(), large.so), nullptr);
+  ASSERT_TRUE(SelectBrush(devdata(), kBrushFill, nullptr, &brush->obj, nullptr));
+  const Lines lines = Records();
+  ASSERT_EQ(lines.size(), 1u);
+  // 200 x 200 pixels of three bytes, blue first, first row first: black, red, ...
+  EXPECT_EQ(lines[0].substr(0, 42), "AP 0 0 2 4 8 200x200 1 120000 0000000000FF");
+}
+
 }  // namespace
 }  // namespace brush_test
