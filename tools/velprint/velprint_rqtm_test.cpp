@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,67 @@ TEST_F(FirstPrintedJob, BitmapsAndRasterOperationsPrintInTheirColours) {
     line = end + 1;
   }
   EXPECT_EQ(got, expected);
+}
+
+// Filled and stroked paths, a path clip, a hatch and a pattern brush:
+// Pillow reads the decoded page's colours where
+// each should be, counted from a black square filled at the page origin.
+TEST_F(FirstPrintedJob, PathsBrushesAndClipsPrintWhereTheyWereDrawn) {
+  Install();
+  const fs::path script = root() / "paths.prn";
+  std::ofstream(script, std::ios::binary)
+      << "vel-print 1\n"
+         "resolution 600\n"
+         "image checks 2 2 24\nrow 0000FFFF0000\nrow FF00000000FF\nend\n"
+         "page\n"
+         "pen 0 null #000000\n"
+         "brush solid #000000\nfill M 0 0 L 100 0 L 100 100 L 0 100 Z\n"
+         "brush solid #3060C0\nfill M 200 200 L 1000 200 L 1000 1000 L 200 1000 Z\n"
+         // Only the triangle's inside of the square is painted.
+         "clip path M 1200 200 L 2000 200 L 1600 1000 Z\n"
+         "brush solid #C00000\nfill M 1100 100 L 2100 100 L 2100 1100 L 1100 1100 Z\n"
+         "clip none\n"
+         "brush hatch cross #008000\nfill M 200 1200 L 1000 1200 L 1000 2000 L 200 2000 Z\n"
+         "brush pattern checks\nfill M 1200 1200 L 2000 1200 L 2000 2000 L 1200 2000 Z\n"
+         "pen 200 solid #000000\nstroke M 200 2300 L 2000 2300\n"
+         "pen 0 solid #00A000\nstroke M 200 2700 L 2000 2700\n";
+  std::string out;
+  const DWORD job = Print(ShellQuoted(script), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / "paths") +
+                                 " Corvus " + std::to_string(job) + " --mode colour");
+  ASSERT_EQ(decode.exit_code, 0) << decode.out;
+  // Each probe: the colours found in a 40-pixel square and how many.
+  const ToolRun look = RunTool(
+      "/usr/bin/python3 -c " +
+      ShellQuoted("import sys\nfrom PIL import Image\n"
+                  "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                  "grey = im.convert('L').point(lambda v: 255 if v < 16 else 0)\n"
+                  "left, top = grey.getbbox()[:2]\n"
+                  "for p in sys.argv[2:]:\n"
+                  "  x, y = (int(v) for v in p.split(','))\n"
+                  "  box = im.crop((left + x - 20, top + y - 20, left + x + 20, top + y + 20))\n"
+                  "  print(' '.join('%02x%02x%02x' % c for n, c in sorted(box.getcolors(), key=lambda t: t[1])))") +
+      " " + ShellQuoted(root() / "paths" / "page-1.png") +
+      " 600,600 1600,500 1250,950 1950,950 600,1600 1600,1600 1100,2300 1100,2700 1100,2500");
+  ASSERT_EQ(look.exit_code, 0) << look.out;
+  std::istringstream lines(look.out);
+  std::string line;
+  const char* expected[] = {
+      "3060c0",         // solid fill
+      "c00000",         // inside the clip path
+      "ffffff",         // the square's corner outside the clip path
+      "ffffff",         // the other corner
+      "008000 ffffff",  // hatch lines on the background
+      "0000ff ff0000",  // the pattern's blue and red pixels
+      "000000",         // 200-pixel pen
+      "00a000 ffffff",  // one-pixel pen
+      "ffffff",         // between them
+  };
+  for (const char* want : expected) {
+    ASSERT_TRUE(std::getline(lines, line)) << look.out;
+    EXPECT_EQ(line, want);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "context/devdata.h"
 #include "drawing/brush.h"
+#include "colour/color_conversion.h"
 #include "drawing/device_colour.h"
+#include "drawing/drawing_seams.h"
 #include "drawing/raster_codes.h"
 #include "graphics/page_composer.h"
 #include "job/flow_seams.h"
@@ -18,9 +21,11 @@ constexpr uint8_t kSpaceGrey = 3;
 constexpr uint8_t kSpaceRgb = 4;
 constexpr uint32_t kSolidKind = 6;
 constexpr uint16_t kBackgroundKeepsDestination = 11;  // two-operand code of 0xAA
-constexpr uint8_t kPatternOpaque = 2;
-constexpr uint8_t kPatternTransparent = 1;
+// GDI background modes, as the pattern colour state takes them.
+constexpr uint8_t kBackgroundTransparent = 1;
+constexpr uint8_t kBackgroundOpaque = 2;
 constexpr uint8_t kHatchPolarity = 1;
+constexpr int kColourFormatRgb = 4;
 
 // HS_HORIZONTAL..HS_DIAGCROSS as library hatch styles; 1 for anything else.
 uint8_t HatchStyle(uint32_t hatch) { return hatch < 6 ? static_cast<uint8_t>(hatch + 2) : 1; }
@@ -40,20 +45,24 @@ PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get
 
 POINTL Origin(const POINTL* origin) { return origin != nullptr ? *origin : POINTL{0, 0}; }
 
-// Drawing colours as the page takes them: 1 RGB, 2 grey (one byte a
-// pixel at the start of `out`), 0 failure. Without colour conversion the
-// pixels go out unchanged as RGB.
-int TranslateBrushColours(DEVDATA* devdata, const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* out) {
-  if (devdata == nullptr || rgb == nullptr || out == nullptr) return 0;
-  std::memcpy(out, rgb, size_t{width} * height * 3);
-  return 1;
+// Drawing colours (packed blue, green, red) as the page takes them: 1 the
+// output is colour (blue, green, red), 2 grey (one byte a pixel), 0 failure.
+int TranslateBrushColours(DEVDATA* devdata, const uint8_t* bgr, uint32_t width, uint32_t height, uint8_t* out) {
+  if (devdata == nullptr || bgr == nullptr || out == nullptr) return 0;
+  if (width > 0xFFFF || height > 0xFFFF) return 0;
+  const int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (CheckImageForColor(devdata, bgr, w, h, nullptr, 0, kColourFormatRgb, 24) != 0) return 0;
+  const int r = TranslateColors(ColorObjectsOf(devdata), 0, devdata, bgr, out, width, height, kTranslateGraphics, 0);
+  return r == 1 || r == 2 ? r : 0;
 }
 
-// One device colour translated: its colour space, and its bytes in `colour`.
+// One device colour (0x00RRGGBB) translated: its colour space, and its bytes
+// as the composer takes them (red, green, blue; grey in the first).
 uint8_t TranslateOne(DEVDATA* devdata, ULONG deviceColour, uint8_t colour[3]) {
-  uint8_t rgb[3];
-  DeviceColourToRgb(deviceColour, rgb);
-  const int r = TranslateBrushColours(devdata, rgb, 1, 1, colour);
+  const uint8_t bgr[3] = {static_cast<uint8_t>(deviceColour), static_cast<uint8_t>(deviceColour >> 8),
+                          static_cast<uint8_t>(deviceColour >> 16)};
+  if (CheckImageForColor(devdata, bgr, 1, 1, nullptr, 0, kColourFormatRgb, 24) != 0) return 0;
+  const int r = TranslateDrawingColour(devdata, deviceColour, colour);
   if (r == 1) return kSpaceRgb;
   if (r == 2) return kSpaceGrey;
   return 0;
@@ -63,11 +72,13 @@ BOOL SetHatchBackground(DEVDATA* devdata, ULONG entry, uint8_t target, const ROP
   uint8_t colour[3];
   if (rop4 != nullptr && (MapRop3ToRop2Codes(*rop4) >> 8) == kBackgroundKeepsDestination) {
     DeviceColourToRgb(entry, colour);
-    return ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, 1, colour) == 0 ? TRUE : FALSE;
+    const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, kBackgroundTransparent, colour);
+    return r == 0 ? TRUE : FALSE;
   }
   const uint8_t space = TranslateOne(devdata, entry, colour);
   if (space == 0) return FALSE;
-  return ComposerSetPatternBackground(ComposerOf(devdata), target, space, 2, colour) == 0 ? TRUE : FALSE;
+  const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, space, kBackgroundOpaque, colour);
+  return r == 0 ? TRUE : FALSE;
 }
 
 BOOL SetMonoPatternBrush(DEVDATA* devdata, uint8_t target, uint8_t space, const uint8_t colour[3],
@@ -99,8 +110,8 @@ uint32_t FormatBits(uint32_t format) {
   }
 }
 
-// The pattern as packed R, G, B rows, first row first. Without `out` only
-// the length is given.
+// The pattern as packed blue, green, red rows, first row first. Without
+// `out` only the length is given.
 bool ExpandPatternToRgb(const RealizedBrush* brush, uint64_t* length, uint8_t* out) {
   const uint32_t bits = FormatBits(brush->format);
   if (bits == 0) return false;
@@ -112,14 +123,14 @@ bool ExpandPatternToRgb(const RealizedBrush* brush, uint64_t* length, uint8_t* o
     const uint8_t* row = rows + y * stride;
     for (uint32_t x = 0; x < brush->width; ++x, out += 3) {
       if (bits == 24) {
-        // Stored as device pixels: blue, green, red.
-        out[0] = row[x * 3 + 2];
-        out[1] = row[x * 3 + 1];
-        out[2] = row[x * 3];
+        std::memcpy(out, row + size_t{x} * 3, 3);
         continue;
       }
       const uint32_t index = bits == 8 ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
-      DeviceColourToRgb(ColourEntry(brush, index), out);
+      const ULONG entry = ColourEntry(brush, index);
+      out[0] = static_cast<uint8_t>(entry);
+      out[1] = static_cast<uint8_t>(entry >> 8);
+      out[2] = static_cast<uint8_t>(entry >> 16);
     }
   }
   return true;
@@ -129,17 +140,19 @@ BOOL SetColourPatternBrush(DEVDATA* devdata, const RealizedBrush* brush, uint8_t
   uint64_t length = 0;
   if (!ExpandPatternToRgb(brush, &length, nullptr)) return FALSE;
   if (!FitsShort(brush->width) || !FitsShort(brush->height)) return FALSE;
-  std::vector<uint8_t> rgb, translated;
+  std::vector<uint8_t> bgr, translated;
   try {
-    rgb.resize(static_cast<size_t>(length));
+    bgr.resize(static_cast<size_t>(length));
     translated.resize(static_cast<size_t>(length));
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
-  ExpandPatternToRgb(brush, &length, rgb.data());
+  ExpandPatternToRgb(brush, &length, bgr.data());
   const uint64_t pixels = uint64_t{brush->width} * brush->height;
-  const int r = TranslateBrushColours(devdata, rgb.data(), brush->width, brush->height, translated.data());
+  const int r = TranslateBrushColours(devdata, bgr.data(), brush->width, brush->height, translated.data());
   if (r != 1 && r != 2) return FALSE;
+  // Colour patterns go to the library as pixels, blue first (its solid
+  // colours alone are red first).
   // The library takes the size as a 32-bit value: never cut it short.
   const uint64_t size = r == 2 ? pixels : pixels * 3;
   if (size > 0x7FFFFFFFu) return FALSE;

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "context/devdata.h"
+#include "drawing/raster_codes.h"
 #include "velwin/winddi.h"
 
-inline constexpr uint8_t kRopTwoOperand = 1;
-inline constexpr uint8_t kRopThreeOperand = 2;
 inline constexpr uint8_t kRopFourOperand = 3;
 
 // Draws the source (and mask) into the destination rectangle. `dest` is

@@ -200,7 +200,7 @@ BOOL DrawGeneralPath(DEVDATA* devdata, PATHOBJ* path, const LINEATTRS* line, XFO
     return TRUE;
   }
   XFORML x{};
-  const ULONG xkind = Geometric(line) ? XFORMOBJ_iGetXform(transform, &x) : GX_IDENTITY;
+  const ULONG xkind = Geometric(line) && transform != nullptr ? XFORMOBJ_iGetXform(transform, &x) : GX_IDENTITY;
   const bool transformed = xkind != GX_IDENTITY;
   const PageMatrix page = CurrentPageTransform(composer);
   if (transformed && SetPageTransform(devdata, StrokeMatrix(x, xkind, page)) != 0) {

@@ -50,7 +50,7 @@ void FreeCache(DEVDATA* devdata) { FreePathCopy(devdata, &devdata->clip.cached);
 // outline, which the engine wants back through EngDeletePath.
 class ClipPath {
  public:
-  explicit ClipPath(CLIPOBJ* clip) : path_(CLIPOBJ_ppoGetPath(clip)) {}
+  explicit ClipPath(CLIPOBJ* clip) : path_(clip != nullptr ? CLIPOBJ_ppoGetPath(clip) : nullptr) {}
   ~ClipPath() {
     if (path_ != nullptr) EngDeletePath(path_);
   }
