@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"

@@ -89,7 +89,6 @@ bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
 std::string NextJobInfoCommentPiece(DEVDATA*) { return {}; }
 void NoteJobInfoPage(DEVDATA*, bool) {}
 void CompleteJobInfo(DEVDATA*) {}
-int CreateColorObjects(DEVDATA*) { return 0; }
 int EscapeColourMode(const DEVDATA*) { return 0; }
 const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
   static const BYTE kEmpty[850] = {};

@@ -37,10 +37,6 @@ std::string NextJobInfoCommentPiece(DEVDATA* devdata);
 void NoteJobInfoPage(DEVDATA* devdata, bool customPaper);
 void CompleteJobInfo(DEVDATA* devdata);
 
-// The job's colour-conversion objects: none until colour conversion is
-// built; drawing converts nothing yet.
-int CreateColorObjects(DEVDATA* devdata);
-
 // Colour mode forced by an escape: 0 none, else its code.
 int EscapeColourMode(const DEVDATA* devdata);
 // The escape state's 850-byte job-owner block: empty while no escape

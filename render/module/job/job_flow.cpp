@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
 #include "entry/common_exports.h"
 #include "graphics/graphics_session.h"
@@ -332,6 +333,8 @@ int ReleaseJobResources(DEVDATA* devdata) {
   if (devdata->jobScratchInt != nullptr) HeapFree(devdata->heap, 0, devdata->jobScratchInt);
   devdata->jobScratchInt = nullptr;
   devdata->jobManagement = JobManagementData{};
+  FreeColorConversion(ColorObjectsOf(devdata));
+  devdata->colourObjects = nullptr;
   return 0;
 }
 
