@@ -1,8 +1,10 @@
 // The render module's IF_OEM_* exports: the guard of each call, its trace
-// marks and the body it runs. The drawing calls check their arguments and
-// then refuse with ERROR_NOT_SUPPORTED until the module draws.
+// marks and the body it runs. Drawing calls whose bodies are not built yet
+// check their arguments and then refuse with ERROR_NOT_SUPPORTED.
 #include "context/devdata.h"
 #include "context/pdev.h"
+#include "drawing/brush.h"
+#include "drawing/path_painting.h"
 #include "entry/module_locks.h"
 #include "job/document_calls.h"
 #include "trace/trace_log.h"
@@ -142,28 +144,40 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ*, SURFOBJ*, CLIP
 }
 
 namespace {
-BOOL GuardStroke(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
-  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr))
-    return Refuse(ERROR_INVALID_PARAMETER);
-  return DrawingNotAvailable(GuardSurface(surface));
+bool StrokeArgumentsPresent(SURFOBJ* surface, PATHOBJ* path, XFORMOBJ* xform, LINEATTRS* line) {
+  if (path == nullptr || line == nullptr || ((line->fl & LA_GEOMETRIC) && xform == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return GuardSurface(surface) != nullptr;
 }
 }  // namespace
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
-                                       POINTL*, LINEATTRS* line, MIX) {
-  return Traced("DrvStrokePath", [&] { return GuardStroke(surface, path, xform, line); });
-}
-
-VEL_EXPORT_C BOOL IF_OEM_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  return Traced("DrvFillPath", [&] {
-    if (path == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(surface));
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokePath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
+                                       BRUSHOBJ* brush, POINTL* brushOrigin, LINEATTRS* line, MIX mix) {
+  return Traced("DrvStrokePath", [&] {
+    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    return PaintPath(surface, path, clip, xform, brush, line, nullptr, brushOrigin, mix, 0, kPaintStroke);
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ*, XFORMOBJ* xform, BRUSHOBJ*,
-                                              LINEATTRS* line, BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  return Traced("DrvStrokeAndFillPath", [&] { return GuardStroke(surface, path, xform, line); });
+VEL_EXPORT_C BOOL IF_OEM_DrvFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, BRUSHOBJ* brush,
+                                     POINTL* brushOrigin, MIX mix, FLONG options) {
+  return Traced("DrvFillPath", [&] {
+    if (path == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    if (GuardSurface(surface) == nullptr) return FALSE;
+    return PaintPath(surface, path, clip, nullptr, nullptr, nullptr, brush, brushOrigin, mix, options, kPaintFill);
+  });
+}
+
+VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* xform,
+                                              BRUSHOBJ* strokeBrush, LINEATTRS* line, BRUSHOBJ* fillBrush,
+                                              POINTL* brushOrigin, MIX fillMix, FLONG options) {
+  return Traced("DrvStrokeAndFillPath", [&] {
+    if (!StrokeArgumentsPresent(surface, path, xform, line)) return FALSE;
+    return PaintPath(surface, path, clip, xform, strokeBrush, line, fillBrush, brushOrigin, fillMix, options,
+                     kPaintStrokeAndFill);
+  });
 }
 
 VEL_EXPORT_C BOOL IF_OEM_DrvAlphaBlend(SURFOBJ* dst, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*) {
@@ -180,8 +194,9 @@ VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ
   return Traced("DrvTextOut", [&] { return DrawingNotAvailable(GuardSurface(surface)); });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ*, SURFOBJ* target, SURFOBJ*, SURFOBJ*, XLATEOBJ*, ULONG) {
-  return Traced("DrvRealizeBrush", [&] { return DrawingNotAvailable(GuardSurface(target)); });
+VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ* brush, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask,
+                                         XLATEOBJ* translation, ULONG hatch) {
+  return Traced("DrvRealizeBrush", [&] { return PerformRealizeBrush(brush, target, pattern, mask, translation, hatch); });
 }
 
 // ---- Fonts: the module offers no device fonts ----

@@ -1,0 +1,193 @@
+// A GDI brush as the library's pen or fill: solid colour, hatch, 1-bit
+// mask pattern in one colour, or 24-bit colour raster pattern.
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "context/devdata.h"
+#include "drawing/brush.h"
+#include "drawing/device_colour.h"
+#include "drawing/raster_codes.h"
+#include "graphics/page_composer.h"
+#include "job/flow_seams.h"
+
+namespace {
+
+constexpr uint8_t kSpaceGrey = 3;
+constexpr uint8_t kSpaceRgb = 4;
+constexpr uint32_t kSolidKind = 6;
+constexpr uint16_t kBackgroundKeepsDestination = 11;  // two-operand code of 0xAA
+constexpr uint8_t kPatternOpaque = 2;
+constexpr uint8_t kPatternTransparent = 1;
+constexpr uint8_t kHatchPolarity = 1;
+
+// HS_HORIZONTAL..HS_DIAGCROSS as library hatch styles; 1 for anything else.
+uint8_t HatchStyle(uint32_t hatch) { return hatch < 6 ? static_cast<uint8_t>(hatch + 2) : 1; }
+
+bool FitsShort(uint32_t v) { return v <= static_cast<uint32_t>(std::numeric_limits<int16_t>::max()); }
+
+const uint8_t* PatternBytes(const RealizedBrush* brush) { return reinterpret_cast<const uint8_t*>(brush + 1); }
+
+ULONG ColourEntry(const RealizedBrush* brush, uint32_t index) {
+  if (index >= brush->colourCount) return 0;
+  ULONG entry;
+  std::memcpy(&entry, reinterpret_cast<const uint8_t*>(brush) + brush->colourTableOffset + size_t{index} * 4, 4);
+  return entry;
+}
+
+PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
+
+POINTL Origin(const POINTL* origin) { return origin != nullptr ? *origin : POINTL{0, 0}; }
+
+// Drawing colours as the page takes them: 1 RGB, 2 grey (one byte a
+// pixel at the start of `out`), 0 failure. Without colour conversion the
+// pixels go out unchanged as RGB.
+int TranslateBrushColours(DEVDATA* devdata, const uint8_t* rgb, uint32_t width, uint32_t height, uint8_t* out) {
+  if (devdata == nullptr || rgb == nullptr || out == nullptr) return 0;
+  std::memcpy(out, rgb, size_t{width} * height * 3);
+  return 1;
+}
+
+// One device colour translated: its colour space, and its bytes in `colour`.
+uint8_t TranslateOne(DEVDATA* devdata, ULONG deviceColour, uint8_t colour[3]) {
+  uint8_t rgb[3];
+  DeviceColourToRgb(deviceColour, rgb);
+  const int r = TranslateBrushColours(devdata, rgb, 1, 1, colour);
+  if (r == 1) return kSpaceRgb;
+  if (r == 2) return kSpaceGrey;
+  return 0;
+}
+
+BOOL SetHatchBackground(DEVDATA* devdata, ULONG entry, uint8_t target, const ROP4* rop4) {
+  uint8_t colour[3];
+  if (rop4 != nullptr && (MapRop3ToRop2Codes(*rop4) >> 8) == kBackgroundKeepsDestination) {
+    DeviceColourToRgb(entry, colour);
+    return ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, 1, colour) == 0 ? TRUE : FALSE;
+  }
+  const uint8_t space = TranslateOne(devdata, entry, colour);
+  if (space == 0) return FALSE;
+  return ComposerSetPatternBackground(ComposerOf(devdata), target, space, 2, colour) == 0 ? TRUE : FALSE;
+}
+
+BOOL SetMonoPatternBrush(DEVDATA* devdata, uint8_t target, uint8_t space, const uint8_t colour[3],
+                         const POINTL& origin, const RealizedBrush* brush) {
+  if (!FitsShort(brush->width) || !FitsShort(brush->height)) return FALSE;
+  const size_t rowBytes = (size_t{brush->width} + 7) / 8;
+  const size_t stride = (size_t{brush->width} + 31) / 32 * 4;
+  std::vector<uint8_t> rows;
+  try {
+    rows.resize(rowBytes * brush->height);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  for (uint32_t y = 0; y < brush->height; ++y)
+    std::memcpy(rows.data() + y * rowBytes, PatternBytes(brush) + y * stride, rowBytes);
+  return ComposerSetMaskPattern(ComposerOf(devdata), origin.x, origin.y, target, space, colour,
+                                static_cast<uint16_t>(brush->width), static_cast<uint16_t>(brush->height),
+                                rows.data()) == 0
+             ? TRUE
+             : FALSE;
+}
+
+uint32_t FormatBits(uint32_t format) {
+  switch (format) {
+    case BMF_4BPP: return 4;
+    case BMF_8BPP: return 8;
+    case BMF_24BPP: return 24;
+    default: return 0;
+  }
+}
+
+// The pattern as packed R, G, B rows, first row first. Without `out` only
+// the length is given.
+bool ExpandPatternToRgb(const RealizedBrush* brush, uint64_t* length, uint8_t* out) {
+  const uint32_t bits = FormatBits(brush->format);
+  if (bits == 0) return false;
+  const uint64_t stride = (uint64_t{brush->width} * bits + 31) / 32 * 4;
+  *length = (24 / bits) * stride * brush->height;
+  if (out == nullptr) return true;
+  const uint8_t* rows = PatternBytes(brush);
+  for (uint32_t y = 0; y < brush->height; ++y) {
+    const uint8_t* row = rows + y * stride;
+    for (uint32_t x = 0; x < brush->width; ++x, out += 3) {
+      if (bits == 24) {
+        // Stored as device pixels: blue, green, red.
+        out[0] = row[x * 3 + 2];
+        out[1] = row[x * 3 + 1];
+        out[2] = row[x * 3];
+        continue;
+      }
+      const uint32_t index = bits == 8 ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+      DeviceColourToRgb(ColourEntry(brush, index), out);
+    }
+  }
+  return true;
+}
+
+BOOL SetColourPatternBrush(DEVDATA* devdata, const RealizedBrush* brush, uint8_t target, const POINTL& origin) {
+  uint64_t length = 0;
+  if (!ExpandPatternToRgb(brush, &length, nullptr)) return FALSE;
+  if (!FitsShort(brush->width) || !FitsShort(brush->height)) return FALSE;
+  std::vector<uint8_t> rgb, translated;
+  try {
+    rgb.resize(static_cast<size_t>(length));
+    translated.resize(static_cast<size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  ExpandPatternToRgb(brush, &length, rgb.data());
+  const uint64_t pixels = uint64_t{brush->width} * brush->height;
+  const int r = TranslateBrushColours(devdata, rgb.data(), brush->width, brush->height, translated.data());
+  if (r != 1 && r != 2) return FALSE;
+  // The library takes the size as a 32-bit value: never cut it short.
+  const uint64_t size = r == 2 ? pixels : pixels * 3;
+  if (size > 0x7FFFFFFFu) return FALSE;
+  return ComposerSetRasterPattern(ComposerOf(devdata), origin.x, origin.y, target, r == 2 ? kSpaceGrey : kSpaceRgb,
+                                  static_cast<uint16_t>(brush->width), static_cast<uint16_t>(brush->height),
+                                  static_cast<uint32_t>(size), translated.data()) == 0
+             ? TRUE
+             : FALSE;
+}
+
+}  // namespace
+
+BOOL SelectBrush(DEVDATA* devdata, uint8_t target, const POINTL* origin, BRUSHOBJ* brush, const ROP4* rop4) {
+  if (devdata == nullptr || brush == nullptr || devdata->output.composer == nullptr) return FALSE;
+  PageComposer* composer = ComposerOf(devdata);
+  const RealizedBrush* realized = nullptr;
+  // The engine realises pattern brushes with index HS_DDI_MAX (6) too: a
+  // realised brush is a hatch below 6 and a pattern from 6 on, never the
+  // solid colour its iSolidColor (0xFFFFFFFF) does not have.
+  uint32_t kind = kSolidKind;
+  if (brush->iSolidColor == 0xFFFFFFFFu) {
+    realized = static_cast<const RealizedBrush*>(BRUSHOBJ_pvGetRbrush(brush));
+    if (realized == nullptr) return FALSE;
+    kind = realized->hatch;
+  }
+  if (rop4 != nullptr && ComposerSetRopMode(composer, kRopTwoOperand, MapRop3ToRop2Codes(*rop4) & 0xFF) != 0)
+    return FALSE;
+  const POINTL at = Origin(origin);
+  uint8_t colour[3];
+  if (kind < kSolidKind) {
+    if (!SetHatchBackground(devdata, ColourEntry(realized, 0), target, rop4)) return FALSE;
+    const uint8_t space = TranslateOne(devdata, ColourEntry(realized, 1), colour);
+    if (space == 0) return FALSE;
+    ComposerSetHatchPattern(composer, at.x, at.y, target, space,
+                            static_cast<uint8_t>(kHatchPolarity << 4 | HatchStyle(kind)), colour);
+    return TRUE;
+  }
+  if (realized == nullptr) {
+    const uint8_t space = TranslateOne(devdata, brush->iSolidColor, colour);
+    if (space == 0) return FALSE;
+    ComposerSetSolidColor(composer, target, space, colour);
+    return TRUE;
+  }
+  if (realized->format == BMF_1BPP) {
+    if (!SetHatchBackground(devdata, ColourEntry(realized, 1), target, rop4)) return FALSE;
+    const uint8_t space = TranslateOne(devdata, ColourEntry(realized, 0), colour);
+    if (space == 0) return FALSE;
+    return SetMonoPatternBrush(devdata, target, space, colour, at, realized);
+  }
+  return SetColourPatternBrush(devdata, realized, target, at);
+}
