@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/device_colour.h"
 #include "drawing/text_out.h"
 #include "graphics/page_composer.h"
 #include "job/job_settings.h"
@@ -31,8 +32,8 @@ LONG RoundTwentieth(LONG a) { return (a + 10) / 20; }
 
 BOOL ShadeRectangle(DEVDATA* devdata, PageComposer* composer, const RECTL& rect, const uint8_t pattern[8],
                     uint32_t colour) {
-  const uint8_t rgb[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                          static_cast<uint8_t>(colour)};
+  uint8_t rgb[3];
+  DeviceColourToRgb(colour, rgb);
   if (ComposerSetPatternBackground(composer, kFill, kSpaceRgb, kTransparentBackground, rgb) != 0) return FALSE;
   const int32_t kept = composer->cache.patternResolution;
   if (ComposerSetPatternResolution(composer, kShadeResolution) != 0) return FALSE;

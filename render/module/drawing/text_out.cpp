@@ -6,7 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "drawing/brush.h"
+#include "drawing/device_colour.h"
 #include "drawing/raster_codes.h"
 #include "drawing/text_colour.h"
 #include "graphics/clip_conversion.h"
@@ -17,26 +19,18 @@
 #include "job/job_flow.h"
 #include "settings/setting_helpers.h"
 #include "settings/setting_numbers.h"
-#include "velwin/last_error.h"
-#include "velwin/win_error.h"
 
 namespace {
 
-constexpr uint8_t kTwoOperandRop = 1;
 constexpr uint8_t kFill = 2;
 constexpr uint8_t kSpaceGrey = 3;
 constexpr uint8_t kSpaceRgb = 4;
 constexpr uint8_t kFillRuleAlternate = 1;
 constexpr uint8_t kDrawFill = 2;
 constexpr uint32_t kNoSolidColour = 0xFFFFFFFFu;
+constexpr int kColourNotKnown = 4;  // the colour test's "not tested"
 
 PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
-
-void ColourBytesOf(uint32_t colour, uint8_t bytes[3]) {
-  bytes[0] = static_cast<uint8_t>(colour >> 16);
-  bytes[1] = static_cast<uint8_t>(colour >> 8);
-  bytes[2] = static_cast<uint8_t>(colour);
-}
 
 RECTL Normalised(const RECTL& r) {
   return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
@@ -104,27 +98,33 @@ BOOL FillExtraRectangles(DEVDATA* devdata, const RECTL* rects, BRUSHOBJ* brush, 
 }
 
 BOOL TranslateTextColour(DEVDATA* devdata, uint32_t colour, uint8_t* space, uint8_t bytes[3]) {
-  if (devdata->colourObjects != nullptr) {
-    // The job's colour steps are not applied to text yet: refuse rather
-    // than print unconverted colours as if they were converted.
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+  // One pixel, blue first, through the job's text colour steps; whether it
+  // is grey is not known beforehand.
+  const uint8_t pixel[3] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16)};
+  uint8_t out[3] = {};
+  const int result = TranslateColors(ColorObjectsOf(devdata), kColourNotKnown, devdata, pixel, out, 1, 1,
+                                     kTranslateText, 0);
+  if (result < 0) return FALSE;
+  if (result == 1) {
+    *space = kSpaceRgb;
+    bytes[0] = out[2], bytes[1] = out[1], bytes[2] = out[0];
+  } else {
+    *space = kSpaceGrey;
+    bytes[0] = out[0], bytes[1] = 0, bytes[2] = 0;
   }
-  // A job without colour objects prints its colours as they are.
-  *space = kSpaceRgb;
-  ColourBytesOf(colour, bytes);
   return TRUE;
 }
 
 BOOL SetTextColour(DEVDATA* devdata, const BRUSHOBJ& brush, MIX mix) {
   PageComposer* composer = ComposerOf(devdata);
-  if (ComposerSetRopMode(composer, kTwoOperandRop, static_cast<int32_t>(mix & 0xFF)) != 0) return FALSE;
+  if (ComposerSetRopMode(composer, kRopTwoOperand, static_cast<int32_t>(mix & 0xFF)) != 0) return FALSE;
   const uint32_t colour = brush.iSolidColor == kNoSolidColour ? 0 : brush.iSolidColor;
   uint8_t space = kSpaceRgb;
   uint8_t bytes[3];
   if (IsStampOrHeaderDrawing(devdata)) {
     if (StampTextPattern(devdata)) return ComposerSetShadePattern(composer, kFill, colour) == 0;
-    ColourBytesOf(colour, bytes);
+    DeviceColourToRgb(colour, bytes);
   } else if (!TranslateTextColour(devdata, colour, &space, bytes)) {
     return FALSE;
   }
