@@ -1,0 +1,140 @@
+// A photo page and a text page (samples/print/photo.prn, text.prn, A5 at
+// 600 dpi, colour) printed by velprint through the driver into a spooled
+// job, beside Ghostscript's pxlcolor device writing PCL XL for the same
+// page from a PDF that the reference renderer (tools/velprint/reference)
+// makes of the same script. Both are whole program runs; every round runs
+// ours and Ghostscript on the page and on an empty page (their start-up,
+// subtracted for the net figures), interleaved; the table gives medians
+// and our time over Ghostscript's.
+//
+// VEL_BENCH_ROUNDS sets the rounds (default 3). Needs gs and python3 with
+// pycairo and Pillow; velprint, veladmin and the driver's libraries are
+// taken from this program's folder.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_timing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+fs::path BinFolder() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+fs::path Folder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "velprint_bench_XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    if (made == nullptr) std::abort();
+    return fs::path(made);
+  }();
+  return folder;
+}
+
+fs::path Reference(const char* tool) { return fs::path(VEL_SOURCE_DIR) / "tools/velprint/reference" / tool; }
+
+// Runs command; its errors replace the last run's in Folder()/errors.
+bool Run(const std::string& command) {
+  return std::system((command + " >/dev/null 2>" + Quoted((Folder() / "errors").string())).c_str()) == 0;
+}
+
+// A fresh machine with the sample model installed as the printer "Reference".
+bool Install() {
+  return Run("/usr/bin/python3 " + Quoted(Reference("print_compare.py").string()) + " --install-only --bin " +
+             Quoted(BinFolder().string()) + " --samples " + Quoted(std::string(VEL_SOURCE_DIR) + "/samples") +
+             " --out " + Quoted((Folder() / "machine").string()));
+}
+
+bool PrintOurs(const fs::path& script) {
+  return Run("VEL_SYSROOT=" + Quoted((Folder() / "machine" / "root").string()) + " " +
+             Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) +
+             " OutputColor=Color PaperSize=A5");
+}
+
+// The script's page as the reference draws it, in a PDF of the A5 page.
+bool MakePdf(const fs::path& script, const fs::path& pdf) {
+  return Run("/usr/bin/python3 " + Quoted(Reference("render_reference.py").string()) + " " + Quoted(script.string()) +
+             " --pdf " + Quoted(pdf.string()) + " --dpi 600 --size 3496x4961");
+}
+
+bool RunGhostscript(const fs::path& input) {
+  return Run("gs -q -dNOPAUSE -dBATCH -dSAFER -r600 -sDEVICE=pxlcolor -sOutputFile=" +
+             Quoted(fs::path(input).replace_extension(".pxl").string()) + " " + Quoted(input.string()));
+}
+
+// The last error the last command printed.
+std::string LastLogLine() {
+  std::ifstream in(Folder() / "errors");
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+void BM_Page(benchmark::State& state, const char* name) {
+  const fs::path script = fs::path(VEL_SOURCE_DIR) / "samples/print" / name;
+  const fs::path pdf = Folder() / (std::string(name) + ".pdf");
+  const fs::path emptyScript = Folder() / "empty.prn", emptyPs = Folder() / "empty.ps";
+  std::ofstream(emptyScript) << "vel-print 1\npage\n";
+  std::ofstream(emptyPs) << "%!PS\n<< /PageSize [420 595] >> setpagedevice\nshowpage\n";
+  if (!MakePdf(script, pdf)) return state.SkipWithError(("the reference made no PDF: " + LastLogLine()).c_str());
+  std::vector<double> ours, oursEmpty, gs, gsEmpty;
+  for (auto _ : state) {
+    for (int round = 0; round < vel_bench::rounds(3); ++round) {
+      bool ok = true;
+      ours.push_back(vel_bench::seconds([&] { ok = PrintOurs(script); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the page: " + LastLogLine()).c_str());
+      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOurs(emptyScript); }));
+      if (!ok) return state.SkipWithError(("velprint did not print an empty page: " + LastLogLine()).c_str());
+      gs.push_back(vel_bench::seconds([&] { ok = RunGhostscript(pdf); }));
+      if (!ok) return state.SkipWithError(("gs failed: " + LastLogLine()).c_str());
+      gsEmpty.push_back(vel_bench::seconds([&] { RunGhostscript(emptyPs); }));
+    }
+  }
+  const double o = vel_bench::median(ours), oe = vel_bench::median(oursEmpty);
+  const double g = vel_bench::median(gs), ge = vel_bench::median(gsEmpty);
+  std::printf("\n%s, A5 at 600 dpi in colour, %d interleaved rounds (VEL_BENCH_ROUNDS); medians:\n", name,
+              vel_bench::rounds(3));
+  std::printf("  velprint to the spooled job:  %8.1f ms, less an empty page %8.1f ms\n", o * 1e3, (o - oe) * 1e3);
+  std::printf("  gs pxlcolor from the PDF:     %8.1f ms, less an empty page %8.1f ms (%.2f MB)\n", g * 1e3,
+              (g - ge) * 1e3, static_cast<double>(fs::file_size(fs::path(pdf).replace_extension(".pxl"))) / 1e6);
+  std::printf("  ours / gs whole: %.3f   ours / gs net: %.3f\n", o / g, g > ge && o > oe ? (o - oe) / (g - ge) : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!Install()) {
+    std::fprintf(stderr, "velprint_pages_bench: the printer could not be installed: %s\n", LastLogLine().c_str());
+    return 1;
+  }
+  for (const char* name : {"photo.prn", "text.prn"}) {
+    benchmark::RegisterBenchmark((std::string("velprint/") + name + "/interleaved").c_str(), BM_Page, name)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code error;
+  fs::remove_all(Folder(), error);
+  return 0;
+}
