@@ -6,6 +6,7 @@
 #include "drawing/bit_block.h"
 #include "drawing/brush.h"
 #include "drawing/path_painting.h"
+#include "drawing/text_out.h"
 #include "entry/module_locks.h"
 #include "job/document_calls.h"
 #include "trace/trace_log.h"
@@ -213,9 +214,15 @@ VEL_EXPORT_C BOOL IF_OEM_DrvTransparentBlt(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* 
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*,
-                                    BRUSHOBJ*, POINTL*, MIX) {
-  return Traced("DrvTextOut", [&] { return DrawingNotAvailable(GuardSurface(surface)); });
+VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra,
+                                    RECTL* opaqueRect, BRUSHOBJ* foreground, BRUSHOBJ* opaque, POINTL* brushOrigin,
+                                    MIX mix) {
+  return Traced("DrvTextOut", [&] {
+    DEVDATA* devdata = GuardSurface(surface);
+    if (devdata == nullptr) return FALSE;
+    return PerformTextOut(devdata, surface, string, font, clip, extra, opaqueRect, foreground, opaque, brushOrigin,
+                          mix);
+  });
 }
 
 VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ* brush, SURFOBJ* target, SURFOBJ* pattern, SURFOBJ* mask,

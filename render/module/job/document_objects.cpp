@@ -8,9 +8,6 @@
 #include "settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
-namespace {
-
-// 3 for 5.1 and later, 2 for 5.0, 1 before; 0 when unknown.
 int32_t SystemGeneration() {
   OSVERSIONINFOW os{};
   os.dwOSVersionInfoSize = sizeof os;
@@ -18,8 +15,6 @@ int32_t SystemGeneration() {
   if (os.dwMajorVersion > 5 || (os.dwMajorVersion == 5 && os.dwMinorVersion >= 1)) return 3;
   return os.dwMajorVersion == 5 ? 2 : 1;
 }
-
-}  // namespace
 
 int CreatePageComposer(DEVDATA* devdata, int fontStream) {
   if (devdata == nullptr) return -1;

@@ -3,6 +3,10 @@
 // output state's attachment to the printer.
 #include "context/devdata.h"
 
+// The system's generation: 3 for Windows 5.1 and later, 2 for 5.0, 1
+// before; 0 when the version cannot be read.
+int32_t SystemGeneration();
+
 // A new page composer in devdata->output.composer, bound to the output
 // state, with the font-stream number given (0 fails), the system
 // generation (3 for 5.1 and later, 2 for 5.0, 1 before; fails when the

@@ -30,3 +30,4 @@ const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
 bool HeaderOrStampPending(const DEVDATA*) { return false; }
 bool IsStampOrHeaderDrawing(const DEVDATA*) { return false; }
 bool ClipExemptForStampOrHeader(const DEVDATA*) { return false; }
+bool StampModeOn(const DEVDATA*) { return false; }

@@ -36,3 +36,5 @@ bool HeaderOrStampPending(const DEVDATA* devdata);
 // unclipped. Without the escapes neither mode is ever on.
 bool IsStampOrHeaderDrawing(const DEVDATA* devdata);
 bool ClipExemptForStampOrHeader(const DEVDATA* devdata);
+// The stamp mode alone (a stamp's text may be drawn in the stamp pattern).
+bool StampModeOn(const DEVDATA* devdata);
