@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/graphics_session.h"
+#include "job/print_job_info.h"
 #include "graphics/page_composer.h"
 #include "placement/paper_feed.h"
 #include "output/output_state.h"
@@ -73,7 +74,7 @@ int WritePageSetup(DEVDATA* devdata, int colour, uint8_t paperSourceByte, uint8_
   session->printableOffsetX = paper.originX;
   session->printableOffsetY = paper.originY;
   if (WriteStartPage(devdata->output.composer.get()) != 0) return -1;
-  NoteJobInfoPage(devdata, paperKind == kCustomPaperByte);
+  AddJobInfoPage(devdata, paperKind == kCustomPaperByte);
   return 0;
 }
 
@@ -86,14 +87,4 @@ int SetPageTransform(void* context, const PageMatrix& matrix) {
 
 int DrawSideMarks(DEVDATA*) { return 0; }
 bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
-std::string NextJobInfoCommentPiece(DEVDATA*) { return {}; }
-void NoteJobInfoPage(DEVDATA*, bool) {}
-void CompleteJobInfo(DEVDATA*) {}
 int CreateColorObjects(DEVDATA*) { return 0; }
-int EscapeColourMode(const DEVDATA*) { return 0; }
-const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
-  static const BYTE kEmpty[850] = {};
-  return kEmpty;
-}
-
-bool HeaderOrStampPending(const DEVDATA*) { return false; }

@@ -1,9 +1,7 @@
 #pragma once
-// What the job flow asks of the page store, poster tiles, page marks, the
-// job-information comment and the escape switches. Until those are built
-// each answers as a job without them: no store (pages go out as they are
-// drawn), 1-up (no poster tiles), no marks, an empty comment, no escape
-// overrides.
+// What the job flow asks of the page store, poster tiles and page marks.
+// Until those are built each answers as a job without them: no store
+// (pages go out as they are drawn), 1-up (no poster tiles), no marks.
 #include <cstdint>
 #include <string>
 
@@ -31,21 +29,7 @@ int DrawSideMarks(DEVDATA* devdata);
 // Whether the paper of the current source may be printed on both sides.
 bool PaperSourceAllowsDuplex(DEVDATA* devdata);
 
-// Job-information comment lines of the trailer (pieces of at most 513
-// bytes; empty: no comment) and the per-page and job-end notes.
-std::string NextJobInfoCommentPiece(DEVDATA* devdata);
-void NoteJobInfoPage(DEVDATA* devdata, bool customPaper);
-void CompleteJobInfo(DEVDATA* devdata);
-
 // The job's colour-conversion objects: none until colour conversion is
 // built; drawing converts nothing yet.
 int CreateColorObjects(DEVDATA* devdata);
 
-// Colour mode forced by an escape: 0 none, else its code.
-int EscapeColourMode(const DEVDATA* devdata);
-// The escape state's 850-byte job-owner block: empty while no escape
-// fills it.
-const BYTE* JobOwnerInfoBlock(const DEVDATA* devdata);
-
-// A header or stamp escape waiting for its drawing.
-bool HeaderOrStampPending(const DEVDATA* devdata);
