@@ -115,11 +115,15 @@ ULONG DispatchDrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, 
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  return static_cast<ULONG>(RunEscape(call.devdata, escape, inSize, call.in, outSize, call.out));
+}
+
+int RunEscape(DEVDATA* devdata, ULONG escape, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out) {
   const EscapeRow* row = FindEscape(static_cast<uint16_t>(escape & 0xFFFF));
   if (row == nullptr) {
     TraceWrite("DrvEscape 0x%x not supported.\n", static_cast<unsigned>(escape));
     return 0;
   }
   TraceWrite("Escape = %s\n", row->name);
-  return static_cast<ULONG>(row->handler(call));
+  return row->handler(EscapeCall{devdata, inSize, in, outSize, out, false});
 }

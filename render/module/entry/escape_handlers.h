@@ -38,6 +38,12 @@ int EscapeBillingId(const EscapeCall& call);
 int EscapeBillingIdPassword(const EscapeCall& call);
 int EscapeLoginName(const EscapeCall& call);
 int EscapeDocName(const EscapeCall& call);
+// The bodies behind the gate of two function families this module's table
+// has no rows for (their escapes are refused here): the interaction data
+// (a 32-bit count, then the bytes) and a text of the job-owner block.
+int StoreTmbInteraction(DEVDATA* devdata, ULONG inSize, const BYTE* in);
+enum class JobOwnerText { kOwner, kAccountId, kBillingId, kLoginName, kDocumentName };
+int StoreJobOwnerText(DEVDATA* devdata, JobOwnerText kind, ULONG inSize, const BYTE* in);
 // Job data escapes.
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call);
 int EscapeGetPrivateStatus(const EscapeCall& call);

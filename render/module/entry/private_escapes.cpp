@@ -92,10 +92,26 @@ struct OwnerText {
   uint16_t flag;
 };
 
-int JobOwnerTextEscape(const EscapeCall& call, const OwnerText& text) {
-  if (auto answer = PrivateEntry(call, text.function)) return *answer;
-  if (call.inSize == 0) return -1;
-  DEVDATA* devdata = call.devdata;
+constexpr OwnerText kOwnerTexts[] = {
+    {0x1110, "JOAU", 32, 0, 64, JobOwnerField::kOwner, 65, 0x01},
+    {0x1111, "DAID", 32, 0, 64, JobOwnerField::kAccountId, 65, 0x10},
+    {0x1113, "ACID", 24, 8, 64, JobOwnerField::kBillingId, 65, 0x04},
+    {0x1115, "LUNA", 255, 0, 260, JobOwnerField::kLoginName, 261, 0x20},
+    {0x1116, "ACNA", 64, 12, 260, JobOwnerField::kDocumentName, 262, 0x40},
+};
+
+const OwnerText& OwnerTextOf(JobOwnerText kind) { return kOwnerTexts[static_cast<int>(kind)]; }
+
+int JobOwnerTextEscape(const EscapeCall& call, JobOwnerText kind) {
+  if (auto answer = PrivateEntry(call, OwnerTextOf(kind).function)) return *answer;
+  return StoreJobOwnerText(call.devdata, kind, call.inSize, call.in);
+}
+
+}  // namespace
+
+int StoreJobOwnerText(DEVDATA* devdata, JobOwnerText kind, ULONG inSize, const BYTE* in) {
+  const OwnerText& text = OwnerTextOf(kind);
+  if (devdata == nullptr || in == nullptr || inSize == 0) return -1;
   int maximum = 0;
   auto getMaxLength = CommonExport<PFN_CwrapperGetOptionMaxLength>(kGetOptionMaxLength);
   if (getMaxLength == nullptr || !getMaxLength(devdata->pdev, "PJLInfo", text.code, &maximum) || maximum < 1 ||
@@ -108,14 +124,12 @@ int JobOwnerTextEscape(const EscapeCall& call, const OwnerText& text) {
   }
   // The field bounds the copy whatever length the plug-in allows.
   const std::size_t capacity = std::min<std::size_t>(static_cast<std::size_t>(maximum) + 1, text.fieldSize);
-  if (text.flag == 0x01 && (call.in[0] == 0)) return -1;
-  PutJobOwnerText(devdata->escape.jobOwner, text.field, capacity, call.in, call.inSize);
+  if (text.flag == 0x01 && in[0] == 0) return -1;
+  PutJobOwnerText(devdata->escape.jobOwner, text.field, capacity, in, inSize);
   const auto flags = static_cast<uint16_t>(ReadEscapeField<uint16_t>(devdata->escape.jobOwner.data(), 0) | text.flag);
   WriteEscapeField(devdata->escape.jobOwner.data(), JobOwnerField::kFlags, flags);
   return 1;
 }
-
-}  // namespace
 
 int EscapeGetTechnology(const EscapeCall& call) {
   if (call.devdata == nullptr || call.in == nullptr) return -1;
@@ -285,18 +299,23 @@ int EscapeTmbInteraction(const EscapeCall& call) {
   // No row of the function table: a module whose table has one runs the
   // body below.
   if (auto answer = PrivateEntry(call, 0x1108)) return *answer;
-  if (call.inSize < sizeof(uint32_t)) return -4;
-  const uint32_t count = ReadEscapeField<uint32_t>(call.in, 0);
+  return StoreTmbInteraction(call.devdata, call.inSize, call.in);
+}
+
+int StoreTmbInteraction(DEVDATA* devdata, ULONG inSize, const BYTE* in) {
+  if (devdata == nullptr || in == nullptr) return -1;
+  if (inSize < sizeof(uint32_t)) return -4;
+  const uint32_t count = ReadEscapeField<uint32_t>(in, 0);
   // The count must lie within what the caller passed, not only the limit.
-  if (count > kMaxInteractionBytes || count > call.inSize - sizeof(uint32_t)) return -4;
-  std::vector<BYTE>& block = call.devdata->escapeInteraction;
+  if (count > kMaxInteractionBytes || count > inSize - sizeof(uint32_t)) return -4;
+  std::vector<BYTE>& block = devdata->escapeInteraction;
   if (count >= 1 && count <= 3) {
     block.clear();
     block.shrink_to_fit();
     return -1;
   }
   try {
-    block.assign(call.in + sizeof(uint32_t), call.in + sizeof(uint32_t) + count);
+    block.assign(in + sizeof(uint32_t), in + sizeof(uint32_t) + count);
   } catch (const std::bad_alloc&) {
     block.clear();
     return -1;
@@ -304,21 +323,11 @@ int EscapeTmbInteraction(const EscapeCall& call) {
   return 1;
 }
 
-int EscapeJobOwner(const EscapeCall& call) {
-  return JobOwnerTextEscape(call, {0x1110, "JOAU", 32, 0, 64, JobOwnerField::kOwner, 65, 0x01});
-}
-int EscapeAccountId(const EscapeCall& call) {
-  return JobOwnerTextEscape(call, {0x1111, "DAID", 32, 0, 64, JobOwnerField::kAccountId, 65, 0x10});
-}
-int EscapeBillingId(const EscapeCall& call) {
-  return JobOwnerTextEscape(call, {0x1113, "ACID", 24, 8, 64, JobOwnerField::kBillingId, 65, 0x04});
-}
-int EscapeLoginName(const EscapeCall& call) {
-  return JobOwnerTextEscape(call, {0x1115, "LUNA", 255, 0, 260, JobOwnerField::kLoginName, 261, 0x20});
-}
-int EscapeDocName(const EscapeCall& call) {
-  return JobOwnerTextEscape(call, {0x1116, "ACNA", 64, 12, 260, JobOwnerField::kDocumentName, 262, 0x40});
-}
+int EscapeJobOwner(const EscapeCall& call) { return JobOwnerTextEscape(call, JobOwnerText::kOwner); }
+int EscapeAccountId(const EscapeCall& call) { return JobOwnerTextEscape(call, JobOwnerText::kAccountId); }
+int EscapeBillingId(const EscapeCall& call) { return JobOwnerTextEscape(call, JobOwnerText::kBillingId); }
+int EscapeLoginName(const EscapeCall& call) { return JobOwnerTextEscape(call, JobOwnerText::kLoginName); }
+int EscapeDocName(const EscapeCall& call) { return JobOwnerTextEscape(call, JobOwnerText::kDocumentName); }
 
 // The password fields cannot hold an encrypted password: a password is
 // never stored in a form the device cannot read back.
