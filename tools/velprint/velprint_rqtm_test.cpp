@@ -130,17 +130,18 @@ struct JobCase {
   const char* changes;
   int pages;
   int width, height;  // of every decoded page
+  const char* paperText;  // the trailer's size of every page
 };
 
 TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
   Install();
   const JobCase cases[] = {
-      {"one A4 page", "", 1, Line(2100), Px(2970)},
+      {"one A4 page", "", 1, Line(2100), Px(2970), "210.0X297.0"},
       // The core driver turns a landscape page: the device page stays upright.
-      {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970)},
-      {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970)},
+      {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970), "210.0X297.0"},
+      {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970), "210.0X297.0"},
       // The chosen paper reaches the page, whatever its size against A4.
-      {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100)},
+      {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100), "148.0X210.0"},
   };
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,9 +158,15 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
     EXPECT_TRUE(header.ok) << header.error;
     const size_t trailer = bytes.rfind(kUel);
     ASSERT_NE(trailer, std::string::npos);
-    const Qvpf::testing::PjlCheck footer =
-        Qvpf::testing::CheckPjlFooter(bytes.substr(trailer), kStyleJobAttr, kPdlRqtm);
-    EXPECT_TRUE(footer.ok) << footer.error;
+    // The trailer sums the job up: one page line for each page printed.
+    const Qvpf::testing::PjlTrailerCheck footer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(trailer), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(footer.ok) << footer.error << "\n" << bytes.substr(trailer);
+    EXPECT_EQ(footer.pages.size(), static_cast<size_t>(c.pages));
+    EXPECT_EQ(footer.info.at("PHYSICALPAGES"), std::to_string(c.pages));
+    EXPECT_EQ(footer.info.at("JOBTYPE"), "PRINT");
+    for (const std::string& page : footer.pages)
+      EXPECT_TRUE(page.starts_with(std::string("SIZE[") + c.paperText + "]")) << page;
 
     std::string expected;
     for (int i = 0; i < c.pages; ++i) expected += std::to_string(c.width) + " " + std::to_string(c.height) + "\n";
