@@ -155,7 +155,8 @@ int EscapeSetCopyCount(const EscapeCall& call) {
   }
   if (devdata->copies < 1) devdata->copies = 1;
   if (call.out != nullptr && call.outSize >= sizeof(int32_t)) WriteEscapeField<int32_t>(call.out, 0, devdata->copies);
-  SetSettingValue(kSettingCopies, devdata, &devdata->copies);
+  // The cached settings are read again before the next page.
+  if (SetSettingValue(kSettingCopies, devdata, &devdata->copies) == 0) devdata->flags &= ~kDevDataCacheValid;
   return 1;
 }
 
