@@ -277,5 +277,78 @@ TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
   EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
 }
 
+// Bitmaps of every depth with their palettes, stretched and turned, and a
+// rectangle combined by exclusive or: Pillow reads the decoded page's
+// colours where each should be. Positions count from a black marker square
+// at the page origin, wherever the printable area puts it.
+TEST_F(FirstPrintedJob, BitmapsAndRasterOperationsPrintInTheirColours) {
+  Install();
+  const fs::path script = root() / "bitmaps.prn";
+  std::ofstream(script, std::ios::binary) << "vel-print 1\n"
+                                             "resolution 600\n"
+                                             "image two 2 1 1\npalette #FFFFFF #FF0000\nrow 40\nend\n"
+                                             "image nib 2 1 4\npalette #00FF00 #0000FF\nrow 01\nend\n"
+                                             "image byte 2 1 8\npalette #FFFF00 #00FFFF\nrow 0001\nend\n"
+                                             "image rgb 2 1 24\nrow 0000FFFF0000\nend\n"
+                                             "image bgrx 2 1 32\nrow 00FF0000FF00FF00\nend\n"
+                                             "page\n"
+                                             "brush solid #000000\nrect 0 0 100 100\n"
+                                             "stretch two 200 0 200 100\n"
+                                             "stretch nib 500 0 200 100\n"
+                                             "stretch byte 800 0 200 100\n"
+                                             "stretch rgb 1100 0 200 100\n"
+                                             "stretch bgrx 1400 0 200 100\n"
+                                             "plg rgb 300 800 300 1200 100 800\n"
+                                             "brush solid #FFD000\nrect 0 300 400 500\n"
+                                             "brush solid #0000FF\nrect 200 400 600 600 rop=0x5A\n";
+  std::string out;
+  const DWORD job = Print(ShellQuoted(script), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / "bitmaps") +
+                                 " Corvus " + std::to_string(job) + " --mode colour");
+  ASSERT_EQ(decode.exit_code, 0) << decode.out;
+  struct Probe {
+    const char* what;
+    int x, y;
+    const char* colour;
+  };
+  const Probe probes[] = {
+      {"1 bit, entry 0", 250, 50, "ffffff"},  {"1 bit, entry 1", 350, 50, "ff0000"},
+      {"4 bits, entry 0", 550, 50, "00ff00"}, {"4 bits, entry 1", 650, 50, "0000ff"},
+      {"8 bits, entry 0", 850, 50, "ffff00"}, {"8 bits, entry 1", 950, 50, "00ffff"},
+      {"24 bits, red", 1150, 50, "ff0000"},   {"24 bits, blue", 1250, 50, "0000ff"},
+      {"32 bits, green", 1450, 50, "00ff00"}, {"32 bits, magenta", 1550, 50, "ff00ff"},
+      {"turned, first pixel", 200, 900, "ff0000"}, {"turned, second pixel", 200, 1100, "0000ff"},
+      {"solid rectangle", 100, 350, "ffd000"},
+      {"xor over the rectangle", 300, 450, "ffd0ff"},
+      {"xor over white", 500, 550, "ffff00"},
+      {"outside everything", 1000, 1000, "ffffff"},
+  };
+  std::string points, expected;
+  for (const Probe& p : probes) {
+    points += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    expected += std::string(p.what) + " " + p.colour + "\n";
+  }
+  const ToolRun look = RunTool(
+      "/usr/bin/python3 -c " +
+      ShellQuoted("import sys\nfrom PIL import Image\n"
+                  "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                  "grey = im.convert('L').point(lambda v: 255 if v < 16 else 0)\n"
+                  "left, top = grey.getbbox()[:2]\n"
+                  "for p in sys.argv[2:]:\n"
+                  "  x, y = (int(v) for v in p.split(','))\n"
+                  "  print('%02x%02x%02x' % im.getpixel((left + x, top + y)))") +
+      " " + ShellQuoted(root() / "bitmaps" / "page-1.png") + points);
+  ASSERT_EQ(look.exit_code, 0) << look.out;
+  std::string got;
+  size_t line = 0;
+  for (const Probe& p : probes) {
+    const size_t end = look.out.find('\n', line);
+    got += std::string(p.what) + " " + look.out.substr(line, end - line) + "\n";
+    line = end + 1;
+  }
+  EXPECT_EQ(got, expected);
+}
+
 }  // namespace
 }  // namespace rqtm_road

@@ -10,6 +10,7 @@
 
 #include "context/paper_record.h"
 #include "entry/escape_state.h"
+#include "graphics/clip_state.h"
 #include "job/job_page_state.h"
 #include "job/job_settings_record.h"
 #include "output/document_output.h"
@@ -111,6 +112,7 @@ struct DEVDATA {
   uint32_t colorDeviceKind = 0;
   EscapeState escape;
   std::vector<BYTE> escapeInteraction;  // the job-management interaction data an escape hands over
+  ClipState clip;  // the library clip of the open page
   uint32_t magicEnd = kDevDataMagic;
 };
 

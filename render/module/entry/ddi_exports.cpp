@@ -1,9 +1,10 @@
 // The render module's IF_OEM_* exports: the guard of each call, its trace
-// marks and the body it runs. The drawing calls check their arguments and
-// then refuse with ERROR_NOT_SUPPORTED until the module draws.
+// marks and the body it runs. Drawing calls whose bodies are not built yet
+// check their arguments and then refuse with ERROR_NOT_SUPPORTED.
 #include "context/devdata.h"
 #include "context/pdev.h"
 #include "entry/escape_dispatch.h"
+#include "drawing/bit_block.h"
 #include "entry/module_locks.h"
 #include "job/document_calls.h"
 #include "trace/trace_log.h"
@@ -105,35 +106,51 @@ VEL_EXPORT_C ULONG IF_OEM_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize
   return Traced("DrvEscape", [&] { return DispatchDrvEscape(surface, escape, inSize, in, outSize, out); });
 }
 
-// ---- Drawing: argument guards ----
-VEL_EXPORT_C BOOL IF_OEM_DrvCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ*, XLATEOBJ*, RECTL* dstRect, POINTL*) {
+// ---- Drawing: argument guards, then the body ----
+VEL_EXPORT_C BOOL IF_OEM_DrvCopyBits(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect,
+                                     POINTL* srcPoint) {
   return Traced("DrvCopyBits", [&] {
-    if (src == nullptr || dstRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(dst));
+    if (dst == nullptr || src == nullptr || dstRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    // A source that is not a bitmap has nothing to copy: the area is white.
+    if (src->iType != STYPE_BITMAP) return EngEraseSurface(dst, dstRect, 0xFFFFFFFF);
+    if (dst->iType != STYPE_DEVICE) return Refuse(ERROR_INVALID_PARAMETER);
+    RECTL srcRect = *dstRect;
+    return PerformBitBlt(dst, src, nullptr, clip, xlate, dstRect, &srcRect, srcPoint, nullptr, nullptr, nullptr,
+                         0xCCCC, kBltCopyBits, nullptr, 0);
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStretchBlt(SURFOBJ* dst, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
-                                       POINTL*, RECTL*, RECTL* srcRect, POINTL*, ULONG) {
+VEL_EXPORT_C BOOL IF_OEM_DrvStretchBlt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                                       COLORADJUSTMENT* adjustment, POINTL*, RECTL* dstRect, RECTL* srcRect,
+                                       POINTL* maskPoint, ULONG mode) {
   return Traced("DrvStretchBlt", [&] {
-    if (srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(dst));
+    if (dst == nullptr || srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    POINTL srcPoint{srcRect->left, srcRect->top};
+    return PerformBitBlt(dst, src, mask, clip, xlate, dstRect, srcRect, &srcPoint, maskPoint, nullptr, nullptr,
+                         0xCCCC, kBltStretchBlt, adjustment, mode);
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvBitBlt(SURFOBJ* target, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL* targetRect,
-                                   POINTL*, POINTL*, BRUSHOBJ*, POINTL*, ROP4) {
+VEL_EXPORT_C BOOL IF_OEM_DrvBitBlt(SURFOBJ* target, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                                   RECTL* targetRect, POINTL* srcPoint, POINTL* maskPoint, BRUSHOBJ* brush,
+                                   POINTL* brushOrigin, ROP4 rop4) {
   return Traced("DrvBitBlt", [&] {
-    if (targetRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(target));
+    if (target == nullptr || targetRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    RECTL srcRect = *targetRect;
+    return PerformBitBlt(target, src, mask, clip, xlate, targetRect, &srcRect, srcPoint, maskPoint, brush,
+                         brushOrigin, rop4, kBltBitBlt, nullptr, 0);
   });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ*, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, COLORADJUSTMENT*,
-                                          POINTL*, RECTL*, RECTL* srcRect, POINTL*, ULONG, BRUSHOBJ*, DWORD) {
+VEL_EXPORT_C BOOL IF_OEM_DrvStretchBltROP(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate,
+                                          COLORADJUSTMENT* adjustment, POINTL* halftoneOrigin, RECTL* dstRect,
+                                          RECTL* srcRect, POINTL* maskPoint, ULONG mode, BRUSHOBJ* brush,
+                                          DWORD rop4) {
   return Traced("DrvStretchBltROP", [&] {
-    if (srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
-    return DrawingNotAvailable(GuardSurface(dst));
+    if (dst == nullptr || srcRect == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    POINTL srcPoint{srcRect->left, srcRect->top};
+    return PerformBitBlt(dst, src, mask, clip, xlate, dstRect, srcRect, &srcPoint, maskPoint, brush,
+                         halftoneOrigin, rop4, kBltStretchBltRop, adjustment, mode);
   });
 }
 
@@ -162,13 +179,20 @@ VEL_EXPORT_C BOOL IF_OEM_DrvStrokeAndFillPath(SURFOBJ* surface, PATHOBJ* path, C
   return Traced("DrvStrokeAndFillPath", [&] { return GuardStroke(surface, path, xform, line); });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvAlphaBlend(SURFOBJ* dst, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, BLENDOBJ*) {
-  return Traced("DrvAlphaBlend", [&] { return DrawingNotAvailable(GuardSurface(dst)); });
+VEL_EXPORT_C BOOL IF_OEM_DrvAlphaBlend(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect,
+                                       RECTL* srcRect, BLENDOBJ* blend) {
+  return Traced("DrvAlphaBlend", [&] {
+    if (GuardSurface(dst) == nullptr) return FALSE;
+    return PerformAlphaBlend(dst, src, clip, xlate, dstRect, srcRect, blend);
+  });
 }
 
-VEL_EXPORT_C BOOL IF_OEM_DrvTransparentBlt(SURFOBJ* dst, SURFOBJ*, CLIPOBJ*, XLATEOBJ*, RECTL*, RECTL*, ULONG,
-                                           ULONG) {
-  return Traced("DrvTransparentBlt", [&] { return DrawingNotAvailable(GuardSurface(dst)); });
+VEL_EXPORT_C BOOL IF_OEM_DrvTransparentBlt(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect,
+                                           RECTL* srcRect, ULONG transparent, ULONG reserved) {
+  return Traced("DrvTransparentBlt", [&] {
+    if (GuardSurface(dst) == nullptr) return FALSE;
+    return PerformTransparentBlt(dst, src, clip, xlate, dstRect, srcRect, transparent, reserved);
+  });
 }
 
 VEL_EXPORT_C BOOL IF_OEM_DrvTextOut(SURFOBJ* surface, STROBJ*, FONTOBJ*, CLIPOBJ*, RECTL*, RECTL*, BRUSHOBJ*,

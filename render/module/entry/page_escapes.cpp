@@ -94,6 +94,15 @@ bool IsStampOrHeaderDrawing(const DEVDATA* devdata) {
   return job.headerMode != 0;
 }
 
+bool ClipExemptForStampOrHeader(const DEVDATA* devdata) {
+  const JobPageState& job = devdata->jobPage;
+  const JobSettings& settings = devdata->jobSettings;
+  if (job.headerMode)
+    return settings.bookletHeaderFooterSwitch == 0 &&
+           !(job.stampMode && !settings.stampKindA && !settings.stampKindB);
+  return job.stampMode && settings.stampKindA;
+}
+
 int SetStampMode(DEVDATA* devdata, bool on, bool header) {
   if (!AtPageLevel(devdata)) return -1;
   JobPageState& job = devdata->jobPage;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "drawing/image_output.h"
 #include "entry/common_exports.h"
 #include "entry/escape_handlers.h"
 #include "entry/escape_state.h"
@@ -63,13 +64,6 @@ int TakeTransferNumber(EscapeState& state, uint32_t total, uint32_t offset, uint
   }
   state.transferReceived = static_cast<uint32_t>(received);
   return current;
-}
-
-// Drawing of a transferred image block: the image output is not part of
-// this module yet, so the block is refused rather than dropped silently.
-int DrawTransferredImage(DEVDATA*, const BYTE*, ULONG) {
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return -1;
 }
 
 // Copies an 8-bit text of the input, read no further than the input's
@@ -209,7 +203,7 @@ int EscapeDirectBlt(const EscapeCall& call) {
                                         ReadEscapeField<uint32_t>(header, 20));
   if (number == 0) return -4;
   FlushImageQueue(devdata, false);
-  if (const int drawn = DrawTransferredImage(devdata, call.in, call.inSize); drawn != 0) return drawn;
+  if (const int drawn = DrawEscapeImage(devdata, call.in, call.inSize); drawn != 0) return drawn;
   JobPageState& job = devdata->jobPage;
   const uint32_t pageLevel = kJobDocumentOpen | kJobOutputBegun | kJobSideOpen;
   if ((job.jobFlags & pageLevel) == pageLevel && job.pageColourKind == 0) job.pageColourKind = 2;

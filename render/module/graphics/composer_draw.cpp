@@ -1,5 +1,7 @@
 // The composer's path, drawing, image and glyph operations.
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -250,7 +252,8 @@ int ComposerDrawImageMask(PageComposer* composer, const ComposerMaskHeader& head
   const Route route = RouteOf(composer);
   if (!route.state) return -1;
   if (route.Idle()) return 0;
-  return Send(
+  composer->imageBytesDue = 0;
+  const int r = Send(
       route,
       [&] {
         return Collect(route, kCollectMask, HeaderBytes(header), nullptr, 0, header.dataLength, DrawCollectedMask);
@@ -262,6 +265,8 @@ int ComposerDrawImageMask(PageComposer* composer, const ComposerMaskHeader& head
         record.Long(static_cast<int32_t>(header.dataLength));
         return record.Result();
       });
+  if (r == 0) composer->imageBytesDue = header.dataLength;
+  return r;
 }
 
 int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header) {
@@ -273,7 +278,9 @@ int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header)
   const bool palette = image && PaletteFormat(header.colourFormat);
   if (palette && header.paletteLength > 0 && header.palette == nullptr) return -1;
   const uint64_t expected = (mask ? uint64_t{header.maskLength} : 0) + (image ? uint64_t{header.dataLength} : 0);
-  return Send(
+  composer->imageBytesDue = 0;
+  if (expected > 0xFFFFFFFFu) return -1;
+  const int r = Send(
       route,
       [&] {
         ComposerImageHeader copy = header;
@@ -299,13 +306,19 @@ int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header)
         }
         return record.Result();
       });
+  if (r == 0) composer->imageBytesDue = static_cast<uint32_t>(expected);
+  return r;
 }
 
 int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t length) {
   const Route route = RouteOf(composer);
   if (!route.state || (bytes == nullptr && length > 0)) return -1;
   if (route.Idle()) return 0;
-  return Send(
+  if (length > composer->imageBytesDue) {
+    ComposerCancelImage(composer);
+    return -1;
+  }
+  const int r = Send(
       route,
       [&] {
         ImageDataCollector& collector = route.session->collector;
@@ -329,4 +342,24 @@ int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t len
         SetOutputChannel(route.state, OutputChannel::kRaw);
         return written == static_cast<int>(length) ? 0 : -1;
       });
+  composer->imageBytesDue = r == 0 ? composer->imageBytesDue - length : 0;
+  return r;
+}
+
+int ComposerCancelImage(PageComposer* composer) {
+  const Route route = RouteOf(composer);
+  if (!route.state) return -1;
+  const uint32_t due = std::exchange(composer->imageBytesDue, 0);
+  if (route.call && route.session != nullptr) ClearCollector(route.state, route.session->collector);
+  if (!route.record || due == 0) return 0;
+  const std::vector<uint8_t> zeros(std::min<uint32_t>(due, 4096), 0);
+  SetOutputChannel(route.state, OutputChannel::kCommands);
+  int result = 0;
+  for (uint32_t left = due; left > 0 && result == 0;) {
+    const uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(zeros.size()));
+    if (OutputWriteBytes(route.state, n, zeros.data()) != static_cast<int>(n)) result = -1;
+    left -= n;
+  }
+  SetOutputChannel(route.state, OutputChannel::kRaw);
+  return result;
 }

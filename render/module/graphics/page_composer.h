@@ -47,6 +47,9 @@ struct PageComposer {
   int32_t pointKnown = 0;
   int32_t pointX = 0;
   int32_t pointY = 0;
+  // Data bytes the last image or mask header announced and that have not
+  // come yet; more than that is refused.
+  uint32_t imageBytesDue = 0;
   // Filled by the job settings at document start.
   int32_t state = 1;
   int32_t fontStream = 0;
@@ -126,6 +129,10 @@ int ComposerDrawEllipseArc(PageComposer* composer, const float values[6]);
 int ComposerDrawImageMask(PageComposer* composer, const ComposerMaskHeader& header);
 int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header);
 int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t length);
+// Gives up the image whose data are still due: the library is not called
+// for it, and recorded output gets the missing bytes as zeros so that the
+// records after it stay in step.
+int ComposerCancelImage(PageComposer* composer);
 // "DE": one glyph given as data; the block starts with 4 bytes and its
 // total length (32 bits, little-endian).
 int ComposerDrawDataFont(PageComposer* composer, float x, float y, int32_t value, const uint8_t* glyph);

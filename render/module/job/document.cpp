@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
 #include "entry/escape_state.h"
+#include "drawing/image_queue.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"
 #include "entry/stamp_mode.h"
@@ -150,6 +152,7 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   CreatePrintJobInfoRecord(devdata);
   devdata->jobScratchInt = static_cast<int32_t*>(HeapAlloc(devdata->heap, HEAP_ZERO_MEMORY, sizeof(int32_t)));
   if (devdata->jobScratchInt == nullptr) result = -1;
+  if (CreateImageQueue(devdata) != 0) result = -1;
 
   WCHAR* userKey = nullptr;
   if (GetCurrentUserRegSubKey(devdata, &userKey) == 0 && userKey != nullptr) {

@@ -1,5 +1,6 @@
 #include "job/document_calls.h"
 
+#include "graphics/clip_conversion.h"
 #include "job/document.h"
 #include "job/job_flow.h"
 #include "trace/trace_log.h"
@@ -58,6 +59,7 @@ BOOL DoStartPage(DEVDATA* devdata) {
     devdata->pageCounters[0] = 0;
   }
   ResetPageText(devdata);
+  ResetClipState(devdata);
   devdata->flags &= ~kPageBandingBit;
   devdata->flags |= kDevDataInsidePage;
   if (devdata->flags & kDevDataJobCarriedIn) devdata->flags &= ~(kDevDataJobCarriedIn | kCarriedPageBit);

@@ -87,4 +87,3 @@ int SetPageTransform(void* context, const PageMatrix& matrix) {
 
 int DrawSideMarks(DEVDATA*) { return 0; }
 bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
-int CreateColorObjects(DEVDATA*) { return 0; }

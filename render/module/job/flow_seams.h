@@ -29,7 +29,3 @@ int DrawSideMarks(DEVDATA* devdata);
 // Whether the paper of the current source may be printed on both sides.
 bool PaperSourceAllowsDuplex(DEVDATA* devdata);
 
-// The job's colour-conversion objects: none until colour conversion is
-// built; drawing converts nothing yet.
-int CreateColorObjects(DEVDATA* devdata);
-

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
+#include "drawing/image_queue.h"
 #include "entry/common_exports.h"
 #include "entry/escape_state.h"
 #include "entry/header_footer_data.h"
@@ -329,16 +331,25 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
 int OutputHeldJob(DEVDATA*) { return -1; }
 
 int ReleaseJobResources(DEVDATA* devdata) {
+  FreeImageQueue(devdata);
   devdata->output.composer.reset();
   if (devdata->jobScratchInt != nullptr) HeapFree(devdata->heap, 0, devdata->jobScratchInt);
   devdata->jobScratchInt = nullptr;
   devdata->jobManagement = JobManagementData{};
   FreePrintJobInfoRecord(devdata);
   FreeHeaderFooterData(devdata);
+  FreeColorConversion(ColorObjectsOf(devdata));
+  devdata->colourObjects = nullptr;
   return 0;
 }
 
-int FlushImageQueue(DEVDATA*, bool) { return 0; }
+int FlushImageQueue(DEVDATA* devdata, bool keepHolding) {
+  ImageQueue* queue = ImageQueueOf(devdata);
+  if (queue == nullptr || queue->count == 0) return 0;
+  if (ConvertQueuedImageColors(ColorObjectsOf(devdata), queue, devdata, keepHolding) == 0 && OutputQueuedImages(devdata) == 1) return 0;
+  DiscardQueuedImages(queue);
+  return -1;
+}
 
 int StartJobGraphicsSession(DEVDATA* devdata) {
   if (devdata->output.state == nullptr) return -1;

@@ -1,0 +1,186 @@
+// The direct-image escape: a JPEG or PNG image passed whole, its header on
+// the first call and its data in chunks.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "drawing/drawing_seams.h"
+#include "drawing/image_output.h"
+#include "graphics/page_composer.h"
+#include "placement/page_matrix.h"
+
+namespace {
+
+constexpr int kEscapeInconsistent = -5;
+constexpr int kEscapeFailed = -1;
+constexpr uint32_t kBiJpeg = 4;
+constexpr uint32_t kBiPng = 5;
+constexpr uint8_t kFormatRgb = 4;
+constexpr uint8_t kFormatJpeg = 5;
+constexpr uint8_t kFormatIndexed = 11;
+constexpr uint8_t kCompressionJpeg = 4;
+constexpr uint8_t kCompressionPng = 8;
+
+// Record sizes: the fields read from each.
+constexpr uint32_t kEscapeRecordSize = 36;
+constexpr uint32_t kImageInfoSize = 32;
+constexpr uint32_t kClipRectSize = 8;
+constexpr uint32_t kBitmapHeaderSize = 40;
+constexpr uint32_t kRgbQuadSize = 4;
+
+uint32_t Long(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24); }
+int16_t Short(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// Offsets count from the start of the input; a record must lie within the
+// stated total (when one is stated) and within the bytes that arrived.
+class EscapeInput {
+ public:
+  EscapeInput(const uint8_t* data, uint32_t size) : data_(data), size_(size) {
+    total_ = size >= 4 ? Long(data) : 0;
+  }
+  bool Fits(uint64_t offset, uint64_t length) const {
+    const uint64_t end = offset + length;
+    return end <= size_ && (total_ == 0 || end <= total_);
+  }
+  // The record at a stored offset, or null when the offset is 0 or the
+  // record does not fit.
+  const uint8_t* At(uint32_t offset, uint32_t length) const {
+    return offset != 0 && Fits(offset, length) ? data_ + offset : nullptr;
+  }
+  const uint8_t* data() const { return data_; }
+
+ private:
+  const uint8_t* data_;
+  uint32_t size_;
+  uint32_t total_ = 0;
+};
+
+struct EscapeImage {
+  const uint8_t* record;
+  const uint8_t* info;
+  const uint8_t* bitmapHeader;
+  const uint8_t* clip;  // or null
+};
+
+}  // namespace
+
+std::array<float, 6> SetEscapeImageMatrix(int rotation, float sx, float sy, float width, float height) {
+  switch (rotation) {
+    case 90: return {0, -sy, sx, 0, 0, height};
+    case 180: return {-sx, 0, 0, -sy, width, height};
+    case 270: return {0, sy, -sx, 0, width, 0};
+    default: return {sx, 0, 0, sy, 0, 0};
+  }
+}
+
+// The image header of the first call; false for a bit count or palette
+// the library cannot take.
+bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, ComposerImageHeader* header,
+                            std::vector<uint8_t>* palette) {
+  const uint8_t* info = image.info;
+  const uint8_t* bih = image.bitmapHeader;
+  *header = ComposerImageHeader{};
+  header->x = Short(info + 4);
+  header->y = Short(info + 6);
+  const uint16_t destWidth = Word(info + 8), destHeight = Word(info + 10);
+  header->width = Word(info + 16);
+  header->height = Word(info + 18);
+  header->maskKind = 1;
+  header->imageKind = 2;
+  header->imageFlag = 1;
+  header->bitsPerComponent = 8;
+  header->paletteBits = 0;
+  const uint32_t compression = Long(bih + 16);
+  if (compression == kBiJpeg) {
+    header->compression = kCompressionJpeg;
+    header->colourFormat = kFormatJpeg;
+  } else {
+    header->compression = kCompressionPng;
+    const uint16_t bitCount = Word(bih + 14);
+    if (bitCount == 24) {
+      header->colourFormat = kFormatRgb;
+    } else if (bitCount == 8) {
+      header->colourFormat = kFormatIndexed;
+      header->paletteBits = 8;
+      const uint32_t used = Long(bih + 32);
+      const uint32_t entries = used > 0 && used < 256 ? used : 256;
+      const uint32_t bihSize = kBitmapHeaderSize;
+      const uint32_t paletteOffset = static_cast<uint32_t>(bih - input.data()) + bihSize;
+      if (!input.Fits(paletteOffset, uint64_t{entries} * kRgbQuadSize)) return false;
+      const uint8_t* quads = input.data() + paletteOffset;
+      palette->clear();
+      for (uint32_t i = 0; i < entries; ++i) palette->insert(palette->end(), quads + 4 * i, quads + 4 * i + 3);
+      header->paletteCount = static_cast<uint16_t>(entries);
+      header->paletteLength = static_cast<uint16_t>(palette->size());
+      header->palette = palette->data();
+    } else {
+      return false;
+    }
+  }
+  const float sx = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->width) / destWidth : 1.0f;
+  const float sy = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->height) / destHeight : 1.0f;
+  header->dataLength = Long(image.record + 8);
+  header->matrix = SetEscapeImageMatrix(Word(image.record + 22), sx, sy, header->width, header->height);
+  return true;
+}
+
+int DrawEscapeImage(DEVDATA* devdata, const uint8_t* data, uint32_t inputSize) {
+  if (devdata == nullptr || data == nullptr || devdata->output.composer == nullptr) return kEscapeFailed;
+  const EscapeInput input(data, inputSize);
+  EscapeImage image{};
+  image.record = input.Fits(4, kEscapeRecordSize) ? data + 4 : nullptr;
+  if (image.record == nullptr) return kEscapeInconsistent;
+  image.info = input.At(Long(image.record + 4), kImageInfoSize);
+  if (image.info == nullptr) return kEscapeInconsistent;
+  image.bitmapHeader = input.At(Long(image.info + 24), kBitmapHeaderSize);
+  if (image.bitmapHeader == nullptr) return kEscapeInconsistent;
+  const uint32_t clipOffset = Long(image.record + 32);
+  image.clip = input.At(clipOffset, kClipRectSize);
+  if (clipOffset != 0 && image.clip == nullptr) return kEscapeInconsistent;
+
+  const int32_t biWidth = static_cast<int32_t>(Long(image.bitmapHeader + 4));
+  const int32_t biHeight = static_cast<int32_t>(Long(image.bitmapHeader + 8));
+  const uint16_t rotation = Word(image.record + 22);
+  if (Word(image.info + 12) != 0 || Word(image.info + 14) != 0 || biWidth != Word(image.info + 16) ||
+      biHeight != Word(image.info + 18) || (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270))
+    return kEscapeInconsistent;
+  const uint32_t compression = Long(image.bitmapHeader + 16);
+  if (compression != kBiJpeg && compression != kBiPng) return kEscapeFailed;
+
+  // The chunk must lie within what arrived; one over the limit cancels the
+  // image rather than leaving its data out of step.
+  const uint32_t chunkLength = Long(image.record + 16);
+  const uint32_t chunkOffset = Long(image.info + 20);
+  PageComposer* composer = devdata->output.composer.get();
+  const bool first = Long(image.record + 12) == 0;
+  if (chunkLength > kEscapeImageChunkLimit || (chunkLength > 0 && input.At(chunkOffset, chunkLength) == nullptr)) {
+    if (!first) ComposerCancelImage(composer);
+    return kEscapeFailed;
+  }
+
+  if (first) {
+    if (image.clip != nullptr) {
+      const uint8_t* c = image.clip;
+      ComposerInitClip(composer);
+      ComposerSetRectangleClip(composer, Short(c), Short(c + 2), Short(c + 4), Short(c + 6));
+    } else {
+      ComposerInitClip(composer);
+      const PlacementParams placement = BuildPlacementParams(devdata->pageLayout);
+      const PlacementRect& p = placement.source;
+      const auto whole = [](float v) { return static_cast<int32_t>(std::trunc(v)); };
+      ComposerSetRectangleClip(composer, 0, 0, whole(p.right) - whole(p.left) + 1,
+                               whole(p.top) - whole(p.bottom) + 1);
+    }
+    const uint32_t gdiRop = Long(image.info + 28);
+    if (ComposerSetRopMode(composer, kRopThreeOperand, static_cast<int32_t>(gdiRop >> 16)) != 0)
+      return kEscapeFailed;
+    ComposerImageHeader header;
+    std::vector<uint8_t> palette;
+    if (!BuildEscapeImageHeader(input, image, &header, &palette)) return kEscapeFailed;
+    if (ComposerDrawImage(composer, header) != 0) return kEscapeFailed;
+  }
+  if (chunkLength == 0) return 0;
+  return ComposerImageData(composer, data + chunkOffset, chunkLength) == 0 ? 0 : kEscapeFailed;
+}

@@ -1,0 +1,232 @@
+// Source bitmaps of the bit-block calls drawn as images or image masks.
+#include "drawing/image_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "colour/color_conversion.h"
+#include "drawing/drawing_seams.h"
+#include "graphics/clip_conversion.h"
+#include "drawing/image_queue.h"
+#include "drawing/source_rows.h"
+#include "graphics/page_composer.h"
+#include "job/job_flow.h"
+#include "velwin/last_error.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+constexpr uint8_t kTargetFill = 2;
+constexpr uint8_t kSpaceGrey = 3;
+constexpr uint8_t kSpaceColour = 4;
+constexpr uint8_t kFormatGrey = 3;
+constexpr uint8_t kFormatRgb = 4;
+constexpr uint8_t kFormatIndexedGrey = 10;
+constexpr uint8_t kFormatIndexed = 11;
+constexpr uint8_t kNoCompression = 1;
+constexpr int kCopyPen = 13;
+// The header's sizes are 16-bit signed on the library's side.
+constexpr int kMaxImageSide = 32767;
+
+using Matrix = std::array<float, 6>;
+
+BOOL Fail(ULONG error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+struct SourceArea {
+  POINTL point;
+  int width, height;
+};
+
+// Negative origins move to 0 with the size reduced; the size then ends at
+// the surface's edge.
+SourceArea ClampSource(SURFOBJ* source, POINTL point, SIZEL size) {
+  SourceArea area{point, static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  if (area.point.x < 0) area.width += area.point.x, area.point.x = 0;
+  if (area.point.y < 0) area.height += area.point.y, area.point.y = 0;
+  area.width = std::min<LONG>(area.width, source->sizlBitmap.cx - area.point.x);
+  area.height = std::min<LONG>(area.height, source->sizlBitmap.cy - area.point.y);
+  return area;
+}
+
+// Bytes of an entry: the low three bytes of the translation's table entry,
+// low byte first (blue, green, red for the device's palette).
+std::vector<uint8_t> PaletteOf(XLATEOBJ* translation, int bits, bool* blackAndWhite) {
+  std::vector<uint8_t> palette;
+  if (translation == nullptr || translation->pulXlate == nullptr) return palette;
+  const ULONG entries = std::min<ULONG>(translation->cEntries, 1u << bits);
+  for (ULONG i = 0; i < entries; ++i) {
+    const ULONG v = translation->pulXlate[i] & 0xFFFFFF;
+    if (v != 0 && v != 0xFFFFFF) *blackAndWhite = false;
+    palette.insert(palette.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
+  }
+  return palette;
+}
+
+BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& area, const RECTL& dest,
+                          XLATEOBJ* translation, const Matrix& matrix, uint32_t ropCode) {
+  ComposerMaskHeader header;
+  header.x = static_cast<float>(dest.left);
+  header.y = static_cast<float>(dest.top);
+  header.width = static_cast<uint16_t>(area.width);
+  header.height = static_cast<uint16_t>(area.height);
+  const bool oneBit = BitsPerPixelFromFormat(source->iBitmapFormat) == 1;
+  const bool entryZeroSet = translation != nullptr && translation->pulXlate != nullptr && translation->cEntries > 0 &&
+                            (translation->pulXlate[0] & 0xFFFFFF) != 0;
+  header.polarity = static_cast<uint8_t>((oneBit && entryZeroSet) ? ropCode != 0xB8 : ropCode == 0xB8);
+  header.matrix = matrix;
+  RowBlock rows;
+  if (!ExtractSourceRows(source, area.width, area.height, area.point, translation, RowMode::kMask, &rows))
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  header.dataLength = static_cast<uint32_t>(rows.size());
+  PageComposer* composer = devdata->output.composer.get();
+  return ComposerDrawImageMask(composer, header) == 0 &&
+         ComposerImageData(composer, rows.data(), header.dataLength) == 0;
+}
+
+BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, const SourceArea& area,
+                     POINTL maskPoint, const RECTL& dest, XLATEOBJ* translation, const Matrix& matrix) {
+  PageComposer* composer = devdata->output.composer.get();
+  ComposerImageHeader header;
+  header.x = static_cast<float>(dest.left);
+  header.y = static_cast<float>(dest.top);
+  header.matrix = matrix;
+  header.width = static_cast<uint16_t>(area.width);
+  header.height = static_cast<uint16_t>(area.height);
+  const size_t width = static_cast<size_t>(area.width), height = static_cast<size_t>(area.height);
+  if (mask != nullptr) {
+    header.maskKind = 2;
+    header.maskFormat = 0;
+    header.maskLength = static_cast<uint32_t>((width + 7) / 8 * height);
+  }
+  header.imageKind = 2;
+  const int sourceBits = BitsPerPixelFromFormat(source->iBitmapFormat);
+  const int bits = sourceBits > 8 ? 24 : sourceBits;
+  const bool indexed = bits <= 8;
+  header.colourFormat = indexed ? kFormatIndexed : kFormatRgb;
+  header.bitsPerComponent = static_cast<uint8_t>(indexed ? bits : 8);
+  header.compression = kNoCompression;
+  header.imageFlag = 1;
+  header.dataLength = static_cast<uint32_t>((static_cast<size_t>(bits) * width + 7) / 8 * height);
+  RowBlock rows;
+  if (!ExtractSourceRows(source, area.width, area.height, area.point, translation, RowMode::kColour, &rows))
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+
+  const GraphicsStateCache& cache = composer->cache;
+  bool blackAndWhite = !(cache.ropKind == kRopThreeOperand && cache.ropValue == 0xCC);
+  std::vector<uint8_t> palette;
+  if (indexed) {
+    palette = PaletteOf(translation, bits, &blackAndWhite);
+    if (palette.empty()) return Fail(ERROR_INVALID_PARAMETER);
+    header.paletteBits = 8;
+    header.paletteCount = static_cast<uint16_t>(palette.size() / 3);
+    header.paletteLength = static_cast<uint16_t>(palette.size());
+    header.palette = palette.data();
+  }
+  if (CheckImageForColor(devdata, rows.data(), area.width, area.height, indexed ? palette.data() : nullptr,
+                         header.paletteCount, header.colourFormat, bits) != 0)
+    return FALSE;
+
+  // A masked image is never held back: the queue keeps the pixel rows only.
+  if (ImagesHeldBack(devdata) && mask == nullptr) {
+    uint8_t* pixels = rows.data();
+    HGLOBAL block = rows.handle();
+    const int queued = QueueImage(ImageQueueOf(devdata), clip, dest, &header, &pixels, &block);
+    if (queued == kQueueImageQueued) {
+      rows.Release();
+      return TRUE;
+    }
+    if (queued != kQueueImageNoMemory || FlushImageQueue(devdata, false) != 0) return FALSE;
+    if (!SetClipFromClipObject(devdata, clip, &dest, nullptr)) return FALSE;
+  }
+
+  std::vector<uint8_t> converted(indexed ? palette.size() : rows.size());
+  const int result = ConvertImageColors(devdata, ColorObjectsOf(devdata), rows.data(), converted.data(),
+                                        static_cast<uint32_t>(area.width), static_cast<uint32_t>(area.height),
+                                        palette.data(), converted.data(), header.paletteCount, header.colourFormat,
+                                        static_cast<uint32_t>(bits), blackAndWhite ? 1 : 0);
+  const uint8_t* pixels = rows.data();
+  if (result == 2) {
+    if (indexed) {
+      header.colourFormat = kFormatIndexedGrey;
+      header.paletteLength = header.paletteCount;
+      header.palette = converted.data();
+    } else {
+      header.colourFormat = kFormatGrey;
+      header.dataLength /= 3;
+      pixels = converted.data();
+    }
+  } else if (result == 1) {
+    if (indexed) {
+      header.palette = converted.data();
+    } else {
+      pixels = converted.data();
+    }
+  } else {
+    return FALSE;
+  }
+
+  if (ComposerDrawImage(composer, header) != 0) return FALSE;
+  if (mask != nullptr) {
+    RowBlock maskRows;
+    if (!ExtractMaskRows(mask, area.width, area.height, maskPoint, &maskRows)) return FALSE;
+    if (ComposerImageData(composer, maskRows.data(), header.maskLength) != 0) return FALSE;
+  }
+  return ComposerImageData(composer, pixels, header.dataLength) == 0;
+}
+
+}  // namespace
+
+BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, SIZEL sourceSize, POINTL sourcePoint,
+               POINTL maskPoint, const RECTL& dest, const RECTL& fill, XLATEOBJ* translation, BRUSHOBJ* brush,
+               POINTL* brushOrigin, uint8_t ropKind, uint32_t ropCode) {
+  PageComposer* composer = devdata->output.composer.get();
+  if (composer == nullptr) return FALSE;
+  if (source == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  const int bits = BitsPerPixelFromFormat(source->iBitmapFormat);
+  if (bits == 0 || (translation == nullptr && bits != 24)) return Fail(ERROR_INVALID_PARAMETER);
+  const SourceArea area = ClampSource(source, sourcePoint, sourceSize);
+  if (area.width <= 0 || area.height <= 0) return TRUE;  // nothing of the source lies on the surface
+  // The image header holds 16-bit sizes: a larger source is refused, never
+  // cut short.
+  if (area.width > kMaxImageSide || area.height > kMaxImageSide) return Fail(ERROR_INVALID_PARAMETER);
+  // The matrix divides by the destination's sides.
+  if (dest.right == dest.left || dest.bottom == dest.top) return Fail(ERROR_INVALID_PARAMETER);
+  maskPoint.x = std::max<LONG>(maskPoint.x, 0);
+  maskPoint.y = std::max<LONG>(maskPoint.y, 0);
+  if (mask != nullptr && (maskPoint.x + area.width > mask->sizlBitmap.cx ||
+                          maskPoint.y + area.height > mask->sizlBitmap.cy))
+    return Fail(ERROR_INVALID_PARAMETER);
+
+  const bool monochrome = ropKind == kRopThreeOperand &&
+                          IsMonochromeSource(source, area.point, translation, brush, ropCode, area.width, area.height);
+  if (ComposerSetRopMode(composer, monochrome ? kRopTwoOperand : ropKind,
+                         monochrome ? kCopyPen : static_cast<int32_t>(ropCode)) != 0)
+    return FALSE;
+  if (brush != nullptr) {
+    if (monochrome) {
+      const ULONG solid = brush->iSolidColor;
+      const uint8_t pixel[3] = {static_cast<uint8_t>(solid), static_cast<uint8_t>(solid >> 8),
+                                static_cast<uint8_t>(solid >> 16)};
+      if (CheckImageForColor(devdata, pixel, 1, 1, nullptr, 0, kFormatRgb, 24) != 0) return FALSE;
+      uint8_t colour[3];
+      const int translated = TranslateDrawingColour(devdata, solid, colour);
+      if (translated < 0) return FALSE;
+      if (ComposerSetSolidColor(composer, kTargetFill, translated == 2 ? kSpaceGrey : kSpaceColour, colour) != 0)
+        return FALSE;
+    } else if (!SelectBrush(devdata, kBrushFill, brushOrigin, brush, nullptr)) {
+      return FALSE;
+    }
+  }
+  if (!ImagesHeldBack(devdata) && !SetClipFromClipObject(devdata, clip, &fill, nullptr)) return FALSE;
+
+  const Matrix matrix = {static_cast<float>(area.width) / static_cast<float>(dest.right - dest.left), 0.0f, 0.0f,
+                         static_cast<float>(area.height) / static_cast<float>(dest.bottom - dest.top), 0.0f, 0.0f};
+  if (monochrome) return DrawMonochromeSource(devdata, source, area, dest, translation, matrix, ropCode);
+  return DrawSourceImage(devdata, clip, source, mask, area, maskPoint, dest, translation, matrix);
+}

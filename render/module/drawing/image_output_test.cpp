@@ -1,0 +1,213 @@
+// Source bitmaps drawn as images: every depth with its palette, clamped
+// and shifted rows, stretched and mirrored destinations, the monochrome
+// mask path and the refusals.
+#include "drawing/image_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/bit_block.h"
+#include "drawing/drawing_test_fixture.h"
+#include "drawing/source_rows.h"
+
+namespace drawing_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ImageOutputTest : public DrawingFixture {
+ protected:
+  BOOL Draw(SURFOBJ* source, XLATEOBJ* translation, POINTL point, SIZEL size, RECTL dest, uint32_t code = 0xCC,
+            BRUSHOBJ* brush = nullptr) {
+    const RECTL fill{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
+                     std::max(dest.left, dest.right), std::max(dest.top, dest.bottom)};
+    return BlitImage(devdata_.get(), nullptr, source, nullptr, size, point, POINTL{0, 0}, dest, fill, translation,
+                     brush, nullptr, kRopThreeOperand, code);
+  }
+  std::string LastImageCall() const {
+    for (auto it = Calls().rbegin(); it != Calls().rend(); ++it)
+      if (it->rfind("Image", 0) == 0 || it->rfind("Mask", 0) == 0) return *it;
+    return "";
+  }
+};
+
+TEST_F(ImageOutputTest, EachDepthLeavesInTheFormTheLibraryTakes) {
+  // The device's palette holds 0x00RRGGBB: entries go out blue, green, red.
+  TableTranslation twoColours({0xFFFFFF, 0x102030});
+  TableTranslation fourColours({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
+  TableTranslation ramp({0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF});
+  XLATEOBJ trivial{};
+  trivial.flXlate = XO_TRIVIAL;
+  struct Case {
+    const char* name;
+    ULONG format;
+    LONG width, height, stride;
+    Bytes rows;
+    XLATEOBJ* translation;
+    std::string call;
+    Bytes pixels, palette;
+  };
+  const Case cases[] = {
+      {"1 bit", BMF_1BPP, 8, 2, 4, {0x55, 0, 0, 0, 0xAA, 0, 0, 0}, &twoColours.object,
+       "Image 10 20 8x2 matrix 1 0 0 0.5 format 11 bits 1 entries 2", {0x55, 0xAA},
+       {0xFF, 0xFF, 0xFF, 0x30, 0x20, 0x10}},
+      {"4 bits", BMF_4BPP, 3, 1, 4, {0x01, 0x20, 0, 0}, &fourColours.object,
+       "Image 10 20 3x1 matrix 0.375 0 0 0.25 format 11 bits 4 entries 4", {0x01, 0x20},
+       {0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF}},
+      {"8 bits", BMF_8BPP, 2, 2, 4, {0, 1, 0, 0, 2, 3, 0, 0}, &ramp.object,
+       "Image 10 20 2x2 matrix 0.25 0 0 0.5 format 11 bits 8 entries 4", {0, 1, 2, 3},
+       {0, 0, 0, 0x55, 0x55, 0x55, 0xAA, 0xAA, 0xAA, 0xFF, 0xFF, 0xFF}},
+      {"24 bits without a translation", BMF_24BPP, 2, 1, 8, {1, 2, 3, 4, 5, 6, 0, 0}, nullptr,
+       "Image 10 20 2x1 matrix 0.25 0 0 0.25 format 4 bits 8 entries 0", {1, 2, 3, 4, 5, 6}, {}},
+      {"32 bits lose the fourth byte", BMF_32BPP, 2, 1, 8, {1, 2, 3, 0xEE, 4, 5, 6, 0xEE}, &trivial,
+       "Image 10 20 2x1 matrix 0.25 0 0 0.25 format 4 bits 8 entries 0", {1, 2, 3, 4, 5, 6}, {}},
+      {"32 bits without a translation", BMF_32BPP, 2, 1, 8, {1, 2, 3, 0xEE, 4, 5, 6, 0xEE}, nullptr, "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ClearCalls();
+    TestBitmap source(c.format, c.width, c.height, c.rows, c.stride);
+    const BOOL drawn = Draw(&source.surface, c.translation, {0, 0}, {c.width, c.height}, {10, 20, 18, 24});
+    if (c.call.empty()) {
+      // Only 24 bits are taken without a translation.
+      EXPECT_FALSE(drawn) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(drawn) << c.name;
+    EXPECT_EQ(LastImageCall(), c.call) << c.name;
+    ASSERT_EQ(g_library.images.size(), 1u) << c.name;
+    EXPECT_EQ(g_library.images[0], c.pixels) << c.name;
+    EXPECT_EQ(g_library.palettes[0], c.palette) << c.name;
+  }
+}
+
+TEST_F(ImageOutputTest, SourceRectangleIsClampedToTheSurface) {
+  TestBitmap source(BMF_8BPP, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0}, 12);
+  TableTranslation ten({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_TRUE(Draw(&source.surface, &ten.object, {-3, 0}, {10, 1}, {0, 0, 70, 1}));
+  EXPECT_EQ(LastImageCall(), "Image 0 0 7x1 matrix 0.1 0 0 1 format 11 bits 8 entries 10");
+  EXPECT_EQ(g_library.images[0], (Bytes{0, 1, 2, 3, 4, 5, 6}));
+  // Past the right edge the width ends at the surface.
+  ClearCalls();
+  ASSERT_TRUE(Draw(&source.surface, &ten.object, {6, 0}, {10, 1}, {0, 0, 40, 1}));
+  EXPECT_EQ(g_library.images[0], (Bytes{6, 7, 8, 9}));
+}
+
+TEST_F(ImageOutputTest, RowsStartingInsideAByteAreShifted) {
+  TableTranslation sixteen(std::vector<ULONG>(16, 0x808080));
+  // 4 bits, odd width from an odd x: each row starts at a byte boundary.
+  TestBitmap nibbles(BMF_4BPP, 6, 2, {0x01, 0x23, 0x45, 0, 0x67, 0x89, 0xAB, 0}, 4);
+  ASSERT_TRUE(Draw(&nibbles.surface, &sixteen.object, {1, 0}, {3, 2}, {0, 0, 3, 2}));
+  EXPECT_EQ(g_library.images[0], (Bytes{0x12, 0x30, 0x78, 0x90}));
+  // 1 bit from x = 3.
+  ClearCalls();
+  TableTranslation two({0, 0xFFFFFF});
+  TestBitmap bits(BMF_1BPP, 16, 1, {0x1F, 0xC0, 0, 0}, 4);
+  ASSERT_TRUE(Draw(&bits.surface, &two.object, {3, 0}, {10, 1}, {0, 0, 10, 1}));
+  EXPECT_EQ(g_library.images[0], (Bytes{0xFE, 0x00}));
+}
+
+TEST_F(ImageOutputTest, DestinationDecidesScaleAndMirror) {
+  TestBitmap source(BMF_24BPP, 4, 2, Bytes(24, 0x40), 12);
+  struct Case {
+    const char* name;
+    RECTL dest;
+    std::string call;
+  };
+  const Case cases[] = {
+      {"at its size", {0, 0, 4, 2}, "Image 0 0 4x2 matrix 1 0 0 1 format 4 bits 8 entries 0"},
+      {"enlarged", {0, 0, 16, 20}, "Image 0 0 4x2 matrix 0.25 0 0 0.1 format 4 bits 8 entries 0"},
+      {"mirrored across", {8, 0, 0, 2}, "Image 8 0 4x2 matrix -0.5 0 0 1 format 4 bits 8 entries 0"},
+      {"upside down", {0, 4, 4, 0}, "Image 0 4 4x2 matrix 1 0 0 -0.5 format 4 bits 8 entries 0"},
+  };
+  for (const Case& c : cases) {
+    ClearCalls();
+    ASSERT_TRUE(Draw(&source.surface, nullptr, {0, 0}, {4, 2}, c.dest)) << c.name;
+    EXPECT_EQ(LastImageCall(), c.call) << c.name;
+  }
+}
+
+TEST_F(ImageOutputTest, RefusedBeforeAnythingIsSent) {
+  TestBitmap source(BMF_24BPP, 4, 2, Bytes(24, 0x40), 12);
+  TestBitmap indexed(BMF_8BPP, 4, 2, Bytes(8, 0), 4);
+  struct Case {
+    const char* name;
+    SURFOBJ* source;
+    RECTL dest;
+  };
+  const Case cases[] = {
+      {"zero destination width", &source.surface, {5, 0, 5, 2}},
+      {"zero destination height", &source.surface, {0, 7, 4, 7}},
+      {"8 bits without a translation", &indexed.surface, {0, 0, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    ClearCalls();
+    SetLastError(0);
+    EXPECT_FALSE(Draw(c.source, nullptr, {0, 0}, {4, 2}, c.dest)) << c.name;
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.name;
+    EXPECT_TRUE(g_library.images.empty()) << c.name;
+  }
+}
+
+// Sides over the header's 16-bit range are refused rather than cut.
+TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeAreRefused) {
+  for (const SIZEL size : {SIZEL{32768, 1}, SIZEL{1, 32768}}) {
+    TestBitmap wide(BMF_1BPP, size.cx, size.cy, Bytes(static_cast<size_t>((size.cx + 31) / 32 * 4 * size.cy)),
+                    (size.cx + 31) / 32 * 4);
+    TableTranslation two({0, 0xFFFFFF});
+    ClearCalls();
+    EXPECT_FALSE(Draw(&wide.surface, &two.object, {0, 0}, size, {0, 0, 100, 100}));
+    EXPECT_TRUE(g_library.images.empty());
+  }
+  TestBitmap edge(BMF_1BPP, 32767, 1, Bytes(4096), 4096);
+  TableTranslation two({0, 0xFFFFFF});
+  ClearCalls();
+  EXPECT_TRUE(Draw(&edge.surface, &two.object, {0, 0}, {32767, 1}, {0, 0, 100, 100}));
+  ASSERT_EQ(g_library.images.size(), 1u);
+  EXPECT_EQ(g_library.images[0].size(), 4096u);
+}
+
+TEST_F(ImageOutputTest, BlackAndWhiteSourceWithASolidBrushBecomesAMask) {
+  BRUSHOBJ brush{};
+  brush.iSolidColor = 0x3060C0;
+  struct Case {
+    const char* name;
+    ULONG format;
+    Bytes rows;
+    std::vector<ULONG> table;
+    uint32_t code;
+    std::string call;
+    Bytes mask;
+  };
+  const Case cases[] = {
+      {"1 bit, black first, 0xB8", BMF_1BPP, {0xA0, 0, 0, 0}, {0x000000, 0xFFFFFF}, 0xB8,
+       "Mask 0 0 4x1 scale 1 1 polarity 1", {0xA0}},
+      {"1 bit, black first, 0xE2", BMF_1BPP, {0xA0, 0, 0, 0}, {0x000000, 0xFFFFFF}, 0xE2,
+       "Mask 0 0 4x1 scale 1 1 polarity 0", {0xA0}},
+      {"1 bit, white first, 0xE2", BMF_1BPP, {0xA0, 0, 0, 0}, {0xFFFFFF, 0x000000}, 0xE2,
+       "Mask 0 0 4x1 scale 1 1 polarity 1", {0xA0}},
+      {"8 bits, white where the entry is white", BMF_8BPP, {0, 1, 1, 0}, {0x000000, 0xFFFFFF}, 0xB8,
+       "Mask 0 0 4x1 scale 1 1 polarity 1", {0x60}},
+  };
+  for (const Case& c : cases) {
+    ClearCalls();
+    TableTranslation translation(c.table);
+    TestBitmap source(c.format, 4, 1, c.rows, 4);
+    ASSERT_TRUE(Draw(&source.surface, &translation.object, {0, 0}, {4, 1}, {0, 0, 4, 1}, c.code, &brush)) << c.name;
+    EXPECT_EQ(LastImageCall(), c.call) << c.name;
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Solid 2 4 3060C0"), Calls().end()) << c.name;
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "Rop 1 13"), Calls().end()) << c.name;
+    ASSERT_EQ(g_library.masks.size(), 1u) << c.name;
+    EXPECT_EQ(g_library.masks[0], c.mask) << c.name;
+  }
+  // A grey entry keeps it an image.
+  ClearCalls();
+  TableTranslation grey({0x000000, 0x808080});
+  TestBitmap source(BMF_1BPP, 4, 1, {0xA0, 0, 0, 0}, 4);
+  ASSERT_TRUE(Draw(&source.surface, &grey.object, {0, 0}, {4, 1}, {0, 0, 4, 1}, 0xB8, &brush));
+  EXPECT_EQ(LastImageCall().rfind("Image", 0), 0u);
+}
+
+}  // namespace
+}  // namespace drawing_test
