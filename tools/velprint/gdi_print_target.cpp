@@ -351,11 +351,21 @@ bool GdiPrintTarget::Play(const Escape& command) {
     in = {static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)};
   }
   in.insert(in.end(), command.data.begin(), command.data.end());
-  DWORD answer = 0;
+  std::vector<uint8_t> answer(command.kind == Escape::kSetCopyCount ? 4 : command.outSize);
   SetLastError(0);
   const int result = ExtEscape(dc_, static_cast<int>(command.code), static_cast<int>(in.size()),
-                               reinterpret_cast<LPCSTR>(in.data()), command.kind == Escape::kSetCopyCount ? 4 : 0,
-                               command.kind == Escape::kSetCopyCount ? reinterpret_cast<LPSTR>(&answer) : nullptr);
+                               reinterpret_cast<LPCSTR>(in.data()), static_cast<int>(answer.size()),
+                               answer.empty() ? nullptr : reinterpret_cast<LPSTR>(answer.data()));
+  if (result > 0 && command.outSize != 0) {
+    // The driver's answer, for the person or test that asked for it.
+    std::string hex;
+    char digits[3];
+    for (uint8_t b : answer) {
+      std::snprintf(digits, sizeof digits, "%02x", b);
+      hex += digits;
+    }
+    std::printf("escape 0x%X answer %d %s\n", command.code, result, hex.c_str());
+  }
   if (result > 0) return true;
   char code[16];
   std::snprintf(code, sizeof code, "0x%X", command.code);

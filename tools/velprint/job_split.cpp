@@ -41,6 +41,16 @@ std::optional<std::string> LanguageOf(std::string_view line) {
   return std::string(rest);
 }
 
+// Whole lines that each start with "@" (nothing at all is fine too).
+bool PjlLinesOnly(std::string_view s) {
+  while (!s.empty()) {
+    const size_t end = s.find('\n');
+    if (end == std::string_view::npos || s.front() != '@') return false;
+    s.remove_prefix(end + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 JobParts SplitJob(std::span<const uint8_t> job, const std::string& name) {
@@ -69,13 +79,16 @@ JobParts SplitJob(std::span<const uint8_t> job, const std::string& name) {
     if (line == "@PJL SET RENDERMODE=GRAYSCALE") parts.colour = false;
     at = end + 1;
   }
-  // The trailer: the last universal exit that starts an end of job.
+  // The trailer: the last universal exit followed by PJL lines (the job's
+  // summary comments) up to an end of job.
   size_t trailer = std::string_view::npos;
   for (std::string_view eoj : {std::string_view("@PJL EOJ"), std::string_view("@EOJO")}) {
-    const std::string start = std::string(kUel) + std::string(eoj);
-    const size_t found = text.rfind(start);
-    if (found != std::string_view::npos && found >= at && (trailer == std::string_view::npos || found > trailer))
-      trailer = found;
+    const size_t end = text.rfind(eoj);
+    if (end == std::string_view::npos || end < at + kUel.size()) continue;
+    const size_t found = text.rfind(kUel, end - kUel.size());
+    if (found == std::string_view::npos || found < at) continue;
+    if (!PjlLinesOnly(text.substr(found + kUel.size(), end - found - kUel.size()))) continue;
+    if (trailer == std::string_view::npos || found > trailer) trailer = found;
   }
   if (trailer == std::string_view::npos) fail("the job has no trailer (the end of job after its pages): it was not ended");
   // The render modules end the trailer with the end-of-job line; a trailer

@@ -129,6 +129,7 @@ struct Escape {
   Kind kind = kPrivate;
   uint32_t code = 0;  // the escape number as the driver receives it
   std::vector<uint8_t> data;
+  uint32_t outSize = 0;  // bytes the driver may answer into (private escapes)
 };
 
 inline constexpr uint32_t kEscapeSetCopyCount = 17;

@@ -379,7 +379,13 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
         e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the pass-through data");
         if (e.data.empty()) p.Throw("the pass-through data is empty");
       } else {
-        if (p.Count() > 3) p.Throw("the form is \"escape CODE [HEX]\"");
+        // "out N": the driver answers into N bytes, which velprint shows.
+        size_t words = p.Count();
+        if (words >= 4 && p.At(words - 2) == "out" && !p.Quoted(words - 2)) {
+          e.outSize = static_cast<uint32_t>(p.Number(words - 1, 1, kMaxEscapeBytes, "the answer's size"));
+          words -= 2;
+        }
+        if (words > 3) p.Throw("the form is \"escape CODE [HEX] [out N]\"");
         uint64_t code = 0;
         const bool hex = kind.starts_with("0x");
         const char* begin = kind.data() + (hex ? 2 : 0);
@@ -390,7 +396,7 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
           p.Throw("escape " + std::to_string(code) + " is written \"escape " +
                   (code == kEscapeSetCopyCount ? "setcopycount" : "passthrough") + " ...\"");
         e.code = static_cast<uint32_t>(code);
-        if (p.Count() == 3) e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the escape's data");
+        if (words == 3) e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the escape's data");
       }
       add(std::move(e));
       return;

@@ -29,7 +29,7 @@
 //   stretch NAME X Y W H [rop=0xHH]
 //   plg NAME X0 Y0 X1 Y1 X2 Y2    onto the parallelogram of its upper-left,
 //                                 upper-right and lower-left corners
-//   escape setcopycount N | escape passthrough HEX | escape CODE [HEX]
+//   escape setcopycount N | escape passthrough HEX | escape CODE [HEX] [out N]
 //
 // PATH is a list of "M X Y", "L X Y", "C X1 Y1 X2 Y2 X3 Y3" and "Z"; it
 // starts with M. mix is a binary raster operation, 1 to 16 (R2_COPYPEN 13).

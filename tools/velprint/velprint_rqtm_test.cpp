@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,18 +133,19 @@ struct JobCase {
   const char* changes;
   int pages;
   int width, height;  // of every decoded page
+  const char* paperText;  // the trailer's size of every page
 };
 
 TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
   Install();
   const JobCase cases[] = {
-      {"one A4 page", "", 1, Line(2100), Px(2970)},
+      {"one A4 page", "", 1, Line(2100), Px(2970), "210.0X297.0"},
       // The core driver turns a landscape page: the device page stays upright.
-      {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970)},
-      {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970)},
+      {"landscape A4", "Orientation=LANDSCAPE_CC90", 2, Line(2100), Px(2970), "210.0X297.0"},
+      {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970), "210.0X297.0"},
       // The chosen paper reaches the page, whatever its size against A4.
-      {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100)},
-      {"grey page", "OutputColor=Gray", 1, Line(2100), Px(2970)},
+      {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100), "148.0X210.0"},
+      {"grey page", "OutputColor=Gray", 1, Line(2100), Px(2970), "210.0X297.0"},
   };
   for (const JobCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,9 +162,15 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
     EXPECT_TRUE(header.ok) << header.error;
     const size_t trailer = bytes.rfind(kUel);
     ASSERT_NE(trailer, std::string::npos);
-    const Qvpf::testing::PjlCheck footer =
-        Qvpf::testing::CheckPjlFooter(bytes.substr(trailer), kStyleJobAttr, kPdlRqtm);
-    EXPECT_TRUE(footer.ok) << footer.error;
+    // The trailer sums the job up: one page line for each page printed.
+    const Qvpf::testing::PjlTrailerCheck footer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(trailer), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(footer.ok) << footer.error << "\n" << bytes.substr(trailer);
+    EXPECT_EQ(footer.pages.size(), static_cast<size_t>(c.pages));
+    EXPECT_EQ(footer.info.at("PHYSICALPAGES"), std::to_string(c.pages));
+    EXPECT_EQ(footer.info.at("JOBTYPE"), "PRINT");
+    for (const std::string& page : footer.pages)
+      EXPECT_TRUE(page.starts_with(std::string("SIZE[") + c.paperText + "]")) << page;
 
     std::string expected;
     // Pages with nothing drawn come out as white paper, in grey and colour.
@@ -170,6 +178,96 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       expected += std::to_string(c.width) + " " + std::to_string(c.height) + " 255 255\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
   }
+}
+
+// What the user-interface plug-in does around a page, through velprint's
+// escapes: the copy count, the page's place, header mode on and off around
+// a moved origin, and the header and footer block set and read back.
+TEST_F(FirstPrintedJob, EscapesOfThePlugInReachTheModule) {
+  Install();
+  // Title and user in the plug-in's 768-byte block, and its last block's ends.
+  std::vector<unsigned char> block(768, 0);
+  const std::u16string title = u"Quarterly", user = u"avery";
+  std::memcpy(block.data() + 16, title.data(), title.size() * 2);
+  std::memcpy(block.data() + 144, user.data(), user.size() * 2);
+  block[756] = 0x11;
+  block[767] = 0x22;
+  const std::string script = "vel-print 1\nescape setcopycount 2\npage\n"
+                             "escape 0x5004 0000000000000000\n"
+                             "escape 0x5001 00000000 out 44\n"
+                             "escape 0x5008 01000000 out 4\n"
+                             "escape 0x5004 6400000032000000\n"
+                             "escape 0x5008 00000000 out 4\n"
+                             "escape 0x5007 " + Hex(block) + "\n"
+                             "escape 0x5006 out 768\n"
+                             "escape 0x5003 out 4\n"
+                             "page\n";
+  const fs::path path = root() / "escapes.prn";
+  std::ofstream(path, std::ios::binary) << script;
+  std::string out;
+  const DWORD job = Print(ShellQuoted(path), "", &out);
+  ASSERT_NE(job, 0u) << out;
+
+  // The answers velprint shows, as bytes, in the order asked.
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> answers;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string escape, code, answer, hex;
+    int result = 0;
+    if (!(words >> escape >> code >> answer >> result >> hex) || escape != "escape") continue;
+    EXPECT_EQ(result, 1) << line;
+    std::vector<unsigned char> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    answers.emplace_back(code, bytes);
+  }
+  ASSERT_EQ(answers.size(), 5u) << out;
+  auto i32 = [](const std::vector<unsigned char>& b, size_t at) {
+    int32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  auto f32 = [](const std::vector<unsigned char>& b, size_t at) {
+    float v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+  };
+  // The page's place: the document paper's printable area inside the A4
+  // sheet, the output paper's the same for a 1-up job; no header or stamp
+  // asked for by this model.
+  const auto& info = answers[0].second;
+  ASSERT_EQ(info.size(), 44u);
+  EXPECT_EQ(i32(info, 0), 0);
+  EXPECT_EQ(i32(info, 4), 0);
+  EXPECT_GT(f32(info, 12), 0.0f);
+  EXPECT_GT(f32(info, 20), f32(info, 12));
+  EXPECT_LE(f32(info, 20), static_cast<float>(Px(2100)));
+  EXPECT_GT(f32(info, 24), f32(info, 16));
+  EXPECT_LE(f32(info, 24), static_cast<float>(Px(2970)));
+  for (size_t edge = 0; edge < 4; ++edge) EXPECT_EQ(f32(info, 12 + 4 * edge), f32(info, 28 + 4 * edge)) << edge;
+  // Header mode: off before, on after.
+  EXPECT_EQ(i32(answers[1].second, 0), 0);
+  EXPECT_EQ(i32(answers[2].second, 0), 1);
+  // The block set is read back under the model's items, all off here: the
+  // texts stay with the module.
+  const auto& readBack = answers[3].second;
+  ASSERT_EQ(readBack.size(), 768u);
+  EXPECT_EQ(i32(readBack, 0), 0);
+  for (size_t item = 0; item < 6; ++item)
+    EXPECT_EQ(readBack[4 + 2 * item] | readBack[5 + 2 * item] << 8, 0xFFFF) << item;
+  EXPECT_EQ(readBack[16], 0);
+  EXPECT_EQ(readBack[144], 0);
+  // Header mode off again: nothing draws over the sheet.
+  EXPECT_EQ(i32(answers[4].second, 0), 0);
+
+  const std::string bytes = JobBytes(job);
+  const Qvpf::testing::PjlTrailerCheck trailer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.pages.size(), 2u);
+  EXPECT_EQ(PageSizes(job, "escapes"), std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + "\n" +
+                                           std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + "\n");
 }
 
 TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {

@@ -112,8 +112,10 @@ std::string CheckLine(std::string_view line, int style) {
   return {};
 }
 
+}  // namespace
+
 // Splits text into lines that all end in lineEnd; fails on a stray piece.
-bool SplitLines(std::string_view text, std::string_view lineEnd, PjlCheck& result) {
+bool SplitPjlLines(std::string_view text, std::string_view lineEnd, PjlCheck& result) {
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = text.find(lineEnd, at);
@@ -133,11 +135,9 @@ bool SplitLines(std::string_view text, std::string_view lineEnd, PjlCheck& resul
   return true;
 }
 
-}  // namespace
-
 PjlCheck CheckPjlLines(std::string_view text, int style, std::string_view lineEnd) {
   PjlCheck result;
-  if (!SplitLines(text, lineEnd, result)) return result;
+  if (!SplitPjlLines(text, lineEnd, result)) return result;
   for (size_t i = 0; i < result.lines.size(); ++i) {
     std::string why = IsLanguageLine(result.lines[i]) ? "language switch" : CheckLine(result.lines[i], style);
     if (!why.empty()) {
@@ -161,7 +161,7 @@ PjlCheck CheckPjlHeader(std::string_view text, int style, int pdl) {
     return result;
   }
   const std::string_view lineEnd = pdl == 0 ? "\r\n" : "\n";
-  if (!SplitLines(text.substr(kUel.size()), lineEnd, result)) return result;
+  if (!SplitPjlLines(text.substr(kUel.size()), lineEnd, result)) return result;
   if (result.lines.empty()) {
     result.error = "no language switch";
     return result;

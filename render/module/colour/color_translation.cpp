@@ -6,6 +6,7 @@
 
 #include "colour/color_conversion.h"
 #include "colour/colour_detection.h"
+#include "entry/stamp_mode.h"
 #include "job/flow_seams.h"
 #include "settings/setting_helpers.h"
 

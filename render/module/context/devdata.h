@@ -6,9 +6,11 @@
 // heap goes.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "context/colour_records.h"
 #include "context/paper_record.h"
+#include "entry/escape_state.h"
 #include "graphics/clip_state.h"
 #include "job/job_page_state.h"
 #include "job/job_settings_record.h"
@@ -38,6 +40,8 @@ inline constexpr std::size_t kJobScratchSize = 6564;
 inline constexpr std::size_t kDocumentEndTextChars = 1056;
 
 struct DeviceDataSet;
+struct PrintJobInfoRecord;
+struct HeaderFooterData;
 
 // Margins the user set, from CWGetInputMarginInfo: 4 leading bytes, then
 // left, right, top, bottom in 0.1 mm.
@@ -86,8 +90,8 @@ struct DEVDATA {
   WCHAR* documentEndFile = nullptr;  // name of the document-end text file
   InputMarginInfo marginInfo{};
   int32_t preConfigColorMode = 0;
-  void* jobInformation = nullptr;
-  void* headerFooter = nullptr;
+  PrintJobInfoRecord* jobInformation = nullptr;  // owned: freed with the job's resources
+  HeaderFooterData* headerFooter = nullptr;  // owned: freed with the job's resources
   void* faxData = nullptr;
   int32_t faxMode = 0;  // 1 when the device-mode kind is fax
   void* imageQueue = nullptr;
@@ -107,6 +111,8 @@ struct DEVDATA {
   void* pdev = nullptr;  // the plug-in's per-device-context object
   std::array<Qvpf::SettingCacheEntry, Qvpf::kSettingCacheEntries> settingCache{};
   uint32_t colorDeviceKind = 0;
+  EscapeState escape;
+  std::vector<BYTE> escapeInteraction;  // the job-management interaction data an escape hands over
   ClipState clip;  // the library clip of the open page
   DistinctColorCounter colourCounter;
   RotationBuffer rotation;

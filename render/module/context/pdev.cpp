@@ -74,6 +74,7 @@ bool InitDevData(DEVDATA* devdata) {
   devdata->magicStart = devdata->magicEnd = kDevDataMagic;
   ReadColorDeviceKind(devdata);
   FillSettingCache(devdata, 1);
+  InitPrivateEscapeState(devdata);
   devdata->scratch = static_cast<uint8_t*>(HeapAlloc(devdata->heap, HEAP_ZERO_MEMORY, kJobScratchSize));
   if (devdata->scratch == nullptr || devdata->deviceData == nullptr) return false;
   devdata->imageScratchFile = CreateImageScratchFile(GetResourceDllHandle());
@@ -181,8 +182,8 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->pageLayout = from->pageLayout;
     to->jobManagement = std::move(from->jobManagement);
     to->jobManagementHandle = from->jobManagementHandle;
-    to->jobInformation = from->jobInformation;
-    to->headerFooter = from->headerFooter;
+    to->jobInformation = std::exchange(from->jobInformation, nullptr);
+    to->headerFooter = std::exchange(from->headerFooter, nullptr);
     const uint32_t open = kJobDocumentOpen | kJobOutputBegun;
     if ((to->jobPage.jobFlags & open) == open && to->jobSettings.customPaper == 0) {
       ReleasePaperRecord(&to->outputPaper);
@@ -197,6 +198,9 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->jobPage.jobFlags |= kJobPageSettingsChanged;
   }
   to->pageCopy = from->pageCopy;
+  // The escapes' state outlives documents.
+  to->escape = from->escape;
+  to->escapeInteraction = from->escapeInteraction;
   TraceSettingValues(kTraceResetDevmodes, "<OLD DEVMODE>", from);
   TraceSettingValues(kTraceResetDevmodes, "<NEW DEVMODE>", to);
   return TRUE;

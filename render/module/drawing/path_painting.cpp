@@ -14,6 +14,7 @@
 #include "graphics/page_composer.h"
 #include "graphics/path_conversion.h"
 #include "job/document.h"
+#include "entry/stamp_mode.h"
 #include "job/flow_seams.h"
 #include "job/job_flow.h"
 #include "placement/page_matrix.h"

@@ -15,6 +15,7 @@
 #include "graphics/page_composer.h"
 #include "job/document.h"
 #include "job/document_objects.h"
+#include "entry/stamp_mode.h"
 #include "job/flow_seams.h"
 #include "job/job_flow.h"
 #include "settings/setting_helpers.h"

@@ -36,6 +36,7 @@ struct TmbTransferRecord {
 using PFN_CwrapperGetTMBInfoSize = int(WINAPI*)(void* pdev, DWORD* firstSize, DWORD* secondSize);
 using PFN_CwrapperFillTMBInfo = int(WINAPI*)(void* pdev, TmbTransferRecord* record, int* values);
 using PFN_CwrapperSetValueToJobInfo = int(WINAPI*)(void* pdev, WORD id, const BYTE* block);
+using PFN_CwrapperGetOptionMaxLength = int(WINAPI*)(void* pdev, const char* feature, const char* option, int* value);
 using PFN_CwrapperGetJobTypeFromJobInfo = int(WINAPI*)(void* pdev, unsigned capacity, char* buffer);
 using PFN_CWGetPaperID = WORD(WINAPI*)(void* pdev);
 using PFN_CWGetPaperIDfromSize = WORD(WINAPI*)(void* pdev, int width, int height);
@@ -88,6 +89,7 @@ enum CommonExportIndex : std::size_t {
   kMakeCSDX = 32,
   kIsPreConfigColorMode = 37,
   kSetValueToJobInfo = 38,
+  kGetOptionMaxLength = 40,
   kGetJobTypeFromJobInfo = 41,
 };
 

@@ -3,6 +3,7 @@
 // check their arguments and then refuse with ERROR_NOT_SUPPORTED.
 #include "context/devdata.h"
 #include "context/pdev.h"
+#include "entry/escape_dispatch.h"
 #include "drawing/bit_block.h"
 #include "drawing/brush.h"
 #include "drawing/path_painting.h"
@@ -104,13 +105,8 @@ VEL_EXPORT_C BOOL IF_OEM_DrvEndDoc(SURFOBJ* surface, FLONG flags) {
   return Traced("DrvEndDoc", [&] { return DoEndDoc(GuardSurface(surface), flags); });
 }
 
-VEL_EXPORT_C ULONG IF_OEM_DrvEscape(SURFOBJ* surface, ULONG, ULONG, PVOID, ULONG, PVOID) {
-  // Private escapes are not taken yet: every escape reads as unsupported.
-  return Traced("DrvEscape", [&] {
-    if (surface != nullptr) GuardSurface(surface);
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return ULONG{0};
-  });
+VEL_EXPORT_C ULONG IF_OEM_DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
+  return Traced("DrvEscape", [&] { return DispatchDrvEscape(surface, escape, inSize, in, outSize, out); });
 }
 
 // ---- Drawing: argument guards, then the body ----

@@ -4,13 +4,16 @@
 
 #include "colour/color_conversion.h"
 #include "devicedata/device_data_records.h"
+#include "entry/escape_state.h"
 #include "drawing/image_queue.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"
+#include "entry/stamp_mode.h"
 #include "job/document_objects.h"
 #include "job/flow_seams.h"
 #include "job/job_flow.h"
 #include "job/job_settings.h"
+#include "job/print_job_info.h"
 #include "job/page_setup.h"
 #include "job/temp_file_registry.h"
 #include "graphics/page_composer.h"
@@ -82,7 +85,7 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
   PageSetupInputs inputs;
   inputs.documentForm = FormOf(devdata->documentPaper);
   inputs.outputForm = FormOf(devdata->outputPaper);
-  inputs.jobOwnerInfo = JobOwnerInfoBlock(devdata);
+  inputs.jobOwnerInfo = devdata->escape.jobOwner.data();
   const int result = ReadPageSetup(devdata, inputs);
   JobPageState& job = devdata->jobPage;
   job.sheetCount = 0;
@@ -154,6 +157,8 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   if (fontStream == 0 || CreatePageComposer(devdata, fontStream) != 0 || devdata->output.composer == nullptr)
     result = -1;
   if (CreateColorObjects(devdata) != 0) result = -1;
+  // Without the record the trailer only lacks its comment lines.
+  CreatePrintJobInfoRecord(devdata);
   devdata->jobScratchInt = static_cast<int32_t*>(HeapAlloc(devdata->heap, HEAP_ZERO_MEMORY, sizeof(int32_t)));
   if (devdata->jobScratchInt == nullptr) result = -1;
   if (CreateImageQueue(devdata) != 0) result = -1;
@@ -167,6 +172,7 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   devdata->imageWork[0] = devdata->imageWork[1] = nullptr;
   devdata->jobPage.jobFlags = kJobDocumentOpen;
   devdata->jobPage.pageStoreState = 0;
+  devdata->jobPage.stampMode = devdata->jobPage.headerMode = 0;
   devdata->jobFieldFlags = 0;
   devdata->jobFieldBlock = {};
   auto& name = devdata->jobSettings.documentName;
@@ -184,6 +190,8 @@ int PrepareDrawing(DEVDATA* devdata) {
     return -1;
   }
   devdata->jobPage.jobFlags |= kJobDrawingSeen;
+  // The plug-in's stamp or header drawing belongs to the page it decorates.
+  if (IsStampOrHeaderDrawing(devdata)) return 0;
   if (!(devdata->jobPage.jobFlags & kJobLogicalPageOpen)) {
     const int result = EnsurePageStarted(devdata);
     if (result != 0) {
@@ -285,6 +293,7 @@ int FinishDocument(DEVDATA* devdata) {
   if (devdata->faxMode) result |= DeleteFaxDocumentFile(devdata);
   if (CloseJobOutput(devdata) != 0) result = -1;
   ReleaseJobResources(devdata);
+  devdata->escape.overridesApplied = 0;
   job.jobFlags &= ~(kJobDocumentOpen | kJobOutputBegun);
   return result != 0 ? -1 : 0;
 }

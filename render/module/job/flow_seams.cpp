@@ -18,16 +18,3 @@ bool BookletCreepOn(DEVDATA*) { return false; }
 
 int DrawSideMarks(DEVDATA*) { return 0; }
 bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
-std::string NextJobInfoCommentPiece(DEVDATA*) { return {}; }
-void NoteJobInfoPage(DEVDATA*, bool) {}
-void CompleteJobInfo(DEVDATA*) {}
-int EscapeColourMode(const DEVDATA*) { return 0; }
-const BYTE* JobOwnerInfoBlock(const DEVDATA*) {
-  static const BYTE kEmpty[850] = {};
-  return kEmpty;
-}
-
-bool HeaderOrStampPending(const DEVDATA*) { return false; }
-bool IsStampOrHeaderDrawing(const DEVDATA*) { return false; }
-bool ClipExemptForStampOrHeader(const DEVDATA*) { return false; }
-bool StampModeOn(const DEVDATA*) { return false; }

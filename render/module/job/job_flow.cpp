@@ -7,11 +7,14 @@
 #include "devicedata/device_data_records.h"
 #include "drawing/image_queue.h"
 #include "entry/common_exports.h"
+#include "entry/escape_state.h"
+#include "entry/header_footer_data.h"
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "job/document.h"
 #include "job/flow_seams.h"
 #include "job/job_settings.h"
+#include "job/print_job_info.h"
 #include "output/output_state.h"
 #include "entry/module_services.h"
 #include "pagestore/booklet_order.h"
@@ -316,7 +319,7 @@ int BeginJobOutput(DEVDATA* devdata, int) {
 }
 
 int EndJobOutput(DEVDATA* devdata) {
-  CompleteJobInfo(devdata);
+  FillPrintJobInfoRecord(devdata);
   int result = SendJobHeaderOrTrailer(devdata, kJobTrailer);
   result |= ComposerEndJob(Composer(devdata));
   return result != 0 ? -1 : 0;
@@ -346,9 +349,7 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
     deleteJcl(jcl);
   } else {
     text.insert(text.end(), kUniversalExit, kUniversalExit + sizeof kUniversalExit - 1);
-    for (std::string piece = NextJobInfoCommentPiece(devdata); !piece.empty();
-         piece = NextJobInfoCommentPiece(devdata))
-      text.insert(text.end(), piece.begin(), piece.end());
+    AppendJobInfoComment(devdata->jobInformation, &text);
     text.insert(text.end(), kEndOfJob, kEndOfJob + sizeof kEndOfJob - 1);
   }
   return SendJclBlob(devdata, text, kind == kJobHeader);
@@ -360,6 +361,8 @@ int ReleaseJobResources(DEVDATA* devdata) {
   if (devdata->jobScratchInt != nullptr) HeapFree(devdata->heap, 0, devdata->jobScratchInt);
   devdata->jobScratchInt = nullptr;
   devdata->jobManagement = JobManagementData{};
+  FreePrintJobInfoRecord(devdata);
+  FreeHeaderFooterData(devdata);
   FreeColorConversion(ColorObjectsOf(devdata));
   devdata->colourObjects = nullptr;
   return 0;

@@ -42,4 +42,8 @@ struct JobPageState {
   // cover tray prints both sides.
   uint16_t firstPaperSource;
   int32_t coverTrayDuplexes;
+  // The plug-in draws a stamp (1 while on) or a header over the whole sheet.
+  int32_t stampMode;
+  int32_t headerMode;
+  int32_t callStartPage;  // kept for the plug-in by its escape
 };

@@ -1,6 +1,7 @@
 #include "job/page_setup.h"
 
 #include "entry/common_exports.h"
+#include "entry/escape_state.h"
 #include "job/job_settings.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
@@ -40,6 +41,7 @@ void FillJobManagement(DEVDATA* devdata) {
 int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
   if (devdata == nullptr) return -1;
   bool ok = true;
+  ApplyEscapeOverrides(devdata);
   auto setJobInfo = CommonExport<PFN_CwrapperSetValueToJobInfo>(kSetValueToJobInfo);
   if (inputs.jobOwnerInfo == nullptr || setJobInfo == nullptr ||
       setJobInfo(devdata->pdev, kJobOwnerSettingId, inputs.jobOwnerInfo) == 0)

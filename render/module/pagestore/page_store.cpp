@@ -7,6 +7,7 @@
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "job/flow_seams.h"
+#include "job/print_job_info.h"
 #include "job/job_settings_record.h"
 #include "output/output_state.h"
 #include "output/page_index.h"
@@ -286,7 +287,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
 
 int StartComposerPageOutput(DEVDATA* devdata, uint8_t paperKind) {
   if (WriteStartPage(devdata->output.composer.get()) != 0) return -1;
-  NoteJobInfoPage(devdata, paperKind == kCustomPaperByte);
+  AddJobInfoPage(devdata, paperKind == kCustomPaperByte);
   return 0;
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// The escape handlers behind IF_OEM_DrvEscape. Each takes the device
+// context (null when none was found), the input and output as the caller
+// passed them, and for the private functions the query flag (answering
+// QUERYESCSUPPORT). Results: 1 done, 0 not done, -1 bad arguments, -2
+// unknown sub-function, -3 function not available or code out of range,
+// -4 wrong size or missing block, -5 bad value, -6 not allowed now.
+#include <cstdint>
+#include <cstring>
+
+#include "context/devdata.h"
+
+struct EscapeCall {
+  DEVDATA* devdata;
+  ULONG inSize;
+  const BYTE* in;
+  ULONG outSize;
+  BYTE* out;
+  bool query;
+};
+
+using EscapeHandler = int (*)(const EscapeCall& call);
+
+// Standard escapes.
+int EscapeGetTechnology(const EscapeCall& call);
+int EscapeSetCopyCount(const EscapeCall& call);
+int EscapePassThrough(const EscapeCall& call);
+// Private functions.
+int EscapePrivateGate(const EscapeCall& call);
+int EscapeDirectBlt(const EscapeCall& call);
+int EscapeSetPageColourMode(const EscapeCall& call);
+int EscapeLayout(const EscapeCall& call);
+int EscapeTmbInteraction(const EscapeCall& call);
+int EscapeJobOwner(const EscapeCall& call);
+int EscapeAccountId(const EscapeCall& call);
+int EscapeJobOwnerPassword(const EscapeCall& call);
+int EscapeBillingId(const EscapeCall& call);
+int EscapeBillingIdPassword(const EscapeCall& call);
+int EscapeLoginName(const EscapeCall& call);
+int EscapeDocName(const EscapeCall& call);
+// The bodies behind the gate of two function families this module's table
+// has no rows for (their escapes are refused here): the interaction data
+// (a 32-bit count, then the bytes) and a text of the job-owner block.
+int StoreTmbInteraction(DEVDATA* devdata, ULONG inSize, const BYTE* in);
+enum class JobOwnerText { kOwner, kAccountId, kBillingId, kLoginName, kDocumentName };
+int StoreJobOwnerText(DEVDATA* devdata, JobOwnerText kind, ULONG inSize, const BYTE* in);
+// Job data escapes.
+int EscapeGetHeaderFooterPageNumber(const EscapeCall& call);
+int EscapeGetPrivateStatus(const EscapeCall& call);
+int EscapeSetPrivateStatus(const EscapeCall& call);
+int EscapeDisableFormFile(const EscapeCall& call);
+int EscapeGetTmbData(const EscapeCall& call);
+int EscapeSetJobOwnerInfo(const EscapeCall& call);
+int EscapeGetJobOwnerInfo(const EscapeCall& call);
+int EscapeGetJobId(const EscapeCall& call);
+int EscapeCallStartPage(const EscapeCall& call);
+// Page, header, footer and stamp escapes.
+int EscapeGetPageInfo(const EscapeCall& call);
+int EscapeStampMode(const EscapeCall& call);
+int EscapeSetPaperOffset(const EscapeCall& call);
+int EscapeGetHeaderFooter(const EscapeCall& call);
+int EscapeSetHeaderFooter(const EscapeCall& call);
+int EscapeHeaderMode(const EscapeCall& call);
+
+// Little-endian fields of the escapes' byte blocks (no alignment assumed).
+template <typename T>
+T ReadEscapeField(const BYTE* block, std::size_t offset) {
+  T value;
+  std::memcpy(&value, block + offset, sizeof value);
+  return value;
+}
+template <typename T>
+void WriteEscapeField(BYTE* block, std::size_t offset, T value) {
+  std::memcpy(block + offset, &value, sizeof value);
+}

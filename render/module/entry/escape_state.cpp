@@ -1,0 +1,123 @@
+#include "entry/escape_state.h"
+
+#include <cstring>
+
+#include "context/devdata.h"
+#include "entry/common_exports.h"
+#include "job/job_settings.h"
+#include "settings/setting_access.h"
+#include "settings/setting_numbers.h"
+
+namespace {
+
+constexpr uint16_t kSettingEscapeVersionOn = 1332;
+constexpr uint16_t kSettingLayoutFlags = 4103;
+constexpr uint16_t kSettingPlainGraphics = 1333;
+constexpr uint16_t kSettingColourLocked = 5202;
+constexpr uint16_t kSettingDuplex = 16;
+constexpr uint16_t kSettingImageOrder = 264;
+constexpr uint16_t kSettingOrientation = 294;
+constexpr uint16_t kSettingPagesPerSheet = 295;
+constexpr uint16_t kSettingPosterTiles = 296;
+constexpr uint16_t kSettingLayoutKind = 321;
+constexpr uint16_t kSettingColourMode = 270;
+
+constexpr PrivateEscapeFunction kFunctions[] = {
+    {0x1101, 0x1071, 0x03000000, 0x0F, 0xFF00, 0xFF00}, {0x1102, 0x1072, 0x03000000, 0, 0, 0},
+    {0x1103, 0x1073, 0x03010000, 0x1F, 0, 0},           {0x1104, 0x1074, 0x03000000, 0x31F, 0x8B, 0},
+    {0x1105, 0x1075, 0x03000000, 0, 0, 0},              {0x1106, 0x1077, 0x03000000, 0, 0, 0},
+    {0x1107, 0x1077, 0x03000000, 0, 0, 0},
+};
+
+// The feature's "*CustomizeFlag:" is "NotChange".
+bool CustomizeFlagIsNotChange(DEVDATA* devdata, const char* feature) {
+  auto getAttribute = CommonExport<PFN_CwrapperGetFeatureAttribute>(kGetFeatureAttribute);
+  if (getAttribute == nullptr) return false;
+  char flag[64] = {};
+  if (!getAttribute(devdata->pdev, feature, "*CustomizeFlag:", sizeof flag, flag)) return false;
+  flag[sizeof flag - 1] = 0;
+  return std::strcmp(flag, "NotChange") == 0;
+}
+
+uint16_t SaveSetting(DEVDATA* devdata, uint16_t id) { return static_cast<uint16_t>(ReadSettingNumber(devdata, id)); }
+
+void WriteSetting(DEVDATA* devdata, uint16_t id, int16_t value) {
+  const int32_t wide = value;
+  SetSettingValue(id, devdata, &wide);
+}
+
+}  // namespace
+
+void InitPrivateEscapeState(DEVDATA* devdata) {
+  EscapeState& state = devdata->escape;
+  state = EscapeState{};
+  const uint32_t kind = devdata->colorDeviceKind;
+  if (kind != kColorDeviceBW && kind != kColorDeviceColor && kind != kColorDeviceColorOnly) return;
+  const uint32_t version = GetPdlVersion(devdata);
+  state.interfaceVersion = version >= kEscapeVersionLowest && version <= kEscapeVersionHighest &&
+                                   ReadSettingNumber(devdata, kSettingEscapeVersionOn) != 0
+                               ? version
+                               : kEscapeVersionLowest;
+  state.layoutFlags = static_cast<uint32_t>(ReadSettingNumber(devdata, kSettingLayoutFlags));
+  state.colourDevice = kind == kColorDeviceColor ? 1 : 0;
+}
+
+int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
+  if (devdata == nullptr) return -1;
+  if (function == kFunctionDirectBlt && ReadSettingNumber(devdata, kSettingPlainGraphics) != 0) return -1;
+  const uint32_t version = devdata->escape.interfaceVersion;
+  const bool versionInRange = version >= kEscapeVersionLowest && version <= kEscapeVersionHighest;
+  for (const PrivateEscapeFunction& entry : kFunctions) {
+    if (entry.function != function || !versionInRange || version < entry.minimumVersion) continue;
+    if (row != nullptr) {
+      *row = entry;
+      if (function == kFunctionLayout && devdata->escape.layoutFlags == 0) row->flags &= ~0x0Cu;
+    }
+    if (function != kFunctionPageColourMode) return 0;
+    if (devdata->escape.colourDevice == 0 || ReadSettingNumber(devdata, kSettingColourLocked) == 1 ||
+        CustomizeFlagIsNotChange(devdata, "OutputColor") || devdata->preConfigColorMode != 0)
+      return -1;
+    return 0;
+  }
+  return -1;
+}
+
+bool EscapeMayChangeFeature(DEVDATA* devdata, const char* feature) {
+  return !(devdata->escape.gate != 0 && CustomizeFlagIsNotChange(devdata, feature));
+}
+
+void ApplyEscapeOverrides(DEVDATA* devdata) {
+  EscapeState& state = devdata->escape;
+  state.overridesApplied = 0;
+  auto& saved = state.savedValues;
+  saved[5] = SaveSetting(devdata, kSettingDuplex);
+  if (state.duplexOverride != -1) WriteSetting(devdata, kSettingDuplex, state.duplexOverride);
+  const struct {
+    uint16_t id;
+    int16_t value;
+    const char* feature;
+    size_t slot;
+  } layout[] = {{kSettingPagesPerSheet, state.nupOverride, "MultipleUp", 0},
+                {kSettingImageOrder, state.imageOrderOverride, "ImageOrder", 1},
+                {kSettingOrientation, state.orientationOverride, "NupOrientation", 2},
+                {kSettingLayoutKind, state.layoutKindOverride, nullptr, 3},
+                {kSettingPosterTiles, state.posterTilesOverride, nullptr, 4}};
+  for (const auto& item : layout) {
+    saved[item.slot] = SaveSetting(devdata, item.id);
+    if (item.value == -1 || (item.feature != nullptr && !EscapeMayChangeFeature(devdata, item.feature))) continue;
+    WriteSetting(devdata, item.id, item.value);
+  }
+  saved[6] = SaveSetting(devdata, kSettingColourMode);
+  if (state.pageColourActive && state.gate && LookupPrivateEscapeEntry(devdata, kFunctionPageColourMode, nullptr) == 0) {
+    // The page colour decides page by page: the job itself runs automatic.
+    auto setValue = CommonExport<PFN_CwrapperSetValue>(kSetValue);
+    const int32_t automatic = 0;
+    if (setValue != nullptr) setValue(devdata->pdev, kSettingColourMode, &automatic);
+  }
+  state.overridesApplied = 1;
+}
+
+int EscapeColourMode(const DEVDATA* devdata) {
+  const EscapeState& state = devdata->escape;
+  return state.pageColourActive ? state.pageColourMode : 0;
+}
