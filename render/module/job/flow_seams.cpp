@@ -84,8 +84,6 @@ int SetPageTransform(void* context, const PageMatrix& matrix) {
   return ComposerSetAxis(devdata->output.composer.get(), values);
 }
 
-int DrawSideMarks(DEVDATA*) { return 0; }
-bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }
 std::string NextJobInfoCommentPiece(DEVDATA*) { return {}; }
 void NoteJobInfoPage(DEVDATA*, bool) {}
 void CompleteJobInfo(DEVDATA*) {}

@@ -1,9 +1,8 @@
 #pragma once
-// What the job flow asks of the page store, poster tiles, page marks, the
+// What the job flow asks of the page store, poster tiles, the
 // job-information comment and the escape switches. Until those are built
 // each answers as a job without them: no store (pages go out as they are
-// drawn), 1-up (no poster tiles), no marks, an empty comment, no escape
-// overrides.
+// drawn), 1-up (no poster tiles), an empty comment, no escape overrides.
 #include <cstdint>
 #include <string>
 
@@ -25,11 +24,6 @@ int WritePageSetup(DEVDATA* devdata, int colour, uint8_t paperSourceByte, uint8_
 // is open (the store would record it); the SetPageTransformFn of the page
 // placement, taking the device context.
 int SetPageTransform(void* devdata, const PageMatrix& matrix);
-
-// Poster cut marks and N-up frames: none.
-int DrawSideMarks(DEVDATA* devdata);
-// Whether the paper of the current source may be printed on both sides.
-bool PaperSourceAllowsDuplex(DEVDATA* devdata);
 
 // Job-information comment lines of the trailer (pieces of at most 513
 // bytes; empty: no comment) and the per-page and job-end notes.

@@ -11,6 +11,8 @@
 #include "job/flow_seams.h"
 #include "job/job_settings.h"
 #include "output/output_state.h"
+#include "pagestore/page_marks.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/page_layout.h"
 #include "placement/page_matrix.h"
 #include "placement/paper_feed.h"
