@@ -80,6 +80,7 @@ std::u16string Field(const WCHAR (&text)[N]) {
 }
 
 bool AnsiOf(std::u16string_view text, std::string* out) {
+  if (out == nullptr) return false;
   out->clear();
   if (text.empty()) return true;
   const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
@@ -161,6 +162,8 @@ std::u16string RowText(HMODULE strings, int table, const FaxCoverItemDescriptor&
 }
 
 }  // namespace
+
+bool CoverTextToAnsi(std::u16string_view text, std::string* out) { return AnsiOf(text, out); }
 
 const FaxCoverItemDescriptor* FaxCoverTable(int variant, int table) {
   if (table < 0 || table > 3) return nullptr;

@@ -75,6 +75,9 @@ int MakeFaxCoverTextItemsFrom(HMODULE strings, const FaxDestinationRecord& desti
 int MakeFaxCoverTextItems(const FaxDestinationRecord& destination, const FaxCoverFields& fields,
                           const WCHAR* prefix5141, const WCHAR* prefix5143, FaxCoverTextItem** items, int* count);
 
+// The text in the ANSI code page; false when it cannot be converted.
+bool CoverTextToAnsi(std::u16string_view text, std::string* out);
+
 // Conversions in the ANSI code page into zero-terminated GlobalAlloc
 // blocks (*length without the terminator): 1, or 0 with nothing left
 // allocated.

@@ -232,7 +232,7 @@ TEST(FaxCoverTables, LinesAddUpToTheItemArray) {
   }
 }
 
-TEST(FaxCoverText, AnsiRoundTrip) {
+TEST(FaxCoverAnsi, RoundTrip) {
   char* ansi = nullptr;
   int length = 0;
   ASSERT_EQ(ToAnsiText(u"caf\u00e9", &ansi, &length), 1);
