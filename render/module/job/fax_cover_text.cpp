@@ -1,6 +1,7 @@
 #include "job/fax_cover_text.h"
 
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "devicedata/device_data_records.h"
@@ -201,10 +202,23 @@ int WriteFaxCoverText(DEVDATA* devdata, const FaxCoverTextItem* items, int count
   return static_cast<int>(records.size());
 }
 
+std::u16string ReadCoverSettingText(DEVDATA* devdata, uint16_t id, std::size_t maxChars) {
+  const WCHAR* text = nullptr;
+  if (devdata == nullptr || !ReadSettingString(devdata, id, &text) || text == nullptr) return {};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::u16string out;
+  for (std::size_t i = 0; i < maxChars; ++i) {
+    char16_t c = 0;
+    std::memcpy(&c, bytes + 2 * i, sizeof c);
+    if (c == 0) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::u16string GetFaxCoverDocumentName(DEVDATA* devdata) {
-  const WCHAR* path = nullptr;
-  if (devdata == nullptr || !ReadSettingString(devdata, kSettingCoverDocument, &path) || path == nullptr) return {};
-  std::u16string name(path);
+  constexpr std::size_t kPathChars = 260;
+  std::u16string name = ReadCoverSettingText(devdata, kSettingCoverDocument, kPathChars);
   const std::size_t slash = name.find_last_of(u"\\/:");
   if (slash != std::u16string::npos) name.erase(0, slash + 1);
   const std::size_t dot = name.rfind(u'.');

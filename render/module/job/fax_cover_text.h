@@ -37,6 +37,10 @@ int MeasureFaxCoverText(const FaxCoverTextItem* items, int count);
 // appended.
 int WriteFaxCoverText(DEVDATA* devdata, const FaxCoverTextItem* items, int count, std::vector<uint8_t>* out);
 
+// A string setting of at most maxChars characters; empty when it cannot be
+// read. The text may lie unaligned inside the settings' storage.
+std::u16string ReadCoverSettingText(DEVDATA* devdata, uint16_t id, std::size_t maxChars);
+
 // The file name without folder and extension of the path in setting 1830;
 // empty when there is none.
 std::u16string GetFaxCoverDocumentName(DEVDATA* devdata);
