@@ -13,6 +13,8 @@
 #include "job/temp_file_registry.h"
 #include "graphics/page_composer.h"
 #include "output/output_state.h"
+#include "pagestore/booklet_order.h"
+#include "pagestore/page_store.h"
 #include "pagestore/paper_type_check.h"
 #include "placement/page_layout.h"
 #include "placement/paper_source.h"
@@ -107,8 +109,15 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
 int FinishStoredDocument(DEVDATA* devdata) {
   int result = 0;
   if (JobOutputDeferred(devdata)) result |= BeginJobOutput(devdata, 0);
-  result |= OutputHeldJob(devdata);
+  if (devdata->jobSettings.holdPages) {
+    result |= OutputHeldJob(devdata);
+  } else if (devdata->jobSettings.booklet) {
+    result |= FlushBookletPages(devdata);
+  } else {
+    return -1;
+  }
   result |= EndJobOutput(devdata);
+  result |= DiscardPageStore(devdata);
   return result;
 }
 
@@ -188,6 +197,12 @@ int PrepareDrawing(DEVDATA* devdata) {
     devdata->flags |= kDevDataDocumentFailed;
     return -1;
   }
+  // A page recorded only to learn its colour goes out once the colour is
+  // known; the rest of it is drawn directly.
+  const JobPageState& job = devdata->jobPage;
+  if ((job.pageStoreState & (kStoreRecordingBoth | kStoreKeepRecording)) == kStoreRecordingBoth &&
+      job.pageColourKind != 0 && !job.colourKindForced)
+    return FlushPageStore(devdata) != 0 ? -1 : 0;
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "job/job_settings.h"
 #include "output/output_state.h"
 #include "pagestore/page_marks.h"
+#include "pagestore/page_store.h"
 #include "pagestore/paper_type_check.h"
 #include "placement/page_layout.h"
 #include "placement/page_matrix.h"
@@ -160,6 +161,7 @@ int BeginPhysicalSheet(DEVDATA* devdata) {
     for (uint16_t& entry : devdata->jobSettings.insertSheets) {
       if (entry == 0 || entry != job.sheetCount + 1) continue;
       const bool sideWasOpen = (job.jobFlags & kJobSideOpen) != 0;
+      result |= BeginSideRecording(devdata);
       result |= StartComposerPage(devdata, 0);
       result |= OutputBlankPage(devdata, settings.insertListTray);
       if (NeedsBlankBackSide(devdata, kBlankBackInsertedSheet)) result |= OutputBlankPage(devdata, settings.insertListTray);
@@ -223,8 +225,8 @@ int EndPhysicalPage(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);
   if (job.jobFlags & kJobLogicalPageOpen) return -1;
   int result = DrawSideMarks(devdata);
-  result |= ComposerShowPage(Composer(devdata));
-  result |= ComposerEndPage(Composer(devdata));
+  result |= ShowComposerPage(devdata);
+  result |= EndComposerPage(devdata);
   result |= EndSideRecording(devdata);
   if (result != 0) return -1;
   AdvanceSide(devdata);
@@ -238,7 +240,10 @@ int CompleteDuplexSheet(DEVDATA* devdata, int flag) {
   int result = 0;
   const JobSettings& s = devdata->jobSettings;
   if (s.holdPages && !PageStoreActive(devdata)) return -1;
+  // A held job keeps the blank back as a stored page of its own.
+  if (s.holdPages) result |= BeginPageRecording(devdata, job.sideNumber, job.pageColourKind, kRecordHeld);
   if (s.reverseOrder || s.manualDuplex || flag) result |= OutputBlankPage(devdata, devdata->pageLayout.paperSource);
+  if (s.holdPages) result |= EndPageRecording(devdata, job.sideNumber);
   if (job.sideNumber != kSideNumberLimit) ++job.sideNumber;
   ++job.sideIndex;
   job.logicalIndex = 0;
@@ -265,8 +270,8 @@ int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
     result = -1;
   }
   result |= SetIdentityTransform(devdata);
-  if (devdata->jobSettings.manualDuplex) result |= ComposerShowPage(Composer(devdata));
-  result |= ComposerEndPage(Composer(devdata));
+  if (devdata->jobSettings.manualDuplex) result |= ShowComposerPage(devdata);
+  result |= EndComposerPage(devdata);
   job.jobFlags &= ~kJobSideOpen;
   return result != 0 ? -1 : 0;
 }
@@ -325,9 +330,6 @@ int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind) {
   }
   return SendJclBlob(devdata, text, kind == kJobHeader);
 }
-
-// Held pages live in the page store, which this job flow does not keep.
-int OutputHeldJob(DEVDATA*) { return -1; }
 
 int ReleaseJobResources(DEVDATA* devdata) {
   devdata->output.composer.reset();

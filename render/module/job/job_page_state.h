@@ -31,6 +31,7 @@ struct JobPageState {
   uint16_t sideIndex;
   int32_t countValid;
   int32_t passFlags;
+  uint16_t countedSides;  // sides counted in the manual-duplex counting pass
   uint8_t savedPaper[32];
   int32_t copyNumber;
   int32_t noCounting;  // escape switch: no logical-page counting at all

@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "graphics/page_composer.h"
+#include "job/job_flow.h"
 #include "pagestore/page_marks.h"
+#include "pagestore/page_playback.h"
+#include "pagestore/page_store.h"
 #include "placement/page_matrix.h"
 #include "placement/paper_feed.h"
 
@@ -112,4 +115,27 @@ int OutputPosterCutMarks(DEVDATA* devdata) {
   const float values[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
   if (ComposerSetAxis(devdata->output.composer.get(), values) != 0) return -1;
   return DrawPosterCutMarks(devdata);
+}
+
+int OutputPosterTiles(DEVDATA* devdata, uint32_t page) {
+  if (devdata == nullptr) return -1;
+  PageLayout layout = devdata->pageLayout;
+  if (GetStoredPageLayout(devdata, page, &layout.pagePaper, &layout.orientation) != 0) return -1;
+  PosterTiles tiles;
+  if (PosterTileLayout(layout, &tiles) != 0) return -1;
+  const int count = tiles.columns * tiles.rows;
+  const bool reverse = devdata->jobSettings.reverseOrder != 0;
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    PageMatrix m;
+    if (PosterTileMatrix(tiles, reverse ? count - 1 - i : i, &m) != 0) {
+      result = -1;
+      break;
+    }
+    // ShowPage and EndPage are in the stream: each tile is a sheet.
+    result |= PlayStoredPages(devdata, page, kPlaySetup | kPlayTransform, &m, kNoSecondPage,
+                              devdata->jobSettings.colorMode, kNoPaperSourceByte);
+  }
+  result |= StartComposerPage(devdata, 0);
+  return result != 0 ? -1 : 0;
 }

@@ -39,3 +39,6 @@ int PosterSheetMatrix(DEVDATA* devdata, PageMatrix* matrix);
 
 // Sets the sheet matrix and draws the cut marks. 0 or -1.
 int OutputPosterCutMarks(DEVDATA* devdata);
+
+// OutputPosterTiles (declared with the playback): the stored page played
+// once per tile, in walk order or from the last tile in reverse order.
