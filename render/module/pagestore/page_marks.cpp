@@ -93,7 +93,7 @@ int DrawNupBorders(DEVDATA* devdata, int cellCount) {
   if (result != 0) return -1;
   const PageLayout& layout = devdata->pageLayout;
   const MarkPen pen = MarkPenFor(layout.resolutionX, layout.resolutionY);
-  const int sideIndex = devdata->jobPage.sideIndex == 1 ? 1 : 0;
+  const int sideIndex = devdata->jobPage.sideIndex % 2;
   for (int i = 0; i < cellCount; ++i) {
     PlacementRect cell;
     if (NupCellRect(layout, i, sideIndex, &cell) != 0) {

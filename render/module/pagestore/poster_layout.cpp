@@ -105,7 +105,7 @@ int PosterSheetMatrix(DEVDATA* devdata, PageMatrix* matrix) {
   sheet.offsetMode = 0;
   sheet.frontOffset = sheet.backOffset = 0;
   const JobPageState& job = devdata->jobPage;
-  const int side = job.sideIndex == 1 ? 1 : 0;
+  const int side = job.sideIndex % 2;
   return NupPageMatrix(sheet, job.logicalIndex, side, SideMatrixOptions(devdata, sheet, 0), matrix);
 }
 
