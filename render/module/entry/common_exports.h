@@ -21,6 +21,8 @@ using PFN_CwrapperGetOptionString = int(WINAPI*)(void* pdev, const char* feature
 using PFN_CwrapperGetGlobalAttribute = int(WINAPI*)(void* pdev, const char* keyword, int capacity, char* buffer);
 using PFN_CwrapperGetFeatureAttribute = int(WINAPI*)(void* pdev, const char* feature, const char* attribute,
                                                      int capacity, char* buffer);
+using PFN_CwrapperIsExistTargetInMacro = int(WINAPI*)(void* pdev, const char* macro, const char* feature,
+                                                    const char* option);
 using PFN_CwrapperGetCurUserRegSubKey = int(WINAPI*)(HANDLE printer, int capacity, WCHAR* buffer);
 using PFN_CwrapperGetValue = int(WINAPI*)(void* pdev, DWORD id, int* value);
 using PFN_CwrapperGetString = int(WINAPI*)(void* pdev, DWORD id, const WCHAR** text);
@@ -77,6 +79,7 @@ enum CommonExportIndex : std::size_t {
   kGetOptionString = 14,
   kGetGlobalAttribute = 16,
   kGetFeatureAttribute = 17,
+  kIsExistTargetInMacro = 20,
   kGetCurUserRegSubKey = 21,
   kGetValue = 22,
   kGetString = 23,

@@ -20,6 +20,7 @@
 #include "output/output_state.h"
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_store.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/page_layout.h"
 #include "placement/paper_source.h"
 #include "settings/setting_access.h"
@@ -99,8 +100,11 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
   job.sideCounter = 1;
   job.countValid = 1;
   job.firstPaperSource = 0;
-  job.coverTrayDuplexes = 1;  // until the page marks answer for the cover tray
-  PaperSourceContext context{0, true};
+  const JobSettings& settings = devdata->jobSettings;
+  job.coverTrayDuplexes =
+      settings.coverMode != 1 ||
+      IsPaperTypeSelectable(devdata, &devdata->pageLayout.outputPaper, settings.coverTray) != FALSE;
+  PaperSourceContext context{0, job.coverTrayDuplexes != 0};
   devdata->pageLayout.paperSource = SelectPaperSource(devdata, 0, &context);
   job.firstPaperSource = context.firstSource;
   return result;

@@ -5,16 +5,9 @@
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
-int OutputPosterTiles(DEVDATA*, uint32_t) {
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return -1;
-}
 int OutputBookletSide(DEVDATA*, uint32_t, int, int, uint32_t, int32_t, uint16_t, uint16_t, uint16_t) {
   SetLastError(ERROR_NOT_SUPPORTED);
   return -1;
 }
 int BookletBinding(DEVDATA*) { return 0; }
 bool BookletCreepOn(DEVDATA*) { return false; }
-
-int DrawSideMarks(DEVDATA*) { return 0; }
-bool PaperSourceAllowsDuplex(DEVDATA*) { return true; }

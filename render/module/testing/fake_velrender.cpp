@@ -31,6 +31,7 @@ struct FakeState {
   std::map<std::string, int> paperValues;          // absent: the callback fails
   std::map<std::string, std::string> paperTexts;
   std::map<std::string, std::u16string> formNames;  // by option name
+  std::map<std::string, std::string> macroTargets;  // "macro|feature|option" -> ""
 };
 
 FakeState& State() {
@@ -64,6 +65,9 @@ VEL_EXPORT_C void FakeRender_SetPaperValue(const char* key, int value) { State()
 VEL_EXPORT_C void FakeRender_SetPaperText(const char* key, const char* text) { State().paperTexts[key] = text; }
 VEL_EXPORT_C void FakeRender_SetFormName(const char* option, const char16_t* name) {
   State().formNames[option] = name;
+}
+VEL_EXPORT_C void FakeRender_SetMacroTarget(const char* macro, const char* feature, const char* option) {
+  State().macroTargets[std::string(macro) + "|" + feature + "|" + option] = "";
 }
 VEL_EXPORT_C int FakeRender_SetCalls() { return State().setCalls; }
 VEL_EXPORT_C int FakeRender_ValueReads() { return State().valueReads; }
@@ -258,6 +262,12 @@ VEL_EXPORT_C int WINAPI CWGetPaperImageableArea(void*, const char*, int* a, int*
 }
 VEL_EXPORT_C int WINAPI CwrapperIsPreConfigColorMode(HANDLE) { return PaperValueOr0("preconfig-colour"); }
 
+VEL_EXPORT_C int WINAPI CwrapperIsExistTargetInMacro(void*, const char* macro, const char* feature,
+                                                    const char* option) {
+  if (macro == nullptr || feature == nullptr || option == nullptr) return 0;
+  return State().macroTargets.count(std::string(macro) + "|" + feature + "|" + option) != 0 ? 1 : 0;
+}
+
 // Bound by the module and never called by it: present, answering failure.
 #define FAKE_UNUSED_EXPORT(name) \
   VEL_EXPORT_C int WINAPI name() { return 0; }
@@ -266,7 +276,6 @@ FAKE_UNUSED_EXPORT(CwrapperGetOptionValue)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionAttributeString)
 FAKE_UNUSED_EXPORT(CwrapperGetFormatFeatureDisplayName)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionDisplayName)
-FAKE_UNUSED_EXPORT(CwrapperIsExistTargetInMacro)
 FAKE_UNUSED_EXPORT(CwrapperMakeJCL)
 FAKE_UNUSED_EXPORT(CwrapperDeleteJCL)
 FAKE_UNUSED_EXPORT(CwrapperGetDefaultFormFolder)

@@ -64,6 +64,10 @@ class FakeVelrender {
   void SetFormName(const char* option, const char16_t* name) const {
     Control<void (*)(const char*, const char16_t*)>("FakeRender_SetFormName")(option, name);
   }
+  // The option is among the targets the macro gives for the feature.
+  void SetMacroTarget(const char* macro, const char* feature, const char* option) const {
+    Control<void (*)(const char*, const char*, const char*)>("FakeRender_SetMacroTarget")(macro, feature, option);
+  }
   void RefuseSet(bool refuse) const { Control<void (*)(int)>("FakeRender_RefuseSet")(refuse ? 1 : 0); }
   int SetCalls() const { return Control<int (*)()>("FakeRender_SetCalls")(); }
   // The job type of the job information; "" leaves no document information.

@@ -1,0 +1,164 @@
+// Fax transmissions on the emulated machine: each destination's raw job
+// holds its own bytes only, a job that cannot be opened takes no bytes,
+// the destinations come from a block on the context's private heap and
+// the cover form file is copied whole.
+#include "job/fax_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "output/output_state.h"
+#include "testing/fake_velrender.h"
+#include "testing/printer_fixture.h"
+#include "velwin/memory.h"
+
+namespace fax_jobs_test {
+
+class FaxJobs : public PrinterFixture {
+ protected:
+  void SetUp() override {
+    AddPrinter({u"corvus.ddd"});
+    ASSERT_TRUE(plugin_.Bind());
+    devdata_.printer = printer_;
+    devdata_.output.state.reset(new OutputState());
+    const std::u16string name = u"Fax document";
+    std::copy(name.begin(), name.end(), devdata_.jobSettings.documentName.begin());
+  }
+  void TearDown() override {
+    devdata_.output.state.reset();
+    if (devdata_.heap != nullptr) HeapDestroy(devdata_.heap);
+    PrinterFixture::TearDown();
+  }
+
+  OutputState& State() { return *devdata_.output.state; }
+
+  // The spooled jobs' documents and bytes, in job order.
+  std::vector<std::pair<std::u16string, std::string>> Jobs() {
+    DWORD needed = 0, count = 0;
+    EnumJobsW(printer_, 0, 100, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    if (needed == 0 || !EnumJobsW(printer_, 0, 100, 1, buffer.data(), needed, &needed, &count)) return {};
+    std::vector<std::pair<std::u16string, std::string>> jobs;
+    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+      const auto data = velwin::spooler::ReadJobData(u"P", info[i].JobId);
+      jobs.emplace_back(info[i].pDocument, data ? std::string(data->begin(), data->end()) : std::string());
+    }
+    return jobs;
+  }
+
+  int Write(const std::string& text) {
+    return OutputWriteBytes(&State(), static_cast<uint32_t>(text.size()), text.data());
+  }
+
+  FakeVelrender plugin_;
+  DEVDATA devdata_;
+};
+
+TEST_F(FaxJobs, EachDestinationGetsItsOwnJob) {
+  for (const char* bytes : {"first destination", "second destination", "third destination"}) {
+    ASSERT_EQ(OpenFaxTransmissionJob(&devdata_), 0);
+    EXPECT_EQ(State().mode, kOutputDirect);
+    EXPECT_NE(State().printer, printer_);
+    EXPECT_EQ(Write(bytes), static_cast<int>(std::strlen(bytes)));
+    ASSERT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
+    EXPECT_EQ(State().printer, nullptr);
+    EXPECT_EQ(State().mode, kOutputNone);
+  }
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[0], (std::pair<std::u16string, std::string>{u"Fax document", "first destination"}));
+  EXPECT_EQ(jobs[1].second, "second destination");
+  EXPECT_EQ(jobs[2].second, "third destination");
+}
+
+// Bytes left in the buffer belong to the previous destination: a new job
+// starts empty, and when it cannot be opened nothing is written anywhere.
+TEST_F(FaxJobs, AFailedDestinationTakesNoBytesAndGivesNoneAway) {
+  ASSERT_EQ(OpenFaxTransmissionJob(&devdata_), 0);
+  ASSERT_EQ(Write("first"), 5);
+  HANDLE first = State().printer;
+  State().bufferFill = 3;  // as if a flush had been cut short
+  devdata_.printer = nullptr;
+  EXPECT_EQ(OpenFaxTransmissionJob(&devdata_), -1);
+  EXPECT_EQ(State().mode, kOutputNone);
+  EXPECT_EQ(Write("lost"), -1);
+  devdata_.printer = printer_;
+  State().printer = first;
+  State().mode = kOutputDirect;
+  State().bufferFill = 0;
+  EXPECT_EQ(Write("first"), 5);
+  ASSERT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
+  ASSERT_EQ(OpenFaxTransmissionJob(&devdata_), 0);
+  EXPECT_EQ(State().bufferFill, 0u);
+  ASSERT_EQ(Write("second"), 6);
+  ASSERT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].second, "first");
+  EXPECT_EQ(jobs[1].second, "second");
+}
+
+TEST_F(FaxJobs, TheDocumentsOwnJobIsClosedAsOutput) {
+  State().printer = printer_;
+  State().mode = kOutputDirect;
+  EXPECT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
+  EXPECT_EQ(State().printer, nullptr);
+  EXPECT_EQ(State().mode, kOutputNone);
+  EXPECT_EQ(CloseFaxTransmissionJob(&devdata_), -1) << "nothing left to close";
+}
+
+TEST_F(FaxJobs, DestinationsComeFromTheHeapBlock) {
+  FaxDestinationRecord record;
+  EXPECT_EQ(GetFaxDestination(&devdata_, 0, &record), -1) << "no block";
+  devdata_.heap = HeapCreate(0, 0, 0);
+  ASSERT_NE(devdata_.heap, nullptr);
+  const std::size_t size = kFaxBlockHeaderSize + 2 * kFaxEntrySize;
+  auto* block = static_cast<uint8_t*>(HeapAlloc(devdata_.heap, HEAP_ZERO_MEMORY, size));
+  ASSERT_NE(block, nullptr);
+  block[kFaxBlockCountOffset] = 3;  // one more than the block holds
+  WriteStoredText(std::span<uint8_t>(block, size), kFaxHeaderText1Offset, kFaxHeaderText1Chars, u"Common");
+  WriteStoredText(std::span<uint8_t>(block + kFaxBlockHeaderSize + kFaxEntrySize, kFaxEntrySize), 2, 129, u"555");
+  devdata_.faxData = block;
+  ASSERT_EQ(GetFaxDestination(&devdata_, 1, &record), 0);
+  EXPECT_EQ(record.FaxNumber(), u"555");
+  EXPECT_EQ(record.HeaderText1(), u"Common");
+  EXPECT_EQ(GetFaxDestination(&devdata_, 2, &record), -1) << "beyond the block";
+  devdata_.faxData = nullptr;
+  HeapFree(devdata_.heap, 0, block);
+}
+
+TEST_F(FaxJobs, CoverFieldsFromTheSettings) {
+  plugin_.SetValues({{1804, 1}, {379, 1}, {1807, 2}, {1808, 1}, {1809, 1}});
+  plugin_.SetString(1805, u"12345678");  // longer than its field
+  plugin_.SetString(1821, u"Comments");
+  const FaxCoverFields one = ReadFaxCoverFields(&devdata_, 1);
+  EXPECT_EQ(one.variant, 1);
+  EXPECT_EQ(one.multiDestination, 0) << "one destination";
+  EXPECT_EQ(one.choice1807, 2);
+  EXPECT_EQ(one.dialPrefixSwitch, 1);
+  EXPECT_EQ(std::u16string(one.text1805), u"1234");
+  EXPECT_EQ(std::u16string(one.text1821), u"Comments");
+  EXPECT_EQ(std::u16string(one.text1806), u"");
+  EXPECT_EQ(ReadFaxCoverFields(&devdata_, 2).multiDestination, 1);
+}
+
+TEST_F(FaxJobs, CoverFormFileIsCopiedWhole) {
+  std::string form(40000, '\0');
+  for (std::size_t i = 0; i < form.size(); ++i) form[i] = static_cast<char>('a' + i % 26);
+  std::filesystem::create_directories(root() / "c" / "forms");
+  std::ofstream(root() / "c" / "forms" / "cover.dat", std::ios::binary) << form;
+  ASSERT_EQ(OpenFaxTransmissionJob(&devdata_), 0);
+  EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\missing.dat"), -1);
+  EXPECT_EQ(CopyFaxCoverFile(&devdata_, u"C:\\forms\\cover.dat"), 0);
+  ASSERT_EQ(CloseFaxTransmissionJob(&devdata_), 0);
+  const auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].second, form);
+}
+
+}  // namespace fax_jobs_test

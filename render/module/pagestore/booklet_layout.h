@@ -1,0 +1,26 @@
+#pragma once
+// Booklet placement helpers: the alignment of a half-side by its number
+// and the virtual page of one half of a sheet in half-sheet mode.
+#include <cstdint>
+
+#include "placement/page_layout_record.h"
+
+// The alignment code for an odd or even side or page number: odd numbers
+// mirror the code (with the flag end for end, else in pairs); even numbers
+// keep 0..4; any other code gives 4 (centred).
+int RotationForSide(int number, bool flag, int code);
+
+// One half of the output paper as the page of a booklet half-side, in
+// device units: the target rectangle (y upward) and the virtual page that
+// is fitted into it.
+struct HalfSheetPlacement {
+  PlacementRect target;
+  float virtualWidth = 0;
+  float virtualHeight = 0;
+  float scale = 0;  // k: the half-sheet's size over the virtual page's
+};
+
+// originX, originY and the shifts in 0.1 mm; -1 for a paper without size
+// or a resolution of 0.
+int ComputeHalfSheetPlacement(uint16_t resolution, const LayoutPaperRecord& paper, int32_t originX, int32_t originY,
+                              int32_t shift1, int32_t shift2, HalfSheetPlacement* out);
