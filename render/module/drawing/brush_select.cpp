@@ -10,7 +10,7 @@
 #include "drawing/brush.h"
 #include "colour/color_conversion.h"
 #include "drawing/device_colour.h"
-#include "drawing/drawing_seams.h"
+#include "drawing/drawing_colours.h"
 #include "drawing/raster_codes.h"
 #include "graphics/page_composer.h"
 #include "job/flow_seams.h"

@@ -16,6 +16,7 @@
 #include "job/document.h"
 #include "entry/stamp_mode.h"
 #include "job/flow_seams.h"
+#include "pagestore/page_store.h"
 #include "job/job_flow.h"
 #include "placement/page_matrix.h"
 #include "settings/setting_numbers.h"

@@ -1,6 +1,5 @@
 // The render module's IF_OEM_* exports: the guard of each call, its trace
-// marks and the body it runs. Drawing calls whose bodies are not built yet
-// check their arguments and then refuse with ERROR_NOT_SUPPORTED.
+// marks and the body it runs.
 #include "context/devdata.h"
 #include "context/pdev.h"
 #include "entry/escape_dispatch.h"
@@ -52,11 +51,6 @@ DEVDATA* GuardSurface(SURFOBJ* surface) {
 BOOL Refuse(ULONG error) {
   SetLastError(error);
   return FALSE;
-}
-
-// A drawing call whose arguments passed: the module draws nothing yet.
-BOOL DrawingNotAvailable(DEVDATA* devdata) {
-  return Refuse(devdata != nullptr ? ERROR_NOT_SUPPORTED : ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

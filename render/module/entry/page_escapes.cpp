@@ -13,6 +13,7 @@
 #include "graphics/page_composer.h"
 #include "job/document.h"
 #include "job/flow_seams.h"
+#include "pagestore/page_store.h"
 #include "job/job_flow.h"
 #include "placement/escape_placement.h"
 #include "placement/page_matrix.h"
