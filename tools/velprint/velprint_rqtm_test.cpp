@@ -266,8 +266,8 @@ TEST_F(FirstPrintedJob, EscapesOfThePlugInReachTheModule) {
       Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
   ASSERT_TRUE(trailer.ok) << trailer.error;
   EXPECT_EQ(trailer.pages.size(), 2u);
-  EXPECT_EQ(PageSizes(job, "escapes"), std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + "\n" +
-                                           std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + "\n");
+  const std::string blankA4 = std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
+  EXPECT_EQ(PageSizes(job, "escapes"), blankA4 + blankA4);
 }
 
 TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
