@@ -124,6 +124,15 @@ def main(argv):
     size = Image.open(printed[0]).size
     offset = tuple(int(v) for v in args.offset.split(","))
     references = render_script(script, args.dpi, size, offset)
+    # The device prints only within its printable area, which the device
+    # origin's offset borders on every side (the sample model's border is
+    # the same all round): the reference is paper outside it.
+    if offset != (0, 0):
+        for reference in references:
+            clipped = Image.new(reference.mode, reference.size, "white")
+            box = (offset[0], offset[1], size[0] - offset[0], size[1] - offset[1])
+            clipped.paste(reference.crop(box), box[:2])
+            reference.paste(clipped)
     os.makedirs(os.path.join(args.out, "reference"))
     failed = 0
     for number, (path, reference) in enumerate(zip(printed, references), 1):
