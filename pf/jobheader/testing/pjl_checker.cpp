@@ -149,19 +149,22 @@ PjlCheck CheckPjlLines(std::string_view text, int style, std::string_view lineEn
   return result;
 }
 
-PjlCheck CheckPjlHeader(std::string_view text, int style, int pdl) {
-  PjlCheck result;
+bool SplitPjlText(std::string_view text, int style, int pdl, PjlCheck& result) {
   if (style == 0) {
     result.ok = text.empty();
     if (!result.ok) result.error = "style 0 writes nothing";
-    return result;
+    return false;
   }
   if (!text.starts_with(kUel)) {
     result.error = "no universal exit at the start";
-    return result;
+    return false;
   }
-  const std::string_view lineEnd = pdl == 0 ? "\r\n" : "\n";
-  if (!SplitPjlLines(text.substr(kUel.size()), lineEnd, result)) return result;
+  return SplitPjlLines(text.substr(kUel.size()), pdl == 0 ? "\r\n" : "\n", result);
+}
+
+PjlCheck CheckPjlHeader(std::string_view text, int style, int pdl) {
+  PjlCheck result;
+  if (!SplitPjlText(text, style, pdl, result)) return result;
   if (result.lines.empty()) {
     result.error = "no language switch";
     return result;

@@ -38,5 +38,10 @@ PjlCheck CheckPjlLines(std::string_view text, int style, std::string_view lineEn
 // Splits text into result.lines, all ending in lineEnd; false (with the
 // error) on a stray piece or a line holding the other line end.
 bool SplitPjlLines(std::string_view text, std::string_view lineEnd, PjlCheck& result);
+// The lines of a header or trailer after its universal exit, ending as the
+// language wants (CR LF for language 0). False with the result final: style
+// 0, which writes nothing (ok when the text is empty), a text that does not
+// start with the exit, or lines that do not split.
+bool SplitPjlText(std::string_view text, int style, int pdl, PjlCheck& result);
 
 }  // namespace Qvpf::testing

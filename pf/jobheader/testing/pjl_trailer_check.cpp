@@ -54,16 +54,7 @@ std::string Fail(size_t line, const std::string& why) { return "line " + std::to
 
 PjlTrailerCheck CheckPjlTrailer(std::string_view text, int style, int pdl) {
   PjlTrailerCheck result;
-  if (style == 0) {
-    result.ok = text.empty();
-    if (!result.ok) result.error = "style 0 writes nothing";
-    return result;
-  }
-  if (!text.starts_with(kUel)) {
-    result.error = "no universal exit at the start";
-    return result;
-  }
-  if (!SplitPjlLines(text.substr(kUel.size()), pdl == 0 ? "\r\n" : "\n", result)) return result;
+  if (!SplitPjlText(text, style, pdl, result)) return result;
   const std::vector<std::string>& lines = result.lines;
   const std::string eoj = style == 1 ? "@EOJO" : "@PJL EOJ";
   if (lines.empty() || lines.back() != eoj) {

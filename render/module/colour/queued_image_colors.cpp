@@ -32,6 +32,18 @@ class LockedImage {
 
 std::size_t PixelCount(const QueuedImage& entry) { return std::size_t(entry.header.width) * entry.header.height; }
 
+// The locked image's pixels (three bytes each) into the scratch buffer: 0,
+// or why they could not be had.
+int CopyPixels(const LockedImage& image, std::size_t count, std::vector<uint8_t>* scratch) {
+  if (image.pixels() == nullptr) return kLockFailed;
+  try {
+    scratch->assign(image.pixels(), image.pixels() + count * 3);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ConvertQueuedImageColors(ColorConversion* object, ImageQueue* queue, DEVDATA* devdata, bool keepHolding) {
@@ -47,17 +59,9 @@ int ConvertQueuedImageColors(ColorConversion* object, ImageQueue* queue, DEVDATA
   // First pass: the tables, and the library sees each image.
   for (QueuedImage* entry = queue->first; entry != nullptr && result == 0; entry = entry->next) {
     LockedImage image(entry);
-    if (image.pixels() == nullptr) {
-      result = kLockFailed;
-      break;
-    }
     const std::size_t count = PixelCount(*entry);
-    try {
-      scratch.assign(image.pixels(), image.pixels() + count * 3);
-    } catch (const std::bad_alloc&) {
-      result = kNoMemory;
-      break;
-    }
+    result = CopyPixels(image, count, &scratch);
+    if (result != 0) break;
     if (object->imageSteps & kStepTemperatureTable)
       ConvertColorsLut(object->table, scratch.data(), scratch.data(), count);
     if (object->imageSteps & kStepProfile) ConvertColorsLut(object->profile2, scratch.data(), scratch.data(), count);
@@ -75,17 +79,9 @@ int ConvertQueuedImageColors(ColorConversion* object, ImageQueue* queue, DEVDATA
   const bool second = (object->imageSteps & (kStepHoldBack | kStepMatrix)) != 0;
   for (QueuedImage* entry = queue->first; second && entry != nullptr && result == 0; entry = entry->next) {
     LockedImage image(entry);
-    if (image.pixels() == nullptr) {
-      result = kLockFailed;
-      break;
-    }
     const std::size_t count = PixelCount(*entry);
-    try {
-      scratch.assign(image.pixels(), image.pixels() + count * 3);
-    } catch (const std::bad_alloc&) {
-      result = kNoMemory;
-      break;
-    }
+    result = CopyPixels(image, count, &scratch);
+    if (result != 0) break;
     if (object->imageSteps & kStepHoldBack) {
       if (qmc.convert(handle, image.pixels(), scratch.data(), entry->header.width, entry->header.height) != 0) {
         result = kLibraryFailed;  // the pixels stay as they were
