@@ -19,6 +19,9 @@ void KeepPoint(PageComposer* composer, int32_t x, int32_t y) {
   composer->pointY = y;
 }
 
+// What the collector sets aside before the data of a header arrive.
+constexpr uint64_t kCollectReserve = uint64_t{1} << 20;
+
 int SendBare(PageComposer* composer, uint16_t opcode, int (*RQFunctionTable::*call)(RQ_Handle*)) {
   const Route route = RouteOf(composer);
   if (!route.state) return -1;
@@ -43,7 +46,9 @@ int Collect(const Route& route, int16_t kind, std::vector<uint8_t> header, const
   try {
     collector.header = std::move(header);
     if (palette != nullptr) collector.palette.assign(palette, palette + paletteLength);
-    collector.buffer.resize(static_cast<size_t>(expected));
+    // The buffer grows as the data arrive: the size a header announces is
+    // not memory anyone has sent yet.
+    collector.buffer.reserve(static_cast<size_t>(std::min<uint64_t>(expected, kCollectReserve)));
   } catch (const std::bad_alloc&) {
     collector = ImageDataCollector{};
     return -1;
@@ -327,7 +332,12 @@ int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t len
           ClearCollector(route.state, collector);
           return -1;
         }
-        if (length > 0) std::memcpy(collector.buffer.data() + collector.collected, bytes, length);
+        try {
+          collector.buffer.insert(collector.buffer.end(), bytes, bytes + length);
+        } catch (const std::bad_alloc&) {
+          ClearCollector(route.state, collector);
+          return -1;
+        }
         collector.collected += length;
         if (collector.collected < collector.expected) return 0;
         const int r = collector.kind == kCollectMask ? DrawCollectedMask(route, collector)

@@ -4,6 +4,7 @@
 #include "graphics/page_composer.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <bit>
 #include <cstring>
@@ -21,7 +22,22 @@
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator takes malloc's place, so it is asked.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace composer_test {
+
+// Bytes the process holds allocated now.
+size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -295,6 +311,24 @@ TEST_F(PageComposerTest, DirectModeDrawsAnImageOnceItsDataIsComplete) {
   EXPECT_EQ(ComposerImageData(&composer_, sixty.data(), 60), -1);
   EXPECT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(state_.bufferFill, 0u);
+}
+
+// The size a header announces comes from the application (the direct-image
+// escape passes it on): memory follows the data that arrive, not the promise.
+TEST_F(PageComposerTest, DirectModeHoldsOnlyTheImageDataThatArrived) {
+  UseFakeLibrary();
+  state_.mode = kOutputDirect;
+  ComposerImageHeader header;
+  header.width = header.height = 10;
+  header.imageKind = 2;
+  header.dataLength = 0x7FFFFF00u;
+  const size_t before = AllocatedBytes();
+  ASSERT_EQ(ComposerDrawImage(&composer_, header), 0);
+  const Bytes some(4096, 3);
+  ASSERT_EQ(ComposerImageData(&composer_, some.data(), some.size()), 0);
+  EXPECT_LT(AllocatedBytes() - before, size_t{16} << 20);
+  EXPECT_TRUE(g_calls.empty());
+  ComposerCancelImage(&composer_);
 }
 
 // A given-up image: recorded output gets the rest of the announced bytes
