@@ -145,6 +145,8 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970), "210.0X297.0"},
       // The chosen paper reaches the page, whatever its size against A4.
       {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100), "148.0X210.0"},
+      // Letter has a paper record of its own in the device data.
+      {"Letter portrait", "PaperSize=Letter", 1, Line(2159), Px(2794), "215.9X279.4"},
       {"grey page", "OutputColor=Gray", 1, Line(2100), Px(2970), "210.0X297.0"},
   };
   for (const JobCase& c : cases) {
