@@ -84,7 +84,8 @@ TEST_F(ModelCallbacks, SettingsBySettingId) {
 }
 
 TEST_F(ModelCallbacks, PaperOfTheSettings) {
-  EXPECT_EQ(CWGetInputPaperID(&pdev_), 256) << "the sample's papers carry no *DdmMap:";
+  // The sample's papers name their records (form numbers) in *DdmMap:.
+  EXPECT_EQ(CWGetInputPaperID(&pdev_), 9) << "A4";
   char keyword[32];
   EXPECT_EQ(CWGetInputPaperOptionName(&pdev_, keyword, sizeof keyword), 1);
   std::string paper;
@@ -97,7 +98,8 @@ TEST_F(ModelCallbacks, PaperOfTheSettings) {
   EXPECT_EQ(CWGetPaperDimensionSize(&pdev_, "NoPaper", &width, &height), 0);
   EXPECT_EQ(CWGetPaperDimensionSize(&pdev_, "A4", nullptr, &height), 0);
   EXPECT_EQ(CWGetInputMarginInfo(&pdev_, nullptr), 0);
-  EXPECT_EQ(CWGetPaperIDfromSize(&pdev_, width, height), 0) << "no paper maps to an ID";
+  EXPECT_EQ(CWGetPaperIDfromSize(&pdev_, width, height), 9) << "A4's size";
+  EXPECT_EQ(CWGetPaperIDfromSize(&pdev_, width * 2, height * 2), 0) << "no paper of that size";
 }
 
 TEST_F(ModelCallbacks, JobDataOfTheDocument) {
