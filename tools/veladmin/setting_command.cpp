@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "setting_values.h"
 #include "velwin/sysroot.h"
 #include "velwin/win_error.h"
 
@@ -34,6 +35,9 @@ int Get(const Invocation& in) {
 
 int Set(const Invocation& in) {
   CheckKnown(in.Arg(0));
+  // A value the machine cannot read would be kept and silently ignored.
+  if (const auto needs = CheckSettingValue(in.Arg(0), in.Arg(1)))
+    throw UsageError(in.Arg(0) + " takes " + *needs);  // the value may be a secret: not echoed
   if (!velwin::SetMachineSetting(in.Arg(0), in.Arg(1))) return Fail("setting set " + in.Arg(0), ERROR_CANTWRITE);
   return kOk;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "velwin/spooler.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -286,6 +287,56 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
   const auto empty_root = velwin::testing::RunTool(Program() + " --root '' printer list");
   EXPECT_EQ(empty_root.exit_code, 2);
   EXPECT_NE(empty_root.out.find("--root needs a folder"), std::string::npos) << empty_root.out;
+}
+
+// A setting takes only what the machine reads back: anything else would be
+// kept and silently answered with the default. Refusals name what the
+// setting takes and never echo the value (it may be a key).
+TEST_F(VelAdmin, SettingValuesAreCheckedWhenSet) {
+  struct Case {
+    std::string name, value;
+    bool taken;
+    std::string needs;
+  };
+  const Case cases[] = {
+      {"version.major", "abc", false, "a whole number from 0 to 4294967295"},
+      {"version.major", "11", true, ""},
+      {"version.sp.major", "65536", false, "a whole number from 0 to 65535"},
+      {"display.dpi", "-5", false, "a whole number from 24 to 1200"},
+      {"display.dpi", "144", true, ""},
+      {"clock.utc", "yesterday", false, "a UTC time"},
+      {"clock.utc", "2026-12-18T10:00:00", false, "a UTC time"},
+      {"clock.utc", "2026-12-18T10:00:00.250Z", true, ""},
+      {"crypt.string.nonce", "00112233445566778899aabbXX", false, "24 hexadecimal digits"},
+      {"crypt.string.nonce", "00112233445566778899aabb", true, ""},
+      {"text.acp", "1251x", false, "a code page"},
+      {"text.acp", "99999", false, "a code page"},
+      {"text.acp", "932", true, ""},
+      {"locale.lcid", "0x12345", false, "an LCID"},
+      {"locale.lcid", "ja_JP!", false, "an LCID"},
+      {"locale.lcid", "0x0411", true, ""},
+      {"net.addresses", "10.0.0.1,fe80::1", true, ""},
+      {"net.addresses", "10.0.0.1,printer.example", false, "IPv4 and IPv6 literals"},
+      {"net.udp_ports", "161=16161,162=", false, "pairs PORT=PORT"},
+      {"net.print_servers", "SERVER=relative/path", false, "entries NAME=/absolute"},
+      {"user.admin", "yes", false, "a whole number from 0 to 1"},
+      {"user.name", "avery", true, ""},
+  };
+  for (const Case& c : cases) {
+    const auto run = Tool("setting set " + c.name + " '" + c.value + "'");
+    if (c.taken) {
+      EXPECT_EQ(run.exit_code, 0) << c.name << " " << c.value << "\n" << run.out;
+      EXPECT_EQ(Tool("setting get " + c.name).out, c.value + "\n");
+    } else {
+      EXPECT_EQ(run.exit_code, 2) << c.name << " " << c.value << "\n" << run.out;
+      EXPECT_NE(run.out.find(c.name + " takes " + c.needs), std::string::npos) << run.out;
+      EXPECT_EQ(run.out.find(c.value), std::string::npos) << "the value is echoed: " << run.out;
+    }
+  }
+  // Every setting of the machine has a rule.
+  for (const auto& known : velwin::KnownMachineSettings())
+    EXPECT_EQ(Tool("setting set " + std::string(known.name) + " ''").out.find("no rule"), std::string::npos)
+        << known.name;
 }
 
 // Names with tabs and newlines keep the listings one record a line.
