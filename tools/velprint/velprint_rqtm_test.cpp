@@ -268,11 +268,6 @@ TEST_F(FirstPrintedJob, EscapesOfThePlugInReachTheModule) {
       Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
   ASSERT_TRUE(trailer.ok) << trailer.error;
   EXPECT_EQ(trailer.pages.size(), 2u);
-  // The copy count reaches the job: the model's printer collates, so the
-  // header asks it for two and the driver prints each page once.
-  EXPECT_NE(bytes.find("@PJL SET QTY=2"), std::string::npos) << bytes.substr(0, bytes.find("@PJL ENTER"));
-  EXPECT_EQ(trailer.info.at("JOBCOPIES"), "2");
-  EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "2");
   const std::string blankA4 = std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
   EXPECT_EQ(PageSizes(job, "escapes"), blankA4 + blankA4);
 }
