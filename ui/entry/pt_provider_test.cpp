@@ -3,6 +3,10 @@
 // the conversions of the sample documents, which xmllint reads back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "module_state.h"
@@ -137,6 +141,41 @@ TEST_F(PtProviderTest, ConversionToADevmodeChecksItsArgumentsAndNeedsAHelper) {
   // Without a helper the documents are left as they are.
   const std::string text = DocumentText(ticket.Get());
   EXPECT_EQ(provider->ConvertDevModeToPrintTicket(size, dm, 64, priv, ticket.Get()), S_OK);
+  EXPECT_EQ(DocumentText(ticket.Get()), text);
+}
+
+TEST_F(PtProviderTest, ADevmodeMadeFromATicketIsMarked) {
+  // A core whose data file has the marker feature.
+  const auto gpd = std::filesystem::temp_directory_path() / ("vel_pt_marker_" + std::to_string(getpid()) + ".gpd");
+  {
+    std::ofstream out(gpd);
+    out << "*Feature: IsSetByPrintTicket\n{\n  *DefaultOption: False\n  *Option: False\n  {\n  }\n"
+           "  *Option: True\n  {\n  }\n}\n*Feature: Duplex\n{\n  *DefaultOption: NONE\n  *Option: NONE\n"
+           "  {\n  }\n}\n";
+  }
+  ComPtr<IPrintCoreHelperUni> core;
+  ASSERT_EQ(velwin::coredriver::CreateUniHelper(gpd, core.Put()), S_OK);
+  std::filesystem::remove(gpd);
+  ComPtr<IVelCoreDevmode> devmodes;
+  ASSERT_EQ(core->QueryInterface(IID_IVelCoreDevmode, devmodes.PutVoid()), S_OK);
+  std::vector<BYTE> devmode(sizeof(DEVMODEW) + devmodes->GetCoreExtraSize());
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  const auto size = static_cast<DWORD>(devmode.size());
+  ASSERT_EQ(devmodes->WriteDefaultDevmode(dm, size), S_OK);
+  auto marker = [&] {
+    PCSTR option = nullptr;
+    EXPECT_EQ(core->GetOption(dm, size, "IsSetByPrintTicket", &option), S_OK);
+    return std::string(option ? option : "");
+  };
+  ASSERT_EQ(marker(), "False");
+  auto provider = NewProvider();
+  ASSERT_EQ(provider->PublishPrintTicketHelper(core.Get()), S_OK);
+  auto ticket = LoadDocument(SampleText("ticket.xml"));
+  const std::string text = DocumentText(ticket.Get());
+  EXPECT_EQ(provider->ConvertPrintTicketToDevMode(ticket.Get(), size, dm, dm->dmDriverExtra, devmode.data() + dm->dmSize),
+            S_OK);
+  EXPECT_EQ(marker(), "True");
+  // The ticket itself is read, not changed.
   EXPECT_EQ(DocumentText(ticket.Get()), text);
 }
 
