@@ -21,7 +21,9 @@ std::pair<std::string, std::string> SplitName(const std::string& qname) {
 
 class Document final : public NodeBase<IXMLDOMDocument2> {
  public:
-  Document() : NodeBase(std::make_shared<DocState>(), nullptr) { core_.node = reinterpret_cast<xmlNodePtr>(core_.state->doc); }
+  Document() : NodeBase(std::make_shared<DocState>(), nullptr) {
+    core_.node = reinterpret_cast<xmlNodePtr>(core_.state->doc);
+  }
 
   STDMETHODIMP get_doctype(IXMLDOMDocumentType**) override { return E_NOTIMPL; }
   STDMETHODIMP get_implementation(IXMLDOMImplementation**) override { return E_NOTIMPL; }
@@ -112,7 +114,8 @@ class Document final : public NodeBase<IXMLDOMDocument2> {
         if (!made) return E_OUTOFMEMORY;
         state.KeepAside(made);
         break;
-      default: return E_NOTIMPL;
+      default:
+        return E_NOTIMPL;
     }
     return Wrap(core_.state, made, out, IID_IXMLDOMNode);
   }

@@ -69,12 +69,18 @@ class NodeBase : public Interface {
   STDMETHODIMP get_nodeName(BSTR* name) override {
     switch (Node()->type) {
       case XML_ELEMENT_NODE:
-      case XML_ATTRIBUTE_NODE: return OutBstr(QualifiedName(Node()), name);
-      case XML_TEXT_NODE: return OutBstr("#text", name);
-      case XML_CDATA_SECTION_NODE: return OutBstr("#cdata-section", name);
-      case XML_COMMENT_NODE: return OutBstr("#comment", name);
-      case XML_DOCUMENT_NODE: return OutBstr("#document", name);
-      default: return OutBstr(Node()->name, name);
+      case XML_ATTRIBUTE_NODE:
+        return OutBstr(QualifiedName(Node()), name);
+      case XML_TEXT_NODE:
+        return OutBstr("#text", name);
+      case XML_CDATA_SECTION_NODE:
+        return OutBstr("#cdata-section", name);
+      case XML_COMMENT_NODE:
+        return OutBstr("#comment", name);
+      case XML_DOCUMENT_NODE:
+        return OutBstr("#document", name);
+      default:
+        return OutBstr(Node()->name, name);
     }
   }
   STDMETHODIMP get_nodeValue(VARIANT* value) override {
@@ -96,16 +102,36 @@ class NodeBase : public Interface {
   STDMETHODIMP get_nodeType(DOMNodeType* type) override {
     if (!type) return E_INVALIDARG;
     switch (Node()->type) {
-      case XML_ELEMENT_NODE: *type = NODE_ELEMENT; break;
-      case XML_ATTRIBUTE_NODE: *type = NODE_ATTRIBUTE; break;
-      case XML_TEXT_NODE: *type = NODE_TEXT; break;
-      case XML_CDATA_SECTION_NODE: *type = NODE_CDATA_SECTION; break;
-      case XML_ENTITY_REF_NODE: *type = NODE_ENTITY_REFERENCE; break;
-      case XML_PI_NODE: *type = NODE_PROCESSING_INSTRUCTION; break;
-      case XML_COMMENT_NODE: *type = NODE_COMMENT; break;
-      case XML_DOCUMENT_NODE: *type = NODE_DOCUMENT; break;
-      case XML_DTD_NODE: *type = NODE_DOCUMENT_TYPE; break;
-      default: *type = NODE_INVALID; break;
+      case XML_ELEMENT_NODE:
+        *type = NODE_ELEMENT;
+        break;
+      case XML_ATTRIBUTE_NODE:
+        *type = NODE_ATTRIBUTE;
+        break;
+      case XML_TEXT_NODE:
+        *type = NODE_TEXT;
+        break;
+      case XML_CDATA_SECTION_NODE:
+        *type = NODE_CDATA_SECTION;
+        break;
+      case XML_ENTITY_REF_NODE:
+        *type = NODE_ENTITY_REFERENCE;
+        break;
+      case XML_PI_NODE:
+        *type = NODE_PROCESSING_INSTRUCTION;
+        break;
+      case XML_COMMENT_NODE:
+        *type = NODE_COMMENT;
+        break;
+      case XML_DOCUMENT_NODE:
+        *type = NODE_DOCUMENT;
+        break;
+      case XML_DTD_NODE:
+        *type = NODE_DOCUMENT_TYPE;
+        break;
+      default:
+        *type = NODE_INVALID;
+        break;
     }
     return S_OK;
   }
@@ -120,7 +146,9 @@ class NodeBase : public Interface {
       for (xmlNodePtr c = Node()->children; c; c = c->next) children.push_back(c);
     return NewNodeList(core_.state, std::move(children), list);
   }
-  STDMETHODIMP get_firstChild(IXMLDOMNode** out) override { return Out(IsAttribute() ? nullptr : Node()->children, out); }
+  STDMETHODIMP get_firstChild(IXMLDOMNode** out) override {
+    return Out(IsAttribute() ? nullptr : Node()->children, out);
+  }
   STDMETHODIMP get_lastChild(IXMLDOMNode** out) override { return Out(IsAttribute() ? nullptr : Node()->last, out); }
   STDMETHODIMP get_previousSibling(IXMLDOMNode** out) override {
     return Out(IsAttribute() ? nullptr : Node()->prev, out);
@@ -183,9 +211,18 @@ class NodeBase : public Interface {
   STDMETHODIMP get_nodeTypeString(BSTR* out) override {
     DOMNodeType type = NODE_INVALID;
     get_nodeType(&type);
-    static const char* const kNames[] = {"",        "element",   "attribute",      "text",
-                                         "cdatasection", "entityreference", "entity", "processinginstruction",
-                                         "comment", "document",  "documenttype",   "documentfragment",
+    static const char* const kNames[] = {"",
+                                         "element",
+                                         "attribute",
+                                         "text",
+                                         "cdatasection",
+                                         "entityreference",
+                                         "entity",
+                                         "processinginstruction",
+                                         "comment",
+                                         "document",
+                                         "documenttype",
+                                         "documentfragment",
                                          "notation"};
     return OutBstr(kNames[type], out);
   }
@@ -235,9 +272,7 @@ class NodeBase : public Interface {
   STDMETHODIMP get_prefix(BSTR* prefix) override {
     return OutBstr(Named() && Node()->ns ? Node()->ns->prefix : nullptr, prefix);
   }
-  STDMETHODIMP get_baseName(BSTR* name) override {
-    return Named() ? OutBstr(Node()->name, name) : OutBstr("", name);
-  }
+  STDMETHODIMP get_baseName(BSTR* name) override { return Named() ? OutBstr(Node()->name, name) : OutBstr("", name); }
   STDMETHODIMP transformNodeToObject(IXMLDOMNode*, VARIANT) override { return E_NOTIMPL; }
 
  protected:

@@ -40,7 +40,8 @@ class ElementNode final : public NodeBase<IXMLDOMElement> {
     if (FAILED(hr)) return hr;
     const std::string qname = Utf8(name, true);
     if (qname.empty()) return E_INVALIDARG;
-    if (xmlAttrPtr attr = FindAttribute(Node(), qname)) return SetText(*core_.state, reinterpret_cast<xmlNodePtr>(attr), text);
+    if (xmlAttrPtr attr = FindAttribute(Node(), qname))
+      return SetText(*core_.state, reinterpret_cast<xmlNodePtr>(attr), text);
     const size_t colon = qname.find(':');
     xmlNsPtr ns = nullptr;
     if (colon != std::string::npos) {
@@ -48,8 +49,8 @@ class ElementNode final : public NodeBase<IXMLDOMElement> {
       ns = xmlSearchNs(core_.state->doc, Node(), X(qname.substr(0, colon)));
       if (!ns) return E_FAIL;
     }
-    xmlAttrPtr attr = xmlNewDocProp(core_.state->doc, X(colon == std::string::npos ? qname : qname.substr(colon + 1)),
-                                    X(text));
+    xmlAttrPtr attr =
+        xmlNewDocProp(core_.state->doc, X(colon == std::string::npos ? qname : qname.substr(colon + 1)), X(text));
     if (!attr) return E_OUTOFMEMORY;
     core_.state->KeepAside(reinterpret_cast<xmlNodePtr>(attr));
     attr->ns = ns;
@@ -245,10 +246,17 @@ HRESULT WrapNode(const DocPtr& state, xmlNodePtr node, REFIID riid, void** ppv) 
   if (!node) return S_FALSE;
   IXMLDOMNode* made = nullptr;
   switch (node->type) {
-    case XML_ELEMENT_NODE: made = new (std::nothrow) ElementNode(state, node); break;
-    case XML_ATTRIBUTE_NODE: made = new (std::nothrow) AttributeNode(state, node); break;
-    case XML_DOCUMENT_NODE: return E_NOTIMPL;
-    default: made = new (std::nothrow) PlainNode(state, node); break;
+    case XML_ELEMENT_NODE:
+      made = new (std::nothrow) ElementNode(state, node);
+      break;
+    case XML_ATTRIBUTE_NODE:
+      made = new (std::nothrow) AttributeNode(state, node);
+      break;
+    case XML_DOCUMENT_NODE:
+      return E_NOTIMPL;
+    default:
+      made = new (std::nothrow) PlainNode(state, node);
+      break;
   }
   if (!made) return E_OUTOFMEMORY;
   const HRESULT hr = made->QueryInterface(riid, ppv);

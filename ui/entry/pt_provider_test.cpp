@@ -2,7 +2,6 @@
 // module's class factory, bound, given the core's helper, and asked for
 // the conversions of the sample documents, which xmllint reads back.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,8 +128,7 @@ TEST_F(PtProviderTest, ConversionToADevmodeChecksItsArgumentsAndNeedsAHelper) {
       {"no private part", ticket.Get(), size, dm, 64, nullptr},
   };
   for (const Case& c : refused) {
-    EXPECT_EQ(provider->ConvertPrintTicketToDevMode(c.ticket, c.cb, c.dm, c.cbPrivate, c.priv), E_INVALIDARG)
-        << c.what;
+    EXPECT_EQ(provider->ConvertPrintTicketToDevMode(c.ticket, c.cb, c.dm, c.cbPrivate, c.priv), E_INVALIDARG) << c.what;
     EXPECT_EQ(provider->ConvertDevModeToPrintTicket(c.cb, c.dm, c.cbPrivate, c.priv, c.ticket ? c.ticket : nullptr),
               E_INVALIDARG)
         << c.what;
@@ -172,8 +170,9 @@ TEST_F(PtProviderTest, ADevmodeMadeFromATicketIsMarked) {
   ASSERT_EQ(provider->PublishPrintTicketHelper(core.Get()), S_OK);
   auto ticket = LoadDocument(SampleText("ticket.xml"));
   const std::string text = DocumentText(ticket.Get());
-  EXPECT_EQ(provider->ConvertPrintTicketToDevMode(ticket.Get(), size, dm, dm->dmDriverExtra, devmode.data() + dm->dmSize),
-            S_OK);
+  EXPECT_EQ(
+      provider->ConvertPrintTicketToDevMode(ticket.Get(), size, dm, dm->dmDriverExtra, devmode.data() + dm->dmSize),
+      S_OK);
   EXPECT_EQ(marker(), "True");
   // The ticket itself is read, not changed.
   EXPECT_EQ(DocumentText(ticket.Get()), text);
@@ -206,8 +205,8 @@ TEST_F(PtProviderTest, TheUnidrvCoresDocumentsLoseTheTwoFeatures) {
     auto doc = LoadDocument(SampleText(c.sample));
     ASSERT_EQ(Count(doc.Get(), kNUp), "1");
     ASSERT_EQ(Count(doc.Get(), kSetBy), "1");
-    const std::string others = "count(/*/*[local-name()='Feature'][@name!='" + std::string(kNUp) + "' and @name!='" +
-                               kSetBy + "'])";
+    const std::string others =
+        "count(/*/*[local-name()='Feature'][@name!='" + std::string(kNUp) + "' and @name!='" + kSetBy + "'])";
     const std::string othersBefore = XPath(doc.Get(), others);
     std::vector<BYTE> devmode(sizeof(DEVMODEW) + 16);
     auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
@@ -232,11 +231,10 @@ TEST_F(PtProviderTest, OnlyTheDocumentElementsPrefixNamesTheDriversFeature) {
   // The private namespace is declared on the feature with another prefix,
   // not at the document element: the name does not match and it stays.
   const std::string uri = velwin::ToUtf8(kPrivateUri);
-  const std::string xml =
-      "<psf:PrintCapabilities xmlns:psf='" + velwin::ToUtf8(kFrameworkUri) + "' xmlns:psk='" +
-      velwin::ToUtf8(kKeywordsUri) + "' version='1'><psf:Feature xmlns:own='" + uri +
-      "' name='own:JobIsSetByPrintTicket'/><psf:Feature name='psk:JobNUpAllDocumentsContiguously'/>"
-      "</psf:PrintCapabilities>";
+  const std::string xml = "<psf:PrintCapabilities xmlns:psf='" + velwin::ToUtf8(kFrameworkUri) + "' xmlns:psk='" +
+                          velwin::ToUtf8(kKeywordsUri) + "' version='1'><psf:Feature xmlns:own='" + uri +
+                          "' name='own:JobIsSetByPrintTicket'/><psf:Feature name='psk:JobNUpAllDocumentsContiguously'/>"
+                          "</psf:PrintCapabilities>";
   auto doc = LoadDocument(xml);
   auto provider = NewProvider();
   ASSERT_EQ(provider->PublishPrintTicketHelper(UniHelper().Get()), S_OK);

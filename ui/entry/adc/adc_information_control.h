@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "adc_interface.h"
 #include "model/datamgr/data_mgr.h"
@@ -20,6 +21,28 @@ class CADCInfomationControl {
   CADCInfomationControl(const CADCInfomationControl&) = delete;
   CADCInfomationControl& operator=(const CADCInfomationControl&) = delete;
   virtual ~CADCInfomationControl() = default;
+
+  // The rule of each installable option named (in the model's
+  // "InstallableOptionList"), in order, into the value map; names without
+  // a rule are skipped.
+  void MapInstallableOptions(const std::vector<std::string>& features);
+  void MapDualColorPrint();
+  // "True", "False", or empty when the device does not answer.
+  std::string GetBooleanText(const char* value);
+  void MapBoolean(const std::string& feature, const char* value);
+  void MapRomVersion();
+  DWORD GetRomLimit(const std::string& option);
+  // "major.minor.revision" packed as 0xMMMMmmrr; more than 31 characters: 0.
+  static DWORD ParseVersion(const std::string& text);
+  void MapInstalledMemory();
+  void MapTrayComposition();
+  void MapHcfTray();
+  void MapFinisher();
+  void MapHolePunch();
+  void MapNormalPaperCreepSize();
+  void MapThickPaperCreepSize();
+
+  const ValueMap& Values() const { return values_; }
 
   // The six per-tray features of every tray the device reports ("PaperSize_Tray3", ...).
   // 0 with `out` filled; E_FAIL, `out` empty, when the trays cannot be read.
@@ -40,6 +63,11 @@ class CADCInfomationControl {
   // in the option's custom-name feature.
   std::string MapMedia(std::string text, const char* customPrefix, const char* feature, bool paperType);
   void StoreCustomName(const std::string& option, const std::string& name);
+  // An integer the device answers (0 or 8 count as answered).
+  bool QueryInteger(const char* value, int32_t* out);
+  // The first "DefaultOption" value of a feature; empty without one.
+  std::string DefaultOption(const std::string& feature);
+  void MapCreepSize(const char* feature, const char* value);
 
   IDataMgr* data_;
   void* device_ = nullptr;

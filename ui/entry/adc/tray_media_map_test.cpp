@@ -7,61 +7,14 @@
 #include <vector>
 
 #include "adc/adc_information_control.h"
-#include "model/datamgr/cdata_mgr.h"
-#include "model/testing/table_model_mgr.h"
+#include "adc/adc_test_support.h"
 
 namespace Qvpf {
 namespace {
 
-class TrayDataMgr : public CDataMgr {
- public:
-  explicit TrayDataMgr(IDeviceModelMgr* manager) : CDataMgr(manager) {}
-  HRESULT SetOptionW(const std::string& feature, const std::u16string& option) override {
-    wide[feature] = option;
-    return S_OK;
-  }
-  bool GetOptionsInfo(int, int, const std::string& feature, CCstOptionsInfo* info) override {
-    for (const auto& [key, code] : codes)
-      if (key.first == feature) info->Add(key.second, code, "");
-    return true;
-  }
-  std::map<std::string, std::u16string> wide;
-  std::map<std::pair<std::string, std::string>, int> codes;
-};
-
-class ListedTrays : public CADCInterface {
- public:
-  int SetDllPath(const char*) override { return 1; }
-  void* OpenDevice(const char*, const char*) override { return this; }
-  uint32_t CloseDevice(void*) override { return 0; }
-  uint32_t SelectDevice(void*, HWND, const char*, const char*, const char*) override { return 0; }
-  uint32_t SetAttribute(void*, const char*, const void*) override { return 1; }
-  uint32_t GetValueBoolean(void*, const char*, uint16_t, int16_t*) override { return 1; }
-  uint32_t GetValueInteger(void*, const char*, uint16_t, int32_t*) override { return 1; }
-  uint32_t GetValueUInteger(void*, const char*, uint16_t, uint32_t*) override { return 1; }
-  uint32_t GetValueString(void*, const char*, uint16_t, char*, uint32_t) override { return 1; }
-  uint32_t GetNumberOfInputTrayInfo(void*, int32_t* count) override {
-    *count = static_cast<int32_t>(trays.size());
-    return plainFails ? 1 : 0;
-  }
-  uint32_t GetNumberOfInputTrayInfoEx(void*, int32_t* count) override {
-    *count = static_cast<int32_t>(trays.size());
-    return extended ? 0 : 1;
-  }
-  uint32_t GetInputTrayInfo(void*, uint16_t index, ADCInputTrayInfo* out) override {
-    if (index >= trays.size() || index == failAt) return 1;
-    *out = trays[index].info;
-    return 0;
-  }
-  uint32_t GetInputTrayInfoEx(void*, uint16_t index, ADCInputTrayInfoEx* out) override {
-    if (index >= trays.size() || index == failAt) return 1;
-    *out = trays[index];
-    return 0;
-  }
-  std::vector<ADCInputTrayInfoEx> trays;
-  bool extended = false, plainFails = false;
-  size_t failAt = 999;
-};
+using testing::AdcDataMgr;
+using testing::DeviceControl;
+using testing::ListedDevice;
 
 ADCInputTrayInfoEx Tray(int32_t feed, int32_t across, const char* type = "", const char* color = "",
                         int32_t code = 0, int32_t trayType = 4) {
@@ -74,15 +27,6 @@ ADCInputTrayInfoEx Tray(int32_t feed, int32_t across, const char* type = "", con
   t.mediaSizeCode = code;
   return t;
 }
-
-class TrayControl : public CADCInfomationControl {
- public:
-  TrayControl(IDataMgr* data, ListedTrays* trays) : CADCInfomationControl(data) {
-    backEnd_.reset(trays);
-    device_ = trays;
-  }
-  ValueMap& Values() { return values_; }
-};
 
 class TrayMediaTest : public ::testing::Test {
  protected:
@@ -102,9 +46,9 @@ class TrayMediaTest : public ::testing::Test {
     data_.codes[{"PaperSize", "Hidden"}] = 10;
   }
   testing::TableModelMgr model_;
-  TrayDataMgr data_{&model_};
-  ListedTrays* trays_ = new ListedTrays;
-  TrayControl control_{&data_, trays_};
+  AdcDataMgr data_{&model_};
+  ListedDevice* trays_ = new ListedDevice;
+  DeviceControl control_{&data_, trays_};
 };
 
 TEST_F(TrayMediaTest, PaperSizesByDimensionsOrByTheDevicesCode) {
@@ -156,9 +100,9 @@ TEST_F(TrayMediaTest, MediaTypesAndColoursWithCustomNames) {
   for (const Case& c : cases) {
     model_.options["pfsst_DevicePF"] = c.platform;
     data_.wide.clear();
-    ListedTrays* trays = new ListedTrays;
+    ListedDevice* trays = new ListedDevice;
     trays->trays = {c.colour ? Tray(1, 1, "", c.text) : Tray(1, 1, c.text, "")};
-    TrayControl control(&data_, trays);
+    DeviceControl control(&data_, trays);
     CADCInfomationControl::ValueMap out;
     ASSERT_EQ(control.MapTrayMedia(&out), S_OK);
     EXPECT_EQ(out[c.colour ? "PaperColor_Tray1" : "PaperType_Tray1"], c.option) << c.text;
