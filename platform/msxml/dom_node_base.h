@@ -1,8 +1,7 @@
 #pragma once
 // The IUnknown, IDispatch and IXMLDOMNode members every node object
 // shares; `Interface` is the most derived interface the object answers.
-#include <atomic>
-
+#include "dispatch_object.h"
 #include "dom_internal.h"
 
 namespace velwin::msxml {
@@ -27,43 +26,17 @@ struct InterfaceIds<IXMLDOMDocument2> {
 };
 
 template <typename Interface>
-class NodeBase : public Interface {
+class NodeBase : public DispatchObject<Interface> {
  public:
   NodeBase(DocPtr state, xmlNodePtr node) : core_{std::move(state), node} {}
-  virtual ~NodeBase() = default;
+  ~NodeBase() override = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IVelXmlNodeCore) {
+    if (ppv && riid == IID_IVelXmlNodeCore) {
       *ppv = &core_;
       return S_OK;
     }
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IXMLDOMNode ||
-        InterfaceIds<Interface>::Answers(riid)) {
-      *ppv = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-
-  // No type information: callers use the vtable.
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_INVALIDARG;
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
+    return this->Answer(riid, ppv, riid == IID_IXMLDOMNode || InterfaceIds<Interface>::Answers(riid));
   }
 
   STDMETHODIMP get_nodeName(BSTR* name) override {
@@ -297,7 +270,6 @@ class NodeBase : public Interface {
   }
 
   NodeCore core_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace velwin::msxml

@@ -90,42 +90,15 @@ class ElementNode final : public NodeBase<IXMLDOMElement> {
   STDMETHODIMP normalize() override { return E_NOTIMPL; }
 };
 
-// IDispatch members of the collections: no type information.
+// The collections answer their own interface besides IUnknown and IDispatch.
 template <typename Interface>
-class Collection : public Interface {
+class Collection : public DispatchObject<Interface> {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == Iid()) {
-      *ppv = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG n = --refs_;
-    if (n == 0) delete this;
-    return n;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    if (!count) return E_INVALIDARG;
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return this->Answer(riid, ppv, riid == Iid()); }
   STDMETHODIMP get__newEnum(IUnknown**) override { return E_NOTIMPL; }
 
  protected:
-  virtual ~Collection() = default;
   virtual const IID& Iid() const = 0;
-  std::atomic<ULONG> refs_{1};
 };
 
 // A list taken when it is asked for: later changes to the tree do not
