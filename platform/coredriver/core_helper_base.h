@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "coredriver/core_options.h"
+#include "velwin/msxml.h"
 
 namespace velwin::coredriver {
 
@@ -47,9 +48,9 @@ class CoreHelperBase : public Interface, public IVelCoreDevmode {
   STDMETHODIMP EnumOptions(PCSTR feature, PCSTR** list, DWORD* count) override {
     return options_.EnumOptions(feature, list, count);
   }
-  STDMETHODIMP CreateInstanceOfMSXMLObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* ppv) override {
-    if (ppv) *ppv = nullptr;
-    return E_NOTIMPL;
+  STDMETHODIMP CreateInstanceOfMSXMLObject(REFCLSID clsid, LPUNKNOWN outer, DWORD, REFIID riid,
+                                           LPVOID* ppv) override {
+    return velwin::msxml::CreateObject(clsid, outer, riid, ppv);
   }
 
   STDMETHODIMP_(DWORD) GetCoreExtraSize() override { return options_.ExtraSize(); }

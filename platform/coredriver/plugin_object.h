@@ -16,6 +16,11 @@ namespace velwin::coredriver {
 bool CreatePlugInObject(const std::u16string& folder, const std::u16string& plugIn, REFCLSID clsid, REFIID iid,
                         HMODULE* module, void** object);
 
+// The same, with the class factory asked for `iid` itself, as the print
+// system asks for a plug-in's PrintTicket provider.
+bool CreatePlugInObjectFor(const std::u16string& folder, const std::u16string& plugIn, REFCLSID clsid, REFIID iid,
+                           HMODULE* module, void** object);
+
 // A fresh error for a plug-in's refusal that came with none.
 template <typename T>
 T Refuse(DWORD fallback, T result) {

@@ -49,6 +49,8 @@ std::unique_ptr<UiCore> UiCore::Load(HANDLE printer) {
 }
 
 bool UiCore::Start(const std::u16string& folder, const std::u16string& plugIn) {
+  folder_ = folder;
+  plugIn_ = plugIn;
   if (!CreatePlugInObject(folder, plugIn, CLSID_OEMUI, IID_IPrintOemUI2, &module_, reinterpret_cast<void**>(&oem_)))
     return false;
   DWORD needed = 0, version = 0, requested = OEMPUBLISH_DEFAULT;

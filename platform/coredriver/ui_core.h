@@ -16,6 +16,7 @@
 
 #include "velwin/devcaps.h"
 #include "velwin/printoemui.h"
+#include "velwin/printticket_provider.h"
 
 namespace velwin::coredriver {
 
@@ -73,6 +74,14 @@ class VELWIN_EXPORT UiCore {
   };
   HRESULT RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result, SheetRun* run);
 
+  // The plug-in's PrintTicket provider as the print system sets it up:
+  // made by the plug-in's class factory for CLSID_OEMPTPROVIDER, asked for
+  // its versions (1 must be among them), bound to the printer at version 1
+  // and given the core's helper. `namespaces` receives the private
+  // namespaces it names. One reference in `provider`, to be released
+  // before this core goes (the plug-in's module goes with it).
+  HRESULT OpenPrintTicketProvider(IPrintOemPrintTicketProvider** provider, std::vector<std::u16string>* namespaces);
+
  private:
   explicit UiCore(HANDLE printer) : printer_(printer) {}
   bool Start(const std::u16string& folder, const std::u16string& plugIn);
@@ -80,6 +89,7 @@ class VELWIN_EXPORT UiCore {
 
   HANDLE printer_;
   HMODULE module_ = nullptr;
+  std::u16string folder_, plugIn_;
   IPrintOemUI2* oem_ = nullptr;
   IUnknown* helper_ = nullptr;
   IPrintOemDriverUI* driverUi_ = nullptr;

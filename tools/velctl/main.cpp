@@ -14,6 +14,7 @@
 #include "ddm_command.h"
 #include "devicedata_command.h"
 #include "capabilities_command.h"
+#include "printticket_command.h"
 #include "devmode_command.h"
 #include "favorite_commands.h"
 #include "jobheader_command.h"
@@ -232,6 +233,12 @@ const velcli::Command kCommands[] = {
      .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
                 "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",
      .options = velctl::kCapabilitiesOptions, .min_args = 1, .max_args = 1, .run = velctl::Capabilities},
+    {.name = "printticket", .synopsis = "PRINTER --in FILE --out FILE",
+     .summary = "run the driver's PrintTicket provider on a Print Schema document as the print system\n"
+                "does: a PrintTicket is converted into the core's default DEVMODE and back, a\n"
+                "PrintCapabilities document is completed; prints the provider's answers and the\n"
+                "features it removed, and writes the document to FILE",
+     .options = velctl::kPrintTicketOptions, .min_args = 1, .max_args = 1, .run = velctl::PrintTicket},
 };
 
 const velcli::Option kToolOptions[] = {velcli::kRootOption};

@@ -443,6 +443,61 @@ TEST_F(VelctlTool, CapabilitiesAsAnApplicationSeesThem) {
   EXPECT_EQ(Tool("capabilities Nobody").exit_code, 1);
 }
 
+TEST_F(VelctlTool, PrintTicketsAndCapabilitiesThroughTheProvider) {
+  const std::string samples = std::string(VEL_SAMPLES) + "/printticket/";
+  const std::string out = (root() / "converted.xml").string();
+  // xmllint reads what was written, apart from our document model.
+  auto count = [&](const std::string& name) {
+    return velwin::testing::RunTool("xmllint --xpath \"count(//*[local-name()='Feature'][@name='" + name + "'])\" " +
+                                    velwin::testing::ShellQuoted(out))
+        .out;
+  };
+  struct Case {
+    const char* sample;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"ticket.xml",
+       "ticket to devmode: 0x00000000, IsSetByPrintTicket: not a feature of the core (0x80070057)\n"
+       "devmode to ticket: 0x00000000\nvalidation: 0x00040001\nremoved: psk:JobNUpAllDocumentsContiguously\n"
+       "removed: psk:PresentationDirection\nremoved: ns0000:JobIsSetByPrintTicket\nfeatures: 7 before, 4 after\n"},
+      {"capabilities.xml",
+       "capabilities: 0x00000000\nremoved: psk:JobNUpAllDocumentsContiguously\n"
+       "removed: ns0000:JobIsSetByPrintTicket\nfeatures: 5 before, 3 after\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool("printticket Corvus --in " + samples + c.sample + " --out " + out);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "namespace: http://schemas.microsoft.com/windows/printing/oemdriverpt/"
+                             "Danoru_Brevant_T7720e_1_0_0_1_\n"))
+        << run.out;
+    EXPECT_TRUE(Has(run.out, c.says)) << run.out;
+    EXPECT_EQ(count("psk:JobNUpAllDocumentsContiguously"), "0\n") << c.sample;
+    EXPECT_EQ(count("ns0000:JobIsSetByPrintTicket"), "0\n") << c.sample;
+    EXPECT_EQ(count("psk:PageOrientation"), "1\n") << c.sample;
+  }
+  const std::string notXml = (root() / "not.xml").string();
+  std::ofstream(notXml) << "<psf:PrintTicket";
+  const std::string other = (root() / "other.xml").string();
+  std::ofstream(other) << "<PrintTicket/>";
+  const struct {
+    std::string args;
+    int code;
+    const char* says;
+  } refused[] = {
+      {"printticket Corvus --in " + samples + "ticket.xml", 2, "--in FILE and --out FILE"},
+      {"printticket Corvus --in " + notXml + " --out " + out, 1, "not a well-formed XML document"},
+      {"printticket Corvus --in " + other + " --out " + out, 1, "neither a PrintTicket nor a PrintCapabilities"},
+      {"printticket Corvus --in " + samples + "none.xml --out " + out, 1, "cannot read"},
+      {"printticket Nobody --in " + samples + "ticket.xml --out " + out, 1, "no printer Nobody"},
+  };
+  for (const auto& c : refused) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.code) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.says)) << c.args << "\n" << run.out;
+  }
+}
+
 TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
   ToolRun run = Tool("watermark Corvus list");
   ASSERT_EQ(run.exit_code, 0) << run.out;

@@ -4,6 +4,7 @@
 
 #include "module_state.h"
 #include "oem_ui.h"
+#include "pt_provider.h"
 #include "velwin/win_error.h"
 
 STDMETHODIMP COemUICF::QueryInterface(REFIID riid, void** ppv) {
@@ -34,9 +35,12 @@ STDMETHODIMP COemUICF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** p
   const HRESULT hr = ui->QueryInterface(riid, ppv);
   ui->Release();
   if (SUCCEEDED(hr) || velui::ProcessCoreKind == velui::kCorePostScript) return hr;
-  // The PrintTicket provider is not part of this module yet: the interfaces
-  // it would answer are refused as the IOemUI object refused them.
-  return hr;
+  // Any other interface is the PrintTicket provider's to answer.
+  COemPTProvider* provider = new (std::nothrow) COemPTProvider;
+  if (!provider) return E_OUTOFMEMORY;
+  const HRESULT answered = provider->QueryInterface(riid, ppv);
+  provider->Release();
+  return answered;
 }
 
 STDMETHODIMP COemUICF::LockServer(BOOL fLock) {

@@ -7,13 +7,8 @@
 #include "velwin/debug.h"
 #include "velwin/module.h"
 #include "velwin/printoemui.h"
+#include "velwin/printticket_provider.h"
 #include "velwin/win_error.h"
-
-namespace velui {
-// Which class IDs the factory serves.
-inline constexpr CLSID CLSID_OEMPTPROVIDER = {
-    0x91723892, 0x45D2, 0x48E2, {0x9E, 0xC9, 0x56, 0x23, 0x79, 0xDA, 0xF9, 0x92}};
-}  // namespace velui
 
 VEL_EXPORT_C BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   switch (reason) {
@@ -34,7 +29,7 @@ VEL_EXPORT_C BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 VEL_EXPORT_C HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
-  if (rclsid != CLSID_OEMUI && rclsid != velui::CLSID_OEMPTPROVIDER) return CLASS_E_CLASSNOTAVAILABLE;
+  if (rclsid != CLSID_OEMUI && rclsid != CLSID_OEMPTPROVIDER) return CLASS_E_CLASSNOTAVAILABLE;
   COemUICF* factory = new (std::nothrow) COemUICF;
   if (!factory) return E_OUTOFMEMORY;
   const HRESULT hr = factory->QueryInterface(riid, ppv);
