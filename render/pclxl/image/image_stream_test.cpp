@@ -18,11 +18,15 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "geometry/coordinate_frame.h"
 #include "geometry/path_operators.h"
+#include "image/direct_image.h"
+#include "image/direct_image_test_record.h"
 #include "image/image_blocks.h"
 #include "image/image_jpeg.h"
 #include "output/output_state.h"
 #include "pxl_reader.h"
+#include "pxl_test_jpeg.h"
 #include "pxl_test_streams.h"
 #include "state/state_operators.h"
 #include "velwin/paths.h"
@@ -272,6 +276,53 @@ TEST_F(ImageStreamTest, JpegRouteDeclinesWithoutWritingAByte) {
     EXPECT_EQ(WriteImageJpeg(&dev_, &header, &state, c.pixels->data()), kJpegDeclined) << c.name;
     EXPECT_EQ(dev_.output.state->bufferFill, before) << c.name;
     EXPECT_EQ(header.codecStatus, kCodecNotCoded) << c.name;
+  }
+}
+
+// The direct image goes out as one JPEG image the reader accepts: drawn
+// where the record puts it unrotated, and with the page turned and turned
+// back around it when rotated.
+TEST_F(ImageStreamTest, DirectImageReadsBackInStrictMode) {
+  const Bytes jpeg = pxl_testing::CompressWithLibjpeg(64, 32, 3);
+  const struct {
+    const char* name;
+    uint16_t rotation;
+    std::vector<int> angles;
+  } cases[] = {
+      {"unrotated", 0, {}},
+      {"a quarter turn", 90, {270, 90}},
+      {"a half turn", 180, {180, 180}},
+  };
+  for (const auto& c : cases) {
+    direct_image_test::Record record;
+    record.chunk = jpeg;
+    record.rotation = c.rotation;
+    record.x = 100;
+    record.y = 120;
+    record.destWidth = record.sourceWidth = 64;
+    record.destHeight = record.sourceHeight = 32;
+    record.biWidth = 64;
+    record.biHeight = 32;
+    const Bytes input = record.Build();
+    const auto result = ReadPage([&](XlDevData* d) {
+      if (c.rotation != 0) {
+        EXPECT_EQ(XlSetPageOrigin(d, 300, 300), 0);
+      }
+      EXPECT_EQ(DirectImageTransfer(d, input.data(), uint32_t(input.size())), kDirectImageDone);
+    });
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.Describe();
+    std::vector<int> angles;
+    for (const auto& op : result.operations)
+      if (op.tag == 0x76) angles.push_back(op.Get(0x29)->IntAt());
+    EXPECT_EQ(angles, c.angles) << c.name;
+    if (c.rotation == 0) {
+      const auto& page = result.pages[0];
+      // The picture's left half is black, its right half white.
+      EXPECT_EQ(page.At(100 + 8, 120 + 16), 0x000000u) << c.name;
+      EXPECT_EQ(page.At(100 + 56, 120 + 16), 0xFFFFFFu) << c.name;
+      EXPECT_EQ(page.At(100 + 56, 120 + 40), 0xFFFFFFu) << c.name << ": below the image";
+      EXPECT_EQ(page.At(100 + 8, 120 + 40), 0xFFFFFFu) << c.name << ": below the image";
+    }
   }
 }
 
