@@ -23,3 +23,13 @@ NormalizedDestination NormalizeDestination(const RECTL& destination);
 // does not fit the image operators, or a write failed.
 int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
                         XLATEOBJ* translation);
+
+// A source bitmap as a PCL XL image: 1-, 4- and 8-bit sources indexed with
+// a palette from the translation (grey when the palette is only black and
+// white and the image is not JPEG-eligible), deeper ones 24-bit RGB; the
+// page's colour check first; in the JPEG job mode an eligible image tries
+// the JPEG route, in the lossless mode rows are run-length (grey) or delta
+// row (colour) coded. 1 when sent (or nothing to send), 0 when not or when
+// a write failed.
+int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
+                    XLATEOBJ* translation, bool jpegEligible);

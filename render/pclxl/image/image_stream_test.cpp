@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "encoder/xl_tags.h"
 #include "geometry/coordinate_frame.h"
 #include "geometry/path_operators.h"
+#include "image/bitmap_output.h"
 #include "image/direct_image.h"
 #include "image/direct_image_test_record.h"
 #include "image/image_blocks.h"
@@ -326,4 +328,107 @@ TEST_F(ImageStreamTest, DirectImageReadsBackInStrictMode) {
   }
 }
 
+// An engine bitmap from rows top to bottom.
+struct SourceBitmap {
+  HBITMAP handle = nullptr;
+  SURFOBJ* so = nullptr;
+  SourceBitmap(LONG width, LONG height, ULONG format, const Bytes& pixels, size_t rowBytes) {
+    handle = EngCreateBitmap(SIZEL{width, height}, 0, format, BMF_TOPDOWN, nullptr);
+    so = EngLockSurface(reinterpret_cast<HSURF>(handle));
+    for (LONG y = 0; y < height; ++y)
+      std::memcpy(static_cast<uint8_t*>(so->pvScan0) + ptrdiff_t(y) * so->lDelta, pixels.data() + size_t(y) * rowBytes,
+                  rowBytes);
+  }
+  ~SourceBitmap() {
+    if (so) EngUnlockSurface(so);
+    if (handle) EngDeleteSurface(reinterpret_cast<HSURF>(handle));
+  }
+  SourceBitmap(const SourceBitmap&) = delete;
+  SourceBitmap& operator=(const SourceBitmap&) = delete;
+};
+
+// Bitmaps of every depth in each job compression mode, drawn by the reader
+// where the destination says (mirrored when it is given backwards): exact
+// for the lossless forms, within a PSNR bound for JPEG.
+TEST_F(ImageStreamTest, BitmapsReadBackInEveryCompressionMode) {
+  const int w = 48, h = 40;
+  const Bytes photo = Photo(w, h, 3);  // blue, green, red as the surface holds them
+  Bytes indexed8(size_t(w) * h), oneBit(size_t((w + 7) / 8) * h);
+  // Columns of colour and rows that repeat in runs: they code smaller.
+  for (size_t i = 0; i < indexed8.size(); ++i) indexed8[i] = uint8_t((i % w / 8 + i / w / 10) % 4);
+  for (size_t i = 0; i < oneBit.size(); ++i) oneBit[i] = uint8_t(i / 6 % 5 == 0 ? 0x0F : 0xFF);
+  Bytes stripes(size_t(w) * h * 3);
+  for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = uint8_t((i % (size_t(w) * 3)) / 9 * 20 + i / (size_t(w) * 30));
+  ULONG colours[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+  ULONG blackWhite[2] = {0x000000, 0xFFFFFF};
+  XLATEOBJ colourTable{}, blackWhiteTable{};
+  colourTable.cEntries = 4;
+  colourTable.pulXlate = colours;
+  blackWhiteTable.cEntries = 2;
+  blackWhiteTable.pulXlate = blackWhite;
+  const SourceBitmap rgb(w, h, BMF_24BPP, photo, size_t(w) * 3);
+  const SourceBitmap eight(w, h, BMF_8BPP, indexed8, size_t(w));
+  const SourceBitmap one(w, h, BMF_1BPP, oneBit, size_t((w + 7) / 8));
+  const SourceBitmap striped(w, h, BMF_24BPP, stripes, size_t(w) * 3);
+  // The colour a source pixel should show.
+  const auto expected = [&](const SourceBitmap* b, int x, int y) -> uint32_t {
+    if (b == &rgb) {
+      const uint8_t* p = photo.data() + (size_t(y) * w + size_t(x)) * 3;
+      return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    if (b == &striped) {
+      const uint8_t* p = stripes.data() + (size_t(y) * w + size_t(x)) * 3;
+      return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+    if (b == &eight) return colours[indexed8[size_t(y) * w + size_t(x)]];
+    return blackWhite[(oneBit[size_t(y) * size_t((w + 7) / 8) + size_t(x / 8)] >> (7 - x % 8)) & 1];
+  };
+  const struct {
+    const char* name;
+    const SourceBitmap* bitmap;
+    XLATEOBJ* translation;
+    uint8_t mode;
+    bool eligible;
+    bool mirrored;
+    int compressMode;  // of the ReadImage blocks
+  } cases[] = {
+      {"24 bits, no compression", &rgb, nullptr, kXlJobCompressionNone, true, false, 0},
+      {"24 bits, lossless: delta row", &striped, nullptr, kXlJobCompressionLossless, false, false, 3},
+      {"a photograph goes raw in lossless mode", &rgb, nullptr, kXlJobCompressionLossless, false, false, 0},
+      {"24 bits right to left", &rgb, nullptr, kXlJobCompressionNone, false, true, 0},
+      {"8-bit indexed, lossless", &eight, &colourTable, kXlJobCompressionLossless, false, false, 3},
+      {"black and white: indexed grey, run-length", &one, &blackWhiteTable, kXlJobCompressionLossless, false, false, 1},
+      {"24 bits, JPEG", &rgb, nullptr, kXlJobCompressionJpeg, true, false, 2},
+      {"24 bits, JPEG mode but not eligible", &rgb, nullptr, kXlJobCompressionJpeg, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    scratch_.method = c.mode;
+    const RECTL destination = c.mirrored ? RECTL{kAtX + w, kAtY, kAtX, kAtY + h} : RECTL{kAtX, kAtY, kAtX + w, kAtY + h};
+    const auto result = ReadPage([&](XlDevData* d) {
+      EXPECT_EQ(SendBitmapImage(d, c.bitmap->so, SIZEL{w, h}, POINTL{0, 0}, destination, c.translation, c.eligible), 1);
+    });
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.Describe();
+    std::vector<int> modes;
+    for (const auto& op : result.operations)
+      if (op.tag == kXlOpReadImage) modes.push_back(op.Get(0x65)->IntAt());
+    EXPECT_EQ(modes, std::vector<int>{c.compressMode}) << c.name;
+    const auto& page = result.pages[0];
+    if (c.compressMode == 2) {
+      EXPECT_GT(Psnr(page, [&] {
+        Bytes rgbOrder = photo;
+        for (size_t i = 0; i + 2 < rgbOrder.size(); i += 3) std::swap(rgbOrder[i], rgbOrder[i + 2]);
+        return rgbOrder;
+      }(), w, h, 3), 30.0) << c.name;
+      continue;
+    }
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (page.At(kAtX + (c.mirrored ? w - 1 - x : x), kAtY + y) != expected(c.bitmap, x, y)) ++wrong;
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+  scratch_.method = kXlJobCompressionNone;
+}
+
 }  // namespace
+
