@@ -18,6 +18,17 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLargestImageSide = 0xFFFF;
 
+// Whether an image is worth and able to go out: -1 nothing to draw (done
+// before any size is divided or any byte written), 0 sizes the image
+// operators cannot carry, 1 go on.
+int CheckImageSizes(const NormalizedDestination& place, SIZEL size) {
+  if (place.width == 0 || place.height == 0 || size.cx <= 0 || size.cy <= 0) return -1;
+  const bool fits = static_cast<uint32_t>(size.cx) <= kLargestImageSide &&
+                    static_cast<uint32_t>(size.cy) <= kLargestImageSide && place.width <= kLargestImageSide &&
+                    place.height <= kLargestImageSide;
+  return fits ? 1 : 0;
+}
+
 }  // namespace
 
 NormalizedDestination NormalizeDestination(const RECTL& d) {
@@ -33,12 +44,8 @@ int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINT
                         XLATEOBJ* translation) {
   if (dev == nullptr || source == nullptr) return 0;
   const NormalizedDestination place = NormalizeDestination(destination);
-  // Nothing to draw: done before any size is divided or any byte written.
-  if (place.width == 0 || place.height == 0 || outputSize.cx <= 0 || outputSize.cy <= 0) return 1;
+  if (const int sizes = CheckImageSizes(place, outputSize); sizes <= 0) return sizes < 0 ? 1 : 0;
   const auto width = static_cast<uint32_t>(outputSize.cx), height = static_cast<uint32_t>(outputSize.cy);
-  if (width > kLargestImageSide || height > kLargestImageSide || place.width > kLargestImageSide ||
-      place.height > kLargestImageSide)
-    return 0;
 
   BYTE palette[6] = {0, 0, 0, 255, 255, 255};
   if (BitsPerPixelFromFormat(source->iBitmapFormat) == 1 && translation != nullptr &&
@@ -64,11 +71,8 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL or
   if (dev == nullptr) return 0;
   if (source == nullptr) return 1;
   const NormalizedDestination place = NormalizeDestination(destination);
-  if (place.width == 0 || place.height == 0 || outputSize.cx <= 0 || outputSize.cy <= 0) return 1;
+  if (const int sizes = CheckImageSizes(place, outputSize); sizes <= 0) return sizes < 0 ? 1 : 0;
   const auto width = static_cast<uint32_t>(outputSize.cx), height = static_cast<uint32_t>(outputSize.cy);
-  if (width > kLargestImageSide || height > kLargestImageSide || place.width > kLargestImageSide ||
-      place.height > kLargestImageSide)
-    return 0;
   const int sourceBits = BitsPerPixelFromFormat(source->iBitmapFormat);
   if (sourceBits == 0) return 0;
   const bool indexed = sourceBits <= 8;

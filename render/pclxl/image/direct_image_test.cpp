@@ -180,6 +180,13 @@ TEST_F(DirectImage, DataOverSeveralCallsGoOutWholeOnceTheyAddUp) {
   EXPECT_EQ(Send(second), kDirectImageFailed);
   EXPECT_TRUE(dev_.Take().empty());
 
+  // A first call that announces 2 GiB holds only what arrived.
+  Record announced = first;
+  announced.totalData = 0x80000000u;
+  EXPECT_EQ(Send(announced), kDirectImageDone);
+  EXPECT_LE(dev_->directImage.data.capacity(), 2 * half);
+  EXPECT_TRUE(dev_.Take().empty());
+
   // An image left short is dropped by the next first call.
   EXPECT_EQ(Send(first), kDirectImageDone);
   EXPECT_EQ(Send(whole), kDirectImageDone);
