@@ -9,6 +9,7 @@
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "image/bitmap_rows.h"
+#include "image/downsample.h"
 #include "image/image_blocks.h"
 #include "image/image_jpeg.h"
 #include "state/state_operators.h"
@@ -66,10 +67,14 @@ int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINT
   return SendEndImage(dev) < 0 ? 0 : 1;
 }
 
-int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
-                    XLATEOBJ* translation, bool jpegEligible) {
+int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL origin, const RECTL& destination,
+                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample) {
   if (dev == nullptr) return 0;
   if (source == nullptr) return 1;
+  const bool reduced = downsample != nullptr && downsample->active && downsample->resampler &&
+                       BitsPerPixelFromFormat(source->iBitmapFormat) > 8;
+  const SIZEL outputSize = reduced ? SIZEL{downsample->outputWidth, downsample->outputHeight} : sourceSize;
+  if (sourceSize.cx <= 0 || sourceSize.cy <= 0) return 1;
   const NormalizedDestination place = NormalizeDestination(destination);
   if (const int sizes = CheckImageSizes(place, outputSize); sizes <= 0) return sizes < 0 ? 1 : 0;
   const auto width = static_cast<uint32_t>(outputSize.cx), height = static_cast<uint32_t>(outputSize.cy);
@@ -93,7 +98,8 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL or
     }
   }
   RowBlock rows;
-  if (!ExtractImageRows(source, outputSize, origin, translation, false, place.mirror, &rows)) return 0;
+  if (!ExtractImageRows(source, sourceSize, origin, translation, false, place.mirror, &rows, reduced ? downsample : nullptr))
+    return 0;
   const auto rowBytes = static_cast<uint32_t>(rows.rowBytes());
   if (indexed) {
     if (CheckImageForColor(dev, rows.data(), outputSize.cx, outputSize.cy, palette.data(),

@@ -31,5 +31,8 @@ int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINT
 // the JPEG route, in the lossless mode rows are run-length (grey) or delta
 // row (colour) coded. 1 when sent (or nothing to send), 0 when not or when
 // a write failed.
-int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
-                    XLATEOBJ* translation, bool jpegEligible);
+// `sourceSize`: the source rectangle; with an active down-sampling record
+// the image goes out at the record's output size.
+struct DownsampleRecord;
+int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL origin, const RECTL& destination,
+                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample = nullptr);

@@ -8,6 +8,7 @@
 
 #include "image/bitmap_output.h"
 #include "image/bitmap_rows.h"
+#include "image/downsample.h"
 #include "pxl_reader.h"
 #include "pxl_test_streams.h"
 #include "state/state_operators.h"
@@ -196,4 +197,59 @@ TEST(SendMonochromeImage, AFailedWriteAfterBeginImageIsAFailure) {
   }
 }
 
+TEST(ResampleRow, WeightedMeansOfTheSourcePixels) {
+  const struct {
+    const char* name;
+    uint32_t width, height, outWidth, outHeight;
+    std::vector<Bytes> rows;
+    std::vector<Bytes> out;
+  } cases[] = {
+      {"halving is the mean of each 2 x 2", 4, 4, 2, 2,
+       {{0, 4, 8, 8}, {4, 8, 8, 8}, {100, 100, 0, 2}, {100, 100, 2, 0}},
+       {{4, 8}, {100, 1}}},
+      // 3 onto 2: the middle pixel counts half in each output pixel.
+      {"three onto two across", 3, 3, 2, 2, {{0, 90, 180}, {0, 90, 180}, {0, 90, 180}}, {{30, 150}, {30, 150}}},
+      {"three onto two down", 3, 3, 2, 2, {{0, 0, 0}, {90, 90, 90}, {180, 180, 180}}, {{30, 30}, {150, 150}}},
+  };
+  for (const auto& c : cases) {
+    DownsampleRecord record;
+    ASSERT_TRUE(BuildDownsampleTables(&record, c.width, c.height, c.outWidth, c.outHeight, 1)) << c.name;
+    std::vector<Bytes> out;
+    for (const Bytes& row : c.rows)
+      if (const uint32_t n = ResampleRow(record.resampler.get(), row.data()); n != 0)
+        out.push_back(Bytes(record.resampler->row.begin(), record.resampler->row.begin() + n));
+    EXPECT_EQ(out, c.out) << c.name;
+  }
+  DownsampleRecord refused;
+  EXPECT_FALSE(BuildDownsampleTables(&refused, 30, 30, 2, 2, 3)) << "15 : 1";
+  EXPECT_FALSE(BuildDownsampleTables(&refused, 3, 3, 4, 4, 3)) << "growing";
+  EXPECT_EQ(refused.active, 0);
+}
+
+TEST(SendBitmapImage, ADownsampledCopyGoesOutAtTheReducedSize) {
+  // 8 x 8 pixels, the left half blue, the right half red (blue, green, red
+  // bytes in the surface).
+  std::vector<Bytes> rows(8, Bytes(24));
+  for (auto& row : rows)
+    for (int x = 0; x < 8; ++x) row[size_t(3 * x + (x < 4 ? 0 : 2))] = 0xFF;
+  const Bitmap bitmap(8, 8, BMF_24BPP, rows);
+  DownsampleRecord record;
+  ASSERT_TRUE(BuildDownsampleTables(&record, 8, 8, 4, 4, 3));
+  xltest::Device dev;
+  ASSERT_EQ(SendBitmapImage(dev, bitmap.so, SIZEL{8, 8}, POINTL{0, 0}, RECTL{20, 30, 36, 46}, nullptr, false, &record),
+            1);
+  Bytes job;
+  const auto result = Draw(dev.Take(), &job);
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  for (const auto& op : result.operations)
+    if (op.tag == 0xB0) {
+      EXPECT_EQ(op.Get(0x6C)->IntAt(), 4);  // SourceWidth
+      EXPECT_EQ(op.Get(0x6B)->IntAt(), 4);  // SourceHeight
+    }
+  const auto& page = result.pages[0];
+  EXPECT_EQ(page.At(21, 31), 0x0000FFu);
+  EXPECT_EQ(page.At(34, 44), 0xFF0000u);
+}
+
 }  // namespace
+

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "image/downsample.h"
+
 namespace {
 
 constexpr uint32_t kLargestReduction = 14;
@@ -66,13 +68,25 @@ void SwapRedBlue(uint8_t* pixels, uint32_t pixelsPerRow, uint32_t rows) {
 }
 
 bool ExtractImageRows(SURFOBJ* source, SIZEL size, POINTL origin, XLATEOBJ* translation, bool oneBit, int mirror,
-                      RowBlock* rows) {
+                      RowBlock* rows, DownsampleRecord* downsample) {
   if (source == nullptr || rows == nullptr || size.cx <= 0 || size.cy <= 0) return false;
   if (!ExtractSourceRows(source, size.cx, size.cy, origin, translation, oneBit ? RowMode::kMask : RowMode::kColour,
                          rows))
     return false;
   const int sourceBits = BitsPerPixelFromFormat(source->iBitmapFormat);
   const int bits = oneBit ? 1 : sourceBits > 8 ? 24 : sourceBits;
+  if (downsample != nullptr && downsample->active && downsample->resampler && bits == 24) {
+    Resampler* r = downsample->resampler.get();
+    if (r->bytesPerPixel != 3 || r->across.back().last >= size.cx || r->down.back().last >= size.cy) return false;
+    RowBlock reduced;
+    if (!reduced.Allocate(size_t{r->outputWidth} * 3, r->outputHeight)) return false;
+    uint32_t done = 0;
+    for (LONG y = 0; y < size.cy && done < r->outputHeight; ++y)
+      if (ResampleRow(r, rows->data() + size_t(y) * rows->rowBytes()) != 0)
+        std::memcpy(reduced.data() + size_t{done++} * reduced.rowBytes(), r->row.data(), reduced.rowBytes());
+    *rows = std::move(reduced);
+    size = SIZEL{static_cast<LONG>(r->outputWidth), static_cast<LONG>(r->outputHeight)};
+  }
   const size_t rowBytes = rows->rowBytes();
   const auto height = static_cast<size_t>(size.cy);
   if (mirror & kMirrorY) {

@@ -21,9 +21,11 @@ void SwapRedBlue(uint8_t* pixels, uint32_t pixelsPerRow, uint32_t rows);
 // The source rectangle's rows as the image sends them: indexed sources of
 // 1, 4 or 8 bits stay indexed, deeper ones become 24-bit blue, green, red;
 // with oneBit every source becomes one bit a pixel, set where it is white.
-// Mirrored by the flags. False without memory.
+// With an active down-sampling record, 24-bit rows are reduced to its
+// output size. Mirrored by the flags. False without memory.
+struct DownsampleRecord;
 bool ExtractImageRows(SURFOBJ* source, SIZEL size, POINTL origin, XLATEOBJ* translation, bool oneBit, int mirror,
-                      RowBlock* rows);
+                      RowBlock* rows, DownsampleRecord* downsample = nullptr);
 
 // The size to send a source copy at for target resolution `target` on a
 // device of resolutionX x resolutionY: never larger than the source, and
