@@ -101,7 +101,13 @@ int ConvertBrushColors(XlDevData* dev, const uint8_t* bgr, uint32_t width, uint3
     return 0;
   const int r = TranslateColors(ColorObjectsOf(dev), 0, dev, bgr, out, width, height,
                                 textColours ? kTranslateText : kTranslateGraphics, 0);
-  return r == 1 || r == 2 ? r : 0;
+  if (r == 1) return 1;
+  if (r != 2) return 0;
+  // The core answers grey as ink (0 white); PCL XL grey levels are light
+  // (0 black).
+  const size_t count = size_t{width} * height;
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(255 - out[i]);
+  return 2;
 }
 
 int SetSolidColorPenBrush(XlDevData* dev, const uint8_t bgr[3], uint8_t target, bool textColours) {
