@@ -64,18 +64,18 @@ std::string VersionText(uint32_t version) {
   return text;
 }
 
-// The cover page's entry in the job information.
+// The cover page's entry in the job information: a page of kind 2 whose
+// size the cover's MediaSize tells (none for other values).
 void CountCoverPage(XlDevData* dev, const XlCoverPage& page) {
   PrintJobInfoRecord* record = dev->jobInformation;
-  if (record == nullptr) return;
+  if (record == nullptr || AddJobInfoPage(dev, false) != 0 || record->pages.empty()) return;
   const BYTE mediaSize = page.data[kCoverMediaSizeOffset - 8];
-  PrintJobInfoPageEntry entry;
+  PrintJobInfoPageEntry& entry = record->pages.back();
   entry.mode = kPageModeMonochrome;
-  const char* size = mediaSize == 2 ? "210.0X297.0" : mediaSize == 0 ? "215.9X279.4" : nullptr;
-  if (size != nullptr) std::snprintf(entry.size.data(), entry.size.size(), "%s", size);
-  record->pages.push_back(entry);
-  ++record->pageCount;
-  ++record->logicalPages;
+  entry.size = {};
+  const char* size = mediaSize == 2 ? "210.0X297.0" : mediaSize == 0 ? "215.9X279.4" : "";
+  std::snprintf(entry.size.data(), entry.size.size(), "%s", size);
+  ++dev->jobPage.logicalPageCount;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
 #include "job/print_job_info.h"
-#include "pjl_checker.h"
+#include "jobheader/testing/pjl_checker.h"
 #include "pxl_reader.h"
 
 namespace {
@@ -19,8 +19,10 @@ namespace {
 using xl_job_testing::Bytes;
 using xl_job_testing::Text;
 
-constexpr char kHeader[] =
-    "\x1b%-12345X@PJL JOB NAME=\"t\"\r\n@PJL SET RESOLUTION=600\r\n@PJL ENTER LANGUAGE=PCLXL\r\n";
+// A job-attribute style header of a PCL XL job, as the checker reads them.
+constexpr char kHeader[] = "\x1b%-12345X@PJL SET RESOLUTION=600\n@PJL ENTER LANGUAGE=PCLXL\n";
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlPcl = 1;
 
 class JobStartTest : public xl_job_testing::XlJobFixture {};
 
@@ -73,7 +75,7 @@ TEST_F(JobStartTest, JobHeaderGoesOutUnchangedAndNoHeaderNoJob) {
   ASSERT_EQ(SendJobHeaderOrTrailer(&dev_, kXlJobHeader), 0);
   const Bytes written = Written();
   EXPECT_EQ(Text(written), kHeader) << "the failed start wrote nothing";
-  const auto check = Qvpf::testing::CheckPjlHeader(Text(written), 1, 1);
+  const auto check = Qvpf::testing::CheckPjlHeader(Text(written), kStyleJobAttr, kPdlPcl);
   EXPECT_TRUE(check.ok) << check.error;
 }
 
@@ -131,11 +133,10 @@ TEST_F(JobStartTest, CoverPageIsTheSessionsFirstPageAndCountedOnce) {
             1);
   EXPECT_EQ(dev_.coverSheet, nullptr);
   const std::string text = Text(written);
-  const auto trailer = Qvpf::testing::CheckPjlTrailer(text.substr(text.rfind("\x1b%-12345X")), 1, 1);
+  const auto trailer = Qvpf::testing::CheckPjlTrailer(text.substr(text.rfind("\x1b%-12345X")), kStyleJobAttr, kPdlPcl);
   EXPECT_TRUE(trailer.ok) << trailer.error;
   ASSERT_EQ(trailer.pages.size(), 1u);
   EXPECT_NE(trailer.pages[0].find("210.0X297.0"), std::string::npos) << trailer.pages[0];
-  FreePrintJobInfoRecord(&dev_);
 }
 
 TEST_F(JobStartTest, FormJobHasOnlyTheStreamHeaderAndItsComments) {

@@ -12,6 +12,7 @@
 
 #include "context/xl_devdata.h"
 #include "job/page_transform.h"
+#include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
 #include "output/output_state.h"
 #include "state/state_operators.h"
@@ -37,6 +38,10 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     ResetGraphicsStateCache(&dev_);
     dev_.composer = CreatePageComposer(&dev_);
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
+  }
+  void TearDown() override {
+    FreePrintJobInfoRecord(&dev_);
+    velwin::testing::SysRootTest::TearDown();
   }
   // The settings every job needs (one-sided, one page a sheet, 600 dpi),
   // then the test's, read into the job settings.
