@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "context/xl_devdata.h"
-#include "drawing/xl_path_kinds.h"
+#include "entry/drawing_hooks.h"
 #include "entry/stamp_mode.h"
 #include "geometry/path_operators.h"
 #include "graphics/clip_conversion.h"
@@ -128,7 +128,7 @@ int ApplyPathClip(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, int kind) {
   const RECTL bounds = PathPixelBounds(path);
   if (ClipExemptForStampOrHeader(dev)) return 1;
   const bool stampDrawing = IsStampOrHeaderDrawing(dev);
-  if (!stampDrawing && kind == kXlPaintFillOnly && CanClipRectangleDirectly(path, clip, &bounds))
+  if (!stampDrawing && kind == kXlPaintFill && CanClipRectangleDirectly(path, clip, &bounds))
     return ClipToPageForCut(dev);
   return ApplyClip(dev, clip, stampDrawing ? nullptr : &bounds, nullptr);
 }

@@ -9,7 +9,7 @@
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_line_attributes.h"
-#include "drawing/xl_path_kinds.h"
+#include "entry/drawing_hooks.h"
 #include "drawing/xl_stamp.h"
 #include "encoder/xl_encoder.h"
 #include "geometry/path_operators.h"
@@ -24,8 +24,8 @@ constexpr BYTE kOpPaintPath = 0x86;
 constexpr BYTE kEvenOdd = 1;
 constexpr BYTE kNonZeroWinding = 0;
 
-bool Stroked(int kind) { return kind == kXlPaintStrokeOnly || kind == kXlPaintStrokeAndFill; }
-bool Filled(int kind) { return kind == kXlPaintFillOnly || kind == kXlPaintStrokeAndFill; }
+bool Stroked(int kind) { return kind == kXlPaintStroke || kind == kXlPaintStrokeAndFill; }
+bool Filled(int kind) { return kind == kXlPaintFill || kind == kXlPaintStrokeAndFill; }
 
 // The first record of the path; `single` tells whether it is the only one.
 PATHDATA FirstRecord(PATHOBJ* path, bool* single) {
@@ -36,8 +36,8 @@ PATHDATA FirstRecord(PATHOBJ* path, bool* single) {
 }
 
 bool NullFor(XlDevData* dev, int kind) {
-  if (kind == kXlPaintStrokeOnly) return XlSetBrushNull(dev) == 0;
-  if (kind == kXlPaintFillOnly) return XlSetPenNull(dev) == 0;
+  if (kind == kXlPaintStroke) return XlSetBrushNull(dev) == 0;
+  if (kind == kXlPaintFill) return XlSetPenNull(dev) == 0;
   return true;
 }
 
@@ -59,7 +59,7 @@ int PaintRectanglePath(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, int kind) {
     ++r.bottom;
   }
   const RECTL bounds = PathPixelBounds(path);
-  if (kind == kXlPaintFillOnly && CanClipRectangleDirectly(path, clip, &bounds)) {
+  if (kind == kXlPaintFill && CanClipRectangleDirectly(path, clip, &bounds)) {
     const RECTL& c = clip->rclBounds;
     const RECT cut{c.left * 16, c.top * 16, c.right * 16, c.bottom * 16};
     RECT inside{};
@@ -120,7 +120,7 @@ int ApplyPenAndBrushForPath(XlDevData* dev, BRUSHOBJ* strokeBrush, const LINEATT
 BOOL PaintPreparedPath(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* strokeBrush,
                        LINEATTRS* line, BRUSHOBJ* fillBrush, POINTL* brushOrigin, MIX mix, FLONG fillOptions,
                        int kind) {
-  if (dev == nullptr || path == nullptr || kind < kXlPaintStrokeOnly || kind > kXlPaintStrokeAndFill) return FALSE;
+  if (dev == nullptr || path == nullptr || kind < kXlPaintStroke || kind > kXlPaintStrokeAndFill) return FALSE;
   if (Stroked(kind) && line == nullptr) return FALSE;
   if (!ApplyPathClip(dev, path, clip, kind)) return FALSE;
   const int shape = ClassifyPathShape(path, line, transform, kind);

@@ -11,7 +11,7 @@
 #include "ddi/clipobj.h"
 #include "ddi/pathobj.h"
 #include "drawing/xl_drawing_fixture.h"
-#include "drawing/xl_path_kinds.h"
+#include "entry/drawing_hooks.h"
 
 namespace xl_path_painting_test {
 namespace {
@@ -41,12 +41,12 @@ class XlPathPaintingTest : public xl_drawing_testing::XlDrawingFixture {
   BOOL Fill(PathObject* path, ULONG colour, FLONG options = FP_WINDINGMODE, CLIPOBJ* clip = nullptr) {
     auto brush = Solid(colour);
     return PaintPreparedPath(dev(), &path->obj, clip, nullptr, nullptr, nullptr, &brush->obj, nullptr, kCopyPen,
-                             options, kXlPaintFillOnly);
+                             options, kXlPaintFill);
   }
   BOOL Stroke(PathObject* path, ULONG colour, LINEATTRS* line, XFORMOBJ* transform = nullptr) {
     auto brush = Solid(colour);
     return PaintPreparedPath(dev(), &path->obj, nullptr, transform, &brush->obj, line, nullptr, nullptr, kCopyPen,
-                             0, kXlPaintStrokeOnly);
+                             0, kXlPaintStroke);
   }
 };
 
@@ -155,7 +155,7 @@ TEST_F(XlPathPaintingTest, UnknownFillOptionsAndMissingLinesFail) {
   EXPECT_FALSE(Fill(rectangle.get(), 0xFF0000, 0));
   auto brush = Solid(0);
   EXPECT_FALSE(PaintPreparedPath(dev(), &rectangle->obj, nullptr, nullptr, &brush->obj, nullptr, nullptr, nullptr,
-                                 kCopyPen, 0, kXlPaintStrokeOnly));
+                                 kCopyPen, 0, kXlPaintStroke));
 }
 
 }  // namespace

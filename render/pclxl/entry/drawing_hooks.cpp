@@ -2,14 +2,17 @@
 // here with a designated initializer and its header.
 #include "entry/drawing_hooks.h"
 
+#include "drawing/brush.h"
+#include "drawing/xl_drawing_entries.h"
+
 const XlDrawingHooks kXlDrawingHooks{
-    .copyBits = nullptr,
-    .stretchBlt = nullptr,
-    .bitBlt = nullptr,
-    .stretchBltRop = nullptr,
-    .paintPath = nullptr,
+    .copyBits = XlCopyBits,
+    .stretchBlt = XlStretchBlt,
+    .bitBlt = XlBitBlt,
+    .stretchBltRop = XlStretchBltRop,
+    .paintPath = XlPaintPath,
     .alphaBlend = nullptr,
     .transparentBlt = nullptr,
     .textOut = nullptr,
-    .realizeBrush = nullptr,
+    .realizeBrush = PerformRealizeBrush,
 };
