@@ -13,6 +13,7 @@
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_stamp.h"
+#include "drawing/xl_surface_pixels.h"
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "job/job_flow.h"
@@ -114,35 +115,6 @@ BOOL EngineFallback(SURFOBJ* dest, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip
   return EngBitBlt(dest, source, mask, clip, translation, destRect, sourcePoint, maskPoint, brush, brushOrigin, rop4);
 }
 
-int BitsOf(ULONG format) {
-  switch (format) {
-    case BMF_1BPP: return 1;
-    case BMF_4BPP: return 4;
-    case BMF_8BPP: return 8;
-    case BMF_16BPP: return 16;
-    case BMF_24BPP: return 24;
-    case BMF_32BPP: return 32;
-    default: return 0;
-  }
-}
-
-// The raw value of pixel (x, y) of a surface.
-ULONG PixelAt(const SURFOBJ* s, LONG x, LONG y) {
-  const auto* row = static_cast<const uint8_t*>(s->pvScan0) + static_cast<int64_t>(y) * s->lDelta;
-  switch (s->iBitmapFormat) {
-    case BMF_1BPP: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case BMF_4BPP: return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    case BMF_8BPP: return row[x];
-    case BMF_16BPP: return static_cast<ULONG>(row[x * 2] | row[x * 2 + 1] << 8);
-    case BMF_24BPP: return static_cast<ULONG>(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16);
-    default: {
-      uint32_t v;
-      std::memcpy(&v, row + size_t(x) * 4, 4);
-      return v;
-    }
-  }
-}
-
 bool BlackOrWhite(ULONG colour) {
   colour &= 0xFFFFFF;
   return colour == 0 || colour == 0xFFFFFF;
@@ -198,10 +170,10 @@ bool IsBlackWhiteSourceForMaskRop(SURFOBJ* source, POINTL point, XLATEOBJ* trans
     return translation != nullptr && format != BMF_24BPP ? XLATEOBJ_iXlate(translation, v) : v;
   };
   if (format == BMF_1BPP) return BlackOrWhite(translate(0)) && BlackOrWhite(translate(1));
-  if (BitsOf(format) == 0 || source->pvScan0 == nullptr) return false;
+  if (SurfaceBitsPerPixel(format) == 0 || source->pvScan0 == nullptr) return false;
   for (LONG y = 0; y < height; ++y) {
     for (LONG x = 0; x < width; ++x) {
-      if (!BlackOrWhite(translate(PixelAt(source, point.x + x, point.y + y)))) return false;
+      if (!BlackOrWhite(translate(ReadSurfacePixel(source, point.x + x, point.y + y)))) return false;
     }
   }
   return true;
@@ -291,7 +263,7 @@ BOOL PerformPreparedBitBlt(XlDevData* dev, SURFOBJ* dest, SURFOBJ* source, SURFO
   ImageQueue* queue = ImageQueueOf(dev);
   if (PrepareImageColorSteps(ColorObjectsOf(dev), queue != nullptr ? &queue->run : nullptr, dev,
                              static_cast<uint32_t>(sourceSize.cx), static_cast<uint32_t>(sourceSize.cy),
-                             static_cast<uint32_t>(BitsOf(source->iBitmapFormat)), 2, rop4 & 0xFF) != 0)
+                             static_cast<uint32_t>(SurfaceBitsPerPixel(source->iBitmapFormat)), 2, rop4 & 0xFF) != 0)
     return FALSE;
   const POINTL origin = sourcePoint != nullptr ? *sourcePoint : POINTL{sourceRect->left, sourceRect->top};
   return BlitSourceImage(dev, clip, source, sourceSize, origin, *destRect, translation, brush, brushOrigin, kind,

@@ -2,6 +2,7 @@
 #include "drawing/xl_drawing_entries.h"
 
 #include "context/xl_devdata.h"
+#include "drawing/xl_alpha_blend.h"
 #include "drawing/xl_bit_block.h"
 #include "drawing/xl_path_painting.h"
 #include "entry/xl_guard.h"
@@ -72,4 +73,18 @@ BOOL XlStretchBltRop(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* clip, X
   POINTL srcPoint{srcRect->left, srcRect->top};
   return Blt(dst, src, mask, clip, xlate, dstRect, srcRect, &srcPoint, maskPoint, brush, halftoneOrigin, rop4,
              kXlBltStretchBltRop, adjustment, mode);
+}
+
+BOOL XlAlphaBlend(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect, RECTL* srcRect,
+                  BLENDOBJ* blend) {
+  XlDevData* dev = OpenForDrawing(dst);
+  if (dev == nullptr) return FALSE;
+  return AlphaBlendPrepared(dev, dst, src, clip, xlate, dstRect, srcRect, blend, kImageWriter);
+}
+
+BOOL XlTransparentBlt(SURFOBJ* dst, SURFOBJ* src, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect, RECTL* srcRect,
+                      ULONG transparent, ULONG) {
+  XlDevData* dev = OpenForDrawing(dst);
+  if (dev == nullptr) return FALSE;
+  return TransparentBltPrepared(dev, dst, src, clip, xlate, dstRect, srcRect, transparent, kImageWriter);
 }

@@ -11,8 +11,8 @@ const XlDrawingHooks kXlDrawingHooks{
     .bitBlt = XlBitBlt,
     .stretchBltRop = XlStretchBltRop,
     .paintPath = XlPaintPath,
-    .alphaBlend = nullptr,
-    .transparentBlt = nullptr,
+    .alphaBlend = XlAlphaBlend,
+    .transparentBlt = XlTransparentBlt,
     .textOut = nullptr,
     .realizeBrush = PerformRealizeBrush,
 };
