@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint16_t kPatternResolution = 348;
 constexpr uint16_t kPatternAtDeviceResolution = 386;
+constexpr uint16_t kDefaultPatternResolution = 200;
 constexpr int kColourFormatRgb = 4;
 constexpr BYTE kIndexedPixel = 1;
 constexpr BYTE kPaletteDepth8 = 2;
@@ -131,9 +132,10 @@ double PatternScaleFactor(XlDevData* dev, bool fullSize) {
   if (resolution <= 0) resolution = 600;
   double divisor = resolution;
   if (GetSettingUShort(dev, kPatternAtDeviceResolution) != 1) {
-    const uint16_t patternResolution = GetSettingUShort(dev, kPatternResolution);
-    // No pattern resolution: the pattern is drawn at device resolution.
-    if (patternResolution != 0) divisor = fullSize ? patternResolution : patternResolution * 2.0;
+    uint16_t patternResolution = GetSettingUShort(dev, kPatternResolution);
+    // No pattern resolution: the job's default, as the page set-up takes it.
+    if (patternResolution == 0) patternResolution = kDefaultPatternResolution;
+    divisor = fullSize ? patternResolution : patternResolution * 2.0;
   }
   return 1200.0 / divisor;
 }
@@ -256,8 +258,10 @@ int RealizeBrush(XlDevData* dev, uint8_t target, const POINTL* origin, BRUSHOBJ*
   }
   uint8_t zero[3], one[3];
   if (realized != nullptr && realized->hatch < HS_DDI_MAX) {
-    EntryColour(realized, 1, zero);
-    EntryColour(realized, 0, one);
+    // The engine's hatch colours: entry 0 the lines (the cells' 0 bits),
+    // entry 1 the background.
+    EntryColour(realized, 0, zero);
+    EntryColour(realized, 1, one);
     return SetMonoPatternBrush(dev, target, background, zero, one, origin, 16, 16, HatchCell(realized->hatch), true);
   }
   if (realized == nullptr) {

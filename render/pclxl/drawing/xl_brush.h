@@ -54,8 +54,7 @@ int ConvertBrushColors(XlDevData* dev, const uint8_t* bgr, uint32_t width, uint3
 
 // How many device pixels a pattern pixel covers, times 1200 / resolution:
 // the device resolution with setting 386 at 1, else the pattern resolution
-// (setting 348, halved for hatch cells). A setting of 0 draws at device
-// resolution.
+// (setting 348, halved for hatch cells; 0 is the job's default, 200).
 double PatternScaleFactor(XlDevData* dev, bool fullSize);
 // The pattern's size on the page (at least one device pixel).
 uint16_t PatternDestinationSize(XlDevData* dev, uint32_t size, bool fullSize);

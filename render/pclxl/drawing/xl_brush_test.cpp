@@ -87,7 +87,7 @@ TEST_F(XlBrushTest, RopValuesSetTheOperationAndTheBackground) {
 
 TEST_F(XlBrushTest, ATransparentHatchHasAWhitePaletteEntryAndDrawsOnlyItsLines) {
   fake_.SetValue(348, 150);  // a hatch cell at 300 dpi: 16 pixels
-  RealizedRecord record(0, 0, 0, HS_CROSS, {}, {0x0000FF, 0x00FF00});  // entry 1 (green) is the line
+  RealizedRecord record(0, 0, 0, HS_CROSS, {}, {0x00FF00, 0x0000FF});  // entry 0 (green) is the line
   auto brush = Realised(&record);
   const uint16_t rop = 0xAAF0;
   ASSERT_EQ(RealizeBrush(dev(), kXlTargetBrush, nullptr, &brush->obj, &rop), 1);
@@ -153,7 +153,7 @@ TEST_F(XlBrushTest, PatternsCoverTheirResolutionsDevicePixels) {
       {"hatch cells at half", 600, 300, 0, 16, false, 16},
       {"above 1200 dpi at device resolution", 2400, 300, 1, 8, true, 8},
       {"above 1200 dpi at the pattern resolution", 2400, 600, 0, 8, true, 32},
-      {"no pattern resolution: device resolution", 600, 0, 0, 8, true, 8},
+      {"no pattern resolution: the default 200", 600, 0, 0, 8, true, 24},
       {"a resolution that does not divide 1200", 600, 500, 0, 10, true, 12},
   };
   for (const Case& c : cases) {
