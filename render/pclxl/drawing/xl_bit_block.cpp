@@ -196,7 +196,6 @@ int BlitSourceImage(XlDevData* dev, CLIPOBJ* clip, SURFOBJ* source, SIZEL size, 
   const bool usesPattern = std::find(kNoPatternRops.begin(), kNoPatternRops.end(), rop3) == kNoPatternRops.end();
   if (brush != nullptr && usesPattern) {
     if (!RealizeBrush(dev, kXlTargetBrush, brushOrigin, brush, nullptr)) return 0;
-    if (XlSetRop(dev, rop3) < 0) return 0;
   } else if (!SetTxModes(dev, kXlTxOpaque)) {
     return 0;
   }

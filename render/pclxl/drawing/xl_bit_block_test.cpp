@@ -117,6 +117,46 @@ TEST_F(XlBitBlockTest, AFillPastARectangleClipIsCutInsteadOfClipped) {
   EXPECT_EQ(Pixel(101, 101), 0xFFFFFFu);
 }
 
+// A channel through a ROP3 bit by bit: the result bit is the ROP's bit at
+// pattern << 2 | source << 1 | destination.
+uint8_t ApplyRop3(uint8_t rop3, uint8_t p, uint8_t s, uint8_t d) {
+  uint8_t out = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    const int index = ((p >> bit) & 1) << 2 | ((s >> bit) & 1) << 1 | ((d >> bit) & 1);
+    out = static_cast<uint8_t>(out | ((rop3 >> index) & 1) << bit);
+  }
+  return out;
+}
+
+TEST_F(XlBitBlockTest, BrushFillsCombineWithTheDestinationByTheirRop) {
+  // Every ROP3 of pattern and destination alone, each over its own square
+  // of one destination colour.
+  const uint8_t rops[] = {0x00, 0x05, 0x0A, 0x0F, 0x50, 0x55, 0x5A, 0x5F, 0xA0, 0xA5, 0xAF, 0xF0, 0xF5, 0xFA, 0xFF};
+  const uint32_t destination = 0x3366CC, pattern = 0x0F5AF0;
+  velwin::ddi::BrushObject brush;
+  brush.obj.iSolidColor = pattern;
+  velwin::ddi::BrushObject under;
+  under.obj.iSolidColor = destination;
+  LONG x = 0;
+  for (uint8_t rop : rops) {
+    ASSERT_TRUE(Blt(0xF0F0, RECTL{x, 0, x + 20, 20}, &under.obj));
+    ASSERT_TRUE(Blt(uint32_t{rop} << 8 | rop, RECTL{x, 0, x + 20, 20}, &brush.obj)) << std::hex << int(rop);
+    x += 25;
+  }
+  Read();
+  x = 0;
+  for (uint8_t rop : rops) {
+    uint32_t expected = 0;
+    for (int shift : {16, 8, 0}) {
+      const auto p = static_cast<uint8_t>(pattern >> shift), d = static_cast<uint8_t>(destination >> shift);
+      // A vector's source is its paint.
+      expected |= uint32_t{ApplyRop3(rop, p, p, d)} << shift;
+    }
+    EXPECT_EQ(Pixel(x + 10, 10), expected) << std::hex << int(rop);
+    x += 25;
+  }
+}
+
 TEST(XlBlitSource, TheSourceIsClippedToItsSurfaceAndTheDestinationWithIt) {
   SURFOBJ source{};
   source.sizlBitmap = {200, 100};

@@ -210,6 +210,35 @@ TEST_F(XlBrushTest, GreyConversionSendsGreyLevels) {
   EXPECT_EQ((*Find("SetPenSource")[0]->Get(kGrayLevel))[0], 200);
 }
 
+TEST_F(XlBrushTest, ColourConversionFollowsTheJobsColourSettings) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<DWORD, int>> settings;
+    std::vector<uint8_t> bgr;
+    int kind;
+    std::vector<uint8_t> out;
+  };
+  const std::vector<Case> cases = {
+      {"no steps: unchanged", {}, {10, 20, 30}, 1, {10, 20, 30}},
+      {"monochrome with black for graphics: non-white turns black", {{270, 1}, {454, 2}},
+       {10, 20, 30, 255, 255, 255}, 1, {0, 0, 0, 255, 255, 255}},
+      {"grey compensation: a neutral colour is one light grey byte", {{455, 2}}, {200, 200, 200}, 2, {200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.SetValues({{270, 0}, {454, 0}, {455, 0}});
+    fake_.SetValues(c.settings);
+    std::vector<uint8_t> out(c.bgr.size());
+    const uint32_t width = static_cast<uint32_t>(c.bgr.size() / 3);
+    ASSERT_EQ(ConvertBrushColors(dev(), c.bgr.data(), width, 1, out.data(), false), c.kind);
+    out.resize(c.out.size());
+    EXPECT_EQ(out, c.out);
+  }
+  // Beyond the 16-bit sizes the conversion takes: refused before any buffer.
+  std::vector<uint8_t> wide(size_t{70000} * 3, 0x80), out(wide.size());
+  EXPECT_EQ(ConvertBrushColors(dev(), wide.data(), 70000, 1, out.data(), false), 0);
+}
+
 TEST_F(XlBrushTest, MissingRealisationsFail) {
   auto brush = std::make_unique<velwin::ddi::BrushObject>();
   brush->obj.iSolidColor = 0xFFFFFFFF;

@@ -108,13 +108,9 @@ int ApplyClip(XlDevData* dev, CLIPOBJ* clip, const RECTL* bounds, const PathCopy
 
 int ClipToPageForCut(XlDevData* dev) {
   if (dev == nullptr) return 0;
-  if (dev->clip.kind == kClipResetPending || dev->clip.kind != kClipNone) {
-    if (!ToPage(dev)) {
-      dev->clip.kind = kClipResetPending;
-      return 0;
-    }
-  }
-  return 1;
+  if (ToPageIfSet(dev)) return 1;
+  dev->clip.kind = kClipResetPending;
+  return 0;
 }
 
 RECTL PathPixelBounds(PATHOBJ* path) {
