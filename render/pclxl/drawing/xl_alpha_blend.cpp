@@ -8,6 +8,7 @@
 #include "context/xl_devdata.h"
 #include "drawing/transparent_blt.h"
 #include "drawing/xl_brush.h"
+#include "drawing/source_rows.h"
 #include "drawing/xl_surface_pixels.h"
 #include "settings/setting_access.h"
 #include "state/state_operators.h"
@@ -92,7 +93,7 @@ int SetupConstantAlpha(XlDevData* dev, const BLENDFUNCTION& blend, uint32_t* rop
 }
 
 std::unique_ptr<SurfaceCopy> CopySurfaceBits(const SURFOBJ* source) {
-  const int bits = source != nullptr ? SurfaceBitsPerPixel(source->iBitmapFormat) : 0;
+  const int bits = source != nullptr ? BitsPerPixelFromFormat(source->iBitmapFormat) : 0;
   if (bits == 0 || source->pvScan0 == nullptr || source->sizlBitmap.cx <= 0 || source->sizlBitmap.cy <= 0)
     return nullptr;
   const size_t stride = (size_t(source->sizlBitmap.cx) * bits + 31) / 32 * 4;
@@ -127,7 +128,7 @@ bool FindWhiteSourceColor(const SURFOBJ* source, XLATEOBJ* translation, ULONG* w
     }
     return false;
   }
-  const int bits = SurfaceBitsPerPixel(source->iBitmapFormat);
+  const int bits = BitsPerPixelFromFormat(source->iBitmapFormat);
   if (bits < 16) return false;
   const ULONG candidate = bits == 16 ? 0xFFFF : 0xFFFFFF;
   if (translation == nullptr || (translation->flXlate & XO_TRIVIAL)) {
@@ -151,7 +152,7 @@ int BuildAlphaMask(const SURFOBJ* source, XLATEOBJ* translation, SurfaceCopy* co
 
 int BuildColorKeyMask(const SURFOBJ* source, XLATEOBJ* translation, ULONG key, SurfaceCopy* copy, SURFOBJ* mask,
                       bool* white) {
-  if (source == nullptr || SurfaceBitsPerPixel(source->iBitmapFormat) == 0 || copy == nullptr || mask == nullptr)
+  if (source == nullptr || BitsPerPixelFromFormat(source->iBitmapFormat) == 0 || copy == nullptr || mask == nullptr)
     return 0;
   ULONG whiteValue = 0;
   *white = FindWhiteSourceColor(source, translation, &whiteValue);

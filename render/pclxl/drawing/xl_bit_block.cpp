@@ -13,6 +13,7 @@
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_stamp.h"
+#include "drawing/source_rows.h"
 #include "drawing/xl_surface_pixels.h"
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
@@ -170,7 +171,7 @@ bool IsBlackWhiteSourceForMaskRop(SURFOBJ* source, POINTL point, XLATEOBJ* trans
     return translation != nullptr && format != BMF_24BPP ? XLATEOBJ_iXlate(translation, v) : v;
   };
   if (format == BMF_1BPP) return BlackOrWhite(translate(0)) && BlackOrWhite(translate(1));
-  if (SurfaceBitsPerPixel(format) == 0 || source->pvScan0 == nullptr) return false;
+  if (BitsPerPixelFromFormat(format) == 0 || source->pvScan0 == nullptr) return false;
   for (LONG y = 0; y < height; ++y) {
     for (LONG x = 0; x < width; ++x) {
       if (!BlackOrWhite(translate(ReadSurfacePixel(source, point.x + x, point.y + y)))) return false;
@@ -262,7 +263,7 @@ BOOL PerformPreparedBitBlt(XlDevData* dev, SURFOBJ* dest, SURFOBJ* source, SURFO
   ImageQueue* queue = ImageQueueOf(dev);
   if (PrepareImageColorSteps(ColorObjectsOf(dev), queue != nullptr ? &queue->run : nullptr, dev,
                              static_cast<uint32_t>(sourceSize.cx), static_cast<uint32_t>(sourceSize.cy),
-                             static_cast<uint32_t>(SurfaceBitsPerPixel(source->iBitmapFormat)), 2, rop4 & 0xFF) != 0)
+                             static_cast<uint32_t>(BitsPerPixelFromFormat(source->iBitmapFormat)), 2, rop4 & 0xFF) != 0)
     return FALSE;
   const POINTL origin = sourcePoint != nullptr ? *sourcePoint : POINTL{sourceRect->left, sourceRect->top};
   return BlitSourceImage(dev, clip, source, sourceSize, origin, *destRect, translation, brush, brushOrigin, kind,

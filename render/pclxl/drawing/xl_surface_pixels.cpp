@@ -11,18 +11,6 @@ uint8_t* Row(const SURFOBJ* s, LONG y) {
 
 }  // namespace
 
-int SurfaceBitsPerPixel(ULONG format) {
-  switch (format) {
-    case BMF_1BPP: return 1;
-    case BMF_4BPP: return 4;
-    case BMF_8BPP: return 8;
-    case BMF_16BPP: return 16;
-    case BMF_24BPP: return 24;
-    case BMF_32BPP: return 32;
-    default: return 0;
-  }
-}
-
 ULONG ReadSurfacePixel(const SURFOBJ* s, LONG x, LONG y) {
   const uint8_t* row = Row(s, y);
   switch (s->iBitmapFormat) {

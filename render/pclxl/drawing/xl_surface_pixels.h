@@ -3,6 +3,5 @@
 // three bytes, low byte first).
 #include "velwin/winddi.h"
 
-int SurfaceBitsPerPixel(ULONG format);
 ULONG ReadSurfacePixel(const SURFOBJ* surface, LONG x, LONG y);
 void WriteSurfacePixel(SURFOBJ* surface, LONG x, LONG y, ULONG value);

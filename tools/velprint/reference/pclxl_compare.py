@@ -30,7 +30,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import print_compare  # noqa: E402
-from page_compare import compare, describe, diff_picture  # noqa: E402
+from page_compare import check_page  # noqa: E402
 
 # The PCL XL module beside the package's other libraries.
 print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
@@ -76,17 +76,7 @@ def main(argv):
         printed = Image.open(mine).convert("RGB").crop((px, py, px + w, py + h))
         if args.average > 1:
             reference, printed = reference.reduce(args.average), printed.reduce(args.average)
-        try:
-            bad, differ = compare(printed, reference, args.radius, args.colour)
-        except ValueError as e:
-            print(f"page {number}: {e}")
-            failed += 1
-            continue
-        print(f"page {number}: {describe(bad)}")
-        if bad.histogram()[255] > args.allow:
-            diff = os.path.join(args.out, f"diff-page-{number}.png")
-            diff_picture(reference, differ, bad).save(diff)
-            print(f"  the differences: {diff}")
+        if not check_page(number, printed, reference, args.out, args.radius, args.colour, args.allow):
             failed += 1
     return 1 if failed else 0
 
