@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/drawing_colours.h"
+#include "drawing/escape_image_record.h"
 #include "drawing/image_output.h"
 #include "graphics/clip_conversion.h"
 #include "graphics/page_composer.h"
@@ -15,48 +16,20 @@ namespace {
 
 constexpr int kEscapeInconsistent = -5;
 constexpr int kEscapeFailed = -1;
-constexpr uint32_t kBiJpeg = 4;
-constexpr uint32_t kBiPng = 5;
+constexpr uint32_t kBiJpeg = kEscapeBiJpeg;
+constexpr uint32_t kBiPng = kEscapeBiPng;
 constexpr uint8_t kFormatRgb = 4;
 constexpr uint8_t kFormatJpeg = 5;
 constexpr uint8_t kFormatIndexed = 11;
 constexpr uint8_t kCompressionJpeg = 4;
 constexpr uint8_t kCompressionPng = 8;
 
-// Record sizes: the fields read from each.
-constexpr uint32_t kEscapeRecordSize = 36;
-constexpr uint32_t kImageInfoSize = 32;
-constexpr uint32_t kClipRectSize = 8;
-constexpr uint32_t kBitmapHeaderSize = 40;
+constexpr uint32_t kBitmapHeaderSize = kEscapeBitmapHeaderSize;
 constexpr uint32_t kRgbQuadSize = 4;
 
 uint32_t Long(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24); }
 int16_t Short(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// Offsets count from the start of the input; a record must lie within the
-// stated total (when one is stated) and within the bytes that arrived.
-class EscapeInput {
- public:
-  EscapeInput(const uint8_t* data, uint32_t size) : data_(data), size_(size) {
-    total_ = size >= 4 ? Long(data) : 0;
-  }
-  bool Fits(uint64_t offset, uint64_t length) const {
-    const uint64_t end = offset + length;
-    return end <= size_ && (total_ == 0 || end <= total_);
-  }
-  // The record at a stored offset, or null when the offset is 0 or the
-  // record does not fit.
-  const uint8_t* At(uint32_t offset, uint32_t length) const {
-    return offset != 0 && Fits(offset, length) ? data_ + offset : nullptr;
-  }
-  const uint8_t* data() const { return data_; }
-
- private:
-  const uint8_t* data_;
-  uint32_t size_;
-  uint32_t total_ = 0;
-};
 
 struct EscapeImage {
   const uint8_t* record;
@@ -130,33 +103,23 @@ bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, 
 int DrawEscapeImage(DEVDATA* devdata, const uint8_t* data, uint32_t inputSize) {
   if (devdata == nullptr || data == nullptr || devdata->output.composer == nullptr) return kEscapeFailed;
   const EscapeInput input(data, inputSize);
-  EscapeImage image{};
-  image.record = input.Fits(4, kEscapeRecordSize) ? data + 4 : nullptr;
-  if (image.record == nullptr) return kEscapeInconsistent;
-  image.info = input.At(Long(image.record + 4), kImageInfoSize);
-  if (image.info == nullptr) return kEscapeInconsistent;
-  image.bitmapHeader = input.At(Long(image.info + 24), kBitmapHeaderSize);
-  if (image.bitmapHeader == nullptr) return kEscapeInconsistent;
-  const uint32_t clipOffset = Long(image.record + 32);
-  image.clip = input.At(clipOffset, kClipRectSize);
-  if (clipOffset != 0 && image.clip == nullptr) return kEscapeInconsistent;
-
-  const int32_t biWidth = static_cast<int32_t>(Long(image.bitmapHeader + 4));
-  const int32_t biHeight = static_cast<int32_t>(Long(image.bitmapHeader + 8));
-  const uint16_t rotation = Word(image.record + 22);
-  if (Word(image.info + 12) != 0 || Word(image.info + 14) != 0 || biWidth != Word(image.info + 16) ||
-      biHeight != Word(image.info + 18) || (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270))
+  EscapeImageRecord record;
+  if (ReadEscapeImageRecord(input, &record) != 0) return kEscapeInconsistent;
+  EscapeImage image{record.header, record.info, record.bitmapHeader, record.clip};
+  const uint16_t rotation = record.rotation;
+  if (record.sourceX != 0 || record.sourceY != 0 || record.bitmapWidth != record.sourceWidth ||
+      record.bitmapHeight != record.sourceHeight ||
+      (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270))
     return kEscapeInconsistent;
-  const uint32_t compression = Long(image.bitmapHeader + 16);
-  if (compression != kBiJpeg && compression != kBiPng) return kEscapeFailed;
+  if (record.compression != kBiJpeg && record.compression != kBiPng) return kEscapeFailed;
 
   // The chunk must lie within what arrived; one over the limit cancels the
   // image rather than leaving its data out of step.
-  const uint32_t chunkLength = Long(image.record + 16);
-  const uint32_t chunkOffset = Long(image.info + 20);
+  const uint32_t chunkLength = record.chunkLength;
+  const uint32_t chunkOffset = record.chunkOffset;
   PageComposer* composer = devdata->output.composer.get();
-  const bool first = Long(image.record + 12) == 0;
-  if (chunkLength > kEscapeImageChunkLimit || (chunkLength > 0 && input.At(chunkOffset, chunkLength) == nullptr)) {
+  const bool first = record.first;
+  if (chunkLength > kEscapeImageChunkLimit || !record.chunkFits) {
     if (!first) ComposerCancelImage(composer);
     return kEscapeFailed;
   }

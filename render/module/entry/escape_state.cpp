@@ -29,16 +29,6 @@ constexpr PrivateEscapeFunction kFunctions[] = {
     {0x1107, 0x1077, 0x03000000, 0, 0, 0},
 };
 
-// The feature's "*CustomizeFlag:" is "NotChange".
-bool CustomizeFlagIsNotChange(DEVDATA* devdata, const char* feature) {
-  auto getAttribute = CommonExport<PFN_CwrapperGetFeatureAttribute>(kGetFeatureAttribute);
-  if (getAttribute == nullptr) return false;
-  char flag[64] = {};
-  if (!getAttribute(devdata->pdev, feature, "*CustomizeFlag:", sizeof flag, flag)) return false;
-  flag[sizeof flag - 1] = 0;
-  return std::strcmp(flag, "NotChange") == 0;
-}
-
 uint16_t SaveSetting(DEVDATA* devdata, uint16_t id) { return static_cast<uint16_t>(ReadSettingNumber(devdata, id)); }
 
 void WriteSetting(DEVDATA* devdata, uint16_t id, int16_t value) {
@@ -47,6 +37,15 @@ void WriteSetting(DEVDATA* devdata, uint16_t id, int16_t value) {
 }
 
 }  // namespace
+
+bool CustomizeFlagIsNotChange(DEVDATA* devdata, const char* feature) {
+  auto getAttribute = CommonExport<PFN_CwrapperGetFeatureAttribute>(kGetFeatureAttribute);
+  if (getAttribute == nullptr) return false;
+  char flag[64] = {};
+  if (!getAttribute(devdata->pdev, feature, "*CustomizeFlag:", sizeof flag, flag)) return false;
+  flag[sizeof flag - 1] = 0;
+  return std::strcmp(flag, "NotChange") == 0;
+}
 
 void InitPrivateEscapeState(DEVDATA* devdata) {
   EscapeState& state = devdata->escape;

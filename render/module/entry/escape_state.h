@@ -80,6 +80,9 @@ void InitPrivateEscapeState(DEVDATA* devdata);
 // else -1.
 int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row);
 
+// The feature's "*CustomizeFlag:" is "NotChange".
+bool CustomizeFlagIsNotChange(DEVDATA* devdata, const char* feature);
+
 // Whether the escapes may change the feature: not while the gate is open
 // and its "*CustomizeFlag:" reads "NotChange".
 bool EscapeMayChangeFeature(DEVDATA* devdata, const char* feature);

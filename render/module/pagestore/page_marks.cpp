@@ -86,6 +86,43 @@ int DrawMarkLine(DEVDATA* devdata, int32_t x0, int32_t y0, int32_t x1, int32_t y
   return result != 0 ? -1 : 0;
 }
 
+std::array<MarkLine, 4> CellFrameLines(const PlacementRect& cell, int32_t halfX, int32_t halfY) {
+  const int32_t l = static_cast<int32_t>(cell.left) + halfX;
+  const int32_t t = static_cast<int32_t>(cell.top) + halfY;
+  const int32_t r = static_cast<int32_t>(cell.right) - halfX;
+  const int32_t b = static_cast<int32_t>(cell.bottom) - halfY;
+  return {{{l, t, l, b}, {l, b, r, b}, {r, b, r, t}, {r, t, l, t}}};
+}
+
+std::array<MarkLine, 12> PosterCutMarkLines(const PageLayout& layout, int32_t halfX, int32_t halfY) {
+  int32_t width = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.width, layout.resolutionX));
+  int32_t height = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.height, layout.resolutionY));
+  int32_t gx = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionX));
+  int32_t gy = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionY));
+  if (layout.orientation == 1) {
+    std::swap(width, height);
+    std::swap(gx, gy);
+  }
+  const int32_t left = halfX, right = width - halfX;
+  const int32_t top = halfY, bottom = height - halfY;
+  return {{
+      // Corners: each mark runs along both edges into the sheet.
+      {left, bottom, left + gx, bottom},
+      {left, bottom, left, bottom - gy},
+      {left, top, left + gx, top},
+      {left, top, left, top + gy},
+      {right, bottom, right - gx, bottom},
+      {right, bottom, right, bottom - gy},
+      {right, top, right - gx, top},
+      {right, top, right, top + gy},
+      // Centres of the four edges.
+      {width / 2 - gx / 2, bottom, width / 2 + gx / 2, bottom},
+      {width / 2 - gx / 2, top, width / 2 + gx / 2, top},
+      {left, height / 2 - gy / 2, left, height / 2 + gy / 2},
+      {right, height / 2 - gy / 2, right, height / 2 + gy / 2},
+  }};
+}
+
 int DrawNupBorders(DEVDATA* devdata, int cellCount) {
   if (devdata == nullptr) return -1;
   MarkDrawing frame;
@@ -100,14 +137,8 @@ int DrawNupBorders(DEVDATA* devdata, int cellCount) {
       result = -1;
       continue;
     }
-    const int32_t l = static_cast<int32_t>(cell.left) + pen.halfX;
-    const int32_t t = static_cast<int32_t>(cell.top) + pen.halfY;
-    const int32_t r = static_cast<int32_t>(cell.right) - pen.halfX;
-    const int32_t b = static_cast<int32_t>(cell.bottom) - pen.halfY;
-    result |= DrawMarkLine(devdata, l, t, l, b);
-    result |= DrawMarkLine(devdata, l, b, r, b);
-    result |= DrawMarkLine(devdata, r, b, r, t);
-    result |= DrawMarkLine(devdata, r, t, l, t);
+    for (const MarkLine& line : CellFrameLines(cell, pen.halfX, pen.halfY))
+      result |= DrawMarkLine(devdata, line.x0, line.y0, line.x1, line.y1);
   }
   result |= EndMarkDrawing(devdata, frame);
   return result != 0 ? -1 : 0;
@@ -116,34 +147,12 @@ int DrawNupBorders(DEVDATA* devdata, int cellCount) {
 int DrawPosterCutMarks(DEVDATA* devdata) {
   if (devdata == nullptr) return -1;
   const PageLayout& layout = devdata->pageLayout;
-  int32_t width = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.width, layout.resolutionX));
-  int32_t height = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.height, layout.resolutionY));
-  int32_t gx = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionX));
-  int32_t gy = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionY));
-  if (layout.orientation == 1) {
-    std::swap(width, height);
-    std::swap(gx, gy);
-  }
   MarkDrawing frame;
   if (BeginMarkDrawing(devdata, true, &frame) != 0) return -1;
   const MarkPen pen = MarkPenFor(layout.resolutionX, layout.resolutionY);
-  const int32_t left = pen.halfX, right = width - pen.halfX;
-  const int32_t top = pen.halfY, bottom = height - pen.halfY;
   int result = 0;
-  // Corners: each mark runs along both edges into the sheet.
-  result |= DrawMarkLine(devdata, left, bottom, left + gx, bottom);
-  result |= DrawMarkLine(devdata, left, bottom, left, bottom - gy);
-  result |= DrawMarkLine(devdata, left, top, left + gx, top);
-  result |= DrawMarkLine(devdata, left, top, left, top + gy);
-  result |= DrawMarkLine(devdata, right, bottom, right - gx, bottom);
-  result |= DrawMarkLine(devdata, right, bottom, right, bottom - gy);
-  result |= DrawMarkLine(devdata, right, top, right - gx, top);
-  result |= DrawMarkLine(devdata, right, top, right, top + gy);
-  // Centres of the four edges.
-  result |= DrawMarkLine(devdata, width / 2 - gx / 2, bottom, width / 2 + gx / 2, bottom);
-  result |= DrawMarkLine(devdata, width / 2 - gx / 2, top, width / 2 + gx / 2, top);
-  result |= DrawMarkLine(devdata, left, height / 2 - gy / 2, left, height / 2 + gy / 2);
-  result |= DrawMarkLine(devdata, right, height / 2 - gy / 2, right, height / 2 + gy / 2);
+  for (const MarkLine& line : PosterCutMarkLines(layout, pen.halfX, pen.halfY))
+    result |= DrawMarkLine(devdata, line.x0, line.y0, line.x1, line.y1);
   result |= EndMarkDrawing(devdata, frame);
   return result != 0 ? -1 : 0;
 }

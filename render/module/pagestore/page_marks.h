@@ -1,9 +1,11 @@
 #pragma once
 // Marks drawn on the whole sheet in device pixels: frames around the
 // logical pages of an N-up sheet and the cut marks of poster tiles.
+#include <array>
 #include <cstdint>
 
 #include "context/devdata.h"
+#include "placement/page_matrix.h"
 
 // The pens: a line of 0.25 point at the layout's resolution, black.
 struct MarkPen {
@@ -26,6 +28,18 @@ int SetMarkPen(DEVDATA* devdata);
 int SetDashedMarkPen(DEVDATA* devdata);
 // One line between two pixel positions.
 int DrawMarkLine(DEVDATA* devdata, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+// The lines of the marks in device pixels, kept inside the sheet by the
+// pen's half widths; each module draws them with its own pen.
+struct MarkLine {
+  int32_t x0, y0, x1, y1;
+};
+// A cell's frame: left side downwards, bottom to the right, right side
+// upwards, top to the left.
+std::array<MarkLine, 4> CellFrameLines(const PlacementRect& cell, int32_t halfX, int32_t halfY);
+// The poster sheet's corner marks (two lines a corner) and the centres of
+// its four edges, 100 layout units long.
+std::array<MarkLine, 12> PosterCutMarkLines(const PageLayout& layout, int32_t halfX, int32_t halfY);
 
 // A frame inside each of the first cellCount cells of the current side.
 int DrawNupBorders(DEVDATA* devdata, int cellCount);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "context/devdata.h"
+#include "image/direct_image_state.h"
 #include "state/graphics_state.h"
 
 struct OutputState;
@@ -67,6 +68,7 @@ struct XlDevData : DEVDATA {
   XlJobExtras xlJob;
   std::unique_ptr<XlPageComposer> composer;
   uint32_t logClock = 0;  // tick count the log comments measure from
+  XlDirectImage directImage;  // the direct image whose data are still arriving
   uint32_t magicClose = kDevDataMagic;
 };
 

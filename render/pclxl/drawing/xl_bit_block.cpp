@@ -260,8 +260,11 @@ BOOL PerformPreparedBitBlt(XlDevData* dev, SURFOBJ* dest, SURFOBJ* source, SURFO
     case XlBltCase::kImage: break;
   }
   if (source == nullptr) return FALSE;
+  // Without the job's colour object there are no image steps to choose.
   ImageQueue* queue = ImageQueueOf(dev);
-  if (PrepareImageColorSteps(ColorObjectsOf(dev), queue != nullptr ? &queue->run : nullptr, dev,
+  ColorConversion* colour = ColorObjectsOf(dev);
+  if (colour != nullptr &&
+      PrepareImageColorSteps(colour, queue != nullptr ? &queue->run : nullptr, dev,
                              static_cast<uint32_t>(sourceSize.cx), static_cast<uint32_t>(sourceSize.cy),
                              static_cast<uint32_t>(BitsPerPixelFromFormat(source->iBitmapFormat)), 2, rop4 & 0xFF) != 0)
     return FALSE;

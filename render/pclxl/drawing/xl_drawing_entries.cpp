@@ -6,6 +6,7 @@
 #include "drawing/xl_bit_block.h"
 #include "drawing/xl_path_painting.h"
 #include "entry/xl_guard.h"
+#include "image/bitmap_output.h"
 #include "job/job_flow.h"
 #include "job/xl_document.h"
 
@@ -19,9 +20,17 @@ XlDevData* OpenForDrawing(SURFOBJ* surface) {
   return PrepareDrawing(dev) == 0 ? dev : nullptr;
 }
 
-// Source images need the image writer of the image output, which this
-// module does not have yet: such blits fail (ERROR_NOT_SUPPORTED).
-constexpr XlImageWriter kImageWriter = nullptr;
+// Source images go to the image output: black-and-white sources of the
+// mask ROPs as one-bit images, the rest as bitmaps (plain BitBlt copies may
+// take the JPEG route).
+int WriteBlitImage(XlDevData* dev, const XlBlitImage& image) {
+  if (image.monochrome)
+    return SendMonochromeImage(dev, image.source, image.size, image.sourcePoint, image.destination,
+                               image.translation);
+  return SendBitmapImage(dev, image.source, image.size, image.sourcePoint, image.destination, image.translation,
+                         image.plainCopy);
+}
+constexpr XlImageWriter kImageWriter = WriteBlitImage;
 
 BOOL Blt(SURFOBJ* dst, SURFOBJ* src, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* xlate, RECTL* dstRect, RECTL* srcRect,
          POINTL* srcPoint, POINTL* maskPoint, BRUSHOBJ* brush, POINTL* brushOrigin, uint32_t rop4, int kind,

@@ -1,0 +1,153 @@
+#include "image/bitmap_output.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "context/xl_devdata.h"
+#include "drawing/drawing_colours.h"
+#include "encoder/xl_tags.h"
+#include "geometry/path_operators.h"
+#include "image/bitmap_rows.h"
+#include "image/image_blocks.h"
+#include "image/image_jpeg.h"
+#include "state/state_operators.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kLargestImageSide = 0xFFFF;
+
+// Whether an image is worth and able to go out: -1 nothing to draw (done
+// before any size is divided or any byte written), 0 sizes the image
+// operators cannot carry, 1 go on.
+int CheckImageSizes(const NormalizedDestination& place, SIZEL size) {
+  if (place.width == 0 || place.height == 0 || size.cx <= 0 || size.cy <= 0) return -1;
+  const bool fits = static_cast<uint32_t>(size.cx) <= kLargestImageSide &&
+                    static_cast<uint32_t>(size.cy) <= kLargestImageSide && place.width <= kLargestImageSide &&
+                    place.height <= kLargestImageSide;
+  return fits ? 1 : 0;
+}
+
+}  // namespace
+
+NormalizedDestination NormalizeDestination(const RECTL& d) {
+  NormalizedDestination n;
+  n.position = {std::min(d.left, d.right), std::min(d.top, d.bottom)};
+  n.width = static_cast<uint32_t>(std::llabs(int64_t{d.right} - d.left));
+  n.height = static_cast<uint32_t>(std::llabs(int64_t{d.bottom} - d.top));
+  n.mirror = (d.right < d.left ? kMirrorX : 0) | (d.bottom < d.top ? kMirrorY : 0);
+  return n;
+}
+
+int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
+                        XLATEOBJ* translation) {
+  if (dev == nullptr || source == nullptr) return 0;
+  const NormalizedDestination place = NormalizeDestination(destination);
+  if (const int sizes = CheckImageSizes(place, outputSize); sizes <= 0) return sizes < 0 ? 1 : 0;
+  const auto width = static_cast<uint32_t>(outputSize.cx), height = static_cast<uint32_t>(outputSize.cy);
+
+  BYTE palette[6] = {0, 0, 0, 255, 255, 255};
+  if (BitsPerPixelFromFormat(source->iBitmapFormat) == 1 && translation != nullptr &&
+      translation->pulXlate != nullptr && translation->cEntries >= 2) {
+    for (int i = 0; i < 2; ++i) {
+      const BYTE v = (translation->pulXlate[i] & kWhite) == kWhite ? 255 : 0;
+      palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = v;
+    }
+  }
+  RowBlock rows;
+  if (!ExtractImageRows(source, outputSize, origin, translation, true, place.mirror, &rows)) return 0;
+  if (XlSetColorSpacePalette(dev, kXlRGB, kXl8Bit, sizeof palette, palette) < 0) return 0;
+  if (XlSetCursorAt(dev, place.position) < 0) return 0;
+  if (SendBeginImage(dev, kXlIndexedPixel, kXl1Bit, width, height, place.width, place.height) < 0) return 0;
+  ImageBlockState state;
+  state.method = XlJobCompressionMode(dev) == kXlJobCompressionLossless ? kImageMethodRunLength : kImageMethodNone;
+  if (WriteImageRows(dev, static_cast<uint32_t>(rows.rowBytes()), height, &state, rows.data()) != 1) return 0;
+  return SendEndImage(dev) < 0 ? 0 : 1;
+}
+
+int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINTL origin, const RECTL& destination,
+                    XLATEOBJ* translation, bool jpegEligible) {
+  if (dev == nullptr) return 0;
+  if (source == nullptr) return 1;
+  const NormalizedDestination place = NormalizeDestination(destination);
+  if (const int sizes = CheckImageSizes(place, outputSize); sizes <= 0) return sizes < 0 ? 1 : 0;
+  const auto width = static_cast<uint32_t>(outputSize.cx), height = static_cast<uint32_t>(outputSize.cy);
+  const int sourceBits = BitsPerPixelFromFormat(source->iBitmapFormat);
+  if (sourceBits == 0) return 0;
+  const bool indexed = sourceBits <= 8;
+  const int bits = indexed ? sourceBits : 24;
+
+  // Indexed: one red, green, blue triple a translation entry.
+  std::vector<BYTE> palette;
+  bool blackAndWhite = true;
+  if (indexed) {
+    if (translation == nullptr || translation->pulXlate == nullptr || translation->cEntries == 0) return 0;
+    const uint32_t entries = std::min<uint32_t>(translation->cEntries, 1u << sourceBits);
+    for (uint32_t i = 0; i < entries; ++i) {
+      const ULONG c = translation->pulXlate[i] & kWhite;
+      palette.push_back(static_cast<BYTE>(c >> 16));
+      palette.push_back(static_cast<BYTE>(c >> 8));
+      palette.push_back(static_cast<BYTE>(c));
+      blackAndWhite = blackAndWhite && (c == 0 || c == kWhite);
+    }
+  }
+  RowBlock rows;
+  if (!ExtractImageRows(source, outputSize, origin, translation, false, place.mirror, &rows)) return 0;
+  const auto rowBytes = static_cast<uint32_t>(rows.rowBytes());
+  if (indexed) {
+    if (CheckImageForColor(dev, rows.data(), outputSize.cx, outputSize.cy, palette.data(),
+                           static_cast<int>(palette.size() / 3), kImageIndexed, bits) != 0)
+      return 0;
+  } else {
+    // The rows are blue, green, red; the stream and the JPEG coder take red
+    // first.
+    if (CheckImageForColor(dev, rows.data(), outputSize.cx, outputSize.cy, nullptr, 0, kImageRgb, 24) != 0) return 0;
+    SwapRedBlue(rows.data(), width, height);
+  }
+
+  ImageHeader header;
+  header.kind = indexed ? kImageIndexed : kImageRgb;
+  header.bitsPerPixel = static_cast<uint8_t>(bits);
+  header.sourceWidth = static_cast<uint16_t>(width);
+  header.sourceHeight = static_cast<uint16_t>(height);
+  header.destWidth = static_cast<int32_t>(place.width);
+  header.destHeight = static_cast<int32_t>(place.height);
+  BYTE space = kXlRGB;
+  if (indexed && blackAndWhite && !jpegEligible) {
+    // Only black and white entries: indexed grey, one byte an entry.
+    std::vector<BYTE> grey;
+    for (size_t i = 0; i < palette.size(); i += 3) grey.push_back(palette[i]);
+    palette.swap(grey);
+    header.kind = kImageIndexedGray;
+    space = kXlGray;
+  }
+  header.palette = palette.data();
+  header.paletteEntries = static_cast<uint32_t>(space == kXlGray ? palette.size() : palette.size() / 3);
+  const BYTE depth = bits == 1 ? kXl1Bit : bits == 4 ? kXl4Bit : kXl8Bit;
+  const uint8_t mode = XlJobCompressionMode(dev);
+
+  ImageBlockState state;
+  state.x = place.position.x;
+  state.y = place.position.y;
+  state.paletteFlag = indexed ? 1 : 0;
+  state.colorSpace = space;
+  state.colorDepth = depth;
+  if (mode == kXlJobCompressionJpeg && jpegEligible) {
+    const int jpeg = WriteImageJpeg(dev, &header, &state, rows.data());
+    if (jpeg == kJpegFailed) return 0;
+    if (jpeg == kJpegSent) return SendEndImage(dev) < 0 ? 0 : 1;
+  }
+  if (XlSetCursorAt(dev, place.position) < 0) return 0;
+  const int spaceSet = indexed ? XlSetColorSpacePalette(dev, space, kXl8Bit, static_cast<uint32_t>(palette.size()),
+                                                        palette.data())
+                               : XlSetColorSpace(dev, space);
+  if (spaceSet < 0) return 0;
+  if (SendBeginImage(dev, indexed ? kXlIndexedPixel : kXlDirectPixel, depth, width, height, place.width,
+                     place.height) < 0)
+    return 0;
+  if (mode == kXlJobCompressionLossless) state.method = space == kXlGray ? kImageMethodRunLength : kImageMethodDeltaRow;
+  if (WriteImageRows(dev, rowBytes, height, &state, rows.data()) != 1) return 0;
+  return SendEndImage(dev) < 0 ? 0 : 1;
+}
+

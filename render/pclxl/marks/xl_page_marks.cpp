@@ -1,0 +1,119 @@
+// Page marks through the PCL XL state and path operators; the lines
+// themselves come from the core's mark geometry.
+#include "marks/xl_page_marks.h"
+
+#include "context/xl_devdata.h"
+#include "encoder/xl_encoder.h"
+#include "encoder/xl_tags.h"
+#include "geometry/coordinate_frame.h"
+#include "geometry/path_operators.h"
+#include "pagestore/page_marks.h"
+#include "placement/page_matrix.h"
+#include "settings/setting_numbers.h"
+#include "state/state_operators.h"
+
+namespace {
+
+constexpr BYTE kXlOpPaintPath = 0x86;
+constexpr BYTE kRoundCap = 1;
+constexpr BYTE kRoundJoin = 1;
+constexpr BYTE kRopSourceOnly = 0xF0;
+constexpr uint16_t kSettingResolutionX = 20;
+constexpr float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+
+int32_t QuarterPoint(uint16_t resolution) { return static_cast<int32_t>((resolution == 0 ? 600 : resolution) * 0.25 / 72); }
+
+int SetMarkPen(XlDevData* dev, bool dashed) {
+  const PageLayout& layout = dev->pageLayout;
+  const XlMarkPen pen = XlMarkPenFor(layout.resolutionX, layout.resolutionY);
+  int result = XlSetClipToPage(dev);
+  if (result == 0) dev->clip.kind = kClipNone;
+  result |= XlSetPenWidth(dev, pen.width);
+  result |= XlSetLineCap(dev, kRoundCap);
+  result |= XlSetLineJoin(dev, kRoundJoin);
+  if (dashed) {
+    int32_t resolution = ReadSettingNumber(dev, kSettingResolutionX);
+    if (resolution <= 0) resolution = layout.resolutionX == 0 ? 600 : layout.resolutionX;
+    const uint16_t dash[2] = {static_cast<uint16_t>(resolution / 15 % 256), static_cast<uint16_t>(resolution / 60 % 256)};
+    result |= XlSetLineDash(dev, 2, dash, 0);
+  } else {
+    result |= XlSetSolidLine(dev);
+  }
+  result |= XlSetColorSpace(dev, kXlRGB);
+  result |= XlSetBrushNull(dev);
+  result |= XlSetRop(dev, kRopSourceOnly);
+  result |= XlSetPenRgb(dev, 0, 0, 0);
+  return result != 0 ? -1 : 0;
+}
+
+// Runs `draw` with the page store's recording bit off, then sets the
+// identity page transform and gives the bit back whatever happened.
+template <typename Draw>
+int WithMarkState(XlDevData* dev, bool dashed, Draw draw) {
+  const uint32_t recording = dev->jobPage.pageStoreState & kStoreRecording;
+  dev->jobPage.pageStoreState &= ~kStoreRecording;
+  int result = SetMarkPen(dev, dashed);
+  if (result == 0) result = draw();
+  result |= SetPageTransformFromMatrix(dev, kIdentity);
+  dev->jobPage.pageStoreState |= recording;
+  return result != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+XlMarkPen XlMarkPenFor(uint16_t resolutionX, uint16_t resolutionY) {
+  const int32_t qx = QuarterPoint(resolutionX), qy = QuarterPoint(resolutionY);
+  XlMarkPen pen;
+  pen.width = static_cast<uint16_t>((qx + qy + 1) / 2);
+  pen.halfX = static_cast<int32_t>((qx + 1.999) * 0.5);
+  pen.halfY = static_cast<int32_t>((qy + 1.999) * 0.5);
+  return pen;
+}
+
+int XlDrawMarkLine(XlDevData* dev, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (XlWriteOperator(dev, kXlOpNewPath) < 0 || XlSetCursorAt(dev, POINTL{x1, y1}) < 0 ||
+      XlLineTo(dev, POINTL{x2, y2}) < 0 || XlWriteOperator(dev, kXlOpPaintPath) < 0)
+    return -1;
+  return 0;
+}
+
+int XlDrawNupFrames(XlDevData* dev, int cellCount) {
+  if (dev == nullptr) return -1;
+  return WithMarkState(dev, false, [&] {
+    const PageLayout& layout = dev->pageLayout;
+    const XlMarkPen pen = XlMarkPenFor(layout.resolutionX, layout.resolutionY);
+    const int side = dev->jobPage.sideIndex % 2;
+    int result = 0;
+    for (int i = 0; i < cellCount; ++i) {
+      PlacementRect cell;
+      if (NupCellRect(layout, i, side, &cell) != 0) {
+        result = -1;
+        continue;
+      }
+      for (const MarkLine& line : CellFrameLines(cell, pen.halfX, pen.halfY))
+        result |= XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
+    }
+    return result;
+  });
+}
+
+int XlDrawPosterCutMarks(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  return WithMarkState(dev, true, [&] {
+    const PageLayout& layout = dev->pageLayout;
+    const XlMarkPen pen = XlMarkPenFor(layout.resolutionX, layout.resolutionY);
+    int result = 0;
+    for (const MarkLine& line : PosterCutMarkLines(layout, pen.halfX, pen.halfY))
+      result |= XlDrawMarkLine(dev, line.x0, line.y0, line.x1, line.y1);
+    return result;
+  });
+}
+
+int ComposeStoredPageTransform(const PageMatrix& placement, PageMatrix* result, float secondHeight, float translateX,
+                               float translateY, float firstHeight) {
+  PageMatrix m = ComposeMatrix(placement, PageMatrix{1, 0, 0, -1, 0, firstHeight});
+  m = ComposeMatrix(m, PageMatrix{1, 0, 0, -1, 0, secondHeight});
+  m = ComposeMatrix(m, TranslateMatrix(translateX, translateY));
+  if (result != nullptr) *result = m;
+  return 0;
+}
