@@ -32,15 +32,15 @@ constexpr uint32_t kTraceResetDevmodes = 0x20000;
 
 // A zero-filled record on a private heap of its own; null when either
 // cannot be made.
-DEVDATA* NewDevData(HDEV hdev, HANDLE printer, void* pdev) {
+DEVDATA* NewDevData(HDEV hdev, HANDLE printer, void* pdev, const DevDataKind& kind = CoreDevDataKind()) {
   HANDLE heap = HeapCreate(0, kInitialHeapSize, 0);
   if (heap == nullptr) return nullptr;
-  void* block = HeapAlloc(heap, HEAP_ZERO_MEMORY, sizeof(DEVDATA));
+  void* block = HeapAlloc(heap, HEAP_ZERO_MEMORY, kind.size);
   if (block == nullptr) {
     HeapDestroy(heap);
     return nullptr;
   }
-  auto* devdata = new (block) DEVDATA{};
+  DEVDATA* devdata = kind.construct(block);
   devdata->heap = heap;
   devdata->hdev = hdev;
   devdata->printer = printer;
@@ -107,9 +107,17 @@ DEVDATA* BuildDevData(HDEV hdev, HANDLE printer, void* pdev, bool* marginInfoRea
   return devdata;
 }
 
+DEVDATA* ConstructCoreDevData(void* block) { return new (block) DEVDATA{}; }
+void DestroyCoreDevData(DEVDATA* devdata) { devdata->~DEVDATA(); }
+
 }  // namespace
 
-void FreePdevResources(DEVDATA* devdata) {
+const DevDataKind& CoreDevDataKind() {
+  static constexpr DevDataKind kCore{sizeof(DEVDATA), ConstructCoreDevData, DestroyCoreDevData, FillDevInfo};
+  return kCore;
+}
+
+void FreePdevResources(DEVDATA* devdata, const DevDataKind& kind) {
   if (devdata == nullptr) return;
   ReleasePaperRecord(&devdata->documentPaper);
   ReleasePaperRecord(&devdata->outputPaper);
@@ -125,26 +133,27 @@ void FreePdevResources(DEVDATA* devdata) {
   }
   // The substitution table goes with the heap, after the record itself.
   HANDLE heap = devdata->heap;
-  devdata->~DEVDATA();
+  kind.destroy(devdata);
   if (heap != nullptr) HeapDestroy(heap);
 }
 
 DEVDATA* EnablePdev(DEVMODEW*, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize, GDIINFO* gdiInfo,
-                    ULONG devInfoSize, DEVINFO* devInfo, HDEV hdev, HANDLE printer, void* pdev) {
+                    ULONG devInfoSize, DEVINFO* devInfo, HDEV hdev, HANDLE printer, void* pdev,
+                    const DevDataKind& kind) {
   if (gdiInfo == nullptr || devInfo == nullptr || hdev == nullptr || printer == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  DEVDATA* devdata = NewDevData(hdev, printer, pdev);
+  DEVDATA* devdata = NewDevData(hdev, printer, pdev, kind);
   if (devdata == nullptr) return nullptr;
   AcquireResourceDll(pdev);
   const bool marginInfoRead = ReadMarginInfo(devdata);
   auto preConfig = CommonExport<PFN_CwrapperIsPreConfigColorMode>(kIsPreConfigColorMode);
   devdata->preConfigColorMode = preConfig != nullptr ? preConfig(printer) : 0;
   if (!OpenDeviceDataOf(devdata) || !InitDevData(devdata) ||
-      !FillGdiInfo(devdata, marginInfoRead, gdiInfoSize, gdiInfo) || !FillDevInfo(devdata, devInfoSize, devInfo)) {
+      !FillGdiInfo(devdata, marginInfoRead, gdiInfoSize, gdiInfo) || !kind.fillDevInfo(devdata, devInfoSize, devInfo)) {
     if (devdata->palette != nullptr) EngDeletePalette(static_cast<HPALETTE>(devdata->palette));
-    FreePdevResources(devdata);
+    FreePdevResources(devdata, kind);
     ReleaseResourceDll();
     return nullptr;
   }

@@ -53,6 +53,7 @@ using PFN_CwrapperIsPreConfigColorMode = int(WINAPI*)(HANDLE printer);
 // the booklet side count and the manual-duplex sheet value.
 using PFN_CwrapperMakeJCL = int(WINAPI*)(void* pdev, BYTE** buffer, DWORD* length, int kind, const void* extra);
 using PFN_CwrapperDeleteJCL = int(WINAPI*)(BYTE* buffer);
+using PFN_CwrapperTransferSvFaxCoverSheet = int(WINAPI*)(void* pdev, BYTE** block);
 using PFN_CwrapperMakeCSDX = int(WINAPI*)(void* pdev, WCHAR* buffer);
 
 // The bound addresses, by position in kCommonExportNames; null until bound.
@@ -87,6 +88,7 @@ enum CommonExportIndex : std::size_t {
   kMakeJCL = 25,
   kDeleteJCL = 26,
   kGetStringResourceFile = 27,
+  kTransferSvFaxCoverSheet = 29,
   kGetTmbInfoSize = 30,
   kFillTmbInfo = 31,
   kMakeCSDX = 32,

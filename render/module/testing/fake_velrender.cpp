@@ -32,6 +32,9 @@ struct FakeState {
   std::map<std::string, std::string> paperTexts;
   std::map<std::string, std::u16string> formNames;  // by option name
   std::map<std::string, std::string> macroTargets;  // "macro|feature|option" -> ""
+  std::string jcl;              // the job header; empty: none is made
+  std::string cover;            // the cover-sheet block; empty: none
+  int jclCalls = 0;
 };
 
 FakeState& State() {
@@ -276,10 +279,7 @@ FAKE_UNUSED_EXPORT(CwrapperGetOptionValue)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionAttributeString)
 FAKE_UNUSED_EXPORT(CwrapperGetFormatFeatureDisplayName)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionDisplayName)
-FAKE_UNUSED_EXPORT(CwrapperMakeJCL)
-FAKE_UNUSED_EXPORT(CwrapperDeleteJCL)
 FAKE_UNUSED_EXPORT(CwrapperGetDefaultFormFolder)
-FAKE_UNUSED_EXPORT(CwrapperTransferSvFaxCoverSheet)
 FAKE_UNUSED_EXPORT(CwrapperMakeCSDX)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTableFromCache)
@@ -287,3 +287,25 @@ FAKE_UNUSED_EXPORT(CwrapperGetFontNameConvItem)
 FAKE_UNUSED_EXPORT(CwrapperDestroyFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperEncryptString)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionMaxLength)
+
+// ---- Job header and cover sheet ----
+VEL_EXPORT_C void FakeRender_SetJcl(const char* text) { State().jcl = text; }
+VEL_EXPORT_C void FakeRender_SetCover(const char* bytes, int length) { State().cover.assign(bytes, length); }
+VEL_EXPORT_C int FakeRender_JclCalls() { return State().jclCalls; }
+
+VEL_EXPORT_C int WINAPI CwrapperMakeJCL(void*, BYTE** buffer, DWORD* length, int kind, const void*) {
+  ++State().jclCalls;
+  if (buffer == nullptr || length == nullptr || kind != 1 || State().jcl.empty()) return 0;
+  *buffer = new BYTE[State().jcl.size()];
+  std::memcpy(*buffer, State().jcl.data(), State().jcl.size());
+  *length = static_cast<DWORD>(State().jcl.size());
+  return 1;
+}
+VEL_EXPORT_C int WINAPI CwrapperDeleteJCL(BYTE* buffer) {
+  delete[] buffer;
+  return 1;
+}
+VEL_EXPORT_C int WINAPI CwrapperTransferSvFaxCoverSheet(void*, BYTE** block) {
+  if (block != nullptr && !State().cover.empty()) *block = reinterpret_cast<BYTE*>(State().cover.data());
+  return 1;
+}

@@ -78,6 +78,13 @@ class FakeVelrender {
   int JobOwnerCalls() const { return Control<int (*)()>("FakeRender_JobOwnerCalls")(); }
   std::string JobOwnerText() const { return Control<const char* (*)()>("FakeRender_JobOwnerText")(); }
   int ValueReads() const { return Control<int (*)()>("FakeRender_ValueReads")(); }
+  // The job header CwrapperMakeJCL gives ("": none) and the cover-sheet
+  // block CwrapperTransferSvFaxCoverSheet hands over ("": none).
+  void SetJcl(const char* text) const { Control<void (*)(const char*)>("FakeRender_SetJcl")(text); }
+  void SetCover(const std::string& block) const {
+    Control<void (*)(const char*, int)>("FakeRender_SetCover")(block.data(), static_cast<int>(block.size()));
+  }
+  int JclCalls() const { return Control<int (*)()>("FakeRender_JclCalls")(); }
 
  private:
   template <typename Fn>

@@ -142,3 +142,26 @@ enum : uint8_t {
 
 // PointType of embedded point lists.
 enum XlPointType : uint8_t { kXlPointUByte = 0, kXlPointSByte = 1, kXlPointUInt16 = 2, kXlPointSInt16 = 3 };
+
+// The session and page framing of a job.
+enum : uint16_t {
+  kXlAttrDataOrg = 0x82,
+  kXlAttrMeasure = 0x86,
+  kXlAttrSourceType = 0x88,
+  kXlAttrUnitsPerMeasure = 0x89,
+  kXlAttrErrorReport = 0x8F,
+};
+enum : uint8_t {
+  kXlOpBeginSession = 0x41,
+  kXlOpEndSession = 0x42,
+  kXlOpEndPage = 0x44,
+  kXlOpOpenDataSource = 0x48,
+  kXlOpCloseDataSource = 0x49,
+  kXlOpPopGS = 0x60,
+  kXlOpPushGS = 0x61,
+  kXlInch = 0,
+  kXlNoReporting = 0,
+  kXlBackChAndErrPage = 3,
+  kXlDefaultDataSource = 0,
+  kXlBinaryLowByteFirst = 1,
+};

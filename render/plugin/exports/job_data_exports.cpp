@@ -38,9 +38,15 @@ VEL_EXPORT_C PVOID Get_DEVDATA(DHPDEV device) {
   return object ? object->devData : nullptr;
 }
 
+// The block came from the application's escape: its own byte count is
+// only handed on when the page data it announces lie within the block, as
+// the render module reads that many bytes behind its 8-byte head.
 VEL_EXPORT_C int CwrapperTransferSvFaxCoverSheet(void* object, BYTE** block) {
-  if (const JobInfoAuxBuffer* cover = NonEmpty(DocumentOf(object), kFaxCoverBlock); cover && block)
-    *block = const_cast<BYTE*>(cover->bytes.data());
+  const JobInfoAuxBuffer* cover = NonEmpty(DocumentOf(object), kFaxCoverBlock);
+  if (cover == nullptr || block == nullptr || cover->length < 8 || cover->bytes.size() < cover->length) return 1;
+  uint32_t count = 0;
+  std::memcpy(&count, cover->bytes.data(), sizeof count);
+  if (count <= cover->length - 8) *block = const_cast<BYTE*>(cover->bytes.data());
   return 1;
 }
 

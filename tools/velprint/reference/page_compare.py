@@ -16,6 +16,7 @@ usage: page_compare.py PRINTED REFERENCE [--diff DIFF] [--colour N]
                        [--radius N] [--allow N]"""
 
 import argparse
+import os
 import sys
 
 from PIL import Image, ImageChops
@@ -99,6 +100,23 @@ def diff_picture(reference, differ, bad):
     faded.paste((255, 200, 0), (0, 0) + reference.size, differ)
     faded.paste((255, 0, 0), (0, 0) + reference.size, bad)
     return faded
+
+
+def check_page(number, printed, reference, out, radius=2, tolerance=24, allow=0):
+    """Compares page `number`, says how it went and leaves OUT/diff-page-N.png
+    when more than `allow` pixels differ; True when the page matches."""
+    try:
+        bad, differ = compare(printed, reference, radius, tolerance)
+    except ValueError as e:
+        print(f"page {number}: {e}")
+        return False
+    print(f"page {number}: {describe(bad)}")
+    if bad.histogram()[255] <= allow:
+        return True
+    diff = os.path.join(out, f"diff-page-{number}.png")
+    diff_picture(reference, differ, bad).save(diff)
+    print(f"  the differences: {diff}")
+    return False
 
 
 def main(argv):

@@ -25,7 +25,7 @@ import sys
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_compare import compare, describe, diff_picture  # noqa: E402
+from page_compare import check_page  # noqa: E402
 from page_renderer import render_script  # noqa: E402
 from script_reader import read_script  # noqa: E402
 
@@ -137,17 +137,7 @@ def main(argv):
     failed = 0
     for number, (path, reference) in enumerate(zip(printed, references), 1):
         reference.save(os.path.join(args.out, "reference", f"page-{number}.png"), compress_level=1)
-        try:
-            bad, differ = compare(Image.open(path), reference, args.radius, args.colour)
-        except ValueError as e:
-            print(f"page {number}: {e}")
-            failed += 1
-            continue
-        print(f"page {number}: {describe(bad)}")
-        if bad.histogram()[255] > args.allow:
-            diff = os.path.join(args.out, f"diff-page-{number}.png")
-            diff_picture(reference, differ, bad).save(diff)
-            print(f"  the differences: {diff}")
+        if not check_page(number, Image.open(path), reference, args.out, args.radius, args.colour, args.allow):
             failed += 1
     return 1 if failed else 0
 

@@ -1,0 +1,68 @@
+#include "context/xl_pdev.h"
+
+#include <new>
+#include <utility>
+
+#include "context/device_caps.h"
+#include "entry/module_services.h"
+#include "entry/xl_guard.h"
+#include "job/xl_document.h"
+#include "state/state_operators.h"
+#include "velwin/last_error.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+DEVDATA* ConstructXlDevData(void* block) { return new (block) XlDevData{}; }
+void DestroyXlDevData(DEVDATA* devdata) { static_cast<XlDevData*>(devdata)->~XlDevData(); }
+
+// Device fonts are not offered yet, so the device information is the
+// core's (the graphics capabilities follow setting 1333 alike).
+bool FillDeviceInfo(DEVDATA* devdata, ULONG size, DEVINFO* devInfo) { return FillDevInfo(devdata, size, devInfo); }
+
+}  // namespace
+
+const DevDataKind& XlDevDataKind() {
+  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDeviceInfo};
+  return kXl;
+}
+
+XlDevData* CreateDeviceContext(DEVMODEW* devmode, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
+                               GDIINFO* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HDEV hdev, HANDLE printer,
+                               void* pdev) {
+  DEVDATA* devdata = EnablePdev(devmode, patternCount, patterns, gdiInfoSize, gdiInfo, devInfoSize, devInfo, hdev,
+                                printer, pdev, XlDevDataKind());
+  if (devdata == nullptr) return nullptr;
+  auto* dev = static_cast<XlDevData*>(devdata);
+  ResetGraphicsStateCache(dev);
+  return dev;
+}
+
+BOOL TransferJobState(void* oldDevData, void* newDevData) {
+  XlDevData* from = ValidateXlDevDataPointer(oldDevData);
+  XlDevData* to = ValidateXlDevDataPointer(newDevData);
+  if (from == nullptr || to == nullptr) return FALSE;
+  const bool documentOpen = (from->flags & kDevDataDocumentOpen) != 0;
+  if (documentOpen) {
+    to->fonts = std::exchange(from->fonts, XlDownloadedFonts{});
+    to->gs = from->gs;
+    to->xlJob = from->xlJob;
+    to->coverSheet = std::exchange(from->coverSheet, nullptr);
+    to->logClock = from->logClock;
+    to->composer = std::move(from->composer);
+    if (to->composer != nullptr) to->composer->owner = to;
+  }
+  return ResetPdev(from, to);
+}
+
+BOOL DestroyDeviceContext(void* devdata) {
+  XlDevData* dev = ValidateXlDevDataPointer(devdata);
+  if (dev != nullptr) {
+    if (dev->jobPage.jobFlags != 0 && !(dev->flags & kDevDataJobMovedAway)) ResetJobState(dev);
+    if (dev->palette != nullptr) EngDeletePalette(static_cast<HPALETTE>(dev->palette));
+    dev->palette = nullptr;
+    FreePdevResources(dev, XlDevDataKind());
+  }
+  ReleaseResourceDll();
+  return TRUE;
+}

@@ -1,0 +1,18 @@
+// The drawing bodies the module has. Each drawing folder adds its slot
+// here with a designated initializer and its header.
+#include "entry/drawing_hooks.h"
+
+#include "drawing/brush.h"
+#include "drawing/xl_drawing_entries.h"
+
+const XlDrawingHooks kXlDrawingHooks{
+    .copyBits = XlCopyBits,
+    .stretchBlt = XlStretchBlt,
+    .bitBlt = XlBitBlt,
+    .stretchBltRop = XlStretchBltRop,
+    .paintPath = XlPaintPath,
+    .alphaBlend = XlAlphaBlend,
+    .transparentBlt = XlTransparentBlt,
+    .textOut = nullptr,
+    .realizeBrush = PerformRealizeBrush,
+};

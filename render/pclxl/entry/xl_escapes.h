@@ -1,0 +1,12 @@
+#pragma once
+// DrvEscape of the PCL XL module: the core's dispatcher, with this
+// module's answers for GETTECHNOLOGY, PASSTHROUGH and the stamp mode.
+#include "context/xl_devdata.h"
+#include "velwin/winddi.h"
+
+ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out);
+
+// The bodies, after the guard. Results: 1 done, 0 not handled, -1 failed.
+int HandleTechnologyEscape(XlDevData* dev, ULONG outSize, BYTE* out);
+int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in);
+int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out);

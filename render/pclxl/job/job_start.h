@@ -1,0 +1,34 @@
+#pragma once
+// Everything of a PCL XL job that is not a page: the job header of the
+// job header maker, the stream header line, the session and its data
+// source, the version comments, the end of the session and the trailer;
+// and the log comments the page flow writes. 0, or -1 on failure.
+#include <cstdint>
+
+#include "context/xl_devdata.h"
+
+inline constexpr int kXlJobHeader = 1;
+inline constexpr int kXlJobTrailer = 2;
+
+// Log comment flags.
+inline constexpr int kXlLogRestartClock = 1;
+inline constexpr int kXlLogElapsed = 2;
+inline constexpr int kXlLogDateAndDocument = 4;
+
+int BeginJobOutput(XlDevData* dev, int jobIndex);
+int EndJobOutput(XlDevData* dev);
+int SendJobHeaderOrTrailer(XlDevData* dev, int kind);
+int WritePclXlStreamHeader(XlDevData* dev);
+int OpenPclXlSession(XlDevData* dev);
+int SendVersionComments(XlDevData* dev);
+// A null text only restarts the clock (with kXlLogRestartClock).
+int SendLogComment(XlDevData* dev, const WCHAR* text, int flags);
+
+// The cover-sheet block's page data, or an empty span when the block is
+// malformed: its count must be at least 6 (the MediaSize byte is the
+// sixth) and lie within the block the plug-in says it has.
+struct XlCoverPage {
+  const BYTE* data = nullptr;
+  uint32_t size = 0;
+};
+XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity);

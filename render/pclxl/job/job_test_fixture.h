@@ -1,0 +1,64 @@
+#pragma once
+// A PCL XL device context over a dump file, with the fake plug-in bound
+// for its settings, options and job header: the job layers' tests write
+// through it and read the bytes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "context/xl_devdata.h"
+#include "job/page_transform.h"
+#include "job/print_job_info.h"
+#include "job/xl_job_settings.h"
+#include "output/output_state.h"
+#include "state/state_operators.h"
+#include "testing/fake_velrender.h"
+#include "velwin/paths.h"
+#include "velwin/testing/temp_root.h"
+
+namespace xl_job_testing {
+
+using Bytes = std::vector<uint8_t>;
+
+inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class XlJobFixture : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plugin_.Bind());
+    std::filesystem::create_directories(root() / "c" / "out");
+    dev_.pdev = &dev_;  // any object: the fake answers for every one
+    dev_.flags |= kDevDataCacheValid;
+    dev_.output.state.reset(new OutputState);
+    ASSERT_EQ(OpenDumpFile(dev_.output.state.get(), dump_.c_str()), 0);
+    ResetGraphicsStateCache(&dev_);
+    dev_.composer = CreatePageComposer(&dev_);
+    dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
+  }
+  void TearDown() override {
+    FreePrintJobInfoRecord(&dev_);
+    velwin::testing::SysRootTest::TearDown();
+  }
+  // The settings every job needs (one-sided, one page a sheet, 600 dpi),
+  // then the test's, read into the job settings.
+  void ReadSettings(const FakeVelrender::ValueList& values) {
+    plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}});
+    plugin_.SetValues(values);
+    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+  }
+  Bytes Written() {
+    EXPECT_EQ(CloseDumpFile(dev_.output.state.get()), 0);
+    std::ifstream in(velwin::HostPath(dump_), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  FakeVelrender plugin_;
+  XlDevData dev_;
+  const std::u16string dump_ = u"C:\\out\\job.pxl";
+};
+
+}  // namespace xl_job_testing

@@ -1,0 +1,32 @@
+#pragma once
+// The PCL XL pages of a job: physical sheets and logical pages, BeginPage
+// with the job commands the printer reads from comments, EndPage, and the
+// end of the document. 0, or -1 on failure.
+#include <cstdint>
+
+#include "context/xl_devdata.h"
+
+// Page colour kinds.
+inline constexpr int kXlPageMonochrome = 1;
+inline constexpr int kXlPageColour = 2;
+inline constexpr int kXlPageOther = 3;
+
+// The media-size code of a custom paper.
+inline constexpr int kXlCustomMediaSize = 'Q';
+
+int BeginSheet(XlDevData* dev);
+int BeginPageSetup(XlDevData* dev);
+int BeginPageOrRecord(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm,
+                      float heightMm);
+int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm, float heightMm);
+int BeginLogicalPage(XlDevData* dev);
+int EndLogicalPage(XlDevData* dev);
+int EndSheet(XlDevData* dev);
+int WritePageEnd(XlDevData* dev);
+int FinishDocument(XlDevData* dev);
+
+// The page's colour kind: the fixed colour mode's, else what the page has
+// shown so far (monochrome until colour is found).
+int PageColourKind(const XlDevData* dev);
+// The FPSR value, or -1 when either job value is unset.
+int FprsValue(const XlDevData* dev);

@@ -1,0 +1,223 @@
+#include "job/xl_document.h"
+
+#include <cstring>
+
+#include "entry/common_exports.h"
+#include "entry/module_locks.h"
+#include "entry/module_services.h"
+#include "job/document.h"
+#include "job/document_objects.h"
+#include "job/job_flow.h"
+#include "job/job_start.h"
+#include "job/page_flow.h"
+#include "job/page_transform.h"
+#include "job/print_job_info.h"
+#include "job/xl_job_settings.h"
+#include "output/output_state.h"
+#include "placement/page_layout.h"
+#include "placement/paper_source.h"
+#include "settings/setting_access.h"
+#include "settings/setting_helpers.h"
+#include "settings/setting_numbers.h"
+#include "devicedata/device_data_records.h"
+
+namespace {
+
+constexpr WORD kJobOwnerSettingId = 850;
+constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
+
+bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
+
+FormGeometry FormOf(const PaperRecord& paper) {
+  FormGeometry form;
+  form.paperCode = paper.sizeRecord != nullptr ? paper.sizeRecord->id : 0;
+  form.width = paper.width;
+  form.height = paper.height;
+  form.printableLeft = paper.left;
+  form.printableTop = paper.top;
+  form.printableRight = paper.right;
+  form.printableBottom = paper.bottom;
+  form.landscape = static_cast<int32_t>(paper.landscape);
+  form.customForm = form.paperCode == kCustomPaperId ? 1 : 0;
+  return form;
+}
+
+bool OutputDeferred(const XlDevData* dev) {
+  return dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0);
+}
+
+}  // namespace
+
+int PrepareJobState(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  dev->jobSettings = JobSettings{};
+  dev->xlJob = XlJobExtras{};
+  const int read = ReadJobSettings(dev, GetPdlVersion(dev));
+  dev->pageLayout = PageLayout{};
+  dev->jobPage = JobPageState{};
+  dev->output.state.reset(new OutputState);
+  dev->output.state->resourceLibrary = GetResourceDllHandle();
+  if (InitOutputState(dev->output.state.get()) != 0) {
+    dev->output.state.reset();
+    return -1;
+  }
+  return read != 0 ? -1 : 0;
+}
+
+int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
+  if (dev == nullptr) return -1;
+  dev->jobPage.jobFlags &= ~kJobAborted;
+  dev->composer = CreatePageComposer(dev);
+  int result = 0;
+  // Without the record the trailer only lacks its comment lines.
+  CreatePrintJobInfoRecord(dev);
+  SendLogComment(dev, nullptr, kXlLogRestartClock);
+  dev->jobPage.jobFlags = kJobDocumentOpen;
+  auto& name = dev->jobSettings.documentName;
+  name = {};
+  for (std::size_t i = 0; documentName != nullptr && i + 1 < name.size() && documentName[i] != 0; ++i)
+    name[i] = documentName[i];
+  if (InitOutputForJob(dev, dev->printer) != 0) result = -1;
+  return result;
+}
+
+int SetUpJobPage(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  bool ok = true;
+  auto setJobInfo = CommonExport<PFN_CwrapperSetValueToJobInfo>(kSetValueToJobInfo);
+  if (setJobInfo == nullptr || setJobInfo(dev->pdev, kJobOwnerSettingId, dev->escape.jobOwner.data()) == 0)
+    ok = false;
+  const JobSettings kept = dev->jobSettings;
+  dev->jobSettings = JobSettings{};
+  dev->xlJob = XlJobExtras{};
+  if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+  dev->jobSettings.documentName = kept.documentName;
+  PageLayout& layout = dev->pageLayout;
+  int64_t resolution = 0;
+  ReadSettingNumber(dev, 20, &resolution);
+  layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
+  if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
+  ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
+  if (ReadPageLayout(dev, &layout) != 0) ok = false;
+  JobPageState& job = dev->jobPage;
+  job.logicalPageCount = 0;
+  job.sheetCount = 0;
+  job.sideCounter = 1;
+  PaperSourceContext context{0, true};
+  layout.paperSource = SelectPaperSource(dev, 0, &context);
+  return ok ? 0 : -1;
+}
+
+int BeginPageOutput(XlDevData* dev) {
+  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
+  dev->jobPage.jobFlags |= kJobOutputBegun;
+  int result = SetUpJobPage(dev);
+  if (result == 0) result |= StartComposerPage(dev, 1);
+  if (result == 0 && !dev->jobSettings.holdPages && !OutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
+  if (result != 0) {
+    AbortDocument(dev);
+    return -1;
+  }
+  return 0;
+}
+
+int EnsurePageStarted(XlDevData* dev) {
+  if (dev == nullptr || dev->composer == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen) ||
+      Has(dev, kJobLogicalPageOpen))
+    return -1;
+  if (!(dev->flags & kDevDataCacheValid)) FillSettingCache(dev, 1);
+  int result = 0;
+  if (!Has(dev, kJobOutputBegun)) {
+    result |= BeginPageOutput(dev);
+    if (Has(dev, kJobAborted)) return -1;
+  }
+  if (result == 0 && !Has(dev, kJobSideOpen)) result |= BeginSheet(dev);
+  if (result == 0) result |= BeginLogicalPage(dev);
+  if (result != 0) AbortDocument(dev);
+  return result != 0 ? -1 : 0;
+}
+
+int PrepareDrawing(XlDevData* dev) {
+  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) {
+    if (dev != nullptr) dev->flags |= kDevDataDocumentFailed;
+    return -1;
+  }
+  dev->jobPage.jobFlags |= kJobDrawingSeen;
+  if (dev->jobPage.stampMode) return 0;
+  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) {
+    dev->flags |= kDevDataDocumentFailed;
+    return -1;
+  }
+  return 0;
+}
+
+int ReleaseJobResources(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  ReleaseJobResources(static_cast<DEVDATA*>(dev));
+  dev->composer.reset();
+  return 0;
+}
+
+int AbortDocument(XlDevData* dev) {
+  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
+  dev->jobPage.jobFlags |= kJobAborted;
+  if (OutputState* state = XlOutputState(dev); state != nullptr) FlushOutputBuffer(state);
+  const int result = ReleaseJobResources(dev);
+  dev->jobPage.jobFlags &= ~(kJobDocumentOpen | kJobOutputBegun | kJobSideOpen | kJobLogicalPageOpen);
+  return result;
+}
+
+int ResetJobState(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  dev->jobPage.jobFlags = 0;
+  dev->jobPage.pageStoreState = 0;
+  if (OutputState* state = XlOutputState(dev); state != nullptr) {
+    if (state->printer != nullptr) CloseOutput(state);
+    dev->output.state.reset();
+  }
+  return ReleaseJobResources(dev);
+}
+
+BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
+  if (dev == nullptr) return FALSE;
+  dev->flags |= kDevDataDocumentOpen;
+  if (jobId != 0) dev->jobId = jobId;
+  if (dev->flags & kDevDataJobCarriedIn) return TRUE;
+  if (PrepareJobState(dev) != 0 || BeginDocument(dev, documentName) != 0) {
+    dev->flags |= kDevDataDocumentFailed;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL XlStartPage(XlDevData* dev) {
+  if (dev == nullptr) return FALSE;
+  dev->flags |= kDevDataPageStarted;
+  if (!Has(dev, kJobOutputBegun)) dev->fonts = XlDownloadedFonts{0, 0, nullptr, kXlFontBudget};
+  return TRUE;
+}
+
+BOOL XlSendPage(XlDevData* dev) {
+  if (dev == nullptr) return FALSE;
+  BOOL ok = TRUE;
+  if (Has(dev, kJobAborted) || dev->composer == nullptr) {
+    ok = FALSE;
+  } else if (EndLogicalPage(dev) != 0) {
+    AbortDocument(dev);
+    ok = FALSE;
+  }
+  dev->flags &= ~kDevDataPageStarted;
+  return ok;
+}
+
+BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
+  if (dev == nullptr) return FALSE;
+  if (flags & kEndDocAbort) {
+    AbortDocument(dev);
+  } else if ((dev->flags & kDevDataPageStarted) || Has(dev, kJobDrawingSeen) || Has(dev, kJobOutputBegun)) {
+    if (FinishDocument(dev) != 0) AbortDocument(dev);
+  }
+  ResetJobState(dev);
+  dev->flags &= ~(kDevDataDocumentOpen | kDevDataPageStarted | kDevDataJobCarriedIn);
+  return TRUE;
+}

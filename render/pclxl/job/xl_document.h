@@ -1,0 +1,26 @@
+#pragma once
+// The document's life in the PCL XL module: the job state and objects made
+// at StartDoc, the job's output opened at the first drawing call, the page
+// opened for drawing, the aborted and the normal end. 0, or -1 on failure.
+#include "context/xl_devdata.h"
+#include "velwin/winddi.h"
+
+int PrepareJobState(XlDevData* dev);
+int BeginDocument(XlDevData* dev, const WCHAR* documentName);
+// Opens the job's output: the page set-up, the composer's page start and,
+// unless pages are held, the job start.
+int BeginPageOutput(XlDevData* dev);
+int SetUpJobPage(XlDevData* dev);
+int EnsurePageStarted(XlDevData* dev);
+// Every drawing path asks first: the document is open and a page is open
+// to draw on (a stamp draws without opening one).
+int PrepareDrawing(XlDevData* dev);
+int AbortDocument(XlDevData* dev);
+int ResetJobState(XlDevData* dev);
+int ReleaseJobResources(XlDevData* dev);
+
+// Bodies of the document exports, after the guard (null: refused).
+BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId);
+BOOL XlStartPage(XlDevData* dev);
+BOOL XlSendPage(XlDevData* dev);
+BOOL XlEndDoc(XlDevData* dev, FLONG flags);

@@ -1,0 +1,185 @@
+#include "job/xl_job_settings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "entry/common_exports.h"
+#include "entry/module_services.h"
+#include "settings/setting_helpers.h"
+#include "velwin/sysinfo.h"
+
+namespace {
+
+constexpr std::string_view kTrue{"True", 5};  // compared with its zero
+
+int64_t Value(XlDevData* dev, uint16_t id) {
+  int64_t value = 0;
+  return ReadSettingNumber(dev, id, &value) ? value : 0;
+}
+bool Is(XlDevData* dev, uint16_t id, int64_t expected) { return Value(dev, id) == expected; }
+int32_t Flag(XlDevData* dev, uint16_t id) { return Value(dev, id) != 0 ? 1 : 0; }
+
+// The option's keyword, empty when the plug-in has none.
+std::string Option(XlDevData* dev, const char* feature) {
+  char buffer[128] = {};
+  return ReadOptionString(dev, feature, buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// Whether the description attribute reads "True"; absent reads as false.
+bool AttributeTrue(XlDevData* dev, const char* keyword, bool* present = nullptr) {
+  auto get = CommonExport<PFN_CwrapperGetGlobalAttribute>(kGetGlobalAttribute);
+  char buffer[64] = {};
+  const bool found = get != nullptr && get(dev->pdev, keyword, sizeof buffer - 1, buffer) != 0;
+  if (present != nullptr) *present = found;
+  return found && std::memcmp(buffer, kTrue.data(), kTrue.size()) == 0;
+}
+
+// A keyword to number table: the first row that matches, else `other`.
+struct Word {
+  std::string_view text;
+  int32_t value;
+};
+template <std::size_t N>
+int32_t Lookup(const std::string& text, const Word (&table)[N], int32_t other) {
+  for (const Word& row : table)
+    if (row.text == text) return row.value;
+  return other;
+}
+
+int32_t ReadJobType(XlDevData* dev) {
+  static constexpr Word kTypes[] = {{"SecurePrint", 1},    {"SamplePrint", 2}, {"SaveToMailBox", 3},
+                                    {"PrivateMailBox", 4}, {"PublicMailBox", 5}, {"Fax", 6},
+                                    {"DelayedPrint", 7}};
+  auto get = CommonExport<PFN_CwrapperGetJobTypeFromJobInfo>(kGetJobTypeFromJobInfo);
+  char buffer[64] = {};
+  if (get == nullptr || !get(dev->pdev, sizeof buffer - 1, buffer)) return 0;
+  return Lookup(buffer, kTypes, 0);
+}
+
+bool ReadLayout(XlDevData* dev, JobSettings* job) {
+  job->greyTolerance = Flag(dev, 1289);
+  switch (Value(dev, 270)) {
+    case 0: case 4: case 5: case 6: case 7: case 8: case 9: job->colorMode = kJobColorAuto; break;
+    case 1: job->colorMode = kJobColorMono; break;
+    case 2: job->colorMode = kJobColorColor; break;
+    case 3: job->colorMode = job->greyTolerance ? kJobColorAuto : kJobColorColor; break;
+    default: return false;
+  }
+  switch (Value(dev, 16)) {
+    case 1: job->duplex = 1; break;
+    case 2: case 3: job->duplex = 2; break;
+    default: return false;
+  }
+  const int64_t pages = Value(dev, 295);
+  if (pages != 1 && pages != 2 && pages != 4 && pages != 8 && pages != 9 && pages != 16 && pages != 32) return false;
+  job->pagesPerSheet = static_cast<uint16_t>(pages);
+  const int64_t kind = Value(dev, 321);
+  if (kind < 0 || kind > 2) return false;
+  job->poster = kind == 1;
+  job->booklet = kind == 2;
+  if (job->poster) {
+    switch (Value(dev, 296)) {
+      case 258: job->posterTilesX = 2; job->posterTilesY = 1; break;
+      case 514: job->posterTilesX = job->posterTilesY = 2; break;
+      case 771: job->posterTilesX = job->posterTilesY = 3; break;
+      case 1028: job->posterTilesX = job->posterTilesY = 4; break;
+      default: return false;
+    }
+    job->posterCutMarks = Flag(dev, 1285);
+  }
+  if (job->booklet) {
+    int64_t mode = 0;
+    if (!ReadSettingNumberAs(dev, 446, Qvpf::kSettingByte, 1, &mode) || mode < 0 || mode > 2) return false;
+    job->signatureMode = static_cast<int32_t>(mode);
+    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(Value(dev, 4364));
+    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(Value(dev, 323));
+  }
+  job->customPaper = Is(dev, 262, 267) && job->pagesPerSheet == 1 && !job->booklet;
+  job->skipBlankPages = Flag(dev, 1334);
+  return true;
+}
+
+bool ReadCover(XlDevData* dev, JobSettings* job) {
+  const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
+  if (IsSelvorPlatform() && IsTunmoPlatform()) {
+    job->coverTray = static_cast<uint16_t>(Value(dev, 407));
+    if (!interposer || !Is(dev, 404, 1)) return true;
+    switch (Value(dev, 1340)) {
+      case 0: job->coverMode = 2; return true;
+      case 1: job->coverMode = 1; return true;
+      case 3: job->coverMode = 3; return true;
+      default: return false;
+    }
+  }
+  if (interposer && Is(dev, 404, 1)) {
+    job->coverMode = Flag(dev, 1340) ? 1 : 2;
+    job->coverTray = static_cast<uint16_t>(Value(dev, 407));
+    return true;
+  }
+  const int64_t mode = Value(dev, 332);
+  if (mode < 0 || mode > 2) return false;
+  job->coverMode = static_cast<int32_t>(mode);
+  job->coverTray = static_cast<uint16_t>(Value(dev, 333));
+  return true;
+}
+
+void ReadDualColour(XlDevData* dev, XlJobExtras* xl) {
+  static constexpr Word kColours[] = {{"DualColorRed", 1},  {"DualColorBlue", 2},    {"DualColorGreen", 3},
+                                      {"DualColorCyan", 4}, {"DualColorMagenta", 5}, {"DualColorYellow", 6}};
+  xl->dualColour = Option(dev, "DualColorPrint") == "On";
+  if (!xl->dualColour) return;
+  xl->dualColourCode = Lookup(Option(dev, "OutputColor"), kColours, 0);
+  xl->dualColourSaturation = Option(dev, "DualColorMode") == "Saturation";
+}
+
+}  // namespace
+
+uint32_t GetPdlVersion(XlDevData* dev) {
+  if (dev == nullptr) return kXlPdlVersionLowest;
+  const auto raw = static_cast<uint32_t>(Value(dev, 8205));
+  return std::clamp(raw, kXlPdlVersionLowest, kXlPdlVersionHighest);
+}
+
+int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
+  if (dev == nullptr) return -1;
+  if (pdlVersion < kXlPdlVersionLowest || pdlVersion > kXlPdlVersionHighest) return -1;
+  JobSettings* job = &dev->jobSettings;
+  XlJobExtras* xl = &dev->xlJob;
+  job->pdlVersion = pdlVersion;
+  OSVERSIONINFOW os{};
+  os.dwOSVersionInfoSize = sizeof os;
+  if (GetVersionExW(&os)) {
+    job->systemMajor = static_cast<uint16_t>(os.dwMajorVersion);
+    job->systemMinor = static_cast<uint16_t>(os.dwMinorVersion);
+  }
+  if (!ReadLayout(dev, job) || !ReadCover(dev, job)) return -1;
+  xl->fprsA = Is(dev, 485, 1) ? 1 : 0;
+  xl->fprsB = Is(dev, 1294, 1) ? 1 : 0;
+  xl->formJob = Is(dev, 336, 1) ? 1 : 0;
+  job->nupValue326 = static_cast<uint16_t>(Value(dev, 326));
+  job->nupValue344 = static_cast<uint16_t>(Value(dev, 344));
+  job->copies = static_cast<uint16_t>(Value(dev, 12));
+  job->collate = Is(dev, 18, 1) ? 1 : 0;
+  job->setting1320On = Is(dev, 1320, 1) ? 1 : 0;
+  // The driver makes the copies only where the printer does not.
+  bool printerCopies = Value(dev, 8206) != 0;
+  if (IsSelvorPlatform()) printerCopies = Value(dev, 8206) != 0 && Value(dev, 1344) != 0;
+  job->driverCollation = job->copies != 1 && job->collate && !printerCopies;
+  xl->blankBackSides = Flag(dev, 1312);
+  if (IsSelvorPlatform())
+    job->manualDuplex = job->duplex == 2 && Option(dev, "pfsst_ManualDuplex") == "True" && Value(dev, 1365) != 0;
+  job->holdPages = job->driverCollation || xl->blankBackSides || (IsSelvorPlatform() && job->manualDuplex);
+  xl->orientationComment = Value(dev, 5149) != 0 && !xl->formJob;
+  job->jobType = ReadJobType(dev);
+  job->pclNewSection = AttributeTrue(dev, "*CapSupport_PCL_NEWSECTION_COMMAND:");
+  ReadDualColour(dev, xl);
+  static constexpr Word kMethods[] = {{"Type1", 1}, {"Type2", 3}, {"Type3", 2}, {"Type4", 0}};
+  job->transparencyMethod = Lookup(Option(dev, "TransparentProcessMethod"), kMethods, 0);
+  xl->passThrough = Flag(dev, 1358);
+  xl->errorReport = Flag(dev, 1336);
+  xl->resolutionX = static_cast<uint16_t>(Value(dev, 20));
+  xl->resolutionY = static_cast<uint16_t>(Value(dev, 21));
+  return 0;
+}
