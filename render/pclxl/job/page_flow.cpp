@@ -14,6 +14,7 @@
 namespace {
 
 constexpr BYTE kCustomKind = 0xFF;
+constexpr int32_t kNormalPages = 2;  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
@@ -52,6 +53,7 @@ int BeginSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobSideOpen) || Has(dev, kJobLogicalPageOpen)) return -1;
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
+  dev->jobPage.pageSetupMode = kNormalPages;
   return BeginPageSetup(dev);
 }
 
