@@ -182,7 +182,8 @@ int ResetJobState(XlDevData* dev) {
   dev->jobPage.jobFlags = 0;
   dev->jobPage.pageStoreState = 0;
   if (OutputState* state = XlOutputState(dev); state != nullptr) {
-    if (state->printer != nullptr) CloseOutput(state);
+    // What waits in the buffer goes out before the state does.
+    if (state->mode != kOutputNone) CloseOutput(state);
     dev->output.state.reset();
   }
   return ReleaseJobResources(dev);
