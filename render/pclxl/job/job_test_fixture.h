@@ -40,6 +40,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     ASSERT_EQ(OpenDumpFile(dev_.output.state.get(), dump_.c_str()), 0);
     ResetGraphicsStateCache(&dev_);
     dev_.composer = CreatePageComposer(&dev_);
+    dev_.jobPage = JobPageState{};
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
   }
   void TearDown() override {
