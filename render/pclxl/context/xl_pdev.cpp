@@ -52,7 +52,9 @@ BOOL TransferJobState(void* oldDevData, void* newDevData) {
     to->composer = std::move(from->composer);
     if (to->composer != nullptr) to->composer->owner = to;
   }
-  return ResetPdev(from, to);
+  if (!ResetPdev(from, to)) return FALSE;
+  // A page cut in two by a reset cannot go on in the new record.
+  return documentOpen && (to->jobPage.jobFlags & kJobLogicalPageOpen) ? FALSE : TRUE;
 }
 
 BOOL DestroyDeviceContext(void* devdata) {
