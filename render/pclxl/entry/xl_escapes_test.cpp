@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "encoder/xl_tags.h"
+#include "graphics/clip_state.h"
 #include "job/job_test_fixture.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -83,6 +85,27 @@ TEST_F(XlEscapesTest, StampModeAnswersAndSwitches) {
   EXPECT_EQ(dev_.jobPage.stampMode, 0);
   EXPECT_EQ(HandleStampModeEscape(&dev_, 2, in, 0, nullptr), 1) << "another size changes nothing";
   EXPECT_EQ(dev_.jobPage.stampMode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XlEscapesTest, PaperOffsetMovesThePageAndResetsBothClipCaches) {
+  dev_.jobPage.jobFlags |= kJobSideOpen | kJobLogicalPageOpen;
+  const int32_t offset[2] = {100, 50};
+  const auto* in = reinterpret_cast<const BYTE*>(offset);
+  EXPECT_EQ(HandlePaperOffsetEscape(&dev_, 4, in), 1) << "another size is taken and ignored";
+  EXPECT_EQ(HandlePaperOffsetEscape(&dev_, 8, nullptr), 1);
+  dev_.clip.kind = kClipRectangle;
+  ASSERT_EQ(HandlePaperOffsetEscape(&dev_, 8, in), 1);
+  EXPECT_EQ(dev_.clip.kind, kClipResetPending) << "the path layer sends its clip again";
+  EXPECT_EQ(dev_.gs.clipState, kXlClipPage);
+  EXPECT_EQ(dev_.composer->matrix.m[4], 100.0f);
+  EXPECT_EQ(dev_.composer->matrix.m[5], 50.0f);
+  const Bytes written = Written();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), kXlOpSetClipToPage);
 }
 
 }  // namespace
