@@ -16,14 +16,12 @@ namespace {
 DEVDATA* ConstructXlDevData(void* block) { return new (block) XlDevData{}; }
 void DestroyXlDevData(DEVDATA* devdata) { static_cast<XlDevData*>(devdata)->~XlDevData(); }
 
-// Device fonts are not offered yet, so the device information is the
-// core's (the graphics capabilities follow setting 1333 alike).
-bool FillDeviceInfo(DEVDATA* devdata, ULONG size, DEVINFO* devInfo) { return FillDevInfo(devdata, size, devInfo); }
-
 }  // namespace
 
 const DevDataKind& XlDevDataKind() {
-  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDeviceInfo};
+  // Device fonts are not offered yet, so the device information is the
+  // core's (the graphics capabilities follow setting 1333 alike).
+  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDevInfo};
   return kXl;
 }
 
