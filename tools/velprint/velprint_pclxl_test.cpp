@@ -89,6 +89,11 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
               c.pages);
     ASSERT_FALSE(comments.empty());
     EXPECT_TRUE(comments.back().ends_with("EndJob\"")) << comments.back();
+    // The version comments: the driver's device-data file with its version,
+    // then the driver's own.
+    ASSERT_GE(comments.size(), 3u);
+    EXPECT_NE(comments[1].find("[corvus.ddd:"), std::string::npos) << comments[1];
+    EXPECT_TRUE(comments[2].ends_with("[PF06130004][DRV-x64]\"")) << comments[2];
   }
 }
 
