@@ -16,6 +16,7 @@
 namespace {
 
 constexpr UINT kDumpFailureCaption = 4115;
+constexpr UINT kDumpFailureReportCaption = 4121;
 
 bool ValidMode(int16_t mode) { return mode >= kOutputNone && mode <= kOutputDumpRaw; }
 
@@ -35,10 +36,28 @@ bool AskRetryDumpWrite(const OutputState& state) {
   return MessageBoxW(GetActiveWindow(), text, caption, MB_OKCANCEL | MB_ICONINFORMATION | MB_SETFOREGROUND) == IDOK;
 }
 
+// The failure reported once, for the modules that do not retry.
+void ReportDumpWriteFailure(const OutputState& state) {
+  WCHAR text[256] = {};
+  WCHAR caption[256] = {};
+  if (state.resourceLibrary != nullptr) {
+    LoadStringW(state.resourceLibrary, state.dumpFailureMessageId, text, 256);
+    LoadStringW(state.resourceLibrary, kDumpFailureReportCaption, caption, 256);
+  }
+  MessageBoxW(GetActiveWindow(), text, caption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
 // Writes the whole block to the dump file, asking after each failed or short
-// write. Without an open dump file nothing can succeed, so nothing is asked.
+// write; under the report-once policy a short write is reported and fails.
+// Without an open dump file nothing can succeed, so nothing is asked.
 int WriteDump(const OutputState& state, const uint8_t* data, uint32_t length) {
   if (state.dumpFile == INVALID_HANDLE_VALUE) return -1;
+  if (state.dumpFailurePolicy == DumpFailurePolicy::kReportOnce) {
+    DWORD written = 0;
+    if (length == 0 || (WriteFile(state.dumpFile, data, length, &written, nullptr) && written == length)) return 0;
+    ReportDumpWriteFailure(state);
+    return -1;
+  }
   while (length > 0) {
     DWORD written = 0;
     const BOOL ok = WriteFile(state.dumpFile, data, length, &written, nullptr);

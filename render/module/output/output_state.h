@@ -27,6 +27,11 @@ enum class OutputChannel : uint8_t { kRaw, kCommands };
 
 inline constexpr uint32_t kOutputBufferSize = 2048;
 
+// What a failed dump-file write does, by render module: the RQTM module
+// asks whether to try again (OK/Cancel); the PCL XL module reports the
+// failure once (OK) and drops the bytes.
+enum class DumpFailurePolicy : uint8_t { kAskRetry, kReportOnce };
+
 // State of the page being recorded into or read from the page store.
 struct PageCursor {
   int16_t state = 0;  // kCursorIdle, kCursorReading, kCursorRecording
@@ -58,6 +63,7 @@ struct OutputState {
   HMODULE resourceLibrary = nullptr;
   HANDLE dumpFile = INVALID_HANDLE_VALUE;
   uint32_t dumpFailureMessageId = 0;
+  DumpFailurePolicy dumpFailurePolicy = DumpFailurePolicy::kAskRetry;
   PageTable pageOffsets;  // PageOffsetEntry entries
   PageCursor cursor;
   GraphicsSessionBlock* session = nullptr;  // owned; ended by EndGraphicsSession

@@ -187,6 +187,37 @@ TEST_F(PrinterJobTest, DirectAndDumpKeepsCommandRecordsInTheDumpFile) {
   EXPECT_EQ(ReadHostFile(dump_), dump);
 }
 
+// The PCL XL module's policy: the failure is reported once with OK alone
+// under its own caption, and the bytes are dropped without a retry.
+TEST_F(PrinterJobTest, AReportOnceDumpFailureShowsOneOkBoxAndFails) {
+  OutputState state;
+  state.mode = kOutputDump;
+  state.dumpFailurePolicy = DumpFailurePolicy::kReportOnce;
+  state.resourceLibrary = LoadLibraryW(u"velrenda_outputstr.dll");
+  ASSERT_NE(state.resourceLibrary, nullptr);
+  state.dumpFailureMessageId = 4;
+  std::ofstream(velwin::HostPath(dump_)).put('x');
+  state.dumpFile = CreateFileW(dump_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(state.dumpFile, INVALID_HANDLE_VALUE);
+  int asked = 0;
+  velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) {
+    ++asked;
+    return IDOK;
+  });
+  ASSERT_EQ(OutputWriteWord(&state, 0x4142), 0);
+  EXPECT_EQ(FlushOutputBuffer(&state), -1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(state.bufferFill, 0u) << "the bytes are dropped";
+  const auto boxes = velwin::msgbox::Records();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, u"Dump file write failed");
+  EXPECT_EQ(boxes.back().caption, u"Spool output");
+  EXPECT_EQ(boxes.back().type & MB_TYPEMASK, MB_OK);
+  CloseHandle(state.dumpFile);
+  state.dumpFile = INVALID_HANDLE_VALUE;
+  FreeLibrary(state.resourceLibrary);
+}
+
 TEST_F(PrinterJobTest, ACancelledDumpWriteFailsTheFlushThoughThePrinterTookTheBytes) {
   OutputState state;
   state.mode = kOutputDirectAndDump;

@@ -2,8 +2,8 @@
 // The PCL XL module's device context: the core's record, then the fields
 // of this module, then a closing magic of its own. The core's functions
 // see the core's record with both of its magics; the module's entry points
-// also check the closing one, so a core record handed to this module is
-// refused.
+// also check the closing one, which catches a record whose tail was
+// overwritten.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -16,14 +16,12 @@ namespace {
 DEVDATA* ConstructXlDevData(void* block) { return new (block) XlDevData{}; }
 void DestroyXlDevData(DEVDATA* devdata) { static_cast<XlDevData*>(devdata)->~XlDevData(); }
 
-// Device fonts are not offered yet, so the device information is the
-// core's (the graphics capabilities follow setting 1333 alike).
-bool FillDeviceInfo(DEVDATA* devdata, ULONG size, DEVINFO* devInfo) { return FillDevInfo(devdata, size, devInfo); }
-
 }  // namespace
 
 const DevDataKind& XlDevDataKind() {
-  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDeviceInfo};
+  // Device fonts are not offered yet, so the device information is the
+  // core's (the graphics capabilities follow setting 1333 alike).
+  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDevInfo};
   return kXl;
 }
 
@@ -52,7 +50,9 @@ BOOL TransferJobState(void* oldDevData, void* newDevData) {
     to->composer = std::move(from->composer);
     if (to->composer != nullptr) to->composer->owner = to;
   }
-  return ResetPdev(from, to);
+  if (!ResetPdev(from, to)) return FALSE;
+  // A page cut in two by a reset cannot go on in the new record.
+  return documentOpen && (to->jobPage.jobFlags & kJobLogicalPageOpen) ? FALSE : TRUE;
 }
 
 BOOL DestroyDeviceContext(void* devdata) {

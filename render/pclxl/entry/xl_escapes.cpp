@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "encoder/xl_operators.h"
+#include "graphics/clip_conversion.h"
+#include "job/job_flow.h"
 #include "entry/escape_dispatch.h"
 #include "entry/xl_guard.h"
 #include "job/page_transform.h"
@@ -19,6 +21,7 @@ constexpr ULONG kQueryEscSupport = 8;
 constexpr uint16_t kPassThrough = 0x13;
 constexpr uint16_t kGetTechnology = 0x14;
 constexpr uint16_t kStampMode = 0x5003;
+constexpr uint16_t kPaperOffset = 0x5004;
 constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
@@ -64,9 +67,31 @@ int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG ou
   return 1;
 }
 
+int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
+  if (in == nullptr || inSize != 2 * sizeof(int32_t)) return 1;
+  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) return -1;
+  int result = FlushImageQueue(dev, false);
+  int32_t offset[2] = {};
+  std::memcpy(offset, in, sizeof offset);
+  // Pages are placed one to a sheet with the identity (the layouts that
+  // move them are refused at the job's start), so the offset is the move.
+  XlMatrix matrix = kXlIdentityMatrix;
+  matrix[4] = static_cast<float>(offset[0]);
+  matrix[5] = static_cast<float>(offset[1]);
+  if (SetPageMatrix(dev->composer.get(), matrix) != 0) return -1;
+  const JobSettings& job = dev->jobSettings;
+  if (!(job.bookletHeaderFooterSwitch && job.stampKindA)) {
+    result |= XlSetClipToPage(dev);
+    // The path layer's clip cache would still hold the clip it set: it
+    // starts again from the page at its next drawing.
+    ResetClipState(dev);
+  }
+  return result != 0 ? -1 : 1;
+}
+
 ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
   const auto code = static_cast<uint16_t>(escape & 0xFFFF);
-  const bool own = code == kGetTechnology || code == kPassThrough || code == kStampMode;
+  const bool own = code == kGetTechnology || code == kPassThrough || code == kStampMode || code == kPaperOffset;
   if (surface == nullptr || escape == kQueryEscSupport || !own)
     return DispatchDrvEscape(surface, escape, inSize, in, outSize, out);
   XlDevData* dev = GuardXlSurface(surface);
@@ -78,7 +103,8 @@ ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULO
   switch (code) {
     case kGetTechnology: result = HandleTechnologyEscape(dev, outSize, output); break;
     case kPassThrough: result = HandlePassThroughEscape(dev, inSize, input); break;
-    default: result = HandleStampModeEscape(dev, inSize, input, outSize, output); break;
+    case kStampMode: result = HandleStampModeEscape(dev, inSize, input, outSize, output); break;
+    default: result = HandlePaperOffsetEscape(dev, inSize, input); break;
   }
   return static_cast<ULONG>(result);
 }

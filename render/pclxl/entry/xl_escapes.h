@@ -10,3 +10,6 @@ ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULO
 int HandleTechnologyEscape(XlDevData* dev, ULONG outSize, BYTE* out);
 int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in);
 int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out);
+// The page moved by {x, y} device dots (two 32-bit values) for the stamp
+// or header the plug-in draws next; the clip becomes the page.
+int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in);

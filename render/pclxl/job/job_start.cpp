@@ -2,16 +2,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "devicedata/device_data_set.h"
 #include "entry/common_exports.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
 #include "output/stream_writers.h"
+#include "settings/setting_numbers.h"
 #include "velwin/spooler.h"
 #include "velwin/sysinfo.h"
 #include "velwin/text.h"
@@ -201,8 +204,34 @@ int SendLogComment(XlDevData* dev, const WCHAR* text, int flags) {
   return SendPclXlComment(dev, comment.c_str());
 }
 
+// "[name:main:companion][major:minor:build:platform:service pack][8205]"
+// of the printer's device-data file, when it lies in a folder and the
+// system's version can be read; empty otherwise.
+std::u16string DeviceDataVersionText(XlDevData* dev) {
+  const std::u16string path = FindDeviceDataPath(dev->printer);
+  const std::size_t slash = path.find_last_of(u"\\/");
+  OSVERSIONINFOW os{};
+  os.dwOSVersionInfoSize = sizeof os;
+  if (slash == std::u16string::npos || !GetVersionExW(&os)) return {};
+  auto hex = [](uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(value));
+    return std::u16string(text, text + std::strlen(text));
+  };
+  const DeviceDataSet* data = dev->deviceData;
+  std::u16string servicePack;
+  for (std::size_t i = 0; i < std::size(os.szCSDVersion) && os.szCSDVersion[i] != 0; ++i)
+    servicePack += os.szCSDVersion[i];
+  return u"[" + path.substr(slash + 1) + u":" + hex(data != nullptr ? data->main.formatVersion : 0) + u":" +
+         hex(data != nullptr ? data->companion.formatVersion : 0) + u"][" + hex(os.dwMajorVersion) + u":" +
+         hex(os.dwMinorVersion) + u":" + hex(os.dwBuildNumber) + u":" + hex(os.dwPlatformId) + u":" + servicePack +
+         u"][" + hex(static_cast<uint32_t>(ReadSettingNumber(dev, 8205))) + u"]";
+}
+
 int SendVersionComments(XlDevData* dev) {
   int result = SendLogComment(dev, u"", kXlLogDateAndDocument);
+  if (const std::u16string text = DeviceDataVersionText(dev); !text.empty())
+    result |= SendLogComment(dev, text.c_str(), kXlLogElapsed);
   char text[64];
   std::snprintf(text, sizeof text, "[PF%s][DRV-x64]", "06130004");
   std::u16string wide(text, text + std::strlen(text));

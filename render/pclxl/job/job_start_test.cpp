@@ -18,9 +18,8 @@ namespace {
 
 using xl_job_testing::Bytes;
 using xl_job_testing::Text;
+using xl_job_testing::kHeader;
 
-// A job-attribute style header of a PCL XL job, as the checker reads them.
-constexpr char kHeader[] = "\x1b%-12345X@PJL SET RESOLUTION=600\n@PJL ENTER LANGUAGE=PCLXL\n";
 constexpr int kStyleJobAttr = 3;
 constexpr int kPdlPcl = 1;
 

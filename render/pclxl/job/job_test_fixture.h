@@ -24,6 +24,9 @@ namespace xl_job_testing {
 
 using Bytes = std::vector<uint8_t>;
 
+// A job-attribute style header of a PCL XL job, as the PJL checker reads them.
+inline constexpr char kHeader[] = "\x1b%-12345X@PJL SET RESOLUTION=600\n@PJL ENTER LANGUAGE=PCLXL\n";
+
 inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class XlJobFixture : public velwin::testing::SysRootTest {
@@ -37,6 +40,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     ASSERT_EQ(OpenDumpFile(dev_.output.state.get(), dump_.c_str()), 0);
     ResetGraphicsStateCache(&dev_);
     dev_.composer = CreatePageComposer(&dev_);
+    dev_.jobPage = JobPageState{};
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
   }
   void TearDown() override {

@@ -5,17 +5,26 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "job/held_pages.h"
 #include "job/job_start.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_document.h"
+#include "pagestore/page_store.h"
 #include "placement/paper_feed.h"
 
 namespace {
 
 constexpr BYTE kCustomKind = 0xFF;
+constexpr int32_t kNormalPages = 2;  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
+
+// The page store records this page with records of the given kind.
+bool Recording(const XlDevData* dev, uint32_t marking) {
+  const uint32_t state = dev->jobPage.pageStoreState;
+  return (state & kStoreRecording) && (state & marking);
+}
 
 int Command(XlDevData* dev, const char* format, int value) {
   char text[16];
@@ -52,6 +61,7 @@ int BeginSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobSideOpen) || Has(dev, kJobLogicalPageOpen)) return -1;
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
+  dev->jobPage.pageSetupMode = kNormalPages;
   return BeginPageSetup(dev);
 }
 
@@ -73,9 +83,8 @@ int BeginPageSetup(XlDevData* dev) {
 int BeginPageOrRecord(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm,
                       float heightMm) {
   if (dev == nullptr) return -1;
-  // Held pages are not recorded by this module yet: say so instead of
-  // printing them out of order.
-  if (dev->jobPage.pageStoreState & kStoreRecording) return -1;
+  if (Recording(dev, kStoreSetupRecords))
+    return RecordPageBegin(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
   if (dev->xlJob.formJob) return 0;
   return WriteBeginPage(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
 }
@@ -127,12 +136,20 @@ int EndLogicalPage(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int WritePageEnd(XlDevData* dev) { return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0; }
+int WritePageEnd(XlDevData* dev) {
+  if (dev != nullptr && Recording(dev, kStoreShowRecords)) return RecordPageEnd(dev);
+  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+}
+
+int WritePageEndRecord(XlDevData* dev) {
+  return dev != nullptr && Recording(dev, kStoreEndRecords) ? RecordEndMark(dev) : 0;
+}
 
 int EndSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (!dev->xlJob.formJob) result |= WritePageEnd(dev);
+  result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");
   JobPageState& job = dev->jobPage;
   ++job.sideIndex;

@@ -22,7 +22,10 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
 int BeginLogicalPage(XlDevData* dev);
 int EndLogicalPage(XlDevData* dev);
 int EndSheet(XlDevData* dev);
+// EndPage, or while the page is recorded PopGS and a page-end record.
 int WritePageEnd(XlDevData* dev);
+// An end-mark record when the page store asks for one.
+int WritePageEndRecord(XlDevData* dev);
 int FinishDocument(XlDevData* dev);
 
 // The page's colour kind: the fixed colour mode's, else what the page has

@@ -4,6 +4,8 @@
 
 #include "entry/module_services.h"
 #include "geometry/coordinate_frame.h"
+#include "job/held_pages.h"
+#include "pagestore/page_store.h"
 #include "state/state_operators.h"
 
 namespace {
@@ -47,6 +49,9 @@ int ComposerPageStart(XlPageComposer* composer) {
 int SetPageTransform(XlDevData* dev, const XlMatrix& matrix) {
   if (dev == nullptr || dev->composer == nullptr) return -1;
   if (!SheetOpen(dev)) return 0;
+  const uint32_t store = dev->jobPage.pageStoreState;
+  // A recorded page gets its transform at the replay, for its final place.
+  if ((store & kStoreRecording) && (store & kStoreTransformRecords)) return RecordPageTransform(dev, matrix);
   return SetPageMatrix(dev->composer.get(), matrix);
 }
 

@@ -42,6 +42,14 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
+// Layouts whose pages must be held, combined or placed: the page store and
+// the placement of this module do not record or place them yet, so such a
+// job fails at its first page instead of printing pages in the wrong place.
+bool LayoutUnsupported(const XlDevData* dev) {
+  const JobSettings& job = dev->jobSettings;
+  return job.holdPages || job.poster || job.booklet || job.pagesPerSheet > 1 || job.coverMode == 2;
+}
+
 bool OutputDeferred(const XlDevData* dev) {
   return dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0);
 }
@@ -57,6 +65,7 @@ int PrepareJobState(XlDevData* dev) {
   dev->jobPage = JobPageState{};
   dev->output.state.reset(new OutputState);
   dev->output.state->resourceLibrary = GetResourceDllHandle();
+  dev->output.state->dumpFailurePolicy = DumpFailurePolicy::kReportOnce;
   if (InitOutputState(dev->output.state.get()) != 0) {
     dev->output.state.reset();
     return -1;
@@ -112,8 +121,9 @@ int BeginPageOutput(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
+  if (result == 0 && (LayoutUnsupported(dev) || OutputDeferred(dev))) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
-  if (result == 0 && !dev->jobSettings.holdPages && !OutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
+  if (result == 0) result |= BeginJobOutput(dev, 0);
   if (result != 0) {
     AbortDocument(dev);
     return -1;
@@ -172,7 +182,8 @@ int ResetJobState(XlDevData* dev) {
   dev->jobPage.jobFlags = 0;
   dev->jobPage.pageStoreState = 0;
   if (OutputState* state = XlOutputState(dev); state != nullptr) {
-    if (state->printer != nullptr) CloseOutput(state);
+    // What waits in the buffer goes out before the state does.
+    if (state->mode != kOutputNone) CloseOutput(state);
     dev->output.state.reset();
   }
   return ReleaseJobResources(dev);

@@ -125,6 +125,57 @@ bool ReadCover(XlDevData* dev, JobSettings* job) {
   return true;
 }
 
+bool StringSet(XlDevData* dev, uint16_t id) {
+  const WCHAR* text = nullptr;
+  return ReadSettingString(dev, id, &text) && text != nullptr && text[0] != 0;
+}
+
+// End sheet, inserted sheets, stamps, the six page items and the layout
+// flags: values the core and the encoder read from the block.
+void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
+  const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
+  if (interposer && Is(dev, 405, 1)) {
+    job->closingInsertOn = 1;
+    job->closingInsertTray = static_cast<uint16_t>(Value(dev, 408));
+  }
+  if (interposer && Is(dev, 406, 1)) {
+    job->insertListOn = 1;
+    job->insertListTray = static_cast<uint16_t>(Value(dev, 409));
+    for (std::size_t i = 0; i < kInsertedSheetSlots; ++i)
+      job->insertSheets[i] = static_cast<uint16_t>(Value(dev, static_cast<uint16_t>(1834 + i)));
+  }
+  if (StringSet(dev, 297) && (StringSet(dev, 299) || StringSet(dev, 1857))) {
+    (Flag(dev, 1288) ? job->stampKindA : job->stampKindB) = 1;
+    job->stampValue = static_cast<int32_t>(Value(dev, 1286));
+    job->stampPattern = static_cast<int32_t>(Value(dev, 1287));
+  }
+  for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
+    if (Flag(dev, static_cast<uint16_t>(1296 + i))) {
+      job->headerFooterItemsOn = 1;
+      job->headerFooterItems[i] = static_cast<uint16_t>(Value(dev, static_cast<uint16_t>(351 + i)));
+    }
+  }
+  job->bookletHeaderFooterSwitch = job->headerFooterItemsOn && job->booklet && job->pagesPerSheet == 1 &&
+                                   AttributeTrue(dev, "*CapSupport_SWITCH_BOOKLET_HEADERFOOTER:");
+  job->borderless = Is(dev, 383, 1);
+  job->customMargins = Is(dev, 387, 1);
+}
+
+// Booklet finishing by the job header: booklet kind 1 on a device that
+// takes it, with the combined-finishing attribute deciding the setting.
+void ReadBookletFinishing(XlDevData* dev, JobSettings* job) {
+  if (!job->booklet || job->signatureMode != 1 || !AttributeTrue(dev, "*CapSupport_VJCL_BKTP:")) return;
+  bool present = false;
+  const bool combo = AttributeTrue(dev, "*CapSupport_COMBO_BKLT_FINISHING:", &present);
+  int64_t finishing = 0;
+  if (combo) {
+    ReadSettingNumberAs(dev, 465, Qvpf::kSettingByte, 1, &finishing);
+    job->bookletFinishingByJcl = finishing == 2;
+  } else {
+    job->bookletFinishingByJcl = Flag(dev, 1328);
+  }
+}
+
 void ReadDualColour(XlDevData* dev, XlJobExtras* xl) {
   static constexpr Word kColours[] = {{"DualColorRed", 1},  {"DualColorBlue", 2},    {"DualColorGreen", 3},
                                       {"DualColorCyan", 4}, {"DualColorMagenta", 5}, {"DualColorYellow", 6}};
@@ -155,6 +206,8 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
     job->systemMinor = static_cast<uint16_t>(os.dwMinorVersion);
   }
   if (!ReadLayout(dev, job) || !ReadCover(dev, job)) return -1;
+  ReadSheetsAndMarks(dev, job);
+  ReadBookletFinishing(dev, job);
   xl->fprsA = Is(dev, 485, 1) ? 1 : 0;
   xl->fprsB = Is(dev, 1294, 1) ? 1 : 0;
   xl->formJob = Is(dev, 336, 1) ? 1 : 0;
@@ -170,7 +223,11 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   xl->blankBackSides = Flag(dev, 1312);
   if (IsSelvorPlatform())
     job->manualDuplex = job->duplex == 2 && Option(dev, "pfsst_ManualDuplex") == "True" && Value(dev, 1365) != 0;
-  job->holdPages = job->driverCollation || xl->blankBackSides || (IsSelvorPlatform() && job->manualDuplex);
+  const bool tmbData = !dev->jobManagement.first.empty() || !dev->jobManagement.second.empty();
+  job->tmbMode = Flag(dev, 1339) && tmbData;
+  job->holdPages =
+      job->driverCollation || xl->blankBackSides || job->tmbMode || (IsSelvorPlatform() && job->manualDuplex);
+  job->jobOutputAtEnd = job->bookletFinishingByJcl || job->tmbMode;
   xl->orientationComment = Value(dev, 5149) != 0 && !xl->formJob;
   job->jobType = ReadJobType(dev);
   job->pclNewSection = AttributeTrue(dev, "*CapSupport_PCL_NEWSECTION_COMMAND:");

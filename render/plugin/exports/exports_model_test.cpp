@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "exports/common_exports.h"
 #include "exports/key_material.h"
@@ -145,6 +146,36 @@ TEST_F(ModelCallbacks, JobDataOfTheDocument) {
   BYTE* cover = nullptr;
   EXPECT_EQ(CwrapperTransferSvFaxCoverSheet(&pdev_, &cover), 1);
   EXPECT_EQ(cover, nullptr) << "no cover sheet";
+}
+
+// The cover-sheet block comes from an application's escape: it is handed
+// to the render module only when the page data its count announces lie
+// within the block behind its 8-byte head.
+TEST_F(ModelCallbacks, CoverSheetIsHandedOnOnlyWhenItsCountFitsTheBlock) {
+  DocumentInfoUni& doc = *pdev_.documentInfo;
+  auto block = [](uint32_t count, std::size_t dataBytes) {
+    std::vector<BYTE> b(8 + dataBytes, 0x5A);
+    std::memcpy(b.data(), &count, sizeof count);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool handed;
+  } cases[] = {
+      {"count equal to the data", block(10, 10), true},
+      {"count below the data", block(4, 10), true},
+      {"count beyond the data", block(11, 10), false},
+      {"count that wraps", block(0xFFFFFFF9u, 10), false},
+      {"shorter than its head", std::vector<BYTE>(5, 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SetByteBlock(doc.Block(kFaxCoverBlock), c.bytes.data(), static_cast<DWORD>(c.bytes.size())));
+    BYTE* cover = nullptr;
+    EXPECT_EQ(CwrapperTransferSvFaxCoverSheet(&pdev_, &cover), 1);
+    EXPECT_EQ(cover != nullptr, c.handed);
+  }
 }
 
 // The sample with the ticket switched on and one cover printing option

@@ -1,0 +1,102 @@
+// The document's ends as the exports run them: an aborted document writes
+// no trailer, a document without pages writes nothing, a normal end closes
+// the open page and frames the job; the first StartPage of a job empties
+// the downloaded-font list.
+#include "job/xl_document.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "job/job_start.h"
+#include "job/job_test_fixture.h"
+#include "job/page_flow.h"
+#include "pxl_reader.h"
+
+namespace {
+
+using xl_job_testing::Bytes;
+using xl_job_testing::Text;
+using xl_job_testing::kHeader;
+
+constexpr char kEndUel[] = "\x1b%-12345X";
+constexpr FLONG kEndDocAbort = 1;
+
+class DocumentEndTest : public xl_job_testing::XlJobFixture {
+ protected:
+  // A job whose first page is open, as the first drawing call leaves it.
+  void OpenFirstPage() {
+    ReadSettings({});
+    plugin_.SetJcl(kHeader);
+    dev_.flags |= kDevDataDocumentOpen | kDevDataPageStarted;
+    ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
+    dev_.jobPage.jobFlags |= kJobSideOpen;
+    ASSERT_EQ(WriteBeginPage(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
+    ASSERT_EQ(BeginLogicalPage(&dev_), 0);
+  }
+  // The dump once the document's end has dropped the output state.
+  Bytes DumpAfterEnd() {
+    EXPECT_EQ(dev_.output.state, nullptr);
+    std::ifstream in(velwin::HostPath(dump_), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(DocumentEndTest, ADocumentWithoutPagesWritesNothing) {
+  ReadSettings({});
+  plugin_.SetJcl(kHeader);
+  dev_.flags |= kDevDataDocumentOpen;
+  dev_.jobPage.jobFlags = kJobDocumentOpen;
+  EXPECT_TRUE(XlEndDoc(&dev_, 0));
+  EXPECT_TRUE(DumpAfterEnd().empty());
+  EXPECT_EQ(plugin_.JclCalls(), 0);
+  EXPECT_EQ(dev_.flags & kDevDataDocumentOpen, 0u);
+}
+
+TEST_F(DocumentEndTest, AnAbortedDocumentWritesNoTrailer) {
+  OpenFirstPage();
+  EXPECT_TRUE(XlEndDoc(&dev_, kEndDocAbort));
+  const std::string text = Text(DumpAfterEnd());
+  EXPECT_EQ(text.find(kEndUel, 1), std::string::npos) << "only the header's universal exit";
+  EXPECT_EQ(text.find("@PJL EOJ"), std::string::npos);
+  EXPECT_EQ(text.find("EndJob"), std::string::npos);
+}
+
+TEST_F(DocumentEndTest, TheEndClosesTheOpenPageAndFramesTheJob) {
+  OpenFirstPage();
+  EXPECT_TRUE(XlEndDoc(&dev_, 0));
+  const Bytes job = DumpAfterEnd();
+  pxl_testing::Options options;
+  options.mode = pxl_testing::Mode::kStrict;
+  options.draw = false;
+  const auto result = pxl_testing::ReadPclXl(job, options);
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  // The log comments in order; the first (date, document and port) has no text.
+  const std::vector<std::string> expected = {"]\"", "[PF06130004][DRV-x64]\"", "StartPage\"",
+                                             "EndJob without EndPage\"", "EndPage of Logical\"",
+                                             "EndPage of Physical\"", "EndJob\""};
+  std::vector<std::string> logs;
+  for (const std::string& c : result.comments)
+    if (c.starts_with("\"[")) logs.push_back(c);
+  ASSERT_EQ(logs.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(logs[i].ends_with(expected[i])) << logs[i];
+  EXPECT_TRUE(Text(job).ends_with("@PJL EOJ\n"));
+}
+
+TEST_F(DocumentEndTest, OnlyTheJobsFirstStartPageEmptiesTheFontList) {
+  dev_.jobPage.jobFlags = kJobDocumentOpen;
+  dev_.fonts = XlDownloadedFonts{3, 1000, &dev_, 5};
+  ASSERT_TRUE(XlStartPage(&dev_));
+  EXPECT_EQ(dev_.fonts.count, 0);
+  EXPECT_EQ(dev_.fonts.totalBytes, 0);
+  EXPECT_EQ(dev_.fonts.mostRecent, nullptr);
+  EXPECT_EQ(dev_.fonts.budget, kXlFontBudget);
+  dev_.jobPage.jobFlags |= kJobOutputBegun;
+  dev_.fonts = XlDownloadedFonts{3, 1000, &dev_, 5};
+  ASSERT_TRUE(XlStartPage(&dev_));
+  EXPECT_EQ(dev_.fonts.count, 3) << "a later page keeps the job's fonts";
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// A machine with the sample printer installed from the package's own
+// libraries, and velprint run on it: the printed-job tests of both render
+// modules print through it and read the spooled jobs back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jobheader/testing/test_keys.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace printed_job {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+inline std::string Hex(const std::vector<unsigned char>& bytes) {
+  std::string out;
+  char digits[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", b);
+    out += digits;
+  }
+  return out;
+}
+
+class FirstPrintedJob : public velwin::testing::SysRootTest {
+ protected:
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT=" + ShellQuoted(root()) + " "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+
+  // The sample model with the package's own libraries: the graphics and
+  // output libraries under the names the description's template derives,
+  // and a core driver file named as the Unidrv core's is, whose folder is
+  // where the render module looks for the graphics library.
+  void Install(bool deviceKey = true) {
+    const fs::path stage = root() / "stage";
+    fs::create_directories(stage);
+    const std::pair<const char*, const char*> renamed[] = {
+        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
+    std::string files;
+    for (const auto& [from, to] : renamed) {
+      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
+      files += " --file " + ShellQuoted(stage / to);
+    }
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini", "corvus.ddd",
+                             "corvus.cdd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so",
+                             "libvelrendb.so", "libvelres.so"})
+      files += " --file " + Bin() + name;
+    const std::string core = ShellQuoted(stage / "unidrv.dll");
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + corvus +
+                    "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    if (deviceKey) {
+      ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+    }
+  }
+
+  std::string Document(int pages) {
+    std::string text = "vel-print 1\n";
+    for (int i = 0; i < pages; ++i) text += "page\n";
+    const fs::path path = root() / "doc.prn";
+    std::ofstream(path, std::ios::binary) << text;
+    return ShellQuoted(path);
+  }
+
+  // Prints and gives the spooled job's number, 0 on failure.
+  DWORD Print(const std::string& document, const std::string& changes, std::string* out) {
+    const ToolRun run = RunTool(Machine() + Bin() + "velprint print Corvus " + document + " " + changes);
+    *out = run.out;
+    if (run.exit_code != 0) return 0;
+    const size_t at = run.out.find("spooled job ");
+    return at == std::string::npos ? 0 : static_cast<DWORD>(std::stoul(run.out.substr(at + 12)));
+  }
+
+  std::string JobBytes(DWORD job) {
+    const auto data = velwin::spooler::ReadJobData(u"Corvus", job);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+  }
+
+  // Pillow's sizes and lightest and darkest grey of the decoded pages, one
+  // "W H MIN MAX" line a page.
+  std::string PageSizes(DWORD job, const std::string& folder) {
+    const ToolRun decode =
+        RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
+    EXPECT_EQ(decode.exit_code, 0) << decode.out;
+    const ToolRun look = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys, glob\nfrom PIL import Image\n"
+                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
+                    "  im = Image.open(p); im.load(); print(im.size[0], im.size[1], *im.convert('L').getextrema())") +
+        " " + ShellQuoted(root() / folder));
+    EXPECT_EQ(look.exit_code, 0) << look.out;
+    return look.out;
+  }
+
+  Qvpf::testing::TestKeys device_;
+};
+
+}  // namespace printed_job
