@@ -89,7 +89,8 @@ class ClientAgainstBuilderTest(unittest.TestCase):
         self.assertEqual(code, 0, out)
         read = client_settings(out)
         expected = self.builder_read()
-        for setting_id, value in expected.items():
+        for signed_id, value in expected.items():
+            setting_id = signed_id & 0xFFFF  # the builder reads IDs as signed words
             if isinstance(value, bytes) and len(value) == 60 and setting_id not in read:
                 continue  # a font
             with self.subTest(setting_id=setting_id):
@@ -107,7 +108,9 @@ class ClientAgainstBuilderTest(unittest.TestCase):
         self.assertEqual(channel.request(0, 1001)[1], builder.OK)
         change = builder.settings_block([(16, builder.INT, struct.pack("<i", 2))])
         self.assertEqual(channel.request(3, 1, data=change)[1], builder.OK)
-        self.assertEqual(channel.request(0, 1002, param=1)[1], builder.OK)
+        # ddm_block hosts the server without the UI plug-in's capability
+        # handler: the settings are stored, the save answers -10.
+        self.assertEqual(channel.request(0, 1002, param=1)[1], builder.FAILED)
         self.assertEqual(channel.close(), 0)
         self.assertEqual(client(self.env, "get", "Corvus", "16"), (0, "16 2\n"))
 
