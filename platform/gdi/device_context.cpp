@@ -6,6 +6,7 @@
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
+#include "ini/profile_text.h"
 #include "velwin/sysroot.h"
 #include "velwin/window_pos.h"
 
@@ -133,6 +134,12 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
 }
 
 HDC WINAPI CreateDCA(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData) {
+  if (lpszDevice && (!lpszDriver || strcasecmp(lpszDriver, "WINSPOOL") == 0)) {
+    if (lpInitData) return velwin::Fail(ERROR_NOT_SUPPORTED, static_cast<HDC>(nullptr));
+    const std::u16string device = velwin::ini::AnsiToWide(lpszDevice);
+    const std::u16string output = lpszOutput ? velwin::ini::AnsiToWide(lpszOutput) : std::u16string();
+    return CreateDCW(nullptr, device.c_str(), lpszOutput ? output.c_str() : nullptr, nullptr);
+  }
   if (!lpszDriver || strcasecmp(lpszDriver, "DISPLAY") != 0 || lpszDevice || lpszOutput || lpInitData)
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HDC>(nullptr));
   auto& state = Gdi();

@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "com_guard.h"
+#include "ddm/server/ddm_server.h"
+#include "devcaps/devcaps_handler.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "doc_event_entry.h"
 #include "storage/devmode/private_devmode.h"
@@ -139,6 +141,10 @@ STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
 
 STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,
                                    PVOID pvOut, PINT piResult) {
+  // A settings-management server of a device context saves through the
+  // capability handler of this module.
+  static const bool renewalInstalled = (Qvpf::SetDdmCapabilityRenewal(&Qvpf::RenewDdmCapabilities), true);
+  (void)renewalInstalled;
   if (piResult) {
     IPrintCoreHelper* helper = CoreHelper();
     *piResult = DocumentEventEntry(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, helper, psFlag_ ? 1 : 3);

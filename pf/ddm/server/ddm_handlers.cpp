@@ -2,6 +2,7 @@
 // block, the DEVMODE, the TMB block, the lists of supported IDs, the
 // software-support query, device options and the customize file.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -49,7 +50,18 @@ HANDLE OpenWithFullAccess(HANDLE printer, bool* infoFailed) {
 constexpr WORD kWatermarkSetIds[] = {297, 299, 300, 301, 302, 303, 304, 455, 456};
 constexpr WORD kMarginSetIds[] = {545, 546, 547, 548};
 
+std::atomic<DdmCapabilityRenewal> g_renewal{nullptr};
+
 }  // namespace
+
+void SetDdmCapabilityRenewal(DdmCapabilityRenewal renew) { g_renewal.store(renew); }
+
+bool CDdmServer::RenewCapabilities(HANDLE printer, int scope) {
+  const DdmCapabilityRenewal renew = g_renewal.load();
+  if (!renew) return false;
+  renew(manager_.get(), isPostScript_, printer, scope);
+  return true;
+}
 
 void* CDdmServer::PrivatePartOf(DEVMODEW* devmode, bool isPostScript) {
   return FindPrivateDevmode(devmode, isPostScript ? kCorePostScript : kCoreUnidrv);
@@ -142,10 +154,10 @@ LONG CDdmServer::Save(DWORD flags) {
     }
     SaveFontTable(target);
     SaveWatermarkMaps();
-    // The settings are stored; the device-capabilities answers cached for
-    // the printer cannot be renewed from here yet, and a save that leaves
-    // them stale does not report success.
-    result = kDdmFailed;
+    // The device-capabilities answers cached for the printer follow the
+    // stored settings; a save that would leave them stale does not report
+    // success.
+    result = RenewCapabilities(target, (flags & 1) ? 1 : 2) ? kDdmOk : kDdmFailed;
   }
   if (opened) ClosePrinter(opened);
   return result;

@@ -34,6 +34,8 @@ class CDdmServer {
   using Data = BYTE*;
   LONG Initialise(bool isPostScript);
   LONG Save(DWORD flags);
+  // False when no capability handler is installed in the process.
+  bool RenewCapabilities(HANDLE printer, int scope);
   LONG SettingsBlockSize(LONG* size);
   LONG ReadSettingsBlock(Data data, LONG capacity);
   LONG WriteSettingsBlock(const BYTE* data, LONG size, bool isPostScript);
@@ -86,6 +88,13 @@ class CDdmServer {
   std::map<std::string, WatermarkSettings> predefinedWatermarks_;
   std::map<std::string, WatermarkSettings> userWatermarks_;
 };
+
+// Renews the printer's cached DeviceCapabilities answers after a save:
+// scope 1 the printer's store, 2 the current user's. The capability handler
+// lives in the UI plug-in, which installs this once; in a process without
+// it a save stores the settings but cannot report success.
+using DdmCapabilityRenewal = void (*)(IDeviceModelMgr* manager, bool isPostScript, HANDLE printer, int scope);
+void SetDdmCapabilityRenewal(DdmCapabilityRenewal renew);
 
 // The server of a device context, made by its first request (kind 0,
 // command 1000 on escape 0x1200); null for any other first request.

@@ -69,7 +69,10 @@ VEL_DECLARE_HANDLE(HBITMAP);
   (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                          (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 
-// lpszDriver "DISPLAY" (any case); the other arguments must be null.
+// lpszDriver "DISPLAY" (any case) with the other arguments null: the
+// display's context. Otherwise lpszDevice names a printer (lpszDriver null
+// or "WINSPOOL"), converted through the ANSI code page and opened as
+// CreateDCW opens it; an ANSI DEVMODE is not taken (ERROR_NOT_SUPPORTED).
 VELWIN_API HDC WINAPI CreateDCA(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpInitData);
 // A memory device context (a 1 x 1 monochrome bitmap and the system font
 // selected); hdc null means the screen.

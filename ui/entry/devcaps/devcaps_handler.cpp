@@ -1,6 +1,7 @@
 #include "devcaps/devcaps_handler.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "description/driver/printer_data.h"
 #include "description/system/system_queries.h"
@@ -151,6 +152,11 @@ CDevCaps_HandlerForDevice::CDevCaps_HandlerForDevice(CDeviceModelMgr* manager, b
 CDevCaps_HandlerForDevice::~CDevCaps_HandlerForDevice() {
   // The answers read the manager: they go first.
   caps_.clear();
+}
+
+void RenewDdmCapabilities(IDeviceModelMgr* manager, bool isPostScript, HANDLE printer, int scope) {
+  CDevCaps_Handler handler(manager, isPostScript, printer, true);
+  handler.Precompute(kPrecomputeSix, std::size(kPrecomputeSix), scope, false);
 }
 
 }  // namespace Qvpf

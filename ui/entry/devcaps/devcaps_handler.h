@@ -58,4 +58,9 @@ class CDevCaps_HandlerForDevice : public CDevCaps_Handler {
   std::unique_ptr<CDeviceModelMgr> own_;
 };
 
+// The settings-management server's renewal after a save: the six
+// precomputed capabilities of the printer, into its store (scope 1) or the
+// user's (2).
+void RenewDdmCapabilities(IDeviceModelMgr* manager, bool isPostScript, HANDLE printer, int scope);
+
 }  // namespace Qvpf

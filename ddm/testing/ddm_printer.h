@@ -1,0 +1,54 @@
+#pragma once
+// The sample model installed as printer "Corvus" with its two plug-ins, as
+// a management program finds it: velui answers the settings-management
+// escape, velrender (on the recording render module) makes the device
+// context. Tools run in child processes on the same machine.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace Qvps::ddm::testing {
+
+class DdmPrinterTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Install()); }
+
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " "; }
+  int Admin(const std::string& args) const {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  velwin::testing::ToolRun Run(const std::string& tool, const std::string& args) const {
+    return velwin::testing::RunTool(Machine() + Bin() + tool + " " + args);
+  }
+
+ private:
+  void Install() {
+    namespace fs = std::filesystem;
+    const fs::path stage = root() / "stage";
+    fs::create_directories(stage);
+    fs::copy_file(Bin() + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelui.so"})
+      files += " --file " + Bin() + name;
+    files += " --file " + velwin::testing::ShellQuoted(stage / "libvelrenda.so");
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    // The emulated spooler gives a new printer no default DEVMODE; velctl
+    // gives it the driver's, as the spooler does when a printer is set up.
+    ASSERT_EQ(std::system((Machine() + Bin() + "velctl ddm Corvus get 16 >/dev/null 2>&1").c_str()), 0);
+  }
+};
+
+}  // namespace Qvps::ddm::testing

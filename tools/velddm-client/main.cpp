@@ -1,0 +1,253 @@
+// velddm-client: reads and changes a printer's settings through velddm,
+// loaded by name as an outside management program loads it. The library
+// reaches the driver through a device context this process creates.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/text_fields.h"
+#include "cli/tool_main.h"
+#include "ddm_binding.h"
+#include "velwin/gdi.h"
+#include "velwin/text.h"
+#include "velwin/utf.h"
+
+namespace {
+
+using velcli::Invocation;
+
+constexpr int kLibraryMissing = 3;
+constexpr LONG kOk = 1;
+constexpr LONG kTooSmall = -5;
+constexpr DWORD kAttributeValue = 0;
+constexpr DWORD kAttributeString = 1;
+
+#pragma pack(push, 1)
+struct Attribute {
+  WORD id;
+  WORD unused;
+  DWORD type;
+  DWORD size;
+};
+#pragma pack(pop)
+
+std::string AnsiToUtf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::u16string wide(static_cast<size_t>(n > 0 ? n : 0), u'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return velwin::ToUtf8(wide);
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+  const std::u16string wide = velwin::ToUtf16(text);
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// A setting ID: decimal, or hexadecimal after "0x".
+WORD ParseId(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long id = std::strtoul(text.c_str(), &end, 0);
+  if (text.empty() || *end != 0 || id == 0 || id > 0xFFFF) throw velcli::UsageError("not a setting ID: " + text);
+  return static_cast<WORD>(id);
+}
+
+// One session, closed on every way out.
+class Session {
+ public:
+  Session(const DdmBinding& lib, const std::string& printer, bool user) : lib_(lib) {
+    handle_ = lib.InitializeEx(Utf8ToAnsi(printer).c_str(), user ? 1 : 0);
+    if (!handle_) throw velcli::Failure("no session on " + printer + ": the printer or its driver did not answer");
+  }
+  ~Session() { lib_.Termination(handle_); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  DdmSession get() const { return handle_; }
+
+ private:
+  const DdmBinding& lib_;
+  DdmSession handle_ = nullptr;
+};
+
+std::vector<Attribute> AllAttributes(const DdmBinding& lib, DdmSession s) {
+  WORD count = 0;
+  if (lib.QueryAttributes(s, &count, nullptr, nullptr) != kTooSmall) throw velcli::Failure("no setting list");
+  std::vector<Attribute> records(count);
+  const LONG result = lib.QueryAttributes(s, &count, nullptr, records.data());
+  if (result != kOk) throw velcli::Failure("the setting list cannot be read (" + std::to_string(result) + ")");
+  return records;
+}
+
+Attribute AttributeOf(const DdmBinding& lib, DdmSession s, WORD id) {
+  WORD count = 1;
+  Attribute record{};
+  const LONG result = lib.QueryAttributes(s, &count, &id, &record);
+  if (result != kOk) throw velcli::Failure("the printer has no setting " + std::to_string(id));
+  return record;
+}
+
+// The value as text, or the call's result code.
+LONG ValueText(const DdmBinding& lib, DdmSession s, const Attribute& a, std::string* text) {
+  if (a.type == kAttributeValue) {
+    LONG value = 0;
+    const LONG result = lib.GetValue(s, a.id, &value);
+    if (result == kOk) *text = std::to_string(value);
+    return result;
+  }
+  LONG size = static_cast<LONG>(a.size);
+  std::vector<char> bytes(a.size + 1, 0);
+  const bool string = a.type == kAttributeString;
+  const LONG result = string ? lib.GetStringData(s, a.id, bytes.data(), &size)
+                             : lib.GetLogFontData(s, a.id, bytes.data(), &size);
+  if (result != kOk) return result;
+  if (string) {
+    *text = "\"" + velcli::Escaped(AnsiToUtf8(std::string(bytes.data(), strnlen(bytes.data(), a.size)))) + "\"";
+    return result;
+  }
+  LOGFONTA font{};
+  std::memcpy(&font, bytes.data(), std::min<size_t>(sizeof font, a.size));
+  *text = "font(" + std::to_string(font.lfHeight) + "," + std::to_string(font.lfWeight) + ",\"" +
+          velcli::Escaped(AnsiToUtf8(std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)))) + "\")";
+  return result;
+}
+
+DdmBinding& Library() {
+  static DdmBinding lib;
+  static const bool loaded = [] {
+    std::string why;
+    if (lib.Load(u"velddm.dll", &why)) return true;
+    std::fprintf(stderr, "velddm-client: %s\n", why.c_str());
+    std::exit(kLibraryMissing);
+  }();
+  (void)loaded;
+  return lib;
+}
+
+int Get(const Invocation& in) {
+  const DdmBinding& lib = Library();
+  Session session(lib, in.Arg(0), in.Has("--user"));
+  std::vector<Attribute> asked;
+  if (in.Args().size() == 1) asked = AllAttributes(lib, session.get());
+  for (size_t i = 1; i < in.Args().size(); ++i) asked.push_back(AttributeOf(lib, session.get(), ParseId(in.Arg(i))));
+  int exit = velcli::kOk;
+  for (const Attribute& a : asked) {
+    std::string text;
+    const LONG result = ValueText(lib, session.get(), a, &text);
+    if (result == kOk) std::printf("%u %s\n", a.id, text.c_str());
+    else {
+      std::printf("%u - %ld\n", a.id, static_cast<long>(result));
+      exit = velcli::kFailed;
+    }
+  }
+  return exit;
+}
+
+LONG Save(const DdmBinding& lib, DdmSession s, bool user) { return user ? lib.SaveDataForUser(s) : lib.SaveData(s); }
+
+int Finish(LONG saved) {
+  std::printf("saved %ld\n", static_cast<long>(saved));
+  return saved == kOk ? velcli::kOk : velcli::kFailed;
+}
+
+int Set(const Invocation& in) {
+  const DdmBinding& lib = Library();
+  Session session(lib, in.Arg(0), in.Has("--user"));
+  for (size_t i = 1; i < in.Args().size(); ++i) {
+    const std::string& item = in.Arg(i);
+    const size_t eq = item.find('=');
+    if (eq == std::string::npos) throw velcli::UsageError("set takes ID=VALUE: " + item);
+    const WORD id = ParseId(item.substr(0, eq));
+    const std::string text = item.substr(eq + 1);
+    const Attribute a = AttributeOf(lib, session.get(), id);
+    LONG result = 0;
+    if (a.type == kAttributeValue) {
+      char* end = nullptr;
+      const long value = std::strtol(text.c_str(), &end, 0);
+      if (text.empty() || *end != 0) throw velcli::UsageError("setting " + std::to_string(id) + " takes a number");
+      result = lib.SetValue(session.get(), id, static_cast<LONG>(value));
+    } else if (a.type == kAttributeString) {
+      const std::string ansi = Utf8ToAnsi(text);
+      result = lib.SetStringData(session.get(), id, ansi.c_str(), static_cast<LONG>(ansi.size() + 1));
+    } else {
+      throw velcli::UsageError("setting " + std::to_string(id) + " is a font: fonts are not set from text");
+    }
+    if (result != kOk) throw velcli::Failure("setting " + std::to_string(id) + " refused (" + std::to_string(result) + ")");
+  }
+  return Finish(Save(lib, session.get(), in.Has("--user")));
+}
+
+int SaveCommand(const Invocation& in) {
+  const DdmBinding& lib = Library();
+  Session session(lib, in.Arg(0), in.Has("--user"));
+  return Finish(Save(lib, session.get(), in.Has("--user")));
+}
+
+int Image(const Invocation& in) {
+  const DdmBinding& lib = Library();
+  Session session(lib, in.Arg(0), in.Has("--user"));
+  const std::string& path = in.Arg(1);
+  if (in.Has("--apply")) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw velcli::Failure("cannot read " + path);
+    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const LONG result = lib.SetDDMSetting(session.get(), static_cast<LONG>(image.size()), image.data());
+    if (result != kOk) throw velcli::Failure("the image was refused (" + std::to_string(result) + ")");
+    return Finish(Save(lib, session.get(), in.Has("--user")));
+  }
+  LONG size = 0;
+  if (lib.GetDDMSetting(session.get(), &size, nullptr) != kTooSmall || size <= 0)
+    throw velcli::Failure("the settings image has no size");
+  std::vector<char> image(static_cast<size_t>(size));
+  const LONG result = lib.GetDDMSetting(session.get(), &size, image.data());
+  if (result != kOk) throw velcli::Failure("the settings image cannot be read (" + std::to_string(result) + ")");
+  std::ofstream file(path, std::ios::binary);
+  if (!file.write(image.data(), static_cast<std::streamsize>(image.size())) || !file.flush())
+    throw velcli::Failure("cannot write " + path);
+  std::printf("%zu bytes\n", image.size());
+  return velcli::kOk;
+}
+
+const velcli::Option kUserOption[] = {{"--user"}};
+const velcli::Option kImageOptions[] = {{"--user"}, {"--apply"}};
+
+const velcli::Command kCommands[] = {
+    {.name = "get", .synopsis = "PRINTER [ID]... [--user]",
+     .summary = "print the settings (all, or those of the IDs) as \"ID VALUE\" lines: numbers, quoted\n"
+                "texts, font(HEIGHT,WEIGHT,\"FACE\")",
+     .options = kUserOption, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Get},
+    {.name = "set", .synopsis = "PRINTER ID=VALUE... [--user]",
+     .summary = "change the settings and save them for the printer (--user: for the current user)",
+     .options = kUserOption, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Set},
+    {.name = "save", .synopsis = "PRINTER [--user]",
+     .summary = "store the current settings again for the printer (--user: for the current user)",
+     .options = kUserOption, .min_args = 1, .max_args = 1, .run = SaveCommand},
+    {.name = "image", .synopsis = "PRINTER FILE [--apply] [--user]",
+     .summary = "write the whole settings image to FILE; --apply: load it from FILE and save",
+     .options = kImageOptions, .min_args = 2, .max_args = 2, .run = Image, .host_path_arg = 1},
+};
+
+const velcli::Option kToolOptions[] = {velcli::kRootOption};
+
+const velcli::Tool kTool{
+    .name = "velddm-client",
+    .synopsis = "[--root DIR] COMMAND ...",
+    .options = kToolOptions,
+    .commands = kCommands,
+    .notes = "Sessions work on the printer's shared settings unless --user is given.\n"
+             "Exit codes: 0 done, 1 the printer or a setting refused what was asked, 2 the command line\n"
+             "is wrong, 3 velddm or one of its exports is missing.",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) { return velcli::RunMachineTool("velddm-client", kTool, argc, argv); }

@@ -1,0 +1,127 @@
+// velddm-client as an outside management program: a child process that
+// loads velddm, whose device context loads velui into it; what it stores is
+// read back by velctl in yet another process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "testing/ddm_printer.h"
+#include "velwin/handle.h"
+#include "velwin/last_error.h"
+#include "velwin/sync.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+using velwin::testing::ToolRun;
+
+class VelddmClient : public Qvps::ddm::testing::DdmPrinterTest {
+ protected:
+  ToolRun Client(const std::string& args) const { return Run("velddm-client", args); }
+  ToolRun Velctl(const std::string& args) const { return Run("velctl", args); }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(VelddmClient, ChangesReachTheStoredSettingsVelctlReads) {
+  ToolRun run = Client("get Corvus 16 259 545");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 1\n259 \"VEL Corvus C40\"\n545 46\n");
+
+  run = Client("set Corvus 16=3 0x127=4");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "saved 1\n");
+
+  run = Velctl("ddm Corvus get 16 0x127");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "16 Duplex 3 1\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "295 ")) << run.out;
+  EXPECT_TRUE(Has(run.out, " 4 1\n")) << run.out;
+
+  // And the other way: velctl's change is what the client reads next.
+  run = Velctl("ddm Corvus set 16=1");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Client("get Corvus 16");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 1\n");
+}
+
+TEST_F(VelddmClient, EverySettingReadsAsVelctlShowsIt) {
+  const ToolRun all = Client("get Corvus");
+  ASSERT_EQ(all.exit_code, 0) << all.out;
+  std::vector<std::pair<std::string, std::string>> settings;
+  std::string ids;
+  std::istringstream in(all.out);
+  for (std::string line; std::getline(in, line);) {
+    const std::string id = line.substr(0, line.find(' '));
+    if (id == "545" || id == "546" || id == "547" || id == "548") continue;  // the library's own
+    settings.emplace_back(id, line.substr(line.find(' ') + 1));
+    ids += " " + id;
+  }
+  ASSERT_GT(settings.size(), 10u) << all.out;
+  // velctl: "ID FEATURE VALUE RESULT", one line per ID in the order asked.
+  const ToolRun shown = Velctl("ddm Corvus get" + ids);
+  ASSERT_EQ(shown.exit_code, 0) << shown.out;
+  std::istringstream lines(shown.out);
+  for (const auto& [id, value] : settings) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << id;
+    EXPECT_TRUE(line.starts_with(id + " ")) << line;
+    EXPECT_TRUE(line.ends_with(" " + value + " 1")) << line << " | client: " << value;
+  }
+}
+
+TEST_F(VelddmClient, ImageRestoresTheSettingsItWasTakenFrom) {
+  const std::string image = velwin::testing::ShellQuoted(root() / "settings.img");
+  ToolRun run = Client("image Corvus " + image);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_EQ(Client("set Corvus 16=3").exit_code, 0);
+  ASSERT_EQ(Client("get Corvus 16").out, "16 3\n");
+  run = Client("image Corvus " + image + " --apply");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Client("get Corvus 16").out, "16 1\n");
+  // A file that is not this printer's image is refused.
+  std::ofstream(root() / "short.img", std::ios::binary) << "not an image";
+  run = Client("image Corvus " + velwin::testing::ShellQuoted(root() / "short.img") + " --apply");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+}
+
+TEST_F(VelddmClient, UserSessionsLeaveTheSharedSettings) {
+  ToolRun run = Client("set Corvus 16=3 --user");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "saved 1\n");
+  EXPECT_EQ(Client("get Corvus 16").out, "16 1\n");
+}
+
+TEST_F(VelddmClient, WaitsBoundedlyForAnotherProgramsDeviceContext) {
+  // Another program is creating its device context: it holds the mutex.
+  HANDLE other = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for UniDrv DDM IF");
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  ToolRun run = Client("get Corvus 16");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "no session on Corvus")) << run.out;
+
+  // The other program finishes while the client retries.
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    CloseHandle(other);
+  });
+  run = Client("get Corvus 16");
+  release.join();
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+
+  // The client closed its handle: nobody holds the mutex now.
+  HANDLE probe = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for UniDrv DDM IF");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(probe);
+}
+
+}  // namespace
