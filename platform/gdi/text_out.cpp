@@ -56,6 +56,8 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   if (!surface || !font) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
   const std::u16string text = wide ? *wide : velwin::gdi::DecodeA(*font, bytes, count);
   Dib& dib = surface->dib;
+  // Glyphs are plotted into one- and 24-bit pictures only.
+  if (dib.header.biBitCount != 1 && dib.header.biBitCount != 24) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
   const int entry = dib.header.biBitCount == 1 ? NearestEntry(dib, dc->textColor) : 0;
   // The escapement turns the baseline counter-clockwise on the page.
   const double angle = font->logfont.lfEscapement / 10.0 * M_PI / 180.0;
