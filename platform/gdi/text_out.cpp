@@ -7,6 +7,7 @@
 #include "gdi/font_engine.h"
 #include "ddi/strobj.h"
 #include "gdi/gdi_state.h"
+#include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -110,6 +111,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     return velwin::gdi::DrawText(hdc, *p, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)),
                                  nullptr);
   const std::u16string text(lpString ? lpString : u"", size_t(c));
+  BOOL recorded = FALSE;
+  if (velwin::gdi::MemoryTextToPath(hdc, x, y, text, &recorded)) return recorded;
   return Draw(hdc, x, y, &text, nullptr, 0);
 }
 
