@@ -77,7 +77,9 @@ SIZE CWatermarkPainter::BorderedSize(SIZE text, float border) const {
 
 SIZE CWatermarkPainter::RotatedSize(SIZE size) const {
   if (settings.border == kWmBorderCircle) return size;
-  int a = settings.angle;
+  // Negative angles turn the other way; their box is that of the same
+  // angle in 0 to 359.
+  int a = ((settings.angle % 360) + 360) % 360;
   if (a > 270) a = 360 - a;
   else if (a > 180) a = a - 180;
   else if (a > 90) a = 180 - a;
