@@ -27,6 +27,7 @@ bool AppendFormat(std::string* out, const char* format, ...) {
 }
 
 constexpr size_t kLineBuffer = 260;
+static_assert(kLineBuffer == kXPsPieceBuffer);
 constexpr size_t kPatternBuffer = 512;
 constexpr size_t kImageBuffer = 1024;
 
@@ -40,6 +41,17 @@ const char* HatchMask(int32_t hatch) {
 }
 
 }  // namespace
+
+bool XPsAppendPiece(std::string* out, const char* format, ...) {
+  std::array<char, kXPsPieceBuffer> piece;
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(piece.data(), piece.size(), format, args);
+  va_end(args);
+  if (n < 0 || size_t(n) >= piece.size()) return false;
+  out->append(piece.data(), size_t(n));
+  return true;
+}
 
 std::string XPsPathText(const XPath& path) {
   std::string text = "newpath\r\n";
@@ -191,12 +203,13 @@ bool CXDriverPS::DrawBitmap(const XDrawContext*, const RECT* destination, const 
   if (!AppendFormat<kImageBuffer>(
           &text,
           "/line 0 def /imagedata { line %d lt { wmstrarray line get line 1 add /line exch def } { () } ifelse } "
-          "bind def\r\n/DeviceRGB setcolorspace\r\n%d %d translate -%d %d scale\r\n/imageHeight %d def\r\n"
+          "bind def\r\n/DeviceRGB setcolorspace\r\n%d %d translate %d %d scale\r\n/imageHeight %d def\r\n"
           "/imageWidth %d def\r\n/WMBmpDict 12 dict def\r\nWMBmpDict begin\r\n/ImageType 1 def\r\n"
           "/Height imageHeight def\r\n/Width imageWidth def\r\n/ImageMatrix [Width 0 0 Height 0 0] def\r\n"
           "/MultipleDataSources false def\r\n/DataSource { imagedata } cvx def\r\n/BitsPerComponent 8 def\r\n"
           "/Decode [0 1 0 1 0 1] def\r\n/Interpolate false def\r\nend\r\nWMBmpDict image grestore\r\n",
-          int(height), d.right, d.top, d.right - d.left, d.bottom - d.top, int(height), int(width)))
+          // The width negated as a signed number: "-%d" of a negative one is no number.
+          int(height), d.right, d.top, -(d.right - d.left), d.bottom - d.top, int(height), int(width)))
     return false;
   WriteString(text);
   return true;

@@ -19,6 +19,11 @@ class CXDriverPS : public CXDriver {
   bool DrawBitmap(const XDrawContext* context, const RECT* destination, const XImage* image, uint32_t rop) override;
 };
 
+// One formatted piece of PostScript, as the print-time texts write them:
+// through a 260-byte buffer; a piece that would not fit is left out (false).
+inline constexpr size_t kXPsPieceBuffer = 260;
+bool XPsAppendPiece(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // Pieces of the PostScript text, open to the tests.
 std::string XPsPathText(const XPath& path);
 std::string XPsColorText(const XBrushInfo& brush);
