@@ -10,6 +10,9 @@
 #include <map>
 
 #include "model/testing/table_model_mgr.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/recording_printer.h"
+#include "velwin/testing/temp_root.h"
 #include "watermark/watermark_settings.h"
 
 namespace Qvpf {
@@ -216,6 +219,38 @@ TEST(WmJobGenerator, PainterTextNeedsTheConcreteManagerAndAPrinter) {
   job.context.printer = reinterpret_cast<HANDLE>(uintptr_t(0x1234));
   job.context.deviceModelMgr = nullptr;
   EXPECT_EQ(job.generator.PaintWatermark(job.context, SIZE{210000, 297000}, RECT{0, 0, 210000, 297000}), "");
+}
+
+TEST(WmJobGenerator, PageZeroDefinesTheProcedureWithThePaintersText) {
+  velwin::testing::TempRoot root;
+  velwin::testing::InstallRecordingPrinter(u"WmPrinter", u"Wm Driver", u"wm.ini",
+                                           "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+  HANDLE printer = nullptr;
+  std::u16string name = u"WmPrinter";
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  Job job(Options{{"PDLKind", "PS"}, {"wmBorder", "Square"}});
+  const char16_t face[] = u"DejaVu Sans";
+  std::memcpy(job.model.font.lfFaceName, face, sizeof face);
+  job.model.font.lfHeight = 48;
+  job.model.font.lfWeight = FW_BOLD;
+  job.context.printer = printer;
+  const std::string definition = job.Definition();
+  const std::string head = "\r\ncurrentglobal true setglobal globaldict /DrawWatermark {\r\ngsave\r\n";
+  const std::string tail = "grestore} put setglobal\r\n";
+  ASSERT_GT(definition.size(), head.size() + tail.size());
+  EXPECT_EQ(definition.substr(0, head.size()), head);
+  EXPECT_EQ(definition.substr(definition.size() - tail.size()), tail);
+  // The painter's text: the square frame and the letters, filled.
+  const std::string body = definition.substr(head.size(), definition.size() - head.size() - tail.size());
+  size_t fills = 0;
+  for (size_t at = body.find("\r\nfill\r\n"); at != std::string::npos; at = body.find("\r\nfill\r\n", at + 1)) ++fills;
+  EXPECT_EQ(fills, 2u) << body.substr(0, 400);
+  EXPECT_NE(body.find("curveto"), std::string::npos) << "the letters' curves";
+  // The same settings with the mixed-size option carry the text on the page.
+  job.model.options["EnableMixSizePrint"] = "True";
+  const std::string page = job.Foreground(3);
+  EXPECT_NE(page.find("%%DrawWatermark\r\n" + body.substr(0, 40)), std::string::npos);
+  ClosePrinter(printer);
 }
 
 }  // namespace
