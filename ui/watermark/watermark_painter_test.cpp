@@ -6,11 +6,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "mini_bitmap.h"
 #include "minigdi_test_files.h"
 #include "model/testing/table_model_mgr.h"
+#include "pxl_reader.h"
+#include "pxl_test_streams.h"
 #include "velwin/paths.h"
 #include "velwin/testing/png_compare.h"
 #include "velwin/testing/temp_root.h"
@@ -267,6 +270,76 @@ TEST(WatermarkPainter, PreviewMatchesTheReferenceAndPrintLandsWhereTheScreenDrew
       inked += onScreen(x, y);
       stray += (onScreen(x, y) && !near(x, y, onPaper)) || (onPaper(x, y) && !near(x, y, onScreen));
       otherColour += onPaper(x, y) && gsAt(x, y) != ink;
+    }
+  EXPECT_GT(inked, 2000);
+  EXPECT_LT(stray, 20) << "of " << inked;
+  EXPECT_EQ(otherColour, 0);
+}
+
+TEST(WatermarkPainter, PclXlLandsWhereTheScreenDrew) {
+  const WatermarkSettings mark = TextMark(u"Vel Draft");
+  Picture screen(300, 400);
+  {
+    CPaintDC dc(screen.dc, nullptr);
+    CGraphics graphics(&dc);
+    CWatermarkPainter painter(&graphics, screen.dc, SIZE{300, 400}, RECT{0, 0, 300, 400}, RECT{0, 0, 0, 0});
+    painter.settings = mark;
+    ASSERT_TRUE(painter.DrawTextMark());
+  }
+  Qvpf::testing::TableModelMgr model;
+  model.options["PDLKind"] = "PCL";
+  DEVMODEW dm{};
+  dm.dmPrintQuality = 96;
+  HDC memory = CreateCompatibleDC(nullptr);
+  CXSpooler spooler;
+  ASSERT_TRUE(CXSpooler::Open(spooler.buffer));
+  {
+    CPrintDC dc(memory, &model, &dm);
+    dc.spooler = &spooler;
+    CGraphics graphics(&dc);
+    CWatermarkPainter painter(&graphics, memory, SIZE{300, 400}, RECT{0, 0, 300, 400}, RECT{0, 0, 0, 0});
+    painter.settings = mark;
+    ASSERT_TRUE(painter.DrawTextMark());
+  }
+  DeleteDC(memory);
+  // The operators on a page of 300 x 400 units at 96 units an inch, read and
+  // drawn by the reader of the tests (in format mode: the operators always
+  // take 16-bit point pairs, which its strict mode reserves for large ones).
+  using namespace pxl_testing;
+  std::vector<uint8_t> page = Hex("C0 00 F8 28  D5 00 C0 9E 42 AB AA D3 42 F8 2F  C0 01 F8 30  43");
+  page.insert(page.end(), spooler.buffer->Data(), spooler.buffer->Data() + spooler.buffer->length);
+  page.push_back(0x44);
+  std::vector<uint8_t> job = Job(page);
+  const std::vector<uint8_t> session = Hex(kSessionHex), at96 = Hex("D1 60 00 60 00 F8 89");
+  std::copy(at96.begin(), at96.end(), std::search(job.begin(), job.end(), session.begin(), session.end()));
+  const Result r = ReadPclXl(job, Options{});
+  ASSERT_TRUE(r.ok()) << r.Describe();
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+  const Page& printed = r.pages[0];
+  ASSERT_EQ(printed.width, 300);
+  ASSERT_EQ(printed.height, 400);
+  // Fills get an outline two pixels wide in their colour: a pixel inked by
+  // one must have ink of the other within two pixels, in the mark's colour.
+  const COLORREF white = RGB(255, 255, 255), ink = RGB(222, 102, 102);
+  auto paper = [&](int x, int y) {
+    const uint32_t p = printed.At(x, y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  auto near = [](int x, int y, auto&& inked) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (x + dx >= 0 && x + dx < 300 && y + dy >= 0 && y + dy < 400 && inked(x + dx, y + dy)) return true;
+    return false;
+  };
+  auto onScreen = [&](int x, int y) { return screen.At(x, y) != white; };
+  auto onPaper = [&](int x, int y) { return paper(x, y) != white; };
+  int inked = 0, stray = 0, otherColour = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 300; ++x) {
+      inked += onScreen(x, y);
+      stray += (onScreen(x, y) && !near(x, y, onPaper)) || (onPaper(x, y) && !near(x, y, onScreen));
+      otherColour += onPaper(x, y) && paper(x, y) != ink;
     }
   EXPECT_GT(inked, 2000);
   EXPECT_LT(stray, 20) << "of " << inked;
