@@ -145,6 +145,46 @@ TEST(WatermarkPainter, Geometry) {
   EXPECT_TRUE(painter.DrawTextMark()) << "an empty text draws nothing";
 }
 
+TEST(WatermarkPainter, RepeatedMarksCoverThePageAndThumbnailsShowAShadow) {
+  // Repeated over the page: ink in every quarter of it, whatever the anchor.
+  for (const int32_t border : {kWmBorderOff, kWmBorderSquare, kWmBorderCircle}) {
+    Preview p;
+    p.painter.settings = TextMark(u"Copy");
+    p.painter.settings.font.lfHeight = 14;
+    p.painter.settings.border = border;
+    p.painter.settings.position = 0;
+    p.painter.settings.repeatOnWholePage = true;
+    ASSERT_TRUE(p.painter.DrawTextMark()) << border;
+    int quarters[4] = {0, 0, 0, 0};
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 300; ++x) quarters[(y >= 200) * 2 + (x >= 150)] += p.page.At(x, y) != RGB(255, 255, 255);
+    for (int q = 0; q < 4; ++q) EXPECT_GT(quarters[q], 200) << "border " << border << ", quarter " << q;
+  }
+  // The thumbnail: a light grey shadow, the mark in blue over it, at the
+  // page's centre.
+  Preview p;
+  p.painter.settings = TextMark(u"Draft");
+  p.painter.settings.density = 100;
+  p.painter.thumbnailScale = 0.5f;
+  ASSERT_TRUE(p.painter.DrawThumbnail());
+  int blue = 0, grey = 0;
+  RECT box{300, 400, 0, 0};
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const COLORREF c = p.page.At(x, y);
+      blue += c == RGB(0, 0, 255);
+      grey += c == RGB(200, 200, 200);
+      if (c != RGB(255, 255, 255))
+        box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                   std::max<LONG>(box.bottom, y)};
+    }
+  EXPECT_GT(blue, 100);
+  EXPECT_GT(grey, 20);
+  EXPECT_NEAR((box.left + box.right) / 2, 150, 6);
+  EXPECT_NEAR((box.top + box.bottom) / 2, 200, 6);
+  EXPECT_LT(box.right - box.left, 150) << "drawn at half size";
+}
+
 TEST(WatermarkPainter, BitmapMarksIgnoreTheAngleAndRefuseBadFiles) {
   velwin::testing::TempRoot root;
   Preview p;
