@@ -15,6 +15,7 @@ namespace velwin::gdi {
 
 struct Font;
 struct PrinterDc;
+struct MemoryDraw;
 
 struct Dib {
   BITMAPINFOHEADER header{};
@@ -71,6 +72,9 @@ struct Dc {
   // A printer's context: its driver and job, used outside the lock (the
   // driver may call back into GDI).
   std::shared_ptr<PrinterDc> printer;
+  // A memory context's path, world transform and DC brush colour
+  // (memory_draw.cpp); made when first used.
+  std::shared_ptr<MemoryDraw> memory;
   // A window's context: the top-level window whose bitmap it draws on,
   // where its (0, 0) lies there and what it may touch (bitmap coordinates).
   HWND root = nullptr;

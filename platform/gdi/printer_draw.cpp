@@ -10,6 +10,7 @@
 #include "ddi/strobj.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
+#include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -296,6 +297,9 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                          int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                          DWORD rop) {
+  if (velwin::gdi::IsMemoryDc(hdc))
+    return velwin::gdi::MemoryStretchDIBits(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                                            lpBits, lpbmi, iUsage, rop);
   auto p = DrawingDc(hdc);
   if (!p) return 0;
   if (!lpbmi || !lpBits || iUsage != DIB_RGB_COLORS || lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) ||

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gdi/gdi_state.h"
+#include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -80,7 +81,8 @@ BOOL Finish(HDC hdc, PrinterDc& p, Target& t, bool fill) {
   return DrawPath(hdc, p, *t.path, fill, true);
 }
 
-// The four Beziers of the ellipse in the box, counter-clockwise from the right.
+}  // namespace
+
 std::vector<POINTFIX> EllipseCurves(LONG left, LONG top, LONG right, LONG bottom) {
   const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
   const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
@@ -92,7 +94,6 @@ std::vector<POINTFIX> EllipseCurves(LONG left, LONG top, LONG right, LONG bottom
           f(cx + rx, cy)};
 }
 
-}  // namespace
 }  // namespace velwin::gdi
 
 using velwin::Fail;
@@ -108,6 +109,7 @@ int WINAPI SetROP2(HDC hdc, int rop2) {
 }
 
 int WINAPI SetPolyFillMode(HDC hdc, int mode) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemorySetPolyFillMode(hdc, mode);
   auto p = DrawingDc(hdc);
   if (!p) return 0;
   if (mode != ALTERNATE && mode != WINDING) return Fail(ERROR_INVALID_PARAMETER, 0);
@@ -205,6 +207,7 @@ BOOL WINAPI SelectClipPath(HDC hdc, int mode) {
 }
 
 BOOL WINAPI BeginPath(HDC hdc) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryBeginPath(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   p->path = std::make_unique<velwin::ddi::PathObject>();
@@ -213,6 +216,7 @@ BOOL WINAPI BeginPath(HDC hdc) {
 }
 
 BOOL WINAPI EndPath(HDC hdc) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryEndPath(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!p->inPath) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);
@@ -221,6 +225,7 @@ BOOL WINAPI EndPath(HDC hdc) {
 }
 
 BOOL WINAPI CloseFigure(HDC hdc) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryCloseFigure(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!p->inPath || !p->path || p->path->Empty()) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);
@@ -228,6 +233,7 @@ BOOL WINAPI CloseFigure(HDC hdc) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryMoveTo(hdc, x, y, lppt);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::MoveToOnWindow(hdc, x, y, lppt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -240,6 +246,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 
 // A line from the current position; in a path it continues the figure.
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryLineTo(hdc, x, y);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::LineToOnWindow(hdc, x, y);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -256,6 +263,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryPolyBezierTo(hdc, apt, cpt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!apt || cpt == 0 || cpt % 3 != 0 || !velwin::gdi::AllFit(apt, cpt)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -292,12 +300,14 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, cpt, false); }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryRectangle(hdc, left, top, right, bottom);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::RectangleOnWindow(hdc, left, top, right, bottom);
   const POINT corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
   return Poly(hdc, corners, 4, true);
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryEllipse(hdc, left, top, right, bottom);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::EllipseOnWindow(hdc, left, top, right, bottom);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -314,6 +324,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 namespace {
 
 BOOL UsePath(HDC hdc, bool fill, bool stroke) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryUsePath(hdc, fill, stroke);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (p->inPath || !p->path) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);

@@ -7,6 +7,7 @@
 #include "gdi/font_engine.h"
 #include "ddi/strobj.h"
 #include "gdi/gdi_state.h"
+#include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -56,6 +57,8 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   if (!surface || !font) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
   const std::u16string text = wide ? *wide : velwin::gdi::DecodeA(*font, bytes, count);
   Dib& dib = surface->dib;
+  // Glyphs are plotted into one- and 24-bit pictures only.
+  if (dib.header.biBitCount != 1 && dib.header.biBitCount != 24) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
   const int entry = dib.header.biBitCount == 1 ? NearestEntry(dib, dc->textColor) : 0;
   // The escapement turns the baseline counter-clockwise on the page.
   const double angle = font->logfont.lfEscapement / 10.0 * M_PI / 180.0;
@@ -108,6 +111,8 @@ BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     return velwin::gdi::DrawText(hdc, *p, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)),
                                  nullptr);
   const std::u16string text(lpString ? lpString : u"", size_t(c));
+  BOOL recorded = FALSE;
+  if (velwin::gdi::MemoryTextToPath(hdc, x, y, text, &recorded)) return recorded;
   return Draw(hdc, x, y, &text, nullptr, 0);
 }
 

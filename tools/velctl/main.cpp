@@ -224,11 +224,13 @@ const velcli::Command kCommands[] = {
                 "or write one to an INI file and read it back (on this or another computer)",
      .options = velctl::kFavoriteOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::Favorite},
     {.name = "watermark",
-     .synopsis = "PRINTER list | show NAME | add NAME [wmFEATURE=VALUE...] | delete NAME",
+     .synopsis = "PRINTER list | show NAME | add NAME [wmFEATURE=VALUE...] | preview NAME --out FILE |\n"
+                 "          delete NAME",
      .summary = "the watermarks the printer's user can choose: list the model's and the user's own,\n"
                 "show one's values, keep the printer's default watermark values with the changes given\n"
-                "as a user watermark, or delete a user watermark",
-     .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::Watermark},
+                "as a user watermark, draw one on an A4 page as the preview shows it (a PNG file), or\n"
+                "delete a user watermark",
+     .options = velctl::kWatermarkOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = velctl::Watermark},
     {.name = "capabilities", .synopsis = "PRINTER [--cap NAME]",
      .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
                 "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",

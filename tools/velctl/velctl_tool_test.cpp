@@ -516,6 +516,15 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
   run = Tool("watermark Corvus list");
   EXPECT_TRUE(Has(run.out, "Printed on (predefined)\nTop secret (user)\n4 of at most 11\n")) << run.out;
 
+  // The preview on an A4 page at 96 dpi, read by ImageMagick: the red
+  // CONFIDENTIAL (density 60 %) crosses the page's centre.
+  const std::string png = (root() / "confidential.png").string();
+  run = Tool("watermark Corvus preview Confidential --out " + velwin::testing::ShellQuoted(png));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = velwin::testing::RunTool("convert " + velwin::testing::ShellQuoted(png) +
+                                 " -format '%w %h %[pixel:p{397,561}] %[fx:minima.r]' info:");
+  EXPECT_EQ(run.out, "794 1123 srgb(255,102,102) 1") << "only lightened red ink";
+
   const struct {
     const char* args;
     int code;
@@ -527,6 +536,8 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
       {"add 'a\\b'", 2, "no backslash"},
       {"delete Draft", 1, "no user watermark"},
       {"show Nothing", 1, "no watermark"},
+      {"preview Nothing --out x.png", 1, "no watermark"},
+      {"preview Draft", 2, "--out FILE"},
   };
   for (const auto& r : refused) {
     run = Tool(std::string("watermark Corvus ") + r.args);

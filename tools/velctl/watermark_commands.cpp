@@ -1,18 +1,25 @@
 #include "watermark_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli/png_file.h"
 #include "cli/text_fields.h"
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "user_changes.h"
+#include "velwin/mul_div.h"
 #include "velwin/utf.h"
 #include "watermark/watermark_info.h"
 #include "watermark/watermark_list.h"
+#include "watermark_painter.h"
 
 namespace velctl {
+
+const velcli::Option kWatermarkOptions[1] = {{.name = "--out", .value = "FILE", .host_path = true}};
+
 namespace {
 
 using Usage = velcli::UsageError;
@@ -83,6 +90,78 @@ int Add(Qvpf::CDataMgr& data, Qvpf::CWaterMarkList& list, const std::u16string& 
   return 0;
 }
 
+// A memory device context with a white 24-bit top-down picture selected.
+class PreviewPage {
+ public:
+  PreviewPage(int width, int height) : width_(width), height_(height) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_) throw Failure("no picture of the page can be made");
+    bits_ = static_cast<uint8_t*>(bits);
+    std::memset(bits_, 0xFF, Stride() * size_t(height));
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~PreviewPage() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  PreviewPage(const PreviewPage&) = delete;
+  PreviewPage& operator=(const PreviewPage&) = delete;
+  HDC dc() const { return dc_; }
+  bool WritePng(const std::string& path) const {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(width_) * size_t(height_) * 3);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const uint8_t* p = bits_ + size_t(y) * Stride() + 3 * size_t(x);
+        rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+      }
+    return velcli::WriteRgbPng(path, width_, height_, rgb);
+  }
+
+ private:
+  size_t Stride() const { return (size_t(width_) * 3 + 3) / 4 * 4; }
+  int width_, height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint8_t* bits_ = nullptr;
+};
+
+// The watermark drawn by the painter on an A4 page in screen pixels, as the
+// preview shows it.
+int Preview(Qvpf::CDataMgr& data, Qvpf::CWaterMarkList& list, const std::u16string& name, const std::string& out) {
+  if (!list.Contains(name)) throw Failure("no watermark " + velcli::Escaped(velwin::ToUtf8(name)));
+  if (list.Select(&data, name) != S_OK) throw Failure("the watermark's stored values are damaged");
+  Qvpf::WatermarkSettings record{};
+  if (!Qvpf::CWatermarkInfo(data.GetDeviceModelMgr()).GetSettings(&record))
+    throw Failure("the watermark's values cannot be read");
+  const Qvpf::GDIInfo screen;
+  const int width = MulDiv(2100, screen.logPixelsX, 254), height = MulDiv(2970, screen.logPixelsY, 254);
+  PreviewPage page(width, height);
+  bool drawn = false;
+  {
+    Qvpf::CPaintDC dc(page.dc(), data.GetDeviceModelMgr());
+    Qvpf::CGraphics graphics(&dc);
+    Qvpf::CWatermarkPainter painter(&graphics, page.dc(), SIZE{width, height}, RECT{0, 0, width, height},
+                                    RECT{0, 0, 0, 0});
+    painter.settings = record;
+    drawn = record.type == Qvpf::kWmBitmap ? painter.DrawBitmapMark() : painter.DrawTextMark();
+  }
+  if (!drawn)
+    throw Failure(record.type == Qvpf::kWmBitmap ? "the watermark's bitmap cannot be drawn (missing or not a bitmap "
+                                                   "of 1, 4, 8 or 24 bits)"
+                                                 : "the watermark could not be drawn");
+  if (!page.WritePng(out)) throw Failure("cannot write " + out);
+  std::printf("wrote the preview of watermark %s (%d x %d pixels) to %s\n",
+              velcli::Escaped(velwin::ToUtf8(name)).c_str(), width, height, out.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int Watermark(const velcli::Invocation& in) {
@@ -109,6 +188,11 @@ int Watermark(const velcli::Invocation& in) {
     if (rest.empty()) throw Usage("watermark add takes NAME [wmFEATURE=VALUE...]");
     return Add(data, *list, name(rest[0]), ParseChanges({rest.begin() + 1, rest.end()}));
   }
+  if (action == "preview") {
+    const auto out = in.Value("--out");
+    if (rest.size() != 1 || !out) throw Usage("watermark preview takes NAME --out FILE");
+    return Preview(data, *list, name(rest[0]), *out);
+  }
   if (action == "delete") {
     if (rest.size() != 1) throw Usage("watermark delete takes NAME");
     const std::u16string n = name(rest[0]);
@@ -116,7 +200,7 @@ int Watermark(const velcli::Invocation& in) {
     std::printf("deleted watermark %s\n", rest[0].c_str());
     return 0;
   }
-  throw Usage("watermark takes list, show, add or delete, not " + action);
+  throw Usage("watermark takes list, show, add, preview or delete, not " + action);
 }
 
 }  // namespace velctl

@@ -1,0 +1,30 @@
+#pragma once
+// The bitmap file of a watermark read for page drawing: one moveable global
+// block holding a packed device-independent bitmap (a 40-byte header, the
+// palette, the bits), greyed for monochrome jobs and lightened by the
+// watermark's density, ready for StretchDIBits.
+//
+// Files are outside input: only 1, 4, 8 and 24 bits per pixel with BI_RGB
+// (a BITMAPINFOHEADER or a 12-byte core header), bottom-up rows, width and
+// height from 1 to 32768 and at most 2^25 pixels, at most 2^bits palette
+// entries, and the pixel data whole in the file; anything else gives no
+// block.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "velwin/gdi.h"
+#include "velwin/memory.h"
+
+namespace Qvpf {
+
+// The packed bitmap of a file's bytes; false when the file is refused.
+bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density, std::vector<uint8_t>* packed);
+// The block (GMEM_MOVEABLE | GMEM_ZEROINIT; the caller frees it with
+// GlobalFree), or null.
+HGLOBAL LoadWatermarkBitmap(const std::u16string& path, bool mono, int density);
+// The block's header; false for a block that holds none.
+bool GetWatermarkBitmapHeader(HGLOBAL block, BITMAPINFOHEADER* out);
+
+}  // namespace Qvpf
