@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "ddm/server/ddm_server.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/query/feature_queries.h"
 #include "description/system/system_queries.h"
 #include "description/textcheck/check_string_code.h"
+#include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "render_send_data.h"
@@ -272,6 +274,10 @@ int CDocEvent::SendRenderData() {
 }
 
 int CDocEvent::AddJobInfo(CRenderSendData& container) {
+  // What goes into a file carries the passcode sealed; the render side
+  // that reads the file opens it.
+  std::optional<Qvpf::CSealedPasscode> seal;
+  if (JobDataGoesThroughFile() && !seal.emplace(record_).Sealed()) return -1;
   std::vector<BYTE> stream(record_.GetSerializedSize());
   const DWORD written = record_.Serialize(stream.data(), static_cast<DWORD>(stream.size()));
   container.AddItem(Qvpf::kItemJobInfo, written, stream.data());
@@ -320,6 +326,11 @@ int CDocEvent::SendJobData(CRenderSendData& container) {
   DWORD size = 0;
   const BYTE* block = nullptr;
   if (container.Build(&size, &block) == 0) return DOCUMENTEVENT_SUCCESS;
+  if (JobDataGoesThroughFile()) {
+    if (CanUseJobInfoFile() && WriteJobInfoFile(size, block)) return DOCUMENTEVENT_SUCCESS;
+    SendViaSideDC(printer_, coreKind_, jobId_, Devmode(), size, block);
+    return DOCUMENTEVENT_SUCCESS;
+  }
   Escape(Qvpf::ZRWESC_JOBDATA, static_cast<int>(size), block, 0, nullptr);
   return DOCUMENTEVENT_SUCCESS;
 }

@@ -84,6 +84,19 @@ class CDocEvent {
   // False to refuse the job (after the message that says why).
   bool CheckSecurePrintSettings(PrintTimeData& data);
   int GetPasscodeMinDigits();
+  // The job data inside the print thunk: the job-information file, or a
+  // one-page side job that hands it to the render side.
+  bool CanUseJobInfoFile();
+  bool WriteJobInfoFile(DWORD size, const BYTE* bytes);
+  HRESULT SendViaSideDC(HANDLE printer, int coreKind, DWORD jobId, const DEVMODEW* devmode, DWORD size,
+                        const BYTE* bytes);
+  HDC CreateSideDC(HANDLE printer, const DEVMODEW* devmode, int coreKind);
+  // 0 when the copy is marked as the side job's.
+  HRESULT MarkSideJobDevmode(HANDLE printer, DEVMODEW* devmode, int coreKind);
+  HRESULT SendOnSideDC(HANDLE printer, HDC dc, DWORD jobId, DWORD size, const BYTE* bytes);
+  // Whether the machine runs the server feature 130; false when it cannot
+  // be asked.
+  virtual bool HasServerFeature130(bool* present);
   bool NeedsUserDetailsDialog();
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
@@ -111,6 +124,8 @@ class CDocEvent {
   DEVMODEW* Devmode() { return devmode_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode_.data()); }
   // Inside the 32-bit print thunk (tested once).
   bool IsInSplwow64();
+  // The job data goes through a file rather than the job's own escapes.
+  bool JobDataGoesThroughFile() { return documentState_ == kDocConfirmed && IsInSplwow64(); }
 
   void* privatePart_ = nullptr;
   std::vector<BYTE> devmode_;
