@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ddm/server/ddm_server.h"
+#include "docprop_file.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/query/feature_queries.h"
 #include "description/system/system_queries.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int kPublicDevmodeSize = 220;
 // The public part up to and including dmDriverExtra.
 constexpr DWORD kDevmodeSizeFields = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+// Stops the render module from storing the form of a form job.
+constexpr ULONG kEscDisableFormFile = 0x502B;
 // A fax job of more sheets needs the fax helper program.
 constexpr int kFaxSheetLimit = 250;
 
@@ -95,6 +98,10 @@ int CDocEvent::OnResetDCPost(ULONG, PVOID, ULONG, PVOID) {
     if (!ReadInt("DocEventCreateJobType", &created)) result = DOCUMENTEVENT_FAILURE;
     else if (created == 0 && SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
   }
+  if (!OptionIs("PDLKind", "PCL") && IsFormJobOnSharedNetworkPrinter()) {
+    const DWORD value = 1;
+    if (Escape(kEscDisableFormFile, sizeof value, &value, 0, nullptr) <= 0) result = DOCUMENTEVENT_FAILURE;
+  }
   return result;
 }
 
@@ -103,6 +110,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   settingsPulled_ = false;
   resetPending_ = false;
   docStarted_ = true;
+  Qvpf::CDocPropFile(printer_).RemoveStaleFiles();
   SendPair(Qvpf::ZRWESC_DOCEVENTSTART, 1, 0, nullptr);
   documentState_ = kDocStarted;
   RefreshDevmode(0);
@@ -114,6 +122,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   if (created == 0) {
     SetupJobType();
     result = StartDocPrompts();
+    if (result == DOCUMENTEVENT_SUCCESS) result = CheckJobSettings();
   }
   return result;
 }
@@ -126,10 +135,13 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
   if (created == 0) {
+    if (!ConfirmFormOnSharedPrinter()) return DOCUMENTEVENT_FAILURE;
     FillJobInfo(jobId_);
     if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
   }
   startDocPostDone_ = true;
+  if (OptionIs("pfsst_TS9074", "On") && (!CheckNameSetting("WOPAName") || !CheckNameSetting("DRUVName")))
+    return DOCUMENTEVENT_FAILURE;
   return DOCUMENTEVENT_SUCCESS;
 }
 

@@ -98,6 +98,16 @@ class CDocEvent {
   // be asked.
   virtual bool HasServerFeature130(bool* present);
   bool NeedsUserDetailsDialog();
+  // STARTDOC after the prompts: the settings a job type needs; 1 or -1.
+  int CheckJobSettings();
+  bool IsBillingPasswordTooShort();
+  // STARTDOCPOST: a form job on a shared network printer; false to refuse.
+  bool ConfirmFormOnSharedPrinter();
+  bool IsFormJobOnSharedNetworkPrinter();
+  bool CheckNameSetting(const char* feature);
+  bool SetOutputMethodText();
+  // The fax job text another program left in the job's one-time file.
+  bool ReadOneTimeFile(Qvpf::JobInfoRecord& record);
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
@@ -121,6 +131,9 @@ class CDocEvent {
   // A setting read as an integer; false when it cannot be read.
   bool ReadInt(const char* feature, int* value);
   bool OptionIs(const char* feature, const char* option);
+  bool OptionIs(const std::string& feature, const char* option) { return OptionIs(feature.c_str(), option); }
+  // A setting's text; false (empty text) when it cannot be read.
+  bool ReadText(const std::string& feature, std::u16string* text);
   DEVMODEW* Devmode() { return devmode_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode_.data()); }
   // Inside the 32-bit print thunk (tested once).
   bool IsInSplwow64();

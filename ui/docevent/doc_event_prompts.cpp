@@ -74,7 +74,7 @@ int CDocEvent::StartDocPrompts() {
   int answer = DOCUMENTEVENT_SUCCESS;
   // The fax recipients come from the fax library's dialog, which this
   // module does not bind yet.
-  if (IsFaxJob()) answer = Unanswerable("the fax recipients");
+  if (IsFaxJob() && !ReadOneTimeFile(record_)) answer = Unanswerable("the fax recipients");
   if (!CheckSecurePrintSettings(data)) answer = DOCUMENTEVENT_FAILURE;
   if (answer != DOCUMENTEVENT_SUCCESS) return answer;
   std::string accounting;

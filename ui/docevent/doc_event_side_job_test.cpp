@@ -16,9 +16,11 @@
 #include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
+#include "velwin/msgbox.h"
 #include "velwin/paths.h"
 #include "velwin/printoemui.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
 
 namespace {
 
@@ -32,7 +34,6 @@ class ThunkEvent : public CDocEventPCLDQZ {
   }
   std::vector<ULONG> sent;
 
- protected:
   int Escape(ULONG code, int, const void*, int outSize, void* out) override {
     sent.push_back(code);
     if (code == Qvpf::ZRWESC_QUERY && out && outSize == 8) {
@@ -51,7 +52,7 @@ class ThunkEvent : public CDocEventPCLDQZ {
   }
 };
 
-class ThunkJobData : public velwin::testing::SysRootTest {
+class SpooledJobEvents : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     Qvpf::testing::InstallPrinter(u"P", u"Vel Model", {});
@@ -110,7 +111,7 @@ std::vector<BYTE> JobInfoItem(const std::vector<BYTE>& block) {
 // The job data goes into the job's file, owner-only, with the passcode
 // sealed; nothing goes by the job's own escape; the record in memory keeps
 // the clear passcode for the job's later steps.
-TEST_F(ThunkJobData, ContainerGoesToThePrivateFileSealed) {
+TEST_F(SpooledJobEvents, ContainerGoesToThePrivateFileSealed) {
   ThunkEvent event(*printer_, kSecureJob);
   Print(event);
   EXPECT_EQ(std::count(event.sent.begin(), event.sent.end(), Qvpf::ZRWESC_JOBDATA), 0);
@@ -132,7 +133,7 @@ TEST_F(ThunkJobData, ContainerGoesToThePrivateFileSealed) {
 // Whatever lies at the file's name beforehand is replaced, never written
 // through: a link keeps its target unchanged, a file of another's rights
 // gives way to one of the owner's only.
-TEST_F(ThunkJobData, NothingAtTheNameIsWrittenThrough) {
+TEST_F(SpooledJobEvents, NothingAtTheNameIsWrittenThrough) {
   const std::filesystem::path elsewhere = path_.parent_path() / "elsewhere.txt";
   for (const bool link : {true, false}) {
     SCOPED_TRACE(link ? "link" : "file");
@@ -160,7 +161,7 @@ TEST_F(ThunkJobData, NothingAtTheNameIsWrittenThrough) {
 
 // A document the render side did not confirm gets its data by the job's
 // own escape, even inside the thunk, and no file is written.
-TEST_F(ThunkJobData, OtherRoadsWriteNoFile) {
+TEST_F(SpooledJobEvents, OtherRoadsWriteNoFile) {
   // Not announced: the render side answers nothing to the query.
   struct Unconfirmed : ThunkEvent {
     using ThunkEvent::ThunkEvent;
@@ -180,7 +181,7 @@ TEST_F(ThunkJobData, OtherRoadsWriteNoFile) {
 // The file may be used unless the printer is a shared network printer;
 // then the print server's settings decide, and a machine that cannot be
 // asked gets the side job.
-TEST_F(ThunkJobData, WhenTheFileMayBeUsed) {
+TEST_F(SpooledJobEvents, WhenTheFileMayBeUsed) {
   const struct {
     DWORD attributes;
     bool despooling;
@@ -207,6 +208,88 @@ TEST_F(ThunkJobData, WhenTheFileMayBeUsed) {
     Print(event);
     EXPECT_EQ(event.CanUseJobInfoFile(), c.usable);
   }
+}
+
+// The one-time file of a fax job: a plain local file of 1 to 25,711 bytes
+// gives the fax job text and is deleted; anything else is left alone and
+// the job is asked for its recipients instead.
+TEST_F(SpooledJobEvents, OneTimeFileOfAFaxJob) {
+  const std::filesystem::path folder = velwin::HostPath(u"C:\\Jobs");
+  std::filesystem::create_directories(folder);
+  const std::string link = (folder / "link.txt").string();
+  { std::ofstream(folder / "target.txt") << "NUMBER=1"; }
+  ASSERT_EQ(symlink((folder / "target.txt").c_str(), link.c_str()), 0);
+  std::filesystem::create_directories(folder / "dir.txt");
+  const struct {
+    const char* path;
+    size_t size;  // written first when the path is a plain name
+    bool taken;
+  } kCases[] = {
+      {"C:\\Jobs\\one.txt", 1, true},
+      {"C:\\Jobs\\max.txt", 25711, true},
+      {"C:\\Jobs\\empty.txt", 0, false},
+      {"C:\\Jobs\\big.txt", 25712, false},
+      {"C:\\Jobs\\missing.txt", std::string::npos, false},
+      {"C:\\Jobs\\link.txt", std::string::npos, false},
+      {"C:\\Jobs\\dir.txt", std::string::npos, false},
+      {"\\\\.\\pipe\\fax", std::string::npos, false},
+      {"\\\\.\\C:", std::string::npos, false},
+      {"\\\\?\\C:\\Jobs\\one.txt", std::string::npos, false},
+      {"\\\\server\\share\\fax.txt", std::string::npos, false},
+      {"", std::string::npos, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const std::filesystem::path host = velwin::HostPath(velwin::ToUtf16(c.path));
+    if (c.size != std::string::npos) std::ofstream(host, std::ios::binary) << std::string(c.size, 'x');
+    velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+    ThunkEvent event(*printer_, {{"JobType", "Fax"}, {"Tolkit2", "True"}, {"FileNameOneTime", c.path}});
+    // Taken, the job needs no recipients; else only a dialog could give them.
+    EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr), c.taken ? 1 : -1);
+    EXPECT_EQ(event.Record().GetFieldSize(Qvpf::kFaxJobText), c.taken ? c.size + 1 : 0);
+    if (c.size != std::string::npos) {
+      EXPECT_EQ(std::filesystem::exists(host), !c.taken);
+    }
+  }
+  velwin::msgbox::SetPolicy({});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::exists(folder / "target.txt"));
+}
+
+// A form job on a shared network printer: a PCL printer refuses it, another
+// asks and on OK tells the render module not to keep the form.
+TEST_F(SpooledJobEvents, FormJobOnASharedNetworkPrinter) {
+  DWORD needed = 0;
+  GetPrinterW(*printer_, 2, nullptr, 0, &needed);
+  std::vector<BYTE> info(needed);
+  ASSERT_TRUE(GetPrinterW(*printer_, 2, info.data(), needed, &needed));
+  reinterpret_cast<PRINTER_INFO_2W*>(info.data())->Attributes |= PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK;
+  ASSERT_TRUE(SetPrinterW(*printer_, 2, info.data(), 0));
+  const struct {
+    const char* pdl;
+    int box;
+    int result;
+    bool escape;
+  } kCases[] = {{"PCL", IDOK, -1, false}, {"PCLXL", IDOK, 1, true}, {"PCLXL", IDCANCEL, -1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.pdl) + (c.box == IDOK ? " ok" : " cancel"));
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return c.box; });
+    struct FormEvent : ThunkEvent {
+      using ThunkEvent::ThunkEvent;
+      int Escape(ULONG code, int inSize, const void* in, int outSize, void* out) override {
+        const int answer = ThunkEvent::Escape(code, inSize, in, outSize, out);
+        return code == 0x502B ? 1 : answer;
+      }
+    } event(*printer_, {{"JobType", "Form"}, {"PDLKind", c.pdl}});
+    event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr);
+    DWORD jobId = jobId_;
+    EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOCPOST, nullptr, sizeof jobId, &jobId, 0, nullptr, nullptr), c.result);
+    EXPECT_EQ(std::count(event.sent.begin(), event.sent.end(), 0x502Bu), c.escape ? 1 : 0);
+    ASSERT_EQ(velwin::msgbox::Records().size(), 1u);
+    EXPECT_EQ(velwin::msgbox::Records()[0].type, c.pdl == std::string("PCL") ? 48u : 65u);
+  }
+  velwin::msgbox::SetPolicy({});
 }
 
 }  // namespace
