@@ -40,10 +40,6 @@
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u
 #define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
 #define FILE_FLAG_BACKUP_SEMANTICS 0x02000000u
-// A link in the last part of the path is not followed: the open fails
-// with ERROR_CANT_ACCESS_FILE (Windows would open the link itself, which
-// Linux cannot do for reading or writing).
-#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000u
 
 // ---- File pointer and size ----
 #define FILE_BEGIN 0u

@@ -1,6 +1,7 @@
 #pragma once
-// Security descriptors from SDDL text, as far as the files of this system
-// need them: a protected DACL that grants access to the owner alone. The
+// Private files: security descriptors from SDDL text, as far as the files
+// of this system need them (a protected DACL that grants access to the
+// owner alone), and the flag that keeps links from being followed. The
 // descriptor is the self-relative binary form Windows builds; CreateFileW
 // honours it when it creates a file (only the owner can open it).
 #include <cstddef>
@@ -10,6 +11,13 @@
 using PSECURITY_DESCRIPTOR = PVOID;
 
 #define SDDL_REVISION_1 1u
+
+// CreateFileW: a link in the last part of the path is not followed and the
+// open fails with ERROR_CANT_ACCESS_FILE (Windows would open the link
+// itself, which Linux cannot do for reading or writing).
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000u
+#define ERROR_INVALID_SECURITY_DESCR 1338L
+#define ERROR_CANT_ACCESS_FILE 1920L
 
 #define SE_DACL_PRESENT 0x0004u
 #define SE_DACL_PROTECTED 0x1000u
