@@ -23,8 +23,6 @@ namespace {
 constexpr int kPublicDevmodeSize = 220;
 // The public part up to and including dmDriverExtra.
 constexpr DWORD kDevmodeSizeFields = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
-// Stops the render module from storing the form of a form job.
-constexpr ULONG kEscDisableFormFile = 0x502B;
 // A fax job of more sheets needs the fax helper program.
 constexpr int kFaxSheetLimit = 250;
 
@@ -100,7 +98,7 @@ int CDocEvent::OnResetDCPost(ULONG, PVOID, ULONG, PVOID) {
   }
   if (!OptionIs("PDLKind", "PCL") && IsFormJobOnSharedNetworkPrinter()) {
     const DWORD value = 1;
-    if (Escape(kEscDisableFormFile, sizeof value, &value, 0, nullptr) <= 0) result = DOCUMENTEVENT_FAILURE;
+    if (Escape(kEscFormOnSharedPrinter, sizeof value, &value, 0, nullptr) <= 0) result = DOCUMENTEVENT_FAILURE;
   }
   return result;
 }

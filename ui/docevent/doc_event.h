@@ -20,6 +20,10 @@ class CDeviceDescription_PlugIn;
 class CRenderSendData;
 class PrintTimeData;
 
+// The render module's escape that stops it from storing the form of a
+// form job (a form job on a shared network printer).
+inline constexpr ULONG kEscFormOnSharedPrinter = 0x502B;
+
 class CDocEvent {
  public:
   // documentState values.

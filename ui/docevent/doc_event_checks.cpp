@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kIdCancel = 2;
-constexpr ULONG kEscDisableFormFile = 0x502B;
 constexpr DWORD kOneTimeFileLimit = 0x646F;
 
 bool StartsWithFolded(std::u16string_view text, std::u16string_view prefix) {
@@ -117,7 +116,7 @@ bool CDocEvent::ConfirmFormOnSharedPrinter() {
   }
   if (data.Show<Qvpf::CCstMessage_44>() == kIdCancel) return false;
   const DWORD value = 1;
-  return Escape(kEscDisableFormFile, sizeof value, &value, 0, nullptr) > 0;
+  return Escape(kEscFormOnSharedPrinter, sizeof value, &value, 0, nullptr) > 0;
 }
 
 bool CDocEvent::CheckNameSetting(const char* feature) {
