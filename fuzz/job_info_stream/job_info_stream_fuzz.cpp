@@ -1,6 +1,7 @@
 // Any bytes as a job information stream. A stream that is read must leave
 // every text field terminated inside its slot, and the record's own stream
-// must read back into a fresh record as the same bytes.
+// must read back into a fresh record as the same bytes. Read from a
+// job-information file, its passcode either opens or is emptied.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "jobheader/jobinfo/job_info_record.h"
+#include "jobheader/jobinfo/passcode_seal.h"
 
 namespace {
 
@@ -56,5 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   copy.Init();
   Check(Qvpf::ReadJobInfoBlob(copy, after));
   Check(StreamOf(copy) == after);
+  const std::string passcode = copy.GetStringA(Qvpf::kSecurePrintPasscode);
+  if (!Qvpf::UnsealPasscode(copy)) Check(std::strlen(copy.GetStringA(Qvpf::kSecurePrintPasscode)) == 0);
+  else if (passcode.empty()) Check(StreamOf(copy) == after);
   return 0;
 }

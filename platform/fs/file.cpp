@@ -13,6 +13,7 @@
 #include "velwin/files.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
+#include "velwin/security.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
 #include "velwin/win_time.h"
@@ -138,7 +139,7 @@ using velwin::fs::File;
 using velwin::fs::FindFile;
 
 HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
-                          LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition,
+                          LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
   if (velwin::fs::EmptyPath(lpFileName)) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
   if (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
@@ -149,14 +150,22 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwS
     return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
 
   const auto path = velwin::HostPath(velwin::WideView(lpFileName));
+  bool ownerOnly = false;
+  if (!velwin::DescriptorIsOwnerOnly(lpSecurityAttributes, &ownerOnly))
+    return Fail(ERROR_INVALID_SECURITY_DESCR, INVALID_HANDLE_VALUE);
   int base = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
-  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  if (dwFlagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) base |= O_NOFOLLOW;
+  // The descriptor applies to a file this call creates, as on Windows.
+  const mode_t shared = ownerOnly ? 0600 : 0666;
+  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? (shared & 0444) : shared;
   bool existed = false;
   const int fd = velwin::fs::OpenForDisposition(path, base, dwCreationDisposition, mode, &existed);
   if (fd < 0) {
     const int err = errno;
     if (err == EEXIST) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
     if (err == EISDIR) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    if (err == ELOOP && (dwFlagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT))
+      return Fail(ERROR_CANT_ACCESS_FILE, INVALID_HANDLE_VALUE);
     return Fail(velwin::fs::PathError(err, path), INVALID_HANDLE_VALUE);
   }
   struct stat st;

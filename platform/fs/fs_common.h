@@ -46,3 +46,12 @@ namespace velwin::fs {
 UINT CopyOut(std::u16string_view text, WCHAR* buffer, UINT size);
 
 }  // namespace velwin::fs
+
+namespace velwin {
+
+// What a descriptor given to a creating call allows: the owner alone, or
+// (no descriptor, or no DACL) the default. False for a descriptor this
+// layer cannot enforce.
+bool DescriptorIsOwnerOnly(const SECURITY_ATTRIBUTES* attributes, bool* ownerOnly);
+
+}  // namespace velwin

@@ -132,7 +132,7 @@ ULONG CEscapeBase::OnJobInfoFile(SURFOBJ* surface, ULONG inSize, PVOID in) {
   if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
   const std::u16string path = folder + std::u16string(name);
   auto file = std::make_unique<CQvFile>();
-  if (!file->Open(path.c_str(), CQvFile::kWrite)) return kBadInput;
+  if (!file->Open(path.c_str(), CQvFile::kPrivateWrite)) return kBadInput;
   pdev->jobInfoFile = std::move(file);
   return kAnswered;
 }

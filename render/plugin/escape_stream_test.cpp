@@ -6,8 +6,21 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "description/driver/driver_test_support.h"
+#include "description/file/qv_file.h"
+#include "description/system/system_queries.h"
 #include "document_info.h"
 #include "escape_stream_data.h"
+#include "jobheader/jobinfo/job_info_file_name.h"
+#include "jobheader/jobinfo/passcode_seal.h"
+#include "velwin/paths.h"
+#include "velwin/testing/temp_root.h"
 
 namespace Qvpf {
 namespace {
@@ -147,6 +160,66 @@ TEST(EscapeStream, JobInfoFileNamesArePlain) {
   } kCases[] = {{u"job.fif", true},       {u"", false},           {u"a\\b.fif", false},  {u"a/b.fif", false},
                 {u"C:job.fif", false},    {u"..fif", false},      {u"x..y", false},      {u"0A1B.fif", true}};
   for (const auto& c : kCases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << std::u16string(c.name).size();
+}
+
+// The job-information file of a spooled job: found by the job's own name,
+// read whole, its passcode opened, and deleted; a link at the name is not
+// followed and stays.
+class JobInfoFileRead : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    testing::InstallPrinter(u"P", u"Vel Model", {});
+    printer_ = std::make_unique<testing::PrinterHandle>(u"P");
+    DOC_INFO_1W doc{const_cast<LPWSTR>(u"Doc"), nullptr, const_cast<LPWSTR>(u"RAW")};
+    jobId_ = StartDocPrinterW(*printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+    ASSERT_NE(jobId_, 0u);
+  }
+  void TearDown() override {
+    EndDocPrinter(*printer_);
+    printer_.reset();
+  }
+  std::unique_ptr<testing::PrinterHandle> printer_;
+  DWORD jobId_ = 0;
+};
+
+TEST_F(JobInfoFileRead, SealedFileOfTheJobIsReadAndDeleted) {
+  CEscapeStreamData reader;
+  std::u16string path, name, folder;
+  ASSERT_TRUE(reader.BuildFileName(*printer_, jobId_, &path));
+  ASSERT_EQ(GetJobInfoFileName(*printer_, jobId_, &name), S_OK);
+  ASSERT_TRUE(GetTempFolderFromEnvironment(folder));
+  EXPECT_EQ(path, folder + name);
+  EXPECT_FALSE(reader.BuildFileName(*printer_, jobId_ + 100, &path));
+  ASSERT_TRUE(reader.BuildFileName(*printer_, jobId_, &path));
+  std::filesystem::create_directories(velwin::HostPath(folder));
+
+  JobInfoRecord sent;
+  ASSERT_TRUE(sent.SetStringA(kSecurePrintPasscode, "4711"));
+  ASSERT_TRUE(sent.SetStringA(kSecurePrintUserId, "alice"));
+  ASSERT_TRUE(SealPasscode(sent));
+  std::string blob(sent.GetSerializedSize(), '\0');
+  sent.Serialize(reinterpret_cast<BYTE*>(blob.data()), static_cast<DWORD>(blob.size()));
+  const std::vector<BYTE> stream = StreamWriter(12, 0x10000, 1).Record(0x1002, blob).End();
+  {
+    CQvFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CQvFile::kPrivateWrite));
+    ASSERT_EQ(file.Write(stream.data(), static_cast<DWORD>(stream.size())), stream.size());
+  }
+  DocumentInfoUni doc;
+  EXPECT_EQ(reader.ReadAndDelete(nullptr, &doc, path, nullptr), static_cast<LONG>(stream.size()));
+  EXPECT_STREQ(doc.record.GetStringA(kSecurePrintUserId), "alice");
+  EXPECT_STREQ(doc.record.GetStringA(kSecurePrintPasscode), "4711");
+  EXPECT_FALSE(std::filesystem::exists(velwin::HostPath(path)));
+
+  // No file: nothing read, nothing wrong. A link at the name: not read.
+  DocumentInfoUni none;
+  EXPECT_EQ(reader.ReadAndDelete(nullptr, &none, path, nullptr), 0);
+  const auto target = velwin::HostPath(folder) / "target.bin";
+  { std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size())); }
+  ASSERT_EQ(symlink(target.c_str(), velwin::HostPath(path).c_str()), 0);
+  EXPECT_EQ(reader.ReadAndDelete(nullptr, &none, path, nullptr), 0);
+  EXPECT_STREQ(none.record.GetStringA(kSecurePrintUserId), "");
+  EXPECT_TRUE(std::filesystem::exists(target));
 }
 
 }  // namespace

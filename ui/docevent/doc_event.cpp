@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "ddm/server/ddm_server.h"
+#include "docprop_file.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/query/feature_queries.h"
 #include "description/system/system_queries.h"
 #include "description/textcheck/check_string_code.h"
+#include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "render_send_data.h"
@@ -93,6 +96,10 @@ int CDocEvent::OnResetDCPost(ULONG, PVOID, ULONG, PVOID) {
     if (!ReadInt("DocEventCreateJobType", &created)) result = DOCUMENTEVENT_FAILURE;
     else if (created == 0 && SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
   }
+  if (!OptionIs("PDLKind", "PCL") && IsFormJobOnSharedNetworkPrinter()) {
+    const DWORD value = 1;
+    if (Escape(kEscFormOnSharedPrinter, sizeof value, &value, 0, nullptr) <= 0) result = DOCUMENTEVENT_FAILURE;
+  }
   return result;
 }
 
@@ -101,6 +108,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   settingsPulled_ = false;
   resetPending_ = false;
   docStarted_ = true;
+  Qvpf::CDocPropFile(printer_).RemoveStaleFiles();
   SendPair(Qvpf::ZRWESC_DOCEVENTSTART, 1, 0, nullptr);
   documentState_ = kDocStarted;
   RefreshDevmode(0);
@@ -112,6 +120,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   if (created == 0) {
     SetupJobType();
     result = StartDocPrompts();
+    if (result == DOCUMENTEVENT_SUCCESS) result = CheckJobSettings();
   }
   return result;
 }
@@ -124,10 +133,13 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
   if (created == 0) {
+    if (!ConfirmFormOnSharedPrinter()) return DOCUMENTEVENT_FAILURE;
     FillJobInfo(jobId_);
     if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
   }
   startDocPostDone_ = true;
+  if (OptionIs("pfsst_TS9074", "On") && (!CheckNameSetting("WOPAName") || !CheckNameSetting("DRUVName")))
+    return DOCUMENTEVENT_FAILURE;
   return DOCUMENTEVENT_SUCCESS;
 }
 
@@ -272,6 +284,10 @@ int CDocEvent::SendRenderData() {
 }
 
 int CDocEvent::AddJobInfo(CRenderSendData& container) {
+  // What goes into a file carries the passcode sealed; the render side
+  // that reads the file opens it.
+  std::optional<Qvpf::CSealedPasscode> seal;
+  if (JobDataGoesThroughFile() && !seal.emplace(record_).Sealed()) return -1;
   std::vector<BYTE> stream(record_.GetSerializedSize());
   const DWORD written = record_.Serialize(stream.data(), static_cast<DWORD>(stream.size()));
   container.AddItem(Qvpf::kItemJobInfo, written, stream.data());
@@ -320,6 +336,11 @@ int CDocEvent::SendJobData(CRenderSendData& container) {
   DWORD size = 0;
   const BYTE* block = nullptr;
   if (container.Build(&size, &block) == 0) return DOCUMENTEVENT_SUCCESS;
+  if (JobDataGoesThroughFile()) {
+    if (CanUseJobInfoFile() && WriteJobInfoFile(size, block)) return DOCUMENTEVENT_SUCCESS;
+    SendViaSideDC(printer_, coreKind_, jobId_, Devmode(), size, block);
+    return DOCUMENTEVENT_SUCCESS;
+  }
   Escape(Qvpf::ZRWESC_JOBDATA, static_cast<int>(size), block, 0, nullptr);
   return DOCUMENTEVENT_SUCCESS;
 }

@@ -20,6 +20,10 @@ class CDeviceDescription_PlugIn;
 class CRenderSendData;
 class PrintTimeData;
 
+// The render module's escape that stops it from storing the form of a
+// form job (a form job on a shared network printer).
+inline constexpr ULONG kEscFormOnSharedPrinter = 0x502B;
+
 class CDocEvent {
  public:
   // documentState values.
@@ -84,7 +88,30 @@ class CDocEvent {
   // False to refuse the job (after the message that says why).
   bool CheckSecurePrintSettings(PrintTimeData& data);
   int GetPasscodeMinDigits();
+  // The job data inside the print thunk: the job-information file, or a
+  // one-page side job that hands it to the render side.
+  bool CanUseJobInfoFile();
+  bool WriteJobInfoFile(DWORD size, const BYTE* bytes);
+  HRESULT SendViaSideDC(HANDLE printer, int coreKind, DWORD jobId, const DEVMODEW* devmode, DWORD size,
+                        const BYTE* bytes);
+  HDC CreateSideDC(HANDLE printer, const DEVMODEW* devmode, int coreKind);
+  // 0 when the copy is marked as the side job's.
+  HRESULT MarkSideJobDevmode(HANDLE printer, DEVMODEW* devmode, int coreKind);
+  HRESULT SendOnSideDC(HANDLE printer, HDC dc, DWORD jobId, DWORD size, const BYTE* bytes);
+  // Whether the machine runs the server feature 130; false when it cannot
+  // be asked.
+  virtual bool HasServerFeature130(bool* present);
   bool NeedsUserDetailsDialog();
+  // STARTDOC after the prompts: the settings a job type needs; 1 or -1.
+  int CheckJobSettings();
+  bool IsBillingPasswordTooShort();
+  // STARTDOCPOST: a form job on a shared network printer; false to refuse.
+  bool ConfirmFormOnSharedPrinter();
+  bool IsFormJobOnSharedNetworkPrinter();
+  bool CheckNameSetting(const char* feature);
+  bool SetOutputMethodText();
+  // The fax job text another program left in the job's one-time file.
+  bool ReadOneTimeFile(Qvpf::JobInfoRecord& record);
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
@@ -108,9 +135,14 @@ class CDocEvent {
   // A setting read as an integer; false when it cannot be read.
   bool ReadInt(const char* feature, int* value);
   bool OptionIs(const char* feature, const char* option);
+  bool OptionIs(const std::string& feature, const char* option) { return OptionIs(feature.c_str(), option); }
+  // A setting's text; false (empty text) when it cannot be read.
+  bool ReadText(const std::string& feature, std::u16string* text);
   DEVMODEW* Devmode() { return devmode_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode_.data()); }
   // Inside the 32-bit print thunk (tested once).
   bool IsInSplwow64();
+  // The job data goes through a file rather than the job's own escapes.
+  bool JobDataGoesThroughFile() { return documentState_ == kDocConfirmed && IsInSplwow64(); }
 
   void* privatePart_ = nullptr;
   std::vector<BYTE> devmode_;

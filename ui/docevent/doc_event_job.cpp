@@ -60,6 +60,7 @@ bool CDocEvent::CheckFaxHardware(std::string* type) {
 }
 
 bool CDocEvent::FillJobInfo(DWORD jobId) {
+  SetOutputMethodText();
   record_.SetBytes(Qvpf::kJobId, &jobId, sizeof jobId);
   record_.Fill(printer_);
   return true;

@@ -14,7 +14,6 @@ inline constexpr ULONG kEscPageInfo = 0x5001;
 inline constexpr ULONG kEscWatermarkStamp = 0x5003;
 inline constexpr ULONG kEscHeaderFooterBlock = 0x5007;
 inline constexpr ULONG kEscEscapeStatus = 0x5028;
-inline constexpr ULONG kEscFormOnSharedPrinter = 0x502B;
 inline constexpr ULONG kEscTmbData = 0x502E;
 inline constexpr ULONG kEscJobOwnerBlock = 0x5034;
 inline constexpr ULONG kEscExtraPage = 0x5044;

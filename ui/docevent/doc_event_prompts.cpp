@@ -5,6 +5,7 @@
 
 #include "constraint/message/numbered.h"
 #include "doc_event.h"
+#include "form_register.h"
 #include "model/computed/computed_features.h"
 #include "print_time_data.h"
 #include "velwin/debug.h"
@@ -74,7 +75,7 @@ int CDocEvent::StartDocPrompts() {
   int answer = DOCUMENTEVENT_SUCCESS;
   // The fax recipients come from the fax library's dialog, which this
   // module does not bind yet.
-  if (IsFaxJob()) answer = Unanswerable("the fax recipients");
+  if (IsFaxJob() && !ReadOneTimeFile(record_)) answer = Unanswerable("the fax recipients");
   if (!CheckSecurePrintSettings(data)) answer = DOCUMENTEVENT_FAILURE;
   if (answer != DOCUMENTEVENT_SUCCESS) return answer;
   std::string accounting;
@@ -85,13 +86,17 @@ int CDocEvent::StartDocPrompts() {
 }
 
 bool CDocEvent::NeedsUserDetailsDialog() {
+  return Qvpf::IsUserDetailsDialogWanted(*manager_, record_.GetStringA(Qvpf::kJobType));
+}
+
+bool Qvpf::IsUserDetailsDialogWanted(IDeviceModelMgr& manager, const std::string& jobType) {
   std::string mode, popup, selection, select;
-  if (manager_->GetOption("AccountMode", &mode) != S_OK) return false;
+  if (manager.GetOption("AccountMode", &mode) != S_OK) return false;
   const std::string popupSetting = mode == "Administrator" ? "AccountPopup_Admin" : "AccountPopup_User";
-  if (manager_->GetOption(popupSetting, &popup) != S_OK || popup != "On") return false;
-  manager_->GetOption("AccountIDSelection", &selection);
-  manager_->GetOption("SelectAccountingID", &select);
+  if (manager.GetOption(popupSetting, &popup) != S_OK || popup != "On") return false;
+  manager.GetOption("AccountIDSelection", &selection);
+  manager.GetOption("SelectAccountingID", &select);
   if (selection == "UserID_AccountID" && select == "None") return false;
-  if (IsFaxJob()) return selection != "BillingID" && select != "None";
+  if (jobType == "Fax") return selection != "BillingID" && select != "None";
   return true;
 }

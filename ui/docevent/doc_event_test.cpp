@@ -418,3 +418,90 @@ TEST(DocEventPrompts, ChecksAnsweredBySettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings a job type needs, checked at STARTDOC after the prompts:
+// which refuse the job (with a warning) and which pass.
+TEST(DocEventChecks, JobSettingsAtStartDoc) {
+  const std::map<std::string, std::string> popupOff = {{"AccountMode", "User"}, {"AccountPopup_User", "Off"}};
+  auto plus = [](std::map<std::string, std::string> base, std::map<std::string, std::string> more) {
+    for (auto& [k, v] : more) base[k] = v;
+    return base;
+  };
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> options;
+    int result;
+  } kCases[] = {
+      {"mailbox number 0", {{"JobType", "SaveToMailBox"}, {"HardDisk", "True"}, {"MailboxNumber", "0"}}, -1},
+      {"mailbox number 00", {{"JobType", "SaveToMailBox"}, {"HardDisk", "True"}, {"MailboxNumber", "00"}}, 1},
+      {"mailbox number empty", {{"JobType", "SaveToMailBox"}, {"HardDisk", "True"}, {"MailboxNumber", ""}}, 1},
+      {"manual retrieval without a document name",
+       {{"JobType", "SaveToMailBox"}, {"HardDisk", "True"}, {"RetrieveDocType", "Manual"}, {"RetrieveDocName", ""}},
+       -1},
+      {"manual retrieval with a document name",
+       {{"JobType", "SaveToMailBox"}, {"HardDisk", "True"}, {"RetrieveDocType", "Manual"}, {"RetrieveDocName", "d"}},
+       1},
+      {"pop-up on checks no account setting", {{"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 1},
+      {"pop-up off, no owner, account choice", plus(popupOff, {{"SelectAccountingID", "Other"}}), -1},
+      {"pop-up off, no owner, no account choice", plus(popupOff, {{"SelectAccountingID", "None"}}), 1},
+      {"pop-up off, owner entered",
+       plus(popupOff, {{"SelectAccountingID", "Other"},
+                       {"SpecifyJobOwnerName_User", "EnterName"},
+                       {"JobOwnerName_User", "bob"}}),
+       1},
+      {"pop-up off, login name as owner", plus(popupOff, {{"SelectAccountingID", "Other"}, {"JobOwnerName_LoginName", "u"}}),
+       1},
+      {"billing password too short",
+       plus(popupOff, {{"SelectAccountingID", "None"}, {"BillingID_User", "77"}, {"BillingIDPassword_User", "12"},
+                       {"MinDigitPasscode", "4"}}),
+       -1},
+      {"billing password long enough",
+       plus(popupOff, {{"SelectAccountingID", "None"}, {"BillingID_User", "77"}, {"BillingIDPassword_User", "1234"},
+                       {"MinDigitPasscode", "4"}}),
+       1},
+      {"no billing ID, no password check",
+       plus(popupOff, {{"SelectAccountingID", "None"}, {"BillingIDPassword_User", "1"}, {"MinDigitPasscode", "4"}}), 1},
+      {"user and account IDs, no password check",
+       plus(popupOff, {{"SelectAccountingID", "None"}, {"AccountIDSelection", "UserID_AccountID"},
+                       {"BillingID_User", "77"}, {"BillingIDPassword_User", "1"}, {"MinDigitPasscode", "4"}}),
+       1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    velwin::msgbox::ClearRecords();
+    velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+    Scripted<CDocEventPCLDQZ> event(Model(c.options));
+    EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr), c.result);
+    const auto boxes = velwin::msgbox::Records();
+    ASSERT_EQ(boxes.size(), c.result == 1 ? 0u : 1u);
+    for (const auto& box : boxes) EXPECT_EQ(box.type, 48u);
+  }
+  velwin::msgbox::SetPolicy({});
+}
+
+// The output method's text in the job information: the option's display
+// name, else the other feature's, else empty.
+TEST(DocEventChecks, OutputMethodText) {
+  auto model = Model({{"OutputMethod", "Tray"}});
+  model->displayNames["OutputMethod/Tray"] = u"Output tray";
+  Scripted<CDocEventPCLDQZ> event(std::move(model));
+  event.SetOutputMethodText();
+  WCHAR text[64] = {};
+  ASSERT_TRUE(event.Record().GetStringW(Qvpf::kOutputMethodText, text, sizeof text));
+  EXPECT_EQ(std::u16string(text), u"Output tray");
+
+  auto other = Model();
+  other->displayNames["OutputMethod_Oskel"] = u"Finisher";
+  other->displayNames["OutputMethod/Tray"] = u"not this";
+  Scripted<CDocEventPCLDQZ> fallback(std::move(other));
+  fallback.SetOutputMethodText();
+  EXPECT_STREQ(fallback.Record().GetStringA(Qvpf::kOutputMethodText), "Finisher");
+
+  Scripted<CDocEventPCLDQZ> none(Model());
+  none.SetOutputMethodText();
+  EXPECT_STREQ(none.Record().GetStringA(Qvpf::kOutputMethodText), "");
+}
+
+}  // namespace

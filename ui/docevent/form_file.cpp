@@ -109,4 +109,8 @@ bool CQvFormFile::FindPdlBody() {
   return true;
 }
 
+bool CQvFormFile::Seek(DWORD offset) {
+  return IsOpen() && SetFilePointer(Handle(), static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+}
+
 }  // namespace Qvpf

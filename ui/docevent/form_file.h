@@ -42,6 +42,8 @@ class CQvFormFile : public CQvFile {
   // is four characters (".frm") and ends the name.
   std::u16string GetFormName() const;
   bool FindPdlBody();
+  // Moves to `offset` from the start of the file.
+  bool Seek(DWORD offset);
   const FormPdlBody& Body() const { return body_; }
 
  private:

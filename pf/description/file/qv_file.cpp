@@ -1,5 +1,7 @@
 #include "description/file/qv_file.h"
 
+#include "velwin/memory.h"
+#include "velwin/security.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
@@ -8,10 +10,26 @@ CQvFile::~CQvFile() { Close(); }
 
 bool CQvFile::Open(LPCWSTR path, int mode) {
   Close();
-  HANDLE h = mode == kWrite
-                 ? CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
-                 : CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY, nullptr);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (mode == kWrite) {
+    h = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  } else if (mode == kPrivateWrite) {
+    // A file left at the name (by anyone) goes first, so that the new one
+    // is made here, with its owner and rights; a racing creator makes the
+    // creation fail instead of sharing the file.
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(u"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &sd, nullptr))
+      return false;
+    SECURITY_ATTRIBUTES sa{sizeof(SECURITY_ATTRIBUTES), sd, FALSE};
+    DeleteFileW(path);
+    h = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    LocalFree(sd);
+  } else {
+    const DWORD noLink = mode == kPrivateRead ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_READONLY | noLink, nullptr);
+  }
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = h;
   return true;

@@ -10,15 +10,18 @@ namespace Qvpf {
 
 class CQvFile {
  public:
-  enum Mode { kRead = 0, kWrite = 1 };
+  // kPrivateWrite replaces a file of the name by a new one that only the
+  // owner can open; kPrivateRead opens an existing one. Neither follows a
+  // link at the path: these are the files that carry a job's secrets.
+  enum Mode { kRead = 0, kWrite = 1, kPrivateWrite = 2, kPrivateRead = 3 };
 
   CQvFile() = default;
   CQvFile(const CQvFile&) = delete;
   CQvFile& operator=(const CQvFile&) = delete;
   virtual ~CQvFile();
 
-  // Mode 1 creates or truncates for writing; any other mode opens an
-  // existing file for sequential reading. Both share reading.
+  // Mode 1 creates or truncates for writing; mode 0 (and any mode not
+  // named) opens an existing file for sequential reading. All share reading.
   virtual bool Open(LPCWSTR path, int mode);
   virtual void Close();
   // 0..255, or -1 at the end or without a file.

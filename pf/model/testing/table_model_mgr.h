@@ -18,6 +18,8 @@ class TableModelMgr : public CDeviceModelMgr {
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> attributes;
   std::map<std::string, std::string> globals;
   std::map<std::string, std::vector<std::string>> lists;
+  // Display names by "feature" and "feature/option".
+  std::map<std::string, std::u16string> displayNames;
   // Every SetOption as "feature=option", in order.
   std::vector<std::string> written;
 
@@ -67,6 +69,12 @@ class TableModelMgr : public CDeviceModelMgr {
     *size = static_cast<DWORD>(it->second.front().size() + 1);
     return S_OK;
   }
+  bool GetFeatureDisplayName(const std::string& feature, std::u16string* out) override {
+    return Name(feature, out);
+  }
+  bool GetOptionDisplayName(const std::string& feature, const std::string& option, std::u16string* out) override {
+    return Name(feature + "/" + option, out);
+  }
   HRESULT GetDescriptionString(const char* keyword, std::string* out) override {
     auto it = globals.find(keyword);
     if (it == globals.end()) return E_INVALIDARG;
@@ -75,6 +83,12 @@ class TableModelMgr : public CDeviceModelMgr {
   }
 
  private:
+  bool Name(const std::string& key, std::u16string* out) {
+    auto it = displayNames.find(key);
+    if (it == displayNames.end()) return false;
+    *out = it->second;
+    return true;
+  }
   HRESULT Find(const std::string& owner, const std::string& keyword, std::vector<std::string>* values) {
     auto it = attributes.find({owner, keyword});
     if (it == attributes.end()) return E_INVALIDARG;

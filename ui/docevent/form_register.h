@@ -1,0 +1,41 @@
+#pragma once
+// Form registration: a form file's page-description body sent to the
+// printer again as a raw job behind a new job header of job type "Form".
+#include <string>
+
+#include "form_file.h"
+#include "jobheader/jobinfo/job_info_record.h"
+#include "model/manager/device_model_mgr.h"
+#include "velwin/win_types.h"
+
+namespace Qvpf {
+
+class CJclMakerBase;
+
+// The printer of one form job: the job is aborted and the printer closed
+// unless the job ended.
+class CFormPrinter {
+ public:
+  CFormPrinter() = default;
+  virtual ~CFormPrinter();
+  CFormPrinter(const CFormPrinter&) = delete;
+  CFormPrinter& operator=(const CFormPrinter&) = delete;
+
+  HANDLE printer = nullptr;
+  bool jobOpen = false;
+};
+
+// The user-details dialog is wanted for a job of this type.
+bool IsUserDetailsDialogWanted(IDeviceModelMgr& manager, const std::string& jobType);
+
+// 0 when the form was sent, -1 otherwise (the job, once started, aborted).
+int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord& record);
+// False when the job must not start: an accounting answer only a dialog or
+// the credential tool could give.
+bool CheckFormAccounting(CDeviceModelMgr& manager);
+bool FillFormJobInfo(CDeviceModelMgr& manager, JobInfoRecord& record, const std::u16string& formName);
+bool SendFormHeader(HANDLE printer, CJclMakerBase& maker);
+bool SendFormFooter(HANDLE printer, CJclMakerBase& maker);
+bool SendFormBody(HANDLE printer, CQvFormFile& form);
+
+}  // namespace Qvpf
