@@ -33,6 +33,7 @@ std::string Escaped(std::string_view text) {
       case '\t': out += "\\t"; ++i; continue;
       case '\n': out += "\\n"; ++i; continue;
       case '\r': out += "\\r"; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
       default: break;
     }
     const size_t n = (c < 0x20 || c == 0x7F) ? 0 : SequenceAt(text, i);

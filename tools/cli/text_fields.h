@@ -10,7 +10,7 @@ bool IsValidUtf8(std::string_view text);
 // A field of a listing on one line: tab, CR and LF and the other control
 // characters become escapes (\t, \r, \n, \xHH), as do the bytes of invalid
 // UTF-8, so that tab-separated and line-based output stays whole. A
-// backslash stands as it is: Windows paths stay readable.
+// backslash is doubled, so that every escape reads back one way.
 std::string Escaped(std::string_view text);
 
 // A JSON string literal of the text, quotes included. Bytes that are not

@@ -11,8 +11,11 @@ TEST(TextFields, EscapedFieldsStayOnOneLineAndInOneColumn) {
     std::string shown;
   } cases[] = {
       {"Office MFP", "Office MFP"},
-      {"a\tb\nc\rd\\e", "a\\tb\\nc\\rd\\e"},
-      {"C:\\Windows\\x.dll", "C:\\Windows\\x.dll"},
+      {"a\tb\nc\rd\\e", "a\\tb\\nc\\rd\\\\e"},
+      {"C:\\Windows\\x.dll", "C:\\\\Windows\\\\x.dll"},
+      // A backslash before a letter reads apart from the escape of a tab.
+      {"tab\\t", "tab\\\\t"},
+      {"\\x00", "\\\\x00"},
       {std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
       {"Bad\xfeName\xc3", "Bad\\xfeName\\xc3"},

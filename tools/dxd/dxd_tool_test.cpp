@@ -191,6 +191,11 @@ TEST_F(DxdTool, ErrorsAndUsage) {
 TEST_F(DxdTool, ClearMessagesHelpAndCheckedOutput) {
   std::ofstream(Temp("include.dxd")) << "*A: 1\n*Include: sub/none.dxd\n";
   std::ofstream(Temp("quote.dxd")) << "*A: 1\n*Name: \"open\n*B: 2\n";
+  // An include by absolute path names its file by itself.
+  std::filesystem::create_directories(Temp("sub"));
+  std::ofstream(Temp("sub/b.dxd")) << "*B: 2\n";
+  std::ofstream(Temp("absolute.dxd")) << "*A: 1\n*Include: " << Temp("sub/b.dxd") << "\n";
+  std::ofstream(Temp("folder.dxd")) << "*A: 1\n*Include: sub\n";
   const std::string model = Data("model.dxd");
   struct Case {
     std::string args;
@@ -200,6 +205,10 @@ TEST_F(DxdTool, ClearMessagesHelpAndCheckedOutput) {
   const Case cases[] = {
       {"tree " + Temp("include.dxd"), 1,
        "dxd: " + Temp("include.dxd") + ":2: " + Temp("sub/none.dxd") + " is not found\n"},
+      {"tree " + Temp("absolute.dxd"), 0, "*A: 1\n*B: 2\n"},
+      {"tree " + Temp("folder.dxd"), 1, "dxd: " + Temp("folder.dxd") + ":2: " + Temp("sub") + " is a folder, not a file\n"},
+      {"tree " + Temp("sub"), 1, "dxd: " + Temp("sub") + " is a folder, not a file\n"},
+      {"tree /dev/null", 1, "dxd: /dev/null cannot be read as a file\n"},
       {"tree " + Temp("quote.dxd"), 1, "dxd: " + Temp("quote.dxd") + ":2: unterminated quoted value\n"},
       {"layout " + model + " --set Nope=Bogus", 1, "dxd: no feature Nope\n"},
       {"layout " + model + " --set Duplex=Bogus", 1, "dxd: feature Duplex has no option Bogus\n"},

@@ -11,6 +11,13 @@ namespace veladmin {
 
 namespace {
 
+// A missing value is the user's to see as such, not as a missing file.
+int NoValue(const char* what, const std::string& printer, const std::string& key, const std::string& name) {
+  std::fprintf(stderr, "veladmin: %s: printer \"%s\" has no value \"%s\" under key \"%s\"\n", what,
+               Field(printer).c_str(), Field(name).c_str(), Field(key).c_str());
+  return kFailed;
+}
+
 const char kDefaultKey[] = "PrinterDriverData";
 
 const char* TypeName(DWORD type) {
@@ -200,6 +207,7 @@ int Get(const Invocation& in) {
   std::vector<BYTE> data(needed);
   if (rc == ERROR_MORE_DATA || rc == ERROR_SUCCESS)
     rc = GetPrinterDataExW(printer.h, wkey.c_str(), wname.c_str(), &type, data.data(), needed, &needed);
+  if (rc == ERROR_FILE_NOT_FOUND) return NoValue("data get", in.Arg(0), key, in.Arg(1));
   if (rc != ERROR_SUCCESS) return Fail("data get " + in.Arg(0) + " " + key + "\\" + in.Arg(1), rc);
   std::printf("%s\t%s\n", TypeName(type), Format(type, data.data(), needed).c_str());
   return kOk;
@@ -225,6 +233,7 @@ int Delete(const Invocation& in) {
   if (!printer.h) return kFailed;
   const std::u16string wkey = W(key), wname = W(in.Arg(1));
   const DWORD rc = DeletePrinterDataExW(printer.h, wkey.c_str(), wname.c_str());
+  if (rc == ERROR_FILE_NOT_FOUND) return NoValue("data delete", in.Arg(0), key, in.Arg(1));
   if (rc != ERROR_SUCCESS) return Fail("data delete " + in.Arg(0) + " " + key + "\\" + in.Arg(1), rc);
   return kOk;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cli/files.h"
@@ -47,8 +48,10 @@ int List(const Invocation& in) {
   const auto* jobs = reinterpret_cast<const JOB_INFO_1W*>(buffer->data());
   for (DWORD i = 0; i < count; ++i) {
     const auto& j = jobs[i];
-    std::printf("%u\t%s\t%s\t%s\t%s\tpages %u\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, State(j).c_str(),
-                Field(j.pDocument).c_str(), Field(j.pUserName).c_str(), Field(j.pDatatype).c_str(), j.TotalPages,
+    // Only pages drawn through the print system are counted; a raw file's are not known.
+    const std::string pages = j.TotalPages ? std::to_string(j.TotalPages) : "unknown";
+    std::printf("%u\t%s\t%s\t%s\t%s\tpages %s\t%04u-%02u-%02u %02u:%02u:%02u\n", j.JobId, State(j).c_str(),
+                Field(j.pDocument).c_str(), Field(j.pUserName).c_str(), Field(j.pDatatype).c_str(), pages.c_str(),
                 j.Submitted.wYear, j.Submitted.wMonth, j.Submitted.wDay, j.Submitted.wHour, j.Submitted.wMinute,
                 j.Submitted.wSecond);
   }
@@ -147,7 +150,7 @@ int Submit(const Invocation& in) {
   if (job == 0) {
     result = Fail("job submit: start", GetLastError());
   } else {
-    StartPagePrinter(printer.h);
+    // A raw file's pages are not known: no page is claimed for it.
     std::vector<char> piece(kSubmitPiece);
     uint64_t total = 0;
     std::string failure;
@@ -177,7 +180,6 @@ int Submit(const Invocation& in) {
     if (result != kOk) {
       AbortPrinter(printer.h);
     } else {
-      EndPagePrinter(printer.h);
       if (!EndDocPrinter(printer.h)) result = Fail("job submit: end", GetLastError());
       else
         std::printf("job %u: %llu bytes spooled to \"%s\"\n", job, static_cast<unsigned long long>(total),

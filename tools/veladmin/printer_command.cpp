@@ -17,7 +17,13 @@ HANDLE OpenPrinterFor(const std::string& name, DWORD access) {
   defaults.DesiredAccess = access;
   HANDLE printer = nullptr;
   if (!OpenPrinterW(const_cast<LPWSTR>(wide.c_str()), &printer, &defaults)) {
-    Fail("printer " + name, GetLastError());
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_PRINTER_NAME) {
+      std::fprintf(stderr, "veladmin: there is no printer \"%s\" (veladmin printer list shows the printers)\n",
+                   Field(name).c_str());
+    } else {
+      Fail("printer " + name, error);
+    }
     return nullptr;
   }
   return printer;

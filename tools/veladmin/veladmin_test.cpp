@@ -62,10 +62,11 @@ TEST_F(VelAdmin, InstallsAndListsAPrinterWithItsDriverFiles) {
   EXPECT_NE(list.out.find("Office MFP"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("Sample Driver"), std::string::npos) << list.out;
 
-  // Each file once, labelled, though the data file is a dependent file too.
+  // Each file once, labelled, though the data file is a dependent file too;
+  // backslashes doubled as in every listed field.
   auto show = Tool("printer show 'Office MFP'");
   EXPECT_EQ(show.exit_code, 0) << show.out;
-  EXPECT_NE(show.out.find("\n  file:   C:\\Windows\\System32\\spool\\drivers\\x64\\3\\strings.dxd\n"),
+  EXPECT_NE(show.out.find("\n  file:   C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\strings.dxd\n"),
             std::string::npos)
       << show.out;
   EXPECT_NE(show.out.find("\n  data:   "), std::string::npos) << show.out;
@@ -161,6 +162,30 @@ TEST_F(VelAdmin, FormsAndJobs) {
   EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(large_back), {}) == large);
 }
 
+// Listed fields read back one way whatever a name holds, and a raw file's
+// pages are not invented.
+TEST_F(VelAdmin, JobListingsReadBackOneWay) {
+  InstallPrinter();
+  std::ofstream(File("raw.prn")) << "\x1b%-12345X@PJL\r\npage one\fpage two\x1b%-12345X";
+  struct Case {
+    const char* document;  // as the shell's printf writes it
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"C:\\\\Temp\\\\new", "\tC:\\\\Temp\\\\new\t"},
+      {"C:\\\\Temp\\tnew", "\tC:\\\\Temp\\tnew\t"},
+      {"line\\none", "\tline\\none\t"},
+  };
+  for (const Case& c : cases) {
+    const auto submit = Tool("job submit 'Office MFP' " + File("raw.prn") + " --document \"$(printf '" + c.document + "')\"");
+    ASSERT_EQ(submit.exit_code, 0) << c.document << "\n" << submit.out;
+    const auto jobs = Tool("job list 'Office MFP'");
+    const std::string last = jobs.out.substr(jobs.out.rfind('\n', jobs.out.size() - 2) + 1);
+    EXPECT_NE(last.find(c.listed), std::string::npos) << c.document << "\n" << jobs.out;
+    EXPECT_NE(last.find("\tpages unknown\t"), std::string::npos) << last;
+  }
+}
+
 // A writer killed mid-spool leaves a job that the next start of the spooler
 // marks incomplete: listed so, and not handed out as a finished job.
 TEST_F(VelAdmin, AJobWhoseWriterWasKilledIsIncomplete) {
@@ -219,7 +244,7 @@ TEST_F(VelAdmin, HelpStandsAloneAndOptionsBelongToTheirCommand) {
   const auto add = Tool("driver add D --driver " + File("drv.so") + " --ui " + File("ui.so") + " --data " +
                         File("model.dxd") + " --help " + File("h.hlp"));
   EXPECT_EQ(add.exit_code, 0) << add.out;
-  EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\Windows\\System32\\spool\\drivers\\x64\\3\\h.hlp\n"),
+  EXPECT_NE(Tool("driver list").out.find("\n  help:   C:\\\\Windows\\\\System32\\\\spool\\\\drivers\\\\x64\\\\3\\\\h.hlp\n"),
             std::string::npos);
 }
 
@@ -241,7 +266,9 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
       {"printer add X --driver 'Sample Driver' --port /dev/null", 1, "the machine has no port /dev/null"},
       {"printer add " + bad_name + " --driver 'Sample Driver'", 2, "not valid UTF-8: Bad\\xffName"},
       {"printer remove " + bad_name, 2, "not valid UTF-8: Bad\\xffName"},
-      {"printer show Nowhere", 1, "printer Nowhere"},
+      {"printer show Nowhere", 1, "there is no printer \"Nowhere\" (veladmin printer list shows the printers)"},
+      {"job list Nowhere", 1, "there is no printer \"Nowhere\""},
+      {"data get Nowhere N", 1, "there is no printer \"Nowhere\""},
       {"printer list --bogus", 2, "unknown option --bogus of printer list"},
       {"printer list extra", 2, "too many arguments for printer list"},
       {"driver add D --driver /no/such --ui /no/such --data /no/such", 2, "no such file"},
@@ -251,7 +278,9 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
       {"data set 'Office MFP' N dword 4294967296", 2, "not \"4294967296\""},
       {"data set 'Office MFP' N qword -1", 2, "a qword must be a whole number"},
       {"data set 'Office MFP' N color red", 2, "unknown type"},
-      {"data get 'Office MFP' Missing", 1, "data get"},
+      {"data get 'Office MFP' Missing", 1,
+       "data get: printer \"Office MFP\" has no value \"Missing\" under key \"PrinterDriverData\""},
+      {"data delete 'Office MFP' Missing", 1, "data delete: printer \"Office MFP\" has no value \"Missing\""},
       {"form add Tiny 0 10", 2, "millimetres"},
       {"form add Tiny 1e3 10", 2, "millimetres"},
       {"form add 'Card of thirty-two characters!!!' 10 10", 2, "a form name has at most 31 characters"},

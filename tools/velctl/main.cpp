@@ -117,6 +117,7 @@ int Set(const Invocation& in) {
   }
   velwin::msgbox::ClearRecords();
   bool refused = false;
+  const auto start = CurrentOptions(data);
   for (const auto& [feature, option] : pairs) {
     const auto before = CurrentOptions(data);
     const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
@@ -126,8 +127,16 @@ int Set(const Invocation& in) {
     PrintMessages();
     refused = refused || !applied;
   }
-  velctl::SaveSettings(session, save);
-  return refused ? kRefused : 0;
+  std::vector<std::string> changed;
+  for (const auto& [feature, option] : CurrentOptions(data)) {
+    const auto before = start.find(feature);
+    if (before == start.end() || before->second != option) changed.push_back(feature);
+  }
+  // A change the save cannot keep was asked for in vain.
+  const std::vector<std::string> lost = velctl::SaveSettings(session, save, changed);
+  if (!lost.empty())
+    std::fprintf(stderr, "velctl: %zu change(s) could not be kept by --save %s\n", lost.size(), save.what.c_str());
+  return refused || !lost.empty() ? kRefused : 0;
 }
 
 int Ddm(const Invocation& in) {
@@ -254,7 +263,7 @@ const velcli::Tool kTool{
              "answered with their default button unless --answer is given. Changes are kept only\n"
              "when saved; every run starts from the printing preferences as last saved.\n"
              "Exit codes: 0 done, 1 the operation failed, 2 the command line is wrong,\n"
-             "3 (set) a requested change was refused.",
+             "3 (set) a requested change was refused, or --save could not keep a change.",
     .needs_machine = true,
 };
 

@@ -1,11 +1,13 @@
 #include "settings_commands.h"
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "cli/command_line.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/device_model_plugin.h"
+#include "storage/preservation/preservation.h"
 #include "storage/settings/operation_kind.h"
 #include "storage/settings/printer_driver_settings.h"
 #include "storage/userreg/favorite_reg_info.h"
@@ -39,8 +41,9 @@ SaveTarget SaveTargetOf(const std::vector<std::string>& values) {
   return target;
 }
 
-void SaveSettings(PrinterSession& session, const SaveTarget& target) {
-  if (target.what.empty()) return;
+std::vector<std::string> SaveSettings(PrinterSession& session, const SaveTarget& target,
+                                      const std::vector<std::string>& changed) {
+  if (target.what.empty()) return {};
   Qvpf::CDeviceModelMgr& manager = session.Manager();
   DWORD kind = Qvpf::kOpPreferences;
   if (target.what == "device") {
@@ -61,6 +64,31 @@ void SaveSettings(PrinterSession& session, const SaveTarget& target) {
   if (kind == Qvpf::kOpPreferences && !session.Devmode().Save(session.Printer()))
     throw Failure("the user's default settings of the printer could not be saved");
   std::printf("saved (%s%s%s)\n", target.what.c_str(), target.name.empty() ? "" : " ", target.name.c_str());
+
+  // Each changed feature is kept only when the kind saves its store; a
+  // feature of no store lives in the DEVMODE's core part.
+  std::map<std::string, DWORD> storeOf;
+  if (Qvpf::CPrinterDriverSettings* settings = SettingsOf(session)) {
+    for (DWORD index = 0; index < Qvpf::CPrinterDriverSettings::kStoreCount; ++index)
+      for (const auto& entry : settings->Store(index)->Features()) storeOf.emplace(entry.first, index);
+  }
+  std::vector<std::string> lost;
+  for (const std::string& feature : changed) {
+    const auto found = storeOf.find(feature);
+    const DWORD index = found == storeOf.end() ? 0 : found->second;
+    const DWORD code = Qvpf::CPrinterDriverSettings::SaveCode(kind, index);
+    if (index == 0 && kind == Qvpf::kOpPreferences) {
+      std::printf("  %s: kept (the user's default devmode)\n", feature.c_str());
+    } else if (code == Qvpf::kAccessNone) {
+      std::printf("  %s: not kept (a %s save leaves it in %s)\n", feature.c_str(), target.what.c_str(),
+                  index == 0 ? "this run's devmode" : "memory");
+      lost.push_back(feature);
+    } else {
+      std::printf("  %s: kept (%s)\n", feature.c_str(),
+                  Qvpf::CPrinterDriverSettings::DescribeCode(index, code));
+    }
+  }
+  return lost;
 }
 
 void OpenPreferences(PrinterSession& session) {

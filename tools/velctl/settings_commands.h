@@ -17,8 +17,11 @@ struct SaveTarget {
 // The target named by the values of "--save" (none: nothing is saved);
 // throws velcli::UsageError for a target that does not exist.
 SaveTarget SaveTargetOf(const std::vector<std::string>& values);
-// Saves the session's settings; throws Failure with the reason.
-void SaveSettings(PrinterSession& session, const SaveTarget& target);
+// Saves the session's settings, saying where each feature of `changed` was
+// kept; answers those the target does not keep. Throws Failure with the
+// reason when the save itself failed.
+std::vector<std::string> SaveSettings(PrinterSession& session, const SaveTarget& target,
+                                      const std::vector<std::string>& changed = {});
 // The settings outside the DEVMODE read as the open printing preferences
 // read them: from the user's own copy, which preferences save.
 void OpenPreferences(PrinterSession& session);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "jobheader/jobinfo/job_info_record.h"
 #include "jobheader/testing/pjl_checker.h"
@@ -176,6 +177,37 @@ TEST_F(VelctlTool, HelpEverywhereAndTheRootOnTheCommandLine) {
   EXPECT_EQ(full.out, "velctl: the output could not be written: No space left on device\n");
 }
 
+
+TEST_F(VelctlTool, SavesSayWhereEachChangeIsKept) {
+  // Each changed feature is listed with where the save kept it; one the
+  // save leaves in memory or in this run's DEVMODE makes the run exit 3.
+  struct Case {
+    const char* args;
+    int exit_code;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"set Corvus MediaType=Thick --save preferences", 0, {"saved (preferences)\n  MediaType: kept (the user's default devmode)\n"}},
+      {"set Corvus AccountIDSelection=BillingID Duplex=DuplexLongEdge --save preferences",
+       3,
+       {"  AccountIDSelection: not kept (a preferences save leaves it in memory)\n",
+        "  Duplex: kept (the user's default devmode)\n"}},
+      {"set Corvus MediaType=Recycled AccountMode=User --save device",
+       3,
+       {"saved (device)\n", "  AccountMode: kept (", "  MediaType: not kept (a device save leaves it in this run's devmode)\n"}},
+      {"set Corvus OutputColor=Color --save favorite Office", 0, {"saved (favorite Office)\n  OutputColor: kept (favourite)\n"}},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    for (const std::string& line : c.lines) EXPECT_TRUE(Has(run.out, line)) << c.args << "\n" << run.out;
+  }
+  // What was reported lost is lost, what was reported kept is there.
+  const ToolRun features = Tool("features Corvus");
+  EXPECT_TRUE(Has(features.out, "\nAccountIDSelection = AccountID\n")) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nDuplex = DuplexLongEdge\n")) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nMediaType = Thick\n")) << features.out;
+}
 
 TEST_F(VelctlTool, SavedSettingsLastIntoTheNextRun) {
   // Printing preferences: the user's own DEVMODE and per-user values.

@@ -1,6 +1,8 @@
 // velsnmp-query: finds printers and reads their options and input trays
 // through velsnmp, loaded by name as the automatic-configuration library
 // loads it.
+#include <arpa/inet.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -132,6 +134,18 @@ class Handle {
   PSWLibrary* h_ = nullptr;
 };
 
+// The library takes IPv4 and IPv6 addresses in numeric form only and fails
+// any other text as "a system call failed": name the fault instead. IPX
+// addresses are left to the library.
+void CheckAddress(const std::string& address, int protocol) {
+  if (protocol != 1 && protocol != 5) return;
+  // An address of the other family is the library's to refuse (its own code).
+  unsigned char parsed[16];
+  if (inet_pton(AF_INET, address.c_str(), parsed) == 1 || inet_pton(AF_INET6, address.c_str(), parsed) == 1) return;
+  throw velcli::UsageError("'" + velcli::Escaped(address) + "' is not an " + (protocol == 1 ? "IPv4" : "IPv6") +
+                           " address in numeric form");
+}
+
 [[noreturn]] void Fail(const char* step, int result) {
   throw velcli::Failure(std::string(step) + ": " + std::to_string(result) + " (" + PswResultText(result) + ")");
 }
@@ -147,6 +161,7 @@ int Find(const Invocation& in) {
     throw velcli::UsageError("community refused");
   if (!c.community.empty()) lib.CommandString(h.get(), "CmdSetCommunityGetOption", c.community.c_str());
   const std::optional<std::string> address = in.Value("--address");
+  if (address) CheckAddress(*address, c.protocol);
   int count = 0;
   const int r = lib.FindDeviceSNMPGeneric(h.get(), address ? address->c_str() : nullptr, c.protocol, c.version,
                                           &c.usm, c.timeout, c.retries, &count, 0);
@@ -155,7 +170,9 @@ int Find(const Invocation& in) {
   char found_address[256], name[256], oid[256];
   uint8_t flag[256];
   std::string json = "[";
+  int listed = 0;
   while (lib.GetDeviceNext(h.get(), found_address, name, flag, oid)) {
+    ++listed;
     if (c.json) {
       json += std::string(json.size() > 1 ? "," : "") + "\n  {\"address\": " + velcli::JsonQuoted(found_address) +
               ", \"sysName\": " + velcli::JsonQuoted(name) + ", \"sysObjectID\": " + velcli::JsonQuoted(oid) + "}";
@@ -165,10 +182,19 @@ int Find(const Invocation& in) {
     }
   }
   if (c.json) std::printf("%s\n]\n", json.c_str());
+  if (listed == 0) {
+    // Nothing listed is said; a printer at an address that nothing answers
+    // could not be found.
+    const bool filtered = !in.Values("--filter").empty();
+    const std::string where = address ? " at " + velcli::Escaped(*address) : "";
+    std::fprintf(stderr, "no printer answered%s%s\n", where.c_str(), filtered ? " that matches the filters" : "");
+    return address && !filtered ? velcli::kFailed : velcli::kOk;
+  }
   return velcli::kOk;
 }
 
 void Bind(PswBinding& lib, const Handle& h, const std::string& address, const Connection& c) {
+  CheckAddress(address, c.protocol);
   if (!c.community.empty() && lib.CommandString(h.get(), "CmdSetCommunityGetOption", c.community.c_str()) != 0)
     throw velcli::UsageError("community refused");
   const int r = lib.InitDeviceGeneric(h.get(), address.c_str(), c.protocol, c.version, &c.usm, 1, c.timeout, c.retries);

@@ -50,7 +50,7 @@ TEST_F(VelsnmpQueryTest, FindsReadsOptionsAndTrays) {
   EXPECT_EQ(found.out, "127.0.0.1\tcorvus-a\t1.3.6.1.4.1.18334.1.1.5.10\n");
   auto filtered = Run("find --address 127.0.0.1 --filter 1.3.6.1.4.1.297");
   EXPECT_EQ(filtered.exit_code, 0);
-  EXPECT_EQ(filtered.out, "");
+  EXPECT_EQ(filtered.out, "no printer answered at 127.0.0.1 that matches the filters\n");
 
   auto options = Run("options 127.0.0.1");
   EXPECT_EQ(options.exit_code, 0) << options.out;
@@ -89,6 +89,29 @@ TEST_F(VelsnmpQueryTest, ErrorsAndExitCodes) {
   auto long_phrase = Run("options 127.0.0.1 --v3-user " + user);
   EXPECT_EQ(long_phrase.exit_code, 1);
   EXPECT_NE(long_phrase.out.find("longer than 63"), std::string::npos) << long_phrase.out;
+}
+
+// An address the library cannot use is named as such, not as a failed
+// system call; a search that nothing answers says so.
+TEST_F(VelsnmpQueryTest, MalformedAddressesAndSilentSearchesAreSaid) {
+  struct Case {
+    std::string args;
+    int exit_code;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"options 1.2.3", 2, "velsnmp-query: '1.2.3' is not an IPv4 address in numeric form\n"},
+      {"options 300.1.1.1", 2, "velsnmp-query: '300.1.1.1' is not an IPv4 address in numeric form\n"},
+      {"trays printer.local", 2, "velsnmp-query: 'printer.local' is not an IPv4 address in numeric form\n"},
+      {"options ::x --protocol ipv6", 2, "velsnmp-query: '::x' is not an IPv6 address in numeric form\n"},
+      {"find --address 999.1.1.1", 2, "velsnmp-query: '999.1.1.1' is not an IPv4 address in numeric form\n"},
+      {"find --address 127.0.0.1 --community nobody --timeout 200 --retries 0", 1, "no printer answered at 127.0.0.1\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = Run(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.args;
+  }
 }
 
 // A printer whose input table is longer than a walk reads: what was read

@@ -7,6 +7,7 @@
 
 #include "description/dxd/image/dxd_image.h"
 #include "description/text/string_convert.h"
+#include "velwin/files.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
@@ -90,10 +91,30 @@ bool CDxdTree::TraceTree(const CParseNode* node, int depth) const {
 
 // ---- Files and characters ----
 
+namespace {
+
+// Why a description file could not be opened.
+const char* OpenFailure(LPCWSTR path) {
+  const DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "is not found";
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "is a folder, not a file";
+  return "cannot be read as a file";
+}
+
+// "\\x", "/x" and "C:..." name a file by themselves; other names are
+// relative to the including file's folder.
+bool IsAbsoluteName(std::u16string_view name) {
+  if (!name.empty() && (name[0] == u'\\' || name[0] == u'/')) return true;
+  return name.size() >= 2 && name[1] == u':' &&
+         ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'));
+}
+
+}  // namespace
+
 void CDxdTree::OpenFile(LPCWSTR path) {
   auto reader = std::make_unique<Reader>();
   reader->path = velwin::WideView(path);
-  if (!reader->file.Open(path, CQvFile::kRead)) FailAbout(reader->path, "is not found");
+  if (!reader->file.Open(path, CQvFile::kRead)) FailAbout(reader->path, OpenFailure(path));
   reader->data.resize(reader->file.GetSize());
   reader->data.resize(reader->file.Read(reader->data.data(), static_cast<DWORD>(reader->data.size())));
   reader_ = std::move(reader);
@@ -130,7 +151,7 @@ std::u16string CDxdTree::FolderOf(std::u16string_view path) const {
 bool CDxdTree::IsCompiledFile(LPCWSTR path) {
   if (GetFileSizeByName(path) <= kDxdHeaderSize) return false;
   CQvFile file;
-  if (!file.Open(path, CQvFile::kRead)) FailAbout(velwin::WideView(path), "is not found");
+  if (!file.Open(path, CQvFile::kRead)) FailAbout(velwin::WideView(path), OpenFailure(path));
   uint8_t head[kDxdHeaderSize];
   return file.Read(head, kDxdHeaderSize) == kDxdHeaderSize && head[0] == 0 && head[1] == 0;
 }
@@ -351,7 +372,8 @@ void CDxdTree::ParseFile(LPCWSTR path) {
   while (ReadLine()) {
     const std::string& token = tokens_[0];
     if (IsInclude(token)) {
-      const std::u16string included = FolderOf(reader_->path) + Utf8ToWString(tokens_[1]);
+      const std::u16string name = Utf8ToWString(tokens_[1]);
+      const std::u16string included = IsAbsoluteName(name) ? name : FolderOf(reader_->path) + name;
       // The includer's reader and pending character wait for the include;
       // after an error they stay with the tree, which is then destroyed.
       const int outer_pushed = pushed_;
