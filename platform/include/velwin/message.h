@@ -236,6 +236,8 @@ VELWIN_API SHORT WINAPI GetKeyState(int nVirtKey);
 // From the input made so far, retrieved or not.
 VELWIN_API SHORT WINAPI GetAsyncKeyState(int vKey);
 VELWIN_API UINT WINAPI GetDoubleClickTime();
+// Where the last mouse input put the cursor, in screen coordinates.
+VELWIN_API BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 
 namespace velwin::input {
 
