@@ -57,6 +57,7 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
   static const Class kClasses[] = {
       {ICC_UPDOWN_CLASS, UPDOWN_CLASSW, commctrl::UpDownProc, 0},
       {ICC_BAR_CLASSES, TRACKBAR_CLASSW, commctrl::TrackbarProc, 0},
+      {ICC_BAR_CLASSES | ICC_TAB_CLASSES, TOOLTIPS_CLASSW, commctrl::ToolTipProc, CS_DBLCLKS | CS_SAVEBITS},
   };
   static std::mutex lock;
   std::lock_guard guard(lock);

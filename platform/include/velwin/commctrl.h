@@ -1,6 +1,6 @@
 #pragma once
-// The common controls: up-down ("msctls_updown32") and trackbar
-// ("msctls_trackbar32"). They exist once
+// The common controls: up-down ("msctls_updown32"), trackbar
+// ("msctls_trackbar32") and tooltips ("tooltips_class32"). They exist once
 // InitCommonControlsEx has registered them, as with the version-6 library.
 // Each is a window procedure with its state behind its extra bytes, so
 // subclassing works as on Windows. Notifications go to the parent as
@@ -29,7 +29,7 @@ static_assert(sizeof(INITCOMMONCONTROLSEX) == 8);
 
 #define ICC_LISTVIEW_CLASSES 0x00000001u
 #define ICC_TREEVIEW_CLASSES 0x00000002u
-#define ICC_BAR_CLASSES 0x00000004u  // trackbar (tooltips, toolbar, status bar)
+#define ICC_BAR_CLASSES 0x00000004u  // trackbar, tooltips (and toolbar, status bar)
 #define ICC_TAB_CLASSES 0x00000008u  // tab control, tooltips
 #define ICC_UPDOWN_CLASS 0x00000010u
 #define ICC_PROGRESS_CLASS 0x00000020u
@@ -122,3 +122,80 @@ static_assert(sizeof(void*) != 8 || sizeof(NMUPDOWN) == 32);
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+// ---- Tooltips ----
+#define TOOLTIPS_CLASSW u"tooltips_class32"
+// A tool is a window (TTF_IDISHWND: uId is the window) or a rectangle of
+// its hwnd's client area. With TTF_SUBCLASS the tooltip watches the tool's
+// mouse messages itself; otherwise they come through TTM_RELAYEVENT. After
+// the initial delay over a tool the tip shows (TTN_GETDISPINFOW to the
+// tool's hwnd for LPSTR_TEXTCALLBACKW text, then TTN_SHOW) below the
+// cursor; leaving the tool, a click or the automatic-pop delay hides it
+// (TTN_POP). TTM_ADDTOOLW refuses a cbSize below TTTOOLINFOW_V1_SIZE or
+// above TTTOOLINFOW_V3_SIZE.
+#define TTS_ALWAYSTIP 0x01u
+#define TTS_NOPREFIX 0x02u
+#define TTF_IDISHWND 0x0001u
+#define TTF_CENTERTIP 0x0002u
+#define TTF_SUBCLASS 0x0010u
+#define TTF_TRACK 0x0020u
+#define TTF_ABSOLUTE 0x0080u
+#define TTF_TRANSPARENT 0x0100u
+#define TTF_DI_SETITEM 0x8000u
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_ADDTOOLW (WM_USER + 50)
+#define TTM_DELTOOLW (WM_USER + 51)
+#define TTM_NEWTOOLRECTW (WM_USER + 52)
+#define TTM_GETTOOLINFOW (WM_USER + 53)
+#define TTM_GETTEXTW (WM_USER + 56)
+#define TTM_UPDATETIPTEXTW (WM_USER + 57)
+#define TTM_GETCURRENTTOOLW (WM_USER + 59)
+#define TTN_FIRST (0u - 520u)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10u)
+#define TTN_SHOW (TTN_FIRST - 1u)
+#define TTN_POP (TTN_FIRST - 2u)
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
+
+#pragma pack(push, 8)
+struct TTTOOLINFOW {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPWSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+};
+using TOOLINFOW = TTTOOLINFOW;
+using LPTOOLINFOW = TTTOOLINFOW*;
+
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText;
+  WCHAR szText[80];
+  HINSTANCE hinst;
+  int uFlags;
+  LPARAM lParam;
+};
+using LPNMTTDISPINFOW = NMTTDISPINFOW*;
+#pragma pack(pop)
+// The sizes an application may pass: before lParam, before lpReserved, all.
+#define TTTOOLINFOW_V1_SIZE offsetof(TTTOOLINFOW, lParam)
+#define TTTOOLINFOW_V2_SIZE offsetof(TTTOOLINFOW, lpReserved)
+#define TTTOOLINFOW_V3_SIZE sizeof(TTTOOLINFOW)
+static_assert(sizeof(void*) != 8 || sizeof(TTTOOLINFOW) == 72);
+static_assert(sizeof(void*) != 8 || TTTOOLINFOW_V2_SIZE == 64);
+static_assert(sizeof(void*) != 8 || sizeof(NMTTDISPINFOW) == 216);
