@@ -1,7 +1,7 @@
 #pragma once
 // The common controls: up-down ("msctls_updown32"), trackbar
-// ("msctls_trackbar32"), tooltips ("tooltips_class32") and list view
-// ("SysListView32"). They exist once
+// ("msctls_trackbar32"), tooltips ("tooltips_class32"), list view
+// ("SysListView32") and tree view ("SysTreeView32"). They exist once
 // InitCommonControlsEx has registered them, as with the version-6 library.
 // Each is a window procedure with its state behind its extra bytes, so
 // subclassing works as on Windows. Notifications go to the parent as
@@ -375,3 +375,149 @@ static_assert(sizeof(void*) != 8 || sizeof(NMLISTVIEW) == 64);
 static_assert(sizeof(void*) != 8 || sizeof(NMITEMACTIVATE) == 72);
 static_assert(sizeof(LVHITTESTINFO) == 24);
 static_assert(sizeof(void*) != 8 || sizeof(NMLVKEYDOWN) == 30);
+
+// ---- Tree view ----
+// Items in a hierarchy; an item's children show while it is expanded. The
+// selection (the caret) changes only after TVN_SELCHANGINGW, which a
+// nonzero answer refuses, and is told by TVN_SELCHANGEDW; a user's expand
+// or collapse likewise by TVN_ITEMEXPANDINGW / TVN_ITEMEXPANDEDW (TVM_EXPAND
+// only until the item was expanded once). Image lists and callback texts
+// are not kept.
+VEL_DECLARE_HANDLE(HTREEITEM);
+#define WC_TREEVIEWW u"SysTreeView32"
+#define TVS_HASBUTTONS 0x0001u
+#define TVS_HASLINES 0x0002u
+#define TVS_LINESATROOT 0x0004u
+#define TVS_SHOWSELALWAYS 0x0020u
+#define TVIF_TEXT 0x0001u
+#define TVIF_IMAGE 0x0002u
+#define TVIF_PARAM 0x0004u
+#define TVIF_STATE 0x0008u
+#define TVIF_HANDLE 0x0010u
+#define TVIF_SELECTEDIMAGE 0x0020u
+#define TVIF_CHILDREN 0x0040u
+#define TVIS_SELECTED 0x0002u
+#define TVIS_BOLD 0x0010u
+#define TVIS_EXPANDED 0x0020u
+#define TVIS_EXPANDEDONCE 0x0040u
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x10000)))
+#define TVI_FIRST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFF)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFE)))
+#define TVI_SORT (reinterpret_cast<HTREEITEM>(static_cast<ULONG_PTR>(-0x0FFFD)))
+#define TVGN_ROOT 0x0000u
+#define TVGN_NEXT 0x0001u
+#define TVGN_PREVIOUS 0x0002u
+#define TVGN_PARENT 0x0003u
+#define TVGN_CHILD 0x0004u
+#define TVGN_FIRSTVISIBLE 0x0005u
+#define TVGN_NEXTVISIBLE 0x0006u
+#define TVGN_PREVIOUSVISIBLE 0x0007u
+#define TVGN_CARET 0x0009u
+#define TVE_COLLAPSE 0x0001u
+#define TVE_EXPAND 0x0002u
+#define TVE_TOGGLE 0x0003u
+#define TVC_UNKNOWN 0x0000u
+#define TVC_BYMOUSE 0x0001u
+#define TVC_BYKEYBOARD 0x0002u
+#define TVHT_NOWHERE 0x0001u
+#define TVHT_ONITEMICON 0x0002u
+#define TVHT_ONITEMLABEL 0x0004u
+#define TVHT_ONITEMINDENT 0x0008u
+#define TVHT_ONITEMBUTTON 0x0010u
+#define TVHT_ONITEMRIGHT 0x0020u
+#define TV_FIRST 0x1100u
+#define TVM_DELETEITEM (TV_FIRST + 1)
+#define TVM_EXPAND (TV_FIRST + 2)
+#define TVM_GETITEMRECT (TV_FIRST + 4)
+#define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETINDENT (TV_FIRST + 6)
+#define TVM_SETINDENT (TV_FIRST + 7)
+#define TVM_GETNEXTITEM (TV_FIRST + 10)
+#define TVM_SELECTITEM (TV_FIRST + 11)
+#define TVM_GETVISIBLECOUNT (TV_FIRST + 16)
+#define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_GETITEMSTATE (TV_FIRST + 39)
+#define TVM_INSERTITEMW (TV_FIRST + 50)
+#define TVM_GETITEMW (TV_FIRST + 62)
+#define TVM_SETITEMW (TV_FIRST + 63)
+#define TVN_FIRST (0u - 400u)
+#define TVN_KEYDOWN (TVN_FIRST - 12u)
+#define TVN_SELCHANGINGW (TVN_FIRST - 50u)
+#define TVN_SELCHANGEDW (TVN_FIRST - 51u)
+#define TVN_ITEMEXPANDINGW (TVN_FIRST - 54u)
+#define TVN_ITEMEXPANDEDW (TVN_FIRST - 55u)
+#define TVN_DELETEITEMW (TVN_FIRST - 58u)
+
+#pragma pack(push, 8)
+struct TVITEMW {
+  UINT mask;
+  HTREEITEM hItem;
+  UINT state;
+  UINT stateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int cChildren;
+  LPARAM lParam;
+};
+using LPTVITEMW = TVITEMW*;
+
+struct TVITEMEXW {
+  UINT mask;
+  HTREEITEM hItem;
+  UINT state;
+  UINT stateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int cChildren;
+  LPARAM lParam;
+  int iIntegral;
+  UINT uStateEx;
+  HWND hwnd;
+  int iExpandedImage;
+  int iReserved;
+};
+
+struct TVINSERTSTRUCTW {
+  HTREEITEM hParent;
+  HTREEITEM hInsertAfter;
+  union {
+    TVITEMEXW itemex;
+    TVITEMW item;
+  };
+};
+using LPTVINSERTSTRUCTW = TVINSERTSTRUCTW*;
+
+struct NMTREEVIEWW {
+  NMHDR hdr;
+  UINT action;
+  TVITEMW itemOld;
+  TVITEMW itemNew;
+  POINT ptDrag;
+};
+using LPNMTREEVIEWW = NMTREEVIEWW*;
+
+#pragma pack(push, 1)
+struct NMTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
+#pragma pack(pop)
+
+struct TVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  HTREEITEM hItem;
+};
+#pragma pack(pop)
+static_assert(sizeof(void*) != 8 || sizeof(TVITEMW) == 56);
+static_assert(sizeof(void*) != 8 || sizeof(TVITEMEXW) == 80);
+static_assert(sizeof(void*) != 8 || sizeof(TVINSERTSTRUCTW) == 96);
+static_assert(sizeof(void*) != 8 || sizeof(NMTREEVIEWW) == 152);
+static_assert(sizeof(void*) != 8 || sizeof(NMTVKEYDOWN) == 30);
+static_assert(sizeof(void*) != 8 || sizeof(TVHITTESTINFO) == 24);

@@ -175,6 +175,8 @@ static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48);
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_PACKET 0xE7
