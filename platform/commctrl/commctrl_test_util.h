@@ -2,11 +2,13 @@
 // A parent that writes down what its common controls tell it, one line per
 // notification ("deltapos 5 +1", "vscroll thumbposition 6"), and can answer
 // UDN_DELTAPOS.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controls/controls_test_util.h"
 #include "velwin/commctrl.h"
+#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 
@@ -44,6 +46,19 @@ class CommonControlTest : public ControlTest {
     Pump();
   }
   std::vector<std::string> Events() { return std::exchange(events_, {}); }
+
+  // The parent's picture against the reviewed one in references/NAME.png:
+  // at most max_pixels differ, none by more than max_delta in a channel.
+  static ::testing::AssertionResult LooksLike(HWND parent, const char* name, int max_pixels, int max_delta) {
+    const std::filesystem::path got = std::filesystem::temp_directory_path() / (std::string("vel-") + name + ".png");
+    const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / (std::string(name) + ".png");
+    if (!paint::SnapshotPng(parent, got.string())) return ::testing::AssertionFailure() << "no snapshot";
+    UpdateReferenceIfAsked(got, reference);
+    std::string why;
+    const bool same = PngMatches(got, reference, max_pixels, max_delta, &why);
+    std::filesystem::remove(got);
+    return same ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << why;
+  }
 
   // The up-down's codes are the scroll bar's; the trackbar's have names of
   // their own with the same values.

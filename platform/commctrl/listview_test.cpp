@@ -1,7 +1,4 @@
-#include <filesystem>
-
 #include "commctrl/commctrl_test_util.h"
-#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 namespace {
@@ -293,15 +290,9 @@ TEST_F(ListViews, LooksAsReviewed) {
   Click(list, RowPoint(list, 1, 60));
   HWND plain = MakeList(LVS_SHOWSELALWAYS, 0, {10, 160, 330, 260});
   Set(plain, 3, LVIS_SELECTED, LVIS_SELECTED);
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-listview.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / "listview.png";
-  ASSERT_TRUE(paint::SnapshotPng(parent_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
-  std::string why;
   // At most 80 pixels may differ, each channel by any amount: glyph
   // hinting may move pixels of text between FreeType versions.
-  EXPECT_TRUE(PngMatches(got, reference, 80, 255, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(LooksLike(parent_, "listview", 80, 255));
 }
 
 }  // namespace

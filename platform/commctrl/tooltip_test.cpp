@@ -1,7 +1,4 @@
-#include <filesystem>
-
 #include "commctrl/commctrl_test_util.h"
-#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 namespace {
@@ -213,15 +210,9 @@ TEST_F(ToolTips, LooksAsReviewed) {
   MoveTo(paper_, {20, 10});
   Wait(500);
   ASSERT_TRUE(IsWindowVisible(tip_));
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-tooltip.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / "tooltip.png";
-  ASSERT_TRUE(paint::SnapshotPng(parent_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
-  std::string why;
   // At most 60 pixels may differ, each channel by any amount: glyph
   // hinting may move pixels of text between FreeType versions.
-  EXPECT_TRUE(PngMatches(got, reference, 60, 255, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(LooksLike(parent_, "tooltip", 60, 255));
 }
 
 }  // namespace

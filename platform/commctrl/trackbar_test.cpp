@@ -1,7 +1,4 @@
-#include <filesystem>
-
 #include "commctrl/commctrl_test_util.h"
-#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 namespace {
@@ -137,14 +134,8 @@ TEST_F(Trackbars, LooksAsReviewed) {
   MakeBar(TBS_VERT | TBS_AUTOTICKS, 0, 5, 1, {230, 10, 262, 150});
   MakeBar(TBS_NOTICKS, 0, 100, 50, {10, 120, 210, 145});
   SetFocus(ticks);
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-trackbar.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / "trackbar.png";
-  ASSERT_TRUE(paint::SnapshotPng(parent_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
-  std::string why;
   // No text: every pixel must match exactly.
-  EXPECT_TRUE(PngMatches(got, reference, 0, 0, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(LooksLike(parent_, "trackbar", 0, 0));
 }
 
 }  // namespace

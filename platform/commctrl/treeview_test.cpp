@@ -1,7 +1,4 @@
-#include <filesystem>
-
 #include "commctrl/commctrl_test_util.h"
-#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 namespace {
@@ -213,15 +210,9 @@ TEST_F(TreeViews, LooksAsReviewed) {
   SendMessageW(plain, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[0]));
   SetFocus(plain);
   SendMessageW(plain, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items_[2]));
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-treeview.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / "treeview.png";
-  ASSERT_TRUE(paint::SnapshotPng(parent_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
-  std::string why;
   // At most 80 pixels may differ, each channel by any amount: glyph
   // hinting may move pixels of text between FreeType versions.
-  EXPECT_TRUE(PngMatches(got, reference, 80, 255, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(LooksLike(parent_, "treeview", 80, 255));
 }
 
 }  // namespace

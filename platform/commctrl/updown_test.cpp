@@ -1,7 +1,4 @@
-#include <filesystem>
-
 #include "commctrl/commctrl_test_util.h"
-#include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
 namespace {
@@ -188,15 +185,9 @@ TEST_F(UpDowns, LooksAsReviewed) {
   HWND disabled = Control(UPDOWN_CLASSW, 0, {180, 10, 196, 40}, 32);
   EnableWindow(disabled, FALSE);
   (void)sideways;
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-updown.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / "updown.png";
-  ASSERT_TRUE(paint::SnapshotPng(parent_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
-  std::string why;
   // At most 20 pixels may differ, each channel by any amount: the digits'
   // hinting may move between FreeType versions; the buttons may not.
-  EXPECT_TRUE(PngMatches(got, reference, 20, 255, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(LooksLike(parent_, "updown", 20, 255));
 }
 
 }  // namespace

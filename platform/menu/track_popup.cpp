@@ -2,6 +2,7 @@
 // or a dismissal.
 #include <algorithm>
 
+#include "dialog/dialog_internal.h"
 #include "menu/menu_internal.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
@@ -194,19 +195,6 @@ int Step(const Level& level, int from, int direction) {
   return -1;
 }
 
-// The letter after "&" (not "&&") in a text, folded, or 0.
-char16_t Mnemonic(const std::u16string& text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != u'&') continue;
-    if (text[i + 1] == u'&') {
-      ++i;
-      continue;
-    }
-    return FoldCase(std::u16string(1, text[i + 1]))[0];
-  }
-  return 0;
-}
-
 // Keys reach the menu, not the focus window, while it is open.
 bool Key(Tracking& t, const MSG& msg) {
   if (t.levels.empty()) return false;
@@ -215,7 +203,7 @@ bool Key(Tracking& t, const MSG& msg) {
   if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
     const char16_t wanted = FoldCase(std::u16string(1, char16_t(msg.wParam)))[0];
     for (size_t i = 0; i < level.items.size(); ++i) {
-      if (level.items[i].type != MFT_SEPARATOR && Mnemonic(level.items[i].text) == wanted) {
+      if (level.items[i].type != MFT_SEPARATOR && dialog::AccessKeyOf(level.items[i].text) == wanted) {
         SetHot(t, top, int(i));
         Choose(t, top, int(i));
         break;

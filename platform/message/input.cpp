@@ -4,6 +4,7 @@
 #include "focus/focus_internal.h"
 #include "message/queue_internal.h"
 #include "winpos/winpos_internal.h"
+#include "velwin/cursor.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
 #include "velwin/win_time.h"

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "velwin/controls.h"
+#include "velwin/cursor.h"
 
 #pragma pack(push, 8)
 struct NMHDR {
@@ -384,6 +385,11 @@ static_assert(sizeof(void*) != 8 || sizeof(NMLVKEYDOWN) == 30);
 // only until the item was expanded once). Image lists and callback texts
 // are not kept.
 VEL_DECLARE_HANDLE(HTREEITEM);
+// The keypad keys that open and close the focused item.
+#ifndef VK_ADD
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#endif
 #define WC_TREEVIEWW u"SysTreeView32"
 #define TVS_HASBUTTONS 0x0001u
 #define TVS_HASLINES 0x0002u

@@ -175,8 +175,6 @@ static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48);
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
-#define VK_ADD 0x6B
-#define VK_SUBTRACT 0x6D
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_PACKET 0xE7
@@ -238,8 +236,6 @@ VELWIN_API SHORT WINAPI GetKeyState(int nVirtKey);
 // From the input made so far, retrieved or not.
 VELWIN_API SHORT WINAPI GetAsyncKeyState(int vKey);
 VELWIN_API UINT WINAPI GetDoubleClickTime();
-// Where the last mouse input put the cursor, in screen coordinates.
-VELWIN_API BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
 
 namespace velwin::input {
 
