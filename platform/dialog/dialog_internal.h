@@ -1,5 +1,7 @@
 #pragma once
 // What the dialog manager keeps for each dialog.
+#include <string_view>
+
 #include "velwin/dialog.h"
 #include "velwin/gdi.h"
 
@@ -31,5 +33,9 @@ bool ChangeDialogState(HWND dlg, F&& change) {
 
 // The control's WM_GETDLGCODE answer for a message (null for none).
 UINT DialogCode(HWND ctl, const MSG* msg);
+
+// The access key of a text ("&x", not "&&"), folded; 0 when none. Menus
+// use it too.
+char16_t AccessKeyOf(std::u16string_view text);
 
 }  // namespace velwin::dialog

@@ -1,5 +1,6 @@
 // The dialog manager's keyboard: tab order, groups, default and cancel
 // buttons, access keys and help.
+#include <algorithm>
 #include <vector>
 
 #include "dialog/dialog_internal.h"
@@ -44,19 +45,10 @@ HWND Step(const std::vector<HWND>& list, HWND from, bool previous, Pass&& pass) 
   return nullptr;
 }
 
-// The access key of a text ("&x"), folded; 0 when none.
 char16_t AccessKey(HWND h) {
   WCHAR text[256];
   const int n = GetWindowTextW(h, text, 256);
-  for (int i = 0; i + 1 < n; ++i) {
-    if (text[i] != u'&') continue;
-    if (text[i + 1] == u'&') {
-      ++i;
-      continue;
-    }
-    return FoldCase(std::u16string(1, text[i + 1]))[0];
-  }
-  return 0;
+  return AccessKeyOf(std::u16string_view(text, size_t(std::max(0, n))));
 }
 
 void Press(HWND dlg, int id) {
@@ -90,6 +82,19 @@ bool Mnemonic(HWND dlg, WCHAR typed) {
 }
 
 }  // namespace
+
+char16_t AccessKeyOf(std::u16string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return FoldCase(std::u16string(1, text[i + 1]))[0];
+  }
+  return 0;
+}
+
 }  // namespace velwin::dialog
 
 using namespace velwin;

@@ -4,6 +4,8 @@
 #include "focus/focus_internal.h"
 #include "message/queue_internal.h"
 #include "winpos/winpos_internal.h"
+#include "velwin/cursor.h"
+#include "velwin/last_error.h"
 #include "velwin/sysparams.h"
 #include "velwin/win_time.h"
 
@@ -228,3 +230,13 @@ SHORT WINAPI GetAsyncKeyState(int vKey) {
 }
 
 UINT WINAPI GetDoubleClickTime() { return input::kDoubleClickTime; }
+
+BOOL WINAPI GetCursorPos(LPPOINT lpPoint) {
+  if (!lpPoint) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard lock(window::GetState().lock);
+  *lpPoint = input::TheDevices().cursor;
+  return TRUE;
+}

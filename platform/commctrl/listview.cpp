@@ -1,0 +1,659 @@
+// The list view, shown as a report: a header row of columns, then one row
+// per item with its subitem texts.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commctrl/commctrl_internal.h"
+#include "velwin/sysparams.h"
+
+namespace velwin::commctrl {
+namespace {
+
+using controls::StyleOf;
+
+struct Column {
+  std::u16string text;
+  int fmt = LVCFMT_LEFT;
+  int width = 0;
+  int sub_item = 0;
+};
+
+struct Item {
+  std::vector<std::u16string> texts;  // by subitem; missing ones are empty
+  UINT state = 0;
+  int image = 0;
+  LPARAM param = 0;
+  int indent = 0;
+};
+
+struct ListView {
+  std::vector<Column> columns;
+  std::vector<Item> items;
+  DWORD ex_style = 0;
+  HFONT font = nullptr;
+  int top = 0;
+  int mark = -1;  // where a shift-click range starts
+  bool clicked = false;  // a press waits for its release to send NM_CLICK
+  int clicked_item = -1;
+  int clicked_sub_item = 0;
+};
+
+ListView* Of(HWND h) { return controls::StateOf<ListView>(h); }
+
+constexpr int kCheckSize = 13;
+constexpr int kCellPadding = 6;
+
+int RowHeight(const ListView& l) {
+  return std::max(controls::FontHeight(l.font) + 3, (l.ex_style & LVS_EX_CHECKBOXES) ? kCheckSize + 4 : 0);
+}
+int HeaderHeight(HWND h, const ListView& l) {
+  return (StyleOf(h) & LVS_NOCOLUMNHEADER) ? 0 : controls::FontHeight(l.font) + 7;
+}
+int Rows(HWND h, const ListView& l) {
+  RECT r;
+  GetClientRect(h, &r);
+  return std::max(1, (int(r.bottom) - HeaderHeight(h, l)) / RowHeight(l));
+}
+int ColumnLeft(const ListView& l, int column) {
+  int x = 0;
+  for (int c = 0; c < column && c < int(l.columns.size()); ++c) x += l.columns[size_t(c)].width;
+  return x;
+}
+// The whole row's width: the columns', or the client's without columns.
+int RowWidth(HWND h, const ListView& l) {
+  if (l.columns.empty()) {
+    RECT r;
+    GetClientRect(h, &r);
+    return r.right;
+  }
+  return ColumnLeft(l, int(l.columns.size()));
+}
+RECT RowRect(HWND h, const ListView& l, int index) {
+  const int y = HeaderHeight(h, l) + (index - l.top) * RowHeight(l);
+  return RECT{0, y, RowWidth(h, l), y + RowHeight(l)};
+}
+int CheckWidth(const ListView& l) { return (l.ex_style & LVS_EX_CHECKBOXES) ? kCheckSize + 4 : 0; }
+
+std::u16string TextAt(const Item& item, int sub_item) {
+  return sub_item >= 0 && sub_item < int(item.texts.size()) ? item.texts[size_t(sub_item)] : std::u16string();
+}
+// A column shows the subitem it names.
+int SubItemOf(const ListView& l, int column) {
+  return column < int(l.columns.size()) ? l.columns[size_t(column)].sub_item : 0;
+}
+
+bool Valid(const ListView& l, int index) { return index >= 0 && index < int(l.items.size()); }
+
+LRESULT Notify(HWND h, UINT code, NMHDR* header) { return NotifyParent(h, code, header); }
+
+// Offers a state change to the parent and makes it; false when the parent
+// refused it. Nothing is sent when nothing changes.
+bool ChangeState(HWND h, ListView& l, int index, UINT state, UINT mask) {
+  if (!Valid(l, index)) return false;
+  const UINT old_state = l.items[size_t(index)].state;
+  const UINT new_state = (old_state & ~mask) | (state & mask);
+  if (new_state == old_state) return true;
+  NMLISTVIEW nm{};
+  nm.iItem = index;
+  nm.uChanged = LVIF_STATE;
+  nm.uNewState = new_state;
+  nm.uOldState = old_state;
+  nm.lParam = l.items[size_t(index)].param;
+  if (Notify(h, LVN_ITEMCHANGING, &nm.hdr)) return false;
+  ListView* again = Of(h);  // the parent may have destroyed us
+  if (!again || !Valid(*again, index)) return false;
+  again->items[size_t(index)].state = new_state;
+  InvalidateRect(h, nullptr, TRUE);
+  nm = NMLISTVIEW{};
+  nm.iItem = index;
+  nm.uChanged = LVIF_STATE;
+  nm.uNewState = new_state;
+  nm.uOldState = old_state;
+  nm.lParam = again->items[size_t(index)].param;
+  Notify(h, LVN_ITEMCHANGED, &nm.hdr);
+  return true;
+}
+
+// Sets state bits of one item (or of every item for -1), keeping the
+// rules: one focused item; one selected item with LVS_SINGLESEL.
+bool SetItemState(HWND h, ListView& l, int index, UINT state, UINT mask) {
+  if (index == -1) {
+    bool all = true;
+    for (int i = 0; i < int(l.items.size()); ++i) all = ChangeState(h, l, i, state, mask) && all;
+    return all;
+  }
+  if (!Valid(l, index)) return false;
+  const bool focusing = (mask & state & LVIS_FOCUSED) != 0;
+  const bool selecting = (mask & state & LVIS_SELECTED) && (StyleOf(h) & LVS_SINGLESEL);
+  for (int i = 0; i < int(l.items.size()) && (focusing || selecting); ++i) {
+    if (i == index) continue;
+    const UINT drop = (focusing ? LVIS_FOCUSED : 0u) | (selecting ? LVIS_SELECTED : 0u);
+    if (l.items[size_t(i)].state & drop) ChangeState(h, l, i, 0, drop);
+  }
+  if ((state & mask & LVIS_SELECTED) && !(l.items[size_t(index)].state & LVIS_SELECTED)) l.mark = index;
+  return ChangeState(h, l, index, state, mask);
+}
+
+int Focused(const ListView& l) {
+  for (int i = 0; i < int(l.items.size()); ++i)
+    if (l.items[size_t(i)].state & LVIS_FOCUSED) return i;
+  return -1;
+}
+
+void EnsureVisible(HWND h, ListView& l, int index) {
+  if (!Valid(l, index)) return;
+  const int rows = Rows(h, l);
+  if (index < l.top) l.top = index;
+  if (index >= l.top + rows) l.top = index - rows + 1;
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+// The item and column under a client point; -1 for none.
+struct Hit {
+  int item = -1;
+  int sub_item = -1;
+  UINT flags = LVHT_NOWHERE;
+};
+Hit HitTest(HWND h, const ListView& l, POINT pt) {
+  Hit hit;
+  const int header = HeaderHeight(h, l);
+  if (pt.y < header || pt.x < 0) return hit;
+  const int index = l.top + (pt.y - header) / RowHeight(l);
+  if (!Valid(l, index) || pt.x >= RowWidth(h, l)) return hit;
+  int column = 0;
+  while (column + 1 < int(l.columns.size()) && pt.x >= ColumnLeft(l, column + 1)) ++column;
+  hit.sub_item = l.columns.empty() ? 0 : column;
+  const bool full_row = l.ex_style & LVS_EX_FULLROWSELECT;
+  if (column == 0 && pt.x < CheckWidth(l)) {
+    hit.item = index;
+    hit.flags = LVHT_ONITEMSTATEICON;
+  } else if (column == 0 || full_row) {
+    hit.item = index;
+    hit.flags = LVHT_ONITEMLABEL;
+  } else {
+    hit.item = index;  // beside the item: answered for subitem hit tests only
+    hit.flags = LVHT_NOWHERE;
+  }
+  return hit;
+}
+
+UINT CheckState(bool checked) { return INDEXTOSTATEIMAGEMASK(checked ? 2 : 1); }
+bool Checked(const Item& item) { return (item.state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2); }
+
+void ToggleCheck(HWND h, ListView& l, int index) {
+  if (!(l.ex_style & LVS_EX_CHECKBOXES) || !Valid(l, index)) return;
+  ChangeState(h, l, index, CheckState(!Checked(l.items[size_t(index)])), LVIS_STATEIMAGEMASK);
+}
+
+// A press on an item: the selection as the keys held ask, then the focus.
+void Press(HWND h, ListView& l, int index, WPARAM keys) {
+  const bool single = StyleOf(h) & LVS_SINGLESEL;
+  if (index < 0) {
+    if (!(keys & (MK_CONTROL | MK_SHIFT))) SetItemState(h, l, -1, 0, LVIS_SELECTED);
+    return;
+  }
+  if ((keys & MK_CONTROL) && !single) {
+    const bool selected = l.items[size_t(index)].state & LVIS_SELECTED;
+    SetItemState(h, l, index, LVIS_FOCUSED | (selected ? 0u : LVIS_SELECTED), LVIS_FOCUSED | LVIS_SELECTED);
+    return;
+  }
+  if ((keys & MK_SHIFT) && !single && Valid(l, l.mark)) {
+    const int from = std::min(l.mark, index), to = std::max(l.mark, index);
+    const int mark = l.mark;
+    for (int i = 0; i < int(l.items.size()); ++i) {
+      if (i < from || i > to) ChangeState(h, l, i, 0, LVIS_SELECTED);
+    }
+    for (int i = from; i <= to; ++i) ChangeState(h, l, i, LVIS_SELECTED, LVIS_SELECTED);
+    SetItemState(h, l, index, LVIS_FOCUSED, LVIS_FOCUSED);
+    l.mark = mark;
+    return;
+  }
+  // Each other item loses its selection and focus in one change.
+  for (int i = 0; i < int(l.items.size()); ++i) {
+    const UINT drop = l.items[size_t(i)].state & (LVIS_SELECTED | LVIS_FOCUSED);
+    if (i != index && drop) ChangeState(h, l, i, 0, drop);
+  }
+  ChangeState(h, l, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  l.mark = index;
+}
+
+void NotifyClick(HWND h, UINT code, int item, int sub_item, POINT pt, WPARAM keys) {
+  NMITEMACTIVATE nm{};
+  nm.iItem = item;
+  nm.iSubItem = item < 0 ? 0 : sub_item;
+  nm.ptAction = pt;
+  nm.uKeyFlags = UINT(keys & (MK_CONTROL | MK_SHIFT));
+  Notify(h, code, &nm.hdr);
+}
+
+void KeyDown(HWND h, WPARAM vk) {
+  NMLVKEYDOWN nm{};
+  nm.wVKey = WORD(vk);
+  Notify(h, LVN_KEYDOWN, &nm.hdr);
+  ListView* again = Of(h);
+  if (!again || again->items.empty()) return;
+  ListView& m = *again;
+  const int count = int(m.items.size());
+  const int focused = Focused(m);
+  const int page = Rows(h, m);
+  int to;
+  switch (vk) {
+    case VK_UP: to = std::max(0, focused - 1); break;
+    case VK_DOWN: to = std::min(count - 1, focused + 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = count - 1; break;
+    case VK_PRIOR: to = std::max(0, focused - page + 1); break;
+    case VK_NEXT: to = std::min(count - 1, std::max(0, focused) + page - 1); break;
+    case VK_SPACE:
+      if (m.ex_style & LVS_EX_CHECKBOXES) {
+        ToggleCheck(h, m, focused);
+      } else if (focused >= 0) {
+        SetItemState(h, m, focused, LVIS_SELECTED, LVIS_SELECTED);
+      }
+      return;
+    default: return;
+  }
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  if (control && !(StyleOf(h) & LVS_SINGLESEL)) {
+    SetItemState(h, m, to, LVIS_FOCUSED, LVIS_FOCUSED);  // moves the focus only
+  } else {
+    Press(h, m, to, GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0);
+  }
+  EnsureVisible(h, m, to);
+}
+
+int AutoWidth(HWND h, const ListView& l, int column, bool header) {
+  int widest = header ? controls::TextWidth(h, l.font, l.columns[size_t(column)].text) : 0;
+  for (const Item& item : l.items)
+    widest = std::max(widest, controls::TextWidth(h, l.font, TextAt(item, SubItemOf(l, column))));
+  widest += 2 * kCellPadding + (column == 0 ? CheckWidth(l) : 0);
+  if (header && column + 1 == int(l.columns.size())) {
+    // The last column takes what is left of the client area.
+    RECT r;
+    GetClientRect(h, &r);
+    widest = std::max(widest, int(r.right) - ColumnLeft(l, column));
+  }
+  return widest;
+}
+
+void DrawCell(HDC dc, const std::u16string& text, RECT cell, int fmt) {
+  InflateRect(&cell, -kCellPadding, 0);
+  const UINT align = (fmt & 3) == LVCFMT_RIGHT ? DT_RIGHT : (fmt & 3) == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+  DrawTextW(dc, text.c_str(), int(text.size()), &cell, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void Paint(HWND h, const ListView& l) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(h, &ps);
+  RECT client;
+  GetClientRect(h, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  if (l.font) SelectObject(dc, l.font);
+  SetBkMode(dc, TRANSPARENT);
+  const bool focused = GetFocus() == h;
+  const bool enabled = IsWindowEnabled(h);
+  const int header = HeaderHeight(h, l);
+  const int row = RowHeight(l);
+  const int columns = std::max(1, int(l.columns.size()));
+  for (int i = l.top; i < int(l.items.size()) && header + (i - l.top) * row < client.bottom; ++i) {
+    const Item& item = l.items[size_t(i)];
+    const RECT bounds = RowRect(h, l, i);
+    const bool selected = (item.state & LVIS_SELECTED) && (focused || (StyleOf(h) & LVS_SHOWSELALWAYS));
+    RECT label = bounds;
+    label.left = CheckWidth(l);
+    if (!(l.ex_style & LVS_EX_FULLROWSELECT) && !l.columns.empty()) label.right = l.columns[0].width;
+    if (selected) FillRect(dc, &label, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    if (l.ex_style & LVS_EX_CHECKBOXES) {
+      RECT box{2, bounds.top + (row - kCheckSize) / 2, 2 + kCheckSize, bounds.top + (row - kCheckSize) / 2 + kCheckSize};
+      DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (Checked(item) ? DFCS_CHECKED : 0u));
+    }
+    for (int c = 0; c < columns; ++c) {
+      RECT cell{ColumnLeft(l, c), bounds.top, l.columns.empty() ? bounds.right : ColumnLeft(l, c + 1), bounds.bottom};
+      if (c == 0) cell.left += CheckWidth(l);
+      const bool highlighted = selected && focused && (c == 0 || (l.ex_style & LVS_EX_FULLROWSELECT));
+      SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      DrawCell(dc, TextAt(item, SubItemOf(l, c)), cell, l.columns.empty() ? LVCFMT_LEFT : l.columns[size_t(c)].fmt);
+    }
+    if (focused && (item.state & LVIS_FOCUSED)) DrawFocusRect(dc, &label);
+  }
+  if (l.ex_style & LVS_EX_GRIDLINES) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (int y = header + row - 1; y < client.bottom; y += row) {
+      MoveToEx(dc, 0, y, nullptr);
+      LineTo(dc, client.right, y);
+    }
+    for (int c = 1; c <= int(l.columns.size()); ++c) {
+      MoveToEx(dc, ColumnLeft(l, c) - 1, header, nullptr);
+      LineTo(dc, ColumnLeft(l, c) - 1, client.bottom);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+  if (header) {
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    RECT band{0, 0, client.right, header};
+    FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));
+    for (int c = 0; c < int(l.columns.size()); ++c) {
+      RECT cell{ColumnLeft(l, c), 0, ColumnLeft(l, c + 1), header};
+      RECT edge = cell;
+      DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
+      DrawCell(dc, l.columns[size_t(c)].text, cell, l.columns[size_t(c)].fmt);
+    }
+  }
+  EndPaint(h, &ps);
+}
+
+// Text into the caller's buffer, cut to its size.
+int CopyText(const std::u16string& text, LPWSTR buffer, int capacity) {
+  if (!buffer || capacity <= 0) return 0;
+  const size_t n = std::min(text.size(), size_t(capacity - 1));
+  text.copy(buffer, n);
+  buffer[n] = 0;
+  return int(n);
+}
+
+bool SetItem(HWND h, ListView& l, const LVITEMW& in) {
+  if (!Valid(l, in.iItem) || in.iSubItem < 0) return false;
+  Item& item = l.items[size_t(in.iItem)];
+  if (in.mask & LVIF_TEXT) {
+    if (in.pszText == LPSTR_TEXTCALLBACKW) return false;
+    if (item.texts.size() <= size_t(in.iSubItem)) item.texts.resize(size_t(in.iSubItem) + 1);
+    item.texts[size_t(in.iSubItem)] = in.pszText ? in.pszText : u"";
+  }
+  if (in.iSubItem == 0) {
+    if (in.mask & LVIF_IMAGE) item.image = in.iImage;
+    if (in.mask & LVIF_PARAM) item.param = in.lParam;
+    if (in.mask & LVIF_INDENT) item.indent = in.iIndent;
+  }
+  InvalidateRect(h, nullptr, TRUE);
+  if ((in.mask & LVIF_STATE) && in.iSubItem == 0) return SetItemState(h, l, in.iItem, in.state, in.stateMask);
+  return true;
+}
+
+int InsertItem(HWND h, ListView& l, const LVITEMW* in) {
+  if (!in || in->iSubItem != 0 || in->iItem < 0) return -1;
+  if ((in->mask & LVIF_TEXT) && in->pszText == LPSTR_TEXTCALLBACKW) return -1;
+  const int at = std::min(in->iItem, int(l.items.size()));
+  Item item;
+  if (l.ex_style & LVS_EX_CHECKBOXES) item.state = CheckState(false);
+  if ((in->mask & LVIF_TEXT) && in->pszText) item.texts.push_back(in->pszText);
+  if (in->mask & LVIF_IMAGE) item.image = in->iImage;
+  if (in->mask & LVIF_PARAM) item.param = in->lParam;
+  if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
+  const UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0u;
+  // The new item starts without selection and focus; they are given below
+  // as changes, as any other.
+  item.state |= state & ~(LVIS_SELECTED | LVIS_FOCUSED);
+  l.items.insert(l.items.begin() + at, std::move(item));
+  if (l.mark >= at) ++l.mark;
+  InvalidateRect(h, nullptr, TRUE);
+  NMLISTVIEW nm{};
+  nm.iItem = at;
+  nm.lParam = l.items[size_t(at)].param;
+  Notify(h, LVN_INSERTITEM, &nm.hdr);
+  ListView* again = Of(h);
+  if (again && (state & (LVIS_SELECTED | LVIS_FOCUSED)) && Valid(*again, at))
+    SetItemState(h, *again, at, state, LVIS_SELECTED | LVIS_FOCUSED);
+  return at;
+}
+
+bool DeleteItem(HWND h, ListView& l, int index, bool notify = true) {
+  if (!Valid(l, index)) return false;
+  if (notify) {
+    NMLISTVIEW nm{};
+    nm.iItem = index;
+    nm.lParam = l.items[size_t(index)].param;
+    Notify(h, LVN_DELETEITEM, &nm.hdr);
+  }
+  ListView* again = Of(h);
+  if (!again || !Valid(*again, index)) return false;
+  again->items.erase(again->items.begin() + index);
+  if (again->mark == index) again->mark = -1;
+  else if (again->mark > index) --again->mark;
+  again->top = std::clamp(again->top, 0, std::max(0, int(again->items.size()) - 1));
+  InvalidateRect(h, nullptr, TRUE);
+  return true;
+}
+
+LRESULT ColumnMessage(HWND h, ListView& l, UINT msg, WPARAM wp, LPARAM lp) {
+  const int index = int(wp);
+  auto* col = reinterpret_cast<LVCOLUMNW*>(lp);
+  const bool valid = index >= 0 && index < int(l.columns.size());
+  switch (msg) {
+    case LVM_INSERTCOLUMNW: {
+      if (!col || index < 0) return -1;
+      const int at = std::min(index, int(l.columns.size()));
+      Column c;
+      if (col->mask & LVCF_TEXT) c.text = col->pszText ? col->pszText : u"";
+      if (col->mask & LVCF_FMT) c.fmt = col->fmt;
+      if (col->mask & LVCF_WIDTH) c.width = std::max(0, col->cx);
+      c.sub_item = (col->mask & LVCF_SUBITEM) ? col->iSubItem : at;
+      l.columns.insert(l.columns.begin() + at, std::move(c));
+      InvalidateRect(h, nullptr, TRUE);
+      return at;
+    }
+    case LVM_DELETECOLUMN:
+      if (!valid) return FALSE;
+      l.columns.erase(l.columns.begin() + index);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    case LVM_SETCOLUMNW:
+      if (!valid || !col) return FALSE;
+      if (col->mask & LVCF_TEXT) l.columns[size_t(index)].text = col->pszText ? col->pszText : u"";
+      if (col->mask & LVCF_FMT) l.columns[size_t(index)].fmt = col->fmt;
+      if (col->mask & LVCF_WIDTH) l.columns[size_t(index)].width = std::max(0, col->cx);
+      if (col->mask & LVCF_SUBITEM) l.columns[size_t(index)].sub_item = col->iSubItem;
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETCOLUMNW:
+      if (!valid || !col) return FALSE;
+      if (col->mask & LVCF_TEXT) CopyText(l.columns[size_t(index)].text, col->pszText, col->cchTextMax);
+      if (col->mask & LVCF_FMT) col->fmt = l.columns[size_t(index)].fmt;
+      if (col->mask & LVCF_WIDTH) col->cx = l.columns[size_t(index)].width;
+      if (col->mask & LVCF_SUBITEM) col->iSubItem = l.columns[size_t(index)].sub_item;
+      return TRUE;
+    case LVM_GETCOLUMNWIDTH:
+      return valid ? l.columns[size_t(index)].width : 0;
+    case LVM_SETCOLUMNWIDTH: {
+      if (!valid) return FALSE;
+      const int cx = int(short(LOWORD(lp)));
+      l.columns[size_t(index)].width = cx == LVSCW_AUTOSIZE           ? AutoWidth(h, l, index, false)
+                                       : cx == LVSCW_AUTOSIZE_USEHEADER ? AutoWidth(h, l, index, true)
+                                                                        : std::max(0, cx);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  ListView* l = Of(h);
+  if (!l && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
+  const int index = int(wp);
+  switch (msg) {
+    case WM_NCCREATE:
+      controls::Attach<ListView>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+    case WM_NCDESTROY:
+      controls::Detach<ListView>(h);
+      return DefWindowProcW(h, msg, wp, lp);
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFONT:
+      l->font = reinterpret_cast<HFONT>(wp);
+      if (lp) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(l->font);
+    case WM_PAINT:
+      Paint(h, *l);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      InvalidateRect(h, nullptr, TRUE);
+      NMHDR header{};
+      Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, &header);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      if (GetFocus() != h) SetFocus(h);
+      ListView* m = Of(h);
+      if (!m) return 0;
+      const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      const Hit hit = HitTest(h, *m, pt);
+      const int item = hit.flags == LVHT_NOWHERE ? -1 : hit.item;
+      if (hit.flags == LVHT_ONITEMSTATEICON && msg == WM_LBUTTONDOWN && (m->ex_style & LVS_EX_CHECKBOXES)) {
+        ToggleCheck(h, *m, item);
+      } else if (msg == WM_LBUTTONDOWN || item < 0 || !(m->items[size_t(item)].state & LVIS_SELECTED)) {
+        Press(h, *m, item, wp);
+      }
+      if ((m = Of(h)) == nullptr) return 0;
+      m->clicked = true;
+      m->clicked_item = item;
+      m->clicked_sub_item = hit.sub_item;
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (l->clicked) {
+        l->clicked = false;
+        NotifyClick(h, msg == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, l->clicked_item, l->clicked_sub_item,
+                    POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, wp);
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      const Hit hit = HitTest(h, *l, pt);
+      NotifyClick(h, NM_DBLCLK, hit.flags == LVHT_NOWHERE ? -1 : hit.item, hit.sub_item, pt, wp);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      KeyDown(h, wp);
+      return 0;
+    case LVM_GETITEMCOUNT:
+      return LRESULT(l->items.size());
+    case LVM_INSERTITEMW:
+      return InsertItem(h, *l, reinterpret_cast<const LVITEMW*>(lp));
+    case LVM_DELETEITEM:
+      return DeleteItem(h, *l, index);
+    case LVM_DELETEALLITEMS: {
+      // Unless the parent declines them, each item's deletion is told too.
+      NMLISTVIEW nm{};
+      nm.iItem = -1;
+      const bool each = !Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
+      while ((l = Of(h)) != nullptr && !l->items.empty()) DeleteItem(h, *l, 0, each);
+      if (l) l->top = 0, l->mark = -1;
+      return TRUE;
+    }
+    case LVM_SETITEMW:
+      return lp && SetItem(h, *l, *reinterpret_cast<const LVITEMW*>(lp));
+    case LVM_SETITEMTEXTW: {
+      if (!lp) return FALSE;
+      LVITEMW in = *reinterpret_cast<const LVITEMW*>(lp);
+      in.iItem = index;
+      in.mask = LVIF_TEXT;
+      return SetItem(h, *l, in);
+    }
+    case LVM_GETITEMW: {
+      auto* out = reinterpret_cast<LVITEMW*>(lp);
+      if (!out || !Valid(*l, out->iItem)) return FALSE;
+      const Item& item = l->items[size_t(out->iItem)];
+      if (out->mask & LVIF_TEXT) CopyText(TextAt(item, out->iSubItem), out->pszText, out->cchTextMax);
+      if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
+      if (out->mask & LVIF_IMAGE) out->iImage = item.image;
+      if (out->mask & LVIF_PARAM) out->lParam = item.param;
+      if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
+      return TRUE;
+    }
+    case LVM_GETITEMTEXTW: {
+      auto* out = reinterpret_cast<LVITEMW*>(lp);
+      if (!out || !Valid(*l, index)) return 0;
+      return CopyText(TextAt(l->items[size_t(index)], out->iSubItem), out->pszText, out->cchTextMax);
+    }
+    case LVM_SETITEMSTATE: {
+      const auto* in = reinterpret_cast<const LVITEMW*>(lp);
+      return in && SetItemState(h, *l, index, in->state, in->stateMask);
+    }
+    case LVM_GETITEMSTATE:
+      return Valid(*l, index) ? LRESULT(l->items[size_t(index)].state & UINT(lp)) : 0;
+    case LVM_GETSELECTEDCOUNT:
+      return std::count_if(l->items.begin(), l->items.end(), [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
+    case LVM_GETSELECTIONMARK:
+      return l->mark;
+    case LVM_GETNEXTITEM: {
+      const UINT want = UINT(lp) & (LVNI_FOCUSED | LVNI_SELECTED);
+      for (int i = std::max(0, index + 1); i < int(l->items.size()); ++i) {
+        const UINT s = l->items[size_t(i)].state;
+        if ((!(want & LVNI_FOCUSED) || (s & LVIS_FOCUSED)) && (!(want & LVNI_SELECTED) || (s & LVIS_SELECTED))) return i;
+      }
+      return -1;
+    }
+    case LVM_GETITEMRECT: {
+      auto* r = reinterpret_cast<RECT*>(lp);
+      if (!r || !Valid(*l, index)) return FALSE;
+      const int part = r->left;
+      RECT bounds = RowRect(h, *l, index);
+      if (part == LVIR_ICON) {
+        bounds.right = CheckWidth(*l);
+      } else if (part == LVIR_LABEL || (part == LVIR_SELECTBOUNDS && !(l->ex_style & LVS_EX_FULLROWSELECT))) {
+        bounds.left = part == LVIR_LABEL ? CheckWidth(*l) : 0;
+        if (!l->columns.empty()) bounds.right = l->columns[0].width;
+      }
+      *r = bounds;
+      return TRUE;
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST: {
+      auto* info = reinterpret_cast<LVHITTESTINFO*>(lp);
+      if (!info) return -1;
+      const Hit hit = HitTest(h, *l, info->pt);
+      const bool on = hit.flags != LVHT_NOWHERE || (msg == LVM_SUBITEMHITTEST && hit.item >= 0);
+      info->flags = msg == LVM_SUBITEMHITTEST && hit.item >= 0 && hit.flags == LVHT_NOWHERE ? LVHT_ONITEMLABEL : hit.flags;
+      info->iItem = on ? hit.item : -1;
+      info->iSubItem = on ? hit.sub_item : 0;
+      return info->iItem;
+    }
+    case LVM_ENSUREVISIBLE:
+      if (!Valid(*l, index)) return FALSE;
+      EnsureVisible(h, *l, index);
+      return TRUE;
+    case LVM_GETTOPINDEX:
+      return l->top;
+    case LVM_GETCOUNTPERPAGE:
+      return Rows(h, *l);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+      const DWORD previous = l->ex_style;
+      const DWORD mask = wp ? DWORD(wp) : ~0u;
+      l->ex_style = (l->ex_style & ~mask) | (DWORD(lp) & mask);
+      if ((l->ex_style & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+        // Every item gets the unchecked box.
+        for (Item& item : l->items)
+          if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= CheckState(false);
+      }
+      InvalidateRect(h, nullptr, TRUE);
+      return previous;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return l->ex_style;
+    case LVM_INSERTCOLUMNW:
+    case LVM_DELETECOLUMN:
+    case LVM_SETCOLUMNW:
+    case LVM_GETCOLUMNW:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_SETCOLUMNWIDTH:
+      return ColumnMessage(h, *l, msg, wp, lp);
+    default:
+      return DefWindowProcW(h, msg, wp, lp);
+  }
+}
+
+}  // namespace velwin::commctrl

@@ -1,0 +1,299 @@
+#include "commctrl/commctrl_test_util.h"
+
+namespace velwin::testing {
+namespace {
+
+// A state as letters: S selected, F focused, C checked box, U unchecked
+// box, "-" for none.
+std::string StateName(UINT state) {
+  std::string out;
+  if (state & LVIS_SELECTED) out += 'S';
+  if (state & LVIS_FOCUSED) out += 'F';
+  if ((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2)) out += 'C';
+  if ((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(1)) out += 'U';
+  return out.empty() ? "-" : out;
+}
+
+class ListViews : public CommonControlTest {
+ protected:
+  void SetUp() override {
+    CommonControlTest::SetUp();
+    on_notify_ = [this](const NMHDR* header) -> std::optional<LRESULT> {
+      const auto* nm = reinterpret_cast<const NMLISTVIEW*>(header);
+      switch (header->code) {
+        case LVN_ITEMCHANGING:
+        case LVN_ITEMCHANGED:
+          EXPECT_EQ(nm->uChanged, LVIF_STATE);
+          events_.push_back(std::string(header->code == LVN_ITEMCHANGING ? "changing " : "changed ") +
+                            std::to_string(nm->iItem) + " " + StateName(nm->uOldState) + ">" + StateName(nm->uNewState));
+          return header->code == LVN_ITEMCHANGING ? refuse_changes_ : 0;
+        case NM_CLICK:
+        case NM_DBLCLK:
+        case NM_RCLICK: {
+          const auto* act = reinterpret_cast<const NMITEMACTIVATE*>(header);
+          events_.push_back(std::string(header->code == NM_CLICK ? "click " : header->code == NM_DBLCLK ? "dblclk " : "rclick ") +
+                            std::to_string(act->iItem) + "." + std::to_string(act->iSubItem));
+          return 0;
+        }
+        case LVN_KEYDOWN:
+          events_.push_back("keydown " + std::to_string(reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey));
+          return 0;
+        case NM_SETFOCUS: events_.push_back("setfocus"); return 0;
+        case NM_KILLFOCUS: events_.push_back("killfocus"); return 0;
+        case LVN_INSERTITEM: events_.push_back("insert " + std::to_string(nm->iItem)); return 0;
+        case LVN_DELETEITEM: events_.push_back("delete " + std::to_string(nm->iItem)); return 0;
+        case LVN_DELETEALLITEMS: events_.push_back("deleteall"); return decline_deletes_;
+        default: return 0;
+      }
+    };
+  }
+  // Forms of paper: name, size and kind, in three columns.
+  HWND MakeList(DWORD style, DWORD ex_style, RECT r = {10, 10, 330, 140}) {
+    HWND list = Control(WC_LISTVIEWW, LVS_REPORT | WS_BORDER | style, r, 60);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, ex_style, ex_style);
+    const char16_t* headers[] = {u"Name", u"Size", u"Kind"};
+    for (int c = 0; c < 3; ++c) {
+      LVCOLUMNW col{};
+      col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+      col.fmt = c == 1 ? LVCFMT_RIGHT : LVCFMT_LEFT;
+      col.cx = 90;
+      col.pszText = const_cast<LPWSTR>(headers[c]);
+      col.iSubItem = c;
+      EXPECT_EQ(SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col)), c);
+    }
+    const char16_t* rows[][3] = {{u"A4", u"210 x 297", u"shared"},
+                                 {u"Letter", u"216 x 279", u"shared"},
+                                 {u"Postcard", u"100 x 148", u"mine"},
+                                 {u"Banner", u"210 x 900", u"mine"}};
+    for (int i = 0; i < 4; ++i) {
+      LVITEMW item{};
+      item.mask = LVIF_TEXT | LVIF_PARAM;
+      item.iItem = i;
+      item.pszText = const_cast<LPWSTR>(rows[i][0]);
+      item.lParam = 100 + i;
+      EXPECT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), i);
+      for (int c = 1; c < 3; ++c) {
+        item.iSubItem = c;
+        item.pszText = const_cast<LPWSTR>(rows[i][c]);
+        EXPECT_TRUE(SendMessageW(list, LVM_SETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item)));
+      }
+    }
+    Pump();
+    Events();
+    return list;
+  }
+  static POINT RowPoint(HWND list, int item, int x = 20) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+    return POINT{x, (r.top + r.bottom) / 2};
+  }
+  static void Set(HWND list, int item, UINT state, UINT mask) {
+    LVITEMW in{};
+    in.state = state;
+    in.stateMask = mask;
+    SendMessageW(list, LVM_SETITEMSTATE, WPARAM(item), reinterpret_cast<LPARAM>(&in));
+  }
+  static std::string States(HWND list) {
+    std::string out;
+    for (int i = 0; i < SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); ++i)
+      out += (i ? " " : "") + StateName(UINT(SendMessageW(list, LVM_GETITEMSTATE, i, ~0u)));
+    return out;
+  }
+  void ClickWith(HWND list, POINT at, std::initializer_list<BYTE> held) {
+    for (BYTE k : held) input::Key(k, true);
+    Pump();
+    Click(list, at);
+    for (BYTE k : held) input::Key(k, false);
+    Pump();
+  }
+
+  LRESULT refuse_changes_ = 0;
+  LRESULT decline_deletes_ = 0;
+};
+
+// Each input on a list where item 1 is selected and focused and the list
+// has the keyboard focus: what the parent hears, and the states after it.
+TEST_F(ListViews, MouseAndKeysSelect) {
+  enum class Do { kClick, kCtrlClick, kShiftClick, kRightClick, kDoubleClick, kClickBeside, kKey };
+  struct Case {
+    const char* name;
+    DWORD style, ex_style;
+    Do what;
+    int item;  // the row clicked, or the key
+    std::vector<std::string> events;
+    std::string states;
+  };
+  const DWORD full = LVS_EX_FULLROWSELECT;
+  const Case cases[] = {
+      {"a click selects one and takes the other's selection and focus", 0, full, Do::kClick, 2,
+       {"changing 1 SF>-", "changed 1 SF>-", "changing 2 ->SF", "changed 2 ->SF", "click 2.0"}, "- - SF -"},
+      {"a click on the selected item changes nothing", 0, full, Do::kClick, 1, {"click 1.0"}, "- SF - -"},
+      {"control adds to the selection", 0, full, Do::kCtrlClick, 3,
+       {"keydown 17", "changing 1 SF>S", "changed 1 SF>S", "changing 3 ->SF", "changed 3 ->SF", "click 3.0"}, "- S - SF"},
+      {"control on a selected item takes it out", 0, full, Do::kCtrlClick, 1,
+       {"keydown 17", "changing 1 SF>F", "changed 1 SF>F", "click 1.0"}, "- F - -"},
+      {"shift selects a range from the mark", 0, full, Do::kShiftClick, 3,
+       {"keydown 16", "changing 2 ->S", "changed 2 ->S", "changing 3 ->S", "changed 3 ->S", "changing 1 SF>S", "changed 1 SF>S",
+        "changing 3 S>SF", "changed 3 S>SF", "click 3.0"},
+       "- S S SF"},
+      {"single selection ignores control", LVS_SINGLESEL, full, Do::kCtrlClick, 3,
+       {"keydown 17", "changing 1 SF>-", "changed 1 SF>-", "changing 3 ->SF", "changed 3 ->SF", "click 3.0"}, "- - - SF"},
+      {"a click below the items clears the selection", 0, full, Do::kClick, 7,
+       {"changing 1 SF>F", "changed 1 SF>F", "click -1.0"}, "- F - -"},
+      {"without full-row select the other columns are beside the item", 0, 0, Do::kClickBeside, 2,
+       {"changing 1 SF>F", "changed 1 SF>F", "click -1.0"}, "- F - -"},
+      {"with it they are the item", 0, full, Do::kClickBeside, 2,
+       {"changing 1 SF>-", "changed 1 SF>-", "changing 2 ->SF", "changed 2 ->SF", "click 2.1"}, "- - SF -"},
+      {"a right click selects and tells", 0, full, Do::kRightClick, 0,
+       {"changing 1 SF>-", "changed 1 SF>-", "changing 0 ->SF", "changed 0 ->SF", "rclick 0.0"}, "SF - - -"},
+      {"a double click tells after its first click", 0, full, Do::kDoubleClick, 1, {"click 1.0", "dblclk 1.0"},
+       "- SF - -"},
+      {"down moves the selection", 0, full, Do::kKey, VK_DOWN,
+       {"keydown 40", "changing 1 SF>-", "changed 1 SF>-", "changing 2 ->SF", "changed 2 ->SF"}, "- - SF -"},
+      {"end goes to the last", 0, full, Do::kKey, VK_END,
+       {"keydown 35", "changing 1 SF>-", "changed 1 SF>-", "changing 3 ->SF", "changed 3 ->SF"}, "- - - SF"},
+      {"every key is told first", 0, full, Do::kKey, 'Q', {"keydown 81"}, "- SF - -"},
+      {"space toggles the focused box", 0, full | LVS_EX_CHECKBOXES, Do::kKey, VK_SPACE,
+       {"keydown 32", "changing 1 SFU>SFC", "changed 1 SFU>SFC"}, "U SFC U U"},
+      {"a click on a box checks it and selects nothing", 0, full | LVS_EX_CHECKBOXES, Do::kClick, 3,
+       {"changing 3 U>C", "changed 3 U>C", "click 3.0"}, "U SFU U C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = MakeList(c.style, c.ex_style);
+    Set(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetFocus(list);
+    Pump();
+    Events();
+    const int x = c.what == Do::kClickBeside ? 120 : (c.ex_style & LVS_EX_CHECKBOXES) ? 8 : 20;
+    switch (c.what) {
+      case Do::kClick:
+      case Do::kClickBeside: Click(list, RowPoint(list, c.item, x)); break;
+      case Do::kCtrlClick: ClickWith(list, RowPoint(list, c.item, x), {VK_CONTROL}); break;
+      case Do::kShiftClick: ClickWith(list, RowPoint(list, c.item, x), {VK_SHIFT}); break;
+      case Do::kRightClick: {
+        POINT at = RowPoint(list, c.item, x);
+        ClientToScreen(list, &at);
+        input::MouseButton(at, input::Button::kRight, true);
+        input::MouseButton(at, input::Button::kRight, false);
+        Pump();
+        break;
+      }
+      case Do::kDoubleClick: Click(list, RowPoint(list, c.item, x), true); break;
+      case Do::kKey: Key(BYTE(c.item)); break;
+    }
+    EXPECT_EQ(Events(), c.events);
+    EXPECT_EQ(States(list), c.states);
+    DestroyWindow(list);
+    input::AdvanceClock(1000);
+  }
+}
+
+TEST_F(ListViews, TheParentMayRefuseAChange) {
+  HWND list = MakeList(0, LVS_EX_FULLROWSELECT);
+  refuse_changes_ = 1;
+  Click(list, RowPoint(list, 2));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"setfocus", "changing 2 ->SF", "click 2.0"}));
+  EXPECT_EQ(States(list), "- - - -");
+  refuse_changes_ = 0;
+  Set(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(1), LVNI_SELECTED), 2);
+  Set(list, 3, LVIS_FOCUSED, LVIS_FOCUSED);
+  EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 3);
+  Set(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+  EXPECT_EQ(States(list), "SF S S S") << "one item has the focus";
+}
+
+TEST_F(ListViews, ColumnsItemsAndTheirTexts) {
+  HWND list = MakeList(0, 0);
+  WCHAR text[16];
+  LVITEMW item{};
+  item.iSubItem = 1;
+  item.pszText = text;
+  item.cchTextMax = 16;
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item)), 9);
+  EXPECT_EQ(std::u16string(text), u"100 x 148");
+  item.cchTextMax = 4;
+  EXPECT_EQ(SendMessageW(list, LVM_GETITEMTEXTW, 2, reinterpret_cast<LPARAM>(&item)), 3);
+  EXPECT_EQ(std::u16string(text), u"100") << "cut to the buffer";
+  item = LVITEMW{};
+  item.mask = LVIF_PARAM | LVIF_TEXT;
+  item.iItem = 3;
+  item.pszText = text;
+  item.cchTextMax = 16;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  EXPECT_EQ(item.lParam, 103);
+  EXPECT_EQ(std::u16string(text), u"Banner");
+
+  // A column put in front keeps the texts with their subitems.
+  LVCOLUMNW col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+  col.pszText = const_cast<LPWSTR>(u"Kind first");
+  col.cx = 50;
+  col.iSubItem = 2;
+  EXPECT_EQ(SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col)), 0);
+  col.mask = LVCF_SUBITEM | LVCF_WIDTH;
+  ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, 1, reinterpret_cast<LPARAM>(&col)));
+  EXPECT_EQ(col.iSubItem, 0);
+  EXPECT_EQ(col.cx, 90);
+  EXPECT_TRUE(SendMessageW(list, LVM_DELETECOLUMN, 0, 0));
+
+  ASSERT_TRUE(SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(LVSCW_AUTOSIZE, 0)));
+  const LRESULT auto_width = SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0);
+  EXPECT_GT(auto_width, 30);
+  EXPECT_LT(auto_width, 90) << "as wide as \"Postcard\"";
+  ASSERT_TRUE(SendMessageW(list, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0)));
+  RECT client;
+  GetClientRect(list, &client);
+  EXPECT_EQ(auto_width + 90 + SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0), client.right)
+      << "the last column fills the rest";
+
+  LVHITTESTINFO hit{};
+  hit.pt = RowPoint(list, 1, 100);
+  EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1) << "beside the label";
+  EXPECT_EQ(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+  EXPECT_EQ(hit.iSubItem, 1);
+
+  item = LVITEMW{};
+  item.mask = LVIF_TEXT;
+  item.iItem = 9;
+  item.pszText = LPSTR_TEXTCALLBACKW;
+  EXPECT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), -1)
+      << "callback texts are not kept";
+  item.pszText = const_cast<LPWSTR>(u"Tabloid");
+  item.mask = LVIF_TEXT | LVIF_STATE;
+  item.state = item.stateMask = LVIS_SELECTED;
+  Events();
+  EXPECT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), 4) << "put at the end";
+  EXPECT_EQ(Events(), (std::vector<std::string>{"insert 4", "changing 4 ->S", "changed 4 ->S"}));
+  EXPECT_TRUE(SendMessageW(list, LVM_DELETEITEM, 0, 0));
+  EXPECT_EQ(Events(), std::vector<std::string>{"delete 0"});
+
+  for (LRESULT decline : {0, 1}) {
+    SCOPED_TRACE(decline);
+    HWND other = MakeList(0, 0);
+    decline_deletes_ = decline;
+    EXPECT_TRUE(SendMessageW(other, LVM_DELETEALLITEMS, 0, 0));
+    const std::vector<std::string> each{"deleteall", "delete 0", "delete 0", "delete 0", "delete 0"};
+    EXPECT_EQ(Events(), decline ? std::vector<std::string>{"deleteall"} : each);
+    EXPECT_EQ(SendMessageW(other, LVM_GETITEMCOUNT, 0, 0), 0);
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(ListViews, LooksAsReviewed) {
+  HWND list = MakeList(0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
+  Set(list, 2, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+  SetFocus(list);
+  Click(list, RowPoint(list, 1, 60));
+  HWND plain = MakeList(LVS_SHOWSELALWAYS, 0, {10, 160, 330, 260});
+  Set(plain, 3, LVIS_SELECTED, LVIS_SELECTED);
+  // At most 80 pixels may differ, each channel by any amount: glyph
+  // hinting may move pixels of text between FreeType versions.
+  EXPECT_TRUE(LooksLike(parent_, "listview", 80, 255));
+}
+
+}  // namespace
+}  // namespace velwin::testing
