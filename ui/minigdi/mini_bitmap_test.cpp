@@ -12,7 +12,7 @@
 namespace Qvpf {
 namespace {
 
-using testing_files::BmpSpec;
+using testing_files::BmpLayout;
 using testing_files::WriteBmp;
 
 // A run on a memory context, for drawing objects to be made in.
@@ -28,9 +28,9 @@ struct DrawingRun {
 
 class MiniBitmap : public velwin::testing::SysRootTest {
  protected:
-  std::u16string Write(const BmpSpec& spec) {
+  std::u16string Write(const BmpLayout& layout) {
     const auto path = root() / ("b" + std::to_string(++count_) + ".bmp");
-    WriteBmp(path, spec);
+    WriteBmp(path, layout);
     return velwin::WindowsPath(path);
   }
   int count_ = 0;
@@ -40,30 +40,30 @@ TEST_F(MiniBitmap, LoadsWhatItCanShowAndRefusesTheRest) {
   DrawingRun run;
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     bool loads;
     size_t colors = 0;
     int32_t ppm = 3780;
   };
-  BmpSpec v5;
+  BmpLayout v5;
   v5.headerSize = 124;
   v5.ppm = 2835;
   const Case cases[] = {
-      {"24 bits without a resolution gets 96 dpi", BmpSpec{}, true},
-      {"8 bits, count 0: 256 colours", BmpSpec{.bits = 8}, true, 256},
-      {"4 bits, count 5: 5 colours", BmpSpec{.bits = 4, .colors = 5}, true, 5},
-      {"1 bit", BmpSpec{.bits = 1}, true, 2},
+      {"24 bits without a resolution gets 96 dpi", BmpLayout{}, true},
+      {"8 bits, count 0: 256 colours", BmpLayout{.bits = 8}, true, 256},
+      {"4 bits, count 5: 5 colours", BmpLayout{.bits = 4, .colors = 5}, true, 5},
+      {"1 bit", BmpLayout{.bits = 1}, true, 2},
       {"a 124-byte header", v5, true, 0, 2835},
-      {"16 bits", BmpSpec{.bits = 16}, false},
-      {"32 bits", BmpSpec{.bits = 32}, false},
-      {"run-length coded", BmpSpec{.bits = 8, .compression = 1}, false},
-      {"top-down", BmpSpec{.height = -2}, false},
-      {"width 0", BmpSpec{.width = 0}, false},
-      {"too many colours for 4 bits", BmpSpec{.bits = 4, .colors = 17}, false},
-      {"more pixels than the bound", BmpSpec{.width = 8192, .height = 8192, .bits = 1}, false},
+      {"16 bits", BmpLayout{.bits = 16}, false},
+      {"32 bits", BmpLayout{.bits = 32}, false},
+      {"run-length coded", BmpLayout{.bits = 8, .compression = 1}, false},
+      {"top-down", BmpLayout{.height = -2}, false},
+      {"width 0", BmpLayout{.width = 0}, false},
+      {"too many colours for 4 bits", BmpLayout{.bits = 4, .colors = 17}, false},
+      {"more pixels than the bound", BmpLayout{.width = 8192, .height = 8192, .bits = 1}, false},
   };
   for (const Case& c : cases) {
-    CBitmap bitmap(Write(c.spec));
+    CBitmap bitmap(Write(c.layout));
     EXPECT_EQ(bitmap.Load(), c.loads) << c.name;
     EXPECT_EQ(bitmap.loaded(), c.loads) << c.name;
     if (!c.loads) continue;
@@ -72,7 +72,7 @@ TEST_F(MiniBitmap, LoadsWhatItCanShowAndRefusesTheRest) {
     EXPECT_EQ(bitmap.header()->biBitCount, 24) << c.name;
   }
   const auto notBm = root() / "not.bmp";
-  std::vector<uint8_t> bytes = testing_files::BmpBytes(BmpSpec{});
+  std::vector<uint8_t> bytes = testing_files::BmpBytes(BmpLayout{});
   bytes[0] = 'M', bytes[1] = 'B';
   std::ofstream(notBm, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   CBitmap refused(velwin::WindowsPath(notBm));
@@ -86,9 +86,9 @@ TEST_F(MiniBitmap, LoadsWhatItCanShowAndRefusesTheRest) {
 TEST_F(MiniBitmap, LightenGreyAndScale) {
   DrawingRun run;
   // 5 x 3, every byte 0 but for a red pixel at the bottom left.
-  BmpSpec spec{.width = 5, .height = 3};
-  spec.pixel = [](int row, int byte) { return uint8_t(row == 0 && byte == 2 ? 200 : 0); };
-  const std::u16string path = Write(spec);
+  BmpLayout layout{.width = 5, .height = 3};
+  layout.pixel = [](int row, int byte) { return uint8_t(row == 0 && byte == 2 ? 200 : 0); };
+  const std::u16string path = Write(layout);
   struct Case {
     uint16_t density;
     uint8_t black, red;  // what 0 and 200 become

@@ -12,7 +12,7 @@
 
 namespace Qvpf::testing_files {
 
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 2, height = 2;
   uint16_t bits = 24;
   uint32_t colors = 0;       // colour count field
@@ -23,7 +23,7 @@ struct BmpSpec {
   std::function<uint8_t(int, int)> pixel = [](int, int) { return uint8_t(0); };
 };
 
-inline std::vector<uint8_t> BmpBytes(const BmpSpec& s) {
+inline std::vector<uint8_t> BmpBytes(const BmpLayout& s) {
   const uint32_t table = s.bits <= 8 ? (s.colors ? s.colors : 1u << s.bits) : 0;
   const uint32_t stride = (uint32_t(s.width) * s.bits + 31) / 32 * 4;
   const uint32_t off = 14 + s.headerSize + 4 * table;
@@ -54,7 +54,7 @@ inline std::vector<uint8_t> BmpBytes(const BmpSpec& s) {
   return f;
 }
 
-inline void WriteBmp(const std::filesystem::path& path, const BmpSpec& s) {
+inline void WriteBmp(const std::filesystem::path& path, const BmpLayout& s) {
   const std::vector<uint8_t> bytes = BmpBytes(s);
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

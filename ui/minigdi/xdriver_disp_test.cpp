@@ -45,14 +45,14 @@ TEST(XDriverDisp, PaintsTheReviewedPicture) {
   Picture picture(240, 130);
   CPaintDC dc(picture.dc, nullptr);
   // A 4 x 2 picture: a colour ramp over black and white.
-  testing_files::BmpSpec spec{.width = 4, .height = 2};
-  spec.pixel = [](int row, int byte) {
+  testing_files::BmpLayout layout{.width = 4, .height = 2};
+  layout.pixel = [](int row, int byte) {
     if (byte >= 12) return uint8_t(0);
     if (row == 0) return uint8_t(byte / 3 % 2 ? 255 : 0);
     return uint8_t(byte % 3 == byte / 3 % 3 ? 255 : 0);
   };
   const auto bmp = root.path() / "ramp.bmp";
-  testing_files::WriteBmp(bmp, spec);
+  testing_files::WriteBmp(bmp, layout);
   {
     CGraphics graphics(&dc);
     LOGFONTW lf{};

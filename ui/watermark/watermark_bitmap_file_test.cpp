@@ -15,7 +15,7 @@ namespace Qvpf {
 namespace {
 
 using testing_files::BmpBytes;
-using testing_files::BmpSpec;
+using testing_files::BmpLayout;
 
 std::vector<uint8_t> Packed(const std::vector<uint8_t>& file, bool mono, int density) {
   std::vector<uint8_t> out;
@@ -29,7 +29,7 @@ const BITMAPINFOHEADER& Header(const std::vector<uint8_t>& packed) {
 
 TEST(WatermarkBitmapFile, PalettesAndPixelsLightenedAndGreyed) {
   // 8 bits, no colour count: 256 entries; only the palette changes.
-  BmpSpec eight{.width = 3, .height = 2, .bits = 8};
+  BmpLayout eight{.width = 3, .height = 2, .bits = 8};
   eight.pixel = [](int, int byte) { return uint8_t(byte * 40); };
   const auto file8 = BmpBytes(eight);
   const auto p8 = Packed(file8, false, 50);
@@ -44,7 +44,7 @@ TEST(WatermarkBitmapFile, PalettesAndPixelsLightenedAndGreyed) {
   EXPECT_EQ(std::vector<uint8_t>(grey8.begin() + 40, grey8.begin() + 44), std::vector<uint8_t>({g, g, g, 0}));
 
   // 24 bits, 5 pixels wide: 15 bytes a row and one byte of padding.
-  BmpSpec rgb{.width = 5, .height = 2};
+  BmpLayout rgb{.width = 5, .height = 2};
   rgb.pixel = [](int, int byte) { return uint8_t(byte == 15 ? 7 : byte == 0 ? 200 : 0); };
   const auto file24 = BmpBytes(rgb);
   struct Case {
@@ -85,8 +85,8 @@ TEST(WatermarkBitmapFile, CoreHeadersAndRefusals) {
   EXPECT_EQ(Header(p).biClrUsed, 2u);
   EXPECT_EQ(std::vector<uint8_t>(p.begin() + 40, p.begin() + 48), std::vector<uint8_t>({10, 20, 30, 0, 40, 50, 60, 0}));
 
-  auto changed = [](BmpSpec spec, auto&& change) {
-    std::vector<uint8_t> f = BmpBytes(spec);
+  auto changed = [](BmpLayout layout, auto&& change) {
+    std::vector<uint8_t> f = BmpBytes(layout);
     change(f);
     return f;
   };
@@ -96,18 +96,18 @@ TEST(WatermarkBitmapFile, CoreHeadersAndRefusals) {
     std::vector<uint8_t> file;
   };
   const Case refused[] = {
-      {"not BM", changed(BmpSpec{}, [](auto& f) { f[0] = 'X'; })},
-      {"16 bits: its pixels are not triples", BmpBytes(BmpSpec{.bits = 16})},
-      {"32 bits", BmpBytes(BmpSpec{.bits = 32})},
-      {"run-length coded", BmpBytes(BmpSpec{.bits = 8, .compression = 1})},
-      {"top-down", BmpBytes(BmpSpec{.height = -2})},
-      {"width 0", BmpBytes(BmpSpec{.width = 0})},
-      {"a V5 header", BmpBytes(BmpSpec{.headerSize = 124})},
-      {"300 colours", changed(BmpSpec{.bits = 8}, [&](auto& f) { put32(f, 46, 300); })},
-      {"pixels one byte short", changed(BmpSpec{}, [](auto& f) { f.pop_back(); })},
-      {"pixels inside the palette", changed(BmpSpec{.bits = 8}, [&](auto& f) { put32(f, 10, 60); })},
-      {"pixels past the end", changed(BmpSpec{}, [&](auto& f) { put32(f, 10, 0xFFFFFFF0u); })},
-      {"a huge width", changed(BmpSpec{}, [&](auto& f) { put32(f, 18, 0x7FFFFFFF); })},
+      {"not BM", changed(BmpLayout{}, [](auto& f) { f[0] = 'X'; })},
+      {"16 bits: its pixels are not triples", BmpBytes(BmpLayout{.bits = 16})},
+      {"32 bits", BmpBytes(BmpLayout{.bits = 32})},
+      {"run-length coded", BmpBytes(BmpLayout{.bits = 8, .compression = 1})},
+      {"top-down", BmpBytes(BmpLayout{.height = -2})},
+      {"width 0", BmpBytes(BmpLayout{.width = 0})},
+      {"a V5 header", BmpBytes(BmpLayout{.headerSize = 124})},
+      {"300 colours", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 46, 300); })},
+      {"pixels one byte short", changed(BmpLayout{}, [](auto& f) { f.pop_back(); })},
+      {"pixels inside the palette", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 10, 60); })},
+      {"pixels past the end", changed(BmpLayout{}, [&](auto& f) { put32(f, 10, 0xFFFFFFF0u); })},
+      {"a huge width", changed(BmpLayout{}, [&](auto& f) { put32(f, 18, 0x7FFFFFFF); })},
       {"a core header cut short", std::vector<uint8_t>(core.begin(), core.begin() + 30)},
   };
   for (const Case& c : refused) {

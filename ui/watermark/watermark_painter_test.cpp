@@ -193,9 +193,9 @@ TEST(WatermarkPainter, BitmapMarksIgnoreTheAngleAndRefuseBadFiles) {
   painter.settings.type = kWmBitmap;
   painter.settings.angle = 45;
   painter.settings.density = 100;
-  testing_files::BmpSpec spec{.width = 20, .height = 10, .ppm = 3780};
+  testing_files::BmpLayout layout{.width = 20, .height = 10, .ppm = 3780};
   const auto bmp = root.path() / "mark.bmp";
-  testing_files::WriteBmp(bmp, spec);  // black
+  testing_files::WriteBmp(bmp, layout);  // black
   velwin::WindowsPath(bmp).copy(painter.settings.bitmapPath, 260);
   ASSERT_TRUE(painter.DrawBitmapMark());
   EXPECT_EQ(p.graphics.transform.eM12, 0.0f) << "not turned";
@@ -208,7 +208,7 @@ TEST(WatermarkPainter, BitmapMarksIgnoreTheAngleAndRefuseBadFiles) {
   painter.settings.scale = 0;
   EXPECT_FALSE(painter.DrawBitmapMark());
   painter.settings.scale = 100;
-  testing_files::BmpSpec bad = spec;
+  testing_files::BmpLayout bad = layout;
   bad.bits = 16;
   testing_files::WriteBmp(bmp, bad);
   EXPECT_FALSE(painter.DrawBitmapMark());

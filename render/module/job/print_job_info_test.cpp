@@ -19,7 +19,7 @@ using SettingList = FakeVelrender::ValueList;
 constexpr int kStyleJobAttr = 3;
 constexpr int kPdlRqtm = 3;
 
-struct InfoPageSpec {
+struct InfoPageShape {
   int16_t width = 2100, height = 2970;
   int32_t setupMode = 2;  // 0 blank
   bool custom = false;
@@ -31,7 +31,7 @@ class PrintJobInfoTest : public ::testing::Test {
   void TearDown() override { FreePrintJobInfoRecord(&devdata_); }
 
   // A colour simplex job from tray 1 with the given settings and pages.
-  void Run(const SettingList& settings, const std::vector<InfoPageSpec>& pages) {
+  void Run(const SettingList& settings, const std::vector<InfoPageShape>& pages) {
     plugin_.Reset();
     FreePrintJobInfoRecord(&devdata_);
     devdata_ = DEVDATA();
@@ -41,7 +41,7 @@ class PrintJobInfoTest : public ::testing::Test {
     devdata_.pageLayout.paperSource = 1;
     devdata_.pageLayout.pagesPerSheet = 1;
     ASSERT_EQ(CreatePrintJobInfoRecord(&devdata_), 0);
-    for (const InfoPageSpec& p : pages) {
+    for (const InfoPageShape& p : pages) {
       devdata_.pageLayout.outputPaper.width = p.width;
       devdata_.pageLayout.outputPaper.height = p.height;
       devdata_.jobPage.pageSetupMode = p.setupMode;
@@ -63,13 +63,13 @@ class PrintJobInfoTest : public ::testing::Test {
   DEVDATA devdata_;
 };
 
-const InfoPageSpec kInfoA4{};
+const InfoPageShape kInfoA4{};
 
 TEST_F(PrintJobInfoTest, JobValuesReachTheTrailer) {
   struct Case {
     const char* name;
     SettingList settings;
-    std::vector<InfoPageSpec> pages;
+    std::vector<InfoPageShape> pages;
     std::vector<std::pair<const char*, const char*>> expected;  // value "" = line absent
   };
   const Case cases[] = {
@@ -80,7 +80,7 @@ TEST_F(PrintJobInfoTest, JobValuesReachTheTrailer) {
       {"uncollated copies go to each page", {{12, 3}, {18, 0}}, {kInfoA4, kInfoA4}, {{"JOBCOPIES", "1"}, {"PAGECOPIES", "3"}}},
       {"copies collated by the driver count once", {{12, 3}, {18, 1}, {8206, 0}}, {kInfoA4},
        {{"JOBCOPIES", "1"}, {"PAGECOPIES", "1"}}},
-      {"a blank page is listed but not printed", {}, {kInfoA4, InfoPageSpec{.setupMode = 0}},
+      {"a blank page is listed but not printed", {}, {kInfoA4, InfoPageShape{.setupMode = 0}},
        {{"PHYSICALPAGES", "1"}}},
       {"form registration has no finishing lines", {{336, 1}}, {kInfoA4, kInfoA4, kInfoA4},
        {{"JOBTYPE", "FORMREGISTRATION"}, {"STAPLE", ""}, {"PUNCH", ""}, {"ESTIMATEDSHEETS", "0"}}},
@@ -113,7 +113,7 @@ TEST_F(PrintJobInfoTest, JobValuesReachTheTrailer) {
 }
 
 TEST_F(PrintJobInfoTest, PageLinesDescribeEachOutputPage) {
-  Run({}, {kInfoA4, InfoPageSpec{.width = 1480, .height = 1000, .custom = true}, InfoPageSpec{.setupMode = 0}});
+  Run({}, {kInfoA4, InfoPageShape{.width = 1480, .height = 1000, .custom = true}, InfoPageShape{.setupMode = 0}});
   const auto trailer = Trailer();
   ASSERT_TRUE(trailer.ok) << trailer.error;
   const std::vector<std::string> expected = {
@@ -187,7 +187,7 @@ TEST_F(PrintJobInfoTest, WithoutARecordThereIsNoCommentAndNoPage) {
 }
 
 TEST_F(PrintJobInfoTest, PiecesEndOnWholeLinesAndJoinToTheWholeComment) {
-  Run({{12, 2}}, std::vector<InfoPageSpec>(40, kInfoA4));
+  Run({{12, 2}}, std::vector<InfoPageShape>(40, kInfoA4));
   std::vector<uint8_t> whole;
   AppendJobInfoComment(devdata_.jobInformation, &whole);
   for (size_t capacity : {513u, 200u, 110u}) {
