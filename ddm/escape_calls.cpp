@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,21 +12,17 @@
 namespace Qvps::ddm::escape {
 namespace {
 
-// The driver's data items.
-constexpr SHORT kItemDevmode = 2;
-constexpr SHORT kItemFontTable = 3;
-constexpr SHORT kItemTmb = 4;
-constexpr SHORT kItemWatermarkNames = 5;
-constexpr SHORT kItemWatermarkSet = 6;
-constexpr SHORT kItemIndividual = 7;
-constexpr SHORT kItemMarginNames = 9;
-constexpr SHORT kItemMarginSet = 10;
-constexpr SHORT kItemMarginValues = 11;
-constexpr SHORT kItemDeviceOptions = 12;
-constexpr SHORT kItemSoftwareSupport = 13;
-constexpr SHORT kItemCustomizeFile = 15;
-constexpr SHORT kItemOptionInfo = 16;
-constexpr SHORT kItemFeatureProblem = 17;
+// The room check of the DEVMODE reads: a null buffer with *size 0 asks for
+// the size; nothing when the buffer can take `needed` bytes.
+std::optional<LONG> DevmodeRoom(LONG* size, const void* buffer, LONG needed) {
+  if (!buffer) {
+    if (*size != 0) return kFailed;
+    *size = needed;
+    return kTooSmall;
+  }
+  if (*size < needed) return kTooSmall;
+  return std::nullopt;
+}
 
 // Parameter bits of the named-set writes.
 constexpr LONG kSetCheck = 1;
@@ -125,12 +122,7 @@ LONG SetIndividual(EscapeSession& s, WORD id, const void* data, LONG size, SHORT
 LONG ExtractDevmode(EscapeSession& s, LONG* size, void* buffer) {
   if (!size) return kFailed;
   const LONG needed = static_cast<LONG>(s.Record().devmodeSize);
-  if (!buffer) {
-    if (*size != 0) return kFailed;
-    *size = needed;
-    return kTooSmall;
-  }
-  if (*size < needed) return kTooSmall;
+  if (const auto room = DevmodeRoom(size, buffer, needed)) return *room;
   const LONG sent = s.SendBlock();
   if (sent != kOk) return sent;
   return SendRead(s.Dc(), kItemDevmode, 0, buffer, *size);
@@ -141,12 +133,7 @@ LONG ExtractDevmodeEx(EscapeSession& s, LONG* size, void* buffer, DWORD flags) {
   const LONG wideSize = static_cast<LONG>(s.Record().devmodeSize);
   const bool ansi = (flags & kFlagAnsiDevmode) != 0;
   const LONG needed = ansi ? AnsiDevmodeSize(wideSize) : wideSize;
-  if (!buffer) {
-    if (*size != 0) return kFailed;
-    *size = needed;
-    return kTooSmall;
-  }
-  if (*size < needed) return kTooSmall;
+  if (const auto room = DevmodeRoom(size, buffer, needed)) return *room;
   const LONG sent = s.SendBlock();
   if (sent != kOk) return sent;
   bool ok = false;

@@ -7,6 +7,23 @@ namespace Qvps::ddm {
 
 inline constexpr LONG kCombinedParam = 0x10000000;
 
+// The driver's data items a request names.
+inline constexpr SHORT kItemSettings = 1;
+inline constexpr SHORT kItemDevmode = 2;
+inline constexpr SHORT kItemFontTable = 3;
+inline constexpr SHORT kItemTmb = 4;
+inline constexpr SHORT kItemWatermarkNames = 5;
+inline constexpr SHORT kItemWatermarkSet = 6;
+inline constexpr SHORT kItemIndividual = 7;
+inline constexpr SHORT kItemMarginNames = 9;
+inline constexpr SHORT kItemMarginSet = 10;
+inline constexpr SHORT kItemMarginValues = 11;
+inline constexpr SHORT kItemDeviceOptions = 12;
+inline constexpr SHORT kItemSoftwareSupport = 13;
+inline constexpr SHORT kItemCustomizeFile = 15;
+inline constexpr SHORT kItemOptionInfo = 16;
+inline constexpr SHORT kItemFeatureProblem = 17;
+
 // kind 0 command, 1 query (the answer into *size), 2 read and 3 write of
 // *size bytes at data. The answer is the block's result: the preset -10
 // (-12 with the combined parameter) when the receiver does not handle it.

@@ -28,8 +28,6 @@ constexpr DWORD kMutexRetryMs = 250;
 constexpr SHORT kCommandCreate = 1000;
 constexpr SHORT kCommandLoad = 1001;
 constexpr SHORT kCommandSave = 1002;
-constexpr SHORT kSettings = 1;
-constexpr SHORT kDevmode = 2;
 
 // A mutex handle closed on every way out.
 class MutexHold {
@@ -102,15 +100,15 @@ EscapeSession* EscapeSession::Open(LPCSTR name, LPCWSTR wideName, WORD mode, Mut
   LONG devmodeSize = 0, blockSize = 0;
   LONG step = SendCommand(dc, kCommandCreate, mode == kModeShared ? 1 : 0);
   if (step == kOk) step = SendCommand(dc, kCommandLoad, 0);
-  if (step == kOk) step = SendQuery(dc, kDevmode, 0, &devmodeSize);
-  if (step == kOk) step = SendQuery(dc, kSettings, 0, &blockSize);
+  if (step == kOk) step = SendQuery(dc, kItemDevmode, 0, &devmodeSize);
+  if (step == kOk) step = SendQuery(dc, kItemSettings, 0, &blockSize);
   std::vector<BYTE> block;
   if (step == kOk && (devmodeSize <= 0 || blockSize < static_cast<LONG>(sizeof(Qvpf::DdmSettingsHeader))))
     step = kFailed;
   if (step == kOk) {
     try {
       block.assign(static_cast<size_t>(blockSize), 0);
-      step = SendRead(dc, kSettings, 0, block.data(), blockSize);
+      step = SendRead(dc, kItemSettings, 0, block.data(), blockSize);
     } catch (const std::bad_alloc&) {
       step = kFailed;
     }
@@ -169,12 +167,12 @@ void EscapeSession::SetBlock(std::vector<BYTE> block) {
 }
 
 LONG EscapeSession::SendBlock() {
-  return SendWrite(record_.dc, kSettings, 0, block_.data(), static_cast<LONG>(block_.size()));
+  return SendWrite(record_.dc, kItemSettings, 0, block_.data(), static_cast<LONG>(block_.size()));
 }
 
 LONG EscapeSession::ReloadBlock() {
   std::vector<BYTE> fresh(block_.size(), 0);
-  const LONG result = SendRead(record_.dc, kSettings, 0, fresh.data(), static_cast<LONG>(fresh.size()));
+  const LONG result = SendRead(record_.dc, kItemSettings, 0, fresh.data(), static_cast<LONG>(fresh.size()));
   // Only a block that still states its own length replaces the cached one.
   if (result == kOk && !IsWholeSettingsBlock(fresh)) return kFailed;
   if (result == kOk) SetBlock(std::move(fresh));
