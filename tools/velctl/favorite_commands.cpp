@@ -103,9 +103,9 @@ int Load(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16st
     bool isDefault = false;
     store.ReadValue(name, feature, &value, &isDefault);
     if (!store.ApplyValue(feature, value) && !isDefault)
-      std::printf("%s=%s: not taken\n", feature.c_str(), velwin::ToUtf8(value).c_str());
+      std::printf("%s=%s: not taken\n", feature.c_str(), Shown(data, feature, velwin::ToUtf8(value)).c_str());
   }
-  PrintDifferences(before, current());
+  PrintDifferences(data, before, current());
   SaveSettings(session, SaveTarget{"preferences", ""});
   return 0;
 }

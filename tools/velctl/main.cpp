@@ -39,6 +39,7 @@ using velctl::CurrentOptions;
 using velctl::Changes;
 using velctl::ParseChanges;
 using velctl::PrintDifferences;
+using velctl::Shown;
 using velctl::PrintMessages;
 
 // "set" exits with velcli::kRefused when at least one change was refused.
@@ -58,7 +59,7 @@ int Features(const Invocation& in) {
   for (const auto& feature : features) {
     std::string current;
     const bool read = data.GetOption(feature, &current) == S_OK;
-    std::printf("%s = %s\n", velcli::Escaped(feature).c_str(), read ? velcli::Escaped(current).c_str() : "(unset)");
+    std::printf("%s = %s\n", velcli::Escaped(feature).c_str(), read ? Shown(data, feature, current).c_str() : "(unset)");
     std::vector<std::string> options;
     data.EnumOptions(feature, &options, 0);
     Qvpf::CCstOptionsInfo info;
@@ -82,7 +83,7 @@ int Prepare(const Invocation& in) {
   CheckNames(data, pairs);
   for (const auto& [feature, option] : pairs) {
     const bool applied = data.ApplyOptionSilently(feature, option, &session.Handler());
-    std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
+    std::printf("%s=%s: %s\n", feature.c_str(), Shown(data, feature, option).c_str(), applied ? "applied" : "refused");
   }
   // As the job header is made: prepared, then the demanded changes applied.
   const auto before = CurrentOptions(data);
@@ -91,9 +92,9 @@ int Prepare(const Invocation& in) {
   session.Manager().ApplySolutions(solutions);
   const auto after = CurrentOptions(data);
   std::printf("prepared for printing:\n");
-  PrintDifferences(before, after);
+  PrintDifferences(data, before, after);
   std::printf("settings of the job:\n");
-  for (const auto& [name, value] : after) std::printf("  %s = %s\n", name.c_str(), value.c_str());
+  for (const auto& [name, value] : after) std::printf("  %s = %s\n", name.c_str(), Shown(data, name, value).c_str());
   return 0;
 }
 
@@ -122,8 +123,8 @@ int Set(const Invocation& in) {
     const auto before = CurrentOptions(data);
     const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
     const auto after = CurrentOptions(data);
-    std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
-    PrintDifferences(before, after);
+    std::printf("%s=%s: %s\n", feature.c_str(), Shown(data, feature, option).c_str(), applied ? "applied" : "refused");
+    PrintDifferences(data, before, after);
     PrintMessages();
     refused = refused || !applied;
   }

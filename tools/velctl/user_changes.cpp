@@ -54,7 +54,7 @@ void CheckTextValue(Qvpf::CDataMgr& data, const std::string& feature, const std:
     throw Failure(velcli::Escaped(feature) + " takes at most " + max + " characters");
   Qvpf::IDeviceModelMgr* manager = data.GetDeviceModelMgr();
   if (manager && !wide.empty() && !Qvpf::CCheckStringCode(manager, feature).CheckText(wide.c_str(), false))
-    throw Failure(velcli::Escaped(feature) + " cannot hold \"" + velcli::Escaped(value) +
+    throw Failure(velcli::Escaped(feature) + " cannot hold \"" + Shown(data, feature, value) +
                   "\": it has characters the device does not accept there");
 }
 
@@ -106,13 +106,19 @@ std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data) {
   return options;
 }
 
-void PrintDifferences(const std::map<std::string, std::string>& before,
+std::string Shown(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value) {
+  if (!value.empty() && FirstValue(data, feature, "*Security:") == "Encrypt") return "(set, kept encrypted)";
+  return velcli::Escaped(value);
+}
+
+void PrintDifferences(Qvpf::CDataMgr& data, const std::map<std::string, std::string>& before,
                       const std::map<std::string, std::string>& after) {
   for (const auto& [name, value] : after) {
     auto was = before.find(name);
     if (was == before.end() || was->second != value)
-      std::printf("  %s: %s -> %s\n", name.c_str(), was == before.end() ? "(unset)" : was->second.c_str(),
-                  value.c_str());
+      std::printf("  %s: %s -> %s\n", velcli::Escaped(name).c_str(),
+                  was == before.end() ? "(unset)" : Shown(data, name, was->second).c_str(),
+                  Shown(data, name, value).c_str());
   }
 }
 

@@ -25,8 +25,11 @@ inline constexpr DWORD kTextInput = 7;
 void CheckNames(Qvpf::CDataMgr& data, const Changes& pairs);
 // Each feature with its current option.
 std::map<std::string, std::string> CurrentOptions(Qvpf::CDataMgr& data);
+// A feature's value as the tool shows it: a value the description keeps
+// encrypted ("*Security: Encrypt", passcodes and passwords) is never shown.
+std::string Shown(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value);
 // "  NAME: BEFORE -> AFTER" for every option that changed.
-void PrintDifferences(const std::map<std::string, std::string>& before,
+void PrintDifferences(Qvpf::CDataMgr& data, const std::map<std::string, std::string>& before,
                       const std::map<std::string, std::string>& after);
 // The message boxes shown since the last call, with their answers; forgets them.
 void PrintMessages();

@@ -354,12 +354,32 @@ TEST_F(VelctlTool, TypedValuesOfTextAndNumberFeatures) {
       {"jobheader Corvus --pdl PCL DelayedPrintTime=99999", 1, "DelayedPrintTime takes a number from 0 to 5947"},
       {"jobheader Corvus --pdl PCL Duplex=Sideways", 1, "Duplex has no option Sideways"},
       {"jobheader Corvus --pdl PCL Duplex", 2, "a change is FEATURE=OPTION"},
+      {"set Corvus SecurePrintUserID=bob", 0, "SecurePrintUserID=bob: applied\n"},
+      {"set Corvus SecurePrintUserID=" + std::string(33, 'b'), 1, "SecurePrintUserID takes at most 32 characters"},
+      {"set Corvus SecurePrintUserID=a/b", 1, "SecurePrintUserID cannot hold \"a/b\""},
+      {"set Corvus SecurePrintPasscode=12ab", 1, "SecurePrintPasscode cannot hold \"(set, kept encrypted)\""},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_TRUE(Has(run.out, c.text)) << c.args << "\n" << run.out;
   }
+}
+
+// Values the description keeps encrypted (passcodes, passwords) are taken
+// but never shown, neither when set nor when listed or prepared.
+TEST_F(VelctlTool, EncryptedValuesAreNeverShown) {
+  const ToolRun set = Tool("set Corvus SecurePrintPasscode=4711 MailboxPassword=s3cr3t");
+  EXPECT_EQ(set.exit_code, 0) << set.out;
+  EXPECT_TRUE(Has(set.out, "SecurePrintPasscode=(set, kept encrypted): applied\n"
+                           "  SecurePrintPasscode:  -> (set, kept encrypted)\n")) << set.out;
+  for (const std::string& args : {std::string("features Corvus"), std::string("prepare Corvus MailboxPassword=s3cr3t")}) {
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, "MailboxPassword")) << args << "\n" << run.out;
+    EXPECT_FALSE(Has(run.out, "4711") || Has(run.out, "s3cr3t")) << args << "\n" << run.out;
+  }
+  EXPECT_FALSE(Has(set.out, "4711") || Has(set.out, "s3cr3t")) << set.out;
 }
 
 // The changes given to jobheader are the user's choices for that job: the

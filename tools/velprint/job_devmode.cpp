@@ -15,10 +15,12 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
   for (const auto& [feature, option] : changes) {
     const auto before = velctl::CurrentOptions(data);
     const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
-    std::printf("%s=%s: %s\n", feature.c_str(), option.c_str(), applied ? "applied" : "refused");
-    velctl::PrintDifferences(before, velctl::CurrentOptions(data));
+    std::printf("%s=%s: %s\n", feature.c_str(), velctl::Shown(data, feature, option).c_str(),
+                applied ? "applied" : "refused");
+    velctl::PrintDifferences(data, before, velctl::CurrentOptions(data));
     velctl::PrintMessages();
-    if (!applied) throw velctl::Failure(feature + "=" + option + " was refused; nothing was printed");
+    if (!applied)
+      throw velctl::Failure(feature + "=" + velctl::Shown(data, feature, option) + " was refused; nothing was printed");
   }
   std::vector<BYTE> devmode;
   velctl::DevmodePart part;
