@@ -11,6 +11,9 @@ struct XlDevData;
 
 // Every cached value unknown, the font name "No Font".
 void ResetGraphicsStateCache(XlDevData* dev);
+// The text attributes only: font not set, "No Font", scales 1, the rest 0
+// (after a downloaded font is removed).
+void ResetTextStateCache(XlDevData* dev);
 
 int XlSetColorSpace(XlDevData* dev, BYTE space);
 // The palette goes out padded with zeros to the size of an index depth
