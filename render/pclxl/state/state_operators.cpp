@@ -159,7 +159,7 @@ void ResetGraphicsStateCache(XlDevData* dev) {
   dev->gs.fontNameLength = sizeof kNoFont - 1;
 }
 
-void ResetTextStateCache(XlDevData* dev) {
+void ResetFontStateCache(XlDevData* dev) {
   XlGraphicsState& gs = dev->gs;
   const XlGraphicsState fresh;
   gs.fontNotSet = 1;

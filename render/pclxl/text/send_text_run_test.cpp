@@ -104,7 +104,7 @@ TEST(XlSendTextRun, AttributesGoOutOnlyWhenTheyChange) {
   EXPECT_EQ(ops[2].Get(pxl_testing::aCharAngle)->IntAt(0), 90);
 
   // Once the printer's font state is unknown again, all of it goes out.
-  ResetTextStateCache(dev);
+  ResetFontStateCache(dev);
   ASSERT_EQ(SendTextRun(dev, glyphs, 0, 0, codes, state), 0);
   EXPECT_EQ(Operations(dev.Take()).size(), 9u);
 }
