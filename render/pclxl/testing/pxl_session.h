@@ -101,6 +101,8 @@ class Session {
   bool StateOperation(const Operation& op);
   bool PathOperation(const Operation& op);
   bool TextOperation(const Operation& op);
+  // Text in a font that was not downloaded: drawn in a similar installed face.
+  bool ResidentTextOperation(const Operation& op, const Value& text);
 
   bool SetSource(const Operation& op, Source* source);
   bool AddPoints(const Operation& op, bool relative, bool curves);

@@ -138,11 +138,7 @@ bool Session::TextOperation(const Operation& op) {
   const Value* text = op.Get(aTextData);
   if (!Expect(text != nullptr, "lacks TextData", op)) return false;
   const auto found = fonts_.find(state_.font);
-  if (found == fonts_.end()) {
-    // A resident font: nothing of ours to draw it with.
-    result_->notes.push_back("text in the font \"" + state_.font + "\", which was not downloaded, is not drawn");
-    return true;
-  }
+  if (found == fonts_.end()) return ResidentTextOperation(op, *text);
   const Value* xs = op.Get(aXSpacingData);
   const Value* ys = op.Get(aYSpacingData);
   const size_t n = text->numbers.size();

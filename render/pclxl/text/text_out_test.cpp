@@ -91,6 +91,16 @@ TEST_F(XlTextOut, TrueTypeFacesPrintInTheResidentFontThatStandsInForThem) {
     EXPECT_GT((*xs)[0], 0);
     EXPECT_EQ(xs->numbers.back(), 0);
   }
+  // The reader draws each line in a face like the resident one: ink lies
+  // right of each line's start, above its baseline; the page elsewhere
+  // stays white.
+  ASSERT_EQ(Pixel(20, 20), 0xFFFFFFu);
+  for (LONG line = 0; line < 3; ++line) {
+    bool ink = false;
+    for (int x = 60; x < 160 && !ink; ++x)
+      for (int yy = 100 * (line + 1) - 35; yy < 100 * (line + 1) && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
+    EXPECT_TRUE(ink) << "line " << line;
+  }
   // The cursor goes to the first glyph of each run.
   const auto cursors = Find("SetCursor");
   ASSERT_EQ(cursors.size(), cases.size());
