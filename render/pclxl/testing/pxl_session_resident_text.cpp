@@ -7,8 +7,10 @@
 // cursor, at the character size, scale, shear and angle set, advanced by
 // the spacing arrays.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "pxl_session.h"
@@ -28,6 +30,19 @@ constexpr Family kFamilies[] = {
     {"Arial", "Nimbus Sans"},      {"Univers", "Nimbus Sans"},   {"Times", "Nimbus Roman"},
     {"CG Times", "Nimbus Roman"},  {"Corvus Gothic", "IPAGothic"}, {"CorvusGothic", "IPAGothic"},
 };
+
+// cairo's font selection keeps faces and Fontconfig's caches for the
+// process; they are given back at exit, when no drawing is left.
+void ReleaseFontCachesAtExit() {
+  static const bool registered = [] {
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
+    return true;
+  }();
+  (void)registered;
+}
 
 const char* FaceFor(const std::string& fontName) {
   for (const Family& f : kFamilies)
@@ -69,6 +84,7 @@ bool Session::ResidentTextOperation(const Operation& op, const Value& text) {
   const State& s = state_;
   const bool draw = op.tag == kText && cr_ != nullptr && s.brush.kind != 0 && s.char_size > 0;
   if (draw) {
+    ReleaseFontCachesAtExit();
     cairo_save(cr_);
     ApplySource(s.brush);
     cairo_select_font_face(cr_, FaceFor(s.font), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
