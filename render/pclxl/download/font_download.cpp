@@ -253,7 +253,8 @@ int DownloadGlyphs(XlDevData* dev, FONTOBJ* fo, STROBJ* /*so*/, ULONG count, con
   if (font == nullptr || font->kind != kind) return -1;
   if (kind == kDownloadTrueType && tables == nullptr) return -1;
   if (kind == kDownloadBitmap && (fo == nullptr || positions == nullptr)) return -1;
-  TrueTypeGlyphCollector collector(tables ? *tables : TrueTypeTableList{}, font->glyphMetrics);
+  static const TrueTypeTableList kNoTables;  // bitmap runs read no tables
+  TrueTypeGlyphCollector collector(tables ? *tables : kNoTables, font->glyphMetrics);
   bool begun = false;
   int result = 0;
   std::vector<std::vector<BYTE>> chars;
