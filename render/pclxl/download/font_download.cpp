@@ -181,6 +181,7 @@ int RemoveDownloadedFont(XlDevData* dev, const char* name) {
 int RemoveAllDownloadedFonts(XlDevData* dev) {
   if (dev == nullptr) return -1;
   int result = 0;
+  const bool any = Head(dev) != nullptr;
   while (Head(dev) != nullptr) {
     DownloadedFont* last = Head(dev);
     while (last->next != nullptr) last = last->next;
@@ -188,7 +189,7 @@ int RemoveAllDownloadedFonts(XlDevData* dev) {
     if (RemoveDownloadedFont(dev, name.data()) < 0) result = -1;
   }
   dev->fonts.count = 0;
-  ResetFontStateCache(dev);
+  if (any) ResetFontStateCache(dev);
   return result;
 }
 

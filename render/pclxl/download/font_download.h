@@ -65,8 +65,8 @@ int AssignCharacterCode(uint16_t glyph, uint16_t* code, const char* name, int* f
 // the font is not in the list).
 int RemoveDownloadedFont(XlDevData* dev, const char* name);
 
-// Removes every font, the oldest first, then resets the font state of the
-// graphics-state cache. 0 or -1 (the list is emptied either way).
+// Removes every font, the oldest first; when there was any, resets the font
+// state of the graphics-state cache. 0 or -1 (the list is emptied either way).
 int RemoveAllDownloadedFonts(XlDevData* dev);
 
 // The head of the device context's list.
