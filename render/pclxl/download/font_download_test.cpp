@@ -19,6 +19,7 @@
 #include "ddi/fontobj.h"
 #include "download/truetype_test_fonts.h"
 #include "drawing/xl_drawing_fixture.h"
+#include "geometry/path_operators.h"
 #include "velwin/testing/tool_run.h"
 
 namespace {
@@ -384,6 +385,36 @@ TEST_F(FontDownload, TheFontFileComesFromTheFontObject) {
   EXPECT_EQ(ReadTrueTypeTables(dev(), &stranger, u"DejaVu Sans", &tables), -1);
   EXPECT_EQ(ReadTrueTypeTables(dev(), nullptr, u"DejaVu Sans", &tables), -1);
   Read();
+}
+
+// The reader draws a downloaded TrueType character from the rebuilt font:
+// "H" at 100 units an em, its baseline at the cursor.
+TEST_F(FontDownload, TheReaderDrawsTextInADownloadedTrueTypeFont) {
+  const char name[] = "DejaVu Sans:OL";
+  std::vector<uint16_t> codes = Run(name, GlyphsOf(U"H"));
+  ASSERT_EQ(XlSetColorSpace(dev(), 1), 0);  // grey
+  ASSERT_EQ(XlSetBrushGray(dev(), 0), 0);
+  ASSERT_EQ(XlSetFont(dev(), uint16_t(std::strlen(name)), reinterpret_cast<const BYTE*>(name), 100.0f, 590), 0);
+  ASSERT_EQ(XlSetCursorAt(dev(), POINTL{50, 150}), 0);
+  // TextData (0xAB) as a uint16 array, XSpacingData (0xAF), then Text (0xA8).
+  const int16_t spacing[] = {0};
+  ASSERT_EQ(XlWriteAttr(dev(), 0xAB, [&] { return XlWriteUInt16Array(dev(), 1, codes.data()); }), 0);
+  ASSERT_EQ(XlWriteAttr(dev(), 0xAF, [&] { return XlWriteSInt16Array(dev(), 1, spacing); }), 0);
+  ASSERT_EQ(XlWriteOperator(dev(), 0xA8), 0);
+  ASSERT_EQ(RemoveAllDownloadedFonts(dev()), 0);
+  Read();
+  ASSERT_TRUE(result_.notes.empty()) << result_.notes.front();
+  // The face's stems: 201-401 and 1104-1305 of 2048 units; the bar 0.39-0.47 em up.
+  struct Probe {
+    int x, y;
+    uint32_t colour;
+    const char* where;
+  };
+  for (const Probe& p : {Probe{64, 120, 0x000000, "left stem"}, Probe{109, 120, 0x000000, "right stem"},
+                         Probe{86, 107, 0x000000, "bar"}, Probe{86, 90, 0xFFFFFF, "between the stems"},
+                         Probe{64, 160, 0xFFFFFF, "below the baseline"}, Probe{64, 70, 0xFFFFFF, "above the cap"}}) {
+    EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.where;
+  }
 }
 
 }  // namespace

@@ -150,6 +150,21 @@ bool RebuildTrueTypeFont(const Font& font, std::vector<uint8_t>* sfnt, std::stri
   return true;
 }
 
+bool HeaderCarriesMetrics(const Font& font) {
+  std::vector<HeaderSegment> segments;
+  if (!ReadHeaderSegments(font.header, &segments)) return false;
+  for (const HeaderSegment& s : segments) {
+    if (s.name != 0x4754) continue;
+    std::map<uint32_t, std::vector<uint8_t>> tables;
+    uint32_t version = 0;
+    std::string why;
+    return ReadGlobalTables(std::span<const uint8_t>(font.header).subspan(s.offset, s.size), &tables, &version,
+                            &why) &&
+           tables.count(Tag("hhea")) && tables.count(Tag("hmtx"));
+  }
+  return false;
+}
+
 RebuiltFace::~RebuiltFace() {
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);

@@ -26,6 +26,8 @@ struct HeaderSegment {
 bool ReadHeaderSegments(std::span<const uint8_t> header, std::vector<HeaderSegment>* segments);
 
 bool RebuildTrueTypeFont(const Font& font, std::vector<uint8_t>* sfnt, std::string* why);
+// Whether the header's "GT" tables include "hhea" and "hmtx" (class 0 glyphs).
+bool HeaderCarriesMetrics(const Font& font);
 
 // A rebuilt font opened with FreeType for drawing.
 struct RebuiltFace {

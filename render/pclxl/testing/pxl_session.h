@@ -43,6 +43,7 @@ struct Font {
   std::map<uint32_t, Glyph> glyphs;                 // by character code
   std::map<uint16_t, TrueTypeGlyph> outlines;       // by glyph identifier, components included
   std::shared_ptr<struct RebuiltFace> face;         // made for drawing on first use
+  bool header_metrics = false;                      // the header's tables hold "hhea" and "hmtx"
 };
 
 // The raster itself, or, when a side exceeds what cairo draws from without

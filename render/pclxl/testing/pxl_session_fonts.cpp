@@ -60,6 +60,12 @@ bool Session::FontOperation(const Operation& op) {
       Font& font = fonts_[font_header_name_];
       std::string why;
       if (!ParseFontHeader(&font, &why)) return Fail(DescribeOperator(op.tag) + ": " + why, op.offset);
+      if (font.technology == 1) {
+        std::vector<uint8_t> sfnt;
+        const bool rebuilt = RebuildTrueTypeFont(font, &sfnt, &why);
+        if (strict && !rebuilt) return Fail(DescribeOperator(op.tag) + ": " + why, op.offset);
+        font.header_metrics = rebuilt && HeaderCarriesMetrics(font);
+      }
       font.complete = true;
       return true;
     }
@@ -104,6 +110,10 @@ bool Session::FontOperation(const Operation& op) {
         // Format 1: class 0 (glyph only), 1 (horizontal metrics), 2 (and a
         // top side bearing); then the glyph identifier and the glyph data.
         if (!Expect(d[0] == 1 && d[1] <= 2, "TrueType character data of another form", op)) return false;
+        // Our module sends class 0 under a header with metrics, else class 1.
+        if (!Expect(!strict || d[1] == (font.header_metrics ? 0 : 1),
+                    "a TrueType character of another class than its header calls for", op))
+          return false;
         const size_t prefix = d[1] == 0 ? 6 : d[1] == 1 ? 10 : 12;
         if (!Expect(d.size() >= prefix && Big16(d, 2) == d.size() - 2,
                     "TrueType character data whose size field is not its length less 2", op))
@@ -237,13 +247,21 @@ bool Session::DrawOutline(Font& font, const Glyph& glyph) {
     return false;
   if (state_.brush.kind == 0 || face->units_per_EM == 0) return true;
   const double em = state_.char_size / double(face->units_per_EM);
+  // Font units (pointing up) scaled to the character size, then sheared,
+  // then turned by the character angle.
+  cairo_matrix_t whole, part;
+  cairo_matrix_init_scale(&whole, em * state_.char_scale_x, -em * state_.char_scale_y);
+  cairo_matrix_init(&part, 1, -state_.char_shear_y, -state_.char_shear_x, 1, 0, 0);
+  cairo_matrix_multiply(&whole, &whole, &part);
+  cairo_matrix_init_rotate(&part, -state_.char_angle * M_PI / 180.0);
+  cairo_matrix_multiply(&whole, &whole, &part);
+  // A transform cairo cannot invert would stop all drawing of the page.
+  cairo_matrix_t inverse = whole;
+  if (!std::isfinite(whole.xx + whole.xy + whole.yx + whole.yy) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+    return true;
   cairo_save(cr_);
   cairo_translate(cr_, cursor_x_, cursor_y_);
-  cairo_rotate(cr_, -state_.char_angle * M_PI / 180.0);
-  cairo_matrix_t shear;
-  cairo_matrix_init(&shear, 1, -state_.char_shear_y, -state_.char_shear_x, 1, 0, 0);
-  cairo_transform(cr_, &shear);
-  cairo_scale(cr_, em * state_.char_scale_x, -em * state_.char_scale_y);  // font units point up
+  cairo_transform(cr_, &whole);
   cairo_new_path(cr_);
   OutlineSink sink{cr_};
   const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
