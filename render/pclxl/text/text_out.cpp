@@ -12,7 +12,9 @@
 #include "drawing/xl_clip.h"
 #include "drawing/xl_stamp.h"
 #include "drawing/xl_text_emphasis.h"
+#include "download/font_download.h"
 #include "drawing/drawing_colours.h"
+#include "entry/module_services.h"
 #include "entry/stamp_mode.h"
 #include "entry/xl_guard.h"
 #include "geometry/path_operators.h"
@@ -86,6 +88,13 @@ XlFontMatrix FontMatrix(FONTOBJ* font) {
   return m;
 }
 
+std::string FaceNameBytes(const WCHAR* face) {
+  const int length = static_cast<int>(std::char_traits<char16_t>::length(face));
+  char bytes[kXlFaceNameBytes + 1] = {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, face, length, bytes, kXlFaceNameBytes, nullptr, nullptr);
+  return std::string(bytes, static_cast<size_t>(std::max(n, 0)));
+}
+
 const WCHAR* FaceName(const IFIMETRICS* ifi) {
   if (ifi == nullptr || ifi->dpwszFaceName == 0) return u"";
   return reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(ifi) + ifi->dpwszFaceName);
@@ -122,10 +131,30 @@ BOOL DrawGlyphRun(XlDevData* dev, ULONG colour, std::span<GLYPHPOS> glyphs, FONT
     NameDeviceFont(name, entry.symbolSet, simBold, simItalic, vertical, &state);
     return SendTextRun(dev, glyphs, string->ulCharInc, string->flAccel, codes, state) == 0 ? TRUE : FALSE;
   }
-  // Downloaded fonts come with the font download; until then such a run
-  // cannot be printed and says so.
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return FALSE;
+  // A TrueType run goes out as bitmaps when its font file, or a glyph of
+  // the run, cannot be sent as outlines.
+  for (size_t i = 0; i < glyphs.size(); ++i) codes[i] = static_cast<uint16_t>(glyphs[i].hg);
+  TrueTypeTableList tables;
+  if (mode == kXlFontTrueType &&
+      (ReadTrueTypeTables(dev, font, face, &tables) != 0 ||
+       CanDownloadTrueTypeRun(dev, &tables, static_cast<ULONG>(codes.size()), codes.data()) != 1))
+    mode = kXlFontBitmap;
+  XlFaceNaming naming;
+  naming.faceName = FaceNameBytes(face);
+  naming.selvorEudc = IsSelvorPlatform() && naming.faceName == "EUDC";
+  naming.uniqueness = static_cast<uint32_t>(font->iTTUniq);
+  naming.faceBold = ifi != nullptr && (ifi->fsSelection & FM_SEL_BOLD) != 0;
+  naming.faceItalic = ifi != nullptr && (ifi->fsSelection & FM_SEL_ITALIC) != 0;
+  naming.simBold = simBold;
+  naming.simItalic = simItalic;
+  NameDownloadedFont(mode, naming, vertical, &state);
+  const BYTE kind = mode == kXlFontTrueType ? kDownloadTrueType : kDownloadBitmap;
+  const TrueTypeTableList* list = mode == kXlFontTrueType ? &tables : nullptr;
+  const auto count = static_cast<ULONG>(glyphs.size());
+  if (EnsureFontHeader(dev, font, string, count, kind, state.fontName.c_str(), state.symbolSet, list) != 0 ||
+      DownloadGlyphs(dev, font, string, count, glyphs.data(), kind, codes.data(), state.fontName.c_str(), list) != 0)
+    return FALSE;
+  return SendTextRun(dev, glyphs, string->ulCharInc, string->flAccel, codes, state) == 0 ? TRUE : FALSE;
 }
 
 }  // namespace

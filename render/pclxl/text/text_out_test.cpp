@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ddi/strobj.h"
+#include "download/font_download.h"
 #include "devicedata/device_data_set.h"
 #include "drawing/xl_drawing_fixture.h"
 #include "text/device_fonts.h"
@@ -41,7 +42,14 @@ class XlTextOut : public XlDrawingFixture {
     CloseDeviceDataFile(&set.companion);
     CloseDeviceDataFile(&set.main);
     // Substitute resident fonts for TrueType, by the table and then by score.
-    fake_.SetValues({{17, 3}, {292, 0}, {1335, 0}});
+    fake_.SetValues({{17, 3}, {292, 0}, {1335, 0}, {21, 300}});
+    dev()->xlJob.resolutionX = dev()->xlJob.resolutionY = 300;
+  }
+
+  // The page ends as the module ends it: downloaded fonts removed first.
+  void EndPage() {
+    EXPECT_EQ(RemoveAllDownloadedFonts(dev()), 0);
+    Read();
   }
 
   std::unique_ptr<velwin::ddi::StringObject> Text(const char16_t* face, std::u16string_view text, POINTL origin) {
@@ -116,13 +124,60 @@ TEST_F(XlTextOut, ACharacterTheResidentFontLacksIsNotPrintedWithIt) {
   const std::vector<uint16_t> lacking = {0x03A9, 'm'}, present = {'m', 'e'};
   EXPECT_FALSE(DeviceFontHasCodes(dev(), font, lacking));
   EXPECT_TRUE(DeviceFontHasCodes(dev(), font, present));
-  // The run would need a downloaded font, which this module cannot send
-  // yet: the call says so instead of dropping the text.
+  // The run goes out as the downloaded TrueType face instead.
   BRUSHOBJ brush{};
-  SetLastError(0);
-  EXPECT_FALSE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
-                               nullptr, R2_COPYPEN));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                              nullptr, R2_COPYPEN));
+  EndPage();
+  ASSERT_EQ(Find("SetFont").size(), 1u);
+  const std::string name = Find("SetFont")[0]->Get(pxl_testing::aFontName)->Text();
+  EXPECT_EQ(name.substr(name.size() - 3), ":OL") << name;
+  EXPECT_EQ(Find("BeginFontHeader").size(), 1u);
+  EXPECT_EQ(Find("Text")[0]->Get(pxl_testing::aTextData)->numbers.size(), 5u);
+  EXPECT_EQ(Find("RemoveFont").size(), 1u);
+}
+
+// TrueType runs downloaded as outlines or as bitmaps: the font's name says
+// which, a vertical face goes as bitmaps with the vertical writing mode, and
+// the reader draws each.
+TEST_F(XlTextOut, DownloadedRunsAreNamedByHowTheyGoOut) {
+  struct Case {
+    const char16_t* face;
+    int bitmapText;
+    std::string suffix;
+    int writingMode;
+  };
+  const std::vector<Case> cases = {
+      {u"DejaVu Sans", 0, ":OL", 0},
+      {u"DejaVu Serif", 1, ":BM", 0},
+      {u"@DejaVu Sans", 0, ":BM", 1},
+  };
+  fake_.SetValues({{17, 1}});
+  LONG y = 100;
+  for (const auto& c : cases) {
+    fake_.SetValues({{1335, c.bitmapText}});
+    auto text = Text(c.face, u"Text", POINTL{60, y});
+    ASSERT_NE(text, nullptr);
+    BRUSHOBJ brush{};
+    ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                                nullptr, R2_COPYPEN));
+    y += 100;
+  }
+  EndPage();
+  const auto fonts = Find("SetFont");
+  ASSERT_EQ(fonts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = fonts[i]->Get(pxl_testing::aFontName)->Text();
+    EXPECT_NE(name.find(cases[i].suffix), std::string::npos) << name;
+  }
+  const auto modes = Find("SetCharAttributes");
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes.back()->Get(pxl_testing::aWritingMode)->IntAt(0), 1);
+  ASSERT_EQ(Pixel(20, 20), 0xFFFFFFu);
+  bool ink = false;
+  for (int x = 60; x < 160 && !ink; ++x)
+    for (int yy = 70; yy < 100 && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
+  EXPECT_TRUE(ink) << "the downloaded outlines are drawn";
 }
 
 TEST_F(XlTextOut, WithoutSubstitutionTrueTypeIsDownloaded) {
