@@ -14,10 +14,12 @@ pixels or --height-tolerance of the RQTM line's height, whichever is more
 right within --width-tolerance of the RQTM width, where the resident face's
 last glyph ends a little apart.
 The line's colour (the mean of its darkest ink) must match within --colour.
+Text turned off the horizontal does not split into lines: with --split Y
+the rows from Y down are taken as one block of ink, compared as one line.
 
 usage: pclxl_text_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                              [--rqtm-origin X,Y] [--tolerance N] [--height-tolerance F]
-                             [--width-tolerance F] [--colour N] [CHANGE...]"""
+                             [--width-tolerance F] [--colour N] [--split Y] [CHANGE...]"""
 
 import argparse
 import os
@@ -32,9 +34,9 @@ import print_compare  # noqa: E402
 print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
 
 
-def lines(image):
+def lines(image, split=None):
     """Ink bounding boxes (left, top, right, bottom) and mean ink colour of
-    each band of rows that holds ink."""
+    each band of rows that holds ink; rows from `split` down are one band."""
     rgb = image.convert("RGB")
     w, h = rgb.size
     px = rgb.load()
@@ -50,11 +52,14 @@ def lines(image):
             continue
         top = y
         left, right = w, -1
-        while y < h and rows[y]:
-            left = min(left, rows[y][0])
-            right = max(right, rows[y][-1])
+        while y < h and (rows[y] or (split is not None and top >= split)):
+            if rows[y]:
+                left = min(left, rows[y][0])
+                right = max(right, rows[y][-1])
             y += 1
         bottom = y - 1
+        while not rows[bottom]:
+            bottom -= 1
         inks = [px[x, yy] for yy in range(top, bottom + 1) for x in rows[yy]]
         inks.sort(key=sum)
         dark = inks[: max(1, len(inks) // 4)]
@@ -75,6 +80,7 @@ def main(argv):
     parser.add_argument("--height-tolerance", type=float, default=0.15)
     parser.add_argument("--width-tolerance", type=float, default=0.08)
     parser.add_argument("--colour", type=int, default=48)
+    parser.add_argument("--split", type=int, default=None)
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
 
@@ -97,8 +103,8 @@ def main(argv):
     for number, (mine, theirs) in enumerate(zip(pclxl, rqtm), 1):
         reference = Image.open(theirs)
         w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
-        expected = lines(reference.crop((rx, ry, rx + w, ry + h)))
-        found = lines(Image.open(mine).crop((0, 0, w, h)))
+        expected = lines(reference.crop((rx, ry, rx + w, ry + h)), args.split)
+        found = lines(Image.open(mine).crop((0, 0, w, h)), args.split)
         if len(found) != len(expected):
             print(f"page {number}: {len(found)} lines of text, RQTM has {len(expected)}", file=sys.stderr)
             failed += 1
