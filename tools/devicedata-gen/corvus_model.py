@@ -6,16 +6,21 @@ and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
 Names that the string library velcorvusstr holds are resource references
 (selector 1) to its string IDs, with the name as their fallback text.
 """
+import struct
+
 from ddformat import (KIND_FONT, KIND_MEDIA, KIND_PAPER, KIND_SIZE, KIND_SOURCE, KIND_VALUE_MAP, LOCATION_COMPANION,
                       SETTING_BLOCK, SETTING_BOOL, SETTING_COORD, SETTING_STRING, SETTING_UINT16, ResourceRef, Text,
                       Typed)
 from ddmetrics import Metrics
 from ddrecords import FontRecord, PaperRecord, SizeRecord, SourceRecord, ValueMapRecord
+from ddxlfont import XlFace
 from ddwriter import Container, DataFile, Entry, Model
 
 MODEL_NAME = "VEL Corvus C40"
 FONT_SANS = 101
 FONT_MONO = 102
+# Printer-resident fonts of the PCL XL module: record IDs and font IDs.
+FONT_COURIER, FONT_HELVETICA, FONT_TIMES, FONT_GOTHIC = 111, 112, 113, 114
 PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM = 9, 1, 8, 262
 
 
@@ -103,6 +108,76 @@ def mono_metrics():
     return Metrics(0x20, 0x7E, [600] * 0x5F, extended=False)
 
 
+def helvetica_widths():
+    widths = []
+    for c in range(0x20, 0x7F):
+        ch = chr(c)
+        if ch == " ":
+            w = 278
+        elif ch.isdigit():
+            w = 556
+        elif ch.isupper():
+            w = 722 if ch in "CDGHNRU" else (778 if ch in "OQ" else (833 if ch == "M" else 667))
+        elif ch.islower():
+            w = 222 if ch in "ijl" else (833 if ch == "m" else (500 if ch in "ksvxyz" else 556))
+        else:
+            w = 278 if ch in ".,:;!" else 333
+        widths.append(w)
+    return widths
+
+
+def times_widths():
+    widths = []
+    for c in range(0x20, 0x7F):
+        ch = chr(c)
+        if ch == " ":
+            w = 250
+        elif ch.isdigit():
+            w = 500
+        elif ch.isupper():
+            w = 889 if ch == "M" else (944 if ch == "W" else 667)
+        elif ch.islower():
+            w = 278 if ch in "ijlt" else (778 if ch == "m" else (389 if ch in "frs" else 500))
+        else:
+            w = 250 if ch in ".,:;" else 333
+        widths.append(w)
+    return widths
+
+
+def resident_fonts():
+    """The printer's resident fonts (kind 11, font data for the PCL XL module).
+    Pitch and family: family in the high nibble (FF_MODERN 0x30, FF_SWISS 0x20,
+    FF_ROMAN 0x10), low nibble 0 for fixed pitch, 1 for proportional."""
+    # Offsets 8 and 14 to 18 of the metric block: lowest ppem, cap height,
+    # x height, strike-out reference; 34 the underscore size.
+    block = bytearray(52)
+    struct.pack_into("<hhhh", block, 8, 6, 0, 0, 0)
+    struct.pack_into("<hhh", block, 14, 700, 500, 520)
+    struct.pack_into("<h", block, 34, 50)
+    block = bytes(block)
+    return [
+        FontRecord(FONT_COURIER, Text("Courier"), Text("Courier"), [Text("Courier New")], [], b"",
+                   XlFace(b"Courier", b"Courier", 0x3, 0, 0x30, 400, 0x20, 0xFF, [600] * 0xE0, ascender=833,
+                          descender=300, average=600, maximum=600, default_char=0, metric_block=block),
+                   0, [Typed(SETTING_STRING, Text("Courier         ")), Typed(SETTING_UINT16, 590)]),
+        FontRecord(FONT_HELVETICA, Text("Helvetica"), Text("Helvetica"), [Text("Arial")], [], b"",
+                   XlFace(b"Helvetica", b"Helvetica", 0x4, 0, 0x21, 400, 0x20, 0x7E, helvetica_widths(),
+                          ascender=905, descender=212, maximum=1015, kerning=[(0x41, 0x56, -70), (0x54, 0x6F, -80)],
+                          metric_block=block),
+                   0, [Typed(SETTING_STRING, Text("Helvetica       ")), Typed(SETTING_UINT16, 590)]),
+        FontRecord(FONT_TIMES, Text("Times Rm"), Text("Times"), [Text("Times New Roman")], [], b"",
+                   XlFace(b"Times Rm", b"Times", 0x5, 0, 0x11, 400, 0x20, 0x7E, times_widths(), ascender=891,
+                          descender=216, maximum=1000, metric_block=block),
+                   0, [Typed(SETTING_STRING, Text("Times New       ")), Typed(SETTING_UINT16, 590)]),
+        # A Japanese gothic: character set 128, fixed pitch, no width table
+        # (every code takes half the maximum width).
+        FontRecord(FONT_GOTHIC, Text("Corvus Gothic"), Text("CorvusGothic"), [], [], b"",
+                   XlFace(b"Corvus Gothic", b"CorvusGothic", 0x8, 128, 0x30, 400, 0x20, 0xFF, None, ascender=880,
+                          descender=120, maximum=1000, metric_block=block),
+                   0, [Typed(SETTING_STRING, Text("CorvusGothic    ")), Typed(SETTING_UINT16, 590)]),
+    ]
+
+
 def build_model():
     main = DataFile("corvus.ddd", "VEL Corvus C40 device data", "Version:1.5.412", 0x500, MODEL_NAME, properties(),
                     Container(before=[(1, b"VEL device data\0")], data_type=2))
@@ -172,7 +247,7 @@ def build_model():
         FontRecord(FONT_MONO, Text("Corvus Mono"), Text("CorvusMono"), [Text("Courier New")], [], b"",
                    mono_metrics(), 0x0B02, [Typed(SETTING_COORD, -600), Typed(SETTING_BLOCK, bytes(range(1, 9)))]),
     ]
-    for f in fonts:
+    for f in fonts + resident_fonts():
         m.sections[KIND_FONT].append(Entry(f))
 
     # Stripe heights by the value of the band setting: pairs (result, key).

@@ -180,6 +180,8 @@ class FontRecord(Record):
         }
         if self.metrics is not None:
             out["widths"] = {"%d" % c: self.metrics.width(c) for c in self.metrics.probe_codes()}
+        if hasattr(self.metrics, "expected"):
+            out["xl"] = self.metrics.expected()
         return out
 
 

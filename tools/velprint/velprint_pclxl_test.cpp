@@ -12,6 +12,7 @@
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
 #include "pxl_reader.h"
+#include "pxl_tags.h"
 
 namespace pclxl_road {
 namespace {
@@ -113,6 +114,38 @@ TEST_F(PclXlPrintedJob, ATwoUpJobFailsInsteadOfOverprinting) {
   Install();
   std::string out;
   EXPECT_EQ(Print(Document(2), "PDLKind=PCL MultipleUp=2Up", &out), 0u) << out;
+}
+
+// Text pages: resident fonts standing in for TrueType faces where they
+// have every character, downloaded TrueType outlines elsewhere; the stream
+// passes strict reading with its font operators.
+TEST_F(PclXlPrintedJob, TextPagesAreStrictPclXl) {
+  Install();
+  struct Case {
+    const char* script;
+    const char* changes;
+    bool resident, downloaded;
+  } cases[] = {
+      {"resident-text.prn", "TTOption=SubDev", true, false},
+      {"text.prn", "TTOption=SubDev", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " " + c.changes);
+    std::string out;
+    const std::string script = velwin::testing::ShellQuoted(std::string(VEL_SAMPLES) + "/print/" + c.script);
+    const DWORD job = Print(script, std::string("PDLKind=PCL PaperSize=A5 ") + c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const pxl_testing::Result result = ReadJob(JobBytes(job));
+    ASSERT_TRUE(result.ok()) << result.Describe();
+    bool resident = false, downloaded = false;
+    for (const auto& op : result.operations) {
+      if (op.tag != pxl_testing::kSetFont) continue;
+      const std::string name = op.Get(pxl_testing::aFontName)->Text();
+      (name.find(':') == std::string::npos ? resident : downloaded) = true;
+    }
+    EXPECT_EQ(resident, c.resident);
+    EXPECT_EQ(downloaded, c.downloaded);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 struct OutputState;
 struct XlDevData;
+struct XlDeviceFonts;
 
 // Head of the list of fonts downloaded into the stream. The records
 // themselves belong to the font download.
@@ -69,6 +70,7 @@ struct XlDevData : DEVDATA {
   std::unique_ptr<XlPageComposer> composer;
   uint32_t logClock = 0;  // tick count the log comments measure from
   XlDirectImage directImage;  // the direct image whose data are still arriving
+  std::shared_ptr<XlDeviceFonts> deviceFonts;  // the printer's resident fonts
   uint32_t magicClose = kDevDataMagic;
 };
 

@@ -8,6 +8,7 @@
 #include "entry/xl_guard.h"
 #include "job/xl_document.h"
 #include "state/state_operators.h"
+#include "text/device_fonts.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -33,6 +34,8 @@ XlDevData* CreateDeviceContext(DEVMODEW* devmode, ULONG patternCount, HSURF* pat
   if (devdata == nullptr) return nullptr;
   auto* dev = static_cast<XlDevData*>(devdata);
   ResetGraphicsStateCache(dev);
+  // Without resident fonts text goes out as downloaded fonts.
+  LoadDeviceFonts(dev);
   return dev;
 }
 

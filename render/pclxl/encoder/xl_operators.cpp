@@ -61,6 +61,13 @@ int XlReadFontHeader(XlDevData* dev, uint16_t length, const BYTE* header) {
   return XlWriteEmbeddedData(dev, length, header);
 }
 
+int XlEndFontHeader(XlDevData* dev) { return XlWriteOperator(dev, kXlOpEndFontHeader); }
+
+int XlBeginChar(XlDevData* dev, uint16_t nameLength, const BYTE* name) {
+  if (XlWriteAttr(dev, kXlAttrFontName, [&] { return XlWriteUByteArray(dev, nameLength, name); }) < 0) return -1;
+  return XlWriteOperator(dev, kXlOpBeginChar);
+}
+
 int XlReadChar(XlDevData* dev, uint16_t charCode, uint32_t dataSize, const BYTE* data) {
   if (XlWriteAttr(dev, kXlAttrCharCode, [&] { return XlWriteUInt16(dev, charCode); }) < 0 ||
       XlWriteAttr(dev, kXlAttrCharDataSize, [&] { return XlWriteUInt32(dev, dataSize); }) < 0 ||
@@ -69,6 +76,8 @@ int XlReadChar(XlDevData* dev, uint16_t charCode, uint32_t dataSize, const BYTE*
   }
   return XlWriteEmbeddedData(dev, dataSize, data);
 }
+
+int XlEndChar(XlDevData* dev) { return XlWriteOperator(dev, kXlOpEndChar); }
 
 int XlRemoveFont(XlDevData* dev, uint16_t nameLength, const BYTE* name) {
   if (XlWriteAttr(dev, kXlAttrFontName, [&] { return XlWriteUByteArray(dev, nameLength, name); }) < 0) return -1;

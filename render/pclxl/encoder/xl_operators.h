@@ -18,5 +18,8 @@ int XlPassThrough(XlDevData* dev, DWORD inputSize, const BYTE* record);
 int XlBeginPage(XlDevData* dev, int16_t mediaSource, int16_t mediaSize, float customWidth, float customHeight);
 int XlBeginFontHeader(XlDevData* dev, uint16_t nameLength, const BYTE* name);
 int XlReadFontHeader(XlDevData* dev, uint16_t length, const BYTE* header);
+int XlEndFontHeader(XlDevData* dev);
+int XlBeginChar(XlDevData* dev, uint16_t nameLength, const BYTE* name);
 int XlReadChar(XlDevData* dev, uint16_t charCode, uint32_t dataSize, const BYTE* data);
+int XlEndChar(XlDevData* dev);
 int XlRemoveFont(XlDevData* dev, uint16_t nameLength, const BYTE* name);

@@ -74,9 +74,15 @@ TEST(XlOperators, FontDownloadOperators) {
     EXPECT_EQ(dev.Take(), Bytes({0xC8, 0xC0, 2, 'F', '1', 0xF8, 0xA8, 0xC0, 0, 0xF8, 0xA9, 0x4F}));
     ASSERT_EQ(XlReadFontHeader(dev, 3, data), 0);
     EXPECT_EQ(dev.Take(), Bytes({0xC1, 3, 0, 0xF8, 0xA7, 0x50, 0xFB, 3, 9, 8, 7}));
+    ASSERT_EQ(XlEndFontHeader(dev), 0);
+    EXPECT_EQ(dev.Take(), Bytes({0x51}));
+    ASSERT_EQ(XlBeginChar(dev, 2, name), 0);
+    EXPECT_EQ(dev.Take(), Bytes({0xC8, 0xC0, 2, 'F', '1', 0xF8, 0xA8, 0x52}));
     ASSERT_EQ(XlReadChar(dev, 0x41, 3, data), 0);
     EXPECT_EQ(dev.Take(),
               Bytes({0xC1, 0x41, 0, 0xF8, 0xA2, 0xC2, 3, 0, 0, 0, 0xF8, 0xA3, 0x53, 0xFB, 3, 9, 8, 7}));
+    ASSERT_EQ(XlEndChar(dev), 0);
+    EXPECT_EQ(dev.Take(), Bytes({0x54}));
     ASSERT_EQ(XlRemoveFont(dev, 2, name), 0);
     EXPECT_EQ(dev.Take(), Bytes({0xC8, 0xC0, 2, 'F', '1', 0xF8, 0xA8, 0x55}));
   }

@@ -4,6 +4,7 @@
 
 #include "drawing/brush.h"
 #include "drawing/xl_drawing_entries.h"
+#include "text/text_out.h"
 
 const XlDrawingHooks kXlDrawingHooks{
     .copyBits = XlCopyBits,
@@ -13,6 +14,6 @@ const XlDrawingHooks kXlDrawingHooks{
     .paintPath = XlPaintPath,
     .alphaBlend = XlAlphaBlend,
     .transparentBlt = XlTransparentBlt,
-    .textOut = nullptr,
+    .textOut = TextOutPclXl,
     .realizeBrush = PerformRealizeBrush,
 };

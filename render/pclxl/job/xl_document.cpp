@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "download/font_download.h"
 #include "entry/common_exports.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"
@@ -210,7 +211,8 @@ BOOL XlStartPage(XlDevData* dev) {
 
 BOOL XlSendPage(XlDevData* dev) {
   if (dev == nullptr) return FALSE;
-  BOOL ok = TRUE;
+  // Character codes start again at 0 on every page.
+  BOOL ok = RemoveAllDownloadedFonts(dev) == 0 ? TRUE : FALSE;
   if (Has(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
   } else if (EndLogicalPage(dev) != 0) {
@@ -223,6 +225,7 @@ BOOL XlSendPage(XlDevData* dev) {
 
 BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
   if (dev == nullptr) return FALSE;
+  RemoveAllDownloadedFonts(dev);  // a failed write shows in the document's end
   if (flags & kEndDocAbort) {
     AbortDocument(dev);
   } else if ((dev->flags & kDevDataPageStarted) || Has(dev, kJobDrawingSeen) || Has(dev, kJobOutputBegun)) {

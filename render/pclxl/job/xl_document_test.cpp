@@ -1,7 +1,7 @@
 // The document's ends as the exports run them: an aborted document writes
 // no trailer, a document without pages writes nothing, a normal end closes
 // the open page and frames the job; the first StartPage of a job empties
-// the downloaded-font list.
+// the downloaded-font list; the page's end removes the page's fonts.
 #include "job/xl_document.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "download/font_download.h"
+#include "download/truetype_test_fonts.h"
 #include "job/job_start.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
 #include "pxl_reader.h"
+#include "pxl_tags.h"
 
 namespace {
 
@@ -97,6 +100,33 @@ TEST_F(DocumentEndTest, OnlyTheJobsFirstStartPageEmptiesTheFontList) {
   dev_.fonts = XlDownloadedFonts{3, 1000, &dev_, 5};
   ASSERT_TRUE(XlStartPage(&dev_));
   EXPECT_EQ(dev_.fonts.count, 3) << "a later page keeps the job's fonts";
+}
+
+TEST_F(DocumentEndTest, ThePagesEndRemovesItsDownloadedFonts) {
+  OpenFirstPage();
+  const Bytes file = ttf_testing::FourGlyphFont().Build();
+  TrueTypeTableList tables;
+  ASSERT_EQ(ParseTrueTypeFile(std::span<const BYTE>(file.data(), file.size()), nullptr, &tables), 0);
+  uint16_t glyph = 1;
+  ASSERT_EQ(EnsureFontHeader(&dev_, nullptr, nullptr, 1, kDownloadTrueType, "Page1", 590, &tables), 0);
+  ASSERT_EQ(DownloadGlyphs(&dev_, nullptr, nullptr, 1, nullptr, kDownloadTrueType, &glyph, "Page1", &tables), 0);
+  EXPECT_TRUE(XlSendPage(&dev_));
+  EXPECT_EQ(DownloadedFontList(&dev_), nullptr);
+  EXPECT_EQ(dev_.fonts.count, 0);
+  EXPECT_EQ(dev_.gs.fontNotSet, 1);
+  EXPECT_TRUE(XlEndDoc(&dev_, 0));
+  const Bytes job = DumpAfterEnd();
+  pxl_testing::Options options;
+  options.mode = pxl_testing::Mode::kStrict;
+  options.draw = false;
+  const auto result = pxl_testing::ReadPclXl(job, options);
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  std::vector<std::string> names;
+  for (const auto& op : result.operations) {
+    const std::string name = pxl_testing::OperatorName(op.tag);
+    if (name == "RemoveFont" || name == "EndPage") names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"RemoveFont", "EndPage"}));
 }
 
 }  // namespace

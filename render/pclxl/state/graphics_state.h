@@ -73,4 +73,10 @@ struct XlGraphicsState {
   uint16_t symbolSet = 0;
   float fontScaleX = 1.0f;
   float fontScaleY = 1.0f;
+  float fontShearX = 0.0f;
+  float fontShearY = 0.0f;
+  float fontBold = 0.0f;
+  int16_t charAngle = 0;
+  uint8_t charSubMode = 0;
+  uint8_t writingMode = 0;
 };

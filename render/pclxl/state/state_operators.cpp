@@ -159,6 +159,21 @@ void ResetGraphicsStateCache(XlDevData* dev) {
   dev->gs.fontNameLength = sizeof kNoFont - 1;
 }
 
+void ResetFontStateCache(XlDevData* dev) {
+  XlGraphicsState& gs = dev->gs;
+  const XlGraphicsState fresh;
+  gs.fontNotSet = 1;
+  gs.fontName = fresh.fontName;
+  std::memcpy(gs.fontName.data(), kNoFont, sizeof kNoFont - 1);
+  gs.fontNameLength = sizeof kNoFont - 1;
+  gs.charSize = fresh.charSize;
+  gs.symbolSet = fresh.symbolSet;
+  gs.fontScaleX = gs.fontScaleY = 1.0f;
+  gs.fontShearX = gs.fontShearY = gs.fontBold = 0.0f;
+  gs.charAngle = 0;
+  gs.charSubMode = gs.writingMode = 0;
+}
+
 int XlSetColorSpace(XlDevData* dev, BYTE space) {
   XlGraphicsState& gs = dev->gs;
   if (gs.colorSpace == space && gs.paletteSize == 0) return 0;

@@ -11,6 +11,9 @@ struct XlDevData;
 
 // Every cached value unknown, the font name "No Font".
 void ResetGraphicsStateCache(XlDevData* dev);
+// The font block alone, as after a downloaded font was removed: the font
+// unknown ("No Font"), every text attribute sent again.
+void ResetFontStateCache(XlDevData* dev);
 
 int XlSetColorSpace(XlDevData* dev, BYTE space);
 // The palette goes out padded with zeros to the size of an index depth

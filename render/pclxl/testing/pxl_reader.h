@@ -10,6 +10,7 @@
 // its own attributes, and exact bookkeeping of images, patterns and fonts.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,6 +41,18 @@ struct Page {
   uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
 };
 
+// A downloaded font as the job left it: for TrueType fonts an sfnt file
+// rebuilt from the header's tables and the downloaded glyphs.
+struct DownloadedFontRecord {
+  std::string name;
+  int technology = 0;                  // 1 TrueType, 254 bitmap
+  std::vector<uint8_t> sfnt;           // empty for bitmaps or when it could not be rebuilt
+  std::string rebuild_error;
+  std::map<uint32_t, int> code_glyphs;  // character code to glyph identifier (TrueType)
+  std::vector<uint16_t> glyph_ids;      // every glyph downloaded, components included
+  std::map<uint16_t, std::pair<int, int>> metrics;  // glyph: left side bearing, advance (class 1)
+};
+
 struct Result {
   std::string error;          // empty when the job was read whole
   size_t error_offset = 0;    // of the byte the error was found at
@@ -49,6 +62,7 @@ struct Result {
   std::vector<std::string> comments;  // CommentData texts in order
   std::vector<Page> pages;
   std::vector<std::string> notes;     // what was read but could not be drawn
+  std::vector<DownloadedFontRecord> fonts;  // in the order they were removed or left at the end
 
   bool ok() const { return error.empty(); }
   // "offset N: reason", for test messages.

@@ -231,6 +231,7 @@ bool Session::Framing(const Operation& op) {
 }
 
 bool Session::Finish(size_t at) {
+  KeepRemainingFonts();
   if (image_ || in_font_header_ || in_char_ || in_stream_ || in_scan_)
     return Fail("the stream ends inside an image, pattern, font, character, stream or scan", at);
   if (ended_form_) return saved_.empty() || Fail("the stream ends with a graphics state still pushed", at);

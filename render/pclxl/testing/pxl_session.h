@@ -22,8 +22,17 @@ struct Raster {
 
 struct Glyph {
   bool bitmap = false;
+  int glyph_id = -1;  // of a TrueType character
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<uint8_t> bits;  // rows of (width + 7) / 8 bytes, first pixel in the high bit
+};
+
+// A TrueType glyph as downloaded: its outline data and, from class 1 and
+// 2 characters, its horizontal metrics.
+struct TrueTypeGlyph {
+  std::vector<uint8_t> data;
+  bool has_metrics = false;
+  int left_side_bearing = 0, advance_width = 0;
 };
 
 struct Font {
@@ -31,7 +40,10 @@ struct Font {
   int technology = 0;      // 254 bitmap, 1 TrueType
   double resolution = 300; // of a bitmap font's glyphs
   std::vector<uint8_t> header;
-  std::map<uint32_t, Glyph> glyphs;
+  std::map<uint32_t, Glyph> glyphs;                 // by character code
+  std::map<uint16_t, TrueTypeGlyph> outlines;       // by glyph identifier, components included
+  std::shared_ptr<struct RebuiltFace> face;         // made for drawing on first use
+  bool header_metrics = false;                      // the header's tables hold "hhea" and "hmtx"
 };
 
 // The raster itself, or, when a side exceeds what cairo draws from without
@@ -101,6 +113,8 @@ class Session {
   bool StateOperation(const Operation& op);
   bool PathOperation(const Operation& op);
   bool TextOperation(const Operation& op);
+  // Text in a font that was not downloaded: drawn in a similar installed face.
+  bool ResidentTextOperation(const Operation& op, const Value& text);
 
   bool SetSource(const Operation& op, Source* source);
   bool AddPoints(const Operation& op, bool relative, bool curves);
@@ -112,7 +126,10 @@ class Session {
   void ApplyDefaultCtm();
   std::shared_ptr<Raster> MakeRaster(const ImageInProgress& image) const;
   void DrawImage(const Raster& raster, double dest_w, double dest_h);
-  bool DrawGlyph(const Font& font, uint32_t code);
+  bool DrawGlyph(Font& font, uint32_t code);
+  bool DrawOutline(Font& font, const Glyph& glyph);
+  void KeepFont(const std::string& name, const Font& font);
+  void KeepRemainingFonts();
   bool RopIsCopy(bool image) const;
   void ApplyRop(cairo_pattern_t* group, bool image);
 

@@ -1,6 +1,8 @@
 // Downloaded fonts (header and characters) and text drawn with them.
 #include <algorithm>
+#include <cmath>
 
+#include "pxl_font_rebuild.h"
 #include "pxl_session.h"
 #include "pxl_tags.h"
 
@@ -9,32 +11,17 @@ namespace {
 
 uint16_t Big16(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
 
-// The font header: format 0, orientation, symbol set (2), technology
-// (1 TrueType, 254 bitmap), variety, character count (2), then segments
-// of a two-letter name and a size (32-bit; 16-bit in older streams, taken
-// when the 32-bit reading does not end at the header's end); "BR" holds a
-// bitmap font's resolution.
-bool ReadSegments(Font* font, size_t size_bytes) {
-  const std::span<const uint8_t> h = font->header;
-  size_t at = 8;
-  while (at + 2 + size_bytes <= h.size()) {
-    size_t size = 0;
-    for (size_t i = 0; i < size_bytes; ++i) size = size << 8 | h[at + 2 + i];
-    const size_t data = at + 2 + size_bytes;
-    if (size > h.size() - data) return false;
-    if (h[at] == 'B' && h[at + 1] == 'R' && size >= 4) font->resolution = Big16(h, data);
-    at = data + size;
-  }
-  return at == h.size();
-}
-
 bool ParseFontHeader(Font* font, std::string* why) {
   const std::span<const uint8_t> h = font->header;
   if (h.size() < 8) return *why = "a font header shorter than 8 bytes", false;
   if (h[0] != 0) return *why = "a font header of an unknown format", false;
   font->technology = h[4];
   if (font->technology != 1 && font->technology != 254) return *why = "a font header of an unknown technology", false;
-  if (!ReadSegments(font, 4) && !ReadSegments(font, 2)) return *why = "font header segments that do not end with the header", false;
+  std::vector<HeaderSegment> segments;
+  if (!ReadHeaderSegments(h, &segments)) return *why = "font header segments that do not end with the header", false;
+  // "BR" holds a bitmap font's resolution.
+  for (const HeaderSegment& s : segments)
+    if (s.name == 0x4252 && s.size >= 4) font->resolution = Big16(h, s.offset);
   if (font->resolution <= 0) return *why = "a bitmap font of resolution 0", false;
   return true;
 }
@@ -73,6 +60,12 @@ bool Session::FontOperation(const Operation& op) {
       Font& font = fonts_[font_header_name_];
       std::string why;
       if (!ParseFontHeader(&font, &why)) return Fail(DescribeOperator(op.tag) + ": " + why, op.offset);
+      if (font.technology == 1) {
+        std::vector<uint8_t> sfnt;
+        const bool rebuilt = RebuildTrueTypeFont(font, &sfnt, &why);
+        if (strict && !rebuilt) return Fail(DescribeOperator(op.tag) + ": " + why, op.offset);
+        font.header_metrics = rebuilt && HeaderCarriesMetrics(font);
+      }
       font.complete = true;
       return true;
     }
@@ -114,9 +107,30 @@ bool Session::FontOperation(const Operation& op) {
           return false;
         glyph.bits.assign(d.begin() + 10, d.begin() + 10 + ptrdiff_t(bytes));
       } else {
-        // TrueType glyph data: format 1, class 1 or 2, then the size and the glyph.
-        if (!Expect(d[0] == 1 && (d[1] == 1 || d[1] == 2), "TrueType character data of another form", op))
+        // Format 1: class 0 (glyph only), 1 (horizontal metrics), 2 (and a
+        // top side bearing); then the glyph identifier and the glyph data.
+        if (!Expect(d[0] == 1 && d[1] <= 2, "TrueType character data of another form", op)) return false;
+        // Our module sends class 0 under a header with metrics, else class 1.
+        if (!Expect(!strict || d[1] == (font.header_metrics ? 0 : 1),
+                    "a TrueType character of another class than its header calls for", op))
           return false;
+        const size_t prefix = d[1] == 0 ? 6 : d[1] == 1 ? 10 : 12;
+        if (!Expect(d.size() >= prefix && Big16(d, 2) == d.size() - 2,
+                    "TrueType character data whose size field is not its length less 2", op))
+          return false;
+        TrueTypeGlyph outline;
+        outline.has_metrics = d[1] != 0;
+        if (outline.has_metrics) {
+          outline.left_side_bearing = int16_t(Big16(d, 4));
+          outline.advance_width = Big16(d, 6);
+        }
+        const uint16_t id = Big16(d, prefix - 2);
+        outline.data.assign(d.begin() + ptrdiff_t(prefix), d.end());
+        font.outlines[id] = std::move(outline);
+        font.face.reset();
+        glyph.glyph_id = id;
+        // Code 0xFFFF carries the components of a composite glyph.
+        if (code->IntAt() == 0xFFFF) return true;
       }
       font.glyphs[uint32_t(code->IntAt())] = std::move(glyph);
       return true;
@@ -127,7 +141,10 @@ bool Session::FontOperation(const Operation& op) {
       return true;
     default: {  // RemoveFont
       const Value* name = op.Get(aFontName);
-      if (!Expect(name && fonts_.erase(name->Text()) == 1, "a font that is not defined", op)) return false;
+      const auto found = name ? fonts_.find(name->Text()) : fonts_.end();
+      if (!Expect(found != fonts_.end(), "a font that is not defined", op)) return false;
+      KeepFont(found->first, found->second);
+      fonts_.erase(found);
       if (strict && state_.font == name->Text()) state_.font.clear();
       return true;
     }
@@ -138,11 +155,7 @@ bool Session::TextOperation(const Operation& op) {
   const Value* text = op.Get(aTextData);
   if (!Expect(text != nullptr, "lacks TextData", op)) return false;
   const auto found = fonts_.find(state_.font);
-  if (found == fonts_.end()) {
-    // A resident font: nothing of ours to draw it with.
-    result_->notes.push_back("text in the font \"" + state_.font + "\", which was not downloaded, is not drawn");
-    return true;
-  }
+  if (found == fonts_.end()) return ResidentTextOperation(op, *text);
   const Value* xs = op.Get(aXSpacingData);
   const Value* ys = op.Get(aYSpacingData);
   const size_t n = text->numbers.size();
@@ -155,14 +168,112 @@ bool Session::TextOperation(const Operation& op) {
     if (xs) cursor_x_ += xs->numbers[i];
     if (ys) cursor_y_ += ys->numbers[i];
   }
-  if (undrawn) result_->notes.push_back("characters that are not bitmaps, or not downloaded, are not drawn");
+  if (undrawn) result_->notes.push_back("characters that were not downloaded, or whose outline cannot be read, are not drawn");
   if (op.tag == kTextPath) result_->notes.push_back("TextPath is read but its outlines are not drawn");
   return true;
 }
 
-bool Session::DrawGlyph(const Font& font, uint32_t code) {
+void Session::KeepFont(const std::string& name, const Font& font) {
+  DownloadedFontRecord record;
+  record.name = name;
+  record.technology = font.technology;
+  if (font.technology == 1) {
+    if (!RebuildTrueTypeFont(font, &record.sfnt, &record.rebuild_error)) record.sfnt.clear();
+    for (const auto& [code, glyph] : font.glyphs) record.code_glyphs[code] = glyph.glyph_id;
+    for (const auto& [id, outline] : font.outlines) {
+      record.glyph_ids.push_back(id);
+      if (outline.has_metrics) record.metrics[id] = {outline.left_side_bearing, outline.advance_width};
+    }
+  }
+  result_->fonts.push_back(std::move(record));
+}
+
+void Session::KeepRemainingFonts() {
+  for (const auto& [name, font] : fonts_) KeepFont(name, font);
+}
+
+namespace {
+
+struct OutlineSink {
+  cairo_t* cr;
+  double last_x = 0, last_y = 0;
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* sink = static_cast<OutlineSink*>(user);
+  cairo_close_path(sink->cr);
+  cairo_move_to(sink->cr, double(to->x), double(to->y));
+  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  return 0;
+}
+int LineTo(const FT_Vector* to, void* user) {
+  auto* sink = static_cast<OutlineSink*>(user);
+  cairo_line_to(sink->cr, double(to->x), double(to->y));
+  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  return 0;
+}
+int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
+  auto* sink = static_cast<OutlineSink*>(user);
+  // The quadratic segment as the cubic with the same curve.
+  const double x0 = sink->last_x, y0 = sink->last_y;
+  const double x1 = x0 + 2.0 / 3.0 * (double(c->x) - x0), y1 = y0 + 2.0 / 3.0 * (double(c->y) - y0);
+  const double x2 = double(to->x) + 2.0 / 3.0 * (double(c->x) - double(to->x));
+  const double y2 = double(to->y) + 2.0 / 3.0 * (double(c->y) - double(to->y));
+  cairo_curve_to(sink->cr, x1, y1, x2, y2, double(to->x), double(to->y));
+  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  return 0;
+}
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* sink = static_cast<OutlineSink*>(user);
+  cairo_curve_to(sink->cr, double(c1->x), double(c1->y), double(c2->x), double(c2->y), double(to->x), double(to->y));
+  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  return 0;
+}
+
+}  // namespace
+
+// A TrueType glyph from the rebuilt font, its em scaled to the character
+// size, the baseline at the cursor.
+bool Session::DrawOutline(Font& font, const Glyph& glyph) {
+  if (!font.face) font.face = OpenRebuiltFace(font);
+  if (!font.face) return false;
+  FT_Face face = font.face->face;
+  if (FT_Load_Glyph(face, FT_UInt(glyph.glyph_id), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return false;
+  if (state_.brush.kind == 0 || face->units_per_EM == 0) return true;
+  const double em = state_.char_size / double(face->units_per_EM);
+  // Font units (pointing up) scaled to the character size, then sheared,
+  // then turned by the character angle.
+  cairo_matrix_t whole, part;
+  cairo_matrix_init_scale(&whole, em * state_.char_scale_x, -em * state_.char_scale_y);
+  cairo_matrix_init(&part, 1, -state_.char_shear_y, -state_.char_shear_x, 1, 0, 0);
+  cairo_matrix_multiply(&whole, &whole, &part);
+  cairo_matrix_init_rotate(&part, -state_.char_angle * M_PI / 180.0);
+  cairo_matrix_multiply(&whole, &whole, &part);
+  // A transform cairo cannot invert would stop all drawing of the page.
+  cairo_matrix_t inverse = whole;
+  if (!std::isfinite(whole.xx + whole.xy + whole.yx + whole.yy) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS)
+    return true;
+  cairo_save(cr_);
+  cairo_translate(cr_, cursor_x_, cursor_y_);
+  cairo_transform(cr_, &whole);
+  cairo_new_path(cr_);
+  OutlineSink sink{cr_};
+  const FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+  FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink);
+  cairo_close_path(cr_);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  ApplySource(state_.brush);
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  return true;
+}
+
+bool Session::DrawGlyph(Font& font, uint32_t code) {
   const auto found = font.glyphs.find(code);
-  if (found == font.glyphs.end() || !found->second.bitmap) return false;
+  if (found == font.glyphs.end()) return false;
+  if (!found->second.bitmap) return found->second.glyph_id >= 0 && DrawOutline(font, found->second);
   if (state_.brush.kind == 0) return true;  // a null brush paints no glyph
   const Glyph& g = found->second;
   if (g.width == 0 || g.height == 0) return true;

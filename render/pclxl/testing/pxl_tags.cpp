@@ -211,6 +211,7 @@ constexpr Named kAttributes[] = {
     {0xAA, "SymbolSet"},
     {0xAB, "TextData"},
     {0xAC, "CharSubModeArray"},
+    {0xAD, "WritingMode"},
     {0xAF, "XSpacingData"},
     {0xB0, "YSpacingData"},
     {0xB1, "CharBoldValue"},

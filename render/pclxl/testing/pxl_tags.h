@@ -68,7 +68,7 @@ enum : uint16_t {
   aMeasure = 0x86, aSourceType = 0x88, aUnitsPerMeasure = 0x89, aStreamName = 0x8B,
   aStreamDataLength = 0x8C, aErrorReport = 0x8F, aCharAngle = 0xA1, aCharCode = 0xA2, aCharDataSize = 0xA3,
   aCharScale = 0xA4, aCharShear = 0xA5, aCharSize = 0xA6, aFontHeaderLength = 0xA7, aFontName = 0xA8,
-  aFontFormat = 0xA9, aSymbolSet = 0xAA, aTextData = 0xAB, aCharSubModeArray = 0xAC,
+  aFontFormat = 0xA9, aSymbolSet = 0xAA, aTextData = 0xAB, aCharSubModeArray = 0xAC, aWritingMode = 0xAD,
   aXSpacingData = 0xAF, aYSpacingData = 0xB0, aCharBoldValue = 0xB1,
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+// The printer-resident fonts of a device context, loaded once when it is
+// made: every font's selection entry and parsed record, and which of them
+// the engine is told about.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "text/device_font_entry.h"
+#include "text/device_font_record.h"
+#include "text/font_match.h"
+
+struct DeviceDataSet;
+struct XlDevData;
+
+struct XlDeviceFonts {
+  std::vector<DeviceFontEntry> entries;       // every font, in record order
+  std::vector<XlDeviceFontRecord> records;    // beside each entry
+  std::vector<uint16_t> recordIndices;        // the device-data index (from 1) of each
+  std::vector<size_t> reported;               // entries the engine knows: its font index i is reported[i - 1]
+  XlFontSubstitution substitution;            // loaded on the first lookup
+};
+
+// The fonts of a pair of device-data files. `trueTypeFaces` is the
+// double-zero list of installed TrueType families; without one no font is
+// reported. Records that cannot be read are left out.
+XlDeviceFonts ReadDeviceFonts(DeviceDataSet* set, const std::u16string* trueTypeFaces);
+
+// The installed TrueType families as a double-zero list, through the
+// desktop's font enumeration; false when it cannot be made.
+bool CollectTrueTypeFaces(std::u16string* faces);
+
+// Loads the fonts into the device context. 1 when there are device fonts,
+// 0 when there are none (the device context then has none).
+int LoadDeviceFonts(XlDevData* dev);
+
+// Index into the entries of the font with that ID, -1 when none.
+int FindDeviceFontById(const XlDeviceFonts& fonts, int32_t fontId);

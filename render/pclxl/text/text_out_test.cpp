@@ -1,0 +1,220 @@
+#include "text/text_out.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ddi/strobj.h"
+#include "download/font_download.h"
+#include "devicedata/device_data_set.h"
+#include "drawing/xl_drawing_fixture.h"
+#include "text/device_fonts.h"
+#include "text/text_run_state.h"
+#include "velwin/last_error.h"
+#include "velwin/win_error.h"
+
+namespace {
+
+using xl_drawing_testing::XlDrawingFixture;
+
+LOGFONTW Logfont(const char16_t* face, LONG height) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = FW_NORMAL;
+  for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+  return lf;
+}
+
+// Text through the module's body on a page of the fixture, the sample
+// model's resident fonts loaded, TrueType faces standing in for them.
+class XlTextOut : public XlDrawingFixture {
+ protected:
+  void SetUp() override {
+    XlDrawingFixture::SetUp();
+    const std::filesystem::path samples = VEL_SAMPLES;
+    std::filesystem::create_directories(root() / "c" / "drv");
+    for (const char* name : {"corvus.ddd", "corvus.cdd"})
+      std::filesystem::copy_file(samples / "corvus" / name, root() / "c" / "drv" / name);
+    DeviceDataSet set;
+    ASSERT_EQ(OpenDeviceDataFiles(u"C:\\drv\\corvus.ddd", &set.main, &set.companion), 0);
+    const std::u16string noFaces(1, u'\0');
+    dev()->deviceFonts = std::make_shared<XlDeviceFonts>(ReadDeviceFonts(&set, &noFaces));
+    CloseDeviceDataFile(&set.companion);
+    CloseDeviceDataFile(&set.main);
+    // Substitute resident fonts for TrueType, by the table and then by score.
+    fake_.SetValues({{17, 3}, {292, 0}, {1335, 0}, {21, 300}});
+    dev()->xlJob.resolutionX = dev()->xlJob.resolutionY = 300;
+  }
+
+  // The page ends as the module ends it: downloaded fonts removed first.
+  void EndPage() {
+    EXPECT_EQ(RemoveAllDownloadedFonts(dev()), 0);
+    Read();
+  }
+
+  std::unique_ptr<velwin::ddi::StringObject> Text(const char16_t* face, std::u16string_view text, POINTL origin) {
+    velwin::ddi::TextRequest r;
+    r.logfont = Logfont(face, -50);
+    r.resolution = SIZE{300, 300};
+    r.text = text;
+    r.origin = origin;
+    r.align = TA_BASELINE;
+    return velwin::ddi::CreateTextObjects(r);
+  }
+};
+
+TEST_F(XlTextOut, TrueTypeFacesPrintInTheResidentFontThatStandsInForThem) {
+  struct Case {
+    const char16_t* face;
+    std::string pclName;
+  };
+  const std::vector<Case> cases = {
+      {u"DejaVu Sans Mono", "Courier         "},
+      {u"DejaVu Sans", "Helvetica       "},
+      {u"DejaVu Serif", "Times New       "},
+  };
+  LONG y = 100;
+  for (const auto& c : cases) {
+    auto text = Text(c.face, u"Hi!", POINTL{60, y});
+    ASSERT_NE(text, nullptr);
+    BRUSHOBJ brush{};
+    brush.iSolidColor = 0x000000;
+    ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                                nullptr, R2_COPYPEN));
+    y += 100;
+  }
+  Read();
+  const auto fonts = Find("SetFont");
+  const auto texts = Find("Text");
+  ASSERT_EQ(fonts.size(), cases.size());
+  ASSERT_EQ(texts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(fonts[i]->Get(pxl_testing::aFontName)->Text(), cases[i].pclName);
+    EXPECT_EQ(fonts[i]->Get(pxl_testing::aSymbolSet)->IntAt(0), 590);
+    // A 50-pixel em.
+    EXPECT_NEAR((*fonts[i]->Get(pxl_testing::aCharSize))[0], 50.0, 0.5);
+    EXPECT_EQ(texts[i]->Get(pxl_testing::aTextData)->numbers, (std::vector<double>{'H', 'i', '!'}));
+    const auto* xs = texts[i]->Get(pxl_testing::aXSpacingData);
+    ASSERT_NE(xs, nullptr);
+    EXPECT_GT((*xs)[0], 0);
+    EXPECT_EQ(xs->numbers.back(), 0);
+  }
+  // The reader draws each line in a face like the resident one: ink lies
+  // right of each line's start, above its baseline; the page elsewhere
+  // stays white.
+  ASSERT_EQ(Pixel(20, 20), 0xFFFFFFu);
+  for (LONG line = 0; line < 3; ++line) {
+    bool ink = false;
+    for (int x = 60; x < 160 && !ink; ++x)
+      for (int yy = 100 * (line + 1) - 35; yy < 100 * (line + 1) && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
+    EXPECT_TRUE(ink) << "line " << line;
+  }
+  // The cursor goes to the first glyph of each run.
+  const auto cursors = Find("SetCursor");
+  ASSERT_EQ(cursors.size(), cases.size());
+  EXPECT_EQ((*cursors[1]->Get(pxl_testing::aPoint))[1], 200);
+}
+
+TEST_F(XlTextOut, ACharacterTheResidentFontLacksIsNotPrintedWithIt) {
+  auto text = Text(u"DejaVu Sans", u"Ωmega", POINTL{60, 100});
+  ASSERT_NE(text, nullptr);
+  int mode = -1, font = -1;
+  ASSERT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), 0);
+  ASSERT_EQ(mode, kXlFontDevice);
+  const std::vector<uint16_t> lacking = {0x03A9, 'm'}, present = {'m', 'e'};
+  EXPECT_FALSE(DeviceFontHasCodes(dev(), font, lacking));
+  EXPECT_TRUE(DeviceFontHasCodes(dev(), font, present));
+  // The run goes out as the downloaded TrueType face instead.
+  BRUSHOBJ brush{};
+  ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                              nullptr, R2_COPYPEN));
+  EndPage();
+  ASSERT_EQ(Find("SetFont").size(), 1u);
+  const std::string name = Find("SetFont")[0]->Get(pxl_testing::aFontName)->Text();
+  EXPECT_EQ(name.substr(name.size() - 3), ":OL") << name;
+  EXPECT_EQ(Find("BeginFontHeader").size(), 1u);
+  EXPECT_EQ(Find("Text")[0]->Get(pxl_testing::aTextData)->numbers.size(), 5u);
+  EXPECT_EQ(Find("RemoveFont").size(), 1u);
+}
+
+// TrueType runs downloaded as outlines or as bitmaps: the font's name says
+// which, a vertical face goes as bitmaps with the vertical writing mode, and
+// the reader draws each.
+TEST_F(XlTextOut, DownloadedRunsAreNamedByHowTheyGoOut) {
+  struct Case {
+    const char16_t* face;
+    int bitmapText;
+    std::string suffix;
+    int writingMode;
+  };
+  const std::vector<Case> cases = {
+      {u"DejaVu Sans", 0, ":OL", 0},
+      {u"DejaVu Serif", 1, ":BM", 0},
+      {u"@DejaVu Sans", 0, ":BM", 1},
+  };
+  fake_.SetValues({{17, 1}});
+  LONG y = 100;
+  for (const auto& c : cases) {
+    fake_.SetValues({{1335, c.bitmapText}});
+    auto text = Text(c.face, u"Text", POINTL{60, y});
+    ASSERT_NE(text, nullptr);
+    BRUSHOBJ brush{};
+    ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                                nullptr, R2_COPYPEN));
+    y += 100;
+  }
+  EndPage();
+  const auto fonts = Find("SetFont");
+  ASSERT_EQ(fonts.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = fonts[i]->Get(pxl_testing::aFontName)->Text();
+    EXPECT_NE(name.find(cases[i].suffix), std::string::npos) << name;
+  }
+  const auto modes = Find("SetCharAttributes");
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes.back()->Get(pxl_testing::aWritingMode)->IntAt(0), 1);
+  ASSERT_EQ(Pixel(20, 20), 0xFFFFFFu);
+  bool ink = false;
+  for (int x = 60; x < 160 && !ink; ++x)
+    for (int yy = 70; yy < 100 && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
+  EXPECT_TRUE(ink) << "the downloaded outlines are drawn";
+}
+
+TEST_F(XlTextOut, WithoutSubstitutionTrueTypeIsDownloaded) {
+  auto text = Text(u"DejaVu Sans", u"abc", POINTL{60, 100});
+  ASSERT_NE(text, nullptr);
+  struct Case {
+    int ttOption, bitmapText, mode;
+  };
+  for (const Case c : {Case{1, 0, kXlFontTrueType}, Case{1, 1, kXlFontBitmap}, Case{3, 1, kXlFontDevice}}) {
+    fake_.SetValues({{17, c.ttOption}, {1335, c.bitmapText}});
+    int mode = -1, font = -1;
+    ASSERT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), 0);
+    EXPECT_EQ(mode, c.mode) << c.ttOption << " " << c.bitmapText;
+  }
+  // A substitution setting of another kind refuses the run.
+  fake_.SetValues({{17, 3}, {292, 1}});
+  int mode = -1, font = -1;
+  EXPECT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), -1);
+}
+
+// Symbol fonts: the private-use codes U+F000-U+F0FF wrap round to their
+// byte codes.
+TEST(XlTextCodes, CharacterSetAdjustments) {
+  struct Case {
+    uint8_t charSet;
+    uint16_t in, out;
+  };
+  for (const Case c : {Case{128, 0x00A5, 0x005C}, Case{128, 0x00A0, 0x0020}, Case{0, 0x00A5, 0x00A5},
+                       Case{2, 0xF041, 0x0041},
+                       Case{255, 0xF0FF, 0x00FF}, Case{0, 0xF041, 0xF041}}) {
+    std::vector<uint16_t> codes = {c.in};
+    AdjustDeviceFontCodes(c.charSet, codes);
+    EXPECT_EQ(codes[0], c.out) << int(c.charSet) << " " << c.in;
+  }
+  EXPECT_EQ(TextMixRop(R2_COPYPEN), 0xF0);
+  EXPECT_EQ(TextMixRop(R2_WHITE), 0xFF);
+  EXPECT_EQ(TextMixRop(R2_BLACK), 0x00);
+}
+
+}  // namespace

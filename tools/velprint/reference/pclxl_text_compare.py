@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Prints a text script as RQTM and as PCL XL (`PDLKind=PCL` and the given
+changes, such as TTOption=SubDev for the printer's resident fonts), decodes
+both jobs and compares where the text lies.
+
+The two paths draw different glyphs on purpose: RQTM prints the
+application's outlines, PCL XL names a resident font that the reader draws
+in an installed face of the same design. So pages are not compared pixel
+by pixel but line by line: each page's ink is split into lines (bands of
+rows with ink between blank rows) and each line's ink bounding box must
+match its RQTM counterpart at the left, top and bottom within --tolerance
+pixels or --height-tolerance of the RQTM line's height, whichever is more
+(the faces' ascenders and side bearings differ with their size), and at the
+right within --width-tolerance of the RQTM width, where the resident face's
+last glyph ends a little apart.
+The line's colour (the mean of its darkest ink) must match within --colour.
+Text turned off the horizontal does not split into lines: with --split Y
+the rows from Y down are taken as one block of ink, compared as one line.
+
+usage: pclxl_text_compare.py --bin DIR --samples DIR --out DIR SCRIPT
+                             [--rqtm-origin X,Y] [--tolerance N] [--height-tolerance F]
+                             [--width-tolerance F] [--colour N] [--split Y] [CHANGE...]"""
+
+import argparse
+import os
+import shutil
+import sys
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import print_compare  # noqa: E402
+
+print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
+
+
+def lines(image, split=None):
+    """Ink bounding boxes (left, top, right, bottom) and mean ink colour of
+    each band of rows that holds ink; rows from `split` down are one band."""
+    rgb = image.convert("RGB")
+    w, h = rgb.size
+    px = rgb.load()
+    rows = []
+    for y in range(h):
+        xs = [x for x in range(w) if sum(px[x, y]) < 600]
+        rows.append(xs)
+    out = []
+    y = 0
+    while y < h:
+        if not rows[y]:
+            y += 1
+            continue
+        top = y
+        left, right = w, -1
+        while y < h and (rows[y] or (split is not None and top >= split)):
+            if rows[y]:
+                left = min(left, rows[y][0])
+                right = max(right, rows[y][-1])
+            y += 1
+        bottom = y - 1
+        while not rows[bottom]:
+            bottom -= 1
+        inks = [px[x, yy] for yy in range(top, bottom + 1) for x in rows[yy]]
+        inks.sort(key=sum)
+        dark = inks[: max(1, len(inks) // 4)]
+        colour = tuple(sum(c[i] for c in dark) // len(dark) for i in range(3))
+        out.append(((left, top, right, bottom), colour))
+    return out
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="compare where text lies on RQTM and PCL XL pages")
+    parser.add_argument("script")
+    parser.add_argument("changes", nargs="*")
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--samples", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--rqtm-origin", default="0,0")
+    parser.add_argument("--tolerance", type=int, default=16)
+    parser.add_argument("--height-tolerance", type=float, default=0.15)
+    parser.add_argument("--width-tolerance", type=float, default=0.08)
+    parser.add_argument("--colour", type=int, default=48)
+    parser.add_argument("--split", type=int, default=None)
+    args = parser.parse_args(argv)
+    rx, ry = (int(v) for v in args.rqtm_origin.split(","))
+
+    shutil.rmtree(args.out, ignore_errors=True)
+    os.makedirs(args.out)
+    machine = print_compare.Machine(args.bin, os.path.join(args.out, "root"))
+    try:
+        print_compare.install(machine, args.samples, os.path.join(args.out, "stage"))
+        rqtm = print_compare.print_and_decode(machine, args.script, ["PDLKind=RQTM", *args.changes],
+                                              os.path.join(args.out, "rqtm"))
+        pclxl = print_compare.print_and_decode(machine, args.script, ["PDLKind=PCL", *args.changes],
+                                               os.path.join(args.out, "pclxl"))
+    except RuntimeError as e:
+        print(e, file=sys.stderr)
+        return 1
+    if len(pclxl) != len(rqtm) or not rqtm:
+        print(f"{len(pclxl)} PCL XL pages, {len(rqtm)} RQTM pages", file=sys.stderr)
+        return 1
+    failed = 0
+    for number, (mine, theirs) in enumerate(zip(pclxl, rqtm), 1):
+        reference = Image.open(theirs)
+        w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
+        expected = lines(reference.crop((rx, ry, rx + w, ry + h)), args.split)
+        found = lines(Image.open(mine).crop((0, 0, w, h)), args.split)
+        if len(found) != len(expected):
+            print(f"page {number}: {len(found)} lines of text, RQTM has {len(expected)}", file=sys.stderr)
+            failed += 1
+            continue
+        for i, ((box, colour), (ref, ref_colour)) in enumerate(zip(found, expected), 1):
+            width, height = ref[2] - ref[0], ref[3] - ref[1]
+            slack = max(args.tolerance, args.height_tolerance * height)
+            near = (abs(box[0] - ref[0]) <= slack and abs(box[1] - ref[1]) <= slack
+                    and abs(box[3] - ref[3]) <= slack
+                    and abs(box[2] - ref[2]) <= max(args.tolerance, args.width_tolerance * width))
+            same_colour = all(abs(a - b) <= args.colour for a, b in zip(colour, ref_colour))
+            if not (near and same_colour):
+                print(f"page {number} line {i}: PCL XL {box} {colour}, RQTM {ref} {ref_colour}", file=sys.stderr)
+                failed += 1
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
