@@ -13,39 +13,6 @@ inline const uint8_t* PixelAt(const ES_RunLine* line, int32_t run, int32_t x, in
   return IsData(r) ? line->data + ptrdiff_t(pixelBytes) * x : r.value.color;
 }
 
-// Leading equal bytes of a and b, at most n.
-inline int32_t EqualBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return i + __builtin_ctzll(x ^ y) / 8;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// Leading pixels of a equal to the pixels of b, at most n.
-inline int32_t EqualPixels(const uint8_t* a, const uint8_t* b, int32_t n, int32_t pixelBytes) {
-  return EqualBytes(a, b, n * pixelBytes) / pixelBytes;
-}
-
-// Leading pixels from p equal to v, at most n.
-inline int32_t PixelsEqualTo(const uint8_t* p, uint32_t v, int32_t n, int32_t pixelBytes) {
-  const uint64_t pattern = pixelBytes == 1 ? 0x0101010101010101ull * v : (uint64_t(v) << 32) | v;
-  const int32_t bytes = n * pixelBytes;
-  int32_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t x;
-    std::memcpy(&x, p + i, 8);
-    if (x != pattern) return (i + __builtin_ctzll(x ^ pattern) / 8) / pixelBytes;
-  }
-  int32_t k = i / pixelBytes;
-  while (k < n && ES_LoadPixel(p + ptrdiff_t(k) * pixelBytes, pixelBytes) == v) ++k;
-  return k;
-}
-
 inline int32_t RunForward(const ES_RunLine* line, int32_t run, int32_t x) {
   while (line->runs[run].end < x) ++run;
   return run;
@@ -71,7 +38,7 @@ int32_t Walk(const ES_RunLine* ref, int32_t rr, int32_t rpos, const ES_RunLine* 
       m += right;
     } else {
       const int32_t k = std::min(left, right);
-      const int32_t equal = 1 + EqualPixels(ref->data + ptrdiff_t(pixelBytes) * (rpos + 1),
+      const int32_t equal = 1 + ES_EqualPixels(ref->data + ptrdiff_t(pixelBytes) * (rpos + 1),
                                             cur->data + ptrdiff_t(pixelBytes) * (cpos + 1), k - 1, pixelBytes);
       m += equal;
       if (equal < k || left != right) return m;
@@ -193,7 +160,7 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
   int32_t best = 0;
   int32_t winner = -1;
   if (((l.flags ^ c.flags) & ES_MATCH_KIND_TAG) == 0 && ES_LoadPixel(q, pb) == pv) {
-    best = IsData(c) ? 1 + PixelsEqualTo(p + pb, pv, c.end - x, pb) : c.end - x + 1;
+    best = IsData(c) ? 1 + ES_PixelsEqualTo(p + pb, pv, c.end - x, pb) : c.end - x + 1;
     winner = ES_MATCH_LEFT;
   } else {
     pixels->current = p;
