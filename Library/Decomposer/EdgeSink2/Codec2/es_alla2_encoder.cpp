@@ -121,21 +121,17 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
   while (i < n) {
     const uint8_t* at = p + ptrdiff_t(i) * PB;
     const uint8_t* above = u + ptrdiff_t(i) * PB;
-    const uint32_t v = ES_LoadPixel(at, PB);
-    const bool left = v == ES_LoadPixel(at - PB, PB);
-    const bool up = v == ES_LoadPixel(above, PB);
-    if (!(left | up)) {
+    int32_t a, b;
+    // The counts would stop at the sentinels; bounding them by the span
+    // lets them compare eight bytes at a time.
+    ES_SpanRuns<PB>(at, above, n - i - 1, a, b);
+    if (a == 0 && b == 0) {
       literal.current = at;
       literal.reference = at - PB;
       CodeLiteral(e, k, literal);
       ++i;
       continue;
     }
-    // The counts stop at the sentinels, at the latest: bounding them by
-    // the span only lets them compare eight bytes at a time.
-    const int32_t rest = n - i - 1;
-    const int32_t a = left ? 1 + ES_PixelsEqualTo(at + PB, v, rest, PB) : 0;
-    const int32_t b = up ? 1 + ES_EqualPixels(at + PB, above + PB, rest, PB) : 0;
     const int32_t winner = a < b ? ES_MATCH_ABOVE : ES_MATCH_LEFT;
     const int32_t length = a < b ? b : a;
     CodeRun(e, k, length, e->places[winner]);

@@ -118,6 +118,21 @@ inline int32_t ES_PixelsEqualTo(const uint8_t* p, uint32_t v, int32_t n, int32_t
   return k;
 }
 
+// At a position of an image span: the pixels from `at` on that repeat the
+// pixel on its left, and those that equal the pixels above, at most
+// rest + 1 each. Most positions of a photo are neither, so that is found
+// with two comparisons before any counting.
+template <int32_t PB>
+inline void ES_SpanRuns(const uint8_t* at, const uint8_t* above, int32_t rest, int32_t& left, int32_t& up) {
+  const uint32_t v = ES_LoadPixel(at, PB);
+  const bool l = v == ES_LoadPixel(at - PB, PB);
+  const bool u = v == ES_LoadPixel(above, PB);
+  left = up = 0;
+  if (!(l | u)) return;
+  if (l) left = 1 + ES_PixelsEqualTo(at + PB, v, rest, PB);
+  if (u) up = 1 + ES_EqualPixels(at + PB, above + PB, rest, PB);
+}
+
 // What the ALLA2 and LRLE2 encoders share when a page starts.
 // Bytes a pixel of a colour model: 1 for models 0 and 1, 4 for 2 to 4, 0
 // for a model neither encoder codes.
