@@ -37,19 +37,19 @@ inline void AppendByte(ES_ALLA2Huffman* h, int32_t i, uint8_t byte) {
 }
 
 // The low n bits of value, most significant first (n <= 56, so that
-// several codes go out as one). Every call stores the whole bytes among
-// the waiting bits with one 8-byte store (the buffer has room for it past
-// its block) and keeps fewer than eight bits waiting, so that no branch
-// depends on how the codes fall on bytes.
+// several codes go out as one). The waiting bits sit at the top of a
+// 64-bit word; every call stores the word's whole bytes with one 8-byte
+// store (the buffer has room for it past its block) and keeps fewer than
+// eight bits waiting, so that no branch depends on how codes fall on bytes.
 inline void PutBits(ES_ALLA2Huffman* h, int32_t i, uint64_t value, uint32_t n) {
   ES_ALLA2Stream& s = h->stream[i];
-  const uint64_t bits = (s.bits << n) | value;
   const int32_t k = s.waiting + int32_t(n);  // at most 63
-  const uint64_t top = __builtin_bswap64((bits << (63 - k)) << 1);
-  std::memcpy(s.buffer + s.count, &top, 8);
+  const uint64_t bits = s.bits | ((value << 1) << (63 - k));
+  const uint64_t bytes = __builtin_bswap64(bits);
+  std::memcpy(s.buffer + s.count, &bytes, 8);
   s.count += k >> 3;
+  s.bits = bits << (k & ~7);
   s.waiting = k & 7;
-  s.bits = bits & ((uint64_t(1) << s.waiting) - 1);
   if (s.count >= ES_ALLA2_STREAM_BUFFER) [[unlikely]]
     HandOverBlock(h, i);
 }
@@ -59,7 +59,7 @@ inline void PutLastByte(ES_ALLA2Huffman* h, int32_t i) {
   ES_ALLA2Stream& s = h->stream[i];
   if (!s.waiting) return;
   const int32_t pad = 8 - s.waiting;
-  AppendByte(h, i, uint8_t((s.bits << pad) | ((1u << pad) - 1)));
+  AppendByte(h, i, uint8_t((s.bits >> 56) | ((1u << pad) - 1)));
   s.bits = 0;
   s.waiting = 0;
 }

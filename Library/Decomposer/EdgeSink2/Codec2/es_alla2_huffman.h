@@ -41,7 +41,7 @@ inline constexpr int32_t ES_ALLA2_STREAM_SLACK = 8;
 struct ES_ALLA2Stream {
   uint8_t* buffer;
   int32_t count;
-  uint64_t bits;  // the waiting bits, right-aligned
+  uint64_t bits;  // the waiting bits, from bit 63 down
   int32_t waiting;  // 0..7: whole bytes leave at once
 };
 
