@@ -9,7 +9,8 @@
 // the coded bytes, the ratio, and each encoder's time over each peer's. The
 // goal for ALLA2 is at most 1.5 times zstd -1's encode time.
 //
-// VEL_BENCH_ROUNDS sets the rounds per page (default 5).
+// VEL_BENCH_ROUNDS sets the rounds per page (default 5); VEL_BENCH_LINES
+// cuts the pages to fewer lines (for instruction counts under valgrind).
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <tiffio.h>
@@ -44,7 +45,13 @@ using vel_bench::rounds;
 using vel_bench::seconds;
 
 constexpr int32_t kWidth = vel_bench::kA4Width;
-constexpr int32_t kHeight = vel_bench::kA4Height;
+
+int32_t Height() {
+  const char* env = std::getenv("VEL_BENCH_LINES");
+  const int32_t lines = env ? std::atoi(env) : 0;
+  return lines > 0 && lines < vel_bench::kA4Height ? lines : vel_bench::kA4Height;
+}
+const int32_t kHeight = Height();
 
 struct Case {
   std::string name;

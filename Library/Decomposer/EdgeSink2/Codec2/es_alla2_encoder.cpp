@@ -120,12 +120,11 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
   int32_t i = 0;
   while (i < n) {
     const uint8_t* at = p + ptrdiff_t(i) * PB;
-    const uint32_t left = ES_LoadPixel(at - PB, PB);
-    int32_t a = 0;
-    while (ES_LoadPixel(at + ptrdiff_t(a) * PB, PB) == left) ++a;
-    int32_t b = 0;
     const uint8_t* above = u + ptrdiff_t(i) * PB;
-    while (ES_LoadPixel(at + ptrdiff_t(b) * PB, PB) == ES_LoadPixel(above + ptrdiff_t(b) * PB, PB)) ++b;
+    int32_t a, b;
+    // The counts would stop at the sentinels; bounding them by the span
+    // lets them compare eight bytes at a time.
+    ES_SpanRuns<PB>(at, above, n - i - 1, a, b);
     if (a == 0 && b == 0) {
       literal.current = at;
       literal.reference = at - PB;

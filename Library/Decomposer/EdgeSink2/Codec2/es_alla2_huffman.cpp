@@ -25,38 +25,43 @@ inline void AppendByte(ES_ALLA2Huffman* h, int32_t i, uint8_t byte) {
   if (s.count == ES_ALLA2_STREAM_BUFFER) Flush(h, i, h->lines->full[i]);
 }
 
-// The low n bits of value, most significant first (n <= 32). Bits wait in
-// a 64-bit accumulator and leave four bytes at a time.
-inline void PutBits(ES_ALLA2Huffman* h, int32_t i, uint32_t value, uint32_t n) {
+// A buffer has passed its block size: the block goes to the page stream
+// and the bytes written past it (fewer than eight) start the next one.
+[[gnu::noinline]] void HandOverBlock(ES_ALLA2Huffman* h, int32_t i) {
   ES_ALLA2Stream& s = h->stream[i];
-  const uint64_t bits = (s.bits << n) | value;
-  int32_t k = s.waiting + int32_t(n);
-  if (k >= 32) {
-    k -= 32;
-    const uint32_t word = uint32_t(bits >> k);
-    if (s.count + 4 < ES_ALLA2_STREAM_BUFFER) {
-      uint8_t* p = s.buffer + s.count;
-      p[0] = uint8_t(word >> 24);
-      p[1] = uint8_t(word >> 16);
-      p[2] = uint8_t(word >> 8);
-      p[3] = uint8_t(word);
-      s.count += 4;
-    } else {
-      for (int32_t b = 24; b >= 0; b -= 8) AppendByte(h, i, uint8_t(word >> b));
-    }
-  }
-  s.bits = bits & ((uint64_t(1) << k) - 1);
-  s.waiting = k;
+  const int32_t over = s.count - ES_ALLA2_STREAM_BUFFER;
+  s.count = ES_ALLA2_STREAM_BUFFER;
+  Flush(h, i, h->lines->full[i]);
+  std::memmove(s.buffer, s.buffer + ES_ALLA2_STREAM_BUFFER, size_t(over));
+  s.count = over;
 }
 
-// The whole bytes among the waiting bits, at the end of an image.
-inline void PutWaitingBytes(ES_ALLA2Huffman* h, int32_t i) {
+// The low n bits of value, most significant first (n <= 56, so that
+// several codes go out as one). The waiting bits sit at the top of a
+// 64-bit word; every call stores the word's whole bytes with one 8-byte
+// store (the buffer has room for it past its block) and keeps fewer than
+// eight bits waiting, so that no branch depends on how codes fall on bytes.
+inline void PutBits(ES_ALLA2Huffman* h, int32_t i, uint64_t value, uint32_t n) {
   ES_ALLA2Stream& s = h->stream[i];
-  while (s.waiting >= 8) {
-    s.waiting -= 8;
-    AppendByte(h, i, uint8_t(s.bits >> s.waiting));
-  }
-  s.bits &= (uint64_t(1) << s.waiting) - 1;
+  const int32_t k = s.waiting + int32_t(n);  // at most 63
+  const uint64_t bits = s.bits | ((value << 1) << (63 - k));
+  const uint64_t bytes = __builtin_bswap64(bits);
+  std::memcpy(s.buffer + s.count, &bytes, 8);
+  s.count += k >> 3;
+  s.bits = bits << (k & ~7);
+  s.waiting = k & 7;
+  if (s.count >= ES_ALLA2_STREAM_BUFFER) [[unlikely]]
+    HandOverBlock(h, i);
+}
+
+// The waiting bits of the image's last byte, completed with 1 bits.
+inline void PutLastByte(ES_ALLA2Huffman* h, int32_t i) {
+  ES_ALLA2Stream& s = h->stream[i];
+  if (!s.waiting) return;
+  const int32_t pad = 8 - s.waiting;
+  AppendByte(h, i, uint8_t((s.bits >> 56) | ((1u << pad) - 1)));
+  s.bits = 0;
+  s.waiting = 0;
 }
 
 inline void PutCode(ES_ALLA2Huffman* h, uint8_t streams, const ES_Huffman2Code& code) {
@@ -64,56 +69,93 @@ inline void PutCode(ES_ALLA2Huffman* h, uint8_t streams, const ES_Huffman2Code& 
     if (streams & 1) PutBits(h, i, code.value, code.length);
 }
 
-inline void PutBitsTo(ES_ALLA2Huffman* h, uint8_t streams, uint32_t value, uint32_t n) {
+inline void PutBitsTo(ES_ALLA2Huffman* h, uint8_t streams, uint64_t value, uint32_t n) {
   for (int32_t i = 0; streams; ++i, streams >>= 1)
     if (streams & 1) PutBits(h, i, value, n);
 }
 
 inline const ES_Huffman2Code* Symbols(const ES_ALLA2Huffman* h) { return h->tableMode ? h->table2 : h->table1; }
 
-// A code after another in one stream: both as one write (n + m <= 32).
+// Codes one after another in one stream, as one write (at most 56 bits).
+struct Bits {
+  uint64_t value = 0;
+  uint32_t length = 0;
+  void Add(uint64_t v, uint32_t n) {
+    value = (value << n) | v;
+    length += n;
+  }
+  void Add(const ES_Huffman2Code& c) { Add(c.value, c.length); }
+};
+
 inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, const ES_Huffman2Code& b) {
-  PutBits(h, i, (a.value << b.length) | b.value, a.length + b.length);
+  Bits bits;
+  bits.Add(a);
+  bits.Add(b);
+  PutBits(h, i, bits.value, bits.length);
 }
 
 inline bool OneStream(uint8_t streams) { return (streams & (streams - 1)) == 0; }
 inline int32_t StreamOf(uint8_t streams) { return __builtin_ctz(streams); }
 
 int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
-  const uint8_t control = h->controlStreams;
-  const ES_Huffman2Code& symbol = Symbols(h)[code];
+  Bits bits;
+  bits.Add(Symbols(h)[code]);
   if (length <= 25) {
-    if (control == 1) PutTwo(h, 0, symbol, h->table5[length]);
-    else PutCode(h, control, symbol), PutCode(h, control, h->table5[length]);
-    return 0;
+    bits.Add(h->table5[length]);
+  } else {
+    int32_t i = 7;
+    while (i < 14 && uint32_t(length) >= h->table3[i + 1]) ++i;
+    bits.Add(uint32_t(i + 49), 6);
+    const uint32_t extra = h->table4[i];
+    if (extra) bits.Add((uint32_t(length) - h->table3[i]) & ((1u << extra) - 1), extra);
   }
-  PutCode(h, control, symbol);
-  int32_t i = 7;
-  while (i < 14 && uint32_t(length) >= h->table3[i + 1]) ++i;
-  PutBitsTo(h, control, uint32_t(i + 49), 6);
-  const uint32_t extra = h->table4[i];
-  if (extra) PutBitsTo(h, control, (uint32_t(length) - h->table3[i]) & ((1u << extra) - 1), extra);
+  // At most 5 + 6 + 14 bits: one write per stream.
+  PutBitsTo(h, h->controlStreams, bits.value, bits.length);
   return 0;
 }
 
-int32_t PutLiteral(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
+inline const ES_Huffman2Code& Difference(const ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel, int32_t byte) {
+  return h->table6[uint8_t(pixel->current[byte] - pixel->reference[byte])];
+}
+
+// The literal coders of the formats without tags, each a fixed sequence
+// of writes. A literal is at most 5 + 4 x 11 bits, so one stream takes
+// the symbol and every difference in one write.
+template <int32_t Components>
+int32_t LiteralOneStream(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
+  Bits bits;
+  bits.Add(Symbols(h)[ES_ALLA2_LITERAL]);
+  for (int32_t k = 0; k < Components; ++k) bits.Add(Difference(h, pixel, k));
+  PutBits(h, 0, bits.value, bits.length);
+  return 0;
+}
+
+// Symbols in stream 0, byte k's difference in stream k + 1.
+template <int32_t Components>
+int32_t LiteralSeparated(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
   const ES_Huffman2Code& symbol = Symbols(h)[ES_ALLA2_LITERAL];
-  int32_t k = 0;
-  const ES_ALLA2LiteralStep& first = h->literal[0];
-  if (h->controlStreams == 1 && first.streams == 1 && first.part == ES_ALLA2_PART_DIFF) {
-    // One stream for the symbol and the first difference.
-    const uint8_t d = uint8_t(pixel->current[first.byte] - pixel->reference[first.byte]);
-    PutTwo(h, 0, symbol, h->table6[d]);
-    k = 1;
-  } else {
-    PutCode(h, h->controlStreams, symbol);
+  PutBits(h, 0, symbol.value, symbol.length);
+  for (int32_t k = 0; k < Components; ++k) {
+    const ES_Huffman2Code& d = Difference(h, pixel, k);
+    PutBits(h, k + 1, d.value, d.length);
   }
-  for (; k < h->literalSteps; ++k) {
+  return 0;
+}
+
+// Stream k: the symbol, then byte k's difference.
+int32_t LiteralPlanes(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
+  const ES_Huffman2Code& symbol = Symbols(h)[ES_ALLA2_LITERAL];
+  for (int32_t k = 0; k < 4; ++k) PutTwo(h, k, symbol, Difference(h, pixel, k));
+  return 0;
+}
+
+// Any literal coder of the member table, step by step.
+int32_t LiteralSteps(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
+  PutCode(h, h->controlStreams, Symbols(h)[ES_ALLA2_LITERAL]);
+  for (int32_t k = 0; k < h->literalSteps; ++k) {
     const ES_ALLA2LiteralStep& step = h->literal[k];
     if (step.part == ES_ALLA2_PART_DIFF) {
-      const uint8_t d = uint8_t(pixel->current[step.byte] - pixel->reference[step.byte]);
-      if (OneStream(step.streams)) PutBits(h, StreamOf(step.streams), h->table6[d].value, h->table6[d].length);
-      else PutCode(h, step.streams, h->table6[d]);
+      PutCode(h, step.streams, Difference(h, pixel, step.byte));
       continue;
     }
     const uint8_t t = uint8_t((h->tagValues[pixel->currentFlags & 3] - h->tagValues[pixel->referenceFlags & 3]) &
@@ -126,6 +168,29 @@ int32_t PutLiteral(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
   return 0;
 }
 
+// The fixed sequence that the arrangement's steps amount to, when there is
+// one: differences only, of bytes 0, 1, ... in order.
+ES_ALLA2LiteralCoder FixedLiteralCoder(const ES_ALLA2Huffman* h) {
+  const int32_t n = h->literalSteps;
+  if (n != 1 && n != 4) return LiteralSteps;
+  bool oneStream = h->controlStreams == 1;
+  bool separated = h->controlStreams == 1;
+  bool planes = n == 4 && h->controlStreams == 0x0F;
+  for (int32_t k = 0; k < n; ++k) {
+    const ES_ALLA2LiteralStep& step = h->literal[k];
+    if (step.part != ES_ALLA2_PART_DIFF || step.byte != k) return LiteralSteps;
+    oneStream = oneStream && step.streams == 1;
+    separated = separated && step.streams == 1u << (k + 1);
+    planes = planes && step.streams == 1u << k;
+  }
+  if (oneStream) return n == 1 ? LiteralOneStream<1> : LiteralOneStream<4>;
+  if (separated) return n == 1 ? LiteralSeparated<1> : LiteralSeparated<4>;
+  if (planes) return LiteralPlanes;
+  return LiteralSteps;
+}
+
+int32_t PutLiteral(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) { return h->putLiteral(h, pixel); }
+
 int32_t SwitchTable(ES_ALLA2Huffman* h) {
   h->tableMode ^= 1;
   PutCode(h, h->controlStreams, Symbols(h)[ES_ALLA2_ESCAPE]);
@@ -137,14 +202,7 @@ int32_t End(ES_ALLA2Huffman* h) {
   PutCode(h, h->controlStreams, Symbols(h)[ES_ALLA2_ESCAPE]);
   PutBitsTo(h, h->controlStreams, 0b111, 3);
   for (int32_t i = 0; i < h->streamsInUse; ++i) {
-    ES_ALLA2Stream& s = h->stream[i];
-    PutWaitingBytes(h, i);
-    if (s.waiting) {
-      const int32_t pad = 8 - s.waiting;
-      s.buffer[s.count++] = uint8_t((s.bits << pad) | ((1u << pad) - 1));  // count < buffer: see AppendByte
-      s.bits = 0;
-      s.waiting = 0;
-    }
+    PutLastByte(h, i);
     const bool before = h->failed;
     h->failed = false;
     Flush(h, i, h->lines->end[i]);
@@ -178,6 +236,7 @@ ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2Huffman
                                           const uint8_t* table16, ES_Heap* memory) {
   auto* h = ES_New<ES_ALLA2Huffman>(memory);
   if (!h) return nullptr;
+  h->putLiteral = LiteralSteps;
   h->ops = ES_ALLA2HuffmanOps{
       .SelectVariant = nullptr,
       .End = End,
@@ -203,7 +262,7 @@ ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2Huffman
   h->arrangement = buffers;
   h->lines = lines;
   for (int32_t i = 0; i < buffers; ++i) {
-    h->stream[i].buffer = static_cast<uint8_t*>(SIF_Memory_Alloc(memory, ES_ALLA2_STREAM_BUFFER));
+    h->stream[i].buffer = static_cast<uint8_t*>(SIF_Memory_Alloc(memory, ES_ALLA2_STREAM_BUFFER + ES_ALLA2_STREAM_SLACK));
     if (!h->stream[i].buffer) {
       h->bufferCount = i;
       Destroy(h);
@@ -225,6 +284,7 @@ void ES_ALLA2Huffman_TakeVariant(ES_ALLA2Huffman* h, int32_t flag) {
 
 int32_t ES_ALLA2Huffman_BeginPage(ES_ALLA2Huffman* h, int32_t streamsInUse) {
   h->streamsInUse = streamsInUse;
+  h->putLiteral = FixedLiteralCoder(h);
   h->tableMode = 0;
   h->failed = false;
   for (int32_t i = 0; i < h->bufferCount; ++i) {

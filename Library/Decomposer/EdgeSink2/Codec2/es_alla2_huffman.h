@@ -35,12 +35,14 @@ struct ES_ALLA2TagVariant {
 };
 
 inline constexpr int32_t ES_ALLA2_STREAM_BUFFER = 1048576;
+// Room past the block for the bit writer's 8-byte stores.
+inline constexpr int32_t ES_ALLA2_STREAM_SLACK = 8;
 
 struct ES_ALLA2Stream {
   uint8_t* buffer;
   int32_t count;
-  uint64_t bits;  // the waiting bits, right-aligned
-  int32_t waiting;  // 0..31: whole bytes leave in groups of four
+  uint64_t bits;  // the waiting bits, from bit 63 down
+  int32_t waiting;  // 0..7: whole bytes leave at once
 };
 
 // One code that a literal writes after its symbol.
@@ -63,6 +65,8 @@ struct ES_ALLA2HuffmanLines {
   int32_t full[5];
   int32_t end[5];
 };
+
+using ES_ALLA2LiteralCoder = int32_t (*)(ES_ALLA2Huffman* coder, const ES_ALLA2PixelRef* pixel);
 
 struct ES_ALLA2Huffman {
   ES_ALLA2HuffmanOps ops;
@@ -93,6 +97,7 @@ struct ES_ALLA2Huffman {
   uint8_t controlStreams;  // streams that get symbols, lengths, switch and end codes
   int32_t literalSteps;
   ES_ALLA2LiteralStep literal[6];
+  ES_ALLA2LiteralCoder putLiteral;  // the steps above, or a fixed sequence of them
   // A write of the page streams failed since SelectVariant: End fails.
   bool failed;
   ES_ALLA2Stream stream[5];

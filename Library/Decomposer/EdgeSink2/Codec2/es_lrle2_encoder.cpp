@@ -189,12 +189,10 @@ int32_t ScanSpan(ES_LRLE2Encoder* e, int32_t n, const ES_RunMatchPixels& info) {
   int32_t i = 0;
   while (i < n) {
     const uint8_t* at = p + ptrdiff_t(i) * PB;
-    const uint32_t left = ES_LoadPixel(at - PB, PB);
-    int32_t l = 0;
-    while (ES_LoadPixel(at + ptrdiff_t(l) * PB, PB) == left) ++l;
-    int32_t up = 0;
-    const uint8_t* above = u + ptrdiff_t(i) * PB;
-    while (ES_LoadPixel(at + ptrdiff_t(up) * PB, PB) == ES_LoadPixel(above + ptrdiff_t(up) * PB, PB)) ++up;
+    int32_t l, up;
+    // Bounded by the span, the counts stop where the sentinels would stop
+    // them, eight bytes at a time.
+    ES_SpanRuns<PB>(at, u + ptrdiff_t(i) * PB, n - i - 1, l, up);
     if (l == 0 && up == 0) {
       Append(e, 1, ES_LRLE2_LITERAL, at);
       ++i;

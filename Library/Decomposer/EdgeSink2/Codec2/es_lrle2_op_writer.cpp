@@ -77,7 +77,28 @@ inline void PutOp(Writer* w, uint8_t b0, uint8_t b1) {
   }
 }
 
+// Values are 32-bit slots. When every stream they go to has room for all
+// of them, the bytes are stored without a check each (one-byte values in
+// a loop of their own); otherwise byte by byte, handing over full buffers.
 inline void PutValueBytes(Writer* w, int32_t n, const uint8_t* values) {
+  const int32_t total = n * w->valueBytes;
+  bool room = true;
+  for (int32_t j = 0; j < w->valueBytes; ++j) room = room && w->fill[w->target[j]] + total <= kBuffer;
+  if (room && w->valueBytes == 1) {
+    uint8_t* out = w->buffer[w->target[0]] + w->fill[w->target[0]];
+    const uint8_t* in = values + w->source[0];
+    for (int32_t v = 0; v < n; ++v) out[v] = in[4 * v];
+    w->fill[w->target[0]] += n;
+    if (w->fill[w->target[0]] == kBuffer) Flush(w, w->target[0], w->arrangement->full[w->target[0]]);
+    return;
+  }
+  if (room) {
+    for (int32_t v = 0; v < n; ++v, values += 4)
+      for (int32_t j = 0; j < w->valueBytes; ++j) w->buffer[w->target[j]][w->fill[w->target[j]]++] = values[w->source[j]];
+    for (int32_t j = 0; j < w->valueBytes; ++j)
+      if (w->fill[w->target[j]] == kBuffer) Flush(w, w->target[j], w->arrangement->full[w->target[j]]);
+    return;
+  }
   for (int32_t v = 0; v < n; ++v, values += 4)
     for (int32_t j = 0; j < w->valueBytes; ++j) Put(w, w->target[j], values[w->source[j]]);
 }

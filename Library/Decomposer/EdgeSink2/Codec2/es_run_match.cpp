@@ -13,39 +13,6 @@ inline const uint8_t* PixelAt(const ES_RunLine* line, int32_t run, int32_t x, in
   return IsData(r) ? line->data + ptrdiff_t(pixelBytes) * x : r.value.color;
 }
 
-// Leading equal bytes of a and b, at most n.
-inline int32_t EqualBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return i + __builtin_ctzll(x ^ y) / 8;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// Leading pixels of a equal to the pixels of b, at most n.
-inline int32_t EqualPixels(const uint8_t* a, const uint8_t* b, int32_t n, int32_t pixelBytes) {
-  return EqualBytes(a, b, n * pixelBytes) / pixelBytes;
-}
-
-// Leading pixels from p equal to v, at most n.
-inline int32_t PixelsEqualTo(const uint8_t* p, uint32_t v, int32_t n, int32_t pixelBytes) {
-  const uint64_t pattern = pixelBytes == 1 ? 0x0101010101010101ull * v : (uint64_t(v) << 32) | v;
-  const int32_t bytes = n * pixelBytes;
-  int32_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t x;
-    std::memcpy(&x, p + i, 8);
-    if (x != pattern) return (i + __builtin_ctzll(x ^ pattern) / 8) / pixelBytes;
-  }
-  int32_t k = i / pixelBytes;
-  while (k < n && ES_LoadPixel(p + ptrdiff_t(k) * pixelBytes, pixelBytes) == v) ++k;
-  return k;
-}
-
 inline int32_t RunForward(const ES_RunLine* line, int32_t run, int32_t x) {
   while (line->runs[run].end < x) ++run;
   return run;
@@ -71,7 +38,7 @@ int32_t Walk(const ES_RunLine* ref, int32_t rr, int32_t rpos, const ES_RunLine* 
       m += right;
     } else {
       const int32_t k = std::min(left, right);
-      const int32_t equal = 1 + EqualPixels(ref->data + ptrdiff_t(pixelBytes) * (rpos + 1),
+      const int32_t equal = 1 + ES_EqualPixels(ref->data + ptrdiff_t(pixelBytes) * (rpos + 1),
                                             cur->data + ptrdiff_t(pixelBytes) * (cpos + 1), k - 1, pixelBytes);
       m += equal;
       if (equal < k || left != right) return m;
@@ -115,6 +82,32 @@ void SetGuards(ES_RunMatcher* m) {
     std::memset(p, bg, size_t(m->trail) * size_t(pb));
     p[0] = s;
   }
+}
+
+// The run and position of a candidate's predicted pixel.
+struct Reference {
+  const ES_RunLine* line;
+  int32_t run;
+  int32_t pos;
+};
+
+// The pixel d (-1 to 2) from x in the line above. Runs are at least one
+// pixel long, so its run is at most |d| runs from the one that holds x:
+// found by comparisons, without a loop whose length varies.
+inline Reference AboveAt(const ES_RunMatcher* m, int32_t x, int32_t d) {
+  const ES_Run* runs = m->prev->runs;
+  int32_t r = m->prevRun;
+  const int32_t pos = x + d;
+  if (d < 0) r -= int32_t(runs[r].start > pos);
+  if (d > 0) r += int32_t(runs[r].end < pos);
+  if (d > 1) r += int32_t(runs[r].end < pos);
+  return {m->prev, r, pos};
+}
+
+// The far candidate when it looks N pixels to the left in the current line.
+inline Reference FarLeft(const ES_RunMatcher* m, int32_t x) {
+  const int32_t pos = x - m->distance;
+  return {m->cur, RunBackward(m->cur, m->curRun, pos), pos};
 }
 
 }  // namespace
@@ -175,7 +168,6 @@ void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
 
 int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
   const ES_RunLine* cur = m->cur;
-  const ES_RunLine* prev = m->prev;
   const int32_t x = m->x;
   const int32_t pb = m->pixelBytes;
   const ES_Run& c = cur->runs[m->curRun];
@@ -193,7 +185,7 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
   int32_t best = 0;
   int32_t winner = -1;
   if (((l.flags ^ c.flags) & ES_MATCH_KIND_TAG) == 0 && ES_LoadPixel(q, pb) == pv) {
-    best = IsData(c) ? 1 + PixelsEqualTo(p + pb, pv, c.end - x, pb) : c.end - x + 1;
+    best = IsData(c) ? 1 + ES_PixelsEqualTo(p + pb, pv, c.end - x, pb) : c.end - x + 1;
     winner = ES_MATCH_LEFT;
   } else {
     pixels->current = p;
@@ -201,28 +193,19 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
     pixels->currentFlags = uint32_t(c.flags);
     pixels->referenceFlags = uint32_t(l.flags);
   }
-  const int32_t mask = m->classMask[c.flags & ES_RUN_TAG_MASK];
-  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i) {
-    if (!(mask & (1 << i))) continue;
-    const ES_RunLine* ref = prev;
-    int32_t rpos = x;
-    int32_t rr = m->prevRun;
-    switch (i) {
-      case ES_MATCH_ABOVE: break;
-      case ES_MATCH_ABOVE_LEFT: rpos = x - 1, rr = RunBackward(prev, rr, rpos); break;
-      case ES_MATCH_ABOVE_RIGHT: rpos = x + 1, rr = RunForward(prev, rr, rpos); break;
-      default:
-        if (m->distance == 1) {
-          rpos = x + 2;
-          rr = RunForward(prev, rr, rpos);
-        } else {
-          ref = cur;
-          rpos = x - m->distance;
-          rr = RunBackward(cur, m->curRun, rpos);
-        }
-    }
-    if (ES_LoadPixel(PixelAt(ref, rr, rpos, pb), pb) != pv) continue;
-    const int32_t score = Walk(ref, rr, rpos, cur, m->curRun, x, pb);
+  // Every candidate whose predicted pixel equals the current one, found
+  // before any walk: one branch for the usual case that none does, instead
+  // of one per candidate.
+  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
+                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
+  uint32_t hits = 0;
+  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i)
+    hits |= uint32_t(ES_LoadPixel(PixelAt(refs[i].line, refs[i].run, refs[i].pos, pb), pb) == pv) << i;
+  hits &= uint32_t(m->classMask[c.flags & ES_RUN_TAG_MASK]);
+  for (; hits; hits &= hits - 1) {
+    const int32_t i = __builtin_ctz(hits);
+    const Reference& r = refs[i];
+    const int32_t score = Walk(r.line, r.run, r.pos, cur, m->curRun, x, pb);
     if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
       best = score;
       winner = i;

@@ -85,6 +85,54 @@ inline void ES_StorePixel(uint8_t* p, int32_t pixelBytes, uint32_t v) {
   else std::memcpy(p, &v, 4);
 }
 
+// Leading equal bytes of a and b, at most n.
+inline int32_t ES_EqualBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return i + __builtin_ctzll(x ^ y) / 8;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Leading pixels of a equal to the pixels of b, at most n.
+inline int32_t ES_EqualPixels(const uint8_t* a, const uint8_t* b, int32_t n, int32_t pixelBytes) {
+  return ES_EqualBytes(a, b, n * pixelBytes) / pixelBytes;
+}
+
+// Leading pixels from p equal to v, at most n.
+inline int32_t ES_PixelsEqualTo(const uint8_t* p, uint32_t v, int32_t n, int32_t pixelBytes) {
+  const uint64_t pattern = pixelBytes == 1 ? 0x0101010101010101ull * v : (uint64_t(v) << 32) | v;
+  const int32_t bytes = n * pixelBytes;
+  int32_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t x;
+    std::memcpy(&x, p + i, 8);
+    if (x != pattern) return (i + __builtin_ctzll(x ^ pattern) / 8) / pixelBytes;
+  }
+  int32_t k = i / pixelBytes;
+  while (k < n && ES_LoadPixel(p + ptrdiff_t(k) * pixelBytes, pixelBytes) == v) ++k;
+  return k;
+}
+
+// At a position of an image span: the pixels from `at` on that repeat the
+// pixel on its left, and those that equal the pixels above, at most
+// rest + 1 each. Most positions of a photo are neither, so that is found
+// with two comparisons before any counting.
+template <int32_t PB>
+inline void ES_SpanRuns(const uint8_t* at, const uint8_t* above, int32_t rest, int32_t& left, int32_t& up) {
+  const uint32_t v = ES_LoadPixel(at, PB);
+  const bool l = v == ES_LoadPixel(at - PB, PB);
+  const bool u = v == ES_LoadPixel(above, PB);
+  left = up = 0;
+  if (!(l | u)) return;
+  if (l) left = 1 + ES_PixelsEqualTo(at + PB, v, rest, PB);
+  if (u) up = 1 + ES_EqualPixels(at + PB, above + PB, rest, PB);
+}
+
 // What the ALLA2 and LRLE2 encoders share when a page starts.
 // Bytes a pixel of a colour model: 1 for models 0 and 1, 4 for 2 to 4, 0
 // for a model neither encoder codes.
