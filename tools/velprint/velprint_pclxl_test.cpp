@@ -160,6 +160,10 @@ TEST_F(PclXlPrintedJob, NUpPagesLandInTheirCells) {
       {"two up", "MultipleUp=2Up", 2,
        {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 4}}}},
       {"four up", "MultipleUp=4Up", 1, {{{155, 219, 1}, {465, 219, 2}, {155, 658, 3}, {465, 658, 4}}}},
+      // The back of a sheet bound on its long edge is not turned: the
+      // cells keep their order there (the RQTM job's too).
+      {"two up on both sides", "Duplex=DuplexLongEdge MultipleUp=2Up", 2,
+       {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 4}}}},
       {"two up, three pages", "MultipleUp=2Up", 2,
        {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 0}}}},
   };
