@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,14 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
     const char* changes;
     int pages;
     const char* paperText;
+    int mediaSize;                 // -1: a custom size of
+    double customWidth, customHeight;  // millimetres
   } cases[] = {
-      {"one A4 page", "", 1, "210.0X297.0"},
-      {"three A5 pages", "PaperSize=A5", 3, "148.0X210.0"},
-      {"grey pages", "OutputColor=Gray", 2, "210.0X297.0"},
+      {"one A4 page", "", 1, "210.0X297.0", 2, 0, 0},
+      // No paper record of its own in the device data: a custom size of
+      // the paper's own (a star marks it in the job information).
+      {"three A5 pages", "PaperSize=A5", 3, "*148.0X210.0", -1, 148, 210},
+      {"grey pages", "OutputColor=Gray", 2, "210.0X297.0", 2, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,6 +84,19 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
     ASSERT_TRUE(result.ok()) << result.Describe();
     EXPECT_TRUE(result.stream_header.starts_with(") HP-PCL XL;2;1;QVZTL2-0.0.0,")) << result.stream_header;
     EXPECT_EQ(Count(result, kBeginPage), c.pages);
+    for (const pxl_testing::Operation& op : result.operations) {
+      if (op.tag != kBeginPage) continue;
+      const pxl_testing::Value* size = op.Get(pxl_testing::aMediaSize);
+      const pxl_testing::Value* custom = op.Get(pxl_testing::aCustomMediaSize);
+      if (c.mediaSize >= 0) {
+        ASSERT_NE(size, nullptr);
+        EXPECT_EQ((*size)[0], c.mediaSize);
+      } else {
+        ASSERT_NE(custom, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<float>((*custom)[0]), static_cast<float>(c.customWidth));
+        EXPECT_FLOAT_EQ(static_cast<float>((*custom)[1]), static_cast<float>(c.customHeight));
+      }
+    }
     EXPECT_EQ(Count(result, kEndPage), c.pages);
     ASSERT_EQ(result.pages.size(), static_cast<size_t>(c.pages));
     // Nothing drawn: white paper.
@@ -108,12 +127,92 @@ TEST_F(PclXlPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
   EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
 }
 
-// Pages that must be combined on a sheet are not placed by the module yet:
-// the job fails at its first page instead of printing them on one another.
-TEST_F(PclXlPrintedJob, ATwoUpJobFailsInsteadOfOverprinting) {
+// Logical pages that share a sheet: each N-up cell holds its own page,
+// turned and scaled by the page transform. Every page of the document is a
+// box of its own colour around the page's centre, so the centre of each
+// cell on the drawn sheet shows which page landed there. The sheet is the
+// document's A4 paper; at the reader's 75 dpi it is 620 x 877 pixels.
+TEST_F(PclXlPrintedJob, NUpPagesLandInTheirCells) {
   Install();
+  const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
+  std::string script = "vel-print 1\nresolution 600\n";
+  for (uint32_t colour : colours) {
+    char brush[32];
+    std::snprintf(brush, sizeof brush, "brush solid #%06X\n", colour);
+    script += std::string("page\n") + brush + "rect 1480 2508 3480 4508\n";
+  }
+  const auto path = root() / "boxes.prn";
+  std::ofstream(path, std::ios::binary) << script;
+
+  struct Probe {
+    int x, y;    // a cell's centre, in the drawn sheet's pixels
+    int page;    // whose colour it shows (0: white, no page)
+  };
+  struct Case {
+    const char* name;
+    const char* changes;
+    int sheets;
+    std::vector<std::vector<Probe>> probes;  // per sheet
+  } cases[] = {
+      {"one page a sheet", "MultipleUp=1Up", 4, {{{310, 438, 1}}, {{310, 438, 2}}, {{310, 438, 3}}, {{310, 438, 4}}}},
+      // Two pages turned onto the upright sheet: the first in the lower
+      // half, as the RQTM job of the same settings has it.
+      {"two up", "MultipleUp=2Up", 2,
+       {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 4}}}},
+      {"four up", "MultipleUp=4Up", 1, {{{155, 219, 1}, {465, 219, 2}, {155, 658, 3}, {465, 658, 4}}}},
+      // The back of a sheet bound on its long edge is not turned: the
+      // cells keep their order there (the RQTM job's too).
+      {"two up on both sides", "Duplex=DuplexLongEdge MultipleUp=2Up", 2,
+       {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 4}}}},
+      {"two up, three pages", "MultipleUp=2Up", 2,
+       {{{310, 658, 1}, {310, 219, 2}}, {{310, 658, 3}, {310, 219, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string doc = ShellQuoted(path);
+    if (std::string(c.name).find("three") != std::string::npos) {
+      const auto three = root() / "three.prn";
+      std::ofstream(three, std::ios::binary) << script.substr(0, script.rfind("page\n"));
+      doc = ShellQuoted(three);
+    }
+    std::string out;
+    const DWORD job = Print(doc, std::string("PDLKind=PCL ") + c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const pxl_testing::Result result = ReadJob(JobBytes(job));
+    ASSERT_TRUE(result.ok()) << result.Describe();
+    EXPECT_EQ(Count(result, kBeginPage), c.sheets);
+    ASSERT_EQ(result.pages.size(), static_cast<size_t>(c.sheets));
+    for (int sheet = 0; sheet < c.sheets; ++sheet) {
+      const pxl_testing::Page& page = result.pages[static_cast<size_t>(sheet)];
+      EXPECT_EQ(page.width, 620);
+      EXPECT_EQ(page.height, 877);
+      for (const Probe& probe : c.probes[static_cast<size_t>(sheet)]) {
+        const uint32_t want = probe.page == 0 ? 0xFFFFFFu : colours[probe.page - 1];
+        EXPECT_EQ(page.At(probe.x, probe.y), want) << "sheet " << sheet + 1 << " at " << probe.x << "," << probe.y;
+      }
+    }
+  }
+}
+
+// BeginPage starts the printer's graphics state afresh: two sheets drawn
+// with the same brush, pen and transform both show them.
+TEST_F(PclXlPrintedJob, EverySheetSetsItsOwnState) {
+  Install();
+  const std::string page = "page\nbrush solid #FF0000\nrect 1480 2508 3480 4508\n";
+  const auto path = root() / "same.prn";
+  std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\n" + page + page + page;
   std::string out;
-  EXPECT_EQ(Print(Document(2), "PDLKind=PCL MultipleUp=2Up", &out), 0u) << out;
+  const DWORD job = Print(ShellQuoted(path), "PDLKind=PCL", &out);
+  ASSERT_NE(job, 0u) << out;
+  const pxl_testing::Result result = ReadJob(JobBytes(job));
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  ASSERT_EQ(result.pages.size(), 3u);
+  for (size_t sheet = 0; sheet < 3; ++sheet) {
+    SCOPED_TRACE(sheet + 1);
+    const pxl_testing::Page& p = result.pages[sheet];
+    EXPECT_EQ(p.At(310, 438), 0xFF0000u);
+    EXPECT_TRUE(p.pixels == result.pages[0].pixels) << "the sheet differs from the first";
+  }
 }
 
 // Text pages: resident fonts standing in for TrueType faces where they

@@ -48,16 +48,20 @@ void ReportDumpWriteFailure(const OutputState& state) {
 }
 
 // Writes the whole block to the dump file, asking after each failed or short
-// write; under the report-once policy a short write is reported and fails.
-// Without an open dump file nothing can succeed, so nothing is asked.
+// write; under the report-once policy a short write, or a dump file that is
+// not open, is reported and fails. Without an open dump file nothing can
+// succeed, so nothing is asked.
 int WriteDump(const OutputState& state, const uint8_t* data, uint32_t length) {
-  if (state.dumpFile == INVALID_HANDLE_VALUE) return -1;
   if (state.dumpFailurePolicy == DumpFailurePolicy::kReportOnce) {
     DWORD written = 0;
-    if (length == 0 || (WriteFile(state.dumpFile, data, length, &written, nullptr) && written == length)) return 0;
+    if (length == 0) return 0;
+    if (state.dumpFile != INVALID_HANDLE_VALUE && WriteFile(state.dumpFile, data, length, &written, nullptr) &&
+        written == length)
+      return 0;
     ReportDumpWriteFailure(state);
     return -1;
   }
+  if (state.dumpFile == INVALID_HANDLE_VALUE) return -1;
   while (length > 0) {
     DWORD written = 0;
     const BOOL ok = WriteFile(state.dumpFile, data, length, &written, nullptr);

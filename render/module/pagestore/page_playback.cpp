@@ -24,9 +24,6 @@ constexpr uint32_t kPassCounting = 0x4;
 
 OutputState* State(DEVDATA* devdata) { return devdata->output.state.get(); }
 
-uint32_t Little32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 int32_t StoredColourKind(DEVDATA* devdata, uint32_t page, bool* ok) {
   StoredPageInfo info{};
@@ -55,16 +52,11 @@ bool PlayControlRecord(DEVDATA* devdata, uint32_t flags, const PageMatrix* matri
   const uint32_t at = cursor.readPosition;
   uint8_t header[kControlHeaderSize];
   if (!ReadAt(state, sizeof header, header)) return false;
-  const uint16_t type = static_cast<uint16_t>(header[0] | header[1] << 8);
-  const uint16_t size = static_cast<uint16_t>(header[2] | header[3] << 8);
-  const uint32_t distance = Little32(header + 4);
+  const ControlRecordHeader record = DecodeControlRecordHeader(header);
+  const uint16_t type = record.type;
+  const uint16_t size = record.payloadSize;
   // The next stop: the next record, or the page end; never backwards.
-  if (distance != 0) {
-    if (distance < kControlHeaderSize || uint64_t{at} + distance > cursor.pageEnd) return false;
-    cursor.readLimit = at + distance;
-  } else {
-    cursor.readLimit = cursor.pageEnd;
-  }
+  if (!ControlRecordLimit(record, at, cursor.pageEnd, &cursor.readLimit)) return false;
   PageComposer* composer = devdata->output.composer.get();
   switch (type) {
     case kControlPageSetup: {

@@ -200,6 +200,31 @@ int EndSideRecording(DEVDATA* devdata) {
   return FlushPageStore(devdata);
 }
 
+void EncodeControlRecordHeader(const ControlRecordHeader& header, uint8_t (&bytes)[kControlHeaderSize]) {
+  bytes[0] = static_cast<uint8_t>(header.type);
+  bytes[1] = static_cast<uint8_t>(header.type >> 8);
+  bytes[2] = static_cast<uint8_t>(header.payloadSize);
+  bytes[3] = static_cast<uint8_t>(header.payloadSize >> 8);
+  PutLittle32(bytes + kControlDistanceOffset, header.distance);
+}
+
+ControlRecordHeader DecodeControlRecordHeader(const uint8_t (&bytes)[kControlHeaderSize]) {
+  const uint8_t* d = bytes + kControlDistanceOffset;
+  return ControlRecordHeader{static_cast<uint16_t>(bytes[0] | bytes[1] << 8),
+                             static_cast<uint16_t>(bytes[2] | bytes[3] << 8),
+                             uint32_t{d[0]} | uint32_t{d[1]} << 8 | uint32_t{d[2]} << 16 | uint32_t{d[3]} << 24};
+}
+
+bool ControlRecordLimit(const ControlRecordHeader& header, uint32_t at, uint32_t pageEnd, uint32_t* limit) {
+  if (header.distance == 0) {
+    *limit = pageEnd;
+    return true;
+  }
+  if (header.distance < kControlHeaderSize || uint64_t{at} + header.distance > pageEnd) return false;
+  *limit = at + header.distance;
+  return true;
+}
+
 int RecordSpoolCommand(OutputState* state, uint16_t type, uint16_t length, const void* data) {
   if (state == nullptr || state->cursor.state != kCursorRecording || (length > 0 && data == nullptr)) return -1;
   if (FlushOutputBuffer(state) != 0) return -1;
@@ -209,14 +234,14 @@ int RecordSpoolCommand(OutputState* state, uint16_t type, uint16_t length, const
   if (cursor.lastRecord >= 0) {
     uint8_t distance[4];
     PutLittle32(distance, static_cast<uint32_t>(end - cursor.lastRecord));
-    if (SpoolFileSeek(&state->spool, int64_t{cursor.lastRecord} + 4) < 0 ||
+    if (SpoolFileSeek(&state->spool, int64_t{cursor.lastRecord} + kControlDistanceOffset) < 0 ||
         SpoolFileWrite(&state->spool, distance, 4) != 4)
       return -1;
   } else {
     cursor.firstRecord = end;
   }
-  uint8_t header[kControlHeaderSize] = {static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8),
-                                        static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+  uint8_t header[kControlHeaderSize];
+  EncodeControlRecordHeader(ControlRecordHeader{type, length, 0}, header);
   if (AppendToSpoolFile(&state->spool, sizeof header, header) != 0 ||
       (length > 0 && AppendToSpoolFile(&state->spool, length, data) != 0))
     return -1;

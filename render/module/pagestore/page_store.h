@@ -31,6 +31,23 @@ inline constexpr uint16_t kControlShowPage = 1;
 inline constexpr uint16_t kControlEndPage = 2;
 inline constexpr uint16_t kControlTransform = 3;
 inline constexpr uint32_t kControlHeaderSize = 8;
+inline constexpr uint32_t kControlDistanceOffset = 4;
+
+// The header of a control record, as the spool file keeps it (8 bytes,
+// little-endian): type, payload size, and the distance from the record's
+// first byte to the next record's (0 for the page's last record). Every
+// writer and reader of stored pages goes through these two.
+struct ControlRecordHeader {
+  uint16_t type = 0;
+  uint16_t payloadSize = 0;
+  uint32_t distance = 0;
+};
+void EncodeControlRecordHeader(const ControlRecordHeader& header, uint8_t (&bytes)[kControlHeaderSize]);
+ControlRecordHeader DecodeControlRecordHeader(const uint8_t (&bytes)[kControlHeaderSize]);
+// Where a record at `at` with this header lets the raw bytes run to: the
+// next record, or `pageEnd` for the last one. False for a distance that
+// points into the header itself or past the page end.
+bool ControlRecordLimit(const ControlRecordHeader& header, uint32_t at, uint32_t pageEnd, uint32_t* limit);
 inline constexpr uint16_t kPageSetupPayloadSize = 56;
 inline constexpr uint16_t kTransformPayloadSize = 24;
 

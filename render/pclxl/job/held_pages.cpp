@@ -58,7 +58,7 @@ int CopyRawBytes(OutputState* output) {
   return 0;
 }
 
-int ReplayRecord(XlDevData* dev, OutputState* output, const XlStoredRecordHeader& header, int flags, int colourKind,
+int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader& header, int flags, int colourKind,
                  const XlMatrix& player, int mediaSource) {
   switch (header.type) {
     case kXlRecordPageBegin: {
@@ -135,7 +135,7 @@ int ReplayStoredPage(XlDevData* dev, uint32_t page, int flags, int colourKind, c
       result = -1;
       break;
     }
-    XlStoredRecordHeader header{};
+    ControlRecordHeader header{};
     const int read = ReadStoredRecordHeader(output, &header);
     if (read == kXlStoredPageEnd) break;
     if (read != 0) {

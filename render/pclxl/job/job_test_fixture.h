@@ -15,6 +15,7 @@
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
 #include "output/output_state.h"
+#include "placement/page_layout_record.h"
 #include "state/state_operators.h"
 #include "testing/fake_velrender.h"
 #include "velwin/paths.h"
@@ -42,6 +43,11 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     dev_.composer = CreatePageComposer(&dev_);
     dev_.jobPage = JobPageState{};
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
+    // One upright A4 page a sheet at 600 dpi, 4.2 mm margins all round.
+    constexpr LayoutPaperRecord kA4{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+    dev_.pageLayout = PageLayout{};
+    dev_.pageLayout.pagePaper = dev_.pageLayout.outputPaper = kA4;
+    dev_.pageLayout.resolutionX = dev_.pageLayout.resolutionY = 600;
   }
   void TearDown() override {
     FreePrintJobInfoRecord(&dev_);

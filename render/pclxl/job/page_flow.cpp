@@ -7,6 +7,7 @@
 #include "encoder/xl_tags.h"
 #include "job/held_pages.h"
 #include "job/job_start.h"
+#include "job/page_placement.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_document.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr BYTE kCustomKind = 0xFF;
 constexpr int32_t kNormalPages = 2;  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -62,6 +62,9 @@ int BeginSheet(XlDevData* dev) {
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
   dev->jobPage.pageSetupMode = kNormalPages;
+  // BeginPage starts the printer's graphics state and page transform
+  // afresh: nothing cached from the previous sheet may stand for them.
+  if (StartComposerPage(dev, 0) != 0) return -1;
   return BeginPageSetup(dev);
 }
 
@@ -72,10 +75,9 @@ int BeginPageSetup(XlDevData* dev) {
   const int kind = PageColourKind(dev);
   const uint16_t tray = dev->pageLayout.paperSource;
   const int source = QueryDeviceDataByte(dev, tray);
-  uint8_t sizeKind = 0;
-  uint16_t widthMm = 0, heightMm = 0;
-  if (GetPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &sizeKind, &widthMm, &heightMm) != 0) return -1;
-  const int size = sizeKind == kCustomKind ? kXlCustomMediaSize : sizeKind;
+  int size = 0;
+  float widthMm = 0.0f, heightMm = 0.0f;
+  if (GetXlPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &size, &widthMm, &heightMm) != 0) return -1;
   result |= BeginPageOrRecord(dev, kind, source < 0 ? 0 : source, size, widthMm, heightMm);
   return result != 0 ? -1 : 0;
 }
@@ -112,7 +114,7 @@ int BeginLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags |= kJobLogicalPageOpen;
   int result = Log(dev, u"StartPage");
-  result |= SetPageTransform(dev, kXlIdentityMatrix);
+  result |= SetLogicalPageTransform(dev);
   if (const int fprs = FprsValue(dev); fprs >= 0) result |= Command(dev, "FPSR=%02d", fprs);
   return result != 0 ? -1 : 0;
 }
@@ -131,7 +133,7 @@ int EndLogicalPage(XlDevData* dev) {
     ++job.logicalPageCount;
     ++job.logicalIndex;
   }
-  const uint16_t perSheet = dev->jobSettings.pagesPerSheet == 0 ? 1 : dev->jobSettings.pagesPerSheet;
+  const uint16_t perSheet = dev->pageLayout.pagesPerSheet == 0 ? 1 : dev->pageLayout.pagesPerSheet;
   if (job.logicalIndex >= perSheet) result |= EndSheet(dev);
   return result != 0 ? -1 : 0;
 }

@@ -5,14 +5,13 @@
 #include <cstdint>
 
 #include "context/xl_devdata.h"
+#include "job/page_paper.h"
 
 // Page colour kinds.
 inline constexpr int kXlPageMonochrome = 1;
 inline constexpr int kXlPageColour = 2;
 inline constexpr int kXlPageOther = 3;
 
-// The media-size code of a custom paper.
-inline constexpr int kXlCustomMediaSize = 'Q';
 
 int BeginSheet(XlDevData* dev);
 int BeginPageSetup(XlDevData* dev);

@@ -43,12 +43,12 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts whose pages must be held, combined or placed: the page store and
-// the placement of this module do not record or place them yet, so such a
-// job fails at its first page instead of printing pages in the wrong place.
+// Layouts whose pages must be held or combined later: the page store of
+// this module does not record them yet, so such a job fails at its first
+// page instead of printing pages in the wrong place or order.
 bool LayoutUnsupported(const XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.holdPages || job.poster || job.booklet || job.pagesPerSheet > 1 || job.coverMode == 2;
+  return job.holdPages || job.poster || job.booklet || job.coverMode == 2;
 }
 
 bool OutputDeferred(const XlDevData* dev) {

@@ -40,7 +40,7 @@ int PutStreamBlock(OutputState* output, DWORD length, const void* data) {
   return OutputWriteBytes(output, length, data) < 0 ? -1 : static_cast<int>(length);
 }
 
-int ReadStoredRecordHeader(OutputState* output, XlStoredRecordHeader* header) {
+int ReadStoredRecordHeader(OutputState* output, ControlRecordHeader* header) {
   if (output == nullptr || header == nullptr) return -1;
   PageCursor& cursor = output->cursor;
   if (cursor.readPosition > cursor.pageEnd || cursor.readPosition != cursor.readLimit) return -1;
@@ -50,14 +50,16 @@ int ReadStoredRecordHeader(OutputState* output, XlStoredRecordHeader* header) {
     return kXlStoredPageEnd;
   }
   const uint32_t start = cursor.readPosition;
-  BYTE raw[8];
-  if (SpoolFileSeek(&output->spool, start) < 0 || SpoolFileRead(&output->spool, raw, sizeof raw) != sizeof raw) {
+  uint8_t raw[kControlHeaderSize];
+  if (uint64_t{start} + sizeof raw > cursor.pageEnd || SpoolFileSeek(&output->spool, start) < 0 ||
+      SpoolFileRead(&output->spool, raw, sizeof raw) != sizeof raw) {
     return -1;
   }
-  header->type = static_cast<uint16_t>(raw[0] | (raw[1] << 8));
-  header->payloadSize = static_cast<uint16_t>(raw[2] | (raw[3] << 8));
-  header->length = static_cast<int32_t>(raw[4] | (raw[5] << 8) | (raw[6] << 16) | (uint32_t{raw[7]} << 24));
+  const ControlRecordHeader read = DecodeControlRecordHeader(raw);
+  uint32_t limit = 0;
+  if (!ControlRecordLimit(read, start, cursor.pageEnd, &limit)) return -1;
+  *header = read;
   cursor.readPosition = start + sizeof raw;
-  cursor.readLimit = header->length == 0 ? cursor.pageEnd : start + static_cast<uint32_t>(header->length);
+  cursor.readLimit = limit;
   return 0;
 }

@@ -4,6 +4,7 @@
 // the length) on success, -1 on failure.
 #include <cstdint>
 
+#include "pagestore/page_store.h"
 #include "velwin/win_types.h"
 
 struct XlDevData;
@@ -16,20 +17,10 @@ int PutStreamReal32(XlDevData* dev, float value);
 // The length, 0 for an empty block, -1 for missing data or a failed write.
 int PutStreamBlock(OutputState* output, DWORD length, const void* data);
 
-// The header of a record of a stored page (little-endian in the page
-// store): its type, payload size and length counted from its first byte (0:
-// the record runs to the page end).
-struct XlStoredRecordHeader {
-  uint16_t type;
-  uint16_t payloadSize;
-  int32_t length;
-};
-static_assert(sizeof(XlStoredRecordHeader) == 8);
-
 inline constexpr int kXlStoredPageEnd = 3;
 
 // 0 with the next header read (the read position after it, the record limit
 // at the record's end), kXlStoredPageEnd at the end of the page being played
 // (playback then ends), -1 when the position is not at a record boundary or
 // a read fails.
-int ReadStoredRecordHeader(OutputState* output, XlStoredRecordHeader* header);
+int ReadStoredRecordHeader(OutputState* output, ControlRecordHeader* header);

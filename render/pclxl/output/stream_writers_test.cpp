@@ -13,6 +13,8 @@
 #include "context/xl_devdata.h"
 #include "output/output_state.h"
 #include "output/page_store_file.h"
+#include "velwin/module.h"
+#include "velwin/msgbox.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
@@ -95,6 +97,58 @@ TEST_F(XlWritersTest, ClosedOutputTakesNothing) {
   EXPECT_EQ(PutStreamBlock(nullptr, 1, &b), -1);
 }
 
+// This module reports a failed dump write once, with OK alone under caption
+// string 4121, and fails the write without trying again: for a flush of the
+// buffer, for a block too big for it that goes straight to the file, and
+// for a dump file that is no longer open.
+TEST_F(XlWritersTest, AFailedDumpWriteIsReportedOnceAndFails) {
+  const auto reopenReadOnly = [this] {
+    CloseHandle(state()->dumpFile);
+    state()->dumpFile = CreateFileW(dump_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  };
+  const auto closeDump = [this] {
+    CloseHandle(state()->dumpFile);
+    state()->dumpFile = INVALID_HANDLE_VALUE;
+  };
+  const Bytes big(3000, 0x44);
+  struct Case {
+    const char* name;
+    std::function<void()> breakDump;
+    std::function<int()> write;
+  };
+  const Case cases[] = {
+      {"buffered bytes flushed", reopenReadOnly,
+       [&] { return PutStreamByte(&dev_, 1) | FlushOutputBuffer(state()); }},
+      {"a block past the buffer", reopenReadOnly,
+       [&] { return PutStreamBlock(state(), static_cast<DWORD>(big.size()), big.data()) < 0 ? -1 : 0; }},
+      {"no dump file open", closeDump, [&] { return PutStreamUInt32(&dev_, 7) | FlushOutputBuffer(state()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh output state and dump file
+    state()->dumpFailurePolicy = DumpFailurePolicy::kReportOnce;
+    state()->resourceLibrary = LoadLibraryW(u"velrenda_outputstr.dll");
+    ASSERT_NE(state()->resourceLibrary, nullptr);
+    state()->dumpFailureMessageId = 4;
+    c.breakDump();
+    int asked = 0;
+    velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) {
+      ++asked;
+      return IDOK;
+    });
+    EXPECT_EQ(c.write(), -1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(state()->bufferFill, 0u) << "the bytes are dropped";
+    const auto boxes = velwin::msgbox::Records();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, u"Dump file write failed");
+    EXPECT_EQ(boxes.back().caption, u"Spool output");
+    EXPECT_EQ(boxes.back().type, UINT{MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND});
+    FreeLibrary(state()->resourceLibrary);
+    state()->resourceLibrary = nullptr;
+  }
+}
+
 // A stored page of records in the page store's spool file.
 class XlStoredPageTest : public velwin::testing::SysRootTest {
  protected:
@@ -126,7 +180,7 @@ TEST_F(XlStoredPageTest, RecordsAreWalkedToThePageEnd) {
   AddRecord(7, 12, 4);  // 8 + 4 bytes
   AddRecord(9, 0, 6);   // runs to the page end
   Play(0, 26);
-  XlStoredRecordHeader h{};
+  ControlRecordHeader h{};
   ASSERT_EQ(ReadStoredRecordHeader(&state_, &h), 0);
   EXPECT_EQ(h.type, 7);
   EXPECT_EQ(h.payloadSize, 4);
@@ -145,9 +199,61 @@ TEST_F(XlStoredPageTest, RecordsAreWalkedToThePageEnd) {
   EXPECT_EQ(ReadStoredRecordHeader(&state_, &h), -1);
 }
 
+// The page store's writer and this reader share one record layout: raw
+// bytes, a record with a payload, more raw bytes and a last record, written
+// by the store (which patches each distance as the next record comes) and
+// walked here.
+TEST_F(XlStoredPageTest, ReadsRecordsThePageStoreWrote) {
+  state_.mode = kOutputRecord;
+  state_.cursor.state = kCursorRecording;
+  const uint8_t before[3] = {1, 2, 3};
+  const uint8_t between[5] = {4, 5, 6, 7, 8};
+  std::vector<uint8_t> payload(0x0102, 0xAB);
+  ASSERT_EQ(AppendToSpoolFile(&state_.spool, sizeof before, before), 0);
+  ASSERT_EQ(RecordSpoolCommand(&state_, 0x0304, static_cast<uint16_t>(payload.size()), payload.data()), 0);
+  ASSERT_EQ(AppendToSpoolFile(&state_.spool, sizeof between, between), 0);
+  ASSERT_EQ(RecordSpoolCommand(&state_, 2, 0, nullptr), 0);
+  const int end = SpoolFileSeekToEnd(&state_.spool);
+  ASSERT_EQ(end, 3 + 8 + 0x0102 + 5 + 8);
+
+  Play(3, static_cast<uint32_t>(end));
+  ControlRecordHeader h{};
+  ASSERT_EQ(ReadStoredRecordHeader(&state_, &h), 0);
+  EXPECT_EQ(h.type, 0x0304);
+  EXPECT_EQ(h.payloadSize, 0x0102);
+  EXPECT_EQ(h.distance, 8u + 0x0102 + 5);
+  EXPECT_EQ(state_.cursor.readLimit, 3u + 8 + 0x0102 + 5);
+  state_.cursor.readPosition = state_.cursor.readLimit;
+  ASSERT_EQ(ReadStoredRecordHeader(&state_, &h), 0);
+  EXPECT_EQ(h.type, 2);
+  EXPECT_EQ(h.payloadSize, 0);
+  EXPECT_EQ(h.distance, 0u);
+  EXPECT_EQ(state_.cursor.readLimit, static_cast<uint32_t>(end));
+  state_.cursor.readPosition = state_.cursor.readLimit;
+  EXPECT_EQ(ReadStoredRecordHeader(&state_, &h), kXlStoredPageEnd);
+}
+
+// Distances that would send the reader into a header or past the page.
+TEST_F(XlStoredPageTest, DistancesOutsideThePageFail) {
+  const struct {
+    const char* name;
+    int32_t distance;
+  } cases[] = {{"into its own header", 4}, {"past the page end", 40}, {"backwards", -8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    AddRecord(1, c.distance, 0);
+    AddRecord(2, 0, 0);
+    Play(0, 16);
+    ControlRecordHeader h{};
+    EXPECT_EQ(ReadStoredRecordHeader(&state_, &h), -1);
+  }
+}
+
 TEST_F(XlStoredPageTest, PositionsOutsideThePageFail) {
   AddRecord(1, 8, 0);
-  XlStoredRecordHeader h{};
+  ControlRecordHeader h{};
   Play(9, 8);  // beyond the page end
   EXPECT_EQ(ReadStoredRecordHeader(&state_, &h), -1);
   Play(4, 8);  // a header that runs past what was written

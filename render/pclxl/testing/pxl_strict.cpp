@@ -152,6 +152,29 @@ std::string Fixed(const Operation& op, uint16_t id, double value) {
   return "";
 }
 
+// A point list in a 16-bit PointType whose values all fit one of the byte
+// types: two bytes a point would do. Lists of the wrong length are left to
+// the path reader, which refuses them.
+std::string CheckPointListSize(const Operation& op) {
+  const Value* type = op.Get(aPointType);
+  const Value* count = op.Get(aNumberOfPoints);
+  if (!type || !count || !op.has_data) return "";
+  const int64_t kind = type->IntAt();
+  if (kind != 2 && kind != 3) return "";
+  const size_t values = size_t(count->IntAt()) * 2;
+  if (op.data.size() != values * 2) return "";
+  bool ubyte = true, sbyte = true;
+  for (size_t i = 0; i < values; ++i) {
+    const uint16_t raw = uint16_t(op.data[2 * i] | (op.data[2 * i + 1] << 8));
+    const int32_t v = kind == 3 ? int32_t(int16_t(raw)) : int32_t(raw);
+    ubyte = ubyte && Fits(v, 0, 255);
+    sbyte = sbyte && Fits(v, -128, 127);
+  }
+  if (!ubyte && !sbyte) return "";
+  return Named(op, std::string("a point list in ") + (kind == 3 ? "eSInt16" : "eUInt16") +
+                       " although every value fits " + (sbyte ? "eSByte" : "eUByte"));
+}
+
 std::string CheckCombinations(const Operation& op) {
   switch (op.tag) {
     case kBeginSession:
@@ -203,8 +226,12 @@ std::string CheckCombinations(const Operation& op) {
     case kLinePath: {
       const int n = Present(op, {aNumberOfPoints, aPointType});
       if (op.Find(aEndPoint) ? n != 0 : n != 2) return Named(op, "not either an EndPoint or a point list");
-      return "";
+      return CheckPointListSize(op);
     }
+    case kLineRelPath:
+    case kBezierPath:
+    case kBezierRelPath:
+      return CheckPointListSize(op);
     case kReadImage:
     case kReadRastPattern:
       if (const Value* pad = op.Get(aPadBytesMultiple); pad && (*pad)[0] == 4)

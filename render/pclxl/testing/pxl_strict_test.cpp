@@ -154,6 +154,9 @@ std::vector<BrokenCase> BrokenCases() {
       // Canonical sizes.
       {"box_in_sint16_that_fits_a_byte", page("E3 0A 00 0A 00 64 00 64 00 F8 42 A0"), "fits a byte form", true},
       {"point_in_sint16_that_fits_a_byte", page("D3 0A 00 0A 00 F8 4C 6B"), "fits a byte form", true},
+      {"points_in_sint16_that_fit_sbyte", page("85 D0 00 00 F8 4C 6B C1 02 00 F8 4D C0 03 F8 50 9D FB 08 0A 00 F6 FF 80 FF 7F 00"), "eSInt16 although every value fits eSByte", true},
+      {"points_in_uint16_that_fit_ubyte", page("85 D0 00 00 F8 4C 6B C1 01 00 F8 4D C0 02 F8 50 9B FB 04 C8 00 FF 00"), "eUInt16 although every value fits eUByte", true},
+      {"curve_points_in_sint16_that_fit_ubyte", page("85 D0 00 00 F8 4C 6B C1 03 00 F8 4D C0 03 F8 50 93 FB 0C 14 00 14 00 C8 00 28 00 FF 00 00 00"), "every value fits eUByte", true},
       {"uint16_count_for_a_short_array", page("C9 C1 02 00 0A 00 05 00 F8 4A 70"), "16-bit count of 2", true},
       {"pad_bytes_multiple_of_4", page(image_begin + "C1 00 00 F8 6D C1 02 00 F8 63 C0 00 F8 65 C0 04 F8 6E B1 FB 08 00 00 00 00 00 00 00 00 B2"), "PadBytesMultiple of 4", true},
       {"dash_offset_of_0", page("C9 C0 02 0A 00 05 00 F8 4A C1 00 00 F8 43 70"), "DashOffset of 0", true},
@@ -195,6 +198,23 @@ TEST(StrictReader, RefusesEachBrokenRule) {
     EXPECT_NE(strict.error.find(c.strict_error), std::string::npos) << strict.Describe();
     const Result format = ReadPclXl(c.job, WithMode(Mode::kFormat));
     EXPECT_EQ(format.ok(), c.format_reads) << format.Describe();
+  }
+}
+
+// Point lists whose values need a 16-bit PointType keep the sizing rule.
+TEST(StrictReader, TakesPointListsThatNeedSixteenBits) {
+  const struct {
+    const char* name;
+    const char* page;
+  } cases[] = {
+      {"sint16 for 200 beside -1", "85 D0 00 00 F8 4C 6B C1 01 00 F8 4D C0 03 F8 50 9D FB 04 C8 00 FF FF 86"},
+      {"uint16 for 40000", "85 D0 00 00 F8 4C 6B C1 01 00 F8 4D C0 02 F8 50 9B FB 04 40 9C 0A 00 86"},
+      {"sbyte for -5", "85 D0 14 14 F8 4C 6B C1 01 00 F8 4D C0 01 F8 50 9D FB 02 FB 05 86"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = ReadPclXl(Job(OnePage(c.page)), WithMode(Mode::kStrict));
+    EXPECT_TRUE(r.ok()) << r.Describe();
   }
 }
 

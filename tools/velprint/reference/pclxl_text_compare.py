@@ -18,7 +18,7 @@ Text turned off the horizontal does not split into lines: with --split Y
 the rows from Y down are taken as one block of ink, compared as one line.
 
 usage: pclxl_text_compare.py --bin DIR --samples DIR --out DIR SCRIPT
-                             [--rqtm-origin X,Y] [--tolerance N] [--height-tolerance F]
+                             [--rqtm-origin X,Y] [--pclxl-origin X,Y] [--tolerance N] [--height-tolerance F]
                              [--width-tolerance F] [--colour N] [--split Y] [CHANGE...]"""
 
 import argparse
@@ -76,6 +76,7 @@ def main(argv):
     parser.add_argument("--samples", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--rqtm-origin", default="0,0")
+    parser.add_argument("--pclxl-origin", default="0,0")
     parser.add_argument("--tolerance", type=int, default=16)
     parser.add_argument("--height-tolerance", type=float, default=0.15)
     parser.add_argument("--width-tolerance", type=float, default=0.08)
@@ -83,6 +84,7 @@ def main(argv):
     parser.add_argument("--split", type=int, default=None)
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
+    px, py = (int(v) for v in args.pclxl_origin.split(","))
 
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
@@ -104,7 +106,7 @@ def main(argv):
         reference = Image.open(theirs)
         w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
         expected = lines(reference.crop((rx, ry, rx + w, ry + h)), args.split)
-        found = lines(Image.open(mine).crop((0, 0, w, h)), args.split)
+        found = lines(Image.open(mine).crop((px, py, px + w, py + h)), args.split)
         if len(found) != len(expected):
             print(f"page {number}: {len(found)} lines of text, RQTM has {len(expected)}", file=sys.stderr)
             failed += 1
