@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ddi/strobj.h"
@@ -196,6 +197,54 @@ TEST_F(XlTextOut, WithoutSubstitutionTrueTypeIsDownloaded) {
   fake_.SetValues({{17, 3}, {292, 1}});
   int mode = -1, font = -1;
   EXPECT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), -1);
+}
+
+// The sample's resident fonts as the device context keeps them: the stream
+// name and symbol set from the records' items, the ID from the font data,
+// and a font whose family is installed as TrueType not reported to the
+// engine, yet still selectable.
+TEST(XlResidentFonts, LoadedFromTheSampleDeviceData) {
+  velwin::testing::TempRoot root;
+  const std::filesystem::path samples = VEL_SAMPLES;
+  std::filesystem::create_directories(root.path() / "c" / "drv");
+  for (const char* name : {"corvus.ddd", "corvus.cdd"})
+    std::filesystem::copy_file(samples / "corvus" / name, root.path() / "c" / "drv" / name);
+  DeviceDataSet set;
+  ASSERT_EQ(OpenDeviceDataFiles(u"C:\\drv\\corvus.ddd", &set.main, &set.companion), 0);
+  const std::u16string installed(u"Arial\0Helvetica\0\0", 17);
+  const XlDeviceFonts fonts = ReadDeviceFonts(&set, &installed);
+  const XlDeviceFonts unlisted = ReadDeviceFonts(&set, nullptr);
+  CloseDeviceDataFile(&set.companion);
+  CloseDeviceDataFile(&set.main);
+  struct Expected {
+    std::u16string name;
+    std::string pclName;
+    int32_t id;
+    uint8_t charSet;
+    bool reported;
+  };
+  const std::vector<Expected> expected = {
+      {u"Courier", "Courier         ", 3, 0, true},
+      {u"Helvetica", "Helvetica       ", 4, 0, false},
+      {u"Times Rm", "Times New       ", 5, 0, true},
+      {u"Corvus Gothic", "CorvusGothic    ", 8, 128, true},
+  };
+  ASSERT_EQ(fonts.entries.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const DeviceFontEntry& e = fonts.entries[i];
+    EXPECT_EQ(e.wideName, expected[i].name);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.pclName.data())), expected[i].pclName);
+    EXPECT_EQ(e.symbolSet, 590);
+    EXPECT_EQ(e.fontId, expected[i].id);
+    EXPECT_EQ(e.charSet, expected[i].charSet);
+    const bool reported =
+        std::find(fonts.reported.begin(), fonts.reported.end(), i) != fonts.reported.end();
+    EXPECT_EQ(reported, expected[i].reported) << i;
+    EXPECT_EQ(FindDeviceFontById(fonts, expected[i].id), static_cast<int>(i));
+  }
+  EXPECT_EQ(FindDeviceFontById(fonts, 0x77), -1);
+  EXPECT_TRUE(unlisted.reported.empty()) << "without the installed families no font is reported";
+  EXPECT_EQ(unlisted.entries.size(), expected.size());
 }
 
 // Symbol fonts: the private-use codes U+F000-U+F0FF wrap round to their
