@@ -18,6 +18,7 @@
 // The device's tables (screens, kernels, fax papers) come from the resource
 // stand-in libvelres.so beside the program, as the graphics library loads
 // it; the page budget alone is the set-up's.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,26 +69,59 @@ int WriteFile(void* handle, const char* data, unsigned length, int* written) {
 
 // ---------------------------------------------------------------- taps
 
+// A stage's lines written to a picture file as they pass, so that a dump
+// costs one row of memory. How many lines a stage passes is known only at
+// the end: the header leaves the height as a padded field, filled in then.
 struct Tap {
-  int32_t (*original)(ES_Encoder2*, ES_RunLine*);
+  int32_t (*original)(ES_Encoder2*, ES_RunLine*) = nullptr;
   std::string path;
-  NetpbmImage image;
+  std::FILE* file = nullptr;
+  int32_t width = 0;
+  int32_t depth = 1;
+  int32_t height = 0;
+  long heightAt = 0;  // offset of the height field
+  std::vector<uint8_t> row;
 };
 std::map<ES_Encoder2*, Tap> g_taps;
 
+constexpr int kHeightDigits = 10;
+
+bool StartTap(Tap& t) {
+  t.file = std::fopen(t.path.c_str(), "wb");
+  if (!t.file) return false;
+  const int written = t.depth == 1 ? std::fprintf(t.file, "P5\n%d ", t.width)
+                                   : std::fprintf(t.file, "P7\nWIDTH %d\nHEIGHT ", t.width);
+  t.heightAt = written;
+  if (t.depth == 1)
+    std::fprintf(t.file, "%*d\n255\n", kHeightDigits, 0);
+  else
+    std::fprintf(t.file, "%*d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n", kHeightDigits, 0, t.depth);
+  t.row.assign(size_t(t.width) * size_t(t.depth), 0);
+  return !std::ferror(t.file);
+}
+
+bool FinishTap(Tap& t) {
+  if (!t.file) return false;
+  bool ok = std::fseek(t.file, t.heightAt, SEEK_SET) == 0 &&
+            std::fprintf(t.file, "%*d", kHeightDigits, t.height) == kHeightDigits && !std::ferror(t.file);
+  ok = std::fclose(t.file) == 0 && ok;
+  t.file = nullptr;
+  return ok;
+}
+
 int32_t TapLine(ES_Encoder2* stage, ES_RunLine* line) {
   Tap& t = g_taps.at(stage);
-  const int32_t bpp = t.image.depth;
-  std::vector<uint8_t> row(size_t(t.image.width) * size_t(bpp), 0);
+  const int32_t bpp = t.depth;
+  std::fill(t.row.begin(), t.row.end(), uint8_t{0});
   for (int32_t i = 0; i < line->count; ++i) {
     const ES_Run& r = line->runs[i];
-    for (int32_t x = std::max<int32_t>(r.start, 0); x <= r.end && x < t.image.width; ++x) {
+    for (int32_t x = std::max<int32_t>(r.start, 0); x <= r.end && x < t.width; ++x) {
       const uint8_t* p = (r.flags & ES_RUN_DATA) ? r.value.pixels + size_t(bpp) * size_t(x - r.start) : r.value.color;
-      std::memcpy(row.data() + size_t(bpp) * size_t(x), p, size_t(bpp));
+      std::memcpy(t.row.data() + size_t(bpp) * size_t(x), p, size_t(bpp));
     }
   }
-  t.image.pixels.insert(t.image.pixels.end(), row.begin(), row.end());
-  ++t.image.height;
+  std::fwrite(t.row.data(), 1, t.row.size(), t.file);
+  ++t.height;
   return t.original(stage, line);
 }
 
@@ -277,10 +311,13 @@ int RunPage(const SinkSetup& setup, const std::string& imagePath, const std::str
         Fail("--dump " + std::to_string(dump.stage) + ": the chain has " + std::to_string(stages.size() - 1) +
              " filters");
       ES_Encoder2* stage = stages[size_t(dump.stage)];
-      Tap tap{stage->ops.PutRunLine, dump.path, {}};
-      tap.image.width = width;
-      tap.image.depth = image.Depth();
-      g_taps[stage] = tap;
+      Tap& tap = g_taps[stage];
+      tap.original = stage->ops.PutRunLine;
+      tap.path = dump.path;
+      tap.width = width;
+      tap.depth = image.Depth();
+      outputs.Add(tap.path);
+      if (!StartTap(tap)) Fail("cannot write " + velcli::Escaped(tap.path) + ": " + std::strerror(errno));
       stage->ops.PutRunLine = TapLine;
     }
   }
@@ -323,10 +360,8 @@ int RunPage(const SinkSetup& setup, const std::string& imagePath, const std::str
   if (cut) Fail(velcli::Escaped(imagePath) + ": the picture ends before its last row (it changed while read?)");
   if (r != 0) Fail("the sink set refused the page (" + std::to_string(r) + ")");
   if (!closed) Fail("cannot write " + velcli::Escaped(out));
-  for (auto& [stage, tap] : g_taps) {
-    outputs.Add(tap.path);
-    if (!WriteNetpbm(tap.path, tap.image)) Fail("cannot write " + velcli::Escaped(tap.path));
-  }
+  for (auto& [stage, tap] : g_taps)
+    if (!FinishTap(tap)) Fail("cannot write " + velcli::Escaped(tap.path));
   if (!png.empty()) DecodeStream(setup, out, png);
   outputs.Keep();
   return velcli::kOk;

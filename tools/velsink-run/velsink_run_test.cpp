@@ -270,9 +270,9 @@ TEST_F(VelsinkRun, FaxPresetPageDecodesByJbigkitToThePlacedDither) {
 
 namespace {
 
-// A page picture is read a row at a time: an A4 page at 600 dpi (35 MB of
-// grey) costs the program no more memory than a small one, measured as the
-// child's peak resident size. The freed-memory quarantine of the sanitizer
+// A page picture is read, and the lines of a dump are written, a row at a
+// time: an A4 page at 600 dpi (35 MB of grey) costs the program no more
+// memory than a small one, measured as the child's peak resident size. The freed-memory quarantine of the sanitizer
 // is kept small so that it does not hide or fake a difference.
 TEST_F(VelsinkRun, MemoryDoesNotGrowWithThePage) {
   const std::string setup = "formatter 0x6200\nencoder 0x2001\nstreams 5\nsetA 8 0 1 1 0 0\nkind 1\n";
@@ -290,7 +290,8 @@ TEST_F(VelsinkRun, MemoryDoesNotGrowWithThePage) {
         " /usr/bin/python3 -c \"import resource, subprocess, sys; r = subprocess.run(sys.argv[1:]); "
         "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\" " +
         ShellQuoted(velwin::testing::BinDir() / "velsink-run") + " " + ShellQuoted(root() / "setup.txt") + " " +
-        ShellQuoted(picture) + " --out " + ShellQuoted(root() / "page.cmd"));
+        ShellQuoted(picture) + " --out " + ShellQuoted(root() / "page.cmd") + " --dump 0 " +
+        ShellQuoted(root() / "lines.pgm"));
     EXPECT_EQ(run.out.substr(0, 2), "0 ") << run.out;
     return std::stol(run.out.substr(run.out.rfind(' ') + 1));
   };
@@ -299,6 +300,12 @@ TEST_F(VelsinkRun, MemoryDoesNotGrowWithThePage) {
   const long large = peakKb(w, h);
   EXPECT_LT(large - small, long(w) * h / 1024 / 4) << "KB at peak: " << small << " for 64 x 64, " << large
                                                     << " for the A4 page";
+  // The lines entering the sink were written out as they came: the whole
+  // page is in the dump.
+  NetpbmImage lines;
+  ASSERT_EQ(ReadNetpbm((root() / "lines.pgm").string(), &lines), "");
+  EXPECT_EQ(lines.width, w);
+  EXPECT_EQ(lines.height, h);
   // The stream of the large page is a whole page.
   const sif_validate::Job job = sif_validate::Parse(Load(root() / "page.cmd"), sif_validate::Shape::kProduction);
   ASSERT_TRUE(job.ok()) << job.error;
