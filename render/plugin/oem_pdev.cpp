@@ -107,10 +107,9 @@ COemPDEVUni::~COemPDEVUni() {
 }
 
 BOOL COemPDEVUni::TakeOverConstraintHandler(COemPDEVBase* old) {
-  // The manager keeps its constraint handler to itself and makes a new one
-  // on first need; there is nothing to move.
-  (void)old;
-  return FALSE;
+  auto* previous = dynamic_cast<COemPDEVUni*>(old);
+  if (!previous || !previous->model || !model) return FALSE;
+  return previous->model->MoveConstraintHandlerTo(model.get()) ? TRUE : FALSE;
 }
 
 BOOL COemPDEVUni::RebindAndExchange(COemPDEVBase* old) {

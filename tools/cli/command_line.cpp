@@ -151,6 +151,12 @@ class Parser {
       if (!values.empty() && !option->repeatable) throw UsageError(name + " given more than once");
       const bool named = !option->value_with_name.empty() && value == option->value_with_name;
       values.push_back(std::move(value));
+      if (!option->second_value.empty()) {
+        if (i + 1 >= words.size())
+          throw UsageError(name + " " + values.back() + " needs " + std::string(option->second_value));
+        if (!option->host_path) CheckUtf8(words[i + 1]);
+        values.push_back(words[++i]);
+      }
       if (named) {
         if (i + 1 >= words.size()) throw UsageError(name + " " + values.back() + " needs a name");
         CheckUtf8(words[i + 1]);

@@ -43,6 +43,9 @@ struct Option {
   // A value that takes one more word after it ("--save favorite NAME"): both
   // words are the option's values, in order.
   std::string_view value_with_name = {};
+  // Placeholder of a second word every value of the option takes ("--dump
+  // STAGE FILE"): both words are the option's values, in order.
+  std::string_view second_value = {};
 };
 
 // The words of one command, parsed.

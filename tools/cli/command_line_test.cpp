@@ -119,7 +119,9 @@ TEST(CommandLine, WrongLinesAreUsageErrors) {
 // A tool that is one command: no command word, its options anywhere, and
 // help only where it stands alone.
 TEST(CommandLine, ToolOfOneCommand) {
-  const Option options[] = {{"--output", "FILE", false, true}, {"--temp", "FOLDER"}};
+  const Option options[] = {{"--output", "FILE", false, true},
+                            {"--temp", "FOLDER"},
+                            {.name = "--dump", .value = "STAGE", .repeatable = true, .second_value = "FILE"}};
   const Command only[] = {{.synopsis = "[--output FILE] SCRIPT", .summary = "runs a script", .options = options,
                            .min_args = 1, .max_args = 1, .host_path_arg = 0}};
   const Tool tool{.name = "g", .commands = only, .notes = "exit codes: 0"};
@@ -128,6 +130,9 @@ TEST(CommandLine, ToolOfOneCommand) {
   EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"s.gfx"});
   EXPECT_EQ(p.invocation.Value("--output"), "\xff.bin");
   EXPECT_EQ(p.invocation.Value("--temp"), "T");
+  p = Parse(tool, {"--dump", "0", "a.pgm", "s.gfx", "--dump=2", "b.pgm"});
+  EXPECT_EQ(p.invocation.Values("--dump"), (std::vector<std::string>{"0", "a.pgm", "2", "b.pgm"}));
+  EXPECT_EQ(p.invocation.Args(), std::vector<std::string>{"s.gfx"});
   for (const char* help : {"help", "-h", "--help"}) {
     p = Parse(tool, {help});
     EXPECT_TRUE(p.help) << help;
@@ -142,6 +147,9 @@ TEST(CommandLine, ToolOfOneCommand) {
       {{"a", "--bogus"}, "unknown option --bogus"},
       {{"a", "--temp"}, "--temp needs FOLDER"},
       {{"a", "--temp", "\xfe"}, "not valid UTF-8: \\xfe"},
+      {{"a", "--dump", "0"}, "--dump 0 needs FILE"},
+      {{"a", "--dump"}, "--dump needs STAGE"},
+      {{"a", "--dump", "0", "\xfe"}, "not valid UTF-8: \\xfe"},
   };
   for (const auto& c : cases) {
     try {

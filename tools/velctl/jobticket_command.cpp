@@ -5,11 +5,14 @@
 
 #include "jobticket/jtkf_maker.h"
 #include "printer_session.h"
+#include "settings_commands.h"
 
 namespace velctl {
 
 int JobTicket(const velcli::Invocation& in) {
   PrinterSession session(in.Arg(0));
+  // The special pages are kept with the printing preferences.
+  OpenPreferences(session);
   Qvpf::CJTKFMaker maker(&session.Manager());
   std::string ticket;
   maker.MakeHeader(ticket);

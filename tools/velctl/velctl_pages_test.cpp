@@ -84,6 +84,40 @@ TEST_F(VelctlPages, SpecialPagesRefuseWhatTheDialogsRefuse) {
   EXPECT_EQ(Tool("specialpages Corvus list").out, "no special pages\n");
 }
 
+// The special pages of the preferences as the job ticket the driver puts in
+// front of the job header: well-formed XML (xmllint) carrying the sample's
+// mappings of cover printing, paper, colour, sides and sizes.
+TEST_F(VelctlPages, SpecialPagesMakeTheJobTicket) {
+  ASSERT_EQ(Tool("specialpages Corvus add cover CoverOptions=FrontOnly CoverPrintingOptions=Front SPPaperType=Thick1")
+                .exit_code,
+            0);
+  ASSERT_EQ(Tool("specialpages Corvus add insert InsertPages=3 SPPaperColor=Blue").exit_code, 0);
+  ASSERT_EQ(Tool("specialpages Corvus add exception ExceptionPages=5-9 ExceptionDuplex=DuplexShortEdge "
+                 "SPPaperSize=Letter")
+                .exit_code,
+            0);
+  const ToolRun run = Tool("jobticket Corvus");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ZZZTKF ", 0), 0u) << run.out;
+  EXPECT_FALSE(Has(run.out, "note:")) << "the sample's device takes the ticket";
+  const std::string file = (root() / "ticket.xml").string();
+  std::ofstream(file, std::ios::binary) << run.out;
+  EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0) << run.out;
+  const char* kParts[] = {
+      "\t\t<cover-front syntax=\"collection\">\r\n\t\t\t<cover-type syntax=\"keyword\">print-front</cover-type>",
+      "<media-type syntax=\"keyword\">cardstock</media-type>",
+      "<insert-after-page-number syntax=\"integer\">3</insert-after-page-number>",
+      "<media-color syntax=\"keyword\">blue</media-color>",
+      "<lower-bound syntax=\"integer\">5</lower-bound>",
+      "<upper-bound syntax=\"integer\">9</upper-bound>",
+      "<sides syntax=\"keyword\">two-sided-short-edge</sides>",
+      "<x-dimension syntax=\"integer\">21590</x-dimension>",
+      "<y-dimension syntax=\"integer\">27940</y-dimension>",
+      "\r\n</ZZZTKF>\n",
+  };
+  for (const char* part : kParts) EXPECT_TRUE(Has(run.out, part)) << part << "\n" << run.out;
+}
+
 TEST_F(VelctlPages, FavouritesTravelThroughFiles) {
   ToolRun run = Tool("specialpages Corvus add insert InsertPages=3");
   ASSERT_EQ(run.exit_code, 0) << run.out;

@@ -18,6 +18,8 @@
 // The device's tables (screens, kernels, fax papers) come from the resource
 // stand-in libvelres.so beside the program, as the graphics library loads
 // it; the page budget alone is the set-up's.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,12 +38,20 @@
 #include "Imager/sif_device.h"
 #include "sif/sinks/sif_es_edge_sink2_brask.h"
 #include "sink_setup.h"
+#include "cli/command_line.h"
+#include "cli/files.h"
+#include "cli/numbers.h"
 #include "cli/text_fields.h"
+#include "cli/tool_main.h"
 #include "velwin/paths.h"
 
 namespace {
 
 constexpr int32_t kBudgetId = 128;  // the sink configuration's budget index
+// What is read whole has a limit: a set-up is a few lines, and a command
+// stream is decoded from memory.
+constexpr size_t kMaxSetupBytes = size_t(64) << 10;
+constexpr size_t kMaxStreamBytes = size_t(512) << 20;
 int32_t g_budget = 0;
 RES_GetNumberFn g_libraryNumber = nullptr;
 int32_t Number(int32_t table, int32_t number) {
@@ -58,37 +69,69 @@ int WriteFile(void* handle, const char* data, unsigned length, int* written) {
 
 // ---------------------------------------------------------------- taps
 
+// A stage's lines written to a picture file as they pass, so that a dump
+// costs one row of memory. How many lines a stage passes is known only at
+// the end: the header leaves the height as a padded field, filled in then.
 struct Tap {
-  int32_t (*original)(ES_Encoder2*, ES_RunLine*);
+  int32_t (*original)(ES_Encoder2*, ES_RunLine*) = nullptr;
   std::string path;
-  NetpbmImage image;
+  std::FILE* file = nullptr;
+  int32_t width = 0;
+  int32_t depth = 1;
+  int32_t height = 0;
+  long heightAt = 0;  // offset of the height field
+  std::vector<uint8_t> row;
 };
 std::map<ES_Encoder2*, Tap> g_taps;
 
+constexpr int kHeightDigits = 10;
+
+bool StartTap(Tap& t) {
+  t.file = std::fopen(t.path.c_str(), "wb");
+  if (!t.file) return false;
+  const int written = t.depth == 1 ? std::fprintf(t.file, "P5\n%d ", t.width)
+                                   : std::fprintf(t.file, "P7\nWIDTH %d\nHEIGHT ", t.width);
+  t.heightAt = written;
+  if (t.depth == 1)
+    std::fprintf(t.file, "%*d\n255\n", kHeightDigits, 0);
+  else
+    std::fprintf(t.file, "%*d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\n", kHeightDigits, 0, t.depth);
+  t.row.assign(size_t(t.width) * size_t(t.depth), 0);
+  return !std::ferror(t.file);
+}
+
+bool FinishTap(Tap& t) {
+  if (!t.file) return false;
+  bool ok = std::fseek(t.file, t.heightAt, SEEK_SET) == 0 &&
+            std::fprintf(t.file, "%*d", kHeightDigits, t.height) == kHeightDigits && !std::ferror(t.file);
+  ok = std::fclose(t.file) == 0 && ok;
+  t.file = nullptr;
+  return ok;
+}
+
 int32_t TapLine(ES_Encoder2* stage, ES_RunLine* line) {
   Tap& t = g_taps.at(stage);
-  const int32_t bpp = t.image.depth;
-  std::vector<uint8_t> row(size_t(t.image.width) * size_t(bpp), 0);
+  const int32_t bpp = t.depth;
+  std::fill(t.row.begin(), t.row.end(), uint8_t{0});
   for (int32_t i = 0; i < line->count; ++i) {
     const ES_Run& r = line->runs[i];
-    for (int32_t x = std::max<int32_t>(r.start, 0); x <= r.end && x < t.image.width; ++x) {
+    for (int32_t x = std::max<int32_t>(r.start, 0); x <= r.end && x < t.width; ++x) {
       const uint8_t* p = (r.flags & ES_RUN_DATA) ? r.value.pixels + size_t(bpp) * size_t(x - r.start) : r.value.color;
-      std::memcpy(row.data() + size_t(bpp) * size_t(x), p, size_t(bpp));
+      std::memcpy(t.row.data() + size_t(bpp) * size_t(x), p, size_t(bpp));
     }
   }
-  t.image.pixels.insert(t.image.pixels.end(), row.begin(), row.end());
-  ++t.image.height;
+  std::fwrite(t.row.data(), 1, t.row.size(), t.file);
+  ++t.height;
   return t.original(stage, line);
 }
 
 // ------------------------------------------------------------- run lines
 
 // Equal pixels (and tags) of 4 and more as fill runs, the rest as data runs.
-void BuildLine(ES_RunLine* line, const NetpbmImage& image, const NetpbmImage* tags, int32_t y) {
-  const int32_t w = image.width, bpp = image.depth;
-  const uint8_t* px = image.pixels.data() + size_t(y) * size_t(w) * size_t(bpp);
+// `px` is the row's pixels, `tagRow` its tags or null.
+void BuildLine(ES_RunLine* line, const uint8_t* px, const uint8_t* tagRow, int32_t w, int32_t bpp) {
   std::memcpy(line->data, px, size_t(w) * size_t(bpp));
-  auto tag = [&](int32_t x) { return tags ? int32_t(tags->pixels[size_t(y) * size_t(w) + size_t(x)] & 3) : 1; };
+  auto tag = [&](int32_t x) { return tagRow ? int32_t(tagRow[x] & 3) : 1; };
   auto same = [&](int32_t a, int32_t b) {
     return std::memcmp(px + size_t(a) * size_t(bpp), px + size_t(b) * size_t(bpp), size_t(bpp)) == 0 &&
            tag(a) == tag(b);
@@ -126,85 +169,73 @@ void BuildLine(ES_RunLine* line, const NetpbmImage& image, const NetpbmImage* ta
   line->count = count;
 }
 
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "velsink-run: %s\n", why.c_str());
-  return 1;
+[[noreturn]] void Fail(const std::string& why) { throw velcli::Failure(why); }
+
+std::string ReadSetupText(const std::string& path) {
+  const std::vector<char> bytes = velcli::ReadWholeFile(path, kMaxSetupBytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
-// A wrong command line: named, with a hint to the help; exit code 2.
-int UsageFail(const std::string& why) {
-  std::fprintf(stderr, "velsink-run: %s\n(velsink-run --help shows the usage)\n", why.c_str());
-  return 2;
-}
-
-}  // namespace
-
-constexpr const char* kUsage =
-    "usage: velsink-run SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... [--png PREFIX]\n"
-    "       velsink-run SETUP --decode STREAM --png PREFIX\n"
-    "  feeds a PGM or PAM image through the sink set of the set-up file and writes the device's\n"
-    "  command stream; --tag adds a tag plane, --dump writes the lines entering the sink (STAGE 0)\n"
-    "  or leaving its k-th filter, --png decodes the stream's pages into PREFIX<N>.png; the second\n"
-    "  form decodes a stream written elsewhere. Exit codes: 0 done, 1 a failure, 2 a wrong command line.\n";
-
-int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
-                    std::strcmp(argv[1], "help") == 0)) {
-    std::fputs(kUsage, stdout);
-    return std::fclose(stdout) == 0 ? 0 : 1;
-  }
-  if (argc < 3) {
-    std::fprintf(stderr, "velsink-run: too few arguments\n%s", kUsage);
-    return 2;
-  }
-  if (std::string(argv[2]) == "--decode") {
-    if (argc != 6 || std::string(argv[4]) != "--png") return UsageFail("--decode takes STREAM --png PREFIX");
-    std::ifstream setupFile(argv[1]);
-    const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
-    SinkSetup setup;
-    if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
-    if (std::string e = ParseSinkSetup(text, &setup); !e.empty()) return Fail(std::string(argv[1]) + ": " + e);
-    std::ifstream in(argv[3], std::ios::binary);
-    if (!in) return Fail(std::string("cannot read ") + argv[3]);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (std::string e = WriteStreamPages(argv[5], bytes, setup); !e.empty()) return Fail(e);
-    return 0;
-  }
-  std::string out, tagPath, png;
-  std::vector<std::pair<int32_t, std::string>> dumps;
-  for (int i = 3; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--tag" && i + 1 < argc) tagPath = argv[++i];
-    else if (a == "--png" && i + 1 < argc) png = argv[++i];
-    else if (a == "--dump" && i + 2 < argc) {
-      dumps.push_back({std::atoi(argv[i + 1]), argv[i + 2]});
-      i += 2;
-    } else {
-      return UsageFail("unknown option or argument \"" + velcli::Escaped(a) + "\"");
-    }
-  }
-  if (out.empty()) return UsageFail("--out STREAM is required");
-  std::ifstream setupFile(argv[1]);
-  if (!setupFile) return Fail(std::string("cannot read ") + argv[1]);
-  const std::string text((std::istreambuf_iterator<char>(setupFile)), std::istreambuf_iterator<char>());
+SinkSetup LoadSetup(const std::string& path) {
   SinkSetup setup;
-  if (std::string e = ParseSinkSetup(text, &setup); !e.empty()) return Fail(std::string(argv[1]) + ": " + e);
-  NetpbmImage image, tags;
-  if (std::string e = ReadNetpbm(argv[2], &image); !e.empty()) return Fail(e);
-  if (image.depth != setup.Set()[3]) return Fail("the image's depth is not the page's bytes a pixel");
-  if (!tagPath.empty()) {
-    if (std::string e = ReadNetpbm(tagPath, &tags); !e.empty()) return Fail(e);
-    if (tags.depth != 1 || tags.width != image.width || tags.height != image.height)
-      return Fail("the tag plane must be a PGM of the image's size");
+  if (std::string e = ParseSinkSetup(ReadSetupText(path), &setup); !e.empty()) Fail(velcli::Escaped(path) + ": " + e);
+  return setup;
+}
+
+NetpbmReader OpenPicture(const std::string& path) {
+  NetpbmReader reader;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) Fail("cannot read " + velcli::Escaped(path) + ": " + std::strerror(errno));
+  if (std::string e = reader.Open(file, velcli::Escaped(path)); !e.empty()) Fail(e);
+  return reader;
+}
+
+// The command stream and the decoded pages of a run that fails are removed:
+// no partial file is left behind.
+class OutputFiles {
+ public:
+  ~OutputFiles() {
+    if (!kept_)
+      for (const std::string& path : paths_) std::remove(path.c_str());
   }
+  void Add(std::string path) { paths_.push_back(std::move(path)); }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::vector<std::string> paths_;
+  bool kept_ = false;
+};
+
+void DecodeStream(const SinkSetup& setup, const std::string& streamPath, const std::string& prefix) {
+  const std::vector<char> chars = velcli::ReadWholeFile(streamPath, kMaxStreamBytes);
+  if (chars.empty()) Fail(velcli::Escaped(streamPath) + " is empty: no page to decode");
+  const std::vector<uint8_t> bytes(chars.begin(), chars.end());
+  if (std::string e = WriteStreamPages(prefix, bytes, setup); !e.empty()) Fail(e);
+}
+
+struct Dump {
+  int32_t stage;
+  std::string path;
+};
+
+int RunPage(const SinkSetup& setup, const std::string& imagePath, const std::string& out, const std::string& tagPath,
+            const std::vector<Dump>& dumps, const std::string& png) {
+  NetpbmReader image = OpenPicture(imagePath);
+  if (image.Depth() != setup.Set()[3]) Fail("the image's depth is not the page's bytes a pixel");
+  std::optional<NetpbmReader> tags;
+  if (!tagPath.empty()) {
+    tags = OpenPicture(tagPath);
+    if (tags->Depth() != 1 || tags->Width() != image.Width() || tags->Height() != image.Height())
+      Fail("the tag plane must be a PGM of the image's size");
+  }
+  const int32_t width = image.Width(), height = image.Height();
   g_budget = setup.budget;
 
   // The device heap and its temporary folder in the system root.
   std::filesystem::create_directories(velwin::HostPath(u"C:\\Temp\\velsink"));
   std::vector<uint8_t> block(size_t(256) << 20);
   SIF_MemoryContext* heap = SIF_Memory_Create(block.data(), uint32_t(block.size()), 1, "C:\\Temp\\velsink\\");
-  if (!heap) return Fail("no device heap");
+  if (!heap) Fail("no device heap");
   SIF_StreamSet* sets[4];
   for (int s = 0; s < 4; s += 2) {
     std::vector<SIF_FileStream*> writers, readers;
@@ -216,8 +247,10 @@ int main(int argc, char** argv) {
     sets[s] = SIF_StreamSet_Create(heap, writers.data(), 5, false);
     sets[s + 1] = SIF_StreamSet_Create(heap, readers.data(), 5, true);
   }
+  OutputFiles outputs;
   std::FILE* stream = std::fopen(out.c_str(), "wb");
-  if (!stream) return Fail("cannot write " + out);
+  if (!stream) Fail("cannot write " + velcli::Escaped(out) + ": " + std::strerror(errno));
+  outputs.Add(out);
   SIF_OutputWriter* writer =
       SIF_DirectWriter_Create(heap, WriteFile, uint64_t(reinterpret_cast<uintptr_t>(stream)), setup.streams);
   // The device context as the graphics library sets it up from the sink
@@ -225,22 +258,22 @@ int main(int argc, char** argv) {
   auto device = std::make_unique<SIF_DeviceContext>();
   RQ_ResourceDllName resource{};
   const std::string library = FolderOfProgram() + "/libvelres.so";
-  if (library.size() >= sizeof resource.path) return Fail("the program's folder name is too long");
+  if (library.size() >= sizeof resource.path) Fail("the program's folder name is too long");
   std::memcpy(resource.path, library.c_str(), library.size());
-  if (SIF_Device_BindResources(device.get(), &resource) != 0) return Fail("cannot load " + library);
+  if (SIF_Device_BindResources(device.get(), &resource) != 0) Fail("cannot load " + library);
   g_libraryNumber = device->getNumber;
   device->getNumber = Number;
   device->formatterType = device->formatterKind = setup.formatter;
   device->faxMode = setup.Fax() ? 1 : 0;
   device->faxPaperIndex = uint16_t(setup.faxPaper);
   if (setup.faxPaper >= g_libraryNumber(108, 0))
-    return Fail("fax paper " + std::to_string(setup.faxPaper) + " is not in the resource library's table");
+    Fail("fax paper " + std::to_string(setup.faxPaper) + " is not in the resource library's table");
   device->outputResolutionX = uint16_t(setup.resolutionX);
   device->outputResolutionY = uint16_t(setup.resolutionY);
-  device->maxPageWidth = device->rasterWidth = uint16_t(image.width);
-  device->maxPageHeight = device->rasterHeight = uint16_t(image.height);
-  device->extentX = float(image.width);
-  device->extentY = float(image.height);
+  device->maxPageWidth = device->rasterWidth = uint16_t(width);
+  device->maxPageHeight = device->rasterHeight = uint16_t(height);
+  device->extentX = float(width);
+  device->extentY = float(height);
   device->planeCount = setup.streams;
 
   SIF_SinkConfig sink{};
@@ -260,28 +293,31 @@ int main(int argc, char** argv) {
   static constexpr int32_t kAlla[12] = {8, 255, 2, 4, 2, 1, 8, 255, 2, 4, 2, 1};
   std::memcpy(alla.planeWords, kAlla, sizeof kAlla);
   static constexpr int32_t kLayouts[14] = {1, 8, 31, 31, 3, 31, INT32_MIN, 1, 1, 31, 31, 3, 31, INT32_MIN};
-  const ES_EdgeSink2Args args{uint16_t(image.width), uint16_t(image.height), 4, uint16_t(setup.resolutionX),
+  const ES_EdgeSink2Args args{uint16_t(width), uint16_t(height), 4, uint16_t(setup.resolutionX),
                               uint16_t(setup.resolutionY), &sink,                    &alla, kLayouts,
                               sets[0],               sets[1],                  sets[2], sets[3],
                               nullptr,               writer,                   heap,  device.get()};
   ES_EdgeSinkSet* set = ES_EdgeSink2Mgr_Create(&args);
-  if (!set) return Fail("the sink set could not be made from the set-up (are all its filters built?)");
+  if (!set) Fail("the sink set could not be made from the set-up (are all its filters built?)");
 
   if (!dumps.empty()) {
-    if (setup.formatter != 0x6200) return Fail("--dump needs the production sink (formatter 0x6200)");
+    if (setup.formatter != 0x6200) Fail("--dump needs the production sink (formatter 0x6200)");
     auto* brask = reinterpret_cast<SIF_ES_EdgeSink2Brask*>(set->formatter);
     std::vector<ES_Encoder2*> stages{brask->chain};
     for (int32_t i = 0; i < ES_FILTER_SLOTS && brask->config.filterTypes[i] != 0; ++i)
       stages.push_back(reinterpret_cast<ES_Filter2Head*>(stages.back())->next);
-    for (const auto& [index, path] : dumps) {
-      if (index < 0 || size_t(index) >= stages.size())
-        return Fail("--dump " + std::to_string(index) + ": the chain has " + std::to_string(stages.size() - 1) +
-                    " filters");
-      ES_Encoder2* stage = stages[size_t(index)];
-      Tap tap{stage->ops.PutRunLine, path, {}};
-      tap.image.width = image.width;
-      tap.image.depth = image.depth;
-      g_taps[stage] = tap;
+    for (const Dump& dump : dumps) {
+      if (dump.stage < 0 || size_t(dump.stage) >= stages.size())
+        Fail("--dump " + std::to_string(dump.stage) + ": the chain has " + std::to_string(stages.size() - 1) +
+             " filters");
+      ES_Encoder2* stage = stages[size_t(dump.stage)];
+      Tap& tap = g_taps[stage];
+      tap.original = stage->ops.PutRunLine;
+      tap.path = dump.path;
+      tap.width = width;
+      tap.depth = image.Depth();
+      outputs.Add(tap.path);
+      if (!StartTap(tap)) Fail("cannot write " + velcli::Escaped(tap.path) + ": " + std::strerror(errno));
       stage->ops.PutRunLine = TapLine;
     }
   }
@@ -294,34 +330,94 @@ int main(int argc, char** argv) {
   if (r == 0)
     // The first-generation formatters write to the page's output handle
     // through the writer's callback; the stream file is that handle.
-    r = ES_Distributor_BeginPass(set->distributor, 0, nullptr, 0, image.width, image.height, &format,
-                                 ES_FilePair{-1, -1}, ES_FilePair{int64_t(reinterpret_cast<intptr_t>(stream)), 0},
-                                 nullptr);
-  for (int32_t y = 0; r == 0 && y < image.height; ++y) {
+    r = ES_Distributor_BeginPass(set->distributor, 0, nullptr, 0, width, height, &format, ES_FilePair{-1, -1},
+                                 ES_FilePair{int64_t(reinterpret_cast<intptr_t>(stream)), 0}, nullptr);
+  // The picture is read a row at a time as the lines go out: the page is
+  // never held whole.
+  std::vector<uint8_t> row(image.RowBytes()), tagRow(tags ? tags->RowBytes() : 0);
+  bool cut = false;
+  for (int32_t y = 0; r == 0 && y < height; ++y) {
+    if (!image.ReadRows(1, row.data()) || (tags && !tags->ReadRows(1, tagRow.data()))) {
+      cut = true;
+      break;
+    }
     ES_RunLine* line = ES_Distributor_GetLine(set->distributor);
     if (!line) {
       r = -1;
       break;
     }
-    BuildLine(line, image, tagPath.empty() ? nullptr : &tags, y);
+    BuildLine(line, row.data(), tags ? tagRow.data() : nullptr, width, image.Depth());
     r = ES_Distributor_PutLine(set->distributor);
   }
-  if (r == 0) r = ES_Distributor_EndPass(set->distributor);
-  if (r == 0) r = ES_EdgeSink2Mgr_EndPage(set, 0);
-  if (r == 0) r = ES_EdgeSink2Mgr_EndJob(set, 0, 0, 0);
+  if (r == 0 && !cut) r = ES_Distributor_EndPass(set->distributor);
+  if (r == 0 && !cut) r = ES_EdgeSink2Mgr_EndPage(set, 0);
+  if (r == 0 && !cut) r = ES_EdgeSink2Mgr_EndJob(set, 0, 0, 0);
   ES_EdgeSink2Mgr_Destroy(set);
   SIF_Device_UnbindResources(device.get());
   writer->ops->destroy(writer);
   const bool closed = std::fclose(stream) == 0;
   SIF_Memory_Destroy(heap);
-  if (r != 0) return Fail("the sink set refused the page (" + std::to_string(r) + ")");
-  if (!closed) return Fail("cannot write " + out);
+  if (cut) Fail(velcli::Escaped(imagePath) + ": the picture ends before its last row (it changed while read?)");
+  if (r != 0) Fail("the sink set refused the page (" + std::to_string(r) + ")");
+  if (!closed) Fail("cannot write " + velcli::Escaped(out));
   for (auto& [stage, tap] : g_taps)
-    if (!WriteNetpbm(tap.path, tap.image)) return Fail("cannot write " + tap.path);
-  if (!png.empty()) {
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (std::string e = WriteStreamPages(png, bytes, setup); !e.empty()) return Fail(e);
+    if (!FinishTap(tap)) Fail("cannot write " + velcli::Escaped(tap.path));
+  if (!png.empty()) DecodeStream(setup, out, png);
+  outputs.Keep();
+  return velcli::kOk;
+}
+
+int Run(const velcli::Invocation& in) {
+  const auto one = [&](std::string_view option) { return in.Value(option).value_or(""); };
+  const std::string png = one("--png");
+  if (const auto decode = in.Value("--decode")) {
+    if (in.Args().size() != 1)
+      throw velcli::UsageError("--decode takes the set-up alone: SETUP --decode STREAM --png PREFIX");
+    if (png.empty()) throw velcli::UsageError("--decode needs --png PREFIX");
+    for (const char* option : {"--out", "--tag", "--dump"})
+      if (in.Has(option)) throw velcli::UsageError(std::string(option) + " does not go with --decode");
+    DecodeStream(LoadSetup(in.Arg(0)), *decode, png);
+    return velcli::kOk;
   }
-  return 0;
+  if (in.Args().size() != 2) throw velcli::UsageError("IMAGE is missing: SETUP IMAGE --out STREAM");
+  const std::string out = one("--out");
+  if (out.empty()) throw velcli::UsageError("--out STREAM is required");
+  std::vector<Dump> dumps;
+  const std::vector<std::string> words = in.Values("--dump");
+  for (size_t i = 0; i + 1 < words.size(); i += 2)
+    dumps.push_back({int32_t(velcli::ParseWhole(words[i], ES_FILTER_SLOTS, "--dump STAGE")), words[i + 1]});
+  return RunPage(LoadSetup(in.Arg(0)), in.Arg(1), out, one("--tag"), dumps, png);
+}
+
+const velcli::Option kOptions[] = {
+    {.name = "--out", .value = "STREAM", .host_path = true},
+    {.name = "--tag", .value = "TAGS.pgm", .host_path = true},
+    {.name = "--dump", .value = "STAGE", .repeatable = true, .host_path = true, .second_value = "FILE"},
+    {.name = "--png", .value = "PREFIX", .host_path = true},
+    {.name = "--decode", .value = "STREAM", .host_path = true},
+};
+
+const velcli::Command kCommand[] = {
+    {.synopsis = "SETUP IMAGE --out STREAM [--tag TAGS.pgm] [--dump STAGE FILE]... [--png PREFIX]\n"
+                 "       velsink-run SETUP --decode STREAM --png PREFIX",
+     .summary = "feeds a PGM or PAM image through the sink set of the set-up file and writes the device's\n"
+                "command stream; --tag adds a tag plane, --dump writes the lines entering the sink (STAGE 0)\n"
+                "or leaving its k-th filter, --png decodes the stream's pages into PREFIX<N>.png; the second\n"
+                "form decodes a stream written elsewhere. The image is read a row at a time.",
+     .options = kOptions,
+     .min_args = 1,
+     .max_args = 2,
+     .run = Run,
+     .host_path_arg = 1},
+};
+
+const velcli::Tool kTool{.name = "velsink-run", .commands = kCommand,
+                         .notes = "A set-up file is read up to 64 KB, a stream to decode up to 512 MB.\n"
+                                  "Exit codes: 0 done, 1 a failure, 2 a wrong command line."};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return velcli::RunMain("velsink-run", argc, argv,
+                         [](const std::vector<std::string>& words) { return velcli::Dispatch(kTool, words); });
 }

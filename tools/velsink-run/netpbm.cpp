@@ -1,28 +1,16 @@
 // PGM and PAM images.
 #include "netpbm.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
-// The next header token, skipping white space and comments.
-bool Token(const std::string& s, size_t* at, std::string* out) {
-  out->clear();
-  while (*at < s.size()) {
-    if (s[*at] == '#') {
-      while (*at < s.size() && s[*at] != '\n') ++*at;
-    } else if (std::isspace(static_cast<unsigned char>(s[*at]))) {
-      ++*at;
-    } else {
-      break;
-    }
-  }
-  while (*at < s.size() && !std::isspace(static_cast<unsigned char>(s[*at]))) *out += s[(*at)++];
-  return !out->empty();
-}
+// A header longer than this is no picture header (comments without end).
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 bool Int(const std::string& t, int32_t* v) {
   if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -32,43 +20,94 @@ bool Int(const std::string& t, int32_t* v) {
 
 }  // namespace
 
-std::string ReadNetpbm(const std::string& path, NetpbmImage* image) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read " + path;
-  const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t at = 0;
+// The next header token, skipping white space and comments; false at the
+// end of the file or past the header's limit.
+bool NetpbmReader::Token(std::string* out) {
+  out->clear();
+  int c = 0;
+  bool comment = false;
+  while (headerBytes_ < kMaxHeaderBytes && (c = std::getc(file_.get())) != EOF) {
+    ++headerBytes_;
+    if (comment) {
+      comment = c != '\n';
+    } else if (c == '#') {
+      comment = true;
+    } else if (!std::isspace(c)) {
+      break;
+    }
+  }
+  if (c == EOF || comment || headerBytes_ >= kMaxHeaderBytes) return false;
+  *out += char(c);
+  // The token ends at a white-space byte, which is taken with it: after
+  // the last token that is the one byte before the samples.
+  while (headerBytes_ < kMaxHeaderBytes && (c = std::getc(file_.get())) != EOF) {
+    ++headerBytes_;
+    if (std::isspace(c)) return true;
+    *out += char(c);
+  }
+  return false;
+}
+
+std::string NetpbmReader::Open(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return "cannot read " + path + ": " + std::strerror(errno);
+  return Open(file, path);
+}
+
+std::string NetpbmReader::Open(std::FILE* file, const std::string& path) {
+  file_.reset(file);
+  headerBytes_ = 0;
   std::string t;
-  if (!Token(s, &at, &t)) return path + ": empty";
+  if (!Token(&t)) return path + ": empty or no picture header";
   int32_t maxval = 0;
   if (t == "P5") {
     std::string w, h, m;
-    if (!Token(s, &at, &w) || !Token(s, &at, &h) || !Token(s, &at, &m) || !Int(w, &image->width) ||
-        !Int(h, &image->height) || !Int(m, &maxval))
+    if (!Token(&w) || !Token(&h) || !Token(&m) || !Int(w, &width_) || !Int(h, &height_) || !Int(m, &maxval))
       return path + ": bad PGM header";
-    image->depth = 1;
+    depth_ = 1;
   } else if (t == "P7") {
-    image->depth = 0;
+    depth_ = 0;
     for (;;) {
-      if (!Token(s, &at, &t)) return path + ": PAM header without ENDHDR";
+      if (!Token(&t)) return path + ": PAM header without ENDHDR";
       if (t == "ENDHDR") break;
       std::string v;
-      if (!Token(s, &at, &v)) return path + ": PAM header cut short";
-      if (t == "WIDTH" && !Int(v, &image->width)) return path + ": bad WIDTH";
-      if (t == "HEIGHT" && !Int(v, &image->height)) return path + ": bad HEIGHT";
-      if (t == "DEPTH" && !Int(v, &image->depth)) return path + ": bad DEPTH";
+      if (!Token(&v)) return path + ": PAM header cut short";
+      if (t == "WIDTH" && !Int(v, &width_)) return path + ": bad WIDTH";
+      if (t == "HEIGHT" && !Int(v, &height_)) return path + ": bad HEIGHT";
+      if (t == "DEPTH" && !Int(v, &depth_)) return path + ": bad DEPTH";
       if (t == "MAXVAL" && !Int(v, &maxval)) return path + ": bad MAXVAL";
     }
   } else {
     return path + ": neither PGM (P5) nor PAM (P7)";
   }
   if (maxval != 255) return path + ": only 8-bit samples (MAXVAL 255)";
-  if (image->depth != 1 && image->depth != 4) return path + ": DEPTH must be 1 or 4";
-  if (image->width < 1 || image->height < 1 || image->width > 32000 || image->height > 65535)
+  if (depth_ != 1 && depth_ != 4) return path + ": DEPTH must be 1 or 4";
+  if (width_ < 1 || height_ < 1 || width_ > 32000 || height_ > 65535)
     return path + ": size outside 1 x 1 .. 32000 x 65535";
-  ++at;  // the one white-space byte after the header
-  const size_t bytes = size_t(image->width) * size_t(image->height) * size_t(image->depth);
-  if (at > s.size() || s.size() - at < bytes) return path + ": fewer samples than the header announces";
-  image->pixels.assign(s.begin() + long(at), s.begin() + long(at + bytes));
+  // A short file is refused before any of it is used; a pipe shows it
+  // only when its rows run out.
+  struct stat info {};
+  const int fd = ::fileno(file_.get());
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      uint64_t(info.st_size) - headerBytes_ < uint64_t(RowBytes()) * uint64_t(height_))
+    return path + ": fewer samples than the header announces";
+  return {};
+}
+
+bool NetpbmReader::ReadRows(int32_t rows, uint8_t* out) {
+  const size_t bytes = RowBytes() * size_t(rows);
+  return file_ && std::fread(out, 1, bytes, file_.get()) == bytes;
+}
+
+std::string ReadNetpbm(const std::string& path, NetpbmImage* image) {
+  NetpbmReader reader;
+  if (std::string e = reader.Open(path); !e.empty()) return e;
+  image->width = reader.Width();
+  image->height = reader.Height();
+  image->depth = reader.Depth();
+  image->pixels.resize(reader.RowBytes() * size_t(reader.Height()));
+  if (!reader.ReadRows(reader.Height(), image->pixels.data()))
+    return path + ": fewer samples than the header announces";
   return {};
 }
 

@@ -147,9 +147,16 @@ TEST_F(VelsinkRun, BadInputIsRefusedWithAReason) {
       {"--help", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
       {"-h", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
       {"help", 0, "usage: velsink-run SETUP IMAGE --out STREAM"},
-      {"setup", 2, "velsink-run: too few arguments"},
-      {"setup image --bogus", 2, "velsink-run: unknown option or argument \"--bogus\""},
+      {"--version", 0, "velsink-run "},
+      {"", 2, "velsink-run: too few arguments"},
+      {"setup", 2, "velsink-run: IMAGE is missing"},
+      {"setup image --bogus", 2, "velsink-run: unknown option --bogus"},
       {"setup image", 2, "velsink-run: --out STREAM is required"},
+      {"setup image --out s --dump 0", 2, "velsink-run: --dump 0 needs FILE"},
+      {"setup image --out s --dump x f", 2, "velsink-run: --dump STAGE"},
+      {"setup --decode s", 2, "velsink-run: --decode needs --png PREFIX"},
+      {"setup image --decode s --png p", 2, "velsink-run: --decode takes the set-up alone"},
+      {"setup --decode s --png p --out o", 2, "velsink-run: --out does not go with --decode"},
   };
   for (const auto& c : lines) {
     run = RunTool(bin + " " + c.args);
@@ -257,6 +264,82 @@ TEST_F(VelsinkRun, FaxPresetPageDecodesByJbigkitToThePlacedDither) {
   for (int32_t y = 0; y < lines; ++y)
     for (int32_t x = 0; x < line; ++x) black += want.At(x, y);
   EXPECT_EQ(check.out, "(" + std::to_string(line) + ", " + std::to_string(lines) + ") " + std::to_string(black) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A page picture is read, and the lines of a dump are written, a row at a
+// time: an A4 page at 600 dpi (35 MB of grey) costs the program no more
+// memory than a small one, measured as the child's peak resident size. The freed-memory quarantine of the sanitizer
+// is kept small so that it does not hide or fake a difference.
+TEST_F(VelsinkRun, MemoryDoesNotGrowWithThePage) {
+  const std::string setup = "formatter 0x6200\nencoder 0x2001\nstreams 5\nsetA 8 0 1 1 0 0\nkind 1\n";
+  std::ofstream(root() / "setup.txt") << setup;
+  auto peakKb = [&](int32_t w, int32_t h) {
+    const fs::path picture = root() / "blank.pgm";
+    {
+      std::ofstream out(picture, std::ios::binary);
+      out << "P5\n" << w << " " << h << "\n255\n";
+      const std::string row(size_t(w), '\0');
+      for (int32_t y = 0; y < h; ++y) out << row;
+    }
+    const auto run = RunTool(
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1\" VEL_SYSROOT=" + ShellQuoted(root()) +
+        " /usr/bin/python3 -c \"import resource, subprocess, sys; r = subprocess.run(sys.argv[1:]); "
+        "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\" " +
+        ShellQuoted(velwin::testing::BinDir() / "velsink-run") + " " + ShellQuoted(root() / "setup.txt") + " " +
+        ShellQuoted(picture) + " --out " + ShellQuoted(root() / "page.cmd") + " --dump 0 " +
+        ShellQuoted(root() / "lines.pgm"));
+    EXPECT_EQ(run.out.substr(0, 2), "0 ") << run.out;
+    return std::stol(run.out.substr(run.out.rfind(' ') + 1));
+  };
+  const long small = peakKb(64, 64);
+  const int32_t w = 4960, h = 7016;
+  const long large = peakKb(w, h);
+  EXPECT_LT(large - small, long(w) * h / 1024 / 4) << "KB at peak: " << small << " for 64 x 64, " << large
+                                                    << " for the A4 page";
+  // The lines entering the sink were written out as they came: the whole
+  // page is in the dump.
+  NetpbmImage lines;
+  ASSERT_EQ(ReadNetpbm((root() / "lines.pgm").string(), &lines), "");
+  EXPECT_EQ(lines.width, w);
+  EXPECT_EQ(lines.height, h);
+  // The stream of the large page is a whole page.
+  const sif_validate::Job job = sif_validate::Parse(Load(root() / "page.cmd"), sif_validate::Shape::kProduction);
+  ASSERT_TRUE(job.ok()) << job.error;
+  EXPECT_EQ(job.pages.size(), 1u);
+}
+
+// A run that fails leaves no stream behind, and a picture shorter than its
+// header is refused before the sink starts.
+TEST_F(VelsinkRun, FailuresLeaveNoPartialFiles) {
+  const std::string setup = "formatter 0x6200\nencoder 0x2001\nstreams 5\nsetA 8 0 1 1 0 0\nkind 1\n";
+  std::ofstream(root() / "setup.txt") << setup;
+  const fs::path bin = velwin::testing::BinDir() / "velsink-run";
+  const struct {
+    const char* what;
+    std::string picture;
+    std::string extra;
+    std::string reason;
+  } cases[] = {
+      {"a short picture", "P5\n8 8\n255\n" + std::string(40, '\0'), "", "fewer samples than the header announces"},
+      {"a dump of a stage the chain lacks", "P5\n8 8\n255\n" + std::string(64, '\0'),
+       "--dump 3 " + ShellQuoted(root() / "d.pgm"), "the chain has 0 filters"},
+      {"a picture PNG that cannot be written", "P5\n8 8\n255\n" + std::string(64, '\0'),
+       "--png " + ShellQuoted(root() / "no" / "such" / "p"), "p1.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(root() / "in.pgm", std::ios::binary) << c.picture;
+    const auto run = RunTool("VEL_SYSROOT=" + ShellQuoted(root()) + " " + ShellQuoted(bin) + " " +
+                             ShellQuoted(root() / "setup.txt") + " " + ShellQuoted(root() / "in.pgm") + " --out " +
+                             ShellQuoted(root() / "page.cmd") + " " + c.extra);
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(root() / "page.cmd"));
+  }
 }
 
 }  // namespace

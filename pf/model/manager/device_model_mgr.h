@@ -247,6 +247,12 @@ class CDeviceModelMgr : public IDeviceModelMgr {
 
   // The feature object of a keyword, or null.
   CFeature* FindFeature(const char* feature) const;
+  // Hands this manager's constraint handler, with the states it has
+  // worked out, to `target`, which it serves from then on (a device context
+  // that replaces another keeps the old one's constraints). False, and
+  // nothing moves, when this manager has none or `target` is null or itself.
+  bool MoveConstraintHandlerTo(CDeviceModelMgr* target);
+  bool HasConstraintHandler() const { return cst_ != nullptr; }
   CDeviceModelContainer& Container() { return container_; }
 
  private:

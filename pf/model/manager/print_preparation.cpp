@@ -2,6 +2,7 @@
 // valid perfect-binding sizes and the rules of "Printing:START", and the
 // constraint states the user interface asks of the manager's own handler.
 #include <memory>
+#include <utility>
 
 #include "constraint/handler/cst_handler.h"
 #include "constraint/outputbin/cst_handler_output_bin.h"
@@ -35,6 +36,13 @@ bool CDeviceModelMgr::EnsureCstHandler() {
   if (description == nullptr) return false;
   cst_ = CCstHandler::Create(description, this);
   return cst_ != nullptr;
+}
+
+bool CDeviceModelMgr::MoveConstraintHandlerTo(CDeviceModelMgr* target) {
+  if (!cst_ || target == nullptr || target == this) return false;
+  target->cst_ = std::move(cst_);
+  target->cst_->SetDeviceModelMgr(target);
+  return true;
 }
 
 bool CDeviceModelMgr::PrepareForPrinting(CFinalSolutionsInfo* solutions) {

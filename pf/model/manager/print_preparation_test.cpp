@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,44 @@ TEST_F(PrintPreparationTest, FeaturesTheRulesDimAreNotShown) {
   EXPECT_TRUE(mgr_->CheckAllConstraints());
   EXPECT_FALSE(mgr_->IsFeatureShown("Staple"));
   EXPECT_TRUE(mgr_->IsFeatureShown("Duplex"));
+}
+
+// A device context that replaces another takes over its constraint handler:
+// the states it has worked out stay, and from then on it reads the new
+// manager's settings (the old manager is gone by then).
+TEST_F(PrintPreparationTest, ConstraintHandlerMovesWithItsStates) {
+  auto* core = new testing::FakeCoreModel;
+  core->Add("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"});
+  core->Add("PaperSize", {"A4", "LETTER"});
+  core->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
+  core->Add("InputBin", {"AUTO", "UPPER"});
+  testing::NextSampleCore() = core;
+  DEVMODEW dm{};
+  dm.dmSize = sizeof(DEVMODEW);
+  auto next = std::make_unique<CDeviceModelMgr>();
+  next->SetDescription(desc_.get());
+  next->SetPrinter(*printer_);
+  next->SetPublicDevmode(&dm);
+  next->SetUniHelper(reinterpret_cast<IPrintCoreHelperUni*>(&helper_));
+  ASSERT_EQ(next->Initialize(1), S_OK);
+
+  EXPECT_FALSE(mgr_->MoveConstraintHandlerTo(next.get())) << "no handler made yet";
+  Set("OutputBin", "FinisherTray");
+  ASSERT_TRUE(mgr_->CheckAllConstraints());
+  EXPECT_FALSE(mgr_->MoveConstraintHandlerTo(mgr_.get()));
+  EXPECT_FALSE(mgr_->MoveConstraintHandlerTo(nullptr));
+  ASSERT_TRUE(mgr_->HasConstraintHandler()) << "a refused move keeps the handler";
+
+  ASSERT_FALSE(next->HasConstraintHandler());
+  EXPECT_TRUE(mgr_->MoveConstraintHandlerTo(next.get()));
+  EXPECT_FALSE(mgr_->HasConstraintHandler());
+  EXPECT_TRUE(next->HasConstraintHandler());
+  EXPECT_FALSE(mgr_->MoveConstraintHandlerTo(next.get())) << "moved once";
+  mgr_.reset();
+  EXPECT_FALSE(next->IsFeatureShown("Staple")) << "the states come along";
+  // Refreshed, the handler reads the new manager, whose bin is undecided.
+  ASSERT_TRUE(next->CheckAllConstraints());
+  EXPECT_TRUE(next->IsFeatureShown("Staple"));
 }
 
 }  // namespace

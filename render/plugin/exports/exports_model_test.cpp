@@ -261,6 +261,25 @@ TEST_F(HeaderWithTicket, TicketFirstThenThePjlHeader) {
   EXPECT_TRUE(testing::CheckPjlHeader(plain, 3, 3).ok);
 }
 
+// Without job information from the UI side the header's job data come
+// from the printer and this job's settings; what came by escape is kept.
+TEST_F(HeaderWithTicket, JobDataWithoutEscapesComeFromTheSettings) {
+  ASSERT_EQ(pdev_.model->SetOption("pfsst_JTKF_SpecialPages", "OFF"), S_OK);
+  ASSERT_EQ(pdev_.model->SetOption("JobType", "SecurePrint"), S_OK);
+  ASSERT_EQ(pdev_.model->SetOptionW("SecurePrintUserID", u"alice"), S_OK);
+  const std::string filled = Header();
+  EXPECT_NE(filled.find("@PJL SET USERNAME=\"alice\""), std::string::npos) << filled;
+  EXPECT_TRUE(testing::CheckPjlHeader(filled, 3, 3).ok) << filled;
+
+  pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
+  pdev_.documentInfo->jobInfoReceived = 1;
+  ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kJobType, "SecurePrint"));
+  ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kSecurePrintUserId, "bob"));
+  const std::string received = Header();
+  EXPECT_NE(received.find("@PJL SET USERNAME=\"bob\""), std::string::npos) << received;
+  EXPECT_EQ(received.find("alice"), std::string::npos) << received;
+}
+
 TEST_F(HeaderWithTicket, NoDeviceKeyNoHeader) {
   ASSERT_TRUE(velwin::DeleteMachineSetting(kDevicePublicKeySetting));
   EXPECT_EQ(Header(), "<none>");

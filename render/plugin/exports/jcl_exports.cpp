@@ -50,8 +50,11 @@ VEL_EXPORT_C int CwrapperMakeJCL(void* object, BYTE** buffer, DWORD* length, int
   if (!document || !model || !buffer || !length) return 0;
   JobInfoRecord& record = document->record;
   if (!document->jobInfoReceived) {
+    // No job information came from the UI side: the record is made here
+    // from the printer, the spooler's job and the settings.
     record.SetModel(model);
     record.SetUtf8(IsPjlUtf8Supported(model));
+    record.Fill(ObjectOf(object)->printer);
   }
   ApplyOutputBinFixups(*model, record);
   std::string text;
