@@ -58,6 +58,8 @@ struct XlJobExtras {
   int32_t errorReport = 0;     // setting 1336
   uint16_t resolutionX = 0;    // setting 20
   uint16_t resolutionY = 0;    // setting 21
+  uint32_t formSize = 0;       // bytes of the overlay form, 0 without one
+  int32_t formColourMode = 0;  // the overlay form's colour mode
 };
 
 struct XlDevData : DEVDATA {
