@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "colour/image_compression.h"
 #include "entry/common_exports.h"
+#include "image/image_jpeg.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"
 #include "job/document.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
+constexpr uint16_t kSettingImageCompression = 330;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -77,6 +80,10 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
   dev->composer = CreatePageComposer(dev);
+  // The job's image compression (setting 330) travels with the image
+  // scratch file, which the device context made.
+  if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
+    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, kSettingImageCompression), false);
   int result = 0;
   // Without the record the trailer only lacks its comment lines.
   CreatePrintJobInfoRecord(dev);

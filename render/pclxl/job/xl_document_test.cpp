@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "colour/image_compression.h"
+#include "image/image_jpeg.h"
 #include "job/job_start.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
@@ -100,3 +102,36 @@ TEST_F(DocumentEndTest, OnlyTheJobsFirstStartPageEmptiesTheFontList) {
 }
 
 }  // namespace
+
+namespace xl_document_test {
+
+class BeginDocumentTest : public xl_job_testing::XlJobFixture {
+ protected:
+  void TearDown() override {
+    FreeImageScratchFile(static_cast<ImageScratchFile*>(dev_.imageScratchFile));
+    dev_.imageScratchFile = nullptr;
+    XlJobFixture::TearDown();
+  }
+};
+
+// The image compression the job's images get is the one setting 330 asks
+// for at the document's start.
+TEST_F(BeginDocumentTest, KeepsTheJobsCompressionModeWithTheImageScratchFile) {
+  struct Case {
+    int setting;
+    uint8_t mode;
+  } cases[] = {{0, kXlJobCompressionNone}, {2, kXlJobCompressionJpeg}, {1, kXlJobCompressionLossless},
+               {5, kXlJobCompressionLossless}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    FreeImageScratchFile(static_cast<ImageScratchFile*>(dev_.imageScratchFile));
+    dev_.imageScratchFile = CreateImageScratchFile(nullptr);
+    ASSERT_NE(dev_.imageScratchFile, nullptr);
+    ReadSettings({{330, c.setting}});
+    BeginDocument(&dev_, u"doc");
+    EXPECT_EQ(XlJobCompressionMode(&dev_), c.mode);
+    FreePrintJobInfoRecord(&dev_);
+  }
+}
+
+}  // namespace xl_document_test
