@@ -12,6 +12,7 @@
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
+#include "job/page_setup.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
@@ -106,7 +107,11 @@ int SetUpJobPage(XlDevData* dev) {
   const JobSettings kept = dev->jobSettings;
   dev->jobSettings = JobSettings{};
   dev->xlJob = XlJobExtras{};
-  if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+  FillJobManagement(dev);
+  {
+    const ScopedTmbMode tmbMode(dev);
+    if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+  }
   dev->jobSettings.documentName = kept.documentName;
   PageLayout& layout = dev->pageLayout;
   int64_t resolution = 0;
