@@ -19,8 +19,9 @@ struct KeyForm {
 };
 
 // In the order the keys may appear.
-constexpr std::array<KeyForm, 19> kKeys = {{
+constexpr std::array<KeyForm, 20> kKeys = {{
     {"PDLTYPE", R"(PDL\[(UNKNOWN|VOLMA|POSTSCRIPT|PCLXL|RQTM)\]:VERSION\[[0-9]+(\.[0-9]+)*\])"},
+    {"PASSTHROUGH", "ON|OFF"},  // PCL XL jobs only
     {"JOBTYPE", "PRINT|SENDOVA|INTERNETFAX|FORMREGISTRATION"},
     {"STOREDJOBTYPE", "IMMEDIATE|SECURITY|PROOF|DELAY|QUICKCOPY|PERSONALBOX|PRIVATEMAILBOX|PUBLICMAILBOX"},
     {"JOBCOPIES", "[1-9][0-9]*"},

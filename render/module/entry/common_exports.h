@@ -28,6 +28,8 @@ using PFN_CwrapperGetValue = int(WINAPI*)(void* pdev, DWORD id, int* value);
 using PFN_CwrapperGetString = int(WINAPI*)(void* pdev, DWORD id, const WCHAR** text);
 using PFN_CwrapperSetValue = int(WINAPI*)(void* pdev, DWORD id, const void* value);
 using PFN_CwrapperGetStringResourceFile = int(WINAPI*)(void* pdev, WCHAR* buffer);
+// The default form folder into a buffer of 260 characters.
+using PFN_CwrapperGetDefaultFormFolder = int(WINAPI*)(void* pdev, WCHAR* buffer);
 // The caller's buffers for the two job-management blocks.
 struct TmbTransferRecord {
   DWORD firstSize;
@@ -88,6 +90,7 @@ enum CommonExportIndex : std::size_t {
   kMakeJCL = 25,
   kDeleteJCL = 26,
   kGetStringResourceFile = 27,
+  kGetDefaultFormFolder = 28,
   kTransferSvFaxCoverSheet = 29,
   kGetTmbInfoSize = 30,
   kFillTmbInfo = 31,

@@ -11,8 +11,8 @@ namespace {
 constexpr WORD kJobOwnerSettingId = 850;
 constexpr uint16_t kTmbModeSetting = 1339;
 
-// The job-management blocks into devdata->jobManagement and the two
-// job-management values into the job settings.
+}  // namespace
+
 void FillJobManagement(DEVDATA* devdata) {
   JobManagementData& data = devdata->jobManagement;
   data.first.clear();
@@ -36,7 +36,19 @@ void FillJobManagement(DEVDATA* devdata) {
   devdata->jobSettings.tmbExtra = values[1];
 }
 
-}  // namespace
+ScopedTmbMode::ScopedTmbMode(DEVDATA* devdata) : devdata_(devdata) {
+  int64_t saved = 0;
+  forced_ = devdata != nullptr && !devdata->jobManagement.second.empty() &&
+            ReadSettingNumberAs(devdata, kTmbModeSetting, 3, 2, &saved);
+  if (!forced_) return;
+  saved_ = static_cast<int>(saved);
+  const int on = 1;
+  SetSettingValue(kTmbModeSetting, devdata, &on);
+}
+
+ScopedTmbMode::~ScopedTmbMode() {
+  if (forced_) SetSettingValue(kTmbModeSetting, devdata_, &saved_);
+}
 
 int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
   if (devdata == nullptr) return -1;
@@ -50,18 +62,9 @@ int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
   const uint32_t version = GetPdlVersion(devdata);
   FillJobManagement(devdata);
 
-  // The settings see TMB mode while the second block exists.
-  int64_t savedTmbMode = 0;
-  const bool forceTmb = !devdata->jobManagement.second.empty() &&
-                        ReadSettingNumberAs(devdata, kTmbModeSetting, 3, 2, &savedTmbMode);
-  if (forceTmb) {
-    const int on = 1;
-    SetSettingValue(kTmbModeSetting, devdata, &on);
-  }
-  if (ReadJobSettings(devdata, version) != 0) ok = false;
-  if (forceTmb) {
-    const int saved = static_cast<int>(savedTmbMode);
-    SetSettingValue(kTmbModeSetting, devdata, &saved);
+  {
+    const ScopedTmbMode tmbMode(devdata);
+    if (ReadJobSettings(devdata, version) != 0) ok = false;
   }
   if (inputs.holdRequested) devdata->jobSettings.holdPages = 1;
 

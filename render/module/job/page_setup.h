@@ -21,3 +21,23 @@ struct PageSetupInputs {
 // The paper source of the coming side and the page flow's counters are
 // the caller's to set afterwards.
 int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs);
+
+// The job-management (TMB) blocks of the plug-in into devdata->jobManagement
+// and its two values into the job settings; empty blocks when it has none.
+void FillJobManagement(DEVDATA* devdata);
+
+// While it lives, setting 1339 reads 1 when the second job-management block
+// exists, so that the job settings see job-management interaction; the
+// setting's value is restored when it ends.
+class ScopedTmbMode {
+ public:
+  explicit ScopedTmbMode(DEVDATA* devdata);
+  ~ScopedTmbMode();
+  ScopedTmbMode(const ScopedTmbMode&) = delete;
+  ScopedTmbMode& operator=(const ScopedTmbMode&) = delete;
+
+ private:
+  DEVDATA* devdata_;
+  bool forced_ = false;
+  int saved_ = 0;
+};

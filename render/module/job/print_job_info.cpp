@@ -106,6 +106,7 @@ std::string ItemText(const PrintJobInfoRecord& r, Item item) {
       const char* pdl = TableText(kPdlNames, r.pdl);
       return pdl != nullptr ? Printf("PDLTYPE=PDL[%s]:VERSION[%s]", pdl, r.pdlVersion.data()) : std::string();
     }
+    case Item::kPassThrough: return named("PASSTHROUGH", TableText(kOnOffNames, r.passThrough));
     case Item::kJobType: return named("JOBTYPE", TableText(kJobTypeNames, r.jobType));
     case Item::kStoredJobType: return named("STOREDJOBTYPE", TableText(kStoredJobTypeNames, r.storedJobType));
     case Item::kJobCopies: return positive("JOBCOPIES=%d", r.jobCopies);

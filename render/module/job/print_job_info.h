@@ -16,6 +16,7 @@ enum class JobInfoItem : int {
   kVersion,
   kBegin,
   kPdlType,
+  kPassThrough,  // set by the PCL XL module's filler only
   kJobType,
   kStoredJobType,
   kJobCopies,
@@ -49,6 +50,7 @@ enum class JobInfoItem : int {
 // Indexes into the value tables.
 enum JobInfoPageMode : int32_t { kPageModeUnknown = 0, kPageModeColor, kPageModeMonochrome, kPageModeEmpty };
 enum JobInfoDuplex : int32_t { kInfoSimplex = 0, kInfoDuplex, kInfoTumble };
+enum JobInfoOnOff : int32_t { kInfoOn = 0, kInfoOff };
 
 struct PrintJobInfoPageEntry {
   int32_t mode = kPageModeUnknown;
@@ -73,6 +75,7 @@ struct PrintJobInfoRecord {
   int32_t bookletType = 0;
   int32_t bookletThreshold = 0;
   int32_t pageOrder = 0;
+  int32_t passThrough = kInfoOff;  // whether the job may pass data through
   int32_t staple = 0;
   int32_t punch = 0;
   int32_t slipSheet = 0;

@@ -20,6 +20,7 @@ struct FakeState {
   std::map<void*, void*> devdata;
   std::u16string resourceFile;
   std::u16string regSubKey;
+  std::u16string formFolder;  // empty: no default form folder
   int setCalls = 0;
   int valueReads = 0;
   bool refuseSet = false;
@@ -63,6 +64,7 @@ VEL_EXPORT_C void FakeRender_SetAttribute(const char* keyword, const char* text)
 VEL_EXPORT_C void FakeRender_SetDevData(void* handle, void* devdata) { State().devdata[handle] = devdata; }
 VEL_EXPORT_C void FakeRender_SetResourceFile(const char16_t* name) { State().resourceFile = name; }
 VEL_EXPORT_C void FakeRender_SetRegSubKey(const char16_t* key) { State().regSubKey = key; }
+VEL_EXPORT_C void FakeRender_SetFormFolder(const char16_t* folder) { State().formFolder = folder; }
 VEL_EXPORT_C void FakeRender_RefuseSet(int refuse) { State().refuseSet = refuse != 0; }
 VEL_EXPORT_C void FakeRender_SetPaperValue(const char* key, int value) { State().paperValues[key] = value; }
 VEL_EXPORT_C void FakeRender_SetPaperText(const char* key, const char* text) { State().paperTexts[key] = text; }
@@ -114,6 +116,13 @@ VEL_EXPORT_C int WINAPI CwrapperGetCurUserRegSubKey(HANDLE, int capacity, char16
   const std::u16string& key = State().regSubKey;
   if (buffer == nullptr || key.size() + 1 > static_cast<std::size_t>(capacity)) return 0;
   std::memcpy(buffer, key.c_str(), (key.size() + 1) * 2);
+  return 1;
+}
+
+VEL_EXPORT_C int WINAPI CwrapperGetDefaultFormFolder(void*, char16_t* buffer) {
+  const std::u16string& folder = State().formFolder;
+  if (buffer == nullptr || folder.empty() || folder.size() + 1 > 260) return 0;
+  std::memcpy(buffer, folder.c_str(), (folder.size() + 1) * 2);
   return 1;
 }
 
@@ -279,7 +288,6 @@ FAKE_UNUSED_EXPORT(CwrapperGetOptionValue)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionAttributeString)
 FAKE_UNUSED_EXPORT(CwrapperGetFormatFeatureDisplayName)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionDisplayName)
-FAKE_UNUSED_EXPORT(CwrapperGetDefaultFormFolder)
 FAKE_UNUSED_EXPORT(CwrapperMakeCSDX)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTableFromCache)

@@ -53,6 +53,10 @@ class FakeVelrender {
     Control<void (*)(const char16_t*)>("FakeRender_SetResourceFile")(name);
   }
   void SetRegSubKey(const char16_t* key) const { Control<void (*)(const char16_t*)>("FakeRender_SetRegSubKey")(key); }
+  // The plug-in's default form folder; empty: it has none.
+  void SetFormFolder(const char16_t* folder) const {
+    Control<void (*)(const char16_t*)>("FakeRender_SetFormFolder")(folder);
+  }
   // Paper answers by key ("input-id", "dim-w", "area-a", "margins", ...);
   // a callback whose keys are not set fails.
   void SetPaperValue(const char* key, int value) const {

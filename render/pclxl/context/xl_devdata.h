@@ -10,6 +10,7 @@
 
 #include "context/devdata.h"
 #include "image/direct_image_state.h"
+#include "job/job_info_extension.h"
 #include "state/graphics_state.h"
 
 struct OutputState;
@@ -59,6 +60,9 @@ struct XlJobExtras {
   int32_t errorReport = 0;     // setting 1336
   uint16_t resolutionX = 0;    // setting 20
   uint16_t resolutionY = 0;    // setting 21
+  XlJobInfoExtension infoExtension;
+  uint32_t formSize = 0;       // bytes of the overlay form, 0 without one
+  int32_t formColourMode = 0;  // the overlay form's colour mode
 };
 
 struct XlDevData : DEVDATA {

@@ -17,6 +17,8 @@
 #include "drawing/xl_surface_pixels.h"
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
+#include "image/bitmap_rows.h"
+#include "image/downsample.h"
 #include "job/job_flow.h"
 #include "settings/setting_numbers.h"
 #include "state/state_operators.h"
@@ -38,6 +40,10 @@ constexpr std::array<uint8_t, 12> kNoPatternRops = {0x11, 0x22, 0x33, 0x44, 0x66
 constexpr uint16_t kCropImagesToClip = 29253;
 constexpr BYTE kEvenOdd = 1;
 constexpr uint8_t kCopy = 0xCC;
+constexpr uint16_t kSettingDownsampleOn = 1302;          // one byte
+constexpr uint16_t kSettingDownsampleResolution = 350;  // dots per inch
+constexpr uint16_t kSettingResolutionY = 21;
+constexpr uint32_t kDownsampleBytes = 3;  // sources above 8 bits go out as 24-bit rows
 
 RECTL Normalised(const RECTL& r) {
   return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
@@ -180,6 +186,27 @@ bool IsBlackWhiteSourceForMaskRop(SURFOBJ* source, POINTL point, XLATEOBJ* trans
   return true;
 }
 
+bool PrepareImageDownsampling(XlDevData* dev, const SURFOBJ* source, const RECTL& destination, uint8_t rop3,
+                              SIZEL size, SIZEL* outSize) {
+  if (dev == nullptr || source == nullptr || outSize == nullptr) return false;
+  *outSize = size;
+  if (rop3 != kCopy || BitsPerPixelFromFormat(source->iBitmapFormat) <= 8 || size.cx <= 0 || size.cy <= 0)
+    return false;
+  if ((ReadSettingNumber(dev, kSettingDownsampleOn) & 0xFF) == 0) return false;
+  const int32_t target = ReadSettingNumber(dev, kSettingDownsampleResolution);
+  const int32_t resolutionX = ReadSettingNumber(dev, SettingId::kResolution);
+  const int32_t resolutionY = ReadSettingNumber(dev, kSettingResolutionY);
+  if (target <= 0 || resolutionX <= 0 || resolutionY <= 0) return false;
+  uint32_t width = 0, height = 0;
+  if (!ComputeDownsampledSize(static_cast<uint32_t>(size.cx), static_cast<uint32_t>(size.cy),
+                              static_cast<uint32_t>(destination.right - destination.left),
+                              static_cast<uint32_t>(destination.bottom - destination.top), static_cast<uint32_t>(target),
+                              static_cast<uint32_t>(resolutionX), static_cast<uint32_t>(resolutionY), &width, &height))
+    return false;
+  *outSize = SIZEL{static_cast<LONG>(width), static_cast<LONG>(height)};
+  return true;
+}
+
 int BlitSourceImage(XlDevData* dev, CLIPOBJ* clip, SURFOBJ* source, SIZEL size, POINTL sourcePoint,
                     const RECTL& destRect, XLATEOBJ* translation, BRUSHOBJ* brush, POINTL* brushOrigin, int kind,
                     uint8_t rop3, XlImageWriter writer) {
@@ -222,7 +249,13 @@ int BlitSourceImage(XlDevData* dev, CLIPOBJ* clip, SURFOBJ* source, SIZEL size, 
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;
   }
+  DownsampleRecord downsample;
+  SIZEL reduced{};
+  if (kind == kXlBltBitBlt && PrepareImageDownsampling(dev, source, dest, rop3, size, &reduced))
+    BuildDownsampleTables(&downsample, static_cast<uint32_t>(size.cx), static_cast<uint32_t>(size.cy),
+                          static_cast<uint32_t>(reduced.cx), static_cast<uint32_t>(reduced.cy), kDownsampleBytes);
   XlBlitImage image;
+  image.downsample = &downsample;  // inactive unless the tables were built
   image.source = source;
   image.sourcePoint = sourcePoint;
   image.size = size;

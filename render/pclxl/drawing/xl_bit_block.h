@@ -7,6 +7,8 @@
 
 #include "velwin/winddi.h"
 
+struct DownsampleRecord;
+
 struct XlDevData;
 
 // Call kinds.
@@ -32,9 +34,17 @@ struct XlBlitImage {
   double scaleY = 1.0;
   bool monochrome = false;  // only black and white: sent as a one-bit image
   bool plainCopy = false;   // BitBlt with ROP3 0xCC
+  DownsampleRecord* downsample = nullptr;  // active when the rows are sent smaller
 };
 // The image writer of the text-and-image output: 1 written, 0 failed.
 using XlImageWriter = int (*)(XlDevData* dev, const XlBlitImage& image);
+
+// Whether a BitBlt source copy of more than 8 bits a pixel is sent at the
+// down-sampling resolution (setting 350, switched by setting 1302) instead
+// of its own: true when that makes it smaller across or down; *outSize the
+// size to send.
+bool PrepareImageDownsampling(XlDevData* dev, const SURFOBJ* source, const RECTL& destination, uint8_t rop3,
+                              SIZEL size, SIZEL* outSize);
 
 // The source part of a blit: the source point and size clipped to the
 // surface, the destination cut by the same share, so that nothing is

@@ -10,6 +10,7 @@
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
 #include "drawing/xl_drawing_fixture.h"
+#include "image/downsample.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -253,6 +254,57 @@ TEST_F(XlBitBlockTest, SourceImagesReachTheWriterOnlyWithSomethingToDraw) {
   EXPECT_DOUBLE_EQ(image.scaleY, 0.5);
   EXPECT_TRUE(image.plainCopy);
   EXPECT_FALSE(image.monochrome);
+}
+
+// What a writer saw of the down-sampling: the size the rows go out at, or
+// nothing when they go out at their own size.
+std::vector<SIZEL> g_downsampled;
+int CaptureDownsampling(XlDevData*, const XlBlitImage& image) {
+  const DownsampleRecord* d = image.downsample;
+  g_downsampled.push_back(d != nullptr && d->active ? SIZEL{d->outputWidth, d->outputHeight} : SIZEL{0, 0});
+  return 1;
+}
+
+// Source copies of more than 8 bits a pixel go out at the down-sampling
+// resolution when it is switched on and makes them smaller.
+TEST_F(XlBitBlockTest, SourceCopiesAreDownsampledToTheirResolution) {
+  std::vector<uint8_t> bits(size_t{300} * 3 * 10);
+  SURFOBJ source{};
+  source.iBitmapFormat = BMF_24BPP;
+  source.sizlBitmap = {300, 10};
+  source.lDelta = 900;
+  source.pvScan0 = source.pvBits = bits.data();
+  struct Case {
+    const char* name;
+    int switchOn, target, device, kind;
+    uint8_t rop3;
+    SIZEL expected;  // {0, 0}: sent at its own size
+  };
+  const Case cases[] = {
+      {"300 dpi source copy at 150 dpi", 1, 150, 300, kXlBltBitBlt, 0xCC, {150, 5}},
+      {"the switch is one byte", 0x100, 150, 300, kXlBltBitBlt, 0xCC, {0, 0}},
+      {"switched off", 0, 150, 300, kXlBltBitBlt, 0xCC, {0, 0}},
+      {"no down-sampling resolution", 1, 0, 300, kXlBltBitBlt, 0xCC, {0, 0}},
+      {"a resolution above the device's", 1, 250, 200, kXlBltBitBlt, 0xCC, {0, 0}},
+      {"another ROP", 1, 150, 300, kXlBltBitBlt, 0x66, {0, 0}},
+      {"a StretchBlt", 1, 150, 300, kXlBltStretchBlt, 0xCC, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake_.SetValues({{20, c.device}, {21, c.device}, {1302, c.switchOn}, {350, c.target}});
+    g_downsampled.clear();
+    ASSERT_EQ(BlitSourceImage(dev(), nullptr, &source, SIZEL{300, 10}, POINTL{0, 0}, RECTL{0, 0, 300, 10}, nullptr,
+                              nullptr, nullptr, c.kind, c.rop3, CaptureDownsampling),
+              1);
+    ASSERT_EQ(g_downsampled.size(), 1u);
+    EXPECT_EQ(g_downsampled[0].cx, c.expected.cx);
+    EXPECT_EQ(g_downsampled[0].cy, c.expected.cy);
+  }
+  // Indexed sources keep their size: their rows are not down-sampled.
+  fake_.SetValues({{21, 300}, {1302, 1}, {350, 150}});
+  source.iBitmapFormat = BMF_8BPP;
+  SIZEL size{};
+  EXPECT_FALSE(PrepareImageDownsampling(dev(), &source, RECTL{0, 0, 300, 10}, 0xCC, SIZEL{300, 10}, &size));
 }
 
 TEST(XlBlackWhiteSource, OnlyMaskRopsWithASolidBrushAndBlackOrWhitePixels) {

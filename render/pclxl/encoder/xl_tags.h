@@ -169,6 +169,8 @@ enum : uint16_t {
   kXlAttrSourceType = 0x88,
   kXlAttrUnitsPerMeasure = 0x89,
   kXlAttrErrorReport = 0x8F,
+  kXlAttrStreamName = 0x8B,
+  kXlAttrStreamDataLength = 0x8C,
 };
 enum : uint8_t {
   kXlOpBeginSession = 0x41,
@@ -178,6 +180,10 @@ enum : uint8_t {
   kXlOpCloseDataSource = 0x49,
   kXlOpPopGS = 0x60,
   kXlOpPushGS = 0x61,
+  kXlOpBeginStream = 0x5B,
+  kXlOpReadStream = 0x5C,
+  kXlOpEndStream = 0x5D,
+  kXlOpExecStream = 0x5E,
   kXlInch = 0,
   kXlNoReporting = 0,
   kXlBackChAndErrPage = 3,

@@ -1,6 +1,7 @@
 #include "entry/xl_escapes.h"
 
 #include <cstring>
+#include <utility>
 
 #include "encoder/xl_operators.h"
 #include "graphics/clip_conversion.h"
@@ -26,6 +27,16 @@ constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
+
+// A stamp over a layout of several pages a sheet (or a booklet's page
+// items switched with it) is drawn on the sheet, not into one page.
+bool StampCoversLayout(const JobSettings& job) {
+  return (job.bookletHeaderFooterSwitch && job.stampKindA) || (job.booklet && job.stampKindB) ||
+         (job.pagesPerSheet > 1 && job.stampKindB);
+}
+
+// 0.1 mm at `dpi` dots an inch.
+LONG TenthMmToDots(int32_t tenths, uint16_t dpi) { return static_cast<LONG>(int64_t{tenths} * dpi / 254); }
 
 }  // namespace
 
@@ -61,10 +72,27 @@ int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG ou
     job.stampMode = 0;
     return 1;
   }
-  // The stamp draws on the sheet as it is; what it changes of the page's
-  // clip is sent through the state layer, whose cache follows it.
+  int result = 0;
+  if (StampCoversLayout(dev->jobSettings)) {
+    // The stamp is drawn over the whole sheet, not into the placed page:
+    // the page's matrix is kept for later and the clip opened to the sheet.
+    XlPageComposer* composer = dev->composer.get();
+    if (composer == nullptr) return -1;
+    static_assert(sizeof(dev->stampRectangle) == sizeof(composer->matrix.m));
+    std::memcpy(dev->stampRectangle.data(), composer->matrix.m.data(), sizeof dev->stampRectangle);
+    result |= XlSetClipToPage(dev);
+    composer->matrix.valid = 0;
+    const PageLayout& layout = dev->pageLayout;
+    int32_t width = layout.outputPaper.printableWidth;
+    int32_t height = layout.outputPaper.printableHeight;
+    if (layout.landscapeSheet) std::swap(width, height);
+    const POINTL extent{TenthMmToDots(width, layout.resolutionX), TenthMmToDots(height, layout.resolutionY)};
+    result |= XlSetClipRectangle(dev, POINTL{0, 0}, extent);
+    // The path layer's clip cache no longer holds what the page has.
+    ResetClipState(dev);
+  }
   job.stampMode = 1;
-  return 1;
+  return result != 0 ? -1 : 1;
 }
 
 int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {

@@ -109,3 +109,62 @@ TEST_F(XlEscapesTest, PaperOffsetMovesThePageAndResetsBothClipCaches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stamp over several pages a sheet is drawn on the sheet: the page's
+// matrix is kept, the clip becomes the printable area of the sheet (turned
+// with a landscape sheet), and the path layer's clip cache starts again.
+TEST_F(XlEscapesTest, AStampOverALayoutClipsToTheSheet) {
+  struct Case {
+    const char* name;
+    uint16_t pagesPerSheet;
+    int32_t booklet, itemsSwitched, stampA, stampB, landscape;
+    bool covers;
+  } cases[] = {
+      {"one page a sheet", 1, 0, 0, 0, 1, 0, false},
+      {"two-up, stamp mode 2", 2, 0, 0, 0, 1, 0, true},
+      {"two-up, stamp mode 1", 2, 0, 0, 1, 0, 0, false},
+      {"booklet, stamp mode 2", 1, 1, 0, 0, 1, 0, true},
+      {"booklet items switched, stamp mode 1", 1, 0, 1, 1, 0, 0, true},
+      {"two-up on a landscape sheet", 2, 0, 0, 0, 1, 1, true},
+  };
+  const int32_t on = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ReadSettings({});
+    JobSettings& job = dev_.jobSettings;
+    job.pagesPerSheet = c.pagesPerSheet;
+    job.booklet = c.booklet;
+    job.bookletHeaderFooterSwitch = c.itemsSwitched;
+    job.stampKindA = c.stampA;
+    job.stampKindB = c.stampB;
+    PageLayout& layout = dev_.pageLayout;
+    layout.outputPaper.printableWidth = 2032;   // 0.1 mm: 4800 dots at 600 dpi
+    layout.outputPaper.printableHeight = 2794;  // 6600 dots
+    layout.landscapeSheet = c.landscape;
+    dev_.composer->matrix.m = {0.5f, 0.0f, 0.0f, 0.5f, 10.0f, 20.0f};
+    dev_.clip.kind = kClipRectangle;
+    ASSERT_EQ(HandleStampModeEscape(&dev_, 4, reinterpret_cast<const BYTE*>(&on), 0, nullptr), 1);
+    EXPECT_EQ(dev_.jobPage.stampMode, 1);
+    if (!c.covers) {
+      EXPECT_TRUE(Written().empty());
+      EXPECT_EQ(dev_.clip.kind, kClipRectangle);
+      continue;
+    }
+    float saved[6];
+    std::memcpy(saved, dev_.stampRectangle.data(), sizeof saved);
+    EXPECT_EQ(saved[0], 0.5f);
+    EXPECT_EQ(saved[5], 20.0f);
+    EXPECT_EQ(dev_.gs.clipState, kXlClipRectangle);
+    const std::array<int32_t, 4> sheet = c.landscape ? std::array<int32_t, 4>{0, 0, 6600, 4800}
+                                                     : std::array<int32_t, 4>{0, 0, 4800, 6600};
+    EXPECT_EQ(dev_.gs.clipRect, sheet);
+    EXPECT_EQ(dev_.clip.kind, kClipResetPending);
+    EXPECT_EQ(dev_.composer->matrix.valid, 0) << "the page's transform is sent again after the stamp";
+    EXPECT_FALSE(Written().empty());
+  }
+}
+
+}  // namespace

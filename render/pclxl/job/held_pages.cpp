@@ -6,6 +6,7 @@
 
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_tags.h"
+#include "forms/form_overlay.h"
 #include "job/page_flow.h"
 #include "output/output_state.h"
 #include "output/page_index.h"
@@ -65,6 +66,7 @@ int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader&
       XlPageBeginPayload p{};
       if (header.payloadSize != sizeof p || !ReadPayload(output, &p)) return -1;
       if (!(flags & kXlReplayPageBegins)) return 0;
+      if (dev->xlJob.formJob) return WriteFormComments(dev, p.colourKind);  // a form has no BeginPage
       dev->jobPage.pageColourKind = static_cast<int32_t>(p.colourState);
       return WriteBeginPage(dev, colourKind, mediaSource >= 0 ? mediaSource : p.mediaSource, p.mediaSize, p.widthMm,
                             p.heightMm);

@@ -261,6 +261,8 @@ int EndJobOutput(XlDevData* dev) {
     const std::string version = VersionText(GetPdlVersion(dev));
     record->pdlVersion = {};
     version.copy(record->pdlVersion.data(), record->pdlVersion.size() - 1);
+    record->passThrough = dev->xlJob.passThrough ? kInfoOn : kInfoOff;
+    record->Flag(JobInfoItem::kPassThrough);
   }
   if (!FormJob(dev)) result |= SendJobHeaderOrTrailer(dev, kXlJobTrailer);
   return result != 0 ? -1 : 0;

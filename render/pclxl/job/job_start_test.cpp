@@ -138,6 +138,34 @@ TEST_F(JobStartTest, CoverPageIsTheSessionsFirstPageAndCountedOnce) {
   EXPECT_NE(trailer.pages[0].find("210.0X297.0"), std::string::npos) << trailer.pages[0];
 }
 
+// The trailer tells whether the job may pass data through, right after
+// its language.
+TEST_F(JobStartTest, TrailerSaysWhetherDataMayPassThrough) {
+  struct Case {
+    int setting;
+    const char* line;
+  } cases[] = {{0, "PASSTHROUGH=OFF"}, {1, "PASSTHROUGH=ON"}, {7, "PASSTHROUGH=ON"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    SetUp();
+    ReadSettings({{1358, c.setting}});
+    plugin_.SetJcl(kHeader);
+    ASSERT_EQ(CreatePrintJobInfoRecord(&dev_), 0);
+    ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
+    ASSERT_EQ(EndJobOutput(&dev_), 0);
+    const std::string text = Text(Written());
+    const std::string trailer = text.substr(text.rfind("\x1b%-12345X"));
+    const auto check = Qvpf::testing::CheckPjlTrailer(trailer, kStyleJobAttr, kPdlPcl);
+    EXPECT_TRUE(check.ok) << check.error;
+    const auto pdl = std::find_if(check.lines.begin(), check.lines.end(),
+                                  [](const std::string& line) { return line.find("PDLTYPE=PDL[PCLXL]") != std::string::npos; });
+    ASSERT_NE(pdl, check.lines.end()) << trailer;
+    ASSERT_NE(pdl + 1, check.lines.end());
+    EXPECT_EQ(pdl[1], std::string("@PJL COMMENT PRINTJOBINFO ") + c.line);
+    FreePrintJobInfoRecord(&dev_);
+  }
+}
+
 TEST_F(JobStartTest, FormJobHasOnlyTheStreamHeaderAndItsComments) {
   ReadSettings({{336, 1}, {1358, 1}});
   plugin_.SetJcl(kHeader);

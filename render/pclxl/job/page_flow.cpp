@@ -5,6 +5,7 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "forms/form_overlay.h"
 #include "job/held_pages.h"
 #include "job/job_start.h"
 #include "job/page_placement.h"
@@ -84,11 +85,13 @@ int BeginPageSetup(XlDevData* dev) {
 
 int BeginPageOrRecord(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm,
                       float heightMm) {
-  if (dev == nullptr) return -1;
+  if (dev == nullptr || FormOverlayBeforePage(dev) != 0) return -1;
+  int result = 0;
   if (Recording(dev, kStoreSetupRecords))
-    return RecordPageBegin(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
-  if (dev->xlJob.formJob) return 0;
-  return WriteBeginPage(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
+    result = RecordPageBegin(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
+  else if (!dev->xlJob.formJob)
+    result = WriteBeginPage(dev, colourKind, mediaSource, mediaSize, widthMm, heightMm);
+  return result != 0 ? -1 : FormOverlayOnPage(dev);
 }
 
 int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSize, float widthMm, float heightMm) {

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "colour/image_compression.h"
 #include "download/font_download.h"
 #include "entry/common_exports.h"
+#include "image/image_jpeg.h"
 #include "entry/module_locks.h"
 #include "entry/module_services.h"
 #include "job/document.h"
@@ -11,6 +13,7 @@
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
+#include "job/page_setup.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
+constexpr uint16_t kSettingImageCompression = 330;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -78,6 +82,10 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
   dev->composer = CreatePageComposer(dev);
+  // The job's image compression (setting 330) travels with the image
+  // scratch file, which the device context made.
+  if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
+    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, kSettingImageCompression), false);
   int result = 0;
   // Without the record the trailer only lacks its comment lines.
   CreatePrintJobInfoRecord(dev);
@@ -100,7 +108,11 @@ int SetUpJobPage(XlDevData* dev) {
   const JobSettings kept = dev->jobSettings;
   dev->jobSettings = JobSettings{};
   dev->xlJob = XlJobExtras{};
-  if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+  FillJobManagement(dev);
+  {
+    const ScopedTmbMode tmbMode(dev);
+    if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+  }
   dev->jobSettings.documentName = kept.documentName;
   PageLayout& layout = dev->pageLayout;
   int64_t resolution = 0;

@@ -10,9 +10,12 @@
 #include <iterator>
 #include <string>
 
+#include "colour/image_compression.h"
 #include "download/font_download.h"
 #include "download/truetype_test_fonts.h"
+#include "image/image_jpeg.h"
 #include "job/job_start.h"
+#include "settings/setting_numbers.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
 #include "pxl_reader.h"
@@ -130,3 +133,77 @@ TEST_F(DocumentEndTest, ThePagesEndRemovesItsDownloadedFonts) {
 }
 
 }  // namespace
+
+namespace xl_document_test {
+
+class BeginDocumentTest : public xl_job_testing::XlJobFixture {
+ protected:
+  void TearDown() override {
+    FreeImageScratchFile(static_cast<ImageScratchFile*>(dev_.imageScratchFile));
+    dev_.imageScratchFile = nullptr;
+    XlJobFixture::TearDown();
+  }
+};
+
+// The image compression the job's images get is the one setting 330 asks
+// for at the document's start.
+TEST_F(BeginDocumentTest, KeepsTheJobsCompressionModeWithTheImageScratchFile) {
+  struct Case {
+    int setting;
+    uint8_t mode;
+  } cases[] = {{0, kXlJobCompressionNone}, {2, kXlJobCompressionJpeg}, {1, kXlJobCompressionLossless},
+               {5, kXlJobCompressionLossless}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    FreeImageScratchFile(static_cast<ImageScratchFile*>(dev_.imageScratchFile));
+    dev_.imageScratchFile = CreateImageScratchFile(nullptr);
+    ASSERT_NE(dev_.imageScratchFile, nullptr);
+    ReadSettings({{330, c.setting}});
+    BeginDocument(&dev_, u"doc");
+    EXPECT_EQ(XlJobCompressionMode(&dev_), c.mode);
+    FreePrintJobInfoRecord(&dev_);
+  }
+}
+
+}  // namespace xl_document_test
+
+namespace xl_document_test {
+
+class JobManagementTest : public xl_job_testing::XlJobFixture {};
+
+// The job-management data reach the job settings when the first page sets
+// the job up: with them the job holds its pages and keeps its output for
+// the end; the second block switches the interaction on for the settings'
+// read only.
+TEST_F(JobManagementTest, TheFirstPageFetchesTheJobManagementData) {
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+    int setting1339;
+    int32_t tmbMode;
+  } cases[] = {
+      {"no data", "", "", 1, 0},
+      {"data and the setting", "A1", "", 1, 1},
+      {"data without the setting", "A1", "", 0, 0},
+      {"the second block switches it on", "", "B22", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}, {1339, c.setting1339}});
+    plugin_.SetTmb(c.first, c.second, 7, 9);
+    SetUpJobPage(&dev_);
+    EXPECT_EQ(dev_.jobManagement.first.size(), std::string(c.first).size());
+    EXPECT_EQ(dev_.jobManagement.second.size(), std::string(c.second).size());
+    EXPECT_EQ(dev_.jobSettings.tmbMode, c.tmbMode);
+    EXPECT_EQ(dev_.jobSettings.holdPages, c.tmbMode);
+    EXPECT_EQ(dev_.jobSettings.jobOutputAtEnd, c.tmbMode);
+    const bool any = *c.first != 0 || *c.second != 0;
+    EXPECT_EQ(dev_.jobSettings.tmbFilled, any ? 7 : 0);
+    EXPECT_EQ(ReadSettingNumber(&dev_, 1339), c.setting1339) << "the setting is the plug-in's again";
+    TearDown();
+  }
+}
+
+}  // namespace xl_document_test

@@ -7,6 +7,7 @@
 
 #include "entry/common_exports.h"
 #include "entry/module_services.h"
+#include "job/job_info_extension.h"
 #include "settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
@@ -238,5 +239,6 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   xl->errorReport = Flag(dev, 1336);
   xl->resolutionX = static_cast<uint16_t>(Value(dev, 20));
   xl->resolutionY = static_cast<uint16_t>(Value(dev, 21));
+  xl->infoExtension = ReadJobInfoExtension(dev);
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "job/job_test_fixture.h"
 
@@ -89,3 +91,86 @@ TEST_F(XlJobSettingsTest, PdlVersionIsClampedToThePclXlRange) {
 }
 
 }  // namespace
+
+namespace xl_job_settings_extension_test {
+
+// The job-information extension: nothing unless its option is on; then the
+// finishing positions the options turn setting 326 and 344 into.
+class JobInfoExtensionTest : public xl_job_testing::XlJobFixture {};
+
+TEST_F(JobInfoExtensionTest, FinishingPositionsFollowTheOptions) {
+  using Options = std::vector<std::pair<const char*, const char*>>;
+  struct Case {
+    const char* name;
+    Options options;
+    int fold326, fold344;
+    XlJobInfoExtension expected;  // `on` and the two positions
+  };
+  const Options portraitStaple2 = {{"Orientation", "Portrait"}, {"StapleInMenu", "Staple2"}, {"MixPageSize_RM", "A4"}};
+  const Case cases[] = {
+      {"off: nothing", {{"pfsst_PJLJobInfoCommentExtention", "Off"}}, 1542, 1542, {}},
+      {"other codes are kept", {}, 300, 400, {1, 0, 0, 300, 0, 400, 1}},
+      {"774 portrait", {{"Orientation", "Portrait"}}, 774, 0, {1, 0, 0, 259, 0, 0, 1}},
+      {"774 landscape", {{"Orientation", "Landscape"}}, 774, 0, {1, 0, 0, 515, 0, 0, 1}},
+      {"774 portrait two-up turns", {{"Orientation", "Portrait"}, {"MultipleUp", "2Up"}}, 774, 0, {1, 0, 0, 515, 0, 0, 1}},
+      {"1542 portrait, two staples on small paper", portraitStaple2, 1542, 1542, {1, 0, 0, 257, 0, 257, 1}},
+      {"1799 landscape, four staples on big paper",
+       {{"Orientation", "Landscape"}, {"StapleInMenu", "Staple4"}, {"MixPageSize_RM", "A3"}}, 1799, 1542,
+       {1, 0, 0, 2827, 0, 771, 1}},
+      {"1542, one staple, second pattern fitted, binding pattern 1, small paper",
+       {{"StapleInMenu", "Staple1"}, {"pfsst_MixSizeSettingPattern", "Second"}, {"FitToOrientation", "On"},
+        {"BindPosition", "Pattern1"}, {"MixPageSize_RM", "A4"}},
+       1542, 1542, {1, 0, 0, 260, 0, 257, 1}},
+      {"1542, second pattern fitted, other binding, big paper",
+       {{"StapleInMenu", "Staple2"}, {"pfsst_MixSizeSettingPattern", "Second"}, {"FitToOrientation", "On"},
+        {"BindPosition", "Pattern2"}, {"MixPageSize_RM", "B4"}},
+       1542, 1542, {1, 0, 0, 771, 0, 771, 1}},
+      {"1542 with an unknown staple keeps the code", {{"StapleInMenu", "None"}, {"Orientation", "Landscape"}}, 1542,
+       1542, {1, 0, 0, 1542, 0, 514, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plugin_.Reset();
+    plugin_.SetOption("pfsst_PJLJobInfoCommentExtention", "On");
+    for (const auto& [feature, option] : c.options) plugin_.SetOption(feature, option);
+    plugin_.SetValues({{16, 1}, {295, 1}, {326, c.fold326}, {344, c.fold344}});
+    dev_.xlJob = XlJobExtras{};
+    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    const XlJobInfoExtension& e = dev_.xlJob.infoExtension;
+    EXPECT_EQ(e.on, c.expected.on);
+    EXPECT_EQ(e.finishingPosition, c.expected.finishingPosition);
+    EXPECT_EQ(e.secondFolding, c.expected.secondFolding);
+  }
+}
+
+TEST_F(JobInfoExtensionTest, TheOtherItemsComeFromTheirSettings) {
+  struct Case {
+    const char* name;
+    int orientation, byte445, mixed1330;
+    const char* folding;
+    const char* pattern;
+    XlJobInfoExtension expected;
+  } cases[] = {
+      {"short edge, a byte, mixed sizes", 2, 0x1FF, 1, "BiFoldAndStapleMultiple", "First", {1, 1, 1, 0, 0xFF, 0, 2}},
+      {"long edge, no mixed sizes", 1, 3, 0, "BiFold", "First", {1, 0, 0, 0, 3, 0, 1}},
+      {"mixed sizes in the second pattern", 1, 0, 1, "None", "Second", {1, 0, 0, 0, 0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plugin_.Reset();
+    plugin_.SetOption("pfsst_PJLJobInfoCommentExtention", "On");
+    plugin_.SetOption("FoldingType", c.folding);
+    plugin_.SetOption("pfsst_MixSizeSettingPattern", c.pattern);
+    plugin_.SetOption("FitToOrientation", "On");
+    plugin_.SetValues({{16, 1}, {295, 1}, {7, c.orientation}, {445, c.byte445}, {1330, c.mixed1330}});
+    dev_.xlJob = XlJobExtras{};
+    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    const XlJobInfoExtension& e = dev_.xlJob.infoExtension;
+    EXPECT_EQ(e.shortEdge, c.expected.shortEdge);
+    EXPECT_EQ(e.biFoldMultipleStaple, c.expected.biFoldMultipleStaple);
+    EXPECT_EQ(e.value445, c.expected.value445);
+    EXPECT_EQ(e.mixedSizePattern, c.expected.mixedSizePattern);
+  }
+}
+
+}  // namespace xl_job_settings_extension_test

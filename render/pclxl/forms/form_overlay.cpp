@@ -1,0 +1,132 @@
+#include "forms/form_overlay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "encoder/xl_encoder.h"
+#include "encoder/xl_operators.h"
+#include "encoder/xl_tags.h"
+#include "forms/form_copier.h"
+#include "forms/form_paths.h"
+#include "job/page_flow.h"
+#include "output/stream_writers.h"
+#include "velwin/files.h"
+
+namespace {
+
+constexpr uint32_t kJobBlankPage = 0x10;  // a blank sheet is being written
+
+// Larger files are no page of drawing; reading them whole is refused.
+constexpr uint32_t kFormFileLimit = 64u << 20;
+
+bool ReadWholeFile(const WCHAR* path, std::vector<uint8_t>* bytes) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= kFormFileLimit;
+  if (ok) {
+    bytes->resize(size);
+    DWORD read = 0;
+    ok = size == 0 || (ReadFile(file, bytes->data(), size, &read, nullptr) && read == size);
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+int WriteStreamName(XlDevData* dev) {
+  return XlWriteAttr(dev, kXlAttrStreamName, [&] {
+    return XlWriteUByteArrayLong(dev, static_cast<uint16_t>(std::strlen(kFormStreamName)),
+                                 reinterpret_cast<const BYTE*>(kFormStreamName));
+  });
+}
+
+int Comment(XlDevData* dev, const char* prefix, int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%d", prefix, value);
+  return SendPclXlComment(dev, text);
+}
+
+}  // namespace
+
+int CopyFormFile(XlDevData* dev, const WCHAR* path, uint32_t* bytes, int32_t* colourMode, int32_t resolutionX,
+                 int32_t resolutionY, bool rotate) {
+  if (bytes != nullptr) *bytes = 0;
+  if (colourMode != nullptr) *colourMode = 0;
+  std::vector<uint8_t> form;
+  if (path == nullptr || !ReadWholeFile(path, &form)) return 0;
+  XlFormAdaptation adaptation;
+  adaptation.jobResolutionX = resolutionX;
+  adaptation.jobResolutionY = resolutionY;
+  adaptation.rotate = rotate;
+  const XlFormCopy copy = XlCopyFormBytes(form, adaptation);
+  if (copy.status != XlFormCopyStatus::kComplete) return 0;
+  if (bytes != nullptr) *bytes = static_cast<uint32_t>(copy.bytes.size());
+  if (colourMode != nullptr) *colourMode = copy.colourMode;
+  if (dev != nullptr && !copy.bytes.empty() &&
+      PutStreamBlock(XlOutputState(dev), static_cast<DWORD>(copy.bytes.size()), copy.bytes.data()) < 0)
+    return 0;
+  return 1;
+}
+
+int DefineFormOverlay(XlDevData* dev, bool mayDefine, uint32_t* formSize, int32_t* colourMode) {
+  if (formSize != nullptr) *formSize = 0;
+  if (colourMode != nullptr) *colourMode = 0;
+  if (dev == nullptr || !FormOverlayOn(dev)) return 0;
+  const std::u16string path = ResolveFormPath(FormOverlayName(dev), dev);
+  if (path.empty()) return -1;
+  std::vector<uint8_t> form;
+  if (!ReadWholeFile(path.c_str(), &form)) return 0;
+  XlFormAdaptation adaptation;
+  adaptation.jobResolutionX = dev->xlJob.resolutionX;
+  adaptation.jobResolutionY = dev->xlJob.resolutionY;
+  const XlFormCopy copy = XlCopyFormBytes(form, adaptation);
+  if (copy.status != XlFormCopyStatus::kComplete || copy.bytes.empty()) return 0;
+  const auto size = static_cast<uint32_t>(copy.bytes.size());
+  if (formSize != nullptr) *formSize = size;
+  if (colourMode != nullptr) *colourMode = copy.colourMode;
+  if (!mayDefine) return 0;
+  // The definition is written whole: the form was checked and adapted
+  // before its first byte, so the declared length is the length sent.
+  int result = WriteStreamName(dev);
+  result |= XlWriteOperator(dev, kXlOpBeginStream) < 0 ? -1 : 0;
+  result |= XlWriteAttr(dev, kXlAttrStreamDataLength, [&] { return XlWriteUInt32(dev, size); });
+  result |= XlWriteOperator(dev, kXlOpReadStream) < 0 ? -1 : 0;
+  result |= XlWriteEmbeddedData(dev, size, copy.bytes.data()) < 0 ? -1 : 0;
+  result |= XlWriteOperator(dev, kXlOpEndStream) < 0 ? -1 : 0;
+  return result != 0 ? -1 : 0;
+}
+
+int ExecuteFormOverlay(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  int result = XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
+  result |= WriteStreamName(dev);
+  result |= XlWriteOperator(dev, kXlOpExecStream) < 0 ? -1 : 0;
+  result |= XlWriteOperator(dev, kXlOpPopGS) < 0 ? -1 : 0;
+  return result != 0 ? -1 : 0;
+}
+
+int WriteFormComments(XlDevData* dev, int colourKind) {
+  if (dev == nullptr) return -1;
+  const int mode = colourKind == kXlPageMonochrome || colourKind == kXlPageColour ? colourKind : 0;
+  int result = Comment(dev, "FormResoX=", dev->xlJob.resolutionX);
+  result |= Comment(dev, "FormResoY=", dev->xlJob.resolutionY);
+  result |= Comment(dev, "ColorMode=", mode);
+  return result != 0 ? -1 : 0;
+}
+
+int FormOverlayBeforePage(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  const bool mayDefine = !dev->jobSettings.booklet && dev->jobPage.sheetCount == 0;
+  return DefineFormOverlay(dev, mayDefine, &dev->xlJob.formSize, &dev->xlJob.formColourMode);
+}
+
+int FormOverlayOnPage(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  if (dev->xlJob.formSize == 0 || dev->jobSettings.booklet || (dev->jobPage.jobFlags & kJobBlankPage) ||
+      !FormOverlayOn(dev))
+    return 0;
+  return ExecuteFormOverlay(dev);
+}
