@@ -97,6 +97,14 @@ class TrueTypeGlyphCollector {
   std::vector<uint16_t> path_;
 };
 
+// Whether the font's code table may lack room for a run of this length.
+bool CannotTake(const DownloadedFont& font, ULONG runLength, const TrueTypeTableList* tables) {
+  if (!font.large) return font.characterCount + runLength >= kFixedCodeTable;
+  // A table with room for every glyph of the face never fills.
+  if (font.kind == kDownloadTrueType && tables != nullptr && font.capacity >= tables->numGlyphs) return false;
+  return runLength > ULONG(font.capacity - font.characterCount);
+}
+
 bool GlyphBitmap(FONTOBJ* fo, const GLYPHPOS& position, std::vector<BYTE>* out) {
   HGLYPH glyph = position.hg;
   GLYPHDATA* data = nullptr;
@@ -219,15 +227,9 @@ int EnsureFontHeader(XlDevData* dev, FONTOBJ* /*fo*/, STROBJ* /*so*/, ULONG runL
       (kind == kDownloadTrueType && tables == nullptr))
     return -1;
   // A font whose code table cannot take the whole run starts again.
-  if (DownloadedFont* old = FindFont(Head(dev), fontName)) {
-    const bool full = old->large ? runLength > ULONG(old->capacity - old->characterCount) &&
-                                       !(old->kind == kDownloadTrueType && tables != nullptr &&
-                                         old->capacity >= tables->numGlyphs)
-                                 : old->characterCount + runLength >= kFixedCodeTable;
-    if (full) {
-      if (RemoveDownloadedFont(dev, fontName) < 0) return -1;
-      ResetFontStateCache(dev);
-    }
+  if (DownloadedFont* old = FindFont(Head(dev), fontName); old != nullptr && CannotTake(*old, runLength, tables)) {
+    if (RemoveDownloadedFont(dev, fontName) < 0) return -1;
+    ResetFontStateCache(dev);
   }
   const int32_t large = runLength < kFixedCodeTable ? 0 : 1;
   ULONG capacity = kFixedCodeTable;

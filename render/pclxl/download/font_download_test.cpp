@@ -417,4 +417,48 @@ TEST_F(FontDownload, TheReaderDrawsTextInADownloadedTrueTypeFont) {
   }
 }
 
+// Bitmap fonts are made again like TrueType ones: a fixed table that would
+// reach 1,024 codes, and a separate table (sized by the run that made it)
+// that has no room left for the run.
+TEST_F(FontDownload, BitmapFontsAreMadeAgainWhenTheirTableCannotTakeTheRun) {
+  velwin::ddi::FontRequest request;
+  request.resolution = SIZE{300, 300};
+  request.logfont.lfHeight = -12;
+  std::memcpy(request.logfont.lfFaceName, u"DejaVu Sans", sizeof u"DejaVu Sans");
+  const auto realized = velwin::ddi::RealizeFont(request);
+  ASSERT_NE(realized, nullptr);
+  auto run = [&](const char* name, uint16_t first, size_t count) {
+    std::vector<uint16_t> codes(count);
+    std::iota(codes.begin(), codes.end(), first);
+    std::vector<GLYPHPOS> positions(count);
+    for (size_t i = 0; i < count; ++i) positions[i].hg = codes[i];
+    EXPECT_EQ(EnsureFontHeader(dev(), &realized->obj, nullptr, ULONG(count), kDownloadBitmap, name, 309, nullptr), 0);
+    EXPECT_EQ(DownloadGlyphs(dev(), &realized->obj, nullptr, ULONG(count), positions.data(), kDownloadBitmap,
+                             codes.data(), name, nullptr),
+              0);
+    return codes;
+  };
+  struct Case {
+    const char* name;
+    size_t firstRun;
+    uint16_t capacity;  // of the font the first run made
+  };
+  bool first = true;
+  for (const Case& c : {Case{"fixed", 1020, kFixedCodeTable}, Case{"separate", 1500, 1500}}) {
+    Restart(first);
+    first = false;
+    dev()->xlJob.resolutionX = dev()->xlJob.resolutionY = 300;
+    EXPECT_EQ(run(c.name, 1, c.firstRun).back(), c.firstRun - 1) << c.name;
+    EXPECT_EQ(DownloadedFontList(dev())->capacity, c.capacity) << c.name;
+    EXPECT_EQ(run(c.name, 3000, 10), (std::vector<uint16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << c.name;
+    EXPECT_EQ(DownloadedFontList(dev())->capacity, kFixedCodeTable) << c.name;
+    ASSERT_EQ(RemoveAllDownloadedFonts(dev()), 0);
+    Read();
+    std::vector<int> characters;
+    for (const Bytes& h : DataOf("ReadFontHeader")) characters.push_back(Big16(h, 6));
+    EXPECT_EQ(characters, (std::vector<int>{c.capacity, kFixedCodeTable})) << c.name;
+    EXPECT_EQ(Find("RemoveFont").size(), 2u) << c.name;
+  }
+}
+
 }  // namespace
