@@ -634,14 +634,18 @@ int ReadAnswer(const netsnmp_pdu* answer, IPmsPdu* pdu, IPmsSnmpTarget* target) 
 
 // Builds the request on the builder's session, runs the exchange and reads
 // the answer into the caller's PDU and target. library_error: the
-// session's library error when the exchange failed, else 0.
-int ExchangeOn(RequestBuilder& builder, IPmsPdu* pdu, IPmsSnmpTarget* target, int* library_error) {
+// session's library error when the exchange failed, else 0; heard: whether
+// any datagram came back, taken by the library or not.
+int ExchangeOn(RequestBuilder& builder, IPmsPdu* pdu, IPmsSnmpTarget* target, int* library_error,
+               bool* heard = nullptr) {
   *library_error = 0;
   if (int r = builder.BuildPdu(pdu)) return r;
   Exchange state;
   state.transport = builder.transport();
+  const uint32_t received = state.transport ? state.transport->received : 0;
   const int status = RunExchange(builder.session(), builder.TakePdu(), SyncCallback, &state, false);
   netsnmp_pdu* got = state.base.pdu;
+  if (heard) *heard = state.transport && state.transport->received != received;
   int result = 0;
   if (status != STAT_SUCCESS) {
     ReportError(builder.session(), nullptr, "snmp_synch_response");
@@ -874,22 +878,28 @@ struct PmcV3Binding::State {
     priv_pass.clear();
   }
   bool Holds() const { return session || keys.Held(); }
-  // Drops the session with the keys the library localised for its engine;
-  // all keys as well unless keep_derived.
-  void Drop(const char* reason, bool keep_derived) {
-    if (!Holds()) return;
+  void Say(const char* reason, bool keep_derived) {
     Log()->Output(kPmcLogInfo, keep_derived ? "[v3 binding] localised keys dropped: %s."
                                             : "[v3 binding] cached keys dropped: %s.",
                   reason);
+    ++counts.drops;
+  }
+  // The session with the keys the library localised for its engine.
+  void Close() {
     if (session) CloseLibrarySession(session);
     session = nullptr;
     engine.clear();
+  }
+  // Drops the session, and all keys as well unless keep_derived.
+  void Drop(const char* reason, bool keep_derived) {
+    if (!Holds()) return;
+    Say(reason, keep_derived);
+    Close();
     if (!keep_derived) {
       keys.Wipe();
       WipePassPhrases();
       identity.clear();
     }
-    ++counts.drops;
   }
 };
 
@@ -954,25 +964,49 @@ int PmcV3Binding::Send(IPmsPdu* pdu, IPmsSnmpTarget* target) {
       std::vector<u_char>(named->Data(), named->Data() + named->Length()) != s.engine)
     s.Drop("engine ID changed", true);
 
+  // A cached session the device stopped taking (restarted under another
+  // engine ID, or the library lost our user) is replaced once.
+  const char* lost_reason = nullptr;
+  std::vector<u_char> lost_engine;
+  int first_result = 0;
   for (int attempt = 0;; ++attempt) {
     if (!s.session) {
       RequestBuilder opener(false);
-      if (int r = opener.OpenSession(target, &s.keys, &s.counts.key_derivations)) return r;
-      s.session = opener.ReleaseSession();
-      s.engine = EngineOf(s.session);
-      ++s.counts.sessions_opened;
-      if (s.identity.empty()) {
-        s.identity = identity;
-        s.auth_pass = user->GetAuthPassPhrase();
-        s.priv_pass = user->GetPrivPassPhrase();
+      const int r = opener.OpenSession(target, &s.keys, &s.counts.key_derivations);
+      if (r == 0) {
+        s.session = opener.ReleaseSession();
+        s.engine = EngineOf(s.session);
+        ++s.counts.sessions_opened;
+        if (s.identity.empty()) {
+          s.identity = identity;
+          s.auth_pass = user->GetAuthPassPhrase();
+          s.priv_pass = user->GetPrivPassPhrase();
+        }
+      }
+      if (r) return r;
+      if (lost_reason) {
+        // The same engine as before: the session was not the fault (a
+        // wrong privacy key also makes the agent's answers unreadable).
+        if (std::strcmp(lost_reason, "engine ID changed") == 0 && s.engine == lost_engine) return first_result;
+        s.Say(lost_reason, true);
       }
     }
     RequestBuilder builder = RequestBuilder::Borrowing(s.session);
     int library_error = 0;
-    const int result = ExchangeOn(builder, pdu, target, &library_error);
-    if (result != 0 && attempt == 0 && SessionIsStale(library_error)) {
-      s.Drop(library_error == SNMPERR_USM_UNKNOWNSECURITYNAME ? "the library lost the user" : "engine ID changed",
-             true);
+    bool heard = false;
+    const int result = ExchangeOn(builder, pdu, target, &library_error, &heard);
+    // A time-out although the device sent datagrams: the library dropped
+    // everything it said, as it does with reports for an engine it does
+    // not know.
+    if (result != 0 && attempt == 0 && (SessionIsStale(library_error) || (result == kPmcTimeout && heard))) {
+      const bool lost_user = library_error == SNMPERR_USM_UNKNOWNSECURITYNAME;
+      lost_reason = lost_user ? "the library lost the user" : "engine ID changed";
+      lost_engine = s.engine;
+      first_result = result;
+      s.Close();
+      // The engine ID the target names may be the one the device gave up:
+      // the new session finds the device's own.
+      if (!lost_user) user->SetEngineId(nullptr, 0);
       continue;
     }
     const std::vector<u_char> now = EngineOf(s.session);
