@@ -586,4 +586,19 @@ TEST_F(V3BindingTest, AnAgentRestartedUnderAnotherEngineIdIsReachedAgain) {
   EXPECT_EQ(binding->counts().sessions_opened, 2);
 }
 
+TEST_F(V3BindingTest, AnUnboundExchangeWithTheSameUserLeavesTheBindingWorking) {
+  // An unbound exchange removes the library's user of its engine and name
+  // when it ends, which is also the bound session's user.
+  auto binding = PmcCreateV3Binding();
+  ASSERT_EQ(Get(binding, kUsers[5], agent_->port()), 0);
+  auto unbound = UserTarget(kUsers[5], agent_->port());
+  auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+  ASSERT_EQ(dispatcher_->send_sync(get.get(), unbound.get()), 0);
+  std::string name;
+  ASSERT_EQ(Get(binding, kUsers[5], agent_->port(), &name), 0);
+  EXPECT_EQ(name, "vel-test-printer");
+  EXPECT_TRUE(CapturedLog::Get().Has("[v3 binding] localised keys dropped: the library lost the user."));
+  EXPECT_EQ(binding->counts().key_derivations, 2);
+}
+
 }  // namespace
