@@ -349,6 +349,8 @@ TEST_F(VelAdmin, SettingValuesAreCheckedWhenSet) {
       {"net.addresses", "10.0.0.1,printer.example", false, "IPv4 and IPv6 literals"},
       {"net.udp_ports", "161=16161,162=", false, "pairs PORT=PORT"},
       {"net.print_servers", "SERVER=relative/path", false, "entries NAME=/absolute"},
+      {"usb.sysfs_root", "relative/tree", false, "an absolute folder"},
+      {"usb.sysfs_root", "/tmp/sys", true, ""},
       {"user.admin", "yes", false, "a whole number from 0 to 1"},
       {"user.name", "avery", true, ""},
   };
