@@ -4,11 +4,21 @@
 // relay in front of the agent, so that the requests each side sends are
 // counted on the wire. Counters: ours_us, netsnmp_us, ratio = netsnmp / ours,
 // ours_requests, netsnmp_requests.
+//
+// RefreshV3: the full option read (binding and refresh) over SNMPv3 with
+// the built-in user (authPriv, MD5, DES), beside the same read over SNMPv1
+// and beside Net-SNMP's command-line tools sending the same requests as
+// SNMPv3 with the same user, one snmpget or snmpgetnext process per request,
+// all three interleaved. Counters: v3_ms, v1_ms, tools_ms, v3_over_v1,
+// v3_over_tools, v3_requests, tools_requests.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 #include <poll.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/default_usm.h"
 #include "api/printer_agent.h"
 #include "api/psw_api.h"
 #include "velwin/sysroot.h"
@@ -110,6 +121,7 @@ Lab& TheLab() {
       std::exit(1);
     }
     l->relay = std::make_unique<Relay>(l->agent.port());
+    l->agent.UseAsDevice();  // the built-in SNMPv3 user's pass phrases
     velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(l->relay->port()));
     return l;
   }();
@@ -230,13 +242,29 @@ std::vector<oid> Parse(const char* text) {
   return std::vector<oid>(name, name + length);
 }
 
-void Replay(const std::vector<Step>& plan) {
+// One request as sent: GETNEXT or GET, and its OIDs.
+struct Sent {
+  bool next;
+  std::vector<std::string> oids;
+};
+
+std::string TextOf(const oid* name, size_t length) {
+  std::string text;
+  for (size_t i = 0; i < length; ++i) text += (i ? "." : "") + std::to_string(name[i]);
+  return text;
+}
+
+void Replay(const std::vector<Step>& plan, std::vector<Sent>* sent = nullptr) {
   void* session = OpenSession();
   for (const Step& step : plan) {
     std::vector<std::vector<oid>> names;
     for (const char* text : step.oids) names.push_back(Parse(text));
     const std::vector<oid> root = names[0];
     for (;;) {
+      if (sent) {
+        sent->push_back({step.walk, {}});
+        for (const auto& name : names) sent->back().oids.push_back(TextOf(name.data(), name.size()));
+      }
       netsnmp_pdu* answer = nullptr;
       if (snmp_sess_synch_response(session, Pdu(step.walk ? SNMP_MSG_GETNEXT : SNMP_MSG_GET, names), &answer) !=
               STAT_SUCCESS ||
@@ -292,6 +320,97 @@ void Trays(benchmark::State& state) {
   Interleaved(state, OurTrays, [] { Replay(TrayPlan()); });
 }
 BENCHMARK(Trays)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// ---- SNMPv3 beside SNMPv1 and beside Net-SNMP's tools ----
+
+void OurRefreshV3() {
+  PSWLibrary* h = nullptr;
+  PSWInit(&h);
+  PSWUsmParam keep_all{};  // the built-in user: Driver, authPriv, MD5, DES
+  keep_all.securityLevel = keep_all.authProtocol = keep_all.privProtocol = 7;
+  if (PSWInitDeviceEx(h, "127.0.0.1", 1, 2, &keep_all, 2000, 1) != 0 || PSWRefreshOptions(h) != 0) std::abort();
+  PSWUnInit(h);
+}
+
+// The requests a refresh makes (its binding's first), as Net-SNMP sends them.
+const std::vector<Sent>& RefreshRequests() {
+  static const std::vector<Sent> sent = [] {
+    std::vector<Sent> made;
+    Replay(RefreshPlan(), &made);
+    return made;
+  }();
+  return sent;
+}
+
+// One tool process per request, each with the built-in user, waited for
+// in turn.
+void ToolsRefreshV3() {
+  static const std::string folder = velwin::SystemRoot().string() + "/tools";
+  static const std::vector<std::string> env = {"MIBS=", "SNMPCONFPATH=" + folder, "SNMP_PERSISTENT_DIR=" + folder,
+                                               "HOME=" + folder, "PATH=/usr/bin:/bin"};
+  const pmc_test::V3User user = pmc_test::V3Users().at(0);
+  const std::string peer = "127.0.0.1:" + std::to_string(TheLab().relay->port());
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  for (const Sent& request : RefreshRequests()) {
+    std::vector<std::string> args = {request.next ? "snmpgetnext" : "snmpget", "-v3", "-u", user.name, "-l",
+                                     "authPriv", "-a", user.auth, "-A", user.auth_pass, "-x", user.priv, "-X",
+                                     user.priv_pass, "-t", "2", "-r", "1", "-Oqv", peer};
+    args.insert(args.end(), request.oids.begin(), request.oids.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      std::abort();
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+
+void RefreshV3(benchmark::State& state) {
+  const bool with_tools = state.range(0) != 0;
+  Relay& relay = *TheLab().relay;
+  std::filesystem::create_directories(velwin::SystemRoot() / "tools");
+  RefreshRequests();
+  double v3_s = 0, v1_s = 0, tools_s = 0;
+  long v3_n = 0, tools_n = 0;
+  for (auto _ : state) {
+    const long r0 = relay.requests();
+    auto t0 = Clock::now();
+    OurRefreshV3();
+    auto t1 = Clock::now();
+    const long r1 = relay.requests();
+    OurRefresh();
+    auto t2 = Clock::now();
+    const long r2 = relay.requests();
+    if (with_tools) ToolsRefreshV3();
+    auto t3 = Clock::now();
+    v3_n += r1 - r0;
+    tools_n += relay.requests() - r2;
+    v3_s += std::chrono::duration<double>(t1 - t0).count();
+    v1_s += std::chrono::duration<double>(t2 - t1).count();
+    tools_s += std::chrono::duration<double>(t3 - t2).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["v3_ms"] = v3_s / n * 1e3;
+  state.counters["v1_ms"] = v1_s / n * 1e3;
+  state.counters["v3_over_v1"] = v3_s / v1_s;
+  state.counters["v3_requests"] = static_cast<double>(v3_n) / n;
+  if (!with_tools) return;
+  state.counters["tools_ms"] = tools_s / n * 1e3;
+  state.counters["v3_over_tools"] = v3_s / tools_s;
+  state.counters["tools_requests"] = static_cast<double>(tools_n) / n;
+}
+// Ours over SNMPv3 and SNMPv1 alone (many rounds), then with the tools.
+BENCHMARK(RefreshV3)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefreshV3)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include "velwin/module.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/sysroot.h"
+#include "velwin/usb_printers.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -56,6 +58,8 @@ class PiIApiTest : public velwin::testing::SysRootTest {
     ASSERT_NE(api_.module, nullptr);
     ASSERT_NE(api_.refresh, nullptr);
     api_.set_dir(velwin::WindowsPath(VEL_CORVUS_SAMPLES).c_str());
+    // Only the printers a test makes take part.
+    velwin::SetMachineSetting("usb.sysfs_root", (root() / "no-sysfs").string());
   }
   int32_t Sts(const char16_t* first, const char16_t* second, int* result = nullptr) {
     int32_t value = -777;
@@ -157,6 +161,98 @@ TEST_F(PiIApiTest, LaterModelFilesWinAndNamesAccumulate) {
   int result = 1;
   Sts(u"Memory", u"", &result);
   EXPECT_EQ(result, 0);
+}
+
+// Printers attached by USB, as the emulated machine's store and a Linux
+// sysfs tree hold them, read through the exports.
+std::u16string DevicePath(const std::u16string& middle) {
+  return u"\\\\?\\usb#" + middle + u"#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+}
+
+void AddPrinter(const std::u16string& middle, DWORD port, const std::string& id, const char16_t* service = u"usbprint") {
+  velwin::usb::UsbPrinter p;
+  p.path = DevicePath(middle);
+  p.service = service;
+  p.port = port;
+  p.device_id = id;
+  ASSERT_EQ(velwin::usb::AddEmulatedUsbPrinter(p), 0);
+}
+
+TEST_F(PiIApiTest, UsbPrintersOnTheirPorts) {
+  const std::string c40 = Encode("Corvus C40", "Memory=32 Option/HDD=1 'Tray 1/TrayType=3'");
+  ASSERT_FALSE(c40.empty());
+  AddPrinter(u"vid_0550&pid_0040#C40A", 1, c40);
+  AddPrinter(u"vid_0550&pid_0041#OTHER", 2, "MFG:Vel;MDL:Unknown;CMD:PJL;");
+  AddPrinter(u"vid_0550&pid_0042#CASE", 3, "MDL:Corvus C40;", u"UsbPrint");  // not the service's exact name
+
+  char16_t name[260];
+  ASSERT_EQ(api_.first(name, 260), 1);
+  EXPECT_EQ(std::u16string(name), DevicePath(u"vid_0550&pid_0040#C40A"));
+  ASSERT_EQ(api_.next(name, 260), 1);
+  EXPECT_EQ(std::u16string(name), DevicePath(u"vid_0550&pid_0041#OTHER"));
+  EXPECT_EQ(api_.next(name, 260), 0);
+
+  struct Case {
+    std::u16string middle;
+    int32_t port;
+    const char16_t* mdl;
+    int32_t memory;  // -777: no model file, so no status
+  };
+  for (const Case& c : {Case{u"vid_0550&pid_0040#C40A", 1, u"Corvus C40", 32},
+                        Case{u"vid_0550&pid_0041#OTHER", 2, u"Unknown", -777}}) {
+    SCOPED_TRACE(velwin::ToUtf8(c.middle));
+    ASSERT_EQ(api_.set_target(DevicePath(c.middle).c_str()), 1);
+    int32_t port = -1;
+    ASSERT_EQ(api_.port(&port), 1);
+    EXPECT_EQ(port, c.port);  // the spooler's port USB00<port>
+    char16_t mdl[64];
+    ASSERT_EQ(api_.data(u"MDL", mdl, 64), 1);
+    EXPECT_EQ(std::u16string(mdl), c.mdl);
+    EXPECT_EQ(Sts(u"Memory", u""), c.memory);
+  }
+  EXPECT_EQ(Sts(u"Tray 1", u"TrayType"), -777);  // the unknown model has no groups
+
+  // The printer's status changes: PiIRefresh reads it again from the device.
+  ASSERT_EQ(api_.set_target(DevicePath(u"vid_0550&pid_0040#C40A").c_str()), 1);
+  EXPECT_EQ(Sts(u"Tray 1", u"TrayType"), 3);
+  AddPrinter(u"vid_0550&pid_0040#C40A", 1, Encode("Corvus C40", "Memory=64 'Tray 1/TrayType=4'"));
+  EXPECT_EQ(Sts(u"Memory", u""), 32);
+  ASSERT_EQ(api_.refresh(), 1);
+  EXPECT_EQ(Sts(u"Memory", u""), 64);
+  EXPECT_EQ(Sts(u"Tray 1", u"TrayType"), 4);
+
+  // Unplugged: the target stays, but its device cannot be read again.
+  ASSERT_EQ(velwin::usb::RemoveEmulatedUsbPrinter(DevicePath(u"vid_0550&pid_0040#C40A")), 0);
+  EXPECT_EQ(api_.refresh(), 0);
+  EXPECT_EQ(Sts(u"Memory", u""), 64);
+  EXPECT_EQ(api_.set_target(DevicePath(u"vid_0550&pid_0040#C40A").c_str()), 0);
+}
+
+TEST_F(PiIApiTest, LinuxUsbPrinterThroughSysfs) {
+  const auto sys = root() / "sys";
+  const auto interface = sys / "devices" / "usb2" / "2-1" / "2-1:1.0";
+  std::filesystem::create_directories(interface);
+  std::filesystem::create_directories(sys / "class" / "usbmisc" / "lp1");
+  std::ofstream(interface.parent_path() / "idVendor") << "0550\n";
+  std::ofstream(interface.parent_path() / "idProduct") << "0040\n";
+  const std::string id = Encode("Corvus C40", "Memory=8");
+  ASSERT_FALSE(id.empty());
+  std::ofstream(interface / "ieee1284_id", std::ios::binary) << id;
+  std::filesystem::create_directory_symlink(interface, sys / "class" / "usbmisc" / "lp1" / "device");
+  velwin::SetMachineSetting("usb.sysfs_root", sys.string());
+  velwin::SetMachineSetting("usb.dev_root", (root() / "dev").string());
+
+  char16_t name[260];
+  ASSERT_EQ(api_.first(name, 260), 1);
+  EXPECT_EQ(std::u16string(name), DevicePath(u"vid_0550&pid_0040#lp1"));
+  int32_t port = -1;
+  ASSERT_EQ(api_.set_target(name), 1);
+  ASSERT_EQ(api_.port(&port), 1);
+  EXPECT_EQ(port, 2);
+  EXPECT_EQ(Sts(u"Memory", u""), 8);
+  char16_t text[1024];
+  ASSERT_EQ(api_.get_id(text, 1024), 1);
+  EXPECT_EQ(velwin::ToUtf8(text), id);
 }
 
 }  // namespace

@@ -8,20 +8,34 @@
 #include <string>
 
 #include "device_id.h"
+#include "velwin/setupapi.h"
 
 namespace devinfo {
 
-// The USB side. The device-installation and device-control services it
-// needs are not part of the platform layer yet: enumeration reports that it
-// cannot make its set, so no USB printer is listed and a target cannot be
-// read again.
+// The USB side: the platform's set of present USB printer interfaces, the
+// device paths of those served by "usbprint", and an opened printer.
 class CUSBConnect {
  public:
-  virtual ~CUSBConnect() = default;
-  int EnumeratePrinters() { return 0; }
+  CUSBConnect() = default;
+  CUSBConnect(const CUSBConnect&) = delete;
+  CUSBConnect& operator=(const CUSBConnect&) = delete;
+  virtual ~CUSBConnect();
+
+  // 1 when the set was made (the records are then this enumeration's), 0
+  // when not (the previous records stay).
+  int EnumeratePrinters();
+  // Reads the interface's "Port Number" into *port; a missing key or value
+  // leaves it as it was.
+  void GetPortNumber(const std::u16string& path, int32_t* port);
   const std::list<std::u16string>& paths() const { return paths_; }
 
+  // The opened printer, closed by the next open or the destructor.
+  HANDLE printer = INVALID_HANDLE_VALUE;
+
  private:
+  bool MakeSet();
+
+  HDEVINFO set_ = INVALID_HANDLE_VALUE;
   std::list<std::u16string> paths_;
 };
 
@@ -29,7 +43,7 @@ class CPrinterInfo {
  public:
   virtual ~CPrinterInfo() = default;
   // 1 when a device ID was read from the printer.
-  int ReadDeviceId() { return 0; }
+  int ReadDeviceId();
   void SetModelFile(const std::string& path);
 
   CParseDeviceID parser;

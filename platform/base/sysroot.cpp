@@ -137,6 +137,8 @@ std::span<const MachineSettingInfo> KnownMachineSettings() {
       {"snmp.v3.priv_passphrase", "privacy pass phrase of the built-in SNMPv3 user of velsnmp (a secret)"},
       {"text.acp", "ANSI code page (default 1252)"},
       {"text.oemcp", "OEM code page (default 437)"},
+      {"usb.dev_root", "folder of the Linux device nodes of USB printers (usb/lpN below it; default /dev)"},
+      {"usb.sysfs_root", "root of the Linux sysfs tree read for USB printers (class/usbmisc/lpN; default /sys)"},
       {"user.admin", "1 when the user is an administrator, 0 when not (default 1)"},
       {"user.name", "name of the user (default user)"},
       {"version.build", "Windows build number (default 19045)"},

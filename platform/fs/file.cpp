@@ -10,6 +10,7 @@
 
 #include "base/kernel_object.h"
 #include "fs/fs_common.h"
+#include "usb/usb_device.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
@@ -142,6 +143,10 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwS
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
   if (velwin::fs::EmptyPath(lpFileName)) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  if (velwin::usb::IsDevicePath(lpFileName)) {
+    if (dwCreationDisposition != OPEN_EXISTING) return Fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    return velwin::usb::OpenUsbDevice(lpFileName, dwDesiredAccess);
+  }
   if (dwFlagsAndAttributes & FILE_FLAG_OVERLAPPED) return Fail(ERROR_NOT_SUPPORTED, INVALID_HANDLE_VALUE);
   const bool read = dwDesiredAccess & velwin::fs::kReadAccess;
   const bool write = dwDesiredAccess & velwin::fs::kWriteAccess;

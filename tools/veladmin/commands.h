@@ -13,6 +13,7 @@ std::span<const velcli::Command> DataCommands();
 std::span<const velcli::Command> FormCommands();
 std::span<const velcli::Command> JobCommands();
 std::span<const velcli::Command> SettingCommands();
+std::span<const velcli::Command> UsbCommands();
 // What "veladmin setting --help" adds: the settings the machine knows.
 std::string_view SettingNotes();
 

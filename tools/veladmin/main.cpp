@@ -1,6 +1,6 @@
 // veladmin: the administrator's tool of the emulated machine, in the manner
-// of lpadmin and lpstat: drivers, printers, printer data, forms, spooled jobs
-// and machine settings.
+// of lpadmin and lpstat: drivers, printers, printer data, forms, spooled jobs,
+// machine settings and USB printers.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@ const velcli::Tool& Tool() {
       {.name = "form", .subcommands = veladmin::FormCommands()},
       {.name = "job", .subcommands = veladmin::JobCommands()},
       {.name = "setting", .summary = veladmin::SettingNotes(), .subcommands = veladmin::SettingCommands()},
+      {.name = "usb", .summary = "printers attached by USB", .subcommands = veladmin::UsbCommands()},
   };
   static const velcli::Option options[] = {velcli::kRootOption};
   static const velcli::Tool tool{

@@ -131,6 +131,13 @@ std::optional<std::string> Locale(std::string_view value) {
 
 std::optional<std::string> Anything(std::string_view) { return std::nullopt; }
 
+// A folder of this host, named from its root: a relative one would move
+// with the working folder of each program.
+std::optional<std::string> AbsoluteFolder(std::string_view value) {
+  if (!value.starts_with('/')) return "an absolute folder of this host (/sys)";
+  return std::nullopt;
+}
+
 std::optional<std::string> Text(std::string_view value, size_t most) {
   if (value.size() > most) return "a text of at most " + std::to_string(most) + " bytes";
   return std::nullopt;
@@ -159,6 +166,8 @@ constexpr Rule kRules[] = {
     {"snmp.v3.priv_passphrase", Anything},
     {"text.acp", CodePage},
     {"text.oemcp", CodePage},
+    {"usb.dev_root", AbsoluteFolder},
+    {"usb.sysfs_root", AbsoluteFolder},
     {"user.admin", [](std::string_view v) { return Number(v, 0, 1); }},
     {"user.name", Anything},
     {"version.build", [](std::string_view v) { return Number(v, 0, 0xFFFFFFFF); }},

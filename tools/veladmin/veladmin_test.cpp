@@ -12,6 +12,7 @@
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
+#include "velwin/usb_printers.h"
 
 namespace {
 
@@ -348,6 +349,8 @@ TEST_F(VelAdmin, SettingValuesAreCheckedWhenSet) {
       {"net.addresses", "10.0.0.1,printer.example", false, "IPv4 and IPv6 literals"},
       {"net.udp_ports", "161=16161,162=", false, "pairs PORT=PORT"},
       {"net.print_servers", "SERVER=relative/path", false, "entries NAME=/absolute"},
+      {"usb.sysfs_root", "relative/tree", false, "an absolute folder"},
+      {"usb.sysfs_root", "/tmp/sys", true, ""},
       {"user.admin", "yes", false, "a whole number from 0 to 1"},
       {"user.name", "avery", true, ""},
   };
@@ -438,6 +441,32 @@ TEST_F(VelAdmin, DatabaseTroubleNamesTheFileAndCause) {
   const auto list = Tool("printer list");
   EXPECT_EQ(list.exit_code, 1);
   EXPECT_EQ(list.out, "veladmin: printer list: machine database " + db + ": file is not a database\n");
+}
+
+TEST_F(VelAdmin, EmulatedUsbPrintersAreAddedListedAndRemoved) {
+  velwin::SetMachineSetting("usb.sysfs_root", (root() / "no-sysfs").string());
+  auto added = Tool("usb add --port 3 'vid_0550&pid_0040#A1' 'MFG:Vel;MDL:Corvus C40;'");
+  ASSERT_EQ(added.exit_code, 0) << added.out;
+  // Listings write a backslash as two.
+  EXPECT_EQ(added.out, "USB003 \\\\\\\\?\\\\usb#vid_0550&pid_0040#A1#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}\n");
+  ASSERT_EQ(Tool("usb add --service other 'vid_0550&pid_0041#B2' 'MDL:X;'").exit_code, 0);
+
+  // What the device-interface calls see is what the tool stored.
+  const auto present = velwin::usb::PresentUsbPrinters();
+  ASSERT_EQ(present.size(), 2u);
+  EXPECT_EQ(present[0].port, 3u);
+  EXPECT_EQ(present[0].device_id, "MFG:Vel;MDL:Corvus C40;");
+  EXPECT_EQ(present[1].port, 1u);
+  EXPECT_TRUE(present[1].service == u"other");
+
+  const auto listed = Tool("usb list").out;
+  EXPECT_NE(listed.find("USB003 emulated usbprint  "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  MFG:Vel;MDL:Corvus C40;\n"), std::string::npos) << listed;
+  EXPECT_EQ(Tool("usb add 'no-serial' 'MDL:X;'").exit_code, 2);
+  EXPECT_EQ(Tool("usb add --port 1000 'vid_1#s' 'MDL:X;'").exit_code, 2);
+  EXPECT_EQ(Tool("usb remove 'vid_0550&pid_0040#A1'").exit_code, 0);
+  EXPECT_EQ(Tool("usb remove 'vid_0550&pid_0040#A1'").exit_code, 1);
+  EXPECT_EQ(velwin::usb::PresentUsbPrinters().size(), 1u);
 }
 
 }  // namespace

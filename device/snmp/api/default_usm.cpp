@@ -110,6 +110,7 @@ PSWUserCopy& PSWUserCopy::operator=(const PSWUserCopy& other) {
   auth_pass_ = other.auth_pass_;
   priv_pass_ = other.priv_pass_;
   context_ = other.context_;
+  binding_ = other.binding_;
   return *this;
 }
 
@@ -140,6 +141,7 @@ PmcUserFields PSWUserCopy::Fields() const {
   fields.auth_pass_phrase = auth_pass_.c_str();
   fields.priv_pass_phrase = priv_pass_.c_str();
   fields.context = context_.c_str();
+  if (version_ == 2) fields.binding = binding_;
   return fields;
 }
 

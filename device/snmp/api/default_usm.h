@@ -5,6 +5,7 @@
 // kPSWPrivPassphraseSetting): the machine's, else the values the library
 // ships in velsnmp.settings beside it; read at every Load and wiped from
 // memory when replaced or released.
+#include <memory>
 #include <string>
 
 #include "api/psw_types.h"
@@ -60,6 +61,9 @@ class PSWUserCopy {
   // For SNMPv3 with authentication (and privacy): -214 with a warning that
   // names the missing setting when a built-in pass phrase is not set; else 0.
   int CheckSecrets() const;
+  // The bound device's SNMPv3 cache that the requests made from this copy
+  // share; taking another user keeps it (the cache notices the change).
+  void Bind(std::shared_ptr<PmcV3Binding> binding) { binding_ = std::move(binding); }
 
  private:
   void Wipe();
@@ -72,4 +76,5 @@ class PSWUserCopy {
   std::string auth_pass_;
   std::string priv_pass_;
   std::string context_;
+  std::shared_ptr<PmcV3Binding> binding_;
 };

@@ -4,6 +4,7 @@
 // standard MIBs and the maker's enterprise MIB) and answered by option name.
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,8 @@ class VEL_EXPORT CPSWDevCommOption {
   // Copies the community (-2 for one over 255 characters) and uses it from
   // then on.
   virtual long SetCommunityStr(const char* community);
+  // Shares the bound device's SNMPv3 cache (before Init).
+  void UseV3Binding(std::shared_ptr<PmcV3Binding> binding) { user_.Bind(std::move(binding)); }
   // kPmcWalkCutOff when a table was longer than a walk reads: the values
   // read are stored, the table's later rows are missing.
   virtual long refresh_options();

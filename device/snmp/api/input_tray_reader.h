@@ -17,6 +17,8 @@ class PSWInputTrayReader {
   PSWInputTrayReader(const PSWInputTrayReader&) = delete;
   PSWInputTrayReader& operator=(const PSWInputTrayReader&) = delete;
 
+  // Shares the bound device's SNMPv3 cache (before Init).
+  void UseV3Binding(std::shared_ptr<PmcV3Binding> binding) { user_.Bind(std::move(binding)); }
   int Init(int32_t protocol, const char* address, IPSWPluginUSM* usm, uint32_t timeout, uint32_t retries,
            uint32_t max_size);
   void Release() { delete this; }

@@ -12,6 +12,8 @@
 #include "api/default_usm.h"
 #include "api/printer_agent.h"
 #include "api/psw_api.h"
+#include "log/log_manager.h"
+#include "log/log_output.h"
 #include "session/session.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
@@ -285,6 +287,70 @@ TEST_F(PswAgentTest, BindingRulesAndRecords) {
   EXPECT_EQ(PSWInitDevice(lib.h, std::string(64, '1').c_str(), 1, kTimeout, 0), -2);
   EXPECT_EQ(PSWInitDevice(lib.h, "::1", 1, kTimeout, 0), -2);
   EXPECT_EQ(PSWInitDevice(lib.h, "127.0.0.1", 4, kTimeout, 0), -2);
+}
+
+// The "snmp" module's lines from here on.
+class SnmpLines final : public IPmcLogOutput {
+ public:
+  static SnmpLines& Get() {
+    static SnmpLines* lines = [] {
+      auto* made = new SnmpLines();
+      PmcModuleLogger("snmp")->AddOutput(made);
+      return made;
+    }();
+    return *lines;
+  }
+  int QueryInterface(const char*, void**) override { return -5; }
+  void Destroy(bool) override {}
+  void Release() override {}
+  const char* KindName() const override { return "capture"; }
+  const char* OutputName() const override { return "capture"; }
+  int WriteLine(const char* line) override {
+    text += line;
+    text += '\n';
+    return 0;
+  }
+  size_t Count(const std::string& part) const {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  std::string text;
+};
+
+TEST_F(PswAgentTest, ABindingKeepsItsSnmpV3KeysUntilTheDeviceIsUnbound) {
+  Agent("profile_a.txt").UseAsDevice();
+  SnmpLines& log = SnmpLines::Get();
+  const uint32_t mask = PmcModuleLogger("snmp")->GetLevelMask();
+  PmcModuleLogger("snmp")->SetLevelMask(mask | kPmcLogInfo);
+  PSWUsmParam keep_all{};
+  keep_all.securityLevel = keep_all.authProtocol = keep_all.privProtocol = 7;
+  const std::string unbind = "[v3 binding] cached keys dropped: unbind.";
+  log.text.clear();
+  {
+    Handle lib;
+    ASSERT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), 0);
+    ASSERT_EQ(PSWRefreshOptions(lib.h), 0);
+    int count = 0;
+    ASSERT_EQ(PSWGetNumberOfInputTrayInfo(lib.h, &count), 0);
+    EXPECT_EQ(log.Count("dropped"), 0u) << log.text;  // the option and tray readers share it
+    // Binding the device again unbinds it first.
+    ASSERT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), 0);
+    EXPECT_EQ(log.Count(unbind), 1u) << log.text;
+    // Binding under SNMPv1 unbinds the SNMPv3 binding; its own unbind has
+    // nothing to drop.
+    ASSERT_EQ(PSWInitDevice(lib.h, "127.0.0.1", 1, kTimeout, kRetries), 0);
+    EXPECT_EQ(log.Count(unbind), 2u) << log.text;
+    ASSERT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), 0);
+    EXPECT_EQ(log.Count(unbind), 2u) << log.text;
+  }
+  EXPECT_EQ(log.Count(unbind), 3u) << log.text;
+  // No pass phrase reached the log.
+  for (const pmc_test::V3User& u : pmc_test::V3Users()) {
+    EXPECT_EQ(log.text.find(u.auth_pass), std::string::npos);
+    EXPECT_EQ(log.text.find(u.priv_pass), std::string::npos);
+  }
+  PmcModuleLogger("snmp")->SetLevelMask(mask);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "api/find_session.h"
 #include "api/input_tray_reader.h"
 #include "transport/net_services.h"
+#include "v3/v3_binding.h"
 
 struct PSWLibrary {
   PmcOwned<CPSWDevCommOption> option_reader;
@@ -61,6 +62,14 @@ int InitDevice(PSWLibrary* library, const char* address, int32_t protocol, int v
                uint32_t timeout, uint32_t retries) {
   auto* reader = new (std::nothrow) CPSWUniversalOption();
   if (!reader) return kPmcNoMemory;
+  // The readers of the device just bound share one SNMPv3 session and its
+  // keys; the former device's go (wiped) with its readers.
+  std::shared_ptr<PmcV3Binding> binding = PmcCreateV3Binding();
+  if (!binding) {
+    delete reader;
+    return kPmcNoMemory;
+  }
+  reader->UseV3Binding(binding);
   library->option_reader.reset(reader);
   UsmRecord copy(usm);
   library->usm->Load(version, &copy.record, -1);
@@ -73,6 +82,7 @@ int InitDevice(PSWLibrary* library, const char* address, int32_t protocol, int v
   }
   auto* trays = new (std::nothrow) PSWInputTrayReader();
   if (!trays) return kPmcNoMemory;
+  trays->UseV3Binding(binding);
   library->tray_reader.reset(trays);
   if (library->read_community[0]) trays->SetReadCommunity(library->read_community);
   if (library->write_community[0]) trays->SetWriteCommunity(library->write_community);

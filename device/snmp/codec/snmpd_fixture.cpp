@@ -86,7 +86,7 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
     return false;
   }
   folder_ = folder;
-  port_ = FreePort();
+  port_ = kept_port_ ? kept_port_ : FreePort();
   ipv6_ = Ipv6Loopback();
   std::string config = std::string(VEL_SNMP_TESTDATA) + "/snmpd.conf";
   if (!own_config_.empty()) {

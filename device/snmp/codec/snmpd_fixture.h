@@ -29,6 +29,9 @@ class SnmpAgent {
   bool StartWithConfig(std::string* why, const std::string& config, const std::vector<std::string>& args = {});
   void Stop();
   ~SnmpAgent() { Stop(); }
+  // The next start listens on this port (0: a free one), so that a
+  // restarted agent is the same device to its peers.
+  void KeepPort(uint16_t port) { kept_port_ = port; }
 
   uint16_t port() const { return port_; }
   bool has_ipv6() const { return ipv6_; }
@@ -40,6 +43,7 @@ class SnmpAgent {
  private:
   pid_t pid_ = -1;
   uint16_t port_ = 0;
+  uint16_t kept_port_ = 0;
   bool ipv6_ = false;
   std::filesystem::path folder_;
   std::string own_config_;

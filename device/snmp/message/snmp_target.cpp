@@ -95,6 +95,7 @@ void PmcUsmTarget::Clear() {
   priv_pass_.clear();
   context_.clear();
   engine_id_.Assign(nullptr, 0);
+  binding_.reset();
 }
 
 IPmsSnmpTarget* PmcUsmTarget::Clone(int* out) const {
@@ -119,6 +120,7 @@ int PmcUsmTarget::CopyFrom(const IPmsSnmpTarget* other) {
   auth_pass_ = o->auth_pass_;
   priv_pass_ = o->priv_pass_;
   context_ = o->context_;
+  binding_ = o->binding_;
   return engine_id_.Assign(o->engine_id_.Data(), o->engine_id_.Length());
 }
 

@@ -3,6 +3,7 @@
 // largest message and credentials. Community targets serve SNMPv1/v2c,
 // user targets SNMPv3.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 
 class IPmsSnmpTarget;
 class PmcCommunityTarget;
+class PmcV3Binding;
 
 // The message coder a target's accept leads to: one operation per kind.
 class IPmsMessageCoder {
@@ -139,6 +141,10 @@ class PmcUsmTarget final : public IPmsSnmpTarget {
   int SetPrivPassPhrase(const char* text);
   int SetContext(const char* text);
   int SetEngineId(const void* bytes, uint64_t length);
+  // The bound device's cached SNMPv3 session and keys that requests to it
+  // share (none: every exchange sets up its own). Copies share it too.
+  void SetV3Binding(std::shared_ptr<PmcV3Binding> binding) { binding_ = std::move(binding); }
+  PmcV3Binding* GetV3Binding() const { return binding_.get(); }
 
  private:
   std::string user_;
@@ -149,6 +155,7 @@ class PmcUsmTarget final : public IPmsSnmpTarget {
   std::string priv_pass_;
   std::string context_;
   PmcOctets engine_id_;
+  std::shared_ptr<PmcV3Binding> binding_;
 };
 
 PmcCommunityTarget* PmcCreateCommunityTarget(int* out);

@@ -145,6 +145,7 @@ int PmcRequestBase::init(const char* address, int32_t protocol, uint16_t port, i
     user_target_->SetAuthPassPhrase(user.auth_pass_phrase ? user.auth_pass_phrase : "");
     user_target_->SetPrivPassPhrase(user.priv_pass_phrase ? user.priv_pass_phrase : "");
     user_target_->SetContext(user.context ? user.context : "");
+    user_target_->SetV3Binding(user.binding);
   } else {
     community_target_.reset(PmcCreateCommunityTarget(&result));
     if (!community_target_) return result;

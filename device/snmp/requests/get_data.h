@@ -4,6 +4,7 @@
 // (one GET to a broadcast or multicast address, every answer handed back).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "common/pmc_result.h"
 #include "message/network_address.h"
@@ -20,6 +21,9 @@ struct PmcUserFields {
   const char* auth_pass_phrase = nullptr;
   const char* priv_pass_phrase = nullptr;
   const char* context = nullptr;
+  // The bound device's SNMPv3 cache, shared by its requests; none for a
+  // request of its own.
+  std::shared_ptr<PmcV3Binding> binding;
 };
 
 // The text buffers the API layer reads answers into, terminator included.

@@ -21,6 +21,7 @@
 #include "log/log_output.h"
 #include "requests/session_dispatcher.h"
 #include "transport/net_services.h"
+#include "v3/v3_binding.h"
 #include "v3/v3_request_session.h"
 #include "velwin/testing/temp_root.h"
 
@@ -48,8 +49,8 @@ const User kUsers[] = {
     {"shaaes", 2, 2, 2, "shaaes-auth-phrase", "shaaes-priv-phrase"},
 };
 
-std::string V3Config() {
-  std::string config = std::string("exactEngineID 0x") + kEngineId + "\n";
+std::string V3Config(const char* engine = kEngineId) {
+  std::string config = std::string("exactEngineID 0x") + engine + "\n";
   const char* auth_names[] = {"", "MD5", "SHA"};
   const char* priv_names[] = {"", "DES", "AES"};
   const char* levels[] = {"noauth", "auth", "priv"};
@@ -414,6 +415,190 @@ TEST(V3Errors, LibraryResultsMapToTheFrameworkCodes) {
   EXPECT_EQ(PmcMapSnmpStatus(1, -66), kPmcSystemError);
   EXPECT_EQ(PmcMapSnmpStatus(1, -27), kPmcBadArgument);
   EXPECT_EQ(PmcMapSnmpStatus(1, -1), -200);
+}
+
+
+// ---- a bound device's cached session and keys ----
+
+// Every line the "snmp" module logs, for the whole program.
+class CapturedLog final : public IPmcLogOutput {
+ public:
+  static CapturedLog& Get() {
+    static CapturedLog* log = [] {
+      auto* made = new CapturedLog();
+      PmcModuleLogger("snmp")->AddOutput(made);
+      return made;
+    }();
+    return *log;
+  }
+  int QueryInterface(const char*, void**) override { return -5; }
+  void Destroy(bool) override {}
+  void Release() override {}
+  const char* KindName() const override { return "capture"; }
+  const char* OutputName() const override { return "capture"; }
+  int WriteLine(const char* line) override {
+    lines.emplace_back(line);
+    return 0;
+  }
+  bool Has(const std::string& text) const {
+    for (const std::string& line : lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+class V3BindingTest : public AgentSessionTest {
+ protected:
+  void SetUp() override {
+    AgentSessionTest::SetUp();
+    CapturedLog::Get().lines.clear();
+    mask_ = PmcModuleLogger("snmp")->GetLevelMask();
+    PmcModuleLogger("snmp")->SetLevelMask(0xFF);
+  }
+  void TearDown() override {
+    PmcModuleLogger("snmp")->SetLevelMask(mask_);
+    AgentSessionTest::TearDown();
+  }
+  // A request as the option reader makes it: a fresh target for every
+  // request, sharing the binding.
+  int Get(const std::shared_ptr<PmcV3Binding>& binding, const User& u, uint16_t port, std::string* name = nullptr,
+          int32_t timeout = 1000) {
+    auto target = UserTarget(u, port, timeout);
+    target->SetV3Binding(binding);
+    auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+    const int r = dispatcher_->send_sync(get.get(), target.get());
+    if (r == 0 && name) *name = Text(get.get(), 0);
+    return r;
+  }
+  uint32_t mask_ = 0;
+};
+
+TEST_F(V3BindingTest, RequestsShareOneSessionAndOneDerivationOfEachKey) {
+  struct Case {
+    const User& user;
+    int keys;  // pass phrases of the level
+  };
+  for (const Case& c : {Case{kUsers[0], 0}, Case{kUsers[2], 1}, Case{kUsers[3], 2}, Case{kUsers[6], 2}}) {
+    SCOPED_TRACE(c.user.name);
+    auto binding = PmcCreateV3Binding();
+    for (int i = 0; i < 4; ++i) {
+      std::string name;
+      ASSERT_EQ(Get(binding, c.user, agent_->port(), &name), 0);
+      EXPECT_EQ(name, "vel-test-printer");
+    }
+    EXPECT_EQ(binding->counts().key_derivations, c.keys);
+    EXPECT_EQ(binding->counts().sessions_opened, 1);
+    EXPECT_EQ(binding->counts().drops, 0);
+  }
+}
+
+TEST_F(V3BindingTest, AnswersAndFailuresAreThoseOfUnboundExchanges) {
+  User wrong_auth = kUsers[3];
+  wrong_auth.auth_pass = "not-the-auth-phrase";
+  User unknown = kUsers[1];
+  unknown.name = "nobody";
+  struct Case {
+    const char* what;
+    User user;
+    int32_t timeout;
+  };
+  for (const Case& c : {Case{"good", kUsers[5], 1000}, Case{"wrong phrase", wrong_auth, 500},
+                        Case{"unknown user", unknown, 500}}) {
+    SCOPED_TRACE(c.what);
+    auto unbound = UserTarget(c.user, agent_->port(), c.timeout);
+    auto plain = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.99.0"});
+    const int expected = dispatcher_->send_sync(plain.get(), unbound.get());
+
+    auto binding = PmcCreateV3Binding();
+    auto bound = UserTarget(c.user, agent_->port(), c.timeout);
+    bound->SetV3Binding(binding);
+    auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.99.0"});
+    EXPECT_EQ(dispatcher_->send_sync(get.get(), bound.get()), expected);
+    if (expected != 0) continue;
+    EXPECT_EQ(Text(get.get(), 0), Text(plain.get(), 0));
+    EXPECT_EQ(get->GetVarBindList()->At(1)->GetValue()->Tag(), kPmsNoSuchObject);
+    EXPECT_TRUE(bound->Equals(unbound.get()));
+    EXPECT_TRUE(bound->GetEngineId()->EqualsBytes(EngineBytes().data(), EngineBytes().size()));
+  }
+}
+
+TEST_F(V3BindingTest, PassPhraseChangeAndUnbindDropTheKeysAndSayIt) {
+  CapturedLog& log = CapturedLog::Get();
+  auto binding = PmcCreateV3Binding();
+  ASSERT_EQ(Get(binding, kUsers[3], agent_->port()), 0);
+  EXPECT_FALSE(log.Has("dropped"));
+
+  User wrong = kUsers[3];
+  wrong.priv_pass = "not-the-priv-phrase";
+  EXPECT_EQ(Get(binding, wrong, agent_->port(), nullptr, 300), -203);  // the agent cannot read it
+  EXPECT_TRUE(log.Has("[v3 binding] cached keys dropped: pass phrase changed."));
+  EXPECT_EQ(binding->counts().drops, 1);
+
+  log.lines.clear();
+  ASSERT_EQ(Get(binding, kUsers[3], agent_->port()), 0);
+  EXPECT_TRUE(log.Has("[v3 binding] cached keys dropped: pass phrase changed."));
+  // Both keys were derived anew at each of the two changes.
+  EXPECT_EQ(binding->counts().key_derivations, 6);
+
+  log.lines.clear();
+  binding.reset();
+  EXPECT_TRUE(log.Has("[v3 binding] cached keys dropped: unbind."));
+  // No pass phrase reached the log at any level.
+  for (const std::string& line : log.lines) {
+    EXPECT_EQ(line.find(kUsers[3].auth_pass), std::string::npos) << line;
+    EXPECT_EQ(line.find(kUsers[3].priv_pass), std::string::npos) << line;
+  }
+
+  // A binding that never opened a session drops nothing and says nothing.
+  log.lines.clear();
+  PmcCreateV3Binding().reset();
+  EXPECT_FALSE(log.Has("dropped"));
+}
+
+TEST_F(V3BindingTest, AnAgentRestartedUnderAnotherEngineIdIsReachedAgain) {
+  CapturedLog& log = CapturedLog::Get();
+  constexpr char kOther[] = "80000000010a0b0c0d0e0f1011";
+  SnmpAgent restarted;
+  std::string why;
+  ASSERT_TRUE(restarted.Start(&why, V3Config())) << why;
+  const uint16_t port = restarted.port();
+  auto binding = PmcCreateV3Binding();
+  ASSERT_EQ(Get(binding, kUsers[4], port), 0);
+
+  restarted.Stop();
+  restarted.KeepPort(port);
+  ASSERT_TRUE(restarted.Start(&why, V3Config(kOther))) << why;
+  log.lines.clear();
+  std::string name;
+  auto target = UserTarget(kUsers[4], port);
+  target->SetV3Binding(binding);
+  auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+  ASSERT_EQ(dispatcher_->send_sync(get.get(), target.get()), 0);
+  EXPECT_EQ(Text(get.get(), 0), "vel-test-printer");
+  const std::vector<uint8_t> other = Hex(kOther);
+  EXPECT_TRUE(target->GetEngineId()->EqualsBytes(other.data(), other.size()));
+  EXPECT_TRUE(log.Has("[v3 binding] localised keys dropped: engine ID changed."));
+  // The pass phrases did not change: their keys were not derived again.
+  EXPECT_EQ(binding->counts().key_derivations, 2);
+  EXPECT_EQ(binding->counts().sessions_opened, 2);
+  ASSERT_EQ(Get(binding, kUsers[4], port), 0);
+  EXPECT_EQ(binding->counts().sessions_opened, 2);
+}
+
+TEST_F(V3BindingTest, AnUnboundExchangeWithTheSameUserLeavesTheBindingWorking) {
+  // An unbound exchange removes the library's user of its engine and name
+  // when it ends, which is also the bound session's user.
+  auto binding = PmcCreateV3Binding();
+  ASSERT_EQ(Get(binding, kUsers[5], agent_->port()), 0);
+  auto unbound = UserTarget(kUsers[5], agent_->port());
+  auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+  ASSERT_EQ(dispatcher_->send_sync(get.get(), unbound.get()), 0);
+  std::string name;
+  ASSERT_EQ(Get(binding, kUsers[5], agent_->port(), &name), 0);
+  EXPECT_EQ(name, "vel-test-printer");
+  EXPECT_TRUE(CapturedLog::Get().Has("[v3 binding] localised keys dropped: the library lost the user."));
+  EXPECT_EQ(binding->counts().key_derivations, 2);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ int Receive(netsnmp_transport* t, void* buffer, int size, void** opaque, int* op
     errno = r == kPmcTimeout ? EAGAIN : EIO;
     return -1;
   }
+  ++data->received;
   if (opaque && opaque_length) *opaque = SenderBlock(sender, opaque_length);
   sender->Destroy();
   return static_cast<int>(length);

@@ -16,6 +16,8 @@ struct PmcTransportData {
   CPmcNetworkAddress* peer;
   // Set by a receive that found an ICMP port-unreachable.
   bool port_unreachable;
+  // Datagrams received, whether the library took them or not.
+  uint32_t received;
 };
 
 // A transport to the peer's address (port 0: the SNMP port 161) over a new

@@ -5,6 +5,7 @@
 #include <net-snmp/library/keytools.h>
 #include <net-snmp/library/lcd_time.h>
 #include <net-snmp/library/snmpusm.h>
+#include <string.h>
 #include <sys/select.h>
 
 #include <algorithm>
@@ -14,12 +15,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/pmc_octets.h"
 #include "log/log_manager.h"
 #include "transport/net_services.h"
 #include "v3/datagram_transport.h"
+#include "v3/v3_binding.h"
 #include "v3/snmp_library.h"
 
 namespace {
@@ -275,15 +278,72 @@ int RunExchange(void* session, netsnmp_pdu* pdu, netsnmp_callback callback, Exch
   return state->base.status;
 }
 
-// One exchange's library session and request PDU.
+// Keys derived from pass phrases (RFC 3414 password to key), kept by a
+// binding so that its sessions derive them once; wiped when they go.
+struct DerivedKeys {
+  u_char auth[USM_AUTH_KU_LEN];
+  size_t auth_length;
+  u_char priv[USM_PRIV_KU_LEN];
+  size_t priv_length;
+  bool auth_done;
+  bool priv_done;
+
+  DerivedKeys() { Wipe(); }
+  ~DerivedKeys() { Wipe(); }
+  DerivedKeys(const DerivedKeys&) = delete;
+  DerivedKeys& operator=(const DerivedKeys&) = delete;
+  void Wipe() { explicit_bzero(this, sizeof *this); }
+  bool Held() const { return auth_done || priv_done; }
+};
+
+// Closes a library session. Nothing of it stays in the library: the user
+// the library made for it (its localised keys) and the engine's time go
+// with it, so that the next session starts from its target alone.
+void CloseLibrarySession(void* session) {
+  netsnmp_session* open = snmp_sess_session(session);
+  std::vector<u_char> engine;
+  std::string name;
+  if (open) {
+    if (open->securityEngineID) engine.assign(open->securityEngineID, open->securityEngineID + open->securityEngineIDLen);
+    if (open->securityName) name.assign(open->securityName, open->securityNameLen);
+  }
+  snmp_sess_close(session);
+  if (!engine.empty()) {
+    while (struct usmUser* user = usm_get_user(engine.data(), engine.size(), const_cast<char*>(name.c_str()))) {
+      usm_remove_user(user);
+      usm_free_user(user);
+    }
+    free_enginetime(engine.data(), engine.size());
+  }
+}
+
+// One exchange's library session and request PDU. The session is the
+// builder's own, or a binding's that the builder only borrows.
 class RequestBuilder {
  public:
   explicit RequestBuilder(bool probe) : probe_(probe) {}
+  static RequestBuilder Borrowing(void* session) {
+    RequestBuilder builder(false);
+    builder.session_ = session;
+    builder.owns_ = false;
+    return builder;
+  }
+  RequestBuilder(RequestBuilder&& other) noexcept
+      : session_(std::exchange(other.session_, nullptr)),
+        pdu_(std::exchange(other.pdu_, nullptr)),
+        oid_length_(other.oid_length_),
+        probe_(other.probe_),
+        owns_(other.owns_) {}
+  RequestBuilder& operator=(RequestBuilder&&) = delete;
   ~RequestBuilder();
 
-  int OpenSession(IPmsSnmpTarget* target);
+  // Opens the session; with keys, derives only the keys not held there yet
+  // (counting each derivation in derived) and takes the others from it.
+  int OpenSession(IPmsSnmpTarget* target, DerivedKeys* keys = nullptr, int* derived = nullptr);
   int BuildPdu(IPmsPdu* pdu);
   void* session() const { return session_; }
+  // Hands the session over to the caller, who closes it.
+  void* ReleaseSession() { return std::exchange(session_, nullptr); }
   // Hands the request PDU over (to the library's send).
   netsnmp_pdu* TakePdu() {
     netsnmp_pdu* pdu = pdu_;
@@ -300,32 +360,36 @@ class RequestBuilder {
   oid oids_[kOidBuffer] = {};
   size_t oid_length_ = 0;
   bool probe_;
+  bool owns_ = true;
 };
 
 RequestBuilder::~RequestBuilder() {
   if (pdu_) snmp_free_pdu(pdu_);
-  if (!session_) return;
-  // Nothing outlives the operation: the user the library made for this
-  // session (its localised keys) and the engine's time go with it, so that
-  // the next operation starts from the target alone.
-  netsnmp_session* open = snmp_sess_session(session_);
-  std::vector<u_char> engine;
-  std::string name;
-  if (open) {
-    if (open->securityEngineID) engine.assign(open->securityEngineID, open->securityEngineID + open->securityEngineIDLen);
-    if (open->securityName) name.assign(open->securityName, open->securityNameLen);
-  }
-  snmp_sess_close(session_);
-  if (!engine.empty()) {
-    while (struct usmUser* user = usm_get_user(engine.data(), engine.size(), const_cast<char*>(name.c_str()))) {
-      usm_remove_user(user);
-      usm_free_user(user);
-    }
-    free_enginetime(engine.data(), engine.size());
-  }
+  if (session_ && owns_) CloseLibrarySession(session_);
 }
 
-int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
+// A key derived from a pass phrase into field (length in, key length out),
+// or taken from the binding's keys when they hold it already.
+bool DeriveKey(oid* hash, const char* pass, u_char* field, size_t* length, u_char* held, size_t* held_length,
+               bool* held_done, int* derived) {
+  if (held && *held_done) {
+    std::memcpy(field, held, *held_length);
+    *length = *held_length;
+    return true;
+  }
+  if (generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field, length) !=
+      SNMPERR_SUCCESS)
+    return false;
+  if (derived) ++*derived;
+  if (held) {
+    std::memcpy(held, field, *length);
+    *held_length = *length;
+    *held_done = true;
+  }
+  return true;
+}
+
+int RequestBuilder::OpenSession(IPmsSnmpTarget* target, DerivedKeys* keys, int* derived) {
   PmcUsmTarget* user = target->AsUsm();
   if (!user || target->GetVersion() != 2) return kPmcBadArgument;
   // A negative retry count makes no try at all (the library would take -1
@@ -333,6 +397,14 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
   if (target->GetRetries() < 0) return kPmcTimeout;
   netsnmp_session session;
   snmp_sess_init(&session);
+  // The library keeps its own copy of the keys; ours go on every way out.
+  struct WipeKeys {
+    netsnmp_session* s;
+    ~WipeKeys() {
+      explicit_bzero(s->securityAuthKey, sizeof s->securityAuthKey);
+      explicit_bzero(s->securityPrivKey, sizeof s->securityPrivKey);
+    }
+  } wipe{&session};
   session.version = SNMP_VERSION_3;
   session.retries = target->GetRetries();
   session.timeout = static_cast<long>(int64_t{target->GetTimeout()} * 1000);
@@ -352,8 +424,9 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
     session.securityAuthKeyLen = 0;
     if (pass && *pass) {
       session.securityAuthKeyLen = USM_AUTH_KU_LEN;
-      if (generate_Ku(security.auth, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass),
-                      session.securityAuthKey, &session.securityAuthKeyLen) != SNMPERR_SUCCESS) {
+      if (!DeriveKey(security.auth, pass, session.securityAuthKey, &session.securityAuthKeyLen,
+                     keys ? keys->auth : nullptr, keys ? &keys->auth_length : nullptr,
+                     keys ? &keys->auth_done : nullptr, derived)) {
         ReportError(nullptr, &session, "generate_Ku");
         return PmcMapSnmpError(SNMPERR_GENERR);
       }
@@ -367,8 +440,9 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target) {
     if (pass && *pass) {
       session.securityPrivKeyLen = USM_PRIV_KU_LEN;
       // The privacy key comes from the authentication protocol's hash.
-      if (generate_Ku(security.auth, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass),
-                      session.securityPrivKey, &session.securityPrivKeyLen) != SNMPERR_SUCCESS) {
+      if (!DeriveKey(security.auth, pass, session.securityPrivKey, &session.securityPrivKeyLen,
+                     keys ? keys->priv : nullptr, keys ? &keys->priv_length : nullptr,
+                     keys ? &keys->priv_done : nullptr, derived)) {
         ReportError(nullptr, &session, "generate_Ku");
         return PmcMapSnmpError(SNMPERR_GENERR);
       }
@@ -558,23 +632,25 @@ int ReadAnswer(const netsnmp_pdu* answer, IPmsPdu* pdu, IPmsSnmpTarget* target) 
   return 0;
 }
 
-int SendSyncInternal(IPmsPdu* pdu, IPmsSnmpTarget* target) {
-  PmcTraceScope trace("v3RequestSession::send_sync_internal(IPmsPdu*, IPmsSnmpTarget*)", Log());
-  if (!pdu || !target || !target->GetAddress()) return kPmcBadArgument;
-  PmcSnmpLibraryUse library;
-  if (library.result()) return library.result();
-  pdu->SetRequestId(PmcNextRequestId());
-  RequestBuilder builder(false);
-  if (int r = builder.OpenSession(target)) return r;
+// Builds the request on the builder's session, runs the exchange and reads
+// the answer into the caller's PDU and target. library_error: the
+// session's library error when the exchange failed, else 0; heard: whether
+// any datagram came back, taken by the library or not.
+int ExchangeOn(RequestBuilder& builder, IPmsPdu* pdu, IPmsSnmpTarget* target, int* library_error,
+               bool* heard = nullptr) {
+  *library_error = 0;
   if (int r = builder.BuildPdu(pdu)) return r;
   Exchange state;
   state.transport = builder.transport();
+  const uint32_t received = state.transport ? state.transport->received : 0;
   const int status = RunExchange(builder.session(), builder.TakePdu(), SyncCallback, &state, false);
   netsnmp_pdu* got = state.base.pdu;
+  if (heard) *heard = state.transport && state.transport->received != received;
   int result = 0;
   if (status != STAT_SUCCESS) {
     ReportError(builder.session(), nullptr, "snmp_synch_response");
-    result = PmcMapSnmpStatus(status, LibraryErrorOf(builder.session()));
+    *library_error = LibraryErrorOf(builder.session());
+    result = PmcMapSnmpStatus(status, *library_error);
   }
   if (got) {
     const int read = ReadAnswer(got, pdu, target);
@@ -584,6 +660,20 @@ int SendSyncInternal(IPmsPdu* pdu, IPmsSnmpTarget* target) {
     result = kPmcReceiveFailed;
   }
   return result;
+}
+
+int SendSyncInternal(IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  PmcTraceScope trace("v3RequestSession::send_sync_internal(IPmsPdu*, IPmsSnmpTarget*)", Log());
+  if (!pdu || !target || !target->GetAddress()) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  pdu->SetRequestId(PmcNextRequestId());
+  PmcUsmTarget* user = target->AsUsm();
+  if (user && user->GetV3Binding()) return user->GetV3Binding()->Send(pdu, target);
+  RequestBuilder builder(false);
+  if (int r = builder.OpenSession(target)) return r;
+  int library_error = 0;
+  return ExchangeOn(builder, pdu, target, &library_error);
 }
 
 }  // namespace
@@ -765,4 +855,170 @@ v3RequestSession* PmcCreateV3RequestSession(int* out) {
   auto* session = new (std::nothrow) v3RequestSession();
   PmcSetResult(out, session ? 0 : kPmcNoMemory);
   return session;
+}
+
+// ---- a bound device's cached session and keys ----
+
+struct PmcV3Binding::State {
+  void* session = nullptr;
+  std::vector<u_char> engine;  // the session's engine ID when it opened
+  // What the session was opened for: the user without its pass phrases,
+  // the device and the exchange's time-out and retries.
+  std::string identity;
+  std::string auth_pass;
+  std::string priv_pass;
+  DerivedKeys keys;
+  Counts counts;
+
+  ~State() { WipePassPhrases(); }
+  void WipePassPhrases() {
+    explicit_bzero(auth_pass.data(), auth_pass.size());
+    explicit_bzero(priv_pass.data(), priv_pass.size());
+    auth_pass.clear();
+    priv_pass.clear();
+  }
+  bool Holds() const { return session || keys.Held(); }
+  void Say(const char* reason, bool keep_derived) {
+    Log()->Output(kPmcLogInfo, keep_derived ? "[v3 binding] localised keys dropped: %s."
+                                            : "[v3 binding] cached keys dropped: %s.",
+                  reason);
+    ++counts.drops;
+  }
+  // The session with the keys the library localised for its engine.
+  void Close() {
+    if (session) CloseLibrarySession(session);
+    session = nullptr;
+    engine.clear();
+  }
+  // Drops the session, and all keys as well unless keep_derived.
+  void Drop(const char* reason, bool keep_derived) {
+    if (!Holds()) return;
+    Say(reason, keep_derived);
+    Close();
+    if (!keep_derived) {
+      keys.Wipe();
+      WipePassPhrases();
+      identity.clear();
+    }
+  }
+};
+
+namespace {
+
+std::string IdentityOf(const PmcUsmTarget* user, const IPmsSnmpTarget* target, const std::string& peer) {
+  std::string id = peer;
+  for (int n : {user->GetSecurityLevel(), user->GetAuthProtocol(), user->GetPrivProtocol(), target->GetTimeout(),
+                target->GetRetries()})
+    id += '\n' + std::to_string(n);
+  id += '\n';
+  id += user->GetUserName();
+  id += '\n';
+  id += user->GetContext();
+  return id;
+}
+
+std::vector<u_char> EngineOf(void* session) {
+  netsnmp_session* open = session ? snmp_sess_session(session) : nullptr;
+  if (!open || !open->securityEngineID) return {};
+  return std::vector<u_char>(open->securityEngineID, open->securityEngineID + open->securityEngineIDLen);
+}
+
+// Library errors after which a cached session cannot go on: the device
+// knows the engine ID no longer (it restarted under another one), or the
+// library lost the user it made for the session.
+bool SessionIsStale(int library_error) {
+  return library_error == SNMPERR_UNKNOWN_ENG_ID || library_error == SNMPERR_USM_UNKNOWNENGINEID ||
+         library_error == SNMPERR_USM_UNKNOWNSECURITYNAME;
+}
+
+}  // namespace
+
+PmcV3Binding::PmcV3Binding() : state_(std::make_unique<State>()) {}
+
+PmcV3Binding::~PmcV3Binding() {
+  // A binding that never spoke SNMPv3 leaves the library alone.
+  if (!state_->Holds()) return;
+  PmcSnmpLibraryUse library;
+  state_->Drop("unbind", false);
+}
+
+PmcV3Binding::Counts PmcV3Binding::counts() const { return state_->counts; }
+
+int PmcV3Binding::Send(IPmsPdu* pdu, IPmsSnmpTarget* target) {
+  State& s = *state_;
+  PmcUsmTarget* user = target ? target->AsUsm() : nullptr;
+  if (!pdu || !user || target->GetVersion() != 2) return kPmcBadArgument;
+  PmcSnmpLibraryUse library;
+  if (library.result()) return library.result();
+  std::string peer;
+  if (int r = PmcV3PeerName(target, &peer)) return r;
+  const std::string identity = IdentityOf(user, target, peer);
+  if (s.Holds()) {
+    if (s.auth_pass != user->GetAuthPassPhrase() || s.priv_pass != user->GetPrivPassPhrase())
+      s.Drop("pass phrase changed", false);
+    else if (s.identity != identity)
+      s.Drop("user or device changed", false);
+  }
+  const PmcOctets* named = user->GetEngineId();
+  if (s.session && named->Length() != 0 &&
+      std::vector<u_char>(named->Data(), named->Data() + named->Length()) != s.engine)
+    s.Drop("engine ID changed", true);
+
+  // A cached session the device stopped taking (restarted under another
+  // engine ID, or the library lost our user) is replaced once.
+  const char* lost_reason = nullptr;
+  std::vector<u_char> lost_engine;
+  int first_result = 0;
+  for (int attempt = 0;; ++attempt) {
+    if (!s.session) {
+      RequestBuilder opener(false);
+      const int r = opener.OpenSession(target, &s.keys, &s.counts.key_derivations);
+      if (r == 0) {
+        s.session = opener.ReleaseSession();
+        s.engine = EngineOf(s.session);
+        ++s.counts.sessions_opened;
+        if (s.identity.empty()) {
+          s.identity = identity;
+          s.auth_pass = user->GetAuthPassPhrase();
+          s.priv_pass = user->GetPrivPassPhrase();
+        }
+      }
+      if (r) return r;
+      if (lost_reason) {
+        // The same engine as before: the session was not the fault (a
+        // wrong privacy key also makes the agent's answers unreadable).
+        if (std::strcmp(lost_reason, "engine ID changed") == 0 && s.engine == lost_engine) return first_result;
+        s.Say(lost_reason, true);
+      }
+    }
+    RequestBuilder builder = RequestBuilder::Borrowing(s.session);
+    int library_error = 0;
+    bool heard = false;
+    const int result = ExchangeOn(builder, pdu, target, &library_error, &heard);
+    // A time-out although the device sent datagrams: the library dropped
+    // everything it said, as it does with reports for an engine it does
+    // not know.
+    if (result != 0 && attempt == 0 && (SessionIsStale(library_error) || (result == kPmcTimeout && heard))) {
+      const bool lost_user = library_error == SNMPERR_USM_UNKNOWNSECURITYNAME;
+      lost_reason = lost_user ? "the library lost the user" : "engine ID changed";
+      lost_engine = s.engine;
+      first_result = result;
+      s.Close();
+      // The engine ID the target names may be the one the device gave up:
+      // the new session finds the device's own.
+      if (!lost_user) user->SetEngineId(nullptr, 0);
+      continue;
+    }
+    const std::vector<u_char> now = EngineOf(s.session);
+    if (!now.empty()) s.engine = now;
+    return result;
+  }
+}
+
+std::shared_ptr<PmcV3Binding> PmcCreateV3Binding() {
+  try {
+    return std::make_shared<PmcV3Binding>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
