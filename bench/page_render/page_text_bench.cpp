@@ -6,7 +6,8 @@
 // each page and on the empty page (their start-up), interleaved; the table
 // gives medians and our time over cairo's, whole and net of start-up.
 // Before timing, the two pictures of each page are compared and the share
-// of equal pixels printed.
+// of equal pixels printed. Ours writes more: the BMP formatter also writes
+// the page's tag plane (8 bits a pixel) beside the picture.
 //
 // VEL_BENCH_ROUNDS sets the rounds (default 5); velgfx-run, libvelgfx and
 // page_cairo are taken from this program's folder. "--scripts FOLDER" only
@@ -55,7 +56,11 @@ fs::path Folder() {
 
 const char* Name(Content c) { return c == Content::kWholePage ? "page" : c == Content::kTextOnly ? "text" : "empty"; }
 fs::path ScriptOf(Content c) { return Folder() / (std::string(Name(c)) + ".gfx"); }
-fs::path PictureOf(Content c, bool ours) { return Folder() / (std::string(Name(c)) + (ours ? "-ours.bmp" : "-cairo.bmp")); }
+// The BMP formatter writes the page (and its tags beside it) into the
+// machine's temporary folder; velgfx-run's job file stays empty.
+fs::path PictureOf(Content c, bool ours) {
+  return ours ? Folder() / "root/c/Windows/Temp/ras_001.bmp" : Folder() / (std::string(Name(c)) + "-cairo.bmp");
+}
 
 bool Run(const std::string& command) {
   return std::system((command + " >/dev/null 2>" + Quoted((Folder() / "errors").string())).c_str()) == 0;
@@ -64,7 +69,7 @@ bool Run(const std::string& command) {
 bool Draw(Content c, bool ours) {
   if (ours)
     return Run("VEL_SYSROOT=" + Quoted((Folder() / "root").string()) + " " + Quoted((BinFolder() / "velgfx-run").string()) +
-               " --output " + Quoted(PictureOf(c, true).string()) + " " + Quoted(ScriptOf(c).string()));
+               " --output " + Quoted((Folder() / "job.bin").string()) + " " + Quoted(ScriptOf(c).string()));
   return Run(Quoted((BinFolder() / "page_cairo").string()) + " " + Quoted(ScriptOf(c).string()) + " " +
              Quoted(PictureOf(c, false).string()));
 }

@@ -162,4 +162,45 @@ TEST(GdiFontReuse, ANameEndsAtItsTerminator) {
   EXPECT_TRUE(Ask(padded) == Ask(Face(u"DejaVu Serif", -28)));
 }
 
+// Text whose colour is the first palette entry clears bits where text in
+// the second entry's colour sets them, also where glyphs hang over the
+// picture's edges.
+TEST(GdiTextOutInk, ClearingIsTheComplementOfSetting) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const LOGFONTW lf = Face(u"DejaVu Sans", -37);
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  std::vector<uint8_t> pictures[2];
+  for (int inkFirst = 0; inkFirst < 2; ++inkFirst) {
+    struct {
+      BITMAPINFO info;
+      RGBQUAD second;
+    } bi{};
+    bi.info.bmiHeader = {40, 203, -60, 1, 1, BI_RGB, 0, 0, 0, 2, 0};
+    const RGBQUAD white{255, 255, 255, 0}, black{0, 0, 0, 0};
+    bi.info.bmiColors[0] = inkFirst ? black : white;
+    bi.second = inkFirst ? white : black;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi.info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    const size_t bytes = size_t((203 + 31) / 32 * 4) * 60;
+    std::memset(bits, inkFirst ? 0xFF : 0x00, bytes);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    SetTextColor(dc, 0);
+    for (int x : {-9, 3, 150, 190}) ASSERT_TRUE(TextOutA(dc, x, x % 2 ? 20 - x / 20 : -5, "Wg@", 3));
+    pictures[inkFirst].assign(static_cast<const uint8_t*>(bits), static_cast<const uint8_t*>(bits) + bytes);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+  }
+  size_t inked = 0;
+  for (size_t i = 0; i < pictures[0].size(); ++i) {
+    EXPECT_EQ(pictures[1][i], uint8_t(~pictures[0][i])) << "byte " << i;
+    inked += pictures[0][i] != 0;
+  }
+  EXPECT_GT(inked, 50u);
+  SelectObject(dc, oldFont);
+  DeleteObject(font);
+  DeleteDC(dc);
+}
+
 }  // namespace font_reuse_test

@@ -77,10 +77,28 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
       const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
       const int y = top + int(r);
       if (y < 0 || y >= dib.Rows()) continue;
-      // Only the set bits, found byte by byte by their leading zeros.
+      uint8_t* out = dib.Row(y);
+      const int width = dib.header.biWidth;
       for (unsigned j = 0; j < glyph.pitch; ++j) {
         unsigned bits = row[j];
         if (8 * j + 8 > glyph.width) bits &= 0xFF00u >> (glyph.width - 8 * j);  // past the glyph's width
+        if (!bits) continue;
+        const int at = left + int(8 * j);
+        if (dib.header.biBitCount == 1 && at >= 0 && at + 8 <= width) {
+          // A whole byte of the glyph lands inside the row: shifted into place.
+          const int shift = at & 7;
+          uint8_t* p = out + (at >> 3);
+          const auto high = uint8_t(bits >> shift), low = uint8_t(bits << (8 - shift));
+          if (entry) {
+            p[0] |= high;
+            if (shift) p[1] |= low;
+          } else {
+            p[0] &= uint8_t(~high);
+            if (shift) p[1] &= uint8_t(~low);
+          }
+          continue;
+        }
+        // Only the set bits, found by their leading zeros.
         while (bits) {
           const unsigned k = unsigned(__builtin_clz(bits)) - 24;
           bits &= ~(0x80u >> k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pm_coverage.h"
 
@@ -128,6 +129,17 @@ int32_t PM_BitmapSpans(int32_t x, int32_t y, uint32_t rows, uint32_t columns, ui
     uint32_t c = 0;
     while (c < columns) {
       if (c < whole) {
+        // Eight blank bytes at a time while no run is open.
+        if (start < 0) {
+          const uint64_t blank = flip ? ~uint64_t(0) : 0;
+          while (c + 64 <= whole) {
+            uint64_t word;
+            std::memcpy(&word, p + (c >> 3), 8);
+            if (word != blank) break;
+            c += 64;
+          }
+          if (c >= whole) continue;
+        }
         const uint8_t byte = static_cast<uint8_t>(p[c >> 3] ^ flip);
         if (byte == (start < 0 ? 0x00 : 0xFF)) {  // nothing starts or ends in it
           c += 8;
