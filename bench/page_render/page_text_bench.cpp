@@ -4,7 +4,8 @@
 // page) beside page_cairo drawing the same script with cairo (antialiasing
 // off, RGB24 surface) and writing the same BMP. Every round runs both on
 // each page and on the empty page (their start-up), interleaved; the table
-// gives medians and our time over cairo's, whole and net of start-up.
+// gives medians of wall time and of the processes' processor time (user and
+// system), and ours over cairo's.
 // Before timing, the two pictures of each page are compared and the share
 // of equal pixels printed. Ours writes more: the BMP formatter also writes
 // the page's tag plane (8 bits a pixel) beside the picture.
@@ -15,6 +16,7 @@
 // profile either program on them by hand.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,14 +104,23 @@ double EqualShare(Content c) {
   return double(equal) / (double(width) * double(height));
 }
 
-std::map<std::pair<int, bool>, std::vector<double>> g_seconds;  // (content, ours) -> seconds per run
+// (content, ours) -> wall seconds and processor seconds (user and system) per run
+std::map<std::pair<int, bool>, std::vector<double>> g_seconds, g_cpu;
+
+double ChildrenCpu() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 void BM_Program(benchmark::State& state) {
   const auto content = static_cast<Content>(state.range(0));
   const bool ours = state.range(1) != 0;
   for (auto _ : state) {
     bool ok = true;
+    const double cpu0 = ChildrenCpu();
     const double s = vel_bench::seconds([&] { ok = Draw(content, ours); });
+    g_cpu[{int(content), ours}].push_back(ChildrenCpu() - cpu0);
     if (!ok) {
       state.SkipWithError("the program failed");
       return;
@@ -151,18 +162,21 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto median = [](Content c, bool ours) { return vel_bench::median(g_seconds[{int(c), ours}]); };
-  const double startOurs = median(Content::kNothing, true), startCairo = median(Content::kNothing, false);
-  std::printf("\n| A4 600 dpi, script to BMP | velgfx-run ms | cairo ms | time ÷ cairo | net of start-up ÷ cairo |\n"
-              "|---|---:|---:|---:|---:|\n");
-  for (Content c : {Content::kWholePage, Content::kTextOnly}) {
-    const double ours = median(c, true), theirs = median(c, false);
-    std::printf("| %s | %.0f | %.0f | %.2f | %.2f |\n",
-                c == Content::kWholePage ? "10,000 objects with text" : "1,000 text runs alone", 1000 * ours,
-                1000 * theirs, ours / theirs, (ours - startOurs) / (theirs - startCairo));
+  auto median = [](const auto& table, Content c, bool ours) {
+    const auto it = table.find({int(c), ours});
+    return it == table.end() ? 0.0 : vel_bench::median(it->second);
+  };
+  std::printf("\n| A4 600 dpi, script to BMP | velgfx-run ms | cairo ms | time ÷ cairo | velgfx-run CPU ms | cairo CPU ms "
+              "| CPU ÷ cairo |\n|---|---:|---:|---:|---:|---:|---:|\n");
+  for (Content c : contents) {
+    const double ours = median(g_seconds, c, true), theirs = median(g_seconds, c, false);
+    const double oursCpu = median(g_cpu, c, true), theirsCpu = median(g_cpu, c, false);
+    std::printf("| %s | %.0f | %.0f | %.2f | %.0f | %.0f | %.2f |\n",
+                c == Content::kWholePage  ? "10,000 objects with text"
+                : c == Content::kTextOnly ? "1,000 text runs alone"
+                                          : "empty page (start-up)",
+                1000 * ours, 1000 * theirs, ours / theirs, 1000 * oursCpu, 1000 * theirsCpu, oursCpu / theirsCpu);
   }
-  std::printf("| empty page (start-up) | %.0f | %.0f | %.2f | |\n", 1000 * startOurs, 1000 * startCairo,
-              startOurs / startCairo);
   std::error_code error;
   fs::remove_all(Folder(), error);
   return 0;
