@@ -7,10 +7,13 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "gdi/fonts_conf.h"
@@ -28,6 +31,15 @@ FT_Library Library() {
   }();
   return library;
 }
+
+// Faces are opened and closed from under the GDI lock and under the display
+// engine's font lock; FreeType wants both serialised on one library.
+std::mutex& FaceLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::atomic<bool> g_reuse{true};
 
 // The character-set code page of the A calls.
 UINT CodePageOf(BYTE charSet) {
@@ -108,7 +120,9 @@ bool MatchFace(const LOGFONTW& lf, std::string* file, int* index) {
     int index = 0;
     bool found = false;
   };
+  static std::mutex lock;  // reached from the GDI and the display engine
   static std::map<std::tuple<std::string, LONG, bool, BYTE>, Answer> answers;
+  const std::lock_guard<std::mutex> guard(lock);
   const int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
   const auto key = std::make_tuple(Utf8(lf.lfFaceName), LONG(weight), lf.lfItalic != 0,
                                    BYTE(lf.lfCharSet == SHIFTJIS_CHARSET ? SHIFTJIS_CHARSET : 0));
@@ -145,7 +159,42 @@ bool FontconfigReady() {
 }
 
 Font::~Font() {
-  if (face) FT_Done_Face(face);
+  if (!face) return;
+  const std::lock_guard<std::mutex> guard(FaceLock());
+  FT_Done_Face(face);
+}
+
+void SetFontReuse(bool on) { g_reuse = on; }
+
+std::shared_ptr<Font> SharedFont(const LOGFONTW& lf) {
+  if (!g_reuse) return RealiseFont(lf);
+  // The key is the whole record; what follows the face name's end is not
+  // part of the name.
+  LOGFONTW key = lf;
+  const size_t length = std::find(key.lfFaceName, key.lfFaceName + LF_FACESIZE, u'\0') - key.lfFaceName;
+  std::fill(key.lfFaceName + length, key.lfFaceName + LF_FACESIZE, u'\0');
+  const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+  struct Entry {
+    std::shared_ptr<Font> font;
+    std::list<std::string>::iterator age;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Entry> fonts;
+  static std::list<std::string> ages;  // most recent first
+  const std::lock_guard<std::mutex> guard(lock);
+  if (auto it = fonts.find(bytes); it != fonts.end()) {
+    ages.splice(ages.begin(), ages, it->second.age);
+    return it->second.font;
+  }
+  std::shared_ptr<Font> font = RealiseFont(lf);
+  if (!font) return nullptr;  // asked again next time: fonts may be installed meanwhile
+  if (fonts.size() >= kMaxSharedFonts) {
+    fonts.erase(ages.back());
+    ages.pop_back();
+  }
+  ages.push_front(bytes);
+  fonts.emplace(bytes, Entry{font, ages.begin()});
+  return font;
 }
 
 std::shared_ptr<Font> RealiseFont(const LOGFONTW& lf) {
@@ -159,7 +208,11 @@ std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONT
   FT_Library library = Library();
   if (!library) return nullptr;
   auto font = std::make_shared<Font>();
-  if (FT_New_Face(library, file.c_str(), index, &font->face) != 0 || !FT_IS_SCALABLE(font->face)) return nullptr;
+  {
+    const std::lock_guard<std::mutex> guard(FaceLock());
+    if (FT_New_Face(library, file.c_str(), index, &font->face) != 0) return nullptr;
+  }
+  if (!FT_IS_SCALABLE(font->face)) return nullptr;
   FT_Face face = font->face;
   font->logfont = lf;
   font->file = file;
@@ -269,9 +322,59 @@ bool LoadOutline(Font& font, FT_UInt index, bool hinted) {
 }
 
 int Advance(Font& font, FT_UInt index) {
+  const bool keep = g_reuse && index < FT_UInt(font.face->num_glyphs);
+  if (keep && index < font.advances.size() && font.advances[index] >= 0) return font.advances[index];
+  // A hinted advance loads the glyph; it is asked once per glyph.
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(font.face, index, FT_LOAD_TARGET_MONO, &advance) != 0) return 0;
-  return int((advance + 0x8000) >> 16) + (font.simulateBold ? 1 : 0);
+  const int pixels = FT_Get_Advance(font.face, index, FT_LOAD_TARGET_MONO, &advance) != 0
+                         ? 0
+                         : int((advance + 0x8000) >> 16) + (font.simulateBold ? 1 : 0);
+  if (keep) {
+    if (font.advances.empty()) font.advances.assign(size_t(font.face->num_glyphs), -1);
+    font.advances[index] = pixels;
+  }
+  return pixels;
+}
+
+const MonoGlyph* TurnedGlyph(Font& font, FT_UInt index) {
+  if (g_reuse) {
+    if (auto it = font.glyphs.find(index); it != font.glyphs.end()) return &it->second;
+  }
+  MonoGlyph glyph;
+  if (LoadOutline(font, index, true)) {
+    // The escapement turns the baseline counter-clockwise on the page.
+    const double angle = font.logfont.lfEscapement / 10.0 * M_PI / 180.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const FT_Matrix turn{FT_Fixed(std::lround(c * 65536)), FT_Fixed(std::lround(-s * 65536)),
+                         FT_Fixed(std::lround(s * 65536)), FT_Fixed(std::lround(c * 65536))};
+    FT_GlyphSlot slot = font.face->glyph;
+    FT_Outline_Transform(&slot->outline, &turn);
+    if (slot->outline.n_points > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+      const FT_Bitmap& b = slot->bitmap;
+      glyph.left = slot->bitmap_left;
+      glyph.top = slot->bitmap_top;
+      glyph.width = b.width;
+      glyph.rows = b.rows;
+      glyph.pitch = (b.width + 7) / 8;
+      glyph.bits.resize(size_t(glyph.pitch) * b.rows);
+      for (unsigned r = 0; r < b.rows; ++r) {
+        const uint8_t* row = b.buffer + ptrdiff_t(r) * b.pitch;
+        std::memcpy(glyph.bits.data() + size_t(r) * glyph.pitch, row, glyph.pitch);
+      }
+    }
+  }
+  if (!g_reuse) {
+    static thread_local MonoGlyph scratch;  // the caller's until its next call
+    scratch = std::move(glyph);
+    return &scratch;
+  }
+  const size_t bytes = glyph.bits.size() + sizeof(MonoGlyph);
+  if (font.glyphBytes + bytes > kMaxGlyphBytes) {
+    font.glyphs.clear();
+    font.glyphBytes = 0;
+  }
+  font.glyphBytes += bytes;
+  return &font.glyphs.emplace(index, std::move(glyph)).first->second;
 }
 
 std::u16string FaceName(const Font& font, int nameId) {

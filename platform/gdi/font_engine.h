@@ -7,12 +7,25 @@
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "velwin/gdi.h"
 
 namespace velwin::gdi {
+
+// A glyph rendered one bit a pixel, turned by the font's escapement: its
+// bitmap's top-left relative to the pen on the baseline (y up), rows top
+// first, most significant bit leftmost.
+struct MonoGlyph {
+  int left = 0, top = 0;
+  unsigned width = 0, rows = 0;
+  unsigned pitch = 0;  // bytes a row
+  std::vector<uint8_t> bits;
+};
 
 struct Font {
   ~Font();
@@ -26,10 +39,29 @@ struct Font {
   TEXTMETRICW tm{};
   std::string file;
   int faceIndex = 0;  // the face inside a collection file
+  // What the font has answered once is kept with it, so that a glyph is
+  // loaded once per font (the face's size fixes every answer). Used under
+  // the lock that guards the font.
+  std::vector<int> advances;  // by glyph index; -1 not yet measured
+  std::unordered_map<FT_UInt, MonoGlyph> glyphs;
+  size_t glyphBytes = 0;  // bits kept in glyphs, at most kMaxGlyphBytes
 };
+
+// The bound of one font's rendered glyphs; past it the font forgets them all.
+constexpr size_t kMaxGlyphBytes = size_t(4) << 20;
+// The bound of the fonts kept for reuse by their LOGFONT.
+constexpr size_t kMaxSharedFonts = 64;
 
 // Null when no face can be opened.
 std::shared_ptr<Font> RealiseFont(const LOGFONTW& logfont);
+// The font of the GDI objects with this LOGFONT (every field counts): one
+// realisation shared by all of them while it stays among the last
+// kMaxSharedFonts asked for; null when no face can be opened. Its users
+// keep to the GDI lock.
+std::shared_ptr<Font> SharedFont(const LOGFONTW& logfont);
+// Off, every font is realised afresh and every glyph loaded again (tests
+// compare the two ways); on by default.
+VELWIN_EXPORT void SetFontReuse(bool on);
 // The face at index of a font file, sized and described for the logical
 // font; null when it cannot be opened or is not scalable.
 std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONTW& logfont);
@@ -48,6 +80,10 @@ UINT CharacterFromA(const Font& font, UINT code);
 bool LoadOutline(Font& font, FT_UInt index, bool hinted);
 // A glyph's advance in whole pixels, as text output and extents use it.
 int Advance(Font& font, FT_UInt index);
+// The glyph as text output draws it (hinted, turned by the escapement);
+// never null, without rows when it has no ink. Valid until the font's next
+// TurnedGlyph.
+const MonoGlyph* TurnedGlyph(Font& font, FT_UInt index);
 
 // Names of the face's naming table (family 1, subfamily 2, unique 3,
 // full 4), Windows English first; empty when absent.

@@ -14,7 +14,7 @@ Font* SelectedFont(State& state, HDC dc) {
   Dc* context = FindDc(state, dc);
   Object* object = context ? FindObject(state, context->font) : nullptr;
   if (!object) return nullptr;
-  if (!object->font) object->font = RealiseFont(object->logfont);
+  if (!object->font) object->font = SharedFont(object->logfont);
   return object->font.get();
 }
 

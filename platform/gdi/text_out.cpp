@@ -63,8 +63,6 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   // The escapement turns the baseline counter-clockwise on the page.
   const double angle = font->logfont.lfEscapement / 10.0 * M_PI / 180.0;
   const double c = std::cos(angle), s = std::sin(angle);
-  const FT_Matrix turn{FT_Fixed(std::lround(c * 65536)), FT_Fixed(std::lround(-s * 65536)),
-                       FT_Fixed(std::lround(s * 65536)), FT_Fixed(std::lround(c * 65536))};
   // The reference point is the cell's top left; the pen starts on the
   // baseline, the ascent below it in the text's own frame.
   const double ascent = font->tm.tmAscent;
@@ -72,18 +70,39 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   for (char16_t ch : text) {
     const FT_UInt index = velwin::gdi::GlyphIndex(*font, ch);
     const int advance = velwin::gdi::Advance(*font, index);
-    if (velwin::gdi::LoadOutline(*font, index, true)) {
-      FT_GlyphSlot slot = font->face->glyph;
-      FT_Outline_Transform(&slot->outline, &turn);
-      if (slot->outline.n_points > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
-        const FT_Bitmap& b = slot->bitmap;
-        const int left = int(std::lround(penX)) + slot->bitmap_left;
-        const int top = int(std::lround(penY)) - slot->bitmap_top;
-        for (unsigned r = 0; r < b.rows; ++r) {
-          const uint8_t* row = b.buffer + ptrdiff_t(r) * b.pitch;
-          for (unsigned col = 0; col < b.width; ++col) {
-            if (row[col >> 3] & (0x80 >> (col & 7))) Plot(dib, left + int(col), top + int(r), dc->textColor, entry);
+    const velwin::gdi::MonoGlyph& glyph = *velwin::gdi::TurnedGlyph(*font, index);
+    const int left = int(std::lround(penX)) + glyph.left;
+    const int top = int(std::lround(penY)) - glyph.top;
+    for (unsigned r = 0; r < glyph.rows; ++r) {
+      const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
+      const int y = top + int(r);
+      if (y < 0 || y >= dib.Rows()) continue;
+      uint8_t* out = dib.Row(y);
+      const int width = dib.header.biWidth;
+      for (unsigned j = 0; j < glyph.pitch; ++j) {
+        unsigned bits = row[j];
+        if (8 * j + 8 > glyph.width) bits &= 0xFF00u >> (glyph.width - 8 * j);  // past the glyph's width
+        if (!bits) continue;
+        const int at = left + int(8 * j);
+        if (dib.header.biBitCount == 1 && at >= 0 && at + 8 <= width) {
+          // A whole byte of the glyph lands inside the row: shifted into place.
+          const int shift = at & 7;
+          uint8_t* p = out + (at >> 3);
+          const auto high = uint8_t(bits >> shift), low = uint8_t(bits << (8 - shift));
+          if (entry) {
+            p[0] |= high;
+            if (shift) p[1] |= low;
+          } else {
+            p[0] &= uint8_t(~high);
+            if (shift) p[1] &= uint8_t(~low);
           }
+          continue;
+        }
+        // Only the set bits, found by their leading zeros.
+        while (bits) {
+          const unsigned k = unsigned(__builtin_clz(bits)) - 24;
+          bits &= ~(0x80u >> k);
+          Plot(dib, left + int(8 * j + k), y, dc->textColor, entry);
         }
       }
     }

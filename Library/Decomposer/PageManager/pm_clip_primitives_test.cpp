@@ -3,6 +3,7 @@
 // against a small rasteriser written from the coverage rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -103,6 +104,50 @@ TEST(CoverageRules, TrapezoidsAndHairlines) {
   Recorder clear;
   ASSERT_EQ(PM_BitmapSpans(0, 0, 1, 3, 0, row, 100, 100, clear.Emitter()), 0);
   EXPECT_EQ(clear.spans, (std::vector<Span>{{0, 1, 1}})) << "polarity 0 paints the clear bits";
+}
+
+// Bitmaps of every width up to three bytes and a bit and of widths around
+// eight bytes and more, with blank, full, half-byte, ink-at-the-end and
+// random rows, both polarities, placed partly off the page: the spans are
+// the maximal runs a pixel-by-pixel reading of the rule gives.
+TEST(CoverageRules, BitmapSpansAreTheRunsOfPaintingBits) {
+  std::mt19937 random(9);
+  std::vector<uint32_t> widths;
+  for (uint32_t w = 1; w <= 25; ++w) widths.push_back(w);
+  widths.insert(widths.end(), {63, 64, 65, 71, 128, 130, 200});
+  for (uint32_t columns : widths) {
+    const size_t stride = (columns + 7) / 8;
+    const uint32_t rows = 7;
+    std::vector<uint8_t> bits(stride * rows);
+    for (size_t b = 0; b < stride; ++b) {
+      bits[b] = 0x00;                                 // blank
+      bits[stride + b] = 0xFF;                        // full
+      bits[2 * stride + b] = 0xF0;                    // halves
+      bits[3 * stride + b] = b + 1 == stride ? 0x81 : 0x00;  // ink only in the last byte
+      bits[4 * stride + b] = b + 1 == stride ? 0x7E : 0xFF;  // a gap only there
+    }
+    for (size_t b = 5 * stride; b < bits.size(); ++b) bits[b] = static_cast<uint8_t>(random());
+    for (uint8_t polarity : {0, 1}) {
+      for (int32_t x : {0, 5, -3, 290}) {
+        Recorder got;
+        ASSERT_EQ(PM_BitmapSpans(x, -1, rows, columns, polarity, bits.data(), 6, 300, got.Emitter()), 0);
+        std::vector<Span> expected;
+        for (uint32_t r = 1; r < rows; ++r) {
+          int32_t open = -1;
+          for (uint32_t c = 0; c <= columns; ++c) {
+            const bool on = c < columns && ((bits[r * stride + c / 8] >> (7 - c % 8)) & 1) == (polarity == 1 ? 1 : 0);
+            if (on && open < 0) open = static_cast<int32_t>(c);
+            if (!on && open >= 0) {
+              auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -2, 301)); };
+              expected.push_back(Span{static_cast<int32_t>(r) - 1, clamp(x + open), clamp(x + int64_t(c) - 1)});
+              open = -1;
+            }
+          }
+        }
+        EXPECT_EQ(got.spans, expected) << columns << " columns, polarity " << int(polarity) << ", x " << x;
+      }
+    }
+  }
 }
 
 TEST(CoverageRules, HugeAndInvalidCoordinatesStayOffThePage) {

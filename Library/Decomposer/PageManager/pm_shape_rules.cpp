@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "pm_coverage.h"
 
@@ -114,22 +115,62 @@ int32_t PM_HairlineSpans(const PM_Line& line, int32_t width, int32_t height, con
 int32_t PM_BitmapSpans(int32_t x, int32_t y, uint32_t rows, uint32_t columns, uint8_t polarity, const uint8_t* bits,
                        int32_t height, int32_t width, const PM_SpanEmitter& emit) {
   if (rows == 0 || columns == 0) return 0;
-  const uint8_t paint = polarity == 1 ? 1 : 0;
+  // Bytes are read with the painting bits set; whole bytes of one kind are
+  // passed over at once (glyph bitmaps are mostly blank).
+  const uint8_t flip = polarity == 1 ? 0x00 : 0xFF;
   const size_t stride = (static_cast<size_t>(columns) + 7) / 8;
+  const uint32_t whole = columns & ~7u;  // columns in whole bytes
   for (uint32_t i = 0; i < rows; ++i) {
     const int64_t row = static_cast<int64_t>(y) + i;
     if (row < 0) continue;
     if (row >= height) break;
     const uint8_t* p = bits + stride * i;
     int64_t start = -1;
-    for (uint32_t c = 0; c < columns; ++c) {
-      const bool on = ((p[c >> 3] >> (7 - (c & 7))) & 1) == paint;
+    uint32_t c = 0;
+    while (c < columns) {
+      if (c < whole) {
+        // Eight blank bytes at a time while no run is open.
+        if (start < 0) {
+          const uint64_t blank = flip ? ~uint64_t(0) : 0;
+          while (c + 64 <= whole) {
+            uint64_t word;
+            std::memcpy(&word, p + (c >> 3), 8);
+            if (word != blank) break;
+            c += 64;
+          }
+          if (c >= whole) continue;
+        }
+        const uint8_t byte = static_cast<uint8_t>(p[c >> 3] ^ flip);
+        if (byte == (start < 0 ? 0x00 : 0xFF)) {  // nothing starts or ends in it
+          c += 8;
+          continue;
+        }
+        // From one change of kind to the next: the first bit of the other
+        // kind at or after k, found by counting leading zeros.
+        for (uint32_t k = 0; k < 8;) {
+          const uint32_t other = ((start < 0 ? byte : static_cast<uint8_t>(~byte)) << k) & 0xFFu;
+          if (other == 0) break;
+          k += static_cast<uint32_t>(__builtin_clz(other)) - 24;
+          if (start < 0) {
+            start = c + k;
+          } else {
+            if (emit(static_cast<int32_t>(row), Column(x + start, width),
+                     Column(x + static_cast<int64_t>(c + k) - 1, width)))
+              return 1;
+            start = -1;
+          }
+        }
+        c += 8;
+        continue;
+      }
+      const bool on = (((p[c >> 3] ^ flip) >> (7 - (c & 7))) & 1) != 0;
       if (on && start < 0) start = c;
       if (!on && start >= 0) {
         if (emit(static_cast<int32_t>(row), Column(x + start, width), Column(x + static_cast<int64_t>(c) - 1, width)))
           return 1;
         start = -1;
       }
+      ++c;
     }
     if (start >= 0 &&
         emit(static_cast<int32_t>(row), Column(x + start, width), Column(x + static_cast<int64_t>(columns) - 1, width)))

@@ -83,6 +83,37 @@ TEST_F(LinePool, ExpandAndPlanes) {
   ES_LinePool_Release(pool);
 }
 
+// Filled runs of every length up to past the four-pixel steps, in grey and
+// in colour, expand to exactly what writing each pixel in turn gives.
+TEST_F(LinePool, ExpandFillsEveryPixelOfEachRun) {
+  const std::vector<std::array<uint8_t, 4>> colours = {{255, 255, 255, 0}, {7, 7, 7, 7}, {1, 2, 3, 4}, {9, 9, 8, 9}};
+  for (int32_t kind : {1, 3, 4}) {
+    for (const auto& colour : colours) {
+      for (int32_t length = 1; length <= 13; ++length) {
+        ES_LinePool* pool = Pool(40, 1, 4);
+        ES_RunLine* line = ES_LinePool_GetRunLine(pool);
+        std::vector<uint8_t> twoPixels;
+        for (int32_t k = 0; k < 2 * kind; ++k) twoPixels.push_back(uint8_t(60 + k));
+        SetRuns(line, {Fill(0, 0, {50, 51, 52, 53}), Fill(1, int16_t(length), colour),
+                       Data(line, kind, int16_t(length + 1), twoPixels),
+                       Fill(int16_t(length + 3), 39, {colour[2], colour[0], colour[1], colour[3]})});
+        std::vector<uint8_t> expected;
+        for (int32_t i = 0; i < line->count; ++i) {
+          const ES_Run& r = line->runs[i];
+          for (int32_t x = r.start; x <= r.end; ++x)
+            for (int32_t k = 0; k < kind; ++k)
+              expected.push_back((r.flags & ES_RUN_DATA) ? line->data[size_t(kind) * size_t(x) + size_t(k)]
+                                                         : r.value.color[k]);
+        }
+        ASSERT_EQ(ES_RunLine_Expand(line, kind), 0);
+        EXPECT_EQ(std::vector<uint8_t>(line->data, line->data + expected.size()), expected)
+            << "kind " << kind << ", run of " << length << ", colour " << int(colour[0]) << " " << int(colour[1]);
+        ES_LinePool_Release(pool);
+      }
+    }
+  }
+}
+
 TEST_F(LinePool, ExpandWithTag) {
   ES_LinePool* pool = Pool(4, 1, 4);
   ES_RunLine* line = ES_LinePool_GetRunLine(pool);

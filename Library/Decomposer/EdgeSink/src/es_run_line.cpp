@@ -27,23 +27,48 @@ int32_t ES_RunLine_Copy(const ES_RunLine* source, ES_RunLine* target, int32_t by
   return 0;
 }
 
-int32_t ES_RunLine_Expand(ES_RunLine* line, int32_t kind) {
-  if (kind != 1 && kind != 3 && kind != 4) return 1;
+namespace {
+
+// n pixels of K bytes of one colour. A grey colour (every byte alike) is
+// one memset; three-byte pixels go four at a time as a 12-byte pattern.
+template <int32_t K>
+void FillPixels(uint8_t* out, const uint8_t* color, int32_t n) {
+  bool grey = true;
+  for (int32_t k = 1; k < K; ++k) grey = grey && color[k] == color[0];
+  if (grey) {
+    std::memset(out, color[0], size_t(K) * size_t(n));
+    return;
+  }
+  int32_t x = 0;
+  if constexpr (K == 3) {
+    uint8_t pattern[12];
+    for (int32_t k = 0; k < 4; ++k) std::memcpy(pattern + 3 * k, color, 3);
+    for (; x + 4 <= n; x += 4) std::memcpy(out + 3 * size_t(x), pattern, 12);
+  }
+  for (; x < n; ++x) std::memcpy(out + size_t(K) * size_t(x), color, K);
+}
+
+template <int32_t K>
+void ExpandRuns(ES_RunLine* line) {
   uint8_t* out = line->data;
   for (int32_t i = 0; i < line->count; ++i) {
     const ES_Run& r = line->runs[i];
     const int32_t n = Length(r);
     if (n <= 0) continue;
-    if (!IsData(r)) {
-      if (kind == 1) {
-        std::memset(out, r.value.color[0], size_t(n));
-      } else {
-        for (int32_t x = 0; x < n; ++x) std::memcpy(out + size_t(kind) * x, r.value.color, size_t(kind));
-      }
-    }
-    out += size_t(kind) * n;
+    if (!IsData(r)) FillPixels<K>(out, r.value.color, n);
+    out += size_t(K) * size_t(n);
   }
-  return 0;
+}
+
+}  // namespace
+
+int32_t ES_RunLine_Expand(ES_RunLine* line, int32_t kind) {
+  switch (kind) {
+    case 1: ExpandRuns<1>(line); return 0;
+    case 3: ExpandRuns<3>(line); return 0;
+    case 4: ExpandRuns<4>(line); return 0;
+    default: return 1;
+  }
 }
 
 int32_t ES_RunLine_ExpandWithTag(ES_RunLine* line, const ES_PlaneFormat* format, const int32_t values[4]) {
