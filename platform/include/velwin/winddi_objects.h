@@ -197,6 +197,34 @@ struct IFIMETRICS {
 };
 using PIFIMETRICS = IFIMETRICS*;
 
+// A pair of characters whose spacing a font adjusts, in font units.
+struct FD_KERNINGPAIR {
+  WCHAR wcFirst;
+  WCHAR wcSecond;
+  FWORD fwdKern;
+};
+
+// How a simulated face (bold, italic) differs from the face described.
+struct FONTDIFF {
+  BYTE jReserved1;
+  BYTE jReserved2;
+  BYTE jReserved3;
+  BYTE bWeight;
+  USHORT usWinWeight;
+  USHORT fsSelection;
+  FWORD fwdAveCharWidth;
+  FWORD fwdMaxCharInc;
+  POINTL ptlCaret;
+};
+
+// Byte offsets, from the start of this record, of the simulations a font
+// offers; 0 where it offers none.
+struct FONTSIM {
+  PTRDIFF dpBold;
+  PTRDIFF dpItalic;
+  PTRDIFF dpBoldItalic;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(SURFOBJ) == 80 && offsetof(SURFOBJ, sizlBitmap) == 32 && offsetof(SURFOBJ, pvScan0) == 56 &&
@@ -208,5 +236,6 @@ static_assert(sizeof(BRUSHOBJ) == 24 && offsetof(BRUSHOBJ, flColorType) == 16);
 static_assert(sizeof(FONTOBJ) == 64 && offsetof(FONTOBJ, sizLogResPpi) == 32 && offsetof(FONTOBJ, pvConsumer) == 48);
 static_assert(sizeof(GLYPHPOS) == 24 && sizeof(GLYPHBITS) == 20 && sizeof(GLYPHDATA) == 64);
 static_assert(sizeof(STROBJ) == 48 && offsetof(STROBJ, pgp) == 32);
+static_assert(sizeof(FD_KERNINGPAIR) == 6 && sizeof(FONTDIFF) == 20 && sizeof(FONTSIM) == 12);
 static_assert(sizeof(IFIMETRICS) == 192 && offsetof(IFIMETRICS, fwdUnitsPerEm) == 56 &&
               offsetof(IFIMETRICS, rclFontBox) == 144 && offsetof(IFIMETRICS, panose) == 172);

@@ -57,6 +57,16 @@ using PFN_CwrapperMakeJCL = int(WINAPI*)(void* pdev, BYTE** buffer, DWORD* lengt
 using PFN_CwrapperDeleteJCL = int(WINAPI*)(BYTE* buffer);
 using PFN_CwrapperTransferSvFaxCoverSheet = int(WINAPI*)(void* pdev, BYTE** block);
 using PFN_CwrapperMakeCSDX = int(WINAPI*)(void* pdev, WCHAR* buffer);
+// One row of a device-font name table: face name, family name and the
+// long name it is looked up by, each ended inside its 32 characters. A row
+// whose long name is empty ends a table.
+struct FontNameConvEntry {
+  WCHAR displayName[32];
+  WCHAR familyName[32];
+  WCHAR xfmName[32];
+};
+static_assert(sizeof(FontNameConvEntry) == 192);
+using PFN_CwrapperGetFontNameConvItem = FontNameConvEntry*(WINAPI*)(FontNameConvEntry* table, const char* name);
 
 // The bound addresses, by position in kCommonExportNames; null until bound.
 FARPROC GetCommonExport(std::size_t index);
@@ -95,6 +105,7 @@ enum CommonExportIndex : std::size_t {
   kGetTmbInfoSize = 30,
   kFillTmbInfo = 31,
   kMakeCSDX = 32,
+  kGetFontNameConvItem = 35,
   kIsPreConfigColorMode = 37,
   kSetValueToJobInfo = 38,
   kGetOptionMaxLength = 40,

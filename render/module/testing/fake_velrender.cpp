@@ -119,6 +119,21 @@ VEL_EXPORT_C int WINAPI CwrapperGetCurUserRegSubKey(HANDLE, int capacity, char16
   return 1;
 }
 
+// A row of a font-name table (face, family, long name; 32 characters
+// each) by its long name, compared as ASCII; the table ends at an empty
+// long name.
+VEL_EXPORT_C void* WINAPI CwrapperGetFontNameConvItem(void* table, const char* name) {
+  if (table == nullptr || name == nullptr) return nullptr;
+  constexpr size_t kField = 32;
+  for (auto* row = static_cast<char16_t*>(table); row[2 * kField] != 0; row += 3 * kField) {
+    const char16_t* longName = row + 2 * kField;
+    size_t i = 0;
+    while (i < kField && longName[i] != 0 && name[i] != 0 && longName[i] == static_cast<unsigned char>(name[i])) ++i;
+    if (i < kField && longName[i] == 0 && name[i] == 0) return row;
+  }
+  return nullptr;
+}
+
 VEL_EXPORT_C int WINAPI CwrapperGetDefaultFormFolder(void*, char16_t* buffer) {
   const std::u16string& folder = State().formFolder;
   if (buffer == nullptr || folder.empty() || folder.size() + 1 > 260) return 0;
@@ -291,7 +306,6 @@ FAKE_UNUSED_EXPORT(CwrapperGetOptionDisplayName)
 FAKE_UNUSED_EXPORT(CwrapperMakeCSDX)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperCreateFontNameConvTableFromCache)
-FAKE_UNUSED_EXPORT(CwrapperGetFontNameConvItem)
 FAKE_UNUSED_EXPORT(CwrapperDestroyFontNameConvTable)
 FAKE_UNUSED_EXPORT(CwrapperEncryptString)
 FAKE_UNUSED_EXPORT(CwrapperGetOptionMaxLength)

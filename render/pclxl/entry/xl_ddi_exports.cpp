@@ -6,6 +6,7 @@
 #include "entry/xl_escapes.h"
 #include "entry/xl_guard.h"
 #include "job/xl_document.h"
+#include "text/device_fonts.h"
 #include "trace/trace_log.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"
@@ -200,17 +201,22 @@ VEL_EXPORT_C BOOL IF_OEM_DrvRealizeBrush(BRUSHOBJ* brush, SURFOBJ* target, SURFO
   });
 }
 
-// ---- Fonts: device fonts are not offered (the device information lists none) ----
+// ---- Fonts: the device information offers no device fonts; a query for a
+// reported one answers its metrics ----
 VEL_EXPORT_C ULONG IF_OEM_DrvGetGlyphMode(DHPDEV, FONTOBJ*) {
   return Traced("DrvGetGlyphMode", [] { return kGlyphsAsBitmaps; });
 }
 
-VEL_EXPORT_C PIFIMETRICS IF_OEM_DrvQueryFont(DHPDEV device, ULONG_PTR, ULONG, ULONG_PTR* id) {
+VEL_EXPORT_C PIFIMETRICS IF_OEM_DrvQueryFont(DHPDEV device, ULONG_PTR, ULONG face, ULONG_PTR* id) {
   TraceEnter("%s", "DrvQueryFont");
   if (id != nullptr) *id = 0;
-  ValidateXlDevData(device);
-  TraceLeave("%s RetValue = 0x%08X", "DrvQueryFont", 0u);
-  return nullptr;
+  const XlDevData* dev = ValidateXlDevData(device);
+  const XlDeviceFontMetrics* metrics =
+      dev != nullptr && dev->deviceFonts != nullptr ? ReportedFontMetrics(*dev->deviceFonts, face) : nullptr;
+  // The engine only reads the record; it stays with the device context.
+  const auto result = metrics != nullptr ? const_cast<PIFIMETRICS>(metrics->Ifi()) : nullptr;
+  TraceLeave("%s RetValue = 0x%08X", "DrvQueryFont", result != nullptr ? 1u : 0u);
+  return result;
 }
 
 VEL_EXPORT_C PVOID IF_OEM_DrvQueryFontTree(DHPDEV device, ULONG_PTR, ULONG, ULONG, ULONG_PTR* id) {

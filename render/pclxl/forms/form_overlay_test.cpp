@@ -156,6 +156,22 @@ TEST_F(FormOverlayTest, EveryPageReplaysTheStreamDefinedOnce) {
   EXPECT_EQ(dev_.xlJob.formColourMode, 2);
 }
 
+// Manual duplex: the stream is defined on the first sheet like any other
+// job's, and back sides execute it too; no other stream (one the job never
+// defines) is named, which the reader would refuse.
+TEST_F(FormOverlayTest, ManualDuplexBackSidesExecuteTheDefinedStream) {
+  WriteForm(std::string(kRedBoxForm, sizeof kRedBoxForm - 1));
+  OverlayOn();
+  dev_.jobSettings.duplex = 2;
+  dev_.jobSettings.manualDuplex = 1;
+  const pxl_testing::Result r = Job(2, pxl_testing::Mode::kStrict);
+  ASSERT_TRUE(r.ok()) << r.Describe();
+  EXPECT_EQ(Count(r, kXlOpBeginStream), 1);
+  EXPECT_EQ(Count(r, kXlOpExecStream), 2);
+  ASSERT_EQ(r.pages.size(), 2u);
+  for (const pxl_testing::Page& page : r.pages) EXPECT_EQ(page.At(5, 5), 0xFF0000u);
+}
+
 TEST_F(FormOverlayTest, AFormThatCannotBeUsedLeavesThePagesAlone) {
   struct Case {
     const char* name;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "context/xl_devdata.h"
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
+#include "entry/common_exports.h"
+#include "settings/setting_helpers.h"
+#include "text/font_name_table.h"
 #include "text/font_match.h"
 #include "velwin/gdi.h"
 #include "velwin/text.h"
@@ -54,6 +58,23 @@ void ReadStreamName(const FontRecord& font, DeviceFontEntry* entry) {
   entry->symbolSet = sixteenBits && value != 0 ? value : kXlDefaultSymbolSet;
 }
 
+// The name-table row of a font's long name, through the plug-in's lookup.
+const FontNameConvEntry* NameRow(const std::string& longName) {
+  auto lookup = CommonExport<PFN_CwrapperGetFontNameConvItem>(kGetFontNameConvItem);
+  return lookup != nullptr ? lookup(XlFontNameConvTable(), longName.c_str()) : nullptr;
+}
+
+struct DefaultTrueTypeFace {
+  uint16_t id;
+  const char16_t* face;
+  BYTE charSet;
+  BYTE pitchAndFamily;
+};
+constexpr DefaultTrueTypeFace kDefaultTrueTypeFaces[] = {
+    {1, u"\uFF2D\uFF33 \u660E\u671D", 128, 17},
+    {2, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 128, 49},
+};
+
 }  // namespace
 
 XlDeviceFonts ReadDeviceFonts(DeviceDataSet* set, const std::u16string* trueTypeFaces) {
@@ -86,8 +107,10 @@ XlDeviceFonts ReadDeviceFonts(DeviceDataSet* set, const std::u16string* trueType
     const bool sameFace = compared && parsed.secondName == lastSecondName;
     lastSecondName = parsed.secondName;
     compared = true;
-    if (!sameFace && trueTypeFaces != nullptr && font.name && !InList(*trueTypeFaces, *font.name))
+    if (!sameFace && trueTypeFaces != nullptr && font.name && !InList(*trueTypeFaces, *font.name)) {
       fonts.reported.push_back(fonts.entries.size());
+      fonts.metrics.push_back(BuildDeviceFontMetrics(parsed, MakeXlFontRecordCopy(font.fontData), NameRow(parsed.name)));
+    }
     fonts.entries.push_back(std::move(entry));
     fonts.records.push_back(std::move(parsed));
     fonts.recordIndices.push_back(index);
@@ -130,4 +153,45 @@ int FindDeviceFontById(const XlDeviceFonts& fonts, int32_t fontId) {
   const auto found = std::find_if(fonts.entries.begin(), fonts.entries.end(),
                                   [&](const DeviceFontEntry& e) { return e.fontId == fontId; });
   return found == fonts.entries.end() ? -1 : static_cast<int>(found - fonts.entries.begin());
+}
+
+const XlDeviceFontMetrics* ReportedFontMetrics(const XlDeviceFonts& fonts, ULONG index) {
+  if (index == 0 || index > fonts.metrics.size()) return nullptr;
+  return fonts.metrics[index - 1].get();
+}
+
+int FillDefaultDeviceFont(XlDevData* dev, LOGFONTW* font) {
+  if (dev == nullptr || font == nullptr) return 0;
+  int64_t id = 0, tenths = 0, resolution = 0;
+  if (!ReadSettingNumber(dev, 384, &id)) return 0;
+  ReadSettingNumber(dev, 385, &tenths);
+  ReadSettingNumber(dev, 20, &resolution);
+  char option[32] = {};
+  ReadOptionString(dev, "pfsst_NotAppFontType", option, sizeof option);
+  std::u16string face;
+  BYTE charSet = 0, pitchAndFamily = 0;
+  if (std::string_view(option) == "TrueType") {
+    const auto* row = std::find_if(std::begin(kDefaultTrueTypeFaces), std::end(kDefaultTrueTypeFaces),
+                                   [&](const DefaultTrueTypeFace& f) { return f.id == id; });
+    if (row == std::end(kDefaultTrueTypeFaces)) return 0;
+    face = row->face;
+    charSet = row->charSet;
+    pitchAndFamily = row->pitchAndFamily;
+  } else {
+    if (dev->deviceFonts == nullptr) return 0;
+    const int index = FindDeviceFontById(*dev->deviceFonts, static_cast<int32_t>(id));
+    if (index < 0) return 0;
+    const DeviceFontEntry& entry = dev->deviceFonts->entries[static_cast<size_t>(index)];
+    face = entry.wideName;
+    charSet = entry.charSet;
+    pitchAndFamily = entry.pitchAndFamily;
+  }
+  *font = LOGFONTW{};
+  font->lfHeight = static_cast<LONG>(-(resolution * tenths / 720));
+  font->lfWeight = 400;
+  font->lfCharSet = charSet;
+  font->lfPitchAndFamily = pitchAndFamily;
+  const size_t n = std::min(face.size(), std::size(font->lfFaceName) - 1);
+  std::copy_n(face.begin(), n, font->lfFaceName);
+  return 1;
 }

@@ -4,13 +4,16 @@
 // the engine is told about.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "text/device_font_entry.h"
+#include "text/device_font_metrics.h"
 #include "text/device_font_record.h"
 #include "text/font_match.h"
+#include "velwin/devmode.h"
 
 struct DeviceDataSet;
 struct XlDevData;
@@ -20,6 +23,7 @@ struct XlDeviceFonts {
   std::vector<XlDeviceFontRecord> records;    // beside each entry
   std::vector<uint16_t> recordIndices;        // the device-data index (from 1) of each
   std::vector<size_t> reported;               // entries the engine knows: its font index i is reported[i - 1]
+  std::vector<std::shared_ptr<const XlDeviceFontMetrics>> metrics;  // beside each reported font
   XlFontSubstitution substitution;            // loaded on the first lookup
 };
 
@@ -38,3 +42,12 @@ int LoadDeviceFonts(XlDevData* dev);
 
 // Index into the entries of the font with that ID, -1 when none.
 int FindDeviceFontById(const XlDeviceFonts& fonts, int32_t fontId);
+
+// The metrics of the engine's font index (from 1), null for any other.
+const XlDeviceFontMetrics* ReportedFontMetrics(const XlDeviceFonts& fonts, ULONG index);
+
+// The device context's default font: a TrueType face of the module's
+// table when option "pfsst_NotAppFontType" reads "TrueType", else the
+// device font, chosen by setting 384, at the size of setting 385 (tenths of
+// a point) at the horizontal resolution. 1, or 0 when there is no such face.
+int FillDefaultDeviceFont(XlDevData* dev, LOGFONTW* font);

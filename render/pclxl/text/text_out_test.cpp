@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "ddi/strobj.h"
 #include "download/font_download.h"
@@ -197,6 +198,67 @@ TEST_F(XlTextOut, WithoutSubstitutionTrueTypeIsDownloaded) {
   fake_.SetValues({{17, 3}, {292, 1}});
   int mode = -1, font = -1;
   EXPECT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), -1);
+}
+
+// What the engine is told of the sample's reported fonts: their metrics
+// with the names of the module's table (none for a face it lacks), by the
+// engine's font index; and the device context's default font.
+TEST_F(XlTextOut, ReportedFontsCarryTheirMetrics) {
+  const XlDeviceFonts& fonts = *dev()->deviceFonts;
+  ASSERT_EQ(fonts.metrics.size(), fonts.reported.size());
+  const struct {
+    const char16_t* face;
+    const char16_t* family;
+    int32_t id;
+  } expected[] = {{u"Courier", u"Courier", 3},
+                  {u"Helvetica", u"Helvetica", 4},
+                  {u"Times Roman", u"Times Roman", 5},
+                  {u"", u"", 8}};
+  ASSERT_EQ(fonts.reported.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const XlDeviceFontMetrics* m = ReportedFontMetrics(fonts, static_cast<ULONG>(i + 1));
+    ASSERT_NE(m, nullptr);
+    const auto* base = reinterpret_cast<const uint8_t*>(m->Ifi());
+    EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(base + m->Ifi()->dpwszFaceName)), expected[i].face);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const WCHAR*>(base + m->Ifi()->dpwszFamilyName)), expected[i].family);
+    EXPECT_EQ(m->fontId, expected[i].id);
+    EXPECT_EQ(m->parsed.fontId, expected[i].id);
+    EXPECT_FALSE(m->record.empty());
+  }
+  EXPECT_EQ(ReportedFontMetrics(fonts, 0), nullptr);
+  EXPECT_EQ(ReportedFontMetrics(fonts, static_cast<ULONG>(std::size(expected) + 1)), nullptr);
+  // The Gothic face has no width table: every width is half its maximum.
+  const XlDeviceFontMetrics& gothic = *ReportedFontMetrics(fonts, 4);
+  EXPECT_EQ(gothic.widths[0x41] * 2, gothic.parsed.maximumWidth);
+  EXPECT_EQ(gothic.Ifi()->chDefaultChar, 165);
+
+  const struct {
+    const char* name;
+    const char* appFontType;
+    int id;
+    int result;
+    const char16_t* face;
+    BYTE charSet, pitchAndFamily;
+  } defaults[] = {
+      {"a device font", "Device", 5, 1, u"Times Rm", 0, 0x11},
+      {"a device font of no such ID", "Device", 0x77, 0, u"", 0, 0},
+      {"a TrueType face of the table", "TrueType", 2, 1, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 128, 49},
+      {"a TrueType face not in it", "TrueType", 3, 0, u"", 0, 0},
+  };
+  for (const auto& c : defaults) {
+    SCOPED_TRACE(c.name);
+    fake_.SetOption("pfsst_NotAppFontType", c.appFontType);
+    fake_.SetValues({{384, c.id}, {385, 120}});
+    LOGFONTW lf{};
+    ASSERT_EQ(FillDefaultDeviceFont(dev(), &lf), c.result);
+    if (c.result == 0) continue;
+    EXPECT_EQ(lf.lfHeight, -50) << "12 points at 300 dots per inch";
+    EXPECT_EQ(lf.lfWeight, 400);
+    EXPECT_EQ(lf.lfCharSet, c.charSet);
+    EXPECT_EQ(lf.lfPitchAndFamily, c.pitchAndFamily);
+    EXPECT_EQ(std::u16string(lf.lfFaceName), c.face);
+  }
 }
 
 // The sample's resident fonts as the device context keeps them: the stream

@@ -1,0 +1,40 @@
+#pragma once
+// What the engine is told about one printer-resident font: its IFIMETRICS
+// (with the names, the simulations and the kerning pairs), its 256
+// character widths, and the record it was made from for the font queries.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "entry/common_exports.h"
+#include "text/device_font_record.h"
+#include "velwin/winddi.h"
+
+inline constexpr uint32_t kXlDeviceFontMetricsVersion = 0x10000;
+
+struct XlDeviceFontMetrics {
+  uint32_t version = kXlDeviceFontMetricsVersion;
+  int32_t fontId = 0;
+  std::array<uint8_t, kXlFontMetricBlockSize> metricBlock{};
+  std::array<uint16_t, 256> widths{};
+  // The IFIMETRICS, then the face and family names, a FONTSIM and its
+  // three FONTDIFFs; every offset inside counts from its first byte.
+  std::vector<uint64_t> ifiBlock;
+  // One pair per entry of the record's kerning table, then a zero pair;
+  // empty when the record has none.
+  std::vector<FD_KERNINGPAIR> kerningPairs;
+  std::vector<uint8_t> record;  // the record copy, frame included
+  XlDeviceFontRecord parsed;
+
+  const IFIMETRICS* Ifi() const { return reinterpret_cast<const IFIMETRICS*>(ifiBlock.data()); }
+  uint32_t IfiSize() const { return Ifi()->cjThis; }
+};
+
+// The metrics of a font from its parsed record and record copy; `names` is
+// the row of the module's name table whose long name is the record's name
+// (null when none matches: the names are empty).
+std::unique_ptr<XlDeviceFontMetrics> BuildDeviceFontMetrics(const XlDeviceFontRecord& parsed,
+                                                            std::span<const uint8_t> record,
+                                                            const FontNameConvEntry* names);
