@@ -1,11 +1,30 @@
 #include "job_decode.h"
 
+#include <fstream>
+
 #include "page_pictures.h"
 #include "pxl_reader.h"
 #include "sink_setup.h"
 
 namespace velprint {
 namespace {
+
+// Each downloaded TrueType font the reader rebuilt, as DIR/font-N.ttf, and
+// beside it DIR/font-N.glyphs: the identifiers of the glyphs the job sent,
+// one line, so that its outlines can be checked against the source font.
+void WriteRebuiltFonts(const pxl_testing::Result& r, const std::string& name, const std::string& folder) {
+  int n = 0;
+  for (const pxl_testing::DownloadedFontRecord& font : r.fonts) {
+    if (font.sfnt.empty()) continue;
+    const std::string stem = folder + "/font-" + std::to_string(++n);
+    std::ofstream ttf(stem + ".ttf", std::ios::binary);
+    ttf.write(reinterpret_cast<const char*>(font.sfnt.data()), std::streamsize(font.sfnt.size()));
+    std::ofstream glyphs(stem + ".glyphs");
+    for (size_t i = 0; i < font.glyph_ids.size(); ++i) glyphs << (i ? " " : "") << font.glyph_ids[i];
+    glyphs << "\n";
+    if (!ttf || !glyphs) throw InputError(name, 0, "cannot write " + stem + ".ttf");
+  }
+}
 
 // A PCL XL job read by the tests' independent reader in format mode (so
 // that jobs of other writers decode too), drawn at the session's
@@ -18,6 +37,7 @@ int32_t DecodePclXl(std::span<const uint8_t> job, const std::string& name, const
     const std::string path = folder + "/page-" + std::to_string(i + 1) + ".png";
     if (!pxl_testing::WritePagePng(r.pages[i], path)) throw InputError(name, 0, "cannot write " + path);
   }
+  WriteRebuiltFonts(r, name, folder);
   return int32_t(r.pages.size());
 }
 

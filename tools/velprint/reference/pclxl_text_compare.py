@@ -16,10 +16,15 @@ last glyph ends a little apart.
 The line's colour (the mean of its darkest ink) must match within --colour.
 Text turned off the horizontal does not split into lines: with --split Y
 the rows from Y down are taken as one block of ink, compared as one line.
+The TrueType fonts the PCL XL job downloaded, rebuilt by the reader, are
+compared glyph by glyph with the installed fonts they came from (fontTools,
+through --outline-checker); with --min-fonts N the job must have downloaded
+at least N of them.
 
 usage: pclxl_text_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                              [--rqtm-origin X,Y] [--pclxl-origin X,Y] [--tolerance N] [--height-tolerance F]
-                             [--width-tolerance F] [--colour N] [--split Y] [CHANGE...]"""
+                             [--width-tolerance F] [--colour N] [--split Y]
+                             [--outline-checker FILE] [--min-fonts N] [CHANGE...]"""
 
 import argparse
 import os
@@ -30,6 +35,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import print_compare  # noqa: E402
+import rebuilt_fonts  # noqa: E402
 
 print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
 
@@ -82,6 +88,8 @@ def main(argv):
     parser.add_argument("--width-tolerance", type=float, default=0.08)
     parser.add_argument("--colour", type=int, default=48)
     parser.add_argument("--split", type=int, default=None)
+    parser.add_argument("--outline-checker", default=None)
+    parser.add_argument("--min-fonts", type=int, default=0)
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
     px, py = (int(v) for v in args.pclxl_origin.split(","))
@@ -102,6 +110,17 @@ def main(argv):
         print(f"{len(pclxl)} PCL XL pages, {len(rqtm)} RQTM pages", file=sys.stderr)
         return 1
     failed = 0
+    if args.outline_checker:
+        count, problems = rebuilt_fonts.check(os.path.join(args.out, "pclxl"), args.outline_checker)
+        for problem in problems:
+            print(problem, file=sys.stderr)
+        failed += len(problems)
+        if count < args.min_fonts:
+            print(f"{count} downloaded TrueType fonts, at least {args.min_fonts} expected", file=sys.stderr)
+            failed += 1
+        print(f"{count} downloaded TrueType fonts compared with their sources, {len(problems)} differ")
+    elif args.min_fonts:
+        parser.error("--min-fonts needs --outline-checker")
     for number, (mine, theirs) in enumerate(zip(pclxl, rqtm), 1):
         reference = Image.open(theirs)
         w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
