@@ -20,7 +20,7 @@ namespace {
 
 // Cosmetic dash lengths in style steps, as GDI gives them.
 const std::vector<DWORD>& CosmeticDashes(DWORD style) {
-  static const std::vector<DWORD> kDash{6, 2}, kDot{1, 1}, kDashDot{3, 1, 1, 1}, kDashDotDot{3, 1, 1, 1, 1, 1},
+  static const std::vector<DWORD> kDash{6, 2}, kDot{1, 1}, kDashDot{3, 2, 1, 2}, kDashDotDot{3, 1, 1, 1, 1, 1},
       kNone{};
   switch (style) {
     case PS_DASH: return kDash;

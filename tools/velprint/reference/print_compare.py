@@ -9,9 +9,18 @@ the package's libraries (as tools/main-job does), prints SCRIPT in colour
 pages' size and compares page by page (page_compare.py); differing pages
 leave OUT/diff-page-N.png. Exit 0 when every page matches, 1 otherwise.
 
+With --average N both pages are first reduced to the mean colours of N x
+N blocks: hatches and patterns, which the device draws in its own cells at
+its pattern resolution (anchored at the sheet corner), then compare by
+what they cover rather than by their lines. --pattern-scale N and
+--pattern-origin X,Y draw the reference's pattern brushes as the device
+does: each pattern pixel N device pixels a side, the tiles from X,Y on the
+page.
+
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
-                        [--allow N] [CHANGE...]
+                        [--allow N] [--average N] [--pattern-scale N]
+                        [--pattern-origin X,Y] [CHANGE...]
        print_compare.py --bin DIR --samples DIR --out DIR --install-only
 (the machine alone, with the printer "Reference", for timing prints)"""
 
@@ -98,6 +107,9 @@ def main(argv):
     parser.add_argument("--radius", type=int, default=2)
     parser.add_argument("--colour", type=int, default=24)
     parser.add_argument("--allow", type=int, default=0)
+    parser.add_argument("--average", type=int, default=1)
+    parser.add_argument("--pattern-scale", type=int, default=1)
+    parser.add_argument("--pattern-origin")
     parser.add_argument("--install-only", action="store_true")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
@@ -123,7 +135,9 @@ def main(argv):
         return 0
     size = Image.open(printed[0]).size
     offset = tuple(int(v) for v in args.offset.split(","))
-    references = render_script(script, args.dpi, size, offset)
+    pattern_origin = tuple(int(v) for v in args.pattern_origin.split(",")) if args.pattern_origin else None
+    references = render_script(script, args.dpi, size, offset, pattern_scale=args.pattern_scale,
+                               pattern_origin=pattern_origin)
     # The device prints only within its printable area, which the device
     # origin's offset borders on every side (the sample model's border is
     # the same all round): the reference is paper outside it.
@@ -137,7 +151,10 @@ def main(argv):
     failed = 0
     for number, (path, reference) in enumerate(zip(printed, references), 1):
         reference.save(os.path.join(args.out, "reference", f"page-{number}.png"), compress_level=1)
-        if not check_page(number, Image.open(path), reference, args.out, args.radius, args.colour, args.allow):
+        page = Image.open(path).convert("RGB")
+        if args.average > 1:
+            page, reference = page.reduce(args.average), reference.reduce(args.average)
+        if not check_page(number, page, reference, args.out, args.radius, args.colour, args.allow):
             failed += 1
     return 1 if failed else 0
 
