@@ -15,12 +15,13 @@ its pattern resolution (anchored at the sheet corner), then compare by
 what they cover rather than by their lines. --pattern-scale N and
 --pattern-origin X,Y draw the reference's pattern brushes as the device
 does: each pattern pixel N device pixels a side, the tiles from X,Y on the
-page.
+page. --paper W,H is the paper's size in device pixels when the decoded
+page is wider (its rows padded).
 
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
                         [--allow N] [--average N] [--pattern-scale N]
-                        [--pattern-origin X,Y] [CHANGE...]
+                        [--pattern-origin X,Y] [--paper W,H] [CHANGE...]
        print_compare.py --bin DIR --samples DIR --out DIR --install-only
 (the machine alone, with the printer "Reference", for timing prints)"""
 
@@ -110,6 +111,7 @@ def main(argv):
     parser.add_argument("--average", type=int, default=1)
     parser.add_argument("--pattern-scale", type=int, default=1)
     parser.add_argument("--pattern-origin")
+    parser.add_argument("--paper")
     parser.add_argument("--install-only", action="store_true")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
@@ -140,11 +142,13 @@ def main(argv):
                                pattern_origin=pattern_origin)
     # The device prints only within its printable area, which the device
     # origin's offset borders on every side (the sample model's border is
-    # the same all round): the reference is paper outside it.
+    # the same all round) of the paper (--paper; decoded rows may be padded
+    # past it): the reference is paper outside it.
+    paper = tuple(int(v) for v in args.paper.split(",")) if args.paper else size
     if offset != (0, 0):
         for reference in references:
             clipped = Image.new(reference.mode, reference.size, "white")
-            box = (offset[0], offset[1], size[0] - offset[0], size[1] - offset[1])
+            box = (offset[0], offset[1], paper[0] - offset[0], paper[1] - offset[1])
             clipped.paste(reference.crop(box), box[:2])
             reference.paste(clipped)
     os.makedirs(os.path.join(args.out, "reference"))
