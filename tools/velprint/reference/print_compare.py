@@ -16,12 +16,14 @@ what they cover rather than by their lines. --pattern-scale N and
 --pattern-origin X,Y draw the reference's pattern brushes as the device
 does: each pattern pixel N device pixels a side, the tiles from X,Y on the
 page. --paper W,H is the paper's size in device pixels when the decoded
-page is wider (its rows padded).
+page is wider (its rows padded). --page-modes MODE,... checks each page's
+colour mode as the job's page information names it (MONOCHROME, COLOR).
 
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
                         [--allow N] [--average N] [--pattern-scale N]
-                        [--pattern-origin X,Y] [--paper W,H] [CHANGE...]
+                        [--pattern-origin X,Y] [--paper W,H]
+                        [--page-modes MODE,...] [CHANGE...]
        print_compare.py --bin DIR --samples DIR --out DIR --install-only
 (the machine alone, with the printer "Reference", for timing prints)"""
 
@@ -84,12 +86,20 @@ def install(machine, samples, stage):
     machine.run("veladmin", "printer", "add", PRINTER, "--driver", MODEL, "--port", "FILE:")
 
 
-def print_and_decode(machine, script, changes, folder):
+def print_and_decode(machine, script, changes, folder, modes=None):
+    """The decoded pages of SCRIPT printed with CHANGES; with a list `modes`
+    it also receives each page's colour mode as the job's page information
+    names it (MONOCHROME, COLOR)."""
     out = machine.run("velprint", "print", PRINTER, script, "OutputColor=Color", *changes)
     found = re.search(r"spooled job (\d+)", out)
     if not found:
         raise RuntimeError(f"velprint print named no job:\n{out}")
     machine.run("velprint", "decode", folder, PRINTER, found.group(1), "--mode", "colour")
+    if modes is not None:
+        job = os.path.join(folder, "job.spl")
+        machine.run("veladmin", "job", "dump", PRINTER, found.group(1), "--out", job)
+        with open(job, "rb") as f:
+            modes.extend(m.decode() for m in re.findall(rb"PAGEINFO=[^\r\n]*?:MODE\[([A-Z]+)\]", f.read()))
     pages = []
     while os.path.exists(os.path.join(folder, f"page-{len(pages) + 1}.png")):
         pages.append(os.path.join(folder, f"page-{len(pages) + 1}.png"))
@@ -112,6 +122,7 @@ def main(argv):
     parser.add_argument("--pattern-scale", type=int, default=1)
     parser.add_argument("--pattern-origin")
     parser.add_argument("--paper")
+    parser.add_argument("--page-modes")
     parser.add_argument("--install-only", action="store_true")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
@@ -124,9 +135,13 @@ def main(argv):
         install(machine, args.samples, os.path.join(args.out, "stage"))
         if args.install_only:
             return 0
-        printed = print_and_decode(machine, args.script, args.changes, os.path.join(args.out, "printed"))
+        modes = [] if args.page_modes else None
+        printed = print_and_decode(machine, args.script, args.changes, os.path.join(args.out, "printed"), modes)
     except RuntimeError as e:
         print(e, file=sys.stderr)
+        return 1
+    if args.page_modes and modes != args.page_modes.split(","):
+        print(f"the pages' colour modes are {','.join(modes) or 'not named'}, not {args.page_modes}", file=sys.stderr)
         return 1
     with open(args.script, encoding="utf-8") as f:
         script = read_script(f.read())
