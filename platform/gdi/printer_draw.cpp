@@ -20,7 +20,7 @@ namespace {
 
 // Cosmetic dash lengths in style steps, as GDI gives them.
 const std::vector<DWORD>& CosmeticDashes(DWORD style) {
-  static const std::vector<DWORD> kDash{6, 2}, kDot{1, 1}, kDashDot{3, 1, 1, 1}, kDashDotDot{3, 1, 1, 1, 1, 1},
+  static const std::vector<DWORD> kDash{6, 2}, kDot{1, 1}, kDashDot{3, 2, 1, 2}, kDashDotDot{3, 1, 1, 1, 1, 1},
       kNone{};
   switch (style) {
     case PS_DASH: return kDash;
@@ -92,13 +92,16 @@ struct DibSurface {
   }
 };
 
-std::unique_ptr<ddi::BrushObject> MakeBrush(Call& call, const BrushData& b, COLORREF background) {
+std::unique_ptr<ddi::BrushObject> MakeBrush(Call& call, const BrushData& b, COLORREF text, COLORREF background) {
   switch (b.style) {
     case BS_SOLID: return ddi::CreateSolidBrush(call.pso, ddi::RgbToPalette(call.device, b.color), b.color);
     case BS_HATCHED: return ddi::CreateHatchBrush(call.pso, b.hatch, b.color, background);
     case BS_PATTERN: {
       DibSurface dib;
       if (!dib.Make(b.pattern)) return nullptr;
+      // A monochrome pattern is drawn in the context's colours: 0 bits in
+      // the text colour, 1 bits in the background colour.
+      if (b.pattern.header.biBitCount == 1) dib.palette.colors = {text, background};
       return ddi::CreatePatternBrush(call.pso, dib.so, dib.palette);
     }
     default: return Fail(ERROR_INVALID_PARAMETER, std::unique_ptr<ddi::BrushObject>());
@@ -108,6 +111,7 @@ std::unique_ptr<ddi::BrushObject> MakeBrush(Call& call, const BrushData& b, COLO
 struct Selected {
   PenData pen;
   BrushData brush;
+  COLORREF textColor = 0;
 };
 
 bool ReadSelected(HDC hdc, Selected* out) {
@@ -119,6 +123,7 @@ bool ReadSelected(HDC hdc, Selected* out) {
   if (!pen || !brush) return Fail(ERROR_INVALID_HANDLE, false);
   out->pen = pen->pen;
   out->brush = brush->brush;
+  out->textColor = dc->textColor;
   return true;
 }
 
@@ -193,7 +198,7 @@ BOOL DrawPath(HDC hdc, PrinterDc& p, ddi::PathObject& path, bool fill, bool stro
   std::vector<FLOAT_LONG> style;
   LINEATTRS line = LineOf(selected.pen, &style);
   std::unique_ptr<ddi::BrushObject> fillBrush, penBrush;
-  if (fill && !(fillBrush = MakeBrush(call, selected.brush, p.draw.bkColor))) return FALSE;
+  if (fill && !(fillBrush = MakeBrush(call, selected.brush, selected.textColor, p.draw.bkColor))) return FALSE;
   if (stroke && !(penBrush = ddi::CreateSolidBrush(call.pso, ddi::RgbToPalette(call.device, selected.pen.color),
                                                    selected.pen.color)))
     return FALSE;
@@ -238,7 +243,7 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   velwin::gdi::Call call(*p);
   std::unique_ptr<velwin::ddi::BrushObject> brush;
   if (selected.brush.style != BS_NULL &&
-      !(brush = velwin::gdi::MakeBrush(call, selected.brush, p->draw.bkColor)))
+      !(brush = velwin::gdi::MakeBrush(call, selected.brush, selected.textColor, p->draw.bkColor)))
     return FALSE;
   POINTL origin{0, 0};
   BRUSHOBJ* pbo = brush ? &brush->obj : nullptr;
@@ -283,7 +288,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
   std::unique_ptr<velwin::ddi::BrushObject> brush;
   const bool usesBrush = (((rop4 >> 4) ^ rop4) & 0x0F) != 0;
   if (usesBrush && selected.brush.style != BS_NULL &&
-      !(brush = velwin::gdi::MakeBrush(call, selected.brush, p->draw.bkColor)))
+      !(brush = velwin::gdi::MakeBrush(call, selected.brush, selected.textColor, p->draw.bkColor)))
     return FALSE;
   RECTL target{x, y, x + cx, y + cy};
   POINTL from{x1, y1}, origin{0, 0};
@@ -341,7 +346,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     velwin::gdi::Selected selected;
     if (!velwin::gdi::ReadSelected(hdc, &selected)) return 0;
     std::unique_ptr<velwin::ddi::BrushObject> brush;
-    if (selected.brush.style != BS_NULL && !(brush = velwin::gdi::MakeBrush(call, selected.brush, p->draw.bkColor)))
+    if (selected.brush.style != BS_NULL && !(brush = velwin::gdi::MakeBrush(call, selected.brush, selected.textColor, p->draw.bkColor)))
       return 0;
     BRUSHOBJ* pbo = brush ? &brush->obj : nullptr;
     const ROP4 rop4 = velwin::gdi::Rop4Of(rop);

@@ -58,11 +58,16 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
   if (setup.Bilevel()) return WriteJbigPages(prefix, stream, pages);
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
   if (!job.ok()) return "the command stream does not check: " + job.error;
-  const int32_t* set = setup.Set();
   int32_t n = 0;
   for (const sif_validate::Page& page : job.pages) {
     ++n;
     if (!page.alla2) continue;
+    // A job of automatic colour holds grey pages beside colour ones: the
+    // page's colour format (grey 1 or 9, colour otherwise) names its set.
+    SinkSetup pageSetup = setup;
+    const uint32_t format = page.Number(0x9D, 0, 0x100);
+    if (format != 0x100) pageSetup.kind = format == 1 || format == 9 ? 1 : 0;
+    const int32_t* set = pageSetup.Set();
     es2_testing::Alla2Format f;
     f.width = int32_t(page.Number(0x9A, 0));
     f.height = int32_t(page.Number(0x9A, 1));
@@ -71,7 +76,7 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
     f.tag_bits = set[1] & 0xFF;
     f.tag_flags = (set[1] >> 8) & 0xFF;
     f.stream_count = setup.streams;
-    f.same_line_distance = setup.kind != 0 ? 8 : 1;
+    f.same_line_distance = pageSetup.kind != 0 ? 8 : 1;
     const int32_t active = es2_testing::Alla2ActiveStreams(f);
     if (active < 1 || size_t(active) > page.streams.size())
       return "page " + std::to_string(n) + " has fewer plane streams than its set-up codes";

@@ -69,8 +69,10 @@ def tiled(tile, origin, box):
     return block.crop((sx, sy, sx + x1 - x0, sy + y1 - y0))
 
 
-def brush_picture(brush, origin, box, hatch_scale=1, text_colour=(0, 0, 0)):
-    """The brush over box, or None for a null brush."""
+def brush_picture(brush, origin, box, hatch_scale=1, text_colour=(0, 0, 0), pattern_scale=1, pattern_origin=None):
+    """The brush over box, or None for a null brush. A pattern bitmap's
+    pixel is `pattern_scale` device pixels a side, its tiles start at
+    `pattern_origin` (page pixels; `origin` when not given)."""
     size = (box[2] - box[0], box[3] - box[1])
     kind = brush["kind"]
     if kind == "solid":
@@ -83,5 +85,8 @@ def brush_picture(brush, origin, box, hatch_scale=1, text_colour=(0, 0, 0)):
             # A monochrome pattern takes the context's colours when drawn:
             # 0 bits the text colour, 1 bits the background colour.
             bitmap = replace(bitmap, palette=[text_colour, WHITE])
-        return tiled(bitmap_to_rgb(bitmap), origin, box)
+        tile = bitmap_to_rgb(bitmap)
+        if pattern_scale != 1:
+            tile = tile.resize((tile.width * pattern_scale, tile.height * pattern_scale), Image.NEAREST)
+        return tiled(tile, origin if pattern_origin is None else pattern_origin, box)
     return None

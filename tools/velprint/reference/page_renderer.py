@@ -27,13 +27,16 @@ def _trunc_div(a, b):
 
 
 class PageRenderer:
-    def __init__(self, resolution, dpi, size, offset=(0, 0), style_unit=None, hatch_scale=1):
+    def __init__(self, resolution, dpi, size, offset=(0, 0), style_unit=None, hatch_scale=1, pattern_scale=1,
+                 pattern_origin=None):
         self.resolution = resolution
         self.dpi = dpi
         self.size = size
         self.offset = offset
         self.style_unit = style_unit if style_unit else max(1, dpi // 25)
         self.hatch_scale = hatch_scale
+        self.pattern_scale = pattern_scale
+        self.pattern_origin = pattern_origin
         # The device context's defaults, kept from page to page.
         self.pen = {"width": 0, "style": "solid", "colour": (0, 0, 0)}
         self.brush = {"kind": "solid", "colour": WHITE}
@@ -124,7 +127,8 @@ class PageRenderer:
         self.page.paste(result, box[:2], mask)
 
     def _brush_over(self, box):
-        return brush_picture(self.brush, self.offset, box, self.hatch_scale, self.text_colour)
+        return brush_picture(self.brush, self.offset, box, self.hatch_scale, self.text_colour, self.pattern_scale,
+                             self.pattern_origin)
 
     # ---- commands
     def run_page(self, commands, state_only=False):
@@ -366,10 +370,17 @@ class PageRenderer:
         # Page pixel to source: the inverse map, shifted to the box.
         ia, ib, id_, ie = by / det, -bx / det, -ay / det, ax / det
         ox, oy = box[0] - p0[0], box[1] - p0[1]
-        coeffs = (ia, ib, ia * ox + ib * oy, id_, ie, id_ * ox + ie * oy)
         size = (box[2] - box[0], box[3] - box[1])
-        source = bitmap_to_rgb(bm).transform(size, Image.AFFINE, coeffs, Image.NEAREST)
-        inside = Image.new("L", (bm.width, bm.height), 255).transform(size, Image.AFFINE, coeffs, Image.NEAREST)
+        # Pillow steps a nearest-pixel transform in 16.16 fixed point: a
+        # small bitmap spread over many pixels would drift by pixels across
+        # the page. The source enlarged k times (exactly, pixel by pixel)
+        # makes the steps k times larger and the drift k times smaller.
+        k = max(1, min(size[0] * size[1] // max(1, bm.width * bm.height), 4096 * 4096 // max(1, bm.width * bm.height)))
+        k = max(1, int(math.sqrt(k)))
+        coeffs = tuple(k * v for v in (ia, ib, ia * ox + ib * oy, id_, ie, id_ * ox + ie * oy))
+        big = (bm.width * k, bm.height * k)
+        source = bitmap_to_rgb(bm).resize(big, Image.NEAREST).transform(size, Image.AFFINE, coeffs, Image.NEAREST)
+        inside = Image.new("L", big, 255).transform(size, Image.AFFINE, coeffs, Image.NEAREST)
 
         def draw(ctx):
             ctx.rectangle(box[0], box[1], size[0], size[1])
@@ -383,8 +394,10 @@ def _fill_rule(name):
     return cairo.FILL_RULE_WINDING if name == "winding" else cairo.FILL_RULE_EVEN_ODD
 
 
-def render_script(script, dpi, size, offset=(0, 0), style_unit=None, hatch_scale=1):
+def render_script(script, dpi, size, offset=(0, 0), style_unit=None, hatch_scale=1, pattern_scale=1,
+                  pattern_origin=None):
     """The pages of a read script as RGB pictures."""
-    renderer = PageRenderer(script.resolution, dpi, size, offset, style_unit, hatch_scale)
+    renderer = PageRenderer(script.resolution, dpi, size, offset, style_unit, hatch_scale, pattern_scale,
+                            pattern_origin)
     renderer.run_page(script.prologue, state_only=True)
     return [renderer.run_page(page) for page in script.pages]

@@ -5,8 +5,9 @@ with the RQTM pages: the two render paths check each other.
 
 The printable area is compared: the RQTM pages hold the whole sheet with
 the device origin at --rqtm-origin (the printable corner), the PCL XL
-pages at --pclxl-origin; the area is the RQTM page less that border on
-every side.
+pages at --pclxl-origin; the area is the RQTM page (or the paper, --paper
+W,H in device pixels, where the decoded rows are padded past it) less that
+border on every side.
 
 With --average N both pages are first reduced to the mean colours of N x
 N blocks: patterns anchored apart in the two languages (RQTM at the sheet
@@ -19,7 +20,8 @@ pages leave OUT/diff-page-N.png. Exit 0 when every page matches.
 
 usage: pclxl_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--rqtm-origin X,Y] [--pclxl-origin X,Y] [--average N]
-                        [--radius N] [--colour N] [--allow N] [CHANGE...]"""
+                        [--paper W,H] [--radius N] [--colour N] [--allow N]
+                        [CHANGE...]"""
 
 import argparse
 import os
@@ -49,6 +51,7 @@ def main(argv):
     parser.add_argument("--average", type=int, default=1)
     parser.add_argument("--rqtm-origin", default="0,0")
     parser.add_argument("--pclxl-origin", default="0,0")
+    parser.add_argument("--paper")
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
     px, py = (int(v) for v in args.pclxl_origin.split(","))
@@ -71,7 +74,8 @@ def main(argv):
     failed = 0
     for number, (mine, theirs) in enumerate(zip(pclxl, rqtm), 1):
         reference = Image.open(theirs).convert("RGB")
-        w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
+        paper = tuple(int(v) for v in args.paper.split(",")) if args.paper else reference.size
+        w, h = paper[0] - 2 * rx, paper[1] - 2 * ry
         reference = reference.crop((rx, ry, rx + w, ry + h))
         printed = Image.open(mine).convert("RGB").crop((px, py, px + w, py + h))
         if args.average > 1:

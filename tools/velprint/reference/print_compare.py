@@ -9,9 +9,21 @@ the package's libraries (as tools/main-job does), prints SCRIPT in colour
 pages' size and compares page by page (page_compare.py); differing pages
 leave OUT/diff-page-N.png. Exit 0 when every page matches, 1 otherwise.
 
+With --average N both pages are first reduced to the mean colours of N x
+N blocks: hatches and patterns, which the device draws in its own cells at
+its pattern resolution (anchored at the sheet corner), then compare by
+what they cover rather than by their lines. --pattern-scale N and
+--pattern-origin X,Y draw the reference's pattern brushes as the device
+does: each pattern pixel N device pixels a side, the tiles from X,Y on the
+page. --paper W,H is the paper's size in device pixels when the decoded
+page is wider (its rows padded). --page-modes MODE,... checks each page's
+colour mode as the job's page information names it (MONOCHROME, COLOR).
+
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
-                        [--allow N] [CHANGE...]
+                        [--allow N] [--average N] [--pattern-scale N]
+                        [--pattern-origin X,Y] [--paper W,H]
+                        [--page-modes MODE,...] [CHANGE...]
        print_compare.py --bin DIR --samples DIR --out DIR --install-only
 (the machine alone, with the printer "Reference", for timing prints)"""
 
@@ -74,12 +86,20 @@ def install(machine, samples, stage):
     machine.run("veladmin", "printer", "add", PRINTER, "--driver", MODEL, "--port", "FILE:")
 
 
-def print_and_decode(machine, script, changes, folder):
+def print_and_decode(machine, script, changes, folder, modes=None):
+    """The decoded pages of SCRIPT printed with CHANGES; with a list `modes`
+    it also receives each page's colour mode as the job's page information
+    names it (MONOCHROME, COLOR)."""
     out = machine.run("velprint", "print", PRINTER, script, "OutputColor=Color", *changes)
     found = re.search(r"spooled job (\d+)", out)
     if not found:
         raise RuntimeError(f"velprint print named no job:\n{out}")
     machine.run("velprint", "decode", folder, PRINTER, found.group(1), "--mode", "colour")
+    if modes is not None:
+        job = os.path.join(folder, "job.spl")
+        machine.run("veladmin", "job", "dump", PRINTER, found.group(1), "--out", job)
+        with open(job, "rb") as f:
+            modes.extend(m.decode() for m in re.findall(rb"PAGEINFO=[^\r\n]*?:MODE\[([A-Z]+)\]", f.read()))
     pages = []
     while os.path.exists(os.path.join(folder, f"page-{len(pages) + 1}.png")):
         pages.append(os.path.join(folder, f"page-{len(pages) + 1}.png"))
@@ -98,6 +118,11 @@ def main(argv):
     parser.add_argument("--radius", type=int, default=2)
     parser.add_argument("--colour", type=int, default=24)
     parser.add_argument("--allow", type=int, default=0)
+    parser.add_argument("--average", type=int, default=1)
+    parser.add_argument("--pattern-scale", type=int, default=1)
+    parser.add_argument("--pattern-origin")
+    parser.add_argument("--paper")
+    parser.add_argument("--page-modes")
     parser.add_argument("--install-only", action="store_true")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
@@ -110,9 +135,13 @@ def main(argv):
         install(machine, args.samples, os.path.join(args.out, "stage"))
         if args.install_only:
             return 0
-        printed = print_and_decode(machine, args.script, args.changes, os.path.join(args.out, "printed"))
+        modes = [] if args.page_modes else None
+        printed = print_and_decode(machine, args.script, args.changes, os.path.join(args.out, "printed"), modes)
     except RuntimeError as e:
         print(e, file=sys.stderr)
+        return 1
+    if args.page_modes and modes != args.page_modes.split(","):
+        print(f"the pages' colour modes are {','.join(modes) or 'not named'}, not {args.page_modes}", file=sys.stderr)
         return 1
     with open(args.script, encoding="utf-8") as f:
         script = read_script(f.read())
@@ -123,21 +152,28 @@ def main(argv):
         return 0
     size = Image.open(printed[0]).size
     offset = tuple(int(v) for v in args.offset.split(","))
-    references = render_script(script, args.dpi, size, offset)
+    pattern_origin = tuple(int(v) for v in args.pattern_origin.split(",")) if args.pattern_origin else None
+    references = render_script(script, args.dpi, size, offset, pattern_scale=args.pattern_scale,
+                               pattern_origin=pattern_origin)
     # The device prints only within its printable area, which the device
     # origin's offset borders on every side (the sample model's border is
-    # the same all round): the reference is paper outside it.
+    # the same all round) of the paper (--paper; decoded rows may be padded
+    # past it): the reference is paper outside it.
+    paper = tuple(int(v) for v in args.paper.split(",")) if args.paper else size
     if offset != (0, 0):
         for reference in references:
             clipped = Image.new(reference.mode, reference.size, "white")
-            box = (offset[0], offset[1], size[0] - offset[0], size[1] - offset[1])
+            box = (offset[0], offset[1], paper[0] - offset[0], paper[1] - offset[1])
             clipped.paste(reference.crop(box), box[:2])
             reference.paste(clipped)
     os.makedirs(os.path.join(args.out, "reference"))
     failed = 0
     for number, (path, reference) in enumerate(zip(printed, references), 1):
         reference.save(os.path.join(args.out, "reference", f"page-{number}.png"), compress_level=1)
-        if not check_page(number, Image.open(path), reference, args.out, args.radius, args.colour, args.allow):
+        page = Image.open(path).convert("RGB")
+        if args.average > 1:
+            page, reference = page.reduce(args.average), reference.reduce(args.average)
+        if not check_page(number, page, reference, args.out, args.radius, args.colour, args.allow):
             failed += 1
     return 1 if failed else 0
 

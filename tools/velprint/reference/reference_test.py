@@ -255,6 +255,21 @@ end
                 for x, y, colour in pixels:
                     self.assertEqual(page.getpixel((x, y)), colour, (x, y))
 
+    def test_a_small_bitmap_over_a_long_parallelogram_keeps_its_edges(self):
+        # 2 x 1 pixels sheared over 1600 rows: the left edge runs a quarter
+        # pixel a row (drifted by pixels when the transform stepped coarsely).
+        page = render(self.BITMAPS + "page\nplg bgr 0 0 1600 0 400 1600\n", size=(2000, 1600))
+        for y in (0, 401, 1201, 1597):
+            first = next(x for x in range(2000) if page.getpixel((x, y)) != WHITE)
+            self.assertLessEqual(abs(first - (y + 0.5) / 4), 1, y)
+
+    def test_pattern_brushes_at_the_device_pattern_scale_and_origin(self):
+        page = render(self.BITMAPS + "page\nbrush pattern bgr\nrect 0 0 12 1\n", size=(16, 4), pattern_scale=3,
+                      pattern_origin=(1, 0))
+        # Cells of 3 pixels from x = 1: red 1-3, blue 4-6, red 7-9 ...; x = 0 ends the cell before.
+        self.assertEqual([page.getpixel((x, 0)) for x in range(12)],
+                         [BLUE] + [RED] * 3 + [BLUE] * 3 + [RED] * 3 + [BLUE] * 2)
+
     def test_a_pattern_brush_tiles_from_the_device_origin(self):
         page = render(self.BITMAPS + "page\nbrush pattern bgr\nrect 1 1 7 3\n", size=(8, 8))
         for x in range(1, 7):
