@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "api/printer_agent.h"
@@ -40,16 +42,22 @@ class VelctlQuery : public velwin::testing::SysRootTest {
   }
   ToolRun Tool(const std::string& args) { return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args); }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-  // The agent of a colour printer with a finisher and three trays, as the
-  // machine's port 161.
-  pmc_test::PrinterAgent* Agent() {
-    static pmc_test::PrinterAgent agent;
-    static std::string why;
-    static const bool started = agent.Start("profile_a.txt", &why);
-    if (!started) ADD_FAILURE() << why;
-    if (!started) return nullptr;
-    agent.UseAsDevice();
-    return &agent;
+  // A printer behind its own agent, as the machine's port 161: the model's
+  // family without a hard disk and with two trays, or one of another family.
+  pmc_test::PrinterAgent* Agent(const std::string& profile = std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt") {
+    static std::map<std::string, std::unique_ptr<pmc_test::PrinterAgent>> agents;
+    auto& agent = agents[profile];
+    if (!agent) {
+      agent = std::make_unique<pmc_test::PrinterAgent>();
+      std::string why;
+      if (!agent->Start(profile, &why)) {
+        ADD_FAILURE() << why;
+        agent.reset();
+        return nullptr;
+      }
+    }
+    agent->UseAsDevice();
+    return agent.get();
   }
 };
 
@@ -58,33 +66,44 @@ TEST_F(VelctlQuery, WritesTheDevicesAnswersIntoTheFeatures) {
   ASSERT_NE(Agent(), nullptr);
   const ToolRun run = Tool("query Corvus --address 127.0.0.1 --save device");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  // Printer A has a hard disk and three trays; the model's defaults say
-  // neither (one tray, no disk).
+  // The site's pre-configuration says the printer has a hard disk; this
+  // one has none.
   EXPECT_TRUE(Has(run.out, "queried 127.0.0.1\n")) << run.out;
-  EXPECT_TRUE(Has(run.out, "\n  HardDisk = True\n")) << run.out;
-  EXPECT_TRUE(Has(run.out, "\n  TrayComposition = 3Tray\n")) << run.out;
-  // Per-tray features this model does not have are named, not hidden.
+  EXPECT_TRUE(Has(run.out, "\n  HardDisk = False\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  DuplexOption = True\n")) << run.out;
+  // Per-tray features this model does not have are named, not hidden; the
+  // third tray is gone.
   EXPECT_TRUE(Has(run.out, "\n  PaperType_Tray1 = Plain (not set: the model has no such feature or option)\n"))
       << run.out;
+  EXPECT_FALSE(Has(run.out, "_Tray3")) << run.out;
   EXPECT_TRUE(Has(run.out, "saved (device)\n  DuplexOption: kept")) << run.out;
 
   // The answers are the printer's device settings from now on, with the
   // address and the flags that make the capability answers read it again.
   const ToolRun after = Tool("features Corvus");
   ASSERT_EQ(after.exit_code, 0) << after.out;
-  for (const char* line : {"\nNetworkAddress = 127.0.0.1\n", "\nHardDisk = True\n", "\nTrayComposition = 3Tray\n",
+  for (const char* line : {"\nNetworkAddress = 127.0.0.1\n", "\nHardDisk = False\n",
                            "\nCapsPapersChanged = On\n", "\nCapsInputBinsChanged = On\n"})
     EXPECT_TRUE(Has(after.out, line)) << line << after.out;
 }
 
-TEST_F(VelctlQuery, FailsWithoutTheLibraryAndChangesNothing) {
+TEST_F(VelctlQuery, APrinterOfAnotherFamilyIsNotTaken) {
+  Install(true);
+  ASSERT_NE(Agent("profile_b.txt"), nullptr);
+  const ToolRun run = Tool("query Corvus --address 127.0.0.1");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "the device query failed (result 1)")) << run.out;
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nNetworkAddress = \n"));
+}
+
+TEST_F(VelctlQuery, WithoutTheLibraryNothingChanges) {
   Install(false);
   ASSERT_NE(Agent(), nullptr);
   const ToolRun run = Tool("query Corvus --address 127.0.0.1");
   EXPECT_EQ(run.exit_code, 1) << run.out;
-  EXPECT_TRUE(Has(run.out, "the device query failed (result 1)")) << run.out;
   const ToolRun after = Tool("features Corvus");
-  EXPECT_FALSE(Has(after.out, "127.0.0.1")) << after.out;
+  for (const char* line : {"\nNetworkAddress = \n", "\nHardDisk = True\n", "\nCapsPapersChanged = Off\n"})
+    EXPECT_TRUE(Has(after.out, line)) << line << after.out;
 }
 
 }  // namespace

@@ -132,4 +132,9 @@ class CADCInfomationControl {
   std::vector<WrittenValue> written_;
 };
 
+// The query a settings-management request asks for (device options): a
+// silent query of the address with the community; its result is the
+// request's reason.
+uint32_t RunDdmDeviceQuery(IDataMgr* data, const std::string& address, const std::string& community);
+
 }  // namespace Qvpf

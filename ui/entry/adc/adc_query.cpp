@@ -306,4 +306,9 @@ uint32_t CADCInfomationControl::QueryDeviceAndUpdate(const std::string& address,
   return result;
 }
 
+uint32_t RunDdmDeviceQuery(IDataMgr* data, const std::string& address, const std::string& community) {
+  CADCInfomationControl query(nullptr, data, 0, true);
+  return query.QueryDeviceAndUpdate(address, community);
+}
+
 }  // namespace Qvpf
