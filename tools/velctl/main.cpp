@@ -14,6 +14,7 @@
 #include "ddm_command.h"
 #include "devicedata_command.h"
 #include "capabilities_command.h"
+#include "query_command.h"
 #include "printticket_command.h"
 #include "devmode_command.h"
 #include "favorite_commands.h"
@@ -245,6 +246,12 @@ const velcli::Command kCommands[] = {
      .summary = "DeviceCapabilities as an application gets them from the core driver and the driver's\n"
                 "plug-in: each list with its count, or only the capability NAME (DC_PAPERS, PAPERNAMES, ...)",
      .options = velctl::kCapabilitiesOptions, .min_args = 1, .max_args = 1, .run = velctl::Capabilities},
+    {.name = "query", .synopsis = "PRINTER [--address ADDRESS] [--save device]",
+     .summary = "ask the printer on the network for its installed options and the paper in its trays,\n"
+                "as the driver's user interface does (at ADDRESS, else the printer's network address or\n"
+                "its port), write the answers into its features and print each; --save device keeps\n"
+                "them as the printer's device settings",
+     .options = velctl::kQueryOptions, .min_args = 1, .max_args = 1, .run = velctl::Query},
     {.name = "printticket", .synopsis = "PRINTER --in FILE --out FILE",
      .summary = "run the driver's PrintTicket provider on a Print Schema document as the print system\n"
                 "does: a PrintTicket is converted into the core's default DEVMODE and back, a\n"

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "adc/adc_information_control.h"
 #include "com_guard.h"
 #include "ddm/server/ddm_server.h"
 #include "devcaps/devcaps_handler.h"
@@ -143,7 +144,8 @@ STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbI
                                    PVOID pvOut, PINT piResult) {
   // A settings-management server of a device context saves through the
   // capability handler of this module.
-  static const bool renewalInstalled = (Qvpf::SetDdmCapabilityRenewal(&Qvpf::RenewDdmCapabilities), true);
+  static const bool renewalInstalled = (Qvpf::SetDdmCapabilityRenewal(&Qvpf::RenewDdmCapabilities),
+                                         Qvpf::SetDdmDeviceQuery(&Qvpf::RunDdmDeviceQuery), true);
   (void)renewalInstalled;
   if (piResult) {
     IPrintCoreHelper* helper = CoreHelper();

@@ -2,7 +2,10 @@
 // keeps outside its devmodes, set up at its creation, cleaned at its
 // removal and carried over at a driver upgrade.
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "adc/adc_information_control.h"
 #include "com_guard.h"
 #include "description/driver/printer_data.h"
 #include "description/dxdset/dxd_singleton.h"
@@ -17,6 +20,7 @@ namespace {
 
 constexpr DWORD kStorageInitialize = 7;
 constexpr DWORD kStorageUpgrade = 8;
+constexpr DWORD kStorageDeviceSettings = 9;
 
 // An open printer for the scope; null when it cannot be opened.
 class OpenedPrinter {
@@ -97,10 +101,21 @@ void IOemUI::InitializePrinter(HANDLE printer) {
   RefreshCapabilityCache(printer);
 }
 
-void IOemUI::RunInitialDeviceQuery(HANDLE) {
-  // The device query is not part of this module yet: the printer keeps the
-  // options its description gives until a user queries the device.
-  OutputDebugStringW(u"UI PrinterEvent: no initial device query\n");
+void IOemUI::RunInitialDeviceQuery(HANDLE printer) {
+  // A printer on a USB port is asked when a user queries it, not at set-up.
+  DWORD needed = 0;
+  GetPrinterW(printer, 5, nullptr, 0, &needed);
+  if (needed >= sizeof(PRINTER_INFO_5W)) {
+    std::vector<BYTE> bytes(needed, 0);
+    if (GetPrinterW(printer, 5, bytes.data(), needed, &needed)) {
+      const auto* info = reinterpret_cast<const PRINTER_INFO_5W*>(bytes.data());
+      if (info->pPortName && std::u16string_view(info->pPortName).substr(0, 3) == u"USB") return;
+    }
+  }
+  AttachHandlers();
+  manager_.SetPrinter(printer);
+  Qvpf::CADCInfomationControl query(nullptr, &data_, 0, true);
+  if (query.QueryDeviceAndUpdate("", "") == 0) manager_.SaveSettings(printer, kStorageDeviceSettings);
 }
 
 STDMETHODIMP IOemUI::UpgradePrinter(DWORD, PBYTE pDriverUpgradeInfo) {

@@ -10,7 +10,11 @@
 #include "ddm/ids/setting_ids.h"
 #include "ddm/manager/simple_map.h"
 #include "ddm/server/ddm_server.h"
+#include "constraint/handler/cst_handler.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "description/layout/layout_handler.h"
+#include "description/resource/resource_handler.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "description/text/string_convert.h"
 #include "model/tmb/tmb_info.h"
 #include "storage/devmode/private_devmode.h"
@@ -51,10 +55,13 @@ constexpr WORD kWatermarkSetIds[] = {297, 299, 300, 301, 302, 303, 304, 455, 456
 constexpr WORD kMarginSetIds[] = {545, 546, 547, 548};
 
 std::atomic<DdmCapabilityRenewal> g_renewal{nullptr};
+std::atomic<DdmDeviceQuery> g_deviceQuery{nullptr};
 
 }  // namespace
 
 void SetDdmCapabilityRenewal(DdmCapabilityRenewal renew) { g_renewal.store(renew); }
+
+void SetDdmDeviceQuery(DdmDeviceQuery query) { g_deviceQuery.store(query); }
 
 bool CDdmServer::RenewCapabilities(HANDLE printer, int scope) {
   const DdmCapabilityRenewal renew = g_renewal.load();
@@ -383,14 +390,47 @@ LONG CDdmServer::SoftwareSupport(LONG param) {
 
 // ---- Device options and customize file ----
 
-LONG CDdmServer::DeviceOptions(const BYTE* data, LONG size) {
+LONG CDdmServer::DeviceOptions(const BYTE* data, LONG size, bool isPostScript) {
   // No address: the sender relies on this answer coming before any query.
   if (size == 0) return kDdmNoDeviceAddress;
   // Two texts of 512 bytes, each ending inside its half.
   if (size < 1024 || !std::memchr(data, 0, 512) || !std::memchr(data + 512, 0, 512)) return kDdmFailed;
-  // The device query of the automatic configuration is not reachable from
-  // here yet: nothing is asked and nothing is claimed.
-  return kDdmFailed;
+  const DdmDeviceQuery query = g_deviceQuery.load();
+  if (!query || !manager_) return kDdmFailed;
+  const std::string address(reinterpret_cast<const char*>(data));
+  const std::string community(reinterpret_cast<const char*>(data + 512));
+
+  // A data manager of its own over the server's model, with the handlers
+  // the query's rules and messages need.
+  CDeviceDescription_PlugIn_bin* description = nullptr;
+  try {
+    description = CDXDSingleton::GetInstance()->GetDescription(printer_);
+  } catch (const std::exception&) {
+    return kDdmFailed;
+  }
+  if (!description) return kDdmFailed;
+  manager_->SetPrinter(printer_);
+  std::unique_ptr<CCstHandler> constraints = CCstHandler::Create(description, manager_.get());
+  CLayoutHandler layout;
+  layout.Init(description, manager_.get());
+  const std::u16string folder = description->GetFolder();
+  CResourceHandler resources(folder.substr(0, folder.find_last_of(u'\\')));
+  CDataMgr temporary(manager_.get());
+  temporary.SetCstHandler(constraints.get());
+  temporary.SetLayoutHandler(&layout);
+  temporary.SetResourceHandler(&resources);
+  const uint32_t reason = query(&temporary, address, community);
+
+  RewriteGlobalDevmode(isPostScript);
+  if (reason >= 1 && reason <= 8) return kDdmPrinterNotOpened - static_cast<LONG>(reason);
+  if (reason != 0) return kDdmFailed;
+  bool infoFailed = false;
+  HANDLE opened = OpenWithFullAccess(printer_, &infoFailed);
+  if (!opened) return infoFailed ? kDdmFailed : kDdmPrinterNotOpened;
+  manager_->SaveSettings(opened, kOpDeviceSettings);
+  RenewCapabilities(opened, 1);
+  ClosePrinter(opened);
+  return kDdmOk;
 }
 
 void CDdmServer::RewriteGlobalDevmode(bool isPostScript) {

@@ -170,7 +170,7 @@ bool CDdmServer::Handle(IPrintCoreHelper* core, DdmEscapeRequest* block, DWORD i
             result = kDdmOk;
           }
           break;
-        case 12: result = DeviceOptions(data, size); break;
+        case 12: result = DeviceOptions(data, size, isPostScript); break;
         case 15: result = CustomizeFile(data, size, isPostScript); break;
         default: result = kDdmFailed; break;
       }

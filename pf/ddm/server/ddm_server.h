@@ -2,6 +2,7 @@
 // The request server of one device context: the management library's
 // requests, answered on a copy of the printer's DEVMODE through the
 // settings-management device-model manager.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "velwin/coredriver.h"
 
 namespace Qvpf {
+
+class IDataMgr;
 
 class CDdmServer {
  public:
@@ -44,7 +47,7 @@ class CDdmServer {
   LONG SupportListSize(LONG type, LONG* size);
   LONG ReadSupportList(LONG type, Data data, LONG capacity);
   LONG SoftwareSupport(LONG id);
-  LONG DeviceOptions(const BYTE* data, LONG size);
+  LONG DeviceOptions(const BYTE* data, LONG size, bool isPostScript);
   LONG CustomizeFile(const BYTE* data, LONG size, bool isPostScript);
   LONG MarginKeys(std::string* keys);
   LONG MarginSet(const BYTE* data, LONG size, DWORD flags);
@@ -95,6 +98,13 @@ class CDdmServer {
 // it a save stores the settings but cannot report success.
 using DdmCapabilityRenewal = void (*)(IDeviceModelMgr* manager, bool isPostScript, HANDLE printer, int scope);
 void SetDdmCapabilityRenewal(DdmCapabilityRenewal renew);
+
+// The device query of the automatic configuration, which lives in the UI
+// plug-in: asks the printer at the address with the community (system code
+// page) and writes its answers through the data manager; answers a reason
+// 0 (success) to 8. A process without it cannot update device options.
+using DdmDeviceQuery = uint32_t (*)(IDataMgr* data, const std::string& address, const std::string& community);
+void SetDdmDeviceQuery(DdmDeviceQuery query);
 
 // The server of a device context, made by its first request (kind 0,
 // command 1000 on escape 0x1200); null for any other first request.

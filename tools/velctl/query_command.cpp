@@ -1,0 +1,58 @@
+#include "query_command.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "adc/adc_information_control.h"
+#include "cli/text_fields.h"
+#include "printer_session.h"
+#include "settings_commands.h"
+
+namespace velctl {
+namespace {
+
+const velcli::Option kOptions[] = {
+    {.name = "--address", .value = "ADDRESS"},
+    {.name = "--save", .value = "device"},
+};
+
+std::string CurrentOption(PrinterSession& session, const char* feature) {
+  std::string option;
+  if (session.Data().GetOption(feature, &option) != S_OK) option.clear();
+  return option;
+}
+
+}  // namespace
+
+const std::span<const velcli::Option> kQueryOptions = kOptions;
+
+int Query(const velcli::Invocation& in) {
+  const SaveTarget target = SaveTargetOf(in.Values("--save"));
+  if (!target.what.empty() && target.what != "device")
+    throw velcli::UsageError("--save takes device: the device's answers are the printer's device settings");
+  PrinterSession session(in.Arg(0));
+  const std::string address = in.Value("--address").value_or(CurrentOption(session, "NetworkAddress"));
+  // The community the printer keeps; the query puts it back afterwards.
+  const std::string community = CurrentOption(session, "CommunityName");
+
+  Qvpf::CADCInfomationControl query(nullptr, &session.Data(), 0, true);
+  const uint32_t result = query.QueryDeviceAndUpdate(address, community);
+  if (result != 0) {
+    throw Failure("the device query failed (result " + std::to_string(result) +
+                  "): no printer answered at " + (address.empty() ? "the printer's port" : velcli::Escaped(address)) +
+                  ", or the model's query library could not be used; nothing was changed");
+  }
+  std::printf("queried %s\n", velcli::Escaped(CurrentOption(session, "NetworkAddress")).c_str());
+  std::vector<std::string> changed;
+  for (const auto& value : query.Written()) {
+    std::printf("  %s = %s%s\n", velcli::Escaped(value.feature).c_str(), velcli::Escaped(value.option).c_str(),
+                value.taken ? "" : " (not set: the model has no such feature or option)");
+    if (value.taken) changed.push_back(value.feature);
+  }
+  if (changed.empty()) std::printf("  (the device's answers change no setting)\n");
+  const std::vector<std::string> lost = SaveSettings(session, target, changed);
+  return lost.empty() ? 0 : 3;
+}
+
+}  // namespace velctl

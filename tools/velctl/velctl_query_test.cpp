@@ -1,0 +1,109 @@
+// velctl query against a printer behind Net-SNMP's agent: the device query
+// of the driver's user interface, through the automatic-configuration
+// library installed with the driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "api/printer_agent.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace {
+
+using velwin::testing::ToolRun;
+
+class VelctlQuery : public velwin::testing::SysRootTest {
+ protected:
+  void Install(bool withLibrary) {
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::string files;
+    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelui.so"})
+      files += " --file " + Bin() + name;
+    // The configuration library loads the SNMP and address-resolution
+    // libraries from its own folder.
+    for (const char* name : {"libvelsnmp.so", "libveladdreso.so"}) files += " --file " + Bin() + name;
+    if (withLibrary) files += " --file " + Bin() + "libveladc.so";
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  ToolRun Tool(const std::string& args) { return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args); }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  // A printer behind its own agent, as the machine's port 161: the model's
+  // family without a hard disk and with two trays, or one of another family.
+  pmc_test::PrinterAgent* Agent(const std::string& profile = std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt") {
+    static std::map<std::string, std::unique_ptr<pmc_test::PrinterAgent>> agents;
+    auto& agent = agents[profile];
+    if (!agent) {
+      agent = std::make_unique<pmc_test::PrinterAgent>();
+      std::string why;
+      if (!agent->Start(profile, &why)) {
+        ADD_FAILURE() << why;
+        agent.reset();
+        return nullptr;
+      }
+    }
+    agent->UseAsDevice();
+    return agent.get();
+  }
+};
+
+TEST_F(VelctlQuery, WritesTheDevicesAnswersIntoTheFeatures) {
+  Install(true);
+  ASSERT_NE(Agent(), nullptr);
+  const ToolRun run = Tool("query Corvus --address 127.0.0.1 --save device");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  // The site's pre-configuration says the printer has a hard disk; this
+  // one has none.
+  EXPECT_TRUE(Has(run.out, "queried 127.0.0.1\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  HardDisk = False\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  DuplexOption = True\n")) << run.out;
+  // Per-tray features this model does not have are named, not hidden; the
+  // third tray is gone.
+  EXPECT_TRUE(Has(run.out, "\n  PaperType_Tray1 = Plain (not set: the model has no such feature or option)\n"))
+      << run.out;
+  EXPECT_FALSE(Has(run.out, "_Tray3")) << run.out;
+  EXPECT_TRUE(Has(run.out, "saved (device)\n  DuplexOption: kept")) << run.out;
+
+  // The answers are the printer's device settings from now on, with the
+  // address and the flags that make the capability answers read it again.
+  const ToolRun after = Tool("features Corvus");
+  ASSERT_EQ(after.exit_code, 0) << after.out;
+  for (const char* line : {"\nNetworkAddress = 127.0.0.1\n", "\nHardDisk = False\n",
+                           "\nCapsPapersChanged = On\n", "\nCapsInputBinsChanged = On\n"})
+    EXPECT_TRUE(Has(after.out, line)) << line << after.out;
+}
+
+TEST_F(VelctlQuery, APrinterOfAnotherFamilyIsNotTaken) {
+  Install(true);
+  ASSERT_NE(Agent("profile_b.txt"), nullptr);
+  const ToolRun run = Tool("query Corvus --address 127.0.0.1");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "the device query failed (result 1)")) << run.out;
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nNetworkAddress = \n"));
+}
+
+TEST_F(VelctlQuery, WithoutTheLibraryNothingChanges) {
+  Install(false);
+  ASSERT_NE(Agent(), nullptr);
+  const ToolRun run = Tool("query Corvus --address 127.0.0.1");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  const ToolRun after = Tool("features Corvus");
+  for (const char* line : {"\nNetworkAddress = \n", "\nHardDisk = True\n", "\nCapsPapersChanged = Off\n"})
+    EXPECT_TRUE(Has(after.out, line)) << line << after.out;
+}
+
+}  // namespace
