@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "velwin/module.h"
+
+#include "dma_module.h"
 #include "dma_record.h"
 #include "dma_store.h"
 
@@ -51,6 +54,29 @@ TEST(DmaRecordLayout, FieldsSitWhereBothLibraryWidthsPutThem) {
 TEST(DmaRecordLayout, PrinterKeyTakesTheIdInUpperCaseHex) {
   const BYTE id[16] = {0x01, 0xAB, 0x00, 0xFF, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0};
   EXPECT_EQ(PrinterIdSuffix(id), "01AB00FF102030405060708090A0B0C0");
+}
+
+TEST(DmaModuleBinding, AModuleLackingARequiredEntryPointIsNotUsed) {
+  const struct {
+    const char16_t* module;
+    bool bound;
+  } cases[] = {
+      {u"veldma.dll", true},
+      {u"veldma_nofontsetter.dll", false},  // DMA_SetLogFontData
+      {u"veldma_nousersetter.dll", false},  // DMA_GetUserSettingInfo without its setter
+  };
+  for (const auto& c : cases) {
+    HMODULE module = LoadLibraryW(c.module);
+    ASSERT_NE(module, nullptr);
+    DmaEntries entries{};
+    EXPECT_EQ(DdmBindDmaFunctions(module, &entries), c.bound);
+    if (c.bound) {
+      EXPECT_NE(entries.setFont, nullptr);
+      EXPECT_NE(entries.querySwSupport, nullptr);
+      EXPECT_EQ(entries.extractOneTimeEx, nullptr);  // optional, and absent
+    }
+    FreeLibrary(module);
+  }
 }
 
 }  // namespace

@@ -297,15 +297,46 @@ bool DmaSession::WriteUserBlock(HANDLE printer, const std::string& name, std::sp
   return WriteChunkedBlock(printer, name, data);
 }
 
+bool DmaSession::TakeNDev(std::span<const BYTE> nDev) {
+  size_t payload = 0;
+  if (!LocatePayload(nDev, NDevHeaderLength(), NDevLengthAt(), &payload)) return false;
+  if (!StoreBuffer(&record_.nDev, &record_.nDevSize, nDev)) return false;
+  std::vector<BYTE> buffer(record_.devmode, record_.devmode + record_.devmodeSize);
+  buffer.insert(buffer.end(), nDev.begin() + static_cast<long>(NDevHeaderLength()),
+                nDev.begin() + static_cast<long>(NDevHeaderLength() + payload));
+  return StoreBuffer(&record_.devmode, nullptr, buffer);
+}
+
+DmaSession* DmaSession::Make(const DmaEntries& entries, DWORD driverKind, const char* driverName,
+                             std::span<const BYTE> devmode, std::span<const BYTE> printerData,
+                             std::span<const BYTE> nDev) {
+  const size_t stampAt = driverKind == 0 ? 148 : sizeof(DEVMODEW);
+  if (devmode.size() < stampAt + sizeof(WORD) || printerData.size() < 4) return nullptr;
+  auto* session = new (std::nothrow) DmaSession;
+  if (!session) return nullptr;
+  DmaRecord& r = session->record_;
+  session->entries_ = entries;
+  std::memcpy(r.entries, &entries, sizeof entries);
+  r.driverKind = driverKind;
+  CopyName(Text(driverName), r.driverName);
+  r.version = kInterfaceVersion;
+  r.recordSize = sizeof r;
+  bool made = StoreBuffer(&r.devmode, nullptr, devmode);
+  r.devmodeSize = static_cast<DWORD>(devmode.size());
+  made = made && StoreBuffer(&r.printerData, &r.printerDataSize, printerData) && session->TakeNDev(nDev) &&
+         session->ReadFaxAddresses();
+  if (!made) {
+    delete session;
+    return nullptr;
+  }
+  std::memcpy(&r.devmodeStamp, r.devmode + stampAt, sizeof(WORD));
+  std::memcpy(&r.printerDataStamp, r.printerData + 2, sizeof(WORD));
+  return session;
+}
+
 bool DmaSession::ReadBlocks(HANDLE printer) {
   auto nDev = ReadUserBlock(printer, "N_Dev");
-  if (!nDev || !StoreBuffer(&record_.nDev, &record_.nDevSize, *nDev)) return false;
-  size_t payload = 0;
-  if (!LocatePayload(*nDev, NDevHeaderLength(), NDevLengthAt(), &payload)) return false;
-  std::vector<BYTE> buffer(record_.devmode, record_.devmode + record_.devmodeSize);
-  buffer.insert(buffer.end(), nDev->begin() + static_cast<long>(NDevHeaderLength()),
-                nDev->begin() + static_cast<long>(NDevHeaderLength() + payload));
-  if (!StoreBuffer(&record_.devmode, nullptr, buffer)) return false;
+  if (!nDev || !TakeNDev(*nDev)) return false;
 
   if (perUser_) {
     auto check = velwin::ProcAs<DmaCheckNonDevFn>(GetProcAddress(static_cast<HMODULE>(record_.module), "DMA_CheckAndUpdateNonDev"));

@@ -21,6 +21,12 @@ class DmaSession {
   // Null when the printer's driver has no usable module or any step of
   // the open fails; everything made on the way is released.
   static DmaSession* Open(LPCSTR name, LPCWSTR wideName, WORD mode);
+  // A session on blocks already read, for a module bound by the caller:
+  // the "N_Dev" block is taken as at open (payload behind the DEVMODE, fax
+  // addresses after it). Null when the blocks do not hold what they must.
+  static DmaSession* Make(const DmaEntries& entries, DWORD driverKind, const char* driverName,
+                          std::span<const BYTE> devmode, std::span<const BYTE> printerData,
+                          std::span<const BYTE> nDev);
   // A handle that is not null and not an escape session.
   static DmaSession* From(void* handle);
   static void Close(DmaSession* session);
@@ -60,6 +66,7 @@ class DmaSession {
   bool ReadPrinterData(HANDLE printer, const DmaDriverFiles& files);
   bool ReadKeyNames(const std::string& resourceModule, HANDLE printer);
   bool ReadBlocks(HANDLE printer);
+  bool TakeNDev(std::span<const BYTE> nDev);
   bool ReadUserSetting();
   void ReadLists(HANDLE printer);
   void ReadFontTable(HANDLE printer);

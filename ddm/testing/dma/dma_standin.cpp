@@ -184,10 +184,14 @@ VEL_EXPORT_C LONG WINAPI DMA_GetLogFontData(void* session, WORD id, void* buffer
   Journal("DMA_GetLogFontData " + std::to_string(id));
   return GetData(session, id, buffer, size, si::kFont, false);
 }
+// Built also without one required entry point, and without the setter
+// beside the user-setting getter: modules a session must not use.
+#ifndef VEL_DMA_WITHOUT_FONT_SETTER
 VEL_EXPORT_C LONG WINAPI DMA_SetLogFontData(void* session, WORD id, const void* data, LONG size) {
   Journal("DMA_SetLogFontData " + std::to_string(id));
   return SetData(session, id, data, size, si::kFont);
 }
+#endif
 VEL_EXPORT_C LONG WINAPI DMA_GetStringData_StrLength(void* session, WORD id, void* buffer, LONG* size) {
   Journal("DMA_GetStringData_StrLength " + std::to_string(id));
   return GetData(session, id, buffer, size, si::kString, true);
@@ -212,6 +216,7 @@ VEL_EXPORT_C LONG WINAPI DMA_GetUserSettingInfo(void* session, void* buffer, LON
   *size = 8;
   return kOk;
 }
+#ifndef VEL_DMA_WITHOUT_USER_SETTER
 VEL_EXPORT_C LONG WINAPI DMA_SetUserSettingInfo(void* session, const void* data, LONG size) {
   Journal("DMA_SetUserSettingInfo " + std::to_string(size));
   if (!data || size != 8 || std::memcmp(data, "USI1", 4) != 0) return kFailed;
@@ -219,6 +224,7 @@ VEL_EXPORT_C LONG WINAPI DMA_SetUserSettingInfo(void* session, const void* data,
   std::memcpy(&value, static_cast<const BYTE*>(data) + 4, 4);
   return DMA_SetValue(session, 100, value);
 }
+#endif
 
 VEL_EXPORT_C LONG WINAPI DMA_QueryStructSize(LONG kind) { return si::RecordSize(kind); }
 
