@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "escape_record.h"
 #include "testing/ddm_printer.h"
 #include "velwin/devmode.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
 
 namespace Qvps::ddm {
 namespace {
@@ -248,6 +251,53 @@ TEST_F(VelddmSession, SavedSettingsReachTheNextSession) {
   EXPECT_EQ(DdmDLL_GetValue(next, kDuplexId, &read), kOk);
   EXPECT_EQ(read, changed);
   EXPECT_EQ(DdmDLL_Termination(next), kOk);
+}
+
+// The printer's stored DeviceCapabilities answer of one capability.
+std::optional<DWORD> CachedAnswer(const std::u16string& entry) {
+  std::u16string name = u"Corvus";
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return std::nullopt;
+  const std::u16string key = u"PrinterDriverData\\DriverSettings\\Capabilities\\" + entry;
+  DWORD type = 0, value = 0, needed = 0;
+  const DWORD error = GetPrinterDataExW(printer, key.c_str(), u"Result", &type, reinterpret_cast<BYTE*>(&value),
+                                        sizeof value, &needed);
+  ClosePrinter(printer);
+  if (error != ERROR_SUCCESS) return std::nullopt;
+  return value;
+}
+
+void PlantAnswer(const std::u16string& entry, DWORD value) {
+  std::u16string name = u"Corvus";
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
+  const std::u16string key = u"PrinterDriverData\\DriverSettings\\Capabilities\\" + entry;
+  EXPECT_EQ(SetPrinterDataExW(printer, key.c_str(), u"Result", REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                              sizeof value),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ClosePrinter(printer);
+}
+
+TEST_F(VelddmSession, SaveRenewsTheStoredCapabilityAnswers) {
+  // Stale answers in the printer's store: a save recomputes them from the
+  // settings it stored; a session closed without saving leaves them.
+  // Two of the answers a save renews.
+  const std::u16string entries[] = {u"DC_BINS_LONGTIME", u"DC_DUPLEX_LONGTIME"};
+  constexpr DWORD kStale = 4321;
+  for (const auto& entry : entries) ASSERT_NO_FATAL_FAILURE(PlantAnswer(entry, kStale));
+  DdmSession other = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(DdmDLL_Termination(other), kOk);
+  for (const auto& entry : entries) EXPECT_EQ(CachedAnswer(entry), kStale);
+
+  ASSERT_EQ(DdmDLL_SaveData(session_), kOk);
+  for (const auto& entry : entries) {
+    const auto answer = CachedAnswer(entry);
+    ASSERT_TRUE(answer) << velwin::ToUtf8(entry);
+    EXPECT_NE(*answer, kStale) << velwin::ToUtf8(entry);
+  }
+  EXPECT_EQ(CachedAnswer(u"DC_DUPLEX_LONGTIME"), 1u);  // the sample prints both sides
 }
 
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {
