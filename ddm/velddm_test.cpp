@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,28 @@ TEST_F(VelddmSession, SaveRenewsTheStoredCapabilityAnswers) {
     EXPECT_NE(*answer, kStale) << velwin::ToUtf8(entry);
   }
   EXPECT_EQ(CachedAnswer(u"DC_DUPLEX_LONGTIME"), 1u);  // the sample prints both sides
+}
+
+TEST_F(VelddmSession, CustomizeFileIsCompiledAndStored) {
+  // A distributor's customization locks Duplex to the long edge; the
+  // receiver compiles it, reloads and saves with full rights.
+  namespace fs = std::filesystem;
+  const fs::path temp = root() / "c" / "Windows" / "Temp";
+  fs::create_directories(temp);
+  fs::copy_file(std::string(VEL_SAMPLES) + "/corvus/corvus_locks.dxd", temp / "locks.dxd");
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, nullptr), kFailed);
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, std::u16string(261, u'x').c_str()), kFailed);
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, u"C:\\Windows\\Temp\\missing.dxd"), -36);
+  LONG before = 0;
+  ASSERT_EQ(DdmDLL_GetValue(session_, kDuplexId, &before), kOk);
+  ASSERT_EQ(DdmDLL_SetCustomizeFile(session_, u"C:\\Windows\\Temp\\locks.dxd"), kOk);
+
+  DdmSession next = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(next, nullptr);
+  LONG after = 0;
+  EXPECT_EQ(DdmDLL_GetValue(next, kDuplexId, &after), kOk);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(DdmDLL_Termination(next), kOk);
 }
 
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {

@@ -392,6 +392,15 @@ class SettingsRulesTest(unittest.TestCase):
         # Replacing with the copy and bit 0 loads the properties from it.
         self.assertEqual(ch.request(3, 2, param=1, data=named)[1], OK)
 
+    def test_customize_file_must_name_a_file(self):
+        ch = self.channel
+        missing = "C:\\Windows\\Temp\\no-such.cfg\0".encode("utf-16-le").ljust(1024, b"\0")
+        self.assertEqual(ch.request(3, 15, data=missing)[1], -36)
+        # A name that does not end inside the data.
+        self.assertEqual(ch.request(3, 15, data="x".encode("utf-16-le") * 512)[1], FAILED)
+        # The server still answers afterwards.
+        self.assertEqual(ch.request(1, 1)[1], OK)
+
 
 class MarginSetTest(unittest.TestCase):
     """Margin data sets named by paper-size value, through the exchange
