@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/ddm_printer.h"
 #include "testing/dma/dma_standin.h"
 #include "velwin/registry.h"
 #include "velwin/spooler.h"
@@ -124,18 +125,11 @@ class DmaPrinterTest : public velwin::testing::SysRootTest {
   void Install() {
     namespace fs = std::filesystem;
     const fs::path stage = root() / "stage";
-    fs::create_directories(stage);
-    fs::copy_file(Bin() + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
+    std::string files = SampleDriverFiles(stage);
+    // The foreign driver's own files beside them.
     fs::copy_file(Bin() + "libveldmares.so", stage / "veldma.xrs", fs::copy_options::overwrite_existing);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
-      files += " --file " + corvus + name;
-    for (const char* name :
-         {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelui.so", "libveldma.so"})
-      files += " --file " + Bin() + name;
-    files += " --file " + velwin::testing::ShellQuoted(stage / "libvelrenda.so");
+    files += " --file " + Bin() + "libveldma.so";
     files += " --file " + velwin::testing::ShellQuoted(stage / "veldma.xrs");
     files += " --file " + std::string(VEL_DMA_TESTDATA) + "/veldma.tbl";
     ASSERT_EQ(Admin("driver add 'VEL Dma Test' --driver " + Bin() + "libvelspool.so --ui " + Bin() +

@@ -308,14 +308,15 @@ COLOUR, PAPER_KEEP, PAPER_FLAG = 270, 9490, 8240
 TEMP_NAME = ".tmp".encode("utf-16-le")
 
 
-class SettingsRulesTest(unittest.TestCase):
-    """The settings-block write's colour rule, and the DEVMODE read that
-    hands out the document-properties file."""
+class LoadedChannelTest(unittest.TestCase):
+    """A machine made once per class with extra description text (PREFIX,
+    FEATURES), and a channel created and initialised for every test."""
+    PREFIX, FEATURES = "ddm", ""
 
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.TemporaryDirectory(prefix="ddmrules")
-        cls.env = machine(cls.root.name, COLOUR_PAPER_FEATURES)
+        cls.root = tempfile.TemporaryDirectory(prefix=cls.PREFIX)
+        cls.env = machine(cls.root.name, cls.FEATURES)
 
     @classmethod
     def tearDownClass(cls):
@@ -328,6 +329,13 @@ class SettingsRulesTest(unittest.TestCase):
 
     def tearDown(self):
         self.assertEqual(self.channel.close(), 0)
+
+
+class SettingsRulesTest(LoadedChannelTest):
+    """The settings-block write's colour rule, and the DEVMODE read that
+    hands out the document-properties file."""
+
+    PREFIX, FEATURES = "ddmrules", COLOUR_PAPER_FEATURES
 
     def settings(self):
         _, _, size, _ = self.channel.request(1, 1)
@@ -402,27 +410,11 @@ class SettingsRulesTest(unittest.TestCase):
         self.assertEqual(ch.request(1, 1)[1], OK)
 
 
-class MarginSetTest(unittest.TestCase):
+class MarginSetTest(LoadedChannelTest):
     """Margin data sets named by paper-size value, through the exchange
     value (the core's orientation keyword is not "Portrait": the turned
     layout applies)."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.root = tempfile.TemporaryDirectory(prefix="ddmmargins")
-        cls.env = machine(cls.root.name, MARGIN_FEATURES)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.root.cleanup()
-
-    def setUp(self):
-        self.channel = Channel(self.env)
-        self.assertEqual(self.channel.request(0, 1000, param=1)[1], OK)
-        self.assertEqual(self.channel.request(0, 1001)[1], OK)
-
-    def tearDown(self):
-        self.assertEqual(self.channel.close(), 0)
+    PREFIX, FEATURES = "ddmmargins", MARGIN_FEATURES
 
     def keys(self):
         _, result, size, _ = self.channel.request(1, 9)
