@@ -2,10 +2,12 @@
 // over. A handle whose first word is the escape mark is an escape session;
 // any other handle but null is a DM-access session.
 #include "ddm_api.h"
+#include "ansi_text.h"
 #include "dma_calls.h"
 #include "dma_session.h"
 #include "escape_calls.h"
 #include "escape_session.h"
+#include "postscript_check.h"
 
 using Qvps::ddm::DmaSession;
 using Qvps::ddm::EscapeSession;
@@ -45,7 +47,25 @@ DdmSession Open(LPCSTR name, LPCWSTR wideName, WORD mode) {
   return s ? s->Handle() : nullptr;
 }
 
+DdmSession OpenPostScript(LPCSTR name, LPCWSTR wideName, WORD mode, LONG* result) {
+  if (!result) return nullptr;
+  const std::u16string wide = wideName ? std::u16string(wideName) : name ? ddm::Wide(name) : std::u16string();
+  if (!ddm::IsPostScriptPrinter(wide)) {
+    *result = ddm::kNotSupported;
+    return nullptr;
+  }
+  EscapeSession* s = EscapeSession::Open(name, wideName, mode, EscapeSession::MutexFlavour::kPostScript, result);
+  return s ? s->Handle() : nullptr;
+}
+
 }  // namespace
+
+DdmSession WINAPI DdmDLL_InitializeExSpecialOne(LPCSTR printer, WORD mode, LONG* result) {
+  return OpenPostScript(printer, nullptr, mode, result);
+}
+DdmSession WINAPI DdmDLL_InitializeExWSpecialOne(LPCWSTR printer, WORD mode, LONG* result) {
+  return OpenPostScript(nullptr, printer, mode, result);
+}
 
 DdmSession WINAPI DdmDLL_Initialize(LPCSTR printer) { return Open(printer, nullptr, ddm::kModeShared); }
 DdmSession WINAPI DdmDLL_InitializeEx(LPCSTR printer, WORD mode) { return Open(printer, nullptr, mode); }

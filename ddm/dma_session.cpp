@@ -8,6 +8,7 @@
 #include "ansi_text.h"
 #include "dma_store.h"
 #include "escape_record.h"
+#include "spooler_query.h"
 #include "velwin/debug.h"
 #include "velwin/files.h"
 #include "velwin/gdi.h"
@@ -32,16 +33,6 @@ constexpr size_t kKeyChars = 259;
 constexpr size_t kPrinterIdBytes = 16;
 constexpr size_t kDeviceNameChars = 32;
 
-// The answer of a spooler call whose buffer size is asked first.
-template <typename Call>
-std::vector<BYTE> Query(Call call) {
-  DWORD needed = 0;
-  call(nullptr, 0, &needed);
-  if (needed == 0) return {};
-  std::vector<BYTE> buffer(needed);
-  if (!call(buffer.data(), needed, &needed)) return {};
-  return buffer;
-}
 
 std::string Text(LPCSTR text) { return text ? std::string(text) : std::string(); }
 
@@ -52,10 +43,10 @@ void CopyName(const std::string& from, CHAR (&to)[260]) {
 }
 
 bool DriverFiles(HANDLE printer, DmaDriverFiles* files) {
-  std::vector<BYTE> driver = Query([&](BYTE* out, DWORD size, DWORD* needed) {
+  std::vector<BYTE> driver = SpoolerQuery([&](BYTE* out, DWORD size, DWORD* needed) {
     return GetPrinterDriverA(printer, nullptr, 3, out, size, needed);
   });
-  std::vector<BYTE> info = Query([&](BYTE* out, DWORD size, DWORD* needed) {
+  std::vector<BYTE> info = SpoolerQuery([&](BYTE* out, DWORD size, DWORD* needed) {
     return GetPrinterA(printer, 2, out, size, needed);
   });
   if (driver.empty() || info.empty()) return false;
@@ -199,7 +190,7 @@ bool DmaSession::ReadDevmode(HANDLE printer) {
   if (size <= 0 || static_cast<size_t>(size) < stampAt + sizeof(WORD)) return false;
   std::vector<BYTE> devmode(static_cast<size_t>(size));
   if (record_.driverKind == kUserModeDriver && record_.mode == kModeShared) {
-    std::vector<BYTE> info = Query([&](BYTE* out, DWORD cb, DWORD* needed) {
+    std::vector<BYTE> info = SpoolerQuery([&](BYTE* out, DWORD cb, DWORD* needed) {
       return GetPrinterW(printer, 8, out, cb, needed);
     });
     if (info.empty()) return false;

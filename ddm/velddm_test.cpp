@@ -15,6 +15,11 @@
 #include "escape_record.h"
 #include "testing/ddm_printer.h"
 #include "velwin/devmode.h"
+#include "velwin/gdi.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/last_error.h"
+#include "velwin/handle.h"
+#include "velwin/sync.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
 
@@ -321,6 +326,64 @@ TEST_F(VelddmSession, CustomizeFileIsCompiledAndStored) {
   EXPECT_EQ(DdmDLL_GetValue(next, kDuplexId, &after), kOk);
   EXPECT_NE(after, before);
   EXPECT_EQ(DdmDLL_Termination(next), kOk);
+}
+
+TEST_F(VelddmSession, PostScriptOnlyInitialisersRefuseOtherDrivers) {
+  LONG result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("Corvus", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExWSpecialOne(u"Corvus", kModeUser, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("Corvus", kModeShared, nullptr), nullptr);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne(std::string(260, 'C').c_str(), kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+}
+
+// The sample model on the PostScript core: the same files with its PPD.
+class VelddmPostScript : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    const std::string machine = "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " ";
+    const std::string bin = velwin::testing::BinDir().string() + "/";
+    const std::string files = testing::SampleDriverFiles(root() / "stage", "corvus.ppd");
+    ASSERT_EQ(std::system((machine + bin + "veladmin driver add 'VEL Corvus PS' --driver " + bin +
+                           "libvelspool.so --ui " + bin + "libvelspool.so --data " + std::string(VEL_SAMPLES) +
+                           "/corvus/corvus.dxd" + files + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((machine + bin + "veladmin printer add CorvusPS --driver 'VEL Corvus PS' --port FILE: "
+                           ">/dev/null 2>&1")
+                              .c_str()),
+              0);
+    // The printer's default DEVMODE, as for the Unidrv printer.
+    std::system((machine + bin + "velctl ddm CorvusPS get 16 >/dev/null 2>&1").c_str());
+  }
+};
+
+TEST_F(VelddmPostScript, OpensWithoutWaitingForAnotherProgram) {
+  // Another program is creating its device context: busy at once.
+  HANDLE other = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
+  ASSERT_NE(other, nullptr);
+  LONG result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("CorvusPS", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kBusy);
+  CloseHandle(other);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("CorvusPS", 2, &result), nullptr);
+  EXPECT_EQ(result, kFailed);
+
+  // The printer passes the PostScript test, but this machine has no
+  // PostScript render core to make its device context: every other
+  // failure is -10, and the mutex handle is closed on the way out.
+  ASSERT_EQ(CreateDCW(nullptr, u"CorvusPS", nullptr, nullptr), nullptr);
+  EXPECT_EQ(DdmDLL_InitializeExWSpecialOne(u"CorvusPS", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kFailed);
+  HANDLE again = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(again);
 }
 
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {

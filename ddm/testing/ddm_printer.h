@@ -15,8 +15,9 @@
 namespace Qvps::ddm::testing {
 
 // The "--file" arguments of veladmin for the sample model's files and
-// plug-ins, the recording render module staged in `stage`.
-inline std::string SampleDriverFiles(const std::filesystem::path& stage) {
+// plug-ins, the recording render module staged in `stage`; the core
+// driver's data file is the GPD (Unidrv) or the PPD (PostScript).
+inline std::string SampleDriverFiles(const std::filesystem::path& stage, const char* coreFile = "corvus.gpd") {
   namespace fs = std::filesystem;
   const std::string bin = velwin::testing::BinDir().string() + "/";
   fs::create_directories(stage);
@@ -24,7 +25,7 @@ inline std::string SampleDriverFiles(const std::filesystem::path& stage) {
   const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
   std::string files;
   for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                           "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
+                           "corvus_finishing.inc", "corvus.cfg", coreFile, "corvus.ini"})
     files += " --file " + corvus + name;
   for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelui.so"})
     files += " --file " + bin + name;
