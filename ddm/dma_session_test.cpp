@@ -103,6 +103,41 @@ TEST_F(DmaSessionTest, OpensThroughTheDriversModule) {
   EXPECT_EQ(DdmDLL_Termination(s), kOk);
 }
 
+TEST_F(DmaSessionTest, ConfigurationModuleMayHandOutThePrinterDataBlock) {
+  // The block an older driver left: the configuration module gives it, and
+  // it is preferred to the chunked one (whose stamp no longer matches).
+  HANDLE printer = OpenAdmin();
+  ASSERT_NE(printer, nullptr);
+  std::vector<BYTE> upgraded = si::InitialPrinterData(stamp_);
+  const LONG perUser = 1;
+  std::memcpy(upgraded.data() + si::kPerUserAt, &perUser, sizeof perUser);
+  std::u16string name = u"UpgradedPrinterData";
+  ASSERT_EQ(SetPrinterDataW(printer, name.data(), REG_BINARY, upgraded.data(), static_cast<DWORD>(upgraded.size())),
+            0u);
+  ASSERT_NO_FATAL_FAILURE(PutBlock(printer, "PrinterData", si::InitialPrinterData(static_cast<WORD>(stamp_ + 1))));
+  ClosePrinter(printer);
+  DdmSession s = OpenShared();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Record(s).printerDataStamp, stamp_);
+  // Its setting 439 was read at open before the session set it for mode 0.
+  EXPECT_NE(Journal().find("DMA_GetValue 439\nDMA_SetValue 439 0"), std::string::npos);
+  EXPECT_EQ(Value(s, 439), 0);
+  EXPECT_EQ(DdmDLL_Termination(s), kOk);
+
+  // Without it the stamps disagree: no DM-access session, and the open
+  // goes on to this package's escape road, which the printer's UI plug-in
+  // answers.
+  printer = OpenAdmin();
+  ASSERT_EQ(DeletePrinterDataW(printer, name.data()), 0u);
+  ClosePrinter(printer);
+  DdmSession escape = OpenShared();
+  ASSERT_NE(escape, nullptr);
+  WORD mark = 0;
+  std::memcpy(&mark, escape, sizeof mark);
+  EXPECT_EQ(mark, 7583);
+  EXPECT_EQ(DdmDLL_Termination(escape), kOk);
+}
+
 TEST_F(DmaSessionTest, SavedSettingsAndListsReachTheNextSession) {
   DdmSession s = OpenShared();
   ASSERT_NE(s, nullptr);
