@@ -106,6 +106,7 @@ TEST_F(DmaSessionTest, OpensThroughTheDriversModule) {
 TEST_F(DmaSessionTest, ConfigurationModuleMayHandOutThePrinterDataBlock) {
   // The block an older driver left: the configuration module gives it, and
   // it is preferred to the chunked one (whose stamp no longer matches).
+  // Its setting 439 is 1: the printer's blocks live in the user's key.
   HANDLE printer = OpenAdmin();
   ASSERT_NE(printer, nullptr);
   std::vector<BYTE> upgraded = si::InitialPrinterData(stamp_);
@@ -116,11 +117,18 @@ TEST_F(DmaSessionTest, ConfigurationModuleMayHandOutThePrinterDataBlock) {
             0u);
   ASSERT_NO_FATAL_FAILURE(PutBlock(printer, "PrinterData", si::InitialPrinterData(static_cast<WORD>(stamp_ + 1))));
   ClosePrinter(printer);
+  // "N_Dev" is read from the user's key.
+  std::vector<BYTE> userNDev = si::InitialNDev();
+  const LONG userValue = 33;
+  std::memcpy(userNDev.data() + si::kNDevHeader + si::SlotOffset(100), &userValue, sizeof userValue);
+  ASSERT_NO_FATAL_FAILURE(PutUserValue(testing::kPrinterKey, "N_Dev", userNDev));
   DdmSession s = OpenShared();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(Record(s).printerDataStamp, stamp_);
-  // Its setting 439 was read at open before the session set it for mode 0.
-  EXPECT_NE(Journal().find("DMA_GetValue 439\nDMA_SetValue 439 0"), std::string::npos);
+  EXPECT_EQ(Value(s, 100), 33);
+  const std::string journal = Journal();
+  EXPECT_NE(journal.find("DMA_GetValue 439\nDMA_SetValue 439 0"), std::string::npos);
+  EXPECT_NE(journal.find("DMA_CheckAndUpdateNonDev blocks"), std::string::npos) << journal;
   EXPECT_EQ(Value(s, 439), 0);
   EXPECT_EQ(DdmDLL_Termination(s), kOk);
 

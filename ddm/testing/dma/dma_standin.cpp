@@ -226,6 +226,13 @@ VEL_EXPORT_C LONG WINAPI DMA_SetUserSettingInfo(void* session, const void* data,
 }
 #endif
 
+// Looked up apart from the others, at open, for printers whose blocks live
+// in the user's key.
+VEL_EXPORT_C LONG WINAPI DMA_CheckAndUpdateNonDev(HANDLE printer, void*, BYTE** nDev, DWORD* size) {
+  Journal(std::string("DMA_CheckAndUpdateNonDev ") + (printer && nDev && *nDev && size ? "blocks" : "none"));
+  return kOk;
+}
+
 VEL_EXPORT_C LONG WINAPI DMA_QueryStructSize(LONG kind) { return si::RecordSize(kind); }
 
 VEL_EXPORT_C LONG WINAPI DMA_GetNameFromInfo(const void* record, LONG kind, LONG* size, char* buffer) {
