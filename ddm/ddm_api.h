@@ -15,6 +15,11 @@ using DdmSession = void*;
 VEL_EXPORT_C DdmSession WINAPI DdmDLL_Initialize(LPCSTR printer);
 VEL_EXPORT_C DdmSession WINAPI DdmDLL_InitializeEx(LPCSTR printer, WORD mode);
 VEL_EXPORT_C DdmSession WINAPI DdmDLL_InitializeExW(LPCWSTR printer, WORD mode);
+// For PostScript drivers only: no DM-access attempt, and no waiting for
+// another program's device context (*result 1, -25 busy, -12 not a
+// PostScript printer, -10 any other failure).
+VEL_EXPORT_C DdmSession WINAPI DdmDLL_InitializeExSpecialOne(LPCSTR printer, WORD mode, LONG* result);
+VEL_EXPORT_C DdmSession WINAPI DdmDLL_InitializeExWSpecialOne(LPCWSTR printer, WORD mode, LONG* result);
 VEL_EXPORT_C LONG WINAPI DdmDLL_Termination(DdmSession session);
 VEL_EXPORT_C LONG WINAPI DdmDLL_SaveData(DdmSession session);
 VEL_EXPORT_C LONG WINAPI DdmDLL_SaveDataForUser(DdmSession session);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@
 #include "escape_record.h"
 #include "testing/ddm_printer.h"
 #include "velwin/devmode.h"
+#include "velwin/gdi.h"
+#include "velwin/testing/temp_root.h"
+#include "velwin/last_error.h"
+#include "velwin/handle.h"
+#include "velwin/sync.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
 
 namespace Qvps::ddm {
 namespace {
@@ -248,6 +257,133 @@ TEST_F(VelddmSession, SavedSettingsReachTheNextSession) {
   EXPECT_EQ(DdmDLL_GetValue(next, kDuplexId, &read), kOk);
   EXPECT_EQ(read, changed);
   EXPECT_EQ(DdmDLL_Termination(next), kOk);
+}
+
+// The printer's stored DeviceCapabilities answer of one capability.
+std::optional<DWORD> CachedAnswer(const std::u16string& entry) {
+  std::u16string name = u"Corvus";
+  HANDLE printer = nullptr;
+  if (!OpenPrinterW(name.data(), &printer, nullptr)) return std::nullopt;
+  const std::u16string key = u"PrinterDriverData\\DriverSettings\\Capabilities\\" + entry;
+  DWORD type = 0, value = 0, needed = 0;
+  const DWORD error = GetPrinterDataExW(printer, key.c_str(), u"Result", &type, reinterpret_cast<BYTE*>(&value),
+                                        sizeof value, &needed);
+  ClosePrinter(printer);
+  if (error != ERROR_SUCCESS) return std::nullopt;
+  return value;
+}
+
+void PlantAnswer(const std::u16string& entry, DWORD value) {
+  std::u16string name = u"Corvus";
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, &all));
+  const std::u16string key = u"PrinterDriverData\\DriverSettings\\Capabilities\\" + entry;
+  EXPECT_EQ(SetPrinterDataExW(printer, key.c_str(), u"Result", REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                              sizeof value),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ClosePrinter(printer);
+}
+
+TEST_F(VelddmSession, SaveRenewsTheStoredCapabilityAnswers) {
+  // Stale answers in the printer's store: a save recomputes them from the
+  // settings it stored; a session closed without saving leaves them.
+  // Two of the answers a save renews.
+  const std::u16string entries[] = {u"DC_BINS_LONGTIME", u"DC_DUPLEX_LONGTIME"};
+  constexpr DWORD kStale = 4321;
+  for (const auto& entry : entries) ASSERT_NO_FATAL_FAILURE(PlantAnswer(entry, kStale));
+  DdmSession other = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(DdmDLL_Termination(other), kOk);
+  for (const auto& entry : entries) EXPECT_EQ(CachedAnswer(entry), kStale);
+
+  ASSERT_EQ(DdmDLL_SaveData(session_), kOk);
+  for (const auto& entry : entries) {
+    const auto answer = CachedAnswer(entry);
+    ASSERT_TRUE(answer) << velwin::ToUtf8(entry);
+    EXPECT_NE(*answer, kStale) << velwin::ToUtf8(entry);
+  }
+  EXPECT_EQ(CachedAnswer(u"DC_DUPLEX_LONGTIME"), 1u);  // the sample prints both sides
+}
+
+TEST_F(VelddmSession, CustomizeFileIsCompiledAndStored) {
+  // A distributor's customization locks Duplex to the long edge; the
+  // receiver compiles it, reloads and saves with full rights.
+  namespace fs = std::filesystem;
+  const fs::path temp = root() / "c" / "Windows" / "Temp";
+  fs::create_directories(temp);
+  fs::copy_file(std::string(VEL_SAMPLES) + "/corvus/corvus_locks.dxd", temp / "locks.dxd");
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, nullptr), kFailed);
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, std::u16string(261, u'x').c_str()), kFailed);
+  EXPECT_EQ(DdmDLL_SetCustomizeFile(session_, u"C:\\Windows\\Temp\\missing.dxd"), -36);
+  LONG before = 0;
+  ASSERT_EQ(DdmDLL_GetValue(session_, kDuplexId, &before), kOk);
+  ASSERT_EQ(DdmDLL_SetCustomizeFile(session_, u"C:\\Windows\\Temp\\locks.dxd"), kOk);
+
+  DdmSession next = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(next, nullptr);
+  LONG after = 0;
+  EXPECT_EQ(DdmDLL_GetValue(next, kDuplexId, &after), kOk);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(DdmDLL_Termination(next), kOk);
+}
+
+TEST_F(VelddmSession, PostScriptOnlyInitialisersRefuseOtherDrivers) {
+  LONG result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("Corvus", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExWSpecialOne(u"Corvus", kModeUser, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("Corvus", kModeShared, nullptr), nullptr);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne(std::string(260, 'C').c_str(), kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kNotSupported);
+}
+
+// The sample model on the PostScript core: the same files with its PPD.
+class VelddmPostScript : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    const std::string machine = "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " ";
+    const std::string bin = velwin::testing::BinDir().string() + "/";
+    const std::string files = testing::SampleDriverFiles(root() / "stage", "corvus.ppd");
+    ASSERT_EQ(std::system((machine + bin + "veladmin driver add 'VEL Corvus PS' --driver " + bin +
+                           "libvelspool.so --ui " + bin + "libvelspool.so --data " + std::string(VEL_SAMPLES) +
+                           "/corvus/corvus.dxd" + files + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((machine + bin + "veladmin printer add CorvusPS --driver 'VEL Corvus PS' --port FILE: "
+                           ">/dev/null 2>&1")
+                              .c_str()),
+              0);
+    // The printer's default DEVMODE, as for the Unidrv printer.
+    std::system((machine + bin + "velctl ddm CorvusPS get 16 >/dev/null 2>&1").c_str());
+  }
+};
+
+TEST_F(VelddmPostScript, OpensWithoutWaitingForAnotherProgram) {
+  // Another program is creating its device context: busy at once.
+  HANDLE other = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
+  ASSERT_NE(other, nullptr);
+  LONG result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("CorvusPS", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kBusy);
+  CloseHandle(other);
+  result = 0;
+  EXPECT_EQ(DdmDLL_InitializeExSpecialOne("CorvusPS", 2, &result), nullptr);
+  EXPECT_EQ(result, kFailed);
+
+  // The printer passes the PostScript test, but this machine has no
+  // PostScript render core to make its device context: every other
+  // failure is -10, and the mutex handle is closed on the way out.
+  ASSERT_EQ(CreateDCW(nullptr, u"CorvusPS", nullptr, nullptr), nullptr);
+  EXPECT_EQ(DdmDLL_InitializeExWSpecialOne(u"CorvusPS", kModeShared, &result), nullptr);
+  EXPECT_EQ(result, kFailed);
+  HANDLE again = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(again);
 }
 
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {

@@ -14,6 +14,24 @@
 
 namespace Qvps::ddm::testing {
 
+// The "--file" arguments of veladmin for the sample model's files and
+// plug-ins, the recording render module staged in `stage`; the core
+// driver's data file is the GPD (Unidrv) or the PPD (PostScript).
+inline std::string SampleDriverFiles(const std::filesystem::path& stage, const char* coreFile = "corvus.gpd") {
+  namespace fs = std::filesystem;
+  const std::string bin = velwin::testing::BinDir().string() + "/";
+  fs::create_directories(stage);
+  fs::copy_file(bin + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
+  const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+  std::string files;
+  for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                           "corvus_finishing.inc", "corvus.cfg", coreFile, "corvus.ini"})
+    files += " --file " + corvus + name;
+  for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelui.so"})
+    files += " --file " + bin + name;
+  return files + " --file " + velwin::testing::ShellQuoted(stage / "libvelrenda.so");
+}
+
 class DdmPrinterTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Install()); }
@@ -29,20 +47,9 @@ class DdmPrinterTest : public velwin::testing::SysRootTest {
 
  private:
   void Install() {
-    namespace fs = std::filesystem;
-    const fs::path stage = root() / "stage";
-    fs::create_directories(stage);
-    fs::copy_file(Bin() + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
-    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
-      files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelui.so"})
-      files += " --file " + Bin() + name;
-    files += " --file " + velwin::testing::ShellQuoted(stage / "libvelrenda.so");
+    const std::string files = SampleDriverFiles(root() / "stage");
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+                    "libvelspool.so --data " + std::string(VEL_SAMPLES) + "/corvus/corvus.dxd" + files),
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
     // The emulated spooler gives a new printer no default DEVMODE; velctl

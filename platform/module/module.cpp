@@ -157,6 +157,13 @@ std::u16string LibraryFileName(std::u16string_view name) {
   return u"lib" + stem + u".so";
 }
 
+// "name.ext" with an extension other than ".dll" and ".so".
+bool HasOwnExtension(std::u16string_view name) {
+  const size_t dot = name.find_last_of(u'.');
+  if (dot == std::u16string_view::npos || dot == 0 || dot + 1 == name.size()) return false;
+  return !EndsWithNoCase(name, u".dll") && !EndsWithNoCase(name, u".so");
+}
+
 // The Windows file name of a module: "libname.so" is "name.dll", the main
 // program "name.exe".
 std::u16string WindowsModuleName(const fs::path& file, bool main_program) {
@@ -330,7 +337,14 @@ HMODULE Load(std::u16string_view name, DWORD flags, const void* caller) {
       std::lock_guard lock(reg.lock);
       if (auto self = SelfLocked()) return ReferenceLocked(self, flags);
     }
-    file = FindInFolder(host.parent_path(), LibraryFileName(ToUtf16(host.filename().string())));
+    const std::u16string given = ToUtf16(host.filename().string());
+    file = FindInFolder(host.parent_path(), LibraryFileName(given));
+    // A file with an extension of its own (a driver's resource module, say)
+    // is loaded under that name, as Windows loads it.
+    if (!file && HasOwnExtension(given)) {
+      file = FindInFolder(host.parent_path(), given);
+      if (file && !IsElfFile(*file)) file.reset();
+    }
   } else {
     const std::u16string wanted = LibraryFileName(name);
     std::lock_guard lock(reg.lock);

@@ -139,6 +139,24 @@ TEST_F(ModuleTest, LoadFailuresReportTheirCause) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(ModuleTest, AFileWithItsOwnExtensionLoadsUnderThatName) {
+  // A driver's resource module, say: "name.xrs" is that file, not
+  // "libname.xrs.so"; a file of that name that is no library is refused.
+  fs::copy_file(BinDir() / "libvelwin_testmod.so", root() / "Strings.XRS");
+  {
+    std::ofstream text(root() / "notes.txt");
+    text << "not a library";
+  }
+  HMODULE module = LoadLibraryExW((WindowsPath(root()) + u"\\strings.xrs").c_str(), nullptr, 0);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(Proc<int (*)()>(module, "testmod_answer")(), 42);
+  EXPECT_TRUE(FreeLibrary(module));
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryExW((WindowsPath(root()) + u"\\notes.txt").c_str(), nullptr, 0), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(Log(), "testmod attach\ntestmod detach\n");
+}
+
 TEST_F(ModuleTest, RefusedAttachFailsTheLoadAndUnloads) {
   SetLastError(0);
   EXPECT_EQ(LoadLibraryW(u"velwin_testmod_refuse.dll"), nullptr);

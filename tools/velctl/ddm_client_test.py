@@ -276,15 +276,47 @@ MARGIN_FEATURES = """
 """
 
 
-class MarginSetTest(unittest.TestCase):
-    """Margin data sets named by paper-size value, through the exchange
-    value (the core's orientation keyword is not "Portrait": the turned
-    layout applies)."""
+# Colour modes 4 to 9 of setting 270 are output-paper choices: whether one
+# stays is told by setting 9490 in the same block, and it lands in 8240
+# (internal 29259).
+COLOUR_PAPER_FEATURES = """
+*Feature: OutputColor
+{
+    *Option: PaperChoice
+    {
+        *DdmMap: 6
+    }
+}
+*Feature: OutputPaperFlag
+{
+    *OEMDataType: TEMPORARY
+    *InputType: Integer
+    *DataType: LONG
+    *DdmMap: 0x724B
+    *DefaultOption: "0"
+}
+*Feature: OutputPaperKeep
+{
+    *OEMDataType: TEMPORARY
+    *InputType: Integer
+    *DataType: LONG
+    *DdmMap: 0x724D
+    *DefaultOption: "0"
+}
+"""
+COLOUR, PAPER_KEEP, PAPER_FLAG = 270, 9490, 8240
+TEMP_NAME = ".tmp".encode("utf-16-le")
+
+
+class LoadedChannelTest(unittest.TestCase):
+    """A machine made once per class with extra description text (PREFIX,
+    FEATURES), and a channel created and initialised for every test."""
+    PREFIX, FEATURES = "ddm", ""
 
     @classmethod
     def setUpClass(cls):
-        cls.root = tempfile.TemporaryDirectory(prefix="ddmmargins")
-        cls.env = machine(cls.root.name, MARGIN_FEATURES)
+        cls.root = tempfile.TemporaryDirectory(prefix=cls.PREFIX)
+        cls.env = machine(cls.root.name, cls.FEATURES)
 
     @classmethod
     def tearDownClass(cls):
@@ -297,6 +329,92 @@ class MarginSetTest(unittest.TestCase):
 
     def tearDown(self):
         self.assertEqual(self.channel.close(), 0)
+
+
+class SettingsRulesTest(LoadedChannelTest):
+    """The settings-block write's colour rule, and the DEVMODE read that
+    hands out the document-properties file."""
+
+    PREFIX, FEATURES = "ddmrules", COLOUR_PAPER_FEATURES
+
+    def settings(self):
+        _, _, size, _ = self.channel.request(1, 1)
+        _, result, _, data = self.channel.request(2, 1, data=bytes(size))
+        self.assertEqual(result, OK)
+        return parse_settings(data)
+
+    def write(self, entries):
+        block = settings_block([(public_id, INT, struct.pack("<i", v)) for public_id, v in entries])
+        self.assertEqual(self.channel.request(3, 1, data=block)[1], OK)
+
+    def test_colour_paper_choice_needs_its_flag(self):
+        before = self.settings()
+        old = before[COLOUR]
+        self.assertNotEqual(old, 6)
+        self.assertEqual(before[PAPER_FLAG], 0)
+        # Without the flag set in the same block the old colour comes back.
+        self.write([(COLOUR, 6), (PAPER_KEEP, 0)])
+        self.assertEqual((self.settings()[COLOUR], self.settings()[PAPER_FLAG]), (old, 0))
+        self.write([(COLOUR, 6)])
+        self.assertEqual(self.settings()[COLOUR], old)
+        # With it, the choice stays and its number (v - 4) is kept.
+        self.write([(COLOUR, 6), (PAPER_KEEP, 1)])
+        after = self.settings()
+        self.assertEqual((after[COLOUR], after[PAPER_FLAG], after[PAPER_KEEP]), (6, 2, 1))
+        # Ordinary colours are not subject to the rule.
+        self.write([(COLOUR, 2), (PAPER_KEEP, 0)])
+        self.assertEqual(self.settings()[COLOUR], 2)
+
+    def temp_files(self):
+        found = []
+        for folder, _, names in os.walk(self.root.name):
+            found += [os.path.join(folder, n) for n in names if n.lower().startswith("ddm") and n.endswith(".tmp")]
+        return found
+
+    def test_devmode_read_hands_out_the_document_properties_file(self):
+        ch = self.channel
+        _, _, size, _ = ch.request(1, 2)
+        _, result, _, plain = ch.request(2, 2, data=bytes(size))
+        self.assertEqual(result, OK)
+        self.assertNotIn(TEMP_NAME, plain)
+        # Bit 0 alone, with no file named: nothing is written, the same DEVMODE.
+        files = self.temp_files()
+        _, result, _, data = ch.request(2, 2, param=1, data=bytes(size))
+        self.assertEqual((result, data), (OK, plain))
+        self.assertEqual(self.temp_files(), files)
+        # Bit 1: the copy names a new file, which the document properties
+        # are saved into (the sample stores none there, so it stays empty);
+        # the held DEVMODE keeps its empty name.
+        _, result, _, named = ch.request(2, 2, param=2, data=bytes(size))
+        self.assertEqual(result, OK)
+        self.assertIn(TEMP_NAME, named)
+        made = [f for f in self.temp_files() if f not in files]
+        self.assertEqual(len(made), 1, made)
+        self.assertIn(os.path.basename(made[0]).encode("utf-16-le"), named)
+        _, result, _, data = ch.request(2, 2, data=bytes(size))
+        self.assertEqual((result, data), (OK, plain))
+        # The same file again for the next such read.
+        _, result, _, again = ch.request(2, 2, param=2, data=bytes(size))
+        self.assertEqual((result, again), (OK, named))
+        self.assertEqual(len([f for f in self.temp_files() if f not in files]), 1)
+        # Replacing with the copy and bit 0 loads the properties from it.
+        self.assertEqual(ch.request(3, 2, param=1, data=named)[1], OK)
+
+    def test_customize_file_must_name_a_file(self):
+        ch = self.channel
+        missing = "C:\\Windows\\Temp\\no-such.cfg\0".encode("utf-16-le").ljust(1024, b"\0")
+        self.assertEqual(ch.request(3, 15, data=missing)[1], -36)
+        # A name that does not end inside the data.
+        self.assertEqual(ch.request(3, 15, data="x".encode("utf-16-le") * 512)[1], FAILED)
+        # The server still answers afterwards.
+        self.assertEqual(ch.request(1, 1)[1], OK)
+
+
+class MarginSetTest(LoadedChannelTest):
+    """Margin data sets named by paper-size value, through the exchange
+    value (the core's orientation keyword is not "Portrait": the turned
+    layout applies)."""
+    PREFIX, FEATURES = "ddmmargins", MARGIN_FEATURES
 
     def keys(self):
         _, result, size, _ = self.channel.request(1, 9)

@@ -51,3 +51,14 @@ inline constexpr int kBinNameChars = 24;
 
 // What DeviceCapabilities answers for an error.
 inline constexpr DWORD kDevCapsError = 0xFFFFFFFFu;
+
+// Characters of one DC_PERSONALITY element, the null included.
+inline constexpr int kPersonalityChars = 32;
+
+struct DEVMODEW;
+// DeviceCapabilities as an application calls it on a printer by name: the
+// printer's UI core answers, its plug-in first (the port is not looked at).
+// DC_PERSONALITY: the PostScript core answers "PostScript". -1 for a printer
+// that does not open or a capability nobody answers.
+VELWIN_API int WINAPI DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                          const DEVMODEW* pDevMode);

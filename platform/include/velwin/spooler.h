@@ -315,6 +315,14 @@ VELWIN_API BOOL WINAPI EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD
 VELWIN_API BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
                                      LPDWORD pcbNeeded, LPDWORD pcReturned);
 
+// The driver's DEVMODE without a window: fMode 0 answers its size;
+// DM_OUT_BUFFER writes it and answers IDOK, merged with pDevModeInput
+// (DM_IN_BUFFER) or else with the user's default: the per-user DEVMODE,
+// the printer's global one, or none. Prompting is not provided (ERROR_NOT_SUPPORTED); failures
+// answer a negative number.
+VELWIN_API LONG WINAPI DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
+                                           PDEVMODEW pDevModeInput, DWORD fMode);
+
 // ---- Drivers ----
 VELWIN_API BOOL WINAPI AddPrinterDriverW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo);
 VELWIN_API BOOL WINAPI AddPrinterDriverExW(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo, DWORD dwFileCopyFlags);
