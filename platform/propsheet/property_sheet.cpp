@@ -76,7 +76,12 @@ bool Make(Sheet& s, int index) {
   if (!w) return false;
   s.windows[size_t(index)] = w;
   const RECT& a = s.page_area;
-  SetWindowPos(w, nullptr, a.left, a.top, a.right - a.left, a.bottom - a.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // After the tabs and before the buttons: painted over the tab control,
+  // and first in the order Tab moves through.
+  HWND after = s.tab;
+  for (size_t i = 0; i < size_t(index); ++i)
+    if (s.windows[i]) after = s.windows[i];
+  SetWindowPos(w, after ? after : HWND_TOP, a.left, a.top, a.right - a.left, a.bottom - a.top, SWP_NOACTIVATE);
   return true;
 }
 

@@ -261,7 +261,20 @@ TEST_F(PropertySheetTest, ChangedEnablesApplyUntilApplied) {
 
 TEST_F(PropertySheetTest, FocusStartsInThePageAndKeysReachTheSheet) {
   OpenSheet();
-  EXPECT_EQ(GetFocus(), GetDlgItem(CurrentPage(), 100)) << "the page's first tab stop";
+  HWND page = CurrentPage();
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 100)) << "the page's first tab stop";
+  // Tab goes through the page's controls as if they were the sheet's.
+  const HWND order[] = {GetDlgItem(page, 101), GetDlgItem(sheet_, IDOK), GetDlgItem(sheet_, IDCANCEL),
+                        GetDlgItem(sheet_, IDC_TABCONTROL), GetDlgItem(page, 100)};
+  for (HWND want : order) {
+    testing::Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), want);
+  }
+  testing::Key(VK_TAB, kShift);
+  EXPECT_EQ(GetFocus(), GetDlgItem(sheet_, IDC_TABCONTROL));
+  AltLetter(u'p');  // the page's "&Print on both sides"
+  EXPECT_EQ(IsDlgButtonChecked(page, 101), UINT(BST_CHECKED));
+  SetFocus(GetDlgItem(page, 100));
   Take();
   testing::Key(VK_RETURN);  // Enter in a page presses the sheet's default button
   EXPECT_EQ(Take(), (Lines{"A killactive", "A apply 1"}));
