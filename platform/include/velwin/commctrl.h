@@ -528,6 +528,12 @@ static_assert(sizeof(void*) != 8 || sizeof(NMTREEVIEWW) == 152);
 static_assert(sizeof(void*) != 8 || sizeof(NMTVKEYDOWN) == 30);
 static_assert(sizeof(void*) != 8 || sizeof(TVHITTESTINFO) == 24);
 
+// ---- Date-time picker ----
+// The notification of a changed date or time (the control itself is not
+// in this layer yet).
+#define DTN_FIRST2 (0u - 753u)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6u)
+
 // ---- Tab control ----
 // A row of tabs above a display area. A click on another tab asks the
 // parent first (TCN_SELCHANGING; a nonzero answer keeps the selection),
