@@ -450,14 +450,10 @@ TEST_F(PropertySheetTest, WizardStepsSkipsAndFinishes) {
 TEST_F(PropertySheetTest, Picture) {
   OpenSheet();
   ChooseTab(sheet_, 1);
-  const std::filesystem::path got = std::filesystem::temp_directory_path() / "vel-propsheet.png";
-  const std::filesystem::path reference = std::filesystem::path(VEL_PROPSHEET_REFERENCES) / "propsheet.png";
-  ASSERT_TRUE(paint::SnapshotPng(sheet_, got.string()));
-  UpdateReferenceIfAsked(got, reference);
   std::string why;
   // Text may move by a pixel where the font's hinting differs.
-  EXPECT_TRUE(PngMatches(got, reference, 200, 255, &why)) << why;
-  std::filesystem::remove(got);
+  EXPECT_TRUE(SnapshotMatches(sheet_, std::filesystem::path(VEL_PROPSHEET_REFERENCES) / "propsheet.png", 200, 255, &why))
+      << why;
 }
 
 }  // namespace
