@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/dialog_test_util.h"
-#include "model/testing/sample_model.h"
+#include "framework_test_util.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/printoemui.h"
 
@@ -24,41 +23,11 @@ const char kLayout[] =
     "    *ComboBox: CB_TestDuplexUnit\n    {\n        *Feature: DuplexOption\n        *Resource: RESDLL.LayoutRes.1006\n    }\n"
     "}\n";
 
-class CtrlBaseTest : public testing::SampleModelTest {
+class CtrlBaseTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
-    SampleModelTest::SetUp();
-    Build(false, kLayout);
-    velwin::testing::DialogLayout t;
-    t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 100;
-    for (DWORD id : {1001, 1003, 1004, 1005, 1006}) {
-      velwin::testing::ItemLayout combo;
-      combo.style = WS_VISIBLE | WS_TABSTOP | 0x0003 /* CBS_DROPDOWNLIST */;
-      combo.atom = 0x0085;
-      combo.id = id;
-      combo.y = short(id - 1000) * 12;
-      combo.cx = 80;
-      t.items.push_back(combo);
-    }
-    velwin::testing::ItemLayout label;
-    label.style = WS_VISIBLE;
-    label.id = 1002;
-    label.atom = 0x0082;
-    label.x = 100;
-    label.cx = 80;
-    t.items.push_back(label);
-    bytes_ = velwin::testing::WriteTemplate(t);
-    dialog_ = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()), nullptr,
-                                         [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
-    ASSERT_NE(dialog_, nullptr);
-    parameters_.cbSize = sizeof parameters_;
-    parameters_.hPrinter = *printer_;
-  }
-  void TearDown() override {
-    DestroyWindow(dialog_);
-    SampleModelTest::TearDown();
+    SampleDialogTest::SetUp();
+    Open(kLayout, {{1001, 0x0085}, {1002, 0x0082}, {1003, 0x0085}, {1004, 0x0085}, {1005, 0x0085}, {1006, 0x0085}});
   }
   std::unique_ptr<CCtrlBase> Control(const char* name, CSystemUIInfo* context = nullptr) {
     return std::make_unique<CCtrlBase>(context ? context : &sheet_, data_.get(), dialog_, name, 0);
@@ -69,10 +38,6 @@ class CtrlBaseTest : public testing::SampleModelTest {
     return text;
   }
 
-  std::vector<BYTE> bytes_;
-  HWND dialog_ = nullptr;
-  OEMUIPSPARAM parameters_{};
-  CSystemUIInfo sheet_{nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties};
 };
 
 TEST_F(CtrlBaseTest, WindowsFromTheLayoutAndBinding) {

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/dialog_test_util.h"
-#include "model/testing/sample_model.h"
+#include "framework_test_util.h"
 #include "velwin/htmlhelp.h"
 
 namespace Qvpf {
@@ -61,35 +60,18 @@ class Host : public CDspBasic {
   HANDLE CreatePage() override { return nullptr; }  // a host that is no sheet page
 };
 
-class DspBaseTest : public testing::SampleModelTest {
+class DspBaseTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
-    SampleModelTest::SetUp();
-    Build(false, kHostLayout);
-    velwin::testing::DialogLayout t;
-    t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
-    for (DWORD id : {1001, 1002, 1003, 1005}) {
-      velwin::testing::ItemLayout item;
-      item.style = WS_VISIBLE | WS_TABSTOP;
-      item.atom = id == 1002 ? 0x0082 : 0x0081;
-      item.id = id;
-      item.y = short(id - 1000) * 12;
-      t.items.push_back(item);
-    }
-    bytes_ = velwin::testing::WriteTemplate(t);
-    dialog_ = CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes_.data()), nullptr,
-                                         [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
-    ASSERT_NE(dialog_, nullptr);
-    parameters_.cbSize = sizeof parameters_;
-    parameters_.hPrinter = *printer_;
+    SampleDialogTest::SetUp();
+    Open(kHostLayout, {{1001, 0x0081}, {1002, 0x0082}, {1003, 0x0081}, {1005, 0x0081}});
     host_ = std::make_unique<Host>(&sheet_, data_.get(), "TAB_Test", true);
     host_->AttachWindow(dialog_);
     ControlCalls().clear();
   }
   void TearDown() override {
     host_.reset();
-    DestroyWindow(dialog_);
-    SampleModelTest::TearDown();
+    SampleDialogTest::TearDown();
   }
   void Add(const char* name, bool valid = true, std::string keys = "") {
     host_->AddControl(std::make_unique<RecordingControl>(&sheet_, data_.get(), dialog_, name, valid, std::move(keys)));
@@ -101,10 +83,6 @@ class DspBaseTest : public testing::SampleModelTest {
     return n;
   }
 
-  std::vector<BYTE> bytes_;
-  HWND dialog_ = nullptr;
-  OEMUIPSPARAM parameters_{};
-  CSystemUIInfo sheet_{nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties};
   std::unique_ptr<Host> host_;
 };
 

@@ -38,6 +38,20 @@ bool CDspInfo::FirstNumber(const char* keyword, int* number, size_t* digits) {
   return true;
 }
 
+void CDspInfo::ResetText(std::u16string* text, int* maxLength, int* minLength) {
+  text->clear();
+  *maxLength = *minLength = 0;
+  FirstNumber("*MaxLength:", maxLength);
+  FirstNumber("*MinLength:", minLength);
+}
+
+bool CDspInfo::CommitText(const std::u16string& text) {
+  std::u16string current;
+  data_->GetOptionW(feature_, &current);
+  if (text == current) return false;
+  return SUCCEEDED(data_->SetOptionW(feature_, text));
+}
+
 namespace {
 
 bool HasKeyword(IDataMgr* data, const std::string& feature, const char* keyword) {

@@ -59,6 +59,10 @@ class CDspInfo {
   // The first value of a description keyword of the bound feature, as a
   // decimal number; false when the feature has no such keyword.
   bool FirstNumber(const char* keyword, int* number, size_t* digits = nullptr);
+  // What binding does to a held text: emptied, its limits read again.
+  void ResetText(std::u16string* text, int* maxLength, int* minLength);
+  // Writes the text when it differs from the current one.
+  bool CommitText(const std::u16string& text);
 
   IDataMgr* data_;
   ICstHandler* handler_;  // the override handler, or none

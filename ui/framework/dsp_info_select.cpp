@@ -153,10 +153,7 @@ bool CDspInfo_Select::SelectByListIndexWithRotateSort(CCstMessageCreator* creato
 
 bool CDspInfo_SelectText::SetFeature(const std::string& feature) {
   if (!CDspInfo_Select::SetFeature(feature)) return false;
-  text_.clear();
-  maxLength_ = minLength_ = 0;
-  FirstNumber("*MaxLength:", &maxLength_);
-  FirstNumber("*MinLength:", &minLength_);
+  ResetText(&text_, &maxLength_, &minLength_);
   return true;
 }
 
@@ -175,10 +172,7 @@ bool CDspInfo_SelectText::UpdateCurrentIndex() {
 }
 
 bool CDspInfo_SelectText::Commit() {
-  std::u16string current;
-  data_->GetOptionW(feature_, &current);
-  if (text_ == current) return false;
-  return SUCCEEDED(data_->SetOptionW(feature_, text_));
+  return CommitText(text_);
 }
 
 }  // namespace Qvpf

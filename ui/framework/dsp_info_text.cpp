@@ -8,10 +8,7 @@ namespace Qvpf {
 
 bool CDspInfo_Text::SetFeature(const std::string& feature) {
   if (!CDspInfo::SetFeature(feature)) return false;
-  text_.clear();
-  maxLength_ = minLength_ = 0;
-  FirstNumber("*MaxLength:", &maxLength_);
-  FirstNumber("*MinLength:", &minLength_);
+  ResetText(&text_, &maxLength_, &minLength_);
   return true;
 }
 
@@ -24,10 +21,7 @@ bool CDspInfo_Text::UpdateCurrentIndex() {
 }
 
 bool CDspInfo_Text::Commit() {
-  std::u16string current;
-  data_->GetOptionW(feature_, &current);
-  if (text_ == current) return false;
-  return SUCCEEDED(data_->SetOptionW(feature_, text_));
+  return CommitText(text_);
 }
 
 bool CDspInfo_Value::SetFeature(const std::string& feature) {
