@@ -274,6 +274,11 @@ TEST_F(PropertySheetTest, FocusStartsInThePageAndKeysReachTheSheet) {
   EXPECT_EQ(GetFocus(), GetDlgItem(sheet_, IDC_TABCONTROL));
   AltLetter(u'p');  // the page's "&Print on both sides"
   EXPECT_EQ(IsDlgButtonChecked(page, 101), UINT(BST_CHECKED));
+  const std::string dump = paint::DumpState(sheet_);
+  EXPECT_NE(dump.find("SysTabControl32 id=12320 \"\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("selection=0 items=[Layout|Paper/Quality|Finishing]"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"&Print on both sides\" style="), std::string::npos) << dump;
+  EXPECT_NE(dump.find("checked=1"), std::string::npos) << dump;
   SetFocus(GetDlgItem(page, 100));
   Take();
   testing::Key(VK_RETURN);  // Enter in a page presses the sheet's default button
