@@ -59,6 +59,7 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
       {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, commctrl::ListViewProc, CS_DBLCLKS},
       {ICC_TREEVIEW_CLASSES, WC_TREEVIEWW, commctrl::TreeViewProc, CS_DBLCLKS},
       {ICC_BAR_CLASSES, TRACKBAR_CLASSW, commctrl::TrackbarProc, 0},
+      {ICC_TAB_CLASSES, WC_TABCONTROLW, commctrl::TabControlProc, CS_DBLCLKS},
       {ICC_BAR_CLASSES | ICC_TAB_CLASSES, TOOLTIPS_CLASSW, commctrl::ToolTipProc, CS_DBLCLKS | CS_SAVEBITS},
   };
   static std::mutex lock;

@@ -50,13 +50,9 @@ class CommonControlTest : public ControlTest {
   // The parent's picture against the reviewed one in references/NAME.png:
   // at most max_pixels differ, none by more than max_delta in a channel.
   static ::testing::AssertionResult LooksLike(HWND parent, const char* name, int max_pixels, int max_delta) {
-    const std::filesystem::path got = std::filesystem::temp_directory_path() / (std::string("vel-") + name + ".png");
-    const std::filesystem::path reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / (std::string(name) + ".png");
-    if (!paint::SnapshotPng(parent, got.string())) return ::testing::AssertionFailure() << "no snapshot";
-    UpdateReferenceIfAsked(got, reference);
     std::string why;
-    const bool same = PngMatches(got, reference, max_pixels, max_delta, &why);
-    std::filesystem::remove(got);
+    const auto reference = std::filesystem::path(VEL_COMMCTRL_REFERENCES) / (std::string(name) + ".png");
+    const bool same = SnapshotMatches(parent, reference, max_pixels, max_delta, &why);
     return same ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << why;
   }
 

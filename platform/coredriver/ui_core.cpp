@@ -1,6 +1,7 @@
 // The core driver's user-interface side with its UI plug-in.
 #include "coredriver/ui_core.h"
 
+#include "coredriver/com_prop_sheet.h"
 #include "coredriver/driver_files.h"
 #include "coredriver/plugin_object.h"
 #include "coredriver/unidrv_core.h"
@@ -212,6 +213,18 @@ HRESULT UiCore::CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block)
 
 HRESULT UiCore::RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result,
                                  SheetRun* run) {
+  return Sheet(document, devmode, flags, nullptr, result, run);
+}
+
+HRESULT UiCore::OpenPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags,
+                                  const std::function<void(HWND)>& drive, SheetRun* run) {
+  return Sheet(document, devmode, flags, &drive, 0, run);
+}
+
+HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, const std::function<void(HWND)>* drive,
+                      LRESULT result, SheetRun* run) {
+  SheetRun local;
+  if (!run) run = &local;
   std::u16string name;
   {
     DWORD needed = 0;
@@ -237,26 +250,40 @@ HRESULT UiCore::RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWOR
   info.cbSize = sizeof info;
   info.Version = PROPSHEETUI_INFO_VERSION;
   info.lParamInit = reinterpret_cast<LPARAM>(&parameters);
-  // The core's sheet takes no page in this stand-in: the callback refuses.
-  info.pfnComPropSheet = [](HANDLE, UINT, LPARAM, LPARAM) -> LONG_PTR { return 0; };
   auto call = [&](WORD reason, LPARAM lParam) {
     info.Reason = reason;
     return document ? oem_->DocumentPropertySheets(&info, lParam) : oem_->DevicePropertySheets(&info, lParam);
   };
+  // A page's result reaches the plug-in that added it.
+  ComPropSheet sheet([&](HANDLE page, LRESULT pageResult) -> LONG_PTR {
+    SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, page, pageResult};
+    const HRESULT answer = call(PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&set));
+    run->answers[2] = answer;
+    ++run->results;
+    return SUCCEEDED(answer) ? 1 : 0;
+  });
+  info.hComPropSheet = sheet.Handle();
+  info.pfnComPropSheet = ComPropSheet::Callback;
   PROPSHEETUI_INFO_HEADER header{};
   header.cbSize = sizeof header;
-  SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, nullptr, result};
-  const LPARAM lParams[4] = {0, reinterpret_cast<LPARAM>(&header), reinterpret_cast<LPARAM>(&set), 0};
-  const WORD reasons[4] = {PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_GET_INFO_HEADER,
-                           PROPSHEETUI_REASON_SET_RESULT, PROPSHEETUI_REASON_DESTROY};
-  HRESULT last = S_OK;
-  for (int i = 0; i < 4; ++i) {
-    last = call(reasons[i], lParams[i]);
-    if (run) run->answers[i] = last;
+  HRESULT last = call(PROPSHEETUI_REASON_INIT, 0);
+  run->answers[0] = last;
+  if (FAILED(last)) return last;
+  last = call(PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header));
+  run->answers[1] = last;
+  if (FAILED(last)) return last;
+  if (header.pTitle) run->title = header.pTitle;
+  if (drive) {
+    run->ended = sheet.Show(nullptr, name + (document ? u" Printing Preferences" : u" Properties"), *drive);
+  } else {
+    SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, nullptr, result};
+    last = call(PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&set));
+    run->answers[2] = last;
     if (FAILED(last)) return last;
   }
-  if (run && header.pTitle) run->title = header.pTitle;
-  return S_OK;
+  last = call(PROPSHEETUI_REASON_DESTROY, 0);
+  run->answers[3] = last;
+  return FAILED(last) ? last : S_OK;
 }
 
 }  // namespace velwin::coredriver

@@ -10,6 +10,7 @@
 //
 // The core's helper is the Unidrv one over the driver's GPD file, else the
 // PostScript one over its PPD file.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,16 +64,26 @@ class VELWIN_EXPORT UiCore {
   HRESULT CommonUIProp(DWORD mode, DEVMODEW* devmode, OEMCUIPPARAM* block);
 
   // One round of the core's document (or printer) property sheet with the
-  // plug-in, as a user opens it and presses OK: INIT, GET_INFO_HEADER,
-  // SET_RESULT with `result`, DESTROY. `devmode` is the sheet's DEVMODE
-  // (the core's layout; null for the printer's sheet), changed in place;
-  // `flags` the parameter block's dwFlags. Each reason's answer lands in
-  // `answers` (in that order) and the header's title in `title`.
+  // plug-in, as a user opens it and presses OK, without showing it: INIT,
+  // GET_INFO_HEADER, SET_RESULT with `result`, DESTROY. `devmode` is the
+  // sheet's DEVMODE (the core's layout; null for the printer's sheet),
+  // changed in place; `flags` the parameter block's dwFlags. Each reason's
+  // answer lands in `answers` (in that order) and the header's title in
+  // `title`. Pages the plug-in adds are not shown.
   struct SheetRun {
     LONG_PTR answers[4] = {};
     std::u16string title;
+    INT_PTR ended = 0;  // how a shown sheet was closed: 1 OK, 0 Cancel, -1 not shown
+    int results = 0;    // the SET_RESULT calls its pages made
   };
   HRESULT RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result, SheetRun* run);
+  // The same sheet shown: INIT (the plug-in adds its pages through the
+  // common property sheet callback), GET_INFO_HEADER, the property sheet
+  // over those pages, which `drive` works as a user does (each page's
+  // CPSFUNC_SET_RESULT reaches the plug-in as SET_RESULT, its answer in
+  // answers[2]), DESTROY.
+  HRESULT OpenPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags,
+                            const std::function<void(HWND sheet)>& drive, SheetRun* run);
 
   // The plug-in's PrintTicket provider as the print system sets it up:
   // made by the plug-in's class factory for CLSID_OEMPTPROVIDER, asked for
@@ -86,6 +97,8 @@ class VELWIN_EXPORT UiCore {
   explicit UiCore(HANDLE printer) : printer_(printer) {}
   bool Start(const std::u16string& folder, const std::u16string& plugIn);
   DWORD CoreExtraSize() const;
+  HRESULT Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, const std::function<void(HWND)>* drive,
+                LRESULT result, SheetRun* run);
 
   HANDLE printer_;
   HMODULE module_ = nullptr;

@@ -225,6 +225,13 @@ INT_PTR RunModal(HWND dlg, HWND owner) {
 
 }  // namespace
 
+HWND CreateFromTemplate(HINSTANCE instance, const Template& t, HWND owner, DLGPROC proc, LPARAM param) {
+  return Create(instance, t, owner, proc, param);
+}
+INT_PTR RunModalLoop(HWND dlg, HWND owner) { return RunModal(dlg, owner); }
+bool LoadTemplate(HINSTANCE instance, LPCWSTR name, Template* out) { return TemplateOf(instance, name, out); }
+bool ReadIndirectTemplate(LPCDLGTEMPLATEW t, Template* out) { return IndirectTemplate(t, out); }
+
 void SetModalIdleHook(std::function<void(HWND dialog)> hook) {
   std::lock_guard lock(g_lock);
   IdleHook() = std::move(hook);

@@ -31,6 +31,15 @@ bool ChangeDialogState(HWND dlg, F&& change) {
       dlg, [](DialogState& s, void* c) { (*static_cast<F*>(c))(s); }, &change);
 }
 
+// What the dialog functions do after reading their template, for hosts of
+// dialogs of their own (property sheets): a dialog from a parsed
+// template, the modal loop over a made dialog (EndDialog's result), and
+// the template of a resource (false with the last error set).
+HWND CreateFromTemplate(HINSTANCE instance, const Template& t, HWND owner, DLGPROC proc, LPARAM param);
+INT_PTR RunModalLoop(HWND dlg, HWND owner);
+bool LoadTemplate(HINSTANCE instance, LPCWSTR name, Template* out);
+bool ReadIndirectTemplate(LPCDLGTEMPLATEW t, Template* out);
+
 // The control's WM_GETDLGCODE answer for a message (null for none).
 UINT DialogCode(HWND ctl, const MSG* msg);
 

@@ -15,9 +15,23 @@ UINT DialogCode(HWND ctl, const MSG* msg) {
 
 namespace {
 
+// The dialog's controls in order. A child with WS_EX_CONTROLPARENT (a
+// property sheet's page, a nested dialog) is not a control itself: its
+// own controls stand in its place, so Tab and access keys reach them.
+void CollectControls(HWND parent, std::vector<HWND>* out, int depth) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    const bool nested = (DWORD(GetWindowLongW(c, GWL_EXSTYLE)) & WS_EX_CONTROLPARENT) && depth < 16;
+    if (!nested) {
+      out->push_back(c);
+    } else if (IsWindowVisible(c) && IsWindowEnabled(c)) {
+      CollectControls(c, out, depth + 1);
+    }
+  }
+}
+
 std::vector<HWND> Controls(HWND dlg) {
   std::vector<HWND> out;
-  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+  CollectControls(dlg, &out, 0);
   return out;
 }
 

@@ -123,6 +123,7 @@ void MouseMove(POINT screen) {
   }
   LRESULT hit = HTNOWHERE;
   HWND target = MouseTarget(screen, &hit);
+  TrackMouseMove(target, target && hit == HTCLIENT);
   if (!target) return;
   WPARAM flags;
   {

@@ -1,3 +1,4 @@
+#include "velwin/cursor.h"
 #include "window/window_test_util.h"
 
 namespace velwin::testing {
@@ -122,6 +123,58 @@ TEST_F(Input, KeysGoToTheFocusAndTheirStateFollowsRetrieval) {
   input::Key(VK_MENU, false);
   Pump();
   EXPECT_FALSE(IsWindow(top));
+}
+
+TEST_F(Input, MouseLeaveIsPostedOnceTheCursorGoes) {
+  HWND a = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND b = MakeAt(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
+  auto leaves = [&] {
+    Pump();
+    std::vector<HWND> out;
+    for (const Seen& s : Take())
+      if (s.msg == WM_MOUSELEAVE) out.push_back(s.hwnd);
+    return out;
+  };
+  input::MouseMove({50, 50});
+  leaves();
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, a, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  TRACKMOUSEEVENT q{sizeof q, TME_QUERY, a, 0};
+  ASSERT_TRUE(TrackMouseEvent(&q));
+  EXPECT_EQ(q.dwFlags, TME_LEAVE);
+  input::MouseMove({60, 60});
+  EXPECT_TRUE(leaves().empty()) << "still inside";
+  input::MouseMove({250, 50});
+  EXPECT_EQ(leaves(), (std::vector<HWND>{a}));
+  input::MouseMove({50, 50});
+  input::MouseMove({250, 50});
+  EXPECT_TRUE(leaves().empty()) << "once: the tracking ended with the message";
+
+  // Asked while the cursor is elsewhere: at once.
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  EXPECT_EQ(leaves(), (std::vector<HWND>{a}));
+  // Cancelled: nothing.
+  TRACKMOUSEEVENT on_b{sizeof on_b, TME_LEAVE, b, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&on_b));
+  TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, b, 0};
+  ASSERT_TRUE(TrackMouseEvent(&cancel));
+  input::MouseMove({50, 50});
+  EXPECT_TRUE(leaves().empty());
+
+  const struct {
+    const char* name;
+    TRACKMOUSEEVENT block;
+    DWORD error;
+  } refused[] = {{"hover", {sizeof(TRACKMOUSEEVENT), TME_HOVER, a, HOVER_DEFAULT}, ERROR_NOT_SUPPORTED},
+                 {"non-client", {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, a, 0}, ERROR_NOT_SUPPORTED},
+                 {"a wrong size", {8, TME_LEAVE, a, 0}, ERROR_INVALID_PARAMETER},
+                 {"no window", {sizeof(TRACKMOUSEEVENT), TME_LEAVE, nullptr, 0}, ERROR_INVALID_WINDOW_HANDLE}};
+  for (auto row : refused) {
+    SCOPED_TRACE(row.name);
+    SetLastError(0);
+    EXPECT_FALSE(TrackMouseEvent(&row.block));
+    EXPECT_EQ(GetLastError(), row.error);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ void TrackKeysLocked(Queue& q, const MSG& msg);
 }  // namespace velwin::window
 
 namespace velwin::input {
+// Every mouse move: the windows tracking mouse-leave that the cursor left
+// (another window, or outside the client area) get WM_MOUSELEAVE.
+void TrackMouseMove(HWND target, bool client);
 // The manual clock is in use: waiting for a timer cannot end by time.
 bool ManualClock();
 }  // namespace velwin::input

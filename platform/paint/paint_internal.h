@@ -1,12 +1,16 @@
 #pragma once
 // Window device contexts: what the GDI entry points hand to the painting
 // code when the context belongs to a window.
+#include <string>
 #include <string_view>
 
 #include "gdi/gdi_state.h"
 #include "velwin/paint.h"
 
 namespace velwin::paint {
+
+// The state dump's words on a control of a known class (empty for others).
+std::string ControlState(HWND h);
 
 // Where a window context draws: computed from the window tree, outside the
 // GDI lock.

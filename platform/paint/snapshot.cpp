@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "paint/canvas.h"
+#include "paint/paint_internal.h"
 #include "velwin/focus.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
@@ -185,7 +186,7 @@ std::string DumpState(HWND hwnd) {
       out << std::string(size_t(depth) * 2, ' ') << ToUtf8(cls) << " id=" << GetDlgCtrlID(h) << " \""
           << ToUtf8(text) << "\" style=" << style << (IsWindowVisible(h) ? " visible" : " hidden")
           << (IsWindowEnabled(h) ? " enabled" : " disabled") << (h == focus ? " focused" : "") << " rect=("
-          << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")\n";
+          << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")" << ControlState(h) << "\n";
       for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) Run(out, c, depth + 1, origin, focus);
     }
   };

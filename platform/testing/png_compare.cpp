@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "velwin/paint.h"
+
 namespace velwin::testing {
 
 bool PngMatches(const std::filesystem::path& got, const std::filesystem::path& reference, int max_pixels,
@@ -45,6 +47,20 @@ bool PngMatches(const std::filesystem::path& got, const std::filesystem::path& r
 void UpdateReferenceIfAsked(const std::filesystem::path& got, const std::filesystem::path& reference) {
   if (std::getenv("VEL_UPDATE_REFERENCES"))
     std::filesystem::copy_file(got, reference, std::filesystem::copy_options::overwrite_existing);
+}
+
+bool SnapshotMatches(HWND window, const std::filesystem::path& reference, int max_pixels, int max_delta,
+                     std::string* why) {
+  const std::filesystem::path got =
+      std::filesystem::temp_directory_path() / ("vel-" + reference.stem().string() + "-got.png");
+  if (!paint::SnapshotPng(window, got.string())) {
+    *why = "no snapshot";
+    return false;
+  }
+  UpdateReferenceIfAsked(got, reference);
+  const bool same = PngMatches(got, reference, max_pixels, max_delta, why);
+  std::filesystem::remove(got);
+  return same;
 }
 
 }  // namespace velwin::testing

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "velwin/commctrl.h"
 #include "velwin/utf.h"
 
 namespace velwin::testing {
@@ -154,6 +155,20 @@ bool PressCancel(HWND dialog) {
   if (HWND cancel = GetDlgItem(dialog, IDCANCEL); cancel && IsWindowVisible(cancel)) return Click(cancel);
   Key(VK_ESCAPE);
   return true;
+}
+
+bool PressButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  return button && IsWindowVisible(button) && IsWindowEnabled(button) && Click(button);
+}
+
+bool ChooseTab(HWND window, int index) {
+  HWND tabs = IsClass(window, WC_TABCONTROLW) ? window : nullptr;
+  // A property sheet's tab control has a fixed id.
+  if (!tabs) tabs = GetDlgItem(window, 0x3020);
+  RECT r{};
+  if (!tabs || !SendMessageW(tabs, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r))) return false;
+  return ClickAt(tabs, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 }  // namespace velwin::testing

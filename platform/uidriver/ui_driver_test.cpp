@@ -115,7 +115,11 @@ TEST_F(Driver, ChangesSettingsAsAUserWouldAndPressesOk) {
   EXPECT_TRUE(PngMatches(got, reference, 60, 255, &why)) << why;
   std::filesystem::remove(got);
 
-  EXPECT_NE(paint::DumpState(dialog_).find("ComboBox id=102 \"Legal\""), std::string::npos) << paint::DumpState(dialog_);
+  const std::string dump = paint::DumpState(dialog_);
+  EXPECT_NE(dump.find("ComboBox id=102 \"Legal\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("selection=2 items=[A4|Letter|Legal]"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"&Booklet\" style=50010003 visible enabled rect=(14,99)-(134,115) checked=0"), std::string::npos)
+      << dump;
   commands_.clear();
   EXPECT_TRUE(PressOk(dialog_));
   EXPECT_EQ(commands_, (std::vector<WPARAM>{MAKEWPARAM(102, CBN_KILLFOCUS), MAKEWPARAM(IDOK, BN_CLICKED)}))

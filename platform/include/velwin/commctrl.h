@@ -527,3 +527,58 @@ static_assert(sizeof(void*) != 8 || sizeof(TVINSERTSTRUCTW) == 96);
 static_assert(sizeof(void*) != 8 || sizeof(NMTREEVIEWW) == 152);
 static_assert(sizeof(void*) != 8 || sizeof(NMTVKEYDOWN) == 30);
 static_assert(sizeof(void*) != 8 || sizeof(TVHITTESTINFO) == 24);
+
+// ---- Date-time picker ----
+// The notification of a changed date or time (the control itself is not
+// in this layer yet).
+#define DTN_FIRST2 (0u - 753u)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6u)
+
+// ---- Tab control ----
+// A row of tabs above a display area. A click on another tab asks the
+// parent first (TCN_SELCHANGING; a nonzero answer keeps the selection),
+// then selects it and tells TCN_SELCHANGE; TCM_SETCURSEL selects without
+// notifying. Left and right arrows move the selection as a click does.
+#define WC_TABCONTROLW u"SysTabControl32"
+#define TCIF_TEXT 0x0001u
+#define TCIF_IMAGE 0x0002u
+#define TCIF_PARAM 0x0008u
+#define TCIF_STATE 0x0010u
+#define TCM_FIRST 0x1300u
+#define TCM_GETITEMCOUNT (TCM_FIRST + 4)
+#define TCM_DELETEITEM (TCM_FIRST + 8)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
+#define TCM_GETCURSEL (TCM_FIRST + 11)
+#define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_GETITEMW (TCM_FIRST + 60)
+#define TCM_SETITEMW (TCM_FIRST + 61)
+#define TCM_INSERTITEMW (TCM_FIRST + 62)
+#define TCN_FIRST (0u - 550u)
+#define TCN_KEYDOWN (TCN_FIRST - 0u)
+#define TCN_SELCHANGE (TCN_FIRST - 1u)
+#define TCN_SELCHANGING (TCN_FIRST - 2u)
+#define TCHT_NOWHERE 0x0001u
+#define TCHT_ONITEM 0x0006u
+
+#pragma pack(push, 8)
+struct TCITEMW {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+using LPTCITEMW = TCITEMW*;
+
+struct TCHITTESTINFO {
+  POINT pt;
+  UINT flags;
+};
+#pragma pack(pop)
+static_assert(sizeof(void*) != 8 || (sizeof(TCITEMW) == 40 && offsetof(TCITEMW, lParam) == 32));
+static_assert(sizeof(TCHITTESTINFO) == 12);

@@ -412,6 +412,9 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 // the field without one. Null for a null argument.
 VELWIN_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 VELWIN_API HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
+// A font's LOGFONTW (at most c bytes; a null pv answers the size); other
+// kinds of object answer 0 with ERROR_NOT_SUPPORTED.
+VELWIN_API int WINAPI GetObjectW(HANDLE h, int c, LPVOID pv);
 // The installed scalable fonts (Fontconfig's), grouped into families by
 // their Windows family name: with no family name one call per family (its
 // regular face first), else one per face of that family; a family of fonts

@@ -52,6 +52,8 @@ static_assert(sizeof(void*) != 8 || sizeof(MSG) == 48);
 #define WM_GETMINMAXINFO 0x0024u
 #define WM_NEXTDLGCTL 0x0028u
 #define WM_DRAWITEM 0x002Bu
+#define WM_QUERYNEWPALETTE 0x030Fu
+#define WM_PALETTECHANGED 0x0311u
 #define WM_MEASUREITEM 0x002Cu
 #define WM_DELETEITEM 0x002Du
 #define WM_SETFONT 0x0030u

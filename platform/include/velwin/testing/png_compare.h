@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "velwin/win_types.h"
+
 namespace velwin::testing {
 
 // True when the two PNG files have the same size and at most max_pixels
@@ -15,5 +17,11 @@ bool PngMatches(const std::filesystem::path& got, const std::filesystem::path& r
 // With VEL_UPDATE_REFERENCES set, copies the new picture over the reference
 // (for a person to review before it is committed).
 void UpdateReferenceIfAsked(const std::filesystem::path& got, const std::filesystem::path& reference);
+
+// A window tree's snapshot against its reference the same way: written to
+// a temporary file (copied over the reference when asked), compared, and
+// removed again.
+bool SnapshotMatches(HWND window, const std::filesystem::path& reference, int max_pixels, int max_delta,
+                     std::string* why);
 
 }  // namespace velwin::testing

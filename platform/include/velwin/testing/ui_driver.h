@@ -39,5 +39,11 @@ VELWIN_EXPORT bool SelectText(HWND list_or_combo, std::u16string_view text);
 // it has none.
 VELWIN_EXPORT bool PressOk(HWND dialog);
 VELWIN_EXPORT bool PressCancel(HWND dialog);
+// Clicks the dialog's button with that id (a property sheet's Apply,
+// Back, Next, Finish, Help); false when it is missing, hidden or disabled.
+VELWIN_EXPORT bool PressButton(HWND dialog, int id);
+// Clicks a tab of a window's tab control (a property sheet's, or the
+// window itself when it is one); false when there is no such tab.
+VELWIN_EXPORT bool ChooseTab(HWND window, int index);
 
 }  // namespace velwin::testing

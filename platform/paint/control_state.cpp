@@ -1,0 +1,82 @@
+// What the state dump tells of a control besides its window: the check of
+// a check box or radio button, the items and selection of a list, a combo
+// box or a tab control, the range and position of a trackbar or up-down.
+#include <string>
+
+#include "paint/paint_internal.h"
+#include "velwin/commctrl.h"
+#include "velwin/utf.h"
+
+namespace velwin::paint {
+namespace {
+
+// " items=[a|b|c]" from a count and a text per index.
+template <typename Text>
+std::string Items(int count, Text text) {
+  std::string out = " items=[";
+  for (int i = 0; i < count && i < 200; ++i) out += (i ? "|" : "") + ToUtf8(text(i));
+  return out + "]";
+}
+
+std::u16string ListText(HWND h, UINT length_message, UINT text_message, int i) {
+  const LRESULT n = SendMessageW(h, length_message, WPARAM(i), 0);
+  if (n <= 0) return {};
+  std::u16string text(size_t(n) + 1, u'\0');
+  SendMessageW(h, text_message, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(size_t(n));
+  return text;
+}
+
+std::string Range(LRESULT low, LRESULT high, LRESULT position) {
+  return " range=" + std::to_string(low) + ".." + std::to_string(high) + " position=" + std::to_string(position);
+}
+
+}  // namespace
+
+std::string ControlState(HWND h) {
+  WCHAR name[64] = {};
+  GetClassNameW(h, name, 64);
+  const std::u16string cls = FoldCase(name);
+  const DWORD style = DWORD(GetWindowLongW(h, GWL_STYLE));
+  if (cls == FoldCase(u"Button")) {
+    switch (style & BS_TYPEMASK) {
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_RADIOBUTTON:
+      case BS_3STATE:
+      case BS_AUTO3STATE:
+      case BS_AUTORADIOBUTTON: return " checked=" + std::to_string(SendMessageW(h, BM_GETCHECK, 0, 0));
+      default: return {};
+    }
+  }
+  if (cls == FoldCase(u"ListBox") || cls == FoldCase(u"ComboLBox"))
+    return " selection=" + std::to_string(SendMessageW(h, LB_GETCURSEL, 0, 0)) +
+           Items(int(SendMessageW(h, LB_GETCOUNT, 0, 0)),
+                 [&](int i) { return ListText(h, LB_GETTEXTLEN, LB_GETTEXT, i); });
+  if (cls == FoldCase(u"ComboBox"))
+    return " selection=" + std::to_string(SendMessageW(h, CB_GETCURSEL, 0, 0)) +
+           Items(int(SendMessageW(h, CB_GETCOUNT, 0, 0)),
+                 [&](int i) { return ListText(h, CB_GETLBTEXTLEN, CB_GETLBTEXT, i); });
+  if (cls == FoldCase(WC_TABCONTROLW))
+    return " selection=" + std::to_string(SendMessageW(h, TCM_GETCURSEL, 0, 0)) +
+           Items(int(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0)), [&](int i) {
+             WCHAR text[128] = {};
+             TCITEMW item{};
+             item.mask = TCIF_TEXT;
+             item.pszText = text;
+             item.cchTextMax = 128;
+             SendMessageW(h, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+             return std::u16string(text);
+           });
+  if (cls == FoldCase(TRACKBAR_CLASSW))
+    return Range(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), SendMessageW(h, TBM_GETRANGEMAX, 0, 0),
+                 SendMessageW(h, TBM_GETPOS, 0, 0));
+  if (cls == FoldCase(UPDOWN_CLASSW)) {
+    int low = 0, high = 0;
+    SendMessageW(h, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    return Range(low, high, SendMessageW(h, UDM_GETPOS32, 0, 0));
+  }
+  return {};
+}
+
+}  // namespace velwin::paint
