@@ -2,6 +2,7 @@
 // sends and what the objects make of the answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "doc_event_pcldqz.h"
 #include "doc_event_ps.h"
+#include "page_text_chunks.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
 #include "velwin/gdi.h"
@@ -279,6 +281,82 @@ TEST(DocEventUnidrv, PageStepDrawsTheHeaderAndFooterRecord) {
   SelectObject(dc, old);
   DeleteObject(picture);
   DeleteDC(dc);
+}
+
+// A table model answering the watermark's numbers and font, and the
+// job DEVMODE's options from the same table.
+struct WatermarkModel : Qvpf::testing::TableModelMgr {
+  LOGFONTW font{};
+  HRESULT GetOptionInt(const std::string& feature, int* out) override {
+    auto it = options.find(feature);
+    if (it == options.end()) return E_INVALIDARG;
+    *out = std::atoi(it->second.c_str());
+    return S_OK;
+  }
+  HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override {
+    if (feature != "wmLogfont" || !size || *size < sizeof font) return E_INVALIDARG;
+    std::memcpy(buffer, &font, sizeof font);
+    *size = sizeof font;
+    return S_OK;
+  }
+  HRESULT GetDevmodeOptionRaw(const DEVMODEW*, DWORD, const char* feature, const char** option) override {
+    return GetOptionRaw(feature, option);
+  }
+};
+
+// Every page start of a PostScript job hands the watermark's texts to the
+// core: page set-up and page end, and on the first page the procedure.
+TEST(DocEventPostScript, PagesCarryTheWatermarkTexts) {
+  auto model = std::make_unique<WatermarkModel>();
+  model->options = {{"wmName", "Draft"},    {"wmType", "Text"},     {"wmText", "DRAFT"},
+                    {"wmBitmap", ""},       {"wmColor", "255"},     {"wmAngle", "45"},
+                    {"wmScale", "100"},     {"wmDensity", "60"},    {"wmPosition", "Center"},
+                    {"wmHorizontal", "0"},  {"wmVertical", "0"},    {"wmBorder", "Off"},
+                    {"wmRepeatOnWholePage", "Off"}, {"MultipleUp", "None"}, {"WatermarkOptions", "Foreground"},
+                    {"WatermarkFirstPageOnly", "Off"}, {"EnableMixSizePrint", "False"}, {"ImageRotation", "Off"},
+                    {"MirroringImage", "False"}, {"BookletLayout", "Off"}, {"FitToNewPage", "Off"},
+                    {"PaperSize", "A4"},    {"OutputPaperSize", "SameAsPaperSize"}, {"pfsst_DevicePF", "Other"}};
+  model->attributes[{"PaperSize/A4", "ImageableArea"}] = {"292000", "5000", "206000", "4000"};
+  model->font.lfHeight = 48;
+  const char16_t face[] = u"DejaVu Sans";
+  std::memcpy(model->font.lfFaceName, face, sizeof face);
+  auto* table = model.get();
+  Scripted<CDocEventPS> event(std::move(model));
+  std::vector<BYTE> devmode = MakeDevmode(0);
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  dm->dmPrintQuality = 600;
+  dm->dmPaperWidth = 2100;
+  dm->dmPaperLength = 2970;
+  ASSERT_EQ(event.LoadDevmode(dm, static_cast<DWORD>(devmode.size()), 0), devmode.size());
+
+  std::vector<std::pair<WORD, WORD>> points;  // injection point, page
+  std::string first;
+  event.render = [&](const Sent& s) -> Answer {
+    if (s.code == Qvpf::ZRWESC_PAGEDATA) {
+      WORD point, page;
+      std::memcpy(&point, s.in.data() + 8, 2);
+      std::memcpy(&page, s.in.data() + 10, 2);
+      points.emplace_back(point, page);
+      if (point == kPsInjectEndSetup) first = reinterpret_cast<const char*>(s.in.data() + 12);
+    }
+    return {};
+  };
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTPAGE, nullptr, 0, nullptr, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTPAGE, nullptr, 0, nullptr, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(points, (std::vector<std::pair<WORD, WORD>>{{kPsInjectEndPageSetup, 0},
+                                                       {kPsInjectEndSetup, 0},
+                                                       {kPsInjectShowPage, 0},
+                                                       {kPsInjectEndPageSetup, 1},
+                                                       {kPsInjectShowPage, 1}}));
+  EXPECT_NE(first.find("DrawWatermark"), std::string::npos) << first.substr(0, 200);
+
+  // No watermark chosen, or a paper without its area: no texts.
+  points.clear();
+  table->attributes.clear();
+  EXPECT_FALSE(event.SendPageWatermarkPS());
+  table->options["wmName"] = "";
+  EXPECT_FALSE(event.SendPageWatermarkPS());
+  EXPECT_TRUE(points.empty());
 }
 
 TEST(DocEventBase, DevmodeTakenFromTheRenderSide) {
