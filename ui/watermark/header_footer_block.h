@@ -109,6 +109,10 @@ class HeaderFooterPrinter {
   HANDLE printer_ = nullptr;
   ResourceString strings_;
   PageEscape escape_ = SendPageEscape;
+  // The last face looked up among the installed fonts, and what was found.
+  std::u16string enumeratedFace_;
+  bool enumeratedMatch_ = false;
+  LOGFONTW enumerated_{};
 };
 
 // The COLORREF of an "HFFontColor" keyword; false for one outside the table.

@@ -62,11 +62,19 @@ bool HeaderFooterPrinter::GetHeaderFooterFont(LOGFONTW* out) {
   *out = LOGFONTW{};
   FaceSearch search;
   manager_->GetOptionW("HFFont", &search.face);
-  if (!search.face.empty()) {
+  // Listing the installed faces is slow; every page of a job asks for the
+  // same face.
+  if (!search.face.empty() && search.face == enumeratedFace_) {
+    search.matched = enumeratedMatch_;
+    search.found = enumerated_;
+  } else if (!search.face.empty()) {
     HDC screen = GetDC(GetDesktopWindow());
     if (screen) {
       EnumFontFamiliesW(screen, search.face.c_str(), TakeFace, reinterpret_cast<LPARAM>(&search));
       ReleaseDC(GetDesktopWindow(), screen);
+      enumeratedFace_ = search.face;
+      enumeratedMatch_ = search.matched;
+      enumerated_ = search.found;
     }
   }
   if (search.matched) {
