@@ -16,31 +16,14 @@
 #include <vector>
 
 #include "header_footer_block.h"
-#include "model/testing/table_model_mgr.h"
 #include "pcl_watermark.h"
 #include "velwin/gdi.h"
 #include "velwin/paint.h"
+#include "wm_table_model.h"
 
 namespace {
 
 constexpr int kWidth = 1240, kHeight = 1754, kDpi = 150, kPages = 100;
-
-class BenchModel : public Qvpf::testing::TableModelMgr {
- public:
-  std::map<std::string, int> numbers;
-  LOGFONTW font{};
-  HRESULT GetOptionInt(const std::string& feature, int* out) override {
-    auto it = numbers.find(feature);
-    if (it == numbers.end()) return E_FAIL;
-    *out = it->second;
-    return S_OK;
-  }
-  HRESULT GetBinaryValue(const std::string&, BYTE* buffer, DWORD* size) override {
-    if (*size < sizeof font) return E_FAIL;
-    std::memcpy(buffer, &font, sizeof font);
-    return S_OK;
-  }
-};
 
 LOGFONTW Face(int height, int weight) {
   LOGFONTW f{};
@@ -57,7 +40,7 @@ struct Job {
   uint8_t* bits = nullptr;
   size_t bytes = 0;
   HFONT body = nullptr;
-  BenchModel model;
+  Qvpf::testing::WmTableModel model;
   DEVMODEW devmode{};
   Qvpf::HeaderFooterBlock record{};
   Qvpf::PageInfoAnswer info{};
@@ -78,9 +61,9 @@ struct Job {
     model.options = {{"wmType", "Text"},           {"wmText", "CONFIDENTIAL"}, {"wmBitmap", ""},
                      {"wmPosition", "Center"},     {"wmBorder", "Square"},     {"wmRepeatOnWholePage", "Off"},
                      {"WatermarkOptions", "Foreground"}, {"HFFont", "DejaVu Sans"}, {"HFFontSize", "9"},
-                     {"HFFontColor", "Blue"},      {"PageLayout", "Booklet"},  {"MultipleUp", "None"}};
-    model.numbers = {{"wmColor", 0x0000FF}, {"wmAngle", 45},     {"wmScale", 100},
-                     {"wmDensity", 60},     {"wmHorizontal", 0}, {"wmVertical", 0}};
+                     {"HFFontColor", "Blue"},      {"PageLayout", "Booklet"},  {"MultipleUp", "None"},
+                     {"wmColor", "255"},           {"wmAngle", "45"},          {"wmScale", "100"},
+                     {"wmDensity", "60"},          {"wmHorizontal", "0"},      {"wmVertical", "0"}};
     model.font = Face(72, FW_BOLD);
     devmode.dmSize = sizeof devmode;
     devmode.dmPrintQuality = kDpi;

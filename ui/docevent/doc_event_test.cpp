@@ -14,6 +14,7 @@
 #include "page_text_chunks.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
+#include "wm_table_model.h"
 #include "velwin/gdi.h"
 #include "velwin/msgbox.h"
 #include "velwin/printoemui.h"
@@ -283,39 +284,13 @@ TEST(DocEventUnidrv, PageStepDrawsTheHeaderAndFooterRecord) {
   DeleteDC(dc);
 }
 
-// A table model answering the watermark's numbers and font, and the
-// job DEVMODE's options from the same table.
-struct WatermarkModel : Qvpf::testing::TableModelMgr {
-  LOGFONTW font{};
-  HRESULT GetOptionInt(const std::string& feature, int* out) override {
-    auto it = options.find(feature);
-    if (it == options.end()) return E_INVALIDARG;
-    *out = std::atoi(it->second.c_str());
-    return S_OK;
-  }
-  HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override {
-    if (feature != "wmLogfont" || !size || *size < sizeof font) return E_INVALIDARG;
-    std::memcpy(buffer, &font, sizeof font);
-    *size = sizeof font;
-    return S_OK;
-  }
-  HRESULT GetDevmodeOptionRaw(const DEVMODEW*, DWORD, const char* feature, const char** option) override {
-    return GetOptionRaw(feature, option);
-  }
-};
+using WatermarkModel = Qvpf::testing::WmTableModel;
 
 // Every page start of a PostScript job hands the watermark's texts to the
 // core: page set-up and page end, and on the first page the procedure.
 TEST(DocEventPostScript, PagesCarryTheWatermarkTexts) {
   auto model = std::make_unique<WatermarkModel>();
-  model->options = {{"wmName", "Draft"},    {"wmType", "Text"},     {"wmText", "DRAFT"},
-                    {"wmBitmap", ""},       {"wmColor", "255"},     {"wmAngle", "45"},
-                    {"wmScale", "100"},     {"wmDensity", "60"},    {"wmPosition", "Center"},
-                    {"wmHorizontal", "0"},  {"wmVertical", "0"},    {"wmBorder", "Off"},
-                    {"wmRepeatOnWholePage", "Off"}, {"MultipleUp", "None"}, {"WatermarkOptions", "Foreground"},
-                    {"WatermarkFirstPageOnly", "Off"}, {"EnableMixSizePrint", "False"}, {"ImageRotation", "Off"},
-                    {"MirroringImage", "False"}, {"BookletLayout", "Off"}, {"FitToNewPage", "Off"},
-                    {"PaperSize", "A4"},    {"OutputPaperSize", "SameAsPaperSize"}, {"pfsst_DevicePF", "Other"}};
+  model->options = Qvpf::testing::DraftWatermarkOptions();
   model->attributes[{"PaperSize/A4", "ImageableArea"}] = {"292000", "5000", "206000", "4000"};
   model->font.lfHeight = 48;
   const char16_t face[] = u"DejaVu Sans";

@@ -13,7 +13,7 @@
 
 #include "header_footer_block.h"
 #include "minigdi_test_files.h"
-#include "model/testing/table_model_mgr.h"
+#include "wm_table_model.h"
 #include "velwin/paint.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -22,23 +22,6 @@ namespace Qvpf {
 namespace {
 
 using testing_files::Picture;
-
-class NumberedMgr : public testing::TableModelMgr {
- public:
-  std::map<std::string, int> numbers;
-  HRESULT GetOptionInt(const std::string& feature, int* out) override {
-    auto it = numbers.find(feature);
-    if (it == numbers.end()) return E_FAIL;
-    *out = it->second;
-    return S_OK;
-  }
-  std::vector<BYTE> font;
-  HRESULT GetBinaryValue(const std::string&, BYTE* buffer, DWORD* size) override {
-    if (font.empty() || *size < font.size()) return E_FAIL;
-    std::memcpy(buffer, font.data(), font.size());
-    return S_OK;
-  }
-};
 
 struct Escape {
   int code;
@@ -149,7 +132,7 @@ TEST(PclWatermark, PlacementsByTable) {
 }
 
 TEST(PclWatermark, SettingsOfThePage) {
-  NumberedMgr m;
+  testing::WmTableModel m;
   const struct {
     const char* position;
     uint16_t code;
@@ -168,7 +151,7 @@ TEST(PclWatermark, SettingsOfThePage) {
   // 36 points at 600 dpi, turned by the angle.
   LOGFONTW f = Font(0);
   f.lfHeight = 36;
-  m.numbers["wmAngle"] = 30;
+  m.options["wmAngle"] = "30";
   const LOGFONTW device = GetDeviceFont(&m, f, 600);
   EXPECT_EQ(device.lfHeight, -300);
   EXPECT_EQ(device.lfEscapement, 300);
@@ -180,8 +163,8 @@ TEST(PclWatermark, SettingsOfThePage) {
   m.options["PaperSize"] = "A4";
   m.options["Orientation"] = "Portrait";
   m.attributes[{"PaperSize/A4", "ImageableArea"}] = {"29700", "0", "21000", "0"};
-  m.numbers["wmHorizontal"] = 100;
-  m.numbers["wmVertical"] = -50;
+  m.options["wmHorizontal"] = "100";
+  m.options["wmVertical"] = "-50";
   ASSERT_TRUE(GetUserOffset(wm, 4800, 6600, &dx, &dy));
   EXPECT_FLOAT_EQ(dx, 100 * 4800 / 210.0f);
   EXPECT_FLOAT_EQ(dy, -50 * 6600 / 297.0f);
@@ -279,12 +262,12 @@ TEST(PclWatermark, RepeatedBitmapTiles) {
 }
 
 TEST(PclWatermark, PageWatermarkFromTheSettings) {
-  NumberedMgr m;
-  m.options = {{"wmType", "Text"},       {"wmText", "DRAFT"},    {"wmBitmap", ""},
-               {"wmPosition", "LeftTop"}, {"wmBorder", "Off"},   {"wmRepeatOnWholePage", "Off"},
-               {"WatermarkOptions", "Normal"}};
-  m.numbers = {{"wmColor", 0x0000FF}, {"wmAngle", 0},      {"wmScale", 100},
-               {"wmDensity", 50},     {"wmHorizontal", 0}, {"wmVertical", 0}};
+  testing::WmTableModel m;
+  m.options = {{"wmType", "Text"},       {"wmText", "DRAFT"},  {"wmBitmap", ""},
+               {"wmPosition", "LeftTop"}, {"wmBorder", "Off"}, {"wmRepeatOnWholePage", "Off"},
+               {"WatermarkOptions", "Foreground"}, {"wmColor", "255"}, {"wmAngle", "0"},
+               {"wmScale", "100"}, {"wmDensity", "50"}, {"wmHorizontal", "0"}, {"wmVertical", "0"}};
+  m.hasFont = false;
   std::vector<BYTE> dm(sizeof(DEVMODEW), 0);
   auto* devmode = reinterpret_cast<DEVMODEW*>(dm.data());
   devmode->dmSize = sizeof(DEVMODEW);
@@ -295,9 +278,9 @@ TEST(PclWatermark, PageWatermarkFromTheSettings) {
   EXPECT_FALSE(DrawPclWatermark({&m, devmode, page.dc, module.Sender()}, Page(300, 200)));
   EXPECT_GE(Inked(page).left, Inked(page).right);
 
-  LOGFONTW font = Font(0);
-  font.lfHeight = 24;  // points
-  m.font.assign(reinterpret_cast<BYTE*>(&font), reinterpret_cast<BYTE*>(&font) + sizeof font);
+  m.font = Font(0);
+  m.font.lfHeight = 24;  // points
+  m.hasFont = true;
   ASSERT_TRUE(DrawPclWatermark({&m, devmode, page.dc, module.Sender()}, Page(300, 200)));
   EXPECT_TRUE(module.sent.empty()) << "anchored on one page: no offsets";
   const RECT ink = Inked(page);
@@ -347,7 +330,7 @@ class HeaderFooterDrawing : public velwin::testing::SysRootTest {
     std::u16string(u"2026/12/15").copy(b.date, 10);
     return b;
   }
-  NumberedMgr m_;
+  testing::WmTableModel m_;
   DEVMODEW devmode_{};
   Module module_;
   HeaderFooterPrinter printer_{&m_, u"Report"};
