@@ -16,6 +16,7 @@
 #include "wm_table_model.h"
 #include "velwin/paint.h"
 #include "velwin/paths.h"
+#include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
 
 namespace Qvpf {
@@ -302,6 +303,55 @@ TEST(PclWatermark, PageWatermarkFromTheSettings) {
   // Without the options feature the text is not drawn.
   m.options.erase("WatermarkOptions");
   EXPECT_FALSE(DrawPclWatermark({&m, devmode, page.dc, module.Sender()}, Page(300, 200)));
+}
+
+// On a printer's device context the drawing reaches the driver: the text
+// as one DrvTextOut at the anchor, the border as a stroked path, the
+// bitmap as a stretched block transfer.
+TEST(PclWatermark, PrinterContextGetsTheDriverCalls) {
+  velwin::testing::TempRoot root;
+  velwin::testing::InstallRecordingPrinter(u"WmPage", u"Wm Page Driver", u"wmpage.ini",
+                                           "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+  velwin::testing::PlugInRecording recording{root.path() / "recording.txt"};
+  const auto file = root.path() / "mark.bmp";
+  testing_files::BmpLayout layout;
+  layout.width = layout.height = 8;
+  testing_files::WriteBmp(file, layout);
+
+  HDC dc = CreateDCW(nullptr, u"WmPage", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr);
+  DOCINFOW doc{sizeof(DOCINFOW), u"Marked", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocW(dc, &doc), 0);
+  ASSERT_EQ(StartPage(dc), 1);
+  recording.Take();
+  Module module;
+  const PclWatermarkContext wm{nullptr, nullptr, 1, module.Sender()};
+  EXPECT_TRUE(DrawTextOnPage(wm, dc, Page(4800, 6600), 0x0202, Font(200), u"MARK", RGB(0, 0, 0), kPclBorderSquare,
+                             true));
+  EXPECT_TRUE(DrawBitmapOnPage(wm, dc, Page(4800, 6600), 600, 0x0101, velwin::WindowsPath(file), false, 100, true,
+                               false, 100));
+  const std::vector<std::string> lines = recording.Take();
+  EXPECT_EQ(EndPage(dc), 1);
+  EXPECT_EQ(EndDoc(dc), 1);
+  DeleteDC(dc);
+
+  auto count = [&](const char* call) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(call, 0) == 0; });
+  };
+  EXPECT_EQ(count("DrvTextOut"), 1);
+  EXPECT_EQ(count("DrvStrokePath") + count("DrvStrokeAndFillPath"), 1);
+  EXPECT_EQ(count("DrvStretchBlt") + count("DrvCopyBits"), 1);
+  const auto text = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("DrvTextOut", 0) == 0; });
+  ASSERT_NE(text, lines.end());
+  // The first glyph stands left of the centre, on the page's middle band.
+  const size_t at = text->find(" at=");
+  ASSERT_NE(at, std::string::npos) << *text;
+  const int x = std::stoi(text->substr(at + 4));
+  const int y = std::stoi(text->substr(text->find(',', at) + 1));
+  EXPECT_GT(x, 1200);
+  EXPECT_LT(x, 2400);
+  EXPECT_GT(y, 3000);
+  EXPECT_LT(y, 3700);
 }
 
 class HeaderFooterDrawing : public velwin::testing::SysRootTest {
