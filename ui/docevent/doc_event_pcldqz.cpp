@@ -40,7 +40,15 @@ Qvpf::PageEscape CDocEventPCLDQZ::PageEscapes() {
 Qvpf::HeaderFooterPrinter& CDocEventPCLDQZ::HeaderFooterPrinterOfJob() {
   HeaderFooterJob& job = EnsureHeaderFooter();
   if (!job.printer) job.printer = std::make_unique<Qvpf::HeaderFooterPrinter>(manager_.get(), job.documentName);
-  job.printer->SetJob(Devmode(), printer_, nullptr, PageEscapes());
+  // Made again when the model got another description since.
+  if (!job.strings || job.stringsDescription != manager_->GetDescription()) {
+    job.strings = std::make_unique<PrintTimeData>(*manager_);
+    job.stringsDescription = manager_->GetDescription();
+  }
+  PrintTimeData* strings = job.strings.get();
+  job.printer->SetJob(Devmode(), printer_,
+                      [strings](UINT id, std::u16string* text) { return strings->LoadString(id, text); },
+                      PageEscapes());
   return *job.printer;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doc_event.h"
+#include "print_time_data.h"
 #include "header_footer_block.h"
 #include "pcl_watermark.h"
 
@@ -29,6 +30,9 @@ class CDocEventPCLDQZ : public CDocEvent {
     std::array<BYTE, kHeaderFooterBlockSize> block{};
     std::u16string documentName;
     std::unique_ptr<Qvpf::HeaderFooterPrinter> printer;
+    // The model's strings (page-number pattern, character set), made once.
+    std::unique_ptr<PrintTimeData> strings;
+    const void* stringsDescription = nullptr;
   };
 
   explicit CDocEventPCLDQZ(HANDLE printer, std::unique_ptr<Qvpf::CDeviceModelMgr> manager = nullptr)

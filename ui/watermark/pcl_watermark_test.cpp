@@ -395,6 +395,12 @@ TEST_F(HeaderFooterDrawing, ItemsSharingAnAnchorAreJoined) {
   Record(b);
   Picture page(600, 400);
   PageInfoAnswer info = Page(600, 400);
+  // The model's page-number pattern.
+  printer_.SetJob(&devmode_, nullptr, [](UINT id, std::u16string* text) {
+    if (id != 26101) return false;
+    *text = u"No. %d";
+    return true;
+  }, module_.Sender());
   EXPECT_EQ(printer_.DrawHeaderFooter(page.dc, &info, 0), 1);
   // Outside a booklet each item is drawn at the origin and the module moves
   // it to its anchor: one paper offset an item.
@@ -406,7 +412,7 @@ TEST_F(HeaderFooterDrawing, ItemsSharingAnAnchorAreJoined) {
   LOGFONTW font;
   ASSERT_TRUE(printer_.GetHeaderFooterFont(&font));
   const SIZE joined = Measured(page.dc, font, u"alice : 2026/12/15");
-  const SIZE number = Measured(page.dc, font, u"Page 7");
+  const SIZE number = Measured(page.dc, font, u"No. 7");
   EXPECT_EQ(module_.sent[2].in, (std::vector<int32_t>{0, 0}));
   EXPECT_EQ(module_.sent[3].in, (std::vector<int32_t>{600 - number.cx, 400 - number.cy}));
   // The joined text is the widest ink at the origin.
@@ -480,6 +486,15 @@ TEST_F(HeaderFooterDrawing, FontColourAndPageNumber) {
   EXPECT_EQ(font.lfWeight, FW_BOLD);
   EXPECT_EQ(font.lfQuality, 2);
   EXPECT_EQ(std::u16string(font.lfFaceName), u"No Such Face");
+  EXPECT_EQ(font.lfCharSet, 0) << "no strings";
+  // The model's strings give the character set of a face not installed.
+  printer_.SetJob(&devmode_, nullptr, [](UINT id, std::u16string* text) {
+    if (id != 21090) return false;
+    *text = u"128";
+    return true;
+  }, module_.Sender());
+  ASSERT_TRUE(printer_.GetHeaderFooterFont(&font));
+  EXPECT_EQ(font.lfCharSet, 128);
 
   const std::pair<const char*, COLORREF> kColours[] = {{"Black", 0}, {"Blue", 0xCC6633}, {"Purple", 0x93518D}};
   for (const auto& [keyword, colour] : kColours) {
