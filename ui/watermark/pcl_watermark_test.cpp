@@ -197,6 +197,17 @@ TEST(PclWatermark, AnchoredTextDrawnInPlaceWithoutEscapes) {
   const RECT frame = Inked(framed);
   EXPECT_NEAR(frame.right - frame.left, box.cx * 1.2 + 4, 4);
   EXPECT_NEAR((frame.left + frame.right) / 2.0, 400, 4);
+
+  // A circle holds the text's diagonal and twice the pen.
+  Picture ring(800, 600);
+  ASSERT_TRUE(
+      DrawTextOnPage(wm, ring.dc, Page(800, 600), 0x0202, font, u"MARK", RGB(0, 0, 0), kPclBorderCircle, true));
+  const RECT circle = Inked(ring);
+  const int pw = int(60 * 0.07f + 0.5f);
+  const double diameter = std::sqrt(double(box.cx) * box.cx + double(box.cy) * box.cy) + 2 * pw;
+  EXPECT_NEAR(circle.right - circle.left, diameter, 3);
+  EXPECT_NEAR(circle.bottom - circle.top, diameter, 3);
+  EXPECT_NEAR((circle.top + circle.bottom) / 2.0, 300, 4);
 }
 
 TEST(PclWatermark, RepeatedTextMovesThePaperBeforeEachTile) {
