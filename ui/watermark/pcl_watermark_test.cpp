@@ -16,6 +16,8 @@
 #include "wm_table_model.h"
 #include "velwin/paint.h"
 #include "velwin/paths.h"
+#include "velwin/spooler.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
 
@@ -531,6 +533,56 @@ TEST_F(HeaderFooterDrawing, FontColourAndPageNumber) {
   EXPECT_EQ(out.pageNumber, 9);
   EXPECT_EQ(out.pageNumberPosition, 0x0203);
   EXPECT_EQ(printer_.FillFromSpoolerJob(nullptr, nullptr), 0);
+}
+
+// Without a record from the module the items come from the spooler's job:
+// its user, machine and document, the page number the module reports and
+// the submission time in local time.
+TEST_F(HeaderFooterDrawing, RecordFromTheSpoolersJob) {
+  velwin::SetMachineSetting("user.name", "dana");
+  velwin::testing::InstallRecordingPrinter(u"HfJob", u"Hf Driver", u"hf.ini",
+                                           "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+  HANDLE printer = nullptr;
+  std::u16string name = u"HfJob";
+  ASSERT_TRUE(OpenPrinterW(name.data(), &printer, nullptr));
+  std::u16string document = u"Minutes.txt", datatype = u"RAW";
+  DOC_INFO_1W doc{document.data(), nullptr, datatype.data()};
+  const DWORD job = StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+
+  for (const char* item : {"UserName", "UserID", "DocName", "PageNumber", "Time"}) {
+    m_.options[std::string("HF") + item + "ToPrint"] = "On";
+    m_.options[std::string("HF") + item + "Position"] = "RightBottom";
+  }
+  m_.options["HFDateToPrint"] = "Off";
+  m_.options["HFTimePosition"] = "Middle";  // no code: the text stays, not placed
+  HeaderFooterPrinter spooled(&m_, u"Report");
+  Module module;
+  module.results[kEscGetJobId] = 1;
+  module.outputs[kEscGetJobId] = {BYTE(job), BYTE(job >> 8), BYTE(job >> 16), BYTE(job >> 24)};
+  module.results[kEscHeaderFooterPageNumber] = 1;
+  module.outputs[kEscHeaderFooterPageNumber] = {3, 0, 0, 0};
+  spooled.SetJob(&devmode_, printer, nullptr, module.Sender());
+  HeaderFooterBlock b{};
+  ASSERT_EQ(spooled.FillFromSpoolerJob(nullptr, &b), 1);
+  EXPECT_EQ(b.enabled, 1);
+  EXPECT_EQ(std::u16string(b.userName), u"dana");
+  EXPECT_EQ(std::u16string(b.userId).rfind(u"dana\\", 0), 0u) << "user and machine";
+  EXPECT_EQ(std::u16string(b.docName), u"Minutes.txt");
+  EXPECT_EQ(b.pageNumber, 3);
+  EXPECT_EQ(b.userNamePosition, 0x0303);
+  EXPECT_EQ(b.timePosition, kHfNotPrinted);
+  EXPECT_EQ(std::u16string(b.time).size(), 5u);
+  EXPECT_EQ(std::u16string(b.date), u"");
+  EXPECT_EQ(b.datePosition, kHfNotPrinted);
+
+  // No job ID from the module: no record.
+  HeaderFooterPrinter lost(&m_, u"Report");
+  Module silent;
+  lost.SetJob(&devmode_, printer, nullptr, silent.Sender());
+  EXPECT_EQ(lost.FillFromSpoolerJob(nullptr, &b), 0);
+  EndDocPrinter(printer);
+  ClosePrinter(printer);
 }
 
 }  // namespace
