@@ -229,7 +229,7 @@ bool DrawTextOnPage(const PclWatermarkContext& wm, HDC hdc, const PageInfoAnswer
   if (!hfont || !oldFont) return finish(false);
 
   RECT measured{0, 0, 0, 0};
-  DrawTextW(hdc, text, -1, &measured, DT_CALCRECT | DT_NOCLIP | 0x500);
+  DrawTextW(hdc, text, -1, &measured, DT_CALCRECT | DT_NOCLIP);
   float w = static_cast<float>(measured.right - measured.left);
   const float h = static_cast<float>(measured.bottom - measured.top);
   if (font.lfItalic) w += h * 0.2679492f;

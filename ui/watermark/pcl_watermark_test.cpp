@@ -90,7 +90,7 @@ SIZE Measured(HDC dc, const LOGFONTW& font, const char16_t* text) {
   HFONT h = CreateFontIndirectW(&font);
   HGDIOBJ old = SelectObject(dc, h);
   RECT r{0, 0, 0, 0};
-  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOCLIP | 0x500);
+  DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOCLIP);
   SelectObject(dc, old);
   DeleteObject(h);
   return SIZE{r.right - r.left, r.bottom - r.top};
