@@ -183,6 +183,34 @@ int WINAPI SetMapMode(HDC hdc, int iMode) {
   return previous;
 }
 
+namespace {
+
+bool KnownDc(HDC hdc) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return velwin::gdi::FindDc(state, hdc) != nullptr;
+}
+
+BOOL FixedOrigin(HDC hdc, int x, int y, LPPOINT lppt) {
+  if (!KnownDc(hdc)) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (x != 0 || y != 0) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
+  if (lppt) *lppt = POINT{0, 0};
+  return TRUE;
+}
+
+}  // namespace
+
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) {
+  if (!KnownDc(hdc)) return velwin::Fail(ERROR_INVALID_HANDLE, UINT{GDI_ERROR});
+  if (align != (TA_LEFT | TA_TOP | TA_NOUPDATECP)) return velwin::Fail(ERROR_NOT_SUPPORTED, UINT{GDI_ERROR});
+  return TA_LEFT | TA_TOP | TA_NOUPDATECP;
+}
+
+BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) { return FixedOrigin(hdc, x, y, lppt); }
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) { return FixedOrigin(hdc, x, y, lppt); }
+BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppt) { return lppt ? FixedOrigin(hdc, 0, 0, lppt) : FALSE; }
+BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppt) { return lppt ? FixedOrigin(hdc, 0, 0, lppt) : FALSE; }
+
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);

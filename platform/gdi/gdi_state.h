@@ -83,6 +83,14 @@ struct Dc {
   int bkMode = 2;  // OPAQUE
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};
+  // SaveDC of a context other than a printer's: its selections and colours.
+  struct Saved {
+    HGDIOBJ pen, brush, font;
+    COLORREF textColor;
+    int bkMode;
+    COLORREF bkColor;
+  };
+  std::vector<Saved> saved;
 };
 
 // The bitmap a top-level window paints into: 0x00RRGGBB, rows top first.

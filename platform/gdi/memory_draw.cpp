@@ -330,6 +330,23 @@ BOOL MemoryRectangle(HDC hdc, int left, int top, int right, int bottom) {
   return own ? Render(state, m, *own, true, true) : TRUE;
 }
 
+BOOL MemoryPoly(HDC hdc, const POINT* pts, int count, bool closed) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Memory m;
+  if (!Find(state, hdc, &m, true)) return FALSE;
+  if (!pts || count < 2) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  for (int i = 0; i < count; ++i)
+    if (!Fits(pts[i].x) || !Fits(pts[i].y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::unique_ptr<ddi::PathObject> own;
+  ddi::PathObject* path = Target(m, &own);
+  if (!path->MoveTo(Fix(pts[0].x, pts[0].y))) return FALSE;
+  for (int i = 1; i < count; ++i)
+    if (!path->LineTo(Fix(pts[i].x, pts[i].y))) return FALSE;
+  if (closed && !path->CloseFigure()) return FALSE;
+  return own ? Render(state, m, *own, closed, true) : TRUE;
+}
+
 BOOL MemoryEllipse(HDC hdc, int left, int top, int right, int bottom) {
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);

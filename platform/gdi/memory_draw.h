@@ -34,6 +34,8 @@ BOOL MemoryLineTo(HDC hdc, int x, int y);
 BOOL MemoryPolyBezierTo(HDC hdc, const POINT* pts, DWORD count);
 BOOL MemoryRectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL MemoryEllipse(HDC hdc, int left, int top, int right, int bottom);
+// Polygon (closed: filled and stroked) and Polyline.
+BOOL MemoryPoly(HDC hdc, const POINT* pts, int count, bool closed);
 BOOL MemoryUsePath(HDC hdc, bool fill, bool stroke);
 int MemorySetPolyFillMode(HDC hdc, int mode);
 // TextOutW inside a path bracket: the glyph outlines join the path. False

@@ -313,3 +313,49 @@ TEST(MemoryPaths, StretchDIBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a memory context keeps of the drawing state: saved selections and
+// colours come back, polygons draw, and the fixed origins, alignment, raster
+// operation and clip refuse what they cannot keep.
+TEST(MemoryDrawState, SavedStateAndFixedSettings) {
+  Canvas24 c(40, 40);
+  HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  HGDIOBJ original = SelectObject(c.dc, red);
+  SetTextColor(c.dc, RGB(1, 2, 3));
+  const int level = SaveDC(c.dc);
+  EXPECT_EQ(level, 1);
+  HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+  SelectObject(c.dc, blue);
+  SetTextColor(c.dc, RGB(9, 9, 9));
+  EXPECT_FALSE(DeleteObject(red)) << "kept selected by the saved state";
+  ASSERT_TRUE(RestoreDC(c.dc, -1));
+  EXPECT_EQ(SetTextColor(c.dc, 0), RGB(1, 2, 3));
+  EXPECT_FALSE(RestoreDC(c.dc, 1)) << "nothing saved any more";
+
+  // A closed polygon with the restored red pen and a hollow brush.
+  SelectObject(c.dc, GetStockObject(HOLLOW_BRUSH));
+  const POINT square[] = {{5, 5}, {30, 5}, {30, 30}, {5, 30}};
+  ASSERT_TRUE(Polygon(c.dc, square, 4));
+  EXPECT_EQ(c.At(17, 5), RGB(255, 0, 0));
+  EXPECT_EQ(c.At(17, 17), RGB(255, 255, 255));
+  SelectObject(c.dc, original);
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_TRUE(DeleteObject(blue));
+
+  POINT at{7, 7};
+  EXPECT_TRUE(SetViewportOrgEx(c.dc, 0, 0, &at));
+  EXPECT_EQ(at.x, 0);
+  EXPECT_FALSE(SetWindowOrgEx(c.dc, 10, 0, nullptr));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
+  EXPECT_TRUE(GetWindowOrgEx(c.dc, &at));
+  EXPECT_EQ(SetTextAlign(c.dc, TA_LEFT | TA_TOP), UINT(TA_LEFT | TA_TOP));
+  EXPECT_EQ(SetTextAlign(c.dc, TA_BASELINE), GDI_ERROR);
+  EXPECT_EQ(SetROP2(c.dc, R2_COPYPEN), R2_COPYPEN);
+  EXPECT_EQ(SetROP2(c.dc, R2_NOT), 0);
+  EXPECT_EQ(SelectClipRgn(c.dc, nullptr), NULLREGION);
+  EXPECT_EQ(SetTextAlign(nullptr, 0), GDI_ERROR);
+}
+
+}  // namespace

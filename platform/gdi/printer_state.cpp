@@ -99,7 +99,49 @@ std::vector<POINTFIX> EllipseCurves(LONG left, LONG top, LONG right, LONG bottom
 using velwin::Fail;
 using velwin::gdi::DrawingDc;
 
+namespace {
+
+// A context that draws without a driver (memory, window): null for a
+// printer's or an unknown one. Called under the lock.
+velwin::gdi::Dc* PlainDc(velwin::gdi::State& state, HDC hdc) {
+  velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
+  return dc && !dc->printer ? dc : nullptr;
+}
+
+int SavePlainDc(velwin::gdi::State& state, velwin::gdi::Dc* dc) {
+  dc->saved.push_back({dc->pen, dc->brush, dc->font, dc->textColor, dc->bkMode, dc->bkColor});
+  for (HGDIOBJ o : {dc->pen, dc->brush, dc->font})
+    if (auto* object = velwin::gdi::FindObject(state, o)) ++object->selected;
+  return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestorePlainDc(velwin::gdi::State& state, velwin::gdi::Dc* dc, int nSavedDC) {
+  const int count = static_cast<int>(dc->saved.size());
+  const int level = nSavedDC < 0 ? count + 1 + nSavedDC : nSavedDC;
+  if (nSavedDC == 0 || level < 1 || level > count) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  const velwin::gdi::Dc::Saved restored = dc->saved[static_cast<size_t>(level - 1)];
+  velwin::gdi::SelectInto(state, &dc->pen, restored.pen);
+  velwin::gdi::SelectInto(state, &dc->brush, restored.brush);
+  velwin::gdi::SelectInto(state, &dc->font, restored.font);
+  dc->textColor = restored.textColor;
+  dc->bkMode = restored.bkMode;
+  dc->bkColor = restored.bkColor;
+  for (size_t i = static_cast<size_t>(level - 1); i < dc->saved.size(); ++i)
+    for (HGDIOBJ o : {dc->saved[i].pen, dc->saved[i].brush, dc->saved[i].font})
+      if (auto* object = velwin::gdi::FindObject(state, o)) --object->selected;
+  dc->saved.resize(static_cast<size_t>(level - 1));
+  return TRUE;
+}
+
+}  // namespace
+
 int WINAPI SetROP2(HDC hdc, int rop2) {
+  {
+    // Contexts without a driver always copy the pen.
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (PlainDc(state, hdc)) return rop2 == R2_COPYPEN ? R2_COPYPEN : Fail(ERROR_NOT_SUPPORTED, 0);
+  }
   auto p = DrawingDc(hdc);
   if (!p) return 0;
   if (rop2 < R2_BLACK || rop2 > R2_WHITE) return Fail(ERROR_INVALID_PARAMETER, 0);
@@ -128,6 +170,11 @@ COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
 }
 
 int WINAPI SaveDC(HDC hdc) {
+  {
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (velwin::gdi::Dc* dc = PlainDc(state, hdc)) return SavePlainDc(state, dc);
+  }
   auto p = DrawingDc(hdc);
   if (!p) return 0;
   velwin::gdi::DrawState saved = p->draw;
@@ -149,6 +196,11 @@ int WINAPI SaveDC(HDC hdc) {
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
+  {
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (velwin::gdi::Dc* dc = PlainDc(state, hdc)) return RestorePlainDc(state, dc, nSavedDC);
+  }
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const int count = static_cast<int>(p->saved.size());
@@ -179,6 +231,12 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) {
+  {
+    // Contexts without a driver have no clip region to set.
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (PlainDc(state, hdc)) return hrgn ? Fail(ERROR_NOT_SUPPORTED, RGN_ERROR) : NULLREGION;
+  }
   auto p = DrawingDc(hdc);
   if (!p) return RGN_ERROR;
   if (!hrgn) {
@@ -282,6 +340,7 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
 namespace {
 
 BOOL Poly(HDC hdc, const POINT* apt, int cpt, bool closed) {
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryPoly(hdc, apt, cpt, closed);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!apt || cpt < 2 || !velwin::gdi::AllFit(apt, static_cast<size_t>(cpt)))

@@ -31,6 +31,27 @@ CDocEventPCLDQZ::HeaderFooterJob& CDocEventPCLDQZ::EnsureHeaderFooter() {
   return *headerFooter_;
 }
 
+Qvpf::PageEscape CDocEventPCLDQZ::PageEscapes() {
+  return [this](HDC, int code, int inSize, const void* in, int outSize, void* out) {
+    return Escape(static_cast<ULONG>(code), inSize, in, outSize, out);
+  };
+}
+
+Qvpf::HeaderFooterPrinter& CDocEventPCLDQZ::HeaderFooterPrinterOfJob() {
+  HeaderFooterJob& job = EnsureHeaderFooter();
+  if (!job.printer) job.printer = std::make_unique<Qvpf::HeaderFooterPrinter>(manager_.get(), job.documentName);
+  // Made again when the model got another description since.
+  if (!job.strings || job.stringsDescription != manager_->GetDescription()) {
+    job.strings = std::make_unique<PrintTimeData>(*manager_);
+    job.stringsDescription = manager_->GetDescription();
+  }
+  PrintTimeData* strings = job.strings.get();
+  job.printer->SetJob(Devmode(), printer_,
+                      [strings](UINT id, std::u16string* text) { return strings->LoadString(id, text); },
+                      PageEscapes());
+  return *job.printer;
+}
+
 int CDocEventPCLDQZ::OnResetDCPost(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut) {
   const int result = CDocEvent::OnResetDCPost(cbIn, pvIn, cbOut, pvOut);
   if (startDocPostDone_ && headerFooter_ &&
@@ -49,6 +70,7 @@ int CDocEventPCLDQZ::OnStartDoc(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut
     const std::u16string_view name(info->lpszDocName);
     job.documentName = std::u16string(name.substr(0, kDocumentNameLimit));
   }
+  job.printer = std::make_unique<Qvpf::HeaderFooterPrinter>(manager_.get(), job.documentName);
   Escape(kEscEscapeStatus, 0, nullptr, static_cast<int>(escapeStatus_.size()), escapeStatus_.data());
   return result;
 }
@@ -128,26 +150,26 @@ int CDocEventPCLDQZ::PageStep(int flag) {
       }
       extraOpen = true;
     }
-    // The header and footer are drawn by the drawing layer of the
-    // watermarks, which this module does not hold yet: the pass fails
-    // rather than leave the page without them.
-    SetLastError(ERROR_NOT_SUPPORTED);
-    result = DOCUMENTEVENT_FAILURE;
+    Qvpf::PageInfoAnswer answer;
+    std::memcpy(&answer, info, sizeof answer);
+    const int drawn = HeaderFooterPrinterOfJob().DrawHeaderFooter(hdc_, &answer, flag);
+    result = drawn == 1 ? DOCUMENTEVENT_SUCCESS : DOCUMENTEVENT_FAILURE;
   }
   if (extraOpen) CloseExtraPage();
   return result;
 }
 
-int CDocEventPCLDQZ::DrawPageWatermark(const BYTE*) {
+int CDocEventPCLDQZ::DrawPageWatermark(const BYTE* pageInfo) {
   const DWORD on = 1, off = 0;
   DWORD answer = 0;
+  bool drawn = false;
   if (Escape(kEscWatermarkStamp, sizeof on, &on, sizeof answer, &answer) > 0) {
-    // The stamp is drawn by the drawing layer of the watermarks, which this
-    // module does not hold yet.
-    SetLastError(ERROR_NOT_SUPPORTED);
+    Qvpf::PageInfoAnswer info;
+    std::memcpy(&info, pageInfo, sizeof info);
+    drawn = Qvpf::DrawPclWatermark({manager_.get(), Devmode(), hdc_, PageEscapes()}, info);
   }
-  Escape(kEscWatermarkStamp, sizeof off, &off, sizeof answer, &answer);
-  return DOCUMENTEVENT_FAILURE;
+  const bool closed = Escape(kEscWatermarkStamp, sizeof off, &off, sizeof answer, &answer) > 0;
+  return drawn && closed ? DOCUMENTEVENT_SUCCESS : DOCUMENTEVENT_FAILURE;
 }
 
 bool CDocEventPCLDQZ::OpenExtraPage() {
@@ -168,13 +190,12 @@ int CDocEventPCLDQZ::SendRenderData() {
   AddPrinterData(container);
   AddCoverSheet(container);
   HeaderFooterJob& job = EnsureHeaderFooter();
-  if (Qvpf::IsHeaderFooterEnabled(manager_.get())) {
-    // Its block is built by the header/footer layer, not part of this
-    // module yet; a job asking for it is not sent without.
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return DOCUMENTEVENT_FAILURE;
-  }
   job.block.fill(0);
+  if (Qvpf::IsHeaderFooterEnabled(manager_.get())) {
+    Qvpf::HeaderFooterPrinter& printer = HeaderFooterPrinterOfJob();
+    printer.FillForJob();
+    std::memcpy(job.block.data(), &printer.Block(), kHeaderFooterBlockSize);
+  }
   container.AddItem(Qvpf::kItemHeaderFooter, kHeaderFooterBlockSize, job.block.data());
   container.AddItem(Qvpf::kItemEscapeStatus, static_cast<DWORD>(escapeStatus_.size()), escapeStatus_.data());
   if (!jobOwner_.empty()) container.AddItem(Qvpf::kItemJobOwner, static_cast<DWORD>(jobOwner_.size()), jobOwner_.data());

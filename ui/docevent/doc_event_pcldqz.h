@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "doc_event.h"
+#include "print_time_data.h"
+#include "header_footer_block.h"
+#include "pcl_watermark.h"
 
 // Render-module escapes the document events send.
 inline constexpr ULONG kEscPageInfo = 0x5001;
@@ -26,6 +29,10 @@ class CDocEventPCLDQZ : public CDocEvent {
   struct HeaderFooterJob {
     std::array<BYTE, kHeaderFooterBlockSize> block{};
     std::u16string documentName;
+    std::unique_ptr<Qvpf::HeaderFooterPrinter> printer;
+    // The model's strings (page-number pattern, character set), made once.
+    std::unique_ptr<PrintTimeData> strings;
+    const void* stringsDescription = nullptr;
   };
 
   explicit CDocEventPCLDQZ(HANDLE printer, std::unique_ptr<Qvpf::CDeviceModelMgr> manager = nullptr)
@@ -54,6 +61,10 @@ class CDocEventPCLDQZ : public CDocEvent {
 
  private:
   HeaderFooterJob& EnsureHeaderFooter();
+  // The job's printer of the items, bound to the current model and DEVMODE.
+  Qvpf::HeaderFooterPrinter& HeaderFooterPrinterOfJob();
+  // The render module's escapes as the drawing sends them.
+  Qvpf::PageEscape PageEscapes();
   // Two-call escape: the size with input 0, then the data with input 1,
   // put in front of `kept`.
   void FetchBlock(ULONG escape, std::vector<BYTE>* kept);

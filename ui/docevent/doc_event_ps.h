@@ -2,6 +2,7 @@
 // The document events under the PostScript core: the plug-in's part at the
 // PostScript core's place, the settings pull and the watermark texts at
 // each page start.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@ class CDocEventPS : public CDocEvent {
 
   // True when the watermark texts of the page were produced and sent.
   bool SendPageWatermarkPS();
+  // The job paper's imageable area from the DEVMODE: left, top, right,
+  // bottom in micrometres.
+  bool GetImageableArea(int32_t area[4]);
   void SendPageText(WORD point, std::string_view text, WORD page);
   WORD PageIndex() const { return pageIndex_; }
 

@@ -2,6 +2,7 @@
 // sends and what the objects make of the answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -10,8 +11,10 @@
 
 #include "doc_event_pcldqz.h"
 #include "doc_event_ps.h"
+#include "page_text_chunks.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
+#include "wm_table_model.h"
 #include "velwin/gdi.h"
 #include "velwin/msgbox.h"
 #include "velwin/printoemui.h"
@@ -197,8 +200,11 @@ TEST(DocEventUnidrv, PageStepByPageInformation) {
       {"module does not answer", 0, {}, 0, 1, {"5001"}},
       {"no pass asked", 44, Dwords({0, 0, 0}), 0, 1, {"5001"}},
       {"watermark pass without a watermark", 44, Dwords({1, 1, 0}), 1, 1, {"5001"}},
-      {"header and footer cannot be drawn here", 44, Dwords({0, 0, 1}), 0, -1, {"5001"}},
-      {"header and footer at the end on an extra page", 44, Dwords({0, 0, 1}), 1, -1, {"5001", "5044", "5044"}},
+      // No record from the module nor a job from the spooler: nothing is
+      // drawn, the header mode still switched off, the step failed.
+      {"header and footer without a record", 44, Dwords({0, 0, 1}), 0, -1, {"5001", "5006", "5043", "5008"}},
+      {"header and footer at the end on an extra page", 44, Dwords({0, 0, 1}), 1, -1,
+       {"5001", "5044", "5006", "5043", "5008", "5044"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +227,111 @@ TEST(DocEventUnidrv, PageStepByPageInformation) {
   EXPECT_EQ(bare.Dispatch(DOCUMENTEVENT_ENDDOC, nullptr, 0, nullptr, 0, nullptr, nullptr), 1)
       << "a document neither started nor taken over";
   EXPECT_TRUE(bare.sent.empty());
+}
+
+// The header and footer pass draws the module's record on the job's
+// context between header mode on and off, the item moved by a paper offset.
+TEST(DocEventUnidrv, PageStepDrawsTheHeaderAndFooterRecord) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader = BITMAPINFOHEADER{40, 200, -100, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  const size_t size = size_t(200 * 3 + 3) / 4 * 4 * 100;
+  std::memset(bits, 0xFF, size);
+  HGDIOBJ old = SelectObject(dc, picture);
+
+  std::vector<BYTE> info = Dwords({0, 0, 1});
+  const float rect[8] = {0, 0, 200, 100, 0, 0, 200, 100};
+  info.resize(12 + sizeof rect);
+  std::memcpy(info.data() + 12, rect, sizeof rect);
+  Qvpf::HeaderFooterBlock block{};
+  block.enabled = 1;
+  for (int16_t* p : {&block.userNamePosition, &block.userIdPosition, &block.docNamePosition,
+                     &block.pageNumberPosition, &block.datePosition, &block.timePosition})
+    *p = Qvpf::kHfNotPrinted;
+  block.userNamePosition = 0x0101;
+  std::u16string(u"alice").copy(block.userName, 63);
+  std::vector<BYTE> record(768);
+  std::memcpy(record.data(), &block, sizeof block);
+
+  Scripted<CDocEventPCLDQZ> event(Model({{"HFFontSize", "12"}, {"HFFont", "DejaVu Sans"}}));
+  event.render = [&](const Sent& s) -> Answer {
+    if (s.code == kEscPageInfo) return {44, info};
+    if (s.code == 0x5006) return {1, record};
+    if (s.code == 0x5008 || s.code == 0x5004) return {1, {}};
+    return {};
+  };
+  event.Dispatch(DOCUMENTEVENT_CREATEDCPOST, dc, 0, nullptr, 0, nullptr, nullptr);
+  EXPECT_EQ(event.PageStep(0), 1);
+  EXPECT_EQ(Names(event.sent), (std::vector<std::string>{"5001", "5006", "5008", "5004", "5008"}));
+  size_t inked = 0;
+  for (size_t i = 0; i < size; ++i) inked += static_cast<const BYTE*>(bits)[i] < 128;
+  EXPECT_GT(inked, 0u) << "the user name is drawn";
+
+  // Header mode refused: the pass fails, the mode still switched off.
+  event.sent.clear();
+  event.render = [&](const Sent& s) -> Answer {
+    if (s.code == kEscPageInfo) return {44, info};
+    if (s.code == 0x5006) return {1, record};
+    return {};
+  };
+  EXPECT_EQ(event.PageStep(0), -1);
+  EXPECT_EQ(Names(event.sent), (std::vector<std::string>{"5001", "5006", "5008", "5008"}));
+  SelectObject(dc, old);
+  DeleteObject(picture);
+  DeleteDC(dc);
+}
+
+using WatermarkModel = Qvpf::testing::WmTableModel;
+
+// Every page start of a PostScript job hands the watermark's texts to the
+// core: page set-up and page end, and on the first page the procedure.
+TEST(DocEventPostScript, PagesCarryTheWatermarkTexts) {
+  auto model = std::make_unique<WatermarkModel>();
+  model->options = Qvpf::testing::DraftWatermarkOptions();
+  model->attributes[{"PaperSize/A4", "ImageableArea"}] = {"292000", "5000", "206000", "4000"};
+  model->font.lfHeight = 48;
+  const char16_t face[] = u"DejaVu Sans";
+  std::memcpy(model->font.lfFaceName, face, sizeof face);
+  auto* table = model.get();
+  Scripted<CDocEventPS> event(std::move(model));
+  std::vector<BYTE> devmode = MakeDevmode(0);
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  dm->dmPrintQuality = 600;
+  dm->dmPaperWidth = 2100;
+  dm->dmPaperLength = 2970;
+  ASSERT_EQ(event.LoadDevmode(dm, static_cast<DWORD>(devmode.size()), 0), devmode.size());
+
+  std::vector<std::pair<WORD, WORD>> points;  // injection point, page
+  std::string first;
+  event.render = [&](const Sent& s) -> Answer {
+    if (s.code == Qvpf::ZRWESC_PAGEDATA) {
+      WORD point, page;
+      std::memcpy(&point, s.in.data() + 8, 2);
+      std::memcpy(&page, s.in.data() + 10, 2);
+      points.emplace_back(point, page);
+      if (point == kPsInjectEndSetup) first = reinterpret_cast<const char*>(s.in.data() + 12);
+    }
+    return {};
+  };
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTPAGE, nullptr, 0, nullptr, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTPAGE, nullptr, 0, nullptr, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(points, (std::vector<std::pair<WORD, WORD>>{{kPsInjectEndPageSetup, 0},
+                                                       {kPsInjectEndSetup, 0},
+                                                       {kPsInjectShowPage, 0},
+                                                       {kPsInjectEndPageSetup, 1},
+                                                       {kPsInjectShowPage, 1}}));
+  EXPECT_NE(first.find("DrawWatermark"), std::string::npos) << first.substr(0, 200);
+
+  // No watermark chosen, or a paper without its area: no texts.
+  points.clear();
+  table->attributes.clear();
+  EXPECT_FALSE(event.SendPageWatermarkPS());
+  table->options["wmName"] = "";
+  EXPECT_FALSE(event.SendPageWatermarkPS());
+  EXPECT_TRUE(points.empty());
 }
 
 TEST(DocEventBase, DevmodeTakenFromTheRenderSide) {

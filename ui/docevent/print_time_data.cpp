@@ -21,3 +21,9 @@ std::u16string PrintTimeData::StringModule() {
   if (layout_) data_.GetDefaultResourceDlls("String", &libraries);
   return libraries;
 }
+
+bool PrintTimeData::LoadString(UINT id, std::u16string* text) {
+  if (!resources_) return false;
+  const std::u16string libraries = StringModule();
+  return !libraries.empty() && resources_->LoadString(libraries, id, text);
+}

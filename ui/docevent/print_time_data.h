@@ -18,6 +18,8 @@ class PrintTimeData {
   Qvpf::CDataMgr& Data() { return data_; }
   // The string resource libraries the messages load their texts from.
   std::u16string StringModule();
+  // A string of those libraries; false when it cannot be had.
+  bool LoadString(UINT id, std::u16string* text);
 
   // Shows message `Message` owned by the active window; its answer.
   template <class Message>

@@ -6,11 +6,14 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "description/text/string_convert.h"
 #include "velwin/locale.h"
 #include "velwin/registry.h"
+#include "velwin/last_error.h"
 #include "velwin/sysinfo.h"
+#include "velwin/win_error.h"
 
 namespace Qvpf {
 namespace {
@@ -146,6 +149,17 @@ std::u16string FormatHeaderFooterDate(const SYSTEMTIME& time, int order) {
   return FormatPositional(kPatterns[choice], args, std::size(args), 11);
 }
 
+std::u16string FormatHeaderFooterTime(const SYSTEMTIME& time) {
+  return TwoDigits(time.wHour) + u":" + TwoDigits(time.wMinute);
+}
+
+int LocaleDateOrder() {
+  WCHAR order[8] = {};
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDATE, order, 8) > 0 && order[0] >= u'0' && order[0] <= u'9')
+    return std::min(order[0] - u'0', 2);
+  return 2;
+}
+
 HeaderFooterPrinter::HeaderFooterPrinter(IDeviceModelMgr* manager, std::u16string_view docName)
     : manager_(manager), docName_(docName.substr(0, 260)) {}
 
@@ -221,16 +235,9 @@ int HeaderFooterPrinter::FillForJobAt(const SYSTEMTIME& now) {
   }
 
   if (on[4] || on[5]) {
-    if (on[4]) {
-      WCHAR order[8] = {};
-      int value = 2;
-      if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IDATE, order, 8) > 0 && order[0] >= u'0' && order[0] <= u'9')
-        value = std::min(order[0] - u'0', 2);
-      Copy(FormatHeaderFooterDate(now, value), block_.date);
-    } else {
-      Clear(block_.date);
-    }
-    if (on[5]) Copy(TwoDigits(now.wHour) + u":" + TwoDigits(now.wMinute), block_.time);
+    if (on[4]) Copy(FormatHeaderFooterDate(now, LocaleDateOrder()), block_.date);
+    else Clear(block_.date);
+    if (on[5]) Copy(FormatHeaderFooterTime(now), block_.time);
     else Clear(block_.time);
     block_.enabled = 1;
   } else {
@@ -239,6 +246,112 @@ int HeaderFooterPrinter::FillForJobAt(const SYSTEMTIME& now) {
     block_.enabled = on[3] || on[0] || on[1] || docCopied ? 1 : 0;
   }
   return result;
+}
+
+}  // namespace Qvpf
+
+namespace Qvpf {
+
+void HeaderFooterPrinter::SetJob(const DEVMODEW* devmode, HANDLE printer, ResourceString strings,
+                                 PageEscape escape) {
+  devmode_ = devmode;
+  printer_ = printer;
+  strings_ = std::move(strings);
+  escape_ = escape ? std::move(escape) : PageEscape(SendPageEscape);
+}
+
+bool HeaderFooterPrinter::RefreshPageNumber(HDC hdc, HeaderFooterBlock* block) {
+  if (!IsOn("HFPageNumberToPrint")) return false;
+  DWORD page = 0;
+  if (escape_(hdc, kEscHeaderFooterPageNumber, 0, nullptr, sizeof page, &page) <= 0) return false;
+  block->pageNumber = static_cast<uint16_t>(page & 0xFFFF);
+  int16_t code = kHfNotPrinted;
+  if (!LookupHeaderFooterCode(manager_, "HFPageNumberPosition", &code)) return false;
+  block->pageNumberPosition = code;
+  block->enabled = 1;
+  return true;
+}
+
+bool HeaderFooterPrinter::FillFromJob(HDC hdc, const JOB_INFO_1W& job) {
+  HeaderFooterBlock& b = block_;
+  b = HeaderFooterBlock{};
+  for (const Item& item : kItems) b.*item.code = kHfNotPrinted;
+  const std::u16string user = job.pUserName ? job.pUserName : u"";
+  // An item whose position cannot be read keeps its text but is not placed.
+  auto place = [&](const char* feature, int16_t* position) {
+    int16_t code = kHfNotPrinted;
+    if (!LookupHeaderFooterCode(manager_, feature, &code)) return;
+    *position = code;
+    b.enabled = 1;
+  };
+  if (IsOn("HFUserNameToPrint")) {
+    FitAnsi(user, b.userName, 63);
+    place("HFUserNamePosition", &b.userNamePosition);
+  }
+  if (IsOn("HFUserIDToPrint")) {
+    std::u16string id;
+    std::string capability;
+    if (manager_->GetDescriptionString("*CapSupport_TQA:", &capability) == S_OK && capability == "True") {
+      id = UserIdByAccount(user);
+    } else {
+      int16_t mode = -1, owner = -1;
+      const bool admin = LookupHeaderFooterCode(manager_, "AccountMode", &mode) && mode == 0;
+      const bool user1 = mode == 1;
+      if ((admin || user1) &&
+          LookupHeaderFooterCode(manager_, admin ? "SpecifyJobOwnerName_Admin" : "SpecifyJobOwnerName_User",
+                                 &owner) &&
+          owner == 7)
+        manager_->GetOptionW(admin ? "JobOwnerName_Admin" : "JobOwnerName_User", &id);
+      else
+        id = user + u"\\" + (job.pMachineName ? std::u16string(job.pMachineName) : std::u16string());
+    }
+    FitAnsi(id, b.userId, 32);
+    place("HFUserIDPosition", &b.userIdPosition);
+  }
+  if (IsOn("HFDocNameToPrint")) {
+    Copy(std::u16string_view(job.pDocument ? job.pDocument : u"").substr(0, 260), b.docName);
+    place("HFDocNamePosition", &b.docNamePosition);
+  }
+  RefreshPageNumber(hdc, &b);
+  const bool date = IsOn("HFDateToPrint"), time = IsOn("HFTimeToPrint");
+  if (date || time) {
+    FILETIME utc{}, local{};
+    SYSTEMTIME at{};
+    if (!SystemTimeToFileTime(&job.Submitted, &utc) || !FileTimeToLocalFileTime(&utc, &local) ||
+        !FileTimeToSystemTime(&local, &at))
+      at = job.Submitted;
+    if (date) {
+      Copy(FormatHeaderFooterDate(at, LocaleDateOrder()), b.date);
+      place("HFDatePosition", &b.datePosition);
+    }
+    if (time) {
+      Copy(FormatHeaderFooterTime(at), b.time);
+      place("HFTimePosition", &b.timePosition);
+    }
+  }
+  return true;
+}
+
+int HeaderFooterPrinter::FillFromSpoolerJob(HDC hdc, HeaderFooterBlock* out) {
+  if (!out) return 0;
+  if (block_.enabled) {
+    RefreshPageNumber(hdc, &block_);
+    *out = block_;
+    return 1;
+  }
+  DWORD jobId = 0;
+  if (escape_(hdc, kEscGetJobId, 0, nullptr, sizeof jobId, &jobId) <= 0 || jobId == 0) return 0;
+  DWORD needed = 0;
+  if (GetJobW(printer_, jobId, 1, nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER ||
+      needed < sizeof(JOB_INFO_1W))
+    return 0;
+  std::vector<BYTE> memory(needed, 0);
+  if (!GetJobW(printer_, jobId, 1, memory.data(), needed, &needed)) return 0;
+  JOB_INFO_1W job;
+  std::memcpy(&job, memory.data(), sizeof job);
+  FillFromJob(hdc, job);
+  *out = block_;
+  return 1;
 }
 
 }  // namespace Qvpf

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "model/testing/table_model_mgr.h"
+#include "wm_table_model.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
@@ -18,26 +19,7 @@
 namespace Qvpf {
 namespace {
 
-// A table model that also answers the watermark's numbers and font, and
-// reads the job DEVMODE's options from the same table.
-struct WmModel : testing::TableModelMgr {
-  LOGFONTW font{};
-  HRESULT GetOptionInt(const std::string& feature, int* out) override {
-    auto it = options.find(feature);
-    if (it == options.end()) return E_INVALIDARG;
-    *out = std::atoi(it->second.c_str());
-    return S_OK;
-  }
-  HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override {
-    if (feature != "wmLogfont" || !size || *size < sizeof font) return E_INVALIDARG;
-    std::memcpy(buffer, &font, sizeof font);
-    *size = sizeof font;
-    return S_OK;
-  }
-  HRESULT GetDevmodeOptionRaw(const DEVMODEW*, DWORD, const char* feature, const char** option) override {
-    return GetOptionRaw(feature, option);
-  }
-};
+using WmModel = testing::WmTableModel;
 
 using Options = std::map<std::string, std::string>;
 
@@ -47,16 +29,7 @@ struct Job {
   CWMJobGenerator<CDeviceModelMgr> generator;
   WatermarkJobContext context{};
   explicit Job(std::map<std::string, std::string> changes = {}) {
-    model.options = {
-        {"wmName", "Draft"},        {"wmType", "Text"},          {"wmText", "DRAFT"},
-        {"wmBitmap", ""},           {"wmColor", "255"},          {"wmAngle", "45"},
-        {"wmScale", "100"},         {"wmDensity", "60"},         {"wmPosition", "Center"},
-        {"wmHorizontal", "0"},      {"wmVertical", "0"},         {"wmBorder", "Off"},
-        {"wmRepeatOnWholePage", "Off"}, {"MultipleUp", "None"},  {"WatermarkOptions", "Foreground"},
-        {"WatermarkFirstPageOnly", "Off"}, {"EnableMixSizePrint", "False"}, {"ImageRotation", "Off"},
-        {"MirroringImage", "False"}, {"BookletLayout", "Off"},   {"FitToNewPage", "Off"},
-        {"PaperSize", "A4"},        {"OutputPaperSize", "SameAsPaperSize"}, {"pfsst_DevicePF", "Other"},
-    };
+    model.options = testing::DraftWatermarkOptions();
     for (auto& [k, v] : changes) model.options[k] = v;
     devmode.dmSize = sizeof(DEVMODEW);
     devmode.dmPrintQuality = 600;

@@ -83,6 +83,14 @@ VELWIN_API BOOL WINAPI DeleteDC(HDC hdc);
 // The previous mode; 0 for an unknown device context or a mode other than
 // MM_TEXT (ERROR_INVALID_PARAMETER).
 VELWIN_API int WINAPI SetMapMode(HDC hdc, int iMode);
+// Contexts keep text at the top left of its point, and their window and
+// viewport origins at (0, 0): setting those answers the previous value (0
+// or (0, 0)); asking for anything else fails with ERROR_NOT_SUPPORTED.
+VELWIN_API UINT WINAPI SetTextAlign(HDC hdc, UINT align);
+VELWIN_API BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+VELWIN_API BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+VELWIN_API BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppt);
+VELWIN_API BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppt);
 VELWIN_API COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color);
 // Fonts and bitmaps: the object it replaces; null for a bad argument.
 VELWIN_API HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
@@ -630,6 +638,8 @@ VELWIN_API HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color);
 VELWIN_API HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm);
 VELWIN_API HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
 
+// Memory and window contexts only copy the pen (R2_COPYPEN); another mode
+// fails there with ERROR_NOT_SUPPORTED.
 VELWIN_API int WINAPI SetROP2(HDC hdc, int rop2);
 VELWIN_API int WINAPI SetPolyFillMode(HDC hdc, int mode);
 // The colour between a hatch brush's lines.
@@ -654,11 +664,14 @@ VELWIN_API BOOL WINAPI StrokeAndFillPath(HDC hdc);
 
 // Region results: RGN_ERROR, NULLREGION, SIMPLEREGION or COMPLEXREGION.
 VELWIN_API int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
-// A copy of the region; null removes the clip.
+// A copy of the region; null removes the clip. Memory and window contexts
+// have no clip region: null answers NULLREGION, a region fails with
+// ERROR_NOT_SUPPORTED.
 VELWIN_API int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn);
 // Combines the closed path, filled by the fill mode, with the clip; the path is used up.
 VELWIN_API BOOL WINAPI SelectClipPath(HDC hdc, int mode);
-// The saved state's level (from 1), 0 on failure.
+// The saved state's level (from 1), 0 on failure. Memory and window
+// contexts save their selections, text and background colours.
 VELWIN_API int WINAPI SaveDC(HDC hdc);
 // A level from 1, or a negative count back from the current one.
 VELWIN_API BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC);
