@@ -1,5 +1,6 @@
 // The settings dump of the trace log.
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "context/devdata.h"
@@ -65,6 +66,37 @@ void TraceSettingValue(DEVDATA* devdata, uint16_t id, bool extra) {
   }
 }
 
+// The DEVMODE field bits by name, as the dump lists them.
+struct FieldBit {
+  uint32_t bit;
+  const char* name;
+};
+constexpr FieldBit kDevmodeFieldBits[] = {
+    {0x1, "dmOrientation"},       {0x2, "dmPaperSize"},         {0x4, "dmPaperLength"},
+    {0x8, "dmPaperWidth"},        {0x10, "dmScale"},            {0x20, "dmPosition"},
+    {0x40, "dmNup"},              {0x80, "dmDisplayOrientation"}, {0x100, "dmCopies"},
+    {0x200, "dmDefaultSource"},   {0x400, "dmPrintQuality"},    {0x800, "dmColor"},
+    {0x1000, "dmDuplex"},         {0x2000, "dmYResolution"},    {0x4000, "dmTTOption"},
+    {0x8000, "dmCollate"},        {0x10000, "dmFormName"},      {0x20000, "dmLogPixels"},
+    {0x40000, "dmBitsPerPel"},    {0x80000, "dmPelsWidth"},     {0x100000, "dmPelsheight"},
+    {0x200000, "dmDisplayFlags"}, {0x400000, "dmDisplayFrequen"}, {0x800000, "dmICMMetHod"},
+    {0x1000000, "dmICMintent"},   {0x2000000, "dmMediaType"},   {0x4000000, "dmDitherType"},
+    {0x10000000, "dmPanningHeight"}, {0x20000000, "dmDisplayFixedOutPut"},
+};
+static_assert(std::size(kDevmodeFieldBits) == 29);
+
+// Where the page set-up source keeps its DEVMODE field mask.
+constexpr std::size_t kFieldMaskOffset = 64;
+
+void TraceDevmodeFields(const DEVDATA* devdata) {
+  const bool opened = TraceOpenFile();
+  uint32_t mask = 0;
+  std::memcpy(&mask, devdata->pageSetupSource.data() + kFieldMaskOffset, sizeof mask);
+  TraceWriteLine("\nDEVMODE(dmFields)");
+  for (const FieldBit& field : kDevmodeFieldBits) TraceWrite("%s = %s", field.name, (mask & field.bit) ? "ON" : "OFF");
+  if (opened) TraceCloseFile();
+}
+
 }  // namespace
 
 int TraceSettingValues(uint32_t category, const char* title, DEVDATA* devdata) {
@@ -87,8 +119,7 @@ int TraceSettingValues(uint32_t category, const char* title, DEVDATA* devdata) {
   }
   for (unsigned id = first; first != 0 && id <= last; ++id)
     if (id <= 25 || id >= 257) TraceSettingValue(devdata, static_cast<uint16_t>(id), false);
-  // The DEVMODE field-mask lines (bit 3) come with the device context's
-  // page set-up source.
+  if (flags & kLogDevmodeFields) TraceDevmodeFields(devdata);
   for (uint16_t id : GetExtraLogIds()) TraceSettingValue(devdata, id, true);
   TraceWriteLine(hyphens);
   if (opened) TraceCloseFile();
