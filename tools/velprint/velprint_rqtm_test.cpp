@@ -233,6 +233,29 @@ TEST_F(FirstPrintedJob, CopiesReachTheJobHeader) {
   }
 }
 
+// A printer that does not collate (its device setting, kept printer-wide):
+// the driver holds the pages and prints them once a copy, and the header
+// asks for one.
+TEST_F(FirstPrintedJob, ThePrinterThatDoesNotCollateGetsEveryCopy) {
+  Install();
+  const ToolRun set = RunTool(Machine() + Bin() + "velctl set Corvus --save device DeviceCollate=False");
+  ASSERT_EQ(set.exit_code, 0) << set.out;
+  std::string out;
+  const DWORD job = Print(Document(2), "Copies=3", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const std::string head = bytes.substr(0, bytes.find("@PJL ENTER LANGUAGE"));
+  EXPECT_NE(head.find("@PJL SET QTY=1\n"), std::string::npos) << head;
+  const Qvpf::testing::PjlTrailerCheck trailer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.info.at("JOBCOPIES"), "1");
+  EXPECT_EQ(trailer.pages.size(), 6u);
+  std::string expected;
+  for (int i = 0; i < 6; ++i) expected += std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
+  EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
+}
+
 TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
   // Without the devices' key the plug-in makes no job header: the job would
   // lose its secure-print and accounting attributes, so it must not print.
