@@ -1,9 +1,9 @@
 // The settings dump of the trace log.
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "context/devdata.h"
+#include "description/log/devmode_field_bits.h"
 #include "settings/setting_access.h"
 #include "trace/trace_log.h"
 #include "velwin/text.h"
@@ -66,25 +66,6 @@ void TraceSettingValue(DEVDATA* devdata, uint16_t id, bool extra) {
   }
 }
 
-// The DEVMODE field bits by name, as the dump lists them.
-struct FieldBit {
-  uint32_t bit;
-  const char* name;
-};
-constexpr FieldBit kDevmodeFieldBits[] = {
-    {0x1, "dmOrientation"},       {0x2, "dmPaperSize"},         {0x4, "dmPaperLength"},
-    {0x8, "dmPaperWidth"},        {0x10, "dmScale"},            {0x20, "dmPosition"},
-    {0x40, "dmNup"},              {0x80, "dmDisplayOrientation"}, {0x100, "dmCopies"},
-    {0x200, "dmDefaultSource"},   {0x400, "dmPrintQuality"},    {0x800, "dmColor"},
-    {0x1000, "dmDuplex"},         {0x2000, "dmYResolution"},    {0x4000, "dmTTOption"},
-    {0x8000, "dmCollate"},        {0x10000, "dmFormName"},      {0x20000, "dmLogPixels"},
-    {0x40000, "dmBitsPerPel"},    {0x80000, "dmPelsWidth"},     {0x100000, "dmPelsheight"},
-    {0x200000, "dmDisplayFlags"}, {0x400000, "dmDisplayFrequen"}, {0x800000, "dmICMMetHod"},
-    {0x1000000, "dmICMintent"},   {0x2000000, "dmMediaType"},   {0x4000000, "dmDitherType"},
-    {0x10000000, "dmPanningHeight"}, {0x20000000, "dmDisplayFixedOutPut"},
-};
-static_assert(std::size(kDevmodeFieldBits) == 29);
-
 // Where the page set-up source keeps its DEVMODE field mask.
 constexpr std::size_t kFieldMaskOffset = 64;
 
@@ -93,7 +74,8 @@ void TraceDevmodeFields(const DEVDATA* devdata) {
   uint32_t mask = 0;
   std::memcpy(&mask, devdata->pageSetupSource.data() + kFieldMaskOffset, sizeof mask);
   TraceWriteLine("\nDEVMODE(dmFields)");
-  for (const FieldBit& field : kDevmodeFieldBits) TraceWrite("%s = %s", field.name, (mask & field.bit) ? "ON" : "OFF");
+  for (const Qvpf::DevmodeFieldBit& field : Qvpf::kDevmodeFieldBits)
+    TraceWrite("%s = %s", field.name, (mask & field.bit) ? "ON" : "OFF");
   if (opened) TraceCloseFile();
 }
 
