@@ -1,11 +1,13 @@
 // A photo page and a text page (samples/print/photo.prn, text.prn, A5 at
-// 600 dpi, colour) printed by velprint through the driver into a spooled
-// job, beside Ghostscript's pxlcolor device writing PCL XL for the same
-// page from a PDF that the reference renderer (tools/velprint/reference)
-// makes of the same script. Both are whole program runs; every round runs
-// ours and Ghostscript on the page and on an empty page (their start-up,
-// subtracted for the net figures), interleaved; the table gives medians
-// and our time over Ghostscript's.
+// 600 dpi, colour), and a 10-page document (the page of shapes.prn ten
+// times, Letter at 600 dpi, colour), printed by velprint through the
+// driver into a spooled job, beside Ghostscript's pxlcolor device writing
+// PCL XL for the same pages from a PDF that the reference renderer
+// (tools/velprint/reference) makes of the same script. Both are whole
+// program runs; every round runs ours and Ghostscript on the document and
+// on an empty page (their start-up, subtracted for the net figures),
+// interleaved; the table gives medians, pages per second and our time over
+// Ghostscript's.
 //
 // VEL_BENCH_ROUNDS sets the rounds (default 3). Needs gs and python3 with
 // pycairo and Pillow; velprint, veladmin and the driver's libraries are
@@ -62,16 +64,27 @@ bool Install() {
              " --out " + Quoted((Folder() / "machine").string()));
 }
 
-bool PrintOurs(const fs::path& script) {
+// What is printed: a script, its paper and the page picture's size at
+// 600 dpi.
+struct Document {
+  std::string name;
+  fs::path script;
+  const char* paper;      // velprint's PaperSize option
+  const char* pixels;     // the reference's --size
+  const char* emptyPage;  // PostScript page size in points, for the empty page
+  int pages;
+};
+
+bool PrintOurs(const fs::path& script, const char* paper) {
   return Run("VEL_SYSROOT=" + Quoted((Folder() / "machine" / "root").string()) + " " +
              Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) +
-             " OutputColor=Color PaperSize=A5");
+             " OutputColor=Color PaperSize=" + paper);
 }
 
-// The script's page as the reference draws it, in a PDF of the A5 page.
-bool MakePdf(const fs::path& script, const fs::path& pdf) {
-  return Run("/usr/bin/python3 " + Quoted(Reference("render_reference.py").string()) + " " + Quoted(script.string()) +
-             " --pdf " + Quoted(pdf.string()) + " --dpi 600 --size 3496x4961");
+// The script's pages as the reference draws them, in a PDF of its paper.
+bool MakePdf(const Document& d, const fs::path& pdf) {
+  return Run("/usr/bin/python3 " + Quoted(Reference("render_reference.py").string()) + " " +
+             Quoted(d.script.string()) + " --pdf " + Quoted(pdf.string()) + " --dpi 600 --size " + d.pixels);
 }
 
 bool RunGhostscript(const fs::path& input) {
@@ -88,20 +101,36 @@ std::string LastLogLine() {
   return last;
 }
 
-void BM_Page(benchmark::State& state, const char* name) {
-  const fs::path script = fs::path(VEL_SOURCE_DIR) / "samples/print" / name;
-  const fs::path pdf = Folder() / (std::string(name) + ".pdf");
-  const fs::path emptyScript = Folder() / "empty.prn", emptyPs = Folder() / "empty.ps";
+// The page of shapes.prn (everything from its first "page" line) ten times
+// under its header.
+fs::path TenPageScript() {
+  std::ifstream in(fs::path(VEL_SOURCE_DIR) / "samples/print/shapes.prn");
+  std::string line, head, body;
+  bool inPage = false;
+  while (std::getline(in, line)) {
+    if (line == "page") inPage = true;
+    (inPage ? body : head) += line + "\n";
+  }
+  const fs::path path = Folder() / "ten-pages.prn";
+  std::ofstream out(path);
+  out << head;
+  for (int i = 0; i < 10; ++i) out << body;
+  return path;
+}
+
+void BM_Document(benchmark::State& state, const Document& d) {
+  const fs::path pdf = Folder() / (d.name + ".pdf");
+  const fs::path emptyScript = Folder() / "empty.prn", emptyPs = Folder() / (d.name + "-empty.ps");
   std::ofstream(emptyScript) << "vel-print 1\npage\n";
-  std::ofstream(emptyPs) << "%!PS\n<< /PageSize [420 595] >> setpagedevice\nshowpage\n";
-  if (!MakePdf(script, pdf)) return state.SkipWithError(("the reference made no PDF: " + LastLogLine()).c_str());
+  std::ofstream(emptyPs) << "%!PS\n<< /PageSize [" << d.emptyPage << "] >> setpagedevice\nshowpage\n";
+  if (!MakePdf(d, pdf)) return state.SkipWithError(("the reference made no PDF: " + LastLogLine()).c_str());
   std::vector<double> ours, oursEmpty, gs, gsEmpty;
   for (auto _ : state) {
     for (int round = 0; round < vel_bench::rounds(3); ++round) {
       bool ok = true;
-      ours.push_back(vel_bench::seconds([&] { ok = PrintOurs(script); }));
-      if (!ok) return state.SkipWithError(("velprint did not print the page: " + LastLogLine()).c_str());
-      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOurs(emptyScript); }));
+      ours.push_back(vel_bench::seconds([&] { ok = PrintOurs(d.script, d.paper); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the pages: " + LastLogLine()).c_str());
+      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOurs(emptyScript, d.paper); }));
       if (!ok) return state.SkipWithError(("velprint did not print an empty page: " + LastLogLine()).c_str());
       gs.push_back(vel_bench::seconds([&] { ok = RunGhostscript(pdf); }));
       if (!ok) return state.SkipWithError(("gs failed: " + LastLogLine()).c_str());
@@ -110,11 +139,13 @@ void BM_Page(benchmark::State& state, const char* name) {
   }
   const double o = vel_bench::median(ours), oe = vel_bench::median(oursEmpty);
   const double g = vel_bench::median(gs), ge = vel_bench::median(gsEmpty);
-  std::printf("\n%s, A5 at 600 dpi in colour, %d interleaved rounds (VEL_BENCH_ROUNDS); medians:\n", name,
-              vel_bench::rounds(3));
-  std::printf("  velprint to the spooled job:  %8.1f ms, less an empty page %8.1f ms\n", o * 1e3, (o - oe) * 1e3);
-  std::printf("  gs pxlcolor from the PDF:     %8.1f ms, less an empty page %8.1f ms (%.2f MB)\n", g * 1e3,
-              (g - ge) * 1e3, static_cast<double>(fs::file_size(fs::path(pdf).replace_extension(".pxl"))) / 1e6);
+  std::printf("\n%s, %d page(s), %s at 600 dpi in colour, %d interleaved rounds (VEL_BENCH_ROUNDS); medians:\n",
+              d.name.c_str(), d.pages, d.paper, vel_bench::rounds(3));
+  std::printf("  velprint to the spooled job:  %8.1f ms, less an empty page %8.1f ms, %6.2f pages/s\n", o * 1e3,
+              (o - oe) * 1e3, d.pages / o);
+  std::printf("  gs pxlcolor from the PDF:     %8.1f ms, less an empty page %8.1f ms, %6.2f pages/s (%.2f MB)\n",
+              g * 1e3, (g - ge) * 1e3, d.pages / g,
+              static_cast<double>(fs::file_size(fs::path(pdf).replace_extension(".pxl"))) / 1e6);
   std::printf("  ours / gs whole: %.3f   ours / gs net: %.3f\n", o / g, g > ge && o > oe ? (o - oe) / (g - ge) : 0.0);
 }
 
@@ -125,8 +156,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velprint_pages_bench: the printer could not be installed: %s\n", LastLogLine().c_str());
     return 1;
   }
-  for (const char* name : {"photo.prn", "text.prn"}) {
-    benchmark::RegisterBenchmark((std::string("velprint/") + name + "/interleaved").c_str(), BM_Page, name)
+  const fs::path samples = fs::path(VEL_SOURCE_DIR) / "samples/print";
+  static const std::vector<Document> documents = {
+      {"photo.prn", samples / "photo.prn", "A5", "3496x4961", "420 595", 1},
+      {"text.prn", samples / "text.prn", "A5", "3496x4961", "420 595", 1},
+      {"ten-pages", TenPageScript(), "Letter", "5100x6600", "612 792", 10},
+  };
+  for (const Document& d : documents) {
+    benchmark::RegisterBenchmark(("velprint/" + d.name + "/interleaved").c_str(), BM_Document, d)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

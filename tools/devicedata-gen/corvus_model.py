@@ -1,7 +1,8 @@
 """The device data of the VEL Corvus C40 sample model.
 
 Sizes are in 0.1 mm. Paper-size records carry the form's paper ID (9 A4,
-1 Letter, 8 A3, 262 the custom size); paper sources 1 to 3 are the trays
+1 Letter, 8 A3, 5 Legal, 7 Executive, 20 the No. 10 envelope, 262 the
+custom size); paper sources 1 to 3 are the trays
 and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
 Names that the string library velcorvusstr holds are resource references
 (selector 1) to its string IDs, with the name as their fallback text.
@@ -22,6 +23,7 @@ FONT_MONO = 102
 # Printer-resident fonts of the PCL XL module: record IDs and font IDs.
 FONT_COURIER, FONT_HELVETICA, FONT_TIMES, FONT_GOTHIC = 111, 112, 113, 114
 PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM = 9, 1, 8, 262
+PAPER_LEGAL, PAPER_EXECUTIVE, PAPER_ENV10 = 5, 7, 20
 
 
 def text_element(text):
@@ -198,6 +200,12 @@ def build_model():
         10: ((1480, 2100), (2970, 4320)),  # custom sizes the duplex unit takes
         11: ((1480, 2100), (2159, 3556)),  # trays: A5 to Legal
         12: ((2100, 2794), (2159, 2970)),  # transparencies: Letter and A4
+        13: ((2159, 3556), (2159, 3556)),  # Legal
+        14: ((2075, 3472), (2075, 3472)),
+        15: ((1842, 2667), (1842, 2667)),  # Executive
+        16: ((1758, 2583), (1758, 2583)),
+        17: ((1048, 2413), (1048, 2413)),  # No. 10 envelope
+        18: ((964, 2329), (964, 2329)),
     }
     size = {rid: SizeRecord(rid, a, b) for rid, (a, b) in sizes.items()}
     # The customised custom range lives in the companion.
@@ -209,6 +217,9 @@ def build_model():
         PaperRecord(PAPER_A4, ResourceRef(1, 1101, "A4"), 2, (1, 2, 3), PAPER_A4, 0x0A04, 1, 0, 0x5001),
         PaperRecord(PAPER_LETTER, Text("Letter"), 3, (4, 5, 3), PAPER_LETTER, 0x0A01, 1, 0, 0x5002),
         PaperRecord(PAPER_A3, Text("A3"), 1, (6, 7, 3), PAPER_A3, 0x0A08, 0, 0, 0x5003),
+        PaperRecord(PAPER_LEGAL, Text("Legal"), 4, (13, 14, 3), PAPER_LEGAL, 0x0A05, 1, 0, 0x5005),
+        PaperRecord(PAPER_EXECUTIVE, Text("Executive"), 5, (15, 16, 3), PAPER_EXECUTIVE, 0x0A07, 1, 0, 0x5006),
+        PaperRecord(PAPER_ENV10, Text("Env10"), 6, (17, 18, 3), PAPER_ENV10, 0x0A14, 1, 0, 0x5007),
         PaperRecord(PAPER_CUSTOM, ResourceRef(1, 1008, "Custom Size"), 0xFF, (8, 9, 3), 0xFFFF, 0x0AFF, 2, 10,
                     0x5004, file="cdd"),
     ]

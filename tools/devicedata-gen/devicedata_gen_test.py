@@ -184,7 +184,7 @@ class VariantTest(unittest.TestCase):
                     self.assertEqual(tray["second_name"] is not None, second)
                     a4 = doc["records"]["10"][0]["record"]
                     self.assertEqual(a4["kept10"] is not None, last)
-                    custom = doc["records"]["10"][3]
+                    custom = next(e for e in doc["records"]["10"] if e["record"]["id"] == 262)
                     self.assertEqual(custom["file"], "cdd")
                     want_ref4 = [[1480, 2100], [2970, 4320]] if (companion or version) != "0x1FF" else [[0, 0], [0, 0]]
                     self.assertEqual(custom["record"]["size_pairs"][3], want_ref4)

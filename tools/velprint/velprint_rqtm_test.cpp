@@ -58,8 +58,12 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970), "210.0X297.0"},
       // The chosen paper reaches the page, whatever its size against A4.
       {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100), "148.0X210.0"},
-      // Letter has a paper record of its own in the device data.
+      // Each size has a paper record of its own in the device data.
       {"Letter portrait", "PaperSize=Letter", 1, Line(2159), Px(2794), "215.9X279.4"},
+      // Larger than the A4 default sheet, and smaller ones, on their records.
+      {"Legal portrait", "PaperSize=Legal", 1, Line(2159), Px(3556), "215.9X355.6"},
+      {"Executive portrait", "PaperSize=Executive", 1, Line(1842), Px(2667), "184.2X266.7"},
+      {"No. 10 envelope", "PaperSize=Env10", 1, Line(1048), Px(2413), "104.8X241.3"},
       {"grey page", "OutputColor=Gray", 1, Line(2100), Px(2970), "210.0X297.0"},
   };
   for (const JobCase& c : cases) {
@@ -181,8 +185,75 @@ TEST_F(FirstPrintedJob, EscapesOfThePlugInReachTheModule) {
       Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
   ASSERT_TRUE(trailer.ok) << trailer.error;
   EXPECT_EQ(trailer.pages.size(), 2u);
+  // The copy count reaches the job: the model's printer collates, so the
+  // header asks it for two and the driver prints each page once.
+  EXPECT_NE(bytes.find("@PJL SET QTY=2"), std::string::npos) << bytes.substr(0, bytes.find("@PJL ENTER"));
+  EXPECT_EQ(trailer.info.at("JOBCOPIES"), "2");
+  EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "2");
   const std::string blankA4 = std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
   EXPECT_EQ(PageSizes(job, "escapes"), blankA4 + blankA4);
+}
+
+// The copy count, from the application's DEVMODE or from SETCOPYCOUNT (cut
+// to the model's maximum of 999): the model's printer collates, so the
+// header asks it for the copies and the driver prints every page once.
+TEST_F(FirstPrintedJob, CopiesReachTheJobHeader) {
+  Install();
+  struct CopiesCase {
+    const char* name;
+    const char* script;
+    const char* changes;
+    const char* quantity;  // the header's and the trailer's job copies
+  } const cases[] = {
+      {"from the DEVMODE", "page\npage\n", "Copies=3", "3"},
+      {"one copy", "page\npage\n", "Copies=1", "1"},
+      {"escape over the DEVMODE", "escape setcopycount 4\npage\npage\n", "Copies=2", "4"},
+      {"escape beyond the maximum", "escape setcopycount 5000\npage\npage\n", "", "999"},
+  };
+  for (const CopiesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = root() / "copies.prn";
+    std::ofstream(path, std::ios::binary) << "vel-print 1\n" << c.script;
+    std::string out;
+    const DWORD job = Print(ShellQuoted(path), c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const size_t stream = bytes.find("@PJL ENTER LANGUAGE");
+    ASSERT_NE(stream, std::string::npos);
+    const std::string head = bytes.substr(0, stream);
+    EXPECT_NE(head.find(std::string("@PJL SET QTY=") + c.quantity + "\n"), std::string::npos) << head;
+    const Qvpf::testing::PjlTrailerCheck trailer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("JOBCOPIES"), c.quantity);
+    EXPECT_EQ(trailer.info.at("PAGECOPIES"), "1");
+    EXPECT_EQ(trailer.pages.size(), 2u);
+    const std::string blankA4 = std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
+    EXPECT_EQ(PageSizes(job, std::to_string(job)), blankA4 + blankA4);
+  }
+}
+
+// A printer that does not collate (its device setting, kept printer-wide):
+// the driver holds the pages and prints them once a copy, and the header
+// asks for one.
+TEST_F(FirstPrintedJob, ThePrinterThatDoesNotCollateGetsEveryCopy) {
+  Install();
+  const ToolRun set = RunTool(Machine() + Bin() + "velctl set Corvus --save device DeviceCollate=False");
+  ASSERT_EQ(set.exit_code, 0) << set.out;
+  std::string out;
+  const DWORD job = Print(Document(2), "Copies=3", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const std::string head = bytes.substr(0, bytes.find("@PJL ENTER LANGUAGE"));
+  EXPECT_NE(head.find("@PJL SET QTY=1\n"), std::string::npos) << head;
+  const Qvpf::testing::PjlTrailerCheck trailer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.info.at("JOBCOPIES"), "1");
+  EXPECT_EQ(trailer.pages.size(), 6u);
+  std::string expected;
+  for (int i = 0; i < 6; ++i) expected += std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
+  EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
 }
 
 TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {

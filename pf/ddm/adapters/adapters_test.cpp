@@ -309,6 +309,29 @@ TEST_F(DdmAdapters, DevmodeFieldsOfTheContextOrTheHeldDevmode) {
   EXPECT_EQ(value, 0x1234);
 }
 
+// The sample's copy count is a description feature kept in the public
+// DEVMODE: the simple map reads and writes dmCopies, of the request's
+// DEVMODE or the manager's, and no store of the driver keeps a copy.
+TEST_F(DdmAdapters, CopiesAreThePublicDevmodesField) {
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmCopies = 3;
+  int value = 0;
+  ASSERT_EQ(ddm_->GetValueById(&dm, sizeof dm, 12, &value), S_OK);
+  EXPECT_EQ(value, 3);
+  ASSERT_EQ(ddm_->SetValueById(&dm, sizeof dm, 12, 7), S_OK);
+  EXPECT_EQ(dm.dmCopies, 7);
+  ddmDevmode_.dmCopies = 5;
+  ASSERT_EQ(ddm_->GetValueById(nullptr, 0, 12, &value), S_OK);
+  EXPECT_EQ(value, 5);
+  ASSERT_EQ(ddm_->SetValueById(nullptr, 0, 12, 2), S_OK);
+  EXPECT_EQ(ddmDevmode_.dmCopies, 2);
+  EXPECT_EQ(dm.dmCopies, 7);
+  DdmValueList range;
+  ASSERT_TRUE(ddm_->GetValueListById(12, &range));
+  EXPECT_EQ(range, (DdmValueList{1, 999}));
+}
+
 TEST_F(DdmAdapters, FontThroughTheDescriptionMap) {
   BuildDdm(std::string(kDdmExtraFeatures) + "*Feature: wmLogfont\n{\n*DdmMap: 0x12B\n*InputType: Logfont\n}\n");
   LOGFONTA font{};

@@ -57,7 +57,8 @@ TEST_F(DdmManager, FeatureListTakesTheFirstFeatureOfAnId) {
   EXPECT_EQ(option, "Letter");
   DdmIdList ids;
   list->GetIdList(&ids, kDdmInteger);
-  EXPECT_EQ(ids, (DdmIdList{0x10B, 0x73F, 0x1410, 0x1413}));
+  // 12: the sample's copy count, kept in the public DEVMODE.
+  EXPECT_EQ(ids, (DdmIdList{12, 0x10B, 0x73F, 0x1410, 0x1413}));
 }
 
 TEST_F(DdmManager, RegistrationByLanguage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "description/globals/module_globals.h"
+#include "description/log/devmode_field_bits.h"
 #include "description/text/string_convert.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
@@ -231,24 +232,9 @@ void CLog::DumpPublicDevmode(std::ostream& log, const DEVMODEW& dm) {
 }
 
 void CLog::DumpDmFields(std::ostream& log, const DEVMODEW& dm) {
-  static constexpr struct {
-    DWORD bit;
-    const char* name;
-  } kRows[] = {
-      {0x1, "dmOrientation"},        {0x2, "dmPaperSize"},       {0x4, "dmPaperLength"},
-      {0x8, "dmPaperWidth"},         {0x10, "dmScale"},          {0x20, "dmPosition"},
-      {0x40, "dmNup"},               {0x80, "dmDisplayOrientation"}, {0x100, "dmCopies"},
-      {0x200, "dmDefaultSource"},    {0x400, "dmPrintQuality"},  {0x800, "dmColor"},
-      {0x1000, "dmDuplex"},          {0x2000, "dmYResolution"},  {0x4000, "dmTTOption"},
-      {0x8000, "dmCollate"},         {0x10000, "dmFormName"},    {0x20000, "dmLogPixels"},
-      {0x40000, "dmBitsPerPel"},     {0x80000, "dmPelsWidth"},   {0x100000, "dmPelsheight"},
-      {0x200000, "dmDisplayFlags"},  {0x400000, "dmDisplayFrequen"}, {0x800000, "dmICMMetHod"},
-      {0x1000000, "dmICMintent"},    {0x2000000, "dmMediaType"}, {0x4000000, "dmDitherType"},
-      {0x10000000, "dmPanningHeight"}, {0x20000000, "dmDisplayFixedOutPut"},
-  };
   const auto flags = log.flags();
   log << "<dmFields>" << '\n';
-  for (const auto& row : kRows) {
+  for (const DevmodeFieldBit& row : kDevmodeFieldBits) {
     log << std::left << std::setw(25) << row.name << "=  " << ((dm.dmFields & row.bit) ? "ON" : "OFF") << '\n';
   }
   log.flags(flags);

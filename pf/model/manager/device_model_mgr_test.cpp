@@ -111,8 +111,12 @@ TEST_F(ManagerTest, FeatureListOfTheSampleUnderAGpdCore) {
   // order, without "RESDLL" and "%" names.
   EXPECT_EQ(std::vector<std::string>(features.end() - 3, features.end()),
             (std::vector<std::string>{"Resolution", "Orientation", "Memory"}));
-  for (const char* hidden : {"OSType", "CPUType", "PluginType", "Copies", "%Hidden", "Duplex"})
-    EXPECT_EQ(std::count(features.begin(), features.end(), hidden), hidden == std::string("Duplex") ? 1 : 0) << hidden;
+  // A public field is listed only when the description has a feature of
+  // its name ("Copies", whose value the public DEVMODE keeps).
+  for (const char* hidden : {"OSType", "CPUType", "PluginType", "AppZoomValue", "%Hidden", "Duplex", "Copies"})
+    EXPECT_EQ(std::count(features.begin(), features.end(), hidden),
+              hidden == std::string("Duplex") || hidden == std::string("Copies") ? 1 : 0)
+        << hidden;
 
   // Precedence: the plug-in's own stores, the core, the public DEVMODE.
   EXPECT_EQ(Option("OutputColor"), "Auto");
@@ -131,7 +135,8 @@ TEST_F(ManagerTest, FeatureListOfTheSampleUnderAGpdCore) {
   EXPECT_EQ(mgr_->GetFeatureType("Nope"), 0u);
   EXPECT_EQ(mgr_->GetInputType("Duplex"), 6u);
   EXPECT_EQ(mgr_->GetInputType("Resolution"), 6u);
-  EXPECT_EQ(mgr_->GetInputType("Copies"), 11u);
+  EXPECT_EQ(mgr_->GetInputType("AppZoomValue"), 11u);
+  EXPECT_EQ(mgr_->GetInputType("Copies"), 2u);  // the description's integer
   EXPECT_EQ(mgr_->GetInputType("Nope"), 11u);
 
   // Display names: the description's, and for a core feature the core's.
@@ -373,7 +378,7 @@ TEST_F(ManagerTest, SnapshotAndRestore) {
   ASSERT_TRUE(snapshot);
   EXPECT_EQ(snapshot->at("Staple"), "TopLeft");
   EXPECT_EQ(snapshot->at("Resolution"), "600dpi");
-  EXPECT_EQ(snapshot->count("Copies"), 0u);  // public fields are not listed
+  EXPECT_EQ(snapshot->count("AppZoomValue"), 0u);  // public fields are not listed
   ASSERT_EQ(mgr_->SetOption("Staple", "DualLeft"), S_OK);
   ASSERT_EQ(mgr_->SetOption("Resolution", "1200dpi"), S_OK);
   ASSERT_EQ(mgr_->SetOption("Duplex", "DuplexLongEdge"), S_OK);

@@ -1,5 +1,8 @@
 #include "placement/paper_source.h"
 
+#include <cstring>
+
+#include "entry/module_services.h"
 #include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
@@ -10,6 +13,27 @@ constexpr int64_t kSourceFromFirstTray = 258;   // setting 265: take setting 13
 constexpr int32_t kFrontCover = 1;
 constexpr uint16_t kInterposerSource = 7;
 constexpr uint32_t kCapInterposerByPdl = 0xFFFF0026;
+constexpr int32_t kPassManualDuplexCancelled = 0x100;
+
+static_assert(sizeof(LayoutPaperRecord) <= sizeof(JobPageState::savedPaper));
+
+// Manual duplex on the Selvor platform prints all fronts, then all backs
+// on the same sheets: the job's first output paper is kept, and a page on
+// another paper cancels the manual duplex.
+void KeepManualDuplexPaper(DEVDATA* devdata) {
+  JobPageState& state = devdata->jobPage;
+  const LayoutPaperRecord& out = devdata->pageLayout.outputPaper;
+  static constexpr uint8_t kNone[sizeof state.savedPaper] = {};
+  if (std::memcmp(state.savedPaper, kNone, sizeof kNone) == 0) {
+    std::memcpy(state.savedPaper, &out, sizeof out);
+    return;
+  }
+  LayoutPaperRecord saved;
+  std::memcpy(&saved, state.savedPaper, sizeof saved);
+  if (saved.paperCode == out.paperCode && saved.width == out.width && saved.height == out.height) return;
+  devdata->jobSettings.manualDuplex = 0;
+  state.passFlags |= kPassManualDuplexCancelled;
+}
 
 int64_t Setting(DEVDATA* devdata, uint16_t id) {
   int64_t value = 0;
@@ -72,5 +96,6 @@ int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, b
       layout.paperSource = kInterposerSource;
   }
   if (layout.paperSource == kInterposerSource) changed = 1;
+  if (IsSelvorPlatform() && job.manualDuplex) KeepManualDuplexPaper(devdata);
   return changed;
 }

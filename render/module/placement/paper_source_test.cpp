@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "entry/module_services.h"
 #include "testing/fake_velrender.h"
 
 namespace {
@@ -112,6 +115,43 @@ TEST_F(PaperSource, PaperChangesBeforeASide) {
   // The interposer tray always marks a change.
   layout.paperSource = 7;
   EXPECT_EQ(DetectPaperChange(&devdata, 3, &context, false), 1);
+}
+
+// Manual duplex on the Selvor platform prints the backs on the sheets of
+// the fronts: the first paper is kept, another paper cancels the manual
+// duplex and says so in the pass flags; elsewhere the paper is not kept.
+TEST_F(PaperSource, ManualDuplexKeepsItsFirstPaper) {
+  struct Case {
+    const char* platform;
+    uint16_t laterPaper;
+    int16_t laterWidth;
+    int manualDuplexAfter;
+    int passFlagsAfter;
+  } const cases[] = {
+      {"Selvor", 9, 2100, 1, 1},
+      {"Selvor", 1, 2159, 0, 0x100 | 1},
+      {"Other", 1, 2159, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.platform) + " " + std::to_string(c.laterPaper));
+    plugin_.SetOption("pfsst_DevicePF", c.platform);
+    DetectDevicePlatform(nullptr);
+    DEVDATA devdata;
+    devdata.jobSettings.manualDuplex = 1;
+    devdata.jobPage.passFlags = 1;
+    PageLayout& layout = devdata.pageLayout;
+    layout.outputPaper = LayoutPaperRecord{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+    PaperSourceContext context;
+    DetectPaperChange(&devdata, 0, &context, false);
+    EXPECT_EQ(devdata.jobSettings.manualDuplex, 1);
+    layout.outputPaper.paperCode = c.laterPaper;
+    layout.outputPaper.width = c.laterWidth;
+    DetectPaperChange(&devdata, 1, &context, false);
+    EXPECT_EQ(devdata.jobSettings.manualDuplex, c.manualDuplexAfter);
+    EXPECT_EQ(devdata.jobPage.passFlags, c.passFlagsAfter);
+  }
+  plugin_.SetOption("pfsst_DevicePF", "Other");
+  DetectDevicePlatform(nullptr);
 }
 
 }  // namespace

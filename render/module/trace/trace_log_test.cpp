@@ -102,6 +102,29 @@ TEST_F(TraceLog, SettingsDumpWithholdsSecrets) {
   EXPECT_EQ(log.substr(log.size() - hyphens.size() - 1), hyphens + "\n");
 }
 
+// Bits 0, 3 and 16: only the dump after the device context is made, with
+// the DEVMODE's field lines; this module's page set-up source holds no
+// fields, so every one is off.
+TEST_F(TraceLog, FieldMaskDumpAfterEnable) {
+  FakeVelrender plugin;
+  ASSERT_TRUE(plugin.Bind());
+  Configure("Log=0x10009\n");
+  DEVDATA devdata;
+  EXPECT_EQ(TraceSettingValues(kDumpAtStartPage, "<INPUT  DEVMODE>", &devdata), 1);
+  EXPECT_FALSE(std::filesystem::exists(LogFile()));
+  EXPECT_EQ(TraceSettingValues(kDumpAfterEnable, "<OUTPUT DEVMODE>", &devdata), 1);
+  const std::string hyphens(69, '-');
+  std::string expected = "<OUTPUT DEVMODE>\n" + hyphens + "\n\nDEVMODE(dmFields)\n";
+  for (const char* name : {"dmOrientation", "dmPaperSize", "dmPaperLength", "dmPaperWidth", "dmScale", "dmPosition",
+                           "dmNup", "dmDisplayOrientation", "dmCopies", "dmDefaultSource", "dmPrintQuality", "dmColor",
+                           "dmDuplex", "dmYResolution", "dmTTOption", "dmCollate", "dmFormName", "dmLogPixels",
+                           "dmBitsPerPel", "dmPelsWidth", "dmPelsheight", "dmDisplayFlags", "dmDisplayFrequen",
+                           "dmICMMetHod", "dmICMintent", "dmMediaType", "dmDitherType", "dmPanningHeight",
+                           "dmDisplayFixedOutPut"})
+    expected += std::string(name) + " = OFF\n";
+  EXPECT_EQ(Log(), expected + hyphens + "\n");
+}
+
 TEST_F(TraceLog, DoesNotWriteThroughALink) {
   Configure("Log=0x3\n");
   std::filesystem::create_directories(LogFile().parent_path());

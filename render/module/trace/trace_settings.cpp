@@ -3,6 +3,7 @@
 #include <string>
 
 #include "context/devdata.h"
+#include "description/log/devmode_field_bits.h"
 #include "settings/setting_access.h"
 #include "trace/trace_log.h"
 #include "velwin/text.h"
@@ -65,6 +66,19 @@ void TraceSettingValue(DEVDATA* devdata, uint16_t id, bool extra) {
   }
 }
 
+// Where the page set-up source keeps its DEVMODE field mask.
+constexpr std::size_t kFieldMaskOffset = 64;
+
+void TraceDevmodeFields(const DEVDATA* devdata) {
+  const bool opened = TraceOpenFile();
+  uint32_t mask = 0;
+  std::memcpy(&mask, devdata->pageSetupSource.data() + kFieldMaskOffset, sizeof mask);
+  TraceWriteLine("\nDEVMODE(dmFields)");
+  for (const Qvpf::DevmodeFieldBit& field : Qvpf::kDevmodeFieldBits)
+    TraceWrite("%s = %s", field.name, (mask & field.bit) ? "ON" : "OFF");
+  if (opened) TraceCloseFile();
+}
+
 }  // namespace
 
 int TraceSettingValues(uint32_t category, const char* title, DEVDATA* devdata) {
@@ -87,8 +101,7 @@ int TraceSettingValues(uint32_t category, const char* title, DEVDATA* devdata) {
   }
   for (unsigned id = first; first != 0 && id <= last; ++id)
     if (id <= 25 || id >= 257) TraceSettingValue(devdata, static_cast<uint16_t>(id), false);
-  // The DEVMODE field-mask lines (bit 3) come with the device context's
-  // page set-up source.
+  if (flags & kLogDevmodeFields) TraceDevmodeFields(devdata);
   for (uint16_t id : GetExtraLogIds()) TraceSettingValue(devdata, id, true);
   TraceWriteLine(hyphens);
   if (opened) TraceCloseFile();
