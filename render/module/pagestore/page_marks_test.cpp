@@ -13,6 +13,7 @@
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "output/output_state.h"
+#include "pagestore/poster_layout.h"
 #include "testing/fake_velrender.h"
 
 namespace marks_test {
@@ -299,6 +300,14 @@ TEST_F(PageMarks, PosterCutMarksDrawnOnTheSheetMatrix) {
   devdata_.jobSettings.poster = 1;
   devdata_.jobSettings.posterCutMarks = 1;
   devdata_.jobPage.logicalIndex = 1;
+  // The composer already holds the sheet's matrix as the page's: the marks'
+  // matrix is sent all the same, so that tiles played under their own
+  // transform draw the marks on the sheet.
+  PageMatrix sheet;
+  ASSERT_EQ(PosterSheetMatrix(&devdata_, &sheet), 0);
+  PageComposer* composer = devdata_.output.composer.get();
+  composer->cache.valid = 1;
+  composer->cache.axis = {sheet.a, sheet.b, sheet.c, sheet.d, sheet.e, sheet.f};
   ASSERT_EQ(DrawSideMarks(&devdata_), 0);
   EXPECT_EQ(g_drawn.segments.size(), 12u);
   ASSERT_EQ(g_drawn.axes.size(), 2u);
@@ -306,6 +315,7 @@ TEST_F(PageMarks, PosterCutMarksDrawnOnTheSheetMatrix) {
   EXPECT_NEAR(g_drawn.axes[0][0], 1.0f, 1e-4);
   EXPECT_NEAR(g_drawn.axes[0][3], 1.0f, 1e-4);
   EXPECT_EQ(g_drawn.axes[1], (std::vector<float>{1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(composer->cache.valid, 1);
 }
 
 TEST_F(PageMarks, FailsWithoutAComposer) {
