@@ -7,6 +7,9 @@
 // subtracted for the net figures), interleaved; the table gives medians
 // and our time over Ghostscript's.
 //
+// Beside them, layouts played from the page store: a 16-up job of 64 pages
+// and a booklet of 32 pages, each against the same pages one a sheet.
+//
 // VEL_BENCH_ROUNDS sets the rounds (default 3). Needs gs and python3 with
 // pycairo and Pillow; velprint, veladmin and the driver's libraries are
 // taken from this program's folder.
@@ -62,10 +65,10 @@ bool Install() {
              " --out " + Quoted((Folder() / "machine").string()));
 }
 
-bool PrintOurs(const fs::path& script) {
+bool PrintOurs(const fs::path& script, const std::string& changes = "OutputColor=Color PaperSize=A5") {
   return Run("VEL_SYSROOT=" + Quoted((Folder() / "machine" / "root").string()) + " " +
-             Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) +
-             " OutputColor=Color PaperSize=A5");
+             Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) + " " +
+             changes);
 }
 
 // The script's page as the reference draws it, in a PDF of the A5 page.
@@ -118,6 +121,44 @@ void BM_Page(benchmark::State& state, const char* name) {
   std::printf("  ours / gs whole: %.3f   ours / gs net: %.3f\n", o / g, g > ge && o > oe ? (o - oe) / (g - ge) : 0.0);
 }
 
+// A document of A4 pages, each a framed block of boxes of its own, for the
+// layouts that hold pages in the page store and play them back.
+fs::path LayoutDocument(int pages) {
+  const fs::path path = Folder() / ("layout-" + std::to_string(pages) + ".prn");
+  std::ofstream out(path);
+  out << "vel-print 1\nresolution 600\n";
+  for (int n = 1; n <= pages; ++n) {
+    out << "page\nbrush solid #000000\nrect 145 1169 4625 5649\n";
+    for (int k = 5; k >= 0; --k)
+      out << "brush solid " << ((n >> k & 1) ? "#000000" : "#FFFFFF") << "\nrect " << 2385 - (k + 1) * 320 << " "
+          << 3409 - (k + 1) * 320 << " " << 2385 + (k + 1) * 320 << " " << 3409 + (k + 1) * 320 << "\n";
+  }
+  return path;
+}
+
+// The pages of a layout job printed through the page store (several pages
+// a sheet, booklet sides) beside the same pages printed one a sheet, the
+// floor: interleaved rounds, pages a second and the ratio.
+void BM_Layout(benchmark::State& state, int pages, const char* layout) {
+  const fs::path script = LayoutDocument(pages);
+  std::vector<double> placed, plain;
+  for (auto _ : state) {
+    for (int round = 0; round < vel_bench::rounds(3); ++round) {
+      bool ok = true;
+      placed.push_back(vel_bench::seconds([&] { ok = PrintOurs(script, layout); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the layout: " + LastLogLine()).c_str());
+      plain.push_back(vel_bench::seconds([&] { ok = PrintOurs(script, "MultipleUp=1Up"); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the pages: " + LastLogLine()).c_str());
+    }
+  }
+  const double p = vel_bench::median(placed), o = vel_bench::median(plain);
+  std::printf("\n%d A4 pages at 600 dpi, %d interleaved rounds (VEL_BENCH_ROUNDS); medians to the spooled job:\n",
+              pages, vel_bench::rounds(3));
+  std::printf("  %-22s %8.1f ms  %7.1f pages/s\n", layout, p * 1e3, pages / p);
+  std::printf("  %-22s %8.1f ms  %7.1f pages/s\n", "one page a sheet", o * 1e3, pages / o);
+  std::printf("  layout / one a sheet: %.3f\n", p / o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +171,12 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("velprint/16-up/64-pages/interleaved", BM_Layout, 64, "MultipleUp=16Up")
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("velprint/booklet/32-pages/interleaved", BM_Layout, 32, "PageLayout=Booklet")
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

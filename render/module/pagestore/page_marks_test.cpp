@@ -225,8 +225,10 @@ TEST_F(PageMarks, PosterCutMarksAtCornersAndEdgeCentres) {
     g_drawn = Drawn{};
     devdata_.pageLayout.orientation = orientation;
     ASSERT_EQ(DrawPosterCutMarks(&devdata_), 0);
-    const float sheetW = std::trunc(Px(orientation ? 2970 : 2100));
-    const float sheetH = std::trunc(Px(orientation ? 2100 : 2970));
+    // At the edges of the printable area: the device draws from its
+    // corner, and the tiles are cut and joined along its edges.
+    const float sheetW = std::trunc(Px(orientation ? 2886 : 2016));
+    const float sheetH = std::trunc(Px(orientation ? 2016 : 2886));
     const float g = std::trunc(Px(100));  // 10 mm
     const float l = 2, r = sheetW - 2, t = 2, b = sheetH - 2;
     // Corner marks run from the corner along both edges into the sheet.
