@@ -136,6 +136,33 @@ class LayoutTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.out, ignore_errors=True)
 
+    def print_job(self, script, *changes):
+        out = self.machine.run("velprint", "print", print_compare.PRINTER, script, *changes)
+        found = re.search(r"spooled job (\d+)", out)
+        if not found:
+            raise RuntimeError(f"velprint print named no job:\n{out}")
+        return int(found.group(1))
+
+    def page_stream(self, job):
+        """The job's pages: what stands between the job header's last line
+        and the trailer's universal exit."""
+        spool = os.path.join(self.out, "root", "c", "Windows", "System32", "spool", "PRINTERS", f"{job:05d}.SPL")
+        with open(spool, "rb") as f:
+            data = f.read()
+        start = data.index(b"\n", data.index(b"@PJL ENTER LANGUAGE")) + 1
+        return data[start:data.rindex(b"\x1b%-12345X")]
+
+    def test_a_held_page_plays_back_as_it_prints_directly(self):
+        # One page held for reverse order goes out from the page store:
+        # the same bytes as the page printed at once.
+        script = os.path.join(self.out, "held.prn")
+        with open(script, "w") as f:
+            f.write(marker_script(1))
+        direct = self.page_stream(self.print_job(script, "PageOrder=FrontToBack"))
+        held = self.page_stream(self.print_job(script, "PageOrder=BackToFront"))
+        self.assertGreater(len(direct), 1000)
+        self.assertEqual(held, direct)
+
     def sheets(self, pages, *changes):
         """Prints a marker document; the decoded sheets in grey."""
         LayoutTest.count += 1
@@ -144,12 +171,9 @@ class LayoutTest(unittest.TestCase):
         script = os.path.join(folder, "doc.prn")
         with open(script, "w") as f:
             f.write(marker_script(pages))
-        out = self.machine.run("velprint", "print", print_compare.PRINTER, script, *changes)
-        found = re.search(r"spooled job (\d+)", out)
-        if not found:
-            raise RuntimeError(f"velprint print named no job:\n{out}")
+        job = self.print_job(script, *changes)
         pages = os.path.join(folder, "pages")
-        self.machine.run("velprint", "decode", pages, print_compare.PRINTER, found.group(1), "--mode", "gray")
+        self.machine.run("velprint", "decode", pages, print_compare.PRINTER, str(job), "--mode", "gray")
         sheets = []
         while os.path.exists(os.path.join(pages, f"page-{len(sheets) + 1}.png")):
             sheets.append(Image.open(os.path.join(pages, f"page-{len(sheets) + 1}.png")).convert("L"))
