@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Where the driver puts the pages of sheets that hold several, of posters
-and of booklets, and in which order sheets come out (reverse order): documents whose every
-page carries its own number are printed with velprint on a fresh emulated
-machine, decoded, and each number is looked for where the placement rules
-put its page.
+and of booklets, and in which order sheets come out: documents whose
+every page carries its own number are printed with velprint on a fresh
+emulated machine, decoded, and each number is looked for where the
+placement rules put its page. A page held in the page store is compared
+byte for byte with the same page printed at once.
 
-A page's number is drawn as concentric square rings around the page's
-centre (ring k black when bit k of the number is set), readable whichever
-way the page is turned, and a black square marks its top left corner.
+A page's number is drawn as concentric square rings around the centre of
+its printable area (ring k black when bit k of the number is set) inside
+a black frame whose top left corner is cut away: readable whichever way
+the page is turned, and the cut corner tells the turn.
 
 Environment: VEL_BIN (the built programs), VEL_SAMPLES (the samples)."""
 
@@ -203,6 +205,37 @@ class LayoutTest(unittest.TestCase):
         for order_name in (TWO_UP_ORDERS if pages == 2 else ORDERS):
             with self.subTest(order=order_name):
                 self.check_nup(pages, order_name)
+
+    def test_the_layout_escape_forces_pages_per_sheet(self):
+        # The private gate opened, the layout escape asks for 9 pages a
+        # sheet: from the first page on they are placed 9-up in reading
+        # order. With the gate closed the driver does not take the escape.
+        gate = "escape 0x1071 0800000001000111 out 4\n"
+        nine = "escape 0x1074 0800000004130900 out 4\n"
+        for name, escapes, sheets in (("gate open", gate + nine, 2), ("gate closed", nine, 0)):
+            with self.subTest(name):
+                LayoutTest.count += 1
+                script = os.path.join(self.out, f"escape{self.count}.prn")
+                with open(script, "w") as f:
+                    f.write(marker_script(10).replace("resolution 600\n", "resolution 600\n" + escapes, 1))
+                if not sheets:
+                    with self.assertRaisesRegex(RuntimeError, "does not take escape 0x1074"):
+                        self.print_job(script)
+                    continue
+                job = self.print_job(script)
+                pages = os.path.join(self.out, f"escape{self.count}")
+                self.machine.run("velprint", "decode", pages, print_compare.PRINTER, str(job), "--mode", "gray")
+                found = sorted(name for name in os.listdir(pages) if name.startswith("page-"))
+                self.assertEqual(len(found), sheets)
+                sheet = Image.open(os.path.join(pages, "page-1.png")).convert("L")
+                w, h = sheet.size
+                cw, ch = (w - 2 * MARGIN) / 3, (h - 2 * MARGIN) / 3
+                for n in range(1, 10):
+                    column, row = (n - 1) % 3, (n - 1) // 3
+                    box = ink_box(sheet, (MARGIN + column * cw, MARGIN + row * ch,
+                                          MARGIN + (column + 1) * cw, MARGIN + (row + 1) * ch))
+                    self.assertIsNotNone(box, f"page {n}")
+                    self.assertEqual(read_page(sheet, box), (n, "upright"), f"page {n}")
 
     def test_two_up_refuses_the_vertical_orders(self):
         for order_name in ("Regular_Vert", "Converse_Vert"):
