@@ -9,6 +9,9 @@
 // interleaved; the table gives medians, pages per second and our time over
 // Ghostscript's.
 //
+// Beside them, layouts played from the page store: a 16-up job of 64 pages
+// and a booklet of 32 pages, each against the same pages one a sheet.
+//
 // VEL_BENCH_ROUNDS sets the rounds (default 3). Needs gs and python3 with
 // pycairo and Pillow; velprint, veladmin and the driver's libraries are
 // taken from this program's folder.
@@ -75,10 +78,15 @@ struct Document {
   int pages;
 };
 
-bool PrintOurs(const fs::path& script, const char* paper) {
+// velprint on the script with the changes given (FEATURE=OPTION words).
+bool PrintOurs(const fs::path& script, const std::string& changes) {
   return Run("VEL_SYSROOT=" + Quoted((Folder() / "machine" / "root").string()) + " " +
-             Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) +
-             " OutputColor=Color PaperSize=" + paper);
+             Quoted((BinFolder() / "velprint").string()) + " print Reference " + Quoted(script.string()) + " " +
+             changes);
+}
+
+bool PrintOnPaper(const fs::path& script, const char* paper) {
+  return PrintOurs(script, std::string("OutputColor=Color PaperSize=") + paper);
 }
 
 // The script's pages as the reference draws them, in a PDF of its paper.
@@ -128,9 +136,9 @@ void BM_Document(benchmark::State& state, const Document& d) {
   for (auto _ : state) {
     for (int round = 0; round < vel_bench::rounds(3); ++round) {
       bool ok = true;
-      ours.push_back(vel_bench::seconds([&] { ok = PrintOurs(d.script, d.paper); }));
+      ours.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(d.script, d.paper); }));
       if (!ok) return state.SkipWithError(("velprint did not print the pages: " + LastLogLine()).c_str());
-      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOurs(emptyScript, d.paper); }));
+      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(emptyScript, d.paper); }));
       if (!ok) return state.SkipWithError(("velprint did not print an empty page: " + LastLogLine()).c_str());
       gs.push_back(vel_bench::seconds([&] { ok = RunGhostscript(pdf); }));
       if (!ok) return state.SkipWithError(("gs failed: " + LastLogLine()).c_str());
@@ -147,6 +155,44 @@ void BM_Document(benchmark::State& state, const Document& d) {
               g * 1e3, (g - ge) * 1e3, d.pages / g,
               static_cast<double>(fs::file_size(fs::path(pdf).replace_extension(".pxl"))) / 1e6);
   std::printf("  ours / gs whole: %.3f   ours / gs net: %.3f\n", o / g, g > ge && o > oe ? (o - oe) / (g - ge) : 0.0);
+}
+
+// A document of A4 pages, each a framed block of boxes of its own, for the
+// layouts that hold pages in the page store and play them back.
+fs::path LayoutDocument(int pages) {
+  const fs::path path = Folder() / ("layout-" + std::to_string(pages) + ".prn");
+  std::ofstream out(path);
+  out << "vel-print 1\nresolution 600\n";
+  for (int n = 1; n <= pages; ++n) {
+    out << "page\nbrush solid #000000\nrect 145 1169 4625 5649\n";
+    for (int k = 5; k >= 0; --k)
+      out << "brush solid " << ((n >> k & 1) ? "#000000" : "#FFFFFF") << "\nrect " << 2385 - (k + 1) * 320 << " "
+          << 3409 - (k + 1) * 320 << " " << 2385 + (k + 1) * 320 << " " << 3409 + (k + 1) * 320 << "\n";
+  }
+  return path;
+}
+
+// The pages of a layout job printed through the page store (several pages
+// a sheet, booklet sides) beside the same pages printed one a sheet, the
+// floor: interleaved rounds, pages a second and the ratio.
+void BM_Layout(benchmark::State& state, int pages, const char* layout) {
+  const fs::path script = LayoutDocument(pages);
+  std::vector<double> placed, plain;
+  for (auto _ : state) {
+    for (int round = 0; round < vel_bench::rounds(3); ++round) {
+      bool ok = true;
+      placed.push_back(vel_bench::seconds([&] { ok = PrintOurs(script, layout); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the layout: " + LastLogLine()).c_str());
+      plain.push_back(vel_bench::seconds([&] { ok = PrintOurs(script, "MultipleUp=1Up"); }));
+      if (!ok) return state.SkipWithError(("velprint did not print the pages: " + LastLogLine()).c_str());
+    }
+  }
+  const double p = vel_bench::median(placed), o = vel_bench::median(plain);
+  std::printf("\n%d A4 pages at 600 dpi, %d interleaved rounds (VEL_BENCH_ROUNDS); medians to the spooled job:\n",
+              pages, vel_bench::rounds(3));
+  std::printf("  %-22s %8.1f ms  %7.1f pages/s\n", layout, p * 1e3, pages / p);
+  std::printf("  %-22s %8.1f ms  %7.1f pages/s\n", "one page a sheet", o * 1e3, pages / o);
+  std::printf("  layout / one a sheet: %.3f\n", p / o);
 }
 
 }  // namespace
@@ -167,6 +213,12 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("velprint/16-up/64-pages/interleaved", BM_Layout, 64, "MultipleUp=16Up")
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("velprint/booklet/32-pages/interleaved", BM_Layout, 32, "PageLayout=Booklet")
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

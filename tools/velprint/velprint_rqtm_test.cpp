@@ -401,5 +401,39 @@ TEST_F(FirstPrintedJob, PathsBrushesAndClipsPrintWhereTheyWereDrawn) {
   }
 }
 
+// The trailer of jobs whose pages are combined or held sums up what was
+// printed: sheets (sides) against logical pages, the layout and the order.
+TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {
+  Install();
+  const struct {
+    const char* name;
+    const char* changes;
+    int pages, sides;
+    std::vector<std::pair<std::string, std::string>> items;
+  } cases[] = {
+      {"four up", "MultipleUp=4Up", 8, 2, {{"NUP", "4"}, {"LOGICALPAGES", "8"}, {"PAGEORDER", "1TON"}}},
+      {"reverse order", "PageOrder=BackToFront", 3, 3, {{"NUP", "1"}, {"PAGEORDER", "NTO1"}}},
+      {"booklet", "PageLayout=Booklet", 8, 4,
+       {{"BOOKLETTYPE", "TYPE[NONEDIVIDE]"}, {"DUPLEXTYPE", "TUMBLE"}, {"LOGICALPAGES", "8"}}},
+      {"poster", "PageLayout=Poster PosterMode=3x3", 1, 9, {{"POSTER", "9"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const DWORD job = Print(Document(c.pages), c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const Qvpf::testing::PjlTrailerCheck trailer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error << "\n" << bytes.substr(bytes.rfind(kUel));
+    EXPECT_EQ(trailer.pages.size(), static_cast<size_t>(c.sides));
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), std::to_string(c.sides));
+    for (const auto& [key, value] : c.items) {
+      ASSERT_TRUE(trailer.info.contains(key)) << key;
+      EXPECT_EQ(trailer.info.at(key), value) << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rqtm_road

@@ -441,7 +441,9 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
                                                "MediaType", "OutputBin", "Staple", "Punch", "JobType",
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
-                                               "SelectedFormType", "DocPropFileName"}));
+                                               "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
+                                               "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
+                                               "PosterCutMarks"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

@@ -24,3 +24,20 @@ struct HalfSheetPlacement {
 // or a resolution of 0.
 int ComputeHalfSheetPlacement(uint16_t resolution, const LayoutPaperRecord& paper, int32_t originX, int32_t originY,
                               int32_t shift1, int32_t shift2, HalfSheetPlacement* out);
+
+// One stored page on one half of a booklet side.
+struct BookletHalfSide {
+  int half = 0;               // 0 the left half of the opened sheet, 1 the right
+  bool rotate = false;        // the side is turned by 180 degrees
+  uint32_t pageNumber = 0;    // decides the alignment of odd and even pages
+  uint16_t largestCreepIndex = 0;
+  uint16_t creepIndex = 0;    // the sheet's place in its signature
+};
+
+// The device matrix of a page on its half of the sheet: the page fitted
+// into the half, kept away from the fold by the binding margin and pushed
+// out by the creep of the sheets folded around it (or narrowed by it with
+// the creep flag). -1 for a half other than 0 or 1 or a page that cannot
+// be placed; booklets of several pages per half are not placed here
+// (-1, ERROR_NOT_SUPPORTED).
+int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, PageMatrix* matrix);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace booklet_test {
 
@@ -68,6 +70,111 @@ TEST(BookletLayout, HalfSheetOfNothingFails) {
   EXPECT_EQ(ComputeHalfSheetPlacement(600, empty, 0, 0, 0, 0, &p), -1);
   const LayoutPaperRecord a4{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
   EXPECT_EQ(ComputeHalfSheetPlacement(0, a4, 0, 0, 0, 0, &p), -1);
+}
+
+// The page of a booklet half-side on an A4 sheet at 600 dpi: where the
+// corners of its printable area land on the device sheet.
+struct Box {
+  float left, top, right, bottom;
+};
+
+Box PlacedPage(const PageLayout& layout, const BookletHalfSide& side) {
+  PageMatrix m;
+  EXPECT_EQ(BookletSideMatrix(layout, side, &m), 0);
+  const float w = layout.pagePaper.printableWidth * 600 / 254.0f, h = layout.pagePaper.printableHeight * 600 / 254.0f;
+  Box box{1e9f, 1e9f, -1e9f, -1e9f};
+  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
+    const float dx = m.a * x + m.c * y + m.e, dy = m.b * x + m.d * y + m.f;
+    box = Box{std::min(box.left, dx), std::min(box.top, dy), std::max(box.right, dx), std::max(box.bottom, dy)};
+  }
+  return box;
+}
+
+PageLayout BookletA4() {
+  const LayoutPaperRecord a4{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+  PageLayout layout;
+  layout.pagePaper = layout.outputPaper = a4;
+  layout.creepOn = 1;
+  return layout;
+}
+
+// The opened sheet lies across the upright device sheet: the left half is
+// its lower half, the right half its upper one, and each page is turned a
+// quarter so that its top faces the sheet's left edge.
+TEST(BookletSide, EachHalfHoldsItsPageTurnedOntoTheSheet) {
+  const PageLayout layout = BookletA4();
+  const float sheetW = 2100 * 600 / 254.0f, sheetH = 2970 * 600 / 254.0f, fold = sheetH / 2;
+  const Box left = PlacedPage(layout, {0, false, 0, 0, 0});
+  const Box right = PlacedPage(layout, {1, false, 1, 0, 0});
+  EXPECT_GE(left.top, fold - 1);
+  EXPECT_LE(left.bottom, sheetH);
+  EXPECT_LE(right.bottom, fold + 1);
+  EXPECT_GE(right.top, 0);
+  for (const Box& b : {left, right}) {
+    EXPECT_GE(b.left, -1);
+    EXPECT_LE(b.right, sheetW + 1);
+    // Scaled by about 1/sqrt(2) and turned: the page's height runs across.
+    EXPECT_NEAR(b.right - b.left, 2886 * 600 / 254.0f * 0.7f, 0.05f * sheetW);
+  }
+  PageMatrix m;
+  ASSERT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, &m), 0);
+  EXPECT_EQ(m.a, 0);
+  EXPECT_EQ(m.d, 0);
+  EXPECT_LT(m.b, 0) << "the page's x runs up the sheet";
+  EXPECT_GT(m.c, 0) << "the page's y runs away from the sheet's left edge";
+  // Turned by 180 degrees, the left half's page lands on the upper half,
+  // its top facing the right edge.
+  ASSERT_EQ(BookletSideMatrix(layout, {0, true, 0, 0, 0}, &m), 0);
+  EXPECT_GT(m.b, 0);
+  EXPECT_LT(m.c, 0);
+  const Box turned = PlacedPage(layout, {0, true, 0, 0, 0});
+  EXPECT_LE(turned.bottom, fold + 1);
+}
+
+// The binding margin keeps both pages off the fold; creep pushes the
+// pages of the outer sheets further out, by (largest - index) x amount / 10
+// tenths of a millimetre, and the innermost sheet not at all.
+TEST(BookletSide, BindingMarginAndCreepMoveThePagesOutFromTheFold) {
+  PageLayout layout = BookletA4();
+  const float px = 600 / 254.0f;
+  const Box plainLeft = PlacedPage(layout, {0, false, 0, 2, 2});
+  const Box plainRight = PlacedPage(layout, {1, false, 1, 2, 2});
+  layout.bindingMargin = 50;
+  layout.creepAmount = 30;  // 0.3 mm a sheet
+  const struct {
+    uint16_t index;
+    float fromFold;  // 0.1 mm
+  } cases[] = {{2, 50}, {1, 53}, {0, 56}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const Box l = PlacedPage(layout, {0, false, 0, 2, c.index});
+    const Box r = PlacedPage(layout, {1, false, 1, 2, c.index});
+    EXPECT_NEAR(l.top - plainLeft.top, c.fromFold * px, 0.5f);
+    EXPECT_NEAR(plainRight.bottom - r.bottom, c.fromFold * px, 0.5f);
+    // Moved, not narrowed.
+    EXPECT_NEAR(l.bottom - l.top, plainLeft.bottom - plainLeft.top, 0.5f);
+  }
+  // Creep switched off: the binding margin alone.
+  layout.creepOn = 0;
+  EXPECT_NEAR(PlacedPage(layout, {0, false, 0, 2, 0}).top - plainLeft.top, 50 * px, 0.5f);
+  // With the creep flag the half is narrowed from the fold instead: the
+  // page is fitted into less room and keeps the outer edge.
+  layout.creepOn = 1;
+  layout.creepFlag = 1;
+  const Box narrowed = PlacedPage(layout, {0, false, 0, 2, 0});
+  const float fold = 2970 * px / 2;
+  EXPECT_GE(narrowed.top - fold, 56 * px - 1.5f);
+  EXPECT_LT(narrowed.bottom - narrowed.top, plainLeft.bottom - plainLeft.top);
+  EXPECT_NEAR(narrowed.bottom, plainLeft.bottom, 1.5f);
+}
+
+TEST(BookletSide, HalvesOtherThanTwoAndSeveralPagesAHalfAreRefused) {
+  PageLayout layout = BookletA4();
+  PageMatrix m;
+  EXPECT_EQ(BookletSideMatrix(layout, {2, false, 0, 0, 0}, &m), -1);
+  EXPECT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, nullptr), -1);
+  layout.halfSheetMode = 1;
+  EXPECT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, &m), -1);
 }
 
 }  // namespace booklet_test

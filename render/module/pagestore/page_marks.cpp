@@ -95,8 +95,11 @@ std::array<MarkLine, 4> CellFrameLines(const PlacementRect& cell, int32_t halfX,
 }
 
 std::array<MarkLine, 12> PosterCutMarkLines(const PageLayout& layout, int32_t halfX, int32_t halfY) {
-  int32_t width = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.width, layout.resolutionX));
-  int32_t height = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.height, layout.resolutionY));
+  // The device draws from the printable area's corner and a tile is that
+  // area of the poster: the marks stand at its edges, where the sheets are
+  // cut and joined (the paper's edges lie outside what the device draws).
+  int32_t width = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.printableWidth, layout.resolutionX));
+  int32_t height = static_cast<int32_t>(TenthMmToDevice(layout.outputPaper.printableHeight, layout.resolutionY));
   int32_t gx = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionX));
   int32_t gy = static_cast<int32_t>(TenthMmToDevice(kMarkLengthTenthMm, layout.resolutionY));
   if (layout.orientation == 1) {

@@ -13,6 +13,7 @@
 #include "graphics/graphics_session.h"
 #include "graphics/page_composer.h"
 #include "output/output_state.h"
+#include "pagestore/poster_layout.h"
 #include "testing/fake_velrender.h"
 
 namespace marks_test {
@@ -224,8 +225,10 @@ TEST_F(PageMarks, PosterCutMarksAtCornersAndEdgeCentres) {
     g_drawn = Drawn{};
     devdata_.pageLayout.orientation = orientation;
     ASSERT_EQ(DrawPosterCutMarks(&devdata_), 0);
-    const float sheetW = std::trunc(Px(orientation ? 2970 : 2100));
-    const float sheetH = std::trunc(Px(orientation ? 2100 : 2970));
+    // At the edges of the printable area: the device draws from its
+    // corner, and the tiles are cut and joined along its edges.
+    const float sheetW = std::trunc(Px(orientation ? 2886 : 2016));
+    const float sheetH = std::trunc(Px(orientation ? 2016 : 2886));
     const float g = std::trunc(Px(100));  // 10 mm
     const float l = 2, r = sheetW - 2, t = 2, b = sheetH - 2;
     // Corner marks run from the corner along both edges into the sheet.
@@ -299,6 +302,14 @@ TEST_F(PageMarks, PosterCutMarksDrawnOnTheSheetMatrix) {
   devdata_.jobSettings.poster = 1;
   devdata_.jobSettings.posterCutMarks = 1;
   devdata_.jobPage.logicalIndex = 1;
+  // The composer already holds the sheet's matrix as the page's: the marks'
+  // matrix is sent all the same, so that tiles played under their own
+  // transform draw the marks on the sheet.
+  PageMatrix sheet;
+  ASSERT_EQ(PosterSheetMatrix(&devdata_, &sheet), 0);
+  PageComposer* composer = devdata_.output.composer.get();
+  composer->cache.valid = 1;
+  composer->cache.axis = {sheet.a, sheet.b, sheet.c, sheet.d, sheet.e, sheet.f};
   ASSERT_EQ(DrawSideMarks(&devdata_), 0);
   EXPECT_EQ(g_drawn.segments.size(), 12u);
   ASSERT_EQ(g_drawn.axes.size(), 2u);
@@ -306,6 +317,7 @@ TEST_F(PageMarks, PosterCutMarksDrawnOnTheSheetMatrix) {
   EXPECT_NEAR(g_drawn.axes[0][0], 1.0f, 1e-4);
   EXPECT_NEAR(g_drawn.axes[0][3], 1.0f, 1e-4);
   EXPECT_EQ(g_drawn.axes[1], (std::vector<float>{1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(composer->cache.valid, 1);
 }
 
 TEST_F(PageMarks, FailsWithoutAComposer) {

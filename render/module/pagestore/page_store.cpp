@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
+constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
 constexpr uint16_t kSettingPaperType = 266;
 constexpr uint16_t kSettingMonoOnly = 270;
 constexpr uint8_t kCustomPaperByte = 0xFF;
@@ -175,7 +176,11 @@ int BeginSideRecording(DEVDATA* devdata) {
   const JobSettings& s = devdata->jobSettings;
   if (s.poster) return BeginPosterRecording(devdata);
   if (s.booklet) {
-    if (!PageStoreActive(devdata) && StartPageStore(devdata, Job(devdata).sideNumber, kHeldStoreSlots) != 0) return -1;
+    if (!PageStoreActive(devdata)) {
+      if (StartPageStore(devdata, Job(devdata).sideNumber, kHeldStoreSlots) != 0) return -1;
+      // Sides come out face down unless the device stacks booklets face up.
+      devdata->jobSettings.bookletFaceDown = IsCapabilitySupported(devdata, kCapBookletOrderFaceUp) ? 0 : 1;
+    }
     return BeginBookletRecording(devdata);
   }
   if (s.colorMode == kJobColorAuto) return BeginColourProbeRecording(devdata);

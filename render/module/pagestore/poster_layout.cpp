@@ -113,7 +113,15 @@ int OutputPosterCutMarks(DEVDATA* devdata) {
   PageMatrix m;
   if (PosterSheetMatrix(devdata, &m) != 0) return -1;
   const float values[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
-  if (ComposerSetAxis(devdata->output.composer.get(), values) != 0) return -1;
+  PageComposer* composer = devdata->output.composer.get();
+  if (composer == nullptr) return -1;
+  // Sent whatever the cache holds: a poster page is played once per tile
+  // under the tile's transform, and the marks must not take it.
+  const int32_t cacheWas = composer->cache.valid;
+  composer->cache.valid = 0;
+  const int sent = ComposerSetAxis(composer, values);
+  composer->cache.valid = cacheWas;
+  if (sent != 0) return -1;
   return DrawPosterCutMarks(devdata);
 }
 

@@ -1,5 +1,6 @@
 #include "placement/page_layout.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "settings/capabilities.h"
@@ -57,6 +58,39 @@ struct Grid {
   uint16_t pages, columns, rows;
 };
 constexpr Grid kGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {8, 2, 4}, {9, 3, 3}, {16, 4, 4}, {32, 4, 8}};
+
+// The binding margin and creep of a booklet job; false on an invalid
+// binding or a creep margin outside its option's limits. Limits that the
+// description does not give leave the values as set.
+bool ReadBookletLayout(DEVDATA* devdata, PageLayout* layout) {
+  layout->halfSheetMode = layout->pagesPerSheet > 1;
+  layout->creepOn = Setting(devdata, 1363) != 0;
+  layout->creepFlag = Setting(devdata, 1292) != 0;
+  layout->bindingMarginOn = Setting(devdata, 1291) != 0;
+  layout->bindingMargin = layout->bindingMarginOn ? static_cast<int16_t>(Setting(devdata, 324)) : 0;
+  const int64_t binding = Setting(devdata, 322);
+  if (binding != 0 && binding != 1) return false;
+  layout->bookletBinding = binding == 0 ? 1 : 2;
+  static constexpr struct {
+    uint16_t id;
+    const char* limits;
+  } kCreepByThickness[] = {{4370, "NormalPaperCreepSize"}, {4371, "ThickPaperCreepSize"}, {481, "CreepSize"}};
+  const int64_t thickness = ByteSetting(devdata, 480);
+  layout->creepAmount = 0;
+  if (thickness >= 0 && thickness <= 2) {
+    const auto& source = kCreepByThickness[thickness];
+    int64_t amount = Setting(devdata, source.id);
+    int low = 0, high = 0;
+    if (GetFeatureValueRange(devdata->pdev, source.limits, &low, &high)) amount = std::clamp<int64_t>(amount, low, high);
+    layout->creepAmount = static_cast<int32_t>(amount);
+  }
+  const int64_t margin = Setting(devdata, 482);
+  int low = 0, high = 0;
+  if (GetFeatureValueRange(devdata->pdev, "CreepMarginSize", &low, &high) && (margin < low || margin > high))
+    return false;
+  layout->creepMargin = static_cast<int32_t>(margin);
+  return true;
+}
 
 }  // namespace
 
@@ -170,5 +204,6 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->gutterMode = gutter == 1 || gutter == 2 ? static_cast<int32_t>(gutter) : 0;
   layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 460)) : 0;
   layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 461)) : 0;
+  if (job.booklet) valid = ReadBookletLayout(devdata, layout) && valid;
   return valid ? 0 : -1;
 }

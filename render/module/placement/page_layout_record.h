@@ -61,6 +61,16 @@ struct PageLayout {
   int32_t gutterMode = 0;
   uint16_t gutterX = 0;
   uint16_t gutterY = 0;
+  // Booklet jobs: halves of the sheet, binding margin and creep (0.1 mm;
+  // the creep amount in 0.01 mm).
+  int32_t halfSheetMode = 0;      // booklet with more than one page per sheet
+  int32_t creepOn = 0;
+  int32_t creepFlag = 0;          // creep narrows the page instead of moving it
+  int32_t bindingMarginOn = 0;
+  int16_t bindingMargin = 0;
+  int32_t bookletBinding = 1;     // 1 or 2
+  int32_t creepAmount = 0;
+  int32_t creepMargin = 0;
 };
 
 // A rectangle of the placement space: y grows upward, so the top edge has

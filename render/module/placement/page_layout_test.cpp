@@ -201,4 +201,45 @@ TEST_F(PageLayoutTest, JobKindsAndInvalidValues) {
   EXPECT_EQ(layout_.duplexBinding, 0);
 }
 
+// Booklets: the binding by its edge, the binding margin and the creep by
+// paper thickness, kept within their options' limits where the description
+// gives them.
+TEST_F(PageLayoutTest, BookletBindingMarginAndCreep) {
+  const auto read = [&](const LayoutSettings& settings) {
+    Fresh();
+    devdata_.jobSettings.booklet = 1;
+    Apply(settings);
+    return ReadPageLayout(&devdata_, &layout_);
+  };
+  ASSERT_EQ(read({{322, 1}, {1291, 1}, {324, 50}, {1363, 1}, {1292, 1}, {480, 0}, {4370, 40}, {482, 7}}), 0);
+  EXPECT_EQ(layout_.bookletBinding, 2);
+  EXPECT_EQ(layout_.bindingMargin, 50);
+  EXPECT_EQ(layout_.creepOn, 1);
+  EXPECT_EQ(layout_.creepFlag, 1);
+  EXPECT_EQ(layout_.creepAmount, 40);
+  EXPECT_EQ(layout_.creepMargin, 7);
+  EXPECT_EQ(layout_.halfSheetMode, 0);
+  // The margin counts only while it is switched on; thick paper takes its
+  // own creep.
+  ASSERT_EQ(read({{322, 0}, {1291, 0}, {324, 50}, {480, 1}, {4371, 90}, {295, 2}}), 0);
+  EXPECT_EQ(layout_.bookletBinding, 1);
+  EXPECT_EQ(layout_.bindingMargin, 0);
+  EXPECT_EQ(layout_.creepAmount, 90);
+  EXPECT_EQ(layout_.halfSheetMode, 1);
+  EXPECT_EQ(read({{322, 2}}), -1) << "a binding edge of 2";
+  // Limits from the description: the creep is clamped, a creep margin
+  // outside its limits fails the layout.
+  Fresh();
+  plugin_.SetAttribute("NormalPaperCreepSize|*MinValue:", "0");
+  plugin_.SetAttribute("NormalPaperCreepSize|*MaxValue:", "30");
+  plugin_.SetAttribute("CreepMarginSize|*MinValue:", "0");
+  plugin_.SetAttribute("CreepMarginSize|*MaxValue:", "20");
+  devdata_.jobSettings.booklet = 1;
+  Apply({{480, 0}, {4370, 40}, {482, 20}});
+  ASSERT_EQ(ReadPageLayout(&devdata_, &layout_), 0);
+  EXPECT_EQ(layout_.creepAmount, 30);
+  Apply({{482, 21}});
+  EXPECT_EQ(ReadPageLayout(&devdata_, &layout_), -1);
+}
+
 }  // namespace

@@ -349,18 +349,20 @@ int BuildPageMatrix(const PlacementParams& params, int cell, int side, PageMatri
   return 0;
 }
 
+PageMatrix DevicePageMatrix(const PlacementParams& p, const PageMatrix& m, float sheetHeight) {
+  PageMatrix x =
+      ComposeMatrix(ComposeMatrix(Matrix(1, 0, 0, -1, 0, p.sourceHeight), m), Matrix(1, 0, 0, -1, 0, sheetHeight));
+  CorrectEdges(&x);
+  return ComposeMatrix(TranslateMatrix(p.source.left, p.source.bottom), x);
+}
+
 int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const NupMatrixOptions& options,
                   PageMatrix* matrix) {
   if (matrix == nullptr || cellIndex < 0 || cellIndex >= kMaxCells || (sideIndex != 0 && sideIndex != 1)) return -1;
   const PlacementParams p = BuildPlacementParams(layout);
   PageMatrix m;
   if (BuildPageMatrix(p, cellIndex + 1, sideIndex + 1, &m, nullptr) != 0) return -1;
-  if (options.deviceConversion) {
-    PageMatrix x = ComposeMatrix(ComposeMatrix(Matrix(1, 0, 0, -1, 0, p.sourceHeight), m),
-                                 Matrix(1, 0, 0, -1, 0, p.targetHeight));
-    CorrectEdges(&x);
-    m = ComposeMatrix(TranslateMatrix(p.source.left, p.source.bottom), x);
-  }
+  if (options.deviceConversion) m = DevicePageMatrix(p, m, p.targetHeight);
   if (sideIndex == 1 && RotatesBackSide(layout.duplexBinding, options.backSideRotation, options.bypassSsf)) {
     const float w = TenthMmToDevice(layout.outputPaper.width, layout.resolutionX);
     const float h = TenthMmToDevice(layout.outputPaper.height, layout.resolutionY);

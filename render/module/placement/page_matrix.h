@@ -28,6 +28,11 @@ PlacementParams BuildPlacementParams(const PageLayout& layout);
 // below 1, a grid without cells or a placement with nothing to fit.
 int BuildPageMatrix(const PlacementParams& params, int cell, int side, PageMatrix* matrix, PlacementRect* cellRect);
 
+// A page matrix in placement coordinates made a device matrix (y downward
+// on the source page and on a sheet of this height), with the pixel edges
+// of turned axes corrected.
+PageMatrix DevicePageMatrix(const PlacementParams& params, const PageMatrix& matrix, float sheetHeight);
+
 // How the device matrix is made: deviceConversion false for booklet
 // half-sheet mode and the escape's direct offset; backSideRotation the
 // duplex-rotation answer (0 or 1); bypassSsf for the manual-duplex bypass

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "marks/xl_page_marks.h"
+#include "placement/page_matrix.h"
 #include "pxl_reader.h"
 #include "pxl_test_streams.h"
 #include "settings/setting_numbers.h"
@@ -82,13 +83,18 @@ class XlPageMarks : public ::testing::Test {
 };
 
 TEST_F(XlPageMarks, PosterCutMarksFollowTheSheetsOrientation) {
+  // The marks stand at the edges of the printable area, where the device
+  // draws from and the tiles are joined.
+  const LayoutPaperRecord& paper = dev_->pageLayout.outputPaper;
+  const int32_t across = static_cast<int32_t>(TenthMmToDevice(paper.printableWidth, dev_->pageLayout.resolutionX));
+  const int32_t down = static_cast<int32_t>(TenthMmToDevice(paper.printableHeight, dev_->pageLayout.resolutionY));
   const struct {
     const char* name;
     int32_t orientation;
-    int32_t width, height;  // of the sheet in pixels at 600 dots an inch
+    int32_t width, height;  // of the printable area in pixels
   } cases[] = {
-      {"portrait", 0, 4960, 7015},
-      {"landscape exchanges width and height", 1, 7015, 4960},
+      {"portrait", 0, across, down},
+      {"landscape exchanges width and height", 1, down, across},
   };
   for (const auto& c : cases) {
     dev_->pageLayout.orientation = c.orientation;
