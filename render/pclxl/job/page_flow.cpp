@@ -6,6 +6,8 @@
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
 #include "forms/form_overlay.h"
+#include "entry/module_services.h"
+#include "job/held_output.h"
 #include "job/held_pages.h"
 #include "job/job_start.h"
 #include "job/page_placement.h"
@@ -13,6 +15,7 @@
 #include "job/print_job_info.h"
 #include "job/xl_document.h"
 #include "pagestore/page_store.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
 
 namespace {
@@ -42,6 +45,15 @@ BYTE DualColourBits(const XlJobExtras& xl) {
   return static_cast<BYTE>(bits | (xl.dualColourSaturation ? 0x40 : 0));
 }
 
+// EndPage in the stream. A recorded page's page begin pushed a graphics
+// state (its BeginPage is written at the replay): it is popped first, so
+// that no page ends with a state still pushed.
+int EndPageOperator(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  if (Recording(dev, kStoreSetupRecords) && XlWriteOperator(dev, kXlOpPopGS) < 0) return -1;
+  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -66,6 +78,7 @@ int BeginSheet(XlDevData* dev) {
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
   if (StartComposerPage(dev, 0) != 0) return -1;
+  if (BeginSheetRecording(dev) != 0) return -1;
   return BeginPageSetup(dev);
 }
 
@@ -143,7 +156,7 @@ int EndLogicalPage(XlDevData* dev) {
 
 int WritePageEnd(XlDevData* dev) {
   if (dev != nullptr && Recording(dev, kStoreShowRecords)) return RecordPageEnd(dev);
-  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+  return EndPageOperator(dev);
 }
 
 int WritePageEndRecord(XlDevData* dev) {
@@ -156,6 +169,7 @@ int EndSheet(XlDevData* dev) {
   if (!dev->xlJob.formJob) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");
+  result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
   ++job.sideIndex;
   if (dev->jobSettings.duplex == 2) job.sideNumber = static_cast<uint16_t>(job.sideNumber ^ 1);
@@ -179,7 +193,76 @@ int FinishDocument(XlDevData* dev) {
     result |= EndSheet(dev);
     if (Has(dev, kJobSideOpen)) return -1;
   }
-  // Held pages are not kept by this module yet; what was written goes on.
-  if (Has(dev, kJobOutputBegun)) result |= EndJobOutput(dev);
+  if (IsDuplexPaperOk(dev, kDuplexJobEnd)) result |= SkipBackFace(dev, true);
+  if (!Has(dev, kJobOutputBegun)) return result != 0 ? -1 : 0;
+  // A job kept for the end starts here, held pages or not.
+  if (JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
+  if (dev->jobSettings.holdPages && PageStoreActive(dev)) {
+    result |= OutputHeldCopies(dev);
+    result |= DiscardPageStore(dev);
+  }
+  result |= EndJobOutput(dev);
   return result != 0 ? -1 : 0;
+}
+
+int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  job.jobFlags |= kJobSideOpen;
+  // The sheet starts the printer's page state afresh, as every sheet does.
+  int result = StartComposerPage(dev, 0);
+  if (Has(dev, kJobOutputBegun)) {
+    job.jobFlags |= kJobBlankPage;
+    const int source = QueryDeviceDataByte(dev, tray);
+    int size = 0;
+    float widthMm = 0.0f, heightMm = 0.0f;
+    if (GetXlPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &size, &widthMm, &heightMm) != 0) {
+      result = -1;
+    } else {
+      const int kind = dev->jobSettings.colorMode == kJobColorAuto ? kXlPageMonochrome : kXlPageOther;
+      result |= BeginPageOrRecord(dev, kind, source < 0 ? 0 : source, size, widthMm, heightMm);
+    }
+    job.jobFlags &= ~kJobBlankPage;
+  } else {
+    result = -1;
+  }
+  result |= SetPageTransform(dev, kXlIdentityMatrix);
+  result |= SendPclXlComment(dev, "FPCC=00");
+  result |= EndPageOperator(dev);
+  result |= WritePageEndRecord(dev);
+  job.jobFlags &= ~kJobSideOpen;
+  return result != 0 ? -1 : 0;
+}
+
+int SkipBackFace(XlDevData* dev, bool force) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
+  const bool held = dev->jobSettings.holdPages && PageStoreActive(dev);
+  int result = held ? BeginHeldRecording(dev) : 0;
+  if (dev->xlJob.blankBackSides || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
+    result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
+  result |= Log(dev, u"skip backface of duplex");
+  if (held) result |= EndSheetRecording(dev);
+  ++job.sideIndex;
+  job.sideNumber = 0;
+  return result != 0 ? -1 : 0;
+}
+
+int IsDuplexPaperOk(XlDevData* dev, int kind) {
+  if (dev == nullptr) return 0;
+  const JobSettings& s = dev->jobSettings;
+  if (s.duplex != 2) return 0;
+  const PageLayout& layout = dev->pageLayout;
+  if (kind == kDuplexCoverTray) return IsPaperTypeSelectable(dev, &layout.outputPaper, s.coverTray) ? 1 : 0;
+  if (dev->jobPage.sideNumber != 1 || s.booklet || !IsPaperTypeSelectable(dev, &layout.outputPaper, layout.paperSource))
+    return 0;
+  if (dev->xlJob.blankBackSides || (IsSelvorPlatform() && s.manualDuplex)) return 1;
+  return kind == kDuplexJobEnd && s.driverCollation ? 1 : 0;
+}
+
+int SeparatorStep(XlDevData* dev, uint16_t tray, int kind) {
+  if (dev == nullptr) return -1;
+  if (dev->jobSettings.pclNewSection) return SendPclXlComment(dev, "FPSN=00");
+  return IsDuplexPaperOk(dev, kind) ? InsertBlankSheet(dev, tray) : 0;
 }

@@ -10,6 +10,7 @@
 #include "entry/module_services.h"
 #include "job/document.h"
 #include "job/document_objects.h"
+#include "job/held_output.h"
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
@@ -47,19 +48,22 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts whose pages must be held or combined later: the page store of
-// this module does not record them yet, so such a job fails at its first
-// page instead of printing pages in the wrong place or order.
+// Layouts this module cannot print yet: booklets (the core plays no
+// booklet side), an interposer cover, poster cut marks and the passes of
+// manual duplex. Such a job fails at its first page instead of printing
+// pages in the wrong place or order.
 bool LayoutUnsupported(const XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.holdPages || job.poster || job.booklet || job.coverMode == 2;
-}
-
-bool OutputDeferred(const XlDevData* dev) {
-  return dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0);
+  return job.booklet || job.coverMode == 2 || (job.poster && job.posterCutMarks) ||
+         (IsSelvorPlatform() && job.manualDuplex);
 }
 
 }  // namespace
+
+bool JobOutputDeferred(const XlDevData* dev) {
+  return dev != nullptr &&
+         (dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0));
+}
 
 int PrepareJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
@@ -82,6 +86,7 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
   dev->composer = CreatePageComposer(dev);
+  dev->output.player = &kXlStoredPagePlayer;
   // The job's image compression (setting 330) travels with the image
   // scratch file, which the device context made.
   if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
@@ -134,9 +139,10 @@ int BeginPageOutput(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
-  if (result == 0 && (LayoutUnsupported(dev) || OutputDeferred(dev))) result = -1;
+  // A job kept for the end holds its pages until then.
+  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !dev->jobSettings.holdPages))) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
-  if (result == 0) result |= BeginJobOutput(dev, 0);
+  if (result == 0 && !JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
   if (result != 0) {
     AbortDocument(dev);
     return -1;

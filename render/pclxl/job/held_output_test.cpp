@@ -1,0 +1,258 @@
+// Whole documents whose pages are held or placed: copies the driver makes,
+// blank back faces of duplex sheets and poster tiles, through the exports'
+// page and document ends, read back by the independent reader in strict
+// mode and drawn.
+#include "job/held_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "context/paper_records.h"
+#include "devicedata/device_data_records.h"
+#include "devicedata/device_data_set.h"
+#include "devicedata/device_data_test_files.h"
+#include "geometry/path_operators.h"
+#include "job/job_test_fixture.h"
+#include "job/page_flow.h"
+#include "job/xl_document.h"
+#include "output/page_store_file.h"
+#include "pagestore/page_store.h"
+#include "pxl_reader.h"
+#include "state/state_operators.h"
+
+namespace {
+
+using xl_job_testing::Bytes;
+
+// A box of ink on a drawn page, in its pixels; empty when the page is blank.
+struct InkBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return right < left; }
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+InkBox Ink(const pxl_testing::Page& page) {
+  InkBox box{page.width, page.height, -1, -1};
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (page.At(x, y) != 0xFFFFFF) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box.right < 0 ? InkBox{} : box;
+}
+
+class HeldJobTest : public xl_job_testing::XlJobFixture {
+ protected:
+  void SetUp() override {
+    XlJobFixture::SetUp();
+    // Device data with the A4 paper (media size code 2) the pages print on.
+    std::tie(main_, companion_) = ddtest::BuildPair({
+        {17, 1, false, ddtest::SizeFields(2100, 2970, 2100, 2970)},
+        {10, 9, false, xl_job_testing::XlPaperEntry("A4", 2, 1)},
+    });
+    set_ = std::make_unique<DeviceDataSet>();
+    AttachDeviceData(&set_->main, main_, nullptr);
+    AttachDeviceData(&set_->companion, companion_, &set_->main);
+    dev_.deviceData = set_.get();
+  }
+  void TearDown() override {
+    ReleasePaperRecord(&dev_.documentPaper);
+    ReleasePaperRecord(&dev_.outputPaper);
+    dev_.deviceData = nullptr;
+    XlJobFixture::TearDown();
+  }
+  // A document opened as StartDoc leaves it, with the job's settings.
+  void Open(const FakeVelrender::ValueList& values) {
+    // One-sided upright pages, one copy, no poster: the settings a case
+    // does not give.
+    plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}, {7, 1}, {12, 1}, {18, 0}, {8206, 1}, {1312, 0},
+                       {321, 0}});
+    plugin_.SetValues(values);
+    plugin_.SetJcl(xl_job_testing::kHeader);
+    // An upright A4 document with 4.2 mm margins, printed on A4.
+    const uint32_t margin = TenthMmToPaperUnits(42), width = TenthMmToPaperUnits(2100),
+                   height = TenthMmToPaperUnits(2970);
+    for (PaperRecord* paper : {&dev_.documentPaper, &dev_.outputPaper}) {
+      ReleasePaperRecord(paper);
+      *paper = PaperRecord{{}, {}, margin, margin, width - margin, height - margin, width, height, 0, 0, nullptr};
+      LoadDeviceDataRecord(false, &set_->main, &set_->companion, kDdPaperKind, 9, &paper->sizeRecord);
+      ASSERT_NE(paper->sizeRecord, nullptr);
+    }
+    ASSERT_EQ(InitSpoolFile(&dev_.output.state->spool, nullptr, 0), 0);
+    dev_.output.player = &kXlStoredPagePlayer;
+    dev_.flags |= kDevDataDocumentOpen;
+    dev_.jobPage.jobFlags = kJobDocumentOpen;
+  }
+  // Page n of the document: a square whose place tells the page, or
+  // `squares` of the caller.
+  void Page(int n, const std::vector<std::pair<POINTL, POINTL>>& squares = {}) {
+    ASSERT_TRUE(XlStartPage(&dev_));
+    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
+    ASSERT_EQ(XlSetPenNull(&dev_), 0);
+    ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
+    if (squares.empty()) {
+      const int at = 300 + 600 * n;
+      ASSERT_EQ(XlDrawRectangle(&dev_, {at, at}, {at + 300, at + 300}), 0);
+    }
+    for (const auto& [a, b] : squares) ASSERT_EQ(XlDrawRectangle(&dev_, a, b), 0);
+    ASSERT_TRUE(XlSendPage(&dev_));
+  }
+  // EndDoc and the job it wrote, read and drawn at 100 dpi.
+  pxl_testing::Result End() {
+    EXPECT_TRUE(XlEndDoc(&dev_, 0));
+    std::ifstream in(velwin::HostPath(dump_), std::ios::binary);
+    job_ = Bytes(std::istreambuf_iterator<char>(in), {});
+    pxl_testing::Options options;
+    options.mode = pxl_testing::Mode::kStrict;
+    options.dpi = 100;
+    return pxl_testing::ReadPclXl(job_, options);
+  }
+  // The same pages printed once, directly.
+  pxl_testing::Result Direct(int pages, const FakeVelrender::ValueList& values = {}) {
+    SetUp();
+    Open(values);
+    for (int n = 0; n < pages; ++n) Page(n);
+    return End();
+  }
+  // Comments that are `text`, or log comments of it (quoted, after the time).
+  static int Count(const std::vector<std::string>& comments, const std::string& text) {
+    const std::string logged = "ms]" + text + "\"";
+    return static_cast<int>(std::count_if(comments.begin(), comments.end(), [&](const std::string& c) {
+      return c == text || (c.size() >= logged.size() && c.compare(c.size() - logged.size(), logged.size(), logged) == 0);
+    }));
+  }
+  Bytes job_;
+  ddtest::Bytes main_, companion_;
+  std::unique_ptr<DeviceDataSet> set_;
+};
+
+// The printer collates no copies (8206 = 0): the driver makes them.
+const FakeVelrender::ValueList kThreeDriverCopies{{12, 3}, {18, 1}, {8206, 0}};
+
+TEST_F(HeldJobTest, TheDriverPrintsEveryCopyOfTheHeldPagesInOrder) {
+  const auto once = Direct(2);
+  ASSERT_TRUE(once.ok()) << once.Describe();
+  ASSERT_EQ(once.pages.size(), 2u);
+  ASSERT_FALSE(Ink(once.pages[0]).empty());
+
+  SetUp();
+  Open(kThreeDriverCopies);
+  Page(0);
+  Page(1);
+  EXPECT_TRUE(dev_.jobSettings.holdPages);
+  const auto held = End();
+  ASSERT_TRUE(held.ok()) << held.Describe();
+  ASSERT_EQ(held.pages.size(), 6u);
+  for (size_t i = 0; i < held.pages.size(); ++i)
+    EXPECT_TRUE(held.pages[i].pixels == once.pages[i % 2].pixels) << "page " << i;
+  EXPECT_EQ(Count(held.comments, "FPPC=01"), 6);
+  // One job: one header, one trailer around all copies.
+  const std::string text = xl_job_testing::Text(job_);
+  EXPECT_EQ(text.find("@PJL EOJ"), text.rfind("@PJL EOJ"));
+}
+
+TEST_F(HeldJobTest, CopiesThePrinterMakesAreNotHeld) {
+  SetUp();
+  Open({{12, 3}, {18, 1}, {8206, 1}});
+  Page(0);
+  EXPECT_FALSE(dev_.jobSettings.holdPages);
+  EXPECT_FALSE(PageStoreActive(&dev_));
+  const auto job = End();
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(job.pages.size(), 1u);
+}
+
+TEST_F(HeldJobTest, AnOddDuplexJobGetsItsBlankBackFace) {
+  struct Case {
+    const char* name;
+    FakeVelrender::ValueList values;
+    int pages;
+    size_t printed;
+    int blanks;
+  } cases[] = {
+      {"blank back sides, odd", {{16, 2}, {1312, 1}}, 3, 4, 1},
+      {"blank back sides, even", {{16, 2}, {1312, 1}}, 2, 2, 0},
+      {"driver copies of an odd job: every copy ends its last sheet", {{16, 2}, {12, 2}, {18, 1}, {8206, 0}}, 3, 8, 2},
+      {"duplex alone", {{16, 2}}, 3, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto direct = Direct(c.pages, {{16, 2}});
+    ASSERT_TRUE(direct.ok()) << direct.Describe();
+    SetUp();
+    Open(c.values);
+    for (int n = 0; n < c.pages; ++n) Page(n);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), c.printed);
+    EXPECT_EQ(Count(job.comments, "FPCC=00"), c.blanks);
+    EXPECT_EQ(Count(job.comments, "skip backface of duplex"), c.blanks) << "kept with the blank it ends";
+    // Sheets of c.pages + 1 sides: the printed pages, then the blank.
+    const size_t sides = static_cast<size_t>(c.pages + (c.blanks ? 1 : 0));
+    for (size_t i = 0; i < job.pages.size(); ++i) {
+      const size_t side = i % sides;
+      if (side < static_cast<size_t>(c.pages)) {
+        EXPECT_TRUE(job.pages[i].pixels == direct.pages[side].pixels) << "page " << i;
+      } else {
+        EXPECT_TRUE(Ink(job.pages[i]).empty()) << "page " << i << " is the blank back face";
+      }
+    }
+  }
+}
+
+TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
+  // One square near the page's top left corner, one near its bottom right.
+  const std::vector<std::pair<POINTL, POINTL>> squares{{{200, 200}, {500, 500}}, {{4200, 6000}, {4500, 6300}}};
+  SetUp();
+  Open({});
+  Page(0, squares);
+  const auto direct = End();
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  ASSERT_EQ(direct.pages.size(), 1u);
+  const InkBox page = Ink(direct.pages[0]);
+  ASSERT_FALSE(page.empty());
+
+  SetUp();
+  Open({{321, 1}, {296, 514}});
+  Page(0, squares);
+  ASSERT_EQ(dev_.pageLayout.posterTilesX, 2);
+  const auto poster = End();
+  ASSERT_TRUE(poster.ok()) << poster.Describe();
+  ASSERT_EQ(poster.pages.size(), 4u);
+  EXPECT_EQ(Count(poster.comments, "StartPage"), 4) << "the page's bytes on every tile";
+  // Reading order: the top left tile holds the first square, the bottom
+  // right one the second, each twice as large; the other two are blank.
+  const InkBox first = Ink(poster.pages[0]), last = Ink(poster.pages[3]);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(last.empty());
+  EXPECT_TRUE(Ink(poster.pages[1]).empty());
+  EXPECT_TRUE(Ink(poster.pages[2]).empty());
+  const int side = 300 * 100 / 600;  // a square's side at 100 dpi
+  for (const InkBox& box : {first, last}) {
+    EXPECT_NEAR(box.width(), 2 * side, 2);
+    EXPECT_NEAR(box.height(), 2 * side, 2);
+  }
+  EXPECT_LT(first.left, first.right);
+  EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
+}
+
+TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
+  SetUp();
+  Open({{321, 2}, {446, 0}});
+  ASSERT_TRUE(XlStartPage(&dev_));
+  EXPECT_NE(PrepareDrawing(&dev_), 0);
+}
+
+}  // namespace
