@@ -63,7 +63,7 @@ int BeginSheetRecording(XlDevData* dev) {
 }
 
 int BeginHeldRecording(XlDevData* dev) {
-  if (dev == nullptr || !dev->jobSettings.holdPages || !PageStoreActive(dev)) return 0;
+  if (dev == nullptr || !dev->jobSettings.holdPages) return 0;
   return BeginRecording(dev, kHeldStoreSlots, kRecordHeld);
 }
 

@@ -14,8 +14,9 @@ extern const StoredPagePlayer kXlStoredPagePlayer;
 bool SheetsRecorded(const XlDevData* dev);
 // The recording of the sheet about to begin (poster or held page).
 int BeginSheetRecording(XlDevData* dev);
-// A blank back face kept among the held pages: its recording begins and
-// ends around it (nothing when pages are not held).
+// A blank sheet kept among the held pages (a back face, an inserted
+// sheet): its recording begins and ends around it (nothing when pages are
+// not held).
 int BeginHeldRecording(XlDevData* dev);
 // The end of the sheet's recording: a held page stays in the store, a
 // poster sheet is played as its tiles and dropped.

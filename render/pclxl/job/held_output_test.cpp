@@ -248,6 +248,43 @@ TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
   EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
 }
 
+TEST_F(HeldJobTest, SheetsThePageDescriptionInsertsAreBlankSheetsFromTheirTray) {
+  // Insert before the second sheet from tray 3; the device inserts by the
+  // page description.
+  const FakeVelrender::ValueList insert{{406, 1}, {409, 3}, {1834, 2}};
+  struct Case {
+    const char* name;
+    FakeVelrender::ValueList values;
+    const char* newSection;
+    size_t printed;
+    int blanks, sections;
+  } cases[] = {
+      {"one-sided", {}, "False", 4, 1, 0},
+      {"duplex: and its back", {{16, 2}}, "False", 5, 2, 0},
+      {"duplex, new sections: a section instead of the back", {{16, 2}}, "True", 4, 1, 1},
+      {"held for the driver's copies: in every copy", {{12, 2}, {18, 1}, {8206, 0}}, "False", 8, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "True");
+    plugin_.SetAttribute("*CapSupport_PCL_NEWSECTION_COMMAND:", c.newSection);
+    FakeVelrender::ValueList values = insert;
+    values.insert(values.end(), c.values.begin(), c.values.end());
+    Open(values);
+    for (int n = 0; n < 3; ++n) Page(n);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), c.printed);
+    EXPECT_EQ(Count(job.comments, "FPCC=00"), c.blanks);
+    EXPECT_EQ(Count(job.comments, "FPSN=00"), c.sections);
+    EXPECT_FALSE(Ink(job.pages[0]).empty());
+    EXPECT_TRUE(Ink(job.pages[1]).empty()) << "the inserted sheet comes before the second";
+  }
+  plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "False");
+  plugin_.SetAttribute("*CapSupport_PCL_NEWSECTION_COMMAND:", "False");
+}
+
 TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
   SetUp();
   Open({{321, 2}, {446, 0}});

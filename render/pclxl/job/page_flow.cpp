@@ -54,6 +54,32 @@ int EndPageOperator(XlDevData* dev) {
   return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
 }
 
+// The sheets the page description inserts before this sheet: each a blank
+// sheet from the insert tray, then a new section where the device has the
+// command, else a blank back page where the tray's paper is printed on both
+// sides. Not in form jobs, whose pages become a form.
+int InsertListedSheets(XlDevData* dev) {
+  JobSettings& s = dev->jobSettings;
+  if (!s.insertListOn || dev->xlJob.formJob) return 0;
+  const uint16_t tray = s.insertListTray;
+  int result = 0;
+  for (uint16_t& entry : s.insertSheets) {
+    if (entry == 0 || entry != dev->jobPage.sheetCount + 1u) continue;
+    entry = 0;
+    const bool held = dev->jobSettings.holdPages;
+    if (held) result |= BeginHeldRecording(dev);
+    result |= InsertBlankSheet(dev, tray);
+    if (s.pclNewSection)
+      result |= SendPclXlComment(dev, "FPSN=00");
+    else if (s.duplex == 2 && IsPaperTypeSelectable(dev, &dev->pageLayout.outputPaper, tray))
+      result |= InsertBlankSheet(dev, tray);
+    if (held) result |= EndSheetRecording(dev);
+    // The sheet being begun is open again.
+    dev->jobPage.jobFlags |= kJobSideOpen;
+  }
+  return result != 0 ? -1 : 0;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -75,6 +101,7 @@ int BeginSheet(XlDevData* dev) {
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
   dev->jobPage.pageSetupMode = kNormalPages;
+  if (InsertListedSheets(dev) != 0) return -1;
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
   if (StartComposerPage(dev, 0) != 0) return -1;
@@ -238,7 +265,7 @@ int SkipBackFace(XlDevData* dev, bool force) {
   if (dev == nullptr) return -1;
   JobPageState& job = dev->jobPage;
   if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
-  const bool held = dev->jobSettings.holdPages && PageStoreActive(dev);
+  const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
   if (dev->xlJob.blankBackSides || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
     result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
