@@ -248,6 +248,30 @@ TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
   EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
 }
 
+TEST_F(HeldJobTest, APostersCutMarksStandOnEveryTileAtItsEdges) {
+  SetUp();
+  Open({{321, 1}, {296, 514}, {1285, 1}});
+  Page(0, {{{200, 200}, {500, 500}}});
+  const auto poster = End();
+  ASSERT_TRUE(poster.ok()) << poster.Describe();
+  ASSERT_EQ(poster.pages.size(), 4u);
+  for (size_t i = 0; i < poster.pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const pxl_testing::Page& tile = poster.pages[i];
+    const InkBox box = Ink(tile);
+    ASSERT_FALSE(box.empty()) << "every tile has its marks";
+    // The marks reach from near one edge of the sheet to near the other,
+    // not enlarged off the sheet with the page.
+    EXPECT_LT(box.left, tile.width / 10);
+    EXPECT_GT(box.right, tile.width * 9 / 10);
+    EXPECT_LT(box.top, tile.height / 10);
+    EXPECT_GT(box.bottom, tile.height * 9 / 10);
+  }
+  // Tile 1 holds nothing of the page: its ink is the marks alone, the same
+  // on tile 2.
+  EXPECT_TRUE(poster.pages[1].pixels == poster.pages[2].pixels);
+}
+
 TEST_F(HeldJobTest, SheetsThePageDescriptionInsertsAreBlankSheetsFromTheirTray) {
   // Insert before the second sheet from tray 3; the device inserts by the
   // page description.

@@ -6,6 +6,7 @@
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
 #include "forms/form_overlay.h"
+#include "geometry/coordinate_frame.h"
 #include "entry/module_services.h"
 #include "job/held_output.h"
 #include "job/held_pages.h"
@@ -14,7 +15,9 @@
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_document.h"
+#include "marks/xl_page_marks.h"
 #include "pagestore/page_store.h"
+#include "pagestore/poster_layout.h"
 #include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
 
@@ -78,6 +81,16 @@ int InsertListedSheets(XlDevData* dev) {
     dev->jobPage.jobFlags |= kJobSideOpen;
   }
   return result != 0 ? -1 : 0;
+}
+
+// A poster's cut marks, in the stored page's own bytes: drawn on the poster
+// sheet as it is, they stand in the same place on every tile.
+int DrawCutMarks(XlDevData* dev) {
+  PageMatrix m;
+  if (PosterSheetMatrix(dev, &m) != 0) return -1;
+  const float sheet[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+  if (SetPageTransformFromMatrix(dev, sheet) != 0) return -1;
+  return XlDrawPosterCutMarks(dev);
 }
 
 }  // namespace
@@ -193,6 +206,7 @@ int WritePageEndRecord(XlDevData* dev) {
 int EndSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
+  if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
   if (!dev->xlJob.formJob) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");

@@ -49,13 +49,12 @@ FormGeometry FormOf(const PaperRecord& paper) {
 }
 
 // Layouts this module cannot print yet: booklets (the core plays no
-// booklet side), an interposer cover, poster cut marks and the passes of
-// manual duplex. Such a job fails at its first page instead of printing
-// pages in the wrong place or order.
+// booklet side), an interposer cover and the passes of manual duplex. Such
+// a job fails at its first page instead of printing pages in the wrong
+// place or order.
 bool LayoutUnsupported(const XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.booklet || job.coverMode == 2 || (job.poster && job.posterCutMarks) ||
-         (IsSelvorPlatform() && job.manualDuplex);
+  return job.booklet || job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
 }
 
 }  // namespace
