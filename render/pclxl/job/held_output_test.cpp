@@ -309,6 +309,27 @@ TEST_F(HeldJobTest, SheetsThePageDescriptionInsertsAreBlankSheetsFromTheirTray) 
   plugin_.SetAttribute("*CapSupport_PCL_NEWSECTION_COMMAND:", "False");
 }
 
+// With job-management data the job's start waits for the document's end:
+// nothing goes out before it, then the header and the held pages.
+TEST_F(HeldJobTest, AJobKeptForTheEndStartsThereWithItsHeldPages) {
+  const auto direct = Direct(2);
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  SetUp();
+  Open({{1339, 1}});
+  plugin_.SetTmb("A1", "", 7, 9);
+  const int headers = plugin_.JclCalls();
+  Page(0);
+  EXPECT_TRUE(dev_.jobSettings.tmbMode);
+  EXPECT_EQ(plugin_.JclCalls(), headers) << "no job header before the end";
+  Page(1);
+  const auto job = End();
+  plugin_.SetTmb("", "", 0, 0);
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(plugin_.JclCalls(), headers + 1);
+  ASSERT_EQ(job.pages.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(job.pages[i].pixels == direct.pages[i].pixels) << "page " << i;
+}
+
 TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
   SetUp();
   Open({{321, 2}, {446, 0}});
