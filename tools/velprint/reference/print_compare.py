@@ -12,7 +12,7 @@ leave OUT/diff-page-N.png. Exit 0 when every page matches, 1 otherwise.
 usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--dpi N] [--offset X,Y] [--radius N] [--colour N]
                         [--allow N] [CHANGE...]
-       print_compare.py --bin DIR --samples DIR --out DIR --install-only
+       print_compare.py --bin DIR --samples DIR --out DIR --install-only [--with-pclxl]
 (the machine alone, with the printer "Reference", for timing prints)"""
 
 import argparse
@@ -99,10 +99,14 @@ def main(argv):
     parser.add_argument("--colour", type=int, default=24)
     parser.add_argument("--allow", type=int, default=0)
     parser.add_argument("--install-only", action="store_true")
+    parser.add_argument("--with-pclxl", action="store_true", help="install the PCL XL module too")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
         parser.error("give SCRIPT or --install-only")
 
+    global LIBRARIES
+    if args.with_pclxl:
+        LIBRARIES = LIBRARIES + ("libvelrendb.so",)
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     machine = Machine(args.bin, os.path.join(args.out, "root"))
