@@ -53,13 +53,18 @@ int BeginRecording(XlDevData* dev, uint16_t slots, uint32_t kinds) {
 const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage};
 
 bool SheetsRecorded(const XlDevData* dev) {
-  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.holdPages);
+  return dev != nullptr &&
+         (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->jobSettings.colorMode == kJobColorAuto);
 }
 
 int BeginSheetRecording(XlDevData* dev) {
   if (!SheetsRecorded(dev)) return 0;
   const JobSettings& s = dev->jobSettings;
-  return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
+  if (s.poster || s.holdPages)
+    return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
+  // Automatic colour: the sheet is held until its drawing has shown whether
+  // it has colour, so that its BeginPage says so.
+  return BeginRecording(dev, 1, kRecordColourProbe);
 }
 
 int BeginHeldRecording(XlDevData* dev) {
@@ -69,9 +74,10 @@ int BeginHeldRecording(XlDevData* dev) {
 
 int EndSheetRecording(XlDevData* dev) {
   if (dev == nullptr || XlOutputState(dev) == nullptr || !(dev->jobPage.pageStoreState & kStoreRecording)) return 0;
+  const JobSettings& s = dev->jobSettings;
+  if (!s.poster && !s.holdPages) return FlushPageStore(dev);
   const uint32_t page = NextStoredPage(dev);
   int result = EndPageRecording(dev, page);
-  const JobSettings& s = dev->jobSettings;
   if (s.poster && !s.holdPages) {
     if (result == 0) result = OutputPosterTiles(dev, page);
     result |= DiscardPageStore(dev);

@@ -18,6 +18,7 @@
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
 #include "devicedata/device_data_test_files.h"
+#include "drawing/xl_brush.h"
 #include "geometry/path_operators.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
@@ -328,6 +329,41 @@ TEST_F(HeldJobTest, AJobKeptForTheEndStartsThereWithItsHeldPages) {
   EXPECT_EQ(plugin_.JclCalls(), headers + 1);
   ASSERT_EQ(job.pages.size(), 2u);
   for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(job.pages[i].pixels == direct.pages[i].pixels) << "page " << i;
+}
+
+// Automatic colour: each sheet's BeginPage says what its drawing showed,
+// though the drawing comes after it in the stream.
+TEST_F(HeldJobTest, EachSheetOfAutomaticColourIsMarkedByItsDrawing) {
+  struct Case {
+    const char* name;
+    int colourSetting;  // 270: 0 automatic, 1 monochrome, 2 colour
+    std::vector<std::string> kinds;
+  } cases[] = {
+      {"automatic: grey, colour, grey", 0, {"FPPC=01", "FPPC=03", "FPPC=01"}},
+      {"colour", 2, {"FPPC=03", "FPPC=03", "FPPC=03"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Open({{270, c.colourSetting}});
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_TRUE(XlStartPage(&dev_));
+      ASSERT_EQ(PrepareDrawing(&dev_), 0);
+      const uint8_t red[3] = {0x20, 0x20, 0xE0}, grey[3] = {0x80, 0x80, 0x80};  // blue first
+      ASSERT_EQ(SetSolidColorPenBrush(&dev_, n == 1 ? red : grey, kXlTargetBrush, false), 1);
+      ASSERT_EQ(XlSetPenNull(&dev_), 0);
+      ASSERT_EQ(XlDrawRectangle(&dev_, {300, 300}, {900, 900}), 0);
+      EXPECT_EQ(PageStoreActive(&dev_), c.colourSetting == 0) << "held only while its colour is found";
+      ASSERT_TRUE(XlSendPage(&dev_));
+    }
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), 3u);
+    std::vector<std::string> kinds;
+    for (const std::string& comment : job.comments)
+      if (comment.rfind("FPPC=", 0) == 0) kinds.push_back(comment);
+    EXPECT_EQ(kinds, c.kinds);
+  }
 }
 
 TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
