@@ -19,6 +19,7 @@
 #include "devicedata/device_data_set.h"
 #include "devicedata/device_data_test_files.h"
 #include "drawing/xl_brush.h"
+#include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
@@ -61,10 +62,14 @@ class HeldJobTest : public xl_job_testing::XlJobFixture {
     std::tie(main_, companion_) = ddtest::BuildPair({
         {17, 1, false, ddtest::SizeFields(2100, 2970, 2100, 2970)},
         {10, 9, false, xl_job_testing::XlPaperEntry("A4", 2, 1)},
+        // Tray 1 (media source 4) and the cover tray 4 (media source 6).
+        {5, 1, false, ddtest::SourceFields("Tray 1", 1, {}, {}, 0x500, 4)},
+        {5, 4, false, ddtest::SourceFields("Cover", 1, {}, {}, 0x500, 6)},
     });
     set_ = std::make_unique<DeviceDataSet>();
     AttachDeviceData(&set_->main, main_, nullptr);
     AttachDeviceData(&set_->companion, companion_, &set_->main);
+    ASSERT_EQ(CheckDeviceDataHeader(&set_->main), kDdOk);
     dev_.deviceData = set_.get();
   }
   void TearDown() override {
@@ -78,7 +83,7 @@ class HeldJobTest : public xl_job_testing::XlJobFixture {
     // One-sided upright pages, one copy, no poster: the settings a case
     // does not give.
     plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}, {7, 1}, {12, 1}, {18, 0}, {8206, 1}, {1312, 0},
-                       {321, 0}});
+                       {321, 0}, {13, 1}, {332, 0}});
     plugin_.SetValues(values);
     plugin_.SetJcl(xl_job_testing::kHeader);
     // An upright A4 document with 4.2 mm margins, printed on A4.
@@ -363,6 +368,37 @@ TEST_F(HeldJobTest, EachSheetOfAutomaticColourIsMarkedByItsDrawing) {
     for (const std::string& comment : job.comments)
       if (comment.rfind("FPPC=", 0) == 0) kinds.push_back(comment);
     EXPECT_EQ(kinds, c.kinds);
+  }
+}
+
+// A front cover from the cover tray (332 = 1, tray 333): the first sheet,
+// both its sides in duplex, the rest from the job's tray.
+TEST_F(HeldJobTest, TheFrontCoverComesFromTheCoverTrayAndOnlyIt) {
+  struct Case {
+    const char* name;
+    FakeVelrender::ValueList values;
+    std::vector<int> sources;
+  } cases[] = {
+      {"one-sided", {{332, 1}, {333, 4}}, {6, 4, 4}},
+      {"duplex: both sides of the cover", {{332, 1}, {333, 4}, {16, 2}}, {6, 6, 4}},
+      {"no cover", {{332, 0}}, {4, 4, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    // The job's tray by the second tray setting (457 = 2): a cover is kept
+    // only where setting 13 does not decide.
+    FakeVelrender::ValueList values{{457, 2}, {265, 1}};
+    values.insert(values.end(), c.values.begin(), c.values.end());
+    Open(values);
+    for (int n = 0; n < 3; ++n) Page(n);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::vector<int> sources;
+    for (const auto& op : job.operations)
+      if (op.tag == kXlOpBeginPage && op.Get(kXlAttrMediaSource) != nullptr)
+        sources.push_back(op.Get(kXlAttrMediaSource)->IntAt());
+    EXPECT_EQ(sources, c.sources);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "devicedata/device_data_records.h"
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
@@ -20,6 +21,8 @@
 #include "pagestore/poster_layout.h"
 #include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
+#include "placement/paper_source.h"
+#include "settings/setting_numbers.h"
 
 namespace {
 
@@ -93,6 +96,19 @@ int DrawCutMarks(XlDevData* dev) {
   return XlDrawPosterCutMarks(dev);
 }
 
+// The tray of the sheet about to begin, where the job asks for it again (a
+// front cover from the cover tray, a paper source per page): 1 when it
+// changed, else 0.
+int ChooseSheetTray(XlDevData* dev) {
+  JobPageState& job = dev->jobPage;
+  PaperSourceContext context{job.firstPaperSource, job.coverTrayDuplexes != 0};
+  const bool customForm =
+      dev->documentPaper.sizeRecord != nullptr && dev->documentPaper.sizeRecord->id == kCustomPaperId;
+  const int changed = DetectPaperChange(dev, job.sideIndex, &context, customForm);
+  job.firstPaperSource = context.firstSource;
+  return changed;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -111,6 +127,9 @@ int FprsValue(const XlDevData* dev) {
 
 int BeginSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobSideOpen) || Has(dev, kJobLogicalPageOpen)) return -1;
+  // A sheet from another tray or of another paper cannot be the back of
+  // the sheet before: that sheet's back face ends first.
+  if (ChooseSheetTray(dev) == 1 && SkipBackFace(dev, false) != 0) return -1;
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
   dev->jobPage.pageSetupMode = kNormalPages;

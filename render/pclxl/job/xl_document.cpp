@@ -20,6 +20,7 @@
 #include "job/xl_job_settings.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_source.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
@@ -129,8 +130,14 @@ int SetUpJobPage(XlDevData* dev) {
   job.logicalPageCount = 0;
   job.sheetCount = 0;
   job.sideCounter = 1;
+  // A front cover whose tray cannot print both sides has its other side
+  // printed separately.
   PaperSourceContext context{0, true};
+  if (dev->jobSettings.coverMode == 1)
+    context.coverTrayDuplexes = IsPaperTypeSelectable(dev, &layout.outputPaper, dev->jobSettings.coverTray) != FALSE;
   layout.paperSource = SelectPaperSource(dev, 0, &context);
+  job.firstPaperSource = context.firstSource;
+  job.coverTrayDuplexes = context.coverTrayDuplexes ? 1 : 0;
   return ok ? 0 : -1;
 }
 
