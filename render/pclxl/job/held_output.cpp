@@ -53,13 +53,18 @@ int BeginRecording(XlDevData* dev, uint16_t slots, uint32_t kinds) {
 const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage};
 
 bool SheetsRecorded(const XlDevData* dev) {
-  return dev != nullptr &&
-         (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->jobSettings.colorMode == kJobColorAuto);
+  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->xlJob.formJob ||
+                            dev->jobSettings.colorMode == kJobColorAuto);
 }
 
 int BeginSheetRecording(XlDevData* dev) {
   if (!SheetsRecorded(dev)) return 0;
   const JobSettings& s = dev->jobSettings;
+  // A form job's pages become the form file at the end: with its page ends
+  // recorded, each page's graphics state is popped again in the form.
+  if (dev->xlJob.formJob)
+    return BeginRecording(dev, kHeldStoreSlots, kRecordHeld | kStoreShowRecords | kStoreEndRecords |
+                                                    kStoreTransformRecords);
   if (s.poster || s.holdPages)
     return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
   // Automatic colour: the sheet is held until its drawing has shown whether
@@ -75,7 +80,7 @@ int BeginHeldRecording(XlDevData* dev) {
 int EndSheetRecording(XlDevData* dev) {
   if (dev == nullptr || XlOutputState(dev) == nullptr || !(dev->jobPage.pageStoreState & kStoreRecording)) return 0;
   const JobSettings& s = dev->jobSettings;
-  if (!s.poster && !s.holdPages) return FlushPageStore(dev);
+  if (!s.poster && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
   const uint32_t page = NextStoredPage(dev);
   int result = EndPageRecording(dev, page);
   if (s.poster && !s.holdPages) {

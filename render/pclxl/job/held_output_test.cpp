@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "pagestore/page_store.h"
 #include "pxl_reader.h"
 #include "state/state_operators.h"
+#include "velwin/module.h"
 
 namespace {
 
@@ -400,6 +402,46 @@ TEST_F(HeldJobTest, TheFrontCoverComesFromTheCoverTrayAndOnlyIt) {
         sources.push_back(op.Get(kXlAttrMediaSource)->IntAt());
     EXPECT_EQ(sources, c.sources);
   }
+}
+
+// A form job (336 = 1): its first page is held and becomes the form file at
+// the document's end; the printer gets nothing.
+TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {
+  SetUp();
+  // The form's file extension is a string of the module's resources.
+  const HMODULE strings = LoadLibraryW(u"velrenda_outputstr.dll");
+  ASSERT_NE(strings, nullptr);
+  dev_.output.state->resourceLibrary = strings;
+  std::filesystem::create_directories(root() / "c" / "Forms");
+  Open({{336, 1}});
+  plugin_.SetString(338, u"held");
+  plugin_.SetString(1829, u"C:\\Forms");
+  Page(0);
+  // What the job sent so far is all the printer gets; the form file is
+  // made when the output is direct.
+  ASSERT_EQ(CloseDumpFile(dev_.output.state.get()), 0);
+  EXPECT_TRUE(XlEndDoc(&dev_, 0));
+  std::ifstream printed(velwin::HostPath(dump_), std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(printed), {}).size(), 0u);
+  std::ifstream in(velwin::HostPath(u"C:\\Forms\\held.frm"), std::ios::binary);
+  const Bytes form{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(form.empty());
+  pxl_testing::Options unframed;
+  unframed.mode = pxl_testing::Mode::kStrict;
+  unframed.framed = false;
+  const auto read = pxl_testing::ReadPclXl(form, unframed);
+  ASSERT_TRUE(read.ok()) << read.Describe();
+  ASSERT_GE(read.comments.size(), 3u);
+  EXPECT_EQ(read.comments[0], "FormResoX=600");
+  int frames = 0, rectangles = 0;
+  for (const auto& op : read.operations) {
+    frames += op.tag == kXlOpBeginPage || op.tag == kXlOpEndPage || op.tag == kXlOpBeginSession;
+    rectangles += op.tag == kXlOpRectangle;
+  }
+  EXPECT_EQ(frames, 0) << "a form has no page or session of its own";
+  EXPECT_EQ(rectangles, 1) << "the page's drawing";
+  plugin_.SetValues({{336, 0}});
+  FreeLibrary(strings);
 }
 
 TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {

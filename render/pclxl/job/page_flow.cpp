@@ -6,6 +6,7 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "forms/form_job.h"
 #include "forms/form_overlay.h"
 #include "geometry/coordinate_frame.h"
 #include "entry/module_services.h"
@@ -226,7 +227,9 @@ int EndSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
-  if (!dev->xlJob.formJob) result |= WritePageEnd(dev);
+  // A form job's recorded page ends with its page-end record alone (no
+  // EndPage: a form has none).
+  if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");
   result |= EndSheetRecording(dev);
@@ -255,6 +258,14 @@ int FinishDocument(XlDevData* dev) {
   }
   if (IsDuplexPaperOk(dev, kDuplexJobEnd)) result |= SkipBackFace(dev, true);
   if (!Has(dev, kJobOutputBegun)) return result != 0 ? -1 : 0;
+  // A form job's page goes into the form file; nothing reaches the printer.
+  if (dev->xlJob.formJob) {
+    if (PageStoreActive(dev)) {
+      result |= FinishFormJob(dev);
+      result |= DiscardPageStore(dev);
+    }
+    return result != 0 ? -1 : 0;
+  }
   // A job kept for the end starts here, held pages or not.
   if (JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
   if (dev->jobSettings.holdPages && PageStoreActive(dev)) {

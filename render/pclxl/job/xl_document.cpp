@@ -148,7 +148,8 @@ int BeginPageOutput(XlDevData* dev) {
   // A job kept for the end holds its pages until then.
   if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !dev->jobSettings.holdPages))) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
-  if (result == 0 && !JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
+  // A form job writes its job start into the form file at the end.
+  if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
   if (result != 0) {
     AbortDocument(dev);
     return -1;
