@@ -256,6 +256,23 @@ TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
   EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
 }
 
+TEST_F(HeldJobTest, EveryCopyOfAHeldPosterHasAllItsTiles) {
+  SetUp();
+  Open({{321, 1}, {296, 514}});
+  Page(0);
+  const auto once = End();
+  ASSERT_TRUE(once.ok()) << once.Describe();
+  ASSERT_EQ(once.pages.size(), 4u);
+  SetUp();
+  Open({{321, 1}, {296, 514}, {12, 2}, {18, 1}, {8206, 0}});
+  Page(0);
+  const auto copies = End();
+  ASSERT_TRUE(copies.ok()) << copies.Describe();
+  ASSERT_EQ(copies.pages.size(), 8u);
+  for (size_t i = 0; i < copies.pages.size(); ++i)
+    EXPECT_TRUE(copies.pages[i].pixels == once.pages[i % 4].pixels) << "page " << i;
+}
+
 TEST_F(HeldJobTest, APostersCutMarksStandOnEveryTileAtItsEdges) {
   SetUp();
   Open({{321, 1}, {296, 514}, {1285, 1}});
