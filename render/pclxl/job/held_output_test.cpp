@@ -273,6 +273,36 @@ TEST_F(HeldJobTest, EveryCopyOfAHeldPosterHasAllItsTiles) {
     EXPECT_TRUE(copies.pages[i].pixels == once.pages[i % 4].pixels) << "page " << i;
 }
 
+// Setting 1337: each logical page of a sheet gets a frame round its cell;
+// what the frames add reaches across the sheet.
+TEST_F(HeldJobTest, ASheetsPagesGetTheirFramesWhenAsked) {
+  std::vector<pxl_testing::Page> sheets;
+  for (int frames : {0, 1}) {
+    SetUp();
+    Open({{295, 2}, {1337, frames}});
+    Page(0);
+    Page(1);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), 1u) << "two pages on one sheet";
+    sheets.push_back(job.pages[0]);
+  }
+  plugin_.SetValues({{1337, 0}});
+  const pxl_testing::Page& plain = sheets[0];
+  const pxl_testing::Page& framed = sheets[1];
+  ASSERT_EQ(plain.pixels.size(), framed.pixels.size());
+  InkBox added{framed.width, framed.height, -1, -1};
+  for (int y = 0; y < framed.height; ++y)
+    for (int x = 0; x < framed.width; ++x)
+      if (framed.At(x, y) != plain.At(x, y)) {
+        EXPECT_EQ(plain.At(x, y), 0xFFFFFFu) << "frames only add ink";
+        added = {std::min(added.left, x), std::min(added.top, y), std::max(added.right, x), std::max(added.bottom, y)};
+      }
+  ASSERT_GE(added.right, 0) << "the frames show";
+  EXPECT_GT(added.width(), framed.width * 8 / 10);
+  EXPECT_GT(added.height(), framed.height * 8 / 10);
+}
+
 TEST_F(HeldJobTest, APostersCutMarksStandOnEveryTileAtItsEdges) {
   SetUp();
   Open({{321, 1}, {296, 514}, {1285, 1}});

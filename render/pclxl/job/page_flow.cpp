@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int32_t kNormalPages = 2;  // the job information's page kind: a printed page
+constexpr int32_t kNormalPages = 2;
+constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
@@ -95,6 +96,14 @@ int DrawCutMarks(XlDevData* dev) {
   const float sheet[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
   if (SetPageTransformFromMatrix(dev, sheet) != 0) return -1;
   return XlDrawPosterCutMarks(dev);
+}
+
+// Frames around the logical pages the sheet holds, drawn in the sheet's
+// own coordinates.
+int DrawPageFrames(XlDevData* dev) {
+  static constexpr float kSheet[6] = {1, 0, 0, 1, 0, 0};
+  if (SetPageTransformFromMatrix(dev, kSheet) != 0) return -1;
+  return XlDrawNupFrames(dev, dev->jobPage.logicalIndex);
 }
 
 // The tray of the sheet about to begin, where the job asks for it again (a
@@ -227,6 +236,7 @@ int EndSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
+  if (ReadSettingNumber(dev, kSettingPageFrames) == 1) result |= DrawPageFrames(dev);
   // A form job's recorded page ends with its page-end record alone (no
   // EndPage: a form has none).
   if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
