@@ -2,9 +2,8 @@
 // The device context's records of an open document's output: the output
 // state and the page composer, created at document start and freed at its
 // end (freeing the output state ends its graphics session).
-#include <memory>
-
 #include <cstdint>
+#include <memory>
 
 struct DEVDATA;
 struct OutputState;
