@@ -9,6 +9,10 @@
 // interleaved; the table gives medians, pages per second and our time over
 // Ghostscript's.
 //
+// A ten-page document printed as PCL XL (PDLKind=PCL): the single-page
+// samples and the photo page, beside the same Ghostscript device on a PDF of
+// the same ten pages.
+//
 // Beside them, layouts played from the page store: a 16-up job of 64 pages
 // and a booklet of 32 pages, each against the same pages one a sheet.
 //
@@ -62,7 +66,7 @@ bool Run(const std::string& command) {
 
 // A fresh machine with the sample model installed as the printer "Reference".
 bool Install() {
-  return Run("/usr/bin/python3 " + Quoted(Reference("print_compare.py").string()) + " --install-only --bin " +
+  return Run("/usr/bin/python3 " + Quoted(Reference("print_compare.py").string()) + " --install-only --with-pclxl --bin " +
              Quoted(BinFolder().string()) + " --samples " + Quoted(std::string(VEL_SOURCE_DIR) + "/samples") +
              " --out " + Quoted((Folder() / "machine").string()));
 }
@@ -76,6 +80,7 @@ struct Document {
   const char* pixels;     // the reference's --size
   const char* emptyPage;  // PostScript page size in points, for the empty page
   int pages;
+  const char* changes = "";  // further FEATURE=OPTION words for velprint
 };
 
 // velprint on the script with the changes given (FEATURE=OPTION words).
@@ -85,8 +90,8 @@ bool PrintOurs(const fs::path& script, const std::string& changes) {
              changes);
 }
 
-bool PrintOnPaper(const fs::path& script, const char* paper) {
-  return PrintOurs(script, std::string("OutputColor=Color PaperSize=") + paper);
+bool PrintOnPaper(const fs::path& script, const char* paper, const char* changes = "") {
+  return PrintOurs(script, std::string("OutputColor=Color PaperSize=") + paper + changes);
 }
 
 // The script's pages as the reference draws them, in a PDF of its paper.
@@ -126,6 +131,28 @@ fs::path TenPageScript() {
   return path;
 }
 
+// The single-page samples at 600 dpi, then the photo page with its
+// coordinates doubled (it is drawn at 300 dpi): ten pages in one script.
+fs::path SampleDocument() {
+  const fs::path path = Folder() / "document10.prn";
+  std::ofstream doc(path);
+  doc << "vel-print 1\nresolution 600\n";
+  auto body = [&](const char* name, bool toFirstPage) {
+    std::ifstream in(fs::path(VEL_SOURCE_DIR) / "samples/print" / name);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line == "vel-print 1" || line.rfind("resolution ", 0) == 0) continue;
+      if (toFirstPage && line == "page") break;
+      doc << line << '\n';
+    }
+  };
+  for (const char* name : {"paths.prn", "pens.prn", "shapes.prn", "text.prn", "resident-text.prn", "boxes.prn"})
+    body(name, false);
+  body("photo.prn", true);
+  doc << "page\nstretch photo 188 240 3120 2080\nplg photo 800 2600 2800 3000 500 4100\n";
+  return path;
+}
+
 void BM_Document(benchmark::State& state, const Document& d) {
   const fs::path pdf = Folder() / (d.name + ".pdf");
   const fs::path emptyScript = Folder() / "empty.prn", emptyPs = Folder() / (d.name + "-empty.ps");
@@ -136,9 +163,9 @@ void BM_Document(benchmark::State& state, const Document& d) {
   for (auto _ : state) {
     for (int round = 0; round < vel_bench::rounds(3); ++round) {
       bool ok = true;
-      ours.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(d.script, d.paper); }));
+      ours.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(d.script, d.paper, d.changes); }));
       if (!ok) return state.SkipWithError(("velprint did not print the pages: " + LastLogLine()).c_str());
-      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(emptyScript, d.paper); }));
+      oursEmpty.push_back(vel_bench::seconds([&] { ok = PrintOnPaper(emptyScript, d.paper, d.changes); }));
       if (!ok) return state.SkipWithError(("velprint did not print an empty page: " + LastLogLine()).c_str());
       gs.push_back(vel_bench::seconds([&] { ok = RunGhostscript(pdf); }));
       if (!ok) return state.SkipWithError(("gs failed: " + LastLogLine()).c_str());
@@ -207,6 +234,7 @@ int main(int argc, char** argv) {
       {"photo.prn", samples / "photo.prn", "A5", "3496x4961", "420 595", 1},
       {"text.prn", samples / "text.prn", "A5", "3496x4961", "420 595", 1},
       {"ten-pages", TenPageScript(), "Letter", "5100x6600", "612 792", 10},
+      {"document10-pclxl", SampleDocument(), "A5", "3496x4961", "420 595", 10, " PDLKind=PCL"},
   };
   for (const Document& d : documents) {
     benchmark::RegisterBenchmark(("velprint/" + d.name + "/interleaved").c_str(), BM_Document, d)

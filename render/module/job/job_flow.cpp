@@ -204,6 +204,7 @@ int BeginPhysicalSheet(DEVDATA* devdata) {
 }
 
 int StartComposerPage(DEVDATA* devdata, int flag) {
+  if (const StoredPagePlayer* player = devdata->output.player; player != nullptr) return player->startPage(devdata, flag);
   PageComposer* composer = Composer(devdata);
   if (composer == nullptr) return -1;
   if (flag != 0 || devdata->jobSettings.logicalPageHook) {

@@ -2,10 +2,24 @@
 // The device context's records of an open document's output: the output
 // state and the page composer, created at document start and freed at its
 // end (freeing the output state ends its graphics session).
+#include <cstdint>
 #include <memory>
 
+struct DEVDATA;
 struct OutputState;
 struct PageComposer;
+struct PageMatrix;
+
+// What the page store's orders (held pages, poster tiles) ask of the
+// render module that writes the pages: playing one stored page with the
+// playback flags, the page's colour code and paper source byte (0xFFFF:
+// the page's own), and the composer's page start. The RQTM module has
+// none: its composer does both.
+struct StoredPagePlayer {
+  int (*play)(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
+              uint16_t paperSourceByte);
+  int (*startPage)(DEVDATA* devdata, int flag);
+};
 
 struct OutputStateRelease {
   void operator()(OutputState* state) const;
@@ -17,4 +31,5 @@ struct PageComposerRelease {
 struct DocumentOutput {
   std::unique_ptr<OutputState, OutputStateRelease> state;
   std::unique_ptr<PageComposer, PageComposerRelease> composer;
+  const StoredPagePlayer* player = nullptr;
 };

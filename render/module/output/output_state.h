@@ -53,6 +53,9 @@ struct OutputState {
   OutputState& operator=(const OutputState&) = delete;
 
   int16_t mode = kOutputNone;
+  // The mode a recorded page returns to: a job that also writes a dump file
+  // keeps writing it after its held pages.
+  int16_t modeBeforeStore = kOutputDirect;
   HANDLE printer = nullptr;
   uint16_t firstStoredPage = 0;
   uint16_t storedPageCount = 0;

@@ -71,6 +71,7 @@ int BeginStoredPage(OutputState* state, uint32_t page) {
   state->cursor.firstRecord = -1;
   state->cursor.lastRecord = -1;
   state->cursor.pageEnd = static_cast<uint32_t>(end);
+  if (state->mode != kOutputRecord && state->mode != kOutputNone) state->modeBeforeStore = state->mode;
   return SetOutputMode(state, kOutputRecord);
 }
 
@@ -87,7 +88,7 @@ int EndStoredPage(OutputState* state) {
       entry->firstRecord = state->cursor.firstRecord;
     }
   }
-  const int switched = SetOutputMode(state, kOutputDirect);
+  const int switched = SetOutputMode(state, state->modeBeforeStore);
   state->storedPageCount = static_cast<uint16_t>(index + 1);
   return flushed == 0 && switched == 0 ? 0 : -1;
 }

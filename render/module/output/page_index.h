@@ -21,7 +21,8 @@ int WriteStoredPageInfo(OutputState* state, uint32_t page, const void* info, uin
 int ReadStoredPageInfo(OutputState* state, uint32_t page, void* info, uint16_t entrySize);
 // Page `page` must be the next one; enters mode 2.
 int BeginStoredPage(OutputState* state, uint32_t page);
-// Closes the recorded page and enters mode 1.
+// Closes the recorded page and returns to the mode before it (1 when there
+// was none).
 int EndStoredPage(OutputState* state);
 int BeginReadStoredPage(OutputState* state, uint32_t page);
 int ReadStoredPageBytes(OutputState* state, uint32_t length, void* buffer);

@@ -65,6 +65,18 @@ TEST_F(PageStoreTest, SeeksStayWithinTheLogicalSize) {
   EXPECT_EQ(SpoolFileGetSize(&state_.spool), 10);
 }
 
+// A job that writes a dump file beside (or instead of) its output keeps
+// writing it after a recorded page.
+TEST_F(PageStoreTest, ARecordedPageReturnsToTheModeBeforeIt) {
+  for (int16_t mode : {kOutputDirect, kOutputDump, kOutputDirectAndDump, kOutputDumpRaw}) {
+    SCOPED_TRACE(mode);
+    state_.mode = mode;
+    const uint32_t page = 1u + state_.storedPageCount;
+    StorePage(page, Bytes(4, 2));
+    EXPECT_EQ(state_.mode, mode);
+  }
+}
+
 TEST_F(PageStoreTest, OnlyTheNextPageCanBeRecorded) {
   StorePage(1, Bytes(4, 1));
   const int64_t size = SpoolFileGetSize(&state_.spool);

@@ -137,6 +137,8 @@ int PlayStoredPages(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageM
   if (!GetPageOffsetEntry(state, page, &entry) ||
       (entry.firstRecord >= 0 && (entry.firstRecord < entry.start || entry.firstRecord > entry.end)))
     return -1;
+  if (const StoredPagePlayer* player = devdata->output.player; player != nullptr)
+    return player->play(devdata, page, flags, matrix, colourCode, paperSourceByte);
   if (BeginReadStoredPage(state, page) != 0) return -1;
   PageComposer* composer = devdata->output.composer.get();
   const int32_t cacheWas = composer != nullptr ? composer->cache.valid : 1;

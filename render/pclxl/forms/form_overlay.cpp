@@ -11,12 +11,12 @@
 #include "forms/form_copier.h"
 #include "forms/form_paths.h"
 #include "job/page_flow.h"
+#include "job/page_flow.h"
 #include "output/stream_writers.h"
 #include "velwin/files.h"
 
 namespace {
 
-constexpr uint32_t kJobBlankPage = 0x10;  // a blank sheet is being written
 
 // Larger files are no page of drawing; reading them whole is refused.
 constexpr uint32_t kFormFileLimit = 64u << 20;

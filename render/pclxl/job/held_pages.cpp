@@ -68,7 +68,8 @@ int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader&
       if (!(flags & kXlReplayPageBegins)) return 0;
       if (dev->xlJob.formJob) return WriteFormComments(dev, p.colourKind);  // a form has no BeginPage
       dev->jobPage.pageColourKind = static_cast<int32_t>(p.colourState);
-      return WriteBeginPage(dev, colourKind, mediaSource >= 0 ? mediaSource : p.mediaSource, p.mediaSize, p.widthMm,
+      const int kind = colourKind == kXlReplayRecordedColour ? p.colourKind : colourKind;
+      return WriteBeginPage(dev, kind, mediaSource >= 0 ? mediaSource : p.mediaSource, p.mediaSize, p.widthMm,
                             p.heightMm);
     }
     case kXlRecordTransform: {

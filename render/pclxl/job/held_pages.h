@@ -19,6 +19,9 @@ inline constexpr uint16_t kXlRecordClipToPage = 4;
 inline constexpr uint16_t kXlPageBeginPayloadSize = 52;
 inline constexpr uint16_t kXlTransformPayloadSize = 76;
 
+// The colour kind of a replay that keeps each page's recorded kind.
+inline constexpr int kXlReplayRecordedColour = 0;
+
 // Replay flags.
 inline constexpr int kXlReplayPageBegins = 0x1;
 inline constexpr int kXlReplayPageEnds = 0x2;
@@ -53,6 +56,7 @@ int RecordPageTransform(XlDevData* dev, const XlMatrix& matrix);
 
 // Plays stored page `page` into the stream: its raw bytes unchanged, its
 // records as `flags` ask; `player` is applied after every recorded
-// transform; `mediaSource` -1 takes each page begin's own.
+// transform; `mediaSource` -1 takes each page begin's own, `colourKind`
+// kXlReplayRecordedColour the kind each page was set up with.
 int ReplayStoredPage(XlDevData* dev, uint32_t page, int flags, int colourKind, const XlMatrix& player,
                      int mediaSource);

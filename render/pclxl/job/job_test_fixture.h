@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/xl_devdata.h"
+#include "devicedata/device_data_test_files.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
@@ -29,6 +30,15 @@ using Bytes = std::vector<uint8_t>;
 inline constexpr char kHeader[] = "\x1b%-12345X@PJL SET RESOLUTION=600\n@PJL ENTER LANGUAGE=PCLXL\n";
 
 inline std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A paper entry of this module's device data: name, media size code
+// (0xFF custom) and the size record it refers to.
+inline ddtest::Bytes XlPaperEntry(const std::string& name, uint8_t kind, uint16_t sizeRef) {
+  ddtest::Writer w;
+  w.Text(name).U8(kind).U16(sizeRef).U16(sizeRef).U16(sizeRef).U16(kind == 0xFF ? 0xFFFF : 1).U16(7);
+  w.U8(1).U16(0).U16(9);
+  return w.b;
+}
 
 class XlJobFixture : public velwin::testing::SysRootTest {
  protected:

@@ -2,22 +2,33 @@
 
 #include <cstdio>
 
+#include "devicedata/device_data_records.h"
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "forms/form_job.h"
 #include "forms/form_overlay.h"
+#include "geometry/coordinate_frame.h"
+#include "entry/module_services.h"
+#include "job/held_output.h"
 #include "job/held_pages.h"
 #include "job/job_start.h"
 #include "job/page_placement.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_document.h"
+#include "marks/xl_page_marks.h"
 #include "pagestore/page_store.h"
+#include "pagestore/poster_layout.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
+#include "placement/paper_source.h"
+#include "settings/setting_numbers.h"
 
 namespace {
 
-constexpr int32_t kNormalPages = 2;  // the job information's page kind: a printed page
+constexpr int32_t kNormalPages = 2;
+constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
@@ -42,6 +53,72 @@ BYTE DualColourBits(const XlJobExtras& xl) {
   return static_cast<BYTE>(bits | (xl.dualColourSaturation ? 0x40 : 0));
 }
 
+// EndPage in the stream. A recorded page's page begin pushed a graphics
+// state (its BeginPage is written at the replay): it is popped first, so
+// that no page ends with a state still pushed.
+int EndPageOperator(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  if (Recording(dev, kStoreSetupRecords) && XlWriteOperator(dev, kXlOpPopGS) < 0) return -1;
+  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+}
+
+// The sheets the page description inserts before this sheet: each a blank
+// sheet from the insert tray, then a new section where the device has the
+// command, else a blank back page where the tray's paper is printed on both
+// sides. Not in form jobs, whose pages become a form.
+int InsertListedSheets(XlDevData* dev) {
+  JobSettings& s = dev->jobSettings;
+  if (!s.insertListOn || dev->xlJob.formJob) return 0;
+  const uint16_t tray = s.insertListTray;
+  int result = 0;
+  for (uint16_t& entry : s.insertSheets) {
+    if (entry == 0 || entry != dev->jobPage.sheetCount + 1u) continue;
+    entry = 0;
+    const bool held = dev->jobSettings.holdPages;
+    if (held) result |= BeginHeldRecording(dev);
+    result |= InsertBlankSheet(dev, tray);
+    if (s.pclNewSection)
+      result |= SendPclXlComment(dev, "FPSN=00");
+    else if (s.duplex == 2 && IsPaperTypeSelectable(dev, &dev->pageLayout.outputPaper, tray))
+      result |= InsertBlankSheet(dev, tray);
+    if (held) result |= EndSheetRecording(dev);
+    // The sheet being begun is open again.
+    dev->jobPage.jobFlags |= kJobSideOpen;
+  }
+  return result != 0 ? -1 : 0;
+}
+
+// A poster's cut marks, in the stored page's own bytes: drawn on the poster
+// sheet as it is, they stand in the same place on every tile.
+int DrawCutMarks(XlDevData* dev) {
+  PageMatrix m;
+  if (PosterSheetMatrix(dev, &m) != 0) return -1;
+  const float sheet[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+  if (SetPageTransformFromMatrix(dev, sheet) != 0) return -1;
+  return XlDrawPosterCutMarks(dev);
+}
+
+// Frames around the logical pages the sheet holds, drawn in the sheet's
+// own coordinates.
+int DrawPageFrames(XlDevData* dev) {
+  static constexpr float kSheet[6] = {1, 0, 0, 1, 0, 0};
+  if (SetPageTransformFromMatrix(dev, kSheet) != 0) return -1;
+  return XlDrawNupFrames(dev, dev->jobPage.logicalIndex);
+}
+
+// The tray of the sheet about to begin, where the job asks for it again (a
+// front cover from the cover tray, a paper source per page): 1 when it
+// changed, else 0.
+int ChooseSheetTray(XlDevData* dev) {
+  JobPageState& job = dev->jobPage;
+  PaperSourceContext context{job.firstPaperSource, job.coverTrayDuplexes != 0};
+  const bool customForm =
+      dev->documentPaper.sizeRecord != nullptr && dev->documentPaper.sizeRecord->id == kCustomPaperId;
+  const int changed = DetectPaperChange(dev, job.sideIndex, &context, customForm);
+  job.firstPaperSource = context.firstSource;
+  return changed;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -60,12 +137,17 @@ int FprsValue(const XlDevData* dev) {
 
 int BeginSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobSideOpen) || Has(dev, kJobLogicalPageOpen)) return -1;
+  // A sheet from another tray or of another paper cannot be the back of
+  // the sheet before: that sheet's back face ends first.
+  if (ChooseSheetTray(dev) == 1 && SkipBackFace(dev, false) != 0) return -1;
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
   dev->jobPage.pageSetupMode = kNormalPages;
+  if (InsertListedSheets(dev) != 0) return -1;
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
   if (StartComposerPage(dev, 0) != 0) return -1;
+  if (BeginSheetRecording(dev) != 0) return -1;
   return BeginPageSetup(dev);
 }
 
@@ -143,7 +225,7 @@ int EndLogicalPage(XlDevData* dev) {
 
 int WritePageEnd(XlDevData* dev) {
   if (dev != nullptr && Recording(dev, kStoreShowRecords)) return RecordPageEnd(dev);
-  return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
+  return EndPageOperator(dev);
 }
 
 int WritePageEndRecord(XlDevData* dev) {
@@ -153,9 +235,14 @@ int WritePageEndRecord(XlDevData* dev) {
 int EndSheet(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
-  if (!dev->xlJob.formJob) result |= WritePageEnd(dev);
+  if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
+  if (ReadSettingNumber(dev, kSettingPageFrames) == 1) result |= DrawPageFrames(dev);
+  // A form job's recorded page ends with its page-end record alone (no
+  // EndPage: a form has none).
+  if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");
+  result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
   ++job.sideIndex;
   if (dev->jobSettings.duplex == 2) job.sideNumber = static_cast<uint16_t>(job.sideNumber ^ 1);
@@ -179,7 +266,84 @@ int FinishDocument(XlDevData* dev) {
     result |= EndSheet(dev);
     if (Has(dev, kJobSideOpen)) return -1;
   }
-  // Held pages are not kept by this module yet; what was written goes on.
-  if (Has(dev, kJobOutputBegun)) result |= EndJobOutput(dev);
+  if (IsDuplexPaperOk(dev, kDuplexJobEnd)) result |= SkipBackFace(dev, true);
+  if (!Has(dev, kJobOutputBegun)) return result != 0 ? -1 : 0;
+  // A form job's page goes into the form file; nothing reaches the printer.
+  if (dev->xlJob.formJob) {
+    if (PageStoreActive(dev)) {
+      result |= FinishFormJob(dev);
+      result |= DiscardPageStore(dev);
+    }
+    return result != 0 ? -1 : 0;
+  }
+  // A job kept for the end starts here, held pages or not.
+  if (JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
+  if (dev->jobSettings.holdPages && PageStoreActive(dev)) {
+    result |= OutputHeldCopies(dev);
+    result |= DiscardPageStore(dev);
+  }
+  result |= EndJobOutput(dev);
   return result != 0 ? -1 : 0;
+}
+
+int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  job.jobFlags |= kJobSideOpen;
+  // The sheet starts the printer's page state afresh, as every sheet does.
+  int result = StartComposerPage(dev, 0);
+  if (Has(dev, kJobOutputBegun)) {
+    job.jobFlags |= kJobBlankPage;
+    const int source = QueryDeviceDataByte(dev, tray);
+    int size = 0;
+    float widthMm = 0.0f, heightMm = 0.0f;
+    if (GetXlPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &size, &widthMm, &heightMm) != 0) {
+      result = -1;
+    } else {
+      const int kind = dev->jobSettings.colorMode == kJobColorAuto ? kXlPageMonochrome : kXlPageOther;
+      result |= BeginPageOrRecord(dev, kind, source < 0 ? 0 : source, size, widthMm, heightMm);
+    }
+    job.jobFlags &= ~kJobBlankPage;
+  } else {
+    result = -1;
+  }
+  result |= SetPageTransform(dev, kXlIdentityMatrix);
+  result |= SendPclXlComment(dev, "FPCC=00");
+  result |= EndPageOperator(dev);
+  result |= WritePageEndRecord(dev);
+  job.jobFlags &= ~kJobSideOpen;
+  return result != 0 ? -1 : 0;
+}
+
+int SkipBackFace(XlDevData* dev, bool force) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
+  const bool held = dev->jobSettings.holdPages;
+  int result = held ? BeginHeldRecording(dev) : 0;
+  if (dev->xlJob.blankBackSides || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
+    result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
+  result |= Log(dev, u"skip backface of duplex");
+  if (held) result |= EndSheetRecording(dev);
+  ++job.sideIndex;
+  job.sideNumber = 0;
+  return result != 0 ? -1 : 0;
+}
+
+int IsDuplexPaperOk(XlDevData* dev, int kind) {
+  if (dev == nullptr) return 0;
+  const JobSettings& s = dev->jobSettings;
+  if (s.duplex != 2) return 0;
+  const PageLayout& layout = dev->pageLayout;
+  if (kind == kDuplexCoverTray) return IsPaperTypeSelectable(dev, &layout.outputPaper, s.coverTray) ? 1 : 0;
+  if (dev->jobPage.sideNumber != 1 || s.booklet || !IsPaperTypeSelectable(dev, &layout.outputPaper, layout.paperSource))
+    return 0;
+  if (dev->xlJob.blankBackSides || (IsSelvorPlatform() && s.manualDuplex)) return 1;
+  return kind == kDuplexJobEnd && s.driverCollation ? 1 : 0;
+}
+
+int SeparatorStep(XlDevData* dev, uint16_t tray, int kind) {
+  if (dev == nullptr) return -1;
+  if (dev->jobSettings.pclNewSection) return SendPclXlComment(dev, "FPSN=00");
+  return IsDuplexPaperOk(dev, kind) ? InsertBlankSheet(dev, tray) : 0;
 }

@@ -10,16 +10,12 @@
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
 #include "devicedata/device_data_test_files.h"
+#include "job/job_test_fixture.h"
 
 namespace {
 
 // A paper-size entry with its kind byte and first size reference.
-ddtest::Bytes XlPaperEntry(const std::string& name, uint8_t kind, uint16_t sizeRef) {
-  ddtest::Writer w;
-  w.Text(name).U8(kind).U16(sizeRef).U16(sizeRef).U16(sizeRef).U16(kind == 0xFF ? 0xFFFF : 1).U16(7);
-  w.U8(1).U16(0).U16(9);
-  return w.b;
-}
+using xl_job_testing::XlPaperEntry;
 
 TEST(XlPaperSize, ARecordOfThePapersSizeGivesItsCodeElseTheSizeItIs) {
   // A4 (code 2) and Letter (code 0) of fixed sizes, the user size (custom)

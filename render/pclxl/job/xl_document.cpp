@@ -10,6 +10,7 @@
 #include "entry/module_services.h"
 #include "job/document.h"
 #include "job/document_objects.h"
+#include "job/held_output.h"
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
@@ -19,6 +20,7 @@
 #include "job/xl_job_settings.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_source.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
@@ -47,19 +49,21 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts whose pages must be held or combined later: the page store of
-// this module does not record them yet, so such a job fails at its first
-// page instead of printing pages in the wrong place or order.
+// Layouts this module cannot print yet: booklets (the core plays no
+// booklet side), an interposer cover and the passes of manual duplex. Such
+// a job fails at its first page instead of printing pages in the wrong
+// place or order.
 bool LayoutUnsupported(const XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.holdPages || job.poster || job.booklet || job.coverMode == 2;
-}
-
-bool OutputDeferred(const XlDevData* dev) {
-  return dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0);
+  return job.booklet || job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
 }
 
 }  // namespace
+
+bool JobOutputDeferred(const XlDevData* dev) {
+  return dev != nullptr &&
+         (dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0));
+}
 
 int PrepareJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
@@ -82,6 +86,7 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
   dev->composer = CreatePageComposer(dev);
+  dev->output.player = &kXlStoredPagePlayer;
   // The job's image compression (setting 330) travels with the image
   // scratch file, which the device context made.
   if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
@@ -125,8 +130,14 @@ int SetUpJobPage(XlDevData* dev) {
   job.logicalPageCount = 0;
   job.sheetCount = 0;
   job.sideCounter = 1;
+  // A front cover whose tray cannot print both sides has its other side
+  // printed separately.
   PaperSourceContext context{0, true};
+  if (dev->jobSettings.coverMode == 1)
+    context.coverTrayDuplexes = IsPaperTypeSelectable(dev, &layout.outputPaper, dev->jobSettings.coverTray) != FALSE;
   layout.paperSource = SelectPaperSource(dev, 0, &context);
+  job.firstPaperSource = context.firstSource;
+  job.coverTrayDuplexes = context.coverTrayDuplexes ? 1 : 0;
   return ok ? 0 : -1;
 }
 
@@ -134,9 +145,11 @@ int BeginPageOutput(XlDevData* dev) {
   if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
-  if (result == 0 && (LayoutUnsupported(dev) || OutputDeferred(dev))) result = -1;
+  // A job kept for the end holds its pages until then.
+  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !dev->jobSettings.holdPages))) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
-  if (result == 0) result |= BeginJobOutput(dev, 0);
+  // A form job writes its job start into the form file at the end.
+  if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
   if (result != 0) {
     AbortDocument(dev);
     return -1;

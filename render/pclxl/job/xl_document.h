@@ -18,6 +18,10 @@ int PrepareDrawing(XlDevData* dev);
 int AbortDocument(XlDevData* dev);
 int ResetJobState(XlDevData* dev);
 int ReleaseJobResources(XlDevData* dev);
+// Whether the job's start waits for the document's end (booklet finishing
+// by the job header, job-management interaction, manual duplex on the
+// Selvor platform).
+bool JobOutputDeferred(const XlDevData* dev);
 
 // Bodies of the document exports, after the guard (null: refused).
 BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId);

@@ -24,7 +24,7 @@ usage: print_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--allow N] [--average N] [--pattern-scale N]
                         [--pattern-origin X,Y] [--paper W,H]
                         [--page-modes MODE,...] [CHANGE...]
-       print_compare.py --bin DIR --samples DIR --out DIR --install-only
+       print_compare.py --bin DIR --samples DIR --out DIR --install-only [--with-pclxl]
 (the machine alone, with the printer "Reference", for timing prints)"""
 
 import argparse
@@ -124,10 +124,14 @@ def main(argv):
     parser.add_argument("--paper")
     parser.add_argument("--page-modes")
     parser.add_argument("--install-only", action="store_true")
+    parser.add_argument("--with-pclxl", action="store_true", help="install the PCL XL module too")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
         parser.error("give SCRIPT or --install-only")
 
+    global LIBRARIES
+    if args.with_pclxl:
+        LIBRARIES = LIBRARIES + ("libvelrendb.so",)
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     machine = Machine(args.bin, os.path.join(args.out, "root"))

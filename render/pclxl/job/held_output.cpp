@@ -1,0 +1,104 @@
+#include "job/held_output.h"
+
+#include "entry/module_services.h"
+#include "job/held_pages.h"
+#include "job/page_flow.h"
+#include "job/page_transform.h"
+#include "output/output_state.h"
+#include "pagestore/page_playback.h"
+#include "pagestore/page_store.h"
+#include "pagestore/poster_layout.h"
+
+namespace {
+
+constexpr uint16_t kHeldStoreSlots = 80;
+constexpr int kColourCodeFixed = 3;  // the core's code: the job's colour mode is fixed
+
+int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
+         uint16_t paperSourceByte) {
+  // The player is installed on this module's device contexts only.
+  auto* dev = static_cast<XlDevData*>(devdata);
+  // A stored page's clips to the page belong to its drawing.
+  int replay = kXlReplayClips;
+  if (flags & kPlaySetup) replay |= kXlReplayPageBegins;
+  if (flags & (kPlayShowPage | kPlayEndPage)) replay |= kXlReplayPageEnds;
+  if (flags & kPlayTransform) replay |= kXlReplayTransforms;
+  const XlMatrix player =
+      matrix != nullptr ? XlMatrix{matrix->a, matrix->b, matrix->c, matrix->d, matrix->e, matrix->f} : kXlIdentityMatrix;
+  // A fixed colour mode keeps the kind the page was set up with.
+  const int kind = colourCode == kColourCodeFixed ? kXlReplayRecordedColour : colourCode;
+  const int source = paperSourceByte == kNoPaperSourceByte ? -1 : paperSourceByte;
+  return ReplayStoredPage(dev, page, replay, kind, player, source);
+}
+
+int StartPage(DEVDATA* devdata, int flag) { return StartComposerPage(static_cast<XlDevData*>(devdata), flag); }
+
+// The number the next recorded page takes in the store.
+uint32_t NextStoredPage(XlDevData* dev) {
+  const OutputState* state = XlOutputState(dev);
+  return uint32_t{state->firstStoredPage} + state->storedPageCount;
+}
+
+int BeginRecording(XlDevData* dev, uint16_t slots, uint32_t kinds) {
+  if (XlOutputState(dev) == nullptr || (dev->jobPage.pageStoreState & kStoreRecording)) return -1;
+  if (!PageStoreActive(dev) && StartPageStore(dev, 0, slots) != 0) return -1;
+  const uint32_t page = NextStoredPage(dev);
+  // The page's colour is found while it is drawn.
+  if (BeginPageRecording(dev, page, 0, kinds) != 0) return -1;
+  return SetStoredPageLayout(dev, page);
+}
+
+}  // namespace
+
+const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage};
+
+bool SheetsRecorded(const XlDevData* dev) {
+  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->xlJob.formJob ||
+                            dev->jobSettings.colorMode == kJobColorAuto);
+}
+
+int BeginSheetRecording(XlDevData* dev) {
+  if (!SheetsRecorded(dev)) return 0;
+  const JobSettings& s = dev->jobSettings;
+  // A form job's pages become the form file at the end: with its page ends
+  // recorded, each page's graphics state is popped again in the form.
+  if (dev->xlJob.formJob)
+    return BeginRecording(dev, kHeldStoreSlots, kRecordHeld | kStoreShowRecords | kStoreEndRecords |
+                                                    kStoreTransformRecords);
+  if (s.poster || s.holdPages)
+    return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
+  // Automatic colour: the sheet is held until its drawing has shown whether
+  // it has colour, so that its BeginPage says so.
+  return BeginRecording(dev, 1, kRecordColourProbe);
+}
+
+int BeginHeldRecording(XlDevData* dev) {
+  if (dev == nullptr || !dev->jobSettings.holdPages) return 0;
+  return BeginRecording(dev, kHeldStoreSlots, kRecordHeld);
+}
+
+int EndSheetRecording(XlDevData* dev) {
+  if (dev == nullptr || XlOutputState(dev) == nullptr || !(dev->jobPage.pageStoreState & kStoreRecording)) return 0;
+  const JobSettings& s = dev->jobSettings;
+  if (!s.poster && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
+  const uint32_t page = NextStoredPage(dev);
+  int result = EndPageRecording(dev, page);
+  if (s.poster && !s.holdPages) {
+    if (result == 0) result = OutputPosterTiles(dev, page);
+    result |= DiscardPageStore(dev);
+  }
+  return result != 0 ? -1 : 0;
+}
+
+int OutputHeldCopies(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  const JobSettings& s = dev->jobSettings;
+  const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
+  int result = 0;
+  for (int copy = 1; copy <= copies && result == 0; ++copy) {
+    dev->jobPage.copyNumber = copy;
+    if (copy > 1 && dev->xlJob.blankBackSides) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+    result |= OutputStoredPages(dev);
+  }
+  return result != 0 ? -1 : 0;
+}
