@@ -8,7 +8,10 @@
 // the page once with each codec in turn. Reports the median MB/s of raster,
 // the coded size, and SQ21's time and size over zstd's.
 //
-// VEL_BENCH_ROUNDS sets the rounds per page (default 3).
+// VEL_BENCH_ROUNDS sets the rounds per page (default 3); VEL_BENCH_LINES
+// codes only that many lines from the middle of every page (for instruction
+// counts); VEL_BENCH_DIGEST=1 also prints a digest of every coded page
+// (taken while timing: for comparing the bytes of two builds, not speed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "alla/testing/pages.h"
@@ -31,6 +35,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int32_t kWidth = 4960;
 constexpr int32_t kHeight = 7016;
+
+int32_t lines() {
+  const char* env = std::getenv("VEL_BENCH_LINES");
+  const int32_t n = env ? std::atoi(env) : kHeight;
+  return n > 0 && n < kHeight ? n : kHeight;
+}
 constexpr const char* kModes[4] = {"SQ21-ALLA", "SQ21-ImageReduction", "SQ21-FullRaster", "SQ21-Round21"};
 
 struct Case {
@@ -42,8 +52,12 @@ struct Case {
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = [] {
     std::vector<Case> c;
-    c.push_back({"text, gray", alla::testing::grey_text_page(kWidth, kHeight).pixels, 0});
-    c.push_back({"photo, gray", alla::testing::grey_photo_page(kWidth, kHeight).pixels, 2});
+    const size_t size = size_t(kWidth) * size_t(lines());
+    for (auto [name, page, tag] : {std::tuple{"text, gray", alla::testing::grey_text_page(kWidth, kHeight), 0},
+                                   std::tuple{"photo, gray", alla::testing::grey_photo_page(kWidth, kHeight), 2}}) {
+      const auto from = page.pixels.begin() + std::ptrdiff_t(size_t(kWidth) * size_t((kHeight - lines()) / 2));
+      c.push_back({name, Bytes(from, from + std::ptrdiff_t(size)), tag});
+    }
     return c;
   }();
   return all;
@@ -60,8 +74,13 @@ void* GetBuffer(int32_t table, int32_t number, int32_t, void*) {
 }
 
 size_t g_written = 0;
-int Count(void*, const char*, unsigned length, int* written) {
+const bool g_digest = std::getenv("VEL_BENCH_DIGEST") != nullptr;
+uint64_t g_hash = 0;
+int Count(void*, const char* bytes, unsigned length, int* written) {
   g_written += length;
+  // FNV-1a over the coded bytes.
+  if (g_digest)
+    for (unsigned i = 0; i < length; ++i) g_hash = (g_hash ^ uint8_t(bytes[i])) * 0x100000001B3ull;
   *written = int(length);
   return 1;
 }
@@ -75,13 +94,15 @@ struct Encoder {
   ES_Stage* encoder = nullptr;
   ES_PlaneFormat format{0, 1, 0, 0};
 
-  explicit Encoder(int32_t mode) {
+  const char* name;
+
+  explicit Encoder(int32_t mode) : name(kModes[mode]) {
     device->getBuffer = GetBuffer;
     // The device asks the library's numbers too (none are used here: no
     // plane streams).
     device->getNumber = [](int32_t, int32_t) { return 0; };
     const ES_Descriptor d{0, 0, 6, 0, 32, 3, 1, 1};
-    pool = ES_LinePool_Create(heap, kWidth, kHeight, 4, &d);
+    pool = ES_LinePool_Create(heap, kWidth, lines(), 4, &d);
     out = ES_Buffer_Create(ES_BUFFER_TEMP_READER, 1 << 20, 0, Count, heap);
     const int32_t word = int32_t(uint32_t(mode) << 28 | uint32_t(mode) << 24);
     encoder = ES_SQ21Encoder_Create(word, 8, 0, &format, 8, 0, &format, pool, out, nullptr, heap);
@@ -127,10 +148,11 @@ struct Encoder {
   // The page's coded bytes; 0 when a stage failed.
   size_t Encode(const Case& c) {
     g_written = 0;
+    g_hash = 0xCBF29CE484222325ull;
     out->ops.Open(out, nullptr, 0, ES_WINDOW_WRITE, 0);
     ES_SQ21Encoder_SelectPlaneSet(encoder, 1, device.get());
-    if (encoder->ops.StartPage(encoder, kWidth, kHeight, &format) != 0) return 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
+    if (encoder->ops.StartPage(encoder, kWidth, lines(), &format) != 0) return 0;
+    for (int32_t y = 0; y < lines(); ++y) {
       ES_RunLine* line = encoder->ops.GetLine(encoder);
       Fill(line, c.pixels.data() + size_t(y) * kWidth, c.dataTag);
       encoder->ops.PutLine(encoder, line);
@@ -138,6 +160,7 @@ struct Encoder {
     const int32_t n = encoder->ops.EndPage(encoder);
     out->ops.FinishPage(out);
     encoder->ops.ReleasePlaneSet(encoder);
+    if (g_digest) std::printf("%s, %s: %zu bytes, digest %016llx\n", c.name, name, g_written, (unsigned long long)g_hash);
     return n > 0 ? g_written : 0;
   }
 };
@@ -230,7 +253,7 @@ int main(int argc, char** argv) {
     b.levels[0] = ES_SQ21Level{m == 0 ? 0 : 300, 8, 0x1E, 0x1E, 2, 2};
   }
   std::printf("pages: %d x %d pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+              lines(), rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   print_table();

@@ -31,11 +31,7 @@ int32_t TokenOf(int32_t entry) {
 
 }  // namespace
 
-void ES_LineCode_PutBits(ES_LineCoder* c, uint32_t code, int32_t length) {
-  if (length <= 0) return;
-  uint64_t acc = c->bitCount ? uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount) : 0;
-  acc = (acc << length) | (uint64_t(code) & ((uint64_t{1} << length) - 1));
-  int32_t bits = c->bitCount + length;
+void ES_LineCode_PutBitsChecked(ES_LineCoder* c, uint64_t acc, int32_t bits) {
   while (bits >= 8) {
     bits -= 8;
     StoreByte(c, uint8_t(acc >> bits));

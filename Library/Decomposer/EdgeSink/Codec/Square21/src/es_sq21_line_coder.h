@@ -6,6 +6,8 @@
 // (ES_LineCode_*) is shared by the workers and the run-line encoders.
 #include <cstdint>
 
+#include "EdgeSink/Codec/ALLA/src/es_alla_codes.h"
+
 struct ES_LineCoder;
 
 // Codes one line of width x inBytes bytes; appends to out and counts the
@@ -156,7 +158,9 @@ void ES_CodecCaps_Disable(int32_t bits);
 // literal, 6 the escape.
 enum ES_LineCodeEntry : int32_t { ES_LINECODE_LITERAL = 5, ES_LINECODE_ESCAPE = 6 };
 
-void ES_LineCode_PutBits(ES_LineCoder* coder, uint32_t code, int32_t length);
+// Up to 56 bits; bytes go out whole into the room the coder has, and the
+// byte-by-byte writer with its checks only runs near the end of the room.
+inline void ES_LineCode_PutBits(ES_LineCoder* coder, uint64_t code, int32_t length);
 // Entry 0 to 6 of the coder's current row.
 void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
 // A run length of 1 to 17057.
@@ -175,3 +179,65 @@ void ES_LineCode_SwitchRowByBalance(ES_LineCoder* coder, int32_t balance);
 void ES_LineCode_SwitchRowAtBalance(ES_LineCoder* coder, int32_t balance);
 // The escape, 111, and 1 bits up to the byte boundary.
 void ES_LineCode_PutEnd(ES_LineCoder* coder);
+
+// The bit writer's byte-by-byte path: stores bytes one at a time, each
+// checked against the room (the block handed on, or the byte dropped).
+void ES_LineCode_PutBitsChecked(ES_LineCoder* coder, uint64_t acc, int32_t bits);
+
+inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
+  if (length <= 0) return;
+  // The waiting bits (none when bitCount is 0: the shift empties the byte).
+  uint64_t acc = uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount);
+  acc = (acc << length) | (code & ((uint64_t{1} << length) - 1));
+  const int32_t bits = c->bitCount + length;
+  if (c->outCount + 8 > c->outCapacity) {
+    ES_LineCode_PutBitsChecked(c, acc, bits);
+    return;
+  }
+  // One store of eight bytes, first bit highest; only the whole bytes count.
+  const uint64_t word = __builtin_bswap64(acc << (64 - bits));
+  __builtin_memcpy(c->out + c->outCount, &word, 8);
+  c->outCount += bits >> 3;
+  c->bitCount = bits & 7;
+  c->pendingBits = uint8_t(acc << (8 - (bits & 7)));
+}
+
+// A literal: the literal entry of the current row and count (1 to 5)
+// difference bytes, gathered into as few writes as their lengths allow.
+inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, int32_t count) {
+  const ES_ALLACodes& codes = ES_ALLA_Codes();
+  const ES_ALLACode& literal = codes.mode[c->codeRow & 1][ES_ALLA_LITERAL];
+  uint64_t code = literal.bits;
+  int32_t length = literal.length;
+  for (int32_t i = 0; i < count; ++i) {
+    if (length > 40) {
+      ES_LineCode_PutBits(c, code, length);
+      code = 0;
+      length = 0;
+    }
+    const uint8_t d = differences[i];
+    const ES_ALLACode& k = codes.difference[d];
+    // -128 rather than +128: the sign bit stands above the six extra bits.
+    const uint32_t bits = d == 128 ? k.bits | (1u << 6) : k.bits;
+    code = (code << k.length) | (bits & ((1u << k.length) - 1));
+    length += k.length;
+  }
+  ES_LineCode_PutBits(c, code, length);
+}
+
+// Leading pixels of B bytes that a and b have alike, at most limit: eight
+// bytes compared at a time while whole words fit.
+template <int B>
+inline int32_t ES_LineCode_CommonPixels(const uint8_t* a, const uint8_t* b, int32_t limit) {
+  int32_t n = 0;
+  constexpr int32_t kPerWord = 8 / B;
+  while (n + kPerWord <= limit) {
+    uint64_t u, v;
+    __builtin_memcpy(&u, a + B * n, 8);
+    __builtin_memcpy(&v, b + B * n, 8);
+    if (const uint64_t x = u ^ v) return n + int32_t(__builtin_ctzll(x)) / (8 * B);
+    n += kPerWord;
+  }
+  while (n < limit && __builtin_memcmp(a + B * n, b + B * n, B) == 0) ++n;
+  return n;
+}
