@@ -4,7 +4,7 @@
 // (quality 0 in mode 0, 300 in the others; Round21 in groups of 2 by block
 // average). The lines reach the encoder as run lines: runs of 16 or more
 // equal pixels as fill runs, the rest as data (image data, tag 2, on the
-// photo). Interleaved: every round codes
+// photo), made before timing. Interleaved: every round codes
 // the page once with each codec in turn. Reports the median MB/s of raster,
 // the coded size, and SQ21's time and size over zstd's.
 //
@@ -43,10 +43,43 @@ int32_t lines() {
 }
 constexpr const char* kModes[4] = {"SQ21-ALLA", "SQ21-ImageReduction", "SQ21-FullRaster", "SQ21-Round21"};
 
+// The run lines of a row: runs of 16 or more equal pixels as fill runs,
+// the pixels between as data runs of the tag (their pixels set when the
+// row is handed over).
+std::vector<ES_Run> RunsOf(const uint8_t* row, int32_t dataTag) {
+  std::vector<ES_Run> runs;
+  for (int32_t x = 0; x < kWidth;) {
+    int32_t e = x;
+    while (e + 1 < kWidth && row[e + 1] == row[x]) ++e;
+    if (e - x >= 15) {
+      ES_Run r{};
+      r.start = int16_t(x);
+      r.end = int16_t(e);
+      r.value.color[0] = row[x];
+      runs.push_back(r);
+    } else if (!runs.empty() && (runs.back().flags & ES_RUN_DATA)) {
+      // Pixels join the data run before them.
+      runs.back().end = int16_t(e);
+    } else {
+      ES_Run r{};
+      r.flags = ES_RUN_DATA | dataTag;
+      r.start = int16_t(x);
+      r.end = int16_t(e);
+      runs.push_back(r);
+    }
+    x = e + 1;
+  }
+  return runs;
+}
+
 struct Case {
   const char* name;
   Bytes pixels;
-  int32_t dataTag;  // tag of the data runs: 2 (image) on the photo
+  std::vector<std::vector<ES_Run>> runs;  // by row
+
+  Case(const char* n, Bytes p, int32_t dataTag) : name(n), pixels(std::move(p)) {
+    for (size_t y = 0; y < pixels.size() / size_t(kWidth); ++y) runs.push_back(RunsOf(&pixels[y * kWidth], dataTag));
+  }
 };
 
 const std::vector<Case>& cases() {
@@ -56,7 +89,7 @@ const std::vector<Case>& cases() {
     for (auto [name, page, tag] : {std::tuple{"text, gray", alla::testing::grey_text_page(kWidth, kHeight), 0},
                                    std::tuple{"photo, gray", alla::testing::grey_photo_page(kWidth, kHeight), 2}}) {
       const auto from = page.pixels.begin() + std::ptrdiff_t(size_t(kWidth) * size_t((kHeight - lines()) / 2));
-      c.push_back({name, Bytes(from, from + std::ptrdiff_t(size)), tag});
+      c.emplace_back(name, Bytes(from, from + std::ptrdiff_t(size)), tag);
     }
     return c;
   }();
@@ -113,35 +146,14 @@ struct Encoder {
     SIF_Memory_Destroy(heap);
   }
 
-  static void Fill(ES_RunLine* line, const uint8_t* row, int32_t dataTag) {
-    int32_t count = 0;
-    for (int32_t x = 0; x < kWidth;) {
-      int32_t e = x;
-      while (e + 1 < kWidth && row[e + 1] == row[x]) ++e;
-      ES_Run& r = line->runs[count];
-      if (e - x >= 15) {
-        r = ES_Run{};
-        r.start = int16_t(x);
-        r.end = int16_t(e);
-        r.value.color[0] = row[x];
-        ++count;
-      } else {
-        // Pixels join the data run before them.
-        const bool extend = count > 0 && (line->runs[count - 1].flags & ES_RUN_DATA);
-        ES_Run& d = extend ? line->runs[count - 1] : r;
-        if (!extend) {
-          d = ES_Run{};
-          d.flags = ES_RUN_DATA | dataTag;
-          d.start = int16_t(x);
-          d.value.pixels = line->data + x;
-          ++count;
-        }
-        d.end = int16_t(e);
-        std::memcpy(line->data + x, row + x, size_t(e - x + 1));
-      }
-      x = e + 1;
-    }
-    line->count = count;
+  // Hands a row over as the renderer does: its runs, made before timing,
+  // and the row's pixels in the line's data area.
+  static void Fill(ES_RunLine* line, const uint8_t* row, const std::vector<ES_Run>& runs) {
+    std::memcpy(line->runs, runs.data(), runs.size() * sizeof(ES_Run));
+    for (size_t i = 0; i < runs.size(); ++i)
+      if (runs[i].flags & ES_RUN_DATA) line->runs[i].value.pixels = line->data + runs[i].start;
+    std::memcpy(line->data, row, size_t(kWidth));
+    line->count = int32_t(runs.size());
     line->hasData = 2;
   }
 
@@ -154,7 +166,7 @@ struct Encoder {
     if (encoder->ops.StartPage(encoder, kWidth, lines(), &format) != 0) return 0;
     for (int32_t y = 0; y < lines(); ++y) {
       ES_RunLine* line = encoder->ops.GetLine(encoder);
-      Fill(line, c.pixels.data() + size_t(y) * kWidth, c.dataTag);
+      Fill(line, c.pixels.data() + size_t(y) * kWidth, c.runs[size_t(y)]);
       encoder->ops.PutLine(encoder, line);
     }
     const int32_t n = encoder->ops.EndPage(encoder);
