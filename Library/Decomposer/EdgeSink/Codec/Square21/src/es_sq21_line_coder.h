@@ -74,6 +74,7 @@ struct ES_LineCoder {
   int32_t overflow;
   uint8_t* ownOut;  // the coder's own 32768-byte block (null when lent)
   int32_t positions[5];  // by reference id, its place in order (0 = front)
+  const ES_ALLACodes* codes;  // the code tables, set by Prepare (null: looked up on every code)
 };
 
 // ------------------------------------------------------------ the object
@@ -162,9 +163,9 @@ enum ES_LineCodeEntry : int32_t { ES_LINECODE_LITERAL = 5, ES_LINECODE_ESCAPE = 
 // byte-by-byte writer with its checks only runs near the end of the room.
 inline void ES_LineCode_PutBits(ES_LineCoder* coder, uint64_t code, int32_t length);
 // Entry 0 to 6 of the coder's current row.
-void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
+inline void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
 // A run length of 1 to 17057.
-void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
+inline void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
 // Reference code and run length; a run over 17057 goes out in pieces of
 // 17057, the pieces after the first with reference code 0.
 void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
@@ -202,10 +203,34 @@ inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) 
   c->pendingBits = uint8_t(acc << (8 - (bits & 7)));
 }
 
+inline const ES_ALLACodes& ES_LineCode_Codes(const ES_LineCoder* c) { return c->codes ? *c->codes : ES_ALLA_Codes(); }
+
+inline void ES_LineCode_PutReference(ES_LineCoder* c, int32_t entry) {
+  if (entry < 0 || entry > ES_LINECODE_ESCAPE) return;
+  // Entries 0 to 4 are run tokens 1 to 5 of the ALLA line code.
+  const int32_t token = entry == ES_LINECODE_LITERAL ? ES_ALLA_LITERAL
+                        : entry == ES_LINECODE_ESCAPE ? ES_ALLA_ESCAPE
+                                                      : entry + 1;
+  const ES_ALLACode& code = ES_LineCode_Codes(c).mode[c->codeRow & 1][token];
+  ES_LineCode_PutBits(c, code.bits, code.length);
+}
+
+inline void ES_LineCode_PutRunLength(ES_LineCoder* c, int32_t length) {
+  if (length < 1 || length > ES_LINECODER_MAX_RUN) return;
+  if (length < 674) {
+    const ES_ALLACode& code = ES_LineCode_Codes(c).shortRun[length];
+    ES_LineCode_PutBits(c, code.bits, code.length);
+    return;
+  }
+  int32_t bits = 0;
+  const uint32_t code = ES_ALLA_LongRunCode(length, &bits);
+  ES_LineCode_PutBits(c, code, bits);
+}
+
 // A literal: the literal entry of the current row and count (1 to 5)
 // difference bytes, gathered into as few writes as their lengths allow.
 inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, int32_t count) {
-  const ES_ALLACodes& codes = ES_ALLA_Codes();
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
   const ES_ALLACode& literal = codes.mode[c->codeRow & 1][ES_ALLA_LITERAL];
   uint64_t code = literal.bits;
   int32_t length = literal.length;
