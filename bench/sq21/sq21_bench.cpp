@@ -4,11 +4,14 @@
 // (quality 0 in mode 0, 300 in the others; Round21 in groups of 2 by block
 // average). The lines reach the encoder as run lines: runs of 16 or more
 // equal pixels as fill runs, the rest as data (image data, tag 2, on the
-// photo). Interleaved: every round codes
+// photo), made before timing. Interleaved: every round codes
 // the page once with each codec in turn. Reports the median MB/s of raster,
 // the coded size, and SQ21's time and size over zstd's.
 //
-// VEL_BENCH_ROUNDS sets the rounds per page (default 3).
+// VEL_BENCH_ROUNDS sets the rounds per page (default 3); VEL_BENCH_LINES
+// codes only that many lines from the middle of every page (for instruction
+// counts); VEL_BENCH_DIGEST=1 also prints a digest of every coded page
+// (taken while timing: for comparing the bytes of two builds, not speed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "alla/testing/pages.h"
@@ -31,19 +35,62 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr int32_t kWidth = 4960;
 constexpr int32_t kHeight = 7016;
+
+int32_t lines() {
+  const char* env = std::getenv("VEL_BENCH_LINES");
+  const int32_t n = env ? std::atoi(env) : kHeight;
+  return n > 0 && n < kHeight ? n : kHeight;
+}
 constexpr const char* kModes[4] = {"SQ21-ALLA", "SQ21-ImageReduction", "SQ21-FullRaster", "SQ21-Round21"};
+
+// The run lines of a row: runs of 16 or more equal pixels as fill runs,
+// the pixels between as data runs of the tag (their pixels set when the
+// row is handed over).
+std::vector<ES_Run> RunsOf(const uint8_t* row, int32_t dataTag) {
+  std::vector<ES_Run> runs;
+  for (int32_t x = 0; x < kWidth;) {
+    int32_t e = x;
+    while (e + 1 < kWidth && row[e + 1] == row[x]) ++e;
+    if (e - x >= 15) {
+      ES_Run r{};
+      r.start = int16_t(x);
+      r.end = int16_t(e);
+      r.value.color[0] = row[x];
+      runs.push_back(r);
+    } else if (!runs.empty() && (runs.back().flags & ES_RUN_DATA)) {
+      // Pixels join the data run before them.
+      runs.back().end = int16_t(e);
+    } else {
+      ES_Run r{};
+      r.flags = ES_RUN_DATA | dataTag;
+      r.start = int16_t(x);
+      r.end = int16_t(e);
+      runs.push_back(r);
+    }
+    x = e + 1;
+  }
+  return runs;
+}
 
 struct Case {
   const char* name;
   Bytes pixels;
-  int32_t dataTag;  // tag of the data runs: 2 (image) on the photo
+  std::vector<std::vector<ES_Run>> runs;  // by row
+
+  Case(const char* n, Bytes p, int32_t dataTag) : name(n), pixels(std::move(p)) {
+    for (size_t y = 0; y < pixels.size() / size_t(kWidth); ++y) runs.push_back(RunsOf(&pixels[y * kWidth], dataTag));
+  }
 };
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = [] {
     std::vector<Case> c;
-    c.push_back({"text, gray", alla::testing::grey_text_page(kWidth, kHeight).pixels, 0});
-    c.push_back({"photo, gray", alla::testing::grey_photo_page(kWidth, kHeight).pixels, 2});
+    const size_t size = size_t(kWidth) * size_t(lines());
+    for (auto [name, page, tag] : {std::tuple{"text, gray", alla::testing::grey_text_page(kWidth, kHeight), 0},
+                                   std::tuple{"photo, gray", alla::testing::grey_photo_page(kWidth, kHeight), 2}}) {
+      const auto from = page.pixels.begin() + std::ptrdiff_t(size_t(kWidth) * size_t((kHeight - lines()) / 2));
+      c.emplace_back(name, Bytes(from, from + std::ptrdiff_t(size)), tag);
+    }
     return c;
   }();
   return all;
@@ -60,8 +107,13 @@ void* GetBuffer(int32_t table, int32_t number, int32_t, void*) {
 }
 
 size_t g_written = 0;
-int Count(void*, const char*, unsigned length, int* written) {
+const bool g_digest = std::getenv("VEL_BENCH_DIGEST") != nullptr;
+uint64_t g_hash = 0;
+int Count(void*, const char* bytes, unsigned length, int* written) {
   g_written += length;
+  // FNV-1a over the coded bytes.
+  if (g_digest)
+    for (unsigned i = 0; i < length; ++i) g_hash = (g_hash ^ uint8_t(bytes[i])) * 0x100000001B3ull;
   *written = int(length);
   return 1;
 }
@@ -75,13 +127,15 @@ struct Encoder {
   ES_Stage* encoder = nullptr;
   ES_PlaneFormat format{0, 1, 0, 0};
 
-  explicit Encoder(int32_t mode) {
+  const char* name;
+
+  explicit Encoder(int32_t mode) : name(kModes[mode]) {
     device->getBuffer = GetBuffer;
     // The device asks the library's numbers too (none are used here: no
     // plane streams).
     device->getNumber = [](int32_t, int32_t) { return 0; };
     const ES_Descriptor d{0, 0, 6, 0, 32, 3, 1, 1};
-    pool = ES_LinePool_Create(heap, kWidth, kHeight, 4, &d);
+    pool = ES_LinePool_Create(heap, kWidth, lines(), 4, &d);
     out = ES_Buffer_Create(ES_BUFFER_TEMP_READER, 1 << 20, 0, Count, heap);
     const int32_t word = int32_t(uint32_t(mode) << 28 | uint32_t(mode) << 24);
     encoder = ES_SQ21Encoder_Create(word, 8, 0, &format, 8, 0, &format, pool, out, nullptr, heap);
@@ -92,52 +146,33 @@ struct Encoder {
     SIF_Memory_Destroy(heap);
   }
 
-  static void Fill(ES_RunLine* line, const uint8_t* row, int32_t dataTag) {
-    int32_t count = 0;
-    for (int32_t x = 0; x < kWidth;) {
-      int32_t e = x;
-      while (e + 1 < kWidth && row[e + 1] == row[x]) ++e;
-      ES_Run& r = line->runs[count];
-      if (e - x >= 15) {
-        r = ES_Run{};
-        r.start = int16_t(x);
-        r.end = int16_t(e);
-        r.value.color[0] = row[x];
-        ++count;
-      } else {
-        // Pixels join the data run before them.
-        const bool extend = count > 0 && (line->runs[count - 1].flags & ES_RUN_DATA);
-        ES_Run& d = extend ? line->runs[count - 1] : r;
-        if (!extend) {
-          d = ES_Run{};
-          d.flags = ES_RUN_DATA | dataTag;
-          d.start = int16_t(x);
-          d.value.pixels = line->data + x;
-          ++count;
-        }
-        d.end = int16_t(e);
-        std::memcpy(line->data + x, row + x, size_t(e - x + 1));
-      }
-      x = e + 1;
-    }
-    line->count = count;
+  // Hands a row over as the renderer does: its runs, made before timing,
+  // and the row's pixels in the line's data area.
+  static void Fill(ES_RunLine* line, const uint8_t* row, const std::vector<ES_Run>& runs) {
+    std::memcpy(line->runs, runs.data(), runs.size() * sizeof(ES_Run));
+    for (size_t i = 0; i < runs.size(); ++i)
+      if (runs[i].flags & ES_RUN_DATA) line->runs[i].value.pixels = line->data + runs[i].start;
+    std::memcpy(line->data, row, size_t(kWidth));
+    line->count = int32_t(runs.size());
     line->hasData = 2;
   }
 
   // The page's coded bytes; 0 when a stage failed.
   size_t Encode(const Case& c) {
     g_written = 0;
+    g_hash = 0xCBF29CE484222325ull;
     out->ops.Open(out, nullptr, 0, ES_WINDOW_WRITE, 0);
     ES_SQ21Encoder_SelectPlaneSet(encoder, 1, device.get());
-    if (encoder->ops.StartPage(encoder, kWidth, kHeight, &format) != 0) return 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
+    if (encoder->ops.StartPage(encoder, kWidth, lines(), &format) != 0) return 0;
+    for (int32_t y = 0; y < lines(); ++y) {
       ES_RunLine* line = encoder->ops.GetLine(encoder);
-      Fill(line, c.pixels.data() + size_t(y) * kWidth, c.dataTag);
+      Fill(line, c.pixels.data() + size_t(y) * kWidth, c.runs[size_t(y)]);
       encoder->ops.PutLine(encoder, line);
     }
     const int32_t n = encoder->ops.EndPage(encoder);
     out->ops.FinishPage(out);
     encoder->ops.ReleasePlaneSet(encoder);
+    if (g_digest) std::printf("%s, %s: %zu bytes, digest %016llx\n", c.name, name, g_written, (unsigned long long)g_hash);
     return n > 0 ? g_written : 0;
   }
 };
@@ -230,7 +265,7 @@ int main(int argc, char** argv) {
     b.levels[0] = ES_SQ21Level{m == 0 ? 0 : 300, 8, 0x1E, 0x1E, 2, 2};
   }
   std::printf("pages: %d x %d pixels (A4, 600 dpi); %d interleaved rounds per page (VEL_BENCH_ROUNDS)\n", kWidth,
-              kHeight, rounds());
+              lines(), rounds());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   print_table();

@@ -22,38 +22,15 @@ void StoreByte(ES_LineCoder* c, uint8_t byte) {
 
 void Put(ES_LineCoder* c, const ES_ALLACode& code) { ES_LineCode_PutBits(c, code.bits, code.length); }
 
-// Entries 0 to 4 are run tokens 1 to 5 of the ALLA line code.
-int32_t TokenOf(int32_t entry) {
-  if (entry == ES_LINECODE_LITERAL) return ES_ALLA_LITERAL;
-  if (entry == ES_LINECODE_ESCAPE) return ES_ALLA_ESCAPE;
-  return entry + 1;
-}
-
 }  // namespace
 
-void ES_LineCode_PutBits(ES_LineCoder* c, uint32_t code, int32_t length) {
-  if (length <= 0) return;
-  uint64_t acc = c->bitCount ? uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount) : 0;
-  acc = (acc << length) | (uint64_t(code) & ((uint64_t{1} << length) - 1));
-  int32_t bits = c->bitCount + length;
+void ES_LineCode_PutBitsChecked(ES_LineCoder* c, uint64_t acc, int32_t bits) {
   while (bits >= 8) {
     bits -= 8;
     StoreByte(c, uint8_t(acc >> bits));
   }
   c->bitCount = bits;
   c->pendingBits = bits ? int32_t(uint8_t((acc & ((uint64_t{1} << bits) - 1)) << (8 - bits))) : 0;
-}
-
-void ES_LineCode_PutReference(ES_LineCoder* c, int32_t entry) {
-  if (entry < 0 || entry > ES_LINECODE_ESCAPE) return;
-  Put(c, ES_ALLA_Codes().mode[c->codeRow & 1][TokenOf(entry)]);
-}
-
-void ES_LineCode_PutRunLength(ES_LineCoder* c, int32_t length) {
-  if (length < 1 || length > ES_LINECODER_MAX_RUN) return;
-  int32_t bits = 0;
-  const uint32_t code = ES_ALLA_RunCode(length, &bits);
-  ES_LineCode_PutBits(c, code, bits);
 }
 
 void ES_LineCode_PutRun(ES_LineCoder* c, int32_t reference, int32_t length) {
@@ -68,7 +45,7 @@ void ES_LineCode_PutRun(ES_LineCoder* c, int32_t reference, int32_t length) {
 }
 
 void ES_LineCode_PutDifference(ES_LineCoder* c, uint8_t difference) {
-  const ES_ALLACode& code = ES_ALLA_Codes().difference[difference];
+  const ES_ALLACode& code = ES_LineCode_Codes(c).difference[difference];
   if (difference == 128) {
     // -128 rather than +128: the sign bit stands above the six extra bits.
     ES_LineCode_PutBits(c, code.bits | (1u << 6), code.length);
@@ -78,8 +55,8 @@ void ES_LineCode_PutDifference(ES_LineCoder* c, uint8_t difference) {
 }
 
 void ES_LineCode_SwitchRow(ES_LineCoder* c) {
-  Put(c, ES_ALLA_Codes().mode[c->codeRow & 1][ES_ALLA_ESCAPE]);
-  Put(c, ES_ALLA_Codes().rowSwitch);
+  Put(c, ES_LineCode_Codes(c).mode[c->codeRow & 1][ES_ALLA_ESCAPE]);
+  Put(c, ES_LineCode_Codes(c).rowSwitch);
   c->codeRow = (c->codeRow & 1) ^ 1;
 }
 
@@ -103,7 +80,7 @@ void ES_LineCode_SwitchRowAtBalance(ES_LineCoder* c, int32_t balance) {
 }
 
 void ES_LineCode_PutEnd(ES_LineCoder* c) {
-  Put(c, ES_ALLA_Codes().mode[c->codeRow & 1][ES_ALLA_ESCAPE]);
-  Put(c, ES_ALLA_Codes().endCode);
+  Put(c, ES_LineCode_Codes(c).mode[c->codeRow & 1][ES_ALLA_ESCAPE]);
+  Put(c, ES_LineCode_Codes(c).endCode);
   if (c->bitCount) ES_LineCode_PutBits(c, (1u << (8 - c->bitCount)) - 1, 8 - c->bitCount);
 }

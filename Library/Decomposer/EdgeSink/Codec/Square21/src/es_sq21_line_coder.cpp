@@ -95,6 +95,7 @@ int32_t ES_LineCoder_Prepare(ES_LineCoder* c, int32_t width, int32_t height, int
   c->workBytes = t.workBytes;
   c->fill = t.fill;
   c->repeatDistance = t.repeatDistance;
+  c->codes = &ES_ALLA_Codes();
   ES_LineCoder_ResetReferences(c);
   ES_LineCoder_SetToleranceFunction(c, nullptr, nullptr);
   return 0;

@@ -6,6 +6,8 @@
 // (ES_LineCode_*) is shared by the workers and the run-line encoders.
 #include <cstdint>
 
+#include "EdgeSink/Codec/ALLA/src/es_alla_codes.h"
+
 struct ES_LineCoder;
 
 // Codes one line of width x inBytes bytes; appends to out and counts the
@@ -72,6 +74,7 @@ struct ES_LineCoder {
   int32_t overflow;
   uint8_t* ownOut;  // the coder's own 32768-byte block (null when lent)
   int32_t positions[5];  // by reference id, its place in order (0 = front)
+  const ES_ALLACodes* codes;  // the code tables, set by Prepare (null: looked up on every code)
 };
 
 // ------------------------------------------------------------ the object
@@ -156,11 +159,13 @@ void ES_CodecCaps_Disable(int32_t bits);
 // literal, 6 the escape.
 enum ES_LineCodeEntry : int32_t { ES_LINECODE_LITERAL = 5, ES_LINECODE_ESCAPE = 6 };
 
-void ES_LineCode_PutBits(ES_LineCoder* coder, uint32_t code, int32_t length);
+// Up to 56 bits; bytes go out whole into the room the coder has, and the
+// byte-by-byte writer with its checks only runs near the end of the room.
+inline void ES_LineCode_PutBits(ES_LineCoder* coder, uint64_t code, int32_t length);
 // Entry 0 to 6 of the coder's current row.
-void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
+inline void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
 // A run length of 1 to 17057.
-void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
+inline void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
 // Reference code and run length; a run over 17057 goes out in pieces of
 // 17057, the pieces after the first with reference code 0.
 void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
@@ -175,3 +180,89 @@ void ES_LineCode_SwitchRowByBalance(ES_LineCoder* coder, int32_t balance);
 void ES_LineCode_SwitchRowAtBalance(ES_LineCoder* coder, int32_t balance);
 // The escape, 111, and 1 bits up to the byte boundary.
 void ES_LineCode_PutEnd(ES_LineCoder* coder);
+
+// The bit writer's byte-by-byte path: stores bytes one at a time, each
+// checked against the room (the block handed on, or the byte dropped).
+void ES_LineCode_PutBitsChecked(ES_LineCoder* coder, uint64_t acc, int32_t bits);
+
+inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
+  if (length <= 0) return;
+  // The waiting bits (none when bitCount is 0: the shift empties the byte).
+  uint64_t acc = uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount);
+  acc = (acc << length) | (code & ((uint64_t{1} << length) - 1));
+  const int32_t bits = c->bitCount + length;
+  if (c->outCount + 8 > c->outCapacity) {
+    ES_LineCode_PutBitsChecked(c, acc, bits);
+    return;
+  }
+  // One store of eight bytes, first bit highest; only the whole bytes count.
+  const uint64_t word = __builtin_bswap64(acc << (64 - bits));
+  __builtin_memcpy(c->out + c->outCount, &word, 8);
+  c->outCount += bits >> 3;
+  c->bitCount = bits & 7;
+  c->pendingBits = uint8_t(acc << (8 - (bits & 7)));
+}
+
+inline const ES_ALLACodes& ES_LineCode_Codes(const ES_LineCoder* c) { return c->codes ? *c->codes : ES_ALLA_Codes(); }
+
+inline void ES_LineCode_PutReference(ES_LineCoder* c, int32_t entry) {
+  if (entry < 0 || entry > ES_LINECODE_ESCAPE) return;
+  // Entries 0 to 4 are run tokens 1 to 5 of the ALLA line code.
+  const int32_t token = entry == ES_LINECODE_LITERAL ? ES_ALLA_LITERAL
+                        : entry == ES_LINECODE_ESCAPE ? ES_ALLA_ESCAPE
+                                                      : entry + 1;
+  const ES_ALLACode& code = ES_LineCode_Codes(c).mode[c->codeRow & 1][token];
+  ES_LineCode_PutBits(c, code.bits, code.length);
+}
+
+inline void ES_LineCode_PutRunLength(ES_LineCoder* c, int32_t length) {
+  if (length < 1 || length > ES_LINECODER_MAX_RUN) return;
+  if (length < 674) {
+    const ES_ALLACode& code = ES_LineCode_Codes(c).shortRun[length];
+    ES_LineCode_PutBits(c, code.bits, code.length);
+    return;
+  }
+  int32_t bits = 0;
+  const uint32_t code = ES_ALLA_LongRunCode(length, &bits);
+  ES_LineCode_PutBits(c, code, bits);
+}
+
+// A literal: the literal entry of the current row and count (1 to 5)
+// difference bytes, gathered into as few writes as their lengths allow.
+inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, int32_t count) {
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode& literal = codes.mode[c->codeRow & 1][ES_ALLA_LITERAL];
+  uint64_t code = literal.bits;
+  int32_t length = literal.length;
+  for (int32_t i = 0; i < count; ++i) {
+    if (length > 40) {
+      ES_LineCode_PutBits(c, code, length);
+      code = 0;
+      length = 0;
+    }
+    const uint8_t d = differences[i];
+    const ES_ALLACode& k = codes.difference[d];
+    // -128 rather than +128: the sign bit stands above the six extra bits.
+    const uint32_t bits = d == 128 ? k.bits | (1u << 6) : k.bits;
+    code = (code << k.length) | (bits & ((1u << k.length) - 1));
+    length += k.length;
+  }
+  ES_LineCode_PutBits(c, code, length);
+}
+
+// Leading pixels of B bytes that a and b have alike, at most limit: eight
+// bytes compared at a time while whole words fit.
+template <int B>
+inline int32_t ES_LineCode_CommonPixels(const uint8_t* a, const uint8_t* b, int32_t limit) {
+  int32_t n = 0;
+  constexpr int32_t kPerWord = 8 / B;
+  while (n + kPerWord <= limit) {
+    uint64_t u, v;
+    __builtin_memcpy(&u, a + B * n, 8);
+    __builtin_memcpy(&v, b + B * n, 8);
+    if (const uint64_t x = u ^ v) return n + int32_t(__builtin_ctzll(x)) / (8 * B);
+    n += kPerWord;
+  }
+  while (n < limit && __builtin_memcmp(a + B * n, b + B * n, B) == 0) ++n;
+  return n;
+}

@@ -85,6 +85,14 @@ uint32_t Diffuse(const Layout& L, uint32_t pixel, const uint8_t* errors, const i
   return out;
 }
 
+// Pixels from at on equal to those off pixels away; the guard at the line
+// end (limit pixels on) differs from every reference, so no word is read
+// past it.
+int32_t RunAgainst(const Layout& L, const uint8_t* at, int32_t off, int32_t limit) {
+  if (L.bytes == 1) return ES_LineCode_CommonPixels<1>(at, at + off, limit + 1);
+  return ES_LineCode_CommonPixels<4>(at, at + 4 * off, limit + 1);
+}
+
 // A value that differs from each of the five references at the line end.
 uint32_t Guard(const Layout& L, const uint8_t* cur, const ES_LineCoder* c, int32_t w) {
   const int32_t b = L.bytes;
@@ -139,14 +147,9 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
     if (t == 0 || lastError == 0) {
       int32_t bestLength = 0, bestPlace = -1;
       for (int32_t p = 0; p < 5; ++p) {
-        const int32_t off = c->order[p]->offset;
-        int32_t n = 0;
-        if (c->order[p]->id == 0) {
-          const uint32_t left = Load(at - b, b);
-          while (Load(at + b * n, b) == left) ++n;
-        } else {
-          while (Load(at + b * n, b) == Load(at + b * (n + off), b)) ++n;
-        }
+        // Every run ends at the guard; the left neighbour's run is the
+        // run of pixels equal to the pixel before them.
+        const int32_t n = RunAgainst(L, at, c->order[p]->offset, w - x);
         if (n > bestLength) {
           bestLength = n;
           bestPlace = p;
@@ -201,8 +204,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       diff[i] = uint8_t(((pixel >> (8 * k)) & 0xFF) - ((left >> (8 * k)) & 0xFF));
     }
     ES_SQ21Encode_WritePendingRun(c);
-    ES_LineCode_PutReference(c, ES_LINECODE_LITERAL);
-    for (int32_t i = 0; i < L.literalCount; ++i) ES_LineCode_PutDifference(c, diff[i]);
+    ES_LineCode_PutLiteral(c, diff, L.literalCount);
     c->afterRun = 0;
     --balance;
     x += 1;

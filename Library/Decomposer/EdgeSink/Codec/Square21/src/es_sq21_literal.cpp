@@ -16,11 +16,12 @@ uint8_t TagValue(const ES_SQ21_MatchScratch* s, int32_t depth, const uint8_t* ta
 
 template <int First, int Count, int Tag>  // Tag: 0 none, 1 after, -1 before
 void Literal(ES_LineCoder* c, const ES_SQ21_MatchScratch* s, int32_t depth, const uint8_t* table, int32_t mask) {
-  ES_LineCode_PutReference(c, ES_LINECODE_LITERAL);
-  if (Tag < 0) ES_LineCode_PutDifference(c, TagValue(s, depth, table, mask));
-  for (int32_t b = First; b < First + Count; ++b)
-    ES_LineCode_PutDifference(c, uint8_t(s->current[b] - s->reference[0][b]));
-  if (Tag > 0) ES_LineCode_PutDifference(c, TagValue(s, depth, table, mask));
+  uint8_t d[Count + 1];
+  int32_t n = 0;
+  if (Tag < 0) d[n++] = TagValue(s, depth, table, mask);
+  for (int32_t b = First; b < First + Count; ++b) d[n++] = uint8_t(s->current[b] - s->reference[0][b]);
+  if (Tag > 0) d[n++] = TagValue(s, depth, table, mask);
+  ES_LineCode_PutLiteral(c, d, n);
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ int32_t Measure(ES_Run* cr, int32_t cx, ES_Run* curLast, ES_Run* rr, int32_t rx,
       length += d;
       if (dc != dr) break;
     } else {
-      int32_t k = 0;
-      while (k < d && Equal<B>(PixelAt<B>(cr, cx + k), PixelAt<B>(rr, rx + k))) ++k;
+      // Both runs' pixels lie side by side in their lines' data.
+      const int32_t k = ES_LineCode_CommonPixels<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx), d);
       length += k;
       if (k < d || dc != dr) break;
     }
@@ -88,9 +88,8 @@ int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_M
     if (!IsData(cur)) {
       best = cur->end - x + 1;
     } else {
-      int32_t k = 1;
-      while (x + k <= cur->end && Equal<B>(PixelAt<B>(cur, x + k), here)) ++k;
-      best = k;
+      // Pixels equal to the one before them are equal to here.
+      best = 1 + ES_LineCode_CommonPixels<B>(here + B, here, cur->end - x);
     }
   } else {
     s->reference[0] = leftPixel ? leftPixel : here;
