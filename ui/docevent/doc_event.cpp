@@ -135,7 +135,9 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   if (created == 0) {
     if (!ConfirmFormOnSharedPrinter()) return DOCUMENTEVENT_FAILURE;
     FillJobInfo(jobId_);
+    if (OptionIs("pfsst_ManualDuplex", "True")) LaunchManualDuplexHelper();
     if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+    if (OptionIs("LaunchWebBrowser", "On")) LaunchWebPage();
   }
   startDocPostDone_ = true;
   if (OptionIs("pfsst_TS9074", "On") && (!CheckNameSetting("WOPAName") || !CheckNameSetting("DRUVName")))
