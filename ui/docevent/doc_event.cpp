@@ -136,6 +136,7 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   if (created == 0) {
     if (!ConfirmFormOnSharedPrinter()) return DOCUMENTEVENT_FAILURE;
     FillJobInfo(jobId_);
+    StartJobMonitor();
     SetJobClientIdField(printer_, manager_.get(), record_);
     if (OptionIs("pfsst_ManualDuplex", "True")) LaunchManualDuplexHelper();
     if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;

@@ -115,6 +115,9 @@ class CDocEvent {
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
+  // Tells the job-monitor library of the job, for models of its interface
+  // that use it; nothing when it is not installed.
+  void StartJobMonitor();
   // The helper programs: 1 when a program path was found and its start was
   // tried, -1 when there is none. Nothing waits for them.
   int LaunchManualDuplexHelper();
