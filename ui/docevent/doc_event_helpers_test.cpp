@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "doc_event_pcldqz.h"
 #include "model/testing/table_model_mgr.h"
+#include "velwin/printoemui.h"
 #include "velwin/registry.h"
 #include "velwin/testing/call_record.h"
 #include "velwin/testing/temp_root.h"
@@ -26,10 +28,13 @@ class Helpers : public CDocEventPCLDQZ {
   std::string printerName;
   void SetJob(DWORD id) { jobId_ = id; }
   void SetStartDocPostDone() { startDocPostDone_ = true; }
+  void SetFaxHelperNeeded() { faxHelperNeeded_ = true; }
 
  protected:
   std::string HelperDirectory() override { return folder; }
   std::string PrinterNameA() override { return printerName; }
+  // The render side takes every escape.
+  int Escape(ULONG, int, const void*, int, void*) override { return 1; }
 
  private:
   static std::unique_ptr<Qvpf::testing::TableModelMgr> MakeModel(std::map<std::string, std::string> options) {
@@ -165,6 +170,33 @@ TEST_F(DocEventHelpers, WebPageOpensForANamedUserOnly) {
   EXPECT_EQ(calls[1].args, (V{browser, "http://host/acct?qvid=Pop+Up"}));
   EXPECT_EQ(calls[2].args, (V{browser, "http://host/acct?qvid=En+Tered"}));
   EXPECT_EQ(calls[3].args, (V{browser, "http://host/acct?qvid=En+Tered"}));
+}
+
+// The job's events start them: the duplex helper and the web page at the
+// start of the document, the fax helper at its end.
+TEST_F(DocEventHelpers, JobEventsStartThem) {
+  SetBrowser(u"\"" + std::u16string(kHelper) + u"\" %1");
+  Helpers event({{"pfsst_ManualDuplex", "True"},
+                 {"LaunchWebBrowser", "On"},
+                 {"AccountingSystem", "Local"},
+                 {"AccountIDSelection", "UserID"},
+                 {"SpecifyURL", "http://host/acct"}});
+  DWORD jobId = 5;
+  event.Dispatch(DOCUMENTEVENT_STARTDOCPOST, nullptr, sizeof jobId, &jobId, 0, nullptr, nullptr);
+  auto calls = Calls(2);
+  ASSERT_EQ(calls.size(), 2u);
+  // Both run at once, so either may record first. The web address carries
+  // the job's own user, which the record now holds.
+  std::set<std::string> firstArgs = {calls[0].args.at(1), calls[1].args.at(1)};
+  EXPECT_EQ(firstArgs, (std::set<std::string>{
+                           "/ID:5", std::string("http://host/acct?qvid=") + event.Record().GetStringA(Qvpf::kUserName)}));
+
+  Helpers fax({});
+  fax.SetFaxHelperNeeded();
+  fax.Dispatch(DOCUMENTEVENT_ENDDOC, nullptr, 0, nullptr, 0, nullptr, nullptr);
+  calls = Calls(3);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[2].args, (V{"C:\\Program Files\\Vel Driver\\mdup.exe", ""}));
 }
 
 }  // namespace
