@@ -16,6 +16,7 @@
 #include "jobheader/jobinfo/job_info_record.h"
 #include "model/testing/table_model_mgr.h"
 #include "tavlib_job_record.h"
+#include "tavlib_standin.h"
 #include "velwin/paths.h"
 #include "velwin/registry.h"
 #include "velwin/testing/temp_root.h"
@@ -45,29 +46,10 @@ class JobMonitor : public velwin::testing::SysRootTest {
     unsetenv("VEL_TAVLIB_RECORD");
     unsetenv("VEL_TAVLIB_FAIL");
   }
-  // The library in its folder, named by `installedPath` under `hive`.
   void Install(HKEY hive, const std::u16string& installedPath) {
-    const std::filesystem::path folder = velwin::HostPath(u"C:\\Lumbrook");
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(velwin::testing::BinDir() / "libTavlib64.so", folder / "libTavlib64.so",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(folder / "monitor.exe") << "x";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(hive, u"SOFTWARE\\Danoru Brevant\\Lumbrook", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, u"InstalledPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(installedPath.c_str()),
-                             static_cast<DWORD>((installedPath.size() + 1) * 2)),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(tavlib_testing::InstallStandIn(hive, installedPath, record_));
   }
-  V Calls() {
-    V calls;
-    std::ifstream in(record_);
-    for (std::string line; std::getline(in, line);) calls.push_back(line);
-    std::filesystem::remove(record_);
-    return calls;
-  }
+  V Calls() { return tavlib_testing::TakeCalls(record_); }
   std::vector<BYTE> Blocks() {
     std::ifstream in(record_.string() + ".blocks", std::ios::binary);
     return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
