@@ -8,6 +8,7 @@
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/process.h"
+#include "velwin/process_start.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -20,9 +21,10 @@ std::u16string ProgramPath() {
   return std::u16string(path, n < std::size(path) ? n : 0);
 }
 
-// Quotes an argument so that the splitting rules give it back unchanged.
-std::u16string Quote(const std::u16string& arg) {
-  if (!arg.empty() && arg.find_first_of(u" \t\"") == std::u16string::npos) return arg;
+}  // namespace
+
+std::u16string velwin::QuoteArgument(std::u16string_view arg) {
+  if (!arg.empty() && arg.find_first_of(u" \t\"") == std::u16string_view::npos) return std::u16string(arg);
   std::u16string out = u"\"";
   size_t slashes = 0;
   for (char16_t c : arg) {
@@ -38,6 +40,8 @@ std::u16string Quote(const std::u16string& arg) {
   return out + u"\"";
 }
 
+namespace {
+
 std::u16string BuildCommandLine() {
   const std::u16string program = ProgramPath();
   std::u16string line = program.find_first_of(u" \t") == std::u16string::npos ? program : u"\"" + program + u"\"";
@@ -52,7 +56,7 @@ std::u16string BuildCommandLine() {
   }
   for (size_t i = 1; i < args.size(); ++i) {
     line += u' ';
-    line += Quote(velwin::ToUtf16(args[i]));
+    line += velwin::QuoteArgument(velwin::ToUtf16(args[i]));
   }
   return line;
 }

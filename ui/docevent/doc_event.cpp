@@ -1,4 +1,5 @@
 #include "doc_event.h"
+#include "job_client_id.h"
 
 #include <cstring>
 #include <exception>
@@ -135,7 +136,11 @@ int CDocEvent::OnStartDocPost(ULONG cbIn, PVOID pvIn, ULONG, PVOID) {
   if (created == 0) {
     if (!ConfirmFormOnSharedPrinter()) return DOCUMENTEVENT_FAILURE;
     FillJobInfo(jobId_);
+    StartJobMonitor();
+    SetJobClientIdField(printer_, manager_.get(), record_);
+    if (OptionIs("pfsst_ManualDuplex", "True")) LaunchManualDuplexHelper();
     if (SendRenderData() == DOCUMENTEVENT_FAILURE) return DOCUMENTEVENT_FAILURE;
+    if (OptionIs("LaunchWebBrowser", "On")) LaunchWebPage();
   }
   startDocPostDone_ = true;
   if (OptionIs("pfsst_TS9074", "On") && (!CheckNameSetting("WOPAName") || !CheckNameSetting("DRUVName")))

@@ -115,6 +115,15 @@ class CDocEvent {
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
+  // Tells the job-monitor library of the job, for models of its interface
+  // that use it; nothing when it is not installed.
+  void StartJobMonitor();
+  // The helper programs: 1 when a program path was found and its start was
+  // tried, -1 when there is none. Nothing waits for them.
+  int LaunchManualDuplexHelper();
+  int LaunchSvFaxPopupHelper();
+  // The job user's web page, once a document; true when it was opened.
+  bool LaunchWebPage();
 
   // Read by the tests and the other steps.
   Qvpf::CDeviceModelMgr& Manager() { return *manager_; }
@@ -139,6 +148,12 @@ class CDocEvent {
   // A setting's text; false (empty text) when it cannot be read.
   bool ReadText(const std::string& feature, std::u16string* text);
   DEVMODEW* Devmode() { return devmode_.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(devmode_.data()); }
+  // Drive and folder of the driver's first dependent file, "" when the
+  // driver cannot be read.
+  virtual std::string HelperDirectory();
+  // The printer's name in the ANSI code page, "" when it cannot be read.
+  virtual std::string PrinterNameA();
+  std::string HelperProgramPath(const char* keyword);
   // Inside the 32-bit print thunk (tested once).
   bool IsInSplwow64();
   // The job data goes through a file rather than the job's own escapes.

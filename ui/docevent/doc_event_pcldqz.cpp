@@ -117,6 +117,7 @@ int CDocEventPCLDQZ::OnEndPage(ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut)
 
 int CDocEventPCLDQZ::OnEndDoc(ULONG, PVOID, ULONG, PVOID) {
   const int result = docStarted_ ? PageStep(1) : DOCUMENTEVENT_SUCCESS;
+  if (faxHelperNeeded_) LaunchSvFaxPopupHelper();
   return result;
 }
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "description/textcheck/check_string_code.h"
 #include "jobheader/maker/pjl_maker.h"
+#include "job_client_id.h"
+#include "tavlib_job_record.h"
 #include "model/computed/computed_features.h"
 #include "velwin/debug.h"
 #include "velwin/spooler.h"
@@ -99,6 +103,17 @@ bool SendFormBody(HANDLE printer, CQvFormFile& form) {
   return true;
 }
 
+bool WantsFormJobMonitor(CDeviceModelMgr& manager) {
+  DWORD version = 0;
+  if (!ReadJobMonitorVersion(&manager, &version) || version < 0x200 || version > 0x2FF) return false;
+  std::string useOskel;
+  if (FAILED(manager.GetOption("UseOskel", &useOskel)) || useOskel == "Off") return false;
+  TavlibDll* probe = TavlibLoader_Init();
+  if (!probe) return false;
+  TavlibLoader_Uninit(probe);
+  return true;
+}
+
 int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord& record) {
   CFormPrinter job;
   const std::vector<BYTE> info = ReadPrinterInfo(manager.GetPrinter(), 2);
@@ -112,11 +127,20 @@ int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord&
   if (StartDocPrinterW(job.printer, 1, reinterpret_cast<LPBYTE>(&doc)) == 0) return -1;
   job.jobOpen = true;
   if (StartPagePrinter(job.printer) != TRUE) return -1;
+  // Released without sending on every failure below.
+  TavlibJobRecord monitor;
+  if (WantsFormJobMonitor(manager)) {
+    monitor.Prepare(record, &manager);
+    if (monitor.Handle()) monitor.Submit(static_cast<long long>(std::time(nullptr)));
+  }
+  SetJobClientIdField(manager.GetPrinter(), &manager, record);
   CPjlMaker maker(&manager, &record);
   if (!SendFormHeader(job.printer, maker) || !SendFormBody(job.printer, form)) return -1;
   if (form.Body().kind != kFormPdlOwnEnd && !SendFormFooter(job.printer, maker)) return -1;
   if (!EndPagePrinter(job.printer) || !EndDocPrinter(job.printer)) return -1;
   job.jobOpen = false;
+  if (monitor.SetResult()) TavlibLoader_Send(monitor.Handle());
+  monitor.Release();
   return 0;
 }
 

@@ -30,6 +30,9 @@ bool IsUserDetailsDialogWanted(IDeviceModelMgr& manager, const std::string& jobT
 
 // 0 when the form was sent, -1 otherwise (the job, once started, aborted).
 int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord& record);
+// A form job is announced to the job-monitor library: a model of its
+// interface that does not turn it off, and the library initialises.
+bool WantsFormJobMonitor(CDeviceModelMgr& manager);
 // False when the job must not start: an accounting answer only a dialog or
 // the credential tool could give.
 bool CheckFormAccounting(CDeviceModelMgr& manager);

@@ -11,6 +11,7 @@
 #include "description/driver/driver_test_support.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/item_model_mgr.h"
+#include "tavlib_standin.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
@@ -108,6 +109,44 @@ TEST_F(FormJobs, RefusedForms) {
   manager_.options["AccountPopup_User"] = "On";
   Send(kFormUel + "@PJL ENTER LANGUAGE=PCLXL\r\nbody" + kFormUel, &result);
   EXPECT_EQ(result, -1);
+}
+
+// A form job of a model on the job-monitor library's interface is
+// announced once it was sent; a refused one is released unsent.
+TEST_F(FormJobs, AnnouncedToTheJobMonitor) {
+  const std::filesystem::path calls = root() / "tavlib";
+  unsetenv("VEL_TAVLIB_FAIL");
+  ASSERT_TRUE(tavlib_testing::InstallStandIn(HKEY_LOCAL_MACHINE, u"C:\\Lumbrook", calls));
+  manager_.options["JobMon_IF_Version"] = "0x200";
+  manager_.options["UseOskel"] = "On";
+  EXPECT_TRUE(Qvpf::WantsFormJobMonitor(manager_));
+  tavlib_testing::TakeCalls(calls);
+  const std::string form =
+      kFormUel + "@PJL JOB\r\n@PJL ENTER LANGUAGE=PCLXL\r\nBODY\x1b" + "E" + kFormUel + "@PJL EOJ\r\n" + kFormUel;
+  int result = 1;
+  EXPECT_FALSE(Send(form, &result).empty());
+  EXPECT_EQ(result, 0);
+  const std::vector<std::string> probe = {"SetLogMethodW", "Init", "Uninit"};
+  std::vector<std::string> sent = probe;
+  for (const char* call : {"SetLogMethodW", "Init", "GetClientIdW", "GetJobIdW", "SetW", "Send", "Uninit"})
+    sent.push_back(call);
+  EXPECT_EQ(tavlib_testing::TakeCalls(calls), sent);
+
+  // The library refusing the job: it is released unsent, the form still goes.
+  setenv("VEL_TAVLIB_FAIL", "SetW", 1);
+  EXPECT_FALSE(Send(form, &result).empty());
+  EXPECT_EQ(result, 0);
+  unsetenv("VEL_TAVLIB_FAIL");
+  std::vector<std::string> unsent = sent;
+  unsent.erase(unsent.end() - 2);  // no Send
+  EXPECT_EQ(tavlib_testing::TakeCalls(calls), unsent);
+
+  manager_.options["UseOskel"] = "Off";
+  EXPECT_FALSE(Qvpf::WantsFormJobMonitor(manager_));
+  manager_.options["UseOskel"] = "On";
+  manager_.options["JobMon_IF_Version"] = "0x1FF";
+  EXPECT_FALSE(Qvpf::WantsFormJobMonitor(manager_));
+  unsetenv("VEL_TAVLIB_RECORD");
 }
 
 }  // namespace
