@@ -85,7 +85,7 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
        [] { return Cover(kSPFrontCover, "B5", "Recycled", "Blank"); },
        {"6551", "6548", "6553", "7017", "6614", "6615", "6616", "6618_COVER", "6703", "8975", "7031", "6721", "7076",
         "6729_Z_FOLD", "6729_THREE_FOLD", "6729_TWO_FOLD", "6729_TWO_FOLD_MULTI", "6731_TWO_FOLD_MULTI", "7079",
-        "6851", "6852"}},
+        "6851", "6852", "6700_2HOLES", "6626_2HOLES", "7108_2HOLES", "6697_2HOLES", "7109_2HOLES"}},
       {"back cover printed on the front",
        [] { return Cover(kSPBackCover, "A4", "Plain", "Front"); },
        {"6551", "6548", "6553", "7017", "6614", "6615", "6616", "6618_COVER", "6703", "7915", "SC16251", "8975",
@@ -116,6 +116,10 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
        [] { return Exception("A4", "Coated1", "DuplexShortEdge"); },
        {"6589", "6586", "6595", "6598", "6601", "6604", "7019", "8980", "6664", "6681", "7031", "6695_Z_FOLD",
         "6695_THREE_FOLD", "6695_TWO_FOLD", "6695_TWO_FOLD_MULTI", "7083", "7085"}},
+      {"legal exception page",
+       [] { return Exception("Legal", "Plain", "None"); },
+       {"6589", "6586", "6595", "6598", "6601", "6604", "7019", "7031", "6662", "6683_2HOLES", "7112_2HOLES",
+        "6693_Z_FOLD", "6693_THREE_FOLD", "PaperSize_CannotInvert"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
