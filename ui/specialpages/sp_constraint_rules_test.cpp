@@ -94,7 +94,7 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
       {"back cover printed on the front",
        [] { return Cover(kSPBackCover, "A4", "Plain", "Front"); },
        {"6551", "6548", "6553", "7017", "6614", "6615", "6616", "6618_COVER", "7915", "SC16251", "8975",
-        "7031"}},
+        "7031", "7965_7966_7967_7968_EXCEPTTHICKTYPE"}},
       {"legal insert",
        [] { return Insert("Legal", "Plain"); },
        {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6621", "6627", "6628", "6646_2HOLES",
@@ -142,7 +142,7 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
        {"6589", "6586", "6595", "6598", "6601", "6604", "7019", "8980", "6664", "6681", "7031", "6695_Z_FOLD",
         "6695_THREE_FOLD", "6695_TWO_FOLD", "6695_TWO_FOLD_MULTI", "7083", "7085", "6691_TOP", "6691_LARGESTACK",
         "6691_HCSTACK", "6691_MAILBIN", "8906", "7183_NONE", "7183_TOP", "7183_LARGESTACK", "7183_FACEUP",
-        "7183_FACEDOWN", "7183_HCSTACK", "7183_MAILBIN"}},
+        "7183_FACEDOWN", "7183_HCSTACK", "7183_MAILBIN", "PaperType_CannotInvert"}},
       {"legal exception page",
        [] { return Exception("Legal", "Plain", "None"); },
        {"6589", "6586", "6595", "6598", "6601", "6604", "7019", "7031", "6662", "6683_2HOLES", "7112_2HOLES",
@@ -158,6 +158,14 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
     CSPConstraintRules(data_.get()).Run();
     std::set<std::string> marked = Marked();
     EXPECT_EQ(marked, c.marked);
+  }
+}
+
+TEST_F(SpecialPagesRules, TheSampleDeclaresEveryItem) {
+  for (const auto& item : SpecialPagesRuleItems()) {
+    std::string value;
+    EXPECT_EQ(data_->GetOption(item, &value), S_OK) << item;
+    EXPECT_EQ(value, "False") << item;
   }
 }
 
