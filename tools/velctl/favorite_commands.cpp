@@ -8,6 +8,7 @@
 
 #include "cli/text_fields.h"
 #include "favorite_command.h"
+#include "favorite_import_check.h"
 #include "favorite_ini_file.h"
 #include "printer_session.h"
 #include "settings_commands.h"
@@ -132,6 +133,13 @@ int Import(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::str
                   " exists; give another name with --as");
   for (const auto& feature : ini.CheckImportedValues(&entry))
     std::printf("%s: not taken (not a value this printer accepts)\n", feature.c_str());
+  const Qvpf::FavoriteImportCheck check = Qvpf::CheckImportedFavorite(&session.Data(), &entry);
+  if (!check.allowed) {
+    std::printf("the printer's customization does not allow some of its values; taken unchanged\n");
+  } else {
+    for (const auto& change : check.changes)
+      std::printf("%s: changed to %s (the printer's rules)\n", change.feature.c_str(), change.option.c_str());
+  }
   StoreEntry(store, entry);
   std::printf("imported favourite %s\n", velwin::ToUtf8(entry.currentName).c_str());
   return 0;

@@ -1,9 +1,11 @@
 #include "favorite_command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "description/crypt/string_crypt.h"
+#include "description/text/text_helpers.h"
 #include "description/text/string_convert.h"
 #include "model/datamgr/data_mgr.h"
 #include "storage/userreg/current_user_reg.h"
@@ -19,6 +21,30 @@ const char16_t kCommentValue[] = u"Comment";
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The stored value naming the form a paper-size feature was saved with.
+std::string FormCompanion(const std::string& feature) {
+  if (feature == "PaperSize") return "SelectedFormName";
+  if (feature == "OutputPaperSize") return "SelectedOutputFormCRC";
+  const std::string prefix = "MarginsEntry", suffix = "_PaperSize";
+  if (feature.size() == prefix.size() + 1 + suffix.size() && feature.compare(0, prefix.size(), prefix) == 0 &&
+      feature.compare(prefix.size() + 1, suffix.size(), suffix) == 0) {
+    const char n = feature[prefix.size()];
+    if (n >= '1' && n <= '6') return prefix + n + "_SelectedFormName";
+  }
+  return {};
+}
+
+// A stored checksum: decimal text of the 16 bits, which the settings keep
+// signed, so "-1" and "65535" name the same checksum.
+bool ParseChecksum(const std::string& text, WORD* out) {
+  long long n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || ptr != end || n < -32768 || n > 65535) return false;
+  *out = static_cast<WORD>(n);
+  return true;
 }
 
 }  // namespace
@@ -268,6 +294,62 @@ bool CUICmd_Favorite::SaveValue(const std::u16string& name, const std::string& f
     return key.SetString(valueName, Utf8ToWString(sealed));
   }
   return key.SetString(valueName, value);
+}
+
+bool CUICmd_Favorite::SavePaperSizeValue(const std::u16string& name, const std::string& feature,
+                                         const std::u16string& value) {
+  if (!FindStoredName(name) || (ContainsName(name) && !IsPrevious(name))) return false;
+  if (!SaveValue(name, feature, value) || !SaveValue(name, "SelectedFormName", value)) return false;
+  std::string type;
+  dm_->GetOption("SelectedFormType", &type);
+  return SaveValue(name, "SelectedFormType", Utf8ToWString(type));
+}
+
+bool CUICmd_Favorite::FormMatches(const std::string& feature, const std::string& option,
+                                  const std::u16string& stored) {
+  DWORD type = 0, size = 0;
+  const BYTE* data = nullptr;
+  if (dm_->GetOptionAttributeRaw(feature.c_str(), option.c_str(), "FormName", &type, &data, &size) != S_OK || !data)
+    return false;
+  if (feature == "OutputPaperSize") {
+    WORD crc = 0;
+    return ParseChecksum(WStringToUtf8(stored), &crc) && crc == Crc16Checksum(data, size);
+  }
+  return std::u16string(reinterpret_cast<const char16_t*>(data), size / 2) == stored;
+}
+
+bool CUICmd_Favorite::ValidateFormEntries(const std::u16string& name, const std::string& feature,
+                                          std::u16string* value) {
+  const std::string companion = FormCompanion(feature);
+  if (companion.empty()) return false;
+  std::u16string stored;
+  bool isDefault = false;
+  if (!ReadValue(name, companion, &stored, &isDefault) || stored.empty()) return false;
+  if (!value->empty() && FormMatches(feature, WStringToUtf8(*value), stored)) return true;
+  value->clear();
+  std::vector<std::string> options;
+  dm_->EnumOptions(feature, &options, 0);
+  for (const auto& option : options) {
+    if (option.empty() || option == "NotDefined" || !FormMatches(feature, option, stored)) continue;
+    *value = Utf8ToWString(option);
+    SaveValue(name, feature, *value);
+    return true;
+  }
+  return false;
+}
+
+bool CUICmd_Favorite::SavePreviousOnApply(IDataMgr* dm) {
+  std::string pdl, protectedProcess;
+  if (!dm) return false;
+  if (dm->GetOption("PDLKind", &pdl) == S_OK && pdl == "PS") return true;
+  if (dm->GetOption("IsIEProtectedProcess", &protectedProcess) == S_OK && protectedProcess == "True") return true;
+  CUICmd_Favorite store(dm);
+  if (!store.IsOpen()) return false;
+  const std::u16string previous = store.GetPreviousName();
+  if (!store.ClearEntryValues(previous)) return false;
+  for (const auto& feature : store.GetFeatureList())
+    if (!store.SaveValue(previous, feature, store.CurrentValue(feature))) return false;
+  return true;
 }
 
 bool CUICmd_Favorite::BuiltInAttribute(const std::u16string& name, const std::string& feature,

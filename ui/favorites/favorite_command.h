@@ -35,6 +35,10 @@ class CUICmd_Favorite {
   virtual bool RenameEntry(const std::u16string& from, const std::u16string& to);
   virtual bool ClearEntryValues(const std::u16string& name);
   virtual bool SaveValue(const std::u16string& name, const std::string& feature, const std::u16string& value);
+  // A paper size together with its form: "SelectedFormName" gets the same
+  // text, "SelectedFormType" the current form type.
+  virtual bool SavePaperSizeValue(const std::u16string& name, const std::string& feature,
+                                  const std::u16string& value);
   // True when the value comes from the favourite; false with the default
   // (and isDefault set) otherwise.
   virtual bool ReadValue(const std::u16string& name, const std::string& feature, std::u16string* value,
@@ -46,6 +50,14 @@ class CUICmd_Favorite {
   virtual bool GetStoredFeatures(const std::u16string& name, std::vector<std::string>* features);
   virtual bool IsDefaultValue(const std::string& feature, const std::u16string& value);
   virtual std::u16string GetDefaultValue(const std::string& feature);
+
+  // A stored paper size whose option no longer carries the favourite's form
+  // is replaced by the option that does (and stored so); a paper whose form
+  // is gone leaves the value empty. True when the value is confirmed or found.
+  bool ValidateFormEntries(const std::u16string& name, const std::string& feature, std::u16string* value);
+  // Keeps the settings of an apply as the "Previous" favourite (not for
+  // PostScript or a protected browser process). False when a write failed.
+  static bool SavePreviousOnApply(IDataMgr* dm);
 
   // The current value of a feature as a favourite stores it: the option
   // keyword or text, or the bytes of a binary setting in hex.
@@ -66,6 +78,7 @@ class CUICmd_Favorite {
   bool IsPrevious(const std::u16string& name);
   bool BuiltInAttribute(const std::u16string& name, const std::string& feature, std::u16string* value);
   std::string FirstAttribute(const std::string& feature, const std::string& keyword);
+  bool FormMatches(const std::string& feature, const std::string& option, const std::u16string& stored);
 
   IDataMgr* dm_;
   std::u16string path_;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "description/text/string_convert.h"
+#include "description/text/text_helpers.h"
 #include "model/testing/sample_model.h"
 #include "storage/userreg/current_user_reg.h"
 
@@ -156,6 +159,96 @@ TEST_F(FavoriteStore, WorkingCopyDeletesOnlyUserFavourites) {
   cache.SetCurrentIndex(cache.FindIndex(u"File"));
   ASSERT_TRUE(cache.GetValue("Duplex", &value, &isDefault));
   EXPECT_EQ(value, CUICmd_Favorite(data_.get()).GetDefaultValue("Duplex"));
+}
+
+}  // namespace
+}  // namespace Qvpf::testing
+
+namespace Qvpf::testing {
+namespace {
+
+std::u16string ChecksumText(const std::u16string& form, bool asSigned) {
+  const WORD crc = Crc16Checksum(reinterpret_cast<const BYTE*>(form.data()), form.size() * 2);
+  return Utf8ToWString(std::to_string(asSigned ? static_cast<int>(static_cast<int16_t>(crc)) : crc));
+}
+
+TEST_F(FavoriteStore, APaperSizeIsStoredWithItsForm) {
+  CUICmd_Favorite store(data_.get());
+  Make(store, u"Mine");
+  ASSERT_EQ(data_->SetOption("SelectedFormType", "Common"), S_OK);
+  ASSERT_TRUE(store.SavePaperSizeValue(u"Mine", "PaperSize", u"A5"));
+  std::u16string raw;
+  for (const auto& [name, want] : {std::pair{u"PaperSize", u"A5"}, {u"SelectedFormName", u"A5"},
+                                   {u"SelectedFormType", u"Common"}}) {
+    EXPECT_TRUE(Key(u"Mine").GetString(name, &raw)) << WStringToUtf8(name);
+    EXPECT_EQ(raw, want) << WStringToUtf8(name);
+  }
+  EXPECT_FALSE(store.SavePaperSizeValue(u"2-Sided", "PaperSize", u"A5"));
+  EXPECT_FALSE(store.SavePaperSizeValue(u"Unknown", "PaperSize", u"A5"));
+}
+
+TEST_F(FavoriteStore, AStoredPaperSizeIsCheckedAgainstItsForm) {
+  struct Case {
+    const char* what;
+    std::string feature;
+    std::optional<std::u16string> companion;
+    std::u16string value;
+    bool answer;
+    std::u16string after;
+    const char16_t* stored;  // the favourite's value of the feature afterwards; nullptr: absent
+  };
+  const std::u16string a5 = u"A5";
+  const Case cases[] = {
+      {"form still on its option", "PaperSize", u"A5", u"A5", true, u"A5", nullptr},
+      {"form moved to another option", "PaperSize", u"A5", u"A4", true, u"A5", u"A5"},
+      {"empty value finds the form", "PaperSize", u"B5 (JIS)", u"", true, u"B5", u"B5"},
+      {"form gone", "PaperSize", u"No Such Form", u"A4", false, u"", nullptr},
+      {"no form stored", "PaperSize", std::nullopt, u"A4", false, u"A4", nullptr},
+      {"not a paper size", "Duplex", u"A5", u"None", false, u"None", nullptr},
+      {"margins entry beyond six", "MarginsEntry7_PaperSize", u"A5", u"A4", false, u"A4", nullptr},
+      {"checksum of the form", "OutputPaperSize", ChecksumText(a5, false), u"A4", true, u"A5", u"A5"},
+      {"checksum kept signed", "OutputPaperSize", ChecksumText(a5, true), u"A5", true, u"A5", nullptr},
+      {"checksum that is no number", "OutputPaperSize", u"12x", u"A4", false, u"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CUICmd_Favorite store(data_.get());
+    store.DeleteEntry(u"Mine");
+    Make(store, u"Mine");
+    const std::string companion = c.feature == "OutputPaperSize" ? "SelectedOutputFormCRC" : "SelectedFormName";
+    if (c.companion) {
+      ASSERT_TRUE(Key(u"Mine").SetString(Utf8ToWString(companion), *c.companion));
+    }
+    std::u16string value = c.value;
+    EXPECT_EQ(store.ValidateFormEntries(u"Mine", c.feature, &value), c.answer);
+    EXPECT_EQ(value, c.after);
+    std::u16string raw;
+    const bool present = Key(u"Mine").GetString(Utf8ToWString(c.feature), &raw);
+    EXPECT_EQ(present, c.stored != nullptr);
+    if (c.stored && present) {
+      EXPECT_EQ(raw, c.stored);
+    }
+  }
+}
+
+TEST_F(FavoriteStore, AnApplyIsKeptAsThePreviousSettings) {
+  CUICmd_Favorite store(data_.get());
+  const std::u16string previous = store.GetPreviousName();
+  ASSERT_TRUE(Key(previous).SetString(u"Staple", u"TopLeft"));  // left from an older apply
+  ASSERT_EQ(data_->SetOption("MediaType", "Recycled"), S_OK);
+  ASSERT_TRUE(CUICmd_Favorite::SavePreviousOnApply(data_.get()));
+  std::u16string value;
+  bool isDefault = false;
+  EXPECT_TRUE(store.ReadValue(previous, "MediaType", &value, &isDefault));
+  EXPECT_EQ(value, u"Recycled");
+  EXPECT_FALSE(Key(previous).GetString(u"Staple", &value));
+  EXPECT_TRUE(Key(previous).GetString(u"Duplex", &value));
+  // Not for PostScript.
+  ASSERT_EQ(data_->SetOption("MediaType", "Plain"), S_OK);
+  ASSERT_EQ(data_->SetOption("PDLKind", "PS"), S_OK);
+  ASSERT_TRUE(CUICmd_Favorite::SavePreviousOnApply(data_.get()));
+  EXPECT_TRUE(store.ReadValue(previous, "MediaType", &value, &isDefault));
+  EXPECT_EQ(value, u"Recycled");
 }
 
 }  // namespace
