@@ -160,6 +160,18 @@ std::u16string SchemeOf(std::u16string_view file) {
   return std::u16string(file.substr(0, colon));
 }
 
+// A name ending in ".exe", letters in either case.
+bool IsProgramName(std::u16string_view file) {
+  constexpr std::u16string_view kExtension = u".exe";
+  if (file.size() <= kExtension.size()) return false;
+  const std::u16string_view tail = file.substr(file.size() - kExtension.size());
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char16_t c = tail[i] >= u'A' && tail[i] <= u'Z' ? static_cast<char16_t>(tail[i] + 32) : tail[i];
+    if (c != kExtension[i]) return false;
+  }
+  return true;
+}
+
 HINSTANCE ShellAnswer(INT value) { return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(value)); }
 
 }  // namespace
@@ -170,18 +182,25 @@ HINSTANCE WINAPI ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWST
   const std::u16string_view file = velwin::WideView(lpFile);
   const std::u16string scheme = SchemeOf(file);
   if (file.empty()) return ShellAnswer(SE_ERR_FNF);
-  if (scheme.empty() || !(verb.empty() || verb == u"open")) return ShellAnswer(SE_ERR_NOASSOC);
-  std::u16string command = OpenCommand(scheme);
-  if (command.empty()) return ShellAnswer(SE_ERR_NOASSOC);
-  // The address goes in as one argument, whatever it holds.
+  if (!(verb.empty() || verb == u"open")) return ShellAnswer(SE_ERR_NOASSOC);
+  // The address (or program) goes in as one argument, whatever it holds.
   const std::u16string quoted = velwin::QuoteArgument(file);
-  const size_t mark = command.find(u"\"%1\"");
-  if (mark != std::u16string::npos) {
-    command.replace(mark, 4, quoted);
-  } else if (const size_t bare = command.find(u"%1"); bare != std::u16string::npos) {
-    command.replace(bare, 2, quoted);
+  std::u16string command;
+  if (scheme.empty()) {
+    // A program is started itself; other files have no association here.
+    if (!IsProgramName(file)) return ShellAnswer(SE_ERR_NOASSOC);
+    command = quoted;
   } else {
-    command += u' ' + quoted;
+    command = OpenCommand(scheme);
+    if (command.empty()) return ShellAnswer(SE_ERR_NOASSOC);
+    const size_t mark = command.find(u"\"%1\"");
+    if (mark != std::u16string::npos) {
+      command.replace(mark, 4, quoted);
+    } else if (const size_t bare = command.find(u"%1"); bare != std::u16string::npos) {
+      command.replace(bare, 2, quoted);
+    } else {
+      command += u' ' + quoted;
+    }
   }
   if (lpParameters && *lpParameters) command += u' ' + std::u16string(velwin::WideView(lpParameters));
   STARTUPINFOW startup{};

@@ -112,4 +112,20 @@ TEST_F(ProcessStartTest, OpensAddressesWithTheirSchemesCommand) {
   EXPECT_EQ(Open(u"http://host/"), SE_ERR_FNF);
 }
 
+// A program is started itself, its parameters after its quoted name.
+TEST_F(ProcessStartTest, StartsAProgramWithItsParameters) {
+  const auto run = [](LPCWSTR file, LPCWSTR verb, LPCWSTR parameters) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, verb, file, parameters, nullptr, 5));
+  };
+  EXPECT_GT(run(kProgram, nullptr, u"\"Office Printer\" -u"), 32);
+  auto calls = velwin::testing::WaitForCalls(record_, 1);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (V{"C:\\Program Files\\Vel\\helper.exe", "Office Printer", "-u"}));
+
+  EXPECT_EQ(run(u"C:\\Program Files\\Vel\\gone.exe", u"open", u""), SE_ERR_FNF);
+  EXPECT_EQ(run(u"C:\\Program Files\\Vel\\helper.exe", u"print", u""), SE_ERR_NOASSOC);
+  EXPECT_EQ(run(u".exe", nullptr, u""), SE_ERR_NOASSOC);
+  EXPECT_EQ(run(u"C:\\Program Files\\Vel\\helper.exe.txt", nullptr, u""), SE_ERR_NOASSOC);
+}
+
 }  // namespace

@@ -65,9 +65,9 @@ VELWIN_API BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpComman
 // Opens an address ("scheme:..."; verb "open" or none) with the command
 // that HKEY_LOCAL_MACHINE\Software\Classes\<scheme>\shell\open\command
 // names, "%1" in it standing for the address (appended as one more
-// argument when there is none); lpParameters are appended. Other files and
-// verbs are not associated here: SE_ERR_NOASSOC. Above 32 when the program
-// was started.
+// argument when there is none); a program (a name ending in ".exe") is
+// started itself. lpParameters are appended. Other files and verbs are not
+// associated here: SE_ERR_NOASSOC. Above 32 when the program was started.
 VELWIN_API HINSTANCE WINAPI ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
                                           LPCWSTR lpDirectory, INT nShowCmd);
 
