@@ -30,6 +30,8 @@ struct STARTUPINFOW {
   HANDLE hStdError;
 };
 using LPSTARTUPINFOW = STARTUPINFOW*;
+// dwFlags: wShowWindow is meant.
+#define STARTF_USESHOWWINDOW 0x00000001
 static_assert(sizeof(STARTUPINFOW) == 104);
 
 struct PROCESS_INFORMATION {

@@ -43,6 +43,9 @@ class CADCInfomationControl {
   // restoring both features afterwards as the callers expect.
   uint32_t QueryDeviceAndUpdate(const std::string& address, const std::string& community);
   bool IsLocalPort();
+  // Starts the status monitor registered for a printer on a local port,
+  // with the printer's name; false when none is registered or it won't start.
+  bool LaunchLocalStatusMonitor();
   // What the last ApplyDeviceValues wrote, in order, and whether the model
   // took it (a feature or option the model lacks is not taken).
   struct WrittenValue {
