@@ -209,4 +209,29 @@ TEST_F(StatusPrograms, TheLocalMonitorIsFoundThroughTheMachinesRegistry) {
   EXPECT_EQ(Calls(1).size(), 1u);
 }
 
+// The printer-status button asks for the monitor on a local port only.
+TEST_F(StatusPrograms, OnlyParallelAndUsbPortsAreLocal) {
+  model_.options["pfsst_DevicePF"] = "Selvor";
+  model_.globals["*CapSupport_LOCAL_ADC:"] = "True";
+  struct Case {
+    const char16_t* port;
+    bool supported, local;
+  };
+  for (const Case& c : {Case{u"LPT1:", true, true}, Case{u"USB001", true, true}, Case{u"FILE:", true, false},
+                        Case{u"IP_192.0.2.7", true, false}, Case{u"USB001", false, false}}) {
+    SCOPED_TRACE(velwin::ToUtf8(c.port) + (c.supported ? "" : " unsupported"));
+    std::u16string name = u"On " + std::u16string(c.port) + (c.supported ? u"" : u" x");
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name.data();
+    info.pDriverName = const_cast<LPWSTR>(kDriver);
+    info.pPortName = const_cast<LPWSTR>(c.port);
+    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(printer, nullptr) << GetLastError();
+    model_.globals["*CapSupport_LOCAL_ADC:"] = c.supported ? "True" : "False";
+    model_.SetPrinter(printer);
+    EXPECT_EQ(Qvpf::CADCInfomationControl(&data_).IsLocalPort(), c.local);
+    ClosePrinter(printer);
+  }
+}
+
 }  // namespace
