@@ -6,6 +6,7 @@
 
 #include "adc_back_ends.h"
 #include "adc_information_control.h"
+#include "printer_record.h"
 #include "constraint/message/numbered.h"
 #include "constraint/rule/cst_info.h"
 #include "description/query/feature_queries.h"
@@ -44,16 +45,6 @@ constexpr Diffusion kDiffusions[] = {
 
 const char* const kCapsFlags[] = {"CapsOtherChanged", "CapsPapersChanged", "CapsInputBinsChanged",
                                   "CapsExtentChanged"};
-
-// A printer's level-N record, read with the size protocol.
-template <typename Info>
-bool ReadPrinterRecord(HANDLE printer, DWORD level, std::vector<BYTE>* bytes) {
-  DWORD needed = 0;
-  GetPrinterW(printer, level, nullptr, 0, &needed);
-  if (needed < sizeof(Info)) return false;
-  bytes->assign(needed, 0);
-  return GetPrinterW(printer, level, bytes->data(), needed, &needed) != FALSE;
-}
 
 // The folder (with its closing backslash) of the first dependent file of
 // the printer's driver.

@@ -6,6 +6,7 @@
 
 #include "description/driver/driver_files.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "printer_record.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/process_start.h"
 #include "velwin/spooler.h"
@@ -19,11 +20,8 @@ constexpr const char16_t* kCounter = u"ReferenceCounter";
 constexpr const char16_t* kHelpContext = u"11250";
 
 std::u16string PrinterNameOf(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 4, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_4W)) return {};
-  std::vector<BYTE> bytes(needed, 0);
-  if (!GetPrinterW(printer, 4, bytes.data(), needed, &needed)) return {};
+  std::vector<BYTE> bytes;
+  if (!ReadPrinterRecord<PRINTER_INFO_4W>(printer, 4, &bytes)) return {};
   const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(bytes.data());
   return info->pPrinterName ? std::u16string(info->pPrinterName) : std::u16string();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "adc_information_control.h"
+#include "printer_record.h"
 #include "velwin/handle.h"
 #include "velwin/process_start.h"
 #include "velwin/registry.h"
@@ -42,11 +43,8 @@ bool CADCInfomationControl::LaunchLocalStatusMonitor() {
     if (data_->GetDescriptionString(keywords[i], &text) != S_OK) return false;
     parts[i] = velwin::ToUtf16(text);
   }
-  DWORD needed = 0;
-  GetPrinterW(data_->GetPrinter(), 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2W)) return false;
-  std::vector<BYTE> bytes(needed, 0);
-  if (!GetPrinterW(data_->GetPrinter(), 2, bytes.data(), needed, &needed)) return false;
+  std::vector<BYTE> bytes;
+  if (!ReadPrinterRecord<PRINTER_INFO_2W>(data_->GetPrinter(), 2, &bytes)) return false;
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(bytes.data());
   const std::u16string driver = info->pDriverName ? info->pDriverName : u"";
   const std::u16string printer = info->pPrinterName ? info->pPrinterName : u"";
