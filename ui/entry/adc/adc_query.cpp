@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adc_back_ends.h"
+#include "bare_file_name.h"
 #include "adc_information_control.h"
 #include "printer_record.h"
 #include "constraint/message/numbered.h"
@@ -63,12 +64,6 @@ bool DriverFileFolder(HANDLE printer, std::string* folder) {
   return true;
 }
 
-// A library the description names is a bare file name in the driver's
-// folder; anything that would reach elsewhere is no library.
-bool IsBareLibraryName(const std::string& name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
-}
-
 }  // namespace
 
 std::unique_ptr<CADCInterface> CADCInfomationControl::MakeBackEnd(bool local) {
@@ -121,7 +116,7 @@ bool CADCInfomationControl::Prepare() {
   std::string folder, library;
   const char* keyword = local_ ? "*DriverLocalADCDLL:" : "*DriverADCDLL:";
   if (DriverFileFolder(data_->GetPrinter(), &folder) && data_->GetDescriptionString(keyword, &library) == S_OK &&
-      IsBareLibraryName(library))
+      IsBareFileName(library))
     libraryPath_ = folder + library;
   if (libraryPath_.empty()) return false;
   auto text = [&](const char* key, std::string* out) {

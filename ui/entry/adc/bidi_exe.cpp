@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bare_file_name.h"
 #include "description/driver/driver_files.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "printer_record.h"
@@ -57,6 +58,8 @@ bool CBidiExe::Prepare(IDataMgr* data) {
   const std::u16string folder = DescriptionFolder(printer_);
   std::string program;
   if (folder.empty() || data->GetDescriptionString("*BidiEXE:", &program) != S_OK) return false;
+  // The program is one of the description's folder, not a path elsewhere.
+  if (!IsBareFileName(program)) return false;
   programPath_ = folder + velwin::ToUtf16(program);
   return true;
 }

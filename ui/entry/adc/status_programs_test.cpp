@@ -173,6 +173,12 @@ TEST_F(StatusPrograms, WhatPrepareNeedsAndWhatRunRefuses) {
     model_.globals["*BidiEXE:"] = "bidi.exe";
     EXPECT_FALSE(program.Prepare(&data_)) << "no description";
   }
+  for (const char* elsewhere : {"..\\bidi.exe", "tools\\bidi.exe", "C:bidi.exe", "/usr/bin/bidi"}) {
+    Program program;
+    model_.globals["*BidiEXE:"] = elsewhere;
+    EXPECT_FALSE(program.Prepare(&data_)) << elsewhere << ": not a program of the description's folder";
+  }
+  model_.globals["*BidiEXE:"] = "bidi.exe";
   {
     Program program;
     ASSERT_TRUE(program.Prepare(&data_));
