@@ -12,6 +12,7 @@
 #include "context/paper_record.h"
 #include "entry/escape_state.h"
 #include "graphics/clip_state.h"
+#include "job/fax_request.h"
 #include "job/job_page_state.h"
 #include "job/job_settings_record.h"
 #include "output/document_output.h"
@@ -94,6 +95,7 @@ struct DEVDATA {
   HeaderFooterData* headerFooter = nullptr;  // owned: freed with the job's resources
   void* faxData = nullptr;
   int32_t faxMode = 0;  // 1 when the device-mode kind is fax
+  FaxRequest faxRequest;
   void* imageQueue = nullptr;
   void* colourObjects = nullptr;
   int32_t* jobScratchInt = nullptr;

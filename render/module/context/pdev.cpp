@@ -179,6 +179,7 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->output = std::move(from->output);
     to->faxData = from->faxData;
     to->faxMode = from->faxMode;
+    to->faxRequest = from->faxRequest;
     to->savedPageValues = from->savedPageValues;
     to->imageQueue = std::exchange(from->imageQueue, nullptr);
     to->colourObjects = std::exchange(from->colourObjects, nullptr);

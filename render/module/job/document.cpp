@@ -10,6 +10,7 @@
 #include "entry/module_services.h"
 #include "entry/stamp_mode.h"
 #include "job/document_objects.h"
+#include "job/fax_transmission.h"
 #include "job/flow_seams.h"
 #include "job/job_flow.h"
 #include "job/job_settings.h"
@@ -63,7 +64,7 @@ int CloseJobOutput(DEVDATA* devdata) {
 // Selvor platform).
 bool JobOutputDeferred(const DEVDATA* devdata) {
   const JobSettings& s = devdata->jobSettings;
-  return s.jobOutputAtEnd != 0 || (IsSelvorPlatform() && s.manualDuplex != 0);
+  return s.jobOutputAtEnd != 0 || (IsSelvorPlatform() && s.manualDuplex != 0) || SendsFaxPerDestination(devdata);
 }
 
 // A form of the device context as the page set-up reads it.
@@ -113,6 +114,12 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
 // The document end of a job whose pages wait in the page store.
 int FinishStoredDocument(DEVDATA* devdata) {
   int result = 0;
+  // Each destination's job starts and ends inside the fax loop.
+  if (SendsFaxPerDestination(devdata) && devdata->jobSettings.holdPages) {
+    result |= OutputFaxJobs(devdata);
+    result |= DiscardPageStore(devdata);
+    return result;
+  }
   if (JobOutputDeferred(devdata)) result |= BeginJobOutput(devdata, 0);
   if (devdata->jobSettings.holdPages) {
     result |= OutputHeldJob(devdata);

@@ -1,8 +1,13 @@
 // Fax transmissions on the emulated machine: each destination's raw job
 // holds its own bytes only, a job that cannot be opened takes no bytes,
+// the per-destination loop sends every destination whatever became of
+// the others,
 // the destinations come from a block on the context's private heap and
 // the cover form file is copied whole.
 #include "job/fax_jobs.h"
+
+#include "graphics/page_composer.h"
+#include "job/fax_transmission.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +164,151 @@ TEST_F(FaxJobs, CoverFormFileIsCopiedWhole) {
   const auto jobs = Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].second, form);
+}
+
+// The loop's steps mark the output so each job shows what went into it.
+int gFailBeginAt = -1;
+int32_t gCacheSeen = -1;
+
+int Mark(DEVDATA* devdata, const std::string& text) {
+  const int n = OutputWriteBytes(devdata->output.state.get(), static_cast<uint32_t>(text.size()), text.data());
+  return n == static_cast<int>(text.size()) ? 0 : -1;
+}
+int BeginStep(DEVDATA* devdata, int index) {
+  gCacheSeen = devdata->output.composer->cache.valid;
+  if (Mark(devdata, "header" + std::to_string(index) + "|") != 0) return -1;
+  return index == gFailBeginAt ? -1 : 0;
+}
+int CoverStep(DEVDATA* devdata, const FaxDestinationRecord& destination) {
+  const std::u16string number = destination.FaxNumber();
+  return Mark(devdata, "cover " + std::string(number.begin(), number.end()) + "|");
+}
+int HeldStep(DEVDATA* devdata) { return Mark(devdata, "pages|"); }
+int EndStep(DEVDATA* devdata) {
+  return Mark(devdata, "end");
+}
+
+class FaxLoop : public FaxJobs {
+ protected:
+  void SetUp() override {
+    FaxJobs::SetUp();
+    gFailBeginAt = -1;
+    devdata_.output.composer.reset(new PageComposer);
+    devdata_.output.composer->cache.valid = 1;
+    devdata_.faxMode = 1;
+    devdata_.faxRequest.coverPaperGiven = 1;
+    devdata_.faxRequest.coverPage = 1;
+  }
+  void TearDown() override {
+    devdata_.faxData = nullptr;
+    devdata_.output.composer.reset();
+    FaxJobs::TearDown();
+  }
+
+  // A fax data block holding `held` destinations with the numbers 5550,
+  // 5551, ...; the request asks for `asked`.
+  void FillBlock(int held, uint16_t asked) {
+    if (devdata_.heap == nullptr) devdata_.heap = HeapCreate(0, 0, 0);
+    ASSERT_NE(devdata_.heap, nullptr);
+    const std::size_t size = kFaxBlockHeaderSize + kFaxEntrySize * static_cast<std::size_t>(held);
+    auto* block = static_cast<uint8_t*>(HeapAlloc(devdata_.heap, HEAP_ZERO_MEMORY, size));
+    ASSERT_NE(block, nullptr);
+    block[kFaxBlockCountOffset] = static_cast<uint8_t>(asked);
+    for (int i = 0; i < held; ++i) {
+      const std::u16string number = u"555" + std::u16string(1, static_cast<char16_t>(u'0' + i));
+      WriteStoredText(std::span<uint8_t>(block + kFaxBlockHeaderSize + kFaxEntrySize * i, kFaxEntrySize), 2, 129,
+                      number);
+    }
+    devdata_.faxData = block;
+    devdata_.faxRequest.destinationCount = asked;
+  }
+
+  // The document's own job, as the spooler opened it for the document.
+  void OpenOwnJob() {
+    DOC_INFO_1W doc{};
+    doc.pDocName = const_cast<LPWSTR>(u"Fax document");
+    doc.pDatatype = const_cast<LPWSTR>(u"RAW");
+    ASSERT_NE(StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+    ASSERT_TRUE(StartPagePrinter(printer_));
+    State().printer = printer_;
+    State().mode = kOutputDirect;
+  }
+  std::vector<std::string> SentJobs() {
+    EndPagePrinter(printer_);
+    EndDocPrinter(printer_);
+    std::vector<std::string> sent;
+    for (const auto& job : Jobs()) sent.push_back(job.second);
+    return sent;
+  }
+
+  static constexpr FaxJobSteps kSteps{BeginStep, CoverStep, HeldStep, EndStep};
+};
+
+TEST_F(FaxLoop, EveryDestinationGetsItsOwnJobWithHeaderCoverAndPages) {
+  FillBlock(3, 3);
+  OpenOwnJob();
+  ASSERT_EQ(OutputFaxJobs(&devdata_, kSteps), 0);
+  EXPECT_EQ(gCacheSeen, 0) << "the composer's cache is off during the loop";
+  EXPECT_EQ(devdata_.output.composer->cache.valid, 1) << "and restored after it";
+  EXPECT_EQ(State().printer, nullptr);
+  EXPECT_EQ(SentJobs(), (std::vector<std::string>{"header0|cover 5550|pages|end", "header1|cover 5551|pages|end",
+                                                  "header2|cover 5552|pages|end"}));
+}
+
+TEST_F(FaxLoop, WithoutCoverPagesNoDestinationIsRead) {
+  devdata_.faxRequest.coverPage = 0;
+  devdata_.faxRequest.destinationCount = 2;  // no fax data block at all
+  OpenOwnJob();
+  ASSERT_EQ(OutputFaxJobs(&devdata_, kSteps), 0);
+  EXPECT_EQ(SentJobs(), (std::vector<std::string>{"header0|pages|end", "header1|pages|end"}));
+}
+
+// A failed destination fails the document's end, keeps whatever it wrote
+// in its own job, and never sends bytes into another destination's job.
+TEST_F(FaxLoop, AFailedDestinationLeavesTheOthersIntact) {
+  struct {
+    const char* name;
+    int held;
+    int failBeginAt;
+    std::vector<std::string> jobs;
+  } cases[] = {
+      {"a step of the second fails", 3, 1,
+       {"header0|cover 5550|pages|end", "header1|cover 5551|pages|end", "header2|cover 5552|pages|end"}},
+      {"the last is missing from the block", 2, -1,
+       {"header0|cover 5550|pages|end", "header1|cover 5551|pages|end"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = static_cast<std::ptrdiff_t>(Jobs().size());
+    FillBlock(c.held, 3);
+    gFailBeginAt = c.failBeginAt;
+    OpenOwnJob();
+    EXPECT_EQ(OutputFaxJobs(&devdata_, kSteps), -1);
+    EXPECT_EQ(devdata_.output.composer->cache.valid, 1);
+    const auto sent = SentJobs();
+    ASSERT_GE(static_cast<std::ptrdiff_t>(sent.size()), before);
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + before, sent.end()), c.jobs);
+  }
+}
+
+TEST_F(FaxLoop, ACoverPageThatCannotBeDrawnFailsEachDestination) {
+  FillBlock(2, 2);
+  OpenOwnJob();
+  FaxJobSteps steps = kSteps;
+  steps.coverPage = nullptr;
+  EXPECT_EQ(OutputFaxJobs(&devdata_, steps), -1);
+  EXPECT_EQ(SentJobs(), (std::vector<std::string>{"header0|pages|end", "header1|pages|end"}));
+  EXPECT_EQ(DefaultFaxJobSteps().coverPage, nullptr);
+}
+
+TEST_F(FaxLoop, OnlyAFaxWithItsOwnCoverPaperIsSentPerDestination) {
+  EXPECT_TRUE(SendsFaxPerDestination(&devdata_));
+  devdata_.faxRequest.coverPaperGiven = 0;
+  EXPECT_FALSE(SendsFaxPerDestination(&devdata_));
+  devdata_.faxRequest.coverPaperGiven = 1;
+  devdata_.faxMode = 0;
+  EXPECT_FALSE(SendsFaxPerDestination(&devdata_));
+  EXPECT_EQ(OutputFaxJobs(nullptr), -1);
 }
 
 }  // namespace fax_jobs_test

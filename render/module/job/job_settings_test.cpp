@@ -350,6 +350,13 @@ TEST_F(JobSettingsTest, FirstPageSetUp) {
   EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
   EXPECT_EQ(devdata_.jobSettings.tmbMode, 0);
   EXPECT_EQ(devdata_.jobSettings.holdPages, 0);
+  // A fax sent once per destination holds its pages for every one.
+  devdata_.faxMode = 1;
+  devdata_.faxRequest.coverPaperGiven = 1;
+  EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
+  EXPECT_EQ(devdata_.jobSettings.holdPages, 1);
+  devdata_.faxMode = 0;
+  devdata_.faxRequest.coverPaperGiven = 0;
   inputs.holdRequested = true;
   EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
   EXPECT_EQ(devdata_.jobSettings.holdPages, 1);

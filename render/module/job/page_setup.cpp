@@ -2,6 +2,7 @@
 
 #include "entry/common_exports.h"
 #include "entry/escape_state.h"
+#include "job/fax_transmission.h"
 #include "job/job_settings.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
@@ -66,7 +67,8 @@ int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
     const ScopedTmbMode tmbMode(devdata);
     if (ReadJobSettings(devdata, version) != 0) ok = false;
   }
-  if (inputs.holdRequested) devdata->jobSettings.holdPages = 1;
+  // A fax sent once per destination replays all its pages for each.
+  if (inputs.holdRequested || SendsFaxPerDestination(devdata)) devdata->jobSettings.holdPages = 1;
 
   PageLayout& layout = devdata->pageLayout;
   int64_t resolution = 0;

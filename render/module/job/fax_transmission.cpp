@@ -1,0 +1,49 @@
+#include "job/fax_transmission.h"
+
+#include "graphics/page_composer.h"
+#include "job/fax_jobs.h"
+#include "job/job_flow.h"
+
+namespace {
+
+int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index) {
+  const bool cover = devdata->faxRequest.coverPage != 0;
+  FaxDestinationRecord destination;
+  // A destination that cannot be read is not sent: its cover would carry
+  // the name and number of the one before.
+  bool ready = !cover || GetFaxDestination(devdata, index, &destination) == 0;
+  const bool ownJob = index == 0;
+  // Without a job of its own nothing is written and nothing is closed: the
+  // output may still name the previous destination's job.
+  if (ready && !ownJob) ready = OpenFaxTransmissionJob(devdata) == 0;
+  int result = ready ? 0 : -1;
+  if (ready) {
+    result |= steps.beginJob(devdata, index);
+    if (cover) result |= steps.coverPage != nullptr ? steps.coverPage(devdata, destination) : -1;
+    result |= steps.heldJob(devdata);
+    result |= steps.endJob(devdata);
+  }
+  if (ready || ownJob) result |= CloseFaxTransmissionJob(devdata);
+  return result != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+FaxJobSteps DefaultFaxJobSteps() { return FaxJobSteps{BeginJobOutput, nullptr, OutputHeldJob, EndJobOutput}; }
+
+bool SendsFaxPerDestination(const DEVDATA* devdata) {
+  return devdata != nullptr && devdata->faxMode != 0 && devdata->faxRequest.coverPaperGiven != 0;
+}
+
+int OutputFaxJobs(DEVDATA* devdata) { return OutputFaxJobs(devdata, DefaultFaxJobSteps()); }
+
+int OutputFaxJobs(DEVDATA* devdata, const FaxJobSteps& steps) {
+  if (devdata == nullptr || devdata->output.state == nullptr) return -1;
+  PageComposer* composer = devdata->output.composer.get();
+  const int32_t cacheWas = composer != nullptr ? composer->cache.valid : 1;
+  if (composer != nullptr) composer->cache.valid = 0;
+  int result = 0;
+  for (int i = 0; i < devdata->faxRequest.destinationCount; ++i) result |= OutputFaxDestination(devdata, steps, i);
+  if (composer != nullptr) composer->cache.valid = cacheWas;
+  return result != 0 ? -1 : 0;
+}
