@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "fax_cover_canvas.h"
 #include "fax_cover_injection.h"
+#include "fax_cover_job.h"
 #include "model/testing/table_model_mgr.h"
 #include "velwin/gdi.h"
+#include "velwin/spooler.h"
+#include "velwin/testing/recording_printer.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -73,6 +77,96 @@ TEST(FaxCoverCanvas, APostScriptPageInksOnlyInsideItsTextArea) {
   EXPECT_LE(box[3], 842 - 108 + 1);
   EXPECT_GT(box[1], 842 - 108 - 12 * 20);
   EXPECT_GT(box[2], box[0]);
+}
+
+// A printer of the recording driver, with the model the page is made for.
+struct CoverJob {
+  CoverJob() {
+    velwin::testing::InstallRecordingPrinter(u"FaxPrinter", u"Fax Driver", u"fax.ini",
+                                             "[OEMFiles]\nOEMDriverFile1=velrecplug.dll\n");
+    std::u16string name = u"FaxPrinter";
+    OpenPrinterW(name.data(), &printer, nullptr);
+    model.attributes[{"PaperSize/A4", "PaperDimension"}] = {"210000", "297000"};
+    model.attributes[{"PaperSize/Letter", "PaperDimension"}] = {"215900", "279400"};
+    dm.dmPrintQuality = 600;
+    sheet.wanted = true;
+    sheet.recipientForm = kCoverRecipientsText;
+    sheet.recipientText = u"Ann";
+  }
+  ~CoverJob() {
+    if (printer) ClosePrinter(printer);
+  }
+  std::string Make(IDeviceModelMgr* manager, bool withPrinter = true, bool withDevmode = true) {
+    XSpoolBuffer* page = generator.MakeJob(manager, withPrinter ? printer : nullptr, sheet, labels,
+                                           withDevmode ? &dm : nullptr);
+    if (!page) return "no buffer";
+    std::string bytes(reinterpret_cast<const char*>(page->Data()), page->length);
+    CXSpooler::Free(page);
+    return bytes;
+  }
+  velwin::testing::TempRoot root;
+  HANDLE printer = nullptr;
+  Qvpf::testing::TableModelMgr model;
+  DEVMODEW dm{};
+  FaxCoverSheet sheet;
+  CoverSheetLabels labels{u"From", u"To", u"Comment", u"Tel: ", u"Fax: "};
+  CFaxCoverSheetJobGenerator<CDeviceModelMgr> generator;
+};
+
+TEST(FaxCoverJob, OnePageInTheJobsLanguage) {
+  CoverJob job;
+  ASSERT_NE(job.printer, nullptr);
+  job.model.options["PDLKind"] = "PCL";
+  job.sheet.paper = kCoverPaperLetter;
+  const std::string pcl = job.Make(&job.model);
+  const std::string head("\xC0\x00\xF8\x28\xC0\x00\xF8\x25\xC0\x01\xF8\x26\x43\x61", 14);
+  ASSERT_GT(pcl.size(), head.size() + 2);
+  EXPECT_EQ(pcl.substr(0, head.size()), head);
+  EXPECT_EQ(pcl.substr(pcl.size() - 2), "\x60\x44");
+
+  job.model.options["PDLKind"] = "PS";
+  job.sheet.paper = kCoverPaperA4;
+  const std::string ps = job.Make(&job.model);
+  EXPECT_EQ(ps.rfind("%%SvFax Cover Sheet\r\nsave\r\n<</PageSize [595 842]>>setpagedevice\r\n", 0), 0u) << ps;
+  EXPECT_NE(ps.find("fill"), std::string::npos) << "the texts' outlines";
+  ASSERT_GT(ps.size(), 20u);
+  EXPECT_EQ(ps.substr(ps.size() - 19), "showpage\r\nrestore\r\n");
+}
+
+TEST(FaxCoverJob, NoPageWithoutWhatItNeeds) {
+  struct Case {
+    const char* name;
+    const char* pdl;
+    uint8_t paper;
+    bool manager, printer, devmode;
+  };
+  const Case cases[] = {
+      {"no manager", "PS", kCoverPaperA4, false, true, true},
+      {"no printer", "PS", kCoverPaperA4, true, false, true},
+      {"no DEVMODE", "PS", kCoverPaperA4, true, true, false},
+      {"another language", "RQTM", kCoverPaperA4, true, true, true},
+      {"an unknown paper", "PCL", 5, true, true, true},
+  };
+  CoverJob job;
+  for (const Case& c : cases) {
+    job.model.options["PDLKind"] = c.pdl;
+    job.sheet.paper = c.paper;
+    EXPECT_EQ(job.Make(c.manager ? &job.model : nullptr, c.printer, c.devmode), "") << c.name;
+  }
+}
+
+TEST(FaxCoverJob, PayloadCarriesLengthCapacityAndTheClosingZero) {
+  XSpoolBuffer* page = nullptr;
+  ASSERT_TRUE(CXSpooler::Open(page));
+  CXSpooler::Append(page, "abc", 3);
+  const std::vector<BYTE> payload = CoverPagePayload(*page);
+  ASSERT_EQ(payload.size(), 12u + page->capacity);
+  uint32_t head[2];
+  std::memcpy(head, payload.data(), 8);
+  EXPECT_EQ(head[0], 3u);
+  EXPECT_EQ(head[1], page->capacity);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(payload.data() + 8), 4), std::string("abc\0", 4));
+  CXSpooler::Free(page);
 }
 
 }  // namespace
