@@ -12,6 +12,8 @@
 #include "fax_cover_injection.h"
 #include "fax_cover_job.h"
 #include "model/testing/table_model_mgr.h"
+#include "pxl_reader.h"
+#include "pxl_test_streams.h"
 #include "velwin/gdi.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/recording_printer.h"
@@ -167,6 +169,41 @@ TEST(FaxCoverJob, PayloadCarriesLengthCapacityAndTheClosingZero) {
   EXPECT_EQ(head[1], page->capacity);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(payload.data() + 8), 4), std::string("abc\0", 4));
   CXSpooler::Free(page);
+}
+
+TEST(FaxCoverJob, APclXlPageIsReadAndInkedBelowItsTop) {
+  CoverJob job;
+  ASSERT_NE(job.printer, nullptr);
+  job.model.options["PDLKind"] = "PCL";
+  job.sheet.paper = kCoverPaperLetter;
+  job.sheet.comment = u"Three pages follow.";
+  const std::string page = job.Make(&job.model);
+  ASSERT_FALSE(page.empty());
+  // The page in a session at the device's 600 units an inch, drawn at 72 dpi.
+  const std::vector<uint8_t> at300 = pxl_testing::Hex("D1 2C 01 2C 01 F8 89");
+  const std::vector<uint8_t> at600 = pxl_testing::Hex("D1 58 02 58 02 F8 89");
+  const std::vector<uint8_t> job600 =
+      pxl_testing::Replace(pxl_testing::Job(std::vector<uint8_t>(page.begin(), page.end())),
+                           std::string_view(reinterpret_cast<const char*>(at300.data()), at300.size()),
+                           std::string_view(reinterpret_cast<const char*>(at600.data()), at600.size()));
+  ASSERT_FALSE(job600.empty());
+  pxl_testing::Options options;
+  options.dpi = 72;
+  const pxl_testing::Result r = pxl_testing::ReadPclXl(job600, options);
+  ASSERT_TRUE(r.ok()) << r.Describe();
+  ASSERT_EQ(r.pages.size(), 1u);
+  const pxl_testing::Page& printed = r.pages[0];
+  ASSERT_EQ(printed.width, 612);
+  ASSERT_EQ(printed.height, 792);
+  int inked = 0, above = 0;
+  for (int y = 0; y < printed.height; ++y)
+    for (int x = 0; x < printed.width; ++x) {
+      if (printed.At(x, y) == 0xFFFFFF) continue;
+      ++inked;
+      above += y < 108 - 1 || x < 36 - 1;
+    }
+  EXPECT_GT(inked, 100);
+  EXPECT_EQ(above, 0) << "ink above 1.5 inches or left of 0.5 inch";
 }
 
 }  // namespace
