@@ -331,12 +331,6 @@ int CDocEvent::AddPrinterData(CRenderSendData& container) {
   return DOCUMENTEVENT_SUCCESS;
 }
 
-int CDocEvent::AddCoverSheet(CRenderSendData&) {
-  // The cover page is made only for fax jobs with cover-sheet data, which
-  // the fax prompt gives; without it the item is left out.
-  return DOCUMENTEVENT_FAILURE;
-}
-
 int CDocEvent::SendJobData(CRenderSendData& container) {
   DWORD size = 0;
   const BYTE* block = nullptr;
