@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t room = size - Qvpf::kCoverSheetHeaderSize;
   for (const std::u16string* text : {&sheet.recipientText, &sheet.comment, &sheet.sender1, &sheet.sender2,
                                      &sheet.sender3, &sheet.senderValue22550, &sheet.senderValue22551})
-    Check((text->size() + 1) * 2 <= room);
+    Check(text->empty() || (text->size() + 1) * 2 <= room);  // an absent text needs no room
   size_t listBytes = 2;
   for (const auto& name : sheet.recipientList) {
     Check(!name.empty());
