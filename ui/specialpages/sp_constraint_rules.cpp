@@ -120,7 +120,7 @@ struct SPRuleEvaluator {
 
   void Evaluate(const SPRule& rule, const CSPElement& e) {
     const std::string size = e.GetPaperSize(), type = e.GetPaperType();
-    const bool custom = size == "SpecifySize";
+    const bool custom = size == kSPCustomPaperSize;
     bool hold = false;
     switch (rule.test) {
       case SPRuleTest::kAlways: hold = true; break;

@@ -121,7 +121,7 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
        [] { return Insert("A4", "Plain", "On"); },
        {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6868", "9040", "7645", "7031"}},
       {"custom insert inside the staple range",
-       [] { return Insert("SpecifySize", "Plain", "Off", 2970, 2100); },
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 2970, 2100); },
        {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6646_2HOLES", "7110_2HOLES", "6648_2HOLES",
         "7111_2HOLES", "6651_2HOLES", "6851", "6852", "PaperSize_CannotInvert", "7031", "6657_Z_FOLD",
         "6657_THREE_FOLD", "6657_TWO_FOLD", "6657_TWO_FOLD_MULTI", "7068", "6652_FACEUP", "6652_TOP", "6652_LARGESTACK",
@@ -129,7 +129,7 @@ TEST_F(SpecialPagesRules, EachElementMarksWhatItsPaperDoesNotFit) {
         "6651_3HOLES", "6646_4HOLES", "7110_4HOLES", "6648_4HOLES", "7111_4HOLES", "6651_4HOLES", "6646_COIL",
         "7110_COIL", "6648_COIL", "7111_COIL", "6651_COIL", "6630", "6631", "7098", "7099", "7074"}},
       {"narrow long custom insert, refused by the range's conditions",
-       [] { return Insert("SpecifySize", "Plain", "Off", 4200, 1200); },
+       [] { return Insert(kSPCustomPaperSize, "Plain", "Off", 4200, 1200); },
        {"6558", "6566", "6569", "6574", "6577", "6580", "6972", "6621", "6627", "6628", "6646_2HOLES",
         "7110_2HOLES", "6648_2HOLES", "7111_2HOLES", "6651_2HOLES", "6851", "6852", "PaperSize_CannotInvert",
         "7031", "6657_Z_FOLD", "6657_THREE_FOLD", "6657_TWO_FOLD", "6657_TWO_FOLD_MULTI", "7068", "6652_FACEUP",
@@ -176,8 +176,8 @@ TEST_F(SpecialPagesRules, EmptyListMarksNothingAndItemsOnceTrueStayTrue) {
   // A thick cover, then a custom insert inside the range: the insert's
   // range test does not undo what the cover marked.
   Model().Elements().push_back(Cover(kSPFrontCover, "A4", "Thick1", "Blank"));
-  Model().Elements().push_back(Insert("SpecifySize", "Plain", "Off", 4200, 1200));
-  Model().Elements().push_back(Insert("SpecifySize", "Plain", "Off", 2970, 2100));
+  Model().Elements().push_back(Insert(kSPCustomPaperSize, "Plain", "Off", 4200, 1200));
+  Model().Elements().push_back(Insert(kSPCustomPaperSize, "Plain", "Off", 2970, 2100));
   CSPConstraintRules(data_.get()).Run();
   const auto marked = Marked();
   EXPECT_TRUE(marked.count("6624"));

@@ -88,7 +88,7 @@ void Compare(Common& c, const CSPElement& e) {
   if (!c.sizeDiffers) {
     if (e.GetPaperSize() != f.GetPaperSize()) {
       c.sizeDiffers = true;
-    } else if (e.GetPaperSize() == "SpecifySize") {
+    } else if (e.GetPaperSize() == kSPCustomPaperSize) {
       if (e.GetCustomLength() != f.GetCustomLength() || e.GetCustomWidth() != f.GetCustomWidth())
         c.sizeDiffers = true;
       else if (e.GetUnits() != f.GetUnits())

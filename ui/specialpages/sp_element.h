@@ -20,6 +20,10 @@ enum SPElementKind : int {
 // The list-view state bit of a selected row.
 inline constexpr int kSPSelected = 2;
 
+// The paper-size option of a page of custom size (its length and width are
+// the element's own).
+inline constexpr char kSPCustomPaperSize[] = "SpecifySize";
+
 class CSPElement {
  public:
   CSPElement(std::string paperSize, std::string paperColor, std::string paperType, std::string units,

@@ -118,7 +118,7 @@ std::u16string CSPElement::GetPaperText(IDataMgr*) const { return {}; }
 
 std::u16string CSPElement::PaperPart(IDataMgr* dm) const {
   std::u16string text;
-  if (GetPaperSize() == "SpecifySize") {
+  if (GetPaperSize() == kSPCustomPaperSize) {
     std::u16string separator;
     if (dm) dm->GetOptionW("DecimalComma", &separator);
     text += FormatCustomSize(GetCustomWidth(), GetCustomLength(), GetUnits(), separator);
