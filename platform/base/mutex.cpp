@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "base/kernel_object.h"
+#include "base/thread_object.h"
 #include "velwin/last_error.h"
 #include "velwin/process.h"
 #include "velwin/sync.h"
@@ -379,6 +380,8 @@ BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
 }
 
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
+  if (auto thread = velwin::FindKernelObject<velwin::ThreadHandle>(hHandle))
+    return velwin::WaitForThread(thread->state(), dwMilliseconds);
   auto mutex = velwin::FindKernelObject<velwin::MutexHandle>(hHandle);
   if (!mutex) return Fail(ERROR_INVALID_HANDLE, WAIT_FAILED);
   return velwin::Acquire(mutex->state(), dwMilliseconds);

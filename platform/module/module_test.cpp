@@ -10,6 +10,9 @@
 
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
+#include "velwin/process.h"
+#include "velwin/sync.h"
+#include "velwin/thread.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
 
@@ -377,6 +380,32 @@ TEST_F(ModuleTest, LoadingFromOneFolderRefusesPathsInTheName) {
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(Log(), "testmod attach\n");
   EXPECT_TRUE(FreeLibrary(module));
+}
+
+// A thread whose code lives in a library ends by dropping its reference to
+// that library: its stack is unwound first, and the library goes only with
+// its last reference, here the thread's own.
+TEST_F(ModuleTest, ThreadFreesItsOwnLibraryOnItsWayOut) {
+  HMODULE module = LoadLibraryW(u"velwin_testmod.dll");
+  ASSERT_NE(module, nullptr);
+  ASSERT_EQ(LoadLibraryW(u"velwin_testmod.dll"), module);
+  using Routine = DWORD(WINAPI*)(LPVOID);
+  const auto routine = Proc<Routine>(module, "testmod_unload_thread");
+  ASSERT_NE(routine, nullptr);
+  for (const char* after : {"testmod attach\ntestmod unwound\n", "testmod attach\ntestmod unwound\ntestmod unwound\ntestmod detach\n"}) {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, routine, module, 0, &id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, GetCurrentThreadId());
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 7u);
+    EXPECT_TRUE(CloseHandle(thread));
+    EXPECT_EQ(Log(), after);
+  }
+  EXPECT_EQ(GetModuleHandleW(u"velwin_testmod.dll"), nullptr);
 }
 
 }  // namespace

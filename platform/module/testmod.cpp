@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "velwin/module.h"
+#include "velwin/thread.h"
 
 namespace {
 
@@ -46,3 +47,20 @@ VEL_EXPORT_C HMODULE testmod_self() {
 // Loads a module on behalf of this library: a bare name is searched in this
 // library's folder first.
 VEL_EXPORT_C HMODULE testmod_load(LPCWSTR name, DWORD flags) { return LoadLibraryExW(name, nullptr, flags); }
+
+namespace {
+
+// Something on the thread's stack with a destructor: it must run, while
+// the library is still there, before the library is freed.
+struct Unwound {
+  ~Unwound() { Log("unwound"); }
+};
+
+}  // namespace
+
+// A thread routine that drops a reference to this library on its way out,
+// as a library's own clean-up thread does.
+VEL_EXPORT_C DWORD WINAPI testmod_unload_thread(LPVOID module) {
+  Unwound guard;
+  FreeLibraryAndExitThread(static_cast<HMODULE>(module), 7);
+}

@@ -69,6 +69,9 @@ class IOemUI final : public IPrintOemUI2 {
   HRESULT JobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel, LPBYTE lpAttributeInfo);
   HRESULT AnswerCollate(LPBYTE lpAttributeInfo);
   void InitializePrinter(HANDLE printer);
+  // The devmode handler for the core that published itself (Unidrv until
+  // one has).
+  std::unique_ptr<Qvpf::CDevmodeHandler> MakeDevmodeHandler(HANDLE printer) const;
   void RunInitialDeviceQuery(HANDLE printer);
   void BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm);
   HRESULT DeviceCapabilitiesWorker(HANDLE hPrinter, WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,

@@ -23,6 +23,11 @@ namespace velui {
 std::atomic<bool> g_callTrace{false};
 }  // namespace velui
 
+std::unique_ptr<Qvpf::CDevmodeHandler> IOemUI::MakeDevmodeHandler(HANDLE printer) const {
+  return std::make_unique<Qvpf::CDevmodeHandler>(printer, Qvpf::CDevmodeHandler::kOwnerUi,
+                                                 psFlag_ ? Qvpf::kCorePostScript : Qvpf::kCoreUnidrv);
+}
+
 STDMETHODIMP IOemUI::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
   return velui::Guarded([&] { return DevModeLocked(dwMode, pOemDMParam); });
 }
@@ -33,7 +38,7 @@ HRESULT IOemUI::DevModeLocked(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     if (!pOemDMParam) return E_INVALIDARG;
     // A handler that cannot be made fails the call (E_OUTOFMEMORY from the
     // guard): nothing can be answered without it.
-    devmodeHandler_ = std::make_unique<Qvpf::CDevmodeHandler>(pOemDMParam->hPrinter, Qvpf::CDevmodeHandler::kOwnerUi);
+    devmodeHandler_ = MakeDevmodeHandler(pOemDMParam->hPrinter);
     if (++g_handlersMade == 1) {
       { Qvpf::CLog probe; }
       velui::g_callTrace = (Qvpf::CLog::Level() & Qvpf::kLogCallTrace) != 0;

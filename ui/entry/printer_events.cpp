@@ -13,7 +13,7 @@
 #include "model/devicemodel/driver_customize_info.h"
 #include "oem_ui.h"
 #include "storage/userreg/printer_user_keys.h"
-#include "velwin/debug.h"
+#include "watermark/font_substitute.h"
 #include "velwin/spooler.h"
 
 namespace {
@@ -74,7 +74,7 @@ void IOemUI::InitializePrinter(HANDLE printer) {
   const std::u16string subKey = Qvpf::CDXDSingleton::GetInstance()->GetUserRegistrySubKey(printer);
   Qvpf::SetPrinterDataString(printer, u"", u"UserEntrySubPath", subKey + u"\\" + id);
   if (!devmodeHandler_)
-    devmodeHandler_ = std::make_unique<Qvpf::CDevmodeHandler>(printer, Qvpf::CDevmodeHandler::kOwnerUi);
+    devmodeHandler_ = MakeDevmodeHandler(printer);
   devmodeHandler_->EnsureStoredDefault();
   const BYTE* stored = devmodeHandler_->LoadStoredDefault();
   PrepareDescription(printer);
@@ -83,10 +83,10 @@ void IOemUI::InitializePrinter(HANDLE printer) {
   manager_.LoadSettings(printer, kStorageInitialize, false, false);
   manager_.SaveSettings(printer, kStorageInitialize);
   if (!psFlag_) {
+    // The Unidrv core keeps the substitution table in the printer's data:
+    // a new printer gets the description's defaults.
     AttachHandlers();
-    // The font-substitution table is the watermark and font part's, which
-    // this module does not hold yet: it is not rebuilt, and says so.
-    OutputDebugStringW(u"UI PrinterEvent: the font substitution table is not rebuilt\n");
+    if (const auto table = Qvpf::CFontSubstitute::Create(&data_, printer)) table->SetDefaults();
   }
   Qvpf::CDriverCustomizeInfo customize(&manager_, nullptr, printer);
   customize.SaveCustomizedDriverState();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "coredriver/ui_core.h"
 #include "description/driver/driver_test_support.h"
@@ -13,7 +15,7 @@
 #include "model/manager/device_model_mgr.h"
 #include "velwin/registry.h"
 #include "storage/devmode/private_devmode.h"
-#include "velwin/debug.h"
+#include "watermark/font_substitute.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
 
@@ -25,14 +27,21 @@ using Qvpf::testing::StageFile;
 using Qvpf::testing::StageHostFile;
 
 // The sample model with its UI plug-in, as an installer puts it on the
-// machine; `ini` is the plug-in configuration file's text.
-void InstallSample(const std::u16string& printer, const std::string& ini) {
+// machine; `ini` is the plug-in configuration file's text, `core` the core
+// driver's description ("corvus.gpd" for Unidrv, "corvus.ppd" for
+// PostScript) and `extra` text added at the end of the model's description.
+void InstallSample(const std::u16string& printer, const std::string& ini, const char* core = "corvus.gpd",
+                   const std::string& extra = "") {
   const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
   std::vector<std::u16string> files;
   for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                           "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"}) {
+                           "corvus_finishing.inc", "corvus.cfg", core}) {
     StageHostFile(velwin::ToUtf16(name), samples / name);
     files.push_back(velwin::ToUtf16(name));
+  }
+  if (!extra.empty()) {
+    std::ifstream in(samples / "corvus.dxd", std::ios::binary);
+    StageFile(u"corvus.dxd", std::string(std::istreambuf_iterator<char>(in), {}) + "\n" + extra);
   }
   for (const char* name : {"libvelui.so", "libvelcorvusstr.so", "libvelcorvuslay.so"}) {
     StageHostFile(velwin::ToUtf16(name), velwin::testing::BinDir() / name);
@@ -43,10 +52,13 @@ void InstallSample(const std::u16string& printer, const std::string& ini) {
   InstallPrinter(printer, u"VEL Corvus C40", files);
 }
 
+constexpr char kPlugIns[] = "[OEMFiles]\nOEMDriverFile1=velrender.dll\nOEMConfigFile1=velui.dll\n";
+
 class UiCoreTest : public velwin::testing::SysRootTest {
  protected:
-  void SetUp() override {
-    InstallSample(u"Corvus", "[OEMFiles]\nOEMDriverFile1=velrender.dll\nOEMConfigFile1=velui.dll\n");
+  void SetUp() override { Start(); }
+  void Start(const char* core = "corvus.gpd", const std::string& extra = "") {
+    InstallSample(u"Corvus", kPlugIns, core, extra);
     printer_ = std::make_unique<PrinterHandle>(u"Corvus");
     ASSERT_NE(HANDLE(*printer_), nullptr);
     core_ = velwin::coredriver::UiCore::Load(*printer_);
@@ -74,10 +86,14 @@ TEST_F(UiCoreTest, DevmodeCarriesThePlugInsPart) {
   ASSERT_TRUE(part);
   EXPECT_EQ(part.Header()->signature, Qvpf::kPrivateSignature);
   EXPECT_EQ(part.Header()->version, Qvpf::kPrivateVersion);
-  // The defaults merged back in come out the same.
+  // The defaults merged back in come out the same; the Unidrv core's merge
+  // takes the N-up field back.
+  dm->dmFields |= DM_NUP;
+  dm->dmNup = DMNUP_SYSTEM;
   std::vector<BYTE> again;
   ASSERT_EQ(core_->BuildDevmode(dm, static_cast<DWORD>(devmode.size()), &again), S_OK);
   EXPECT_EQ(again.size(), devmode.size());
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(again.data())->dmFields & DM_NUP, 0u);
 }
 
 TEST_F(UiCoreTest, JobAttributes) {
@@ -110,7 +126,6 @@ TEST_F(UiCoreTest, PrinterEvents) {
   std::vector<BYTE> read;
   EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", &read));
 
-  velwin::debug::ClearOutput();
   ASSERT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_INITIALIZE, 0), S_OK);
   std::u16string path, id, strings;
   ASSERT_TRUE(Qvpf::GetPrinterDataString(*printer_, u"", u"UserEntrySubPath", &path));
@@ -127,14 +142,68 @@ TEST_F(UiCoreTest, PrinterEvents) {
   EXPECT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"DriverSettings\\Capabilities\\DC_PAPERS_LONGTIME",
                                          u"UpdateTime", &read));
   EXPECT_EQ(read.size(), 8u);
-  // The step this module cannot do yet says so.
-  bool said = false;
-  for (const auto& line : velwin::debug::Output())
-    said = said || velwin::ToUtf8(line).find("font substitution table is not rebuilt") != std::string::npos;
-  EXPECT_TRUE(said);
+  // The sample's description names no device fonts: no substitutes.
+  EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"FontSubTable", &read));
   // Now the upgrade carries the settings over and drops the font table.
   EXPECT_EQ(core_->UpgradePrinter(u"Corvus"), E_NOTIMPL);
   EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"DeviceFontTable", &read));
+}
+
+// Device fonts that name TrueType faces they stand for: one installed on
+// every machine that runs the tests, one that is not.
+constexpr char kDeviceFonts[] = R"(
+*DeviceFont: Helv
+{
+    *Name: "Helvetica Device"
+    *XFMName: "HELV01"
+    *SubstFont: "DejaVu Sans"
+    {
+    }
+    *SubstFont: "Not Installed Sans"
+    {
+    }
+}
+)";
+
+class UiCoreFontsTest : public UiCoreTest {
+ protected:
+  void SetUp() override { Start("corvus.gpd", kDeviceFonts); }
+};
+
+class UiCorePostScriptTest : public UiCoreTest {
+ protected:
+  void SetUp() override { Start("corvus.ppd", kDeviceFonts); }
+};
+
+TEST_F(UiCoreFontsTest, NewPrinterGetsTheDescriptionsSubstitutes) {
+  ASSERT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  std::vector<BYTE> table;
+  ASSERT_TRUE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"FontSubTable", &table));
+  EXPECT_EQ(table, Qvpf::PackFontSubTable({{u"DejaVu Sans", u"HELV01"}}));
+  DWORD size = 0;
+  ASSERT_TRUE(Qvpf::GetPrinterDataDword(*printer_, u"", u"FontSubTableSize", &size));
+  EXPECT_EQ(size, table.size());
+}
+
+TEST_F(UiCorePostScriptTest, KeepsItsOwnTableAndPlacesThePlugInsPart) {
+  EXPECT_TRUE(core_->IsPostScript());
+  // The PostScript core keeps its substitution table itself.
+  ASSERT_EQ(core_->PrinterEvent(u"Corvus", PRINTER_EVENT_INITIALIZE, 0), S_OK);
+  std::vector<BYTE> read;
+  EXPECT_FALSE(Qvpf::GetPrinterDataBinary(*printer_, u"", u"FontSubTable", &read));
+  // The plug-in's part stands where the PostScript core puts it.
+  std::vector<BYTE> devmode;
+  ASSERT_EQ(core_->BuildDevmode(nullptr, 0, &devmode), S_OK);
+  const Qvpf::PrivatePart part = Qvpf::GetPrivatePart(reinterpret_cast<DEVMODEW*>(devmode.data()), Qvpf::kCorePostScript);
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part.Header()->signature, Qvpf::kPrivateSignature);
+  // The merge is the PostScript core's: the N-up field is its own.
+  auto* dm = reinterpret_cast<DEVMODEW*>(devmode.data());
+  dm->dmFields |= DM_NUP;
+  dm->dmNup = DMNUP_SYSTEM;
+  std::vector<BYTE> merged;
+  ASSERT_EQ(core_->BuildDevmode(dm, static_cast<DWORD>(devmode.size()), &merged), S_OK);
+  EXPECT_NE(reinterpret_cast<DEVMODEW*>(merged.data())->dmFields & DM_NUP, 0u);
 }
 
 TEST_F(UiCoreTest, StoredAnswersAreUsedOnlyWhenTheyHoldTogether) {

@@ -51,7 +51,8 @@ VELWIN_API HANDLE WINAPI OpenMutexW(DWORD dwDesiredAccess, BOOL bInheritHandle, 
 // Only for the owning thread (else ERROR_NOT_OWNER); the last release of a
 // recursive ownership frees the mutex.
 VELWIN_API BOOL WINAPI ReleaseMutex(HANDLE hMutex);
-// Mutexes only: WAIT_OBJECT_0 when the caller now owns it, WAIT_ABANDONED
+// Threads: WAIT_OBJECT_0 once the thread has ended, else WAIT_TIMEOUT.
+// Mutexes: WAIT_OBJECT_0 when the caller now owns it, WAIT_ABANDONED
 // (owned as well) after an owner died, WAIT_TIMEOUT, or WAIT_FAILED with
 // ERROR_INVALID_HANDLE for another handle. Finite waits on a mutex of
 // another process look again every few milliseconds.
