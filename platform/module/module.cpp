@@ -395,6 +395,12 @@ fs::path ModulePath(HMODULE handle) {
   return m ? m->path : fs::path();
 }
 
+int ReferenceCount(HMODULE handle) {
+  std::lock_guard lock(Reg().lock);
+  auto m = FindLocked(handle);
+  return m ? m->refs : 0;
+}
+
 }  // namespace velwin::module
 
 using namespace velwin;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 
+#include "velwin/export.h"
 #include "velwin/win_types.h"
 
 namespace velwin::module {
@@ -19,5 +20,10 @@ void AddUnloadObserver(void (*observer)(HMODULE module));
 
 // Host path of a loaded module; empty for an unknown handle.
 std::filesystem::path ModulePath(HMODULE module);
+
+// References LoadLibrary and GetModuleHandleEx have taken on a loaded
+// module and FreeLibrary not yet dropped; 0 for an unknown handle. For
+// tests of modules that hold themselves.
+VELWIN_EXPORT int ReferenceCount(HMODULE module);
 
 }  // namespace velwin::module

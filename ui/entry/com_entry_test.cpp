@@ -7,10 +7,15 @@
 
 #include "module_state.h"
 #include "oem_ui.h"
+#include "module/module_internal.h"
 #include "velwin/debug.h"
 #include "velwin/last_error.h"
+#include "velwin/module.h"
 #include "velwin/printoemui.h"
+#include "velwin/sysroot.h"
+#include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
+#include "velwin/win_time.h"
 
 extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
 extern "C" HRESULT DllCanUnloadNow();
@@ -275,6 +280,51 @@ TEST_F(ComEntryTest, DefaultsFailWhenTheModelCannotBeBuilt) {
   EXPECT_EQ(ui->DevMode(0, &param), S_OK);
   EXPECT_EQ(ui->DevMode(5, &param), S_OK);
   ui->Release();
+}
+
+// The module as the print system loads it, on an older system that
+// unloads it as soon as DllCanUnloadNow allows: it holds one more
+// reference of its own for two seconds, however often it is asked.
+class DelayedUnloadTest : public velwin::testing::SysRootTest {
+ protected:
+  // The module's references after asking it twice whether it may go.
+  int AskTwice(HMODULE module) {
+    using CanUnload = HRESULT (*)();
+    const auto canUnload = reinterpret_cast<CanUnload>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    EXPECT_NE(canUnload, nullptr);
+    if (!canUnload) return 0;
+    EXPECT_EQ(canUnload(), S_OK);
+    EXPECT_EQ(canUnload(), S_OK);
+    return velwin::module::ReferenceCount(module);
+  }
+  // Whether the module has seen its process detach (a library of C++ code
+  // may stay mapped after that, so its handle is no sign).
+  static bool Detached() {
+    const auto& lines = velwin::debug::Output();
+    return std::any_of(lines.begin(), lines.end(), [](const auto& line) { return line == u"UI Process detach.\n"; });
+  }
+};
+
+TEST_F(DelayedUnloadTest, OlderSystemsHoldTheModuleAMoment) {
+  ASSERT_TRUE(velwin::SetMachineSetting("version.major", "6"));
+  ASSERT_TRUE(velwin::SetMachineSetting("version.minor", "0"));
+  HMODULE module = LoadLibraryW(u"velui.dll");
+  ASSERT_NE(module, nullptr) << GetLastError();
+  EXPECT_EQ(AskTwice(module), 2);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(velwin::module::ReferenceCount(module), 1);
+  EXPECT_FALSE(Detached());
+  // The thread drops its reference after its pause; the module goes then.
+  for (int i = 0; i < 300 && !Detached(); ++i) Sleep(100);
+  EXPECT_TRUE(Detached());
+}
+
+TEST_F(DelayedUnloadTest, LaterSystemsTakeNoReference) {
+  HMODULE module = LoadLibraryW(u"velui.dll");
+  ASSERT_NE(module, nullptr) << GetLastError();
+  EXPECT_EQ(AskTwice(module), 1);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_TRUE(Detached());
 }
 
 }  // namespace
