@@ -6,34 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "velwin/testing/temp_root.h"
-#include "velwin/testing/tool_run.h"
+#include "velctl_fixture.h"
 
 namespace {
 
 using velwin::testing::ToolRun;
 
-class VelctlPages : public velwin::testing::SysRootTest {
+class VelctlPages : public velctl_test::VelctlFixture {
  protected:
-  void SetUp() override {
-    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"})
-      files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so"}) files += " --file " + Bin() + name;
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
-              0);
-    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
-  }
-  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
-  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
-  int Admin(const std::string& args) {
-    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
-  }
-  ToolRun Tool(const std::string& args) { return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args); }
-  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  void SetUp() override { InstallSample(false); }
 };
 
 TEST_F(VelctlPages, SpecialPagesAreAddedListedAndRemoved) {

@@ -9,39 +9,21 @@
 #include <string>
 
 #include "api/printer_agent.h"
-#include "velwin/testing/temp_root.h"
-#include "velwin/testing/tool_run.h"
+#include "velctl_fixture.h"
 
 namespace {
 
 using velwin::testing::ToolRun;
 
-class VelctlQuery : public velwin::testing::SysRootTest {
+class VelctlQuery : public velctl_test::VelctlFixture {
  protected:
   void Install(bool withLibrary) {
-    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini"})
-      files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelui.so"})
-      files += " --file " + Bin() + name;
     // The configuration library loads the SNMP and address-resolution
     // libraries from its own folder.
-    for (const char* name : {"libvelsnmp.so", "libveladdreso.so"}) files += " --file " + Bin() + name;
-    if (withLibrary) files += " --file " + Bin() + "libveladc.so";
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
-              0);
-    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    std::vector<std::string> bin = {"libvelsnmp.so", "libveladdreso.so"};
+    if (withLibrary) bin.push_back("libveladc.so");
+    InstallSample(true, bin);
   }
-  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
-  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
-  int Admin(const std::string& args) {
-    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
-  }
-  ToolRun Tool(const std::string& args) { return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args); }
-  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   // A printer behind its own agent, as the machine's port 161: the model's
   // family without a hard disk and with two trays, or one of another family.
   pmc_test::PrinterAgent* Agent(const std::string& profile = std::string(VEL_QUERY_TESTDATA) + "/corvus_small.txt") {

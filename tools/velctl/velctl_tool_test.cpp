@@ -13,38 +13,15 @@
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/test_keys.h"
 
-#include "velwin/testing/temp_root.h"
-#include "velwin/testing/tool_run.h"
+#include "velctl_fixture.h"
 
 namespace {
 
 using velwin::testing::ToolRun;
 
-class VelctlTool : public velwin::testing::SysRootTest {
+class VelctlTool : public velctl_test::VelctlFixture {
  protected:
-  void SetUp() override {
-    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    std::string files;
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.cfg",
-                             "corvus.gpd", "corvus.ini"})
-      files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelui.so"})
-      files += " --file " + Bin() + name;
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
-              0);
-    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
-  }
-  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
-  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
-  int Admin(const std::string& args) {
-    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
-  }
-  ToolRun Tool(const std::string& args) {
-    const std::string command = Machine() + Bin() + "velctl " + args;
-    return velwin::testing::RunTool(command);
-  }
-  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  void SetUp() override { InstallSample(true); }
 };
 
 TEST_F(VelctlTool, ListsFeaturesWithTheirConstraints) {

@@ -1,0 +1,49 @@
+#pragma once
+// The sample model installed as printer "Corvus" through veladmin, as the
+// main job installs it, and velctl run on that machine.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "velwin/testing/temp_root.h"
+#include "velwin/testing/tool_run.h"
+
+namespace velctl_test {
+
+class VelctlFixture : public velwin::testing::SysRootTest {
+ protected:
+  // The model's description files and its string and layout libraries; with
+  // `withPlugIn` also the plug-in configuration and the UI plug-in; then the
+  // files of `extraBinFiles` from the build's program folder.
+  void InstallSample(bool withPlugIn, const std::vector<std::string>& extraBinFiles = {}) {
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::vector<std::string> data = {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
+                                     "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"};
+    std::vector<std::string> bin = {"libvelcorvusstr.so", "libvelcorvuslay.so"};
+    if (withPlugIn) {
+      data.push_back("corvus.ini");
+      bin.push_back("libvelui.so");
+    }
+    bin.insert(bin.end(), extraBinFiles.begin(), extraBinFiles.end());
+    std::string files;
+    for (const auto& name : data) files += " --file " + corvus + name;
+    for (const auto& name : bin) files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + corvus + "corvus.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+  }
+  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
+  int Admin(const std::string& args) {
+    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
+  }
+  velwin::testing::ToolRun Tool(const std::string& args) {
+    return velwin::testing::RunTool(Machine() + Bin() + "velctl " + args);
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+}  // namespace velctl_test
