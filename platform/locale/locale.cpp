@@ -69,7 +69,10 @@ const LocaleInfo* LocaleFromSetting(std::string_view name) {
   if (!value || value->empty()) return nullptr;
   std::string_view text = *value;
   int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2), base = 16;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
   unsigned number = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number, base);
   if (ec == std::errc() && end == text.data() + text.size()) {

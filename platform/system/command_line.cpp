@@ -82,7 +82,7 @@ std::vector<std::u16string> Split(std::u16string_view line) {
     while (i < line.size() && (quoted || !IsBlank(line[i]))) {
       if (line[i] == u'\\') {
         size_t slashes = 0;
-        while (i < line.size() && line[i] == u'\\') ++slashes, ++i;
+        for (; i < line.size() && line[i] == u'\\'; ++i) ++slashes;
         if (i < line.size() && line[i] == u'"') {
           arg.append(slashes / 2, u'\\');
           if (slashes % 2) {

@@ -159,7 +159,11 @@ bool IsLeadByte(UINT code_page, BYTE b) {
 }
 
 bool Decode(UINT code_page, std::string_view in, bool strict, std::u16string* out) {
-  if (code_page == CP_UTF8) return strict ? ToUtf16Strict(in, out) : (*out = ToUtf16(in), true);
+  if (code_page == CP_UTF8) {
+    if (strict) return ToUtf16Strict(in, out);
+    *out = ToUtf16(in);
+    return true;
+  }
   const PageInfo* page = FindPage(code_page);
   if (!page) return false;
   iconv_t cd = Descriptor(*page, true);
@@ -180,7 +184,11 @@ bool Decode(UINT code_page, std::string_view in, bool strict, std::u16string* ou
 
 bool Encode(UINT code_page, std::u16string_view in, bool strict, std::string_view default_char, bool* used_default,
             std::string* out) {
-  if (code_page == CP_UTF8) return strict ? ToUtf8Strict(in, out) : (*out = ToUtf8(in), true);
+  if (code_page == CP_UTF8) {
+    if (strict) return ToUtf8Strict(in, out);
+    *out = ToUtf8(in);
+    return true;
+  }
   const PageInfo* page = FindPage(code_page);
   if (!page) return false;
   iconv_t cd = Descriptor(*page, false);

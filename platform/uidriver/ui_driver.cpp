@@ -93,15 +93,19 @@ void Key(BYTE vk, unsigned modifiers) {
 void Type(std::u16string_view text) {
   for (char16_t c : text) {
     if (c >= u'a' && c <= u'z') {
-      input::Key(BYTE(c - u'a' + 'A'), true), input::Key(BYTE(c - u'a' + 'A'), false);
+      input::Key(BYTE(c - u'a' + 'A'), true);
+      input::Key(BYTE(c - u'a' + 'A'), false);
     } else if ((c >= u'A' && c <= u'Z')) {
       HoldModifiers(kShift, true);
-      input::Key(BYTE(c), true), input::Key(BYTE(c), false);
+      input::Key(BYTE(c), true);
+      input::Key(BYTE(c), false);
       HoldModifiers(kShift, false);
     } else if ((c >= u'0' && c <= u'9') || c == u' ') {
-      input::Key(BYTE(c), true), input::Key(BYTE(c), false);
+      input::Key(BYTE(c), true);
+      input::Key(BYTE(c), false);
     } else {
-      input::Key(VK_PACKET, true, c), input::Key(VK_PACKET, false, c);
+      input::Key(VK_PACKET, true, c);
+      input::Key(VK_PACKET, false, c);
     }
     PumpUntilIdle();
   }

@@ -115,7 +115,10 @@ std::optional<std::string> Locale(std::string_view value) {
   if (value.empty()) return why;
   std::string_view digits = value;
   int base = 10;
-  if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2), base = 16;
+  if (digits.starts_with("0x") || digits.starts_with("0X")) {
+    digits.remove_prefix(2);
+    base = 16;
+  }
   unsigned number = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number, base);
   if (ec == std::errc() && end == digits.data() + digits.size()) {

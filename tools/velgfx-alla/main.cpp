@@ -161,7 +161,9 @@ int DqzPages(int fd, const std::string& prefix) {
     int rgb[3];
     if (colour == 4) {
       format = ES_PlaneFormat{2, 3, 0, 1};  // three bytes, reversed
-      rgb[0] = 2, rgb[1] = 1, rgb[2] = 0;
+      rgb[0] = 2;
+      rgb[1] = 1;
+      rgb[2] = 0;
     } else if (colour == 3) {
       format = ES_PlaneFormat{0, 1, 0, 0};
       rgb[0] = rgb[1] = rgb[2] = 0;

@@ -144,8 +144,11 @@ STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbI
                                    PVOID pvOut, PINT piResult) {
   // A settings-management server of a device context saves through the
   // capability handler of this module.
-  static const bool renewalInstalled = (Qvpf::SetDdmCapabilityRenewal(&Qvpf::RenewDdmCapabilities),
-                                         Qvpf::SetDdmDeviceQuery(&Qvpf::RunDdmDeviceQuery), true);
+  static const bool renewalInstalled = [] {
+    Qvpf::SetDdmCapabilityRenewal(&Qvpf::RenewDdmCapabilities);
+    Qvpf::SetDdmDeviceQuery(&Qvpf::RunDdmDeviceQuery);
+    return true;
+  }();
   (void)renewalInstalled;
   if (piResult) {
     IPrintCoreHelper* helper = CoreHelper();

@@ -67,8 +67,10 @@ SIF_DeviceContext* SIF_Device_Create(SIF_MemoryContext* memory, const RQ_InitPar
 
   const bool described = device->sinkConfig.encoderType == 0x2001 || device->sinkConfig.encoderType == 0x2002;
   if (SIF_Device_OpenStreams(device, device->writeCallback, &device->sinkConfig,
-                             described ? device->encoderTable : nullptr) != 0)
-    return Release(device), nullptr;
+                             described ? device->encoderTable : nullptr) != 0) {
+    Release(device);
+    return nullptr;
+  }
 
   const ES_EdgeSink2Args args{init->maxPageWidth,
                               init->maxPageHeight,

@@ -133,7 +133,10 @@ long CPSWDevCommOption::get_option(const char* name, long* out, int index) {
       {"SoftwareKeyStatus_Tembari", s.SoftwareKeyStatus_Tembari},
   };
   for (const Stored& item : stored)
-    if (n == item.name) return *out = item.value, 0;
+    if (n == item.name) {
+      *out = item.value;
+      return 0;
+    }
   return kPmcNotSupported;
 }
 

@@ -378,12 +378,14 @@ PmcSnmpPacket* PmcSnmpPacket::Clone(int* out) const {
     return nullptr;
   }
   int result = 0;
-  if (pdu_ && !(copy->pdu_.reset(pdu_->Clone(&result)), copy->pdu_)) {
+  if (pdu_) copy->pdu_.reset(pdu_->Clone(&result));
+  if (pdu_ && !copy->pdu_) {
     copy->Destroy();
     PmcSetResult(out, result);
     return nullptr;
   }
-  if (target_ && !(copy->target_.reset(target_->Clone(&result)), copy->target_)) {
+  if (target_) copy->target_.reset(target_->Clone(&result));
+  if (target_ && !copy->target_) {
     copy->Destroy();
     PmcSetResult(out, result);
     return nullptr;

@@ -198,7 +198,10 @@ int32_t SIF_ES_EdgeSinkBrask_OrderFilters(ES_SinkConfig* config, int32_t inputKi
   int32_t values[3] = {};
   for (int32_t i = 0; i < ES_FILTER_SLOTS; ++i)
     for (int32_t k = 0; k < 3; ++k)
-      if (config->filterTypes[i] == kOrder[k]) seen[k] = true, values[k] = config->filterValues[i];
+      if (config->filterTypes[i] == kOrder[k]) {
+        seen[k] = true;
+        values[k] = config->filterValues[i];
+      }
   const bool oneBit = config->setA.depth == 1 || config->setB.depth == 1;
   if (oneBit != seen[2]) return -1;
   int32_t n = 0, kind = 1;

@@ -39,6 +39,12 @@ class Reader {
 
 std::string At(const Reader& r, const std::string& what) { return what + " at byte " + std::to_string(r.pos()); }
 
+// The check fails with what it found.
+bool Refuse(std::string* error, std::string what) {
+  *error = std::move(what);
+  return false;
+}
+
 // A typed integer of a data length, in its shortest form.
 bool Length(Reader& r, uint32_t* n, std::string* error) {
   uint32_t type;
@@ -69,13 +75,13 @@ bool ReadValue(Reader& r, uint8_t type, Value* v, std::string* error) {
   v->numbers.clear();
   int n = 0, size = 0;
   switch (type) {
-    case 0xA1: n = 1, size = 1; break;
-    case 0xA2: n = 1, size = 2; break;
-    case 0xA4: n = 1, size = 4; break;
+    case 0xA1: n = 1; size = 1; break;
+    case 0xA2: n = 1; size = 2; break;
+    case 0xA4: n = 1; size = 4; break;
     case 0xC2:
-    case 0xC3: n = 2, size = 2; break;
-    case 0xC4: n = 2, size = 4; break;
-    default: return *error = At(r, "unknown type byte " + std::to_string(type)), false;
+    case 0xC3: n = 2; size = 2; break;
+    case 0xC4: n = 2; size = 4; break;
+    default: return Refuse(error, At(r, "unknown type byte " + std::to_string(type)));
   }
   for (int i = 0; i < n; ++i) {
     uint32_t x;
@@ -149,7 +155,7 @@ bool ReadRecord(Reader& r, Record* rec, std::string* error) {
 // The production record: block header, plane sizes, the streams.
 bool SplitAlla2(Page* page, std::string* error) {
   if (page->records.size() != 1 || page->records[0].plane != 0)
-    return *error = "ALLA2 page without its one plane-0 record", false;
+    return Refuse(error, "ALLA2 page without its one plane-0 record");
   const std::span<const uint8_t> d = page->records[0].data;
   const uint32_t planes = page->Number(0x9F);
   if (planes < 1 || planes > 5) {
@@ -168,7 +174,7 @@ bool SplitAlla2(Page* page, std::string* error) {
   for (size_t i = 0; i < 8; ++i) page->blockWords[i] = word(i);
   const uint32_t want[8] = {32, page->blockWords[1], 0x43210, 0x42A1, 0xFF0000, 0, 0, 0};
   for (size_t i = 0; i < 8; ++i)
-    if (page->blockWords[i] != want[i]) return *error = "block header word " + std::to_string(i) + " wrong", false;
+    if (page->blockWords[i] != want[i]) return Refuse(error, "block header word " + std::to_string(i) + " wrong");
   size_t at = head;
   for (uint32_t i = 0; i + 1 < planes; ++i) {
     const uint32_t size = word(8 + i);
@@ -189,24 +195,24 @@ bool CheckPage(Page* page, Shape shape, std::string* error) {
   for (size_t i = 1; i < page->order.size(); ++i)
     if (page->order[i] <= page->order[i - 1]) {
       if (shape == Shape::kRecords) break;  // the JBIG header has its own order
-      return *error = "page header attributes out of order", false;
+      return Refuse(error, "page header attributes out of order");
     }
   for (uint8_t a : {0x91, 0x94})
-    if (!page->header.count(a)) return *error = "page header without attribute " + std::to_string(a), false;
+    if (!page->header.count(a)) return Refuse(error, "page header without attribute " + std::to_string(a));
   switch (shape) {
     case Shape::kProduction:
       if (page->Number(0x9C) == 1) return SplitAlla2(page, error);
       if (page->records.size() != 1 || page->records[0].plane != 0)
-        return *error = "page without its one plane-0 record", false;
+        return Refuse(error, "page without its one plane-0 record");
       return true;
     case Shape::kPlanes:
       for (size_t i = 0; i < page->records.size(); ++i)
-        if (page->records[i].plane != int32_t(i)) return *error = "plane records out of order", false;
+        if (page->records[i].plane != int32_t(i)) return Refuse(error, "plane records out of order");
       return true;
     case Shape::kLines:
     case Shape::kRecords:
       for (const Record& rec : page->records)
-        if (rec.plane >= 0) return *error = "record with a plane attribute", false;
+        if (rec.plane >= 0) return Refuse(error, "record with a plane attribute");
       return true;
     case Shape::kAny: return true;
   }
@@ -273,8 +279,10 @@ Job Parse(std::span<const uint8_t> bytes, Shape shape) {
         page.records.push_back(rec);
       } else if (c == 'T') {
         uint32_t a, t, n;
-        if (!r.u8(&a) || !r.u8(&t) || a != 0xB1 || t != 0xA2 || !r.le(2, &n))
-          return error = At(r, "skip record malformed"), job;
+        if (!r.u8(&a) || !r.u8(&t) || a != 0xB1 || t != 0xA2 || !r.le(2, &n)) {
+          error = At(r, "skip record malformed");
+          return job;
+        }
         if (n == 0) {
           error = At(r, "skip record of no lines");
           return job;

@@ -63,7 +63,10 @@ void TagPalette(uint8_t (*p)[4]) {
 }
 
 void GreyPalette(uint8_t (*p)[4]) {
-  for (int i = 0; i < 256; ++i) p[i][0] = p[i][1] = p[i][2] = uint8_t(i), p[i][3] = 0;
+  for (int i = 0; i < 256; ++i) {
+    p[i][0] = p[i][1] = p[i][2] = uint8_t(i);
+    p[i][3] = 0;
+  }
 }
 
 // Pages 1 to 9 "_00N", to 99 "_0N", then "_N". A file of an earlier job of

@@ -172,10 +172,16 @@ bool GridFromLut16(CST_ProfileObject* profile, std::span<const uint8_t> tag, con
   if (need > tag.size()) return false;
   const uint8_t* p = tag.data() + 52;
   std::vector<uint16_t> input[3], output[3];
-  for (auto& t : input) t = Table16(p, nIn), p += 2 * nIn;
+  for (auto& t : input) {
+    t = Table16(p, nIn);
+    p += 2 * nIn;
+  }
   const Clut clut{Table16(p, size_t(clutSize)), g};
   p += 2 * clutSize;
-  for (auto& t : output) t = Table16(p, nOut), p += 2 * nOut;
+  for (auto& t : output) {
+    t = Table16(p, nOut);
+    p += 2 * nOut;
+  }
   return FillGrid(profile, input, clut, output, white, lab);
 }
 

@@ -181,10 +181,10 @@ int32_t IMG_CommandProcessor_SetLineType(IMG_CommandProcessor* p, int32_t type, 
   static constexpr float kDashDotDot[] = {3, 1, 1, 1, 1, 1};
   const float* source = nullptr;
   switch (type) {
-    case 2: source = kDash, count = 2; break;
-    case 3: source = kDot, count = 2; break;
-    case 4: source = kDashDot, count = 4; break;
-    case 5: source = kDashDotDot, count = 6; break;
+    case 2: source = kDash; count = 2; break;
+    case 3: source = kDot; count = 2; break;
+    case 4: source = kDashDot; count = 4; break;
+    case 5: source = kDashDotDot; count = 6; break;
     case 6: source = data; break;
     default: break;
   }

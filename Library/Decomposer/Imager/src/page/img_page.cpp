@@ -388,7 +388,7 @@ int32_t IMG_Page_DrawShape(IMG_Page* page, IMG_GeometricShape* shape) {
       failed = "startAttribute(page, IMG_DRAW_FILL) == 0";
       line = __LINE__;
     } else if (shape->fill(shape, pi, page->tagFilter, &page->graphicsContext) != 0) {
-      failed = "geometricShape->fill(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0",
+      failed = "geometricShape->fill(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0";
       line = __LINE__;
     }
   }
@@ -397,7 +397,7 @@ int32_t IMG_Page_DrawShape(IMG_Page* page, IMG_GeometricShape* shape) {
       failed = "startAttribute(page, IMG_DRAW_STROKE) == 0";
       line = __LINE__;
     } else if (shape->stroke(shape, pi, page->tagFilter, &page->graphicsContext) != 0) {
-      failed = "geometricShape->stroke(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0",
+      failed = "geometricShape->stroke(geometricShape, GET_DL(page), page->tagFilter, &page->graphicsContext) == 0";
       line = __LINE__;
     }
   }
@@ -425,7 +425,7 @@ int32_t IMG_Page_DrawBitmap(IMG_Page* page, IMG_BitmapShape* shape) {
     failed = "startAttribute(page, IMG_DRAW_FILL) == 0";
     line = __LINE__;
   } else if (shape->draw(shape, Dl(page), page->tagFilter, &page->graphicsContext.ctm) != 0) {
-    failed = "bitmapShape->draw(bitmapShape, GET_DL(page), page->tagFilter, &page->graphicsContext.ctm) == 0",
+    failed = "bitmapShape->draw(bitmapShape, GET_DL(page), page->tagFilter, &page->graphicsContext.ctm) == 0";
     line = __LINE__;
   }
   const int32_t destroyed = shape->destroy(shape);
@@ -506,7 +506,7 @@ int32_t IMG_Page_PaintPath(IMG_Page* page) {
     } else if (!o.pathFillNoTransform || o.pathFillNoTransform(page->currentPath, page->context, pi, page->tagFilter,
                                                                &page->graphicsContext) != 0) {
       failed = "IMG_Path_Fill_NOTRANSFORM(page->currentPath, page->context, GET_DL(page), page->tagFilter, "
-               "&page->graphicsContext) == 0",
+               "&page->graphicsContext) == 0";
       line = __LINE__;
     }
   }
@@ -517,7 +517,7 @@ int32_t IMG_Page_PaintPath(IMG_Page* page) {
     } else if (!o.pathStroke ||
                o.pathStroke(page->currentPath, page->context, pi, page->tagFilter, &page->graphicsContext) != 0) {
       failed = "IMG_Path_Stroke(page->currentPath, page->context, GET_DL(page), page->tagFilter, "
-               "&page->graphicsContext) == 0",
+               "&page->graphicsContext) == 0";
       line = __LINE__;
     }
   }
