@@ -197,6 +197,58 @@ TEST_F(DmaSessionTest, SavedSettingsAndListsReachTheNextSession) {
   EXPECT_EQ(DdmDLL_Termination(next), kOk);
 }
 
+// The same driver installed as a kernel-mode driver of an older system:
+// its module comes from the kernel-mode folder, a user's save is allowed
+// on the shared settings and leaves the printer's DEVMODE alone, and the
+// margins go to the user's key like the stamps.
+class DmaKernelModeTest : public DmaSessionTest {
+ protected:
+  DmaKernelModeTest() { kernelMode_ = true; }
+  std::vector<BYTE> PrinterDevmode() {
+    HANDLE printer = OpenAdmin();
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    std::vector<BYTE> devmode;
+    if (needed && GetPrinterW(printer, 2, info.data(), needed, &needed)) {
+      const auto* dm = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pDevMode;
+      if (dm) devmode.assign(reinterpret_cast<const BYTE*>(dm), reinterpret_cast<const BYTE*>(dm) + dm->dmSize + dm->dmDriverExtra);
+    }
+    ClosePrinter(printer);
+    return devmode;
+  }
+};
+
+TEST_F(DmaKernelModeTest, SavesAsAKernelModeDriver) {
+  DdmSession s = OpenShared();
+  ASSERT_NE(s, nullptr) << Journal();
+  const DmaRecord r = Record(s);
+  EXPECT_EQ(r.driverKind, 2u);
+  EXPECT_EQ(r.devmodeSize, devmodeSize_);
+  ASSERT_EQ(DdmDLL_SetValue(s, 300, 5), kOk);
+  ASSERT_EQ(DdmDLL_ApplyData(s, kKindMargin, "Narrow", nullptr), kOk);
+  ASSERT_EQ(DdmDLL_SetValue(s, 100, 12), kOk);
+  const std::vector<BYTE> before = PrinterDevmode();
+  EXPECT_EQ(DdmDLL_SaveDataForUser(s), kOk);
+  EXPECT_EQ(PrinterDevmode(), before);
+  EXPECT_TRUE(UserValue(std::string(testing::kPrinterKey) + "\\Paper Margin", "Narrow"));
+  HANDLE printer = OpenAdmin();
+  EXPECT_TRUE(PrinterValue(printer, u"PaperMarginArraySize").empty());
+  ClosePrinter(printer);
+  // The full save writes the DEVMODE through the printer's information.
+  ASSERT_EQ(DdmDLL_SaveData(s), kOk);
+  const std::vector<BYTE> after = PrinterDevmode();
+  ASSERT_EQ(after.size(), devmodeSize_);
+  WORD stamp = 0;
+  std::memcpy(&stamp, after.data() + 220, sizeof stamp);
+  EXPECT_EQ(stamp, stamp_);
+  ASSERT_EQ(DdmDLL_Termination(s), kOk);
+  DdmSession next = OpenShared();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Names(next, kKindMargin), std::string("Narrow\0\0", 8));
+  EXPECT_EQ(DdmDLL_Termination(next), kOk);
+}
+
 TEST_F(DmaSessionTest, SavesDeleteRecordsAndLeaveForeignValues) {
   const std::string stamps = std::string(testing::kPrinterKey) + "\\Stamps";
   ASSERT_NO_FATAL_FAILURE(PutUserValue(stamps, "Keep", Named("Keep", 64)));

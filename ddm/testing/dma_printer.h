@@ -34,7 +34,7 @@ class DmaPrinterTest : public velwin::testing::SysRootTest {
   void SetUp() override {
     journal_ = (root() / "dma_journal.txt").string();
     setenv("VEL_DMA_JOURNAL", journal_.c_str(), 1);
-    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_NO_FATAL_FAILURE(Install(kernelMode_));
   }
   void TearDown() override { unsetenv("VEL_DMA_JOURNAL"); }
 
@@ -120,9 +120,12 @@ class DmaPrinterTest : public velwin::testing::SysRootTest {
 
   WORD stamp_ = 0;
   DWORD devmodeSize_ = 0;
+  // Set by a fixture before SetUp: the driver is installed as a
+  // kernel-mode driver of older systems, in its own folder.
+  bool kernelMode_ = false;
 
  private:
-  void Install() {
+  void Install(bool kernelMode) {
     namespace fs = std::filesystem;
     const fs::path stage = root() / "stage";
     std::string files = SampleDriverFiles(stage);
@@ -133,7 +136,7 @@ class DmaPrinterTest : public velwin::testing::SysRootTest {
     files += " --file " + velwin::testing::ShellQuoted(stage / "veldma.xrs");
     files += " --file " + std::string(VEL_DMA_TESTDATA) + "/veldma.tbl";
     ASSERT_EQ(Admin("driver add 'VEL Dma Test' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
-                    "libveldmacfg.so --data " + corvus + "corvus.dxd" + files),
+                    "libveldmacfg.so --data " + corvus + "corvus.dxd" + files + (kernelMode ? " --kernel-mode" : "")),
               0);
     ASSERT_EQ(Admin("printer add Dmax --driver 'VEL Dma Test' --port FILE:"), 0);
 

@@ -12,13 +12,20 @@ namespace {
 
 constexpr std::u16string_view kEnvironment = u"Windows x64";
 // Installers copy files into the staging folder GetPrinterDriverDirectory
-// names; installed drivers live in its version subfolder.
+// names; installed drivers live in its version subfolder: "3" for
+// user-mode drivers, "2" for the kernel-mode drivers of older systems.
 constexpr std::u16string_view kStagingFolder = u"C:\\Windows\\System32\\spool\\drivers\\x64";
-constexpr std::u16string_view kDriverFolder = u"C:\\Windows\\System32\\spool\\drivers\\x64\\3";
+constexpr DWORD kUserModeVersion = 3;
+constexpr DWORD kKernelModeVersion = 2;
+
+std::u16string DriverFolder(DWORD version) {
+  return std::u16string(kStagingFolder) + (version == kKernelModeVersion ? u"\\2" : u"\\3");
+}
 
 struct DriverRow {
   std::u16string name, environment, driver_path, data_file, config_file, help_file, monitor, default_datatype;
   std::vector<std::u16string> dependent_files;
+  DWORD version = kUserModeVersion;
 };
 
 bool KnownEnvironment(const WCHAR* environment) {
@@ -59,7 +66,8 @@ bool IsAbsolute(std::u16string_view path) {
 // a full path is copied in under its file name; a bare or relative name must
 // name a file already in the driver folder (or in the staging folder, from
 // where it is copied in). Relative names may not climb out of the folder.
-DWORD InstallFile(std::u16string_view given, std::u16string* stored) {
+DWORD InstallFile(DWORD version, std::u16string_view given, std::u16string* stored) {
+  const std::u16string driverFolder = DriverFolder(version);
   if (given.empty()) return ERROR_INVALID_PARAMETER;
   std::error_code ec;
   if (IsAbsolute(given)) {
@@ -68,7 +76,7 @@ DWORD InstallFile(std::u16string_view given, std::u16string* stored) {
     if (name.empty() || name == u"." || name == u"..") return ERROR_INVALID_PARAMETER;
     const auto source = HostPath(given);
     if (!std::filesystem::is_regular_file(source, ec)) return ERROR_FILE_NOT_FOUND;
-    const auto folder = HostPath(kDriverFolder);
+    const auto folder = HostPath(driverFolder);
     std::filesystem::create_directories(folder, ec);
     const auto target = folder / ToUtf8(name);
     if (!std::filesystem::exists(target, ec) || !std::filesystem::equivalent(source, target, ec)) {
@@ -86,7 +94,7 @@ DWORD InstallFile(std::u16string_view given, std::u16string* stored) {
       relative += component;
     }
   }
-  const auto installed = HostPath(std::u16string(kDriverFolder) + u"\\" + relative);
+  const auto installed = HostPath(driverFolder + u"\\" + relative);
   if (std::filesystem::is_regular_file(installed, ec)) {
     *stored = relative;
     return ERROR_SUCCESS;
@@ -107,12 +115,13 @@ DriverRow ReadDriver(const store::Statement& q) {
   for (int i = 0; i < 8; ++i) *texts[i] = ToUtf16(q.Text(i));
   const auto files = ToUtf16(q.Text(8));
   if (!files.empty()) row.dependent_files = Split(files, u'\n');
+  row.version = q.Int(9) == kKernelModeVersion ? kKernelModeVersion : kUserModeVersion;
   return row;
 }
 
 const char kDriverColumns[] =
     "SELECT name, environment, driver_path, data_file, config_file, help_file, monitor, default_datatype, "
-    "dependent_files FROM spl_drivers ";
+    "dependent_files, version FROM spl_drivers ";
 
 std::optional<DriverRow> LoadDriver(std::u16string_view name) {
   store::Statement q(Database(), (std::string(kDriverColumns) + "WHERE name_fold = ?").c_str());
@@ -121,8 +130,8 @@ std::optional<DriverRow> LoadDriver(std::u16string_view name) {
   return ReadDriver(q);
 }
 
-std::u16string InFolder(std::u16string_view file) {
-  return file.empty() ? std::u16string() : std::u16string(kDriverFolder) + u"\\" + std::u16string(file);
+std::u16string InFolder(const DriverRow& row, std::u16string_view file) {
+  return file.empty() ? std::u16string() : DriverFolder(row.version) + u"\\" + std::u16string(file);
 }
 
 size_t FixedSize(DWORD level) {
@@ -141,16 +150,16 @@ void FillDriver(DWORD level, const DriverRow& row, Packer& packer, BYTE* at) {
   }
   // Level 2 is the head of level 3.
   auto* info = reinterpret_cast<DRIVER_INFO_3W*>(at);
-  info->cVersion = 3;
+  info->cVersion = row.version;
   info->pName = packer.String(row.name);
   info->pEnvironment = packer.String(row.environment);
-  info->pDriverPath = packer.String(InFolder(row.driver_path));
-  info->pDataFile = packer.String(InFolder(row.data_file));
-  info->pConfigFile = packer.String(InFolder(row.config_file));
+  info->pDriverPath = packer.String(InFolder(row, row.driver_path));
+  info->pDataFile = packer.String(InFolder(row, row.data_file));
+  info->pConfigFile = packer.String(InFolder(row, row.config_file));
   if (level == 2) return;
-  info->pHelpFile = packer.OptString(InFolder(row.help_file));
+  info->pHelpFile = packer.OptString(InFolder(row, row.help_file));
   std::vector<std::u16string> files;
-  for (const auto& file : row.dependent_files) files.push_back(InFolder(file));
+  for (const auto& file : row.dependent_files) files.push_back(InFolder(row, file));
   info->pDependentFiles = packer.MultiString(files);
   info->pMonitorName = packer.OptString(row.monitor);
   info->pDefaultDataType = packer.OptString(row.default_datatype);
@@ -168,6 +177,9 @@ BOOL AddDriver(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo) {
   if (row.name.empty() || row.name.find_first_of(u"\\,") != std::u16string::npos)
     return Fail(ERROR_INVALID_PARAMETER, FALSE);
   row.environment = kEnvironment;
+  // Version 2 asks for a kernel-mode driver of older systems; any other
+  // value installs the user-mode driver every caller here gets.
+  row.version = info->cVersion == kKernelModeVersion ? kKernelModeVersion : kUserModeVersion;
   struct Required {
     const WCHAR* given;
     std::u16string* stored;
@@ -175,13 +187,13 @@ BOOL AddDriver(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo) {
                   {info->pDataFile, &row.data_file},
                   {info->pConfigFile, &row.config_file}};
   for (auto& file : required)
-    if (DWORD error = InstallFile(WideView(file.given), file.stored)) return Fail(error, FALSE);
+    if (DWORD error = InstallFile(row.version, WideView(file.given), file.stored)) return Fail(error, FALSE);
   if (Level == 3) {
     if (info->pHelpFile && *info->pHelpFile)
-      if (DWORD error = InstallFile(WideView(info->pHelpFile), &row.help_file)) return Fail(error, FALSE);
+      if (DWORD error = InstallFile(row.version, WideView(info->pHelpFile), &row.help_file)) return Fail(error, FALSE);
     for (const WCHAR* p = info->pDependentFiles; p && *p; p += WideLength(p) + 1) {
       std::u16string stored;
-      if (DWORD error = InstallFile(WideView(p), &stored)) return Fail(error, FALSE);
+      if (DWORD error = InstallFile(row.version, WideView(p), &stored)) return Fail(error, FALSE);
       row.dependent_files.push_back(std::move(stored));
     }
     row.monitor = WideView(info->pMonitorName);
@@ -191,15 +203,16 @@ BOOL AddDriver(LPWSTR pName, DWORD Level, LPBYTE pDriverInfo) {
   store::Statement put(Database(),
                        "INSERT INTO spl_drivers(name, name_fold, environment, version, driver_path, data_file, "
                        "config_file, help_file, dependent_files, monitor, default_datatype) "
-                       "VALUES(?, ?, ?, 3, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(name_fold) DO UPDATE SET "
-                       "name = excluded.name, driver_path = excluded.driver_path, data_file = excluded.data_file, "
+                       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(name_fold) DO UPDATE SET "
+                       "name = excluded.name, version = excluded.version, driver_path = excluded.driver_path, data_file = excluded.data_file, "
                        "config_file = excluded.config_file, help_file = excluded.help_file, "
                        "dependent_files = excluded.dependent_files, monitor = excluded.monitor, "
                        "default_datatype = excluded.default_datatype");
   put.Bind(1, ToUtf8(row.name)).Bind(2, Fold(row.name)).Bind(3, ToUtf8(row.environment));
-  put.Bind(4, ToUtf8(row.driver_path)).Bind(5, ToUtf8(row.data_file)).Bind(6, ToUtf8(row.config_file));
-  put.Bind(7, ToUtf8(row.help_file)).Bind(8, JoinLines(row.dependent_files));
-  put.Bind(9, ToUtf8(row.monitor)).Bind(10, ToUtf8(row.default_datatype)).Run();
+  put.Bind(4, static_cast<int64_t>(row.version));
+  put.Bind(5, ToUtf8(row.driver_path)).Bind(6, ToUtf8(row.data_file)).Bind(7, ToUtf8(row.config_file));
+  put.Bind(8, ToUtf8(row.help_file)).Bind(9, JoinLines(row.dependent_files));
+  put.Bind(10, ToUtf8(row.monitor)).Bind(11, ToUtf8(row.default_datatype)).Run();
   return TRUE;
 }
 

@@ -127,6 +127,29 @@ TEST_F(DriversTest, AddDriverChecksRequest) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED});
 }
 
+// A kernel-mode driver of older systems lives in its own version folder
+// and says its version; a new install of one name replaces the other.
+TEST_F(DriversTest, KernelModeDriversHaveTheirOwnFolder) {
+  InstallDriver(u"Old Driver", 2);
+  const std::u16string old = u"C:\\Windows\\System32\\spool\\drivers\\x64\\2\\";
+  AddPrinter(u"P", u"Old Driver");
+  Printer p(u"P", PRINTER_ACCESS_USE);
+  auto info = Query([&](LPBYTE b, DWORD cb, LPDWORD n) { return GetPrinterDriverW(p, nullptr, 3, b, cb, n); });
+  auto* i3 = reinterpret_cast<DRIVER_INFO_3W*>(info.data());
+  EXPECT_EQ(i3->cVersion, 2u);
+  EXPECT_EQ(WideView(i3->pDriverPath), old + u"veldrv.dll");
+  EXPECT_EQ(MultiString(i3->pDependentFiles), (std::vector<std::u16string>{old + u"velmodel.dxdc", old + u"velui.dll"}));
+  EXPECT_EQ(ReadHost(old + u"velmodel.dxd"), "file");
+  // Any other version asked for installs a user-mode driver.
+  for (DWORD version : {0u, 3u, 4u}) {
+    InstallDriver(u"Old Driver", version);
+    info = Query([&](LPBYTE b, DWORD cb, LPDWORD n) { return GetPrinterDriverW(p, nullptr, 3, b, cb, n); });
+    i3 = reinterpret_cast<DRIVER_INFO_3W*>(info.data());
+    EXPECT_EQ(i3->cVersion, 3u) << version;
+    EXPECT_EQ(WideView(i3->pDriverPath), kFolder + u"veldrv.dll") << version;
+  }
+}
+
 TEST_F(DriversTest, DriverDirectorySizeProtocol) {
   auto buffer = Query([](LPBYTE b, DWORD cb, LPDWORD n) { return GetPrinterDriverDirectoryW(nullptr, nullptr, 1, b, cb, n); });
   const auto text = WideView(reinterpret_cast<const WCHAR*>(buffer.data()));

@@ -22,13 +22,13 @@ inline void WriteFile(std::u16string_view windows_path, std::string_view content
 
 // Installs a driver whose files were staged in the driver directory, as an
 // installer does before AddPrinterDriver.
-inline void InstallDriver(std::u16string name = u"Vel Test Driver") {
+inline void InstallDriver(std::u16string name = u"Vel Test Driver", DWORD version = 3) {
   const std::u16string staging = u"C:\\Windows\\System32\\spool\\drivers\\x64\\";
   for (auto file : {u"veldrv.dll", u"velmodel.dxd", u"velui.dll", u"velmodel.dxdc"})
     WriteFile(staging + file, "file");
   std::u16string deps(u"velmodel.dxdc\0velui.dll\0\0", 25);
   DRIVER_INFO_3W info{};
-  info.cVersion = 3;
+  info.cVersion = version;
   info.pName = name.data();
   info.pDriverPath = const_cast<LPWSTR>(u"veldrv.dll");
   info.pDataFile = const_cast<LPWSTR>(u"velmodel.dxd");

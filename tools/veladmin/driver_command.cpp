@@ -42,7 +42,8 @@ int Add(const Invocation& in) {
   dependent.push_back(0);
 
   DRIVER_INFO_3W info{};
-  info.cVersion = 3;
+  // A kernel-mode driver of older systems (version 2), else user-mode (3).
+  info.cVersion = in.Has("--kernel-mode") ? 2 : 3;
   info.pName = const_cast<LPWSTR>(name.c_str());
   info.pEnvironment = const_cast<LPWSTR>(kEnvironment);
   info.pDriverPath = const_cast<LPWSTR>(driver_path.c_str());
@@ -82,13 +83,15 @@ int Remove(const Invocation& in) {
 
 const velcli::Option kAddOptions[] = {
     {"--driver", "FILE"}, {"--ui", "FILE"}, {"--data", "FILE"}, {"--help", "FILE"}, {"--file", "FILE", true},
+    {"--kernel-mode"},
 };
 
 const velcli::Command kCommands[] = {
     {.name = "add",
-     .synopsis = "NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]...",
+     .synopsis = "NAME --driver FILE --ui FILE --data FILE [--help FILE] [--file FILE]... [--kernel-mode]",
      .summary = "install a driver: its rendering and UI modules, description file, help file and\n"
-                "the other files it depends on (copied into the driver folder)",
+                "the other files it depends on (copied into the driver folder); --kernel-mode installs\n"
+                "it as a kernel-mode driver of older systems (version 2, its own folder)",
      .options = kAddOptions, .min_args = 1, .max_args = 1, .run = Add},
     {.name = "list", .summary = "the installed drivers and their files", .run = List},
     {.name = "remove", .synopsis = "NAME", .summary = "remove a driver no printer uses", .min_args = 1, .max_args = 1,
