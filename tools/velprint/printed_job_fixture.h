@@ -44,8 +44,9 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // The sample model with the package's own libraries: the graphics and
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
-  // where the render module looks for the graphics library.
-  void Install(bool deviceKey = true) {
+  // where the render module looks for the graphics library. A config file
+  // given stands in for the sample's corvus.cfg.
+  void Install(bool deviceKey = true, const fs::path& config = {}) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::pair<const char*, const char*> renamed[] = {
@@ -57,9 +58,9 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     }
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.cfg", "corvus.gpd", "corvus.ini", "corvus.ddd",
-                             "corvus.cdd"})
+                             "corvus_finishing.inc", "corvus.gpd", "corvus.ini", "corvus.ddd", "corvus.cdd"})
       files += " --file " + corvus + name;
+    files += " --file " + (config.empty() ? corvus + "corvus.cfg" : ShellQuoted(config));
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so",
                              "libvelrendb.so", "libvelres.so"})
       files += " --file " + Bin() + name;

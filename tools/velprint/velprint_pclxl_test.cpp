@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 
 namespace pclxl_road {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kStyleJobAttr = 3;
 constexpr int kPdlPcl = 1;
@@ -244,6 +247,74 @@ TEST_F(PclXlPrintedJob, TextPagesAreStrictPclXl) {
     }
     EXPECT_EQ(resident, c.resident);
     EXPECT_EQ(downloaded, c.downloaded);
+  }
+}
+
+// A form job records its page into a form file in the driver's forms
+// folder instead of printing it; a later job with the form as its overlay
+// defines the stream "MACRO" from the file once and executes it on every
+// page, under the page's own drawing.
+TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
+  Install();
+  const auto script = [&](const char* name, const std::string& pages) {
+    const auto path = root() / name;
+    std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\n" + pages;
+    return ShellQuoted(path);
+  };
+  const std::string blue = "page\nbrush solid #0000FF\nrect 300 300 900 900\n";
+  const std::string red = "page\nbrush solid #FF0000\nrect 1480 2508 3480 4508\n";
+  std::string out;
+  const DWORD formJob = Print(script("form.prn", blue), "PDLKind=PCL JobType=Form FormName=Letterhead", &out);
+  ASSERT_NE(formJob, 0u) << out;
+  EXPECT_EQ(JobBytes(formJob).find(") HP-PCL XL"), std::string::npos) << "a form job prints nothing";
+  std::vector<fs::path> forms;
+  for (const auto& entry : fs::recursive_directory_iterator(root()))
+    if (entry.path().filename() == "Letterhead.frm") forms.push_back(entry.path());
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].parent_path().filename(), "Forms");
+  std::ifstream in(forms[0], std::ios::binary);
+  const std::vector<uint8_t> form((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  pxl_testing::Options options;
+  options.mode = pxl_testing::Mode::kStrict;
+  options.framed = false;
+  const pxl_testing::Result read = pxl_testing::ReadPclXl(form, options);
+  ASSERT_TRUE(read.ok()) << read.Describe();
+  EXPECT_EQ(Count(read, kBeginPage), 0);
+  ASSERT_GE(read.comments.size(), 3u);
+  EXPECT_NE(read.comments[0].find("FormResoX=600"), std::string::npos) << read.comments[0];
+  EXPECT_NE(read.comments[1].find("FormResoY=600"), std::string::npos) << read.comments[1];
+  EXPECT_TRUE(read.comments.back().ends_with("EndJob\"")) << read.comments.back();
+
+  struct Case {
+    const char* name;
+    const char* changes;
+    bool overlay;
+  } cases[] = {
+      {"overlay on", "FormOverlay=On FormOverlayName=Letterhead", true},
+      {"overlay off", "FormOverlay=Off FormOverlayName=Letterhead", false},
+      {"no such form", "FormOverlay=On FormOverlayName=Missing", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD job = Print(script("pages.prn", red + red), std::string("PDLKind=PCL ") + c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const pxl_testing::Result result = ReadJob(JobBytes(job));
+    ASSERT_TRUE(result.ok()) << result.Describe();
+    int defined = 0, executed = 0;
+    for (const auto& op : result.operations) {
+      if (op.tag != pxl_testing::kBeginStream && op.tag != pxl_testing::kExecStream) continue;
+      const pxl_testing::Value* name = op.Get(pxl_testing::aStreamName);
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->Text(), "MACRO");
+      ++(op.tag == pxl_testing::kBeginStream ? defined : executed);
+    }
+    EXPECT_EQ(defined, c.overlay ? 1 : 0);
+    EXPECT_EQ(executed, c.overlay ? 2 : 0);
+    ASSERT_EQ(result.pages.size(), 2u);
+    for (const pxl_testing::Page& page : result.pages) {
+      EXPECT_EQ(page.At(75, 75), c.overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
+      EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
+    }
   }
 }
 

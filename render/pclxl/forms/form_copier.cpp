@@ -32,10 +32,11 @@ ByteClass Classify(uint8_t b) {
   return ByteClass::kNone;
 }
 
-// Comment, and the state, drawing, image, pattern and text operators. The
-// rest (session, page, data source, stream, font and glyph definitions,
-// reserved codes) may not run inside a stream that every page executes.
-bool DrawingOperator(uint8_t op) { return op == 0x47 || (op >= 0x60 && op <= 0xB9); }
+// Comment, the text's writing mode (SetCharAttributes), and the state,
+// drawing, image, pattern and text operators. The rest (session, page, data
+// source, stream, font and glyph definitions, reserved codes) may not run
+// inside a stream that every page executes.
+bool DrawingOperator(uint8_t op) { return op == 0x47 || op == 0x56 || (op >= 0x60 && op <= 0xB9); }
 
 // Bytes of a value's data: element size times count; 0 for the tags that
 // carry no data.

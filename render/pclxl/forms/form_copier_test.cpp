@@ -146,6 +146,14 @@ TEST(FormCopier, EndsAtAByteOfNoClass) {
   EXPECT_EQ(copy.bytes, drawing);
 }
 
+// Text pages set their writing mode before the text; the form keeps it.
+TEST(FormCopier, CopiesTheWritingModeOfText) {
+  const Bytes form = Cat({kHeader, Hex("61 C0 00 F8 AC 56 60")});
+  const XlFormCopy copy = XlCopyFormBytes(form, At(600, 600));
+  ASSERT_EQ(copy.status, XlFormCopyStatus::kComplete) << copy.errorOffset;
+  EXPECT_EQ(copy.bytes, form);
+}
+
 // A form as a form job writes it, adapted for a 1200 dpi job: the reader
 // accepts the result as a form file and finds the comments in it.
 TEST(FormCopier, AdaptedFormStaysAValidForm) {

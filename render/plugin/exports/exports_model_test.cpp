@@ -84,6 +84,41 @@ TEST_F(ModelCallbacks, SettingsBySettingId) {
   EXPECT_EQ(CwrapperGetValue(nullptr, ddm_id::kPaperSize, &value), 0);
 }
 
+// Text features that name a setting ID reach the render module as texts by
+// that ID; the form job and the overlay come from "JobType" and
+// "FormOverlay" by number.
+TEST_F(ModelCallbacks, FormSettingsById) {
+  ASSERT_EQ(pdev_.model->SetOption("JobType", "Form"), S_OK);
+  ASSERT_EQ(pdev_.model->SetOptionW("FormName", u"Letterhead"), S_OK);
+  ASSERT_EQ(pdev_.model->SetOption("FormOverlay", "On"), S_OK);
+  ASSERT_EQ(pdev_.model->SetOptionW("FormOverlayName", u"Fördé"), S_OK);
+  const struct {
+    WORD id;
+    int value;
+  } numbers[] = {{336, 1}, {334, 0}, {339, 1}};
+  for (const auto& n : numbers) {
+    int value = -1;
+    EXPECT_EQ(CwrapperGetValue(&pdev_, n.id, &value), 1) << n.id;
+    EXPECT_EQ(value, n.value) << n.id;
+  }
+  const struct {
+    WORD id;
+    const char16_t* text;
+  } texts[] = {{338, u"Letterhead"}, {340, u"Fördé"}, {1829, u""}};
+  for (const auto& t : texts) {
+    LPCWSTR text = nullptr;
+    ASSERT_EQ(CwrapperGetString(&pdev_, t.id, &text), 1) << t.id;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), t.text) << t.id;
+  }
+  int value = 0;
+  EXPECT_EQ(CwrapperGetValue(&pdev_, 338, &value), 0) << "a text is not a number";
+  // An empty folder setting means the driver's own forms folder.
+  WCHAR folder[260] = {};
+  ASSERT_EQ(CwrapperGetDefaultFormFolder(&pdev_, folder), 1);
+  EXPECT_TRUE(std::u16string(folder).ends_with(u"\\Forms")) << std::string(folder, folder + 40);
+}
+
 TEST_F(ModelCallbacks, PaperOfTheSettings) {
   // The sample's papers name their records (form numbers) in *DdmMap:.
   EXPECT_EQ(CWGetInputPaperID(&pdev_), 9) << "A4";

@@ -127,7 +127,7 @@ VEL_EXPORT_C int CwrapperGetDefaultFormFolder(void* object, WCHAR* buffer) {
   if (!model || !buffer) return 0;
   std::vector<std::string> values;
   std::string text;
-  if (!FirstValue(model->GetFeatureAttribute("FormFolder", "*DefaultOption:", &values), values, &text)) return 0;
+  if (!FirstValue(model->GetFeatureAttribute("FormFolder", "DefaultOption", &values), values, &text)) return 0;
   return CopyTextOut(Utf8ToWString(text), 260, buffer);
 }
 
