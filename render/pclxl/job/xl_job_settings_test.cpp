@@ -70,6 +70,8 @@ TEST_F(XlJobSettingsTest, TheBlockHoldsTheFlowsDecisions) {
        [](const XlDevData& d) {
          return d.jobSettings.headerFooterItemsOn && d.jobSettings.headerFooterItems[1] == 44;
        }},
+      {"a page item keeps its column", {{1297, 1}, {352, 0x0203}},
+       [](const XlDevData& d) { return d.jobSettings.headerFooterItems[1] == 0x0203; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
