@@ -44,8 +44,9 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // The sample model with the package's own libraries: the graphics and
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
-  // where the render module looks for the graphics library.
-  void Install(bool deviceKey = true) {
+  // where the render module looks for the graphics library. With `ui`,
+  // velui takes the document events (watermarks, headers and footers).
+  void Install(bool deviceKey = true, bool ui = false) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::pair<const char*, const char*> renamed[] = {
@@ -63,6 +64,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so",
                              "libvelrendb.so", "libvelres.so"})
       files += " --file " + Bin() + name;
+    if (ui) files += " --file " + Bin() + "libvelui.so";
     const std::string core = ShellQuoted(stage / "unidrv.dll");
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + corvus +
                     "corvus.dxd" + files),
