@@ -1,15 +1,18 @@
 // Watermarks, headers and footers on printed pages: velprint prints through
-// velui's document events, the rendering plug-in and the RQTM module; the
-// pages are decoded by the test suite's ALLA2 decoder (velprint decode) and
-// Pillow says where each colour's ink lies.
+// velui's document events, the rendering plug-in and the RQTM or PCL XL
+// module; the pages are decoded by the test suite's ALLA2 decoder (velprint
+// decode) or drawn by the independent PCL XL reader, and Pillow says where
+// each colour's ink lies.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "printed_job_fixture.h"
+#include "pxl_reader.h"
 #include "velwin/testing/tool_run.h"
 
 namespace watermark_road {
@@ -55,6 +58,26 @@ class PrintedMarks : public FirstPrintedJob {
         RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(folder) + " Corvus " + std::to_string(job) +
                " --mode colour");
     EXPECT_EQ(decode.exit_code, 0) << decode.out;
+    return Look(folder);
+  }
+
+  // A PCL XL job's pages as the independent reader draws them.
+  std::vector<PageInk> DrawPclXl(DWORD job) {
+    const auto data = velwin::spooler::ReadJobData(u"Corvus", job);
+    if (!data) return {};
+    const std::vector<uint8_t> bytes(data->begin(), data->end());
+    pxl_testing::Options options;
+    options.dpi = 150;
+    const pxl_testing::Result result = pxl_testing::ReadPclXl(bytes, options);
+    EXPECT_TRUE(result.ok()) << result.Describe();
+    const auto folder = root() / ("pxl-" + std::to_string(job));
+    std::filesystem::create_directories(folder);
+    for (size_t i = 0; i < result.pages.size(); ++i)
+      EXPECT_TRUE(pxl_testing::WritePagePng(result.pages[i], folder / ("page-" + std::to_string(i + 1) + ".png")));
+    return Look(folder.string());
+  }
+
+  std::vector<PageInk> Look(const std::string& folder) {
     const ToolRun look = RunTool(
         "/usr/bin/python3 -c " +
         ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
@@ -107,6 +130,29 @@ TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
     EXPECT_NEAR(h, w, w / 5);
     EXPECT_TRUE(page.black.Empty()) << "no header or footer was asked for";
     EXPECT_FALSE(page.blue.Empty()) << "the page's own drawing stays";
+  }
+}
+
+TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
+  Install(true, true);
+  std::string out;
+  const DWORD job = Print(Squares(2),
+                          "PDLKind=PCL OutputColor=Color wmName=Confidential WatermarkOnSheet=On "
+                          "HFUserNameToPrint=On HFUserNamePosition=LeftTop HFPageNumberToPrint=On "
+                          "HFPageNumberPosition=Bottom HFFontSize=14",
+                          &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = DrawPclXl(job);
+  ASSERT_EQ(pages.size(), 2u) << out;
+  for (const PageInk& page : pages) {
+    ASSERT_FALSE(page.pink.Empty());
+    EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
+    EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
+    ASSERT_FALSE(page.blackTop.Empty());
+    ASSERT_FALSE(page.blackBottom.Empty());
+    EXPECT_LT(page.blackTop.right, page.width / 4);
+    EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
+    EXPECT_FALSE(page.blue.Empty());
   }
 }
 

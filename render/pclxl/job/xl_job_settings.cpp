@@ -151,6 +151,8 @@ void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
     job->stampPattern = static_cast<int32_t>(Value(dev, 1287));
   }
   for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
+    // An item that is off has no place (0 would repeat it over the page).
+    job->headerFooterItems[i] = 0xFFFF;
     if (Flag(dev, static_cast<uint16_t>(1296 + i))) {
       job->headerFooterItemsOn = 1;
       // A position code holds its column in the high byte: read whole.

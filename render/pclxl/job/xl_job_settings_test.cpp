@@ -72,6 +72,8 @@ TEST_F(XlJobSettingsTest, TheBlockHoldsTheFlowsDecisions) {
        }},
       {"a page item keeps its column", {{1297, 1}, {352, 0x0203}},
        [](const XlDevData& d) { return d.jobSettings.headerFooterItems[1] == 0x0203; }},
+      {"a page item that is off has no place", {{1297, 0}, {352, 0x0203}},
+       [](const XlDevData& d) { return d.jobSettings.headerFooterItems[1] == 0xFFFF; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
