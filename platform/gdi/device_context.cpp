@@ -119,6 +119,7 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   velwin::gdi::Unselect(state, dc->font);
   velwin::gdi::Unselect(state, dc->pen);
   velwin::gdi::Unselect(state, dc->brush);
+  velwin::gdi::Unselect(state, dc->palette);
   state.contexts.erase(hDC);
   return 1;
 }
@@ -168,6 +169,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
   velwin::gdi::Unselect(state, dc->bitmap);
   velwin::gdi::Unselect(state, dc->pen);
   velwin::gdi::Unselect(state, dc->brush);
+  velwin::gdi::Unselect(state, dc->palette);
   state.contexts.erase(hdc);
   return TRUE;
 }

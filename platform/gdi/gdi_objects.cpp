@@ -91,6 +91,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
   if (!dc || !object) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HGDIOBJ>(nullptr));
   // A region is a clip (SelectClipRgn), not a selected object.
   if (object->kind == Object::kRegion) return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HGDIOBJ>(nullptr));
+  // A palette goes in with SelectPalette.
+  if (object->kind == Object::kPalette) return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HGDIOBJ>(nullptr));
   HGDIOBJ* slot = object->kind == Object::kFont     ? &dc->font
                   : object->kind == Object::kBitmap ? &dc->bitmap
                   : object->kind == Object::kPen    ? &dc->pen

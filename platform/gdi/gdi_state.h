@@ -10,6 +10,7 @@
 
 #include "ddi/region.h"
 #include "velwin/gdi.h"
+#include "velwin/gdi_palette.h"
 
 namespace velwin::gdi {
 
@@ -45,7 +46,7 @@ struct BrushData {
 };
 
 struct Object {
-  enum Kind { kFont, kBitmap, kPen, kBrush, kRegion };
+  enum Kind { kFont, kBitmap, kPen, kBrush, kRegion, kPalette };
   explicit Object(Kind k = kFont) : kind(k) {}
   Kind kind;
   bool stock = false;
@@ -56,6 +57,7 @@ struct Object {
   PenData pen;
   BrushData brush;
   ddi::Region region;
+  std::vector<PALETTEENTRY> palette;
 };
 
 struct Dc {
@@ -69,6 +71,7 @@ struct Dc {
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ pen = nullptr;
   HGDIOBJ brush = nullptr;
+  HGDIOBJ palette = nullptr;  // null: the stock default palette
   // A printer's context: its driver and job, used outside the lock (the
   // driver may call back into GDI).
   std::shared_ptr<PrinterDc> printer;
@@ -119,6 +122,8 @@ State& Gdi();
 HDC AddDc(State& state, Dc::Kind kind, HWND window);
 Dc* FindDc(State& state, HDC dc);
 Object* FindObject(State& state, HGDIOBJ object);
+// The stock DEFAULT_PALETTE, made at its first use.
+HGDIOBJ DefaultPaletteLocked(State& state);
 // Selects an object into one of the context's slots, counting selections.
 void SelectInto(State& state, HGDIOBJ* slot, HGDIOBJ object);
 // The realised font selected into the context; null when it has none or

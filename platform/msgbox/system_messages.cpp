@@ -101,6 +101,7 @@ constexpr Entry kMessages[] = {
     {3003, u"A StartDocPrinter call was not issued.\r\n"},
     {3004, u"An AddJob call was not issued.\r\n"},
     {3012, u"No printers were found.\r\n"},
+    {0x8009000D, u"Key does not exist.\r\n"},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),

@@ -127,6 +127,7 @@ HGDIOBJ WINAPI GetStockObject(int i) {
     case BLACK_PEN: return StockLocked(state, i, SolidPen(RGB(0, 0, 0)));
     case NULL_PEN: return StockLocked(state, i, SolidPen(0, PS_NULL));
     case DC_BRUSH: return StockLocked(state, i, SolidBrush(RGB(255, 255, 255)));  // coloured by SetDCBrushColor
+    case DEFAULT_PALETTE: return gdi::DefaultPaletteLocked(state);
     case DEFAULT_GUI_FONT: {
       gdi::Object font(gdi::Object::kFont);
       font.logfont.lfHeight = -11;

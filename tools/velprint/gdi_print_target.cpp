@@ -12,6 +12,10 @@
 namespace velprint {
 namespace {
 
+// What a driver leaves as the last error when a key it needs does not exist
+// (the system's NTE_NO_KEY): the job header's device key.
+constexpr DWORD kNoKeyError = 0x8009000D;
+
 COLORREF Rgb(const Colour& c) { return RGB(c.red, c.green, c.blue); }
 
 // A DIB's header and colour table for the bitmap, rows top-down.
@@ -112,6 +116,9 @@ void GdiPrintTarget::ReleaseObjects() {
 bool GdiPrintTarget::Failed(const std::string& call) {
   const DWORD error = GetLastError();
   why_ = call + ": " + (error ? velcli::DescribeError(error) : std::string("it failed without a reason"));
+  if (error == kNoKeyError)
+    why_ += "; the job header needs the devices' public key: set the machine setting crypt.device.public_key "
+            "(veladmin setting set crypt.device.public_key HEX)";
   return false;
 }
 

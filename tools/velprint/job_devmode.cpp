@@ -5,8 +5,22 @@
 #include "devmode_part.h"
 #include "storage/handler/devmode_handler.h"
 #include "velwin/msgbox.h"
+#include "velwin/utf.h"
+#include "watermark/watermark_list.h"
 
 namespace velprint {
+namespace {
+
+// A watermark is chosen by its name, as from the printer's list: the name
+// brings every value of that watermark with it (an empty name, none).
+bool SelectWatermark(Qvpf::CDataMgr& data, const std::string& name) {
+  Qvpf::CWaterMarkList* list = Qvpf::CWaterMarkList::GetInstance(&data);
+  const std::u16string wide = velwin::ToUtf16(name);
+  if (!list || (!wide.empty() && !list->Contains(wide))) return false;
+  return list->Select(&data, wide) == S_OK;
+}
+
+}  // namespace
 
 std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl::Changes& changes) {
   Qvpf::CDataMgr& data = session.Data();
@@ -14,7 +28,8 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
   velwin::msgbox::ClearRecords();
   for (const auto& [feature, option] : changes) {
     const auto before = velctl::CurrentOptions(data);
-    const bool applied = data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
+    const bool applied = feature == "wmName" ? SelectWatermark(data, option)
+                                             : data.ApplyOptionFor(feature, option, &session.Handler(), nullptr);
     std::printf("%s=%s: %s\n", feature.c_str(), velctl::Shown(data, feature, option).c_str(),
                 applied ? "applied" : "refused");
     velctl::PrintDifferences(data, before, velctl::CurrentOptions(data));

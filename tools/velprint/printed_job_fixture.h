@@ -45,8 +45,9 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
   // where the render module looks for the graphics library. A config file
-  // given stands in for the sample's corvus.cfg.
-  void Install(bool deviceKey = true, const fs::path& config = {}) {
+  // given stands in for the sample's corvus.cfg. With `ui`, velui takes the
+  // document events (watermarks, headers and footers).
+  void Install(bool deviceKey = true, const fs::path& config = {}, bool ui = false) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::pair<const char*, const char*> renamed[] = {
@@ -64,6 +65,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so",
                              "libvelrendb.so", "libvelres.so"})
       files += " --file " + Bin() + name;
+    if (ui) files += " --file " + Bin() + "libvelui.so";
     const std::string core = ShellQuoted(stage / "unidrv.dll");
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + corvus +
                     "corvus.dxd" + files),

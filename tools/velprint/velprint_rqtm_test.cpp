@@ -263,6 +263,8 @@ TEST_F(FirstPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
   std::string out;
   EXPECT_EQ(Print(Document(1), "", &out), 0u) << out;
   EXPECT_NE(out.find("the page's end failed"), std::string::npos) << out;
+  EXPECT_NE(out.find("Key does not exist"), std::string::npos) << out;
+  EXPECT_NE(out.find("set the machine setting crypt.device.public_key"), std::string::npos) << out;
   const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
   EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
 }

@@ -125,6 +125,7 @@ void CUICmd_Favorite::BuildFeatureList(std::vector<std::string>* list) {
   if (dm_->GetOption("PDLKind", &pdl) == S_OK && pdl == "DQZ" && !Contains(*list, "WarningDisplaying"))
     list->push_back("WarningDisplaying");
   list->erase(std::remove(list->begin(), list->end(), "SealvanMarking"), list->end());
+  RemoveHeaderFooterFeatures(list);
 }
 
 const std::vector<std::string>& CUICmd_Favorite::GetFeatureList() { return features_; }

@@ -11,6 +11,8 @@
 namespace Qvpf {
 
 class IDataMgr;
+class IFavoriteInterfaceForCstMsg;
+class CFinalSolutionsInfo;
 
 class CUICmd_Favorite {
  public:
@@ -47,6 +49,16 @@ class CUICmd_Favorite {
   virtual bool GetComment(const std::u16string& name, std::u16string* comment);
   virtual bool GetDefaultOptionKeyword(const std::u16string& displayName, std::string* keyword);
   virtual const std::vector<std::string>& GetFeatureList();
+  // While the header and footer are the user's own (data manager value
+  // "IsEnableChangeHF" "True"), their 17 features leave the list; true.
+  virtual bool RemoveHeaderFooterFeatures(std::vector<std::string>* features);
+  // While they are the user's own, what applying the favourite `source`
+  // would change of the current header and footer: the collector gets the
+  // values that keep the current ones, `changed` the features concerned
+  // (to be dropped from the favourite), `any` whether there is something to
+  // tell. Without it nothing happens.
+  virtual void CollectHeaderFooterChanges(IFavoriteInterfaceForCstMsg* source, CFinalSolutionsInfo* collector,
+                                          std::vector<std::string>* changed, bool* any);
   virtual bool GetStoredFeatures(const std::u16string& name, std::vector<std::string>* features);
   virtual bool IsDefaultValue(const std::string& feature, const std::u16string& value);
   virtual std::u16string GetDefaultValue(const std::string& feature);

@@ -7,6 +7,7 @@
 #include "description/query/feature_queries.h"
 #include "description/text/string_convert.h"
 #include "favorite_command.h"
+#include "favorite_data_cache.h"
 #include "model/datamgr/data_mgr.h"
 
 namespace Qvpf {
@@ -41,14 +42,21 @@ FavoriteImportCheck CheckImportedFavorite(IDataMgr* dm, FavoriteEntry* entry) {
   }
 
   CFinalSolutionsInfo opened;
-  if (dm->ChangeOptionWithLockRules(0, 0, kOpenFeature, "OPEN", &opened))
-    for (const auto& record : opened.GetSolutions()) check.changes.push_back(*record);
+  const bool ran = dm->ChangeOptionWithLockRules(0, 0, kOpenFeature, "OPEN", &opened);
+  if (!ran) opened.Clear();
+  // A header and footer that are the user's own stay as they are.
+  CFavoriteFromFile file(entry);
+  std::vector<std::string> dropped;
+  bool headerFooterChanged = false;
+  command.CollectHeaderFooterChanges(&file, &opened, &dropped, &headerFooterChanged);
+  for (const auto& record : opened.GetSolutions()) check.changes.push_back(*record);
 
   // The current settings are the user's, whatever the file held.
   for (auto it = remembered.rbegin(); it != remembered.rend(); ++it) command.ApplyValue(it->first, it->second);
 
   std::erase_if(check.changes, [&](const CstRecord& r) { return !IsToldToUser(dm, r.feature); });
   if (!check.allowed || check.changes.empty()) return check;
+  for (const auto& feature : dropped) file.RemoveValue(feature);
   for (const auto& record : opened.GetSolutions()) {
     if (record->feature == kOpenFeature) continue;
     const std::u16string value = Utf8ToWString(record->option);

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "constraint/rule/cst_info.h"
 #include "favorite_command.h"
+#include "favorite_data_cache.h"
 #include "model/testing/sample_model.h"
 
 namespace Qvpf::testing {
@@ -65,6 +68,98 @@ TEST_F(FavoriteImport, ValuesTheCustomizationRefusesLeaveTheEntryAsItIs) {
   EXPECT_EQ(entry.features, before);
   EXPECT_EQ(Get("Duplex"), "DuplexLongEdge");
   EXPECT_EQ(Get("MediaType"), "Plain");
+}
+
+
+// While the header and footer are the user's own, a favourite neither
+// stores them nor changes them when it is applied.
+class HeaderFooterOfFavorites : public SampleModelTest {
+ protected:
+  void UsersOwn(bool on) { ASSERT_EQ(data_->SetOption("IsEnableChangeHF", on ? "True" : "False"), S_OK); }
+};
+
+TEST_F(HeaderFooterOfFavorites, TheSeventeenFeaturesLeaveTheListWhileTheyAreTheUsers) {
+  Build(false);
+  const auto count = [](const std::vector<std::string>& list) {
+    return std::count_if(list.begin(), list.end(), [](const std::string& f) { return f.starts_with("HF"); });
+  };
+  UsersOwn(false);
+  EXPECT_EQ(count(CUICmd_Favorite(data_.get()).GetFeatureList()), 17);
+  UsersOwn(true);
+  CUICmd_Favorite store(data_.get());
+  EXPECT_EQ(count(store.GetFeatureList()), 0);
+  EXPECT_NE(std::find(store.GetFeatureList().begin(), store.GetFeatureList().end(), "Duplex"),
+            store.GetFeatureList().end());
+}
+
+TEST_F(HeaderFooterOfFavorites, ChangesKeepTheCurrentHeaderAndFooter) {
+  Build(false);
+  ASSERT_EQ(data_->SetOption("HFTimePosition", "Top"), S_OK);  // the default is RightTop
+  using Solutions = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    std::map<std::string, std::u16string> favorite;
+    Solutions kept;
+    std::vector<std::string> changed;
+  } cases[] = {
+      {"an item switched on: its place is emptied",
+       {{"HFUserNameToPrint", u"On"}, {"HFUserNamePosition", u"Bottom"}},
+       {{"HFUserNamePosition", ""}, {"HFTimePosition", "Top"}},
+       {"HFUserNameToPrint", "HFUserNamePosition", "HFTimeToPrint"}},
+      {"an item as it is", {{"HFUserNameToPrint", u"Off"}}, {{"HFTimePosition", "Top"}}, {"HFTimeToPrint"}},
+      {"another place alone: the current one is kept", {{"HFDatePosition", u"Bottom"}},
+       {{"HFDatePosition", "RightTop"}, {"HFTimePosition", "Top"}},
+       {"HFDateToPrint", "HFDatePosition", "HFTimeToPrint"}},
+      {"the same time item: nothing about it", {{"HFTimeToPrint", u"Off"}}, {}, {}},
+      {"another font keeps the current one", {{"HFTimeToPrint", u"Off"}, {"HFFont", u"DejaVu Serif"}},
+       {{"HFFont", "DejaVu Sans"}}, {"HFFont"}},
+      {"the same font", {{"HFTimeToPrint", u"Off"}, {"HFFont", u"DejaVu Sans"}, {"HFFontSize", u"10"}}, {}, {}},
+  };
+  UsersOwn(true);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FavoriteEntry entry;
+    entry.features = c.favorite;
+    CFavoriteFromFile source(&entry);
+    CFinalSolutionsInfo collector;
+    std::vector<std::string> changed;
+    bool any = false;
+    CUICmd_Favorite(data_.get()).CollectHeaderFooterChanges(&source, &collector, &changed, &any);
+    Solutions kept;
+    for (const auto& r : collector.GetSolutions()) kept[r->feature] = r->option;
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(any, !c.changed.empty());
+  }
+  // An empty current font is the model's default font.
+  ASSERT_EQ(data_->SetOption("HFFont", ""), S_OK);
+  FavoriteEntry entry;
+  entry.features = {{"HFTimeToPrint", u"Off"}, {"HFFont", u"DejaVu Sans"}};
+  CFavoriteFromFile source(&entry);
+  CFinalSolutionsInfo collector;
+  std::vector<std::string> changed;
+  bool any = false;
+  CUICmd_Favorite(data_.get()).CollectHeaderFooterChanges(&source, &collector, &changed, &any);
+  EXPECT_FALSE(any);
+  // Not the user's own: the favourite's header and footer apply.
+  UsersOwn(false);
+  entry.features = {{"HFUserNameToPrint", u"On"}};
+  CUICmd_Favorite(data_.get()).CollectHeaderFooterChanges(&source, &collector, &changed, &any);
+  EXPECT_FALSE(any);
+  EXPECT_TRUE(collector.GetSolutions().empty());
+}
+
+TEST_F(HeaderFooterOfFavorites, AnImportedFavoriteLosesTheHeaderAndFooterItChanges) {
+  Build(false);
+  UsersOwn(true);
+  FavoriteEntry entry;
+  entry.features = {{"Duplex", u"None"}, {"HFUserNameToPrint", u"On"}, {"HFUserNamePosition", u"Bottom"}};
+  const FavoriteImportCheck check = CheckImportedFavorite(data_.get(), &entry);
+  EXPECT_TRUE(check.allowed);
+  ASSERT_FALSE(check.changes.empty());
+  EXPECT_EQ(check.changes.front().feature, "HFUserNamePosition");
+  EXPECT_EQ(entry.features.count("HFUserNameToPrint"), 0u);
+  EXPECT_EQ(Get("HFUserNameToPrint"), "Off") << "the current settings stay";
 }
 
 }  // namespace

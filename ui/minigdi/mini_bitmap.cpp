@@ -1,11 +1,13 @@
 // Bitmap files of the mini-GDI.
 #include "mini_bitmap.h"
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 
 #include "gs_token.h"
 #include "mini_dc.h"
+#include "velwin/gdi_palette.h"
 #include "velwin/image.h"
 #include "velwin/paths.h"
 
@@ -68,10 +70,28 @@ bool CBitmap::Load() {
   handle_ = static_cast<HBITMAP>(
       LoadImageW(nullptr, path_.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   if (!handle_) return false;
-  // The DIB section keeps the file's colour table, which GetDIBits uses, so
-  // no logical palette has to be realised for the conversion.
   CDC* current = CGSToken::Instance().currentDC;
   HDC dc = current ? current->hdc : nullptr;
+  // The file's colour table as the logical palette while the pixels are read.
+  HPALETTE palette = nullptr, previous = nullptr;
+  if (dc && !colors_.empty()) {
+    std::vector<BYTE> logical(offsetof(LOGPALETTE, palPalEntry) + colors_.size() * sizeof(PALETTEENTRY));
+    auto* table = reinterpret_cast<LOGPALETTE*>(logical.data());
+    table->palVersion = 0x300;
+    table->palNumEntries = static_cast<WORD>(colors_.size());
+    for (size_t i = 0; i < colors_.size(); ++i)
+      table->palPalEntry[i] = PALETTEENTRY{colors_[i].rgbRed, colors_[i].rgbGreen, colors_[i].rgbBlue, 0};
+    palette = CreatePalette(table);
+    if (palette) {
+      previous = SelectPalette(dc, palette, FALSE);
+      RealizePalette(dc);
+    }
+  }
+  const auto restore = [&] {
+    if (!palette) return;
+    if (previous) SelectPalette(dc, previous, FALSE);
+    DeleteObject(palette);
+  };
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{40, width_, height_, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   if (GetDIBits(dc, handle_, 0, UINT(height_), nullptr, &info, DIB_RGB_COLORS) == 0 || info.bmiHeader.biSizeImage == 0)
@@ -80,6 +100,7 @@ bool CBitmap::Load() {
   std::memcpy(block.data(), &info.bmiHeader, sizeof(BITMAPINFOHEADER));
   const int rows = GetDIBits(dc, handle_, 0, UINT(height_), block.data() + kHeaderBytes,
                              reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS);
+  restore();
   // Fewer rows than the picture has: nothing is drawn, as with no picture.
   if (rows < height_) return true;
   block_ = std::move(block);

@@ -6,6 +6,8 @@
 
 #include "minigdi_test_files.h"
 #include "mini_graphics.h"
+#include "velwin/gdi_palette.h"
+#include "velwin/paint.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 
@@ -70,6 +72,9 @@ TEST_F(MiniBitmap, LoadsWhatItCanShowAndRefusesTheRest) {
     EXPECT_EQ(bitmap.colorTable().size(), c.colors) << c.name;
     EXPECT_EQ(bitmap.xPelsPerMeter(), c.ppm) << c.name;
     EXPECT_EQ(bitmap.header()->biBitCount, 24) << c.name;
+    // The colour table's palette was realised for the reading only.
+    const auto stock = reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(SelectPalette(run.memory, stock, FALSE), stock) << c.name;
   }
   const auto notBm = root() / "not.bmp";
   std::vector<uint8_t> bytes = testing_files::BmpBytes(BmpLayout{});

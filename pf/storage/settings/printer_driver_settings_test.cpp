@@ -130,7 +130,7 @@ TEST_F(Storage, LayoutCachesLandInPrinterDataAndAreValidatedBeforeUse) {
                               forged.data(), static_cast<DWORD>(forged.size())),
             ERROR_SUCCESS);
   settings = Open();
-  EXPECT_LE(settings->Store(0)->GetLayoutSize(), 4096u);
+  EXPECT_LE(settings->Store(0)->GetLayoutSize(), 8192u) << "not the forged offset";
   EXPECT_EQ(Value(*settings, "OutputColor"), "Auto");
   EXPECT_EQ(RawDb().Values(u"FeatureDataCache_Devmode"), devmode);
 }

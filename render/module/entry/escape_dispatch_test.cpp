@@ -400,7 +400,15 @@ TEST_F(EscapeTest, HeaderFooterBlockRoundTrip) {
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out.data() + F::kText3)), document);
   EXPECT_EQ(out[F::kBlock5], 0x11);
   EXPECT_EQ(out[F::kBlock5 + 11], 0x22);
-  EXPECT_EQ(ReadEscapeField<uint16_t>(out.data(), F::kPageNumber), 6);
+  // Six sides are out: the page being drawn is the seventh.
+  EXPECT_EQ(ReadEscapeField<uint16_t>(out.data(), F::kPageNumber), 7);
+  Bytes number(4);
+  ASSERT_EQ(Escape(0x500D, {}, &number), 1);
+  EXPECT_EQ(ReadEscapeField<uint32_t>(number.data(), 0), 7u);
+  devdata_.jobPage.sideNumber = 0xFFFF;
+  ASSERT_EQ(Escape(0x5006, {}, &out), 1);
+  EXPECT_EQ(ReadEscapeField<uint16_t>(out.data(), F::kPageNumber), 0xFFFF) << "no number past the counter's end";
+  devdata_.jobPage.sideNumber = 6;
 
   // With item 2 on, text 2 comes back as the plug-in set it.
   settings.headerFooterItems[1] = 2;

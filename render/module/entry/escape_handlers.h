@@ -62,6 +62,13 @@ int EscapeGetHeaderFooter(const EscapeCall& call);
 int EscapeSetHeaderFooter(const EscapeCall& call);
 int EscapeHeaderMode(const EscapeCall& call);
 
+// The page number a header or footer prints: the side being drawn, counted
+// from 1 (the side number counts the sides already out).
+inline uint16_t HeaderFooterPageNumber(const DEVDATA* devdata) {
+  const uint16_t side = devdata->jobPage.sideNumber;
+  return side == 0xFFFF ? side : static_cast<uint16_t>(side + 1);
+}
+
 // Little-endian fields of the escapes' byte blocks (no alignment assumed).
 template <typename T>
 T ReadEscapeField(const BYTE* block, std::size_t offset) {

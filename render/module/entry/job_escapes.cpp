@@ -14,7 +14,7 @@ constexpr uint32_t kFormFileNoJobData = 0x10;
 
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call) {
   if (call.out == nullptr || call.outSize < sizeof(uint32_t)) return -1;
-  WriteEscapeField<uint32_t>(call.out, 0, call.devdata->jobPage.sideNumber);
+  WriteEscapeField<uint32_t>(call.out, 0, HeaderFooterPageNumber(call.devdata));
   return 1;
 }
 

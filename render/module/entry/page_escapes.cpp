@@ -240,7 +240,7 @@ int EscapeGetHeaderFooter(const EscapeCall& call) {
     std::memcpy(call.out + F::kText3, name.data(), chars * 2);
     WriteEscapeField<uint16_t>(call.out, F::kText3End, 0);
   }
-  WriteEscapeField<uint16_t>(call.out, F::kPageNumber, devdata->jobPage.sideNumber);
+  WriteEscapeField<uint16_t>(call.out, F::kPageNumber, HeaderFooterPageNumber(devdata));
   if (on(5) && data->hasBlock4) std::memcpy(call.out + F::kBlock4, data->block4.data(), data->block4.size());
   if (on(6) && data->hasBlock5) std::memcpy(call.out + F::kBlock5, data->block5.data(), data->block5.size());
   return 1;

@@ -156,7 +156,8 @@ void ReadMarksAndHeaders(const Settings& s, JobSettings* job) {
     job->headerFooterItems[i] = 0xFFFF;
     if (s.Flag(static_cast<uint16_t>(1296 + i))) {
       job->headerFooterItemsOn = 1;
-      job->headerFooterItems[i] = static_cast<uint16_t>(s.Value(static_cast<uint16_t>(351 + i)));
+      // A position code holds its column in the high byte: read whole.
+      job->headerFooterItems[i] = static_cast<uint16_t>(s.Word(static_cast<uint16_t>(351 + i)));
     }
   }
   job->bookletHeaderFooterSwitch = job->headerFooterItemsOn && job->booklet && job->pagesPerSheet == 1 &&

@@ -65,6 +65,8 @@ TEST_F(JobSettingsTest, ValueMappings) {
       {"header item off reads 0xFFFF", {{1297, 0}, {352, 7}},
        [](const JobSettings& j) { return j.headerFooterItems[1]; }, 0xFFFF},
       {"header item on", {{1297, 1}, {352, 7}}, [](const JobSettings& j) { return j.headerFooterItems[1]; }, 7},
+      {"header item keeps its column", {{1297, 1}, {352, 0x0203}},
+       [](const JobSettings& j) { return j.headerFooterItems[1]; }, 0x0203},
       {"items on", {{1300, 1}}, &JobSettings::headerFooterItemsOn, 1},
       {"reverse order", {{1312, 0x10000}}, &JobSettings::reverseOrder, 0x10000},
   };

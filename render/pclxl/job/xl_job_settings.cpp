@@ -151,9 +151,14 @@ void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
     job->stampPattern = static_cast<int32_t>(Value(dev, 1287));
   }
   for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
+    // An item that is off has no place (0 would repeat it over the page).
+    job->headerFooterItems[i] = 0xFFFF;
     if (Flag(dev, static_cast<uint16_t>(1296 + i))) {
       job->headerFooterItemsOn = 1;
-      job->headerFooterItems[i] = static_cast<uint16_t>(Value(dev, static_cast<uint16_t>(351 + i)));
+      // A position code holds its column in the high byte: read whole.
+      int64_t position = 0;
+      ReadSettingNumberAs(dev, static_cast<uint16_t>(351 + i), Qvpf::kSettingUShort, 2, &position);
+      job->headerFooterItems[i] = static_cast<uint16_t>(position);
     }
   }
   job->bookletHeaderFooterSwitch = job->headerFooterItemsOn && job->booklet && job->pagesPerSheet == 1 &&

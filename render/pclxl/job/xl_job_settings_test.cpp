@@ -70,6 +70,10 @@ TEST_F(XlJobSettingsTest, TheBlockHoldsTheFlowsDecisions) {
        [](const XlDevData& d) {
          return d.jobSettings.headerFooterItemsOn && d.jobSettings.headerFooterItems[1] == 44;
        }},
+      {"a page item keeps its column", {{1297, 1}, {352, 0x0203}},
+       [](const XlDevData& d) { return d.jobSettings.headerFooterItems[1] == 0x0203; }},
+      {"a page item that is off has no place", {{1297, 0}, {352, 0x0203}},
+       [](const XlDevData& d) { return d.jobSettings.headerFooterItems[1] == 0xFFFF; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include "jobticket/jtkf_maker.h"
 #include "key_material.h"
 #include "velwin/export.h"
+#include "velwin/last_error.h"
 
 using namespace Qvpf;
 
@@ -68,8 +69,12 @@ VEL_EXPORT_C int CwrapperMakeJCL(void* object, BYTE** buffer, DWORD* length, int
   }
   CPjlMaker maker(model, &record, &pjlExtra);
   maker.SetStyle(kPjlStyleJobAttr);
-  // A header must not go out without this job's own key material.
-  if (!StoreJobKeyMaterial(record) && kind != 0) return 0;
+  // A header must not go out without this job's own key material; the
+  // host is told when it is the device key that is missing.
+  if (!StoreJobKeyMaterial(record) && kind != 0) {
+    if (DevicePublicKey().empty()) SetLastError(kNoDeviceKeyError);
+    return 0;
+  }
   const bool made = kind != 0 ? maker.MakeHeader(text) : maker.MakeFooter(text);
   if (!made || text.empty()) return 0;
   auto* out = new (std::nothrow) BYTE[text.size()];

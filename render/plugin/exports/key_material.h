@@ -23,6 +23,10 @@ struct JobKeyMaterial {
 // hexadecimal (283 bytes: "RSA1" header, exponent, modulus).
 inline constexpr char kDevicePublicKeySetting[] = "crypt.device.public_key";
 
+// The last error a job header leaves when no device key is set or the
+// setting holds no key blob (the system's "key does not exist").
+inline constexpr DWORD kNoDeviceKeyError = 0x8009000D;
+
 // The device's key blob from its setting; empty when unset or malformed.
 std::vector<BYTE> DevicePublicKey();
 // Error 99 (as the platform calls report it) on any failure.
