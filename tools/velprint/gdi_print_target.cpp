@@ -378,6 +378,17 @@ bool GdiPrintTarget::Play(const Escape& command) {
   if (command.kind == Escape::kPassThrough) {
     // An application's pass-through data starts with its 16-bit count.
     if (command.data.size() > 0xFFFF) return Refuse("the pass-through data is longer than 65535 bytes");
+    // As an application does, the driver is asked first whether it passes
+    // data through at all; one that does not (QUERYESCSUPPORT answers 0)
+    // prints the document without it, which is said here.
+    const DWORD asked = kEscapePassThrough;
+    SetLastError(0);
+    const int supported = ExtEscape(dc_, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), 0, nullptr);
+    if (supported < 0) return Failed("ExtEscape QUERYESCSUPPORT");
+    if (supported == 0) {
+      std::printf("escape passthrough: the driver passes no data through; %zu bytes not sent\n", command.data.size());
+      return true;
+    }
     const auto count = static_cast<uint16_t>(command.data.size());
     in = {static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)};
   }

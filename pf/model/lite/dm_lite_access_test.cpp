@@ -443,7 +443,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
-                                               "PosterCutMarks"}));
+                                               "PosterCutMarks", "TransparentProcessMethod", "GlyphBitmaps"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
