@@ -46,8 +46,9 @@ std::vector<BYTE> DibRows(const uint8_t* rows, size_t rowBytes, int32_t count, s
 }
 
 // The bitmap at 24 bits a pixel: GDI's device-independent bitmaps here
-// (CreateDIBSection) hold 1 or 24 bits a pixel, so the other depths are
-// expanded through their palette; what is drawn stays the same.
+// (CreateDIBSection) hold 1, 24 or 32 bits a pixel, so the other depths are
+// expanded through their palette (and 32 bits lose their fourth byte
+// unless a blend needs it); what is drawn stays the same.
 Bitmap To24Bits(const Bitmap& bitmap) {
   Bitmap out;
   out.name = bitmap.name;
