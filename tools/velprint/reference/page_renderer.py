@@ -357,11 +357,15 @@ class PageRenderer:
             ctx.fill()
         return self._mask(box, draw)
 
-    def _do_transparent(self, args):
+    def _in_target(self, args, draw):
+        """draw(args, target, box) over the rectangle of args' X Y W H, when visible."""
         x, y, w, h = args["nums"]
         place = self._target_box((x, y, x + w, y + h))
         if place:
-            self._transparent(args, *place)
+            draw(args, *place)
+
+    def _do_transparent(self, args):
+        self._in_target(args, self._transparent)
 
     def _transparent(self, args, target, box):
         picture = bitmap_to_rgb(args["bitmap"])
@@ -373,10 +377,7 @@ class PageRenderer:
         self._composite(box, mask, 0xCC, source=self._stretched(picture, target, box))
 
     def _do_blend(self, args):
-        x, y, w, h = args["nums"]
-        place = self._target_box((x, y, x + w, y + h))
-        if place:
-            self._blend(args, *place)
+        self._in_target(args, self._blend)
 
     def _blend(self, args, target, box):
         bm, ca = args["bitmap"], args["alpha"]
