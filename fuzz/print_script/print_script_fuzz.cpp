@@ -34,7 +34,8 @@ void CheckCommand(const velprint::Command& command, int64_t lines) {
           CheckPath(c.path);
         if constexpr (std::is_same_v<T, velprint::TextRun>)
           Check(!c.text.empty() && c.text.size() <= velprint::kMaxTextUnits, "text size");
-        if constexpr (std::is_same_v<T, velprint::DrawBitmap> || std::is_same_v<T, velprint::PlgBitmap>) {
+        if constexpr (std::is_same_v<T, velprint::DrawBitmap> || std::is_same_v<T, velprint::PlgBitmap> ||
+                      std::is_same_v<T, velprint::TransparentBitmap> || std::is_same_v<T, velprint::BlendBitmap>) {
           Check(c.bitmap != nullptr, "a bitmap command without its bitmap");
           Check(c.bitmap->bits.size() == c.bitmap->RowBytes() * static_cast<size_t>(c.bitmap->height),
                 "bitmap bits");

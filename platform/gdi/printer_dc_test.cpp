@@ -53,7 +53,7 @@ const std::vector<std::string> kDefaultPdev = {
     "DevMode 4 devobj",
     "GetPDEVAdjustment 8 origin=0,0 area=4960x7015 printer",
     "GetPDEVAdjustment 16 paper=4960x7015 printer",
-    "EnablePDEV name=Rec patterns=6 gdi=320 devinfo=312 hooks=16 res=4960x7015 dpi=600 scale=100 copies=1 "
+    "EnablePDEV name=Rec patterns=6 gdi=320 devinfo=312 hooks=18 res=4960x7015 dpi=600 scale=100 copies=1 "
     "orientation=1 engine=set printer=set part=ours",
     "DriverDMS enabled",
 };

@@ -465,3 +465,74 @@ BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rec
 }
 
 }  // namespace velwin::gdi
+
+namespace velwin::gdi {
+namespace {
+
+// The source of a transparent or blended blit: a memory context's bitmap,
+// both rectangles of positive size and the source's inside the bitmap.
+struct BlendSource {
+  Dib dib;
+  DibSurface surface;
+  RECTL from{}, to{};
+
+  bool Make(HDC hdcSrc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc) {
+    if (wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0) return Fail(ERROR_INVALID_PARAMETER, false);
+    if (!hdcSrc || !SourceDib(hdcSrc, &dib)) return Fail(ERROR_INVALID_HANDLE, false);
+    if (!surface.Make(dib)) return false;
+    const SIZEL size = surface.so->sizlBitmap;
+    if (xSrc < 0 || ySrc < 0 || wSrc > size.cx - xSrc || hSrc > size.cy - ySrc)
+      return Fail(ERROR_INVALID_PARAMETER, false);
+    from = RECTL{xSrc, ySrc, xSrc + wSrc, ySrc + hSrc};
+    to = RECTL{xDest, yDest, xDest + wDest, yDest + hDest};
+    return true;
+  }
+};
+
+// The source's own pixel value of a colour: a palette index of exactly that
+// colour (none: a value no pixel holds), or blue, green and red from the low byte.
+ULONG SourcePixelOf(const ddi::Palette& palette, COLORREF rgb) {
+  rgb &= 0xFFFFFF;
+  if (palette.mode != PAL_INDEXED) return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  for (size_t i = 0; i < palette.colors.size(); ++i)
+    if ((palette.colors[i] & 0xFFFFFF) == rgb) return static_cast<ULONG>(i);
+  return 0xFFFFFFFFu;
+}
+
+}  // namespace
+}  // namespace velwin::gdi
+
+BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                           int wSrc, int hSrc, UINT crTransparent) {
+  auto p = DrawingDc(hdcDest);
+  if (!p) return FALSE;
+  velwin::gdi::BlendSource source;
+  if (!source.Make(hdcSrc, xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc)) return FALSE;
+  velwin::gdi::Call call(*p);
+  auto xlate = velwin::ddi::CreateXlate(source.surface.palette, call.device);
+  XLATEOBJ* pxlo = xlate ? &xlate->obj : nullptr;
+  const ULONG transparent = velwin::gdi::SourcePixelOf(source.surface.palette, crTransparent);
+  if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvTransparentBlt>(call.pso, INDEX_DrvTransparentBlt))
+    return hook(call.pso, source.surface.so, call.Clip(), pxlo, &source.to, &source.from, transparent, 0);
+  return EngTransparentBlt(call.pso, source.surface.so, call.Clip(), pxlo, &source.to, &source.from, transparent, 0);
+}
+
+BOOL WINAPI AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, BLENDFUNCTION blend) {
+  auto p = DrawingDc(hdcDest);
+  if (!p) return FALSE;
+  if (blend.BlendOp != AC_SRC_OVER || blend.BlendFlags != 0 || (blend.AlphaFormat & ~AC_SRC_ALPHA) != 0)
+    return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  velwin::gdi::BlendSource source;
+  if (!source.Make(hdcSrc, xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc)) return FALSE;
+  // The source's own alpha lives in the fourth byte of a 32-bit pixel only.
+  if ((blend.AlphaFormat & AC_SRC_ALPHA) && source.dib.header.biBitCount != 32)
+    return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  velwin::gdi::Call call(*p);
+  auto xlate = velwin::ddi::CreateXlate(source.surface.palette, call.device);
+  XLATEOBJ* pxlo = xlate ? &xlate->obj : nullptr;
+  BLENDOBJ blendObj{blend};
+  if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvAlphaBlend>(call.pso, INDEX_DrvAlphaBlend))
+    return hook(call.pso, source.surface.so, call.Clip(), pxlo, &source.to, &source.from, &blendObj);
+  return EngAlphaBlend(call.pso, source.surface.so, call.Clip(), pxlo, &source.to, &source.from, &blendObj);
+}

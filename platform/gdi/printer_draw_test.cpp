@@ -220,6 +220,102 @@ TEST_F(PrinterDraw, BlitsFromMemoryContexts) {
   EXPECT_EQ(lines[1].rfind("DrvCopyBits device ", 0), 0u) << lines[1];
 }
 
+// A memory context holding a bitmap of the given depth (1 bit: black and red).
+struct MemoryBitmap {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = nullptr;
+  explicit MemoryBitmap(WORD bits) {
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[2];
+    } bmi{{sizeof(BITMAPINFOHEADER), 8, -8, 1, bits, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {0, 0, 255, 0}}};
+    bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bmi), DIB_RGB_COLORS, nullptr, nullptr, 0);
+    EXPECT_NE(SelectObject(dc, bitmap), nullptr);
+  }
+  ~MemoryBitmap() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+};
+
+TEST_F(PrinterDraw, TransparentAndBlendedBlitsReachTheirHooks) {
+  setenv("VEL_TEST_PLUGIN", "blend", 1);
+  const BLENDFUNCTION constant{AC_SRC_OVER, 0, 128, 0}, own{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  struct Case {
+    const char* what;
+    std::function<void(HDC)> draw;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a 24-bit source stretched; red as blue, green, red",
+       [](HDC dc) {
+         MemoryBitmap m(24);
+         EXPECT_TRUE(TransparentBlt(dc, 10, 10, 16, 16, m.dc, 0, 0, 8, 8, RGB(255, 0, 0)));
+       },
+       "DrvTransparentBlt device (10,10,26,26) src=8x8/5/xlate:000000,000001 (0,0,8,8) clip=trivial "
+       "transparent=FF0000"},
+      {"a palette source: the index of the colour",
+       [](HDC dc) {
+         MemoryBitmap m(1);
+         EXPECT_TRUE(TransparentBlt(dc, 0, 0, 4, 4, m.dc, 2, 2, 4, 4, RGB(255, 0, 0)));
+       },
+       "DrvTransparentBlt device (0,0,4,4) src=8x8/1/xlate:000000,FF0000 (2,2,6,6) clip=trivial "
+       "transparent=000001"},
+      {"a colour the palette lacks matches no pixel",
+       [](HDC dc) {
+         MemoryBitmap m(1);
+         EXPECT_TRUE(TransparentBlt(dc, 0, 0, 8, 8, m.dc, 0, 0, 8, 8, RGB(0, 255, 0)));
+       },
+       "DrvTransparentBlt device (0,0,8,8) src=8x8/1/xlate:000000,FF0000 (0,0,8,8) clip=trivial "
+       "transparent=FFFFFFFF"},
+      {"a constant alpha",
+       [&](HDC dc) {
+         MemoryBitmap m(24);
+         EXPECT_TRUE(AlphaBlend(dc, 5, 5, 8, 8, m.dc, 0, 0, 8, 8, constant));
+       },
+       "DrvAlphaBlend device (5,5,13,13) src=8x8/5/xlate:000000,000001 (0,0,8,8) clip=trivial alpha=128"},
+      {"the source's own alpha",
+       [&](HDC dc) {
+         MemoryBitmap m(32);
+         EXPECT_TRUE(AlphaBlend(dc, 5, 5, 8, 8, m.dc, 0, 0, 8, 8, own));
+       },
+       "DrvAlphaBlend device (5,5,13,13) src=8x8/6/xlate:000000,000001 (0,0,8,8) clip=trivial alpha=255/own"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DrawOnPage(c.draw), std::vector<std::string>{c.expected}) << c.what;
+
+  // Refused before the driver: a source's own alpha without its fourth
+  // byte, sizes that are not positive, a source rectangle outside the
+  // bitmap, another blend operation.
+  EXPECT_TRUE(DrawOnPage([&](HDC dc) {
+                MemoryBitmap m24(24), m32(32);
+                const BLENDFUNCTION other{1, 0, 255, 0};
+                const std::vector<std::pair<const char*, std::function<BOOL()>>> refused = {
+                    {"own alpha at 24 bits", [&] { return AlphaBlend(dc, 0, 0, 8, 8, m24.dc, 0, 0, 8, 8, own); }},
+                    {"no width", [&] { return AlphaBlend(dc, 0, 0, 0, 8, m32.dc, 0, 0, 8, 8, constant); }},
+                    {"a mirrored source", [&] { return TransparentBlt(dc, 0, 0, 8, 8, m24.dc, 8, 0, -8, 8, 0); }},
+                    {"outside the source", [&] { return TransparentBlt(dc, 0, 0, 8, 8, m24.dc, 1, 0, 8, 8, 0); }},
+                    {"another operation", [&] { return AlphaBlend(dc, 0, 0, 8, 8, m24.dc, 0, 0, 8, 8, other); }},
+                };
+                for (const auto& [what, call] : refused) {
+                  SetLastError(0);
+                  EXPECT_FALSE(call()) << what;
+                  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << what;
+                }
+              }).empty());
+}
+
+// Without the hooks the engine draws them and hands the driver a copy.
+TEST_F(PrinterDraw, TheEngineDrawsUnhookedTransparentAndBlendedBlits) {
+  const auto lines = DrawOnPage([](HDC dc) {
+    MemoryBitmap m(24);
+    EXPECT_TRUE(TransparentBlt(dc, 10, 10, 8, 8, m.dc, 0, 0, 8, 8, RGB(255, 255, 255)));
+    EXPECT_TRUE(AlphaBlend(dc, 30, 10, 8, 8, m.dc, 0, 0, 8, 8, BLENDFUNCTION{AC_SRC_OVER, 0, 64, 0}));
+  });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("DrvCopyBits device (10,10,18,18) ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("DrvCopyBits device (30,10,38,18) ", 0), 0u) << lines[1];
+}
+
 // What the driver does not hook goes to the engine: a fill through a blit,
 // a stroke nowhere.
 TEST_F(PrinterDraw, FallsBackForWhatTheDriverDoesNotHook) {

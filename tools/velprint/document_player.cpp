@@ -22,6 +22,8 @@ const char* CommandName(const CommandData& command) {
         else if constexpr (std::is_same_v<T, TextRun>) return "text";
         else if constexpr (std::is_same_v<T, DrawBitmap>) return "draw";
         else if constexpr (std::is_same_v<T, PlgBitmap>) return "plg";
+        else if constexpr (std::is_same_v<T, TransparentBitmap>) return "transparent";
+        else if constexpr (std::is_same_v<T, BlendBitmap>) return "blend";
         else return "escape";
       },
       command);

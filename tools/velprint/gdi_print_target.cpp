@@ -50,8 +50,9 @@ std::vector<BYTE> DibRows(const uint8_t* rows, size_t rowBytes, int32_t count, s
 }
 
 // The bitmap at 24 bits a pixel: GDI's device-independent bitmaps here
-// (CreateDIBSection) hold 1 or 24 bits a pixel, so the other depths are
-// expanded through their palette; what is drawn stays the same.
+// (CreateDIBSection) hold 1, 24 or 32 bits a pixel, so the other depths are
+// expanded through their palette (and 32 bits lose their fourth byte
+// unless a blend needs it); what is drawn stays the same.
 Bitmap To24Bits(const Bitmap& bitmap) {
   Bitmap out;
   out.name = bitmap.name;
@@ -77,9 +78,11 @@ Bitmap To24Bits(const Bitmap& bitmap) {
   return out;
 }
 
-// A DIB section holding the bitmap; null on failure.
-HBITMAP MakeSection(const Bitmap& original) {
-  const bool direct = original.bitsPerPixel == 1 || original.bitsPerPixel == 24;
+// A DIB section holding the bitmap; null on failure. A 32-bit bitmap keeps
+// its fourth byte only when asked (its alpha, for blending).
+HBITMAP MakeSection(const Bitmap& original, bool keep32 = false) {
+  const bool direct =
+      original.bitsPerPixel == 1 || original.bitsPerPixel == 24 || (keep32 && original.bitsPerPixel == 32);
   const Bitmap expanded = direct ? Bitmap{} : To24Bits(original);
   const Bitmap& bitmap = direct ? original : expanded;
   const std::vector<BYTE> header = DibHeader(bitmap.width, bitmap.height, bitmap.bitsPerPixel, bitmap.palette);
@@ -330,23 +333,52 @@ bool GdiPrintTarget::Play(const DrawBitmap& command) {
          Failed("StretchDIBits");
 }
 
-bool GdiPrintTarget::Play(const PlgBitmap& command) {
-  const Bitmap& b = *command.bitmap;
+bool GdiPrintTarget::WithSource(const Bitmap& bitmap, bool keep32, const std::function<bool(HDC)>& draw) {
   SetLastError(0);
   HDC memory = CreateCompatibleDC(nullptr);
   if (!memory) return Failed("CreateCompatibleDC");
-  HBITMAP section = MakeSection(b);
+  HBITMAP section = MakeSection(bitmap, keep32);
   bool ok = section != nullptr;
   if (!ok) Failed("CreateDIBSection");
   if (ok && !SelectObject(memory, section)) ok = Failed("SelectObject of the bitmap");
-  if (ok) {
-    const POINT corners[3] = {Device(command.corners[0]), Device(command.corners[1]), Device(command.corners[2])};
-    SetLastError(0);
-    ok = PlgBlt(dc_, corners, memory, 0, 0, b.width, b.height, nullptr, 0, 0) || Failed("PlgBlt");
-  }
+  if (ok) ok = draw(memory);
   DeleteDC(memory);
   if (section) DeleteObject(section);
   return ok;
+}
+
+bool GdiPrintTarget::Play(const PlgBitmap& command) {
+  const Bitmap& b = *command.bitmap;
+  return WithSource(b, false, [&](HDC memory) {
+    const POINT corners[3] = {Device(command.corners[0]), Device(command.corners[1]), Device(command.corners[2])};
+    SetLastError(0);
+    return PlgBlt(dc_, corners, memory, 0, 0, b.width, b.height, nullptr, 0, 0) || Failed("PlgBlt");
+  });
+}
+
+bool GdiPrintTarget::Play(const TransparentBitmap& command) {
+  const Bitmap& b = *command.bitmap;
+  const Rect& r = command.target;
+  return WithSource(b, false, [&](HDC memory) {
+    const int left = Scale(r.left), top = Scale(r.top);
+    SetLastError(0);
+    return TransparentBlt(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, memory, 0, 0, b.width,
+                          b.height, Rgb(command.transparent)) ||
+           Failed("TransparentBlt");
+  });
+}
+
+bool GdiPrintTarget::Play(const BlendBitmap& command) {
+  const Bitmap& b = *command.bitmap;
+  const Rect& r = command.target;
+  return WithSource(b, command.perPixel, [&](HDC memory) {
+    const int left = Scale(r.left), top = Scale(r.top);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, command.alpha, static_cast<BYTE>(command.perPixel ? AC_SRC_ALPHA : 0)};
+    SetLastError(0);
+    return AlphaBlend(dc_, left, top, Scale(r.right) - left, Scale(r.bottom) - top, memory, 0, 0, b.width, b.height,
+                      blend) ||
+           Failed("AlphaBlend");
+  });
 }
 
 bool GdiPrintTarget::Play(const Escape& command) {
@@ -354,6 +386,17 @@ bool GdiPrintTarget::Play(const Escape& command) {
   if (command.kind == Escape::kPassThrough) {
     // An application's pass-through data starts with its 16-bit count.
     if (command.data.size() > 0xFFFF) return Refuse("the pass-through data is longer than 65535 bytes");
+    // As an application does, the driver is asked first whether it passes
+    // data through at all; one that does not (QUERYESCSUPPORT answers 0)
+    // prints the document without it, which is said here.
+    const DWORD asked = kEscapePassThrough;
+    SetLastError(0);
+    const int supported = ExtEscape(dc_, QUERYESCSUPPORT, sizeof asked, reinterpret_cast<LPCSTR>(&asked), 0, nullptr);
+    if (supported < 0) return Failed("ExtEscape QUERYESCSUPPORT");
+    if (supported == 0) {
+      std::printf("escape passthrough: the driver passes no data through; %zu bytes not sent\n", command.data.size());
+      return true;
+    }
     const auto count = static_cast<uint16_t>(command.data.size());
     in = {static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)};
   }

@@ -4,6 +4,7 @@
 // core driver and the rendering plug-in) and starts the spooler job through
 // StartDocW; every script command becomes the GDI calls an application
 // makes, and a page image is stretched band by band onto the printable area.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,8 @@ class GdiPrintTarget : public IPrintTarget {
   bool Play(const TextRun& command) override;
   bool Play(const DrawBitmap& command) override;
   bool Play(const PlgBitmap& command) override;
+  bool Play(const TransparentBitmap& command) override;
+  bool Play(const BlendBitmap& command) override;
   bool Play(const Escape& command) override;
 
   bool StartImagePage(const ImagePage& page) override;
@@ -61,6 +64,8 @@ class GdiPrintTarget : public IPrintTarget {
   // Selects a new object, deleting the one this target selected before.
   bool Select(HGDIOBJ object, HGDIOBJ* owned, const char* call);
   void ReleaseObjects();
+  // Draws from a memory context holding the bitmap (see MakeSection for keep32).
+  bool WithSource(const Bitmap& bitmap, bool keep32, const std::function<bool(HDC)>& draw);
 
   HDC dc_ = nullptr;
   DWORD job_ = 0;

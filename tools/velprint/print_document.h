@@ -124,6 +124,20 @@ struct PlgBitmap {
   std::shared_ptr<const Bitmap> bitmap;
   std::array<Point, 3> corners{};
 };
+// The bitmap into a rectangle (stretched), its pixels of one colour left out.
+struct TransparentBitmap {
+  std::shared_ptr<const Bitmap> bitmap;
+  Rect target;
+  Colour transparent;
+};
+// The bitmap blended over a rectangle (stretched) by a constant alpha and,
+// when perPixel, by a 32-bit bitmap's fourth byte as its premultiplied alpha.
+struct BlendBitmap {
+  std::shared_ptr<const Bitmap> bitmap;
+  Rect target;
+  uint8_t alpha = 255;
+  bool perPixel = false;
+};
 struct Escape {
   enum Kind : uint8_t { kSetCopyCount, kPassThrough, kPrivate };
   Kind kind = kPrivate;
@@ -137,7 +151,7 @@ inline constexpr uint32_t kEscapePassThrough = 19;
 
 using CommandData = std::variant<SetPen, SetBrush, SetFillMode, SetFont, SetTextColour, ClipRect, ClipPath,
                                  ClipReset, FillPath, StrokePath, StrokeAndFillPath, FillRect, TextRun, DrawBitmap,
-                                 PlgBitmap, Escape>;
+                                 PlgBitmap, TransparentBitmap, BlendBitmap, Escape>;
 
 struct Command {
   int64_t line = 0;  // where the script holds it

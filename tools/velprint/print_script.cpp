@@ -357,6 +357,15 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
     if (it == bitmaps_.end()) p.Throw("no bitmap " + name + " is defined before this line");
     return it->second;
   };
+  // A bitmap's rectangle from "X Y W H" at words 2 to 5, or "X Y" and the given size.
+  auto target = [&](int32_t w = 0, int32_t h = 0) {
+    const int32_t x = p.Coordinate(2, "x"), y = p.Coordinate(3, "y");
+    if (w == 0) w = static_cast<int32_t>(p.Number(4, 1, kMaxCoordinate, "the width"));
+    if (h == 0) h = static_cast<int32_t>(p.Number(5, 1, kMaxCoordinate, "the height"));
+    if (int64_t{x} + w > kMaxCoordinate || int64_t{y} + h > kMaxCoordinate)
+      p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
+    return Rect{x, y, x + w, y + h};
+  };
   try {
     if (p.Quoted(0)) p.Throw("a line starts with a command word, not a quoted text");
     if (verb == "image") {
@@ -521,12 +530,7 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
         p.Throw(stretch ? "the form is \"stretch NAME X Y W H [rop=0xHH]\"" : "the form is \"draw NAME X Y [rop=0xHH]\"");
       DrawBitmap draw;
       draw.bitmap = bitmap(1);
-      const int32_t x = p.Coordinate(2, "x"), y = p.Coordinate(3, "y");
-      const int32_t w = stretch ? static_cast<int32_t>(p.Number(4, 1, kMaxCoordinate, "the width")) : draw.bitmap->width;
-      const int32_t h = stretch ? static_cast<int32_t>(p.Number(5, 1, kMaxCoordinate, "the height")) : draw.bitmap->height;
-      if (int64_t{x} + w > kMaxCoordinate || int64_t{y} + h > kMaxCoordinate)
-        p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
-      draw.target = Rect{x, y, x + w, y + h};
+      draw.target = stretch ? target() : target(draw.bitmap->width, draw.bitmap->height);
       if (p.Count() == args + 1) {
         if (!p.At(args).starts_with("rop=")) p.Throw(verb + " takes rop=0xHH only");
         draw.rop = p.Rop(p.At(args).substr(4));
@@ -541,6 +545,16 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
                             int64_t{plg.corners[1].y - plg.corners[0].y} * (plg.corners[2].x - plg.corners[0].x);
       if (cross == 0) p.Throw("the parallelogram is flat (its three corners lie on a line)");
       add(std::move(plg));
+    } else if (verb == "transparent") {
+      p.Exactly(7, "transparent NAME X Y W H #RRGGBB");
+      TransparentBitmap t{bitmap(1), target(), p.ColourAt(6, "the transparent colour")};
+      add(std::move(t));
+    } else if (verb == "blend") {
+      if (p.Count() != 7 && (p.Count() != 8 || p.At(7) != "perpixel"))
+        p.Throw("the form is \"blend NAME X Y W H ALPHA [perpixel]\"");
+      BlendBitmap b{bitmap(1), target(), static_cast<uint8_t>(p.Number(6, 0, 255, "the alpha")), p.Count() == 8};
+      if (b.perPixel && b.bitmap->bitsPerPixel != 32) p.Throw("perpixel takes a bitmap of 32 bits a pixel");
+      add(std::move(b));
     } else if (verb == "end" || verb == "palette" || verb == "row") {
       p.Throw(verb + " belongs to an image");
     } else {

@@ -108,7 +108,9 @@ TEST(PrintScript, TextAndBitmapsKeepTheirBytes) {
       "page\n"
       "  # a comment inside a page\n"
       "text 10 -20 \"Gr\xC3\xBC\xC3\x9F \\\"\xF0\x9F\x98\x80\\\" \\\\\"\r\n"
-      "draw two 5 6 rop=0x66\n");
+      "draw two 5 6 rop=0x66\n"
+      "transparent two 1 2 30 40 #FF0000\n"
+      "blend two 0 0 6 4 96\n");
   ASSERT_EQ(s.pages.size(), 1u);
   const TextRun& run = As<TextRun>(s.pages[0].commands[0]);
   EXPECT_EQ(run.origin, (Point{10, -20}));
@@ -118,6 +120,13 @@ TEST(PrintScript, TextAndBitmapsKeepTheirBytes) {
   EXPECT_EQ(draw.target, (Rect{5, 6, 8, 8}));
   EXPECT_EQ(draw.rop, 0x66);
   EXPECT_EQ(draw.bitmap->bits, (std::vector<uint8_t>{0x01, 0x20, 0x21, 0x00}));
+  const TransparentBitmap& transparent = As<TransparentBitmap>(s.pages[0].commands[2]);
+  EXPECT_EQ(transparent.target, (Rect{1, 2, 31, 42}));
+  EXPECT_EQ(transparent.transparent, (Colour{0xFF, 0, 0}));
+  const BlendBitmap& blend = As<BlendBitmap>(s.pages[0].commands[3]);
+  EXPECT_EQ(blend.target, (Rect{0, 0, 6, 4}));
+  EXPECT_EQ(blend.alpha, 96);
+  EXPECT_FALSE(blend.perPixel);
 }
 
 TEST(PrintScript, PagesComeOneAtATime) {
@@ -184,6 +193,12 @@ TEST(PrintScript, RefusesFaultsWithTheirLine) {
       {"image twice", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\nimage a 1 1 24\n", 5, "a is defined already"},
       {"flat parallelogram", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\nplg a 0 0 10 10 20 20\n", 6,
        "the parallelogram is flat"},
+      {"own alpha of a 24-bit bitmap", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\nblend a 0 0 1 1 255 perpixel\n",
+       6, "perpixel takes a bitmap of 32 bits a pixel"},
+      {"alpha out of range", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\nblend a 0 0 1 1 256\n", 6,
+       "the alpha is 0 to 255"},
+      {"transparent without its colour", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\ntransparent a 0 0 1 1\n",
+       6, "the form is \"transparent NAME X Y W H #RRGGBB\""},
       {"escape code by number", head + "escape 17 0100\n", 3, "is written \"escape setcopycount"},
       {"odd hex", head + "escape passthrough 1B4\n", 3, "odd number of hex digits"},
       {"copies out of range", head + "escape setcopycount 0\n", 3, "the number of copies is 1 to 9999"},

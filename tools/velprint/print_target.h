@@ -60,6 +60,8 @@ class IPrintTarget {
   virtual bool Play(const TextRun& command) = 0;
   virtual bool Play(const DrawBitmap& command) = 0;
   virtual bool Play(const PlgBitmap& command) = 0;
+  virtual bool Play(const TransparentBitmap& command) = 0;
+  virtual bool Play(const BlendBitmap& command) = 0;
   virtual bool Play(const Escape& command) = 0;
 
   virtual bool StartImagePage(const ImagePage& page) = 0;

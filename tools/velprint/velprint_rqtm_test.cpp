@@ -99,6 +99,24 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
   }
 }
 
+// Data passed through only where the driver says it takes it (this module
+// does not: the page prints without it), and the rendering side's answers
+// to the query of a running document and of one the plug-in started.
+TEST_F(FirstPrintedJob, PassThroughIsAskedForAndTheRenderingSideAnswersQueries) {
+  Install();
+  const fs::path path = root() / "query.prn";
+  std::ofstream(path, std::ios::binary) << "vel-print 1\npage\nescape passthrough 1B45\n"
+                                           "escape 0x5A52576D 0600000000000000 out 8\n"
+                                           "escape 0x5A52576D 0200000000000000 out 8\nrect 0 0 10 10\n";
+  std::string out;
+  ASSERT_NE(Print(ShellQuoted(path), "", &out), 0u) << out;
+  EXPECT_NE(out.find("escape passthrough: the driver passes no data through; 2 bytes not sent\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("escape 0x5A52576D answer 8 0100000000000000\nescape 0x5A52576D answer 8 0000000000000000\n"),
+            std::string::npos)
+      << out;
+}
+
 // What the user-interface plug-in does around a page, through velprint's
 // escapes: the copy count, the page's place, header mode on and off around
 // a moved origin, and the header and footer block set and read back.

@@ -88,8 +88,8 @@ TEST_F(VelprintTool, ChecksDocuments) {
                                "  page 1 (line 7): 24 commands\n"))
       << samples.out;
   EXPECT_TRUE(Has(samples.out, "print/document.prn: drawing script, 600 dpi, 1 commands before the first page\n"
-                               "  page 1 (line 7): 10 commands\n  page 2 (line 18): 8 commands\n"
-                               "  page 3 (line 27): 8 commands\n"))
+                               "  page 1 (line 8): 10 commands\n  page 2 (line 19): 8 commands\n"
+                               "  page 3 (line 28): 8 commands\n"))
       << samples.out;
   const std::string ppm = Write("page.ppm", "P6\n300 2\n255\n" + std::string(1800, '\x7F'));
   const ToolRun image = Tool("check " + ppm);
@@ -249,7 +249,8 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
   };
   const Played kCases[] = {
       {root() / "all.prn",
-       "EnablePDEV DriverDMS DrvStartDoc DrvEscape DrvStartPage DrvEscape DrvRealizeBrush DrvFillPath DrvStrokePath "
+       // The pass-through data after asking whether the driver takes it.
+       "EnablePDEV DriverDMS DrvStartDoc DrvEscape DrvStartPage DrvEscape*2 DrvRealizeBrush DrvFillPath DrvStrokePath "
        "DrvRealizeBrush DrvStrokeAndFillPath DrvRealizeBrush DrvBitBlt DrvRealizeBrush DrvBitBlt DrvStretchBlt*2 "
        "DrvCopyBits DrvSendPage DrvStartPage DrvRealizeBrush DrvBitBlt DrvSendPage DrvEndDoc DisablePDEV DisableDriver "
        "Release",
@@ -265,7 +266,7 @@ TEST_F(VelprintRecorded, PlaysDocumentsIntoTheRenderingPlugIn) {
        {"DrvTextOut device glyphs=24 "}},
       // Three copies, device data passed through, a private escape with its data.
       {std::string(VEL_SAMPLES) + "/print/document.prn", "", "START %\n\x1b" "EPAGE\nPAGE\nPAGE\nEND\n",
-       {"DrvEscape device escape=17 in=4 out=4", "DrvEscape device escape=1515345773 in=8 out=0"}},
+       {"DrvEscape device escape=17 in=4 out=4", "DrvEscape device escape=1515345773 in=8 out=8"}},
   };
   for (const Played& c : kCases) {
     const ToolRun run = Tool("print Rec " + ShellQuoted(c.document));

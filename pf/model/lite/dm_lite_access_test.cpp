@@ -444,6 +444,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
                                                "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName",
+                                               "TransparentProcessMethod", "GlyphBitmaps",
                                                // The watermark and the header and footer, after the rest.
                                                "wmLogfont", "wmName", "wmType", "wmTimeFormat", "wmText", "wmBitmap",
                                                "wmColor", "wmAngle", "wmScale", "wmDensity", "wmPosition",

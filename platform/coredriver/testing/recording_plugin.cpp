@@ -9,6 +9,7 @@
 //                   pixels on each side
 //   badres          EnablePDEV answers a horizontal resolution of 0
 //   fillonly        DriverDMS hooks DrvFillPath and DrvBitBlt only
+//   blend           DriverDMS also hooks DrvTransparentBlt and DrvAlphaBlend
 // Its drawing hooks record the path records, clip rectangles, brush
 // colours or realisations, line attributes and blit rectangles they get.
 // Its document hooks write "START <job>\n", "PAGE\n", "END\n" through
@@ -298,6 +299,22 @@ BOOL APIENTRY HookStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ*, CLI
   return TRUE;
 }
 
+BOOL APIENTRY HookTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDst,
+                                 RECTL* prclSrc, ULONG iTransColor, ULONG) {
+  Record("DrvTransparentBlt " + Device(psoDst) + " " + Rect(prclDst) + " " + Source(psoSrc, pxlo) + " " +
+         Rect(prclSrc) + " " + Clip(pco) + " transparent=" + Hex(iTransColor));
+  return TRUE;
+}
+
+BOOL APIENTRY HookAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclDest,
+                             RECTL* prclSrc, BLENDOBJ* pBlendObj) {
+  const BLENDFUNCTION f = pBlendObj ? pBlendObj->BlendFunction : BLENDFUNCTION{};
+  Record("DrvAlphaBlend " + Device(psoDest) + " " + Rect(prclDest) + " " + Source(psoSrc, pxlo) + " " +
+         Rect(prclSrc) + " " + Clip(pco) + " alpha=" + std::to_string(f.SourceConstantAlpha) +
+         (f.AlphaFormat & AC_SRC_ALPHA ? "/own" : ""));
+  return TRUE;
+}
+
 // The hook table: document calls, escapes and the drawing calls.
 // The font by its realisation and face.
 std::string Font(FONTOBJ* pfo) {
@@ -345,6 +362,8 @@ DRVFN g_hooks[] = {
     {INDEX_DrvCopyBits, reinterpret_cast<PFN>(&HookCopyBits)},
     {INDEX_DrvStretchBlt, reinterpret_cast<PFN>(&HookStretchBlt)},
     {INDEX_DrvStretchBltROP, reinterpret_cast<PFN>(&HookStretchBltROP)},
+    {INDEX_DrvTransparentBlt, reinterpret_cast<PFN>(&HookTransparentBlt)},
+    {INDEX_DrvAlphaBlend, reinterpret_cast<PFN>(&HookAlphaBlend)},
     {INDEX_DrvTextOut, reinterpret_cast<PFN>(&HookTextOut)},
     {INDEX_DrvGetGlyphMode, reinterpret_cast<PFN>(&HookGetGlyphMode)},
     {INDEX_DrvDestroyFont, reinterpret_cast<PFN>(&HookDestroyFont)},
@@ -502,11 +521,11 @@ class RecordingPlugIn final : public IPrintOemUni3 {
       if (needed) *needed = sizeof(DWORD);
       return E_NOTIMPL;
     }
-    const DWORD hooks = Has("nodms")       ? 0
-                        : Has("fillonly") ? HOOK_FILLPATH | HOOK_BITBLT
-                                     : HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
-                                           HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS |
-                                           HOOK_STRETCHBLTROP;
+    DWORD hooks = Has("nodms")       ? 0
+                  : Has("fillonly") ? HOOK_FILLPATH | HOOK_BITBLT
+                                    : HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH | HOOK_FILLPATH |
+                                          HOOK_STROKEANDFILLPATH | HOOK_COPYBITS | HOOK_STRETCHBLTROP;
+    if (Has("blend")) hooks |= HOOK_TRANSPARENTBLT | HOOK_ALPHABLEND;
     std::memcpy(buffer, &hooks, sizeof hooks);
     return S_OK;
   }

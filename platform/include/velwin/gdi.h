@@ -465,8 +465,8 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, GLY
                                          void* pvBuffer, const MAT2* lpmat2);
 VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLYPHMETRICS* lpgm, DWORD cjBuffer,
                                          void* pvBuffer, const MAT2* lpmat2);
-// 1 and 24 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
-// hSection must be null.
+// 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start
+// cleared. hSection must be null. Memory contexts draw on 24 bits only.
 VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                            HANDLE hSection, DWORD offset);
 // Draws into the bitmap selected into a memory device context; turned by
@@ -690,3 +690,24 @@ VELWIN_API int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth
 // left, upper right, lower left), through the engine's EngPlgBlt.
 VELWIN_API BOOL WINAPI PlgBlt(HDC hdcDest, const POINT* lpPoint, HDC hdcSrc, int xSrc, int ySrc, int width,
                               int height, HBITMAP hbmMask, int xMask, int yMask);
+
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+using PBLENDFUNCTION = BLENDFUNCTION*;
+// The source rectangle of a memory context's bitmap into the destination
+// rectangle (stretched), leaving out the source pixels of the colour
+// crTransparent: DrvTransparentBlt, or the engine's EngTransparentBlt.
+// Sizes must be positive and the source rectangle inside the bitmap.
+VELWIN_API BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                      int ySrc, int wSrc, int hSrc, UINT crTransparent);
+// The source rectangle blended over the destination rectangle (stretched)
+// by the constant alpha and, with AC_SRC_ALPHA, the 32-bit source's own
+// premultiplied alpha: DrvAlphaBlend, or the engine's EngAlphaBlend.
+VELWIN_API BOOL WINAPI AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                  int ySrc, int wSrc, int hSrc, BLENDFUNCTION blend);

@@ -422,8 +422,6 @@ VEL_DECLARE_HANDLE(HPALETTE);
 #define HALFTONE 4
 
 // ---- Blending and gradients (GDI types the driver interface shares) ----
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
 #define GRADIENT_FILL_RECT_H 0x00000000u
 #define GRADIENT_FILL_RECT_V 0x00000001u
 #define GRADIENT_FILL_TRIANGLE 0x00000002u
@@ -493,14 +491,6 @@ struct LINEATTRS {
   FLOAT_LONG elStyleState;
 };
 using PLINEATTRS = LINEATTRS*;
-
-struct BLENDFUNCTION {
-  BYTE BlendOp;
-  BYTE BlendFlags;
-  BYTE SourceConstantAlpha;
-  BYTE AlphaFormat;
-};
-using PBLENDFUNCTION = BLENDFUNCTION*;
 
 struct BLENDOBJ {
   BLENDFUNCTION BlendFunction;

@@ -116,12 +116,12 @@ TEST_F(GlyphOutputTest, BitmapRecordsCarryTheEngineBits) {
     EXPECT_EQ(r.Kind(), 2u);
     EXPECT_EQ(r.code, 0u);
     EXPECT_EQ(r.x, static_cast<float>(glyphs[i].ptl.x));
-    EXPECT_EQ(r.Get<int32_t>(8), bits.ptlOrigin.x);
-    EXPECT_EQ(r.Get<int32_t>(12), bits.ptlOrigin.y);
+    EXPECT_EQ(r.Get<float>(8), static_cast<float>(bits.ptlOrigin.x));
+    EXPECT_EQ(r.Get<float>(12), static_cast<float>(bits.ptlOrigin.y));
     EXPECT_EQ(r.Get<uint16_t>(16), height);
     EXPECT_EQ(r.Get<uint16_t>(18), bits.sizlBitmap.cx);
     EXPECT_EQ(r.glyph[20], rowBytes);
-    EXPECT_EQ(Bytes(r.glyph.begin() + 22, r.glyph.begin() + 22 + rowBytes * height),
+    EXPECT_EQ(Bytes(r.glyph.begin() + 21, r.glyph.begin() + 21 + rowBytes * height),
               Bytes(bits.aj, bits.aj + rowBytes * height));
     EXPECT_EQ(r.glyph.size(), BitmapRecordLength(height, rowBytes));
   }

@@ -52,7 +52,7 @@ bool ConvertGlyphPath(std::span<const GlyphPathPiece> pieces, GlyphOutline* outl
 
 uint32_t OutlineRecordLength(uint32_t points, uint32_t codes) { return (16 + 8 * points + (codes + 1) / 2 + 3) & ~3u; }
 
-uint32_t BitmapRecordLength(uint32_t height, uint32_t rowBytes) { return (22 + height * rowBytes + 3) & ~3u; }
+uint32_t BitmapRecordLength(uint32_t height, uint32_t rowBytes) { return (21 + height * rowBytes + 3) & ~3u; }
 
 std::vector<uint8_t> BuildOutlineRecord(const GlyphOutline& outline, uint8_t emboldening, bool italic,
                                         float sizeInPoints) {
@@ -91,15 +91,18 @@ std::vector<uint8_t> BuildBitmapRecord(const GLYPHBITS& bits) {
   const auto height = static_cast<uint32_t>(bits.sizlBitmap.cy);
   const uint32_t rowBytes = (width + 7) / 8;
   const uint32_t length = BitmapRecordLength(height, rowBytes);
+  // Laid out as the graphics library reads a bitmap glyph: the kind and
+  // three zero bytes (no emboldening, no flags), the length, the top-left's
+  // offset from the glyph origin as floats, then the rows right after
+  // their byte count.
   std::vector<uint8_t> record(length, kGlyphBitmapPadding);
   Put<uint32_t>(record, 0, kGlyphBitmap);
   Put<uint32_t>(record, 4, length);
-  Put<int32_t>(record, 8, bits.ptlOrigin.x);
-  Put<int32_t>(record, 12, bits.ptlOrigin.y);
+  Put<float>(record, 8, static_cast<float>(bits.ptlOrigin.x));
+  Put<float>(record, 12, static_cast<float>(bits.ptlOrigin.y));
   Put<uint16_t>(record, 16, static_cast<uint16_t>(height));
   Put<uint16_t>(record, 18, static_cast<uint16_t>(width));
   record[20] = static_cast<uint8_t>(rowBytes);
-  record[21] = 1;
-  if (height * rowBytes != 0) PutLE(record, 22, bits.aj, size_t{height} * rowBytes);
+  if (height * rowBytes != 0) PutLE(record, 21, bits.aj, size_t{height} * rowBytes);
   return record;
 }

@@ -128,22 +128,22 @@ Bits MakeBits(LONG width, LONG height, POINTL origin, uint8_t fill) {
 }
 
 TEST(GlyphRecord, BitmapRecordFieldsAndPadding) {
-  // 10 pixels wide, 12 high: rows of 2 bytes, 22 + 24 = 46, rounded to 48.
+  // 10 pixels wide, 12 high: rows of 2 bytes, 21 + 24 = 45, rounded to 48;
+  // the offsets as floats and the rows after their byte count, as the
+  // graphics library reads them.
   Bits bits = MakeBits(10, 12, {-3, -40}, 0x40);
   const std::vector<uint8_t> r = BuildBitmapRecord(*bits.get());
   ASSERT_EQ(r.size(), 48u);
   EXPECT_EQ(U32(r, 0), 2u);
   EXPECT_EQ(U32(r, 4), 48u);
-  EXPECT_EQ(static_cast<int32_t>(U32(r, 8)), -3);
-  EXPECT_EQ(static_cast<int32_t>(U32(r, 12)), -40);
+  EXPECT_EQ(F32(r, 8), -3.0f);
+  EXPECT_EQ(F32(r, 12), -40.0f);
   EXPECT_EQ(U16(r, 16), 12);
   EXPECT_EQ(U16(r, 18), 10);
   EXPECT_EQ(r[20], 2);
-  EXPECT_EQ(r[21], 1);
-  EXPECT_EQ(std::vector<uint8_t>(r.begin() + 22, r.begin() + 46),
+  EXPECT_EQ(std::vector<uint8_t>(r.begin() + 21, r.begin() + 45),
             std::vector<uint8_t>(bits.get()->aj, bits.get()->aj + 24));
-  EXPECT_EQ(r[46], 0x11);
-  EXPECT_EQ(r[47], 0x11);
+  EXPECT_EQ(std::vector<uint8_t>(r.begin() + 45, r.end()), std::vector<uint8_t>(3, 0x11));
 }
 
 TEST(GlyphRecord, BitmapsTooWideForTheRowCountAreNotRecorded) {

@@ -1,6 +1,7 @@
 """Script bitmaps as pictures: palette indexes (first pixel in the high
 bits) through their palette, an index past the palette's end black; 24 bits
-blue, green, red; 32 bits blue, green, red and an unused byte."""
+blue, green, red; 32 bits blue, green, red and an unused byte (the alpha
+of a blend that takes the bitmap's own alpha)."""
 
 from PIL import Image
 
@@ -17,3 +18,9 @@ def bitmap_to_rgb(bitmap):
     palette = list(bitmap.palette) + [(0, 0, 0)] * (256 - len(bitmap.palette))
     picture.putpalette([c for rgb in palette for c in rgb])
     return picture.convert("RGB")
+
+
+def bitmap_alpha(bitmap):
+    """The fourth byte of a 32-bit bitmap's pixels as an L picture."""
+    data = b"".join(bitmap.rows)
+    return Image.frombytes("RGBA", (bitmap.width, bitmap.height), data, "raw", "BGRA").getchannel("A")

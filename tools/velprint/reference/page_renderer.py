@@ -5,7 +5,9 @@ geometric pens (a styled pen wider than one pixel is solid; round caps and
 joins), opaque background (white) behind hatches, style gaps and text cells,
 binary and ternary raster operations per bit, clips that only narrow, text
 through Fontconfig and cairo, bitmaps stretched by nearest pixel and turned
-onto parallelograms. Antialiasing is off everywhere.
+onto parallelograms, their pixels of one colour left out (TransparentBlt)
+or blended over the page by a constant alpha and the bitmap's own
+premultiplied alpha (AlphaBlend). Antialiasing is off everywhere.
 
 Device pixel (0, 0) lies at `offset` on the page picture."""
 
@@ -14,7 +16,7 @@ import math
 import cairo
 from PIL import Image, ImageChops
 
-from bitmaps import bitmap_to_rgb
+from bitmaps import bitmap_alpha, bitmap_to_rgb
 from brushes import STYLE_ARRAYS, WHITE, brush_picture
 from raster_ops import apply_rop3, rop2_to_rop3, uses_pattern
 
@@ -323,26 +325,75 @@ class PageRenderer:
         self._composite(box, glyph_mask, PATCOPY, pattern=Image.new("RGB", glyph_mask.size, self.text_colour))
 
     def _blit(self, picture, rect, rop):
+        place = self._target_box(rect)
+        if not place:
+            return
+        target, box = place
+        # Nearest pixel: a device pixel's centre picks its source pixel.
+        source = self._stretched(picture, target, box)
+        self._composite(box, self._rect_mask(box), rop, pattern=self._brush_over(box), source=source)
+
+    def _target_box(self, rect):
+        """The device rectangle of rect and its visible part, or None."""
         x0, y0 = self.point(rect[0:2])
         x1, y1 = self.point(rect[2:4])
         if x1 <= x0 or y1 <= y0:
-            return
+            return None
         box = self._box([x0, x1 - 1], [y0, y1 - 1], 0)
         if not box:
-            return
+            return None
         box = self._clipped((max(box[0], x0), max(box[1], y0), min(box[2], x1), min(box[3], y1)))
-        if not box:
-            return
-        # Nearest pixel: a device pixel's centre picks its source pixel.
-        stretched = picture.resize((x1 - x0, y1 - y0), Image.NEAREST)
-        source = stretched.crop((box[0] - x0, box[1] - y0, box[2] - x0, box[3] - y0))
+        return ((x0, y0, x1, y1), box) if box else None
 
+    def _stretched(self, picture, target, box):
+        """picture stretched by nearest pixel over target, cut to box."""
+        x0, y0, x1, y1 = target
+        return picture.resize((x1 - x0, y1 - y0), Image.NEAREST).crop(
+            (box[0] - x0, box[1] - y0, box[2] - x0, box[3] - y0))
+
+    def _rect_mask(self, box):
         def draw(ctx):
             ctx.rectangle(box[0], box[1], box[2] - box[0], box[3] - box[1])
             ctx.fill()
+        return self._mask(box, draw)
 
-        mask = self._mask(box, draw)
-        self._composite(box, mask, rop, pattern=self._brush_over(box), source=source)
+    def _in_target(self, args, draw):
+        """draw(args, target, box) over the rectangle of args' X Y W H, when visible."""
+        x, y, w, h = args["nums"]
+        place = self._target_box((x, y, x + w, y + h))
+        if place:
+            draw(args, *place)
+
+    def _do_transparent(self, args):
+        self._in_target(args, self._transparent)
+
+    def _transparent(self, args, target, box):
+        picture = bitmap_to_rgb(args["bitmap"])
+        key = Image.new("RGB", picture.size, args["colour"])
+        # 255 where any channel differs from the transparent colour.
+        r, g, b = ImageChops.difference(picture, key).split()
+        opaque = ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v else 0)
+        mask = ImageChops.darker(self._rect_mask(box), self._stretched(opaque, target, box))
+        self._composite(box, mask, 0xCC, source=self._stretched(picture, target, box))
+
+    def _do_blend(self, args):
+        self._in_target(args, self._blend)
+
+    def _blend(self, args, target, box):
+        bm, ca = args["bitmap"], args["alpha"]
+        source = self._stretched(bitmap_to_rgb(bm), target, box)
+        dest = self.page.crop(box)
+        if args["perpixel"]:
+            # Premultiplied: the source scaled by the constant alpha over the
+            # destination scaled by what the source leaves of it.
+            alpha = self._stretched(bitmap_alpha(bm), target, box).point(lambda a: (a * ca + 127) // 255)
+            left = ImageChops.invert(alpha).convert("RGB")
+            result = ImageChops.add(source.point(lambda v: (v * ca + 127) // 255), ImageChops.multiply(dest, left))
+        else:
+            result = Image.blend(dest, source, ca / 255.0)
+        mask = self._rect_mask(box)
+        if mask.getbbox() is not None:
+            self.page.paste(result, box[:2], mask)
 
     def _do_draw(self, args):
         bm = args["bitmap"]

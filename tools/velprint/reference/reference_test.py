@@ -233,6 +233,9 @@ end
 image bgrx 2 1 32
 row 00FF0000FF000000
 end
+image alpha 2 1 32
+row 0000FFFF00000000
+end
 """
 
     def test_bitmaps_of_every_depth(self):
@@ -254,6 +257,24 @@ end
                 page = render(self.BITMAPS + "page\n" + draw + "\n", size=(8, 8))
                 for x, y, colour in pixels:
                     self.assertEqual(page.getpixel((x, y)), colour, (x, y))
+
+    def test_transparent_and_blended_bitmaps(self):
+        green = (0, 255, 0)
+        cases = [
+            ("a colour left out, stretched", "transparent bgr 0 0 4 1 #FF0000",
+             [(0, 0, green), (1, 0, green), (2, 0, BLUE), (3, 0, BLUE)]),
+            ("a colour the bitmap lacks", "transparent bgr 0 0 2 1 #00FF00", [(0, 0, RED), (1, 0, BLUE)]),
+            ("the bitmap's own alpha", "blend alpha 0 0 2 1 255 perpixel", [(0, 0, RED), (1, 0, green)]),
+            ("own alpha scaled by the constant", "blend alpha 0 0 2 1 128 perpixel",
+             [(0, 0, (128, 127, 0)), (1, 0, green)]),
+            ("a constant alpha over every pixel", "blend bgr 0 0 2 1 128", [(0, 0, (128, 127, 0)), (1, 0, (0, 127, 128))]),
+        ]
+        for name, draw, pixels in cases:
+            with self.subTest(name):
+                page = render(self.BITMAPS + "page\nbrush solid #00FF00\nrect 0 0 8 8\n" + draw + "\n", size=(8, 8))
+                for x, y, colour in pixels:
+                    got = page.getpixel((x, y))
+                    self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(got, colour)), (x, y, got, colour))
 
     def test_a_small_bitmap_over_a_long_parallelogram_keeps_its_edges(self):
         # 2 x 1 pixels sheared over 1600 rows: the left edge runs a quarter

@@ -25,7 +25,7 @@ from script_reader import read_script  # noqa: E402
 
 BIN = os.environ["VEL_BIN"]
 SAMPLES = os.environ["VEL_SAMPLES"]
-DRAWING = {"fill", "stroke", "strokefill", "rect", "text", "draw", "stretch", "plg"}
+DRAWING = {"fill", "stroke", "strokefill", "rect", "text", "draw", "stretch", "plg", "transparent", "blend"}
 
 
 def scripts():
@@ -83,6 +83,12 @@ class TheComparisonFindsFaults(unittest.TestCase):
         ("bitmaps.prn", "a mirrored bitmap drawn unmirrored", "plg mono 1600 1900 1000 1900 1600 2200",
          "plg mono 1000 1900 1600 1900 1000 2200"),
         ("bitmaps.prn", "a palette's colours swapped", "palette #000080 #FFE000", "palette #FFE000 #000080"),
+        ("blends.prn", "a transparent colour drawn", "transparent sprite 100 150 400 400 #FF00FF",
+         "stretch sprite 100 150 400 400"),
+        ("blends.prn", "a bitmap's own alpha ignored", "blend badge 100 650 400 400 255 perpixel",
+         "blend badge 100 650 400 400 255"),
+        ("blends.prn", "a constant alpha drawn opaque", "blend sprite 100 1300 400 400 128",
+         "blend sprite 100 1300 400 400 255"),
         ("photo.prn", "the photo a little small", "stretch photo 94 120 1560 1040", "stretch photo 94 120 1550 1035"),
     ]
 

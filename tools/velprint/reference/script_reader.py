@@ -205,6 +205,17 @@ def _command(name, words, line, bitmaps):
             raise ScriptError(f"line {line}: no bitmap {plain[0]!r}")
         nums = [_int(v, line) for v in plain[1:]]
         return {"bitmap": bitmaps[plain[0]], "nums": nums, "rop": _rop(opts.get("rop", "0xCC"), line)}
+    if name in ("transparent", "blend"):
+        plain = [x for _, x in words]
+        if plain[0] not in bitmaps:
+            raise ScriptError(f"line {line}: no bitmap {plain[0]!r}")
+        nums = [_int(v, line) for v in plain[1:5]]
+        if name == "transparent":
+            return {"bitmap": bitmaps[plain[0]], "nums": nums, "colour": _colour(plain[5], line)}
+        alpha = _int(plain[5], line)
+        if not 0 <= alpha <= 255:
+            raise ScriptError(f"line {line}: the alpha is 0 to 255")
+        return {"bitmap": bitmaps[plain[0]], "nums": nums, "alpha": alpha, "perpixel": plain[6:] == ["perpixel"]}
     if name == "escape":
         return {"words": [x for _, x in words]}
     raise ScriptError(f"line {line}: unknown command {name!r}")
