@@ -290,6 +290,8 @@ int NeedsBlankBackSide(DEVDATA* devdata, int kind) {
 }
 
 int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
+  if (const StoredPagePlayer* player = devdata->output.player; player != nullptr && player->blankPage != nullptr)
+    return player->blankPage(devdata, paperSource);
   JobPageState& job = Job(devdata);
   job.jobFlags |= kJobSideOpen;
   int result = 0;

@@ -5,14 +5,17 @@
 #include "job/page_flow.h"
 #include "job/page_transform.h"
 #include "output/output_state.h"
+#include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
 #include "pagestore/page_store.h"
 #include "pagestore/poster_layout.h"
+#include "settings/capabilities.h"
 
 namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
-constexpr int kColourCodeFixed = 3;  // the core's code: the job's colour mode is fixed
+constexpr int kColourCodeFixed = 3;
+constexpr uint32_t kCapBookletOrderFaceUp = 0x400;  // the core's code: the job's colour mode is fixed
 
 int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
          uint16_t paperSourceByte) {
@@ -33,6 +36,8 @@ int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matr
 
 int StartPage(DEVDATA* devdata, int flag) { return StartComposerPage(static_cast<XlDevData*>(devdata), flag); }
 
+int BlankPage(DEVDATA* devdata, uint16_t tray) { return InsertBlankSheet(static_cast<XlDevData*>(devdata), tray); }
+
 // The number the next recorded page takes in the store.
 uint32_t NextStoredPage(XlDevData* dev) {
   const OutputState* state = XlOutputState(dev);
@@ -50,11 +55,11 @@ int BeginRecording(XlDevData* dev, uint16_t slots, uint32_t kinds) {
 
 }  // namespace
 
-const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage};
+const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage, BlankPage};
 
 bool SheetsRecorded(const XlDevData* dev) {
-  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->xlJob.formJob ||
-                            dev->jobSettings.colorMode == kJobColorAuto);
+  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.booklet || dev->jobSettings.holdPages ||
+                            dev->xlJob.formJob || dev->jobSettings.colorMode == kJobColorAuto);
 }
 
 int BeginSheetRecording(XlDevData* dev) {
@@ -65,6 +70,16 @@ int BeginSheetRecording(XlDevData* dev) {
   if (dev->xlJob.formJob)
     return BeginRecording(dev, kHeldStoreSlots, kRecordHeld | kStoreShowRecords | kStoreEndRecords |
                                                     kStoreTransformRecords);
+  // A booklet's pages are played onto the halves of its sides at the end:
+  // two pages share one BeginPage and one EndPage there.
+  if (s.booklet) {
+    if (!PageStoreActive(dev)) {
+      if (StartPageStore(dev, 0, kHeldStoreSlots) != 0) return -1;
+      // Sides come out face down unless the device stacks booklets face up.
+      dev->jobSettings.bookletFaceDown = IsCapabilitySupported(dev, kCapBookletOrderFaceUp) ? 0 : 1;
+    }
+    return BeginRecording(dev, kHeldStoreSlots, kRecordBooklet);
+  }
   if (s.poster || s.holdPages)
     return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
   // Automatic colour: the sheet is held until its drawing has shown whether
@@ -80,8 +95,10 @@ int BeginHeldRecording(XlDevData* dev) {
 int EndSheetRecording(XlDevData* dev) {
   if (dev == nullptr || XlOutputState(dev) == nullptr || !(dev->jobPage.pageStoreState & kStoreRecording)) return 0;
   const JobSettings& s = dev->jobSettings;
-  if (!s.poster && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
+  if (!s.poster && !s.booklet && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
   const uint32_t page = NextStoredPage(dev);
+  // A full signature of a booklet that is not held goes out at once.
+  if (s.booklet) return EndBookletPage(dev, page) != 0 ? -1 : 0;
   int result = EndPageRecording(dev, page);
   if (s.poster && !s.holdPages) {
     if (result == 0) result = OutputPosterTiles(dev, page);
@@ -97,8 +114,8 @@ int OutputHeldCopies(XlDevData* dev) {
   int result = 0;
   for (int copy = 1; copy <= copies && result == 0; ++copy) {
     dev->jobPage.copyNumber = copy;
-    if (copy > 1 && dev->xlJob.blankBackSides) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
-    result |= OutputStoredPages(dev);
+    if (copy > 1 && dev->jobSettings.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+    result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);
   }
   return result != 0 ? -1 : 0;
 }

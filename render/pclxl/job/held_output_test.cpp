@@ -189,11 +189,13 @@ TEST_F(HeldJobTest, AnOddDuplexJobGetsItsBlankBackFace) {
     int pages;
     size_t printed;
     int blanks;
+    bool reversed;
   } cases[] = {
-      {"blank back sides, odd", {{16, 2}, {1312, 1}}, 3, 4, 1},
-      {"blank back sides, even", {{16, 2}, {1312, 1}}, 2, 2, 0},
-      {"driver copies of an odd job: every copy ends its last sheet", {{16, 2}, {12, 2}, {18, 1}, {8206, 0}}, 3, 8, 2},
-      {"duplex alone", {{16, 2}}, 3, 3, 0},
+      {"reverse order, odd: the blank back comes first", {{16, 2}, {1312, 1}}, 3, 4, 1, true},
+      {"reverse order, even", {{16, 2}, {1312, 1}}, 2, 2, 0, true},
+      {"driver copies of an odd job: every copy ends its last sheet", {{16, 2}, {12, 2}, {18, 1}, {8206, 0}}, 3, 8, 2,
+       false},
+      {"duplex alone", {{16, 2}}, 3, 3, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,10 +209,11 @@ TEST_F(HeldJobTest, AnOddDuplexJobGetsItsBlankBackFace) {
     ASSERT_EQ(job.pages.size(), c.printed);
     EXPECT_EQ(Count(job.comments, "FPCC=00"), c.blanks);
     EXPECT_EQ(Count(job.comments, "skip backface of duplex"), c.blanks) << "kept with the blank it ends";
-    // Sheets of c.pages + 1 sides: the printed pages, then the blank.
+    // Sheets of c.pages + 1 sides: the printed pages, then the blank (last
+    // first in reverse order).
     const size_t sides = static_cast<size_t>(c.pages + (c.blanks ? 1 : 0));
     for (size_t i = 0; i < job.pages.size(); ++i) {
-      const size_t side = i % sides;
+      const size_t side = c.reversed ? sides - 1 - i % sides : i % sides;
       if (side < static_cast<size_t>(c.pages)) {
         EXPECT_TRUE(job.pages[i].pixels == direct.pages[side].pixels) << "page " << i;
       } else {
@@ -491,11 +494,44 @@ TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {
   FreeLibrary(strings);
 }
 
-TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
-  SetUp();
-  Open({{321, 2}, {446, 0}});
-  ASSERT_TRUE(XlStartPage(&dev_));
-  EXPECT_NE(PrepareDrawing(&dev_), 0);
+// A booklet of one signature: its pages are played onto the halves of the
+// sheet's sides at the end, two under one BeginPage; a side of the last
+// sheet with no page left is not printed (face down, it would lie on top).
+TEST_F(HeldJobTest, ABookletPutsTwoPagesOnEachSideOfItsSheets) {
+  struct Case {
+    int pages;
+    size_t sides;
+    int halvesInked;  // on all sides together
+  } cases[] = {{4, 2, 4}, {3, 2, 3}, {8, 4, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    SetUp();
+    Open({{321, 2}, {446, 0}, {16, 2}});
+    for (int n = 0; n < c.pages; ++n) Page(n, {{{1000, 1000}, {3960, 6016}}});
+    EXPECT_TRUE(PageStoreActive(&dev_));
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), c.sides);
+    EXPECT_EQ(Count(job.comments, "StartPage"), c.pages) << "each page's bytes once";
+    int inked = 0;
+    for (const pxl_testing::Page& side : job.pages) {
+      // The fold runs across the middle of the upright sheet: each page
+      // fills most of its half, clear of the fold.
+      const int fold = side.height / 2;
+      for (int half = 0; half < 2; ++half) {
+        pxl_testing::Page part = side;
+        for (int y = 0; y < side.height; ++y)
+          for (int x = 0; x < side.width; ++x)
+            if ((y < fold) != (half == 0)) part.pixels[size_t(y) * size_t(side.width) + size_t(x)] = 0xFFFFFF;
+        const InkBox box = Ink(part);
+        if (box.empty()) continue;
+        ++inked;
+        EXPECT_GT(box.height(), fold / 3);
+        EXPECT_TRUE(half == 0 ? box.bottom < fold : box.top > fold) << "a page stays in its half";
+      }
+    }
+    EXPECT_EQ(inked, c.halvesInked);
+  }
 }
 
 }  // namespace

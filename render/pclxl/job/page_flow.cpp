@@ -278,7 +278,7 @@ int FinishDocument(XlDevData* dev) {
   }
   // A job kept for the end starts here, held pages or not.
   if (JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
-  if (dev->jobSettings.holdPages && PageStoreActive(dev)) {
+  if ((dev->jobSettings.holdPages || dev->jobSettings.booklet) && PageStoreActive(dev)) {
     result |= OutputHeldCopies(dev);
     result |= DiscardPageStore(dev);
   }
@@ -321,7 +321,7 @@ int SkipBackFace(XlDevData* dev, bool force) {
   if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
   const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
-  if (dev->xlJob.blankBackSides || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
+  if (dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
     result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
   result |= Log(dev, u"skip backface of duplex");
   if (held) result |= EndSheetRecording(dev);
@@ -338,7 +338,7 @@ int IsDuplexPaperOk(XlDevData* dev, int kind) {
   if (kind == kDuplexCoverTray) return IsPaperTypeSelectable(dev, &layout.outputPaper, s.coverTray) ? 1 : 0;
   if (dev->jobPage.sideNumber != 1 || s.booklet || !IsPaperTypeSelectable(dev, &layout.outputPaper, layout.paperSource))
     return 0;
-  if (dev->xlJob.blankBackSides || (IsSelvorPlatform() && s.manualDuplex)) return 1;
+  if (dev->jobSettings.reverseOrder || (IsSelvorPlatform() && s.manualDuplex)) return 1;
   return kind == kDuplexJobEnd && s.driverCollation ? 1 : 0;
 }
 

@@ -49,13 +49,12 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts this module cannot print yet: booklets (the core plays no
-// booklet side), an interposer cover and the passes of manual duplex. Such
-// a job fails at its first page instead of printing pages in the wrong
-// place or order.
+// Layouts this module cannot print yet: an interposer cover and the passes
+// of manual duplex. Such a job fails at its first page instead of printing
+// pages in the wrong place or order.
 bool LayoutUnsupported(const XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.booklet || job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
+  return job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
 }
 
 }  // namespace
@@ -146,7 +145,8 @@ int BeginPageOutput(XlDevData* dev) {
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
-  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !dev->jobSettings.holdPages))) result = -1;
+  const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
+  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !stored))) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
