@@ -88,7 +88,8 @@ int BeginSheetRecording(XlDevData* dev) {
 }
 
 int BeginHeldRecording(XlDevData* dev) {
-  if (dev == nullptr || !dev->jobSettings.holdPages) return 0;
+  // A booklet's store holds its pages alone: they are placed on halves.
+  if (dev == nullptr || !dev->jobSettings.holdPages || dev->jobSettings.booklet) return 0;
   return BeginRecording(dev, kHeldStoreSlots, kRecordHeld);
 }
 
@@ -112,10 +113,14 @@ int OutputHeldCopies(XlDevData* dev) {
   const JobSettings& s = dev->jobSettings;
   const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
   int result = 0;
+  // Each copy closes with its end sheet: on top of the copy's stack, so
+  // first when the sheets go out last first.
   for (int copy = 1; copy <= copies && result == 0; ++copy) {
     dev->jobPage.copyNumber = copy;
-    if (copy > 1 && dev->jobSettings.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+    if (copy > 1 && s.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+    if (s.reverseOrder) result |= InsertEndSheet(dev);
     result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);
+    if (!s.reverseOrder) result |= InsertEndSheet(dev);
   }
   return result != 0 ? -1 : 0;
 }

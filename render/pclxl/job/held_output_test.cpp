@@ -454,6 +454,57 @@ TEST_F(HeldJobTest, TheFrontCoverComesFromTheCoverTrayAndOnlyIt) {
   }
 }
 
+// The interposer cover (404 = 1, 1340 = 0) and the end sheet (405 = 1),
+// both from the cover tray 4 (media source 6): blank sheets before and
+// after the job's pages; held pages give each copy its own, and in reverse
+// order the end sheet comes first and the cover last.
+TEST_F(HeldJobTest, TheInterposerCoverAndTheEndSheetFrameTheJobsPages) {
+  const FakeVelrender::ValueList cover{{404, 1}, {1340, 0}, {407, 4}};
+  const FakeVelrender::ValueList end{{405, 1}, {408, 4}};
+  struct Case {
+    const char* name;
+    std::vector<FakeVelrender::ValueList> values;
+    const char* sheets;  // C cover, P page, E end sheet
+  } cases[] = {
+      {"cover", {cover}, "CPPP"},
+      {"end sheet", {end}, "PPPE"},
+      {"both", {cover, end}, "CPPPE"},
+      {"both, two copies the driver makes", {cover, end, {{12, 2}, {18, 1}, {8206, 0}}}, "CPPPECPPPE"},
+      {"both, reverse order", {cover, end, {{1312, 1}}}, "EPPPC"},
+      {"both, kept for the end", {cover, end, {{1339, 1}}}, "CPPPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "True");
+    // The fake keeps what an earlier case set.
+    FakeVelrender::ValueList values{{457, 2}, {265, 1}, {404, 0}, {405, 0}, {1339, 0}};
+    for (const auto& more : c.values) values.insert(values.end(), more.begin(), more.end());
+    Open(values);
+    if (std::string(c.name).find("kept") != std::string::npos) plugin_.SetTmb("A1", "", 7, 9);
+    for (int n = 0; n < 3; ++n) Page(n);
+    const auto job = End();
+    plugin_.SetTmb("", "", 0, 0);
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::string sheets;
+    for (const auto& op : job.operations)
+      if (op.tag == kXlOpBeginPage && op.Get(kXlAttrMediaSource) != nullptr)
+        sheets += op.Get(kXlAttrMediaSource)->IntAt() == 4 ? 'P' : '?';
+    ASSERT_EQ(sheets.size(), job.pages.size());
+    // The blank sheets from the cover tray, told apart by their place.
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (sheets[i] == 'P') {
+        EXPECT_FALSE(Ink(job.pages[i]).empty()) << "sheet " << i;
+        continue;
+      }
+      EXPECT_TRUE(Ink(job.pages[i]).empty()) << "sheet " << i;
+      sheets[i] = c.sheets[i];
+    }
+    EXPECT_EQ(sheets, c.sheets);
+  }
+  plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "False");
+}
+
 // A form job (336 = 1): its first page is held and becomes the form file at
 // the document's end; the printer gets nothing.
 TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {

@@ -49,13 +49,10 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts this module cannot print yet: an interposer cover and the passes
-// of manual duplex. Such a job fails at its first page instead of printing
-// pages in the wrong place or order.
-bool LayoutUnsupported(const XlDevData* dev) {
-  const JobSettings& job = dev->jobSettings;
-  return job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
-}
+// Layouts this module cannot print yet: the passes of manual duplex. Such
+// a job fails at its first page instead of printing pages in the wrong
+// place or order.
+bool LayoutUnsupported(const XlDevData* dev) { return IsSelvorPlatform() && dev->jobSettings.manualDuplex; }
 
 }  // namespace
 
@@ -150,6 +147,7 @@ int BeginPageOutput(XlDevData* dev) {
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
+  if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
     AbortDocument(dev);
     return -1;
