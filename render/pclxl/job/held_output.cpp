@@ -65,6 +65,9 @@ bool SheetsRecorded(const XlDevData* dev) {
 int BeginSheetRecording(XlDevData* dev) {
   if (!SheetsRecorded(dev)) return 0;
   const JobSettings& s = dev->jobSettings;
+  // After a new layout's reset the sheets are no poster, booklet or
+  // colour-held sheets any more: only held pages are kept.
+  if (dev->xlJob.layoutChanged) return s.holdPages ? BeginHeldRecording(dev) : 0;
   // A form job's pages become the form file at the end: with its page ends
   // recorded, each page's graphics state is popped again in the form.
   if (dev->xlJob.formJob)
@@ -98,6 +101,7 @@ int EndSheetRecording(XlDevData* dev) {
   const JobSettings& s = dev->jobSettings;
   if (!s.poster && !s.booklet && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
   const uint32_t page = NextStoredPage(dev);
+  if (dev->xlJob.layoutChanged) return EndPageRecording(dev, page) != 0 ? -1 : 0;
   // A full signature of a booklet that is not held goes out at once.
   if (s.booklet) return EndBookletPage(dev, page) != 0 ? -1 : 0;
   int result = EndPageRecording(dev, page);

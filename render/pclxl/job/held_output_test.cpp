@@ -505,6 +505,39 @@ TEST_F(HeldJobTest, TheInterposerCoverAndTheEndSheetFrameTheJobsPages) {
   plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "False");
 }
 
+// A reset during the document (the page settings changed) that asks for
+// another page layout: the 2-up sheet with one page on it ends there, and
+// the rest of the job prints one page a sheet, as it would directly; a
+// reset that keeps the layout changes nothing.
+TEST_F(HeldJobTest, AResetToAnotherLayoutEndsTheSheetAndPrintsSinglePages) {
+  const auto direct = Direct(3);
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  for (int after : {2, 1}) {
+    SCOPED_TRACE(after);
+    SetUp();
+    Open({{295, 2}});
+    Page(0);
+    plugin_.SetValues({{295, after}});
+    dev_.flags &= ~kDevDataCacheValid;
+    dev_.jobPage.jobFlags |= kJobPageSettingsChanged;
+    Page(1);
+    Page(2);
+    const auto job = End();
+    plugin_.SetValues({{295, 1}});
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    if (after == 2) {
+      EXPECT_EQ(job.pages.size(), 2u) << "two pages a sheet still";
+      EXPECT_EQ(Count(job.comments, "EndJob with left Nup"), 1) << "only the last sheet's";
+      continue;
+    }
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(Count(job.comments, "EndJob with left Nup"), 1);
+    EXPECT_FALSE(Ink(job.pages[0]).empty());
+    EXPECT_FALSE(job.pages[0].pixels == direct.pages[0].pixels) << "the first page in its 2-up cell";
+    for (size_t i = 1; i < 3; ++i) EXPECT_TRUE(job.pages[i].pixels == direct.pages[i].pixels) << "page " << i;
+  }
+}
+
 // A form job (336 = 1): its first page is held and becomes the form file at
 // the document's end; the printer gets nothing.
 TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {

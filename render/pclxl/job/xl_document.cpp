@@ -31,6 +31,8 @@ namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
 constexpr uint16_t kSettingImageCompression = 330;
+constexpr uint16_t kSettingPagesPerSheet = 295;
+constexpr uint16_t kSettingPosterOrBooklet = 321;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -53,6 +55,15 @@ FormGeometry FormOf(const PaperRecord& paper) {
 // a job fails at its first page instead of printing pages in the wrong
 // place or order.
 bool LayoutUnsupported(const XlDevData* dev) { return IsSelvorPlatform() && dev->jobSettings.manualDuplex; }
+
+// Whether the settings ask for another page layout (pages a sheet, poster
+// or booklet) than the job started with: a reset during the document.
+bool PageLayoutChanged(XlDevData* dev) {
+  const JobSettings& job = dev->jobSettings;
+  const int64_t kind = ReadSettingNumber(dev, kSettingPosterOrBooklet);
+  const int64_t pages = ReadSettingNumber(dev, kSettingPagesPerSheet);
+  return pages != job.pagesPerSheet || (kind == 1) != (job.poster != 0) || (kind == 2) != (job.booklet != 0);
+}
 
 }  // namespace
 
@@ -155,6 +166,33 @@ int BeginPageOutput(XlDevData* dev) {
   return 0;
 }
 
+int ApplyPageGeometry(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  if (!Has(dev, kJobPageSettingsChanged)) return 0;
+  // The reset's paper and orientation hold from this page on.
+  PageLayout& layout = dev->pageLayout;
+  int customForm = 0;
+  if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, &customForm) != 0) return -1;
+  if (customForm && dev->jobSettings.customPaper)
+    ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
+  if (!PageLayoutChanged(dev)) return 0;
+  // A layout cannot change inside the job: a sheet with pages left on it
+  // ends, and the rest of the job prints one page a sheet.
+  int result = 0;
+  if (Has(dev, kJobSideOpen) && job.logicalIndex > 0) {
+    result |= SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
+    result |= EndSheet(dev);
+  }
+  dev->xlJob.layoutChanged = 1;
+  layout.pagesPerSheet = layout.columns = layout.rows = 1;
+  layout.rotatedGrid = 0;
+  layout.cellsLandscape = layout.landscapeSheet;
+  layout.posterTilesX = layout.posterTilesY = 1;
+  layout.halfSheetMode = 0;
+  return result != 0 ? -1 : 0;
+}
+
 int EnsurePageStarted(XlDevData* dev) {
   if (dev == nullptr || dev->composer == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen) ||
       Has(dev, kJobLogicalPageOpen))
@@ -165,6 +203,7 @@ int EnsurePageStarted(XlDevData* dev) {
     result |= BeginPageOutput(dev);
     if (Has(dev, kJobAborted)) return -1;
   }
+  if (result == 0) result |= ApplyPageGeometry(dev);
   if (result == 0 && !Has(dev, kJobSideOpen)) result |= BeginSheet(dev);
   if (result == 0) result |= BeginLogicalPage(dev);
   if (result != 0) AbortDocument(dev);
