@@ -538,6 +538,30 @@ TEST_F(HeldJobTest, AResetToAnotherLayoutEndsTheSheetAndPrintsSinglePages) {
   }
 }
 
+// A booklet finished by the job header (kind 1 with the capability): the
+// job starts at the document's end, its header told the booklet's sides;
+// other jobs tell no sides and no manual-duplex sheets.
+TEST_F(HeldJobTest, TheJobHeaderHearsTheSidesOfABookletItFinishes) {
+  SetUp();
+  Open({});
+  Page(0);
+  ASSERT_TRUE(End().ok());
+  EXPECT_EQ(plugin_.JclExtras(), (std::pair<int32_t, int16_t>{0, -1}));
+
+  SetUp();
+  plugin_.SetAttribute("*CapSupport_VJCL_BKTP:", "True");
+  Open({{321, 2}, {446, 1}, {4364, 0}, {1328, 1}});
+  const int headers = plugin_.JclCalls();
+  for (int n = 0; n < 5; ++n) Page(n, {{{1000, 1000}, {3960, 6016}}});
+  EXPECT_EQ(plugin_.JclCalls(), headers) << "no job header before the end";
+  const auto job = End();
+  plugin_.SetAttribute("*CapSupport_VJCL_BKTP:", "False");
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(plugin_.JclCalls(), headers + 1);
+  EXPECT_EQ(plugin_.JclExtras(), (std::pair<int32_t, int16_t>{4, -1})) << "five pages on two sheets";
+  EXPECT_EQ(Count(job.comments, "StartPage"), 5);
+}
+
 // A form job (336 = 1): its first page is held and becomes the form file at
 // the document's end; the printer gets nothing.
 TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {
