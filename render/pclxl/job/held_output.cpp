@@ -15,7 +15,10 @@ namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
 constexpr int kColourCodeFixed = 3;
-constexpr uint32_t kCapBookletOrderFaceUp = 0x400;  // the core's code: the job's colour mode is fixed
+constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
+// The core's pass flags of manual duplex: fronts, then backs.
+constexpr int32_t kPassFront = 0x1;
+constexpr int32_t kPassBack = 0x2;  // the core's code: the job's colour mode is fixed
 
 int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
          uint16_t paperSourceByte) {
@@ -117,14 +120,24 @@ int OutputHeldCopies(XlDevData* dev) {
   const JobSettings& s = dev->jobSettings;
   const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
   int result = 0;
-  // Each copy closes with its end sheet: on top of the copy's stack, so
-  // first when the sheets go out last first.
-  for (int copy = 1; copy <= copies && result == 0; ++copy) {
-    dev->jobPage.copyNumber = copy;
-    if (copy > 1 && s.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
-    if (s.reverseOrder) result |= InsertEndSheet(dev);
-    result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);
-    if (!s.reverseOrder) result |= InsertEndSheet(dev);
+  // Manual duplex on the Selvor platform: every copy's fronts (pass 1),
+  // then its backs (pass 2) once the stack is turned.
+  const bool passes = IsSelvorPlatform() && s.manualDuplex;
+  JobPageState& job = dev->jobPage;
+  for (int pass = passes ? kPassFront : 0; pass <= (passes ? kPassBack : 0) && result == 0; ++pass) {
+    job.passFlags = (job.passFlags & ~(kPassFront | kPassBack)) | pass;
+    // Each copy closes with its end sheet: on top of the copy's stack, so
+    // first when the sheets go out last first.
+    for (int copy = 1; copy <= copies && result == 0; ++copy) {
+      job.copyNumber = copy;
+      if (copy > 1 && s.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+      // The end sheet lies on the printed stack: after the backs' pass.
+      const bool endSheet = pass != kPassFront;
+      if (s.reverseOrder && endSheet) result |= InsertEndSheet(dev);
+      result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);
+      if (!s.reverseOrder && endSheet) result |= InsertEndSheet(dev);
+    }
   }
+  job.passFlags &= ~(kPassFront | kPassBack);
   return result != 0 ? -1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "devicedata/device_data_test_files.h"
 #include "drawing/xl_brush.h"
 #include "encoder/xl_tags.h"
+#include "entry/module_services.h"
 #include "geometry/path_operators.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
@@ -560,6 +561,35 @@ TEST_F(HeldJobTest, TheJobHeaderHearsTheSidesOfABookletItFinishes) {
   EXPECT_EQ(plugin_.JclCalls(), headers + 1);
   EXPECT_EQ(plugin_.JclExtras(), (std::pair<int32_t, int16_t>{4, -1})) << "five pages on two sheets";
   EXPECT_EQ(Count(job.comments, "StartPage"), 5);
+}
+
+// Manual duplex on the Selvor platform: the job starts at the document's
+// end, its header told the sheets (plus one); the backs of every sheet go
+// out first, last sheet first, then the fronts for the turned stack, the
+// odd last sheet with its blank back.
+TEST_F(HeldJobTest, ManualDuplexPrintsTheBacksThenTheFronts) {
+  const auto direct = Direct(3, {{16, 2}});
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  SetUp();
+  plugin_.SetOption("pfsst_DevicePF", "Selvor");
+  plugin_.SetOption("pfsst_ManualDuplex", "True");
+  DetectDevicePlatform(dev_.pdev);
+  Open({{16, 2}, {1365, 1}});
+  const int headers = plugin_.JclCalls();
+  for (int n = 0; n < 3; ++n) Page(n);
+  EXPECT_EQ(plugin_.JclCalls(), headers) << "no job header before the end";
+  const auto job = End();
+  plugin_.SetOption("pfsst_DevicePF", "");
+  plugin_.SetOption("pfsst_ManualDuplex", "");
+  DetectDevicePlatform(dev_.pdev);
+  plugin_.SetValues({{1365, 0}});
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(plugin_.JclExtras().second, 3) << "two sheets, plus one";
+  ASSERT_EQ(job.pages.size(), 4u);
+  EXPECT_TRUE(Ink(job.pages[0]).empty()) << "the last sheet's blank back";
+  const int order[] = {-1, 1, 0, 2};
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(job.pages[i].pixels == direct.pages[order[i]].pixels) << "side " << i;
 }
 
 // A form job (336 = 1): its first page is held and becomes the form file at

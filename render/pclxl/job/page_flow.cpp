@@ -267,8 +267,10 @@ int FinishDocument(XlDevData* dev) {
     }
     return result != 0 ? -1 : 0;
   }
-  // A job kept for the end starts here, held pages or not.
-  if (JobOutputDeferred(dev)) {
+  // A job kept for the end starts here, held pages or not; so does one
+  // kept for manual duplex that a change of paper cancelled.
+  const bool cancelled = IsSelvorPlatform() && (job.passFlags & kPassManualDuplexCancelled);
+  if (JobOutputDeferred(dev) || cancelled) {
     result |= BeginJobOutput(dev, 0);
     if (!InterposerCoverHeld(dev)) result |= WriteInterposerCover(dev);
   }

@@ -51,11 +51,6 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts this module cannot print yet: the passes of manual duplex. Such
-// a job fails at its first page instead of printing pages in the wrong
-// place or order.
-bool LayoutUnsupported(const XlDevData* dev) { return IsSelvorPlatform() && dev->jobSettings.manualDuplex; }
-
 // Whether the settings ask for another page layout (pages a sheet, poster
 // or booklet) than the job started with: a reset during the document.
 bool PageLayoutChanged(XlDevData* dev) {
@@ -154,7 +149,7 @@ int BeginPageOutput(XlDevData* dev) {
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
   const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
-  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !stored))) result = -1;
+  if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
