@@ -260,6 +260,35 @@ TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
   EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
 }
 
+// A poster two sheets across and one down (296 = 258): the page, enlarged
+// upright by the square root of two, lies turned a quarter across the two
+// sheets, its top on the first: the square at its top left corner lands
+// near the first sheet's bottom left corner, the one at its bottom right
+// near the second sheet's top right corner.
+TEST_F(HeldJobTest, APosterTwoSheetsAcrossTurnsThePageOverThem) {
+  SetUp();
+  Open({{321, 1}, {296, 258}});
+  Page(0, {{{200, 200}, {500, 500}}, {{4200, 6000}, {4500, 6300}}});
+  ASSERT_EQ(dev_.pageLayout.posterTilesX, 2);
+  ASSERT_EQ(dev_.pageLayout.posterTilesY, 1);
+  const auto poster = End();
+  ASSERT_TRUE(poster.ok()) << poster.Describe();
+  ASSERT_EQ(poster.pages.size(), 2u);
+  const InkBox first = Ink(poster.pages[0]), second = Ink(poster.pages[1]);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  const pxl_testing::Page& sheet = poster.pages[0];
+  EXPECT_LT(first.right, sheet.width / 4);
+  EXPECT_GT(first.top, sheet.height * 3 / 4);
+  EXPECT_GT(second.left, sheet.width * 3 / 4);
+  EXPECT_LT(second.bottom, sheet.height / 4);
+  const int side = 300 * 100 / 600;  // a square's side at 100 dpi
+  for (const InkBox& box : {first, second}) {
+    EXPECT_NEAR(box.width(), side * 1.41, 3);
+    EXPECT_NEAR(box.height(), side * 1.41, 3);
+  }
+}
+
 TEST_F(HeldJobTest, EveryCopyOfAHeldPosterHasAllItsTiles) {
   SetUp();
   Open({{321, 1}, {296, 514}});
