@@ -7,6 +7,7 @@
 #include "entry/common_exports.h"
 #include "image/image_jpeg.h"
 #include "entry/module_locks.h"
+#include "entry/escape_state.h"
 #include "entry/module_services.h"
 #include "job/document.h"
 #include "job/document_objects.h"
@@ -109,6 +110,9 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
 int SetUpJobPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   bool ok = true;
+  // What the application asked through the private escapes (pages a
+  // sheet, duplex, layout) stands in the settings the job reads.
+  ApplyEscapeOverrides(dev);
   auto setJobInfo = CommonExport<PFN_CwrapperSetValueToJobInfo>(kSetValueToJobInfo);
   if (setJobInfo == nullptr || setJobInfo(dev->pdev, kJobOwnerSettingId, dev->escape.jobOwner.data()) == 0)
     ok = false;
