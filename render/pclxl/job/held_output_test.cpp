@@ -621,6 +621,39 @@ TEST_F(HeldJobTest, ManualDuplexPrintsTheBacksThenTheFronts) {
     EXPECT_TRUE(job.pages[i].pixels == direct.pages[order[i]].pixels) << "side " << i;
 }
 
+// The binding direction every BeginPage tells (FPDD): by the page's
+// orientation for single pages, by the booklet's binding and sheet, none
+// for sheets of several pages.
+TEST_F(HeldJobTest, EachPageTellsTheBindingDirectionOfItsLayout) {
+  struct Case {
+    const char* name;
+    FakeVelrender::ValueList values;
+    const char* command;
+  } cases[] = {
+      {"upright pages", {}, "FPDD=01"},
+      {"landscape pages", {{7, 2}}, "FPDD=03"},
+      {"a poster folded across", {{321, 1}, {296, 514}, {326, 2}, {344, 1}}, "FPDD=03"},
+      {"a booklet bound on the left of an upright sheet", {{321, 2}, {446, 0}}, "FPDD=03"},
+      {"two pages a sheet", {{295, 2}}, "FPDD=00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FakeVelrender::ValueList values{{7, 1}, {326, 0}, {344, 0}};
+    values.insert(values.end(), c.values.begin(), c.values.end());
+    Open(values);
+    Page(0);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::vector<std::string> binding;
+    for (const std::string& comment : job.comments)
+      if (comment.rfind("FPDD=", 0) == 0) binding.push_back(comment);
+    ASSERT_FALSE(binding.empty());
+    for (const std::string& command : binding) EXPECT_EQ(command, c.command);
+  }
+  plugin_.SetValues({{7, 1}, {326, 0}, {344, 0}});
+}
+
 // A form job (336 = 1): its first page is held and becomes the form file at
 // the document's end; the printer gets nothing.
 TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {

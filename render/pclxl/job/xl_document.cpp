@@ -15,6 +15,7 @@
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
+#include "job/page_placement.h"
 #include "job/page_setup.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
@@ -132,6 +133,7 @@ int SetUpJobPage(XlDevData* dev) {
   if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
   if (ReadPageLayout(dev, &layout) != 0) ok = false;
+  dev->xlJob.bindingDirection = BindingDirection(dev);
   JobPageState& job = dev->jobPage;
   job.logicalPageCount = 0;
   job.sheetCount = 0;
