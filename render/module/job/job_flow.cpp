@@ -151,6 +151,8 @@ int SendJclBlob(DEVDATA* devdata, const std::vector<uint8_t>& data, bool header)
   return 0;
 }
 
+}  // namespace
+
 // The booklet's side count (booklet finishing by job control) and the
 // manual-duplex sheet value of the job header, from the held pages.
 void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDuplexSheet) {
@@ -171,7 +173,6 @@ void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDu
   std::memset(job.savedPaper, 0, sizeof job.savedPaper);
 }
 
-}  // namespace
 
 int BeginPhysicalSheet(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);
@@ -290,6 +291,8 @@ int NeedsBlankBackSide(DEVDATA* devdata, int kind) {
 }
 
 int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
+  if (const StoredPagePlayer* player = devdata->output.player; player != nullptr && player->blankPage != nullptr)
+    return player->blankPage(devdata, paperSource);
   JobPageState& job = Job(devdata);
   job.jobFlags |= kJobSideOpen;
   int result = 0;

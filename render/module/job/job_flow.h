@@ -29,6 +29,10 @@ int EndJobOutput(DEVDATA* devdata);
 inline constexpr int kJobHeader = 1;
 inline constexpr int kJobTrailer = 2;
 int SendJobHeaderOrTrailer(DEVDATA* devdata, int kind);
+// The job header's booklet side count (booklet finishing by job control)
+// and manual-duplex sheet value (sheets + 1, counted without output), from
+// the stored pages; each stays as given where it does not apply.
+void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDuplexSheet);
 int OutputHeldJob(DEVDATA* devdata);
 int ReleaseJobResources(DEVDATA* devdata);
 int FlushImageQueue(DEVDATA* devdata, bool keepHolding);

@@ -13,12 +13,14 @@ struct PageMatrix;
 // What the page store's orders (held pages, poster tiles) ask of the
 // render module that writes the pages: playing one stored page with the
 // playback flags, the page's colour code and paper source byte (0xFFFF:
-// the page's own), and the composer's page start. The RQTM module has
-// none: its composer does both.
+// the page's own), the composer's page start, and a blank sheet from a
+// tray (a booklet side without pages). The RQTM module has none: its
+// composer does all three.
 struct StoredPagePlayer {
   int (*play)(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
               uint16_t paperSourceByte);
   int (*startPage)(DEVDATA* devdata, int flag);
+  int (*blankPage)(DEVDATA* devdata, uint16_t paperSource);
 };
 
 struct OutputStateRelease {

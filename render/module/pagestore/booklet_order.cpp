@@ -170,11 +170,13 @@ int OutputBookletSignatures(DEVDATA* devdata) {
   return result;
 }
 
-int EndBookletPage(DEVDATA* devdata) {
+int EndBookletPage(DEVDATA* devdata) { return EndBookletPage(devdata, devdata->jobPage.sideNumber); }
+
+int EndBookletPage(DEVDATA* devdata, uint32_t page) {
   OutputState* state = devdata->output.state.get();
   const JobSettings& s = devdata->jobSettings;
   if (state == nullptr) return -1;
-  if (EndPageRecording(devdata, devdata->jobPage.sideNumber) != 0) return -1;
+  if (EndPageRecording(devdata, page) != 0) return -1;
   if (s.holdPages || s.signatureMode != kSignaturesExact || s.sheetsPerSignature == 0) return 0;
   const uint32_t first = state->firstStoredPage;
   const uint32_t last = first + state->storedPageCount - 1;

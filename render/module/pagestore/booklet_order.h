@@ -23,6 +23,8 @@ int OutputBookletSignatures(DEVDATA* devdata);
 // The end of a booklet side's recording; a full signature of a job that is
 // not held goes out at once.
 int EndBookletPage(DEVDATA* devdata);
+// The same for the recording of stored page `page`.
+int EndBookletPage(DEVDATA* devdata, uint32_t page);
 int FlushBookletPages(DEVDATA* devdata);
 
 // Provided by the booklet placement: the layout's booklet binding (1 or 2)

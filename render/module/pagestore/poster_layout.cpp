@@ -52,13 +52,29 @@ int PosterTileLayout(const PageLayout& layout, PosterTiles* tiles) {
   if (tiles == nullptr || layout.posterTilesX < 1 || layout.posterTilesY < 1) return -1;
   PageLayout poster = layout;
   LayoutPaperRecord& paper = poster.outputPaper;
-  if (!Enlarge(layout.outputPaper.printableWidth, layout.posterTilesX, paper.originX, &paper.printableWidth,
-               &paper.width) ||
-      !Enlarge(layout.outputPaper.printableHeight, layout.posterTilesY, paper.originY, &paper.printableHeight,
-               &paper.height))
-    return -1;
+  const LayoutPaperRecord& sheet = layout.outputPaper;
+  // Two sheets across, one down: the page is enlarged upright onto a paper
+  // as wide as a sheet is high and twice as high as it is wide, which lies
+  // turned a quarter across the two sheets side by side.
+  const bool acrossTwo = layout.posterTilesX == 2 && layout.posterTilesY == 1;
+  const bool fits =
+      acrossTwo
+          ? Enlarge(sheet.printableHeight, 1, paper.originX, &paper.printableWidth, &paper.width) &&
+                Enlarge(sheet.printableWidth, 2, paper.originY, &paper.printableHeight, &paper.height)
+          : Enlarge(sheet.printableWidth, layout.posterTilesX, paper.originX, &paper.printableWidth, &paper.width) &&
+                Enlarge(sheet.printableHeight, layout.posterTilesY, paper.originY, &paper.printableHeight,
+                        &paper.height);
+  if (!fits) return -1;
   PosterTiles result;
   if (NupPageMatrix(poster, 0, 0, NupMatrixOptions{}, &result.poster) != 0) return -1;
+  if (acrossTwo) {
+    // The page's top to the left sheet; a landscape page turns the other
+    // way, its top to the right.
+    const float high = TenthMmToDevice(sheet.printableHeight, layout.resolutionY);
+    const float wide = 2 * TenthMmToDevice(sheet.printableWidth, layout.resolutionX);
+    const PageMatrix turn = layout.orientation == 0 ? PageMatrix{0, -1, 1, 0, 0, high} : PageMatrix{0, 1, -1, 0, wide, 0};
+    result.poster = ComposeMatrix(result.poster, turn);
+  }
   result.tileWidth = TenthMmToDevice(layout.outputPaper.printableWidth, layout.resolutionX);
   result.tileHeight = TenthMmToDevice(layout.outputPaper.printableHeight, layout.resolutionY);
   result.columns = layout.posterTilesX;

@@ -13,7 +13,6 @@ constexpr int64_t kSourceFromFirstTray = 258;   // setting 265: take setting 13
 constexpr int32_t kFrontCover = 1;
 constexpr uint16_t kInterposerSource = 7;
 constexpr uint32_t kCapInterposerByPdl = 0xFFFF0026;
-constexpr int32_t kPassManualDuplexCancelled = 0x100;
 
 static_assert(sizeof(LayoutPaperRecord) <= sizeof(JobPageState::savedPaper));
 

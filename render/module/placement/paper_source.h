@@ -6,6 +6,10 @@
 
 #include "context/devdata.h"
 
+// The job's pass flag set when a page on another paper cancelled manual
+// duplex on the Selvor platform.
+inline constexpr int32_t kPassManualDuplexCancelled = 0x100;
+
 // What the job flow keeps between sides, and the cover tray's answer
 // from the page marks (whether the tray can print both sides of this
 // paper).

@@ -36,6 +36,8 @@ struct FakeState {
   std::string jcl;              // the job header; empty: none is made
   std::string cover;            // the cover-sheet block; empty: none
   int jclCalls = 0;
+  int32_t jclBookletSides = 0;  // the job-header extras of the last call
+  int16_t jclManualDuplexSheet = 0;
 };
 
 FakeState& State() {
@@ -315,8 +317,19 @@ VEL_EXPORT_C void FakeRender_SetJcl(const char* text) { State().jcl = text; }
 VEL_EXPORT_C void FakeRender_SetCover(const char* bytes, int length) { State().cover.assign(bytes, length); }
 VEL_EXPORT_C int FakeRender_JclCalls() { return State().jclCalls; }
 
-VEL_EXPORT_C int WINAPI CwrapperMakeJCL(void*, BYTE** buffer, DWORD* length, int kind, const void*) {
+VEL_EXPORT_C void FakeRender_JclExtras(int32_t* bookletSides, int16_t* manualDuplexSheet) {
+  *bookletSides = State().jclBookletSides;
+  *manualDuplexSheet = State().jclManualDuplexSheet;
+}
+
+VEL_EXPORT_C int WINAPI CwrapperMakeJCL(void*, BYTE** buffer, DWORD* length, int kind, const void* extras) {
   ++State().jclCalls;
+  // The render module's extras: the booklet side count (32-bit), then the
+  // manual-duplex sheet value (16-bit).
+  if (extras != nullptr) {
+    std::memcpy(&State().jclBookletSides, extras, sizeof(int32_t));
+    std::memcpy(&State().jclManualDuplexSheet, static_cast<const BYTE*>(extras) + sizeof(int32_t), sizeof(int16_t));
+  }
   if (buffer == nullptr || length == nullptr || kind != 1 || State().jcl.empty()) return 0;
   *buffer = new BYTE[State().jcl.size()];
   std::memcpy(*buffer, State().jcl.data(), State().jcl.size());

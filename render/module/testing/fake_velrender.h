@@ -89,6 +89,13 @@ class FakeVelrender {
     Control<void (*)(const char*, int)>("FakeRender_SetCover")(block.data(), static_cast<int>(block.size()));
   }
   int JclCalls() const { return Control<int (*)()>("FakeRender_JclCalls")(); }
+  // The job-header extras of the last CwrapperMakeJCL call: booklet sides,
+  // manual-duplex sheet value.
+  std::pair<int32_t, int16_t> JclExtras() const {
+    std::pair<int32_t, int16_t> extras{};
+    Control<void (*)(int32_t*, int16_t*)>("FakeRender_JclExtras")(&extras.first, &extras.second);
+    return extras;
+  }
 
  private:
   template <typename Fn>

@@ -56,8 +56,8 @@ struct XlJobExtras {
   int32_t dualColourCode = 0;
   int32_t dualColourSaturation = 0;
   int32_t orientationComment = 0;
-  int32_t blankBackSides = 0;  // setting 1312
   int32_t errorReport = 0;     // setting 1336
+  int32_t layoutChanged = 0;   // a reset asked for another page layout
   uint16_t resolutionX = 0;    // setting 20
   uint16_t resolutionY = 0;    // setting 21
   XlJobInfoExtension infoExtension;

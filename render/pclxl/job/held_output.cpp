@@ -5,14 +5,20 @@
 #include "job/page_flow.h"
 #include "job/page_transform.h"
 #include "output/output_state.h"
+#include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
 #include "pagestore/page_store.h"
 #include "pagestore/poster_layout.h"
+#include "settings/capabilities.h"
 
 namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
-constexpr int kColourCodeFixed = 3;  // the core's code: the job's colour mode is fixed
+constexpr int kColourCodeFixed = 3;
+constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
+// The core's pass flags of manual duplex: fronts, then backs.
+constexpr int32_t kPassFront = 0x1;
+constexpr int32_t kPassBack = 0x2;  // the core's code: the job's colour mode is fixed
 
 int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
          uint16_t paperSourceByte) {
@@ -33,6 +39,8 @@ int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matr
 
 int StartPage(DEVDATA* devdata, int flag) { return StartComposerPage(static_cast<XlDevData*>(devdata), flag); }
 
+int BlankPage(DEVDATA* devdata, uint16_t tray) { return InsertBlankSheet(static_cast<XlDevData*>(devdata), tray); }
+
 // The number the next recorded page takes in the store.
 uint32_t NextStoredPage(XlDevData* dev) {
   const OutputState* state = XlOutputState(dev);
@@ -50,21 +58,34 @@ int BeginRecording(XlDevData* dev, uint16_t slots, uint32_t kinds) {
 
 }  // namespace
 
-const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage};
+const StoredPagePlayer kXlStoredPagePlayer{Play, StartPage, BlankPage};
 
 bool SheetsRecorded(const XlDevData* dev) {
-  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.holdPages || dev->xlJob.formJob ||
-                            dev->jobSettings.colorMode == kJobColorAuto);
+  return dev != nullptr && (dev->jobSettings.poster || dev->jobSettings.booklet || dev->jobSettings.holdPages ||
+                            dev->xlJob.formJob || dev->jobSettings.colorMode == kJobColorAuto);
 }
 
 int BeginSheetRecording(XlDevData* dev) {
   if (!SheetsRecorded(dev)) return 0;
   const JobSettings& s = dev->jobSettings;
+  // After a new layout's reset the sheets are no poster, booklet or
+  // colour-held sheets any more: only held pages are kept.
+  if (dev->xlJob.layoutChanged) return s.holdPages ? BeginHeldRecording(dev) : 0;
   // A form job's pages become the form file at the end: with its page ends
   // recorded, each page's graphics state is popped again in the form.
   if (dev->xlJob.formJob)
     return BeginRecording(dev, kHeldStoreSlots, kRecordHeld | kStoreShowRecords | kStoreEndRecords |
                                                     kStoreTransformRecords);
+  // A booklet's pages are played onto the halves of its sides at the end:
+  // two pages share one BeginPage and one EndPage there.
+  if (s.booklet) {
+    if (!PageStoreActive(dev)) {
+      if (StartPageStore(dev, 0, kHeldStoreSlots) != 0) return -1;
+      // Sides come out face down unless the device stacks booklets face up.
+      dev->jobSettings.bookletFaceDown = IsCapabilitySupported(dev, kCapBookletOrderFaceUp) ? 0 : 1;
+    }
+    return BeginRecording(dev, kHeldStoreSlots, kRecordBooklet);
+  }
   if (s.poster || s.holdPages)
     return BeginRecording(dev, s.holdPages ? kHeldStoreSlots : 1, s.poster ? kRecordPoster : kRecordHeld);
   // Automatic colour: the sheet is held until its drawing has shown whether
@@ -73,15 +94,19 @@ int BeginSheetRecording(XlDevData* dev) {
 }
 
 int BeginHeldRecording(XlDevData* dev) {
-  if (dev == nullptr || !dev->jobSettings.holdPages) return 0;
+  // A booklet's store holds its pages alone: they are placed on halves.
+  if (dev == nullptr || !dev->jobSettings.holdPages || dev->jobSettings.booklet) return 0;
   return BeginRecording(dev, kHeldStoreSlots, kRecordHeld);
 }
 
 int EndSheetRecording(XlDevData* dev) {
   if (dev == nullptr || XlOutputState(dev) == nullptr || !(dev->jobPage.pageStoreState & kStoreRecording)) return 0;
   const JobSettings& s = dev->jobSettings;
-  if (!s.poster && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
+  if (!s.poster && !s.booklet && !s.holdPages && !dev->xlJob.formJob) return FlushPageStore(dev);
   const uint32_t page = NextStoredPage(dev);
+  if (dev->xlJob.layoutChanged) return EndPageRecording(dev, page) != 0 ? -1 : 0;
+  // A full signature of a booklet that is not held goes out at once.
+  if (s.booklet) return EndBookletPage(dev, page) != 0 ? -1 : 0;
   int result = EndPageRecording(dev, page);
   if (s.poster && !s.holdPages) {
     if (result == 0) result = OutputPosterTiles(dev, page);
@@ -95,10 +120,24 @@ int OutputHeldCopies(XlDevData* dev) {
   const JobSettings& s = dev->jobSettings;
   const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
   int result = 0;
-  for (int copy = 1; copy <= copies && result == 0; ++copy) {
-    dev->jobPage.copyNumber = copy;
-    if (copy > 1 && dev->xlJob.blankBackSides) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
-    result |= OutputStoredPages(dev);
+  // Manual duplex on the Selvor platform: every copy's fronts (pass 1),
+  // then its backs (pass 2) once the stack is turned.
+  const bool passes = IsSelvorPlatform() && s.manualDuplex;
+  JobPageState& job = dev->jobPage;
+  for (int pass = passes ? kPassFront : 0; pass <= (passes ? kPassBack : 0) && result == 0; ++pass) {
+    job.passFlags = (job.passFlags & ~(kPassFront | kPassBack)) | pass;
+    // Each copy closes with its end sheet: on top of the copy's stack, so
+    // first when the sheets go out last first.
+    for (int copy = 1; copy <= copies && result == 0; ++copy) {
+      job.copyNumber = copy;
+      if (copy > 1 && s.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
+      // The end sheet lies on the printed stack: after the backs' pass.
+      const bool endSheet = pass != kPassFront;
+      if (s.reverseOrder && endSheet) result |= InsertEndSheet(dev);
+      result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);
+      if (!s.reverseOrder && endSheet) result |= InsertEndSheet(dev);
+    }
   }
+  job.passFlags &= ~(kPassFront | kPassBack);
   return result != 0 ? -1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "devicedata/device_data_test_files.h"
 #include "drawing/xl_brush.h"
 #include "encoder/xl_tags.h"
+#include "entry/module_services.h"
 #include "geometry/path_operators.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
@@ -189,11 +190,13 @@ TEST_F(HeldJobTest, AnOddDuplexJobGetsItsBlankBackFace) {
     int pages;
     size_t printed;
     int blanks;
+    bool reversed;
   } cases[] = {
-      {"blank back sides, odd", {{16, 2}, {1312, 1}}, 3, 4, 1},
-      {"blank back sides, even", {{16, 2}, {1312, 1}}, 2, 2, 0},
-      {"driver copies of an odd job: every copy ends its last sheet", {{16, 2}, {12, 2}, {18, 1}, {8206, 0}}, 3, 8, 2},
-      {"duplex alone", {{16, 2}}, 3, 3, 0},
+      {"reverse order, odd: the blank back comes first", {{16, 2}, {1312, 1}}, 3, 4, 1, true},
+      {"reverse order, even", {{16, 2}, {1312, 1}}, 2, 2, 0, true},
+      {"driver copies of an odd job: every copy ends its last sheet", {{16, 2}, {12, 2}, {18, 1}, {8206, 0}}, 3, 8, 2,
+       false},
+      {"duplex alone", {{16, 2}}, 3, 3, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,10 +210,11 @@ TEST_F(HeldJobTest, AnOddDuplexJobGetsItsBlankBackFace) {
     ASSERT_EQ(job.pages.size(), c.printed);
     EXPECT_EQ(Count(job.comments, "FPCC=00"), c.blanks);
     EXPECT_EQ(Count(job.comments, "skip backface of duplex"), c.blanks) << "kept with the blank it ends";
-    // Sheets of c.pages + 1 sides: the printed pages, then the blank.
+    // Sheets of c.pages + 1 sides: the printed pages, then the blank (last
+    // first in reverse order).
     const size_t sides = static_cast<size_t>(c.pages + (c.blanks ? 1 : 0));
     for (size_t i = 0; i < job.pages.size(); ++i) {
-      const size_t side = i % sides;
+      const size_t side = c.reversed ? sides - 1 - i % sides : i % sides;
       if (side < static_cast<size_t>(c.pages)) {
         EXPECT_TRUE(job.pages[i].pixels == direct.pages[side].pixels) << "page " << i;
       } else {
@@ -254,6 +258,35 @@ TEST_F(HeldJobTest, APosterPageIsPrintedEnlargedOverItsTiles) {
   }
   EXPECT_LT(first.left, first.right);
   EXPECT_GT(last.left, poster.pages[3].width / 2) << "the second square lies in the tile's right half";
+}
+
+// A poster two sheets across and one down (296 = 258): the page, enlarged
+// upright by the square root of two, lies turned a quarter across the two
+// sheets, its top on the first: the square at its top left corner lands
+// near the first sheet's bottom left corner, the one at its bottom right
+// near the second sheet's top right corner.
+TEST_F(HeldJobTest, APosterTwoSheetsAcrossTurnsThePageOverThem) {
+  SetUp();
+  Open({{321, 1}, {296, 258}});
+  Page(0, {{{200, 200}, {500, 500}}, {{4200, 6000}, {4500, 6300}}});
+  ASSERT_EQ(dev_.pageLayout.posterTilesX, 2);
+  ASSERT_EQ(dev_.pageLayout.posterTilesY, 1);
+  const auto poster = End();
+  ASSERT_TRUE(poster.ok()) << poster.Describe();
+  ASSERT_EQ(poster.pages.size(), 2u);
+  const InkBox first = Ink(poster.pages[0]), second = Ink(poster.pages[1]);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  const pxl_testing::Page& sheet = poster.pages[0];
+  EXPECT_LT(first.right, sheet.width / 4);
+  EXPECT_GT(first.top, sheet.height * 3 / 4);
+  EXPECT_GT(second.left, sheet.width * 3 / 4);
+  EXPECT_LT(second.bottom, sheet.height / 4);
+  const int side = 300 * 100 / 600;  // a square's side at 100 dpi
+  for (const InkBox& box : {first, second}) {
+    EXPECT_NEAR(box.width(), side * 1.41, 3);
+    EXPECT_NEAR(box.height(), side * 1.41, 3);
+  }
 }
 
 TEST_F(HeldJobTest, EveryCopyOfAHeldPosterHasAllItsTiles) {
@@ -451,6 +484,176 @@ TEST_F(HeldJobTest, TheFrontCoverComesFromTheCoverTrayAndOnlyIt) {
   }
 }
 
+// The interposer cover (404 = 1, 1340 = 0) and the end sheet (405 = 1),
+// both from the cover tray 4 (media source 6): blank sheets before and
+// after the job's pages; held pages give each copy its own, and in reverse
+// order the end sheet comes first and the cover last.
+TEST_F(HeldJobTest, TheInterposerCoverAndTheEndSheetFrameTheJobsPages) {
+  const FakeVelrender::ValueList cover{{404, 1}, {1340, 0}, {407, 4}};
+  const FakeVelrender::ValueList end{{405, 1}, {408, 4}};
+  struct Case {
+    const char* name;
+    std::vector<FakeVelrender::ValueList> values;
+    const char* sheets;  // C cover, P page, E end sheet
+  } cases[] = {
+      {"cover", {cover}, "CPPP"},
+      {"end sheet", {end}, "PPPE"},
+      {"both", {cover, end}, "CPPPE"},
+      {"both, two copies the driver makes", {cover, end, {{12, 2}, {18, 1}, {8206, 0}}}, "CPPPECPPPE"},
+      {"both, reverse order", {cover, end, {{1312, 1}}}, "EPPPC"},
+      {"both, kept for the end", {cover, end, {{1339, 1}}}, "CPPPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "True");
+    // The fake keeps what an earlier case set.
+    FakeVelrender::ValueList values{{457, 2}, {265, 1}, {404, 0}, {405, 0}, {1339, 0}};
+    for (const auto& more : c.values) values.insert(values.end(), more.begin(), more.end());
+    Open(values);
+    if (std::string(c.name).find("kept") != std::string::npos) plugin_.SetTmb("A1", "", 7, 9);
+    for (int n = 0; n < 3; ++n) Page(n);
+    const auto job = End();
+    plugin_.SetTmb("", "", 0, 0);
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::string sheets;
+    for (const auto& op : job.operations)
+      if (op.tag == kXlOpBeginPage && op.Get(kXlAttrMediaSource) != nullptr)
+        sheets += op.Get(kXlAttrMediaSource)->IntAt() == 4 ? 'P' : '?';
+    ASSERT_EQ(sheets.size(), job.pages.size());
+    // The blank sheets from the cover tray, told apart by their place.
+    for (size_t i = 0; i < sheets.size(); ++i) {
+      if (sheets[i] == 'P') {
+        EXPECT_FALSE(Ink(job.pages[i]).empty()) << "sheet " << i;
+        continue;
+      }
+      EXPECT_TRUE(Ink(job.pages[i]).empty()) << "sheet " << i;
+      sheets[i] = c.sheets[i];
+    }
+    EXPECT_EQ(sheets, c.sheets);
+  }
+  plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "False");
+}
+
+// A reset during the document (the page settings changed) that asks for
+// another page layout: the 2-up sheet with one page on it ends there, and
+// the rest of the job prints one page a sheet, as it would directly; a
+// reset that keeps the layout changes nothing.
+TEST_F(HeldJobTest, AResetToAnotherLayoutEndsTheSheetAndPrintsSinglePages) {
+  const auto direct = Direct(3);
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  for (int after : {2, 1}) {
+    SCOPED_TRACE(after);
+    SetUp();
+    Open({{295, 2}});
+    Page(0);
+    plugin_.SetValues({{295, after}});
+    dev_.flags &= ~kDevDataCacheValid;
+    dev_.jobPage.jobFlags |= kJobPageSettingsChanged;
+    Page(1);
+    Page(2);
+    const auto job = End();
+    plugin_.SetValues({{295, 1}});
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    if (after == 2) {
+      EXPECT_EQ(job.pages.size(), 2u) << "two pages a sheet still";
+      EXPECT_EQ(Count(job.comments, "EndJob with left Nup"), 1) << "only the last sheet's";
+      continue;
+    }
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(Count(job.comments, "EndJob with left Nup"), 1);
+    EXPECT_FALSE(Ink(job.pages[0]).empty());
+    EXPECT_FALSE(job.pages[0].pixels == direct.pages[0].pixels) << "the first page in its 2-up cell";
+    for (size_t i = 1; i < 3; ++i) EXPECT_TRUE(job.pages[i].pixels == direct.pages[i].pixels) << "page " << i;
+  }
+}
+
+// A booklet finished by the job header (kind 1 with the capability): the
+// job starts at the document's end, its header told the booklet's sides;
+// other jobs tell no sides and no manual-duplex sheets.
+TEST_F(HeldJobTest, TheJobHeaderHearsTheSidesOfABookletItFinishes) {
+  SetUp();
+  Open({});
+  Page(0);
+  ASSERT_TRUE(End().ok());
+  EXPECT_EQ(plugin_.JclExtras(), (std::pair<int32_t, int16_t>{0, -1}));
+
+  SetUp();
+  plugin_.SetAttribute("*CapSupport_VJCL_BKTP:", "True");
+  Open({{321, 2}, {446, 1}, {4364, 0}, {1328, 1}});
+  const int headers = plugin_.JclCalls();
+  for (int n = 0; n < 5; ++n) Page(n, {{{1000, 1000}, {3960, 6016}}});
+  EXPECT_EQ(plugin_.JclCalls(), headers) << "no job header before the end";
+  const auto job = End();
+  plugin_.SetAttribute("*CapSupport_VJCL_BKTP:", "False");
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(plugin_.JclCalls(), headers + 1);
+  EXPECT_EQ(plugin_.JclExtras(), (std::pair<int32_t, int16_t>{4, -1})) << "five pages on two sheets";
+  EXPECT_EQ(Count(job.comments, "StartPage"), 5);
+}
+
+// Manual duplex on the Selvor platform: the job starts at the document's
+// end, its header told the sheets (plus one); the backs of every sheet go
+// out first, last sheet first, then the fronts for the turned stack, the
+// odd last sheet with its blank back.
+TEST_F(HeldJobTest, ManualDuplexPrintsTheBacksThenTheFronts) {
+  const auto direct = Direct(3, {{16, 2}});
+  ASSERT_TRUE(direct.ok()) << direct.Describe();
+  SetUp();
+  plugin_.SetOption("pfsst_DevicePF", "Selvor");
+  plugin_.SetOption("pfsst_ManualDuplex", "True");
+  DetectDevicePlatform(dev_.pdev);
+  Open({{16, 2}, {1365, 1}});
+  const int headers = plugin_.JclCalls();
+  for (int n = 0; n < 3; ++n) Page(n);
+  EXPECT_EQ(plugin_.JclCalls(), headers) << "no job header before the end";
+  const auto job = End();
+  plugin_.SetOption("pfsst_DevicePF", "");
+  plugin_.SetOption("pfsst_ManualDuplex", "");
+  DetectDevicePlatform(dev_.pdev);
+  plugin_.SetValues({{1365, 0}});
+  ASSERT_TRUE(job.ok()) << job.Describe();
+  EXPECT_EQ(plugin_.JclExtras().second, 3) << "two sheets, plus one";
+  ASSERT_EQ(job.pages.size(), 4u);
+  EXPECT_TRUE(Ink(job.pages[0]).empty()) << "the last sheet's blank back";
+  const int order[] = {-1, 1, 0, 2};
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_TRUE(job.pages[i].pixels == direct.pages[order[i]].pixels) << "side " << i;
+}
+
+// The binding direction every BeginPage tells (FPDD): by the page's
+// orientation for single pages, by the booklet's binding and sheet, none
+// for sheets of several pages.
+TEST_F(HeldJobTest, EachPageTellsTheBindingDirectionOfItsLayout) {
+  struct Case {
+    const char* name;
+    FakeVelrender::ValueList values;
+    const char* command;
+  } cases[] = {
+      {"upright pages", {}, "FPDD=01"},
+      {"landscape pages", {{7, 2}}, "FPDD=03"},
+      {"a poster folded across", {{321, 1}, {296, 514}, {326, 2}, {344, 1}}, "FPDD=03"},
+      {"a booklet bound on the left of an upright sheet", {{321, 2}, {446, 0}}, "FPDD=03"},
+      {"two pages a sheet", {{295, 2}}, "FPDD=00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FakeVelrender::ValueList values{{7, 1}, {326, 0}, {344, 0}};
+    values.insert(values.end(), c.values.begin(), c.values.end());
+    Open(values);
+    Page(0);
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::vector<std::string> binding;
+    for (const std::string& comment : job.comments)
+      if (comment.rfind("FPDD=", 0) == 0) binding.push_back(comment);
+    ASSERT_FALSE(binding.empty());
+    for (const std::string& command : binding) EXPECT_EQ(command, c.command);
+  }
+  plugin_.SetValues({{7, 1}, {326, 0}, {344, 0}});
+}
+
 // A form job (336 = 1): its first page is held and becomes the form file at
 // the document's end; the printer gets nothing.
 TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {
@@ -491,11 +694,44 @@ TEST_F(HeldJobTest, AFormJobsPageGoesIntoTheFormFileAlone) {
   FreeLibrary(strings);
 }
 
-TEST_F(HeldJobTest, ABookletStillFailsAtItsFirstPage) {
-  SetUp();
-  Open({{321, 2}, {446, 0}});
-  ASSERT_TRUE(XlStartPage(&dev_));
-  EXPECT_NE(PrepareDrawing(&dev_), 0);
+// A booklet of one signature: its pages are played onto the halves of the
+// sheet's sides at the end, two under one BeginPage; a side of the last
+// sheet with no page left is not printed (face down, it would lie on top).
+TEST_F(HeldJobTest, ABookletPutsTwoPagesOnEachSideOfItsSheets) {
+  struct Case {
+    int pages;
+    size_t sides;
+    int halvesInked;  // on all sides together
+  } cases[] = {{4, 2, 4}, {3, 2, 3}, {8, 4, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pages);
+    SetUp();
+    Open({{321, 2}, {446, 0}, {16, 2}});
+    for (int n = 0; n < c.pages; ++n) Page(n, {{{1000, 1000}, {3960, 6016}}});
+    EXPECT_TRUE(PageStoreActive(&dev_));
+    const auto job = End();
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    ASSERT_EQ(job.pages.size(), c.sides);
+    EXPECT_EQ(Count(job.comments, "StartPage"), c.pages) << "each page's bytes once";
+    int inked = 0;
+    for (const pxl_testing::Page& side : job.pages) {
+      // The fold runs across the middle of the upright sheet: each page
+      // fills most of its half, clear of the fold.
+      const int fold = side.height / 2;
+      for (int half = 0; half < 2; ++half) {
+        pxl_testing::Page part = side;
+        for (int y = 0; y < side.height; ++y)
+          for (int x = 0; x < side.width; ++x)
+            if ((y < fold) != (half == 0)) part.pixels[size_t(y) * size_t(side.width) + size_t(x)] = 0xFFFFFF;
+        const InkBox box = Ink(part);
+        if (box.empty()) continue;
+        ++inked;
+        EXPECT_GT(box.height(), fold / 3);
+        EXPECT_TRUE(half == 0 ? box.bottom < fold : box.top > fold) << "a page stays in its half";
+      }
+    }
+    EXPECT_EQ(inked, c.halvesInked);
+  }
 }
 
 }  // namespace

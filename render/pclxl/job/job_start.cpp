@@ -1,5 +1,7 @@
 #include "job/job_start.h"
 
+#include "job/job_flow.h"
+
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "encoder/xl_tags.h"
 #include "devicedata/device_data_set.h"
 #include "entry/common_exports.h"
+#include "job/job_flow.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
 #include "output/stream_writers.h"
@@ -113,6 +116,7 @@ int SendJobHeaderOrTrailer(XlDevData* dev, int kind) {
     int32_t bookletSides;
     int16_t manualDuplexSheet;
   } extras{0, -1};
+  HeaderPageCounts(dev, &extras.bookletSides, &extras.manualDuplexSheet);
   auto makeJcl = CommonExport<PFN_CwrapperMakeJCL>(kMakeJCL);
   auto deleteJcl = CommonExport<PFN_CwrapperDeleteJCL>(kDeleteJCL);
   if (makeJcl == nullptr || deleteJcl == nullptr) return -1;

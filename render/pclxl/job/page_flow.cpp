@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int32_t kNormalPages = 2;
+constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
 constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -62,26 +63,16 @@ int EndPageOperator(XlDevData* dev) {
   return XlWriteOperator(dev, kXlOpEndPage) < 0 ? -1 : 0;
 }
 
-// The sheets the page description inserts before this sheet: each a blank
-// sheet from the insert tray, then a new section where the device has the
-// command, else a blank back page where the tray's paper is printed on both
-// sides. Not in form jobs, whose pages become a form.
+// The sheets the page description inserts before this sheet, each from
+// the insert tray. Not in form jobs, whose pages become a form.
 int InsertListedSheets(XlDevData* dev) {
   JobSettings& s = dev->jobSettings;
   if (!s.insertListOn || dev->xlJob.formJob) return 0;
-  const uint16_t tray = s.insertListTray;
   int result = 0;
   for (uint16_t& entry : s.insertSheets) {
     if (entry == 0 || entry != dev->jobPage.sheetCount + 1u) continue;
     entry = 0;
-    const bool held = dev->jobSettings.holdPages;
-    if (held) result |= BeginHeldRecording(dev);
-    result |= InsertBlankSheet(dev, tray);
-    if (s.pclNewSection)
-      result |= SendPclXlComment(dev, "FPSN=00");
-    else if (s.duplex == 2 && IsPaperTypeSelectable(dev, &dev->pageLayout.outputPaper, tray))
-      result |= InsertBlankSheet(dev, tray);
-    if (held) result |= EndSheetRecording(dev);
+    result |= InsertSheetFromTray(dev, s.insertListTray, s.holdPages && !s.booklet);
     // The sheet being begun is open again.
     dev->jobPage.jobFlags |= kJobSideOpen;
   }
@@ -276,13 +267,53 @@ int FinishDocument(XlDevData* dev) {
     }
     return result != 0 ? -1 : 0;
   }
-  // A job kept for the end starts here, held pages or not.
-  if (JobOutputDeferred(dev)) result |= BeginJobOutput(dev, 0);
-  if (dev->jobSettings.holdPages && PageStoreActive(dev)) {
+  // A job kept for the end starts here, held pages or not; so does one
+  // kept for manual duplex that a change of paper cancelled.
+  const bool cancelled = IsSelvorPlatform() && (job.passFlags & kPassManualDuplexCancelled);
+  if (JobOutputDeferred(dev) || cancelled) {
+    result |= BeginJobOutput(dev, 0);
+    if (!InterposerCoverHeld(dev)) result |= WriteInterposerCover(dev);
+  }
+  const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
+  if (stored && PageStoreActive(dev)) {
     result |= OutputHeldCopies(dev);
     result |= DiscardPageStore(dev);
   }
+  // Held pages end each copy with the end sheet.
+  if (!dev->jobSettings.holdPages) result |= InsertEndSheet(dev);
   result |= EndJobOutput(dev);
+  return result != 0 ? -1 : 0;
+}
+
+int InsertSheetFromTray(XlDevData* dev, uint16_t tray, bool held) {
+  if (dev == nullptr) return -1;
+  const JobSettings& s = dev->jobSettings;
+  int result = held ? BeginHeldRecording(dev) : 0;
+  result |= InsertBlankSheet(dev, tray);
+  if (s.pclNewSection)
+    result |= SendPclXlComment(dev, "FPSN=00");
+  else if (s.duplex == 2 && IsPaperTypeSelectable(dev, &dev->pageLayout.outputPaper, tray))
+    result |= InsertBlankSheet(dev, tray);
+  if (held) result |= EndSheetRecording(dev);
+  return result != 0 ? -1 : 0;
+}
+
+bool InterposerCoverHeld(const XlDevData* dev) { return dev->jobSettings.holdPages && !dev->jobSettings.booklet; }
+
+int WriteInterposerCover(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  const JobSettings& s = dev->jobSettings;
+  if (s.coverMode != kCoverInterposer || dev->xlJob.formJob) return 0;
+  return InsertSheetFromTray(dev, s.coverTray, InterposerCoverHeld(dev));
+}
+
+int InsertEndSheet(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  const JobSettings& s = dev->jobSettings;
+  if (!s.closingInsertOn || dev->xlJob.formJob) return 0;
+  int result = StartComposerPage(dev, 0);
+  result |= SeparatorStep(dev, s.closingInsertTray, kDuplexBackFace);
+  result |= InsertBlankSheet(dev, s.closingInsertTray);
   return result != 0 ? -1 : 0;
 }
 
@@ -321,7 +352,7 @@ int SkipBackFace(XlDevData* dev, bool force) {
   if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
   const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
-  if (dev->xlJob.blankBackSides || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
+  if (dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
     result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
   result |= Log(dev, u"skip backface of duplex");
   if (held) result |= EndSheetRecording(dev);
@@ -338,7 +369,7 @@ int IsDuplexPaperOk(XlDevData* dev, int kind) {
   if (kind == kDuplexCoverTray) return IsPaperTypeSelectable(dev, &layout.outputPaper, s.coverTray) ? 1 : 0;
   if (dev->jobPage.sideNumber != 1 || s.booklet || !IsPaperTypeSelectable(dev, &layout.outputPaper, layout.paperSource))
     return 0;
-  if (dev->xlJob.blankBackSides || (IsSelvorPlatform() && s.manualDuplex)) return 1;
+  if (dev->jobSettings.reverseOrder || (IsSelvorPlatform() && s.manualDuplex)) return 1;
   return kind == kDuplexJobEnd && s.driverCollation ? 1 : 0;
 }
 

@@ -32,6 +32,20 @@ int FinishDocument(XlDevData* dev);
 
 // A sheet with nothing drawn on it from `tray`, ended with "FPCC=00".
 int InsertBlankSheet(XlDevData* dev, uint16_t tray);
+// A blank sheet between the job's sheets (an inserted sheet, the
+// interposer cover), then a new section where the device has the command,
+// else a blank back page where the tray's paper is printed on both sides;
+// kept among the held pages when `held`.
+int InsertSheetFromTray(XlDevData* dev, uint16_t tray, bool held);
+// The interposer cover (cover mode 2): a blank sheet from the cover tray
+// before the job's first sheet. Held pages keep it as their first page
+// (each copy has one; last when the sheets go out last first); otherwise
+// it follows the job start, which for a job kept for the end is there.
+int WriteInterposerCover(XlDevData* dev);
+bool InterposerCoverHeld(const XlDevData* dev);
+// The end sheet the job asks for (setting 405): a new section or the last
+// sheet's blank back face, then a blank sheet from the end sheet's tray.
+int InsertEndSheet(XlDevData* dev);
 // Ends the back face of a duplex sheet whose front is printed: a blank
 // sheet when blank back sides are asked or `force`, kept among the held
 // pages when pages are held.

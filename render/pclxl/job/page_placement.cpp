@@ -18,3 +18,19 @@ int SetLogicalPageTransform(XlDevData* dev) {
   if (ComputePageMatrix(dev, &matrix) != 0) return -1;
   return SetPageTransform(dev, matrix);
 }
+
+int BindingDirection(const XlDevData* dev) {
+  if (dev == nullptr) return 0;
+  const JobSettings& s = dev->jobSettings;
+  const PageLayout& layout = dev->pageLayout;
+  if (s.booklet) {
+    const int32_t o = layout.landscapeSheet;
+    if (layout.bookletBinding == 1) return o == 0 ? 3 : o == 1 ? 2 : 0;
+    if (layout.bookletBinding == 2) return o == 1 ? 1 : o == 0 ? 4 : 0;
+    return 0;
+  }
+  if (layout.pagesPerSheet >= 2) return 0;
+  const int32_t o = layout.orientation;
+  if (s.poster && s.nupValue326 == 2 && s.nupValue344 == 1) return o == 0 ? 3 : o == 1 ? 1 : 0;
+  return o == 0 ? 1 : o == 1 ? 3 : 0;
+}

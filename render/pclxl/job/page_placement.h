@@ -10,3 +10,10 @@ int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix);
 // ComputePageMatrix, or the identity for a page that is drawn on the sheet
 // as it stands; then SetPageTransform.
 int SetLogicalPageTransform(XlDevData* dev);
+
+// The binding direction the FPDD job command tells the printer (1 to 4, 0
+// none), from the layout as the job's output begins: a booklet by its
+// binding and its sheet's orientation, single pages by their orientation
+// (a poster folded across by the other rule); sheets of several pages tell
+// none.
+int BindingDirection(const XlDevData* dev);

@@ -31,7 +31,7 @@ int StartComposerPage(XlDevData* dev, int reset) {
   if (reset) {
     ResetGraphicsStateCache(dev);
     const JobSettings& job = dev->jobSettings;
-    composer->pagesHeld = job.poster || job.booklet || dev->xlJob.blankBackSides ||
+    composer->pagesHeld = job.poster || job.booklet || dev->jobSettings.reverseOrder ||
                           (IsSelvorPlatform() && job.manualDuplex);
     composer->pageOpen = 1;
   }

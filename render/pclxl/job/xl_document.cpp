@@ -7,6 +7,7 @@
 #include "entry/common_exports.h"
 #include "image/image_jpeg.h"
 #include "entry/module_locks.h"
+#include "entry/escape_state.h"
 #include "entry/module_services.h"
 #include "job/document.h"
 #include "job/document_objects.h"
@@ -14,6 +15,7 @@
 #include "job/job_flow.h"
 #include "job/job_start.h"
 #include "job/page_flow.h"
+#include "job/page_placement.h"
 #include "job/page_setup.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
 constexpr uint16_t kSettingImageCompression = 330;
+constexpr uint16_t kSettingPagesPerSheet = 295;
+constexpr uint16_t kSettingPosterOrBooklet = 321;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
@@ -49,13 +53,13 @@ FormGeometry FormOf(const PaperRecord& paper) {
   return form;
 }
 
-// Layouts this module cannot print yet: booklets (the core plays no
-// booklet side), an interposer cover and the passes of manual duplex. Such
-// a job fails at its first page instead of printing pages in the wrong
-// place or order.
-bool LayoutUnsupported(const XlDevData* dev) {
+// Whether the settings ask for another page layout (pages a sheet, poster
+// or booklet) than the job started with: a reset during the document.
+bool PageLayoutChanged(XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  return job.booklet || job.coverMode == 2 || (IsSelvorPlatform() && job.manualDuplex);
+  const int64_t kind = ReadSettingNumber(dev, kSettingPosterOrBooklet);
+  const int64_t pages = ReadSettingNumber(dev, kSettingPagesPerSheet);
+  return pages != job.pagesPerSheet || (kind == 1) != (job.poster != 0) || (kind == 2) != (job.booklet != 0);
 }
 
 }  // namespace
@@ -107,6 +111,9 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
 int SetUpJobPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   bool ok = true;
+  // What the application asked through the private escapes (pages a
+  // sheet, duplex, layout) stands in the settings the job reads.
+  ApplyEscapeOverrides(dev);
   auto setJobInfo = CommonExport<PFN_CwrapperSetValueToJobInfo>(kSetValueToJobInfo);
   if (setJobInfo == nullptr || setJobInfo(dev->pdev, kJobOwnerSettingId, dev->escape.jobOwner.data()) == 0)
     ok = false;
@@ -126,6 +133,7 @@ int SetUpJobPage(XlDevData* dev) {
   if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
   if (ReadPageLayout(dev, &layout) != 0) ok = false;
+  dev->xlJob.bindingDirection = BindingDirection(dev);
   JobPageState& job = dev->jobPage;
   job.logicalPageCount = 0;
   job.sheetCount = 0;
@@ -146,15 +154,44 @@ int BeginPageOutput(XlDevData* dev) {
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
-  if (result == 0 && (LayoutUnsupported(dev) || (JobOutputDeferred(dev) && !dev->jobSettings.holdPages))) result = -1;
+  const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
+  if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
+  if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
     AbortDocument(dev);
     return -1;
   }
   return 0;
+}
+
+int ApplyPageGeometry(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  JobPageState& job = dev->jobPage;
+  if (!Has(dev, kJobPageSettingsChanged)) return 0;
+  // The reset's paper and orientation hold from this page on.
+  PageLayout& layout = dev->pageLayout;
+  int customForm = 0;
+  if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, &customForm) != 0) return -1;
+  if (customForm && dev->jobSettings.customPaper)
+    ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
+  if (!PageLayoutChanged(dev)) return 0;
+  // A layout cannot change inside the job: a sheet with pages left on it
+  // ends, and the rest of the job prints one page a sheet.
+  int result = 0;
+  if (Has(dev, kJobSideOpen) && job.logicalIndex > 0) {
+    result |= SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
+    result |= EndSheet(dev);
+  }
+  dev->xlJob.layoutChanged = 1;
+  layout.pagesPerSheet = layout.columns = layout.rows = 1;
+  layout.rotatedGrid = 0;
+  layout.cellsLandscape = layout.landscapeSheet;
+  layout.posterTilesX = layout.posterTilesY = 1;
+  layout.halfSheetMode = 0;
+  return result != 0 ? -1 : 0;
 }
 
 int EnsurePageStarted(XlDevData* dev) {
@@ -167,6 +204,7 @@ int EnsurePageStarted(XlDevData* dev) {
     result |= BeginPageOutput(dev);
     if (Has(dev, kJobAborted)) return -1;
   }
+  if (result == 0) result |= ApplyPageGeometry(dev);
   if (result == 0 && !Has(dev, kJobSideOpen)) result |= BeginSheet(dev);
   if (result == 0) result |= BeginLogicalPage(dev);
   if (result != 0) AbortDocument(dev);

@@ -12,6 +12,10 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName);
 int BeginPageOutput(XlDevData* dev);
 int SetUpJobPage(XlDevData* dev);
 int EnsurePageStarted(XlDevData* dev);
+// After a reset of the device context during the document: the new paper
+// from this page on; a new page layout ends a sheet with pages left on it
+// and prints the rest of the job one page a sheet, directly.
+int ApplyPageGeometry(XlDevData* dev);
 // Every drawing path asks first: the document is open and a page is open
 // to draw on (a stamp draws without opening one).
 int PrepareDrawing(XlDevData* dev);

@@ -226,13 +226,16 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   bool printerCopies = Value(dev, 8206) != 0;
   if (IsSelvorPlatform()) printerCopies = Value(dev, 8206) != 0 && Value(dev, 1344) != 0;
   job->driverCollation = job->copies != 1 && job->collate && !printerCopies;
-  xl->blankBackSides = Flag(dev, 1312);
+  // Setting 1312: the sheets go out last first (the core's order of the
+  // held pages); a duplex job's lone front gets a blank back, so that the
+  // reversed sheets still pair their pages.
+  job->reverseOrder = Flag(dev, 1312) ? 1 : 0;
   if (IsSelvorPlatform())
     job->manualDuplex = job->duplex == 2 && Option(dev, "pfsst_ManualDuplex") == "True" && Value(dev, 1365) != 0;
   const bool tmbData = !dev->jobManagement.first.empty() || !dev->jobManagement.second.empty();
   job->tmbMode = Flag(dev, 1339) && tmbData;
   job->holdPages =
-      job->driverCollation || xl->blankBackSides || job->tmbMode || (IsSelvorPlatform() && job->manualDuplex);
+      job->driverCollation || job->reverseOrder || job->tmbMode || (IsSelvorPlatform() && job->manualDuplex);
   job->jobOutputAtEnd = job->bookletFinishingByJcl || job->tmbMode;
   xl->orientationComment = Value(dev, 5149) != 0 && !xl->formJob;
   job->jobType = ReadJobType(dev);

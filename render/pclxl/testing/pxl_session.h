@@ -131,7 +131,9 @@ class Session {
   void KeepFont(const std::string& name, const Font& font);
   void KeepRemainingFonts();
   bool RopIsCopy(bool image) const;
-  void ApplyRop(cairo_pattern_t* group, bool image);
+  // `brush` (null: the brush colour) holds the brush's pixels over the
+  // image for P.
+  void ApplyRop(cairo_pattern_t* group, bool image, cairo_pattern_t* brush = nullptr);
 
   const Options& options_;
   bool little_;

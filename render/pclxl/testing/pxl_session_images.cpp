@@ -225,9 +225,19 @@ void Session::DrawImage(const Raster& source, double dest_w, double dest_h) {
   cairo_path_t* path = cairo_copy_path(cr_);
   cairo_save(cr_);
   cairo_new_path(cr_);
+  const bool copy = RopIsCopy(true);
+  // A raster pattern brush is P pixel by pixel: painted over the image's
+  // place, anchored on the page as a fill's would be.
+  cairo_pattern_t* brush = nullptr;
+  if (!copy && state_.brush.kind == 2) {
+    cairo_push_group(cr_);
+    ApplySource(state_.brush);
+    cairo_rectangle(cr_, cursor_x_, cursor_y_, dest_w, dest_h);
+    cairo_fill(cr_);
+    brush = cairo_pop_group(cr_);
+  }
   cairo_translate(cr_, cursor_x_, cursor_y_);
   cairo_scale(cr_, dest_w / raster.width, dest_h / raster.height);
-  const bool copy = RopIsCopy(true);
   if (!copy) cairo_push_group(cr_);
   cairo_set_source_surface(cr_, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
@@ -235,9 +245,10 @@ void Session::DrawImage(const Raster& source, double dest_w, double dest_h) {
   cairo_fill(cr_);
   if (!copy) {
     cairo_pattern_t* group = cairo_pop_group(cr_);
-    ApplyRop(group, true);
+    ApplyRop(group, true, brush);
     cairo_pattern_destroy(group);
   }
+  if (brush != nullptr) cairo_pattern_destroy(brush);
   cairo_restore(cr_);
   cairo_new_path(cr_);
   cairo_append_path(cr_, path);

@@ -287,8 +287,9 @@ void Session::PaintWith(const Source& source, bool fill) {
 
 // Combines a group (what was drawn, over transparency) with the page by the
 // current ROP3, pixel by pixel: D is the page, S the group's pixel, and P the
-// brush colour for images or the group's pixel for vectors.
-void Session::ApplyRop(cairo_pattern_t* group, bool image) {
+// brush colour (or its pattern's pixel) for images or the group's pixel for
+// vectors.
+void Session::ApplyRop(cairo_pattern_t* group, bool image, cairo_pattern_t* brush_group) {
   cairo_surface_t* drawn = nullptr;
   if (cairo_pattern_get_surface(group, &drawn) != CAIRO_STATUS_SUCCESS) return;
   cairo_surface_flush(drawn);
@@ -303,6 +304,27 @@ void Session::ApplyRop(cairo_pattern_t* group, bool image) {
                                                       uint32_t(std::lround(state_.brush.g * 255)) << 8 |
                                                       uint32_t(std::lround(state_.brush.b * 255))
                                                 : 0;
+  // The brush's pixels, where a pattern gives them; white where the
+  // pattern is transparent.
+  cairo_surface_t* pattern = nullptr;
+  double bx = 0, by = 0;
+  int bw = 0, bh = 0, bstride = 0;
+  if (brush_group != nullptr && cairo_pattern_get_surface(brush_group, &pattern) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(pattern);
+    cairo_surface_get_device_offset(pattern, &bx, &by);
+    bw = cairo_image_surface_get_width(pattern);
+    bh = cairo_image_surface_get_height(pattern);
+    bstride = cairo_image_surface_get_stride(pattern);
+  } else {
+    pattern = nullptr;
+  }
+  auto brush_at = [&](int x, int y) {
+    const int px = x + int(bx), py = y + int(by);
+    if (pattern == nullptr || px < 0 || py < 0 || px >= bw || py >= bh) return brush;
+    const uint32_t v =
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(pattern) + size_t(py) * size_t(bstride))[px];
+    return (v >> 24) < 0x80 ? 0xFFFFFFu : v & 0xFFFFFF;
+  };
   for (int gy = 0; gy < gh; ++gy) {
     const int y = gy - int(dy);
     if (y < 0 || y >= ph) continue;
@@ -311,7 +333,7 @@ void Session::ApplyRop(cairo_pattern_t* group, bool image) {
     for (int gx = 0; gx < gw; ++gx) {
       const int x = gx - int(dx);
       if (x < 0 || x >= pw || (src[gx] >> 24) < 0x80) continue;
-      const uint32_t s = src[gx], p = image ? brush : s, d = dst[x];
+      const uint32_t s = src[gx], p = image ? brush_at(x, y) : s, d = dst[x];
       uint32_t out = 0;
       for (int shift : {0, 8, 16})
         out |= uint32_t(Rop3(rop, uint8_t(d >> shift), uint8_t(s >> shift), uint8_t(p >> shift))) << shift;

@@ -11,7 +11,9 @@ its printable area (ring k black when bit k of the number is set) inside
 a black frame whose top left corner is cut away: readable whichever way
 the page is turned, and the cut corner tells the turn.
 
-Environment: VEL_BIN (the built programs), VEL_SAMPLES (the samples)."""
+Environment: VEL_BIN (the built programs), VEL_SAMPLES (the samples);
+VEL_LAYOUT_CHANGES (optional: changes for every job, such as PDLKind=PCL
+to place the pages through the PCL XL module)."""
 
 import os
 import re
@@ -129,6 +131,9 @@ TWO_UP_ORDERS = {"Regular_Horz": 1, "Converse_Horz": 2}
 class LayoutTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        cls.changes = os.environ.get("VEL_LAYOUT_CHANGES", "").split()
+        if "PDLKind=PCL" in cls.changes:
+            print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
         cls.out = tempfile.mkdtemp(prefix="velprint-layout-")
         cls.machine = print_compare.Machine(os.environ["VEL_BIN"], os.path.join(cls.out, "root"))
         print_compare.install(cls.machine, os.environ["VEL_SAMPLES"], os.path.join(cls.out, "stage"))
@@ -139,7 +144,7 @@ class LayoutTest(unittest.TestCase):
         shutil.rmtree(cls.out, ignore_errors=True)
 
     def print_job(self, script, *changes):
-        out = self.machine.run("velprint", "print", print_compare.PRINTER, script, *changes)
+        out = self.machine.run("velprint", "print", print_compare.PRINTER, script, *self.changes, *changes)
         found = re.search(r"spooled job (\d+)", out)
         if not found:
             raise RuntimeError(f"velprint print named no job:\n{out}")
