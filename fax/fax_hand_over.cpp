@@ -107,7 +107,10 @@ BOOL StartDocFaxAio(void*, HWND parent, void* buffer) {
   // Built whole in a buffer of our own: a failure leaves the host's intact.
   std::vector<char> job(fax::kFaxHandOverBuffer);
   const int written = fax::WriteFaxJobAttributes(*record, job.data(), job.size(), std::time(nullptr));
-  if (written < 0) return FALSE;
+  if (written < 0) {
+    fax::Tell("the job text cannot be made: a fax number breaks its character rules or a password cannot be sealed");
+    return FALSE;
+  }
   std::memcpy(buffer, job.data(), static_cast<size_t>(written) + 1);
   return TRUE;
 }
