@@ -65,7 +65,7 @@ class FaxPrompt : public ::testing::Test {
     if (printer_) ClosePrinter(printer_);
   }
   // A printer whose driver has a help file, or none.
-  void Install(bool help) {
+  void Install(bool help, const char16_t* port = u"FILE:") {
     const std::u16string staging = u"C:\\Windows\\System32\\spool\\drivers\\x64\\";
     fs::create_directories(velwin::HostPath(staging));
     std::u16string deps;
@@ -86,7 +86,7 @@ class FaxPrompt : public ::testing::Test {
     PRINTER_INFO_2W p{};
     p.pPrinterName = name.data();
     p.pDriverName = driver.data();
-    p.pPortName = const_cast<LPWSTR>(u"FILE:");
+    p.pPortName = const_cast<LPWSTR>(port);
     p.pDatatype = const_cast<LPWSTR>(u"RAW");
     HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
     ASSERT_NE(added, nullptr);
@@ -216,6 +216,28 @@ TEST_F(FaxPrompt, TheClassicLibraryAndACancel) {
   setenv("VEL_FAXEX_CANCEL", "1", 1);
   EXPECT_FALSE(Again(&cancelled));
   EXPECT_TRUE(cancelled);
+}
+
+// The phone-book tool's question where the device is: a printer on a USB
+// port is local, and the device is not asked.
+TEST_F(FaxPrompt, APrinterOnAUsbPortIsLocal) {
+  Install(true, u"USB001");
+  auto model = Model("velfax.dll");
+  model->options["pfsst_OEM"] = "Tunmo";
+  model->globals["*CapSupport_LOCAL_ADC:"] = "True";
+  model->SetPrinter(printer_);
+  TableModelMgr& table = *model;
+  event_ = std::make_unique<FaxEvent>(printer_, std::move(model));
+  PrintTimeData data(table);
+  Qvpf::CPrintingUIInfo context(printer_);
+  StringsProxy proxy(&context, &data.Data());
+  ASSERT_TRUE(proxy.RegisterDeviceAddressCallback());
+  uint16_t kind = 7;
+  char16_t address[48] = u"untouched";
+  EXPECT_EQ(Qvpf::SupplyFaxDeviceAddress(&kind, address), 1);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(std::u16string(address), u"untouched");
+  EXPECT_EQ(Qvpf::SupplyFaxDeviceAddress(nullptr, address), 0);
 }
 
 TEST(FaxCoverFlatten, TextsBehindTheHeaderInSlotOrder) {
