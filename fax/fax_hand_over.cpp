@@ -41,9 +41,7 @@ void CopyWide(char16_t (&field)[N], std::u16string_view text) {
   field[n] = 0;
 }
 
-void Tell(const std::string& text) {
-  OutputDebugStringW(velwin::ToUtf16("velfax: " + text + "\n").c_str());
-}
+void Tell(const std::string& text) { OutputDebugStringW(velwin::ToUtf16("velfax: " + text + "\n").c_str()); }
 
 }  // namespace
 

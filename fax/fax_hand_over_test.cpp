@@ -1,5 +1,7 @@
 // The job hand-over and the phone-book tool, through the library's exports
 // as the host binds them.
+#include "fax_hand_over.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "fax_exports.h"
-#include "fax_hand_over.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/prompt_answers.h"
@@ -52,7 +53,8 @@ TEST_F(FaxHandOver, TheRecipientsGivenBecomeTheJobText) {
   ASSERT_EQ(start_(nullptr, nullptr, buffer.data()), TRUE);
   // First name unknown and one other; the number summary marks the others.
   EXPECT_EQ(std::string(buffer.data()),
-            "\xB5\xDA\xD2\xBB\xB8\xF6\xC3\xFB\xB3\xC6\xCE\xB4\xD6\xAA\x20\xBC\xB0" "1\xB8\xF6\xC6\xE4\xCB\xFB\n"
+            "\xB5\xDA\xD2\xBB\xB8\xF6\xC3\xFB\xB3\xC6\xCE\xB4\xD6\xAA\x20\xBC\xB0"
+            "1\xB8\xF6\xC6\xE4\xCB\xFB\n"
             "123,...\n"
             "@PJL SET JOBATTR=\"@FANU=123{20}{30}\"\n"
             "@PJL SET JOBATTR=\"@FANU=03-222{20}{30}\"\n");
@@ -65,11 +67,11 @@ TEST_F(FaxHandOver, WithoutAnAnswerOrWithABadOneTheBufferIsKept) {
   EXPECT_EQ(start_(nullptr, nullptr, buffer.data()), FALSE) << "no recipients given";
   EXPECT_EQ(buffer, input);
   const std::vector<std::vector<std::string>> refused = {
-      {"12\"3"},                                     // a quote would end the PJL value
-      {"12\r\n@PJL SET X=1"},                        // nor may a line break add a line
-      {""},                                          // an empty number
-      {std::string(51, '1')},                        // longer than the field
-      std::vector<std::string>(31, "1"),             // more than the dialog admits
+      {"12\"3"},                          // a quote would end the PJL value
+      {"12\r\n@PJL SET X=1"},             // nor may a line break add a line
+      {""},                               // an empty number
+      {std::string(51, '1')},             // longer than the field
+      std::vector<std::string>(31, "1"),  // more than the dialog admits
   };
   for (const auto& numbers : refused) {
     velwin::prompts::SetAnswer(kFaxRecipients, numbers);
@@ -88,12 +90,8 @@ TEST(FaxHandOverText, SplitsAtTheLastBackslashAfterTheFirstCharacter) {
   struct Case {
     std::u16string text, key, model;
   } cases[] = {
-      {u"Key\\Model", u"Key", u"Model"},
-      {u"A\\B\\C", u"A\\B", u"C"},
-      {u"\\Model", u"\\Model", u""},
-      {u"NoSeparator", u"NoSeparator", u""},
-      {u"Key\\", u"Key", u""},
-      {u"", u"", u""},
+      {u"Key\\Model", u"Key", u"Model"},     {u"A\\B\\C", u"A\\B", u"C"}, {u"\\Model", u"\\Model", u""},
+      {u"NoSeparator", u"NoSeparator", u""}, {u"Key\\", u"Key", u""},     {u"", u"", u""},
   };
   for (const Case& c : cases) {
     const fax::KeyAndModel parts = fax::SplitKeyAndModel(c.text);
@@ -135,7 +133,8 @@ TEST_F(FaxHandOver, ThePhoneBookToolStartsWithTheModelAsOneArgument) {
   for (const auto& call : calls) args.emplace_back(call.args.begin() + 1, call.args.end());
   std::sort(args.begin(), args.end());
   EXPECT_EQ(args[0], (std::vector<std::string>{"/OFFLINE", "/MODEL", "Corvus", "/IF_VERSION", "3"}));
-  EXPECT_EQ(args[1], (std::vector<std::string>{"/OFFLINE", "/MODEL", "Corvus \"C40\" /NET 10.0.0.1", "/IF_VERSION", "3"}));
+  EXPECT_EQ(args[1],
+            (std::vector<std::string>{"/OFFLINE", "/MODEL", "Corvus \"C40\" /NET 10.0.0.1", "/IF_VERSION", "3"}));
   EXPECT_EQ(phonebook_(nullptr, std::u16string(264, u'k').c_str()), 0) << "longer than the text field";
 }
 

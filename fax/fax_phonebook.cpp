@@ -68,10 +68,11 @@ int uiPhonebook(HWND parent, const char16_t* text) {
   const bool opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, parts.key.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS;
   if (!opened || !ReadPathValue(key, u"ABENAME", &tool)) {
     if (opened) RegCloseKey(key);
-    MessageBoxW(parent,
-                u"\u672A\u80FD\u542F\u52A8\u4F20\u771F\u7535\u8BDD\u7C3F\u5DE5\u5177\u3002\n"
-                u"\u8BF7\u68C0\u67E5\u662F\u5426\u5DF2\u6B63\u786E\u5B89\u88C5\u4F20\u771F\u7535\u8BDD\u7C3F\u5DE5\u5177\u3002",
-                u"\u8B66\u544A", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(
+        parent,
+        u"\u672A\u80FD\u542F\u52A8\u4F20\u771F\u7535\u8BDD\u7C3F\u5DE5\u5177\u3002\n"
+        u"\u8BF7\u68C0\u67E5\u662F\u5426\u5DF2\u6B63\u786E\u5B89\u88C5\u4F20\u771F\u7535\u8BDD\u7C3F\u5DE5\u5177\u3002",
+        u"\u8B66\u544A", MB_OK | MB_ICONEXCLAMATION);
     return 1;
   }
   const std::u16string device = DeviceArgument(key);

@@ -6,7 +6,6 @@
 // with its fax unit installed; the render module is the recording one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +13,7 @@
 #include <string>
 
 #include "jobheader/testing/pjl_checker.h"
-#include "jobheader/testing/test_keys.h"
-#include "velwin/spooler.h"
-#include "velwin/testing/temp_root.h"
-#include "velwin/testing/tool_run.h"
+#include "printed_job_fixture.h"
 
 namespace fax_road {
 namespace {
@@ -30,17 +26,7 @@ using velwin::testing::ToolRun;
 constexpr int kStyleJobAttr = 3;
 constexpr int kPdlRqtm = 3;
 
-std::string HexOf(const std::vector<unsigned char>& bytes) {
-  std::string out;
-  char digits[3];
-  for (unsigned char b : bytes) {
-    std::snprintf(digits, sizeof digits, "%02x", b);
-    out += digits;
-  }
-  return out;
-}
-
-class VelprintFax : public velwin::testing::SysRootTest {
+class VelprintFax : public printed_job::FirstPrintedJob {
  protected:
   void SetUp() override {
     setenv("VEL_TEST_RECORDING", (root() / "recording.txt").c_str(), 1);
@@ -53,14 +39,9 @@ class VelprintFax : public velwin::testing::SysRootTest {
     unsetenv("VEL_FAXEX_RECORD");
   }
 
-  static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
-  std::string Machine() const { return "VEL_SYSROOT=" + ShellQuoted(root()) + " "; }
-  int Admin(const std::string& args) {
-    return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
-  }
   // The sample with `tail` added at the end of its description, the fax
   // library `library` beside the plug-ins and a help file.
-  void Install(const std::string& library, const std::string& tail) {
+  void InstallFax(const std::string& library, const std::string& tail) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
@@ -70,8 +51,8 @@ class VelprintFax : public velwin::testing::SysRootTest {
     std::ofstream(stage / "corvus.dxd", std::ios::binary) << description.str();
     std::ofstream(stage / "corvus.chm", std::ios::binary) << "help";
     fs::copy_file(Bin() + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
-    std::string files = " --file " + ShellQuoted(stage / "corvus.dxd") + " --file " + ShellQuoted(stage / "corvus.chm") +
-                        " --file " + ShellQuoted(stage / "libvelrenda.so");
+    std::string files = " --file " + ShellQuoted(stage / "corvus.dxd") + " --file " +
+                        ShellQuoted(stage / "corvus.chm") + " --file " + ShellQuoted(stage / "libvelrenda.so");
     for (const char* name : {"corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc",
                              "corvus.cfg", "corvus.gpd", "corvus.ini"})
       files += " --file " + corvus + name;
@@ -82,15 +63,10 @@ class VelprintFax : public velwin::testing::SysRootTest {
                     "libvelspool.so --data " + ShellQuoted(stage / "corvus.dxd") + files),
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
-    ASSERT_EQ(Admin("setting set crypt.device.public_key " + HexOf(device_.PublicBlob())), 0);
-  }
-  std::string Document() {
-    const fs::path path = root() / "doc.prn";
-    std::ofstream(path) << "vel-print 1\npage\nrect 0 0 100 100\npage\nrect 0 0 50 50\n";
-    return ShellQuoted(path);
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + printed_job::Hex(device_.PublicBlob())), 0);
   }
   ToolRun Print(const std::string& args) {
-    return RunTool(Machine() + Bin() + "velprint print Corvus " + Document() + " " + args);
+    return RunTool(Machine() + Bin() + "velprint print Corvus " + Document(2) + " " + args);
   }
   // The spooled job's header (before the first page) and its page count.
   std::string Header(const ToolRun& run, int* pages) {
@@ -105,7 +81,6 @@ class VelprintFax : public velwin::testing::SysRootTest {
   }
 
   fs::path faxex_;
-  Qvpf::testing::TestKeys device_;
 };
 
 constexpr const char* kAllInOne =
@@ -113,7 +88,7 @@ constexpr const char* kAllInOne =
     "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n";
 
 TEST_F(VelprintFax, TheNumbersGivenReachTheJobHeader) {
-  Install("libvelfax.so", kAllInOne);
+  InstallFax("libvelfax.so", kAllInOne);
   const ToolRun run = Print("JobType=Fax --fax 123 --fax 03-ABC");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   int pages = 0;
@@ -131,7 +106,7 @@ TEST_F(VelprintFax, TheNumbersGivenReachTheJobHeader) {
 }
 
 TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
-  Install("libvelfax.so", kAllInOne);
+  InstallFax("libvelfax.so", kAllInOne);
   ToolRun run = Print("JobType=Fax");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_NE(run.out.find("none were given"), std::string::npos) << run.out;
@@ -141,7 +116,7 @@ TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
 }
 
 TEST_F(VelprintFax, WithoutTheFaxUnitAFaxJobPrintsAsANormalOne) {
-  Install("libvelfax.so", "*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n");
+  InstallFax("libvelfax.so", "*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n");
   const ToolRun run = Print("JobType=Fax");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   int pages = 0;
@@ -152,9 +127,9 @@ TEST_F(VelprintFax, WithoutTheFaxUnitAFaxJobPrintsAsANormalOne) {
 }
 
 TEST_F(VelprintFax, AnotherMakersLibraryWithTheCoverSheet) {
-  Install("libvelfaxex.so",
-          "*SvFaxDLL: \"velfaxex.dll\"\r\n*CapSupport_ENABLE_FAX_COVER_SHEET: True\r\n"
-          "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n");
+  InstallFax("libvelfaxex.so",
+             "*SvFaxDLL: \"velfaxex.dll\"\r\n*CapSupport_ENABLE_FAX_COVER_SHEET: True\r\n"
+             "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n");
   const ToolRun run = Print("JobType=Fax");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   int pages = 0;

@@ -37,10 +37,12 @@ bool CDocEvent::PromptFaxJob(Qvpf::IDataMgr* data, HWND parent, Qvpf::JobInfoRec
   if (proxy->Binding().bound && proxy->Binding().setupCallback) proxy->RegisterDeviceAddressCallback();
   std::string answer;
   int result = 0;
-  if (IsAioFaxDevice()) result = proxy->PromptAio(parent, &answer, cancelled);
+  if (IsAioFaxDevice())
+    result = proxy->PromptAio(parent, &answer, cancelled);
   else if (IsModelCapabilityTrue(manager_.get(), "CapSupport_ENABLE_FAX_COVER_SHEET"))
     result = proxy->PromptWithCoverSheet(parent, &answer, cancelled, &faxCoverSheet_);
-  else result = proxy->PromptClassic(parent, &answer, cancelled);
+  else
+    result = proxy->PromptClassic(parent, &answer, cancelled);
   if (result != 1) return false;
   record.SetStringA(Qvpf::kFaxRecipientText, TakeLine(answer));
   record.SetStringA(Qvpf::kFaxNumberText, TakeLine(answer));

@@ -20,11 +20,6 @@ constexpr UINT kDocumentFolderString = 26107;
 constexpr UINT kDocumentFolderKeyString = 20835;
 constexpr UINT kAddressBookKeyString = 20846;
 
-template <typename Fn>
-Fn Bind(HMODULE module, const char* name) {
-  return velwin::ProcAs<Fn>(GetProcAddress(module, name));
-}
-
 }  // namespace
 
 bool CPrintingUIInfo::GetHelpFile(std::u16string* path) {
@@ -56,13 +51,14 @@ bool CSvFaxHandlerProxy::OpenFaxLibrary(HMODULE pluginModule) {
   HMODULE module = velwin::LoadLibraryFromFolder(folder, Utf8ToWString(name), LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return false;
   binding_.module = module;
-  binding_.setHelpFax = Bind<SvFaxBinding::SetHelpFaxFn>(module, "SetHelpFax");
-  binding_.uiPhonebook = Bind<SvFaxBinding::PhonebookFn>(module, "uiPhonebook");
-  binding_.startDocFax = Bind<SvFaxBinding::StartDocFaxFn>(module, "StartDocFax");
-  binding_.startDocFaxEx = Bind<SvFaxBinding::StartDocFaxExFn>(module, "StartDocFaxEx");
-  binding_.startDocFaxAio = Bind<SvFaxBinding::StartDocFaxAioFn>(module, "StartDocFaxAio");
-  binding_.freeAllocatedMemory = Bind<SvFaxBinding::FreeMemoryFn>(module, "FreeAllocatedMemory_Fax");
-  binding_.setupCallback = Bind<SvFaxBinding::SetupCallbackFn>(module, "SetupGDPCallbackAio");
+  binding_.setHelpFax = velwin::ProcAs<SvFaxBinding::SetHelpFaxFn>(GetProcAddress(module, "SetHelpFax"));
+  binding_.uiPhonebook = velwin::ProcAs<SvFaxBinding::PhonebookFn>(GetProcAddress(module, "uiPhonebook"));
+  binding_.startDocFax = velwin::ProcAs<SvFaxBinding::StartDocFaxFn>(GetProcAddress(module, "StartDocFax"));
+  binding_.startDocFaxEx = velwin::ProcAs<SvFaxBinding::StartDocFaxExFn>(GetProcAddress(module, "StartDocFaxEx"));
+  binding_.startDocFaxAio = velwin::ProcAs<SvFaxBinding::StartDocFaxAioFn>(GetProcAddress(module, "StartDocFaxAio"));
+  binding_.freeAllocatedMemory =
+      velwin::ProcAs<SvFaxBinding::FreeMemoryFn>(GetProcAddress(module, "FreeAllocatedMemory_Fax"));
+  binding_.setupCallback = velwin::ProcAs<SvFaxBinding::SetupCallbackFn>(GetProcAddress(module, "SetupGDPCallbackAio"));
   binding_.bound = 1;
   return true;
 }

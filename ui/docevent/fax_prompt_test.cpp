@@ -32,9 +32,12 @@ class StringsProxy : public Qvpf::CSvFaxHandlerProxy {
 
  protected:
   bool LoadModelString(UINT id, std::u16string* text) override {
-    if (id == 20846) *text = u"Software\\Vel\\FaxBook";
-    else if (id == 20835) *text = u"Software\\Vel\\FaxFolder";
-    else return false;
+    if (id == 20846)
+      *text = u"Software\\Vel\\FaxBook";
+    else if (id == 20835)
+      *text = u"Software\\Vel\\FaxFolder";
+    else
+      return false;
     return true;
   }
 };

@@ -11,11 +11,6 @@ namespace {
 constexpr uint16_t kStringKind = 5;
 constexpr uint16_t kStringVersion = 1;
 
-template <typename Fn>
-Fn Bind(HMODULE module, const char* name) {
-  return velwin::ProcAs<Fn>(GetProcAddress(module, name));
-}
-
 }  // namespace
 
 JobOwnerHelperBinding::~JobOwnerHelperBinding() {
@@ -38,11 +33,12 @@ bool JobOwnerHelperBinding::BindJobOwnerHelperDll() {
   // from the description, and loading runs the library's constructors.
   module_ = velwin::LoadLibraryFromFolder(folder, file, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module_) return false;
-  isValid_ = Bind<IsValidFn>(module_, "DHIsValidJobOwnerStringCodeAndLengthW");
-  fromInput_ = Bind<FromInputFn>(module_, "DHGetVJCLStringOfJobOwnerFromInputW");
-  fromUserHost_ = Bind<FromUserHostFn>(module_, "DHGetVJCLStringOfJobOwnerStringFromUserHostName");
-  hostAddress_ = Bind<HostAddressFn>(module_, "DHGetVJCLStringOfHostAddress");
-  nup_ = Bind<NupFn>(module_, "DHGetVJCLStringOfNup");
+  isValid_ = velwin::ProcAs<IsValidFn>(GetProcAddress(module_, "DHIsValidJobOwnerStringCodeAndLengthW"));
+  fromInput_ = velwin::ProcAs<FromInputFn>(GetProcAddress(module_, "DHGetVJCLStringOfJobOwnerFromInputW"));
+  fromUserHost_ =
+      velwin::ProcAs<FromUserHostFn>(GetProcAddress(module_, "DHGetVJCLStringOfJobOwnerStringFromUserHostName"));
+  hostAddress_ = velwin::ProcAs<HostAddressFn>(GetProcAddress(module_, "DHGetVJCLStringOfHostAddress"));
+  nup_ = velwin::ProcAs<NupFn>(GetProcAddress(module_, "DHGetVJCLStringOfNup"));
   return true;
 }
 

@@ -24,9 +24,13 @@ struct OwnerCase {
 TEST(JobOwnerHelper, FieldsByOwnerModeAndLibrary) {
   velwin::testing::TempRoot root;
   const OwnerCase cases[] = {
-      {"veldh.dll", {{"SpecifyJobOwnerName_Admin", "LoginName"}, {"SpecifyJobOwnerName_User", "EnterName"}},
-       "OWNER:LOGIN", "HOST:LOCAL"},
-      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", "Ann"}}, "OWNER:Ann",
+      {"veldh.dll",
+       {{"SpecifyJobOwnerName_Admin", "LoginName"}, {"SpecifyJobOwnerName_User", "EnterName"}},
+       "OWNER:LOGIN",
+       "HOST:LOCAL"},
+      {"veldh.dll",
+       {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", "Ann"}},
+       "OWNER:Ann",
        "HOST:LOCAL"},
       // The name is passed on even when it is empty: the library decides.
       {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", ""}}, "OWNER:", "HOST:LOCAL"},
