@@ -16,7 +16,9 @@
 #include "print_time_data.h"
 #include "velwin/paths.h"
 #include "velwin/prompt_answers.h"
+#include "velwin/registry.h"
 #include "velwin/spooler.h"
+#include "velwin/testing/call_record.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -241,6 +243,39 @@ TEST_F(FaxPrompt, APrinterOnAUsbPortIsLocal) {
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(std::u16string(address), u"untouched");
   EXPECT_EQ(Qvpf::SupplyFaxDeviceAddress(nullptr, address), 0);
+}
+
+// The fax tool button's phone book on the Selvor platform: the callback
+// registered, the address-book key of the model, the registered tool
+// started for that model.
+TEST_F(FaxPrompt, ThePhoneBookOpensForTheModel) {
+  Install(true);
+  auto model = Model("velfax.dll");
+  model->options["pfsst_DevicePF"] = "Selvor";
+  model->globals["*ModelNameForAdressBook:"] = "Corvus AIO";
+  TableModelMgr& table = *model;
+  event_ = std::make_unique<FaxEvent>(printer_, std::move(model));
+  PrintTimeData data(table);
+  Qvpf::CPrintingUIInfo context(printer_);
+  StringsProxy proxy(&context, &data.Data());
+  EXPECT_EQ(proxy.GetAddressBookKey(), u"Software\\Vel\\FaxBook\\Corvus AIO");
+
+  const fs::path calls = root_.path() / "calls";
+  ASSERT_TRUE(velwin::testing::InstallCallStandIn(u"C:\\Tools\\book.exe", calls));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Vel\\FaxBook", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::u16string tool = u"C:\\Tools\\book.exe";
+  ASSERT_EQ(RegSetValueExW(key, u"ABENAME", 0, REG_SZ, reinterpret_cast<const BYTE*>(tool.c_str()),
+                           static_cast<DWORD>((tool.size() + 1) * 2)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(proxy.OpenPhonebook(nullptr), 1);
+  const auto started = velwin::testing::WaitForCalls(calls, 1);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>(started[0].args.begin() + 1, started[0].args.end()),
+            (std::vector<std::string>{"/OFFLINE", "/MODEL", "Corvus AIO", "/IF_VERSION", "3"}));
 }
 
 TEST(FaxCoverFlatten, TextsBehindTheHeaderInSlotOrder) {
