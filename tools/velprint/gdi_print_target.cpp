@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/system_errors.h"
+#include "velwin/debug.h"
 #include "velwin/last_error.h"
 #include "velwin/utf.h"
 
@@ -149,8 +150,19 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
   if (deviceDpi_ <= 0) return Refuse("the driver gives the device no resolution");
   DOCINFOW info{sizeof(DOCINFOW), start.documentName.c_str(), nullptr, nullptr, 0};
   SetLastError(0);
+  velwin::debug::ClearOutput();
   const int job = StartDocW(dc_, &info);
-  if (job <= 0) return Failed("StartDocW");
+  if (job <= 0) {
+    Failed("StartDocW");
+    // The driver's prompts say why they could not be answered.
+    const std::vector<std::u16string> said = velwin::debug::Output();
+    if (!said.empty()) {
+      std::string last = velwin::ToUtf8(said.back());
+      while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+      if (!last.empty()) why_ += " (" + last + ")";
+    }
+    return false;
+  }
   job_ = static_cast<DWORD>(job);
   running_ = true;
   return true;

@@ -25,6 +25,7 @@
 #include "spool_job.h"
 #include "user_changes.h"
 #include "velwin/last_error.h"
+#include "velwin/prompt_answers.h"
 #include "velwin/spooler.h"
 #include "velwin/sysroot.h"
 #include "velwin/utf.h"
@@ -97,6 +98,9 @@ int Print(const Invocation& in) {
   velctl::PrinterSession session(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
+  // The fax library's recipient dialog, answered as a user would.
+  if (const std::vector<std::string> numbers = in.Values("--fax"); !numbers.empty())
+    velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, numbers);
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
@@ -184,17 +188,20 @@ int Decode(const Invocation& in) {
   return velcli::kOk;
 }
 
-const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
+const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true},
+                                        {.name = "--fax", .value = "NUMBER", .repeatable = true}};
 const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
 const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
                                          {"--mode", "colour|gray"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "print", .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE]",
+    {.name = "print", .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...]",
      .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
                 "driver, with the printer's settings and the changes given applied as a user's choices;\n"
                 "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
-                "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job",
+                "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job.\n"
+                "A fax job (JobType=Fax) is sent to each --fax NUMBER, the answer of the fax library's\n"
+                "recipient dialog",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
     {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"

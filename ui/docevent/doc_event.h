@@ -16,6 +16,9 @@
 namespace Qvpf {
 class CDdmServer;
 class CDeviceDescription_PlugIn;
+class CPrintingUIInfo;
+class CSvFaxHandlerProxy;
+class IDataMgr;
 }  // namespace Qvpf
 class CRenderSendData;
 class PrintTimeData;
@@ -112,6 +115,12 @@ class CDocEvent {
   bool SetOutputMethodText();
   // The fax job text another program left in the job's one-time file.
   bool ReadOneTimeFile(Qvpf::JobInfoRecord& record);
+  // The fax prompt: the fax library's recipients into fields 22 to 24 (and
+  // its cover sheet kept); false when it gave no job, `cancelled` telling
+  // whether the user cancelled.
+  bool PromptFaxJob(Qvpf::IDataMgr* data, HWND parent, Qvpf::JobInfoRecord& record, bool* cancelled);
+  // An all-in-one device whose fax the library's own dialog serves.
+  bool IsAioFaxDevice();
   // The job information of the document at STARTDOCPOST (always true).
   bool FillJobInfo(DWORD jobId);
   static int PagesPerSheet(const std::string& option);
@@ -135,6 +144,7 @@ class CDocEvent {
   bool FaxHelperNeeded() const { return faxHelperNeeded_; }
   bool JobTypeFixed() const { return jobTypeFixed_; }
   bool DocStarted() const { return docStarted_; }
+  const std::vector<BYTE>& FaxCoverSheet() const { return faxCoverSheet_; }
 
  protected:
   // An escape on the job's device context (ExtEscape).
@@ -154,6 +164,10 @@ class CDocEvent {
   // The printer's name in the ANSI code page, "" when it cannot be read.
   virtual std::string PrinterNameA();
   std::string HelperProgramPath(const char* keyword);
+  // The proxy of one fax prompt (the library loads from the UI plug-in's
+  // folder).
+  virtual std::unique_ptr<Qvpf::CSvFaxHandlerProxy> MakeFaxProxy(Qvpf::CPrintingUIInfo* context,
+                                                                 Qvpf::IDataMgr* data);
   // Inside the 32-bit print thunk (tested once).
   bool IsInSplwow64();
   // The job data goes through a file rather than the job's own escapes.

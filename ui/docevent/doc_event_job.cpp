@@ -4,6 +4,8 @@
 
 #include "description/preconfig/pre_config_info.h"
 #include "doc_event.h"
+#include "job_owner_helper.h"
+#include "module_state.h"
 #include "storage/customize/customize.h"
 
 namespace {
@@ -63,5 +65,6 @@ bool CDocEvent::FillJobInfo(DWORD jobId) {
   SetOutputMethodText();
   record_.SetBytes(Qvpf::kJobId, &jobId, sizeof jobId);
   record_.Fill(printer_);
+  Qvpf::FillHostFields(record_, velui::g_module);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "velwin/printoemui.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
+#include "velwin/window.h"
 
 namespace {
 
@@ -25,6 +26,12 @@ int Unanswerable(const char* what) {
                          .c_str());
   SetLastError(ERROR_NOT_SUPPORTED);
   return DOCUMENTEVENT_FAILURE;
+}
+
+// The fax library was not there, had no help file or gave no job.
+void NoFaxJob() {
+  OutputDebugStringW(u"UI DocumentEvent: the fax library gave no recipients for the fax job; the job is not started.\n");
+  SetLastError(ERROR_NOT_SUPPORTED);
 }
 
 bool Is(const std::string& value, std::initializer_list<const char*> options) {
@@ -73,9 +80,15 @@ bool CDocEvent::CheckSecurePrintSettings(PrintTimeData& data) {
 int CDocEvent::StartDocPrompts() {
   PrintTimeData data(*manager_);
   int answer = DOCUMENTEVENT_SUCCESS;
-  // The fax recipients come from the fax library's dialog, which this
-  // module does not bind yet.
-  if (IsFaxJob() && !ReadOneTimeFile(record_)) answer = Unanswerable("the fax recipients");
+  if (IsFaxJob() && !ReadOneTimeFile(record_)) {
+    bool cancelled = false;
+    if (!PromptFaxJob(&data.Data(), GetActiveWindow(), record_, &cancelled)) {
+      answer = DOCUMENTEVENT_FAILURE;
+      // A library that could not be asked is no cancel by the user.
+      if (cancelled) SetLastError(ERROR_PRINT_CANCELLED);
+      else NoFaxJob();
+    }
+  }
   if (!CheckSecurePrintSettings(data)) answer = DOCUMENTEVENT_FAILURE;
   if (answer != DOCUMENTEVENT_SUCCESS) return answer;
   std::string accounting;

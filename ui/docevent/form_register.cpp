@@ -9,6 +9,8 @@
 #include "description/textcheck/check_string_code.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "job_client_id.h"
+#include "job_owner_helper.h"
+#include "module_state.h"
 #include "tavlib_job_record.h"
 #include "model/computed/computed_features.h"
 #include "velwin/debug.h"
@@ -72,6 +74,7 @@ bool FillFormJobInfo(CDeviceModelMgr& manager, JobInfoRecord& record, const std:
   record.SetStringW(kOutputMethodText, formName);
   record.SetStringW(kDocumentName, formName);
   record.FillJobFields();
+  FillHostFields(record, velui::g_module);
   record.SetStringA(kJobType, "Form");
   const WORD one = 1;
   record.SetBytes(kNupCount, &one, sizeof one);

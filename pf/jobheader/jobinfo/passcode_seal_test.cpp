@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,34 @@ TEST_F(PasscodeSeal, UnsetAndUnopenable) {
     EXPECT_FALSE(Qvpf::UnsealPasscode(record)) << text;
     EXPECT_STREQ(record.GetStringA(Qvpf::kSecurePrintPasscode), "");
   }
+}
+
+// The job-information stream's fuzz seed that carries a sealed passcode
+// opens with the machine's own string key, so the fuzzer reaches the
+// opening of a passcode that is whole. VEL_UPDATE_REFERENCES writes it anew.
+TEST_F(PasscodeSeal, TheFuzzSeedsSealedPasscodeOpens) {
+  const std::string seed = std::string(VEL_FUZZ_DIR) + "/job_info_stream/corpus/sealed_passcode";
+  if (std::getenv("VEL_UPDATE_REFERENCES")) {
+    Qvpf::JobInfoRecord record;
+    record.Init();
+    ASSERT_TRUE(record.SetStringA(Qvpf::kJobType, "SecurePrint"));
+    ASSERT_TRUE(record.SetStringA(Qvpf::kSecurePrintUserId, "user"));
+    ASSERT_TRUE(record.SetStringA(Qvpf::kSecurePrintPasscode, "4711"));
+    Qvpf::CSealedPasscode seal(record);
+    ASSERT_TRUE(seal.Sealed());
+    const std::vector<BYTE> stream = Stream(record);
+    std::ofstream(seed, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()),
+                                                static_cast<std::streamsize>(stream.size()));
+  }
+  std::ifstream in(seed, std::ios::binary);
+  ASSERT_TRUE(in) << seed;
+  const std::vector<BYTE> stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(Holds(stream, "4711"));
+  Qvpf::JobInfoRecord read;
+  read.Init();
+  ASSERT_TRUE(Qvpf::ReadJobInfoBlob(read, stream));
+  ASSERT_TRUE(Qvpf::UnsealPasscode(read));
+  EXPECT_STREQ(read.GetStringA(Qvpf::kSecurePrintPasscode), "4711");
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The job hand-over: the host's text in, the recipients asked for, the job
+// text out in the same buffer.
+#include "fax_hand_over.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "fax_exports.h"
+#include "fax_state.h"
+#include "velwin/debug.h"
+#include "velwin/msgbox.h"
+#include "velwin/prompt_answers.h"
+#include "velwin/utf.h"
+
+namespace fax {
+namespace {
+
+constexpr size_t kHandOverChars = 272;
+constexpr size_t kModelChars = 260;
+
+// The text at the buffer's start, when it ends within `limit` units.
+bool ReadWide(const void* buffer, size_t limit, std::u16string* text) {
+  const auto* units = static_cast<const char16_t*>(buffer);
+  for (size_t i = 0; i <= limit; ++i) {
+    char16_t c;
+    std::memcpy(&c, units + i, sizeof c);
+    if (c == 0) return true;
+    text->push_back(c);
+  }
+  return false;
+}
+
+template <size_t N>
+void CopyWide(char16_t (&field)[N], std::u16string_view text) {
+  const size_t n = text.size() < N ? text.size() : N - 1;
+  std::memcpy(field, text.data(), n * sizeof(char16_t));
+  field[n] = 0;
+}
+
+void Tell(const std::string& text) { OutputDebugStringW(velwin::ToUtf16("velfax: " + text + "\n").c_str()); }
+
+}  // namespace
+
+KeyAndModel SplitKeyAndModel(std::u16string_view text) {
+  for (size_t i = text.size(); i-- > 1;)
+    if (text[i] == u'\\') return {std::u16string(text.substr(0, i)), std::u16string(text.substr(i + 1))};
+  return {std::u16string(text), std::u16string()};
+}
+
+int RunRecipientDialog(HWND, FaxJobRecord* record) {
+  // What the dialog sets when it opens.
+  if (!(record->device_options & 1)) record->mode_list_1[2] = -1;
+  if (record->speed_dial_maximum == 0) record->speed_dial_maximum = 500;
+  record->recipient_limit = 30;
+  record->station_limit = 600;
+  record->station_count = record->recipient_count = record->page_recipient_count = 0;
+  record->delayed_send = record->delay_hour = record->delay_minute = 0;
+
+  const auto numbers = velwin::prompts::Answer(velwin::prompts::kFaxRecipients);
+  if (!numbers || numbers->empty()) {
+    Tell("the fax recipients are asked in a dialog, which cannot be shown here, and none were given");
+    return IDCANCEL;
+  }
+  if (numbers->size() > static_cast<size_t>(record->recipient_limit)) {
+    Tell("a fax job takes at most " + std::to_string(record->recipient_limit) + " recipients");
+    return IDCANCEL;
+  }
+  for (const std::string& number : *numbers) {
+    if (number.empty() || number.size() >= sizeof record->blank_entry.number) {
+      Tell("a fax number has 1 to 50 characters");
+      return IDCANCEL;
+    }
+    FaxRecipientEntry& entry = record->recipients[record->recipient_count++];
+    entry = record->blank_entry;
+    std::memcpy(entry.number, number.data(), number.size());
+    ++record->station_count;
+  }
+  return IDOK;
+}
+
+}  // namespace fax
+
+BOOL StartDocFaxAio(void*, HWND parent, void* buffer) {
+  if (!buffer) return FALSE;
+  std::unique_ptr<fax::FaxJobRecord> record(new (std::nothrow) fax::FaxJobRecord{});
+  if (!record) return FALSE;
+  fax::InitFaxJobRecord(record.get());
+  fax::FaxLibraryState& state = fax::LibraryState();
+  if (!state.help_path.empty()) {
+    fax::CopyWide(record->help_path, state.help_path);
+    state.help_path.clear();
+  }
+  std::u16string text;
+  if (!fax::ReadWide(buffer, fax::kHandOverChars, &text)) return FALSE;
+  const fax::KeyAndModel parts = fax::SplitKeyAndModel(text);
+  if (parts.model.size() >= fax::kModelChars) return FALSE;
+  fax::CopyWide(record->registry_key, parts.key);
+  fax::CopyWide(record->model_name, parts.model);
+  record->hand_over_mark = 1;
+  if (fax::RunRecipientDialog(parent, record.get()) != IDOK) return FALSE;
+  // Built whole in a buffer of our own: a failure leaves the host's intact.
+  std::vector<char> job(fax::kFaxHandOverBuffer);
+  const int written = fax::WriteFaxJobAttributes(*record, job.data(), job.size(), std::time(nullptr));
+  if (written < 0) {
+    fax::Tell("the job text cannot be made: a fax number breaks its character rules or a password cannot be sealed");
+    return FALSE;
+  }
+  std::memcpy(buffer, job.data(), static_cast<size_t>(written) + 1);
+  return TRUE;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Answers a host gives in advance to the prompts of the modules it loads.
+//
+// No dialog is ever shown here. A module whose prompt only a user could
+// answer asks for the host's answer by the prompt's name instead; a prompt
+// without one is not answered, and the module fails what needed it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velwin/export.h"
+
+namespace velwin::prompts {
+
+// Replaces the answer of a prompt (for every later prompt of that name).
+VELWIN_EXPORT void SetAnswer(std::string_view prompt, std::vector<std::string> values);
+// The answer the host gave, or none.
+VELWIN_EXPORT std::optional<std::vector<std::string>> Answer(std::string_view prompt);
+VELWIN_EXPORT void ClearAnswers();
+
+// The recipients of a fax job: one fax number a value.
+inline constexpr std::string_view kFaxRecipients = "fax.recipients";
+
+}  // namespace velwin::prompts

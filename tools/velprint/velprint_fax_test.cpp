@@ -1,0 +1,147 @@
+// Fax jobs through velprint: the UI plug-in asks the fax library for the
+// recipients (the numbers given on the command line answer its dialog), the
+// job information carries them to the render side, and the job header sent
+// to the device holds the fax lines. The sample printer is made an
+// all-in-one device of the OEM whose fax the package's library serves,
+// with its fax unit installed; the render module is the recording one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "printed_job_fixture.h"
+
+namespace fax_road {
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlRqtm = 3;
+
+class VelprintFax : public printed_job::FirstPrintedJob {
+ protected:
+  void SetUp() override {
+    setenv("VEL_TEST_RECORDING", (root() / "recording.txt").c_str(), 1);
+    unsetenv("VEL_TEST_MODULE");
+    faxex_ = root() / "faxex.txt";
+    setenv("VEL_FAXEX_RECORD", faxex_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VEL_TEST_RECORDING");
+    unsetenv("VEL_FAXEX_RECORD");
+  }
+
+  // The sample with `tail` added at the end of its description, the fax
+  // library `library` beside the plug-ins and a help file.
+  void InstallFax(const std::string& library, const std::string& tail) {
+    const fs::path stage = root() / "stage";
+    fs::create_directories(stage);
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    std::ifstream in(corvus + "corvus.dxd", std::ios::binary);
+    std::stringstream description;
+    description << in.rdbuf() << "\r\n" << tail;
+    std::ofstream(stage / "corvus.dxd", std::ios::binary) << description.str();
+    std::ofstream(stage / "corvus.chm", std::ios::binary) << "help";
+    fs::copy_file(Bin() + "libvelrecmodule.so", stage / "libvelrenda.so", fs::copy_options::overwrite_existing);
+    std::string files = " --file " + ShellQuoted(stage / "corvus.dxd") + " --file " +
+                        ShellQuoted(stage / "corvus.chm") + " --file " + ShellQuoted(stage / "libvelrenda.so");
+    for (const char* name : {"corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc",
+                             "corvus.cfg", "corvus.gpd", "corvus.ini"})
+      files += " --file " + corvus + name;
+    for (const std::string& name : {std::string("libvelcorvusstr.so"), std::string("libvelcorvuslay.so"),
+                                    std::string("libvelrender.so"), std::string("libvelui.so"), library})
+      files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + ShellQuoted(stage / "corvus.dxd") + files),
+              0);
+    ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + printed_job::Hex(device_.PublicBlob())), 0);
+  }
+  ToolRun Print(const std::string& args) {
+    return RunTool(Machine() + Bin() + "velprint print Corvus " + Document(2) + " " + args);
+  }
+  // The spooled job's header (before the first page) and its page count.
+  std::string Header(const ToolRun& run, int* pages) {
+    const size_t at = run.out.find("spooled job ");
+    if (at == std::string::npos) return {};
+    const auto data = velwin::spooler::ReadJobData(u"Corvus", static_cast<DWORD>(std::stoul(run.out.substr(at + 12))));
+    if (!data) return {};
+    const std::string bytes(data->begin(), data->end());
+    *pages = 0;
+    for (size_t p = bytes.find("PAGE\n"); p != std::string::npos; p = bytes.find("PAGE\n", p + 1)) ++*pages;
+    return bytes.substr(0, bytes.find("PAGE\n"));
+  }
+
+  fs::path faxex_;
+};
+
+constexpr const char* kAllInOne =
+    "*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n"
+    "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n";
+
+TEST_F(VelprintFax, TheNumbersGivenReachTheJobHeader) {
+  InstallFax("libvelfax.so", kAllInOne);
+  const ToolRun run = Print("JobType=Fax --fax 123 --fax 03-ABC");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  int pages = 0;
+  const std::string header = Header(run, &pages);
+  EXPECT_EQ(pages, 2);
+  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
+  // One line per recipient, the letters turned into keypad digits, and the
+  // fax settings of the job.
+  for (const char* line : {"@PJL SET JOBATTR=\"@FANU=123{20}{30}\"", "@PJL SET JOBATTR=\"@FANU=03-222{20}{30}\"",
+                           "@PJL SET JOBATTR=\"@FARE=NORMAL\"", "@PJL SET JOBATTR=\"@TRRE=ONERROR\""})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  // The summary lines are the host's, never the device's.
+  EXPECT_EQ(header.find("123,..."), std::string::npos) << header;
+}
+
+TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
+  InstallFax("libvelfax.so", kAllInOne);
+  ToolRun run = Print("JobType=Fax");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("none were given"), std::string::npos) << run.out;
+  run = Print("JobType=Fax --fax '123\"'");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("character rules"), std::string::npos) << run.out;
+}
+
+TEST_F(VelprintFax, WithoutTheFaxUnitAFaxJobPrintsAsANormalOne) {
+  InstallFax("libvelfax.so", "*Feature: pfsst_OEM\r\n{\r\n    *DefaultOption: Tunmo\r\n}\r\n");
+  const ToolRun run = Print("JobType=Fax");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  int pages = 0;
+  const std::string header = Header(run, &pages);
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(header.find("@FANU="), std::string::npos) << header;
+  EXPECT_EQ(header.find("@FARE="), std::string::npos) << header;
+}
+
+TEST_F(VelprintFax, AnotherMakersLibraryWithTheCoverSheet) {
+  InstallFax("libvelfaxex.so",
+             "*SvFaxDLL: \"velfaxex.dll\"\r\n*CapSupport_ENABLE_FAX_COVER_SHEET: True\r\n"
+             "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n");
+  const ToolRun run = Print("JobType=Fax");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  int pages = 0;
+  const std::string header = Header(run, &pages);
+  EXPECT_EQ(pages, 2);
+  EXPECT_NE(header.find("@PJL SET JOBATTR=\"@FANU=555{20}{30}\""), std::string::npos) << header;
+  std::ifstream in(faxex_);
+  std::string first;
+  std::getline(in, first);
+  // Letter is the sample's first paper: the cover-sheet flags say so.
+  EXPECT_TRUE(first.starts_with("StartDocFaxEx flags=0x10002c input=Software\\VEL\\Corvus C40\\Fax")) << first;
+}
+
+}  // namespace
+}  // namespace fax_road

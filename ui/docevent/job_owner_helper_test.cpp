@@ -1,0 +1,79 @@
+// Fields 14 and 15 from the job-owner library the model names, loaded from
+// the plug-in's folder by its bare name.
+#include "job_owner_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "model/testing/table_model_mgr.h"
+#include "velwin/testing/temp_root.h"
+
+namespace {
+
+using Qvpf::testing::TableModelMgr;
+
+struct OwnerCase {
+  const char* library;  // "*DHDLL:", none when null
+  std::map<std::string, std::string> options;
+  const char* owner;  // field 14, unset when null
+  const char* host;   // field 15, unset when null
+};
+
+TEST(JobOwnerHelper, FieldsByOwnerModeAndLibrary) {
+  velwin::testing::TempRoot root;
+  const OwnerCase cases[] = {
+      {"veldh.dll",
+       {{"SpecifyJobOwnerName_Admin", "LoginName"}, {"SpecifyJobOwnerName_User", "EnterName"}},
+       "OWNER:LOGIN",
+       "HOST:LOCAL"},
+      {"veldh.dll",
+       {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", "Ann"}},
+       "OWNER:Ann",
+       "HOST:LOCAL"},
+      // The name is passed on even when it is empty: the library decides.
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", ""}}, "OWNER:", "HOST:LOCAL"},
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}}, nullptr, "HOST:LOCAL"},
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "Off"}}, nullptr, "HOST:LOCAL"},
+      {nullptr, {{"SpecifyJobOwnerName_User", "LoginName"}}, nullptr, nullptr},
+      {"missing.dll", {{"SpecifyJobOwnerName_User", "LoginName"}}, nullptr, nullptr},
+      // A name with a folder is never loaded.
+      {"../veldh.dll", {{"SpecifyJobOwnerName_User", "LoginName"}}, nullptr, nullptr},
+  };
+  for (const OwnerCase& c : cases) {
+    SCOPED_TRACE(std::string(c.library ? c.library : "no library") + " " +
+                 (c.options.empty() ? "" : c.options.begin()->second));
+    TableModelMgr model;
+    if (c.library) model.globals["*DHDLL:"] = c.library;
+    model.options = c.options;
+    Qvpf::JobInfoRecord record;
+    record.Init();
+    record.SetModel(&model);
+    Qvpf::FillHostFields(record, nullptr);
+    EXPECT_EQ(record.IsFieldSet(Qvpf::kJobOwnerCode), c.owner != nullptr);
+    if (c.owner) {
+      EXPECT_STREQ(record.GetStringA(Qvpf::kJobOwnerCode), c.owner);
+    }
+    EXPECT_EQ(record.IsFieldSet(Qvpf::kHostAddressCode), c.host != nullptr);
+    if (c.host) {
+      EXPECT_STREQ(record.GetStringA(Qvpf::kHostAddressCode), c.host);
+    }
+  }
+}
+
+// The library writes only what fits the size it is given.
+TEST(JobOwnerHelper, TheSizeGivenIsTheFieldsRoom) {
+  velwin::testing::TempRoot root;
+  TableModelMgr model;
+  model.globals["*DHDLL:"] = "veldh.dll";
+  Qvpf::JobOwnerHelperBinding binding(&model, nullptr);
+  ASSERT_TRUE(binding.BindJobOwnerHelperDll());
+  char buffer[16] = {};
+  EXPECT_FALSE(binding.GetHostAddressString(buffer, 10));
+  EXPECT_STREQ(buffer, "");
+  ASSERT_TRUE(binding.GetHostAddressString(buffer, 11));
+  EXPECT_STREQ(buffer, "HOST:LOCAL");
+}
+
+}  // namespace
