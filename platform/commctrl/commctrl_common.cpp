@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "commctrl/commctrl_internal.h"
+#include "velwin/cursor.h"
 #include "velwin/last_error.h"
 
 using namespace velwin;
@@ -74,6 +75,7 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     wc.lpfnWndProc = c.proc;
     wc.cbWndExtra = controls::kStateBytes;
     wc.lpszClassName = c.name;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     if (!RegisterClassExW(&wc)) return FALSE;
   }
   return TRUE;

@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ddi/region.h"
+#include "icon/icon_format.h"
 #include "velwin/gdi.h"
 
 namespace velwin::gdi {
@@ -93,6 +95,15 @@ struct Dc {
   std::vector<Saved> saved;
 };
 
+// An icon or cursor (USER objects on Windows, kept here beside the GDI
+// objects because they are drawn under the same lock).
+struct IconData {
+  icon::Picture picture;
+  bool cursor = false;
+  bool shared = false;  // LoadImageW with LR_SHARED: lives as long as the process
+  int standard = 0;     // IDI_* / IDC_* number of a system image, else 0
+};
+
 // The bitmap a top-level window paints into: 0x00RRGGBB, rows top first.
 struct Surface {
   int width = 0;
@@ -111,6 +122,8 @@ struct State {
   HGDIOBJ defaultBrush = nullptr;  // white
   std::map<HWND, Surface> surfaces;  // by top-level window
   std::map<int, HGDIOBJ> stock;      // GetStockObject, GetSysColorBrush (+ 100)
+  std::map<HICON, IconData> icons;
+  std::map<std::string, HANDLE> shared_images;  // LoadImageW with LR_SHARED
 };
 
 // The process's tables, with the stock font and bitmap made; lock before use.

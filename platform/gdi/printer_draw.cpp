@@ -299,6 +299,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
   return EngBitBlt(call.pso, source.so, nullptr, call.Clip(), pxlo, &target, &from, nullptr, pbo, &origin, rop4);
 }
 
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop) {
+  if (!velwin::paint::IsWindowDc(hdcDest)) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  return velwin::paint::StretchBltOnWindow(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
+}
+
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                          int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                          DWORD rop) {

@@ -124,8 +124,14 @@ struct Source {
     if (x < 0 || y < 0 || x >= dib->header.biWidth || y >= dib->Rows()) return false;
     const uint8_t* row = const_cast<gdi::Dib*>(dib)->Row(y);
     switch (dib->header.biBitCount) {
-      case 1: {
-        const RGBQUAD& q = dib->palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      case 1:
+      case 4:
+      case 8: {
+        const unsigned bits = dib->header.biBitCount, per_byte = 8 / bits;
+        const unsigned shift = 8 - bits - (unsigned(x) % per_byte) * bits;
+        const unsigned index = (row[size_t(x) / per_byte] >> shift) & ((1u << bits) - 1);
+        // An index past the table reads black, as GDI shows it.
+        const RGBQUAD q = index < dib->palette.size() ? dib->palette[index] : RGBQUAD{0, 0, 0, 0};
         *px = (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
         return true;
       }
@@ -171,10 +177,19 @@ BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 }
 
 BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
+  return StretchBltOnWindow(hdc, x, y, cx, cy, src, x1, y1, cx, cy, rop);
+}
+
+BOOL StretchBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1,
+                        DWORD rop) {
   if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY || rop == PATINVERT)
     return PatBltOnWindow(hdc, x, y, cx, cy, rop);
-  if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY)
+  if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY &&
+      rop != MERGEPAINT)
     return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  // Mirroring by negative sizes is not drawn.
+  if (cx < 0 || cy < 0 || cx1 < 0 || cy1 < 0) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  if (cx == 0 || cy == 0 || cx1 == 0 || cy1 == 0) return TRUE;
   auto& state = gdi::Gdi();
   std::lock_guard lock(state.lock);
   Canvas c;
@@ -190,11 +205,17 @@ BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int 
     if (!bitmap) return Fail(ERROR_INVALID_HANDLE, FALSE);
     source.dib = &bitmap->dib;
   }
-  // A copy first: the source may be the same bitmap.
-  std::vector<uint32_t> block(size_t(std::max(cx, 0)) * size_t(std::max(cy, 0)));
+  // A copy first: the source may be the same bitmap. Each target pixel
+  // takes the source pixel it falls on (nearest pixel).
+  std::vector<uint32_t> block(size_t(cx) * size_t(cy));
   std::vector<bool> present(block.size());
-  for (int j = 0; j < cy; ++j)
-    for (int i = 0; i < cx; ++i) present[size_t(j) * cx + i] = source.Read(x1 + i, y1 + j, &block[size_t(j) * cx + i]);
+  for (int j = 0; j < cy; ++j) {
+    const int sy = y1 + int(int64_t(j) * cy1 / cy);
+    for (int i = 0; i < cx; ++i) {
+      const int sx = x1 + int(int64_t(i) * cx1 / cx);
+      present[size_t(j) * cx + i] = source.Read(sx, sy, &block[size_t(j) * cx + i]);
+    }
+  }
   c.Each(RECT{x, y, x + cx, y + cy}, [&](uint32_t& p, int dx, int dy) {
     const size_t k = size_t(dy - y) * cx + size_t(dx - x);
     if (!present[k]) return;
@@ -204,6 +225,7 @@ BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int 
       case SRCAND: p &= v; break;
       case SRCPAINT: p |= v; break;
       case SRCINVERT: p ^= v; break;
+      case MERGEPAINT: p = (~v | p) & 0xFFFFFF; break;
       default: p = ~v & 0xFFFFFF; break;  // NOTSRCCOPY
     }
   });

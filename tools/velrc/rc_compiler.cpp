@@ -11,6 +11,7 @@
 #include <optional>
 #include <tuple>
 
+#include "icon/icon_format.h"
 #include "resource/resource_format.h"
 
 namespace velrc {
@@ -283,6 +284,7 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
   std::map<std::pair<uint16_t, uint16_t>, std::array<std::optional<std::u16string>, 16>> blocks;
   std::map<std::tuple<Key, Key, uint16_t>, bool> seen;
   uint16_t language = 0;
+  uint16_t next_icon_id = 1;  // the pictures of all icons are numbered in order, as rc does
   bool in_strings = false;
   size_t line_number = 0;
   size_t start = 0;
@@ -346,6 +348,41 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
         if (!seen.emplace(std::make_tuple(res.type, res.name, res.language), true).second)
           throw Failure("resource defined twice");
         resources.push_back(std::move(res));
+      } else if (keyword == "ICON") {
+        // One RT_ICON per picture of the file, and the RT_GROUP_ICON that
+        // lists them by number.
+        const Key name = ParseKey(Require(line, i, "resource name"));
+        const std::filesystem::path file = folder / Require(line, i, "file");
+        RequireEnd(line, i);
+        const std::vector<uint8_t> ico = ReadFile(file);
+        out->inputs.push_back(file);
+        std::vector<velwin::icon::DirEntry> entries;
+        if (!velwin::icon::ParseIconFile(ico, &entries)) throw Failure("not an icon file: " + file.string());
+        Resource group;
+        group.type.id = fmt::kRtGroupIcon;
+        group.name = name;
+        group.language = language;
+        group.data = {0, 0, 1, 0, static_cast<uint8_t>(entries.size()), static_cast<uint8_t>(entries.size() >> 8)};
+        for (size_t k = 0; k < entries.size(); ++k) {
+          if (next_icon_id == 0) throw Failure("too many icon pictures");
+          Resource picture;
+          picture.type.id = fmt::kRtIcon;
+          picture.name.id = next_icon_id;
+          picture.language = language;
+          picture.data.assign(ico.begin() + entries[k].offset, ico.begin() + entries[k].offset + entries[k].size);
+          // The file's entry without its offset, then the picture's number.
+          const auto* entry = ico.data() + 6 + 16 * k;
+          group.data.insert(group.data.end(), entry, entry + 12);
+          group.data.push_back(static_cast<uint8_t>(next_icon_id));
+          group.data.push_back(static_cast<uint8_t>(next_icon_id >> 8));
+          ++next_icon_id;
+          if (!seen.emplace(std::make_tuple(picture.type, picture.name, picture.language), true).second)
+            throw Failure("resource defined twice");
+          resources.push_back(std::move(picture));
+        }
+        if (!seen.emplace(std::make_tuple(group.type, group.name, group.language), true).second)
+          throw Failure("resource defined twice");
+        resources.push_back(std::move(group));
       } else {
         throw Failure("unknown statement: " + keyword);
       }
