@@ -24,6 +24,10 @@ struct Dib {
   std::vector<RGBQUAD> palette;
   std::vector<uint8_t> bits;
   uint32_t stride = 0;
+  // A device-dependent bitmap (CreateBitmap, CreateCompatibleBitmap, the
+  // memory context's first bitmap): one of 1 bit takes the target's text
+  // and background colours when it is blitted onto colour.
+  bool device = false;
   // Row r of the picture (top first) in bits.
   uint8_t* Row(int32_t r) {
     const int32_t rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;

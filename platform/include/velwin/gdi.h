@@ -482,8 +482,18 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, GLY
                                          void* pvBuffer, const MAT2* lpmat2);
 VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLYPHMETRICS* lpgm, DWORD cjBuffer,
                                          void* pvBuffer, const MAT2* lpmat2);
-// 1 and 24 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
+// 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
 // hSection must be null.
+// Device-dependent bitmaps: of 1 bit (black and white) or 32 bits, rows of
+// lpBits aligned to 16 bits; a size of 0 gives the 1 x 1 monochrome bitmap.
+// A compatible bitmap has 32 bits for a window or screen context, and for
+// a memory context the kind of its selected bitmap (1 bit for the first
+// one); printer contexts answer ERROR_NOT_SUPPORTED. A 1-bit one blitted
+// onto colour takes the target's text colour for 0 and background colour
+// for 1; colour blitted onto 1 bit gives 1 where the source context's
+// background colour is.
+VELWIN_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+VELWIN_API HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                            HANDLE hSection, DWORD offset);
 // Draws into the bitmap selected into a memory device context; turned by
@@ -626,6 +636,8 @@ VEL_DECLARE_HANDLE(HRGN);
 #define NOTSRCCOPY 0x00330008u
 #define MERGECOPY 0x00C000CAu
 #define MERGEPAINT 0x00BB0226u
+#define SRCERASE 0x00440328u
+#define NOTSRCERASE 0x001100A6u
 #define PATCOPY 0x00F00021u
 #define PATINVERT 0x005A0049u
 #define DSTINVERT 0x00550009u
