@@ -56,7 +56,9 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     UINT style;
   };
   static const Class kClasses[] = {
-      {ICC_UPDOWN_CLASS, UPDOWN_CLASSW, commctrl::UpDownProc, 0},
+      // The date and time picker's arrows are an up-down child.
+      {ICC_UPDOWN_CLASS | ICC_DATE_CLASSES, UPDOWN_CLASSW, commctrl::UpDownProc, 0},
+      {ICC_DATE_CLASSES, DATETIMEPICK_CLASSW, commctrl::DateTimePickerProc, 0},
       {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, commctrl::ListViewProc, CS_DBLCLKS},
       {ICC_TREEVIEW_CLASSES, WC_TREEVIEWW, commctrl::TreeViewProc, CS_DBLCLKS},
       {ICC_BAR_CLASSES, TRACKBAR_CLASSW, commctrl::TrackbarProc, 0},
