@@ -14,6 +14,7 @@
 //   ICON <name> <file.ico>         an icon group and its pictures (RT_ICON
 //                                    numbered from 1 in script order)
 //   RESOURCE <type> <name> <file>  raw data of any other type
+//   <name> DIALOGEX ...            a dialog template (see rc_dialog.h)
 // Names and types are numbers (decimal or 0x hex, up to 65535) or words;
 // files are relative to the script's folder, quoted when they hold blanks.
 #include <cstdint>
