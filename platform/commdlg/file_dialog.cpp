@@ -2,6 +2,7 @@
 #include <deque>
 #include <mutex>
 
+#include "commdlg/file_choice.h"
 #include "velwin/commdlg.h"
 #include "velwin/files.h"
 #include "velwin/msgbox.h"
@@ -55,6 +56,8 @@ bool Exists(const std::u16string& path, bool folder) {
   return a != INVALID_FILE_ATTRIBUTES && ((a & FILE_ATTRIBUTE_DIRECTORY) != 0) == folder;
 }
 
+}  // namespace
+
 void Keep(Record r) {
   Dialogs& s = State();
   std::lock_guard guard(s.lock);
@@ -62,12 +65,52 @@ void Keep(Record r) {
   if (s.records.size() > kKept) s.records.pop_front();
 }
 
+namespace {
+
 BOOL Finish(Record& r, DWORD error) {
   t_error = error;
   r.error = error;
   Keep(r);
   return FALSE;
 }
+
+}  // namespace
+
+DWORD Decide(Record& r, std::u16string* chosen_path) {
+  std::function<std::optional<std::u16string>(const Record&)> policy;
+  {
+    std::lock_guard guard(State().lock);
+    policy = State().policy;
+  }
+  const std::optional<std::u16string> chosen = policy ? policy(r) : std::nullopt;
+  if (!chosen || chosen->empty()) return 0;
+  std::u16string path = *chosen;
+  // A bare name is in the initial folder.
+  const bool absolute = (path.size() > 2 && path[1] == u':') || path.rfind(u"\\\\", 0) == 0;
+  if (!absolute && !r.initial_dir.empty())
+    path = r.initial_dir + (r.initial_dir.back() == u'\\' ? u"" : u"\\") + path;
+  const size_t slash = path.find_last_of(u"\\/");
+  const size_t name_at = slash == std::u16string::npos ? 0 : slash + 1;
+  if (name_at >= path.size()) return FNERR_INVALIDFILENAME;
+  if (!r.default_ext.empty() && path.find(u'.', name_at) == std::u16string::npos) path += u"." + r.default_ext;
+  r.answer = path;
+  const std::u16string folder = path.substr(0, name_at);
+  if ((r.flags & OFN_PATHMUSTEXIST) && !folder.empty() && !Exists(folder, true)) return FNERR_INVALIDFILENAME;
+  if (!r.save && (r.flags & OFN_FILEMUSTEXIST) && !Exists(path, false)) return FNERR_INVALIDFILENAME;
+  if (r.save && (r.flags & OFN_OVERWRITEPROMPT) && Exists(path, false)) {
+    // The dialog asks before a file is replaced; "No" leaves the choice.
+    const std::u16string text = path.substr(name_at) + u" already exists.\nDo you want to replace it?";
+    const std::u16string caption = r.title.empty() ? u"Save As" : r.title;
+    if (MessageBoxW(r.owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
+      r.answer.clear();
+      return 0;
+    }
+  }
+  *chosen_path = r.answer;
+  return 0;
+}
+
+namespace {
 
 BOOL Run(LPOPENFILENAMEW ofn, bool save) {
   t_error = 0;
@@ -89,35 +132,10 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
   r.filters = Filters(ofn->lpstrFilter);
   r.filter_index = ofn->nFilterIndex;
   r.flags = ofn->Flags;
-  std::function<std::optional<std::u16string>(const Record&)> policy;
-  {
-    std::lock_guard guard(State().lock);
-    policy = State().policy;
-  }
-  const std::optional<std::u16string> chosen = policy ? policy(r) : std::nullopt;
-  if (!chosen || chosen->empty()) return Finish(r, 0);
-  std::u16string path = *chosen;
-  // A bare name is in the initial folder.
-  const bool absolute = (path.size() > 2 && path[1] == u':') || path.rfind(u"\\\\", 0) == 0;
-  if (!absolute && !r.initial_dir.empty())
-    path = r.initial_dir + (r.initial_dir.back() == u'\\' ? u"" : u"\\") + path;
-  const size_t slash = path.find_last_of(u"\\/");
-  const size_t name_at = slash == std::u16string::npos ? 0 : slash + 1;
-  if (name_at >= path.size()) return Finish(r, FNERR_INVALIDFILENAME);
-  if (!r.default_ext.empty() && path.find(u'.', name_at) == std::u16string::npos) path += u"." + r.default_ext;
-  r.answer = path;
-  const std::u16string folder = path.substr(0, name_at);
-  if ((r.flags & OFN_PATHMUSTEXIST) && !folder.empty() && !Exists(folder, true)) return Finish(r, FNERR_INVALIDFILENAME);
-  if (!save && (r.flags & OFN_FILEMUSTEXIST) && !Exists(path, false)) return Finish(r, FNERR_INVALIDFILENAME);
-  if (save && (r.flags & OFN_OVERWRITEPROMPT) && Exists(path, false)) {
-    // The dialog asks before a file is replaced; "No" leaves the choice.
-    const std::u16string text = path.substr(name_at) + u" already exists.\nDo you want to replace it?";
-    const std::u16string caption = r.title.empty() ? u"Save As" : r.title;
-    if (MessageBoxW(r.owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
-      r.answer.clear();
-      return Finish(r, 0);
-    }
-  }
+  std::u16string path;
+  const DWORD error = Decide(r, &path);
+  if (error || path.empty()) return Finish(r, error);
+  const size_t name_at = path.find_last_of(u"\\/") + 1;
   if (path.size() + 1 > ofn->nMaxFile) {
     // The first unit tells the size needed, as the dialog does.
     ofn->lpstrFile[0] = char16_t(std::min<size_t>(path.size() + 1, 0xFFFF));
