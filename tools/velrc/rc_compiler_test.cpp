@@ -67,6 +67,7 @@ TEST(RcCompiler, ErrorsNameTheLine) {
       {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  SLIDER 1, 0, 0, 5, 5\nEND", "line 3: unknown control: SLIDER"},
       {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a, 1, 0, 0, 5, 5\nEND", "line 3: unterminated string"},
       {"1 DIALOGEX 0, 0, 10, 10\nMENU 5\nBEGIN\nEND", "line 2: unknown dialog statement: MENU"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\\0b\", 1, 0, 0, 5, 5\nEND", "line 3: a dialog text holds a null character"},
       {"1 DIALOGEX 0, 0, 99999, 10\nBEGIN\nEND", "line 1: coordinate out of range: 99999"},
   };
   for (const auto& c : cases) {

@@ -109,6 +109,9 @@ std::u16string Text(const std::string& word) {
   size_t i = 0;
   std::u16string out = ParseQuoted(word, i);
   if (Trim(std::string_view(word).substr(i)) != "") throw Failure("unexpected text: " + word.substr(i));
+  // Template texts end at their first null: one inside would cut the text
+  // and shift everything after it.
+  if (out.find(u'\0') != std::u16string::npos) throw Failure("a dialog text holds a null character");
   return out;
 }
 
