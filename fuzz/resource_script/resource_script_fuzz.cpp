@@ -1,7 +1,8 @@
 // Resource scripts and the bitmaps they name, as the resource compiler reads
 // them: any script is compiled or refused with a message, never with an
 // exception, and a compiled table is one the loader reads, with a resource
-// for every statement that names data.
+// for every statement that names data, every dialog one the dialog
+// manager reads.
 //
 // Input: one selector byte; even: the script, odd: the bytes of the bitmap
 // file "in.bmp" that a fixed script names. Beside the script lie "a.bmp", a
@@ -18,6 +19,7 @@
 
 #include "rc_compiler.h"
 #include "resource/resource_table.h"
+#include "velwin/dialog.h"
 
 namespace {
 
@@ -71,5 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   velwin::resource::Table table;
   Check(velwin::resource::ParseTable(out.table, &table) == 0, "a compiled table the loader refuses");
   Check(table.entries.size() >= out.inputs.size(), "a statement without its resource");
+  // Every dialog compiled is one the dialog manager reads.
+  for (const auto& e : table.entries) {
+    velwin::dialog::Template t;
+    if (!e.type.is_string && e.type.id == 5)
+      Check(velwin::dialog::ParseTemplate(std::span(e.data, e.size), &t), "a dialog template the parser refuses");
+  }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "velwin/last_error.h"
 #include "velwin/module.h"
+#include "velwin/shobjidl.h"
 #include "velwin/utf.h"
 
 namespace velwin::com {
@@ -149,6 +150,8 @@ HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REF
     return hr;
   }
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  // The system's own classes that the platform layer serves.
+  if (IClassFactory* system = filedialog::SystemClassFactory(rclsid)) return system->QueryInterface(riid, ppv);
   std::u16string module;
   const HRESULT hr = RegisteredModule(rclsid, &module);
   if (FAILED(hr)) return hr;

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "commctrl/commctrl_internal.h"
+#include "velwin/cursor.h"
 #include "velwin/last_error.h"
 
 using namespace velwin;
@@ -55,7 +56,9 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     UINT style;
   };
   static const Class kClasses[] = {
-      {ICC_UPDOWN_CLASS, UPDOWN_CLASSW, commctrl::UpDownProc, 0},
+      // The date and time picker's arrows are an up-down child.
+      {ICC_UPDOWN_CLASS | ICC_DATE_CLASSES, UPDOWN_CLASSW, commctrl::UpDownProc, 0},
+      {ICC_DATE_CLASSES, DATETIMEPICK_CLASSW, commctrl::DateTimePickerProc, 0},
       {ICC_LISTVIEW_CLASSES, WC_LISTVIEWW, commctrl::ListViewProc, CS_DBLCLKS},
       {ICC_TREEVIEW_CLASSES, WC_TREEVIEWW, commctrl::TreeViewProc, CS_DBLCLKS},
       {ICC_BAR_CLASSES, TRACKBAR_CLASSW, commctrl::TrackbarProc, 0},
@@ -74,6 +77,7 @@ BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
     wc.lpfnWndProc = c.proc;
     wc.cbWndExtra = controls::kStateBytes;
     wc.lpszClassName = c.name;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     if (!RegisterClassExW(&wc)) return FALSE;
   }
   return TRUE;

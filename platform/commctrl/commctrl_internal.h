@@ -19,5 +19,8 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK DateTimePickerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+// The text a date and time picker shows (for the state dump).
+std::u16string DateTimePickerText(HWND h);
 
 }  // namespace velwin::commctrl

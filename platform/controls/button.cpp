@@ -12,6 +12,7 @@ struct Button {
   bool pushed = false;
   bool tracking = false;  // the mouse or the space bar is pressing it
   HANDLE image = nullptr;
+  UINT image_type = IMAGE_BITMAP;
 };
 
 UINT Type(HWND h) { return StyleOf(h) & BS_TYPEMASK; }
@@ -82,7 +83,24 @@ void Paint(HWND h, Button& b) {
     DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (b.pushed ? DFCS_PUSHED : 0u));
     RECT label = face;
     if (b.pushed) OffsetRect(&label, 1, 1);
-    DrawTextW(dc, text.c_str(), int(text.size()), &label, DT_CENTER | prefix);
+    const SIZE image = ImageSize(b.image, b.image_type);
+    const bool image_only = (style & (BS_ICON | BS_BITMAP)) != 0 || text.empty();
+    if (image.cx && image_only) {
+      // The picture alone, centred.
+      DrawImage(dc, b.image, b.image_type, (label.left + label.right - image.cx) / 2,
+                (label.top + label.bottom - image.cy) / 2);
+    } else if (image.cx) {
+      // The picture left of the text, the two centred together.
+      RECT extent = label;
+      DrawTextW(dc, text.c_str(), int(text.size()), &extent, DT_CALCRECT | prefix);
+      const int gap = 4, width = image.cx + gap + (extent.right - extent.left);
+      const int x = (label.left + label.right - width) / 2;
+      DrawImage(dc, b.image, b.image_type, x, (label.top + label.bottom - image.cy) / 2);
+      label.left = x + image.cx + gap;
+      DrawTextW(dc, text.c_str(), int(text.size()), &label, DT_LEFT | prefix);
+    } else {
+      DrawTextW(dc, text.c_str(), int(text.size()), &label, DT_CENTER | prefix);
+    }
     if (focused) {
       InflateRect(&face, -3, -3);
       DrawFocusRect(dc, &face);
@@ -264,10 +282,12 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case BM_GETIMAGE:
-      return reinterpret_cast<LRESULT>(b->image);
+      return wp == b->image_type ? reinterpret_cast<LRESULT>(b->image) : 0;
     case BM_SETIMAGE: {
+      if (wp != IMAGE_BITMAP && wp != IMAGE_ICON) return 0;
       HANDLE old = b->image;
       b->image = reinterpret_cast<HANDLE>(lp);
+      b->image_type = UINT(wp);
       Redraw(h);
       return reinterpret_cast<LRESULT>(old);
     }

@@ -2,6 +2,8 @@
 #include <mutex>
 
 #include "controls/controls_internal.h"
+#include "velwin/cursor.h"
+#include "velwin/icon.h"
 #include "velwin/sysparams.h"
 
 namespace velwin::controls {
@@ -70,9 +72,37 @@ void RegisterSystemClasses() {
       wc.lpfnWndProc = c.proc;
       wc.cbWndExtra = kStateBytes;
       wc.lpszClassName = c.name;
+      wc.hCursor = LoadCursorW(nullptr, c.proc == EditProc ? IDC_IBEAM : IDC_ARROW);
       RegisterClassExW(&wc);
     }
   });
+}
+
+SIZE ImageSize(HANDLE image, UINT type) {
+  if (!image) return SIZE{0, 0};
+  if (type == IMAGE_ICON) {
+    int w = 0, h = 0;
+    if (!icon::IconSize(static_cast<HICON>(image), &w, &h)) return SIZE{0, 0};
+    return SIZE{w, h};
+  }
+  BITMAP bm{};
+  if (type != IMAGE_BITMAP || !GetObjectW(image, sizeof bm, &bm)) return SIZE{0, 0};
+  return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y) {
+  if (type == IMAGE_ICON) {
+    DrawIconEx(dc, x, y, static_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  const SIZE size = ImageSize(image, type);
+  if (!size.cx) return;
+  HDC memory = CreateCompatibleDC(dc);
+  if (HGDIOBJ old = SelectObject(memory, image)) {
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
 }
 
 }  // namespace velwin::controls

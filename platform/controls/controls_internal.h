@@ -37,6 +37,10 @@ DWORD StyleOf(HWND h);
 // The width of a text in the control's font.
 int TextWidth(HWND h, HFONT font, std::u16string_view text);
 int FontHeight(HFONT font);
+// The size of an icon or bitmap (IMAGE_ICON, IMAGE_BITMAP); {0, 0} when it
+// is none. And drawing it with its top left at (x, y).
+SIZE ImageSize(HANDLE image, UINT type);
+void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y);
 
 // The window procedures.
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

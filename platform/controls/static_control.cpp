@@ -1,5 +1,6 @@
 // STATIC: text, frames, icons and bitmaps.
 #include "controls/controls_internal.h"
+#include "velwin/icon.h"
 #include "velwin/sysparams.h"
 
 namespace velwin::controls {
@@ -50,22 +51,16 @@ void Paint(HWND h, Static& s) {
       SendMessageW(GetParent(h), WM_DRAWITEM, WPARAM(GetDlgCtrlID(h)), reinterpret_cast<LPARAM>(&dis));
       break;
     }
-    case SS_BITMAP: {
+    case SS_BITMAP:
+    case SS_ICON: {
       if (background) FillRect(dc, &r, background);
-      if (!s.image) break;
-      HDC memory = CreateCompatibleDC(dc);
-      HGDIOBJ old = SelectObject(memory, s.image);
-      if (old) {
-        BitBlt(dc, 0, 0, r.right, r.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-      }
-      DeleteDC(memory);
+      const UINT kind = type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
+      const SIZE size = ImageSize(s.image, kind);
+      // Centred with SS_CENTERIMAGE, else at the top left.
+      const bool centre = (style & SS_CENTERIMAGE) != 0;
+      DrawImage(dc, s.image, kind, centre ? (r.right - size.cx) / 2 : 0, centre ? (r.bottom - size.cy) / 2 : 0);
       break;
     }
-    case SS_ICON:
-      // Icons are kept for STM_GETICON; drawing them waits for the icon loader.
-      if (background) FillRect(dc, &r, background);
-      break;
     default: {
       if (background) FillRect(dc, &r, background);
       if (s.font) SelectObject(dc, s.font);
@@ -87,8 +82,18 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: {
       Attach<Static>(h);
-      // An icon or bitmap named by resource id has no text of its own.
+      // An icon or bitmap named in the text (a resource id, or a name) is
+      // loaded from the creating module; the window keeps no text.
       const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+      const UINT type = cs ? (cs->style & SS_TYPEMASK) : 0;
+      if (cs && cs->lpszName && (type == SS_ICON || type == SS_BITMAP)) {
+        const LPCWSTR name = cs->lpszName[0] == 0xFFFF ? MAKEINTRESOURCEW(cs->lpszName[1]) : cs->lpszName;
+        if (IS_INTRESOURCE(name) || name[0] != 0)
+          StateOf<Static>(h)->image =
+              type == SS_ICON ? LoadImageW(cs->hInstance, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED)
+                              : LoadImageW(cs->hInstance, name, IMAGE_BITMAP, 0, 0, 0);
+        return TRUE;
+      }
       if (cs && cs->lpszName && cs->lpszName[0] == 0xFFFF) return TRUE;
       return DefWindowProcW(h, msg, wp, lp);
     }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "dialog/dialog_internal.h"
+#include "velwin/cursor.h"
 #include "velwin/last_error.h"
 #include "velwin/mul_div.h"
 #include "velwin/paint.h"
@@ -39,6 +40,7 @@ bool EnsureDialogClass() {
     wc.cbWndExtra = DLGWINDOWEXTRA;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
     wc.lpszClassName = kDialogClass;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   }();
   return registered;

@@ -29,6 +29,7 @@ State& Gdi() {
     bitmap.dib.palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
     bitmap.dib.stride = 4;
     bitmap.dib.bits.assign(4, 0);
+    bitmap.dib.device = true;
     s->defaultBitmap = reinterpret_cast<HGDIOBJ>(s->next++);
     s->objects.emplace(s->defaultBitmap, bitmap);
     Object pen(Object::kPen);

@@ -24,25 +24,27 @@ bool Refuse() { return Fail(ERROR_INVALID_DATA, false); }
 
 }  // namespace
 
-bool ReadBitmapFile(std::span<const uint8_t> file, Dib* out) {
-  constexpr size_t kFileHeader = 14;
-  if (file.size() < kFileHeader + 40 || file[0] != 'B' || file[1] != 'M') return Refuse();
-  const uint64_t offBits = U32(file, 10);
-  const uint32_t headerSize = U32(file, 14);
+namespace {
+
+// The DIB from its info header on; the pixels at bits_at from there, or
+// right after the colour table when bits_at is 0.
+bool ReadDib(std::span<const uint8_t> dib, uint64_t bits_at, Dib* out) {
+  if (dib.size() < 40) return Refuse();
+  const uint32_t headerSize = U32(dib, 0);
   // BITMAPINFOHEADER and its longer versions (52, 56: with masks; 108: V4; 124: V5).
   if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 && headerSize != 124)
     return Refuse();
-  if (file.size() < kFileHeader + headerSize) return Refuse();
+  if (dib.size() < headerSize) return Refuse();
   BITMAPINFOHEADER h{};
   h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biWidth = int32_t(U32(file, 18));
-  h.biHeight = int32_t(U32(file, 22));
-  h.biPlanes = U16(file, 26);
-  h.biBitCount = U16(file, 28);
-  h.biCompression = U32(file, 30);
-  h.biXPelsPerMeter = int32_t(U32(file, 38));
-  h.biYPelsPerMeter = int32_t(U32(file, 42));
-  h.biClrUsed = U32(file, 46);
+  h.biWidth = int32_t(U32(dib, 4));
+  h.biHeight = int32_t(U32(dib, 8));
+  h.biPlanes = U16(dib, 12);
+  h.biBitCount = U16(dib, 14);
+  h.biCompression = U32(dib, 16);
+  h.biXPelsPerMeter = int32_t(U32(dib, 24));
+  h.biYPelsPerMeter = int32_t(U32(dib, 28));
+  h.biClrUsed = U32(dib, 32);
   h.biClrImportant = 0;
   const uint16_t bits = h.biBitCount;
   if (h.biWidth < 1 || h.biWidth > kMaxFileBitmapSide || h.biHeight < 1 || h.biHeight > kMaxFileBitmapSide ||
@@ -55,52 +57,42 @@ bool ReadBitmapFile(std::span<const uint8_t> file, Dib* out) {
     if (h.biClrUsed > most) return Refuse();
     colors = h.biClrUsed ? h.biClrUsed : most;
   }
-  const uint64_t tableAt = kFileHeader + uint64_t(headerSize);
+  const uint64_t tableAt = headerSize;
   const uint64_t tableEnd = tableAt + colors * 4;
+  if (bits_at == 0) bits_at = tableEnd;
   const uint64_t stride = (uint64_t(h.biWidth) * bits + 31) / 32 * 4;
   const uint64_t imageSize = stride * uint64_t(h.biHeight);
-  if (tableEnd > file.size() || offBits < tableEnd || offBits > file.size() || file.size() - offBits < imageSize)
+  if (tableEnd > dib.size() || bits_at < tableEnd || bits_at > dib.size() || dib.size() - bits_at < imageSize)
     return Refuse();
   h.biClrUsed = uint32_t(colors);
   h.biSizeImage = uint32_t(imageSize);
   out->header = h;
   out->palette.resize(size_t(colors));
   for (size_t i = 0; i < colors; ++i) {
-    const uint8_t* q = file.data() + tableAt + 4 * i;
+    const uint8_t* q = dib.data() + tableAt + 4 * i;
     out->palette[i] = RGBQUAD{q[0], q[1], q[2], 0};
   }
   out->stride = uint32_t(stride);
-  out->bits.assign(file.begin() + ptrdiff_t(offBits), file.begin() + ptrdiff_t(offBits + imageSize));
+  out->bits.assign(dib.begin() + ptrdiff_t(bits_at), dib.begin() + ptrdiff_t(bits_at + imageSize));
   return true;
 }
+
+}  // namespace
+
+bool ReadBitmapFile(std::span<const uint8_t> file, Dib* out) {
+  constexpr size_t kFileHeader = 14;
+  if (file.size() < kFileHeader + 40 || file[0] != 'B' || file[1] != 'M') return Refuse();
+  const uint64_t offBits = U32(file, 10);
+  // The pixels must lie after the file header and the colour table.
+  if (offBits < kFileHeader + 40) return Refuse();
+  return ReadDib(file.subspan(kFileHeader), offBits - kFileHeader, out);
+}
+
+bool ReadPackedDib(std::span<const uint8_t> dib, Dib* out) { return ReadDib(dib, 0, out); }
 
 }  // namespace velwin::gdi
 
 using velwin::Fail;
-
-HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-  if (!name) return Fail(ERROR_INVALID_PARAMETER, static_cast<HANDLE>(nullptr));
-  if (hInst || type != IMAGE_BITMAP || cx || cy || !(fuLoad & LR_LOADFROMFILE) ||
-      (fuLoad & ~(LR_LOADFROMFILE | LR_CREATEDIBSECTION)))
-    return Fail(ERROR_NOT_SUPPORTED, static_cast<HANDLE>(nullptr));
-  std::ifstream in(velwin::HostPath(std::u16string_view(name)), std::ios::binary);
-  if (!in) return Fail(ERROR_FILE_NOT_FOUND, static_cast<HANDLE>(nullptr));
-  // Bitmaps of at most 32768 x 32768 x 3 bytes (3 GiB) plus their headers;
-  // a longer file is refused before it is read.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || uint64_t(size) > (uint64_t(1) << 32)) return Fail(ERROR_INVALID_DATA, static_cast<HANDLE>(nullptr));
-  in.seekg(0);
-  std::vector<uint8_t> file(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(file.data()), size)) return Fail(ERROR_READ_FAULT, static_cast<HANDLE>(nullptr));
-  velwin::gdi::Object bitmap(velwin::gdi::Object::kBitmap);
-  if (!velwin::gdi::ReadBitmapFile(file, &bitmap.dib)) return nullptr;
-  auto& state = velwin::gdi::Gdi();
-  std::lock_guard<std::mutex> guard(state.lock);
-  HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(state.next++);
-  state.objects.emplace(handle, std::move(bitmap));
-  return handle;
-}
 
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, void* lpvBits, BITMAPINFO* lpbmi, UINT usage) {
   auto& state = velwin::gdi::Gdi();

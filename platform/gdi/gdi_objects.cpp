@@ -64,7 +64,12 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
   }
   const BITMAPINFOHEADER& h = pbmi->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
+<<<<<<< ours
       (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth > 0x8000 ||
+=======
+      (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB ||
+      h.biWidth > 0x8000 ||
+>>>>>>> theirs
       h.biHeight > 0x8000 || h.biHeight < -0x8000) {
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
   }
@@ -81,6 +86,70 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
   auto [it, inserted] = state.objects.emplace(handle, std::move(bitmap));
   if (ppvBits) *ppvBits = it->second.dib.bits.data();
   return static_cast<HBITMAP>(handle);
+}
+
+namespace {
+
+// A device-dependent bitmap of 1 bit (black and white) or 32 bits, cleared.
+Object DeviceBitmap(int width, int height, int bits) {
+  Object bitmap(Object::kBitmap);
+  bitmap.dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
+  if (bits == 1) bitmap.dib.palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  bitmap.dib.stride = (uint32_t(width) * uint32_t(bits) + 31) / 32 * 4;
+  bitmap.dib.bits.assign(size_t(bitmap.dib.stride) * size_t(height), 0);
+  bitmap.dib.device = true;
+  return bitmap;
+}
+
+HBITMAP AddBitmapLocked(velwin::gdi::State& state, Object bitmap) {
+  HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(state.next++);
+  state.objects.emplace(handle, std::move(bitmap));
+  return static_cast<HBITMAP>(handle);
+}
+
+}  // namespace
+
+HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
+  if (nWidth < 0 || nHeight < 0 || nWidth > 0x8000 || nHeight > 0x8000 || nPlanes != 1 ||
+      (nBitCount != 1 && nBitCount != 32))
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
+  // No size: the 1 x 1 monochrome bitmap, as GDI gives.
+  if (nWidth == 0 || nHeight == 0) nWidth = nHeight = 1, nBitCount = 1, lpBits = nullptr;
+  Object bitmap = DeviceBitmap(nWidth, nHeight, int(nBitCount));
+  if (lpBits) {
+    // The caller's rows are aligned to 16 bits.
+    const size_t in_stride = (size_t(nWidth) * nBitCount + 15) / 16 * 2;
+    for (int y = 0; y < nHeight; ++y)
+      std::memcpy(bitmap.dib.Row(y), static_cast<const uint8_t*>(lpBits) + size_t(y) * in_stride, in_stride);
+  }
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return AddBitmapLocked(state, std::move(bitmap));
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+  if (cx < 0 || cy < 0 || cx > 0x8000 || cy > 0x8000)
+    return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  velwin::gdi::Dc* dc = velwin::gdi::FindDc(state, hdc);
+  if (!dc) return velwin::Fail(ERROR_INVALID_HANDLE, static_cast<HBITMAP>(nullptr));
+  if (dc->kind == velwin::gdi::Dc::kPrinter) return velwin::Fail(ERROR_NOT_SUPPORTED, static_cast<HBITMAP>(nullptr));
+  if (cx == 0 || cy == 0) return AddBitmapLocked(state, DeviceBitmap(1, 1, 1));
+  // Screens are 32 bits; a memory context gives its bitmap's kind: 1 bit
+  // for its first bitmap, the colour table of a paletted one.
+  int bits = 32;
+  const Object* selected = dc->kind == velwin::gdi::Dc::kMemory ? velwin::gdi::FindObject(state, dc->bitmap) : nullptr;
+  if (selected) bits = selected->dib.header.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) bits = 32;
+  Object bitmap = DeviceBitmap(cx, cy, bits == 1 ? 1 : 32);
+  if (bits == 4 || bits == 8 || bits == 24) {
+    bitmap.dib.header.biBitCount = WORD(bits);
+    bitmap.dib.stride = (uint32_t(cx) * uint32_t(bits) + 31) / 32 * 4;
+    bitmap.dib.bits.assign(size_t(bitmap.dib.stride) * size_t(cy), 0);
+    if (bits <= 8) bitmap.dib.palette = selected->dib.palette;
+  }
+  return AddBitmapLocked(state, std::move(bitmap));
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {

@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "ddi/region.h"
+#include "icon/icon_format.h"
 #include "velwin/gdi.h"
 #include "velwin/gdi_palette.h"
 
@@ -23,6 +25,10 @@ struct Dib {
   std::vector<RGBQUAD> palette;
   std::vector<uint8_t> bits;
   uint32_t stride = 0;
+  // A device-dependent bitmap (CreateBitmap, CreateCompatibleBitmap, the
+  // memory context's first bitmap): one of 1 bit takes the target's text
+  // and background colours when it is blitted onto colour.
+  bool device = false;
   // Row r of the picture (top first) in bits.
   uint8_t* Row(int32_t r) {
     const int32_t rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
@@ -96,6 +102,15 @@ struct Dc {
   std::vector<Saved> saved;
 };
 
+// An icon or cursor (USER objects on Windows, kept here beside the GDI
+// objects because they are drawn under the same lock).
+struct IconData {
+  icon::Picture picture;
+  bool cursor = false;
+  bool shared = false;  // LoadImageW with LR_SHARED: lives as long as the process
+  int standard = 0;     // IDI_* / IDC_* number of a system image, else 0
+};
+
 // The bitmap a top-level window paints into: 0x00RRGGBB, rows top first.
 struct Surface {
   int width = 0;
@@ -114,6 +129,8 @@ struct State {
   HGDIOBJ defaultBrush = nullptr;  // white
   std::map<HWND, Surface> surfaces;  // by top-level window
   std::map<int, HGDIOBJ> stock;      // GetStockObject, GetSysColorBrush (+ 100)
+  std::map<HICON, IconData> icons;
+  std::map<std::string, HANDLE> shared_images;  // LoadImageW with LR_SHARED
 };
 
 // The process's tables, with the stock font and bitmap made; lock before use.

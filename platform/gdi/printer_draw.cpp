@@ -231,6 +231,7 @@ using velwin::gdi::DrawingDc;
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::PatBltOnWindow(hdc, x, y, w, h, rop);
+  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::paint::PatBltPixels(hdc, x, y, w, h, rop);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const ROP4 rop4 = velwin::gdi::Rop4Of(rop);
@@ -270,7 +271,8 @@ bool SourceDib(HDC hdcSrc, Dib* out) {
 }  // namespace velwin::gdi
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::BitBltOnWindow(hdc, x, y, cx, cy, hdcSrc, x1, y1, rop);
+  if (velwin::paint::IsWindowDc(hdc) || velwin::gdi::IsMemoryDc(hdc))
+    return velwin::paint::BitBltPixels(hdc, x, y, cx, cy, hdcSrc, x1, y1, rop);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const ROP4 rop4 = velwin::gdi::Rop4Of(rop);
@@ -297,6 +299,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
   if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvBitBlt>(call.pso, INDEX_DrvBitBlt))
     return hook(call.pso, source.so, nullptr, call.Clip(), pxlo, &target, &from, nullptr, pbo, &origin, rop4);
   return EngBitBlt(call.pso, source.so, nullptr, call.Clip(), pxlo, &target, &from, nullptr, pbo, &origin, rop4);
+}
+
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop) {
+  if (!velwin::paint::IsWindowDc(hdcDest) && !velwin::gdi::IsMemoryDc(hdcDest)) return Fail(ERROR_NOT_SUPPORTED, FALSE);
+  return velwin::paint::StretchBltPixels(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,

@@ -161,7 +161,8 @@ int WINAPI SetPolyFillMode(HDC hdc, int mode) {
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::SetBkColorOnWindow(hdc, color);
+  if (velwin::paint::IsWindowDc(hdc) || velwin::gdi::IsMemoryDc(hdc))
+    return velwin::paint::SetBkColorOnWindow(hdc, color);
   auto p = DrawingDc(hdc);
   if (!p) return CLR_INVALID;
   const COLORREF previous = p->draw.bkColor;

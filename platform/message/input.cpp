@@ -123,13 +123,13 @@ void MouseMove(POINT screen) {
   }
   LRESULT hit = HTNOWHERE;
   HWND target = MouseTarget(screen, &hit);
-  TrackMouseMove(target, target && hit == HTCLIENT);
-  if (!target) return;
   WPARAM flags;
   {
     std::lock_guard lock(window::GetState().lock);
     flags = KeyFlagsLocked();
   }
+  TrackMouseMove(target, target && hit == HTCLIENT, screen, flags);
+  if (!target) return;
   if (hit == HTCLIENT)
     PostInput(target, WM_MOUSEMOVE, flags, ClientPoint(target, screen), screen);
   else

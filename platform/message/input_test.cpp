@@ -1,4 +1,5 @@
 #include "velwin/cursor.h"
+#include "velwin/focus.h"
 #include "window/window_test_util.h"
 
 namespace velwin::testing {
@@ -165,14 +166,140 @@ TEST_F(Input, MouseLeaveIsPostedOnceTheCursorGoes) {
     const char* name;
     TRACKMOUSEEVENT block;
     DWORD error;
-  } refused[] = {{"hover", {sizeof(TRACKMOUSEEVENT), TME_HOVER, a, HOVER_DEFAULT}, ERROR_NOT_SUPPORTED},
-                 {"non-client", {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, a, 0}, ERROR_NOT_SUPPORTED},
+  } refused[] = {{"non-client", {sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, a, 0}, ERROR_NOT_SUPPORTED},
                  {"a wrong size", {8, TME_LEAVE, a, 0}, ERROR_INVALID_PARAMETER},
                  {"no window", {sizeof(TRACKMOUSEEVENT), TME_LEAVE, nullptr, 0}, ERROR_INVALID_WINDOW_HANDLE}};
   for (auto row : refused) {
     SCOPED_TRACE(row.name);
     SetLastError(0);
     EXPECT_FALSE(TrackMouseEvent(&row.block));
+    EXPECT_EQ(GetLastError(), row.error);
+  }
+}
+
+TEST_F(Input, MouseHoverComesOnceTheCursorRests) {
+  HWND a = MakeAt(WS_POPUP | WS_VISIBLE, {100, 100, 200, 200});
+  std::vector<std::pair<UINT, LPARAM>> hovers;
+  MessageHook() = [&](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg == WM_MOUSEHOVER) hovers.emplace_back(msg, lp);
+    return std::nullopt;
+  };
+  input::MouseMove({150, 140});
+  Pump();
+  TRACKMOUSEEVENT t{sizeof t, TME_HOVER | TME_LEAVE, a, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  TRACKMOUSEEVENT q{sizeof q, TME_QUERY, a, 0};
+  ASSERT_TRUE(TrackMouseEvent(&q));
+  EXPECT_EQ(q.dwFlags, TME_HOVER | TME_LEAVE);
+  EXPECT_EQ(q.dwHoverTime, 400u) << "the system's hover time";
+  input::AdvanceClock(399);
+  Pump();
+  EXPECT_TRUE(hovers.empty()) << "not yet";
+  input::AdvanceClock(1);
+  Pump();
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_EQ(hovers[0].second, MAKELPARAM(50, 40)) << "client coordinates";
+  input::AdvanceClock(2000);
+  Pump();
+  EXPECT_EQ(hovers.size(), 1u) << "hover tracking ended with its message";
+  q = TRACKMOUSEEVENT{sizeof q, TME_QUERY, a, 0};  // the answer took the place of the question
+  ASSERT_TRUE(TrackMouseEvent(&q));
+  EXPECT_EQ(q.dwFlags, TME_LEAVE) << "leave tracking goes on";
+
+  // Moving out of the hover rectangle starts the wait again; moving within it does not.
+  hovers.clear();
+  TRACKMOUSEEVENT again{sizeof again, TME_HOVER, a, 100};
+  ASSERT_TRUE(TrackMouseEvent(&again));
+  input::AdvanceClock(60);
+  input::MouseMove({152, 141});  // within 2 pixels
+  input::AdvanceClock(40);
+  Pump();
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_EQ(hovers[0].second, MAKELPARAM(50, 40));
+  hovers.clear();
+  ASSERT_TRUE(TrackMouseEvent(&again));
+  input::AdvanceClock(60);
+  input::MouseMove({160, 141});  // out of the rectangle
+  input::AdvanceClock(40);
+  Pump();
+  EXPECT_TRUE(hovers.empty());
+  input::AdvanceClock(60);
+  Pump();
+  ASSERT_EQ(hovers.size(), 1u);
+  EXPECT_EQ(hovers[0].second, MAKELPARAM(60, 41));
+
+  // Cancelled, or asked while the cursor is elsewhere: no hover.
+  hovers.clear();
+  ASSERT_TRUE(TrackMouseEvent(&again));
+  TRACKMOUSEEVENT cancel{sizeof cancel, TME_HOVER | TME_CANCEL, a, 0};
+  ASSERT_TRUE(TrackMouseEvent(&cancel));
+  input::AdvanceClock(500);
+  Pump();
+  input::MouseMove({10, 10});
+  Pump();
+  ASSERT_TRUE(TrackMouseEvent(&again));
+  input::AdvanceClock(500);
+  Pump();
+  EXPECT_TRUE(hovers.empty());
+}
+
+TEST_F(Input, TheCursorIsAskedOfTheParentThenSetFromTheClass) {
+  HWND top = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  HWND child = MakeAt(WS_CHILD | WS_VISIBLE, {10, 10, 60, 60}, top, 1);
+  HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(LoadCursorW(nullptr, IDC_HAND), hand) << "shared";
+  EXPECT_EQ(cursor::CursorName(hand), "hand");
+  SetClassLongPtrW(child, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(hand));
+  bool parent_decides = false;
+  std::vector<std::pair<HWND, LPARAM>> asked;
+  MessageHook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg != WM_SETCURSOR) return std::nullopt;
+    asked.emplace_back(reinterpret_cast<HWND>(wp), lp);
+    if (h == top && parent_decides) return TRUE;
+    return std::nullopt;
+  };
+  SetCursor(arrow);
+  Take();
+  input::MouseMove({20, 20});
+  Pump();
+  // The child is asked, its default procedure asks the parent, then the mouse message comes.
+  std::vector<Seen> order;
+  for (const Seen& s : Take())
+    if (s.msg == WM_SETCURSOR || s.msg == WM_MOUSEMOVE) order.push_back(s);
+  EXPECT_EQ(order, (std::vector<Seen>{{child, WM_SETCURSOR}, {top, WM_SETCURSOR}, {child, WM_MOUSEMOVE}}));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], std::make_pair(child, LPARAM(MAKELPARAM(HTCLIENT, WM_MOUSEMOVE))));
+  EXPECT_EQ(asked[1].first, child) << "the parent hears which window the cursor is in";
+  EXPECT_EQ(GetCursor(), hand) << "the class cursor";
+
+  // A parent that answers TRUE keeps the cursor as it is.
+  SetCursor(arrow);
+  parent_decides = true;
+  input::MouseMove({21, 20});
+  Pump();
+  EXPECT_EQ(GetCursor(), arrow);
+
+  // A captured mouse asks nothing.
+  asked.clear();
+  SetCapture(child);
+  input::MouseMove({22, 20});
+  Pump();
+  EXPECT_TRUE(asked.empty());
+  ReleaseCapture();
+
+  const struct {
+    const char* name;
+    HINSTANCE module;
+    LPCWSTR id;
+    DWORD error;
+  } refused[] = {{"a module's cursor", instance(), MAKEINTRESOURCEW(1), ERROR_NOT_SUPPORTED},
+                 {"an unknown number", nullptr, MAKEINTRESOURCEW(32000), ERROR_RESOURCE_NAME_NOT_FOUND}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.name);
+    SetLastError(0);
+    EXPECT_EQ(LoadCursorW(row.module, row.id), nullptr);
     EXPECT_EQ(GetLastError(), row.error);
   }
 }

@@ -2,6 +2,8 @@
 #include <chrono>
 
 #include "message/queue_internal.h"
+#include "velwin/cursor.h"
+#include "velwin/focus.h"
 #include "velwin/last_error.h"
 #include "velwin/process.h"
 
@@ -39,12 +41,17 @@ HWND PaintDueLocked(HWND hwnd, DWORD thread, HWND filter) {
   return nullptr;
 }
 
-bool TakeLocked(Queue& q, HWND filter, UINT min, UINT max, bool remove, MSG* out) {
+bool TakeLocked(Queue& q, HWND filter, UINT min, UINT max, bool remove, MSG* out, bool* input = nullptr) {
   bool found = TakeFrom(q.posted, filter, min, max, remove, out);
   if (!found && TakeFrom(q.input, filter, min, max, remove, out)) {
     found = true;
+    if (input) *input = true;
     if (remove) TrackKeysLocked(q, *out);
   }
+  // A hover that is due comes like a posted message (filtered by window only).
+  if (!found && filter != kThreadOnly && InRange(WM_MOUSEHOVER, min, max) &&
+      input::TakeHoverLocked(q.thread, filter, remove, out))
+    found = true;
   if (!found && q.quit) {
     *out = MSG{nullptr, WM_QUIT, WPARAM(q.quit_code), 0, input::Now(), q.last.pt};
     if (remove) q.quit = false;
@@ -63,6 +70,19 @@ bool TakeLocked(Queue& q, HWND filter, UINT min, UINT max, bool remove, MSG* out
   if (!found && InRange(WM_TIMER, min, max)) found = TakeTimerLocked(q, filter, remove, out);
   if (found && remove) q.last = *out;
   return found;
+}
+
+bool IsMouseMessage(UINT m) {
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= 0x00A9 /* WM_NCMBUTTONDBLCLK */);
+}
+
+// A mouse message taken from the input lets the window under the cursor
+// choose the cursor first, unless the mouse is captured.
+void SetCursorFor(const MSG& m) {
+  if (!IsMouseMessage(m.message) || !m.hwnd || GetCapture()) return;
+  const bool client = m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST;
+  const WORD hit = client ? WORD(HTCLIENT) : WORD(m.wParam);
+  SendMessageW(m.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(m.hwnd), MAKELPARAM(hit, m.message));
 }
 
 bool ValidFilterLocked(HWND filter) {
@@ -130,11 +150,15 @@ void WINAPI PostQuitMessage(int nExitCode) {
 
 BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (!lpMsg) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-  std::lock_guard lock(GetState().lock);
-  if (!ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-  return TakeLocked(OwnQueueLocked(), hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, lpMsg)
-             ? TRUE
-             : FALSE;
+  const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+  bool input = false;
+  {
+    std::lock_guard lock(GetState().lock);
+    if (!ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    if (!TakeLocked(OwnQueueLocked(), hWnd, wMsgFilterMin, wMsgFilterMax, remove, lpMsg, &input)) return FALSE;
+  }
+  if (input && remove) SetCursorFor(*lpMsg);
+  return TRUE;
 }
 
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
@@ -144,9 +168,15 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   if (!ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, -1);
   // The queue lives as long as the state; the reference stays good while waiting.
   Queue& q = OwnQueueLocked();
-  while (!TakeLocked(q, hWnd, wMsgFilterMin, wMsgFilterMax, true, lpMsg)) {
-    DWORD due = 0;
-    if (NextTimerLocked(q, &due) && !input::ManualClock()) {
+  bool input = false;
+  while (!TakeLocked(q, hWnd, wMsgFilterMin, wMsgFilterMax, true, lpMsg, &input)) {
+    DWORD due = 0, hover = 0;
+    bool timed = NextTimerLocked(q, &due);
+    if (input::NextHoverLocked(q.thread, &hover) && (!timed || DWORD(hover - due) > 0x7FFFFFFFu)) {
+      due = hover;
+      timed = true;
+    }
+    if (timed && !input::ManualClock()) {
       const DWORD now = input::Now();
       const DWORD wait = due > now ? due - now : 1;
       q.wake.wait_for(lock, std::chrono::milliseconds(wait));
@@ -155,6 +185,8 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     }
     if (!ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, -1);
   }
+  lock.unlock();
+  if (input) SetCursorFor(*lpMsg);
   return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }
 

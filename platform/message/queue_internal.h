@@ -22,7 +22,11 @@ void TrackKeysLocked(Queue& q, const MSG& msg);
 namespace velwin::input {
 // Every mouse move: the windows tracking mouse-leave that the cursor left
 // (another window, or outside the client area) get WM_MOUSELEAVE.
-void TrackMouseMove(HWND target, bool client);
+void TrackMouseMove(HWND target, bool client, POINT screen, WPARAM keys);
+// The earliest time a WM_MOUSEHOVER of the thread's windows is due, and
+// taking the first one due (window lock held).
+bool NextHoverLocked(DWORD thread, DWORD* due);
+bool TakeHoverLocked(DWORD thread, HWND filter, bool remove, MSG* out);
 // The manual clock is in use: waiting for a timer cannot end by time.
 bool ManualClock();
 }  // namespace velwin::input

@@ -114,33 +114,6 @@ void EllipsePath(cairo_t* cr, double left, double top, double right, double bott
   cairo_restore(cr);
 }
 
-// A pixel of a memory context's bitmap or of a window's bitmap.
-struct Source {
-  const gdi::Dib* dib = nullptr;
-  Canvas canvas;
-  bool window = false;
-  bool Read(int x, int y, uint32_t* px) const {
-    if (window) return canvas.Read(x, y, px);
-    if (x < 0 || y < 0 || x >= dib->header.biWidth || y >= dib->Rows()) return false;
-    const uint8_t* row = const_cast<gdi::Dib*>(dib)->Row(y);
-    switch (dib->header.biBitCount) {
-      case 1: {
-        const RGBQUAD& q = dib->palette[(row[x >> 3] >> (7 - (x & 7))) & 1];
-        *px = (uint32_t(q.rgbRed) << 16) | (uint32_t(q.rgbGreen) << 8) | q.rgbBlue;
-        return true;
-      }
-      case 24:
-        *px = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
-        return true;
-      case 32:
-        *px = (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
-        return true;
-      default:
-        return false;
-    }
-  }
-};
-
 }  // namespace
 
 BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop) {
@@ -168,46 +141,6 @@ BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     default:
       return Fail(ERROR_NOT_SUPPORTED, FALSE);
   }
-}
-
-BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
-  if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY || rop == PATINVERT)
-    return PatBltOnWindow(hdc, x, y, cx, cy, rop);
-  if (rop != SRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT && rop != NOTSRCCOPY)
-    return Fail(ERROR_NOT_SUPPORTED, FALSE);
-  auto& state = gdi::Gdi();
-  std::lock_guard lock(state.lock);
-  Canvas c;
-  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
-  Source source;
-  gdi::Dc* s = gdi::FindDc(state, src);
-  if (!s) return Fail(ERROR_INVALID_HANDLE, FALSE);
-  if (IsWindowDcLocked(*s)) {
-    source.window = CanvasOfLocked(state, src, &source.canvas);
-    if (!source.window) return FALSE;
-  } else {
-    gdi::Object* bitmap = s->kind == gdi::Dc::kMemory ? gdi::FindObject(state, s->bitmap) : nullptr;
-    if (!bitmap) return Fail(ERROR_INVALID_HANDLE, FALSE);
-    source.dib = &bitmap->dib;
-  }
-  // A copy first: the source may be the same bitmap.
-  std::vector<uint32_t> block(size_t(std::max(cx, 0)) * size_t(std::max(cy, 0)));
-  std::vector<bool> present(block.size());
-  for (int j = 0; j < cy; ++j)
-    for (int i = 0; i < cx; ++i) present[size_t(j) * cx + i] = source.Read(x1 + i, y1 + j, &block[size_t(j) * cx + i]);
-  c.Each(RECT{x, y, x + cx, y + cy}, [&](uint32_t& p, int dx, int dy) {
-    const size_t k = size_t(dy - y) * cx + size_t(dx - x);
-    if (!present[k]) return;
-    const uint32_t v = block[k];
-    switch (rop) {
-      case SRCCOPY: p = v; break;
-      case SRCAND: p &= v; break;
-      case SRCPAINT: p |= v; break;
-      case SRCINVERT: p ^= v; break;
-      default: p = ~v & 0xFFFFFF; break;  // NOTSRCCOPY
-    }
-  });
-  return TRUE;
 }
 
 BOOL MoveToOnWindow(HDC hdc, int x, int y, LPPOINT previous) {

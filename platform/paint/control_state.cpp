@@ -3,6 +3,7 @@
 // box or a tab control, the range and position of a trackbar or up-down.
 #include <string>
 
+#include "commctrl/commctrl_internal.h"
 #include "paint/paint_internal.h"
 #include "velwin/commctrl.h"
 #include "velwin/utf.h"
@@ -71,6 +72,7 @@ std::string ControlState(HWND h) {
   if (cls == FoldCase(TRACKBAR_CLASSW))
     return Range(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), SendMessageW(h, TBM_GETRANGEMAX, 0, 0),
                  SendMessageW(h, TBM_GETPOS, 0, 0));
+  if (cls == FoldCase(DATETIMEPICK_CLASSW)) return " shows=" + ToUtf8(commctrl::DateTimePickerText(h));
   if (cls == FoldCase(UPDOWN_CLASSW)) {
     int low = 0, high = 0;
     SendMessageW(h, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));

@@ -1,5 +1,6 @@
 // Rectangles, edges, focus rectangles, frame controls and stock objects.
 #include "paint/canvas.h"
+#include "paint/pixels.h"
 
 #include <cmath>
 #include <iterator>
@@ -153,12 +154,18 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   if (!lprc) return Fail(ERROR_INVALID_PARAMETER, 0);
   auto& state = gdi::Gdi();
   std::lock_guard lock(state.lock);
-  Canvas c;
-  if (!CanvasOfLocked(state, hDC, &c)) return 0;
+  Pixels p;
+  if (!PixelsOfLocked(state, hDC, &p)) return 0;
   COLORREF colour = 0;
   bool hollow = false;
   if (!BrushColorLocked(state, hbr, &colour, &hollow)) return Fail(ERROR_INVALID_HANDLE, 0);
-  if (!hollow) c.Fill(*lprc, Px(colour));
+  if (hollow) return 1;
+  if (p.window) {
+    p.canvas.Fill(*lprc, Px(colour));
+    return 1;
+  }
+  for (int y = lprc->top; y < lprc->bottom; ++y)
+    for (int x = lprc->left; x < lprc->right; ++x) p.Write(x, y, Px(colour));
   return 1;
 }
 

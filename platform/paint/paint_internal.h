@@ -32,7 +32,11 @@ bool IsWindowDc(HDC hdc);
 
 // The drawing calls on a window context; each takes the GDI lock.
 BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop);
-BOOL BitBltOnWindow(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+// Blits and pattern fills onto window contexts and memory contexts (their
+// bitmap of 1, 4, 8, 24 or 32 bits), from either kind.
+BOOL BitBltPixels(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+BOOL StretchBltPixels(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, int cx1, int cy1, DWORD rop);
+BOOL PatBltPixels(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL MoveToOnWindow(HDC hdc, int x, int y, LPPOINT previous);
 BOOL LineToOnWindow(HDC hdc, int x, int y);
 BOOL RectangleOnWindow(HDC hdc, int left, int top, int right, int bottom);

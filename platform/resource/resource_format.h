@@ -37,6 +37,9 @@ inline constexpr uint16_t kNameIsString = 0x2;
 inline constexpr uint16_t kKnownFlags = kTypeIsString | kNameIsString;
 
 inline constexpr uint16_t kRtBitmap = 2;
+inline constexpr uint16_t kRtIcon = 3;
+inline constexpr uint16_t kRtDialog = 5;
+inline constexpr uint16_t kRtGroupIcon = 14;
 inline constexpr uint16_t kRtString = 6;
 inline constexpr uint16_t kRtRcdata = 10;
 

@@ -7,7 +7,11 @@
 #include <iterator>
 #include <vector>
 
+#include "velwin/commctrl.h"
+#include "velwin/dialog.h"
 #include "velwin/last_error.h"
+#include "velwin/paint.h"
+#include "velwin/testing/png_compare.h"
 #include "velwin/module.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -167,7 +171,7 @@ TEST_F(ResourceTest, FindAndLoadReportErrors) {
     WORD language;
     DWORD error;
   } cases[] = {
-      {module_, RT_DIALOG, MAKEINTRESOURCEW(7), 0, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {module_, RT_GROUP_ICON, MAKEINTRESOURCEW(7), 0, ERROR_RESOURCE_TYPE_NOT_FOUND},
       {module_, RT_RCDATA, MAKEINTRESOURCEW(8), 0, ERROR_RESOURCE_NAME_NOT_FOUND},
       {module_, RT_RCDATA, u"#8", 0, ERROR_RESOURCE_NAME_NOT_FOUND},
       {module_, RT_RCDATA, u"OTHER", 0, ERROR_RESOURCE_NAME_NOT_FOUND},
@@ -194,6 +198,67 @@ TEST_F(ResourceTest, FindAndLoadReportErrors) {
   HRSRC info = FindResourceW(module_, MAKEINTRESOURCEW(7), RT_RCDATA);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(LoadResource(nullptr, info), LoadResource(module_, info));
+}
+
+TEST_F(ResourceTest, DialogTemplatesAreCompiledInTheExtendedLayout) {
+  const std::vector<uint8_t> bytes = Data(RT_DIALOG, MAKEINTRESOURCEW(300));
+  dialog::Template t;
+  ASSERT_TRUE(dialog::ParseTemplate(bytes, &t));
+  EXPECT_TRUE(t.extended);
+  EXPECT_EQ(t.style, DWORD(DS_SETFONT | DS_CONTROL | WS_CHILD | WS_VISIBLE | WS_CAPTION)) << "CAPTION adds WS_CAPTION";
+  EXPECT_EQ(t.title, u"Paper");
+  EXPECT_EQ(t.point_size, 8);
+  EXPECT_EQ(t.weight, 400);
+  EXPECT_EQ(t.charset, 1);
+  EXPECT_EQ(t.face, u"MS Shell Dlg");
+  EXPECT_EQ(t.cx, 180);
+  EXPECT_EQ(t.cy, 96);
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+  const struct {
+    WORD atom;
+    const char16_t* cls;
+    DWORD id, style, ex_style;
+    const char16_t* title;
+    short x, y, cx, cy;
+  } items[] = {
+      {0x80, u"", 0xFFFFFFFF, kChild | BS_GROUPBOX, 0, u"Paper", 4, 2, 172, 50},
+      {0x82, u"", 0xFFFFFFFF, kChild | SS_LEFT | WS_GROUP, 0, u"&Size:", 10, 16, 40, 8},
+      {0x85, u"", 1001, kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, u"", 54, 14, 116, 80},
+      {0x80, u"", 1002, kChild | BS_AUTOCHECKBOX | WS_TABSTOP, 0, u"&Duplex \"long edge\"", 10, 34, 100, 10},
+      {0x81, u"", 1003, kChild | ES_LEFT | ES_NUMBER | WS_TABSTOP, WS_EX_CLIENTEDGE, u"", 10, 60, 60, 12},
+      {0x80, u"", 1004, kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, u"Portrait", 80, 60, 50, 10},
+      {0, u"msctls_updown32", 1005, kChild | 0x36, 0, u"", 72, 60, 8, 12},
+      {0x80, u"", 1006, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, u"&Restore Defaults", 100, 78, 76, 14},
+  };
+  ASSERT_EQ(t.items.size(), std::size(items));
+  for (size_t k = 0; k < std::size(items); ++k) {
+    SCOPED_TRACE(k);
+    const auto& got = t.items[k];
+    EXPECT_EQ(got.class_atom, items[k].atom);
+    EXPECT_EQ(got.class_name, items[k].cls);
+    EXPECT_EQ(got.id, items[k].id);
+    EXPECT_EQ(got.style, items[k].style);
+    EXPECT_EQ(got.ex_style, items[k].ex_style);
+    EXPECT_EQ(got.title, items[k].title);
+    EXPECT_EQ((std::vector<short>{got.x, got.y, got.cx, got.cy}),
+              (std::vector<short>{items[k].x, items[k].y, items[k].cx, items[k].cy}));
+  }
+
+  // The dialog manager builds the page from it.
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_UPDOWN_CLASS};
+  ASSERT_TRUE(InitCommonControlsEx(&icc));
+  HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 180, nullptr, nullptr,
+                                nullptr, nullptr);
+  HWND page = CreateDialogParamW(module_, MAKEINTRESOURCEW(300), parent, nullptr, 0);
+  ASSERT_NE(page, nullptr) << GetLastError();
+  EXPECT_NE(GetDlgItem(page, 1005), nullptr);
+  std::string why;
+  // At most 300 pixels may differ, each channel by any amount: glyph
+  // hinting may move pixels of text between FreeType versions.
+  EXPECT_TRUE(testing::SnapshotMatches(parent, std::string(VEL_RESOURCE_TESTDATA) + "/../references/dialog_page.png",
+                                       300, 255, &why))
+      << why;
+  DestroyWindow(parent);
 }
 
 TEST_F(ResourceTest, ReloadedLibraryIsReadAgain) {

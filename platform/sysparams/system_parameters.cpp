@@ -68,6 +68,12 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UI
       if (!pvParam) break;
       *static_cast<UINT*>(pvParam) = 1;
       return TRUE;
+    case SPI_GETMOUSEHOVERWIDTH:
+    case SPI_GETMOUSEHOVERHEIGHT:
+    case SPI_GETMOUSEHOVERTIME:
+      if (!pvParam) break;
+      *static_cast<UINT*>(pvParam) = uiAction == SPI_GETMOUSEHOVERTIME ? 400 : 4;
+      return TRUE;
     case SPI_GETMENUDROPALIGNMENT:
     case SPI_GETKEYBOARDCUES:  // access-key underlines show only once Alt is pressed
       if (!pvParam) break;

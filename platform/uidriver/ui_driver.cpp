@@ -6,6 +6,7 @@
 
 #include "velwin/commctrl.h"
 #include "velwin/utf.h"
+#include "velwin/win_time.h"
 
 namespace velwin::testing {
 namespace {
@@ -80,6 +81,14 @@ bool Hover(HWND hwnd) {
   input::MouseMove(at);
   PumpUntilIdle();
   return true;
+}
+
+void Wait(DWORD milliseconds) {
+  if (input::ManualClockInUse())
+    input::AdvanceClock(milliseconds);
+  else
+    Sleep(milliseconds);
+  PumpUntilIdle();
 }
 
 void Key(BYTE vk, unsigned modifiers) {

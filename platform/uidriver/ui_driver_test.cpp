@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "dialog/dialog_test_util.h"
+#include "velwin/cursor.h"
 #include "velwin/testing/png_compare.h"
 #include "velwin/testing/ui_driver.h"
 #include "window/window_test_util.h"
@@ -125,6 +126,27 @@ TEST_F(Driver, ChangesSettingsAsAUserWouldAndPressesOk) {
   EXPECT_EQ(commands_, (std::vector<WPARAM>{MAKEWPARAM(102, CBN_KILLFOCUS), MAKEWPARAM(IDOK, BN_CLICKED)}))
       << "the combo box loses the focus to the button, which then is clicked";
   EXPECT_FALSE(IsWindow(dialog_));
+}
+
+TEST_F(Driver, HoverAndWaitBringTheHoverAndTheCursor) {
+  HWND booklet = Item(104);
+  int hovers = 0;
+  MessageHook() = [&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_MOUSEHOVER) ++hovers;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(Hover(booklet));
+  EXPECT_EQ(cursor::CursorName(GetCursor()), "arrow") << "the button's class cursor";
+  ASSERT_TRUE(Hover(Item(101)));
+  EXPECT_EQ(cursor::CursorName(GetCursor()), "ibeam") << "an edit's";
+  HWND probe = MakeAt(WS_POPUP | WS_VISIBLE, {400, 400, 440, 440});
+  ASSERT_TRUE(Hover(probe));
+  TRACKMOUSEEVENT t{sizeof t, TME_HOVER, probe, HOVER_DEFAULT};
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  Wait(399);
+  EXPECT_EQ(hovers, 0);
+  Wait(1);
+  EXPECT_EQ(hovers, 1);
 }
 
 TEST_F(Driver, EnterPressesTheDefaultAndEscapeCancels) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "paint/paint_internal.h"
+#include "velwin/cursor.h"
 #include "velwin/focus.h"
 #include "velwin/sysparams.h"
 #include "velwin/last_error.h"
@@ -158,6 +159,20 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       if (r.style & WS_CHILD)
         if (LRESULT answer = SendMessageW(r.parent, WM_MOUSEACTIVATE, wParam, lParam)) return answer;
       return MA_ACTIVATE;
+    }
+    case WM_SETCURSOR: {
+      // The parent decides first; then the window the cursor is in sets
+      // its class cursor in its client area and the arrow elsewhere.
+      const Relations r = RelationsOf(hWnd);
+      if ((r.style & WS_CHILD) && r.parent && SendMessageW(r.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+      if (reinterpret_cast<HWND>(wParam) != hWnd) return FALSE;
+      const short hit = short(LOWORD(lParam));
+      if (hit == HTERROR) return FALSE;
+      HCURSOR cursor = hit == HTCLIENT ? reinterpret_cast<HCURSOR>(GetClassLongPtrW(hWnd, GCLP_HCURSOR))
+                                       : LoadCursorW(nullptr, IDC_ARROW);
+      if (!cursor) return FALSE;
+      SetCursor(cursor);
+      return TRUE;
     }
     case WM_CLOSE:
       DestroyWindow(hWnd);

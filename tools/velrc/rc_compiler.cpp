@@ -11,6 +11,9 @@
 #include <optional>
 #include <tuple>
 
+#include "icon/icon_format.h"
+#include "rc_dialog.h"
+#include "rc_text.h"
 #include "resource/resource_format.h"
 
 namespace velrc {
@@ -32,132 +35,6 @@ struct Resource {
   uint16_t language = 0;
   std::vector<uint8_t> data;
 };
-
-class Failure {
- public:
-  explicit Failure(std::string what) : what_(std::move(what)) {}
-  const std::string& what() const { return what_; }
-
- private:
-  std::string what_;
-};
-
-void AppendUtf16(std::u16string& out, uint32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(cp);
-  }
-}
-
-// One UTF-8 sequence at s[i]; advances i.
-uint32_t DecodeUtf8(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<uint8_t>(s[i]);
-  const int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0) throw Failure("text is not UTF-8");
-  uint32_t cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= s.size()) throw Failure("text is not UTF-8");
-    const auto b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) throw Failure("text is not UTF-8");
-    cp = cp << 6 | (b & 0x3F);
-  }
-  static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) throw Failure("text is not UTF-8");
-  i += extra + 1;
-  return cp;
-}
-
-uint32_t Hex(std::string_view digits) {
-  uint32_t value = 0;
-  for (char c : digits) {
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) throw Failure("bad hexadecimal escape");
-    value = value << 4 | static_cast<uint32_t>(d);
-  }
-  return value;
-}
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// A quoted string starting at line[i] == '"'; advances i past the quote.
-std::u16string ParseQuoted(std::string_view line, size_t& i) {
-  std::u16string out;
-  ++i;
-  while (true) {
-    if (i >= line.size()) throw Failure("unterminated string");
-    const char c = line[i];
-    if (c == '"') {
-      ++i;
-      return out;
-    }
-    if (c != '\\') {
-      AppendUtf16(out, DecodeUtf8(line, i));
-      continue;
-    }
-    if (++i >= line.size()) throw Failure("unterminated string");
-    const char e = line[i++];
-    switch (e) {
-      case 'a': out += u'\a'; break;
-      case 'b': out += u'\b'; break;
-      case 'f': out += u'\f'; break;
-      case 'n': out += u'\n'; break;
-      case 'r': out += u'\r'; break;
-      case 't': out += u'\t'; break;
-      case 'v': out += u'\v'; break;
-      case '\\': out += u'\\'; break;
-      case '"': out += u'"'; break;
-      case '\'': out += u'\''; break;
-      case 'x': {
-        size_t n = 0;
-        while (n < 4 && i + n < line.size() && IsHexDigit(line[i + n])) ++n;
-        if (n == 0) throw Failure("bad hexadecimal escape");
-        out += static_cast<char16_t>(Hex(line.substr(i, n)));
-        i += n;
-        break;
-      }
-      case 'u':
-      case 'U': {
-        const size_t n = e == 'u' ? 4 : 8;
-        if (i + n > line.size()) throw Failure("bad unicode escape");
-        const uint32_t cp = Hex(line.substr(i, n));
-        if (cp > 0x10FFFF || (e == 'U' && cp >= 0xD800 && cp <= 0xDFFF)) throw Failure("bad unicode escape");
-        AppendUtf16(out, cp);
-        i += n;
-        break;
-      }
-      default:
-        if (e >= '0' && e <= '7') {
-          uint32_t value = static_cast<uint32_t>(e - '0');
-          for (int k = 0; k < 2 && i < line.size() && line[i] >= '0' && line[i] <= '7'; ++k) value = value * 8 + (line[i++] - '0');
-          out += static_cast<char16_t>(value);
-          break;
-        }
-        throw Failure(std::string("unknown escape \\") + e);
-    }
-  }
-}
-
-void SkipBlanks(std::string_view line, size_t& i) {
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-}
-
-// A word, or a quoted string taken as UTF-8 (for file names).
-std::optional<std::string> NextWord(std::string_view line, size_t& i) {
-  SkipBlanks(line, i);
-  if (i >= line.size()) return std::nullopt;
-  if (line[i] == '"') {
-    const size_t start = ++i;
-    while (i < line.size() && line[i] != '"') ++i;
-    if (i >= line.size()) throw Failure("unterminated string");
-    return std::string(line.substr(start, i++ - start));
-  }
-  const size_t start = i;
-  while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-  return std::string(line.substr(start, i - start));
-}
 
 std::optional<uint32_t> Number(std::string_view word) {
   uint32_t value = 0;
@@ -283,6 +160,7 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
   std::map<std::pair<uint16_t, uint16_t>, std::array<std::optional<std::u16string>, 16>> blocks;
   std::map<std::tuple<Key, Key, uint16_t>, bool> seen;
   uint16_t language = 0;
+  uint16_t next_icon_id = 1;  // the pictures of all icons are numbered in order, as rc does
   bool in_strings = false;
   size_t line_number = 0;
   size_t start = 0;
@@ -296,6 +174,48 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
       size_t i = 0;
       SkipBlanks(line, i);
       if (i >= line.size() || line[i] == '#' || line.substr(i, 2) == "//") continue;
+      {
+        // "<name> DIALOGEX ...": the statement runs to its END.
+        size_t j = i;
+        const auto first = NextWord(line, j);
+        const auto second = NextWord(line, j);
+        if (first && second && *second == "DIALOGEX") {
+          in_strings = false;
+          const size_t header_line = line_number;
+          std::vector<std::string_view> body{line};
+          int depth = 0;
+          bool ended = false;
+          while (!ended && start <= script.size()) {
+            size_t stop = script.find('\n', start);
+            if (stop == std::string_view::npos) stop = script.size();
+            const std::string_view next = script.substr(start, stop - start);
+            start = stop + 1;
+            ++line_number;
+            body.push_back(next);
+            size_t k = 0;
+            SkipBlanks(next, k);
+            const auto word = NextWord(next, k);
+            if (word && (*word == "BEGIN" || *word == "{")) ++depth;
+            if (word && (*word == "END" || *word == "}") && --depth <= 0) ended = true;
+          }
+          if (!ended) throw Failure("DIALOGEX without END");
+          Resource res;
+          res.type.id = fmt::kRtDialog;
+          res.name = ParseKey(*first);
+          res.language = language;
+          size_t failed = 0;
+          try {
+            res.data = CompileDialogEx(body, &failed);
+          } catch (const Failure&) {
+            line_number = header_line + failed;
+            throw;
+          }
+          if (!seen.emplace(std::make_tuple(res.type, res.name, res.language), true).second)
+            throw Failure("resource defined twice");
+          resources.push_back(std::move(res));
+          continue;
+        }
+      }
       const bool is_digit = line[i] >= '0' && line[i] <= '9';
       if (is_digit && in_strings) {
         const std::string id_word = Require(line, i, "string id");
@@ -346,6 +266,41 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
         if (!seen.emplace(std::make_tuple(res.type, res.name, res.language), true).second)
           throw Failure("resource defined twice");
         resources.push_back(std::move(res));
+      } else if (keyword == "ICON") {
+        // One RT_ICON per picture of the file, and the RT_GROUP_ICON that
+        // lists them by number.
+        const Key name = ParseKey(Require(line, i, "resource name"));
+        const std::filesystem::path file = folder / Require(line, i, "file");
+        RequireEnd(line, i);
+        const std::vector<uint8_t> ico = ReadFile(file);
+        out->inputs.push_back(file);
+        std::vector<velwin::icon::DirEntry> entries;
+        if (!velwin::icon::ParseIconFile(ico, &entries)) throw Failure("not an icon file: " + file.string());
+        Resource group;
+        group.type.id = fmt::kRtGroupIcon;
+        group.name = name;
+        group.language = language;
+        group.data = {0, 0, 1, 0, static_cast<uint8_t>(entries.size()), static_cast<uint8_t>(entries.size() >> 8)};
+        for (size_t k = 0; k < entries.size(); ++k) {
+          if (next_icon_id == 0) throw Failure("too many icon pictures");
+          Resource picture;
+          picture.type.id = fmt::kRtIcon;
+          picture.name.id = next_icon_id;
+          picture.language = language;
+          picture.data.assign(ico.begin() + entries[k].offset, ico.begin() + entries[k].offset + entries[k].size);
+          // The file's entry without its offset, then the picture's number.
+          const auto* entry = ico.data() + 6 + 16 * k;
+          group.data.insert(group.data.end(), entry, entry + 12);
+          group.data.push_back(static_cast<uint8_t>(next_icon_id));
+          group.data.push_back(static_cast<uint8_t>(next_icon_id >> 8));
+          ++next_icon_id;
+          if (!seen.emplace(std::make_tuple(picture.type, picture.name, picture.language), true).second)
+            throw Failure("resource defined twice");
+          resources.push_back(std::move(picture));
+        }
+        if (!seen.emplace(std::make_tuple(group.type, group.name, group.language), true).second)
+          throw Failure("resource defined twice");
+        resources.push_back(std::move(group));
       } else {
         throw Failure("unknown statement: " + keyword);
       }

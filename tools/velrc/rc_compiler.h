@@ -11,7 +11,10 @@
 //                                    a code point; the script is UTF-8
 //   RCDATA <name> <file>           raw data from a file
 //   BITMAP <name> <file.bmp>       a bitmap without its file header
+//   ICON <name> <file.ico>         an icon group and its pictures (RT_ICON
+//                                    numbered from 1 in script order)
 //   RESOURCE <type> <name> <file>  raw data of any other type
+//   <name> DIALOGEX ...            a dialog template (see rc_dialog.h)
 // Names and types are numbers (decimal or 0x hex, up to 65535) or words;
 // files are relative to the script's folder, quoted when they hold blanks.
 #include <cstdint>

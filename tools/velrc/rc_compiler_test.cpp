@@ -53,10 +53,22 @@ TEST(RcCompiler, ErrorsNameTheLine) {
       {"RCDATA 1", "line 1: missing file"},
       {"RCDATA bad/name blob.bin", "line 1: bad resource name: bad/name"},
       {"BITMAP 1 blob.bin", "line 1: not a bitmap file"},
+      {"ICON 1 blob.bin", "line 1: not an icon file"},
+      {"ICON 1 dot.bmp\n", "line 1: not an icon file"},
+      {"RESOURCE 3 1 blob.bin\nICON 1 ../../icon/testdata/rose.ico", "line 2: resource defined twice"},
       {"RCDATA 1 .", "line 1: cannot read"},
       {"RCDATA 1 blob.bin\nRCDATA 1 blob.bin", "line 2: resource defined twice"},
       {"LANGUAGE x", "line 1: bad language id: x"},
       {"DIALOG 1", "line 1: unknown statement: DIALOG"},
+      {"1 DIALOGEX 0, 0, 10\nBEGIN\nEND", "line 1: DIALOGEX takes x, y, cx, cy"},
+      {"1 DIALOGEX 0, 0, 10, 10\nSTYLE WS_CHILD |\n  WS_BOGUS\nBEGIN\nEND", "line 2: unknown name: WS_BOGUS"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN", "line 2: DIALOGEX without END"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 5\nEND", "line 3: LTEXT takes text, id, x, y, cx, cy"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  SLIDER 1, 0, 0, 5, 5\nEND", "line 3: unknown control: SLIDER"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a, 1, 0, 0, 5, 5\nEND", "line 3: unterminated string"},
+      {"1 DIALOGEX 0, 0, 10, 10\nMENU 5\nBEGIN\nEND", "line 2: unknown dialog statement: MENU"},
+      {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\\0b\", 1, 0, 0, 5, 5\nEND", "line 3: a dialog text holds a null character"},
+      {"1 DIALOGEX 0, 0, 99999, 10\nBEGIN\nEND", "line 1: coordinate out of range: 99999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -582,3 +582,6 @@ struct TCHITTESTINFO {
 #pragma pack(pop)
 static_assert(sizeof(void*) != 8 || (sizeof(TCITEMW) == 40 && offsetof(TCITEMW, lParam) == 32));
 static_assert(sizeof(TCHITTESTINFO) == 12);
+
+// The date and time picker.
+#include "velwin/datetimepick.h"

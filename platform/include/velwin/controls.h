@@ -70,8 +70,13 @@
 #define STM_GETIMAGE 0x0173u
 #define STN_CLICKED 0
 #define STN_DBLCLK 1
+#ifndef IMAGE_BITMAP
 #define IMAGE_BITMAP 0
+#endif
+#ifndef IMAGE_ICON
 #define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#endif
 
 // ---- Edit controls ----
 #define ES_LEFT 0x0000u

@@ -68,6 +68,9 @@ VEL_DECLARE_HANDLE(HBITMAP);
 #define RGB(r, g, b) \
   (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
                          (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(rgb) (static_cast<BYTE>(rgb))
+#define GetGValue(rgb) (static_cast<BYTE>(static_cast<WORD>(rgb) >> 8))
+#define GetBValue(rgb) (static_cast<BYTE>((rgb) >> 16))
 
 // lpszDriver "DISPLAY" (any case) with the other arguments null: the
 // display's context. Otherwise lpszDevice names a printer (lpszDriver null
@@ -420,8 +423,22 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4 && sizeof(B
 // the field without one. Null for a null argument.
 VELWIN_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 VELWIN_API HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
-// A font's LOGFONTW (at most c bytes; a null pv answers the size); other
-// kinds of object answer 0 with ERROR_NOT_SUPPORTED.
+#pragma pack(push, 8)
+struct BITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+};
+#pragma pack(pop)
+static_assert(sizeof(void*) != 8 || sizeof(BITMAP) == 32);
+
+// A font's LOGFONTW or a bitmap's BITMAP (at most c bytes; a null pv
+// answers the size; bmBits is null: the bits are the layer's); other kinds
+// of object answer 0 with ERROR_NOT_SUPPORTED.
 VELWIN_API int WINAPI GetObjectW(HANDLE h, int c, LPVOID pv);
 // The installed scalable fonts (Fontconfig's), grouped into families by
 // their Windows family name: with no family name one call per family (its
@@ -465,8 +482,23 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, GLY
                                          void* pvBuffer, const MAT2* lpmat2);
 VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLYPHMETRICS* lpgm, DWORD cjBuffer,
                                          void* pvBuffer, const MAT2* lpmat2);
+<<<<<<< ours
 // 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start
 // cleared. hSection must be null. Memory contexts draw on 24 bits only.
+=======
+// 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
+// hSection must be null.
+// Device-dependent bitmaps: of 1 bit (black and white) or 32 bits, rows of
+// lpBits aligned to 16 bits; a size of 0 gives the 1 x 1 monochrome bitmap.
+// A compatible bitmap has 32 bits for a window or screen context, and for
+// a memory context the kind of its selected bitmap (1 bit for the first
+// one); printer contexts answer ERROR_NOT_SUPPORTED. A 1-bit one blitted
+// onto colour takes the target's text colour for 0 and background colour
+// for 1; colour blitted onto 1 bit gives 1 where the source context's
+// background colour is.
+VELWIN_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+VELWIN_API HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+>>>>>>> theirs
 VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                            HANDLE hSection, DWORD offset);
 // Draws into the bitmap selected into a memory device context; turned by
@@ -608,6 +640,9 @@ VEL_DECLARE_HANDLE(HRGN);
 #define SRCINVERT 0x00660046u
 #define NOTSRCCOPY 0x00330008u
 #define MERGECOPY 0x00C000CAu
+#define MERGEPAINT 0x00BB0226u
+#define SRCERASE 0x00440328u
+#define NOTSRCERASE 0x001100A6u
 #define PATCOPY 0x00F00021u
 #define PATINVERT 0x005A0049u
 #define DSTINVERT 0x00550009u
@@ -680,6 +715,11 @@ VELWIN_API BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // The source is a memory device context with a bitmap selected, or null
 // for raster operations without a source.
 VELWIN_API BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+// Onto window contexts only (from a memory or window context), each target
+// pixel taking the source pixel it falls on; negative sizes (mirroring)
+// and other targets answer ERROR_NOT_SUPPORTED.
+VELWIN_API BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                  int ySrc, int wSrc, int hSrc, DWORD rop);
 // 1, 4, 8, 24 and 32 bits a pixel, BI_RGB, DIB_RGB_COLORS; the scan lines
 // drawn, 0 on failure. Same sizes and SRCCOPY: DrvCopyBits; other sizes:
 // DrvStretchBlt (SRCCOPY) or DrvStretchBltROP.

@@ -26,10 +26,14 @@ struct BITMAPFILEHEADER {
 #pragma pack(pop)
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
-// Only IMAGE_BITMAP from a file (hInst null, LR_LOADFROMFILE, optionally
-// LR_CREATEDIBSECTION) at its own size (cx, cy 0): a DIB section of the
-// file's bit count with its colour table. Other requests fail with
-// ERROR_NOT_SUPPORTED, a missing file with ERROR_FILE_NOT_FOUND.
+// IMAGE_BITMAP from a file (hInst null, LR_LOADFROMFILE) or from a
+// module's RT_BITMAP resource, at its own size (cx, cy 0): a DIB section of
+// the bit count with its colour table (with or without LR_CREATEDIBSECTION).
+// IMAGE_ICON: see velwin/icon.h; IMAGE_CURSOR: the standard cursors only
+// (velwin/cursor.h). Flags known: LR_DEFAULTCOLOR, LR_LOADFROMFILE,
+// LR_CREATEDIBSECTION, LR_DEFAULTSIZE, LR_SHARED (not with a file). Other
+// requests fail with ERROR_NOT_SUPPORTED, a missing file with
+// ERROR_FILE_NOT_FOUND, a missing resource with the resource errors.
 VELWIN_API HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 
 // The rows of a DIB section (bottom-up numbering from uStartScan) as a

@@ -10,7 +10,8 @@
 // painting agree. Pictures of window trees are written as PNG files.
 //
 // Window device contexts support: FillRect, FrameRect, InvertRect,
-// PatBlt, BitBlt (from a memory device context, SRCCOPY, SRCAND, SRCPAINT,
+// PatBlt, BitBlt and StretchBlt (from a memory device context, SRCCOPY,
+// SRCAND, SRCPAINT, MERGEPAINT,
 // SRCINVERT and the raster operations without a source), MoveToEx, LineTo,
 // Rectangle, Ellipse (the selected pen, solid or PS_DOT, one pixel wide;
 // PS_NULL; the selected solid brush or BS_NULL), DrawEdge, DrawFocusRect,

@@ -23,6 +23,9 @@ VELWIN_EXPORT bool DoubleClick(HWND hwnd);
 VELWIN_EXPORT bool RightClick(HWND hwnd);
 // The mouse moves onto the window's centre.
 VELWIN_EXPORT bool Hover(HWND hwnd);
+// Time passes as the user waits (the manual clock moves, else the thread
+// sleeps), then the queue is pumped: tooltips show, hovers come.
+VELWIN_EXPORT void Wait(DWORD milliseconds);
 VELWIN_EXPORT void Key(BYTE vk, unsigned modifiers = kNone);
 // Types text into the focus window: letters, digits and space as their
 // keys, anything else as the character itself.

@@ -1,0 +1,27 @@
+#pragma once
+// The words and texts of resource scripts: quoted strings with their
+// escapes, words, and the failure that names what is wrong.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velrc {
+
+class Failure {
+ public:
+  explicit Failure(std::string what) : what_(std::move(what)) {}
+  const std::string& what() const { return what_; }
+
+ private:
+  std::string what_;
+};
+
+// A quoted string starting at line[i] == '"' (C escapes, \xHHHH and
+// \uHHHH UTF-16 units, \UHHHHHHHH a code point; the script is UTF-8);
+// advances i past the closing quote.
+std::u16string ParseQuoted(std::string_view line, size_t& i);
+void SkipBlanks(std::string_view line, size_t& i);
+// A word, or a quoted string taken as UTF-8 (for file names).
+std::optional<std::string> NextWord(std::string_view line, size_t& i);
+
+}  // namespace velrc
