@@ -109,23 +109,23 @@ LRESULT CDspTab::OnInitDialog(CMsgInfo*) {
   return 1;
 }
 
-void CDspTab::ResetUnits() {
+void ResetUnitsToDefault(IDataMgr* data) {
   std::vector<std::string> defaults;
   std::string current;
-  if (FAILED(data_->GetFeatureAttribute("Units", "DefaultOption", &defaults)) || defaults.empty()) return;
-  if (SUCCEEDED(data_->GetOption("Units", &current)) && current != defaults[0]) data_->SetOption("Units", defaults[0]);
+  if (FAILED(data->GetFeatureAttribute("Units", "DefaultOption", &defaults)) || defaults.empty()) return;
+  if (SUCCEEDED(data->GetOption("Units", &current)) && current != defaults[0]) data->SetOption("Units", defaults[0]);
 }
 
 LRESULT CDspTab::OnSetActive(CMsgInfo* record) {
   data_->SetOption("CurrentDisplay", layoutName_);
-  ResetUnits();
+  ResetUnitsToDefault(data_);
   data_->RefreshFeaturesInfo();
   return SetInitialFocus(record);
 }
 
 LRESULT CDspTab::OnKillActive(CMsgInfo* record) {
   if (!ValidateOnApply(record)) return Answer(record->window, TRUE);
-  ResetUnits();
+  ResetUnitsToDefault(data_);
   LeaveControls(record);
   return 0;
 }

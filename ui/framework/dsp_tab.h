@@ -34,8 +34,6 @@ class CDspTab : public CDspBasic {
  protected:
   // The page as the sheet needs it; false without a template id.
   bool FillPage(PROPSHEETPAGEW* page);
-  // "Units" back to its default option.
-  void ResetUnits();
 
   HANDLE activationContext_ = INVALID_HANDLE_VALUE;
 };
@@ -47,5 +45,9 @@ class CDspPropPage : public CDspTab {
   LRESULT OnApply(CMsgInfo* record) override;
   virtual bool FillPropSheetPage(PROPSHEETPAGEW* page);
 };
+
+// "Units" back to its default option, as each page and dialog shown and
+// each page left starts from it.
+void ResetUnitsToDefault(IDataMgr* data);
 
 }  // namespace Qvpf
