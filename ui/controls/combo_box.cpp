@@ -133,10 +133,13 @@ LRESULT CComboBox::CommitSelection(CMsgInfo* record) {
   // Without a selection there is no choice to write; the refresh puts the
   // list back on the option set.
   if (sel >= 0 && info_) {
+    const unsigned chosen = info_->ListIndexToOptionIndex(unsigned(sel)), current = info_->GetCurrentIndex();
     std::u16string strings;
     data_->GetDefaultResourceDlls("String", &strings);
     CCstMessageCreator creator(data_, strings, dialog_);
-    info_->SelectByListIndex(&creator, unsigned(sel));
+    // The option's action runs also when it was already set, never when
+    // the constraint handler refused it.
+    if (info_->SelectByListIndex(&creator, unsigned(sel)) || chosen == current) RunOptionAction(chosen);
   }
   if (record) record->PostRefreshRequest();
   UpdateToolTip();

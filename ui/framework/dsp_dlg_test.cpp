@@ -7,7 +7,9 @@
 
 #include <functional>
 
+#include "combo_box.h"
 #include "dsp_creator.h"
+#include "ui_command.h"
 #include "framework_test_util.h"
 #include "velwin/testing/ui_driver.h"
 
@@ -15,6 +17,9 @@ namespace Qvpf {
 namespace {
 
 const char kDialogs[] =
+    "*Feature: TestAction\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: Plain\n    *Option: Plain\n    *Option: More\n    {\n"
+    "        *Action: OpenDialog\n        {\n            *Target: DLG_D098_Test\n        }\n    }\n}\n"
     "*Feature: RESDLL\n{\n    *Option: TestRes\n    {\n        *Name: \"velframework_testres.dll\"\n    }\n}\n"
     "*Dialog: DLG_D098_Test\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.TestRes.3001\n"
     "    *ComboBox: CMB_D098_Duplex\n    {\n        *Feature: Duplex\n        *Resource: RESDLL.TestRes.1001\n    }\n"
@@ -26,7 +31,9 @@ const char kDialogs[] =
     "*PropPage: CTAB_C098_One\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.TestRes.2001\n"
     "    *ComboBox: CMB_C098_Duplex\n    {\n        *Feature: Duplex\n        *Resource: RESDLL.TestRes.1001\n    }\n}\n"
     "*PropPage: CTAB_C099_Two\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.TestRes.2002\n}\n"
-    "*Tab: TAB_T097_Plain\n{\n    *Resource: RESDLL.TestRes.2001\n}\n"
+    "*Tab: TAB_T097_Plain\n{\n    *Resource: RESDLL.TestRes.2001\n"
+    "    *ComboBox: CMB_T097_Action\n    {\n        *Feature: TestAction\n        *Resource: RESDLL.TestRes.1001\n    }\n"
+    "}\n"
     "*LayoutHierarchy: DOCPROP\n{\n    *Tab: TAB_T097_Plain\n    {\n        *PropSheet: DLG_D099_Sheet\n        {\n"
     "            *PropPage: CTAB_C098_One\n            *PropPage: CTAB_C099_Two\n        }\n"
     "        *PropSheet: DLG_D096_Broken\n        {\n            *PropPage: CTAB_C096_NoTemplate\n        }\n    }\n}\n";
@@ -181,6 +188,96 @@ TEST_F(DspDlgTest, SheetRunsItsPages) {
   });
   EXPECT_EQ(static_cast<CDspPropSheet*>(broken.get())->Open(), -1);
   EXPECT_FALSE(close.ran) << "nothing was shown";
+}
+
+TEST_F(DspDlgTest, CancelledDialogLeavesNoTraceInTheSettings) {
+  const std::string duplex = Current("Duplex"), staple = Current("Staple");
+  const struct {
+    const char* name;
+    bool ok;
+  } rows[] = {{"cancelled", false}, {"confirmed", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(data_->SetOption("Duplex", duplex), S_OK);
+    CDspDlg dialog(&sheet_, data_.get(), "DLG_D098_Test", true);
+    ModalScript script([&] {
+      // Changes as the dialog's controls and rules make them.
+      HWND combo = GetDlgItem(dialog.GetWindow(), 1001);
+      SendMessageW(combo, CB_SETCURSEL, 1, 0);
+      SendMessageW(dialog.GetWindow(), WM_COMMAND, MAKEWPARAM(1001, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+      data_->SetOption("Staple", staple == "None" ? "TopLeft" : "None");
+      row.ok ? velwin::testing::PressOk(dialog.GetWindow()) : velwin::testing::PressCancel(dialog.GetWindow());
+    });
+    EXPECT_EQ(CUICmd_OpenDlg(&dialog, data_.get()).Execute(), row.ok ? IDOK : IDCANCEL);
+    EXPECT_EQ(Current("Duplex") != duplex, row.ok);
+    EXPECT_EQ(Current("Staple") != staple, row.ok);
+  }
+  EXPECT_EQ(CUICmd_OpenDlg(nullptr, data_.get()).Execute(), 0) << "no dialog: nothing";
+
+  // A sheet opened on the page its button's action names third.
+  Build(false, std::string(kDialogs) +
+                   "*Feature: TestSheet\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+                   "    *DefaultOption: Off\n    *Option: Off\n    *Action: OpenDialog\n    {\n"
+                   "        *Target: DLG_D099_Sheet\n        *ActivePage: CTAB_C099_Two\n    }\n}\n");
+  CDspCreator creator;
+  auto made = creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D099_Sheet");
+  auto* sheet = static_cast<CDspPropSheet*>(made.get());
+  ModalScript onSecond([&] {
+    HWND page = sheet->Pages()[1]->GetWindow();
+    ASSERT_NE(page, nullptr) << "the second page shown first";
+    velwin::testing::PressCancel(GetParent(page));
+  });
+  EXPECT_EQ(CUICmd_OpenPropSheet(sheet, data_.get(), "TestSheet").Execute(), IDCANCEL);
+  EXPECT_EQ(sheet->Pages()[0]->GetWindow(), nullptr) << "the first page never shown";
+}
+
+TEST_F(DspDlgTest, CancelledCustomPaperSizeChecksTheRestoredPaper) {
+  ASSERT_EQ(data_->SetOption("PaperSize", "A4"), S_OK);
+  ASSERT_EQ(data_->SetOption("BypassFeedOrientation", "Portrait"), S_OK);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "confirmed" : "cancelled");
+    CDspDlg dialog(&sheet_, data_.get(), "DLG_D098_Test", true);
+    ModalScript script([&] {
+      data_->SetOption("PaperSize", "A5");
+      data_->SetOption("BypassFeedOrientation", "Landscape");
+      data_->SetOption("IsCustomDlgReadyToClose", "True");
+      ok ? velwin::testing::PressOk(dialog.GetWindow()) : velwin::testing::PressCancel(dialog.GetWindow());
+    });
+    EXPECT_EQ(CUICmd_OpenDlg_CustomPaperSize(&dialog, data_.get(), nullptr).Execute(), ok ? IDOK : IDCANCEL);
+    EXPECT_EQ(Current("PaperSize"), ok ? "A5" : "A4");
+    EXPECT_EQ(Current("BypassFeedOrientation"), ok ? "Landscape" : "Portrait");
+    EXPECT_EQ(Current("IsCustomDlgReadyToClose"), ok ? "True" : "False") << "switched on and off again after a cancel";
+  }
+}
+
+TEST_F(DspDlgTest, OptionActionOpensItsDialog) {
+  Open(kDialogs, {{1001, 0x0085}});
+  CToolTip tip;
+  CComboBox combo(&sheet_, data_.get(), dialog_, "CMB_T097_Action");
+  ASSERT_TRUE(combo.Initialize(&tip));
+  combo.OnActivate(nullptr);
+  int opened = 0;
+  auto choose = [&](int position, bool ok) {
+    ModalScript script([&] {
+      ++opened;
+      HWND active = GetActiveWindow();
+      ok ? velwin::testing::PressOk(active) : velwin::testing::PressCancel(active);
+    });
+    SendMessageW(combo.GetWindow(), CB_SETCURSEL, WPARAM(position), 0);
+    CMsgInfo record(WM_COMMAND, MAKEWPARAM(1001, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo.GetWindow()), dialog_);
+    EXPECT_EQ(combo.OnCommand(&record), 1);
+    combo.Refresh(nullptr);
+  };
+  choose(1, true);
+  EXPECT_EQ(opened, 1) << "the option's action opened its dialog";
+  EXPECT_EQ(Current("TestAction"), "More");
+  choose(1, true);
+  EXPECT_EQ(opened, 2) << "also for the option already set";
+  choose(0, true);
+  EXPECT_EQ(opened, 2) << "an option without action";
+  choose(1, false);
+  EXPECT_EQ(opened, 3);
+  EXPECT_EQ(Current("TestAction"), "More") << "chosen before the dialog's snapshot: a cancel keeps it";
 }
 
 }  // namespace
