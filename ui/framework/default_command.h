@@ -69,6 +69,16 @@ class CUICmd_Default : public CUICmd_DefaultBase {
   std::string layout_;
 };
 
+// A page's Defaults that leave the settings kept outside the driver.
+class CUICmd_Default_FuncID1646 : public CUICmd_Default {
+ public:
+  using CUICmd_Default::CUICmd_Default;
+  void BuildFeatureList(FeatureList* features) override {
+    CUICmd_Default::BuildFeatureList(features);
+    RemoveExternalFeatures(features);
+  }
+};
+
 class CUICmd_DefaultAll : public CUICmd_DefaultBase {
  public:
   CUICmd_DefaultAll(IDataMgr* data, int origin, int flag) : CUICmd_DefaultBase(data, origin) { (void)flag; }
