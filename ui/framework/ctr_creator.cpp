@@ -3,6 +3,8 @@
 
 #include "button.h"
 #include "combo_box.h"
+#include "radio_buttons.h"
+#include "static_text.h"
 
 namespace Qvpf {
 
@@ -14,9 +16,16 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControl(const std::string& name, H
 std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& name, HWND dialog,
                                                             const std::string& page) {
   switch (data_->GetLayoutTypeID(name)) {
+    case 5: return std::make_unique<CStaticText>(context_, data_, dialog, name, page, 0);
+    case 6: return std::make_unique<CStaticTextWithGroup>(context_, data_, dialog, name, page, 0);
+    case 7: return std::make_unique<CStaticTextTitle>(context_, data_, dialog, name, page, 3);
+    case 8: return std::make_unique<CStaticTextDescription>(context_, data_, dialog, name, page, 0);
     case 9: return std::make_unique<CComboBox>(context_, data_, dialog, name);
     case 10: return std::make_unique<CIconicComboBox>(context_, data_, dialog, name);
     case 14: return std::make_unique<CButton>(context_, data_, dialog, name, page);
+    case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
+    case 16: return std::make_unique<CRadioButtons_withGroupBox>(context_, data_, dialog, name, 0);
+    case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     default: return nullptr;
   }
 }
