@@ -21,6 +21,8 @@ class CCtrCreator {
                                                    void* controlContext);
   virtual std::unique_ptr<CCtrlBase> CreateControlByType(const std::string& name, HWND dialog,
                                                          const std::string& page);
+  // Layout type 12 by the feature's "*InputType:".
+  std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
 
  private:
   CSystemUIInfo* context_;
