@@ -2,6 +2,7 @@
 // procedure and the property-sheet notifications.
 #include "dsp_tab.h"
 
+#include "module_context.h"
 #include "velwin/actctx.h"
 #include "velwin/compstui.h"
 #include "velwin/dialog.h"
@@ -10,13 +11,6 @@
 
 namespace Qvpf {
 namespace {
-
-HMODULE ThisModule() {
-  HMODULE self = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ThisModule), &self);
-  return self;
-}
 
 LRESULT Answer(HWND window, LONG_PTR result) {
   SetWindowLongPtrW(window, DWLP_MSGRESULT, result);

@@ -8,7 +8,6 @@
 #include "velwin/module.h"
 
 namespace Qvpf {
-namespace {
 
 HMODULE ThisModule() {
   HMODULE self = nullptr;
@@ -16,6 +15,8 @@ HMODULE ThisModule() {
                      reinterpret_cast<LPCWSTR>(&ThisModule), &self);
   return self;
 }
+
+namespace {
 
 struct ModuleContext {
   HANDLE handle = INVALID_HANDLE_VALUE;

@@ -5,6 +5,9 @@
 
 namespace Qvpf {
 
+// The module that holds this code (the plug-in): its manifest, its texts.
+HMODULE ThisModule();
+
 class CModuleContextScope {
  public:
   CModuleContextScope();
