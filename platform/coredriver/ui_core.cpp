@@ -268,6 +268,7 @@ HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, co
   header.cbSize = sizeof header;
   HRESULT last = call(PROPSHEETUI_REASON_INIT, 0);
   run->answers[0] = last;
+  run->pages = ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0);
   if (FAILED(last)) return last;
   last = call(PROPSHEETUI_REASON_GET_INFO_HEADER, reinterpret_cast<LPARAM>(&header));
   run->answers[1] = last;

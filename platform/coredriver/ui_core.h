@@ -75,6 +75,7 @@ class VELWIN_EXPORT UiCore {
     std::u16string title;
     INT_PTR ended = 0;  // how a shown sheet was closed: 1 OK, 0 Cancel, -1 not shown
     int results = 0;    // the SET_RESULT calls its pages made
+    LONG_PTR pages = 0; // the pages the plug-in added at INIT
   };
   HRESULT RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result, SheetRun* run);
   // The same sheet shown: INIT (the plug-in adds its pages through the

@@ -6,6 +6,7 @@
 #include "description/system/platform_queries.h"
 #include "devcaps/devcaps_handler.h"
 #include "docprop_file.h"
+#include "dsp_creator.h"
 #include "module_state.h"
 #include "storage/modify/modify_devmode.h"
 #include "storage/userreg/printer_user_keys.h"
@@ -53,11 +54,21 @@ LONG_PTR CDocumentPropSheet::OnInit() {
   return CPropSheet::OnInit();
 }
 
-// The layout's pages need the display framework, which this module does not
-// hold yet: the sheet gets none of them.
-LONG_PTR CPropSheet::AddPages() { return 0; }
+LONG_PTR CPropSheet::AddPages() {
+  std::vector<std::string> names;
+  data_->EnumTabs(info_.UiKind() == CSystemUIInfo::kDocumentProperties ? "DOCPROP" : "DEVPROP", &names);
+  CDspCreator creator;
+  for (const auto& name : names)
+    if (auto tab = creator.CreateTab(&info_, data_, info_.Permission(), name)) {
+      // Kept also when the core did not take its page.
+      tab->CreatePage();
+      tabs_.push_back(std::move(tab));
+    }
+  return 0;
+}
 
 LONG_PTR CPropSheet::OnDestroy() {
+  tabs_.clear();
   CoUninitialize();
   return 0;
 }

@@ -6,13 +6,13 @@
 // document-properties file of an application, the printing-preference
 // mark, the output bin), stored by the sheet's kind, and the capability
 // answers refreshed.
-//
-// The pages are the display framework's; until it is part of the module
-// the sheets carry no page of the plug-in.
+// The pages are the display framework's tabs of the layout's "DOCPROP" or
+// "DEVPROP" item, added at INIT and deleted at DESTROY.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dsp_base.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "system_ui_info.h"
 #include "velwin/printoemui.h"
@@ -43,6 +43,7 @@ class CPropSheet {
 
   CSystemUIInfo info_;
   IDataMgr* data_;
+  std::vector<std::unique_ptr<CDspBase>> tabs_;
 };
 
 class CDocumentPropSheet : public CPropSheet {

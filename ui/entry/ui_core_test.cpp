@@ -240,6 +240,7 @@ TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {
   velwin::coredriver::UiCore::SheetRun run;
   ASSERT_EQ(core_->RunPropertySheet(true, &devmode, 0, 1, &run), S_OK);
   EXPECT_EQ(run.title, u"OEM UI Page");
+  EXPECT_EQ(run.pages, 2) << "the layout's two document tabs";
   EXPECT_EQ(run.answers[2], 0);
   // The document's settings file: made in the temporary folder, its path
   // kept in the DEVMODE, and found again by the next sheet.

@@ -49,7 +49,7 @@ bool ParseChecksum(const std::string& text, WORD* out) {
 
 }  // namespace
 
-CUICmd_Favorite::CUICmd_Favorite(IDataMgr* dm) : dm_(dm) {
+CUICmd_Favorite::CUICmd_Favorite(IDataMgr* dm) : CUICmd_DefaultBase(dm, 1), dm_(dm) {
   HANDLE printer = dm_ ? dm_->GetPrinter() : nullptr;
   path_ = printer ? GetFavoriteKeyPath(printer) : std::u16string();
   if (path_.empty()) return;
@@ -106,21 +106,18 @@ bool CUICmd_Favorite::UpgradeStore() {
   return CCurrentUserRegAccess(path_).SetString(kVersionValue, kLayoutVersion);
 }
 
+bool CUICmd_Favorite::IsLasting(const std::string& feature) {
+  return feature == "Booklet" || CUICmd_DefaultBase::IsLasting(feature);
+}
+
 void CUICmd_Favorite::BuildFeatureList(std::vector<std::string>* list) {
   list->clear();
-  std::vector<std::string> all;
-  dm_->EnumFeatures(&all);
-  for (const auto& feature : all) {
-    if (FirstAttribute(feature, "*InvocationFeature:") == "True") continue;
-    const std::string storage = FirstAttribute(feature, "*OEMDataType:");
-    const bool mapped =
-        !FirstAttribute(feature, "*GPDKeywordMap:").empty() || !FirstAttribute(feature, "*PPDKeywordMap:").empty();
-    if (!mapped && (storage.empty() || storage == "NODATA")) continue;
-    if (storage == "TEMPORARY" && feature != "Booklet") continue;
-    if (FirstAttribute(feature, "*Featuretype:") == "PRINTER_PROPERTY") continue;
-    if (storage == "EXTERNAL") continue;
-    list->push_back(feature);
-  }
+  dm_->EnumFeatures(list);
+  RemoveInvocationFeatures(list);
+  KeepDataFeatures(list);
+  KeepLastingFeatures(list);
+  FilterBySheetOrigin(list);
+  RemoveExternalFeatures(list);
   std::string pdl;
   if (dm_->GetOption("PDLKind", &pdl) == S_OK && pdl == "DQZ" && !Contains(*list, "WarningDisplaying"))
     list->push_back("WarningDisplaying");
@@ -271,14 +268,6 @@ bool CUICmd_Favorite::ClearEntryValues(const std::u16string& name) {
 }
 
 bool CUICmd_Favorite::IsEncrypted(const std::string& feature) { return FirstAttribute(feature, "*Security:") == "Encrypt"; }
-
-bool CUICmd_Favorite::IsByteArrayFeature(const std::string& feature) {
-  const std::string type = FirstAttribute(feature, "*DataType:");
-  if (type.rfind("BYTE", 0) != 0) return false;
-  std::vector<std::string> options;
-  dm_->EnumOptions(feature, &options, 0);
-  return options.empty() && FirstAttribute(feature, "*InputType:").empty();
-}
 
 bool CUICmd_Favorite::SaveValue(const std::u16string& name, const std::string& feature, const std::u16string& value) {
   if (!FindStoredName(name) || (ContainsName(name) && !IsPrevious(name))) return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "default_command.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -14,10 +15,18 @@ class IDataMgr;
 class IFavoriteInterfaceForCstMsg;
 class CFinalSolutionsInfo;
 
-class CUICmd_Favorite {
+// Built on the Defaults commands' base for its feature tests: a favourite
+// keeps what a reset may touch and lasts beyond the sheet, in the
+// document sheet.
+class CUICmd_Favorite : public CUICmd_DefaultBase {
  public:
   explicit CUICmd_Favorite(IDataMgr* dm);
-  virtual ~CUICmd_Favorite() = default;
+  ~CUICmd_Favorite() override = default;
+
+  // Never run as a whole.
+  int Execute() override { return 0; }
+  // "Booklet" is kept although it lives for the sheet only.
+  bool IsLasting(const std::string& feature) override;
 
   // False when the store could not be made (the printer has no identity).
   bool IsOpen() const { return !path_.empty(); }
@@ -77,7 +86,6 @@ class CUICmd_Favorite {
   // Sets a stored value as the current one (the inverse of CurrentValue).
   bool ApplyValue(const std::string& feature, const std::u16string& value);
   bool IsEncrypted(const std::string& feature);
-  bool IsByteArrayFeature(const std::string& feature);
 
   const std::u16string& Path() const { return path_; }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "dsp_creator.h"
 #include "html_help_call.h"
+#include "ui_command.h"
 #include "velwin/dialog.h"
 #include "velwin/paint.h"
 #include "velwin/utf.h"
@@ -224,6 +226,26 @@ void CCtrlBase::UpdateTitleFont() {
     font = g_titleFont;
   }
   if (font) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+LRESULT CCtrlBase::RunOptionAction(unsigned option) {
+  if (!info_ || option >= info_->GetOptionCount()) return 0;
+  std::vector<std::string> action;
+  if (FAILED(data_->GetOptionAttribute(GetFeatureName(), info_->GetOptionKeyword(option), "*Action:", &action)) ||
+      action.size() < 2 || action[0] != "OpenDialog")
+    return 0;
+  return OpenDialogByName(action[1]);
+}
+
+LRESULT CCtrlBase::OpenDialogByName(const std::string& name) {
+  CDspCreator creator;
+  std::unique_ptr<CDspBase> host = creator.CreateDialog(context_, data_, context_ && context_->Permission(), name);
+  auto* dialog = dynamic_cast<CDspDlg*>(host.get());
+  if (!dialog) return 0;
+  dialog->SetParentWindow(dialog_);
+  if (name == "DLG_D052_CustomForm" || name == "DLG_D007_AdvancedPaperSelection")
+    return CUICmd_OpenDlg_CustomPaperSize(dialog, data_, window_).Execute();
+  return CUICmd_OpenDlg(dialog, data_).Execute();
 }
 
 bool GetCustomNameValue(IDataMgr* data, const std::string& name, std::u16string* out) {

@@ -91,6 +91,12 @@ class CCtrlBase {
   virtual bool UseBoldTitleFont();
   virtual DisplayState AdjustStateForPermission(DisplayState state);
   virtual DisplayState GetDisplayState();
+  // The option's "*Action:" "OpenDialog <layout name>" opens that dialog:
+  // its end code, else 0.
+  virtual LRESULT RunOptionAction(unsigned option);
+  // The dialog's end code behind a settings backup; 0 when no dialog host
+  // is made for the name.
+  virtual LRESULT OpenDialogByName(const std::string& name);
 
   // Controls alive in the process, and the bold title font they share.
   static long LiveControls() { return liveControls_.load(); }

@@ -33,7 +33,7 @@ std::u16string CCtrlBase::BuildTitleText() {
 }
 
 void CCtrlBase::SetTitleText() {
-  SetDlgItemTextW(dialog_, titleId_, BuildTitleText().c_str());
+  SetDlgItemTextW(dialog_, GetTitleItemId(), BuildTitleText().c_str());
   UpdateTitleFont();
 }
 

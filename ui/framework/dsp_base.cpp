@@ -3,6 +3,7 @@
 // controls.
 #include "dsp_base.h"
 
+#include "ctr_creator.h"
 #include "html_help_call.h"
 #include "velwin/dialog.h"
 
@@ -33,6 +34,14 @@ CDspBasic::~CDspBasic() {
 void CDspBasic::AddControl(std::unique_ptr<CCtrlBase> control) {
   CToolTip* tip = control->UsesToolTip() ? &tooltip_ : nullptr;
   if (control->Initialize(tip)) controls_.push_back(std::move(control));
+}
+
+void CDspBasic::CreateControls() {
+  std::vector<std::string> names;
+  data_->EnumLayout(layoutName_, &names, true);
+  CCtrCreator creator(context_, data_);
+  for (const auto& name : names)
+    if (auto control = creator.CreateControl(name, window_, layoutName_, controlContext_)) AddControl(std::move(control));
 }
 
 void CDspBasic::AttachWindow(HWND window) {

@@ -88,6 +88,9 @@ class CDspBasic : public CDspBase {
   virtual bool LeaveControls(CMsgInfo* record);
   virtual CCtrlBase* FindControlByMessage(CMsgInfo* record);
   virtual CCtrlBase* FindControlByTitleWindow(CMsgInfo* record);
+  // One control per child layout item, in the layout's order; items no
+  // control is made for are skipped.
+  virtual void CreateControls();
 
   const std::vector<std::unique_ptr<CCtrlBase>>& Controls() const { return controls_; }
   CToolTip& ToolTip() { return tooltip_; }

@@ -12,7 +12,6 @@ namespace Qvpf {
 namespace {
 
 const char kHostLayout[] =
-    "*Feature: HotKeyTable\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(64)\n    *DefaultOption: \"\"\n}\n"
     "*Tab: TAB_Test\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *HelpTopic: tab.htm\n"
     "    *ComboBox: CB_TestDuplex\n    {\n        *Feature: Duplex\n        *Resource: RESDLL.LayoutRes.1001\n"
     "        *Title: RESDLL.LayoutRes.1002\n    }\n"

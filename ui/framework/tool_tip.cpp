@@ -1,20 +1,10 @@
 #include "tool_tip.h"
 
 #include "description/system/platform_queries.h"
+#include "module_context.h"
 #include "velwin/module.h"
 
 namespace Qvpf {
-namespace {
-
-// The module that holds this code (the plug-in), for the tools' texts.
-HINSTANCE OwnModule() {
-  HMODULE self = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&OwnModule), &self);
-  return self;
-}
-
-}  // namespace
 
 bool CToolTip::Create(HWND parent, int maxTipWidth) {
   parent_ = parent;
@@ -23,7 +13,7 @@ bool CToolTip::Create(HWND parent, int maxTipWidth) {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   window_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, OwnModule(),
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, ThisModule(),
                             nullptr);
   if (!window_) return false;
   if (maxTipWidth) SendMessageW(window_, TTM_SETMAXTIPWIDTH, 0, maxTipWidth);
@@ -45,7 +35,7 @@ LRESULT CToolTip::Send(UINT message, TTTOOLINFOW* info) const {
 
 bool CToolTip::AddTool(HWND tool) {
   TTTOOLINFOW info = Info(TTF_IDISHWND | TTF_SUBCLASS, reinterpret_cast<UINT_PTR>(tool));
-  info.hinst = OwnModule();
+  info.hinst = ThisModule();
   info.lpszText = LPSTR_TEXTCALLBACKW;
   return Send(TTM_ADDTOOLW, &info) != 0;
 }
@@ -65,7 +55,7 @@ bool CToolTip::AddToolRect(UINT_PTR id, const RECT& rect, LPCWSTR text) {
 
 LRESULT CToolTip::UpdateToolText(HWND tool, LPCWSTR text) {
   TTTOOLINFOW info = Info(TTF_IDISHWND | TTF_SUBCLASS, reinterpret_cast<UINT_PTR>(tool));
-  info.hinst = OwnModule();
+  info.hinst = ThisModule();
   info.lpszText = const_cast<LPWSTR>(text);
   Send(TTM_UPDATETIPTEXTW, &info);
   return Update();

@@ -1,0 +1,150 @@
+// The push button: its click by the feature's action, its caption, its
+// state without permission, help, and the mouse protocol with edit boxes.
+#include "button.h"
+
+#include "default_command.h"
+#include "dsp_creator.h"
+#include "html_help_call.h"
+#include "ui_command.h"
+#include "velwin/htmlhelp.h"
+#include "velwin/utf.h"
+
+namespace Qvpf {
+
+CButton::CButton(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page)
+    : CCtrlBase(context, data, dialog, std::move(name), 0), page_(std::move(page)) {}
+
+CButton::~CButton() {
+  if (previous_ && window_ && IsWindow(window_))
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+}
+
+int CButton::SheetOrigin() { return context_ ? context_->UiKind() : CSystemUIInfo::kDocumentProperties; }
+
+bool CButton::IsDefaultOrCancelButton() {
+  const std::string feature = GetFeatureName();
+  return feature == "Defaults" || feature == "Cancel" || feature == "DefaultAll";
+}
+
+LRESULT CButton::OnCommand(CMsgInfo* record) {
+  if (GetFeatureName() == "Help") {
+    ShowHelp();
+    SetFocus(window_);
+    return 0;
+  }
+  std::vector<std::string> action;
+  if (FAILED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action))) return 1;
+  const std::string verb = action.empty() ? std::string() : action[0];
+  if (verb == "OpenDialog" && action.size() > 1) {
+    OpenDialog(action[1]);
+    SetFocus(window_);
+  } else if (verb == "Default") {
+    SetFocus(window_);
+    RestoreDefault();
+  } else if (verb == "DefaultAll") {
+    RestoreDefaultAll();
+    SetFocus(window_);
+  } else {
+    // Menus open once the control classes have them.
+    SetFocus(window_);
+  }
+  if (record) record->PostRefreshRequest();
+  return 1;
+}
+
+void CButton::ApplyChangeFlags(unsigned flags, bool) {
+  if (flags & kChangeRebound) UpdateTitle();
+  UpdateValue();
+  SubclassButton();
+}
+
+std::u16string CButton::BuildTitleText() {
+  SetTitleStringId(HasOpenAction() && GetFeatureName() != "OpenVersions" ? 4 : 0);
+  return CCtrlBase::BuildTitleText();
+}
+
+DisplayState CButton::AdjustStateForPermission(DisplayState state) {
+  const std::string feature = GetFeatureName();
+  if (feature == "OK" || feature == "Cancel" || feature == "Help" || HasOpenAction()) return state;
+  return CCtrlBase::AdjustStateForPermission(state);
+}
+
+void CButton::OpenDialog(const std::string& name) {
+  CDspCreator creator;
+  std::unique_ptr<CDspBase> host = creator.CreateDialog(context_, data_, context_ && context_->Permission(), name);
+  auto* dialog = dynamic_cast<CDspDlg*>(host.get());
+  if (!dialog) return;
+  dialog->SetParentWindow(dialog_);
+  std::vector<std::string> action;
+  auto* sheet = dynamic_cast<CDspPropSheet*>(dialog);
+  if (SUCCEEDED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action)) && action.size() == 3 && sheet)
+    CUICmd_OpenPropSheet(sheet, data_, GetFeatureName()).Execute();
+  else
+    CUICmd_OpenDlg(dialog, data_).Execute();
+}
+
+int CButton::RestoreDefault() { return CUICmd_Default(data_, SheetOrigin(), 0, page_).Execute(); }
+
+int CButton::RestoreDefaultFuncID1646() { return CUICmd_Default_FuncID1646(data_, SheetOrigin(), 0, page_).Execute(); }
+
+int CButton::RestoreDefaultAll() { return CUICmd_DefaultAll(data_, SheetOrigin(), 1).Execute(); }
+
+void CButton::ShowHelp() {
+  std::string down;
+  if (SUCCEEDED(data_->GetOption("IsHelpHotKeyDown", &down)) && down == "True") {
+    data_->SetOption("IsHelpHotKeyDown", "False");
+    SetFocus(window_);
+    return;
+  }
+  std::u16string file;
+  if (context_) context_->GetHelpFile(&file);
+  std::string topic;
+  data_->GetLayoutAttrID(&topic, "*HelpTopic:", page_);
+  if (!topic.empty()) CallHtmlHelp(GetDesktopWindow(), file + u"::" + velwin::ToUtf16(topic), HH_DISPLAY_TOPIC, 0);
+}
+
+void CButton::SubclassButton() {
+  if (previous_ || !window_) return;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  previous_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CButton::ButtonSubclassProc)));
+}
+
+LRESULT CALLBACK CButton::ButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<CButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  CMsgInfo record(message, wParam, lParam, self->dialog_);
+  return self->ButtonWindowProc(&record);
+}
+
+LRESULT CButton::ButtonWindowProc(CMsgInfo* record) {
+  switch (record->message) {
+    case WM_LBUTTONDOWN:
+      if (IsDefaultOrCancelButton()) data_->SetOption("IsDefultCancelBtnDown", "True");
+      break;
+    case UIM_DEFERVALIDATION:
+      pendingEdit_ = int(static_cast<DWORD>(record->lParam));
+      return 1;
+    case WM_LBUTTONUP: {
+      if (IsDefaultOrCancelButton()) data_->SetOption("IsDefultCancelBtnDown", "False");
+      const int x = short(LOWORD(record->lParam)), y = short(HIWORD(record->lParam));
+      RECT client{};
+      GetClientRect(window_, &client);
+      const bool outside = x < 0 || y < 0 || x >= client.right || y >= client.bottom;
+      if (outside && pendingEdit_ != 0) {
+        PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(pendingEdit_, EN_KILLFOCUS), 0);
+        pendingEdit_ = 0;
+      }
+      break;
+    }
+    default: break;
+  }
+  return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
+}
+
+bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option) {
+  std::string current;
+  return SUCCEEDED(data->GetOption(feature, &current)) && current == option;
+}
+
+}  // namespace Qvpf

@@ -1,0 +1,51 @@
+#pragma once
+// The push button of a page or dialog, bound to a pseudo-feature naming
+// its role: its "*Action:" opens a dialog, resets the page or everything
+// to the defaults; the help button shows the page's topic. Buttons that
+// reset or cancel tell the page's edit boxes while the mouse is down on
+// them, so that a half-typed value is not complained about.
+#include "ctrl_base.h"
+
+namespace Qvpf {
+
+class CButton : public CCtrlBase {
+ public:
+  CButton(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page);
+  ~CButton() override;
+
+  LRESULT OnActivate(CMsgInfo* record) override { return CCtrlBase::Refresh(record); }
+  LRESULT OnCommand(CMsgInfo* record) override;
+  void ApplyChangeFlags(unsigned flags, bool indexChanged) override;
+  // The button is its own title: its caption.
+  int GetTitleItemId() override { return itemId_; }
+  std::u16string BuildTitleText() override;
+  void UpdateTitleFont() override {}
+  DisplayState AdjustStateForPermission(DisplayState state) override;
+
+  virtual const std::string& GetPageLayoutName() { return page_; }
+  virtual void OpenDialog(const std::string& name);
+  virtual int RestoreDefault();
+  virtual int RestoreDefaultFuncID1646();
+  virtual int RestoreDefaultAll();
+  virtual void ShowHelp();
+  virtual HWND GetButtonWindow() { return window_; }
+  virtual void SubclassButton();
+  virtual LRESULT ButtonWindowProc(CMsgInfo* record);
+
+  bool IsDefaultOrCancelButton();
+  int PendingEditId() const { return pendingEdit_; }
+
+ private:
+  static LRESULT CALLBACK ButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // 1 a document sheet, 2 a device sheet.
+  int SheetOrigin();
+
+  std::string page_;
+  WNDPROC previous_ = nullptr;
+  int pendingEdit_ = 0;
+};
+
+// Whether the feature's current option is exactly `option`.
+bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option);
+
+}  // namespace Qvpf

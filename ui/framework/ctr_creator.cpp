@@ -1,0 +1,46 @@
+// The control factory's table of layout type numbers.
+#include "ctr_creator.h"
+
+#include "button.h"
+#include "combo_box.h"
+#include "edit_box.h"
+#include "radio_buttons.h"
+#include "static_text.h"
+
+namespace Qvpf {
+
+std::unique_ptr<CCtrlBase> CCtrCreator::CreateControl(const std::string& name, HWND dialog, const std::string& page,
+                                                      void*) {
+  return CreateControlByType(name, dialog, page);
+}
+
+std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& name, HWND dialog,
+                                                            const std::string& page) {
+  switch (data_->GetLayoutTypeID(name)) {
+    case 5: return std::make_unique<CStaticText>(context_, data_, dialog, name, page, 0);
+    case 6: return std::make_unique<CStaticTextWithGroup>(context_, data_, dialog, name, page, 0);
+    case 7: return std::make_unique<CStaticTextTitle>(context_, data_, dialog, name, page, 3);
+    case 8: return std::make_unique<CStaticTextDescription>(context_, data_, dialog, name, page, 0);
+    case 9: return std::make_unique<CComboBox>(context_, data_, dialog, name);
+    case 10: return std::make_unique<CIconicComboBox>(context_, data_, dialog, name);
+    case 12: return CreateEditByInputType(name, dialog);
+    case 14: return std::make_unique<CButton>(context_, data_, dialog, name, page);
+    case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
+    case 16: return std::make_unique<CRadioButtons_withGroupBox>(context_, data_, dialog, name, 0);
+    case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<CCtrlBase> CCtrCreator::CreateEditByInputType(const std::string& name, HWND dialog) {
+  std::string feature;
+  std::vector<std::string> input;
+  if (!data_->GetFeature(name, &feature) || FAILED(data_->GetFeatureAttribute(feature, "*InputType:", &input)) ||
+      input.empty())
+    return nullptr;
+  if (input[0] == "Text") return std::make_unique<CEditBox>(context_, data_, dialog, name);
+  // Number fields come with their own class.
+  return nullptr;
+}
+
+}  // namespace Qvpf

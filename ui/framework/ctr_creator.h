@@ -1,0 +1,32 @@
+#pragma once
+// The control factory: one control object for one layout item of a page
+// or dialog, chosen by the item's layout type number.
+#include <memory>
+#include <string>
+
+#include "ctrl_base.h"
+
+namespace Qvpf {
+
+class CCtrCreator {
+ public:
+  CCtrCreator(CSystemUIInfo* context, IDataMgr* data) : context_(context), data_(data) {}
+  virtual ~CCtrCreator() = default;
+  CCtrCreator(const CCtrCreator&) = delete;
+  CCtrCreator& operator=(const CCtrCreator&) = delete;
+
+  // Null for an item no control class is made for. An item the layout does
+  // not declare raises the layout's invalid-argument exception.
+  virtual std::unique_ptr<CCtrlBase> CreateControl(const std::string& name, HWND dialog, const std::string& page,
+                                                   void* controlContext);
+  virtual std::unique_ptr<CCtrlBase> CreateControlByType(const std::string& name, HWND dialog,
+                                                         const std::string& page);
+  // Layout type 12 by the feature's "*InputType:".
+  std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
+
+ private:
+  CSystemUIInfo* context_;
+  IDataMgr* data_;
+};
+
+}  // namespace Qvpf
