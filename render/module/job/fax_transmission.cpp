@@ -1,6 +1,7 @@
 #include "job/fax_transmission.h"
 
 #include "graphics/page_composer.h"
+#include "job/fax_cover_page.h"
 #include "job/fax_jobs.h"
 #include "job/job_flow.h"
 
@@ -29,7 +30,22 @@ int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index) 
 
 }  // namespace
 
-FaxJobSteps DefaultFaxJobSteps() { return FaxJobSteps{BeginJobOutput, nullptr, OutputHeldJob, EndJobOutput}; }
+FaxJobSteps DefaultFaxJobSteps() { return FaxJobSteps{BeginJobOutput, OutputFaxCoverPage, OutputHeldJob, EndJobOutput}; }
+
+int OutputFirstFaxCover(DEVDATA* devdata) {
+  if (devdata == nullptr || devdata->faxMode == 0 || SendsFaxPerDestination(devdata) ||
+      devdata->faxRequest.coverPage == 0)
+    return 0;
+  FaxDestinationRecord destination;
+  if (GetFaxDestination(devdata, 0, &destination) != 0 || OutputFaxCoverPage(devdata, destination) != 0) return -1;
+  if (devdata->faxRequest.coverOnly != 0 && devdata->jobPage.logicalPageCount != 0xFFFF)
+    ++devdata->jobPage.logicalPageCount;
+  return 0;
+}
+
+bool IgnoresDocumentDrawing(const DEVDATA* devdata) {
+  return devdata != nullptr && devdata->faxMode != 0 && devdata->faxRequest.coverOnly != 0;
+}
 
 bool SendsFaxPerDestination(const DEVDATA* devdata) {
   return devdata != nullptr && devdata->faxMode != 0 && devdata->faxRequest.coverPaperGiven != 0;
