@@ -1,5 +1,7 @@
 #include "placement/page_matrix.h"
 
+#include "pagestore/booklet_layout.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -359,11 +361,18 @@ PageMatrix DevicePageMatrix(const PlacementParams& p, const PageMatrix& m, float
 int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const NupMatrixOptions& options,
                   PageMatrix* matrix) {
   if (matrix == nullptr || cellIndex < 0 || cellIndex >= kMaxCells || (sideIndex != 0 && sideIndex != 1)) return -1;
-  const PlacementParams p = BuildPlacementParams(layout);
+  PlacementParams p = BuildPlacementParams(layout);
+  // A booklet's cells stand on the virtual page of their half, which the
+  // half is played onto; the half turns its own back sides.
+  const bool halves = layout.halfSheetMode != 0;
+  if (halves && HalfSheetVirtualPage(layout, &p.targetWidth, &p.targetHeight, &p.target) != 0) return -1;
   PageMatrix m;
   if (BuildPageMatrix(p, cellIndex + 1, sideIndex + 1, &m, nullptr) != 0) return -1;
   if (options.deviceConversion) m = DevicePageMatrix(p, m, p.targetHeight);
-  if (sideIndex == 1 && RotatesBackSide(layout.duplexBinding, options.backSideRotation, options.bypassSsf)) {
+  // The half plays its virtual page as a page drawn from its printable
+  // corner, as an application's page is.
+  if (halves) m = ComposeMatrix(m, TranslateMatrix(-p.target.left, -p.target.bottom));
+  if (!halves && sideIndex == 1 && RotatesBackSide(layout.duplexBinding, options.backSideRotation, options.bypassSsf)) {
     const float w = TenthMmToDevice(layout.outputPaper.width, layout.resolutionX);
     const float h = TenthMmToDevice(layout.outputPaper.height, layout.resolutionY);
     m = ComposeMatrix(m, Matrix(-1, 0, 0, -1, w, h));
