@@ -183,12 +183,35 @@ int MarkHeader(DEVDATA* devdata, int index) {
 int MarkPages(DEVDATA* devdata) { return OutputWriteBytes(devdata->output.state.get(), 6, "|pages") == 6 ? 0 : -1; }
 int MarkEnd(DEVDATA* devdata) { return OutputWriteBytes(devdata->output.state.get(), 4, "|end") == 4 ? 0 : -1; }
 
+// The jobs the library was started for, and how often it was ended.
+std::vector<HANDLE> gLibraryJobs;
+int gLibraryEnds = 0;
+int BindLibrary(DEVDATA* devdata) {
+  OutputState* state = devdata->output.state.get();
+  EndGraphicsSession(state);
+  state->session = recording_library::NewSession();
+  gLibraryJobs.push_back(state->printer);
+  return 0;
+}
+int ReleaseLibrary(DEVDATA* devdata) {
+  ++gLibraryEnds;
+  return EndGraphicsSession(devdata->output.state.get());
+}
+
 TEST_F(FaxCoverPage, EachDestinationsJobCarriesItsOwnCover) {
   devdata_.faxRequest.coverPaperGiven = 1;
   FillBlock(3);
   OpenOwnJob();
-  const FaxJobSteps steps{MarkHeader, DefaultFaxJobSteps().coverPage, MarkPages, MarkEnd};
+  const FaxJobSteps steps{MarkHeader, DefaultFaxJobSteps().coverPage, MarkPages, MarkEnd, BindLibrary, ReleaseLibrary};
+  gLibraryJobs.clear();
+  gLibraryEnds = 0;
   ASSERT_EQ(OutputFaxJobs(&devdata_, steps), 0);
+  // The library is started for each further job and ended before it closes.
+  ASSERT_EQ(gLibraryJobs.size(), 2u);
+  EXPECT_NE(gLibraryJobs[0], printer_);
+  EXPECT_NE(gLibraryJobs[1], printer_);
+  EXPECT_NE(gLibraryJobs[0], gLibraryJobs[1]);
+  EXPECT_EQ(gLibraryEnds, 2);
   const auto jobs = SentJobs();
   ASSERT_EQ(jobs.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -218,6 +241,26 @@ TEST_F(FaxCoverPage, EachDestinationsJobCarriesItsOwnCover) {
   EXPECT_EQ(Count("ShowPage"), 3);
   EXPECT_EQ(Count("EndPage"), 3);
   EXPECT_EQ(devdata_.jobPage.jobFlags & (kJobSideOpen | kJobLogicalPageOpen), 0u);
+}
+
+// A further job whose library cannot be started gets no drawing and fails
+// the document's end; the others go out whole.
+TEST_F(FaxCoverPage, AJobWithoutItsLibraryIsNotDrawn) {
+  devdata_.faxRequest.coverPaperGiven = 1;
+  FillBlock(3);
+  OpenOwnJob();
+  const FaxJobSteps steps{MarkHeader, DefaultFaxJobSteps().coverPage, MarkPages, MarkEnd,
+                          [](DEVDATA* devdata) { return devdata->faxRequest.destinationCount == 3 && gLibraryEnds == 0
+                                                            ? -1 : BindLibrary(devdata); },
+                          ReleaseLibrary};
+  gLibraryJobs.clear();
+  gLibraryEnds = 0;
+  EXPECT_EQ(OutputFaxJobs(&devdata_, steps), -1);
+  const auto jobs = SentJobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[1], "") << "the second destination's job stays empty";
+  EXPECT_TRUE(Shows(CoverTexts(jobs[2]), "Carol"));
+  EXPECT_EQ(jobs[2].substr(jobs[2].size() - 10), "|pages|end");
 }
 
 // The cover's sheet is the fax paper of the device data, its printable

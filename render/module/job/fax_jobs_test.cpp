@@ -242,7 +242,7 @@ class FaxLoop : public FaxJobs {
     return sent;
   }
 
-  static constexpr FaxJobSteps kSteps{BeginStep, CoverStep, HeldStep, EndStep};
+  static constexpr FaxJobSteps kSteps{BeginStep, CoverStep, HeldStep, EndStep, nullptr, nullptr};
 };
 
 TEST_F(FaxLoop, EveryDestinationGetsItsOwnJobWithHeaderCoverAndPages) {

@@ -12,6 +12,11 @@ struct FaxJobSteps {
   int (*coverPage)(DEVDATA*, const FaxDestinationRecord&);
   int (*heldJob)(DEVDATA*);
   int (*endJob)(DEVDATA*);
+  // The graphics library writes to the job it was started for: a document
+  // drawn through the library starts it again for each further job and
+  // ends it before that job is closed, so its bytes go into that job.
+  int (*bindLibrary)(DEVDATA*);
+  int (*releaseLibrary)(DEVDATA*);
 };
 FaxJobSteps DefaultFaxJobSteps();
 
