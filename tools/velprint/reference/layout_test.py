@@ -424,6 +424,19 @@ class LayoutTest(unittest.TestCase):
             with self.subTest(pages_a_half=per):
                 self.check_booklet_halves(per)
 
+    def test_booklet_halves_frame_their_cells(self):
+        # Four pages a half with page frames: the frames go with the pages
+        # onto each half, so a frame line runs down the middle of each half
+        # between its two columns of pages, where no page draws.
+        for frames, want in (("On", True), ("Off", False)):
+            with self.subTest(frames=frames):
+                sheet = self.sheets(16, "PageLayout=Booklet", "MultipleUp=4Up", f"PageFrames={frames}")[0]
+                w, h = sheet.size
+                for top, bottom in ((h // 2, h), (0, h // 2)):
+                    for y in (top + (bottom - top) // 4, bottom - (bottom - top) // 4):
+                        found = ink_box(sheet, (w // 2 - 12, y - 12, w // 2 + 12, y + 12)) is not None
+                        self.assertEqual(found, want, f"frame at {w // 2},{y}")
+
 
 # One test for each number of pages a sheet, every N-up order in it.
 for _pages in GRIDS:
