@@ -26,3 +26,25 @@ std::u16string FindDeviceDataPath(HANDLE printer);
 
 // The format version of the main file opened last (read under lock 0).
 uint32_t GetLastDeviceDataFormatVersion();
+
+// The device data of a context, or the printer's pair opened for the
+// scope's life when the context holds none.
+class DeviceDataScope {
+ public:
+  DeviceDataScope(DeviceDataSet* held, HANDLE printer) : set_(held) {
+    if (set_ == nullptr && printer != nullptr) {
+      set_ = OpenDeviceData(printer);
+      owned_ = set_ != nullptr;
+    }
+  }
+  ~DeviceDataScope() {
+    if (owned_) CloseDeviceData(set_);
+  }
+  DeviceDataScope(const DeviceDataScope&) = delete;
+  DeviceDataScope& operator=(const DeviceDataScope&) = delete;
+  DeviceDataSet* get() const { return set_; }
+
+ private:
+  DeviceDataSet* set_ = nullptr;
+  bool owned_ = false;
+};

@@ -134,7 +134,9 @@ BOOL PerformBitBlt(SURFOBJ* dest, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
   DEVDATA* devdata = ValidateDevData(dest->dhpdev);
   if (devdata == nullptr) return FALSE;
   if (devdata->flags & kDevDataDocumentFailed) return FALSE;
-  if (PrepareDrawing(devdata) != 0 || devdata->output.composer == nullptr) return FALSE;
+  const int ready = PrepareDrawing(devdata);
+  if (ready == kDrawingIgnored) return TRUE;
+  if (ready != 0 || devdata->output.composer == nullptr) return FALSE;
 
   rop4 &= 0xFFFF;
   switch (ClassifyBitBlt(rop4, mask != nullptr, brush != nullptr)) {

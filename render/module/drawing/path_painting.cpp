@@ -224,7 +224,9 @@ BOOL PaintDevicePath(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* t
                      int kind) {
   if (!IsValidDevData(devdata) || path == nullptr || (devdata->flags & kDevDataDocumentFailed)) return FALSE;
   if (kind != kPaintFill && line == nullptr) return FALSE;
-  if (PrepareDrawing(devdata) != 0 || FlushImageQueue(devdata, true) != 0 || devdata->output.composer == nullptr ||
+  const int ready = PrepareDrawing(devdata);
+  if (ready == kDrawingIgnored) return TRUE;
+  if (ready != 0 || FlushImageQueue(devdata, true) != 0 || devdata->output.composer == nullptr ||
       !SetPathClip(devdata, path, clip, kind))
     return FALSE;
   const int shape = ClassifyPathShape(path, line, transform, kind);

@@ -175,7 +175,9 @@ BOOL PerformTextOut(DEVDATA* devdata, SURFOBJ* surface, STROBJ* string, FONTOBJ*
       !IsValidDevData(devdata) || (devdata->flags & kDevDataDocumentFailed))
     return FALSE;
   FlushImageQueue(devdata, true);  // its result does not stop the text
-  if (PrepareDrawing(devdata) != 0 || ComposerOf(devdata) == nullptr) return FALSE;
+  const int ready = PrepareDrawing(devdata);
+  if (ready == kDrawingIgnored) return TRUE;
+  if (ready != 0 || ComposerOf(devdata) == nullptr) return FALSE;
   if (!ClipExemptForStampOrHeader(devdata) && !SetClipFromClipObject(devdata, clip, nullptr, nullptr)) return FALSE;
   if (opaqueRect != nullptr && !FillOpaqueRectangle(devdata, *opaqueRect, opaque, brushOrigin, mix)) return FALSE;
 

@@ -197,7 +197,9 @@ int EscapeDirectBlt(const EscapeCall& call) {
     if (uint64_t{imageOffset} + 32 > call.inSize) return -4;
     if (ReadEscapeField<uint32_t>(call.in, imageOffset + 28) != kSourceCopy) return -1;
   }
-  if (PrepareDrawing(devdata) != 0) return -1;
+  const int ready = PrepareDrawing(devdata);
+  if (ready == kDrawingIgnored) return 1;
+  if (ready != 0) return -1;
   const int number = TakeTransferNumber(devdata->escape, ReadEscapeField<uint32_t>(header, 8),
                                         ReadEscapeField<uint32_t>(header, 12), ReadEscapeField<uint32_t>(header, 16),
                                         ReadEscapeField<uint32_t>(header, 20));

@@ -67,26 +67,11 @@ bool JobOutputDeferred(const DEVDATA* devdata) {
   return s.jobOutputAtEnd != 0 || (IsSelvorPlatform() && s.manualDuplex != 0) || SendsFaxPerDestination(devdata);
 }
 
-// A form of the device context as the page set-up reads it.
-FormGeometry FormOf(const PaperRecord& paper) {
-  FormGeometry form;
-  form.paperCode = paper.sizeRecord != nullptr ? paper.sizeRecord->id : 0;
-  form.width = paper.width;
-  form.height = paper.height;
-  form.printableLeft = paper.left;
-  form.printableTop = paper.top;
-  form.printableRight = paper.right;
-  form.printableBottom = paper.bottom;
-  form.landscape = static_cast<int32_t>(paper.landscape);
-  form.customForm = form.paperCode == kCustomPaperId ? 1 : 0;
-  return form;
-}
-
 // The first page's set-up, then the flow's counters as a job starts.
 int ReadFirstPageSetup(DEVDATA* devdata) {
   PageSetupInputs inputs;
-  inputs.documentForm = FormOf(devdata->documentPaper);
-  inputs.outputForm = FormOf(devdata->outputPaper);
+  inputs.documentForm = FormOfPaper(devdata->documentPaper);
+  inputs.outputForm = FormOfPaper(devdata->outputPaper);
   inputs.jobOwnerInfo = devdata->escape.jobOwner.data();
   const int result = ReadPageSetup(devdata, inputs);
   JobPageState& job = devdata->jobPage;
@@ -201,6 +186,12 @@ int PrepareDrawing(DEVDATA* devdata) {
     return -1;
   }
   devdata->jobPage.jobFlags |= kJobDrawingSeen;
+  // A cover-only fax sends its cover with the first page and draws nothing
+  // of the document.
+  if (IgnoresDocumentDrawing(devdata)) {
+    if (!(devdata->jobPage.jobFlags & kJobOutputBegun) && BeginPageOutput(devdata) != 0) return -1;
+    return kDrawingIgnored;
+  }
   // The plug-in's stamp or header drawing belongs to the page it decorates.
   if (IsStampOrHeaderDrawing(devdata)) return 0;
   if (!(devdata->jobPage.jobFlags & kJobLogicalPageOpen)) {
@@ -238,9 +229,9 @@ int EnsurePageStarted(DEVDATA* devdata) {
   }
   if (result == 0 && (devdata->jobPage.jobFlags & kJobPageSettingsChanged)) {
     int customForm = 0;
-    result |= ReadCurrentPaper(devdata, FormOf(devdata->documentPaper), nullptr, &devdata->pageLayout, &customForm);
+    result |= ReadCurrentPaper(devdata, FormOfPaper(devdata->documentPaper), nullptr, &devdata->pageLayout, &customForm);
     if (customForm && devdata->jobSettings.customPaper)
-      ReadPaperRecord(FormOf(devdata->outputPaper), nullptr, &devdata->pageLayout.outputPaper);
+      ReadPaperRecord(FormOfPaper(devdata->outputPaper), nullptr, &devdata->pageLayout.outputPaper);
   }
   if (result == 0 && !(devdata->jobPage.jobFlags & kJobSideOpen)) result |= BeginPhysicalSheet(devdata);
   if (result == 0) result |= BeginLogicalPage(devdata);
@@ -259,7 +250,13 @@ int BeginPageOutput(DEVDATA* devdata) {
   devdata->pageCopy = devdata->pageSetupSource;
   if (result == 0) {
     result |= StartComposerPage(devdata, kPageCompositionHeld);
-    if (!JobOutputDeferred(devdata)) result |= BeginJobOutput(devdata, 0);
+    if (!JobOutputDeferred(devdata)) {
+      result |= BeginJobOutput(devdata, 0);
+      if (result == 0) result |= OutputFirstFaxCover(devdata);
+    } else if (devdata->faxMode && devdata->faxRequest.coverPage && !SendsFaxPerDestination(devdata)) {
+      // A cover drawn now would go out ahead of its job's header.
+      result = -1;
+    }
     if (devdata->jobSettings.coverMode == kCoverInterposer && !devdata->jobSettings.holdPages) {
       result |= OutputBlankPage(devdata, devdata->jobSettings.coverTray);
       result |= OutputBlankBackIfNeeded(devdata, devdata->jobSettings.coverTray, kBlankBackInsertedSheet);

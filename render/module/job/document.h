@@ -7,6 +7,9 @@
 // Results: 0, or -1 on failure.
 int PrepareJobSettings(DEVDATA* devdata, HANDLE printer);
 int BeginDocument(DEVDATA* devdata, const WCHAR* documentName);
+// Before every drawing call: 0 to draw, kDrawingIgnored when the call is
+// accepted and draws nothing, -1 when it fails.
+inline constexpr int kDrawingIgnored = 1;
 int PrepareDrawing(DEVDATA* devdata);
 int EnsurePageStarted(DEVDATA* devdata);
 int BeginPageOutput(DEVDATA* devdata);

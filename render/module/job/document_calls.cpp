@@ -2,6 +2,7 @@
 
 #include "graphics/clip_conversion.h"
 #include "job/document.h"
+#include "job/fax_transmission.h"
 #include "job/job_flow.h"
 #include "trace/trace_log.h"
 #include "velwin/memory.h"
@@ -74,6 +75,12 @@ BOOL DoSendPage(DEVDATA* devdata) {
     result = FALSE;
   if ((devdata->jobPage.jobFlags & kJobAborted) || devdata->output.composer == nullptr) {
     result = FALSE;
+  } else if (IgnoresDocumentDrawing(devdata)) {
+    // A cover-only fax ends no page: its one page is the cover, sent when
+    // the job's first page opens.
+    if (devdata->jobPage.logicalPageCount == 0 && !(devdata->jobPage.jobFlags & kJobOutputBegun) &&
+        BeginPageOutput(devdata) != 0)
+      result = FALSE;
   } else if (EndLogicalPage(devdata) != 0) {
     AbortDocument(devdata);
     result = FALSE;

@@ -45,28 +45,6 @@ struct RecordFree {
 };
 using OwnedRecord = std::unique_ptr<DeviceDataRecord, RecordFree>;
 
-// The device data of the context, or the printer's opened for the call.
-class DeviceDataScope {
- public:
-  explicit DeviceDataScope(DEVDATA* devdata) {
-    set_ = devdata->deviceData;
-    if (set_ == nullptr && devdata->printer != nullptr) {
-      set_ = OpenDeviceData(devdata->printer);
-      owned_ = set_ != nullptr;
-    }
-  }
-  ~DeviceDataScope() {
-    if (owned_) CloseDeviceData(set_);
-  }
-  DeviceDataScope(const DeviceDataScope&) = delete;
-  DeviceDataScope& operator=(const DeviceDataScope&) = delete;
-  DeviceDataSet* get() const { return set_; }
-
- private:
-  DeviceDataSet* set_ = nullptr;
-  bool owned_ = false;
-};
-
 void PrologueRecords(Writer& w) {
   w.Op('A', 'R');
   w.Op('A', 'K').Byte(2);
@@ -99,7 +77,7 @@ BOOL ComputeGlyphAdvances(FontMetricsReader* metrics, int size, int resolutionX,
 
 BOOL LoadStampFont(DEVDATA* devdata, const FaxCoverTextItem& item, StampFont* font) {
   if (devdata == nullptr || font == nullptr) return FALSE;
-  DeviceDataScope data(devdata);
+  DeviceDataScope data(devdata->deviceData, devdata->printer);
   DeviceDataSet* set = data.get();
   if (set == nullptr) return FALSE;
   const int32_t number = GetPropertyInt(&set->main, kFontItem, 2, item.style == 2 ? 1 : 0);

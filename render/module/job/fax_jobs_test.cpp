@@ -7,6 +7,7 @@
 #include "job/fax_jobs.h"
 
 #include "graphics/page_composer.h"
+#include "job/fax_cover_page.h"
 #include "job/fax_transmission.h"
 
 #include <gtest/gtest.h>
@@ -241,7 +242,7 @@ class FaxLoop : public FaxJobs {
     return sent;
   }
 
-  static constexpr FaxJobSteps kSteps{BeginStep, CoverStep, HeldStep, EndStep};
+  static constexpr FaxJobSteps kSteps{BeginStep, CoverStep, HeldStep, EndStep, nullptr, nullptr};
 };
 
 TEST_F(FaxLoop, EveryDestinationGetsItsOwnJobWithHeaderCoverAndPages) {
@@ -298,7 +299,7 @@ TEST_F(FaxLoop, ACoverPageThatCannotBeDrawnFailsEachDestination) {
   steps.coverPage = nullptr;
   EXPECT_EQ(OutputFaxJobs(&devdata_, steps), -1);
   EXPECT_EQ(SentJobs(), (std::vector<std::string>{"header0|pages|end", "header1|pages|end"}));
-  EXPECT_EQ(DefaultFaxJobSteps().coverPage, nullptr);
+  EXPECT_EQ(DefaultFaxJobSteps().coverPage, &OutputFaxCoverPage);
 }
 
 TEST_F(FaxLoop, OnlyAFaxWithItsOwnCoverPaperIsSentPerDestination) {

@@ -3,7 +3,7 @@
 // destinations and the cover page's own paper. Fixed for the document.
 #include <cstdint>
 
-#include "context/paper_record.h"
+#include "placement/page_layout_record.h"
 
 inline constexpr int32_t kFaxCoverFromForm = 1;      // the cover form file is copied into the page
 inline constexpr int32_t kFaxCoverDocumentName = 2;  // the cover form's file name is written on the page
@@ -14,7 +14,7 @@ struct FaxRequest {
   int32_t coverTextKind = 0;
   uint16_t destinationCount = 0;
   int32_t coverPaperGiven = 0;  // the request carries the cover page's paper
-  PaperRecord coverPaper{};
+  LayoutPaperRecord coverPaper{};
   uint8_t coverPaperKind = 0;
   float coverPaperWidthMm = 0;
   float coverPaperHeightMm = 0;

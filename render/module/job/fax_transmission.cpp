@@ -1,12 +1,14 @@
 #include "job/fax_transmission.h"
 
 #include "graphics/page_composer.h"
+#include "job/fax_cover_page.h"
 #include "job/fax_jobs.h"
 #include "job/job_flow.h"
+#include "output/output_state.h"
 
 namespace {
 
-int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index) {
+int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index, bool library) {
   const bool cover = devdata->faxRequest.coverPage != 0;
   FaxDestinationRecord destination;
   // A destination that cannot be read is not sent: its cover would carry
@@ -17,19 +19,44 @@ int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index) 
   // output may still name the previous destination's job.
   if (ready && !ownJob) ready = OpenFaxTransmissionJob(devdata) == 0;
   int result = ready ? 0 : -1;
-  if (ready) {
+  // Without a library of its own the job gets no drawing: the library
+  // would still write into the job before it.
+  bool drawn = ready;
+  if (ready && !ownJob && library) drawn = steps.bindLibrary(devdata) == 0;
+  if (drawn) {
     result |= steps.beginJob(devdata, index);
     if (cover) result |= steps.coverPage != nullptr ? steps.coverPage(devdata, destination) : -1;
     result |= steps.heldJob(devdata);
     result |= steps.endJob(devdata);
+  } else {
+    result = -1;
   }
+  if (ready && !ownJob && library) result |= steps.releaseLibrary(devdata);
   if (ready || ownJob) result |= CloseFaxTransmissionJob(devdata);
   return result != 0 ? -1 : 0;
 }
 
 }  // namespace
 
-FaxJobSteps DefaultFaxJobSteps() { return FaxJobSteps{BeginJobOutput, nullptr, OutputHeldJob, EndJobOutput}; }
+FaxJobSteps DefaultFaxJobSteps() {
+  return FaxJobSteps{BeginJobOutput, OutputFaxCoverPage, OutputHeldJob, EndJobOutput, StartJobGraphicsSession,
+                     EndJobGraphicsSession};
+}
+
+int OutputFirstFaxCover(DEVDATA* devdata) {
+  if (devdata == nullptr || devdata->faxMode == 0 || SendsFaxPerDestination(devdata) ||
+      devdata->faxRequest.coverPage == 0)
+    return 0;
+  FaxDestinationRecord destination;
+  if (GetFaxDestination(devdata, 0, &destination) != 0 || OutputFaxCoverPage(devdata, destination) != 0) return -1;
+  if (devdata->faxRequest.coverOnly != 0 && devdata->jobPage.logicalPageCount != 0xFFFF)
+    ++devdata->jobPage.logicalPageCount;
+  return 0;
+}
+
+bool IgnoresDocumentDrawing(const DEVDATA* devdata) {
+  return devdata != nullptr && devdata->faxMode != 0 && devdata->faxRequest.coverOnly != 0;
+}
 
 bool SendsFaxPerDestination(const DEVDATA* devdata) {
   return devdata != nullptr && devdata->faxMode != 0 && devdata->faxRequest.coverPaperGiven != 0;
@@ -42,8 +69,11 @@ int OutputFaxJobs(DEVDATA* devdata, const FaxJobSteps& steps) {
   PageComposer* composer = devdata->output.composer.get();
   const int32_t cacheWas = composer != nullptr ? composer->cache.valid : 1;
   if (composer != nullptr) composer->cache.valid = 0;
+  const bool library = devdata->output.state->session != nullptr && steps.bindLibrary != nullptr &&
+                       steps.releaseLibrary != nullptr;
   int result = 0;
-  for (int i = 0; i < devdata->faxRequest.destinationCount; ++i) result |= OutputFaxDestination(devdata, steps, i);
+  for (int i = 0; i < devdata->faxRequest.destinationCount; ++i)
+    result |= OutputFaxDestination(devdata, steps, i, library);
   if (composer != nullptr) composer->cache.valid = cacheWas;
   return result != 0 ? -1 : 0;
 }

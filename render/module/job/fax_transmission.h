@@ -6,13 +6,17 @@
 #include "job/fax_destination.h"
 
 // The steps of one destination's transmission; the defaults are the job
-// flow's own. No cover step: a destination that asks for a cover page
-// fails.
+// flow's own and the module's cover page.
 struct FaxJobSteps {
   int (*beginJob)(DEVDATA*, int);
   int (*coverPage)(DEVDATA*, const FaxDestinationRecord&);
   int (*heldJob)(DEVDATA*);
   int (*endJob)(DEVDATA*);
+  // The graphics library writes to the job it was started for: a document
+  // drawn through the library starts it again for each further job and
+  // ends it before that job is closed, so its bytes go into that job.
+  int (*bindLibrary)(DEVDATA*);
+  int (*releaseLibrary)(DEVDATA*);
 };
 FaxJobSteps DefaultFaxJobSteps();
 
@@ -24,3 +28,11 @@ bool SendsFaxPerDestination(const DEVDATA* devdata);
 // before: 0, or -1 when any destination failed.
 int OutputFaxJobs(DEVDATA* devdata);
 int OutputFaxJobs(DEVDATA* devdata, const FaxJobSteps& steps);
+
+// A fax without a cover paper of its own: the first destination's cover
+// page at the job's first page, counted as a page of a cover-only job. 0
+// when the job asks for no cover, else the cover page's result.
+int OutputFirstFaxCover(DEVDATA* devdata);
+
+// A cover-only fax: the document's own pages are accepted and not drawn.
+bool IgnoresDocumentDrawing(const DEVDATA* devdata);

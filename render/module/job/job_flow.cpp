@@ -113,16 +113,6 @@ void AdvanceSide(DEVDATA* devdata) {
   ++job.sideCounter;
 }
 
-int SetPageGraphicsMode(DEVDATA* devdata) {
-  PageComposer* composer = Composer(devdata);
-  const int line = ReadSettingNumber(devdata, kSettingLineGraphicsMode) == 1 ? 1 : 0;
-  const int fill = ReadSettingNumber(devdata, kSettingFillGraphicsMode) == 1 ? 1 : 0;
-  int result = 0;
-  const GraphicsStateCache& cache = composer->cache;
-  if (!(cache.valid && cache.lineFlag == line && cache.fillFlag == fill)) result = WriteGraphicsMode(composer, line, fill);
-  return result | ComposerAdjustStrokeOff(composer);
-}
-
 // Hands a header or trailer to the library and, in the record and dump
 // modes, to the output channel as well.
 int SendJclBlob(DEVDATA* devdata, const std::vector<uint8_t>& data, bool header) {
@@ -173,6 +163,16 @@ void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDu
   std::memset(job.savedPaper, 0, sizeof job.savedPaper);
 }
 
+
+int SetPageGraphicsMode(DEVDATA* devdata) {
+  PageComposer* composer = Composer(devdata);
+  const int line = ReadSettingNumber(devdata, kSettingLineGraphicsMode) == 1 ? 1 : 0;
+  const int fill = ReadSettingNumber(devdata, kSettingFillGraphicsMode) == 1 ? 1 : 0;
+  int result = 0;
+  const GraphicsStateCache& cache = composer->cache;
+  if (!(cache.valid && cache.lineFlag == line && cache.fillFlag == fill)) result = WriteGraphicsMode(composer, line, fill);
+  return result | ComposerAdjustStrokeOff(composer);
+}
 
 int BeginPhysicalSheet(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);

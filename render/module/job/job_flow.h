@@ -12,6 +12,8 @@ int BeginPhysicalSheet(DEVDATA* devdata);
 // on) it first tells the composer whether pages are placed by a layout.
 int StartComposerPage(DEVDATA* devdata, int flag);
 int BeginLogicalPage(DEVDATA* devdata);
+// The line and fill graphics modes of the settings, sent when they changed.
+int SetPageGraphicsMode(DEVDATA* devdata);
 int EndLogicalPage(DEVDATA* devdata);
 int EndPhysicalPage(DEVDATA* devdata);
 int CompleteDuplexSheet(DEVDATA* devdata, int flag);

@@ -1,11 +1,13 @@
 #include "job/page_setup.h"
 
+#include "devicedata/device_data_records.h"
 #include "entry/common_exports.h"
 #include "entry/escape_state.h"
 #include "job/fax_transmission.h"
 #include "job/job_settings.h"
 #include "settings/setting_access.h"
 #include "settings/setting_helpers.h"
+#include "settings/setting_numbers.h"
 
 namespace {
 
@@ -13,6 +15,20 @@ constexpr WORD kJobOwnerSettingId = 850;
 constexpr uint16_t kTmbModeSetting = 1339;
 
 }  // namespace
+
+FormGeometry FormOfPaper(const PaperRecord& paper) {
+  FormGeometry form;
+  form.paperCode = paper.sizeRecord != nullptr ? paper.sizeRecord->id : 0;
+  form.width = paper.width;
+  form.height = paper.height;
+  form.printableLeft = paper.left;
+  form.printableTop = paper.top;
+  form.printableRight = paper.right;
+  form.printableBottom = paper.bottom;
+  form.landscape = static_cast<int32_t>(paper.landscape);
+  form.customForm = form.paperCode == kCustomPaperId ? 1 : 0;
+  return form;
+}
 
 void FillJobManagement(DEVDATA* devdata) {
   JobManagementData& data = devdata->jobManagement;

@@ -17,6 +17,9 @@ struct PageSetupInputs {
   const BYTE* jobOwnerInfo = nullptr;  // the 850-byte block, null: none
 };
 
+// A paper of the device context as the page set-up reads it.
+FormGeometry FormOfPaper(const PaperRecord& paper);
+
 // ReadPageSetup: 0, or -1 when any step failed (every step still runs).
 // The paper source of the coming side and the page flow's counters are
 // the caller's to set afterwards.

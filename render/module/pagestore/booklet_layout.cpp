@@ -36,3 +36,20 @@ int ComputeHalfSheetPlacement(uint16_t resolution, const LayoutPaperRecord& pape
   *out = p;
   return 0;
 }
+
+int HalfSheetVirtualPage(const PageLayout& layout, float* width, float* height, PlacementRect* area) {
+  if (width == nullptr || height == nullptr || area == nullptr) return -1;
+  const LayoutPaperRecord& paper = layout.outputPaper;
+  HalfSheetPlacement half;
+  if (ComputeHalfSheetPlacement(layout.resolutionX, paper, paper.originX, paper.originY, 0, 0, &half) != 0) return -1;
+  const float r = layout.resolutionX;
+  const float left = static_cast<float>(paper.leftMargin) * r / 254.0f;
+  const float top = static_cast<float>(paper.topMargin) * r / 254.0f;
+  *width = half.virtualWidth;
+  *height = half.virtualHeight;
+  // The placement record's page rectangle: the edge nearer the page's top
+  // as its bottom value, as the page papers give theirs.
+  const float across = half.target.right - half.target.left, down = half.target.top - half.target.bottom;
+  *area = PlacementRect{left, top + down, left + across, top};
+  return 0;
+}

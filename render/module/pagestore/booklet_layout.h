@@ -25,6 +25,13 @@ struct HalfSheetPlacement {
 int ComputeHalfSheetPlacement(uint16_t resolution, const LayoutPaperRecord& paper, int32_t originX, int32_t originY,
                               int32_t shift1, int32_t shift2, HalfSheetPlacement* out);
 
+// The virtual page of a booklet half in half-sheet mode as a placement
+// page (device units; the rectangle as the placement record holds the
+// printable area): the N-up cells of a half are laid out on it, and it is
+// fitted into its half when the half is played. -1 for an output paper
+// without size.
+int HalfSheetVirtualPage(const PageLayout& layout, float* width, float* height, PlacementRect* area);
+
 // One stored page on one half of a booklet side.
 struct BookletHalfSide {
   int half = 0;               // 0 the left half of the opened sheet, 1 the right
@@ -37,7 +44,7 @@ struct BookletHalfSide {
 // The device matrix of a page on its half of the sheet: the page fitted
 // into the half, kept away from the fold by the binding margin and pushed
 // out by the creep of the sheets folded around it (or narrowed by it with
-// the creep flag). -1 for a half other than 0 or 1 or a page that cannot
-// be placed; booklets of several pages per half are not placed here
-// (-1, ERROR_NOT_SUPPORTED).
+// the creep flag); in half-sheet mode the page is the half's virtual page
+// holding its N-up cells. -1 for a half other than 0 or 1 or a page that
+// cannot be placed.
 int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, PageMatrix* matrix);

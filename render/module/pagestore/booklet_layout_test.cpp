@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
+
+#include "placement/page_matrix.h"
 
 namespace booklet_test {
 
@@ -168,13 +171,71 @@ TEST(BookletSide, BindingMarginAndCreepMoveThePagesOutFromTheFold) {
   EXPECT_NEAR(narrowed.bottom, plainLeft.bottom, 1.5f);
 }
 
-TEST(BookletSide, HalvesOtherThanTwoAndSeveralPagesAHalfAreRefused) {
+TEST(BookletSide, HalvesOtherThanTwoAreRefused) {
   PageLayout layout = BookletA4();
   PageMatrix m;
   EXPECT_EQ(BookletSideMatrix(layout, {2, false, 0, 0, 0}, &m), -1);
   EXPECT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, nullptr), -1);
   layout.halfSheetMode = 1;
-  EXPECT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, &m), -1);
+  layout.outputPaper = LayoutPaperRecord{};
+  EXPECT_EQ(BookletSideMatrix(layout, {0, false, 0, 0, 0}, &m), -1) << "no half of a sheet without size";
+}
+
+// Several pages a half: each page takes its N-up cell on the half's
+// virtual page, and the half is played onto its half of the sheet, so the
+// pages of a half lie side by side inside that half, none over another.
+TEST(BookletSide, SeveralPagesAHalfShareTheirHalf) {
+  const float sheetW = 2100 * 600 / 254.0f, sheetH = 2970 * 600 / 254.0f, fold = sheetH / 2;
+  const struct {
+    uint16_t pages, columns, rows;
+    int32_t rotatedGrid;
+  } grids[] = {{2, 1, 2, 1}, {4, 2, 2, 0}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.pages);
+    PageLayout layout = BookletA4();
+    layout.pagesPerSheet = g.pages;
+    layout.columns = g.columns;
+    layout.rows = g.rows;
+    layout.rotatedGrid = g.rotatedGrid;
+    layout.cellsLandscape = g.rotatedGrid;
+    layout.halfSheetMode = 1;
+    for (int half : {0, 1}) {
+      SCOPED_TRACE(half);
+      PageMatrix side;
+      ASSERT_EQ(BookletSideMatrix(layout, {half, false, static_cast<uint32_t>(half), 0, 0}, &side), 0);
+      std::vector<Box> boxes;
+      for (int cell = 0; cell < g.pages; ++cell) {
+        PageMatrix m;
+        ASSERT_EQ(NupPageMatrix(layout, cell, 0, NupMatrixOptions{}, &m), 0);
+        const PageMatrix placed = ComposeMatrix(m, side);
+        const float w = 2016 * 600 / 254.0f, h = 2886 * 600 / 254.0f;
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
+          const float dx = placed.a * x + placed.c * y + placed.e, dy = placed.b * x + placed.d * y + placed.f;
+          b = Box{std::min(b.left, dx), std::min(b.top, dy), std::max(b.right, dx), std::max(b.bottom, dy)};
+        }
+        EXPECT_GE(b.left, -1);
+        EXPECT_LE(b.right, sheetW + 1);
+        if (half == 0) {
+          EXPECT_GE(b.top, fold - 1) << cell;
+          EXPECT_LE(b.bottom, sheetH + 1) << cell;
+        } else {
+          EXPECT_GE(b.top, -1) << cell;
+          EXPECT_LE(b.bottom, fold + 1) << cell;
+        }
+        // Each page takes about its share of the half.
+        const float area = (b.right - b.left) * (b.bottom - b.top);
+        EXPECT_GT(area, 0.6f * sheetW * fold / g.pages) << cell;
+        EXPECT_LT(area, 1.01f * sheetW * fold / g.pages) << cell;
+        for (const Box& other : boxes) {
+          const float overlapX = std::min(b.right, other.right) - std::max(b.left, other.left);
+          const float overlapY = std::min(b.bottom, other.bottom) - std::max(b.top, other.top);
+          EXPECT_TRUE(overlapX <= 1 || overlapY <= 1) << "cell " << cell << " overlaps another";
+        }
+        boxes.push_back(b);
+      }
+    }
+  }
 }
 
 }  // namespace booklet_test

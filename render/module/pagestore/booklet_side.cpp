@@ -1,18 +1,15 @@
 // Booklet half-sides: a stored page played on one half of a sheet side.
+#include <algorithm>
+#include <cmath>
+
 #include "pagestore/booklet_layout.h"
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
 #include "pagestore/page_store.h"
 #include "placement/page_matrix.h"
-#include "velwin/last_error.h"
-#include "velwin/win_error.h"
 
 int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, PageMatrix* matrix) {
   if (matrix == nullptr || (side.half != 0 && side.half != 1)) return -1;
-  if (layout.halfSheetMode) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return -1;
-  }
   PageLayout one = layout;
   one.pagesPerSheet = 1;
   one.columns = one.rows = 1;
@@ -23,8 +20,33 @@ int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, Pag
   one.customScaleOn = 0;
   one.duplexBinding = 0;
   one.cellsLandscape = layout.landscapeSheet != 0;
-  one.alignment = RotationForSide(static_cast<int>(side.pageNumber), layout.landscapeSheet != 0, layout.alignment);
+  const bool halves = layout.halfSheetMode != 0;
+  const int alignment = halves ? (layout.bookletBinding == 1 ? 0 : 2) : layout.alignment;
+  one.alignment = RotationForSide(static_cast<int>(side.pageNumber), layout.landscapeSheet != 0, alignment);
+  if (halves) {
+    // The half's cells already stand on its virtual page, upright.
+    one.orientation = 0;
+    one.rotate180Mode = 0;
+    if (layout.creepAmount == 0 || !layout.creepOn) {
+      one.gutterMode = 0;
+      one.gutterX = one.gutterY = 0;
+    }
+  }
   PlacementParams p = BuildPlacementParams(one);
+  float k = 1;
+  if (halves) {
+    if (HalfSheetVirtualPage(layout, &p.sourceWidth, &p.sourceHeight, &p.source) != 0) return -1;
+    const float tw = p.target.right - p.target.left, th = std::abs(p.target.top - p.target.bottom);
+    if (!(tw > 0) || !(th > 0)) return -1;
+    k = std::min(tw / th, (th / 2) / tw);
+    if (layout.creepFlag) {
+      // Narrowed pages give up the binding and creep margins on the page.
+      const float cut = TenthMmToDevice(static_cast<float>(layout.bindingMargin + layout.creepMargin),
+                                        layout.resolutionX) / k;
+      p.source.right -= cut;
+      p.sourceWidth -= cut;
+    }
+  }
   const float sheetWidth = p.targetWidth, sheetHeight = p.targetHeight;
   const PlacementRect sheet = p.target;
   // The opened sheet: turned by a quarter, so that its long edge runs
@@ -47,7 +69,7 @@ int BookletSideMatrix(const PageLayout& layout, const BookletHalfSide& side, Pag
   const int32_t push = side.creepIndex <= side.largestCreepIndex ? side.largestCreepIndex - side.creepIndex : 0;
   const float fromFold = static_cast<float>(layout.bindingMargin) + static_cast<float>(push * creep) / 10.0f;
   p.frontOffset = p.backOffset = fold + TenthMmToDevice(fromFold, layout.resolutionY);
-  p.shrink = layout.creepFlag;
+  p.shrink = halves && (layout.creepAmount == 0 || !layout.creepOn) ? 0 : layout.creepFlag;
   PageMatrix m;
   if (BuildPageMatrix(p, 1, 1, &m, nullptr) != 0) return -1;
   if (side.rotate) m = ComposeMatrix(m, PageMatrix{-1, 0, 0, -1, sheetHeight, sheetWidth});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/page_composer.h"
+#include "pagestore/page_store.h"
 #include "pagestore/poster_layout.h"
 #include "placement/page_matrix.h"
 #include "settings/setting_helpers.h"
@@ -166,8 +167,13 @@ int DrawSideMarks(DEVDATA* devdata) {
   if (devdata->jobSettings.poster && devdata->jobSettings.posterCutMarks) result |= OutputPosterCutMarks(devdata);
   int64_t borders = 0;
   if (ReadSettingNumber(devdata, kSettingNupBorders, &borders) && borders != 0) {
-    static const float kSheet[6] = {1, 0, 0, 1, 0, 0};
-    result |= ComposerSetAxis(Composer(devdata), kSheet);
+    if (devdata->pageLayout.halfSheetMode) {
+      // A booklet half's frames go with its page onto the half.
+      result |= SetPageTransform(devdata, HalfSheetOrigin(devdata->pageLayout));
+    } else {
+      static const float kSheet[6] = {1, 0, 0, 1, 0, 0};
+      result |= ComposerSetAxis(Composer(devdata), kSheet);
+    }
     result |= DrawNupBorders(devdata, devdata->jobPage.logicalIndex);
   }
   return result != 0 ? -1 : 0;

@@ -1,5 +1,7 @@
 #include "placement/page_matrix.h"
 
+#include "pagestore/booklet_layout.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -359,11 +361,15 @@ PageMatrix DevicePageMatrix(const PlacementParams& p, const PageMatrix& m, float
 int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const NupMatrixOptions& options,
                   PageMatrix* matrix) {
   if (matrix == nullptr || cellIndex < 0 || cellIndex >= kMaxCells || (sideIndex != 0 && sideIndex != 1)) return -1;
-  const PlacementParams p = BuildPlacementParams(layout);
+  PlacementParams p;
+  if (NupPlacement(layout, &p) != 0) return -1;
+  // The half turns its own back sides.
+  const bool halves = layout.halfSheetMode != 0;
   PageMatrix m;
   if (BuildPageMatrix(p, cellIndex + 1, sideIndex + 1, &m, nullptr) != 0) return -1;
   if (options.deviceConversion) m = DevicePageMatrix(p, m, p.targetHeight);
-  if (sideIndex == 1 && RotatesBackSide(layout.duplexBinding, options.backSideRotation, options.bypassSsf)) {
+  if (halves) m = ComposeMatrix(m, HalfSheetOrigin(layout));
+  if (!halves && sideIndex == 1 && RotatesBackSide(layout.duplexBinding, options.backSideRotation, options.bypassSsf)) {
     const float w = TenthMmToDevice(layout.outputPaper.width, layout.resolutionX);
     const float h = TenthMmToDevice(layout.outputPaper.height, layout.resolutionY);
     m = ComposeMatrix(m, Matrix(-1, 0, 0, -1, w, h));
@@ -374,8 +380,26 @@ int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const 
 
 int NupCellRect(const PageLayout& layout, int cellIndex, int sideIndex, PlacementRect* rect) {
   if (rect == nullptr || cellIndex < 0 || cellIndex >= kMaxCells || (sideIndex != 0 && sideIndex != 1)) return -1;
+  PlacementParams p;
+  if (NupPlacement(layout, &p) != 0) return -1;
   PageMatrix m;
-  return BuildPageMatrix(BuildPlacementParams(layout), cellIndex + 1, sideIndex + 1, &m, rect);
+  return BuildPageMatrix(p, cellIndex + 1, sideIndex + 1, &m, rect);
+}
+
+int NupPlacement(const PageLayout& layout, PlacementParams* params) {
+  *params = BuildPlacementParams(layout);
+  // A booklet's cells stand on the virtual page of their half, which the
+  // half is played onto.
+  if (layout.halfSheetMode == 0) return 0;
+  return HalfSheetVirtualPage(layout, &params->targetWidth, &params->targetHeight, &params->target);
+}
+
+PageMatrix HalfSheetOrigin(const PageLayout& layout) {
+  // The half plays its virtual page as a page drawn from its printable
+  // corner, as an application's page is.
+  const float r = layout.resolutionX;
+  return TranslateMatrix(-static_cast<float>(layout.outputPaper.leftMargin) * r / 254.0f,
+                         -static_cast<float>(layout.outputPaper.topMargin) * r / 254.0f);
 }
 
 int ApplyNupPageTransform(const PageLayout& layout, int cellIndex, int sideIndex, const NupMatrixOptions& options,

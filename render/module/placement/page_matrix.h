@@ -49,6 +49,12 @@ int NupPageMatrix(const PageLayout& layout, int cellIndex, int sideIndex, const 
                   PageMatrix* matrix);
 // The device rectangle of a cell (y downward), for the N-up borders.
 int NupCellRect(const PageLayout& layout, int cellIndex, int sideIndex, PlacementRect* rect);
+// The placement of the N-up cells: on the output paper, or in booklet
+// half-sheet mode on the virtual page of a half. 0, or -1.
+int NupPlacement(const PageLayout& layout, PlacementParams* params);
+// In half-sheet mode: from the virtual page's corner to its printable
+// corner, where the half's page is drawn from.
+PageMatrix HalfSheetOrigin(const PageLayout& layout);
 
 // The composer's entry that takes the page transform: records it while a
 // page is held, applies it otherwise. 0, or a negative code.

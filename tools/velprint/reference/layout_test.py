@@ -358,6 +358,91 @@ class LayoutTest(unittest.TestCase):
                     self.assertAlmostEqual(creep[c][half][1] - plain[c][half][1], sheets_outside * mm, delta=2.5)
 
 
+    def frames(self, sheet, box):
+        """The page frames inside `box`: number, turn and centre of each,
+        found where the dark columns and rows of the box cross."""
+        mask = sheet.crop(tuple(round(v) for v in box)).point(lambda v: 255 if v < 128 else 0)
+
+        def runs(profile):
+            found, start = [], None
+            for i, v in enumerate(profile + [0]):
+                if v and start is None:
+                    start = i
+                elif not v and start is not None:
+                    if i - start > 100:
+                        found.append((start, i))
+                    start = None
+            return found
+
+        columns = runs(list(mask.resize((mask.width, 1), Image.BOX).getdata()))
+        rows = runs(list(mask.resize((1, mask.height), Image.BOX).getdata()))
+        found = []
+        for top, bottom in rows:
+            for left, right in columns:
+                frame = ink_box(sheet, (box[0] + left, box[1] + top, box[0] + right, box[1] + bottom))
+                if frame is not None:
+                    found.append((read_page(sheet, frame), ((frame[0] + frame[2]) / 2, (frame[1] + frame[3]) / 2)))
+        return found
+
+    def check_booklet_halves(self, per):
+        # Eight half-sides of `per` pages each: every half of a side holds
+        # the pages of the half-side the booklet order gives it, placed in
+        # the N-up cells of a page that is laid on the half as a booklet
+        # page of one page a half is.
+        halves = 8
+        columns, rows = GRIDS[per]
+        turned_cells = per in (2, 8, 32)
+        order = (TWO_UP_ORDERS if per == 2 else ORDERS)["Regular_Horz"]
+        code = order_code(per, order, turned_cells)
+        cell_at = {cell_of(code, m, columns, rows): m for m in range(per)}
+        angles = {"upright": 0, "left": 90, "turned": 180, "right": 270}
+        sheets = self.sheets(halves * per, "PageLayout=Booklet", f"MultipleUp={per}Up", "ImageOrder=Regular_Horz")
+        self.assertEqual(len(sheets), 4)
+        for c, sheet in enumerate(sheets):
+            w, h = sheet.size
+            for half, (top, bottom) in enumerate(((h // 2, h), (0, h // 2))):
+                with self.subTest(side=c + 1, lower_half=half == 0):
+                    found = self.frames(sheet, (0, top, w, bottom))
+                    self.assertEqual(len(found), per, found)
+                    turns = {turn for (_, turn), _ in found}
+                    self.assertEqual(len(turns), 1, found)
+                    # The half's page is turned as a booklet page is; its
+                    # cells turn their pages once more.
+                    page_angle = angles[turns.pop()]
+                    angle = (page_angle - (90 if turned_cells else 0)) % 360
+                    self.assertIn(angle, (90, 270), found)
+                    xs = [x for _, (x, _) in found]
+                    ys = [y for _, (_, y) in found]
+                    # A back side turned by 180 degrees puts the halves
+                    # in each other's places.
+                    first = booklet_page(halves, c, half if angle == 90 else 1 - half) * per
+                    for (number, _), (x, y) in found:
+                        dx = (x - min(xs)) / (max(xs) - min(xs)) if max(xs) > min(xs) else 0
+                        dy = (y - min(ys)) / (max(ys) - min(ys)) if max(ys) > min(ys) else 0
+                        # Back from the sheet to the half's own page.
+                        vx, vy = (1 - dy, dx) if angle == 90 else (dy, 1 - dx)
+                        cell = (round(vx * (columns - 1)), rows - 1 - round(vy * (rows - 1)))
+                        self.assertEqual(number, first + cell_at[cell] + 1, f"page at {x:.0f},{y:.0f}")
+
+    def test_booklet_halves_with_several_pages(self):
+        for per in (2, 4):
+            with self.subTest(pages_a_half=per):
+                self.check_booklet_halves(per)
+
+    def test_booklet_halves_frame_their_cells(self):
+        # Four pages a half with page frames: the frames go with the pages
+        # onto each half, so a frame line runs down the middle of each half
+        # between its two columns of pages, where no page draws.
+        for frames, want in (("On", True), ("Off", False)):
+            with self.subTest(frames=frames):
+                sheet = self.sheets(16, "PageLayout=Booklet", "MultipleUp=4Up", f"PageFrames={frames}")[0]
+                w, h = sheet.size
+                for top, bottom in ((h // 2, h), (0, h // 2)):
+                    for y in (top + (bottom - top) // 4, bottom - (bottom - top) // 4):
+                        found = ink_box(sheet, (w // 2 - 12, y - 12, w // 2 + 12, y + 12)) is not None
+                        self.assertEqual(found, want, f"frame at {w // 2},{y}")
+
+
 # One test for each number of pages a sheet, every N-up order in it.
 for _pages in GRIDS:
     if _pages > 1:
