@@ -64,12 +64,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
   }
   const BITMAPINFOHEADER& h = pbmi->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
-<<<<<<< ours
-      (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth > 0x8000 ||
-=======
       (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB ||
       h.biWidth > 0x8000 ||
->>>>>>> theirs
       h.biHeight > 0x8000 || h.biHeight < -0x8000) {
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
   }

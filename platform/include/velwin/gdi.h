@@ -482,10 +482,6 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, GLY
                                          void* pvBuffer, const MAT2* lpmat2);
 VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLYPHMETRICS* lpgm, DWORD cjBuffer,
                                          void* pvBuffer, const MAT2* lpmat2);
-<<<<<<< ours
-// 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start
-// cleared. hSection must be null. Memory contexts draw on 24 bits only.
-=======
 // 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
 // hSection must be null.
 // Device-dependent bitmaps: of 1 bit (black and white) or 32 bits, rows of
@@ -498,7 +494,6 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLY
 // background colour is.
 VELWIN_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 VELWIN_API HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
->>>>>>> theirs
 VELWIN_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                            HANDLE hSection, DWORD offset);
 // Draws into the bitmap selected into a memory device context; turned by
