@@ -4,6 +4,7 @@
 // library exports its compiled table; these calls find it through the module
 // handle. RT_STRING blocks have the Windows layout, so code that walks a
 // block itself (FindResource, LoadResource, LockResource) works unchanged.
+#include "velwin/locale.h"  // MAKELANGID and the language numbers
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
 
@@ -21,17 +22,6 @@
 #define RT_RCDATA MAKEINTRESOURCEW(10)
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 
-#ifndef MAKELANGID
-#define MAKELANGID(primary, sub) (static_cast<WORD>((static_cast<WORD>(sub) << 10) | static_cast<WORD>(primary)))
-#define PRIMARYLANGID(lang) (static_cast<WORD>(lang) & 0x3ff)
-#define SUBLANGID(lang) (static_cast<WORD>(lang) >> 10)
-#endif
-#ifndef LANG_NEUTRAL
-#define LANG_NEUTRAL 0x00
-#define SUBLANG_NEUTRAL 0x00
-#define SUBLANG_DEFAULT 0x01
-#define SUBLANG_SYS_DEFAULT 0x02
-#endif
 
 // FindResourceW, and FindResourceExW with language 0, choose among the
 // languages of a resource: neutral, user default, system default, English
