@@ -407,7 +407,7 @@ class LiteSampleTest : public LiteAccessTest {
   IPrintCoreHelperUni* uni_ = nullptr;
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModelMgr> mgr_;
-  DevmodeBuffer dm_{1024};
+  DevmodeBuffer dm_{2048};
 };
 
 TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
@@ -423,7 +423,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   ASSERT_TRUE(LoadLayout(desc_.get(), printer, kClassPrinterData, nullptr, nullptr, false, true, &layout));
   ASSERT_TRUE(LoadLayout(desc_.get(), printer, kClassDevmode, nullptr, nullptr, false, true, &layout));
   ASSERT_TRUE(SetPrinterDataDword(printer, u"", kFeatureCacheIdName, 0xC0FFEE));
-  ASSERT_LE(GetLayoutSize(layout), 1024u);
+  ASSERT_LE(GetLayoutSize(layout), 2048u);
   std::vector<std::string> written;
   for (const FeatureLayoutEntry& entry : layout) {
     const std::string keyword = desc_->GetValueByIndex(entry.node);
@@ -443,7 +443,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
-                                               "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName"}));
+                                               "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName", "FormFolder"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {
