@@ -51,13 +51,32 @@ def client(env, *args):
     return run.returncode, run.stdout.decode("utf-8")
 
 
+def unescaped(text):
+    """The bytes of a text the tools print escaped (\\t, \\n, \\r, \\\\, \\xHH)."""
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            c = text[i + 1]
+            if c == "x":
+                out.append(int(text[i + 2:i + 4], 16))
+                i += 4
+                continue
+            out += {"t": b"\t", "n": b"\n", "r": b"\r", "\\": b"\\"}[c]
+            i += 2
+            continue
+        out += text[i].encode("utf-8")
+        i += 1
+    return bytes(out)
+
+
 def client_settings(text):
     """"ID VALUE" lines: numbers as int, quoted texts as bytes."""
     settings = {}
     for line in text.splitlines():
         key, value = line.split(" ", 1)
         if value.startswith('"'):
-            settings[int(key)] = value[1:-1].encode("utf-8")
+            settings[int(key)] = unescaped(value[1:-1])
         elif not value.startswith("font("):
             settings[int(key)] = int(value)
     return settings

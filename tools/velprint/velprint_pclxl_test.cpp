@@ -284,6 +284,15 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
   EXPECT_NE(read.comments[0].find("FormResoX=600"), std::string::npos) << read.comments[0];
   EXPECT_NE(read.comments[1].find("FormResoY=600"), std::string::npos) << read.comments[1];
   EXPECT_TRUE(read.comments.back().ends_with("EndJob\"")) << read.comments.back();
+  // A folder chosen for the job is where the form goes; names that would
+  // leave the folder make no file.
+  ASSERT_NE(Print(script("form.prn", blue), "PDLKind=PCL JobType=Form FormName=Logo 'FormFolder=C:\\Site Forms'", &out),
+            0u)
+      << out;
+  EXPECT_TRUE(fs::is_regular_file(root() / "c" / "Site Forms" / "Logo.frm")) << out;
+  Print(script("form.prn", blue), "PDLKind=PCL JobType=Form 'FormName=..\\Climbed'", &out);
+  for (const auto& entry : fs::recursive_directory_iterator(root()))
+    EXPECT_NE(entry.path().stem(), "Climbed") << entry.path();
 
   struct Case {
     const char* name;

@@ -443,7 +443,7 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
-                                               "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName",
+                                               "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName", "FormFolder",
                                                "TransparentProcessMethod", "GlyphBitmaps",
                                                // The watermark and the header and footer, after the rest.
                                                "wmLogfont", "wmName", "wmType", "wmTimeFormat", "wmText", "wmBitmap",
