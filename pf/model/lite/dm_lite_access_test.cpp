@@ -443,8 +443,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",
-                                               "PosterCutMarks", "FormName", "FormOverlay", "FormOverlayName", "FormFolder",
-                                               "TransparentProcessMethod", "GlyphBitmaps",
+                                               "PosterCutMarks", "TransparentProcessMethod", "GlyphBitmaps", "FormName",
+                                               "FormOverlay", "FormOverlayName", "FormFolder",
                                                // The watermark and the header and footer, after the rest.
                                                "wmLogfont", "wmName", "wmType", "wmTimeFormat", "wmText", "wmBitmap",
                                                "wmColor", "wmAngle", "wmScale", "wmDensity", "wmPosition",
