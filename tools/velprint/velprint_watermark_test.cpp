@@ -111,48 +111,48 @@ class PrintedMarks : public FirstPrintedJob {
   }
 };
 
+// The sample's "Confidential": red at 60 % density (255, 102, 102), turned
+// by 45 degrees about the centre of the printable area.
+constexpr char kWatermark[] = "OutputColor=Color wmName=Confidential";
+// With it, the user name at the top left and the page number at the bottom
+// centre; the items print once a sheet, with the watermark.
+constexpr char kItems[] =
+    " WatermarkOnSheet=On HFUserNameToPrint=On HFUserNamePosition=LeftTop HFPageNumberToPrint=On "
+    "HFPageNumberPosition=Bottom HFFontSize=14";
+
+void ExpectCentredWatermark(const PageInk& page) {
+  ASSERT_FALSE(page.pink.Empty());
+  EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
+  EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
+  // Turned text: its box is about as tall as it is wide.
+  const int w = page.pink.right - page.pink.left, h = page.pink.bottom - page.pink.top;
+  EXPECT_GT(w, page.width / 3);
+  EXPECT_NEAR(h, w, w / 5);
+  EXPECT_FALSE(page.blue.Empty()) << "the page's own drawing stays";
+}
+
+// The user name at the top left, the page number centred at the bottom, and
+// no other black ink.
+void ExpectItems(const PageInk& page) {
+  ASSERT_FALSE(page.blackTop.Empty());
+  ASSERT_FALSE(page.blackBottom.Empty());
+  EXPECT_LT(page.blackTop.left, page.width / 20);
+  EXPECT_LT(page.blackTop.right, page.width / 4);
+  EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
+  EXPECT_EQ(page.black.top, page.blackTop.top);
+  EXPECT_EQ(page.black.bottom, page.blackBottom.bottom);
+}
+
 TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
   Install(true, true);
   std::string out;
-  // The sample's "Confidential": red at 60 % density (255, 102, 102),
-  // turned by 45 degrees about the centre of the printable area.
-  const DWORD job = Print(Squares(2), "OutputColor=Color wmName=Confidential", &out);
+  const DWORD job = Print(Squares(2), kWatermark, &out);
   ASSERT_NE(job, 0u) << out;
   const std::vector<PageInk> pages = Decode(job);
   ASSERT_EQ(pages.size(), 2u) << out;
   for (const PageInk& page : pages) {
-    ASSERT_FALSE(page.pink.Empty());
-    EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
-    // Turned text: its box is about as tall as it is wide.
-    const int w = page.pink.right - page.pink.left, h = page.pink.bottom - page.pink.top;
-    EXPECT_GT(w, page.width / 3);
-    EXPECT_NEAR(h, w, w / 5);
+    ExpectCentredWatermark(page);
     EXPECT_TRUE(page.black.Empty()) << "no header or footer was asked for";
-    EXPECT_FALSE(page.blue.Empty()) << "the page's own drawing stays";
-  }
-}
-
-TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
-  Install(true, true);
-  std::string out;
-  const DWORD job = Print(Squares(2),
-                          "PDLKind=PCL OutputColor=Color wmName=Confidential WatermarkOnSheet=On "
-                          "HFUserNameToPrint=On HFUserNamePosition=LeftTop HFPageNumberToPrint=On "
-                          "HFPageNumberPosition=Bottom HFFontSize=14",
-                          &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::vector<PageInk> pages = DrawPclXl(job);
-  ASSERT_EQ(pages.size(), 2u) << out;
-  for (const PageInk& page : pages) {
-    ASSERT_FALSE(page.pink.Empty());
-    EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
-    ASSERT_FALSE(page.blackTop.Empty());
-    ASSERT_FALSE(page.blackBottom.Empty());
-    EXPECT_LT(page.blackTop.right, page.width / 4);
-    EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_FALSE(page.blue.Empty());
   }
 }
 
@@ -171,26 +171,26 @@ TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
 TEST_F(PrintedMarks, HeaderAndFooterItemsOnEveryPage) {
   Install(true, true);
   std::string out;
-  // The user name at the top left, the page number at the bottom centre; the
-  // items print once a sheet, with the watermark.
-  const DWORD job = Print(Squares(2),
-                          "OutputColor=Color wmName=Confidential WatermarkOnSheet=On HFUserNameToPrint=On HFUserNamePosition=LeftTop "
-                          "HFPageNumberToPrint=On HFPageNumberPosition=Bottom HFFontSize=14",
-                          &out);
+  const DWORD job = Print(Squares(2), std::string(kWatermark) + kItems, &out);
   ASSERT_NE(job, 0u) << out;
   const std::vector<PageInk> pages = Decode(job);
   ASSERT_EQ(pages.size(), 2u) << out;
   for (const PageInk& page : pages) {
-    // The user name at the top left, the page number centred at the
-    // bottom, and no other black ink.
-    ASSERT_FALSE(page.blackTop.Empty());
-    ASSERT_FALSE(page.blackBottom.Empty());
-    EXPECT_LT(page.blackTop.left, page.width / 20);
-    EXPECT_LT(page.blackTop.right, page.width / 4);
-    EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_EQ(page.black.top, page.blackTop.top);
-    EXPECT_EQ(page.black.bottom, page.blackBottom.bottom);
-    EXPECT_FALSE(page.pink.Empty());
+    ExpectItems(page);
+    ExpectCentredWatermark(page);
+  }
+}
+
+TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
+  Install(true, true);
+  std::string out;
+  const DWORD job = Print(Squares(2), std::string("PDLKind=PCL ") + kWatermark + kItems, &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = DrawPclXl(job);
+  ASSERT_EQ(pages.size(), 2u) << out;
+  for (const PageInk& page : pages) {
+    ExpectItems(page);
+    ExpectCentredWatermark(page);
   }
 }
 
