@@ -36,6 +36,7 @@ struct PageInk {
   int width = 0, height = 0;
   Ink pink, black, blue;
   Ink blackTop, blackBottom;  // black ink in the page's top and bottom tenths
+  std::string bottomPrint;    // a digest of the bottom tenth's black ink
 };
 
 class PrintedMarks : public FirstPrintedJob {
@@ -80,7 +81,7 @@ class PrintedMarks : public FirstPrintedJob {
   std::vector<PageInk> Look(const std::string& folder) {
     const ToolRun look = RunTool(
         "/usr/bin/python3 -c " +
-        ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
+        ShellQuoted("import sys, glob, hashlib\nfrom PIL import Image, ImageChops as C\n"
                     "def box(mask):\n"
                     "  b = mask.getbbox()\n"
                     "  return '-1 -1 -1 -1' if b is None else '%d %d %d %d' % (b[0], b[1], b[2] - 1, b[3] - 1)\n"
@@ -95,7 +96,7 @@ class PrintedMarks : public FirstPrintedJob {
                     "  blue = C.multiply(C.multiply(dark(r), dark(g)), where(b, lambda v: v > 180))\n"
                     "  w, h = im.size; top = black.crop((0, 0, w, h // 10)); bottom = black.crop((0, h - h // 10, w, h))\n"
                     "  low = bottom.getbbox(); low = '-1 -1 -1 -1' if low is None else '%d %d %d %d' % (low[0], low[1] + h - h // 10, low[2] - 1, low[3] - 1 + h - h // 10)\n"
-                    "  print(w, h, box(pink), box(black), box(blue), box(top), low)\n") +
+                    "  print(w, h, box(pink), box(black), box(blue), box(top), low, hashlib.md5(bottom.tobytes()).hexdigest())\n") +
         " " + ShellQuoted(folder));
     EXPECT_EQ(look.exit_code, 0) << look.out;
     std::vector<PageInk> pages;
@@ -105,7 +106,7 @@ class PrintedMarks : public FirstPrintedJob {
            page.pink.bottom >> page.black.left >> page.black.top >> page.black.right >> page.black.bottom >>
            page.blue.left >> page.blue.top >> page.blue.right >> page.blue.bottom >> page.blackTop.left >>
            page.blackTop.top >> page.blackTop.right >> page.blackTop.bottom >> page.blackBottom.left >>
-           page.blackBottom.top >> page.blackBottom.right >> page.blackBottom.bottom)
+           page.blackBottom.top >> page.blackBottom.right >> page.blackBottom.bottom >> page.bottomPrint)
       pages.push_back(page);
     return pages;
   }
@@ -179,6 +180,7 @@ TEST_F(PrintedMarks, HeaderAndFooterItemsOnEveryPage) {
     ExpectItems(page);
     ExpectCentredWatermark(page);
   }
+  EXPECT_NE(pages[0].bottomPrint, pages[1].bottomPrint) << "each page prints its own number";
 }
 
 TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
@@ -192,6 +194,7 @@ TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
     ExpectItems(page);
     ExpectCentredWatermark(page);
   }
+  EXPECT_NE(pages[0].bottomPrint, pages[1].bottomPrint) << "each page prints its own number";
 }
 
 }  // namespace
