@@ -36,6 +36,7 @@ struct PageInk {
   int width = 0, height = 0;
   Ink pink, black, blue;
   Ink blackTop, blackBottom;  // black ink in the page's top and bottom tenths
+  std::string bottomPrint;    // a digest of the bottom tenth's black ink
 };
 
 class PrintedMarks : public FirstPrintedJob {
@@ -80,7 +81,7 @@ class PrintedMarks : public FirstPrintedJob {
   std::vector<PageInk> Look(const std::string& folder) {
     const ToolRun look = RunTool(
         "/usr/bin/python3 -c " +
-        ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
+        ShellQuoted("import sys, glob, hashlib\nfrom PIL import Image, ImageChops as C\n"
                     "def box(mask):\n"
                     "  b = mask.getbbox()\n"
                     "  return '-1 -1 -1 -1' if b is None else '%d %d %d %d' % (b[0], b[1], b[2] - 1, b[3] - 1)\n"
@@ -95,7 +96,7 @@ class PrintedMarks : public FirstPrintedJob {
                     "  blue = C.multiply(C.multiply(dark(r), dark(g)), where(b, lambda v: v > 180))\n"
                     "  w, h = im.size; top = black.crop((0, 0, w, h // 10)); bottom = black.crop((0, h - h // 10, w, h))\n"
                     "  low = bottom.getbbox(); low = '-1 -1 -1 -1' if low is None else '%d %d %d %d' % (low[0], low[1] + h - h // 10, low[2] - 1, low[3] - 1 + h - h // 10)\n"
-                    "  print(w, h, box(pink), box(black), box(blue), box(top), low)\n") +
+                    "  print(w, h, box(pink), box(black), box(blue), box(top), low, hashlib.md5(bottom.tobytes()).hexdigest())\n") +
         " " + ShellQuoted(folder));
     EXPECT_EQ(look.exit_code, 0) << look.out;
     std::vector<PageInk> pages;
@@ -105,54 +106,54 @@ class PrintedMarks : public FirstPrintedJob {
            page.pink.bottom >> page.black.left >> page.black.top >> page.black.right >> page.black.bottom >>
            page.blue.left >> page.blue.top >> page.blue.right >> page.blue.bottom >> page.blackTop.left >>
            page.blackTop.top >> page.blackTop.right >> page.blackTop.bottom >> page.blackBottom.left >>
-           page.blackBottom.top >> page.blackBottom.right >> page.blackBottom.bottom)
+           page.blackBottom.top >> page.blackBottom.right >> page.blackBottom.bottom >> page.bottomPrint)
       pages.push_back(page);
     return pages;
   }
 };
 
+// The sample's "Confidential": red at 60 % density (255, 102, 102), turned
+// by 45 degrees about the centre of the printable area.
+constexpr char kWatermark[] = "OutputColor=Color wmName=Confidential";
+// With it, the user name at the top left and the page number at the bottom
+// centre; the items print once a sheet, with the watermark.
+constexpr char kItems[] =
+    " WatermarkOnSheet=On HFUserNameToPrint=On HFUserNamePosition=LeftTop HFPageNumberToPrint=On "
+    "HFPageNumberPosition=Bottom HFFontSize=14";
+
+void ExpectCentredWatermark(const PageInk& page) {
+  ASSERT_FALSE(page.pink.Empty());
+  EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
+  EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
+  // Turned text: its box is about as tall as it is wide.
+  const int w = page.pink.right - page.pink.left, h = page.pink.bottom - page.pink.top;
+  EXPECT_GT(w, page.width / 3);
+  EXPECT_NEAR(h, w, w / 5);
+  EXPECT_FALSE(page.blue.Empty()) << "the page's own drawing stays";
+}
+
+// The user name at the top left, the page number centred at the bottom, and
+// no other black ink.
+void ExpectItems(const PageInk& page) {
+  ASSERT_FALSE(page.blackTop.Empty());
+  ASSERT_FALSE(page.blackBottom.Empty());
+  EXPECT_LT(page.blackTop.left, page.width / 20);
+  EXPECT_LT(page.blackTop.right, page.width / 4);
+  EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
+  EXPECT_EQ(page.black.top, page.blackTop.top);
+  EXPECT_EQ(page.black.bottom, page.blackBottom.bottom);
+}
+
 TEST_F(PrintedMarks, TheWatermarkLiesWhereItsPlacementSays) {
   Install(true, {}, true);
   std::string out;
-  // The sample's "Confidential": red at 60 % density (255, 102, 102),
-  // turned by 45 degrees about the centre of the printable area.
-  const DWORD job = Print(Squares(2), "OutputColor=Color wmName=Confidential", &out);
+  const DWORD job = Print(Squares(2), kWatermark, &out);
   ASSERT_NE(job, 0u) << out;
   const std::vector<PageInk> pages = Decode(job);
   ASSERT_EQ(pages.size(), 2u) << out;
   for (const PageInk& page : pages) {
-    ASSERT_FALSE(page.pink.Empty());
-    EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
-    // Turned text: its box is about as tall as it is wide.
-    const int w = page.pink.right - page.pink.left, h = page.pink.bottom - page.pink.top;
-    EXPECT_GT(w, page.width / 3);
-    EXPECT_NEAR(h, w, w / 5);
+    ExpectCentredWatermark(page);
     EXPECT_TRUE(page.black.Empty()) << "no header or footer was asked for";
-    EXPECT_FALSE(page.blue.Empty()) << "the page's own drawing stays";
-  }
-}
-
-TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
-  Install(true, {}, true);
-  std::string out;
-  const DWORD job = Print(Squares(2),
-                          "PDLKind=PCL OutputColor=Color wmName=Confidential WatermarkOnSheet=On "
-                          "HFUserNameToPrint=On HFUserNamePosition=LeftTop HFPageNumberToPrint=On "
-                          "HFPageNumberPosition=Bottom HFFontSize=14",
-                          &out);
-  ASSERT_NE(job, 0u) << out;
-  const std::vector<PageInk> pages = DrawPclXl(job);
-  ASSERT_EQ(pages.size(), 2u) << out;
-  for (const PageInk& page : pages) {
-    ASSERT_FALSE(page.pink.Empty());
-    EXPECT_NEAR(page.pink.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_NEAR(page.pink.CentreY(), page.height / 2, page.height / 20);
-    ASSERT_FALSE(page.blackTop.Empty());
-    ASSERT_FALSE(page.blackBottom.Empty());
-    EXPECT_LT(page.blackTop.right, page.width / 4);
-    EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_FALSE(page.blue.Empty());
   }
 }
 
@@ -171,27 +172,29 @@ TEST_F(PrintedMarks, NoWatermarkNoInkButThePagesOwn) {
 TEST_F(PrintedMarks, HeaderAndFooterItemsOnEveryPage) {
   Install(true, {}, true);
   std::string out;
-  // The user name at the top left, the page number at the bottom centre; the
-  // items print once a sheet, with the watermark.
-  const DWORD job = Print(Squares(2),
-                          "OutputColor=Color wmName=Confidential WatermarkOnSheet=On HFUserNameToPrint=On HFUserNamePosition=LeftTop "
-                          "HFPageNumberToPrint=On HFPageNumberPosition=Bottom HFFontSize=14",
-                          &out);
+  const DWORD job = Print(Squares(2), std::string(kWatermark) + kItems, &out);
   ASSERT_NE(job, 0u) << out;
   const std::vector<PageInk> pages = Decode(job);
   ASSERT_EQ(pages.size(), 2u) << out;
   for (const PageInk& page : pages) {
-    // The user name at the top left, the page number centred at the
-    // bottom, and no other black ink.
-    ASSERT_FALSE(page.blackTop.Empty());
-    ASSERT_FALSE(page.blackBottom.Empty());
-    EXPECT_LT(page.blackTop.left, page.width / 20);
-    EXPECT_LT(page.blackTop.right, page.width / 4);
-    EXPECT_NEAR(page.blackBottom.CentreX(), page.width / 2, page.width / 20);
-    EXPECT_EQ(page.black.top, page.blackTop.top);
-    EXPECT_EQ(page.black.bottom, page.blackBottom.bottom);
-    EXPECT_FALSE(page.pink.Empty());
+    ExpectItems(page);
+    ExpectCentredWatermark(page);
   }
+  EXPECT_NE(pages[0].bottomPrint, pages[1].bottomPrint) << "each page prints its own number";
+}
+
+TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
+  Install(true, {}, true);
+  std::string out;
+  const DWORD job = Print(Squares(2), std::string("PDLKind=PCL ") + kWatermark + kItems, &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::vector<PageInk> pages = DrawPclXl(job);
+  ASSERT_EQ(pages.size(), 2u) << out;
+  for (const PageInk& page : pages) {
+    ExpectItems(page);
+    ExpectCentredWatermark(page);
+  }
+  EXPECT_NE(pages[0].bottomPrint, pages[1].bottomPrint) << "each page prints its own number";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "entry/xl_escapes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -26,7 +27,27 @@ constexpr uint16_t kPaperOffset = 0x5004;
 constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
+constexpr uint16_t kGetHeaderFooter = 0x5006;
+constexpr uint16_t kGetPageNumber = 0x500D;
+constexpr ULONG kHeaderFooterSize = 768;
+constexpr size_t kPageNumberField = 732;
+
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
+
+// The page number a header or footer prints: this module's side number is
+// the side of a duplex sheet (0 or 1), so the sides output so far, counted
+// from 1, take its place.
+void PutPageNumber(const XlDevData& dev, uint16_t code, ULONG outSize, BYTE* out) {
+  if (!out) return;
+  const uint32_t sides = dev.jobPage.sheetCount < 0 ? 0u : static_cast<uint32_t>(dev.jobPage.sheetCount);
+  const uint16_t page = static_cast<uint16_t>(std::min<uint32_t>(sides + 1, 0xFFFF));
+  if (code == kGetHeaderFooter && outSize == kHeaderFooterSize) {
+    std::memcpy(out + kPageNumberField, &page, sizeof page);
+  } else if (code == kGetPageNumber && outSize >= sizeof(uint32_t)) {
+    const uint32_t wide = page;
+    std::memcpy(out, &wide, sizeof wide);
+  }
+}
 
 // A stamp over a layout of several pages a sheet (or a booklet's page
 // items switched with it) is drawn on the sheet, not into one page.
@@ -120,6 +141,11 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
 ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
   const auto code = static_cast<uint16_t>(escape & 0xFFFF);
   const bool own = code == kGetTechnology || code == kPassThrough || code == kStampMode || code == kPaperOffset;
+  if (surface != nullptr && escape != kQueryEscSupport && (code == kGetHeaderFooter || code == kGetPageNumber)) {
+    const ULONG result = DispatchDrvEscape(surface, escape, inSize, in, outSize, out);
+    if (const XlDevData* dev = GuardXlSurface(surface)) PutPageNumber(*dev, code, outSize, static_cast<BYTE*>(out));
+    return result;
+  }
   if (surface == nullptr || escape == kQueryEscSupport || !own)
     return DispatchDrvEscape(surface, escape, inSize, in, outSize, out);
   XlDevData* dev = GuardXlSurface(surface);
