@@ -14,11 +14,11 @@
 namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
-constexpr int kColourCodeFixed = 3;
+constexpr int kColourCodeFixed = 3;  // the core's code: the job's colour mode is fixed
 constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
-// The core's pass flags of manual duplex: fronts, then backs.
+// The core's two passes of manual duplex.
 constexpr int32_t kPassFront = 0x1;
-constexpr int32_t kPassBack = 0x2;  // the core's code: the job's colour mode is fixed
+constexpr int32_t kPassBack = 0x2;
 
 int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
          uint16_t paperSourceByte) {
@@ -120,8 +120,9 @@ int OutputHeldCopies(XlDevData* dev) {
   const JobSettings& s = dev->jobSettings;
   const int copies = s.driverCollation && s.copies > 0 ? s.copies : 1;
   int result = 0;
-  // Manual duplex on the Selvor platform: every copy's fronts (pass 1),
-  // then its backs (pass 2) once the stack is turned.
+  // Manual duplex on the Selvor platform: the core's first pass prints one
+  // half of every copy's sides, the second, once the stack is turned, the
+  // other half.
   const bool passes = IsSelvorPlatform() && s.manualDuplex;
   JobPageState& job = dev->jobPage;
   for (int pass = passes ? kPassFront : 0; pass <= (passes ? kPassBack : 0) && result == 0; ++pass) {
@@ -131,7 +132,7 @@ int OutputHeldCopies(XlDevData* dev) {
     for (int copy = 1; copy <= copies && result == 0; ++copy) {
       job.copyNumber = copy;
       if (copy > 1 && s.reverseOrder) result |= SeparatorStep(dev, dev->pageLayout.paperSource, 1);
-      // The end sheet lies on the printed stack: after the backs' pass.
+      // The end sheet lies on the finished stack: after the second pass.
       const bool endSheet = pass != kPassFront;
       if (s.reverseOrder && endSheet) result |= InsertEndSheet(dev);
       result |= s.booklet ? FlushBookletPages(dev) : OutputStoredPages(dev);

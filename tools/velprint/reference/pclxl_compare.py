@@ -13,6 +13,9 @@ With --average N both pages are first reduced to the mean colours of N x
 N blocks: patterns anchored apart in the two languages (RQTM at the sheet
 corner, PCL XL at the device origin) then compare by what they cover.
 
+With --leave L,T,R,B a box of the compared area (its own pixels) is left
+out of both pages: a place where the two languages are meant to differ.
+
 Tolerance: page_compare's (a pixel matches a pixel of its colour within
 --radius, colours within --colour per channel); up to --allow pixels a page
 may still differ (edges that the two rasterisers round apart). Differing
@@ -20,7 +23,7 @@ pages leave OUT/diff-page-N.png. Exit 0 when every page matches.
 
 usage: pclxl_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                         [--rqtm-origin X,Y] [--pclxl-origin X,Y] [--average N]
-                        [--paper W,H] [--radius N] [--colour N] [--allow N]
+                        [--paper W,H] [--leave L,T,R,B] [--radius N] [--colour N] [--allow N]
                         [CHANGE...]"""
 
 import argparse
@@ -52,6 +55,7 @@ def main(argv):
     parser.add_argument("--rqtm-origin", default="0,0")
     parser.add_argument("--pclxl-origin", default="0,0")
     parser.add_argument("--paper")
+    parser.add_argument("--leave")
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
     px, py = (int(v) for v in args.pclxl_origin.split(","))
@@ -78,6 +82,10 @@ def main(argv):
         w, h = paper[0] - 2 * rx, paper[1] - 2 * ry
         reference = reference.crop((rx, ry, rx + w, ry + h))
         printed = Image.open(mine).convert("RGB").crop((px, py, px + w, py + h))
+        if args.leave:
+            box = tuple(int(v) for v in args.leave.split(","))
+            for image in (reference, printed):
+                image.paste((255, 255, 255), box)
         if args.average > 1:
             reference, printed = reference.reduce(args.average), printed.reduce(args.average)
         if not check_page(number, printed, reference, args.out, args.radius, args.colour, args.allow):
