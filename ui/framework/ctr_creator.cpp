@@ -2,6 +2,7 @@
 #include "ctr_creator.h"
 
 #include "button.h"
+#include "check_box.h"
 #include "combo_box.h"
 #include "edit_box.h"
 #include "radio_buttons.h"
@@ -27,6 +28,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 14: return std::make_unique<CButton>(context_, data_, dialog, name, page);
     case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
     case 16: return std::make_unique<CRadioButtons_withGroupBox>(context_, data_, dialog, name, 0);
+    case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     default: return nullptr;
   }
