@@ -5,6 +5,7 @@
 #include "check_box.h"
 #include "combo_box.h"
 #include "edit_box.h"
+#include "list_box.h"
 #include "radio_buttons.h"
 #include "static_text.h"
 
@@ -24,6 +25,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 8: return std::make_unique<CStaticTextDescription>(context_, data_, dialog, name, page, 0);
     case 9: return std::make_unique<CComboBox>(context_, data_, dialog, name);
     case 10: return std::make_unique<CIconicComboBox>(context_, data_, dialog, name);
+    case 11: return std::make_unique<CListBox>(context_, data_, dialog, name);
     case 12: return CreateEditByInputType(name, dialog);
     case 14: return std::make_unique<CButton>(context_, data_, dialog, name, page);
     case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
