@@ -7,6 +7,7 @@
 #include "edit_box.h"
 #include "list_box.h"
 #include "radio_buttons.h"
+#include "slider_ctrl.h"
 #include "static_text.h"
 
 namespace Qvpf {
@@ -31,6 +32,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
     case 16: return std::make_unique<CRadioButtons_withGroupBox>(context_, data_, dialog, name, 0);
     case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
+    case 25: return std::make_unique<CSliderCtrl>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     default: return nullptr;
   }
