@@ -68,11 +68,9 @@ int Scaled(int value, HDC dc, int axis) { return value * GetDeviceCaps(dc, axis)
 CComboBox::CComboBox(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name)
     : CCtrlBase(context, data, dialog, std::move(name), 3) {}
 
-CComboBox::~CComboBox() {
-  // No icon loads in this window layer, so none is held to destroy.
-  warningIcon_ = nullptr;
-  informationIcon_ = nullptr;
-}
+// The state icons would be destroyed here; the window layer loads none
+// yet, so none is ever held.
+CComboBox::~CComboBox() = default;
 
 bool CComboBox::Initialize(CToolTip* tooltip) {
   if (info_) return true;
