@@ -2,11 +2,14 @@
 #include "watermark/watermark_list.h"
 
 #include <memory>
+#include <mutex>
 
 namespace Qvpf {
 namespace {
 
+// Sheets of two threads may make the stores at once: made under this lock.
 struct Stores {
+  std::recursive_mutex lock;
   std::unique_ptr<CWaterMarkPreDef> predefined;
   std::unique_ptr<CWaterMarkUserDef> user;
   std::unique_ptr<CWaterMarkList> list;
@@ -35,18 +38,21 @@ constexpr const char* kWatermarkFeatures[] = {
 
 CWaterMarkPreDef* GetWaterMarkPreDef(IDataMgr* data) {
   auto& stores = TheStores();
+  std::lock_guard guard(stores.lock);
   if (!stores.predefined) stores.predefined = std::make_unique<CWaterMarkPreDef>(data);
   return stores.predefined.get();
 }
 
 CWaterMarkUserDef* GetWaterMarkUserDef(IDataMgr* data) {
   auto& stores = TheStores();
+  std::lock_guard guard(stores.lock);
   if (!stores.user) stores.user = std::make_unique<CWaterMarkUserDef>(data, u"WaterMark");
   return stores.user.get();
 }
 
 void ResetWaterMarkStores() {
   auto& stores = TheStores();
+  std::lock_guard guard(stores.lock);
   stores.list.reset();
   stores.user.reset();
   stores.predefined.reset();
@@ -54,6 +60,7 @@ void ResetWaterMarkStores() {
 
 CWaterMarkList* CWaterMarkList::GetInstance(IDataMgr* data) {
   auto& stores = TheStores();
+  std::lock_guard guard(stores.lock);
   if (!stores.list)
     stores.list = std::make_unique<CWaterMarkList>(GetWaterMarkPreDef(data), GetWaterMarkUserDef(data));
   return stores.list.get();

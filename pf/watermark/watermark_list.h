@@ -12,8 +12,7 @@
 namespace Qvpf {
 
 // The process-wide stores, made at their first use with the first caller's
-// data manager and kept until exit. Not synchronised: the first use must not
-// race with another.
+// data manager, under a lock, and kept until exit.
 CWaterMarkPreDef* GetWaterMarkPreDef(IDataMgr* data);
 CWaterMarkUserDef* GetWaterMarkUserDef(IDataMgr* data);
 // Drops the three process-wide objects (tests that change the machine

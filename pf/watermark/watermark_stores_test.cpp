@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "model/testing/sample_model.h"
 #include "storage/userreg/current_user_reg.h"
@@ -212,6 +213,16 @@ TEST_F(WatermarkStoresTest, ListPutsThePredefinedFirst) {
   EXPECT_EQ(Text("wmName"), u"");
   ASSERT_EQ(list->DeleteAll(data_.get()), S_OK);
   EXPECT_EQ(list->Count(), 3u);
+}
+
+TEST_F(WatermarkStoresTest, SheetsOfTwoThreadsShareOneList) {
+  ResetWaterMarkStores();
+  CWaterMarkList* seen[2] = {};
+  std::thread other([&] { seen[1] = CWaterMarkList::GetInstance(data_.get()); });
+  seen[0] = CWaterMarkList::GetInstance(data_.get());
+  other.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[0]->Count(), 3u);
 }
 
 TEST_F(WatermarkStoresTest, PreviewTakesTheDocumentsPaper) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "constraint/message/message.h"
+#include "owner_draw.h"
 #include "description/text/string_convert.h"
 #include "velwin/dialog.h"
 #include "velwin/image.h"
@@ -67,11 +68,9 @@ int Scaled(int value, HDC dc, int axis) { return value * GetDeviceCaps(dc, axis)
 CComboBox::CComboBox(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name)
     : CCtrlBase(context, data, dialog, std::move(name), 3) {}
 
-CComboBox::~CComboBox() {
-  // No icon loads in this window layer, so none is held to destroy.
-  warningIcon_ = nullptr;
-  informationIcon_ = nullptr;
-}
+// The state icons would be destroyed here; the window layer loads none
+// yet, so none is ever held.
+CComboBox::~CComboBox() = default;
 
 bool CComboBox::Initialize(CToolTip* tooltip) {
   if (info_) return true;
@@ -146,25 +145,9 @@ LRESULT CComboBox::CommitSelection(CMsgInfo* record) {
   return 1;
 }
 
-void CComboBox::OnCtlColor(DRAWITEMSTRUCT* item, COLORREF* previous) {
-  if (item->itemState & ODS_DISABLED)
-    *previous = SetTextColor(item->hDC, GetSysColor(COLOR_GRAYTEXT));
-  else if (item->itemState & ODS_SELECTED)
-    *previous = SetTextColor(item->hDC, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  else
-    SetTextColor(item->hDC, *previous = SetTextColor(item->hDC, 0));
-}
+void CComboBox::OnCtlColor(DRAWITEMSTRUCT* item, COLORREF* previous) { SetRowTextColor(item, previous); }
 
-void CComboBox::DrawItemBackground(DRAWITEMSTRUCT* item, COLORREF* previous) {
-  *previous = SetBkColor(item->hDC, 0);
-  SetBkColor(item->hDC, *previous);
-  COLORREF fill = *previous;
-  if (item->itemState & ODS_SELECTED)
-    fill = GetSysColor((item->itemState & ODS_DISABLED) ? COLOR_BTNFACE : COLOR_HIGHLIGHT);
-  HBRUSH brush = CreateSolidBrush(fill);
-  FillRect(item->hDC, &item->rcItem, brush);
-  DeleteObject(brush);
-}
+void CComboBox::DrawItemBackground(DRAWITEMSTRUCT* item, COLORREF* previous) { FillRowBackground(item, previous); }
 
 void CComboBox::DrawItemIcons(DRAWITEMSTRUCT* item) { DrawStateIcon(item); }
 
@@ -230,12 +213,7 @@ void CComboBox::SetTextLeft(DRAWITEMSTRUCT* item) { item->rcItem.left = GetSyste
 
 int CComboBox::GetItemHeight(HDC dc) { return GetTextItemHeight(dc); }
 
-int CComboBox::GetTextItemHeight(HDC dc) {
-  if (!dc) return 0;
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  return MulDiv(tm.tmHeight - 2, GetDeviceCaps(dc, LOGPIXELSY), 96);
-}
+int CComboBox::GetTextItemHeight(HDC dc) { return RowHeightFromFont(dc, 2); }
 
 void CComboBox::AttachToolTip(CToolTip* tooltip) {
   if (tooltip && window_) tooltip->AddTool(window_);

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 
+#include "hot_key_event.h"
 #include "velwin/controls.h"
 #include "velwin/dialog.h"
 
@@ -138,8 +139,7 @@ LRESULT CALLBACK CEditBox::EditBoxSubclassProc(HWND window, UINT message, WPARAM
 }
 
 LRESULT CEditBox::OnSubclassedMessage(CMsgInfo* record) {
-  // The access keys of the page come with the hot-key events; until then
-  // every message goes on to the edit window.
+  if (CHotKeyEvent(record, data_, this, window_, dialog_).Execute()) return 0;
   if (!previous_) return LRESULT(E_FAIL);
   return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
 }

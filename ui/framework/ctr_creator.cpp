@@ -2,9 +2,12 @@
 #include "ctr_creator.h"
 
 #include "button.h"
+#include "check_box.h"
 #include "combo_box.h"
 #include "edit_box.h"
+#include "list_box.h"
 #include "radio_buttons.h"
+#include "slider_ctrl.h"
 #include "static_text.h"
 
 namespace Qvpf {
@@ -23,10 +26,13 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 8: return std::make_unique<CStaticTextDescription>(context_, data_, dialog, name, page, 0);
     case 9: return std::make_unique<CComboBox>(context_, data_, dialog, name);
     case 10: return std::make_unique<CIconicComboBox>(context_, data_, dialog, name);
+    case 11: return std::make_unique<CListBox>(context_, data_, dialog, name);
     case 12: return CreateEditByInputType(name, dialog);
     case 14: return std::make_unique<CButton>(context_, data_, dialog, name, page);
     case 15: return std::make_unique<CRadioButtons>(context_, data_, dialog, name, 3);
     case 16: return std::make_unique<CRadioButtons_withGroupBox>(context_, data_, dialog, name, 0);
+    case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
+    case 25: return std::make_unique<CSliderCtrl>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     default: return nullptr;
   }

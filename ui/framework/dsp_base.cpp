@@ -44,6 +44,18 @@ void CDspBasic::CreateControls() {
     if (auto control = creator.CreateControl(name, window_, layoutName_, controlContext_)) AddControl(std::move(control));
 }
 
+LRESULT DispatchToHost(CDspBasic* initHost, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  CDspBasic* host = initHost;
+  if (message == WM_INITDIALOG) {
+    if (host) host->AttachWindow(window);
+  } else {
+    host = reinterpret_cast<CDspBasic*>(GetWindowLongPtrW(window, DWLP_USER));
+  }
+  if (!host) return 0;
+  CMsgInfo record(message, wParam, lParam, window);
+  return host->DispatchMessage(&record);
+}
+
 void CDspBasic::AttachWindow(HWND window) {
   window_ = window;
   SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));

@@ -106,4 +106,9 @@ class CDspBasic : public CDspBase {
   std::string initialFocus_;
 };
 
+// A host dialog procedure's routing: WM_INITDIALOG attaches the host it
+// names; every later message goes to the host of the window's DWLP_USER.
+// 0 without a host.
+LRESULT DispatchToHost(CDspBasic* initHost, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace Qvpf

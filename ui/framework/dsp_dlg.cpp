@@ -25,17 +25,8 @@ INT_PTR CDspDlg::Open() {
 }
 
 INT_PTR CALLBACK CDspDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  CDspDlg* host = nullptr;
-  if (message == WM_INITDIALOG) {
-    host = reinterpret_cast<CDspDlg*>(lParam);
-    if (!host) return 0;
-    host->AttachWindow(window);
-  } else {
-    host = reinterpret_cast<CDspDlg*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!host) return 0;
-  }
-  CMsgInfo record(message, wParam, lParam, window);
-  return host->DispatchMessage(&record);
+  CDspDlg* host = message == WM_INITDIALOG ? reinterpret_cast<CDspDlg*>(lParam) : nullptr;
+  return DispatchToHost(host, window, message, wParam, lParam);
 }
 
 LRESULT CDspDlg::DispatchMessage(CMsgInfo* record) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "button.h"
 #include "combo_box.h"
 #include "dsp_creator.h"
 #include "ui_command.h"
@@ -247,6 +248,48 @@ TEST_F(DspDlgTest, CancelledCustomPaperSizeChecksTheRestoredPaper) {
     EXPECT_EQ(Current("PaperSize"), ok ? "A5" : "A4");
     EXPECT_EQ(Current("BypassFeedOrientation"), ok ? "Landscape" : "Portrait");
     EXPECT_EQ(Current("IsCustomDlgReadyToClose"), ok ? "True" : "False") << "switched on and off again after a cancel";
+  }
+}
+
+TEST_F(DspDlgTest, ButtonOpensADialogOrASheetOnItsPage) {
+  Open(std::string(kDialogs) +
+           "*Feature: TestOpenDialog\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+           "    *DefaultOption: On\n    *Option: On\n    *Action: OpenDialog\n    {\n"
+           "        *Target: DLG_D098_Test\n    }\n}\n"
+           "*Feature: TestOpenSheet\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+           "    *DefaultOption: On\n    *Option: On\n    *Action: OpenDialog\n    {\n"
+           "        *Target: DLG_D099_Sheet\n        *ActivePage: CTAB_C099_Two\n    }\n}\n"
+           "*Tab: TAB_T096_Buttons\n{\n"
+           "    *PushButton: BTN_T096_Dialog\n    {\n        *Feature: TestOpenDialog\n"
+           "        *Resource: RESDLL.TestRes.1001\n    }\n"
+           "    *PushButton: BTN_T096_Sheet\n    {\n        *Feature: TestOpenSheet\n"
+           "        *Resource: RESDLL.TestRes.1002\n    }\n}\n",
+       {{1001, 0x0080}, {1002, 0x0080}});
+  const struct {
+    const char* button;
+    const char* shown;
+  } rows[] = {{"BTN_T096_Dialog", "dialog"}, {"BTN_T096_Sheet", "sheet on page 1"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    CButton button(&sheet_, data_.get(), dialog_, row.button, "TAB_T096_Buttons");
+    ASSERT_TRUE(button.Initialize(nullptr));
+    button.Refresh(nullptr);
+    std::string shown;
+    ModalScript script([&] {
+      HWND active = GetActiveWindow();
+      // A sheet shows its tabs; a plain dialog the combo box of its own
+      // template.
+      HWND tabs = GetDlgItem(active, 0x3020);
+      if (tabs)
+        shown = "sheet on page " + std::to_string(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+      else
+        shown = GetDlgItem(active, 1001) ? "dialog" : "other";
+      velwin::testing::PressCancel(active);
+    });
+    CMsgInfo click(WM_COMMAND, MAKEWPARAM(button.GetItemId(), BN_CLICKED), 0, dialog_);
+    EXPECT_EQ(button.OnCommand(&click), 1);
+    EXPECT_TRUE(script.ran);
+    EXPECT_EQ(shown, row.shown);
   }
 }
 

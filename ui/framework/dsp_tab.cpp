@@ -64,18 +64,9 @@ HANDLE CDspTab::CreatePage() {
 }
 
 INT_PTR CALLBACK CDspTab::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  CDspTab* host = nullptr;
-  if (message == WM_INITDIALOG) {
-    const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
-    host = page ? reinterpret_cast<CDspTab*>(page->lParam) : nullptr;
-    if (!host) return 0;
-    host->AttachWindow(window);
-  } else {
-    host = reinterpret_cast<CDspTab*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (!host) return 0;
-  }
-  CMsgInfo record(message, wParam, lParam, window);
-  return host->DispatchMessage(&record);
+  // At WM_INITDIALOG the host rides in the page structure.
+  const auto* page = message == WM_INITDIALOG ? reinterpret_cast<const PROPSHEETPAGEW*>(lParam) : nullptr;
+  return DispatchToHost(page ? reinterpret_cast<CDspTab*>(page->lParam) : nullptr, window, message, wParam, lParam);
 }
 
 LRESULT CDspTab::DispatchMessage(CMsgInfo* record) {
