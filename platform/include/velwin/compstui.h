@@ -6,7 +6,7 @@
 // CPSFUNC_SET_RESULT (coredriver/com_prop_sheet.h); the tree page
 // (CPSFUNC_ADD_PCOMPROPSHEETUIW) is not shown yet: it answers 0 with
 // ERROR_NOT_SUPPORTED.
-#include "velwin/win_types.h"
+#include "velwin/dialog.h"
 
 // Functions of the common property sheet callback.
 #define CPSFUNC_ADD_HPROPSHEETPAGE 0
@@ -26,7 +26,6 @@ struct OIEXT;
 struct CPSUICBPARAM;
 struct OPTITEM;
 using CPSUICALLBACK = LONG(APIENTRY*)(CPSUICBPARAM* pCPSUICBParam);
-using DLGPROC_CPSUI = INT_PTR(CALLBACK*)(HWND, UINT, WPARAM, LPARAM);
 
 #pragma pack(push, 8)
 // One value an option can take.
@@ -71,7 +70,7 @@ struct EXTPUSH {
   WORD Flags;
   LPWSTR pTitle;
   union {
-    DLGPROC_CPSUI DlgProc;
+    DLGPROC DlgProc;
     FARPROC pfnCallBack;
   };
   ULONG_PTR IconID;
@@ -85,7 +84,7 @@ struct EXTPUSH {
 struct DLGPAGE {
   WORD cbSize;
   WORD Flags;
-  DLGPROC_CPSUI DlgProc;
+  DLGPROC DlgProc;
   LPWSTR pTabName;
   ULONG_PTR IconID;
   union {
