@@ -19,13 +19,15 @@ HRESULT Copy(const std::u16string& text, LPWSTR* out) {
   return S_OK;
 }
 
-class ShellItem final : public IShellItem {
+// One COM object of an interface: its reference count, and the interface
+// ids it answers to besides IID_IUnknown.
+template <typename Interface>
+class Counted : public Interface {
  public:
-  explicit ShellItem(std::u16string path) : path_(std::move(path)) {}
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IShellItem) {
-      *ppv = static_cast<IShellItem*>(this);
+    if (riid == IID_IUnknown || Answers(riid)) {
+      *ppv = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
     }
@@ -38,6 +40,18 @@ class ShellItem final : public IShellItem {
     if (!left) delete this;
     return left;
   }
+
+ protected:
+  virtual ~Counted() = default;
+  virtual bool Answers(REFIID riid) const = 0;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+class ShellItem final : public Counted<IShellItem> {
+ public:
+  explicit ShellItem(std::u16string path) : path_(std::move(path)) {}
   STDMETHODIMP BindToHandler(void*, REFGUID, REFIID, void** ppv) override {
     if (ppv) *ppv = nullptr;
     return E_NOTIMPL;
@@ -73,7 +87,7 @@ class ShellItem final : public IShellItem {
   }
 
  private:
-  std::atomic<ULONG> refs_{1};
+  bool Answers(REFIID riid) const override { return riid == IID_IShellItem; }
   std::u16string path_;
 };
 
@@ -87,28 +101,11 @@ std::u16string PathOf(IShellItem* item) {
 
 // The methods of IFileDialog, for the open and the save dialog.
 template <typename Interface>
-class DialogBase : public Interface {
+class DialogBase : public Counted<Interface> {
  public:
   explicit DialogBase(bool save) : save_(save) {
     options_ = save ? FOS_OVERWRITEPROMPT | FOS_NOREADONLYRETURN | FOS_PATHMUSTEXIST
                     : FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST;
-  }
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IModalWindow || riid == IID_IFileDialog ||
-        (save_ ? riid == IID_IFileSaveDialog : riid == IID_IFileOpenDialog)) {
-      *ppv = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
   }
   STDMETHODIMP Show(HWND owner) override {
     Record r;
@@ -196,10 +193,11 @@ class DialogBase : public Interface {
   STDMETHODIMP ClearClientData() override { return E_NOTIMPL; }
   STDMETHODIMP SetFilter(IUnknown*) override { return E_NOTIMPL; }
 
- protected:
-  virtual ~DialogBase() = default;
-
  private:
+  bool Answers(REFIID riid) const override {
+    return riid == IID_IModalWindow || riid == IID_IFileDialog ||
+           (save_ ? riid == IID_IFileSaveDialog : riid == IID_IFileOpenDialog);
+  }
   static HRESULT Folder(IShellItem* item, std::u16string* out) {
     if (!item) return E_INVALIDARG;
     *out = PathOf(item);
@@ -213,7 +211,6 @@ class DialogBase : public Interface {
     return *ppsi ? S_OK : E_OUTOFMEMORY;
   }
 
-  std::atomic<ULONG> refs_{1};
   bool save_;
   FILEOPENDIALOGOPTIONS options_ = 0;
   std::u16string title_, folder_, default_folder_, file_name_, default_ext_, result_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/paths.h"
 #include "velwin/shobjidl.h"
@@ -20,12 +21,21 @@ class ComFileDialogs : public testing::SysRootTest {
     std::ofstream(HostPath(std::u16string_view(u"C:\\Marks\\logo.bmp"))) << "BM";
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     filedialog::ClearRecords();
+    // Bound by name from the shell library, as the system's code binds it.
+    shell32_ = LoadLibraryW(u"Shell32.dll");
+    ASSERT_NE(shell32_, nullptr) << GetLastError();
+    create_item_ = reinterpret_cast<PFN_SHCreateItemFromParsingName>(
+        reinterpret_cast<void*>(GetProcAddress(shell32_, "SHCreateItemFromParsingName")));
+    ASSERT_NE(create_item_, nullptr);
   }
   void TearDown() override {
     filedialog::SetPolicy(nullptr);
     msgbox::SetPolicy(nullptr);
     CoUninitialize();
+    if (shell32_) FreeLibrary(shell32_);
   }
+  HMODULE shell32_ = nullptr;
+  PFN_SHCreateItemFromParsingName create_item_ = nullptr;
   static std::u16string Path(IShellItem* item) {
     LPWSTR text = nullptr;
     EXPECT_EQ(item->GetDisplayName(SIGDN_FILESYSPATH, &text), S_OK);
@@ -49,7 +59,7 @@ TEST_F(ComFileDialogs, AnOpenDialogAsksThePolicyWithItsSettings) {
   ASSERT_EQ(dialog->SetOptions(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY), S_OK);
   ASSERT_EQ(dialog->SetTitle(u"Watermark picture"), S_OK);
   IShellItem* folder = nullptr;
-  ASSERT_EQ(SHCreateItemFromParsingName(u"C:\\Marks", nullptr, IID_IShellItem, reinterpret_cast<void**>(&folder)), S_OK);
+  ASSERT_EQ(create_item_(u"C:\\Marks", nullptr, IID_IShellItem, reinterpret_cast<void**>(&folder)), S_OK);
   ASSERT_EQ(dialog->SetFolder(folder), S_OK);
   folder->Release();
 
@@ -92,7 +102,7 @@ TEST_F(ComFileDialogs, ASaveDialogAddsItsExtensionAndAsksBeforeReplacing) {
   ASSERT_EQ(dialog->SetDefaultExtension(u"bmp"), S_OK);
   ASSERT_EQ(dialog->SetFileName(u"logo"), S_OK);
   IShellItem* folder = nullptr;
-  ASSERT_EQ(SHCreateItemFromParsingName(u"C:\\Marks", nullptr, IID_IShellItem, reinterpret_cast<void**>(&folder)), S_OK);
+  ASSERT_EQ(create_item_(u"C:\\Marks", nullptr, IID_IShellItem, reinterpret_cast<void**>(&folder)), S_OK);
   ASSERT_EQ(dialog->SetFolder(folder), S_OK);
   folder->Release();
   filedialog::SetPolicy([](const filedialog::Record& r) { return std::optional<std::u16string>(r.file_name); });
@@ -107,7 +117,7 @@ TEST_F(ComFileDialogs, ASaveDialogAddsItsExtensionAndAsksBeforeReplacing) {
   dialog->Release();
 
   void* item = nullptr;
-  EXPECT_EQ(SHCreateItemFromParsingName(u"relative\\name", nullptr, IID_IShellItem, &item), E_INVALIDARG);
+  EXPECT_EQ(create_item_(u"relative\\name", nullptr, IID_IShellItem, &item), E_INVALIDARG);
   EXPECT_EQ(item, nullptr);
 }
 

@@ -230,8 +230,8 @@ using velwin::Fail;
 using velwin::gdi::DrawingDc;
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-  if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::PatBltOnWindow(hdc, x, y, w, h, rop);
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::paint::PatBltPixels(hdc, x, y, w, h, rop);
+  if (velwin::paint::IsWindowDc(hdc) || velwin::gdi::IsMemoryDc(hdc))
+    return velwin::paint::PatBltPixels(hdc, x, y, w, h, rop);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   const ROP4 rop4 = velwin::gdi::Rop4Of(rop);

@@ -43,6 +43,14 @@ BOOL PatBltPixels(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     return Fail(ERROR_NOT_SUPPORTED, FALSE);
   if ((rop == PATCOPY || rop == PATINVERT) && hollow) return TRUE;
   const RECT r{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  if (p.window) {  // whole rows of the window's bitmap at once
+    const uint32_t px = rop == BLACKNESS ? 0 : rop == WHITENESS ? kWhite : rop == DSTINVERT ? kWhite : Px(colour);
+    if (rop == DSTINVERT || rop == PATINVERT)
+      p.canvas.Xor(r, px);
+    else
+      p.canvas.Fill(r, px);
+    return TRUE;
+  }
   for (int j = r.top; j < r.bottom; ++j)
     for (int i = r.left; i < r.right; ++i) {
       uint32_t d = 0;

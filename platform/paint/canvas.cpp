@@ -116,33 +116,6 @@ void EllipsePath(cairo_t* cr, double left, double top, double right, double bott
 
 }  // namespace
 
-BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-  auto& state = gdi::Gdi();
-  std::lock_guard lock(state.lock);
-  Canvas c;
-  if (!CanvasOfLocked(state, hdc, &c)) return FALSE;
-  const RECT r{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
-  COLORREF colour = 0;
-  bool hollow = false;
-  const bool brush = BrushColorLocked(state, static_cast<HBRUSH>(c.dc->brush), &colour, &hollow);
-  switch (rop) {
-    case BLACKNESS: c.Fill(r, 0); return TRUE;
-    case WHITENESS: c.Fill(r, 0xFFFFFF); return TRUE;
-    case DSTINVERT: c.Xor(r, 0xFFFFFF); return TRUE;
-    case PATCOPY:
-    case PATINVERT:
-      if (!brush) return Fail(ERROR_NOT_SUPPORTED, FALSE);
-      if (hollow) return TRUE;
-      if (rop == PATCOPY)
-        c.Fill(r, Px(colour));
-      else
-        c.Xor(r, Px(colour));
-      return TRUE;
-    default:
-      return Fail(ERROR_NOT_SUPPORTED, FALSE);
-  }
-}
-
 BOOL MoveToOnWindow(HDC hdc, int x, int y, LPPOINT previous) {
   auto& state = gdi::Gdi();
   std::lock_guard lock(state.lock);

@@ -31,7 +31,6 @@ inline bool IsWindowDcLocked(const gdi::Dc& dc) { return dc.kind == gdi::Dc::kWi
 bool IsWindowDc(HDC hdc);
 
 // The drawing calls on a window context; each takes the GDI lock.
-BOOL PatBltOnWindow(HDC hdc, int x, int y, int w, int h, DWORD rop);
 // Blits and pattern fills onto window contexts and memory contexts (their
 // bitmap of 1, 4, 8, 24 or 32 bits), from either kind.
 BOOL BitBltPixels(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);

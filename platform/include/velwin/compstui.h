@@ -1,11 +1,12 @@
 #pragma once
 // The common property sheet's callback functions and results, and the
-// records a plug-in describes a tree page with. The core driver stand-in
+// records a plug-in describes a tree page with (their Windows x64 layouts;
+// the flag and type constants are not declared yet). The core driver stand-in
 // serves CPSFUNC_ADD_PROPSHEETPAGEW, CPSFUNC_GET_PAGECOUNT and
 // CPSFUNC_SET_RESULT (coredriver/com_prop_sheet.h); the tree page
 // (CPSFUNC_ADD_PCOMPROPSHEETUIW) is not shown yet: it answers 0 with
 // ERROR_NOT_SUPPORTED.
-#include "velwin/win_types.h"
+#include "velwin/dialog.h"
 
 // Functions of the common property sheet callback.
 #define CPSFUNC_ADD_HPROPSHEETPAGE 0
@@ -21,15 +22,77 @@
 #define CPSUI_RESTARTWINDOWS 2
 #define CPSUI_REBOOTSYSTEM 3
 
-struct OPTTYPE;
-struct EXTCHKBOX;
-struct EXTPUSH;
 struct OIEXT;
-struct DLGPAGE;
 struct CPSUICBPARAM;
+struct OPTITEM;
 using CPSUICALLBACK = LONG(APIENTRY*)(CPSUICBPARAM* pCPSUICBParam);
 
 #pragma pack(push, 8)
+// One value an option can take.
+struct OPTPARAM {
+  WORD cbSize;
+  BYTE Flags;
+  BYTE Style;
+  LPWSTR pData;
+  ULONG_PTR IconID;
+  LPARAM lParam;
+  ULONG_PTR dwReserved[2];
+};
+using POPTPARAM = OPTPARAM*;
+
+// The kind of an option and its values.
+struct OPTTYPE {
+  WORD cbSize;
+  BYTE Type;
+  BYTE Flags;
+  WORD Count;
+  WORD BegCtrlID;
+  POPTPARAM pOptParam;
+  WORD Style;
+  WORD wReserved[3];
+  ULONG_PTR dwReserved[3];
+};
+using POPTTYPE = OPTTYPE*;
+
+struct EXTCHKBOX {
+  WORD cbSize;
+  WORD Flags;
+  LPWSTR pTitle;
+  LPWSTR pSeparator;
+  LPWSTR pCheckedName;
+  ULONG_PTR IconID;
+  WORD wReserved[4];
+  ULONG_PTR dwReserved[2];
+};
+
+struct EXTPUSH {
+  WORD cbSize;
+  WORD Flags;
+  LPWSTR pTitle;
+  union {
+    DLGPROC DlgProc;
+    FARPROC pfnCallBack;
+  };
+  ULONG_PTR IconID;
+  union {
+    WORD DlgTemplateID;
+    HANDLE hDlgTemplate;
+  };
+  ULONG_PTR dwReserved[3];
+};
+
+struct DLGPAGE {
+  WORD cbSize;
+  WORD Flags;
+  DLGPROC DlgProc;
+  LPWSTR pTabName;
+  ULONG_PTR IconID;
+  union {
+    WORD DlgTemplateID;
+    HANDLE hDlgTemplate;
+  };
+};
+
 struct OPTITEM {
   WORD cbSize;
   BYTE Level;
@@ -45,7 +108,7 @@ struct OPTITEM {
     EXTCHKBOX* pExtChkBox;
     EXTPUSH* pExtPush;
   };
-  OPTTYPE* pOptType;
+  POPTTYPE pOptType;
   DWORD HelpIndex;
   BYTE DMPubID;
   BYTE UserItemID;
@@ -74,6 +137,26 @@ struct COMPROPSHEETUI {
   ULONG_PTR dwReserved[4];
 };
 using PCOMPROPSHEETUI = COMPROPSHEETUI*;
+
+// What the sheet tells a page's callback.
+struct CPSUICBPARAM {
+  WORD cbSize;
+  WORD Reason;
+  HWND hDlg;
+  POPTITEM pOptItem;
+  WORD cOptItem;
+  WORD Flags;
+  POPTITEM pCurItem;
+  union {
+    LONG OldSel;
+    LPWSTR pOldSel;
+  };
+  ULONG_PTR UserData;
+  ULONG_PTR Result;
+};
 #pragma pack(pop)
 static_assert(sizeof(void*) != 8 || sizeof(OPTITEM) == 88);
 static_assert(sizeof(void*) != 8 || sizeof(COMPROPSHEETUI) == 128);
+static_assert(sizeof(void*) != 8 || (sizeof(OPTTYPE) == 48 && sizeof(OPTPARAM) == 48));
+static_assert(sizeof(void*) != 8 || (sizeof(EXTCHKBOX) == 64 && sizeof(EXTPUSH) == 64 && sizeof(DLGPAGE) == 40));
+static_assert(sizeof(void*) != 8 || sizeof(CPSUICBPARAM) == 64);

@@ -98,8 +98,11 @@ struct IFileSaveDialog : public IFileDialog {
 };
 
 // A shell item of an absolute file-system path (which need not exist);
-// other names answer E_INVALIDARG.
+// other names answer E_INVALIDARG. Code that binds it at run time from
+// "Shell32.dll" finds it there: the system's libraries are the platform
+// layer.
 VELWIN_API HRESULT WINAPI SHCreateItemFromParsingName(LPCWSTR pszPath, void* pbc, REFIID riid, void** ppv);
+using PFN_SHCreateItemFromParsingName = decltype(&SHCreateItemFromParsingName);
 
 namespace velwin::filedialog {
 // The class factory of the two dialog classes, null for another class
