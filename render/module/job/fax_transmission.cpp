@@ -32,7 +32,11 @@ int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index, 
   } else {
     result = -1;
   }
-  if (ready && !ownJob && library) result |= steps.releaseLibrary(devdata);
+  if (ready && !ownJob && library) {
+    // The module's own bytes go ahead of what the library still holds.
+    result |= FlushOutputBuffer(devdata->output.state.get());
+    result |= steps.releaseLibrary(devdata);
+  }
   if (ready || ownJob) result |= CloseFaxTransmissionJob(devdata);
   return result != 0 ? -1 : 0;
 }
