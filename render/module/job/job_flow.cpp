@@ -220,9 +220,13 @@ int BeginLogicalPage(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);
   if (job.jobFlags & kJobLogicalPageOpen) return -1;
   job.jobFlags |= kJobLogicalPageOpen;
-  // Booklet and poster pages are placed when they are played: no such page
-  // is recorded here, so every page takes its N-up cell.
   PageLayout layout = devdata->pageLayout;
+  // A booklet's page of one page a half is placed on its half when it is
+  // played: it is recorded as drawn.
+  if (devdata->jobSettings.booklet && !layout.halfSheetMode) {
+    const int placed = SetPageTransform(devdata, PageMatrix{});
+    return (placed < 0 ? -1 : 0) | SetPageGraphicsMode(devdata);
+  }
   // A booklet half's pages keep to its side of the fold: the alignment
   // follows the half-side's number.
   if (layout.halfSheetMode)

@@ -329,7 +329,11 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual(len(found), sides)
         for c, halves in enumerate(found):
             want = [booklet_page(pages, c, half) + 1 for half in (0, 1)]
-            (lower, _), (upper, _) = halves
+            (lower, lower_gap), (upper, upper_gap) = halves
+            # Both pages stand alike off the fold: each the frame's inset
+            # on the page (137 dots) scaled onto its half, about 96 pixels.
+            self.assertAlmostEqual(lower_gap, upper_gap, delta=8, msg=f"side {c + 1}")
+            self.assertAlmostEqual(lower_gap, 96, delta=10, msg=f"side {c + 1}")
             if lower[1] == "right":
                 # A back side turned by 180 degrees: the halves change places.
                 self.assertEqual((lower, upper), ((want[1], "right"), (want[0], "right")), f"side {c + 1}")
