@@ -221,9 +221,9 @@ int BeginLogicalPage(DEVDATA* devdata) {
   if (job.jobFlags & kJobLogicalPageOpen) return -1;
   job.jobFlags |= kJobLogicalPageOpen;
   PageLayout layout = devdata->pageLayout;
-  // A booklet's page of one page a half is placed on its half when it is
-  // played: it is recorded as drawn.
-  if (devdata->jobSettings.booklet && !layout.halfSheetMode) {
+  // A poster's page and a booklet's page of one page a half are placed on
+  // their tiles or half when they are played: they are recorded as drawn.
+  if (devdata->jobSettings.poster || (devdata->jobSettings.booklet && !layout.halfSheetMode)) {
     const int placed = SetPageTransform(devdata, PageMatrix{});
     return (placed < 0 ? -1 : 0) | SetPageGraphicsMode(devdata);
   }

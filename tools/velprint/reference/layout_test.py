@@ -275,6 +275,12 @@ class LayoutTest(unittest.TestCase):
                 # top left.
                 scale = tiles
                 cx, cy = tiles * (w - 2 * MARGIN) / 2, tiles * (h - 2 * MARGIN) / 2
+                # The page's printable corner is the first tile's: the
+                # frame's top left corner stands there enlarged.
+                frame = ink_box(sheets[0], (MARGIN + 250, MARGIN + 250, w - MARGIN - 250, h - MARGIN - 250))
+                self.assertIsNotNone(frame)
+                self.assertAlmostEqual(frame[0], MARGIN + (CENTRE[0] - FRAME) * tiles, delta=6)
+                self.assertAlmostEqual(frame[1], MARGIN + (CENTRE[1] - FRAME) * tiles, delta=6)
                 for i, sheet in enumerate(sheets):
                     x0, y0 = (i % tiles) * (w - 2 * MARGIN), (i // tiles) * (h - 2 * MARGIN)
                     for ring, want in ((0, True), (1, False)):
