@@ -100,7 +100,7 @@ int ReadFirstPageSetup(DEVDATA* devdata) {
 int FinishStoredDocument(DEVDATA* devdata) {
   int result = 0;
   // Each destination's job starts and ends inside the fax loop.
-  if (SendsFaxPerDestination(devdata) && devdata->jobSettings.holdPages) {
+  if (SendsFaxPerDestination(devdata)) {
     result |= OutputFaxJobs(devdata);
     result |= DiscardPageStore(devdata);
     return result;
@@ -285,7 +285,8 @@ int FinishDocument(DEVDATA* devdata) {
   if (result == 0 && NeedsBlankBackSide(devdata, kBlankBackJobEnd)) result |= CompleteDuplexSheet(devdata, 1);
   ++job.sheetCount;
   if (result == 0 && job.logicalPageCount != 0) {
-    if (job.pageStoreState & kStoreActive) {
+    // A cover-only fax sent per destination holds no page, only its covers.
+    if ((job.pageStoreState & kStoreActive) || SendsFaxPerDestination(devdata)) {
       result |= FinishStoredDocument(devdata);
     } else {
       if (devdata->jobSettings.closingInsertOn) {

@@ -79,17 +79,11 @@ int WriteRecords(DEVDATA* devdata, const std::vector<uint8_t>& records) {
   return OutputWriteBytes(devdata->output.state.get(), size, records.data()) == static_cast<int>(size) ? 0 : -1;
 }
 
-// The page between its set-up and its end; stops at the first failure.
-int DrawCover(DEVDATA* devdata, const FaxDestinationRecord& destination, const PageLayout& cover,
-              const FaxPaper& output) {
-  JobPageState& job = devdata->jobPage;
-  job.pageSetupMode = kCoverPageSetupMode;
-  job.pageColourKind = 1;
-  if (StartComposerPage(devdata, 0) != 0) return -1;
-  if (WritePageSetup(devdata, kCoverColour, 0, output.kind, output.widthMm, output.heightMm, kCoverPageSetupMode) != 0 ||
-      SetPageGraphicsMode(devdata) != 0)
-    return -1;
-  job.jobFlags |= kJobLogicalPageOpen;
+// What the page holds, from its graphics mode to its texts; stops at the
+// first failure.
+int DrawCoverContent(DEVDATA* devdata, const FaxDestinationRecord& destination, const PageLayout& cover) {
+  if (SetPageGraphicsMode(devdata) != 0) return -1;
+  devdata->jobPage.jobFlags |= kJobLogicalPageOpen;
   const int textKind = devdata->faxRequest.coverTextKind;
   if (textKind == kFaxCoverDocumentName) {
     std::vector<uint8_t> name;
@@ -108,9 +102,24 @@ int DrawCover(DEVDATA* devdata, const FaxDestinationRecord& destination, const P
       WriteFaxCoverFields(devdata, destination, devdata->faxRequest.destinationCount) != 0)
     return -1;
   // The texts go out ahead of the page the library ends next.
-  if (FlushOutputBuffer(devdata->output.state.get()) != 0) return -1;
+  return FlushOutputBuffer(devdata->output.state.get()) != 0 ? -1 : 0;
+}
+
+// The page from its set-up to its end. A page that was started is ended
+// whatever became of its content, so the job's next page starts afresh; it
+// is shown only when whole.
+int DrawCover(DEVDATA* devdata, const FaxDestinationRecord& destination, const PageLayout& cover,
+              const FaxPaper& output) {
+  JobPageState& job = devdata->jobPage;
+  job.pageSetupMode = kCoverPageSetupMode;
+  job.pageColourKind = 1;
+  if (StartComposerPage(devdata, 0) != 0) return -1;
+  if (WritePageSetup(devdata, kCoverColour, 0, output.kind, output.widthMm, output.heightMm, kCoverPageSetupMode) != 0)
+    return -1;
+  int result = DrawCoverContent(devdata, destination, cover);
   job.jobFlags &= ~kJobLogicalPageOpen;
-  return ShowComposerPage(devdata) | EndComposerPage(devdata);
+  if (result == 0) result = ShowComposerPage(devdata);
+  return result | EndComposerPage(devdata);
 }
 
 }  // namespace

@@ -243,6 +243,53 @@ TEST_F(FaxCoverPage, EachDestinationsJobCarriesItsOwnCover) {
   EXPECT_EQ(devdata_.jobPage.jobFlags & (kJobSideOpen | kJobLogicalPageOpen), 0u);
 }
 
+// A cover-only fax with its own cover paper: the first page only counts
+// the cover, and each destination's job is its cover alone.
+TEST_F(FaxCoverPage, ACoverOnlyFaxSendsEachDestinationItsCoverAlone) {
+  devdata_.faxRequest.coverPaperGiven = 1;
+  devdata_.faxRequest.coverOnly = 1;
+  FillBlock(2);
+  OpenOwnJob();
+  ASSERT_EQ(OutputFirstFaxCover(&devdata_), 0);
+  EXPECT_EQ(devdata_.jobPage.logicalPageCount, 1);
+  EXPECT_EQ(Count("ShowPage"), 0) << "nothing goes out before the document's end";
+  const FaxJobSteps steps{MarkHeader, DefaultFaxJobSteps().coverPage, MarkPages, MarkEnd, BindLibrary, ReleaseLibrary};
+  ASSERT_EQ(OutputFaxJobs(&devdata_, steps), 0);
+  const auto jobs = SentJobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::string& job = jobs[static_cast<std::size_t>(i)];
+    EXPECT_EQ(job.find("|pages"), std::string::npos);
+    EXPECT_EQ(job.substr(job.size() - 4), "|end");
+    const std::u16string name = kNames[i];
+    EXPECT_TRUE(Shows(CoverTexts(job), std::string(name.begin(), name.end())));
+  }
+  EXPECT_EQ(Count("ShowPage"), 2);
+}
+
+// A cover that cannot be drawn fails its destination and the document's
+// end without aborting the job: every destination is still tried with the
+// job's composer.
+TEST_F(FaxCoverPage, AFailedCoverInTheLoopLeavesTheJobToTheOthers) {
+  devdata_.faxRequest.coverPaperGiven = 1;
+  devdata_.faxRequest.coverTextKind = kFaxCoverFromForm;  // the form file is missing
+  FillBlock(2);
+  OpenOwnJob();
+  const FaxJobSteps steps{MarkHeader, DefaultFaxJobSteps().coverPage, MarkPages, MarkEnd, BindLibrary, ReleaseLibrary};
+  Log().clear();
+  EXPECT_EQ(OutputFaxJobs(&devdata_, steps), -1);
+  EXPECT_EQ(devdata_.jobPage.jobFlags & kJobAborted, 0u);
+  // Each cover page was started and ended, and none shown.
+  EXPECT_EQ(Count("StartPage"), 2);
+  EXPECT_EQ(Count("EndPage"), 2);
+  EXPECT_EQ(Count("ShowPage"), 0);
+  EXPECT_NE(devdata_.output.composer, nullptr);
+  const auto jobs = SentJobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const std::string& job : jobs) EXPECT_EQ(job.substr(job.size() - 10), "|pages|end");
+}
+
 // A further job whose library cannot be started gets no drawing and fails
 // the document's end; the others go out whole.
 TEST_F(FaxCoverPage, AJobWithoutItsLibraryIsNotDrawn) {

@@ -26,12 +26,17 @@ int OutputFaxDestination(DEVDATA* devdata, const FaxJobSteps& steps, int index, 
   if (drawn) {
     result |= steps.beginJob(devdata, index);
     if (cover) result |= steps.coverPage != nullptr ? steps.coverPage(devdata, destination) : -1;
-    result |= steps.heldJob(devdata);
+    // A cover-only job holds no pages.
+    if (devdata->faxRequest.coverOnly == 0) result |= steps.heldJob(devdata);
     result |= steps.endJob(devdata);
   } else {
     result = -1;
   }
-  if (ready && !ownJob && library) result |= steps.releaseLibrary(devdata);
+  if (ready && !ownJob && library) {
+    // The module's own bytes go ahead of what the library still holds.
+    result |= FlushOutputBuffer(devdata->output.state.get());
+    result |= steps.releaseLibrary(devdata);
+  }
   if (ready || ownJob) result |= CloseFaxTransmissionJob(devdata);
   return result != 0 ? -1 : 0;
 }
@@ -44,9 +49,14 @@ FaxJobSteps DefaultFaxJobSteps() {
 }
 
 int OutputFirstFaxCover(DEVDATA* devdata) {
-  if (devdata == nullptr || devdata->faxMode == 0 || SendsFaxPerDestination(devdata) ||
-      devdata->faxRequest.coverPage == 0)
+  if (devdata == nullptr || devdata->faxMode == 0 || devdata->faxRequest.coverPage == 0) return 0;
+  // Sent per destination, a cover-only job's one page is its cover: the
+  // document end sends it once its page is counted.
+  if (SendsFaxPerDestination(devdata)) {
+    if (devdata->faxRequest.coverOnly != 0 && devdata->jobPage.logicalPageCount == 0)
+      devdata->jobPage.logicalPageCount = 1;
     return 0;
+  }
   FaxDestinationRecord destination;
   if (GetFaxDestination(devdata, 0, &destination) != 0 || OutputFaxCoverPage(devdata, destination) != 0) return -1;
   if (devdata->faxRequest.coverOnly != 0 && devdata->jobPage.logicalPageCount != 0xFFFF)

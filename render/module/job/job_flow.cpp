@@ -17,6 +17,7 @@
 #include "job/print_job_info.h"
 #include "output/output_state.h"
 #include "entry/module_services.h"
+#include "pagestore/booklet_layout.h"
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_marks.h"
 #include "pagestore/page_playback.h"
@@ -220,11 +221,20 @@ int BeginLogicalPage(DEVDATA* devdata) {
   JobPageState& job = Job(devdata);
   if (job.jobFlags & kJobLogicalPageOpen) return -1;
   job.jobFlags |= kJobLogicalPageOpen;
-  // Booklet and poster pages are placed when they are played: no such page
-  // is recorded here, so every page takes its N-up cell.
-  const NupMatrixOptions options = SideMatrixOptions(devdata, devdata->pageLayout, job.copyNumber);
-  int result = ApplyNupPageTransform(devdata->pageLayout, job.logicalIndex, job.sideIndex % 2, options,
-                                     SetPageTransform, devdata);
+  PageLayout layout = devdata->pageLayout;
+  // A poster's page and a booklet's page of one page a half are placed on
+  // their tiles or half when they are played: they are recorded as drawn.
+  if (devdata->jobSettings.poster || (devdata->jobSettings.booklet && !layout.halfSheetMode)) {
+    const int placed = SetPageTransform(devdata, PageMatrix{});
+    return (placed < 0 ? -1 : 0) | SetPageGraphicsMode(devdata);
+  }
+  // A booklet half's pages keep to its side of the fold: the alignment
+  // follows the half-side's number.
+  if (layout.halfSheetMode)
+    layout.alignment = RotationForSide(job.logicalPageCount / PagesPerSide(devdata), layout.cellsLandscape != 0,
+                                       layout.alignment);
+  const NupMatrixOptions options = SideMatrixOptions(devdata, layout, job.copyNumber);
+  int result = ApplyNupPageTransform(layout, job.logicalIndex, job.sideIndex % 2, options, SetPageTransform, devdata);
   result |= SetPageGraphicsMode(devdata);
   return result != 0 ? -1 : 0;
 }

@@ -280,6 +280,12 @@ class LayoutTest(unittest.TestCase):
                 # top left.
                 scale = tiles
                 cx, cy = tiles * (w - 2 * MARGIN) / 2, tiles * (h - 2 * MARGIN) / 2
+                # The page's printable corner is the first tile's: the
+                # frame's top left corner stands there enlarged.
+                frame = ink_box(sheets[0], (MARGIN + 250, MARGIN + 250, w - MARGIN - 250, h - MARGIN - 250))
+                self.assertIsNotNone(frame)
+                self.assertAlmostEqual(frame[0], MARGIN + (CENTRE[0] - FRAME) * tiles, delta=6)
+                self.assertAlmostEqual(frame[1], MARGIN + (CENTRE[1] - FRAME) * tiles, delta=6)
                 for i, sheet in enumerate(sheets):
                     x0, y0 = (i % tiles) * (w - 2 * MARGIN), (i // tiles) * (h - 2 * MARGIN)
                     for ring, want in ((0, True), (1, False)):
@@ -334,7 +340,11 @@ class LayoutTest(unittest.TestCase):
         self.assertEqual(len(found), sides)
         for c, halves in enumerate(found):
             want = [booklet_page(pages, c, half) + 1 for half in (0, 1)]
-            (lower, _), (upper, _) = halves
+            (lower, lower_gap), (upper, upper_gap) = halves
+            # Both pages stand alike off the fold: each the frame's inset
+            # on the page (137 dots) scaled onto its half, about 96 pixels.
+            self.assertAlmostEqual(lower_gap, upper_gap, delta=8, msg=f"side {c + 1}")
+            self.assertAlmostEqual(lower_gap, 96, delta=10, msg=f"side {c + 1}")
             if lower[1] == "right":
                 # A back side turned by 180 degrees: the halves change places.
                 self.assertEqual((lower, upper), ((want[1], "right"), (want[0], "right")), f"side {c + 1}")
