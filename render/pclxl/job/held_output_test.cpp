@@ -278,10 +278,11 @@ TEST_F(HeldJobTest, APosterTwoSheetsAcrossTurnsThePageOverThem) {
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   const pxl_testing::Page& sheet = poster.pages[0];
-  EXPECT_LT(first.right, sheet.width / 4);
-  EXPECT_GT(first.top, sheet.height * 3 / 4);
-  EXPECT_GT(second.left, sheet.width * 3 / 4);
-  EXPECT_LT(second.bottom, sheet.height / 4);
+  // Each square's middle in its corner quarter of its sheet.
+  EXPECT_LT((first.left + first.right) / 2, sheet.width / 4);
+  EXPECT_GT((first.top + first.bottom) / 2, sheet.height * 3 / 4);
+  EXPECT_GT((second.left + second.right) / 2, sheet.width * 3 / 4);
+  EXPECT_LT((second.top + second.bottom) / 2, sheet.height / 4);
   const int side = 300 * 100 / 600;  // a square's side at 100 dpi
   for (const InkBox& box : {first, second}) {
     EXPECT_NEAR(box.width(), side * 1.41, 3);

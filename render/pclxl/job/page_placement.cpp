@@ -14,6 +14,12 @@ int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix) {
 }
 
 int SetLogicalPageTransform(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  // A poster's page and a booklet's page of one page a half are placed on
+  // their tiles or half when they are played: they are recorded as drawn,
+  // as the RQTM module records them.
+  const JobSettings& s = dev->jobSettings;
+  if (s.poster || (s.booklet && !dev->pageLayout.halfSheetMode)) return SetPageTransform(dev, kXlIdentityMatrix);
   XlMatrix matrix = kXlIdentityMatrix;
   if (ComputePageMatrix(dev, &matrix) != 0) return -1;
   return SetPageTransform(dev, matrix);

@@ -343,7 +343,12 @@ class LayoutTest(unittest.TestCase):
             (lower, lower_gap), (upper, upper_gap) = halves
             # Both pages stand alike off the fold: each the frame's inset
             # on the page (137 dots) scaled onto its half, about 96 pixels.
-            self.assertAlmostEqual(lower_gap, upper_gap, delta=8, msg=f"side {c + 1}")
+            # The gaps are measured from the picture's middle: decoded RQTM
+            # pictures are the printable area, whose middle is the fold;
+            # PCL XL pictures are the whole paper, whose middle lies half the
+            # difference of its top and bottom margins off the fold.
+            alike = 10 if "PDLKind=PCL" in self.changes else 8
+            self.assertAlmostEqual(lower_gap, upper_gap, delta=alike, msg=f"side {c + 1}")
             self.assertAlmostEqual(lower_gap, 96, delta=10, msg=f"side {c + 1}")
             if lower[1] == "right":
                 # A back side turned by 180 degrees: the halves change places.
