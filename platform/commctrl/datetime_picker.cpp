@@ -42,7 +42,10 @@ int DaysIn(int y, int m) {
 }
 // Sunday 0, by Zeller's congruence.
 WORD Weekday(int y, int m, int d) {
-  if (m < 3) m += 12, --y;
+  if (m < 3) {
+    m += 12;
+    --y;
+  }
   const int k = y % 100, j = y / 100;
   const int h = (d + 13 * (m + 1) / 5 + k + k / 4 + j / 4 + 5 * j) % 7;  // 0 Saturday
   return WORD((h + 6) % 7);
@@ -252,7 +255,8 @@ std::vector<RECT> Layout(HWND h, const Picker& p, HDC dc) {
     const std::u16string text = Text(f, p.time);
     RECT r{x, client.top, x, client.bottom};
     DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    r.top = client.top, r.bottom = client.bottom;
+    r.top = client.top;
+    r.bottom = client.bottom;
     out.push_back(r);
     x = r.right;
   }

@@ -551,7 +551,10 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       nm.iItem = -1;
       const bool each = !Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
       while ((l = Of(h)) != nullptr && !l->items.empty()) DeleteItem(h, *l, 0, each);
-      if (l) l->top = 0, l->mark = -1;
+      if (l) {
+        l->top = 0;
+        l->mark = -1;
+      }
       return TRUE;
     }
     case LVM_SETITEMW:

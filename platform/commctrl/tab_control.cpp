@@ -240,9 +240,15 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!r) return 0;
       const int top = StripHeight(*t) + kDisplayMargin, side = kDisplayMargin;
       if (wp) {  // display area to window
-        r->left -= side, r->right += side, r->top -= top, r->bottom += side;
+        r->left -= side;
+        r->right += side;
+        r->top -= top;
+        r->bottom += side;
       } else {
-        r->left += side, r->right -= side, r->top += top, r->bottom -= side;
+        r->left += side;
+        r->right -= side;
+        r->top += top;
+        r->bottom -= side;
       }
       return 0;
     }

@@ -340,7 +340,7 @@ LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       const int ms = short(LOWORD(lp));
       const UINT base = ms < 0 ? GetDoubleClickTime() : UINT(ms);
       switch (wp) {
-        case TTDT_AUTOMATIC: t->initial = base, t->autopop = base * 10, t->reshow = base / 5; break;
+        case TTDT_AUTOMATIC: t->initial = base; t->autopop = base * 10; t->reshow = base / 5; break;
         case TTDT_INITIAL: t->initial = base; break;
         case TTDT_AUTOPOP: t->autopop = ms < 0 ? base * 10 : base; break;
         case TTDT_RESHOW: t->reshow = ms < 0 ? base / 5 : base; break;

@@ -165,13 +165,13 @@ void KeyDown(HWND h, Trackbar& t, WPARAM vk) {
   int code = -1, to = t.pos;
   switch (vk) {
     case VK_LEFT:
-    case VK_UP: code = TB_LINEUP, to = t.pos - t.line; break;
+    case VK_UP: code = TB_LINEUP; to = t.pos - t.line; break;
     case VK_RIGHT:
-    case VK_DOWN: code = TB_LINEDOWN, to = t.pos + t.line; break;
-    case VK_PRIOR: code = TB_PAGEUP, to = t.pos - t.page; break;
-    case VK_NEXT: code = TB_PAGEDOWN, to = t.pos + t.page; break;
-    case VK_HOME: code = TB_TOP, to = t.min; break;
-    case VK_END: code = TB_BOTTOM, to = t.max; break;
+    case VK_DOWN: code = TB_LINEDOWN; to = t.pos + t.line; break;
+    case VK_PRIOR: code = TB_PAGEUP; to = t.pos - t.page; break;
+    case VK_NEXT: code = TB_PAGEDOWN; to = t.pos + t.page; break;
+    case VK_HOME: code = TB_TOP; to = t.min; break;
+    case VK_END: code = TB_BOTTOM; to = t.max; break;
     default: return;
   }
   MoveTo(h, t, to);

@@ -381,7 +381,10 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_GETTEXTLENGTH: {
       if (c->edit) return SendMessageW(c->edit, msg, wp, lp);
       const int sel = int(SendMessageW(c->list, LB_GETCURSEL, 0, 0));
-      if (sel < 0) return msg == WM_GETTEXT && lp && wp ? (reinterpret_cast<LPWSTR>(lp)[0] = 0, 0) : 0;
+      if (sel < 0) {
+        if (msg == WM_GETTEXT && lp && wp) reinterpret_cast<LPWSTR>(lp)[0] = 0;
+        return 0;
+      }
       const LRESULT n = SendMessageW(c->list, LB_GETTEXTLEN, WPARAM(sel), 0);
       if (msg == WM_GETTEXTLENGTH) return n;
       std::u16string text(size_t(n) + 1, u'\0');

@@ -42,8 +42,8 @@ void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& be
   int run = 0;  // +1: region below only (top side), -1: above only (bottom side)
   while (i < above.size() || j < below.size()) {
     const LONG x = (j == below.size() || (i < above.size() && above[i] <= below[j])) ? above[i] : below[j];
-    while (i < above.size() && above[i] == x) in_above = !in_above, ++i;
-    while (j < below.size() && below[j] == x) in_below = !in_below, ++j;
+    for (; i < above.size() && above[i] == x; ++i) in_above = !in_above;
+    for (; j < below.size() && below[j] == x; ++j) in_below = !in_below;
     const int now = in_below == in_above ? 0 : in_below ? 1 : -1;
     if (now == run) continue;
     if (run == 1) out.push_back({run_start, x, row, row});

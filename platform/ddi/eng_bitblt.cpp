@@ -71,14 +71,18 @@ BOOL APIENTRY EngBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIP
       job.rect = r;
       const LONG x = r.left + off.x, y = r.top + off.y;
       if (use_source) {
-        job.source = psoSrc, job.xlate = pxlo;
+        job.source = psoSrc;
+        job.xlate = pxlo;
         job.source_at = POINTL{Follow(src_at.x, x, asked.left), Follow(src_at.y, y, asked.top)};
       }
       if (use_mask) {
         job.mask = psoMask;
         job.mask_at = POINTL{Follow(mask_at.x, x, asked.left), Follow(mask_at.y, y, asked.top)};
       }
-      if (use_pattern) job.pattern = &pattern, job.brush_origin = POINTL{brush.x - off.x, brush.y - off.y};
+      if (use_pattern) {
+        job.pattern = &pattern;
+        job.brush_origin = POINTL{brush.x - off.x, brush.y - off.y};
+      }
       job.rop4 = rop4;
       BltRect(job);
     }

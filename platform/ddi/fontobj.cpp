@@ -276,10 +276,10 @@ std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {
     const gdi::Font& f = *font->font;
     const LONG esc = ((key.lfEscapement % 3600) + 3600) % 3600;
     switch (esc) {  // exact for the right angles
-      case 0: font->cos_escapement = 1, font->sin_escapement = 0; break;
-      case 900: font->cos_escapement = 0, font->sin_escapement = 1; break;
-      case 1800: font->cos_escapement = -1, font->sin_escapement = 0; break;
-      case 2700: font->cos_escapement = 0, font->sin_escapement = -1; break;
+      case 0: font->cos_escapement = 1; font->sin_escapement = 0; break;
+      case 900: font->cos_escapement = 0; font->sin_escapement = 1; break;
+      case 1800: font->cos_escapement = -1; font->sin_escapement = 0; break;
+      case 2700: font->cos_escapement = 0; font->sin_escapement = -1; break;
       default:
         font->cos_escapement = std::cos(esc / 10.0 * M_PI / 180.0);
         font->sin_escapement = std::sin(esc / 10.0 * M_PI / 180.0);

@@ -49,7 +49,10 @@ void Pack8(BYTE* buf, unsigned, const ULONG* in, LONG n) {
   for (LONG i = 0; i < n; ++i) buf[i] = static_cast<BYTE>(in[i]);
 }
 void Pack16(BYTE* buf, unsigned, const ULONG* in, LONG n) {
-  for (LONG i = 0; i < n; ++i, buf += 2) buf[0] = static_cast<BYTE>(in[i]), buf[1] = static_cast<BYTE>(in[i] >> 8);
+  for (LONG i = 0; i < n; ++i, buf += 2) {
+    buf[0] = static_cast<BYTE>(in[i]);
+    buf[1] = static_cast<BYTE>(in[i] >> 8);
+  }
 }
 void Pack24(BYTE* buf, unsigned, const ULONG* in, LONG n) {
   for (LONG i = 0; i < n; ++i, buf += 3) {
@@ -352,7 +355,9 @@ Palette SurfacePalette(const SURFOBJ* so) {
       break;
     case BMF_16BPP:
       p.mode = PAL_BITFIELDS;
-      p.red = 0x7C00, p.green = 0x03E0, p.blue = 0x001F;
+      p.red = 0x7C00;
+      p.green = 0x03E0;
+      p.blue = 0x001F;
       break;
     default:
       p.mode = PAL_BGR;

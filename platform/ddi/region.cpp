@@ -50,8 +50,8 @@ void CombineSpans(const std::vector<LONG>& a, const std::vector<LONG>& b, Op op,
     LONG x;
     if (j == b.size() || (i < a.size() && a[i] <= b[j])) x = a[i];
     else x = b[j];
-    while (i < a.size() && a[i] == x) in_a = !in_a, ++i;
-    while (j < b.size() && b[j] == x) in_b = !in_b, ++j;
+    for (; i < a.size() && a[i] == x; ++i) in_a = !in_a;
+    for (; j < b.size() && b[j] == x; ++j) in_b = !in_b;
     const bool now = op(in_a, in_b);
     if (now != in) {
       out.push_back(x);
@@ -64,8 +64,8 @@ template <typename Op>
 Region Combine(const std::vector<RECTL>& a, const std::vector<RECTL>& b, Op op) {
   std::vector<LONG> ys;
   ys.reserve(2 * (a.size() + b.size()));
-  for (const RECTL& r : a) ys.push_back(r.top), ys.push_back(r.bottom);
-  for (const RECTL& r : b) ys.push_back(r.top), ys.push_back(r.bottom);
+  for (const RECTL& r : a) ys.insert(ys.end(), {r.top, r.bottom});
+  for (const RECTL& r : b) ys.insert(ys.end(), {r.top, r.bottom});
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
@@ -98,7 +98,7 @@ Region Region::FromRects(const RECTL* rects, size_t count) {
   }
   std::sort(sorted.begin(), sorted.end(), [](const RECTL& p, const RECTL& q) { return p.top < q.top; });
   std::vector<LONG> ys;
-  for (const RECTL& r : sorted) ys.push_back(r.top), ys.push_back(r.bottom);
+  for (const RECTL& r : sorted) ys.insert(ys.end(), {r.top, r.bottom});
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 

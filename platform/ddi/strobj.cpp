@@ -110,7 +110,10 @@ std::unique_ptr<StringObject> CreateTextObjects(const TextRequest& request) {
   for (double a : {0.0, total}) {
     for (double b : {-ascent, descent}) {
       const double x = base_x + a * dir_x + b * down_x, y = base_y + a * dir_y + b * down_y;
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
     }
   }
   STROBJ& obj = so->obj;

@@ -58,7 +58,12 @@ BOOL APIENTRY XFORMOBJ_bApplyXform(XFORMOBJ* pxo, ULONG iMode, ULONG cPoints, PV
     if (det == 0 || !std::isfinite(det)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
     const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     const double ie = -(e * ia + f * ic), iff = -(e * ib + f * id);
-    a = ia, b = ib, c = ic, d = id, e = ie, f = iff;
+    a = ia;
+    b = ib;
+    c = ic;
+    d = id;
+    e = ie;
+    f = iff;
   }
   const double in_scale = iMode == XF_INV_FXTOL ? 1.0 / 16 : 1.0;
   const double out_scale = iMode == XF_LTOFX ? 16.0 : 1.0;

@@ -37,7 +37,10 @@ UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bS
   int i = 0;
   while (i < n && text[i] == u' ') ++i;
   bool negative = false;
-  if (i < n && text[i] == u'-' && bSigned) negative = true, ++i;
+  if (i < n && text[i] == u'-' && bSigned) {
+    negative = true;
+    ++i;
+  }
   if (i >= n || text[i] < u'0' || text[i] > u'9') return 0;
   unsigned long long value = 0;
   for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {

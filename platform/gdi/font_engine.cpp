@@ -388,7 +388,10 @@ std::u16string FaceName(const Font& font, int nameId) {
       score = name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 3 : 2;
     else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN && name.language_id == 0)
       score = 1;
-    if (score > bestScore) best = int(i), bestScore = score;
+    if (score > bestScore) {
+      best = int(i);
+      bestScore = score;
+    }
   }
   std::u16string out;
   FT_SfntName name;

@@ -110,7 +110,11 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
       (nBitCount != 1 && nBitCount != 32))
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
   // No size: the 1 x 1 monochrome bitmap, as GDI gives.
-  if (nWidth == 0 || nHeight == 0) nWidth = nHeight = 1, nBitCount = 1, lpBits = nullptr;
+  if (nWidth == 0 || nHeight == 0) {
+    nWidth = nHeight = 1;
+    nBitCount = 1;
+    lpBits = nullptr;
+  }
   Object bitmap = DeviceBitmap(nWidth, nHeight, int(nBitCount));
   if (lpBits) {
     // The caller's rows are aligned to 16 bits.

@@ -136,9 +136,11 @@ bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stro
     Object* b = FindObject(state, m.dc->brush);
     const auto stock = state.stock.find(DC_BRUSH);
     if (stock != state.stock.end() && stock->second == m.dc->brush) {
-      doFill = true, fillColour = m.draw->dcBrush;
+      doFill = true;
+      fillColour = m.draw->dcBrush;
     } else if (b && b->kind == Object::kBrush && b->brush.style == BS_SOLID) {
-      doFill = true, fillColour = b->brush.color;
+      doFill = true;
+      fillColour = b->brush.color;
     } else if (!b || b->kind != Object::kBrush || b->brush.style != BS_NULL) {
       return Fail(ERROR_NOT_SUPPORTED, false);
     }
@@ -461,7 +463,9 @@ int MemoryStretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHe
       const unsigned perByte = 8u / bpp, shift = 8u - bpp - unsigned(sx % perByte) * bpp;
       const unsigned index = (srow[size_t(sx) / perByte] >> shift) & ((1u << bpp) - 1);
       const RGBQUAD q = index < colors ? info->bmiColors[index] : RGBQUAD{0, 0, 0, 0};
-      d[0] = q.rgbBlue, d[1] = q.rgbGreen, d[2] = q.rgbRed;
+      d[0] = q.rgbBlue;
+      d[1] = q.rgbGreen;
+      d[2] = q.rgbRed;
     }
   }
   return srcHeight;

@@ -26,7 +26,10 @@ int NearestEntry(const Dib& dib, COLORREF color) {
     const RGBQUAD& q = dib.palette[i];
     const long d = long(q.rgbRed - r) * (q.rgbRed - r) + long(q.rgbGreen - g) * (q.rgbGreen - g) +
                    long(q.rgbBlue - b) * (q.rgbBlue - b);
-    if (bestDistance < 0 || d < bestDistance) best = int(i), bestDistance = d;
+    if (bestDistance < 0 || d < bestDistance) {
+      best = int(i);
+      bestDistance = d;
+    }
   }
   return best;
 }

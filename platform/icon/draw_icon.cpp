@@ -79,7 +79,9 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
       uint8_t* q = nullptr;
       if (!target.At(x, y, &q)) continue;
       const uint32_t v = pixel(x, y, uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0]);
-      q[0] = uint8_t(v), q[1] = uint8_t(v >> 8), q[2] = uint8_t(v >> 16);
+      q[0] = uint8_t(v);
+      q[1] = uint8_t(v >> 8);
+      q[2] = uint8_t(v >> 16);
     }
   return TRUE;
 }

@@ -37,8 +37,10 @@ void Draw(cairo_t* cr, int id) {
     case 32513:  // error: a white cross on red
       Disc(cr, kRed);
       cairo_set_line_width(cr, 4);
-      cairo_move_to(cr, 10, 10), cairo_line_to(cr, 22, 22);
-      cairo_move_to(cr, 22, 10), cairo_line_to(cr, 10, 22);
+      cairo_move_to(cr, 10, 10);
+      cairo_line_to(cr, 22, 22);
+      cairo_move_to(cr, 22, 10);
+      cairo_line_to(cr, 10, 22);
       Rgb(cr, kWhite);
       cairo_stroke(cr);
       break;
@@ -52,10 +54,16 @@ void Draw(cairo_t* cr, int id) {
       Bar(cr, 14, 22, 4, 4, kWhite);
       break;
     case 32515:  // warning: an exclamation mark on a yellow triangle
-      cairo_move_to(cr, 16, 1), cairo_line_to(cr, 31, 29), cairo_line_to(cr, 1, 29), cairo_close_path(cr);
+      cairo_move_to(cr, 16, 1);
+      cairo_line_to(cr, 31, 29);
+      cairo_line_to(cr, 1, 29);
+      cairo_close_path(cr);
       Rgb(cr, kDark);
       cairo_fill(cr);
-      cairo_move_to(cr, 16, 4), cairo_line_to(cr, 28.5, 27.5), cairo_line_to(cr, 3.5, 27.5), cairo_close_path(cr);
+      cairo_move_to(cr, 16, 4);
+      cairo_line_to(cr, 28.5, 27.5);
+      cairo_line_to(cr, 3.5, 27.5);
+      cairo_close_path(cr);
       Rgb(cr, kYellow);
       cairo_fill(cr);
       Bar(cr, 14, 10, 4, 10, kDark);
@@ -67,13 +75,17 @@ void Draw(cairo_t* cr, int id) {
       Bar(cr, 14, 13, 4, 12, kWhite);
       break;
     default:  // 32518, shield: blue and yellow quarters
-      cairo_move_to(cr, 4, 3), cairo_line_to(cr, 28, 3), cairo_line_to(cr, 28, 16);
+      cairo_move_to(cr, 4, 3);
+      cairo_line_to(cr, 28, 3);
+      cairo_line_to(cr, 28, 16);
       cairo_curve_to(cr, 28, 24, 22, 28, 16, 31);
       cairo_curve_to(cr, 10, 28, 4, 24, 4, 16);
       cairo_close_path(cr);
       cairo_clip(cr);
-      Bar(cr, 0, 0, 16, 16, kBlue), Bar(cr, 16, 16, 16, 16, kBlue);
-      Bar(cr, 16, 0, 16, 16, kYellow), Bar(cr, 0, 16, 16, 16, kYellow);
+      Bar(cr, 0, 0, 16, 16, kBlue);
+      Bar(cr, 16, 16, 16, 16, kBlue);
+      Bar(cr, 16, 0, 16, 16, kYellow);
+      Bar(cr, 0, 16, 16, 16, kYellow);
       break;
   }
 }

@@ -57,7 +57,9 @@ void Pixels::Write(int x, int y, uint32_t px) {
   const int bits = dib->header.biBitCount;
   if (bits == 24 || bits == 32) {
     uint8_t* p = row + size_t(x) * size_t(bits / 8);
-    p[0] = uint8_t(px), p[1] = uint8_t(px >> 8), p[2] = uint8_t(px >> 16);
+    p[0] = uint8_t(px);
+    p[1] = uint8_t(px >> 8);
+    p[2] = uint8_t(px >> 16);
     return;
   }
   unsigned best = 0;

@@ -77,8 +77,14 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     old_client = w->client;
     was_visible = (w->style & WS_VISIBLE) != 0;
     top_level = w->parent == state.desktop;
-    if (uFlags & SWP_NOMOVE) pos.x = old_rect.left, pos.y = old_rect.top;
-    if (uFlags & SWP_NOSIZE) pos.cx = old_rect.right - old_rect.left, pos.cy = old_rect.bottom - old_rect.top;
+    if (uFlags & SWP_NOMOVE) {
+      pos.x = old_rect.left;
+      pos.y = old_rect.top;
+    }
+    if (uFlags & SWP_NOSIZE) {
+      pos.cx = old_rect.right - old_rect.left;
+      pos.cy = old_rect.bottom - old_rect.top;
+    }
   }
   if (!(uFlags & SWP_NOSENDCHANGING)) SendMessageW(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
 

@@ -32,13 +32,17 @@ std::optional<std::u16string> Utf16Of(std::string_view text) {
     uint32_t cp = 0;
     size_t n = 0;
     if (c < 0x80) {
-      cp = c, n = 1;
+      cp = c;
+      n = 1;
     } else if (c >= 0xC2 && c <= 0xDF) {
-      cp = c & 0x1F, n = 2;
+      cp = c & 0x1F;
+      n = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
-      cp = c & 0x0F, n = 3;
+      cp = c & 0x0F;
+      n = 3;
     } else if (c >= 0xF0 && c <= 0xF4) {
-      cp = c & 0x07, n = 4;
+      cp = c & 0x07;
+      n = 4;
     } else {
       return std::nullopt;
     }
@@ -198,11 +202,14 @@ class StatementParser {
       PathElement e;
       size_t points = 0;
       if (op == "M") {
-        e.kind = PathElement::kMoveTo, points = 1;
+        e.kind = PathElement::kMoveTo;
+        points = 1;
       } else if (op == "L") {
-        e.kind = PathElement::kLineTo, points = 1;
+        e.kind = PathElement::kLineTo;
+        points = 1;
       } else if (op == "C") {
-        e.kind = PathElement::kBezierTo, points = 3;
+        e.kind = PathElement::kBezierTo;
+        points = 3;
       } else if (op == "Z") {
         e.kind = PathElement::kClose;
       } else {
@@ -378,13 +385,15 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
       const std::string& kind = p.Need(1, "setcopycount, passthrough or a code");
       if (kind == "setcopycount") {
         p.Exactly(3, "escape setcopycount N");
-        e.kind = Escape::kSetCopyCount, e.code = kEscapeSetCopyCount;
+        e.kind = Escape::kSetCopyCount;
+        e.code = kEscapeSetCopyCount;
         const auto copies = static_cast<int32_t>(p.Number(2, 1, 9999, "the number of copies"));
         e.data.resize(4);
         for (int k = 0; k < 4; ++k) e.data[k] = static_cast<uint8_t>(static_cast<uint32_t>(copies) >> (8 * k));
       } else if (kind == "passthrough") {
         p.Exactly(3, "escape passthrough HEX");
-        e.kind = Escape::kPassThrough, e.code = kEscapePassThrough;
+        e.kind = Escape::kPassThrough;
+        e.code = kEscapePassThrough;
         e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the pass-through data");
         if (e.data.empty()) p.Throw("the pass-through data is empty");
       } else {
@@ -422,7 +431,10 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
           {"dashdotdot", PenStyle::kDashDotDot}, {"null", PenStyle::kNull}};
       bool known = false;
       for (const auto& [word, style] : kStyles)
-        if (p.At(2) == word) pen.style = style, known = true;
+        if (p.At(2) == word) {
+          pen.style = style;
+          known = true;
+        }
       if (!known) p.Throw("a pen's style is solid, dash, dot, dashdot, dashdotdot or null, not \"" + p.At(2) + "\"");
       pen.colour = p.ColourAt(3, "the pen's colour");
       add(pen);
@@ -442,7 +454,10 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
             {"cross", HatchStyle::kCross}, {"diagcross", HatchStyle::kDiagonalCross}};
         bool known = false;
         for (const auto& [word, hatch] : kHatches)
-          if (p.At(2) == word) brush.hatch = hatch, known = true;
+          if (p.At(2) == word) {
+            brush.hatch = hatch;
+            known = true;
+          }
         if (!known)
           p.Throw("a hatch is horizontal, vertical, fdiagonal, bdiagonal, cross or diagcross, not \"" + p.At(2) +
                   "\"");

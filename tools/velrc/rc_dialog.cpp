@@ -51,9 +51,15 @@ std::vector<std::string> Arguments(std::string_view rest) {
 
 std::optional<int64_t> Number(std::string_view w) {
   bool negative = false;
-  if (!w.empty() && w[0] == '-') negative = true, w.remove_prefix(1);
+  if (!w.empty() && w[0] == '-') {
+    negative = true;
+    w.remove_prefix(1);
+  }
   int base = 10;
-  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) base = 16, w.remove_prefix(2);
+  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+    base = 16;
+    w.remove_prefix(2);
+  }
   if (w.empty()) return std::nullopt;
   int64_t v = 0;
   for (char c : w) {
@@ -87,7 +93,10 @@ uint32_t Style(const std::string& expression, uint32_t start) {
     if (bar == std::string_view::npos) bar = e.size();
     std::string term = Trim(e.substr(i, bar - i));
     bool negate = false;
-    if (term.rfind("NOT ", 0) == 0) negate = true, term = Trim(std::string_view(term).substr(4));
+    if (term.rfind("NOT ", 0) == 0) {
+      negate = true;
+      term = Trim(std::string_view(term).substr(4));
+    }
     if (term.empty()) throw Failure("bad style: " + expression);
     const uint32_t v = uint32_t(Value(term));
     style = negate ? style & ~v : style | v;
@@ -117,13 +126,22 @@ std::u16string Text(const std::string& word) {
 
 struct Writer {
   std::vector<uint8_t> out;
-  void U16(uint32_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); }
-  void U32(uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
+  void U16(uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+  }
+  void U32(uint32_t v) {
+    U16(v & 0xFFFF);
+    U16(v >> 16);
+  }
   void Text(const std::u16string& s) {
     for (char16_t c : s) U16(c);
     U16(0);
   }
-  void Ordinal(uint16_t id) { U16(0xFFFF), U16(id); }
+  void Ordinal(uint16_t id) {
+    U16(0xFFFF);
+    U16(id);
+  }
   void Align() {
     while (out.size() % 4) out.push_back(0);
   }
@@ -176,7 +194,9 @@ constexpr Kind kKinds[] = {
 };
 
 void Place(Item& item, const std::vector<std::string>& a, size_t at) {
-  item.x = Coordinate(a[at]), item.y = Coordinate(a[at + 1]), item.cx = Coordinate(a[at + 2]),
+  item.x = Coordinate(a[at]);
+  item.y = Coordinate(a[at + 1]);
+  item.cx = Coordinate(a[at + 2]);
   item.cy = Coordinate(a[at + 3]);
 }
 
@@ -211,8 +231,12 @@ Item Control(const std::string& keyword, const std::vector<std::string>& a) {
     }
     item.id = uint32_t(Value(a[1]));
     item.class_atom = 0x82;
-    item.x = Coordinate(a[2]), item.y = Coordinate(a[3]);
-    if (a.size() >= 6) item.cx = Coordinate(a[4]), item.cy = Coordinate(a[5]);
+    item.x = Coordinate(a[2]);
+    item.y = Coordinate(a[3]);
+    if (a.size() >= 6) {
+      item.cx = Coordinate(a[4]);
+      item.cy = Coordinate(a[5]);
+    }
     item.style = a.size() >= 7 ? Style(a[6], kChild | SS_ICON) : kChild | SS_ICON;
     if (a.size() == 8) item.ex_style = Style(a[7], 0);
     return item;
@@ -307,20 +331,29 @@ std::vector<uint8_t> CompileDialogEx(const std::vector<std::string_view>& raw, s
     if (has_font) style |= DS_SETFONT;
     at = 0;
     Writer w;
-    w.U16(1), w.U16(0xFFFF), w.U32(help), w.U32(ex_style), w.U32(style), w.U16(uint32_t(items.size()));
+    w.U16(1);
+    w.U16(0xFFFF);
+    w.U32(help);
+    w.U32(ex_style);
+    w.U32(style);
+    w.U16(uint32_t(items.size()));
     for (int16_t v : {Coordinate(place[0]), Coordinate(place[1]), Coordinate(place[2]), Coordinate(place[3])})
       w.U16(uint16_t(v));
     w.U16(0);  // no menu
     w.U16(0);  // the dialog class
     w.Text(caption);
     if (style & DS_SETFONT) {
-      w.U16(points), w.U16(weight);
-      w.out.push_back(italic), w.out.push_back(charset);
+      w.U16(points);
+      w.U16(weight);
+      w.out.push_back(italic);
+      w.out.push_back(charset);
       w.Text(face);
     }
     for (const Item& item : items) {
       w.Align();
-      w.U32(0), w.U32(item.ex_style), w.U32(item.style);
+      w.U32(0);
+      w.U32(item.ex_style);
+      w.U32(item.style);
       for (int16_t v : {item.x, item.y, item.cx, item.cy}) w.U16(uint16_t(v));
       w.U32(item.id);
       if (item.class_atom)

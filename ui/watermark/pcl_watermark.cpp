@@ -138,10 +138,19 @@ uint32_t LayoutPlacements(const PclWatermarkContext& wm, float pageWidth, float 
     const float sa = std::sin(a), ca = std::cos(a);
     bx = bw * ca + bh * sa;
     by = bw * sa + bh * ca;
-    if (angle <= 90) layout->originX = 0, layout->originY = bw * sa;
-    else if (angle <= 180) layout->originX = bw * ca, layout->originY = by;
-    else if (angle <= 270) layout->originX = bx, layout->originY = bh * ca;
-    else layout->originX = bh * sa, layout->originY = 0;
+    if (angle <= 90) {
+      layout->originX = 0;
+      layout->originY = bw * sa;
+    } else if (angle <= 180) {
+      layout->originX = bw * ca;
+      layout->originY = by;
+    } else if (angle <= 270) {
+      layout->originX = bx;
+      layout->originY = bh * ca;
+    } else {
+      layout->originX = bh * sa;
+      layout->originY = 0;
+    }
   }
   if (position != 0) {
     float u = 0, v = 0;
@@ -290,7 +299,10 @@ bool DrawTextOnPage(const PclWatermarkContext& wm, HDC hdc, const PageInfoAnswer
     POINT points[4];
     const int n = GetBorderShapePoints(layout, border, bw, bh, pw, i, points);
     if (position == 0)
-      for (int k = 0; k < n; ++k) points[k].x -= dx, points[k].y -= dy;
+      for (int k = 0; k < n; ++k) {
+    points[k].x -= dx;
+    points[k].y -= dy;
+  }
     if (n == 4) Polygon(hdc, points, 4);
     else if (n == 2) Ellipse(hdc, points[0].x, points[0].y, points[1].x, points[1].y);
   }

@@ -48,7 +48,10 @@ void Resample(std::size_t n, const Value& value, std::span<uint16_t> out) {
     const double position = double(i) * double(n - 1) / double(last);
     std::size_t k = static_cast<std::size_t>(position);
     double x = position - double(k);
-    if (k >= n - 1) k = n - 2, x = 1.0;
+    if (k >= n - 1) {
+      k = n - 2;
+      x = 1.0;
+    }
     const double v = (value(k) / 256.0 * (1 - x) + value(k + 1) / 256.0 * x) * 256.0;
     out[i] = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
   }
@@ -138,9 +141,13 @@ bool BuildGridFromLut(ColorTransform* transform, std::span<const uint8_t> tag, b
         if (lab) {
           LabToXyz(u[0] / 652.8, u[1] / 256 - 128, u[2] / 256 - 128, &X, &Y, &Z);
         } else {
-          X = u[0] / 32768.0, Y = u[1] / 32768.0, Z = u[2] / 32768.0;
+          X = u[0] / 32768.0;
+          Y = u[1] / 32768.0;
+          Z = u[2] / 32768.0;
         }
-        X *= white[0] / 0.9642, Y *= white[1], Z *= white[2] / 0.8249;
+        X *= white[0] / 0.9642;
+        Y *= white[1];
+        Z *= white[2] / 0.8249;
         uint16_t* node = grid + ((i * 289 + j * 17 + k) * 3);
         for (int ch = 0; ch < 3; ++ch) {
           const double v = 65535.0 * (output[ch][0] * X + output[ch][1] * Y + output[ch][2] * Z);

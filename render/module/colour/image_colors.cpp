@@ -87,9 +87,13 @@ int ConvertImageColors(DEVDATA*, ColorConversion* object, const uint8_t* pixelsI
   uint8_t* out = nullptr;
   std::size_t count = 0;
   if (colourFormat == 4 && bits == 24) {
-    in = pixelsIn, out = pixelsOut, count = std::size_t(width) * height;
+    in = pixelsIn;
+    out = pixelsOut;
+    count = std::size_t(width) * height;
   } else if (colourFormat == 11 && (bits == 1 || bits == 4 || bits == 8)) {
-    in = paletteIn, out = paletteOut, count = entries;
+    in = paletteIn;
+    out = paletteOut;
+    count = entries;
     if (blackAndWhite) object->imageSteps |= kStepBlackOnly;
   } else {
     return -1;

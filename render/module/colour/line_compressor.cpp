@@ -153,7 +153,10 @@ bool EncodeRow(LineCompressor* c) {
     int32_t best = 0, position = 0;
     for (int32_t p = 1; p <= 5; ++p) {
       const int32_t n = RunLength(c, c->order[size_t(p - 1)], x);
-      if (n > best) best = n, position = p;
+      if (n > best) {
+        best = n;
+        position = p;
+      }
     }
     if (best == 0) {
       if (!WriteLiteral(c, x)) return false;

@@ -48,8 +48,14 @@ struct SourceArea {
 // the surface's edge.
 SourceArea ClampSource(SURFOBJ* source, POINTL point, SIZEL size) {
   SourceArea area{point, static_cast<int>(size.cx), static_cast<int>(size.cy)};
-  if (area.point.x < 0) area.width += area.point.x, area.point.x = 0;
-  if (area.point.y < 0) area.height += area.point.y, area.point.y = 0;
+  if (area.point.x < 0) {
+    area.width += area.point.x;
+    area.point.x = 0;
+  }
+  if (area.point.y < 0) {
+    area.height += area.point.y;
+    area.point.y = 0;
+  }
   area.width = std::min<LONG>(area.width, source->sizlBitmap.cx - area.point.x);
   area.height = std::min<LONG>(area.height, source->sizlBitmap.cy - area.point.y);
   return area;

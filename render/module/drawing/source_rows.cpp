@@ -116,12 +116,16 @@ void TranslateRowToRgb(const uint8_t* in, uint8_t* out, int width, int bits, uin
     uint8_t* o = out + 3 * i;
     if ((classFlags & kRowSwap) && step >= 3) {
       const uint8_t* p = in + step * i;
-      o[0] = p[2], o[1] = p[1], o[2] = p[0];
+      o[0] = p[2];
+      o[1] = p[1];
+      o[2] = p[0];
     } else if ((classFlags & kRowDirect32) && bits == 32) {
       std::memcpy(o, in + 4 * i, 3);
     } else {
       const ULONG v = XLATEOBJ_iXlate(translation, WidePixel(in, i, bits));
-      o[0] = static_cast<uint8_t>(v), o[1] = static_cast<uint8_t>(v >> 8), o[2] = static_cast<uint8_t>(v >> 16);
+      o[0] = static_cast<uint8_t>(v);
+      o[1] = static_cast<uint8_t>(v >> 8);
+      o[2] = static_cast<uint8_t>(v >> 16);
     }
   }
 }

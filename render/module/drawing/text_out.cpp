@@ -109,10 +109,14 @@ BOOL TranslateTextColour(DEVDATA* devdata, uint32_t colour, uint8_t* space, uint
   if (result < 0) return FALSE;
   if (result == 1) {
     *space = kSpaceRgb;
-    bytes[0] = out[2], bytes[1] = out[1], bytes[2] = out[0];
+    bytes[0] = out[2];
+    bytes[1] = out[1];
+    bytes[2] = out[0];
   } else {
     *space = kSpaceGrey;
-    bytes[0] = out[0], bytes[1] = 0, bytes[2] = 0;
+    bytes[0] = out[0];
+    bytes[1] = 0;
+    bytes[2] = 0;
   }
   return TRUE;
 }

@@ -211,25 +211,31 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
   if (Setting(devdata, 270) != 1) {
     switch (Setting(devdata, 293)) {
       case 1:
-        b = 13, c = 14;
+        b = 13;
+        c = 14;
         break;
       case 2:
         switch (Setting(devdata, 390)) {
           case 1:
           case 4:
-            b = 5, c = 6;
+            b = 5;
+            c = 6;
             break;
           case 2:
-            b = 3, c = 4;
+            b = 3;
+            c = 4;
             break;
           case 6:
-            b = 7, c = 8;
+            b = 7;
+            c = 8;
             break;
           case 9:
-            b = 9, c = 10;
+            b = 9;
+            c = 10;
             break;
           default:
-            b = 1, c = 2;
+            b = 1;
+            c = 2;
         }
         break;
       case 3: {

@@ -62,7 +62,7 @@ std::vector<BYTE> BuildTrueTypeFontHeader(const TrueTypeTableList& list, uint16_
       withMetrics ? std::span<const uint32_t>(kWithMetrics) : std::span<const uint32_t>(kWithoutMetrics);
   const uint16_t numTables = uint16_t(set.size());
   uint16_t power = 1, log2 = 0;
-  while (power * 2 <= numTables) power = uint16_t(power * 2), ++log2;
+  for (; power * 2 <= numTables; ++log2) power = uint16_t(power * 2);
 
   std::vector<BYTE> out = Descriptor(symbolSet, kTechnologyTrueType, characters);
   out.push_back('G');

@@ -28,10 +28,16 @@ class RecordReader {
 
   // A zero-ended text from at; its terminator must lie inside the record.
   std::string Text(uint64_t at, uint64_t* end) {
-    if (!ok_ || at >= record_.size()) return Fail(), std::string();
+    if (!ok_ || at >= record_.size()) {
+      Fail();
+      return std::string();
+    }
     const auto begin = record_.begin() + static_cast<std::ptrdiff_t>(at);
     const auto zero = std::find(begin, record_.end(), uint8_t{0});
-    if (zero == record_.end()) return Fail(), std::string();
+    if (zero == record_.end()) {
+      Fail();
+      return std::string();
+    }
     *end = static_cast<uint64_t>(zero - record_.begin()) + 1;
     return std::string(begin, zero);
   }
