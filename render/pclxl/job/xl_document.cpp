@@ -39,20 +39,6 @@ constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
-FormGeometry FormOf(const PaperRecord& paper) {
-  FormGeometry form;
-  form.paperCode = paper.sizeRecord != nullptr ? paper.sizeRecord->id : 0;
-  form.width = paper.width;
-  form.height = paper.height;
-  form.printableLeft = paper.left;
-  form.printableTop = paper.top;
-  form.printableRight = paper.right;
-  form.printableBottom = paper.bottom;
-  form.landscape = static_cast<int32_t>(paper.landscape);
-  form.customForm = form.paperCode == kCustomPaperId ? 1 : 0;
-  return form;
-}
-
 // Whether the settings ask for another page layout (pages a sheet, poster
 // or booklet) than the job started with: a reset during the document.
 bool PageLayoutChanged(XlDevData* dev) {
@@ -130,8 +116,8 @@ int SetUpJobPage(XlDevData* dev) {
   int64_t resolution = 0;
   ReadSettingNumber(dev, 20, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
-  if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
-  ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
+  if (ReadCurrentPaper(dev, FormOfPaper(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
+  ReadPaperRecord(FormOfPaper(dev->outputPaper), nullptr, &layout.outputPaper);
   if (ReadPageLayout(dev, &layout) != 0) ok = false;
   dev->xlJob.bindingDirection = BindingDirection(dev);
   JobPageState& job = dev->jobPage;
@@ -174,9 +160,9 @@ int ApplyPageGeometry(XlDevData* dev) {
   // The reset's paper and orientation hold from this page on.
   PageLayout& layout = dev->pageLayout;
   int customForm = 0;
-  if (ReadCurrentPaper(dev, FormOf(dev->documentPaper), nullptr, &layout, &customForm) != 0) return -1;
+  if (ReadCurrentPaper(dev, FormOfPaper(dev->documentPaper), nullptr, &layout, &customForm) != 0) return -1;
   if (customForm && dev->jobSettings.customPaper)
-    ReadPaperRecord(FormOf(dev->outputPaper), nullptr, &layout.outputPaper);
+    ReadPaperRecord(FormOfPaper(dev->outputPaper), nullptr, &layout.outputPaper);
   if (!PageLayoutChanged(dev)) return 0;
   // A layout cannot change inside the job: a sheet with pages left on it
   // ends, and the rest of the job prints one page a sheet.
