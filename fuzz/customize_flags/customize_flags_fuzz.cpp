@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "description/customize/customize.h"
 #include "description/driver/printer_data.h"
 #include "fuzz_machine.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/lite/dm_lite_access.h"
-#include "storage/customize/customize.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "description/driver/printer_data.h"
+#include "description/userreg/current_user_reg.h"
 #include "devcaps/devcaps_cache.h"
 #include "fuzz_machine.h"
-#include "storage/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/registry.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "description/userreg/current_user_reg.h"
 #include "fuzz_machine.h"
-#include "storage/userreg/current_user_reg.h"
 #include "velwin/registry.h"
 #include "watermark/font_substitute.h"
 #include "watermark/watermark_userdef.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <thread>
 
+#include "description/userreg/current_user_reg.h"
 #include "model/testing/sample_model.h"
-#include "storage/userreg/current_user_reg.h"
 #include "watermark/watermark_info.h"
 #include "watermark/watermark_list.h"
 

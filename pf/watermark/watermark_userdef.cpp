@@ -7,7 +7,7 @@
 
 #include "description/dxdset/dxd_singleton.h"
 #include "description/text/string_convert.h"
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 #include "velwin/registry.h"
 
 namespace Qvpf {

@@ -2,11 +2,11 @@
 // the job information filled at STARTDOCPOST.
 #include <cstring>
 
+#include "description/customize/customize.h"
 #include "description/preconfig/pre_config_info.h"
 #include "doc_event.h"
 #include "job_owner_helper.h"
 #include "module_state.h"
-#include "storage/customize/customize.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "description/driver/driver_files.h"
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
+#include "description/userreg/current_user_reg.h"
 #include "model/devicemodel/device_model_plugin.h"
 #include "model/services/default_file_folder.h"
-#include "storage/userreg/current_user_reg.h"
 #include "velwin/files.h"
 #include "velwin/module.h"
 

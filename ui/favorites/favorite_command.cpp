@@ -5,10 +5,10 @@
 #include <map>
 
 #include "description/crypt/string_crypt.h"
-#include "description/text/text_helpers.h"
 #include "description/text/string_convert.h"
+#include "description/text/text_helpers.h"
+#include "description/userreg/current_user_reg.h"
 #include "model/datamgr/data_mgr.h"
-#include "storage/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {

@@ -9,8 +9,8 @@
 
 #include "description/text/string_convert.h"
 #include "description/text/text_helpers.h"
+#include "description/userreg/current_user_reg.h"
 #include "model/testing/sample_model.h"
-#include "storage/userreg/current_user_reg.h"
 
 namespace Qvpf::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "description/text/string_convert.h"
+#include "description/userreg/current_user_reg.h"
 #include "model/datamgr/data_mgr.h"
-#include "storage/userreg/current_user_reg.h"
 
 namespace Qvpf {
 

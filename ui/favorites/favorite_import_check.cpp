@@ -9,6 +9,7 @@
 #include "favorite_command.h"
 #include "favorite_data_cache.h"
 #include "model/datamgr/data_mgr.h"
+#include "model/query/option_checks.h"
 
 namespace Qvpf {
 namespace {

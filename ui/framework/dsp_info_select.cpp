@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "constraint/rule/cst_info.h"
+#include "description/customize/customize.h"
 #include "description/query/model_queries.h"
 #include "dsp_info.h"
-#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

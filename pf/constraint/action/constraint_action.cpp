@@ -6,7 +6,7 @@
 #include "constraint/lock/lock_rules.h"
 #include "constraint/message/numbered.h"
 #include "description/query/model_queries.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/manager/device_model_mgr.h"
-#include "storage/customize/customize.h"
+#include "description/customize/customize.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 

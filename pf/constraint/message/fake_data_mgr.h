@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "constraint/message/message_services.h"
+#include "interface/message_data_mgr.h"
 #include "velwin/win_error.h"
 
 namespace Qvpf::testing {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <set>
 
+#include "description/customize/customize.h"
 #include "description/driver/printer_data.h"
 #include "description/system/platform_queries.h"
 #include "description/text/string_convert.h"
-#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

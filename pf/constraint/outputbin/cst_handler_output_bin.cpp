@@ -5,7 +5,7 @@
 
 #include "description/finishing/finishing_positions.h"
 #include "description/query/model_queries.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {

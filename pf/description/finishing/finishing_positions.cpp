@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "description/paper/paper_helpers.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 namespace {

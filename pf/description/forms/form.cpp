@@ -8,8 +8,8 @@
 #include "description/paper/paper_helpers.h"
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
-#include "model/datamgr/data_mgr.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/data_mgr_interface.h"
+#include "interface/device_model_interface.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/userreg/current_user_reg.h"
 #include "description/forms/form_entry.h"
+#include "description/userreg/current_user_reg.h"
 #include "velwin/forms.h"
 
 namespace Qvpf {

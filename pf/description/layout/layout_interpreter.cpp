@@ -7,7 +7,7 @@
 #include "description/dxd/image/dxd_image.h"
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 

@@ -11,8 +11,8 @@
 #include "description/dxdset/dxd_singleton.h"
 #include "description/resource/resource_handler.h"
 #include "description/text/string_convert.h"
-#include "model/datamgr/data_mgr.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/data_mgr_interface.h"
+#include "interface/device_model_interface.h"
 #include "velwin/locale.h"
 #include "velwin/msgbox.h"
 

@@ -5,7 +5,7 @@
 #include "description/driver/driver_files.h"
 #include "description/file/qv_file.h"
 #include "description/text/string_convert.h"
-#include "model/datamgr/data_mgr.h"
+#include "interface/data_mgr_interface.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
 

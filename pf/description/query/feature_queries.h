@@ -23,16 +23,10 @@ void ApplyOptionPairs(IDataMgr* data, DWORD size, const char* buffer);
 // The model number of "*ModelID:" without its low four bits; 0 when absent.
 WORD GetModelId(CDeviceDescription_PlugIn* description);
 bool IsDeviceTypeInGroup(WORD deviceType);
-// Whether the rules give the option the code that forbids it outright.
-bool IsOptionForbidden(IDataMgr* data, const std::string& feature, const std::string& option);
-bool IsCurrentOptionForbidden(IDataMgr* data, const std::string& feature);
 bool IsCurrentOptionListed(IDataMgr* data, const std::string& feature);
 // Every feature of the layout group and of the groups under it back to its
 // default option.
 bool ResetFeaturesToDefault(IDataMgr* data, const std::string& group);
-// Whether a control may offer the option of a customized driver without
-// moving a feature away from the option it is locked to.
-bool CanSelectOptionUnderCustomization(IDataMgr* data, const std::string& feature, const std::string& option);
 // Cuts the first application prefix of "ExePrefixInfo" from a document name
 // when "RemoveAppNamefromDocName" is on.
 void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* documentName);

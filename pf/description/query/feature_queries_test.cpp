@@ -1,5 +1,6 @@
 // The query helpers over settings given as tables.
 #include "description/query/feature_queries.h"
+#include "model/query/option_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "description/query/model_queries.h"
 
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
 
 namespace Qvpf {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/datamgr/data_mgr.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/data_mgr_interface.h"
+#include "interface/device_model_interface.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"
 

@@ -7,10 +7,10 @@
 
 #include "description/driver/printer_data.h"
 #include "description/preconfig/pre_config_info.h"
+#include "description/userreg/current_user_reg.h"
+#include "model/computed/computed_features.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/services/paper_info.h"
-#include "model/computed/computed_features.h"
-#include "storage/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {

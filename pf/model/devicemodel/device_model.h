@@ -9,6 +9,7 @@
 
 #include "description/dxd/lookup/dd_attribute.h"
 #include "description/dxd/lookup/device_description.h"
+#include "interface/device_model_interface.h"
 #include "velwin/devmode.h"
 #include "velwin/win_error.h"
 #include "velwin/win_types.h"
@@ -17,25 +18,6 @@ struct IPrintCoreHelperPS;
 struct IPrintCoreHelperUni;
 
 namespace Qvpf {
-
-// Attribute data types of the core driver.
-enum : DWORD {
-  kAttrBool = 1,
-  kAttrDword = 4,
-  kAttrText = 5,
-  kAttrWide = 6,
-  kAttrBinary = 7,
-  kAttrSize = 8,
-  kAttrRect = 9,
-};
-
-// The core driver's feature/option pair.
-struct FeatureOptionPair {
-  const char* pszFeature;
-  const char* pszOption;
-};
-
-using OptionList = const char* const*;
 
 class CDeviceModel {
  public:

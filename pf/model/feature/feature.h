@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "description/customize/customize.h"
 #include "model/devicemodel/device_model.h"
-#include "storage/customize/customize.h"
 
 namespace Qvpf {
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "description/customize/customize.h"
 #include "description/driver/printer_data.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/device_model_public.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/manager/device_model_mgr.h"
-#include "storage/customize/customize.h"
 
 namespace Qvpf {
 namespace {

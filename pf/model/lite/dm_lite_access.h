@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "description/dxd/lookup/device_description.h"
+#include "interface/feature_attribute_source.h"
 #include "storage/devmode/feature_layout.h"
 #include "storage/devmode/feature_on_devmode.h"
 #include "storage/devmode/private_devmode.h"
@@ -22,7 +23,7 @@ namespace Qvpf {
 
 class CDeviceModel_public;
 
-class CDMLiteAccess {
+class CDMLiteAccess : public IFeatureAttributeSource {
  public:
   // One feature of a list: its layout entry, keyword and, for the devmode
   // list, the accessor of its value.
@@ -41,7 +42,7 @@ class CDMLiteAccess {
                 void* privateDevmode, IPrintCoreHelper* helper, DWORD coreKind = kCoreUnidrv);
   CDMLiteAccess(const CDMLiteAccess&) = delete;
   CDMLiteAccess& operator=(const CDMLiteAccess&) = delete;
-  virtual ~CDMLiteAccess();
+  ~CDMLiteAccess() override;
 
   virtual bool LoadFeatureLayout(bool withExternalPrinterData);
   virtual HRESULT GetOptionInt(const char* feature, int* out);
@@ -49,7 +50,7 @@ class CDMLiteAccess {
   virtual HRESULT SetValue(const char* feature, int value);
   virtual HRESULT SetOption(const char* feature, const char* option);
   virtual HRESULT EnumOptions(const char* feature, std::vector<std::string>* options);
-  virtual HRESULT GetFeatureAttribute(const char* feature, const char* keyword, std::vector<std::string>* values);
+  HRESULT GetFeatureAttribute(const char* feature, const char* keyword, std::vector<std::string>* values) override;
   virtual HRESULT GetOptionAttribute(const char* feature, const char* option, const char* keyword,
                                      std::vector<std::string>* values);
   virtual HRESULT GetGlobalAttribute(const char* keyword, std::string* value);

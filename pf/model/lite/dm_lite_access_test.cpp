@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "description/customize/customize.h"
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
 #include "description/fdcache/feature_cache_value.h"
 #include "model/manager/device_model_mgr.h"
-#include "storage/customize/customize.h"
 #include "model/testing/model_test_util.h"
 #include "storage/devmode/feature_layout.h"
 #include "storage/devmode/feature_on_devmode.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "constraint/handler/cst_handler.h"
+#include "description/customize/customize.h"
 #include "description/driver/driver_files.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/feature/feature.h"
-#include "storage/customize/customize.h"
 #include "storage/settings/operation_kind.h"
 #include "storage/userreg/printer_user_keys.h"
 

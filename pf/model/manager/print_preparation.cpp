@@ -12,6 +12,7 @@
 #include "description/query/feature_queries.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/query/option_checks.h"
 #include "storage/settings/operation_kind.h"
 
 namespace Qvpf {

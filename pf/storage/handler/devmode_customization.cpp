@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "description/customize/customize.h"
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/lite/dm_lite_access.h"
 #include "model/manager/device_model_mgr.h"
-#include "storage/customize/customize.h"
 #include "storage/handler/devmode_handler.h"
 #include "storage/modify/modify_devmode.h"
 

@@ -4,7 +4,7 @@
 #include "description/fdcache/feature_cache_value.h"
 #include "description/query/feature_queries.h"
 #include "description/text/string_convert.h"
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/spooler.h"
 

@@ -5,7 +5,7 @@
 #include "description/driver/printer_data.h"
 #include "description/dxdset/dxd_singleton.h"
 #include "description/text/string_convert.h"
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 #include "storage/userreg/favorite_reg_info.h"
 #include "velwin/last_error.h"
 #include "velwin/registry.h"

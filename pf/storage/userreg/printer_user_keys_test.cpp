@@ -4,7 +4,7 @@
 
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 #include "storage/userreg/favorite_reg_info.h"
 #include "velwin/registry.h"
 #include "velwin/sysroot.h"

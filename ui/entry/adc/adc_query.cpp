@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "adc_back_ends.h"
-#include "bare_file_name.h"
 #include "adc_information_control.h"
-#include "printer_record.h"
+#include "bare_file_name.h"
 #include "constraint/message/numbered.h"
 #include "constraint/rule/cst_info.h"
+#include "description/customize/customize.h"
 #include "description/query/feature_queries.h"
 #include "description/text/string_convert.h"
-#include "storage/customize/customize.h"
+#include "printer_record.h"
 #include "velwin/spooler.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"

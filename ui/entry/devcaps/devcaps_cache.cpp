@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "description/driver/printer_data.h"
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/registry.h"
 #include "velwin/spooler.h"

@@ -9,8 +9,8 @@
 
 #include "description/driver/driver_test_support.h"
 #include "description/driver/printer_data.h"
+#include "description/userreg/current_user_reg.h"
 #include "devcaps/devcaps_cache.h"
-#include "storage/userreg/current_user_reg.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/forms.h"
 #include "velwin/registry.h"

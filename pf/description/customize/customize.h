@@ -1,14 +1,14 @@
 #pragma once
 // Customization of features as the settings storage reads it: the flags of
 // "*CustomizeFlag:" and a short-lived view over one device-model manager or
-// one lite devmode access.
+// one source of feature attributes (the lite devmode access).
 #include <cstdint>
 #include <string>
 
 namespace Qvpf {
 
 class IDeviceModelMgr;
-class CDMLiteAccess;
+class IFeatureAttributeSource;
 
 class CCustomizeState {
  public:
@@ -23,7 +23,7 @@ class CCustomizeState {
 class CCustomizeInfo {
  public:
   explicit CCustomizeInfo(IDeviceModelMgr* manager) : manager_(manager) {}
-  explicit CCustomizeInfo(CDMLiteAccess* lite) : lite_(lite) {}
+  explicit CCustomizeInfo(IFeatureAttributeSource* lite) : lite_(lite) {}
   virtual ~CCustomizeInfo() = default;
 
   bool IsLocked(const char* feature);
@@ -42,7 +42,7 @@ class CCustomizeInfo {
   bool FirstValue(const char* feature, const char* attribute, std::string* out);
 
   IDeviceModelMgr* manager_ = nullptr;  // not owned
-  CDMLiteAccess* lite_ = nullptr;       // not owned
+  IFeatureAttributeSource* lite_ = nullptr;  // not owned
 };
 
 }  // namespace Qvpf

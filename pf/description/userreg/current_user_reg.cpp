@@ -1,4 +1,4 @@
-#include "storage/userreg/current_user_reg.h"
+#include "description/userreg/current_user_reg.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Customization read over the sample model with a distributor's locks.
-#include "storage/customize/customize.h"
+#include "description/customize/customize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "storage/customize/customize.h"
+#include "description/customize/customize.h"
 
 #include <cstring>
 #include <vector>
 
-#include "model/lite/dm_lite_access.h"
-#include "model/manager/device_model_mgr.h"
+#include "interface/device_model_interface.h"
+#include "interface/feature_attribute_source.h"
 
 namespace Qvpf {
 
