@@ -20,6 +20,9 @@ if(VEL_FUZZ)
   # Libraries get coverage instrumentation; only fuzz targets get the engine.
   add_compile_options(-g -O1 -fno-omit-frame-pointer
                       -fsanitize=fuzzer-no-link,address,undefined)
+  # A comma operator hides a second statement (a reset, an assignment) in
+  # what reads as one; GCC has no such warning, so clang's build keeps them out.
+  add_compile_options(-Werror=comma)
   add_link_options(-fsanitize=address,undefined)
 elseif(VEL_SANITIZE)
   # -Og: the optimisations that keep code debuggable, at about 0.8 of -O1's

@@ -79,7 +79,10 @@ IMG_Command* Make(Reader& in, velgfx::testing::RopHeap& heap) {
       for (auto& v : lines) v = in.byte();
       for (auto& v : columns) v = in.byte();
       for (auto& v : heights) v = in.number();
-      for (size_t i = 0; i < points.size(); ++i) xs[i] = points[i].x, ws[i] = points[i].y;
+      for (size_t i = 0; i < points.size(); ++i) {
+        xs[i] = points[i].x;
+        ws[i] = points[i].y;
+      }
       const IMG_RectangleSetArgs set{count, blocks, in.number(), lines.data(), columns.data(), heights.data(),
                                      xs.data(), ws.data(), 0};
       return IMG_Command_DrawRectangleSet_Create(job, &set);

@@ -32,7 +32,10 @@ struct Image {
     d.depth = depths[shape >> 4 & 7];
     d.width = like ? like->d.width : in.byte() % 48;
     d.height = like ? like->d.height : in.byte() % 24;
-    if (shape >> 7) d.depth = 1, d.colorSpace = 2 + (in.byte() & 1);
+    if (shape >> 7) {
+      d.depth = 1;
+      d.colorSpace = 2 + (in.byte() & 1);
+    }
     pixels.resize(size_t(in.byte()) * 4);
     for (auto& b : pixels) b = in.byte();
     d.data = pixels.data();

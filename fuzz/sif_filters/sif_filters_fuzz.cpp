@@ -102,8 +102,10 @@ void MakeResource(Input& in, const Filter& f, bool missing) {
     // A screen: cell width and height up to 40 (0 allowed), any shift.
     const int32_t w = in.Next() % 41, h = in.Next() % 41, s = in.Next16();
     g_resource.resize(12 + size_t(w) * size_t(h));
-    g_resource[0] = uint8_t(w), g_resource[2] = uint8_t(h);
-    g_resource[4] = uint8_t(s), g_resource[5] = uint8_t(s >> 8);
+    g_resource[0] = uint8_t(w);
+    g_resource[2] = uint8_t(h);
+    g_resource[4] = uint8_t(s);
+    g_resource[5] = uint8_t(s >> 8);
     for (size_t i = 12; i < g_resource.size(); ++i) g_resource[i] = in.Next();
     return;
   }

@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+#include "pxl_why.h"
+
 namespace pxl_testing {
 
 bool UnpackBits(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>* out, std::string* why) {
@@ -13,14 +15,14 @@ bool UnpackBits(std::span<const uint8_t> in, size_t limit, std::vector<uint8_t>*
     const int control = int8_t(in[i++]);
     if (control >= 0) {
       const size_t n = size_t(control) + 1;
-      if (in.size() - i < n) return *why = "run-length data ends inside a literal run", false;
-      if (out->size() + n > limit) return *why = "run-length data decodes to more bytes than the block holds", false;
+      if (in.size() - i < n) return Refuse(why, "run-length data ends inside a literal run");
+      if (out->size() + n > limit) return Refuse(why, "run-length data decodes to more bytes than the block holds");
       out->insert(out->end(), in.begin() + ptrdiff_t(i), in.begin() + ptrdiff_t(i + n));
       i += n;
     } else if (control != -128) {
       const size_t n = size_t(1 - control);
-      if (i >= in.size()) return *why = "run-length data ends inside a repeat run", false;
-      if (out->size() + n > limit) return *why = "run-length data decodes to more bytes than the block holds", false;
+      if (i >= in.size()) return Refuse(why, "run-length data ends inside a repeat run");
+      if (out->size() + n > limit) return Refuse(why, "run-length data decodes to more bytes than the block holds");
       out->insert(out->end(), n, in[i++]);
     }
     // -128 is a no-operation in PackBits.
@@ -33,10 +35,10 @@ bool DeltaRowDecode(std::span<const uint8_t> in, size_t row_bytes, size_t rows, 
   seed->resize(row_bytes, 0);
   size_t at = 0;
   for (size_t row = 0; row < rows; ++row) {
-    if (in.size() - at < 2) return *why = "delta-row data ends before a row's byte count", false;
+    if (in.size() - at < 2) return Refuse(why, "delta-row data ends before a row's byte count");
     const size_t count = size_t(in[at]) | size_t(in[at + 1]) << 8;
     at += 2;
-    if (in.size() - at < count) return *why = "delta-row data ends inside a row", false;
+    if (in.size() - at < count) return Refuse(why, "delta-row data ends inside a row");
     const std::span<const uint8_t> cmds = in.subspan(at, count);
     at += count;
     size_t k = 0, pos = 0;
@@ -47,14 +49,14 @@ bool DeltaRowDecode(std::span<const uint8_t> in, size_t row_bytes, size_t rows, 
       if (offset == 31) {
         uint8_t more = 0;
         do {
-          if (k >= cmds.size()) return *why = "a delta-row offset runs past its row's commands", false;
+          if (k >= cmds.size()) return Refuse(why, "a delta-row offset runs past its row's commands");
           more = cmds[k++];
           offset += more;
         } while (more == 255);
       }
       pos += offset;
-      if (pos + replace > row_bytes) return *why = "a delta-row command replaces bytes past the row's end", false;
-      if (cmds.size() - k < replace) return *why = "a delta-row command's bytes run past its row", false;
+      if (pos + replace > row_bytes) return Refuse(why, "a delta-row command replaces bytes past the row's end");
+      if (cmds.size() - k < replace) return Refuse(why, "a delta-row command's bytes run past its row");
       for (size_t j = 0; j < replace; ++j) (*seed)[pos + j] = cmds[k + j];
       k += replace;
       pos += replace;
@@ -113,7 +115,7 @@ bool RunDecode(jpeg_decompress_struct* cinfo, JpegError* err, std::span<const ui
 }  // namespace
 
 bool DecodeJpeg(std::span<const uint8_t> in, size_t max_pixels, JpegPicture* out, std::string* why) {
-  if (in.empty()) return *why = "the JPEG data is empty", false;
+  if (in.empty()) return Refuse(why, "the JPEG data is empty");
   jpeg_decompress_struct cinfo{};
   JpegError err{};
   cinfo.err = jpeg_std_error(&err.pub);

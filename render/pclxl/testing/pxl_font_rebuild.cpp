@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "pxl_why.h"
+
 namespace pxl_testing {
 namespace {
 
@@ -40,16 +42,16 @@ bool TrySegments(std::span<const uint8_t> h, int size_bytes, std::vector<HeaderS
 // The tables of the "GT" segment's offset table, "gdir" and unused entries left out.
 bool ReadGlobalTables(std::span<const uint8_t> gt, std::map<uint32_t, std::vector<uint8_t>>* tables,
                       uint32_t* version, std::string* why) {
-  if (gt.size() < 12) return *why = "a GT segment shorter than an offset table", false;
+  if (gt.size() < 12) return Refuse(why, "a GT segment shorter than an offset table");
   *version = Get(gt, 0, 4);
   const size_t count = Get(gt, 4, 2);
-  if (12 + count * 16 > gt.size()) return *why = "a table directory longer than the GT segment", false;
+  if (12 + count * 16 > gt.size()) return Refuse(why, "a table directory longer than the GT segment");
   for (size_t i = 0; i < count; ++i) {
     const size_t e = 12 + i * 16;
     const uint32_t tag = Get(gt, e, 4), offset = Get(gt, e + 8, 4), length = Get(gt, e + 12, 4);
     if (tag == 0 || tag == Tag("gdir")) continue;
     if (offset > gt.size() || length > gt.size() - offset)
-      return *why = "a table outside the GT segment", false;
+      return Refuse(why, "a table outside the GT segment");
     (*tables)[tag].assign(gt.begin() + offset, gt.begin() + offset + length);
   }
   return true;
@@ -70,22 +72,22 @@ bool ReadHeaderSegments(std::span<const uint8_t> header, std::vector<HeaderSegme
 }
 
 bool RebuildTrueTypeFont(const Font& font, std::vector<uint8_t>* sfnt, std::string* why) {
-  if (font.technology != 1) return *why = "not a TrueType font", false;
+  if (font.technology != 1) return Refuse(why, "not a TrueType font");
   std::vector<HeaderSegment> segments;
-  if (!ReadHeaderSegments(font.header, &segments)) return *why = "font header segments do not end with it", false;
+  if (!ReadHeaderSegments(font.header, &segments)) return Refuse(why, "font header segments do not end with it");
   const auto gt = std::find_if(segments.begin(), segments.end(), [](auto& s) { return s.name == 0x4754; });
-  if (gt == segments.end()) return *why = "a TrueType header without a GT segment", false;
+  if (gt == segments.end()) return Refuse(why, "a TrueType header without a GT segment");
   std::map<uint32_t, std::vector<uint8_t>> tables;
   uint32_t version = 0;
   if (!ReadGlobalTables(std::span<const uint8_t>(font.header).subspan(gt->offset, gt->size), &tables, &version, why))
     return false;
   auto& head = tables[Tag("head")];
   auto& maxp = tables[Tag("maxp")];
-  if (head.size() < 54 || maxp.size() < 6) return *why = "a header without head or maxp", false;
+  if (head.size() < 54 || maxp.size() < 6) return Refuse(why, "a header without head or maxp");
   const uint16_t glyphs = uint16_t(Get(maxp, 4, 2));
-  if (glyphs == 0) return *why = "maxp counts no glyphs", false;
+  if (glyphs == 0) return Refuse(why, "maxp counts no glyphs");
   for (const auto& [id, g] : font.outlines)
-    if (id >= glyphs) return *why = "glyph " + std::to_string(id) + " beyond maxp's count", false;
+    if (id >= glyphs) return Refuse(why, "glyph " + std::to_string(id) + " beyond maxp's count");
 
   std::vector<uint8_t> glyf, loca;
   for (uint32_t id = 0; id <= glyphs; ++id) {
@@ -128,7 +130,7 @@ bool RebuildTrueTypeFont(const Font& font, std::vector<uint8_t>* sfnt, std::stri
 
   const uint16_t count = uint16_t(tables.size());
   uint16_t power = 1, log2 = 0;
-  while (power * 2 <= count) power = uint16_t(power * 2), ++log2;
+  for (; power * 2 <= count; ++log2) power = uint16_t(power * 2);
   std::vector<uint8_t>& out = *sfnt;
   out.clear();
   Put(out, version == Tag("true") ? version : 0x00010000, 4);

@@ -5,6 +5,7 @@
 #include "pxl_font_rebuild.h"
 #include "pxl_session.h"
 #include "pxl_tags.h"
+#include "pxl_why.h"
 
 namespace pxl_testing {
 namespace {
@@ -13,16 +14,16 @@ uint16_t Big16(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] <<
 
 bool ParseFontHeader(Font* font, std::string* why) {
   const std::span<const uint8_t> h = font->header;
-  if (h.size() < 8) return *why = "a font header shorter than 8 bytes", false;
-  if (h[0] != 0) return *why = "a font header of an unknown format", false;
+  if (h.size() < 8) return Refuse(why, "a font header shorter than 8 bytes");
+  if (h[0] != 0) return Refuse(why, "a font header of an unknown format");
   font->technology = h[4];
-  if (font->technology != 1 && font->technology != 254) return *why = "a font header of an unknown technology", false;
+  if (font->technology != 1 && font->technology != 254) return Refuse(why, "a font header of an unknown technology");
   std::vector<HeaderSegment> segments;
-  if (!ReadHeaderSegments(h, &segments)) return *why = "font header segments that do not end with the header", false;
+  if (!ReadHeaderSegments(h, &segments)) return Refuse(why, "font header segments that do not end with the header");
   // "BR" holds a bitmap font's resolution.
   for (const HeaderSegment& s : segments)
     if (s.name == 0x4252 && s.size >= 4) font->resolution = Big16(h, s.offset);
-  if (font->resolution <= 0) return *why = "a bitmap font of resolution 0", false;
+  if (font->resolution <= 0) return Refuse(why, "a bitmap font of resolution 0");
   return true;
 }
 
@@ -203,13 +204,15 @@ int MoveTo(const FT_Vector* to, void* user) {
   auto* sink = static_cast<OutlineSink*>(user);
   cairo_close_path(sink->cr);
   cairo_move_to(sink->cr, double(to->x), double(to->y));
-  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  sink->last_x = double(to->x);
+  sink->last_y = double(to->y);
   return 0;
 }
 int LineTo(const FT_Vector* to, void* user) {
   auto* sink = static_cast<OutlineSink*>(user);
   cairo_line_to(sink->cr, double(to->x), double(to->y));
-  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  sink->last_x = double(to->x);
+  sink->last_y = double(to->y);
   return 0;
 }
 int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
@@ -220,13 +223,15 @@ int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
   const double x2 = double(to->x) + 2.0 / 3.0 * (double(c->x) - double(to->x));
   const double y2 = double(to->y) + 2.0 / 3.0 * (double(c->y) - double(to->y));
   cairo_curve_to(sink->cr, x1, y1, x2, y2, double(to->x), double(to->y));
-  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  sink->last_x = double(to->x);
+  sink->last_y = double(to->y);
   return 0;
 }
 int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   auto* sink = static_cast<OutlineSink*>(user);
   cairo_curve_to(sink->cr, double(c1->x), double(c1->y), double(c2->x), double(c2->y), double(to->x), double(to->y));
-  sink->last_x = double(to->x), sink->last_y = double(to->y);
+  sink->last_x = double(to->x);
+  sink->last_y = double(to->y);
   return 0;
 }
 

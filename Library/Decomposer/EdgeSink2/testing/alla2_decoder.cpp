@@ -258,15 +258,30 @@ class Decoder {
     for (int32_t i = 0; i < length; ++i) {
       uint32_t v;
       uint8_t t;
+      // The reference pixel: in this line (at x - at) or in the line above
+      // (at x + at).
+      bool above = true;
+      int32_t at = 0;
       switch (predictor) {
-        case 0: v = lines_.Current(x_ - 1), t = lines_.CurrentTag(x_ - 1); break;
-        case 1: v = lines_.Previous(x_), t = lines_.PreviousTag(x_); break;
-        case 2: v = lines_.Previous(x_ - 1), t = lines_.PreviousTag(x_ - 1); break;
-        case 3: v = lines_.Previous(x_ + 1), t = lines_.PreviousTag(x_ + 1); break;
+        case 0: above = false; at = 1; break;
+        case 1: at = 0; break;
+        case 2: at = -1; break;
+        case 3: at = 1; break;
         default:
-          if (n == 1) v = lines_.Previous(x_ + 2), t = lines_.PreviousTag(x_ + 2);
-          else v = lines_.Current(x_ - n), t = lines_.CurrentTag(x_ - n);
+          if (n == 1) {
+            at = 2;
+          } else {
+            above = false;
+            at = n;
+          }
           break;
+      }
+      if (above) {
+        v = lines_.Previous(x_ + at);
+        t = lines_.PreviousTag(x_ + at);
+      } else {
+        v = lines_.Current(x_ - at);
+        t = lines_.CurrentTag(x_ - at);
       }
       Put(v, t);
     }

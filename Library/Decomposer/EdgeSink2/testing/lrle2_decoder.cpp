@@ -256,7 +256,10 @@ Decoded DecodeLrle2Page(StreamSpans streams, const Lrle2Format& format, std::vec
     size_t with_header = size_t(plan.active);
     if (plan.active == 1) pixel_bytes = int32_t(plan.coded_bytes.size());
     else if (plan.layout == Layout::kPlane) pixel_bytes = 1;
-    else if (plan.active == 5) pixel_bytes = 8, with_header = 1;
+    else if (plan.active == 5) {
+      pixel_bytes = 8;
+      with_header = 1;
+    }
     std::vector<std::span<const uint8_t>> bodies = detail::ActiveStreams(streams, plan.active);
     if (pixel_bytes) {
       for (size_t i = 0; i < with_header; ++i) {

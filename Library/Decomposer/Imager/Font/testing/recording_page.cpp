@@ -30,7 +30,12 @@ std::vector<int32_t> RecordingPage::Bounds() const {
   int32_t l = width, t = height, r = -1, b = -1;
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)
-      if (ink[size_t(y) * width + x]) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+      if (ink[size_t(y) * width + x]) {
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::min(t, y);
+        b = std::max(b, y);
+      }
   return r < 0 ? std::vector<int32_t>{-1, -1, -1, -1} : std::vector<int32_t>{l, t, r, b};
 }
 
