@@ -12,6 +12,7 @@
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/testing/test_printer.h"
 
 namespace velprint {
 namespace {
@@ -140,22 +141,8 @@ class PrintJob : public velwin::testing::SysRootTest {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "x";
     const std::u16string path = velwin::WindowsPath(file);
-    const std::u16string deps(1, u'\0');
-    DRIVER_INFO_3W driver{};
-    driver.cVersion = 3;
-    driver.pName = const_cast<LPWSTR>(u"Driver");
-    driver.pEnvironment = const_cast<LPWSTR>(u"Windows x64");
-    driver.pDriverPath = driver.pDataFile = driver.pConfigFile = const_cast<LPWSTR>(path.c_str());
-    driver.pDependentFiles = const_cast<LPWSTR>(deps.c_str());
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)));
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"P");
-    info.pDriverName = const_cast<LPWSTR>(u"Driver");
-    info.pPortName = const_cast<LPWSTR>(u"FILE:");
-    info.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
-    info.pDatatype = const_cast<LPWSTR>(u"RAW");
-    printer_ = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    ASSERT_NE(printer_, nullptr);
+    printer_ = velwin::testing::AddTestPrinter(path);
+    ASSERT_NE(printer_, nullptr) << GetLastError();
   }
   void TearDown() override {
     if (printer_ != nullptr) ClosePrinter(printer_);

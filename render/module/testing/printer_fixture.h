@@ -12,6 +12,7 @@
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/testing/test_printer.h"
 
 class PrinterFixture : public velwin::testing::SysRootTest {
  protected:
@@ -38,20 +39,7 @@ class PrinterFixture : public velwin::testing::SysRootTest {
     std::u16string deps;
     for (const std::u16string& file : dependentFiles) deps += u"C:\\drv\\" + file + u'\0';
     deps += u'\0';
-    DRIVER_INFO_3W driver{};
-    driver.cVersion = 3;
-    driver.pName = const_cast<LPWSTR>(u"Driver");
-    driver.pEnvironment = const_cast<LPWSTR>(u"Windows x64");
-    driver.pDriverPath = driver.pDataFile = driver.pConfigFile = const_cast<LPWSTR>(driverPath.c_str());
-    driver.pDependentFiles = deps.data();
-    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) << GetLastError();
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = const_cast<LPWSTR>(u"P");
-    info.pDriverName = const_cast<LPWSTR>(u"Driver");
-    info.pPortName = const_cast<LPWSTR>(u"FILE:");
-    info.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
-    info.pDatatype = const_cast<LPWSTR>(u"RAW");
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    HANDLE added = velwin::testing::AddTestPrinter(driverPath, deps);
     ASSERT_NE(added, nullptr) << GetLastError();
     ClosePrinter(added);
     ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"P"), &printer_, nullptr));
