@@ -191,13 +191,11 @@ int BeginPhysicalSheet(DEVDATA* devdata) {
   if (settings.insertListOn) {
     for (uint16_t& entry : devdata->jobSettings.insertSheets) {
       if (entry == 0 || entry != job.sheetCount + 1) continue;
-      const bool sideWasOpen = (job.jobFlags & kJobSideOpen) != 0;
       result |= BeginSideRecording(devdata);
       result |= StartComposerPage(devdata, 0);
       result |= OutputBlankPage(devdata, settings.insertListTray);
       if (NeedsBlankBackSide(devdata, kBlankBackInsertedSheet)) result |= OutputBlankPage(devdata, settings.insertListTray);
       entry = 0;
-      if (sideWasOpen) job.jobFlags |= kJobSideOpen;
     }
   }
   result |= BeginSideRecording(devdata);
@@ -304,6 +302,9 @@ int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
   if (const StoredPagePlayer* player = devdata->output.player; player != nullptr && player->blankPage != nullptr)
     return player->blankPage(devdata, paperSource);
   JobPageState& job = Job(devdata);
+  // A blank side put out while a side is being opened (the back that
+  // completes a sheet, an inserted sheet) leaves that side open.
+  const bool sideWasOpen = (job.jobFlags & kJobSideOpen) != 0;
   job.jobFlags |= kJobSideOpen;
   int result = 0;
   if (job.jobFlags & kJobOutputBegun) {
@@ -315,7 +316,7 @@ int OutputBlankPage(DEVDATA* devdata, uint16_t paperSource) {
   result |= SetIdentityTransform(devdata);
   if (devdata->jobSettings.manualDuplex) result |= ShowComposerPage(devdata);
   result |= EndComposerPage(devdata);
-  job.jobFlags &= ~kJobSideOpen;
+  if (!sideWasOpen) job.jobFlags &= ~kJobSideOpen;
   return result != 0 ? -1 : 0;
 }
 

@@ -314,6 +314,26 @@ TEST_F(PagePlaybackTest, StoreOperationsRefuseTheWrongState) {
   EXPECT_EQ(EndSideRecording(&devdata_), -1);
 }
 
+// A held job's poster pages wait in its store for the job's order: the
+// end of a poster side sends no tile and keeps the page.
+TEST_F(PagePlaybackTest, AHeldPostersPagesStayInTheStore) {
+  devdata_.jobSettings.poster = 1;
+  devdata_.jobSettings.holdPages = 1;
+  devdata_.jobSettings.reverseOrder = 1;
+  devdata_.pageLayout.pagesPerSheet = 1;
+  for (uint16_t page = 0; page < 2; ++page) {
+    devdata_.jobPage.sideNumber = page;
+    ASSERT_EQ(BeginSideRecording(&devdata_), 0);
+    EXPECT_EQ(devdata_.jobPage.pageStoreState, kStoreActive | kStoreRecording | kRecordPoster);
+    ASSERT_EQ(WritePageSetup(&devdata_, 2, 3, 9, 210, 297, 2), 0);
+    ASSERT_EQ(EndSideRecording(&devdata_), 0);
+  }
+  EXPECT_TRUE(Log().empty()) << "no tile went out";
+  EXPECT_TRUE(PageStoreActive(&devdata_));
+  EXPECT_EQ(State()->storedPageCount, 2);
+  EXPECT_EQ(DiscardPageStore(&devdata_), 0);
+}
+
 TEST_F(PagePlaybackTest, MorePagesThanTheCountsHoldFailTheJobWithAMessage) {
   ASSERT_EQ(StartPageStore(&devdata_, 0, 1), 0);
   // The last page numbers a 16-bit count can still tell from the next.

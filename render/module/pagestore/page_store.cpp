@@ -195,6 +195,9 @@ int EndSideRecording(DEVDATA* devdata) {
   if (s.holdPages && !s.booklet && !s.poster) return EndPageRecording(devdata, page);
   if (s.booklet) return EndBookletPage(devdata);
   if (s.poster) {
+    // A held job's poster pages stay in its store: the job's output plays
+    // each as its tiles, in the job's order.
+    if (s.holdPages) return EndPageRecording(devdata, page);
     int result = EndPageRecording(devdata, page);
     if (result == 0) result = OutputPosterTiles(devdata, page);
     result |= DiscardPageStore(devdata);

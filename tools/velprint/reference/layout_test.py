@@ -258,10 +258,15 @@ class LayoutTest(unittest.TestCase):
         return found
 
     def test_reverse_order(self):
-        for name, changes, order in (("front to back", "PageOrder=FrontToBack", [1, 2, 3]),
-                                     ("back to front", "PageOrder=BackToFront", [3, 2, 1])):
+        for name, changes, order in (("front to back", ["PageOrder=FrontToBack"], [1, 2, 3]),
+                                     ("back to front", ["PageOrder=BackToFront"], [3, 2, 1]),
+                                     ("duplex back to front", ["PageOrder=BackToFront", "Duplex=DuplexLongEdge"],
+                                      [3, 2, 1])):
             with self.subTest(name):
-                self.assertEqual(self.whole_pages(self.sheets(3, changes)), [(n, "upright") for n in order])
+                # Blank backs the job puts in decode as white sheets in PCL
+                # XL; an RQTM job marks them on their page set-up instead.
+                pages = [p for p in self.whole_pages(self.sheets(3, *changes)) if p is not None]
+                self.assertEqual(pages, [(n, "upright") for n in order])
 
     def test_poster_tiles_meet_at_the_page_centre(self):
         for grid, tiles, reverse in (("2x2", 2, False), ("3x3", 3, False), ("2x2", 2, True)):
