@@ -15,7 +15,7 @@ std::shared_ptr<PrinterDc> DrawingDc(HDC hdc) {
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = FindDc(state, hdc);
   if (!dc) return Fail(ERROR_INVALID_HANDLE, std::shared_ptr<PrinterDc>());
-  if (!dc->printer) return Fail(ERROR_NOT_SUPPORTED, std::shared_ptr<PrinterDc>());
+  if (!dc->printer || !dc->printer->pdev) return Fail(ERROR_NOT_SUPPORTED, std::shared_ptr<PrinterDc>());
   return dc->printer;
 }
 
