@@ -437,6 +437,50 @@ TEST_F(VelddmPostScript, TheContextTakesEscapesButDrawsAndPrintsNothing) {
   EXPECT_TRUE(DeleteDC(dc));
 }
 
+TEST_F(VelddmSession, TheWatermarkSetCarriesItsFont) {
+  constexpr WORD kWatermarkFontId = 304;
+  LONG size = 0;
+  WORD count = 0;
+  ASSERT_EQ(DdmDLL_GetSupportIDList(session_, kKindWatermark, &size, &count, nullptr), kTooSmall);
+  std::vector<WORD> ids(static_cast<size_t>(size) / 2);
+  ASSERT_EQ(DdmDLL_GetSupportIDList(session_, kKindWatermark, &size, &count, ids.data()), kOk);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), WORD{297}), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kWatermarkFontId), ids.end());
+
+  // No font chosen yet: the feature's default.
+  LOGFONTA font{};
+  size = sizeof font;
+  ASSERT_EQ(DdmDLL_GetLogFontData(session_, kWatermarkFontId, &font, &size), kOk);
+  EXPECT_EQ(font.lfHeight, 72);
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_NE(font.lfFaceName[0], 0);
+  LONG value = 0;
+  EXPECT_EQ(DdmDLL_GetValue(session_, kWatermarkFontId, &value), kIsFont);
+
+  LOGFONTA mine{};
+  mine.lfHeight = 48;
+  mine.lfWeight = 700;
+  mine.lfItalic = 1;
+  std::strcpy(mine.lfFaceName, "DejaVu Serif");
+  ASSERT_EQ(DdmDLL_SetLogFontData(session_, kWatermarkFontId, &mine, sizeof mine), kOk);
+  ASSERT_EQ(DdmDLL_SaveData(session_), kOk);
+
+  // The next session and velctl in another process read the stored font.
+  DdmSession next = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(next, nullptr);
+  LOGFONTA back{};
+  size = sizeof back;
+  ASSERT_EQ(DdmDLL_GetLogFontData(next, kWatermarkFontId, &back, &size), kOk);
+  EXPECT_EQ(back.lfHeight, 48);
+  EXPECT_EQ(back.lfWeight, 700);
+  EXPECT_EQ(back.lfItalic, 1);
+  EXPECT_STREQ(back.lfFaceName, "DejaVu Serif");
+  EXPECT_EQ(DdmDLL_Termination(next), kOk);
+  const auto shown = Run("velctl", "ddm Corvus get 304");
+  ASSERT_EQ(shown.exit_code, 0) << shown.out;
+  EXPECT_EQ(shown.out, "304 wmLogfont font(48,700,\"DejaVu Serif\") 1\n");
+}
+
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {
   // All IDs: the block's entries, then 545 to 548.
   LONG size = 0;
