@@ -341,26 +341,7 @@ TEST_F(VelddmSession, PostScriptOnlyInitialisersRefuseOtherDrivers) {
   EXPECT_EQ(result, kNotSupported);
 }
 
-// The sample model on the PostScript core: the same files with its PPD.
-class VelddmPostScript : public velwin::testing::SysRootTest {
- protected:
-  void SetUp() override {
-    const std::string machine = "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " ";
-    const std::string bin = velwin::testing::BinDir().string() + "/";
-    const std::string files = testing::SampleDriverFiles(root() / "stage", "corvus.ppd");
-    ASSERT_EQ(std::system((machine + bin + "veladmin driver add 'VEL Corvus PS' --driver " + bin +
-                           "libvelspool.so --ui " + bin + "libvelspool.so --data " + std::string(VEL_SAMPLES) +
-                           "/corvus/corvus.dxd" + files + " >/dev/null 2>&1")
-                              .c_str()),
-              0);
-    ASSERT_EQ(std::system((machine + bin + "veladmin printer add CorvusPS --driver 'VEL Corvus PS' --port FILE: "
-                           ">/dev/null 2>&1")
-                              .c_str()),
-              0);
-    // The printer's default DEVMODE, as for the Unidrv printer.
-    std::system((machine + bin + "velctl ddm CorvusPS get 16 >/dev/null 2>&1").c_str());
-  }
-};
+using VelddmPostScript = testing::DdmPostScriptPrinterTest;
 
 TEST_F(VelddmPostScript, OpensWithoutWaitingForAnotherProgram) {
   // Another program is creating its device context: busy at once.
@@ -374,16 +355,130 @@ TEST_F(VelddmPostScript, OpensWithoutWaitingForAnotherProgram) {
   EXPECT_EQ(DdmDLL_InitializeExSpecialOne("CorvusPS", 2, &result), nullptr);
   EXPECT_EQ(result, kFailed);
 
-  // The printer passes the PostScript test, but this machine has no
-  // PostScript render core to make its device context: every other
-  // failure is -10, and the mutex handle is closed on the way out.
-  ASSERT_EQ(CreateDCW(nullptr, u"CorvusPS", nullptr, nullptr), nullptr);
-  EXPECT_EQ(DdmDLL_InitializeExWSpecialOne(u"CorvusPS", kModeShared, &result), nullptr);
-  EXPECT_EQ(result, kFailed);
+  // Free again: the session opens, and its mutex handle is closed once
+  // the device context is made.
+  result = 0;
+  DdmSession session = DdmDLL_InitializeExWSpecialOne(u"CorvusPS", kModeShared, &result);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(result, kOk);
   HANDLE again = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
   ASSERT_NE(again, nullptr);
   EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   CloseHandle(again);
+  EXPECT_EQ(DdmDLL_Termination(session), kOk);
+}
+
+TEST_F(VelddmPostScript, ChangesTheSettingsVelctlReadsInAnotherProcess) {
+  LONG result = 0;
+  DdmSession session = DdmDLL_InitializeExSpecialOne("CorvusPS", kModeShared, &result);
+  ASSERT_NE(session, nullptr) << result;
+  LONG duplex = 0;
+  ASSERT_EQ(DdmDLL_GetValue(session, kDuplexId, &duplex), kOk);
+  EXPECT_EQ(duplex, 1);
+  std::vector<char> name(64, 0);
+  LONG size = static_cast<LONG>(name.size());
+  ASSERT_EQ(DdmDLL_GetStringData(session, kDriverNameId, name.data(), &size), kOk);
+  EXPECT_STREQ(name.data(), "VEL Corvus PS");  // the printer's own driver
+  ASSERT_EQ(DdmDLL_SetValue(session, kDuplexId, 3), kOk);
+  ASSERT_EQ(DdmDLL_SaveData(session), kOk);
+  EXPECT_EQ(DdmDLL_Termination(session), kOk);
+
+  const std::string machine = "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " ";
+  const auto shown = velwin::testing::RunTool(machine + velwin::testing::BinDir().string() + "/velctl ddm CorvusPS get 16");
+  ASSERT_EQ(shown.exit_code, 0) << shown.out;
+  EXPECT_EQ(shown.out, "16 Duplex 3 1\n");
+
+  // The next session reads the stored value.
+  session = DdmDLL_InitializeExWSpecialOne(u"CorvusPS", kModeShared, &result);
+  ASSERT_NE(session, nullptr) << result;
+  ASSERT_EQ(DdmDLL_GetValue(session, kDuplexId, &duplex), kOk);
+  EXPECT_EQ(duplex, 3);
+  EXPECT_EQ(DdmDLL_Termination(session), kOk);
+}
+
+TEST_F(VelddmPostScript, TheContextTakesEscapesButDrawsAndPrintsNothing) {
+  // This machine has no PostScript render core: the context exists for the
+  // driver's document events and escapes only.
+  HDC dc = CreateDCW(nullptr, u"CorvusPS", nullptr, nullptr);
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  SetLastError(0);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  const struct {
+    const char* what;
+    bool (*call)(HDC);
+  } refused[] = {
+      {"Rectangle", [](HDC h) { return Rectangle(h, 0, 0, 100, 100) != FALSE; }},
+      {"LineTo", [](HDC h) { return LineTo(h, 100, 100) != FALSE; }},
+      {"TextOutW", [](HDC h) { return TextOutW(h, 10, 10, u"text", 4) != FALSE; }},
+      {"BeginPath", [](HDC h) { return BeginPath(h) != FALSE; }},
+      {"StartDocW", [](HDC h) {
+         DOCINFOW doc{sizeof(DOCINFOW), u"Letter", nullptr, nullptr, 0};
+         return StartDocW(h, &doc) > 0;
+       }},
+      {"StartPage", [](HDC h) { return StartPage(h) > 0; }},
+  };
+  for (const auto& r : refused) {
+    SetLastError(0);
+    EXPECT_FALSE(r.call(dc)) << r.what;
+    EXPECT_NE(GetLastError(), 0u) << r.what;
+  }
+  // No job was left behind.
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"CorvusPS"), &printer, nullptr));
+  DWORD needed = 0, count = 0;
+  EnumJobsW(printer, 0, 16, 1, nullptr, 0, &needed, &count);
+  EXPECT_EQ(count, 0u);
+  ClosePrinter(printer);
+  // An escape the driver does not take is not implemented.
+  SetLastError(0);
+  EXPECT_EQ(ExtEscape(dc, 0x7777, 0, nullptr, 0, nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+TEST_F(VelddmSession, TheWatermarkSetCarriesItsFont) {
+  constexpr WORD kWatermarkFontId = 304;
+  LONG size = 0;
+  WORD count = 0;
+  ASSERT_EQ(DdmDLL_GetSupportIDList(session_, kKindWatermark, &size, &count, nullptr), kTooSmall);
+  std::vector<WORD> ids(static_cast<size_t>(size) / 2);
+  ASSERT_EQ(DdmDLL_GetSupportIDList(session_, kKindWatermark, &size, &count, ids.data()), kOk);
+  EXPECT_NE(std::find(ids.begin(), ids.end(), WORD{297}), ids.end());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kWatermarkFontId), ids.end());
+
+  // No font chosen yet: the feature's default.
+  LOGFONTA font{};
+  size = sizeof font;
+  ASSERT_EQ(DdmDLL_GetLogFontData(session_, kWatermarkFontId, &font, &size), kOk);
+  EXPECT_EQ(font.lfHeight, 72);
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_NE(font.lfFaceName[0], 0);
+  LONG value = 0;
+  EXPECT_EQ(DdmDLL_GetValue(session_, kWatermarkFontId, &value), kIsFont);
+
+  LOGFONTA mine{};
+  mine.lfHeight = 48;
+  mine.lfWeight = 700;
+  mine.lfItalic = 1;
+  std::strcpy(mine.lfFaceName, "DejaVu Serif");
+  ASSERT_EQ(DdmDLL_SetLogFontData(session_, kWatermarkFontId, &mine, sizeof mine), kOk);
+  ASSERT_EQ(DdmDLL_SaveData(session_), kOk);
+
+  // The next session and velctl in another process read the stored font.
+  DdmSession next = DdmDLL_InitializeEx("Corvus", kModeShared);
+  ASSERT_NE(next, nullptr);
+  LOGFONTA back{};
+  size = sizeof back;
+  ASSERT_EQ(DdmDLL_GetLogFontData(next, kWatermarkFontId, &back, &size), kOk);
+  EXPECT_EQ(back.lfHeight, 48);
+  EXPECT_EQ(back.lfWeight, 700);
+  EXPECT_EQ(back.lfItalic, 1);
+  EXPECT_STREQ(back.lfFaceName, "DejaVu Serif");
+  EXPECT_EQ(DdmDLL_Termination(next), kOk);
+  const auto shown = Run("velctl", "ddm Corvus get 304");
+  ASSERT_EQ(shown.exit_code, 0) << shown.out;
+  EXPECT_EQ(shown.out, "304 wmLogfont font(48,700,\"DejaVu Serif\") 1\n");
 }
 
 TEST_F(VelddmSession, ListsAndBlocksGoThroughRequests) {

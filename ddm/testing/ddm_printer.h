@@ -58,4 +58,26 @@ class DdmPrinterTest : public velwin::testing::SysRootTest {
   }
 };
 
+// The sample model on the PostScript core, printer "CorvusPS": the same
+// files with its PPD.
+class DdmPostScriptPrinterTest : public velwin::testing::SysRootTest {
+ protected:
+  void SetUp() override {
+    const std::string machine = "VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " ";
+    const std::string bin = velwin::testing::BinDir().string() + "/";
+    const std::string files = SampleDriverFiles(root() / "stage", "corvus.ppd");
+    ASSERT_EQ(std::system((machine + bin + "veladmin driver add 'VEL Corvus PS' --driver " + bin +
+                           "libvelspool.so --ui " + bin + "libvelspool.so --data " + std::string(VEL_SAMPLES) +
+                           "/corvus/corvus.dxd" + files + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((machine + bin + "veladmin printer add CorvusPS --driver 'VEL Corvus PS' --port FILE: "
+                           ">/dev/null 2>&1")
+                              .c_str()),
+              0);
+    // The printer's default DEVMODE, as for the Unidrv printer.
+    ASSERT_EQ(std::system((machine + bin + "velctl ddm CorvusPS get 16 >/dev/null 2>&1").c_str()), 0);
+  }
+};
+
 }  // namespace Qvps::ddm::testing

@@ -1,6 +1,6 @@
 // Paths, shapes, glyph outlines and pictures drawn into the DIB section of a
 // memory device context, with cairo (antialiasing off) as the window
-// painting does.
+// painting does; paths also on a window's context, onto its window's bitmap.
 #include "gdi/memory_draw.h"
 
 #include <cairo.h>
@@ -15,6 +15,7 @@
 
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
+#include "paint/paint_internal.h"
 #include "velwin/last_error.h"
 #include "velwin/paint.h"
 
@@ -31,7 +32,10 @@ bool Identity(const XFORM& x) {
   return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
 }
 
-// The memory context behind a handle with its drawing state, under the lock.
+// A context that draws its own paths: a memory context, or a window's.
+bool DrawsPaths(const Dc& dc) { return dc.kind == Dc::kMemory || paint::IsWindowDcLocked(dc); }
+
+// The memory or window context behind a handle with its drawing state, under the lock.
 struct Memory {
   Dc* dc = nullptr;
   MemoryDraw* draw = nullptr;
@@ -40,7 +44,7 @@ struct Memory {
 bool Find(State& state, HDC hdc, Memory* out, bool drawing) {
   Dc* dc = FindDc(state, hdc);
   if (!dc) return Fail(ERROR_INVALID_HANDLE, false);
-  if (dc->kind != Dc::kMemory) return Fail(ERROR_NOT_SUPPORTED, false);
+  if (!DrawsPaths(*dc)) return Fail(ERROR_NOT_SUPPORTED, false);
   if (!dc->memory) dc->memory = std::make_shared<MemoryDraw>();
   // Drawing honours no world transform: refused rather than drawn in the wrong place.
   if (drawing && !Identity(dc->memory->transform)) return Fail(ERROR_NOT_SUPPORTED, false);
@@ -93,13 +97,49 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   cairo_t* cr() { return cr_; }
-  void Colour(COLORREF c) { cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0); }
 
  private:
   Dib& dib_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
+
+// cairo straight on a window's bitmap (cairo's own pixel layout), clipped
+// to the context's area, in its coordinates.
+class WindowCanvas {
+ public:
+  WindowCanvas(Surface& bitmap, const Dc& dc) : bitmap_(bitmap), clip_(dc.clip) {
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap.pixels.data()),
+                                                   CAIRO_FORMAT_RGB24, bitmap.width, bitmap.height, bitmap.width * 4);
+    cr_ = cairo_create(surface_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr_, clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top);
+    cairo_clip(cr_);
+    cairo_translate(cr_, dc.origin.x, dc.origin.y);
+  }
+  ~WindowCanvas() {
+    cairo_destroy(cr_);
+    cairo_surface_flush(surface_);
+    cairo_surface_destroy(surface_);
+    // cairo fills the unused top byte; the bitmap keeps it clear.
+    const int left = std::max(0, int(clip_.left)), right = std::min(bitmap_.width, int(clip_.right));
+    for (int y = std::max(0, int(clip_.top)); y < std::min(bitmap_.height, int(clip_.bottom)); ++y)
+      for (int x = left; x < right; ++x) bitmap_.pixels[size_t(y) * size_t(bitmap_.width) + size_t(x)] &= 0xFFFFFFu;
+  }
+  WindowCanvas(const WindowCanvas&) = delete;
+  WindowCanvas& operator=(const WindowCanvas&) = delete;
+  cairo_t* cr() { return cr_; }
+
+ private:
+  Surface& bitmap_;
+  RECT clip_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+};
+
+void SetColour(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+}
 
 void TracePath(cairo_t* cr, ddi::PathObject& path, double offset) {
   cairo_new_path(cr);
@@ -127,21 +167,29 @@ void TracePath(cairo_t* cr, ddi::PathObject& path, double offset) {
 
 // Fills and strokes the path with the context's brush and pen.
 bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stroke) {
-  Dib* dib = Picture(state, *m.dc);
-  if (!dib) return false;
+  const bool window = m.dc->kind != Dc::kMemory;
+  Dib* dib = nullptr;
+  Surface* bitmap = nullptr;
+  if (window) {
+    const auto it = state.surfaces.find(m.dc->root);
+    if (it == state.surfaces.end()) return Fail(ERROR_INVALID_HANDLE, false);
+    bitmap = &it->second;
+  } else if (!(dib = Picture(state, *m.dc))) {
+    return false;
+  }
   bool doFill = false, doStroke = false;
   COLORREF fillColour = 0, penColour = 0;
   int penWidth = 1;
   if (fill) {
-    Object* b = FindObject(state, m.dc->brush);
     const auto stock = state.stock.find(DC_BRUSH);
+    bool hollow = false;
     if (stock != state.stock.end() && stock->second == m.dc->brush) {
       doFill = true;
       fillColour = m.draw->dcBrush;
-    } else if (b && b->kind == Object::kBrush && b->brush.style == BS_SOLID) {
-      doFill = true;
-      fillColour = b->brush.color;
-    } else if (!b || b->kind != Object::kBrush || b->brush.style != BS_NULL) {
+    } else if (paint::BrushColorLocked(state, static_cast<HBRUSH>(m.dc->brush), &fillColour, &hollow)) {
+      // Solid brushes, system colours, and the hollow brush.
+      doFill = !hollow;
+    } else {
       return Fail(ERROR_NOT_SUPPORTED, false);
     }
   }
@@ -157,23 +205,30 @@ bool Render(State& state, Memory& m, ddi::PathObject& path, bool fill, bool stro
       return Fail(ERROR_NOT_SUPPORTED, false);
     }
   }
-  Canvas canvas(*dib);
-  cairo_t* cr = canvas.cr();
-  if (doFill) {
-    // Pixels whose centres lie inside, as GDI fills.
-    TracePath(cr, path, 0);
-    cairo_set_fill_rule(cr, m.draw->fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    canvas.Colour(fillColour);
-    cairo_fill(cr);
-  }
-  if (doStroke) {
-    // Lines run through pixel centres.
-    TracePath(cr, path, 0.5);
-    cairo_set_line_width(cr, penWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    canvas.Colour(penColour);
-    cairo_stroke(cr);
+  auto paint = [&](cairo_t* cr) {
+    if (doFill) {
+      // Pixels whose centres lie inside, as GDI fills.
+      TracePath(cr, path, 0);
+      cairo_set_fill_rule(cr, m.draw->fillMode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+      SetColour(cr, fillColour);
+      cairo_fill(cr);
+    }
+    if (doStroke) {
+      // Lines run through pixel centres.
+      TracePath(cr, path, 0.5);
+      cairo_set_line_width(cr, penWidth);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      SetColour(cr, penColour);
+      cairo_stroke(cr);
+    }
+  };
+  if (window) {
+    WindowCanvas canvas(*bitmap, *m.dc);
+    paint(canvas.cr());
+  } else {
+    Canvas canvas(*dib);
+    paint(canvas.cr());
   }
   return true;
 }
@@ -236,6 +291,20 @@ bool IsMemoryDc(HDC hdc) {
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = FindDc(state, hdc);
   return dc && dc->kind == Dc::kMemory;
+}
+
+bool TakesPaths(HDC hdc) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = FindDc(state, hdc);
+  return dc && DrawsPaths(*dc);
+}
+
+bool InWindowPath(HDC hdc) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Dc* dc = FindDc(state, hdc);
+  return dc && paint::IsWindowDcLocked(*dc) && dc->memory && dc->memory->inPath;
 }
 
 BOOL MemoryBeginPath(HDC hdc) {
@@ -386,7 +455,7 @@ bool MemoryTextToPath(HDC hdc, int x, int y, std::u16string_view text, BOOL* res
   auto& state = Gdi();
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = FindDc(state, hdc);
-  if (!dc || dc->kind != Dc::kMemory || !dc->memory || !dc->memory->inPath) return false;
+  if (!dc || !DrawsPaths(*dc) || !dc->memory || !dc->memory->inPath) return false;
   Memory m;
   *result = FALSE;
   if (!Find(state, hdc, &m, true)) return true;
@@ -482,7 +551,7 @@ int WINAPI GetPath(HDC hdc, LPPOINT apt, LPBYTE aj, int cpt) {
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = velwin::gdi::FindDc(state, hdc);
   if (!dc) return Fail(ERROR_INVALID_HANDLE, -1);
-  if (dc->kind != Dc::kMemory) return Fail(ERROR_NOT_SUPPORTED, -1);
+  if (!velwin::gdi::DrawsPaths(*dc)) return Fail(ERROR_NOT_SUPPORTED, -1);
   if (!dc->memory || dc->memory->inPath || !dc->memory->path) return Fail(ERROR_CAN_NOT_COMPLETE, -1);
   std::vector<POINT> points;
   std::vector<BYTE> types;

@@ -1,6 +1,8 @@
 #pragma once
 // Drawing on memory device contexts: the path bracket, shapes, glyph
-// outlines and pictures rendered into the selected 24-bit DIB section.
+// outlines and pictures rendered into the selected 24-bit DIB section. A
+// window's context takes the same path bracket, shapes and glyph outlines,
+// rendered onto its window's bitmap.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,13 @@ struct MemoryDraw {
 
 // The context is a memory context (takes the lock).
 bool IsMemoryDc(HDC hdc);
+// The context draws paths itself: a memory context or a window's (takes the lock).
+bool TakesPaths(HDC hdc);
+// A window's context inside a path bracket: its lines, shapes and text join
+// the path rather than being drawn (takes the lock).
+bool InWindowPath(HDC hdc);
 
-// The GDI calls on a memory context; each takes the lock.
+// The GDI calls on a memory or window context; each takes the lock.
 BOOL MemoryBeginPath(HDC hdc);
 BOOL MemoryEndPath(HDC hdc);
 BOOL MemoryCloseFigure(HDC hdc);

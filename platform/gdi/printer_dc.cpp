@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include "coredriver/driver_files.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
 #include "velwin/spooler.h"
@@ -36,6 +37,16 @@ std::vector<BYTE> StoredDevmode(HANDLE printer) {
   if (!dm || dm < buffer.data() || dm >= buffer.data() + buffer.size()) return {};
   const BYTE* end = buffer.data() + buffer.size();
   return std::vector<BYTE>(dm, end);
+}
+
+// A driver on the PostScript core: its data file is a PPD, not a GPD. The
+// last error is left as it was.
+bool IsPostScriptDriver(HANDLE printer) {
+  const DWORD error = GetLastError();
+  coredriver::DriverFiles files;
+  const bool postScript = coredriver::FindDriverFiles(printer, &files) && files.gpd.empty() && !files.ppd.empty();
+  SetLastError(error);
+  return postScript;
 }
 
 // The printer context behind a handle, taken out of the lock.
@@ -85,8 +96,11 @@ HDC WINAPI CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput,
     p->printer = nullptr;
     return nullptr;
   }
-  p->driver = velwin::coredriver::UnidrvDriver::Load(p->printer);
-  if (!p->driver) return nullptr;
+  const bool postScript = velwin::gdi::IsPostScriptDriver(p->printer);
+  if (!postScript) {
+    p->driver = velwin::coredriver::UnidrvDriver::Load(p->printer);
+    if (!p->driver) return nullptr;
+  }
   std::vector<BYTE> stored;
   const DEVMODEW* devmode = lpInitData;
   DWORD size = lpInitData ? DWORD{lpInitData->dmSize} + lpInitData->dmDriverExtra : 0;
@@ -111,8 +125,10 @@ HDC WINAPI CreateDCW(LPCWSTR lpszDriver, LPCWSTR lpszDevice, LPCWSTR lpszOutput,
       size = DWORD{replacement->dmSize} + replacement->dmDriverExtra;
     }
   }
-  p->pdev = p->driver->EnablePdev(p->name, devmode, size);
-  if (!p->pdev) return nullptr;
+  if (!postScript) {
+    p->pdev = p->driver->EnablePdev(p->name, devmode, size);
+    if (!p->pdev) return nullptr;
+  }
   velwin::gdi::DocumentEvents* events = p->events.get();
   HDC dc = nullptr;
   {
@@ -132,6 +148,7 @@ HDC WINAPI ResetDCW(HDC hdc, const DEVMODEW* lpInitData) {
   auto p = velwin::gdi::FindPrinterDc(hdc);
   if (!p) return Fail(ERROR_INVALID_HANDLE, static_cast<HDC>(nullptr));
   if (!lpInitData || p->inPage) return Fail(ERROR_INVALID_PARAMETER, static_cast<HDC>(nullptr));
+  if (!p->pdev) return Fail(ERROR_NOT_SUPPORTED, static_cast<HDC>(nullptr));
   DEVMODEW* replacement = nullptr;
   if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_RESETDCPRE, sizeof lpInitData, &lpInitData,
                                     sizeof replacement, &replacement) == DOCUMENTEVENT_FAILURE)
@@ -155,6 +172,8 @@ int WINAPI StartDocW(HDC hdc, const DOCINFOW* lpdi) {
   if (!p) return Fail(ERROR_INVALID_HANDLE, SP_ERROR);
   if (!lpdi || lpdi->cbSize < static_cast<int>(sizeof(DOCINFOW))) return Fail(ERROR_INVALID_PARAMETER, SP_ERROR);
   if (p->jobId) return Fail(ERROR_INVALID_PRINTER_STATE, SP_ERROR);
+  // Nothing would render the pages: no job is started.
+  if (!p->pdev) return Fail(ERROR_NOT_SUPPORTED, SP_ERROR);
   // The driver's refusal keeps the reason it set (a cancelled prompt).
   if (p->events && p->events->Raise(hdc, DOCUMENTEVENT_STARTDOC, sizeof lpdi, &lpdi) == DOCUMENTEVENT_FAILURE)
     return Fail(GetLastError() ? GetLastError() : ERROR_CANCELLED, SP_ERROR);
@@ -258,6 +277,8 @@ int WINAPI ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjO
     DOCEVENT_ESCAPE escape{iEscape, cjInput, const_cast<LPSTR>(lpInData)};
     p->events->Raise(hdc, DOCUMENTEVENT_ESCAPE, sizeof escape, &escape, static_cast<ULONG>(cjOutput), lpOutData);
   }
+  // Without a render core no escape is implemented.
+  if (!p->pdev) return Fail(ERROR_NOT_SUPPORTED, 0);
   const ULONG result = velwin::coredriver::CoreEscape(
       *p->pdev, static_cast<ULONG>(iEscape), static_cast<ULONG>(cjInput), const_cast<LPSTR>(lpInData),
       static_cast<ULONG>(cjOutput), lpOutData);
@@ -275,6 +296,11 @@ void RaiseDeleteDc(HDC hdc) {
 bool PrinterDeviceCaps(HDC hdc, int index, int* value) {
   auto p = FindPrinterDc(hdc);
   if (!p) return false;
+  if (!p->pdev) {
+    *value = 0;
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return true;
+  }
   const GDIINFO& gi = p->pdev->gdiInfo;
   switch (index) {
     case DRIVERVERSION: *value = static_cast<int>(gi.ulVersion); break;

@@ -31,6 +31,9 @@ struct DrawState {
 struct PrinterDc {
   std::u16string name;
   HANDLE printer = nullptr;  // owned
+  // Both null for a PostScript driver's context: this machine has no
+  // PostScript render core, so such a context takes the driver's document
+  // events and escapes but draws and prints nothing (ERROR_NOT_SUPPORTED).
   std::unique_ptr<coredriver::UnidrvDriver> driver;
   std::unique_ptr<coredriver::CorePdev> pdev;
   // The user-interface side's document events; null without a UI plug-in.
@@ -52,7 +55,8 @@ struct PrinterDc {
 };
 
 // The printer context behind a handle, taken out of the GDI lock; null
-// (ERROR_NOT_SUPPORTED for another context, ERROR_INVALID_HANDLE for none).
+// (ERROR_NOT_SUPPORTED for another context or one without a render core,
+// ERROR_INVALID_HANDLE for none).
 std::shared_ptr<PrinterDc> DrawingDc(HDC hdc);
 
 // Hands a path to the driver: filled with the selected brush, stroked with

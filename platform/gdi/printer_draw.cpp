@@ -414,6 +414,7 @@ bool ReadText(HDC hdc, TextState* out) {
 
 BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rect, std::u16string_view text,
               const INT* dx) {
+  if (!p.pdev) return Fail(ERROR_NOT_SUPPORTED, FALSE);
   if (options & ~UINT(ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   // Without a rectangle there is nothing to fill or clip to.
   if (!rect) options &= ~UINT(ETO_OPAQUE | ETO_CLIPPED);

@@ -15,7 +15,7 @@ std::shared_ptr<PrinterDc> DrawingDc(HDC hdc) {
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = FindDc(state, hdc);
   if (!dc) return Fail(ERROR_INVALID_HANDLE, std::shared_ptr<PrinterDc>());
-  if (!dc->printer) return Fail(ERROR_NOT_SUPPORTED, std::shared_ptr<PrinterDc>());
+  if (!dc->printer || !dc->printer->pdev) return Fail(ERROR_NOT_SUPPORTED, std::shared_ptr<PrinterDc>());
   return dc->printer;
 }
 
@@ -151,7 +151,7 @@ int WINAPI SetROP2(HDC hdc, int rop2) {
 }
 
 int WINAPI SetPolyFillMode(HDC hdc, int mode) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemorySetPolyFillMode(hdc, mode);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemorySetPolyFillMode(hdc, mode);
   auto p = DrawingDc(hdc);
   if (!p) return 0;
   if (mode != ALTERNATE && mode != WINDING) return Fail(ERROR_INVALID_PARAMETER, 0);
@@ -266,7 +266,7 @@ BOOL WINAPI SelectClipPath(HDC hdc, int mode) {
 }
 
 BOOL WINAPI BeginPath(HDC hdc) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryBeginPath(hdc);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryBeginPath(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   p->path = std::make_unique<velwin::ddi::PathObject>();
@@ -275,7 +275,7 @@ BOOL WINAPI BeginPath(HDC hdc) {
 }
 
 BOOL WINAPI EndPath(HDC hdc) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryEndPath(hdc);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryEndPath(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!p->inPath) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);
@@ -284,7 +284,7 @@ BOOL WINAPI EndPath(HDC hdc) {
 }
 
 BOOL WINAPI CloseFigure(HDC hdc) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryCloseFigure(hdc);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryCloseFigure(hdc);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!p->inPath || !p->path || p->path->Empty()) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);
@@ -292,7 +292,7 @@ BOOL WINAPI CloseFigure(HDC hdc) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryMoveTo(hdc, x, y, lppt);
+  if (velwin::gdi::IsMemoryDc(hdc) || velwin::gdi::InWindowPath(hdc)) return velwin::gdi::MemoryMoveTo(hdc, x, y, lppt);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::MoveToOnWindow(hdc, x, y, lppt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -305,7 +305,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 
 // A line from the current position; in a path it continues the figure.
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryLineTo(hdc, x, y);
+  if (velwin::gdi::IsMemoryDc(hdc) || velwin::gdi::InWindowPath(hdc)) return velwin::gdi::MemoryLineTo(hdc, x, y);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::LineToOnWindow(hdc, x, y);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -322,7 +322,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryPolyBezierTo(hdc, apt, cpt);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryPolyBezierTo(hdc, apt, cpt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!apt || cpt == 0 || cpt % 3 != 0 || !velwin::gdi::AllFit(apt, cpt)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -341,7 +341,7 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
 namespace {
 
 BOOL Poly(HDC hdc, const POINT* apt, int cpt, bool closed) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryPoly(hdc, apt, cpt, closed);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryPoly(hdc, apt, cpt, closed);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (!apt || cpt < 2 || !velwin::gdi::AllFit(apt, static_cast<size_t>(cpt)))
@@ -360,14 +360,16 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) { return Poly(hdc, apt, cpt, false); }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryRectangle(hdc, left, top, right, bottom);
+  if (velwin::gdi::IsMemoryDc(hdc) || velwin::gdi::InWindowPath(hdc))
+    return velwin::gdi::MemoryRectangle(hdc, left, top, right, bottom);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::RectangleOnWindow(hdc, left, top, right, bottom);
   const POINT corners[] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
   return Poly(hdc, corners, 4, true);
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryEllipse(hdc, left, top, right, bottom);
+  if (velwin::gdi::IsMemoryDc(hdc) || velwin::gdi::InWindowPath(hdc))
+    return velwin::gdi::MemoryEllipse(hdc, left, top, right, bottom);
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::EllipseOnWindow(hdc, left, top, right, bottom);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
@@ -384,7 +386,7 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
 namespace {
 
 BOOL UsePath(HDC hdc, bool fill, bool stroke) {
-  if (velwin::gdi::IsMemoryDc(hdc)) return velwin::gdi::MemoryUsePath(hdc, fill, stroke);
+  if (velwin::gdi::TakesPaths(hdc)) return velwin::gdi::MemoryUsePath(hdc, fill, stroke);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
   if (p->inPath || !p->path) return Fail(ERROR_CAN_NOT_COMPLETE, FALSE);

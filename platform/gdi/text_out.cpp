@@ -126,8 +126,13 @@ std::shared_ptr<velwin::gdi::PrinterDc> PrinterText(HDC hdc) {
 }  // namespace
 
 BOOL WINAPI TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
-  if (c >= 0 && velwin::paint::IsWindowDc(hdc))
-    return velwin::paint::TextOnWindow(hdc, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)));
+  if (c >= 0 && velwin::paint::IsWindowDc(hdc)) {
+    const std::u16string_view text(lpString ? lpString : u"", size_t(c));
+    // Inside a path bracket the glyph outlines join the path.
+    BOOL recorded = FALSE;
+    if (velwin::gdi::MemoryTextToPath(hdc, x, y, text, &recorded)) return recorded;
+    return velwin::paint::TextOnWindow(hdc, x, y, 0, nullptr, text);
+  }
   if (c < 0 || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (auto p = PrinterText(hdc))
     return velwin::gdi::DrawText(hdc, *p, x, y, 0, nullptr, std::u16string_view(lpString ? lpString : u"", size_t(c)),
@@ -145,10 +150,17 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c,
                         const INT* lpDx) {
-  // A window's context: plain spacing only.
-  if (!lpDx && c <= velwin::ddi::kMaxStringGlyphs && velwin::paint::IsWindowDc(hdc))
-    return velwin::paint::TextOnWindow(hdc, x, y, options, lprect,
-                                       std::u16string_view(lpString ? lpString : u"", c));
+  // A window's context: plain spacing only; inside a path bracket only the
+  // glyph outlines, which take no rectangle.
+  if (!lpDx && c <= velwin::ddi::kMaxStringGlyphs && velwin::paint::IsWindowDc(hdc)) {
+    const std::u16string_view text(lpString ? lpString : u"", c);
+    if (velwin::gdi::InWindowPath(hdc)) {
+      if (options || lprect) return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
+      BOOL recorded = FALSE;
+      if (velwin::gdi::MemoryTextToPath(hdc, x, y, text, &recorded)) return recorded;
+    }
+    return velwin::paint::TextOnWindow(hdc, x, y, options, lprect, text);
+  }
   if (c > velwin::ddi::kMaxStringGlyphs || (c > 0 && !lpString)) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
   // Other contexts draw only plain text (TextOutW).
   auto p = velwin::gdi::DrawingDc(hdc);

@@ -25,6 +25,7 @@ bool DdmBinding::Load(const std::u16string& name, std::string* why) {
     }
   };
   bind(InitializeEx, "DdmDLL_InitializeEx");
+  bind(InitializeExSpecialOne, "DdmDLL_InitializeExSpecialOne");
   bind(Termination, "DdmDLL_Termination");
   bind(SaveData, "DdmDLL_SaveData");
   bind(SaveDataForUser, "DdmDLL_SaveDataForUser");

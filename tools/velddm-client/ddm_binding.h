@@ -17,6 +17,7 @@ class DdmBinding {
   bool Load(const std::u16string& name, std::string* why);
 
   decltype(&DdmDLL_InitializeEx) InitializeEx = nullptr;
+  decltype(&DdmDLL_InitializeExSpecialOne) InitializeExSpecialOne = nullptr;
   decltype(&DdmDLL_Termination) Termination = nullptr;
   decltype(&DdmDLL_SaveData) SaveData = nullptr;
   decltype(&DdmDLL_SaveDataForUser) SaveDataForUser = nullptr;

@@ -24,6 +24,8 @@ using velcli::Invocation;
 constexpr int kLibraryMissing = 3;
 constexpr LONG kOk = 1;
 constexpr LONG kTooSmall = -5;
+constexpr LONG kNotPostScript = -12;
+constexpr LONG kBusy = -25;
 constexpr DWORD kAttributeValue = 0;
 constexpr DWORD kAttributeString = 1;
 
@@ -65,9 +67,21 @@ WORD ParseId(const std::string& text) {
 // One session, closed on every way out.
 class Session {
  public:
-  Session(const DdmBinding& lib, const std::string& printer, bool user) : lib_(lib) {
-    handle_ = lib.InitializeEx(Utf8ToAnsi(printer).c_str(), user ? 1 : 0);
-    if (!handle_) throw velcli::Failure("no session on " + printer + ": the printer or its driver did not answer");
+  Session(const DdmBinding& lib, const Invocation& in) : lib_(lib) {
+    const std::string& printer = in.Arg(0);
+    const std::string name = Utf8ToAnsi(printer);
+    const WORD mode = in.Has("--user") ? 1 : 0;
+    if (!in.Has("--postscript")) {
+      handle_ = lib.InitializeEx(name.c_str(), mode);
+      if (!handle_) throw velcli::Failure("no session on " + printer + ": the printer or its driver did not answer");
+      return;
+    }
+    LONG result = 0;
+    handle_ = lib.InitializeExSpecialOne(name.c_str(), mode, &result);
+    if (handle_) return;
+    if (result == kNotPostScript) throw velcli::Failure(printer + " is not a PostScript printer");
+    if (result == kBusy) throw velcli::Failure("another program is opening " + printer + " now: try again");
+    throw velcli::Failure("no session on " + printer + ": the printer or its driver did not answer");
   }
   ~Session() { lib_.Termination(handle_); }
   Session(const Session&) = delete;
@@ -135,7 +149,7 @@ DdmBinding& Library() {
 
 int Get(const Invocation& in) {
   const DdmBinding& lib = Library();
-  Session session(lib, in.Arg(0), in.Has("--user"));
+  Session session(lib, in);
   std::vector<Attribute> asked;
   if (in.Args().size() == 1) asked = AllAttributes(lib, session.get());
   for (size_t i = 1; i < in.Args().size(); ++i) asked.push_back(AttributeOf(lib, session.get(), ParseId(in.Arg(i))));
@@ -161,7 +175,7 @@ int Finish(LONG saved) {
 
 int Set(const Invocation& in) {
   const DdmBinding& lib = Library();
-  Session session(lib, in.Arg(0), in.Has("--user"));
+  Session session(lib, in);
   for (size_t i = 1; i < in.Args().size(); ++i) {
     const std::string& item = in.Arg(i);
     const size_t eq = item.find('=');
@@ -188,13 +202,13 @@ int Set(const Invocation& in) {
 
 int SaveCommand(const Invocation& in) {
   const DdmBinding& lib = Library();
-  Session session(lib, in.Arg(0), in.Has("--user"));
+  Session session(lib, in);
   return Finish(Save(lib, session.get(), in.Has("--user")));
 }
 
 int Image(const Invocation& in) {
   const DdmBinding& lib = Library();
-  Session session(lib, in.Arg(0), in.Has("--user"));
+  Session session(lib, in);
   const std::string& path = in.Arg(1);
   if (in.Has("--apply")) {
     std::ifstream file(path, std::ios::binary);
@@ -217,21 +231,21 @@ int Image(const Invocation& in) {
   return velcli::kOk;
 }
 
-const velcli::Option kUserOption[] = {{"--user"}};
-const velcli::Option kImageOptions[] = {{"--user"}, {"--apply"}};
+const velcli::Option kUserOption[] = {{"--user"}, {"--postscript"}};
+const velcli::Option kImageOptions[] = {{"--user"}, {"--apply"}, {"--postscript"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "get", .synopsis = "PRINTER [ID]... [--user]",
+    {.name = "get", .synopsis = "PRINTER [ID]... [--user] [--postscript]",
      .summary = "print the settings (all, or those of the IDs) as \"ID VALUE\" lines: numbers, quoted\n"
                 "texts, font(HEIGHT,WEIGHT,\"FACE\")",
      .options = kUserOption, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Get},
-    {.name = "set", .synopsis = "PRINTER ID=VALUE... [--user]",
+    {.name = "set", .synopsis = "PRINTER ID=VALUE... [--user] [--postscript]",
      .summary = "change the settings and save them for the printer (--user: for the current user)",
      .options = kUserOption, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Set},
-    {.name = "save", .synopsis = "PRINTER [--user]",
+    {.name = "save", .synopsis = "PRINTER [--user] [--postscript]",
      .summary = "store the current settings again for the printer (--user: for the current user)",
      .options = kUserOption, .min_args = 1, .max_args = 1, .run = SaveCommand},
-    {.name = "image", .synopsis = "PRINTER FILE [--apply] [--user]",
+    {.name = "image", .synopsis = "PRINTER FILE [--apply] [--user] [--postscript]",
      .summary = "write the whole settings image to FILE; --apply: load it from FILE and save",
      .options = kImageOptions, .min_args = 2, .max_args = 2, .run = Image, .host_path_arg = 1},
 };
@@ -243,7 +257,8 @@ const velcli::Tool kTool{
     .synopsis = "[--root DIR] COMMAND ...",
     .options = kToolOptions,
     .commands = kCommands,
-    .notes = "Sessions work on the printer's shared settings unless --user is given.\n"
+    .notes = "Sessions work on the printer's shared settings unless --user is given. --postscript opens\n"
+             "the session of a PostScript printer (it fails at once while another program opens one).\n"
              "Exit codes: 0 done, 1 the printer or a setting refused what was asked, 2 the command line\n"
              "is wrong, 3 velddm or one of its exports is missing.",
 };

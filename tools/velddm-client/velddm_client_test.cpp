@@ -124,4 +124,45 @@ TEST_F(VelddmClient, WaitsBoundedlyForAnotherProgramsDeviceContext) {
   CloseHandle(probe);
 }
 
+// A PostScript printer's session, as a management program opens it.
+class VelddmClientPostScript : public Qvps::ddm::testing::DdmPostScriptPrinterTest {
+ protected:
+  ToolRun Tool(const std::string& tool, const std::string& args) const {
+    return velwin::testing::RunTool("VEL_SYSROOT=" + velwin::testing::ShellQuoted(root()) + " " +
+                                    velwin::testing::BinDir().string() + "/" + tool + " " + args);
+  }
+};
+
+TEST_F(VelddmClientPostScript, ChangesReachTheStoredSettingsVelctlReads) {
+  ToolRun run = Tool("velddm-client", "set CorvusPS 16=3 --postscript");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "saved 1\n");
+  run = Tool("velctl", "ddm CorvusPS get 16");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 Duplex 3 1\n");
+  run = Tool("velddm-client", "get CorvusPS 16 259 --postscript");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out, "16 3\n259 \"VEL Corvus PS\"\n");
+
+  // The plain session's mutex is not the one the PostScript side looks
+  // for: the driver never takes its requests.
+  run = Tool("velddm-client", "get CorvusPS 16");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("no session on CorvusPS"), std::string::npos) << run.out;
+}
+
+TEST_F(VelddmClientPostScript, RefusesABusyOrAnotherPrinter) {
+  HANDLE other = CreateMutexW(nullptr, TRUE, u"Local\\Mutex for DDM IF");
+  ASSERT_NE(other, nullptr);
+  ToolRun run = Tool("velddm-client", "get CorvusPS 16 --postscript");
+  CloseHandle(other);
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("another program is opening CorvusPS"), std::string::npos) << run.out;
+
+  // A printer that is not there passes no PostScript test either.
+  run = Tool("velddm-client", "get Nowhere 16 --postscript");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("Nowhere is not a PostScript printer"), std::string::npos) << run.out;
+}
+
 }  // namespace
