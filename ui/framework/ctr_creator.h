@@ -23,6 +23,9 @@ class CCtrCreator {
                                                          const std::string& page);
   // Layout type 12 by the feature's "*InputType:".
   std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
+  // Layout type 21: an action, option-stepping or plain clickable bitmap by
+  // the feature's "*Action:" and options.
+  std::unique_ptr<CCtrlBase> CreateClickBitmap(const std::string& name, HWND dialog);
 
  private:
   CSystemUIInfo* context_;
