@@ -6,6 +6,7 @@
 #include "check_box.h"
 #include "combo_box.h"
 #include "edit_box.h"
+#include "icon_ctrl.h"
 #include "list_box.h"
 #include "radio_buttons.h"
 #include "slider_ctrl.h"
@@ -37,6 +38,8 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     case 20: return std::make_unique<CBitmapCtrl>(context_, data_, dialog, name);
     case 21: return CreateClickBitmap(name, dialog);
+    case 22: return std::make_unique<CIconCtrl>(context_, data_, dialog, name);
+    case 23: return std::make_unique<CClickIconCtrl>(context_, data_, dialog, name, 8, 8);
     default: return nullptr;
   }
 }
