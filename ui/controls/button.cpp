@@ -2,10 +2,13 @@
 // state without permission, help, and the mouse protocol with edit boxes.
 #include "button.h"
 
+#include "ctr_creator.h"
 #include "default_command.h"
 #include "dsp_creator.h"
 #include "html_help_call.h"
+#include "menu_entry.h"
 #include "ui_command.h"
+#include "velwin/icon.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/utf.h"
 
@@ -35,7 +38,10 @@ LRESULT CButton::OnCommand(CMsgInfo* record) {
   std::vector<std::string> action;
   if (FAILED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action))) return 1;
   const std::string verb = action.empty() ? std::string() : action[0];
-  if (verb == "OpenDialog" && action.size() > 1) {
+  if (verb == "OpenMenu" && action.size() > 1) {
+    OpenMenu(action[1]);
+    SetFocus(window_);
+  } else if (verb == "OpenDialog" && action.size() > 1) {
     OpenDialog(action[1]);
     SetFocus(window_);
   } else if (verb == "Default") {
@@ -45,7 +51,6 @@ LRESULT CButton::OnCommand(CMsgInfo* record) {
     RestoreDefaultAll();
     SetFocus(window_);
   } else {
-    // Menus open once the control classes have them.
     SetFocus(window_);
   }
   if (record) record->PostRefreshRequest();
@@ -68,6 +73,19 @@ DisplayState CButton::AdjustStateForPermission(DisplayState state) {
   if (feature == "OK" || feature == "Cancel" || feature == "Help" || HasOpenAction()) return state;
   return CCtrlBase::AdjustStateForPermission(state);
 }
+
+namespace {
+
+// The popup menu of that name, shown below the window and deleted again.
+void ShowMenuBelow(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, HWND below) {
+  CCtrCreator creator(context, data);
+  std::unique_ptr<CMenuEntry> entry = creator.CreateMenuEntry(dialog, 26, name, 1);
+  if (auto* menu = dynamic_cast<CMenu*>(entry.get())) menu->ShowBelow(below);
+}
+
+}  // namespace
+
+void CButton::OpenMenu(const std::string& name) { ShowMenuBelow(context_, data_, dialog_, name, window_); }
 
 void CButton::OpenDialog(const std::string& name) {
   CDspCreator creator;
@@ -140,6 +158,28 @@ LRESULT CButton::ButtonWindowProc(CMsgInfo* record) {
     default: break;
   }
   return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
+}
+
+CButtonSummary::CButtonSummary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
+                               std::string page, std::string anchor)
+    : CButton(context, data, dialog, std::move(name), std::move(page)), anchor_(std::move(anchor)) {}
+
+LRESULT CButtonSummary::OnActivate(CMsgInfo* record) {
+  std::u16string layouts;
+  data_->GetDefaultResourceDlls("Layout", &layouts);
+  HMODULE module = data_->FindModule(layouts, kFaceIcon, RT_GROUP_ICON, 0);
+  // A missing icon leaves the face without a picture.
+  HANDLE icon =
+      module ? LoadImageW(module, MAKEINTRESOURCEW(kFaceIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED) : nullptr;
+  SendMessageW(window_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+  return Refresh(record);
+}
+
+void CButtonSummary::OpenMenu(const std::string& name) {
+  std::u16string module;
+  UINT id = 0;
+  HWND anchor = data_->GetResource(anchor_, "Resource", &module, &id) ? GetDlgItem(dialog_, int(id)) : nullptr;
+  ShowMenuBelow(context_, data_, dialog_, name, anchor ? anchor : window_);
 }
 
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option) {

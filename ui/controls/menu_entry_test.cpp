@@ -1,0 +1,201 @@
+// Menus over the sample model and a real dialog: entries and separators
+// built from the layout, item texts and states, command ids, a pick in the
+// real popup through the keyboard, and the buttons that open them.
+#include "menu_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "button.h"
+#include "ctr_creator.h"
+#include "framework_test_util.h"
+#include "velwin/menu.h"
+#include "velwin/message.h"
+#include "velwin/paint.h"
+#include "velwin/testing/png_compare.h"
+#include "velwin/testing/ui_driver.h"
+
+namespace Qvpf {
+namespace {
+
+const char kMenus[] =
+    "*Feature: OpenFinishing\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: On\n    *Option: On\n    *Action: OpenMenu\n    {\n        *Target: MN_T097_Finish\n"
+    "    }\n}\n"
+    "*Feature: OpenTab\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: On\n    *Option: On\n    *Action: OpenDialog\n    {\n        *Target: TAB_T097_Menus\n"
+    "    }\n}\n"
+    "*Menu: MN_T097_Finish\n{\n"
+    "    *MenuSeparator: MS_T097_1\n    {\n    }\n"
+    "    *MenuItem: MI_T097_Color\n    {\n        *Feature: OutputColor\n    }\n"
+    "    *MenuSeparator: MS_T097_2\n    {\n    }\n"
+    "    *MenuSeparator: MS_T097_3\n    {\n    }\n"
+    "    *MenuItem: MI_T097_Staple\n    {\n        *Feature: Staple\n    }\n"
+    "    *MenuSeparator: MS_T097_4\n    {\n    }\n"
+    "}\n"
+    "*Menu: MN_T097_Actions\n{\n"
+    "    *MenuItem: MI_T097_OpenTab\n    {\n        *Feature: OpenTab\n    }\n"
+    "}\n"
+    "*Tab: TAB_T097_Menus\n{\n"
+    "    *PushButton: BTN_T097_Finish\n    {\n        *Feature: OpenFinishing\n        *Resource: RESDLL.LayoutRes.1001\n"
+    "    }\n"
+    "    *StaticText: TXT_T097_Summary\n    {\n        *Resource: RESDLL.LayoutRes.1003\n    }\n"
+    "}\n";
+
+class MenuTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    Open(kMenus, {{1001, 0x0080}, {1003, 0x0082}});
+    SetWindowPos(GetDlgItem(dialog_, 1001), nullptr, 10, 10, 120, 24, SWP_NOZORDER);
+    SetWindowPos(GetDlgItem(dialog_, 1003), nullptr, 10, 60, 200, 20, SWP_NOZORDER);
+  }
+  void TearDown() override {
+    velwin::menus::SetTrackIdleHook(nullptr);
+    SampleDialogTest::TearDown();
+  }
+  std::unique_ptr<CMenu> Built(const char* name) {
+    CCtrCreator creator(&sheet_, data_.get());
+    std::unique_ptr<CMenuEntry> entry = creator.CreateMenuEntry(dialog_, 26, name, 1);
+    auto* menu = dynamic_cast<CMenu*>(entry.get());
+    EXPECT_NE(menu, nullptr) << name;
+    if (!menu) return nullptr;
+    entry.release();
+    return std::unique_ptr<CMenu>(menu);
+  }
+  std::u16string OptionName(const char* feature, const char* option) {
+    std::u16string name;
+    EXPECT_TRUE(data_->GetOptionDisplayName(feature, option, &name));
+    return name;
+  }
+  // A key as the user presses it, queued for the menu's own loop.
+  static void Press(BYTE vk) {
+    velwin::input::Key(vk, true);
+    velwin::input::Key(vk, false);
+  }
+  // Keys pressed in the open menu, one batch each time it waits (Esc when
+  // they are used up); the dialog's picture (with the popup) taken before
+  // the first.
+  void WhenOpen(std::vector<BYTE> keys, std::string* shot = nullptr) {
+    keys_ = std::move(keys);
+    shot_ = shot;
+    velwin::menus::SetTrackIdleHook([this](HWND, HMENU) {
+      if (shot_) {
+        *shot_ = (std::filesystem::temp_directory_path() / "vel-ctl-menu.png").string();
+        velwin::paint::SnapshotPng(dialog_, *shot_);
+        shot_ = nullptr;
+      }
+      std::vector<BYTE> keys = std::move(keys_);
+      keys_.clear();
+      if (keys.empty()) keys.push_back(VK_ESCAPE);
+      for (BYTE key : keys) Press(key);
+    });
+  }
+
+  std::vector<BYTE> keys_;
+  std::string* shot_ = nullptr;
+};
+
+TEST_F(MenuTest, EntriesSeparatorsTextsAndIds) {
+  Set("OutputColor", "Gray");
+  auto menu = Built("MN_T097_Finish");
+  ASSERT_NE(menu, nullptr);
+  // separator, entry, separator, separator, entry, separator: entry,
+  // separator, entry.
+  const auto& children = menu->GetChildren();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_NE(dynamic_cast<CMenuItems*>(children[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CMenuSeparator*>(children[1].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CMenuItems*>(children[2].get()), nullptr);
+
+  // Ids handed out in layout order from 1: the menu's own record first.
+  EXPECT_EQ(menu->ItemCount(), 1u);
+  EXPECT_EQ(menu->Item(0).wID, 1u);
+  const CMenuEntry& colors = *children[0];
+  ASSERT_EQ(colors.ItemCount(), 3u);
+  const struct {
+    const char* option;
+    UINT state;
+  } rows[] = {{"Auto", 0}, {"Gray", MFS_CHECKED}, {"Color", 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(colors.ItemText(i), u"&" + OptionName("OutputColor", rows[i].option)) << i;
+    EXPECT_EQ(colors.Item(i).fState, rows[i].state) << i;
+    EXPECT_EQ(colors.Item(i).wID, 2 + i) << i;
+    EXPECT_EQ(colors.Item(i).fType, UINT(MFT_STRING));
+  }
+  EXPECT_EQ(children[1]->Item(0).fType, UINT(MFT_SEPARATOR));
+  EXPECT_EQ(children[1]->Item(0).wID, 5u) << "separators take an id too";
+  EXPECT_EQ(children[2]->GetFirstCommandId(), 6);
+  EXPECT_EQ(menu->GetNextCommandId(), children[2]->GetNextCommandId()) << "the dropped last separator gave its id back";
+
+  // A pick outside every entry's range is not handled; one inside selects
+  // the option through the constraint handler.
+  EXPECT_FALSE(menu->OnMenuCommand(999));
+  EXPECT_TRUE(menu->OnMenuCommand(4));
+  EXPECT_EQ(Get("OutputColor"), "Color");
+}
+
+TEST_F(MenuTest, ButtonOpensItsMenuAndAPickChangesTheFeature) {
+  Set("OutputColor", "Auto");
+  CButton button(&sheet_, data_.get(), dialog_, "BTN_T097_Finish", "TAB_T097_Menus");
+  ASSERT_TRUE(button.Initialize(nullptr));
+  button.Refresh(nullptr);
+  RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // The first item is highlighted by the first Down, the third by two more.
+  std::string shot;
+  WhenOpen({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, &shot);
+  CMsgInfo click(WM_COMMAND, MAKEWPARAM(button.GetItemId(), BN_CLICKED), 0, dialog_);
+  EXPECT_EQ(button.OnCommand(&click), 1);
+  EXPECT_EQ(Get("OutputColor"), "Color");
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, dialog_, UIM_REFRESH, UIM_REFRESH, PM_REMOVE)) << "one refresh after the menu";
+  EXPECT_EQ(GetFocus(), button.GetWindow());
+  ASSERT_FALSE(shot.empty());
+  velwin::testing::UpdateReferenceIfAsked(shot, std::string(VEL_CONTROLS_REFERENCES) + "/button_menu.png");
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(shot, std::string(VEL_CONTROLS_REFERENCES) + "/button_menu.png", 40, 48, &why))
+      << why;
+  std::filesystem::remove(shot);
+
+  // Dismissed: nothing changes, nothing handled.
+  auto menu = Built("MN_T097_Finish");
+  WhenOpen({});
+  EXPECT_FALSE(menu->ShowBelow(button.GetWindow()));
+  EXPECT_EQ(Get("OutputColor"), "Color");
+}
+
+TEST_F(MenuTest, SummaryButtonOpensBelowItsAnchorWithItsFace) {
+  CButtonSummary summary(&sheet_, data_.get(), dialog_, "BTN_T097_Finish", "TAB_T097_Menus", "TXT_T097_Summary");
+  ASSERT_TRUE(summary.Initialize(nullptr));
+  summary.OnActivate(nullptr);
+  EXPECT_NE(SendMessageW(summary.GetWindow(), BM_GETIMAGE, IMAGE_ICON, 0), 0) << "the layout's face icon";
+  // The popup opens at the summary field's lower left corner.
+  POINT where{};
+  velwin::menus::SetTrackIdleHook([&](HWND popup, HMENU) {
+    RECT r{};
+    GetWindowRect(popup, &r);
+    where = POINT{r.left, r.top};
+    Press(VK_ESCAPE);
+  });
+  summary.OpenMenu("MN_T097_Finish");
+  RECT anchor{};
+  GetWindowRect(GetDlgItem(dialog_, 1003), &anchor);
+  EXPECT_EQ(where.x, anchor.left);
+  EXPECT_EQ(where.y, anchor.bottom);
+}
+
+TEST_F(MenuTest, ActionEntryRunsItsAction) {
+  auto menu = Built("MN_T097_Actions");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->GetChildren().size(), 1u);
+  auto* action = dynamic_cast<CMenuAction*>(menu->GetChildren()[0].get());
+  ASSERT_NE(action, nullptr);
+  ASSERT_EQ(action->ItemCount(), 1u);
+  EXPECT_EQ(action->GetTitleStringId(), 4u) << "an opening action's text takes string 4";
+  // The target is a tab, which no dialog factory makes: nothing opens, the
+  // pick is still handled.
+  EXPECT_TRUE(menu->OnMenuCommand(action->Item(0).wID));
+  EXPECT_FALSE(menu->OnMenuCommand(WORD(action->Item(0).wID + 1)));
+}
+
+}  // namespace
+}  // namespace Qvpf
