@@ -182,6 +182,21 @@ void CButtonSummary::OpenMenu(const std::string& name) {
   ShowMenuBelow(context_, data_, dialog_, name, anchor ? anchor : window_);
 }
 
+namespace {
+
+// The caption with the model's string 4, whatever the action.
+std::u16string OpeningTitle(CCtrlBase* button) {
+  button->SetTitleStringId(4);
+  return button->CCtrlBase::BuildTitleText();
+}
+
+}  // namespace
+
+std::u16string CButton_DOT::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_FaxExeTool::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_JobType::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_SP_Edit::BuildTitleText() { return OpeningTitle(this); }
+
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option) {
   std::string current;
   return SUCCEEDED(data->GetOption(feature, &current)) && current == option;

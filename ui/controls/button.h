@@ -63,6 +63,51 @@ class CButtonSummary : public CButton {
   std::string anchor_;
 };
 
+// The paper selection's summary button; keeps the value the paper menus
+// set on it.
+class CButton_SelectPaper : public CButtonSummary {
+ public:
+  using CButtonSummary::CButtonSummary;
+  virtual void SetSelectedValue(int value) { selected_ = value; }
+  int GetSelectedValue() const { return selected_; }
+
+ private:
+  int selected_ = 0;
+};
+
+// The special pages' paper selection button.
+class CButton_SPSelectPaper : public CButtonSummary {
+ public:
+  using CButtonSummary::CButtonSummary;
+};
+
+// A button whose caption always ends in the model's string 4 (it opens
+// something).
+class CButton_DOT : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+// Buttons with the caption rule of CButton_DOT.
+class CButton_FaxExeTool : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+class CButton_JobType : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+class CButton_SP_Edit : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
 // Whether the feature's current option is exactly `option`.
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option);
 
