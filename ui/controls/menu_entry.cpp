@@ -5,6 +5,9 @@
 #include "constraint/message/message.h"
 #include "ctr_creator.h"
 #include "description/text/string_convert.h"
+#include "html_help_call.h"
+#include "velwin/htmlhelp.h"
+#include "velwin/utf.h"
 #include "velwin/paint.h"
 #include "velwin/sysparams.h"
 #include "velwin/window_pos.h"
@@ -175,6 +178,45 @@ bool CMenu::ShowBelow(HWND window) {
     for (auto& child : children_)
       if (child->PadToWidth(window, rect.right - rect.left)) break;
   return TrackPopup(POINT{rect.left, rect.bottom});
+}
+
+// The context menu.
+
+void CContextMenu::CreateChildren() {
+  std::vector<std::string> names;
+  if (!data_->EnumLayout(name_, &names, true)) return;
+  bool lastWasSeparator = false;
+  for (const std::string& name : names) {
+    std::unique_ptr<CMenuEntry> child;
+    switch (data_->GetLayoutTypeID(name)) {
+      case 27: {
+        std::string feature;
+        data_->GetFeature(name, &feature);
+        if (feature == "Help" || feature == "ContextHelp")
+          child = std::make_unique<CMenuActionHelp>(context_, data_, dialog_, name, nextId_, topic_);
+        else
+          child = std::make_unique<CMenuAction>(context_, data_, dialog_, name, nextId_);
+        break;
+      }
+      case 28:
+        if (!lastWasSeparator) child = std::make_unique<CMenuSeparator>(context_, data_, dialog_, name, nextId_);
+        break;
+      default: break;
+    }
+    if (!child) continue;
+    lastWasSeparator = dynamic_cast<CMenuSeparator*>(child.get()) != nullptr;
+    child->Build();
+    nextId_ = child->GetNextCommandId();
+    AddChild(std::move(child));
+  }
+}
+
+bool CMenuActionHelp::OnMenuCommand(WORD id) {
+  if (!InRange(id)) return false;
+  std::u16string file;
+  if (context_) context_->GetHelpFile(&file);
+  if (!topic_.empty()) CallHtmlHelp(GetDesktopWindow(), file + u"::" + velwin::ToUtf16(topic_), HH_DISPLAY_TOPIC, 0);
+  return true;
 }
 
 // The option entry.

@@ -78,6 +78,21 @@ class CMenu : public CMenuEntry {
   std::u16string text_;
 };
 
+// The right-click menu of a control or node with a help topic: no item of
+// its own, only its layout's action entries and separators.
+class CContextMenu : public CMenu {
+ public:
+  CContextMenu(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId,
+               std::string topic)
+      : CMenu(context, data, dialog, std::move(name), firstId), topic_(std::move(topic)) {}
+
+  void Build() override { CreateChildren(); }
+  void CreateChildren() override;
+
+ private:
+  std::string topic_;
+};
+
 // An option menu: one item per visible option of the feature.
 class CMenuItems : public CMenuEntry {
  public:
@@ -99,6 +114,18 @@ class CMenuAction : public CMenuEntry {
 
   virtual std::u16string GetItemText() { return BuildTitleText(); }
   virtual UINT ApplyDisplayState() { return MenuStateFromDisplayState(GetState()); }
+};
+
+// The context menu's help entry: the topic of the control that asked.
+class CMenuActionHelp : public CMenuAction {
+ public:
+  CMenuActionHelp(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId,
+                  std::string topic)
+      : CMenuAction(context, data, dialog, std::move(name), firstId), topic_(std::move(topic)) {}
+  bool OnMenuCommand(WORD id) override;
+
+ private:
+  std::string topic_;
 };
 
 class CMenuSeparator : public CMenuEntry {

@@ -8,6 +8,7 @@
 #include "button.h"
 #include "ctr_creator.h"
 #include "framework_test_util.h"
+#include "velwin/htmlhelp.h"
 #include "velwin/menu.h"
 #include "velwin/message.h"
 #include "velwin/paint.h"
@@ -32,13 +33,23 @@ const char kMenus[] =
     "    *MenuItem: MI_T097_Staple\n    {\n        *Feature: Staple\n    }\n"
     "    *MenuSeparator: MS_T097_4\n    {\n    }\n"
     "}\n"
+    "*Feature: Help\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Menu: MN_ContextMenu\n{\n"
+    "    *MenuItem: MI_T097_Help\n    {\n        *Feature: Help\n    }\n"
+    "    *MenuSeparator: MS_T097_5\n    {\n    }\n"
+    "    *MenuSeparator: MS_T097_6\n    {\n    }\n"
+    "    *MenuItem: MI_T097_OpenTab2\n    {\n        *Feature: OpenTab\n    }\n"
+    "    *MenuSeparator: MS_T097_7\n    {\n    }\n"
+    "}\n"
     "*Menu: MN_T097_Actions\n{\n"
     "    *MenuItem: MI_T097_OpenTab\n    {\n        *Feature: OpenTab\n    }\n"
     "}\n"
     "*Tab: TAB_T097_Menus\n{\n"
     "    *PushButton: BTN_T097_Finish\n    {\n        *Feature: OpenFinishing\n        *Resource: RESDLL.LayoutRes.1001\n"
     "    }\n"
-    "    *StaticText: TXT_T097_Summary\n    {\n        *Resource: RESDLL.LayoutRes.1003\n    }\n"
+    "    *StaticText: TXT_T097_Summary\n    {\n        *Feature: OutputColor\n        *HelpTopic: summary.htm\n"
+    "        *Resource: RESDLL.LayoutRes.1003\n    }\n"
     "}\n";
 
 class MenuTest : public testing::SampleDialogTest {
@@ -195,6 +206,43 @@ TEST_F(MenuTest, ActionEntryRunsItsAction) {
   // pick is still handled.
   EXPECT_TRUE(menu->OnMenuCommand(action->Item(0).wID));
   EXPECT_FALSE(menu->OnMenuCommand(WORD(action->Item(0).wID + 1)));
+}
+
+TEST_F(MenuTest, RightClickShowsTheContextMenuOfTheHelpTopic) {
+  CCtrlBase summary(&sheet_, data_.get(), dialog_, "TXT_T097_Summary", 0);
+  ASSERT_TRUE(summary.Initialize(nullptr));
+  // The context menu keeps a trailing separator but no second one in a
+  // row: help, separator, action, separator.
+  CContextMenu menu(&sheet_, data_.get(), dialog_, "MN_ContextMenu", 1, "summary.htm");
+  menu.Build();
+  ASSERT_EQ(menu.GetChildren().size(), 4u);
+  EXPECT_NE(dynamic_cast<CMenuActionHelp*>(menu.GetChildren()[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<CMenuSeparator*>(menu.GetChildren()[3].get()), nullptr);
+  EXPECT_EQ(menu.ItemCount(), 0u) << "no item of its own";
+
+  // Picking the help entry shows the control's topic.
+  velwin::htmlhelp::TakeJournal();
+  WhenOpen({VK_DOWN, VK_RETURN});
+  RECT r{};
+  GetWindowRect(summary.GetWindow(), &r);
+  CMsgInfo click(WM_CONTEXTMENU, WPARAM(summary.GetWindow()), MAKELPARAM(r.left + 5, r.top + 5), dialog_);
+  EXPECT_EQ(summary.OnContextMenu(&click), 1);
+  const auto journal = velwin::htmlhelp::TakeJournal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].topic, u"summary.htm");
+
+  // Dismissed: 0. A control without a help topic shows no menu at all.
+  WhenOpen({});
+  EXPECT_EQ(summary.OnContextMenu(&click), 0);
+  CCtrlBase plain(&sheet_, data_.get(), dialog_, "BTN_T097_Finish", 0);
+  ASSERT_TRUE(plain.Initialize(nullptr));
+  bool shown = false;
+  velwin::menus::SetTrackIdleHook([&](HWND, HMENU) {
+    shown = true;
+    Press(VK_ESCAPE);
+  });
+  EXPECT_EQ(plain.OnContextMenu(&click), 0);
+  EXPECT_FALSE(shown);
 }
 
 }  // namespace
