@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "constraint/message/message.h"
+#include "user_data_subclass.h"
 #include "velwin/cursor.h"
 #include "velwin/devcaps.h"
 #include "velwin/image.h"
@@ -39,8 +40,7 @@ CBitmapCtrl::CBitmapCtrl(CSystemUIInfo* context, IDataMgr* data, HWND dialog, st
 }
 
 CBitmapCtrl::~CBitmapCtrl() {
-  if (previous_ && window_ && IsWindow(window_))
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+  GiveBackWindow(window_, previous_);
   FreeBackground();
 }
 
@@ -117,18 +117,10 @@ bool CBitmapCtrl::Redraw() {
 
 bool CBitmapCtrl::NeedsRedraw(unsigned flags, bool moved) { return flags != 0 || moved; }
 
-void CBitmapCtrl::SubclassWindow() {
-  if (previous_ || !window_) return;
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  previous_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CBitmapCtrl::BitmapSubclassProc)));
-}
+void CBitmapCtrl::SubclassWindow() { TakeOverWindow(window_, this, &BitmapSubclassProc, &previous_); }
 
 LRESULT CALLBACK CBitmapCtrl::BitmapSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CBitmapCtrl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  CMsgInfo record(message, wParam, lParam, self->dialog_);
-  return self->OnMessage(&record);
+  return UserDataProc<CBitmapCtrl, &CBitmapCtrl::OnMessage>(window, message, wParam, lParam);
 }
 
 LRESULT CBitmapCtrl::CallPreviousProc(CMsgInfo* record) {

@@ -66,16 +66,7 @@ class BitmapCtrlTest : public testing::SampleDialogTest {
   }
   void Paint() { RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
   // A pixel of the dialog's client area (0xRRGGBB).
-  uint32_t Pixel(int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    EXPECT_TRUE(velwin::paint::SnapshotPixels(dialog_, &w, &h, &px));
-    POINT at{x, y};
-    ClientToScreen(dialog_, &at);
-    RECT frame{};
-    GetWindowRect(dialog_, &frame);
-    return px[size_t(at.y - frame.top) * size_t(w) + size_t(at.x - frame.left)] & 0xFFFFFFu;
-  }
+  uint32_t Pixel(int x, int y) { return testing::ClientPixel(dialog_, x, y); }
   static uint32_t Rgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
   int TakeRefreshes() {
     int n = 0;

@@ -8,6 +8,7 @@
 #include "html_help_call.h"
 #include "menu_entry.h"
 #include "ui_command.h"
+#include "user_data_subclass.h"
 #include "velwin/icon.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/utf.h"
@@ -17,10 +18,7 @@ namespace Qvpf {
 CButton::CButton(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page)
     : CCtrlBase(context, data, dialog, std::move(name), 0), page_(std::move(page)) {}
 
-CButton::~CButton() {
-  if (previous_ && window_ && IsWindow(window_))
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-}
+CButton::~CButton() { GiveBackWindow(window_, previous_); }
 
 int CButton::SheetOrigin() { return context_ ? context_->UiKind() : CSystemUIInfo::kDocumentProperties; }
 
@@ -121,18 +119,10 @@ void CButton::ShowHelp() {
   if (!topic.empty()) CallHtmlHelp(GetDesktopWindow(), file + u"::" + velwin::ToUtf16(topic), HH_DISPLAY_TOPIC, 0);
 }
 
-void CButton::SubclassButton() {
-  if (previous_ || !window_) return;
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  previous_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CButton::ButtonSubclassProc)));
-}
+void CButton::SubclassButton() { TakeOverWindow(window_, this, &ButtonSubclassProc, &previous_); }
 
 LRESULT CALLBACK CButton::ButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  CMsgInfo record(message, wParam, lParam, self->dialog_);
-  return self->ButtonWindowProc(&record);
+  return UserDataProc<CButton, &CButton::ButtonWindowProc>(window, message, wParam, lParam);
 }
 
 LRESULT CButton::ButtonWindowProc(CMsgInfo* record) {

@@ -316,16 +316,7 @@ class IconicComboBoxTest : public testing::SampleDialogTest {
     ReleaseDC(board_, dc);
   }
   // The board's pixel at a point of its client area (0xRRGGBB).
-  uint32_t BoardPixel(int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    EXPECT_TRUE(velwin::paint::SnapshotPixels(dialog_, &w, &h, &px));
-    POINT at{x, y};
-    ClientToScreen(board_, &at);
-    RECT frame{};
-    GetWindowRect(dialog_, &frame);
-    return px[size_t(at.y - frame.top) * size_t(w) + size_t(at.x - frame.left)] & 0xFFFFFFu;
-  }
+  uint32_t BoardPixel(int x, int y) { return testing::ClientPixel(board_, x, y); }
 
   static constexpr int kRow = 34;
   HWND board_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "constraint/message/message.h"
 #include "description/text/string_convert.h"
+#include "user_data_subclass.h"
 #include "velwin/commctrl.h"
 #include "velwin/cursor.h"
 #include "velwin/icon.h"
@@ -21,10 +22,7 @@ namespace Qvpf {
 CIconCtrl::CIconCtrl(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name)
     : CCtrlBase(context, data, dialog, std::move(name), 3) {}
 
-CIconCtrl::~CIconCtrl() {
-  if (previous_ && window_ && IsWindow(window_))
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-}
+CIconCtrl::~CIconCtrl() { GiveBackWindow(window_, previous_); }
 
 bool CIconCtrl::Initialize(CToolTip* tooltip) {
   SetToolTip(tooltip);
@@ -109,18 +107,10 @@ LRESULT CIconCtrl::CallPreviousWindowProc(CMsgInfo* record) {
   return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
 }
 
-void CIconCtrl::SubclassWindow() {
-  if (previous_ || !window_) return;
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  previous_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CIconCtrl::IconSubclassProc)));
-}
+void CIconCtrl::SubclassWindow() { TakeOverWindow(window_, this, &IconSubclassProc, &previous_); }
 
 LRESULT CALLBACK CIconCtrl::IconSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CIconCtrl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  CMsgInfo record(message, wParam, lParam, self->dialog_);
-  return self->HandleWindowMessage(&record);
+  return UserDataProc<CIconCtrl, &CIconCtrl::HandleWindowMessage>(window, message, wParam, lParam);
 }
 
 // The clickable icon.

@@ -41,16 +41,7 @@ class IconCtrlTest : public testing::SampleDialogTest {
     ASSERT_TRUE(tip_.Create(dialog_, 256));
   }
   void Paint() { RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
-  uint32_t Pixel(int x, int y) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    EXPECT_TRUE(velwin::paint::SnapshotPixels(dialog_, &w, &h, &px));
-    POINT at{x, y};
-    ClientToScreen(dialog_, &at);
-    RECT frame{};
-    GetWindowRect(dialog_, &frame);
-    return px[size_t(at.y - frame.top) * size_t(w) + size_t(at.x - frame.left)] & 0xFFFFFFu;
-  }
+  uint32_t Pixel(int x, int y) { return testing::ClientPixel(dialog_, x, y); }
   int TakeRefreshes() {
     int n = 0;
     MSG msg;
