@@ -8,6 +8,7 @@
 #include "button.h"
 #include "ctr_creator.h"
 #include "framework_test_util.h"
+#include "velwin/printoemui.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/menu.h"
 #include "velwin/message.h"
@@ -41,6 +42,9 @@ const char kMenus[] =
     "    *MenuSeparator: MS_T097_6\n    {\n    }\n"
     "    *MenuItem: MI_T097_OpenTab2\n    {\n        *Feature: OpenTab\n    }\n"
     "    *MenuSeparator: MS_T097_7\n    {\n    }\n"
+    "}\n"
+    "*Menu: MN_T097_Bins\n{\n"
+    "    *MenuItem: MI_T097_Bin\n    {\n        *Feature: InputBin\n    }\n"
     "}\n"
     "*Menu: MN_T097_Actions\n{\n"
     "    *MenuItem: MI_T097_OpenTab\n    {\n        *Feature: OpenTab\n    }\n"
@@ -143,6 +147,35 @@ TEST_F(MenuTest, EntriesSeparatorsTextsAndIds) {
   EXPECT_FALSE(menu->OnMenuCommand(999));
   EXPECT_TRUE(menu->OnMenuCommand(4));
   EXPECT_EQ(Get("OutputColor"), "Color");
+}
+
+TEST_F(MenuTest, OptionEntryStatesPermissionAndHiddenOptions) {
+  // With one tray the other trays are hidden: they have no item, and the
+  // items map to the options listed.
+  Set("TrayComposition", "1Tray");
+  Set("InputBin", "Auto");
+  handler_->RefreshFeaturesInfo();
+  auto menu = Built("MN_T097_Bins");
+  ASSERT_EQ(menu->GetChildren().size(), 1u);
+  const CMenuEntry& bins = *menu->GetChildren()[0];
+  ASSERT_EQ(bins.ItemCount(), 3u);
+  EXPECT_EQ(bins.ItemText(2), u"&" + OptionName("InputBin", "BypassTray"));
+  EXPECT_TRUE(menu->OnMenuCommand(bins.Item(2).wID));
+  EXPECT_EQ(Get("InputBin"), "BypassTray");
+
+  // Without permission every option but the current one is greyed.
+  OEMUIPSPARAM user = parameters_;
+  user.dwFlags = DM_NOPERMISSION;
+  CSystemUIInfo restricted(nullptr, &user, nullptr, CSystemUIInfo::kDocumentProperties);
+  CCtrCreator creator(&restricted, data_.get());
+  auto entry = creator.CreateMenuEntry(dialog_, 26, "MN_T097_Bins", 1);
+  auto* locked = dynamic_cast<CMenu*>(entry.get());
+  ASSERT_NE(locked, nullptr);
+  const CMenuEntry& lockedBins = *locked->GetChildren()[0];
+  ASSERT_EQ(lockedBins.ItemCount(), 3u);
+  EXPECT_EQ(lockedBins.Item(0).fState, UINT(MFS_GRAYED));
+  EXPECT_EQ(lockedBins.Item(1).fState, UINT(MFS_GRAYED));
+  EXPECT_EQ(lockedBins.Item(2).fState, UINT(MFS_CHECKED)) << "the current option";
 }
 
 TEST_F(MenuTest, ButtonOpensItsMenuAndAPickChangesTheFeature) {
