@@ -30,7 +30,8 @@ const char kBitmaps[] =
     "    *Option: B\n    {\n        *Bitmap: RESDLL.LayoutRes.322\n    }\n"
     "    *Option: C\n    {\n        *Bitmap: RESDLL.LayoutRes.322\n    }\n}\n"
     "*Tab: TAB_T097_Pictures\n{\n"
-    "    *Bitmap: BMP_T097_Staple\n    {\n        *Feature: Staple\n        *Resource: RESDLL.LayoutRes.1001\n    }\n"
+    "    *Bitmap: BMP_T097_Staple\n    {\n        *Feature: Staple\n        *HelpTopic: staple.htm\n"
+    "        *Resource: RESDLL.LayoutRes.1001\n    }\n"
     "    *ClickBitmap: BMP_T097_ColorClick\n    {\n        *Feature: OutputColor\n"
     "        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "    *ClickBitmap: BMP_T097_Open\n    {\n        *Feature: OpenStapling\n        *Resource: RESDLL.LayoutRes.1003\n"
@@ -126,6 +127,11 @@ TEST_F(BitmapCtrlTest, CurrentOptionsPictureLiesOnTheDialog) {
 
   // Another option: the next refresh draws its picture; an option without
   // a picture draws nothing and keeps the size.
+  // This description has no context menu: a right click on the picture,
+  // which has a help topic, shows none.
+  CMsgInfo right(WM_CONTEXTMENU, WPARAM(window), MAKELPARAM(20, 20), dialog_);
+  EXPECT_EQ(staple->OnContextMenu(&right), 0);
+
   Set("Staple", "DualLeft");
   staple->Refresh(nullptr);
   Paint();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "dsp_creator.h"
 #include "html_help_call.h"
@@ -196,6 +197,13 @@ LRESULT CCtrlBase::OnContextMenu(CMsgInfo* record) {
   std::string topic;
   GetHelpTopic(&topic, record);
   if (topic.empty()) return 0;
+  // A description without the context menu shows none, rather than letting
+  // the layout's refusal of the name out of the window procedure.
+  try {
+    data_->GetLayoutTypeID("MN_ContextMenu");
+  } catch (const std::invalid_argument&) {
+    return 0;
+  }
   CContextMenu menu(context_, data_, dialog_, "MN_ContextMenu", 1, topic);
   menu.Build();
   const POINT at{short(LOWORD(record->lParam)), short(HIWORD(record->lParam))};
