@@ -2,6 +2,7 @@
 // children and separators, option and action entries, showing a popup.
 #include "menu_entry.h"
 
+#include "button.h"
 #include "constraint/message/message.h"
 #include "ctr_creator.h"
 #include "description/text/string_convert.h"
@@ -64,7 +65,7 @@ void CMenuEntry::InsertInto(HMENU popup) {
   }
 }
 
-bool CMenuEntry::PadToWidth(HWND window, int width) {
+bool CMenuEntry::PadToWidth(HWND, int width) {
   if (items_.empty()) return false;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
@@ -89,7 +90,6 @@ bool CMenuEntry::PadToWidth(HWND window, int width) {
   if (old) SelectObject(dc, old);
   if (font) DeleteObject(font);
   ReleaseDC(dialog_, dc);
-  (void)window;
   return true;
 }
 
@@ -246,8 +246,10 @@ bool CMenuItems::OnMenuCommand(WORD id) {
   data_->GetDefaultResourceDlls("String", &strings);
   CCstMessageCreator creator(data_, strings, dialog_);
   info_->SelectByListIndex(&creator, list);
+  // The action runs when the picked option is set now (also when it was
+  // already), never when the constraint handler refused it.
   const unsigned option = info_->ListIndexToOptionIndex(list);
-  if (option == info_->GetCurrentIndex()) RunOptionAction(option);
+  if (IsFeatureOptionEqual(data_, GetFeatureName(), info_->GetOptionKeyword(option))) RunOptionAction(option);
   return true;
 }
 
