@@ -142,6 +142,19 @@ TEST_F(MenuTest, EntriesSeparatorsTextsAndIds) {
   EXPECT_EQ(children[2]->GetFirstCommandId(), 6);
   EXPECT_EQ(menu->GetNextCommandId(), children[2]->GetNextCommandId()) << "the dropped last separator gave its id back";
 
+  // Padding to a width: blanks after the first text when the width less
+  // five check marks holds it, the text as it was when it does not.
+  CMenuEntry& first = *children[0];
+  const std::u16string before = first.ItemText(0);
+  EXPECT_TRUE(first.PadToWidth(dialog_, 10));
+  EXPECT_EQ(first.ItemText(0), before);
+  EXPECT_TRUE(first.PadToWidth(dialog_, 400));
+  EXPECT_GT(first.ItemText(0).size(), before.size());
+  EXPECT_EQ(first.ItemText(0).substr(0, before.size()), before);
+  EXPECT_EQ(first.ItemText(0).find_first_not_of(u' ', before.size()), std::u16string::npos);
+  CMenuSeparator none(&sheet_, data_.get(), dialog_, "MS_T097_1", 50);
+  EXPECT_FALSE(none.PadToWidth(dialog_, 400)) << "an entry without records";
+
   // A pick outside every entry's range is not handled; one inside selects
   // the option through the constraint handler.
   EXPECT_FALSE(menu->OnMenuCommand(999));
