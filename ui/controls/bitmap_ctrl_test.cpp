@@ -11,6 +11,7 @@
 #include "framework_test_util.h"
 #include "velwin/cursor.h"
 #include "velwin/paint.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/png_compare.h"
 #include "velwin/testing/ui_driver.h"
 #include "velwin/window.h"
@@ -142,6 +143,21 @@ TEST_F(BitmapCtrlTest, CurrentOptionsPictureLiesOnTheDialog) {
   EXPECT_EQ(staple->GetBitmapId(), 0);
   EXPECT_EQ(WindowSize(window).cx, 16);
   EXPECT_EQ(Pixel(10 + 2, 10 + 8), face) << "nothing drawn";
+}
+
+TEST_F(BitmapCtrlTest, SinglePictureFollowsTheScreensResolution) {
+  // At 144 dpi the 16 x 16 picture is stretched to 24 x 24 and the control
+  // grows with it.
+  ASSERT_TRUE(velwin::SetMachineSetting("display.dpi", "144"));
+  Set("Staple", "TopLeft");
+  auto staple = Shown<CBitmapCtrl>("BMP_T097_Staple");
+  HWND window = staple->GetWindow();
+  EXPECT_EQ(WindowSize(window).cx, 24);
+  EXPECT_EQ(WindowSize(window).cy, 24);
+  const uint32_t face = Pixel(100, 100);
+  EXPECT_EQ(Pixel(10 + 1, 10 + 12), face) << "the magenta margin, stretched";
+  EXPECT_EQ(Pixel(10 + 3, 10 + 12), 0x404040u) << "the page's edge at 1.5 times its place";
+  EXPECT_EQ(Pixel(10 + 12, 10 + 12), 0xFFFFFFu);
 }
 
 TEST_F(BitmapCtrlTest, MixedPicturesAreTheHiddenOptionsAtTheirOffsets) {
