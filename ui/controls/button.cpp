@@ -2,10 +2,14 @@
 // state without permission, help, and the mouse protocol with edit boxes.
 #include "button.h"
 
+#include "ctr_creator.h"
 #include "default_command.h"
 #include "dsp_creator.h"
 #include "html_help_call.h"
+#include "menu_entry.h"
 #include "ui_command.h"
+#include "user_data_subclass.h"
+#include "velwin/icon.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/utf.h"
 
@@ -14,10 +18,7 @@ namespace Qvpf {
 CButton::CButton(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page)
     : CCtrlBase(context, data, dialog, std::move(name), 0), page_(std::move(page)) {}
 
-CButton::~CButton() {
-  if (previous_ && window_ && IsWindow(window_))
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-}
+CButton::~CButton() { GiveBackWindow(window_, previous_); }
 
 int CButton::SheetOrigin() { return context_ ? context_->UiKind() : CSystemUIInfo::kDocumentProperties; }
 
@@ -35,7 +36,10 @@ LRESULT CButton::OnCommand(CMsgInfo* record) {
   std::vector<std::string> action;
   if (FAILED(data_->GetFeatureAttribute(GetFeatureName(), "*Action:", &action))) return 1;
   const std::string verb = action.empty() ? std::string() : action[0];
-  if (verb == "OpenDialog" && action.size() > 1) {
+  if (verb == "OpenMenu" && action.size() > 1) {
+    OpenMenu(action[1]);
+    SetFocus(window_);
+  } else if (verb == "OpenDialog" && action.size() > 1) {
     OpenDialog(action[1]);
     SetFocus(window_);
   } else if (verb == "Default") {
@@ -45,7 +49,6 @@ LRESULT CButton::OnCommand(CMsgInfo* record) {
     RestoreDefaultAll();
     SetFocus(window_);
   } else {
-    // Menus open once the control classes have them.
     SetFocus(window_);
   }
   if (record) record->PostRefreshRequest();
@@ -68,6 +71,19 @@ DisplayState CButton::AdjustStateForPermission(DisplayState state) {
   if (feature == "OK" || feature == "Cancel" || feature == "Help" || HasOpenAction()) return state;
   return CCtrlBase::AdjustStateForPermission(state);
 }
+
+namespace {
+
+// The popup menu of that name, shown below the window and deleted again.
+void ShowMenuBelow(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, HWND below) {
+  CCtrCreator creator(context, data);
+  std::unique_ptr<CMenuEntry> entry = creator.CreateMenuEntry(dialog, 26, name, 1);
+  if (auto* menu = dynamic_cast<CMenu*>(entry.get())) menu->ShowBelow(below);
+}
+
+}  // namespace
+
+void CButton::OpenMenu(const std::string& name) { ShowMenuBelow(context_, data_, dialog_, name, window_); }
 
 void CButton::OpenDialog(const std::string& name) {
   CDspCreator creator;
@@ -103,18 +119,10 @@ void CButton::ShowHelp() {
   if (!topic.empty()) CallHtmlHelp(GetDesktopWindow(), file + u"::" + velwin::ToUtf16(topic), HH_DISPLAY_TOPIC, 0);
 }
 
-void CButton::SubclassButton() {
-  if (previous_ || !window_) return;
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  previous_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CButton::ButtonSubclassProc)));
-}
+void CButton::SubclassButton() { TakeOverWindow(window_, this, &ButtonSubclassProc, &previous_); }
 
 LRESULT CALLBACK CButton::ButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<CButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  CMsgInfo record(message, wParam, lParam, self->dialog_);
-  return self->ButtonWindowProc(&record);
+  return UserDataProc<CButton, &CButton::ButtonWindowProc>(window, message, wParam, lParam);
 }
 
 LRESULT CButton::ButtonWindowProc(CMsgInfo* record) {
@@ -141,6 +149,43 @@ LRESULT CButton::ButtonWindowProc(CMsgInfo* record) {
   }
   return CallWindowProcW(previous_, window_, record->message, record->wParam, record->lParam);
 }
+
+CButtonSummary::CButtonSummary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name,
+                               std::string page, std::string anchor)
+    : CButton(context, data, dialog, std::move(name), std::move(page)), anchor_(std::move(anchor)) {}
+
+LRESULT CButtonSummary::OnActivate(CMsgInfo* record) {
+  std::u16string layouts;
+  data_->GetDefaultResourceDlls("Layout", &layouts);
+  HMODULE module = data_->FindModule(layouts, kFaceIcon, RT_GROUP_ICON, 0);
+  // A missing icon leaves the face without a picture.
+  HANDLE icon =
+      module ? LoadImageW(module, MAKEINTRESOURCEW(kFaceIcon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED) : nullptr;
+  SendMessageW(window_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+  return Refresh(record);
+}
+
+void CButtonSummary::OpenMenu(const std::string& name) {
+  std::u16string module;
+  UINT id = 0;
+  HWND anchor = data_->GetResource(anchor_, "Resource", &module, &id) ? GetDlgItem(dialog_, int(id)) : nullptr;
+  ShowMenuBelow(context_, data_, dialog_, name, anchor ? anchor : window_);
+}
+
+namespace {
+
+// The caption with the model's string 4, whatever the action.
+std::u16string OpeningTitle(CCtrlBase* button) {
+  button->SetTitleStringId(4);
+  return button->CCtrlBase::BuildTitleText();
+}
+
+}  // namespace
+
+std::u16string CButton_DOT::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_FaxExeTool::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_JobType::BuildTitleText() { return OpeningTitle(this); }
+std::u16string CButton_SP_Edit::BuildTitleText() { return OpeningTitle(this); }
 
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option) {
   std::string current;

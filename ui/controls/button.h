@@ -23,6 +23,8 @@ class CButton : public CCtrlBase {
   DisplayState AdjustStateForPermission(DisplayState state) override;
 
   virtual const std::string& GetPageLayoutName() { return page_; }
+  // The popup menu of that layout name below the button.
+  virtual void OpenMenu(const std::string& name);
   virtual void OpenDialog(const std::string& name);
   virtual int RestoreDefault();
   virtual int RestoreDefaultFuncID1646();
@@ -43,6 +45,67 @@ class CButton : public CCtrlBase {
   std::string page_;
   WNDPROC previous_ = nullptr;
   int pendingEdit_ = 0;
+};
+
+// An icon button whose menu opens below a named item of the page (its
+// summary field).
+class CButtonSummary : public CButton {
+ public:
+  // The layout group icon on the button's face.
+  static constexpr WORD kFaceIcon = 3045;
+
+  CButtonSummary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, std::string page,
+                 std::string anchor);
+  LRESULT OnActivate(CMsgInfo* record) override;
+  void OpenMenu(const std::string& name) override;
+
+ private:
+  std::string anchor_;
+};
+
+// The paper selection's summary button; keeps the value the paper menus
+// set on it.
+class CButton_SelectPaper : public CButtonSummary {
+ public:
+  using CButtonSummary::CButtonSummary;
+  virtual void SetSelectedValue(int value) { selected_ = value; }
+  int GetSelectedValue() const { return selected_; }
+
+ private:
+  int selected_ = 0;
+};
+
+// The special pages' paper selection button.
+class CButton_SPSelectPaper : public CButtonSummary {
+ public:
+  using CButtonSummary::CButtonSummary;
+};
+
+// A button whose caption always ends in the model's string 4 (it opens
+// something).
+class CButton_DOT : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+// Buttons with the caption rule of CButton_DOT.
+class CButton_FaxExeTool : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+class CButton_JobType : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
+};
+
+class CButton_SP_Edit : public CButton {
+ public:
+  using CButton::CButton;
+  std::u16string BuildTitleText() override;
 };
 
 // Whether the feature's current option is exactly `option`.

@@ -92,6 +92,30 @@ TEST_F(ButtonTest, HelpShowsThePagesTopic) {
   EXPECT_EQ(TakeMessages(UIM_REFRESH), 0) << "help asks no refresh";
 }
 
+TEST_F(ButtonTest, NamedButtonsCaptionsAndValue) {
+  // The caption rule of the buttons that always open something: string 4
+  // also on a button whose action opens nothing (not refreshed here, so
+  // that one window is not taken over twice).
+  std::unique_ptr<CButton> resets[] = {
+      std::make_unique<CButton_DOT>(&sheet_, data_.get(), dialog_, "BTN_T097_Defaults", "TAB_T097_Buttons"),
+      std::make_unique<CButton_FaxExeTool>(&sheet_, data_.get(), dialog_, "BTN_T097_Defaults", "TAB_T097_Buttons"),
+      std::make_unique<CButton_JobType>(&sheet_, data_.get(), dialog_, "BTN_T097_Defaults", "TAB_T097_Buttons"),
+      std::make_unique<CButton_SP_Edit>(&sheet_, data_.get(), dialog_, "BTN_T097_Defaults", "TAB_T097_Buttons"),
+  };
+  auto plain = Made("BTN_T097_Defaults");
+  plain->BuildTitleText();
+  EXPECT_EQ(plain->GetTitleStringId(), 0u);
+  for (auto& button : resets) {
+    ASSERT_TRUE(button->Initialize(nullptr));
+    button->BuildTitleText();
+    EXPECT_EQ(button->GetTitleStringId(), 4u);
+  }
+
+  CButton_SelectPaper paper(&sheet_, data_.get(), dialog_, "BTN_T097_Open", "TAB_T097_Buttons", "CMB_T097_Duplex");
+  paper.SetSelectedValue(7);
+  EXPECT_EQ(paper.GetSelectedValue(), 7);
+}
+
 TEST_F(ButtonTest, CaptionAndStateWithoutPermission) {
   auto open = Made("BTN_T097_Open");
   EXPECT_EQ(open->GetTitleItemId(), 1004) << "its own caption";

@@ -11,6 +11,8 @@
 #include "owner_draw.h"
 #include "description/text/string_convert.h"
 #include "velwin/dialog.h"
+#include "module_context.h"
+#include "velwin/icon.h"
 #include "velwin/image.h"
 #include "velwin/mul_div.h"
 #include "velwin/paint.h"
@@ -68,9 +70,10 @@ int Scaled(int value, HDC dc, int axis) { return value * GetDeviceCaps(dc, axis)
 CComboBox::CComboBox(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name)
     : CCtrlBase(context, data, dialog, std::move(name), 3) {}
 
-// The state icons would be destroyed here; the window layer loads none
-// yet, so none is ever held.
-CComboBox::~CComboBox() = default;
+CComboBox::~CComboBox() {
+  if (warningIcon_) DestroyIcon(warningIcon_);
+  if (informationIcon_) DestroyIcon(informationIcon_);
+}
 
 bool CComboBox::Initialize(CToolTip* tooltip) {
   if (info_) return true;
@@ -167,9 +170,12 @@ void CComboBox::DrawStateIcon(DRAWITEMSTRUCT* item) {
   }
   int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
   FitIconSize(&width, &height);
-  // Tried again at the next drawing while it does not load. The window
-  // layer loads and draws no icons yet, so the row shows no state icon.
+  // Tried again at the next drawing while it does not load.
   if (!*icon) *icon = LoadSystemIcon(MAKEINTRESOURCEW(id), width, height);
+  if (!*icon) return;
+  DRAWITEMSTRUCT copy = *item;
+  OffsetStateIconRect(&copy);
+  DrawIconEx(copy.hDC, copy.rcItem.left + 1, copy.rcItem.top, *icon, width, height, 0, nullptr, DI_NORMAL);
 }
 
 void CComboBox::DrawItemText(DRAWITEMSTRUCT* item) {
@@ -186,8 +192,10 @@ LRESULT CComboBox::OnDrawItem(const void* record) {
   DRAWITEMSTRUCT item = *static_cast<const DRAWITEMSTRUCT*>(record);
   if (!(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) || int(item.itemID) < 0) return 0;
   const unsigned option = info_->ListIndexToOptionIndex(item.itemID);
-  if (option < info_->GetOptionCount() && info_->GetOptionState(option) == kDisplayDisabled)
-    item.itemState |= ODS_DISABLED;
+  // A row past the listed options (the list not yet filled again) has
+  // nothing to show.
+  if (option >= info_->GetOptionCount()) return 0;
+  if (info_->GetOptionState(option) == kDisplayDisabled) item.itemState |= ODS_DISABLED;
   COLORREF text = 0, background = 0;
   OnCtlColor(&item, &text);
   DrawItemBackground(&item, &background);
@@ -240,7 +248,12 @@ void CComboBox::GetCurrentOptionText(std::u16string* out) {
 }
 
 HICON CComboBox::LoadSystemIcon(LPCWSTR id, int width, int height) {
-  return static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, width, height, 0));
+  if (IsVistaOrLater()) {
+    CModuleContextScope scope;
+    HICON icon = nullptr;
+    return SUCCEEDED(LoadIconWithScaleDown(nullptr, id, width, height, &icon)) ? icon : nullptr;
+  }
+  return static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, width, height, LR_SHARED));
 }
 
 void CComboBox::FitIconSize(int* width, int* height) {
@@ -303,9 +316,13 @@ void CIconicComboBox::DrawIconItem(DRAWITEMSTRUCT* item) {
   const int id = std::atoi(values[1].c_str());
   std::u16string layouts;
   data_->GetDefaultResourceDlls("Layout", &layouts);
-  if (!data_->FindModule(layouts, WORD(id), RT_GROUP_ICON, 0)) return;
-  // The window layer loads and draws no icons yet: the row keeps its
-  // text only.
+  HMODULE module = data_->FindModule(layouts, WORD(id), RT_GROUP_ICON, 0);
+  if (!module) return;
+  auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0));
+  if (!icon) return;
+  OffsetIconRect(item);
+  DrawIcon(item->hDC, item->rcItem.left, item->rcItem.top, icon);
+  DestroyIcon(icon);
 }
 
 void CIconicComboBox::OffsetStateIconRect(DRAWITEMSTRUCT* item) {

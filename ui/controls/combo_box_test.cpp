@@ -7,9 +7,11 @@
 
 #include "description/text/string_convert.h"
 #include "framework_test_util.h"
+#include "velwin/icon.h"
 #include "velwin/mul_div.h"
 #include "velwin/paint.h"
 #include "velwin/sysparams.h"
+#include "velwin/testing/png_compare.h"
 
 namespace Qvpf {
 namespace {
@@ -273,6 +275,100 @@ TEST_F(ComboBoxTest, OwnerDrawnRowsAndItemHeights) {
   EXPECT_EQ(a.rcItem.left, 6);
   EXPECT_EQ(b.rcItem.left, 5 + 16 * dpiX / 96);
   ReleaseDC(window, row.hDC);
+}
+
+const char kPaperLayout[] =
+    "*Tab: TAB_Test\n{\n"
+    "    *ComboBox: CB_TestPaper\n    {\n        *Feature: PaperSize\n        *Resource: RESDLL.LayoutRes.1001\n    }\n"
+    "}\n";
+
+// Rows of the paper sizes drawn onto a white board: the option icons of the
+// layout resources beside the text, and the state icons of the options
+// that the constraint engine marks.
+class IconicComboBoxTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    Open(kPaperLayout, {{1001, 0x0085}, {1002, 0x0082}});
+    HWND combo = GetDlgItem(dialog_, 1001);
+    SetWindowLongW(combo, GWL_STYLE, GetWindowLongW(combo, GWL_STYLE) | LONG(CBS_OWNERDRAWFIXED));
+    board_ = GetDlgItem(dialog_, 1002);
+    SetWindowPos(combo, nullptr, 0, 0, 80, 20, SWP_NOZORDER);
+    SetWindowPos(board_, nullptr, 0, 24, 240, 4 * kRow, SWP_NOZORDER);
+  }
+  // Draws list position `row` in band `row` of the board.
+  LRESULT DrawRow(CComboBox& combo, UINT row, UINT state) {
+    HDC dc = GetDC(board_);
+    DRAWITEMSTRUCT item{ODT_COMBOBOX, 1001, row, ODA_DRAWENTIRE, state, combo.GetWindow(), dc,
+                        RECT{0, int(row) * kRow, 240, int(row + 1) * kRow}, 0};
+    const LRESULT answer = combo.OnDrawItem(&item);
+    ReleaseDC(board_, dc);
+    return answer;
+  }
+  // Pending paints first, so that they do not cover the rows drawn next.
+  void Whiten() {
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC dc = GetDC(board_);
+    RECT all{0, 0, 240, 4 * kRow};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    ReleaseDC(board_, dc);
+  }
+  // The board's pixel at a point of its client area (0xRRGGBB).
+  uint32_t BoardPixel(int x, int y) { return testing::ClientPixel(board_, x, y); }
+
+  static constexpr int kRow = 34;
+  HWND board_ = nullptr;
+};
+
+TEST_F(IconicComboBoxTest, RowsShowOptionAndStateIcons) {
+  CIconicComboBox paper(&sheet_, data_.get(), dialog_, "CB_TestPaper");
+  ASSERT_TRUE(paper.Initialize(nullptr));
+  paper.OnActivate(nullptr);
+  // The states of four options as the constraint engine could give them:
+  // A4 set, A5 with a note (information), B5 with a warning, the fourth
+  // shown disabled.
+  auto* info = static_cast<CDspInfo_Select*>(paper.GetDspInfo());
+  ASSERT_GE(info->GetOptionCount(), 4u);
+  std::vector<OptionEntry> options;
+  for (unsigned i = 0; i < 4; ++i) options.push_back({info->GetOptionKeyword(i), info->GetOptionDisplayName(i), 0});
+  options[1].state = 2;
+  options[2].state = 4;
+  options[3].state = kDisplayDisabled;
+  info->ClearOptions();
+  for (const auto& option : options) info->AddOption(option.keyword, option.displayName, option.state);
+
+  Whiten();
+  for (UINT row = 0; row < 4; ++row) EXPECT_EQ(DrawRow(paper, row, row == 0 ? ODS_SELECTED : 0), 1) << row;
+
+  // The option icon is the layout resource's picture at its own 32 x 32
+  // size, 16 pixels in and one down; the paper_large picture's middle is
+  // its grey page.
+  HDC dc = GetDC(board_);
+  const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(board_, dc);
+  EXPECT_EQ(BoardPixel(16 * dpiX / 96 + 16, 1 + 16), 0xDCDCDCu) << "A4's icon (paper_large) on the selected row";
+  EXPECT_EQ(BoardPixel(16 * dpiX / 96 + 8, 1), 0x404040u) << "the icon's frame";
+  // State icons at (1, top + 6): information on the second row, warning on
+  // the third, none on the first.
+  EXPECT_NE(BoardPixel(1 + 7, kRow + 6 * dpiY / 96 + 7), 0xFFFFFFu) << "information icon";
+  EXPECT_NE(BoardPixel(1 + 7, 2 * kRow + 6 * dpiY / 96 + 7), 0xFFFFFFu) << "warning icon";
+  EXPECT_NE(BoardPixel(1 + 7, 2 * kRow + 6 * dpiY / 96 + 7), BoardPixel(1 + 7, kRow + 6 * dpiY / 96 + 7));
+
+  std::string why;
+  EXPECT_TRUE(velwin::testing::SnapshotMatches(dialog_, std::string(VEL_CONTROLS_REFERENCES) + "/iconic_combo_rows.png",
+                                               40, 48, &why))
+      << why;
+
+  // A combo box without pictures draws the same rows without option icons.
+  CComboBox plain(&sheet_, data_.get(), dialog_, "CB_TestPaper");
+  ASSERT_TRUE(plain.Initialize(nullptr));
+  EXPECT_EQ(DrawRow(plain, 0, 0), 0) << "no row before the list is filled";
+  plain.OnActivate(nullptr);
+  Whiten();
+  EXPECT_EQ(DrawRow(plain, 0, 0), 1);
+  EXPECT_EQ(BoardPixel(16 * dpiX / 96 + 8, 1), 0xFFFFFFu);
 }
 
 }  // namespace

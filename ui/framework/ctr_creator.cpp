@@ -1,10 +1,12 @@
 // The control factory's table of layout type numbers.
 #include "ctr_creator.h"
 
+#include "bitmap_ctrl.h"
 #include "button.h"
 #include "check_box.h"
 #include "combo_box.h"
 #include "edit_box.h"
+#include "icon_ctrl.h"
 #include "list_box.h"
 #include "radio_buttons.h"
 #include "slider_ctrl.h"
@@ -34,8 +36,24 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
     case 25: return std::make_unique<CSliderCtrl>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
+    case 20: return std::make_unique<CBitmapCtrl>(context_, data_, dialog, name);
+    case 21: return CreateClickBitmap(name, dialog);
+    case 22: return std::make_unique<CIconCtrl>(context_, data_, dialog, name);
+    case 23: return std::make_unique<CClickIconCtrl>(context_, data_, dialog, name, 8, 8);
     default: return nullptr;
   }
+}
+
+std::unique_ptr<CCtrlBase> CCtrCreator::CreateClickBitmap(const std::string& name, HWND dialog) {
+  std::string feature;
+  data_->GetFeature(name, &feature);
+  std::vector<std::string> action;
+  if (SUCCEEDED(data_->GetFeatureAttribute(feature, "*Action:", &action)) && action.size() == 2)
+    return std::make_unique<CActionBitmap>(context_, data_, dialog, name);
+  std::vector<std::string> options;
+  if (SUCCEEDED(data_->EnumOptions(feature, &options, 0)) && !options.empty())
+    return std::make_unique<CSelectOptionBitmap>(context_, data_, dialog, name);
+  return std::make_unique<CClickBitmap>(context_, data_, dialog, name);
 }
 
 std::unique_ptr<CCtrlBase> CCtrCreator::CreateEditByInputType(const std::string& name, HWND dialog) {

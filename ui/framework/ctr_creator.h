@@ -8,6 +8,8 @@
 
 namespace Qvpf {
 
+class CMenuEntry;
+
 class CCtrCreator {
  public:
   CCtrCreator(CSystemUIInfo* context, IDataMgr* data) : context_(context), data_(data) {}
@@ -19,10 +21,20 @@ class CCtrCreator {
   // not declare raises the layout's invalid-argument exception.
   virtual std::unique_ptr<CCtrlBase> CreateControl(const std::string& name, HWND dialog, const std::string& page,
                                                    void* controlContext);
+  // A built menu entry (26 popup, 27 entry, 28 separator) or null; a
+  // type-27 entry whose feature the constraints hide is never made.
+  virtual std::unique_ptr<CMenuEntry> CreateMenuEntry(HWND dialog, int type, const std::string& name, WORD firstId);
+  virtual std::unique_ptr<CMenuEntry> CreateMenuEntryByType(HWND dialog, int type, const std::string& name,
+                                                            WORD firstId);
+  virtual std::unique_ptr<CMenuEntry> CreateNamedMenuEntry(HWND dialog, int type, const std::string& name,
+                                                           WORD firstId);
   virtual std::unique_ptr<CCtrlBase> CreateControlByType(const std::string& name, HWND dialog,
                                                          const std::string& page);
   // Layout type 12 by the feature's "*InputType:".
   std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
+  // Layout type 21: an action, option-stepping or plain clickable bitmap by
+  // the feature's "*Action:" and options.
+  std::unique_ptr<CCtrlBase> CreateClickBitmap(const std::string& name, HWND dialog);
 
  private:
   CSystemUIInfo* context_;

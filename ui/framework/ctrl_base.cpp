@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "dsp_creator.h"
 #include "html_help_call.h"
+#include "menu_entry.h"
 #include "ui_command.h"
 #include "velwin/dialog.h"
 #include "velwin/paint.h"
@@ -190,6 +192,23 @@ void CCtrlBase::MoveByDialogUnits(SIZE offset, HWND window) {
 }
 
 void CCtrlBase::GetHelpTopic(std::string* out, CMsgInfo*) { data_->GetLayoutAttrID(out, "*HelpTopic:", name_); }
+
+LRESULT CCtrlBase::OnContextMenu(CMsgInfo* record) {
+  std::string topic;
+  GetHelpTopic(&topic, record);
+  if (topic.empty()) return 0;
+  // A description without the context menu shows none, rather than letting
+  // the layout's refusal of the name out of the window procedure.
+  try {
+    data_->GetLayoutTypeID("MN_ContextMenu");
+  } catch (const std::invalid_argument&) {
+    return 0;
+  }
+  CContextMenu menu(context_, data_, dialog_, "MN_ContextMenu", 1, topic);
+  menu.Build();
+  const POINT at{short(LOWORD(record->lParam)), short(HIWORD(record->lParam))};
+  return menu.TrackPopup(at) ? 1 : 0;
+}
 
 LRESULT CCtrlBase::OnHelp(CMsgInfo* record) {
   std::string down;

@@ -51,6 +51,9 @@ class CCtrlBase {
   virtual LRESULT OnDblClk(CMsgInfo*) { return 0; }
   virtual LRESULT OnItemChanged(CMsgInfo*) { return 0; }
   virtual LRESULT OnListKeyDown(CMsgInfo*) { return 0; }
+  // The "MN_ContextMenu" of the control's help topic at the point of the
+  // right click; 1 when a pick was handled.
+  virtual LRESULT OnContextMenu(CMsgInfo* record);
   virtual LRESULT OnHelp(CMsgInfo* record);
   virtual bool UsesToolTip();
   virtual void GetHotKeys(std::string* out);

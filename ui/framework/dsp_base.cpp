@@ -68,6 +68,7 @@ LRESULT CDspBasic::DispatchMessage(CMsgInfo* record) {
     case WM_DRAWITEM: return OnDrawItem(record);
     case WM_NOTIFY: return OnNotify(record);
     case WM_HELP: return OnHelp(record);
+    case WM_CONTEXTMENU: return OnContextMenu(record);
     case WM_COMMAND: OnCommand(record); return 0;
     case WM_HSCROLL: OnHScroll(record); return 0;
     case WM_CTLCOLORSTATIC: return OnCtlColorStatic(record);
@@ -127,6 +128,13 @@ LRESULT CDspBasic::OnGetToolTipText(CMsgInfo* r) {
 }
 LRESULT CDspBasic::OnCtlColorStatic(CMsgInfo* r) {
   return Route(this, r, [&](CCtrlBase& c) { return c.OnCtlColorStatic(r); });
+}
+
+LRESULT CDspBasic::OnContextMenu(CMsgInfo* record) {
+  // A right click on a title label reaches the label's control.
+  CCtrlBase* control = FindControlByMessage(record);
+  if (!control) control = FindControlByTitleWindow(record);
+  return control ? control->OnContextMenu(record) : 0;
 }
 
 LRESULT CDspBasic::OnHelp(CMsgInfo* record) {

@@ -82,6 +82,7 @@ class CDspBasic : public CDspBase {
   virtual LRESULT OnCtlColorStatic(CMsgInfo* record);
   virtual LRESULT SetInitialFocus(CMsgInfo* record);
   virtual LRESULT OnDestroy(CMsgInfo* record);
+  virtual LRESULT OnContextMenu(CMsgInfo* record);
   virtual LRESULT OnHelp(CMsgInfo* record);
   virtual bool ValidateAll();
   virtual bool ValidateOnApply(CMsgInfo*) { return ValidateAll(); }

@@ -11,8 +11,26 @@
 #include "dialog/dialog_test_util.h"
 #include "model/testing/sample_model.h"
 #include "system_ui_info.h"
+#include "velwin/paint.h"
+#include "velwin/window_pos.h"
 
 namespace Qvpf::testing {
+
+// The pixel (0xRRGGBB) at a point of a window's client area in the
+// picture of its top-level window.
+inline uint32_t ClientPixel(HWND window, int x, int y) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  if (!velwin::paint::SnapshotPixels(root, &w, &h, &px)) return 0xFFFFFFFFu;
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  RECT frame{};
+  GetWindowRect(root, &frame);
+  const int col = at.x - frame.left, row = at.y - frame.top;
+  if (col < 0 || row < 0 || col >= w || row >= h) return 0xFFFFFFFFu;
+  return px[size_t(row) * size_t(w) + size_t(col)] & 0xFFFFFFu;
+}
 
 class SampleDialogTest : public SampleModelTest {
  protected:
