@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_programs.h"
 #include "bench_timing.h"
 
 namespace fs = std::filesystem;
@@ -29,24 +30,11 @@ namespace {
 
 constexpr int kPages = 100;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-fs::path BinFolder() {
-  std::error_code error;
-  return fs::read_symlink("/proc/self/exe", error).parent_path();
-}
+using vel_bench::BinFolder;
+using vel_bench::Quoted;
 
 fs::path Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "docevent_bench_XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
-    return fs::path(made);
-  }();
+  static const fs::path folder = vel_bench::MakeTempFolder("docevent_bench");
   return folder;
 }
 
