@@ -455,6 +455,23 @@ TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {
   }
 }
 
+// A model whose description names the PC-fax device mode: every job is a
+// fax transmission, as the trailer's job-information comment says; nothing
+// in the driver asks for cover pages, so the pages go out as they are.
+TEST_F(FirstPrintedJob, APcFaxModelSendsFaxJobs) {
+  Install(true, {}, false, "*RMDeviceMode: SENDOVA\r\n");
+  std::string out;
+  const DWORD job = Print(Document(2), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const Qvpf::testing::PjlTrailerCheck footer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(footer.ok) << footer.error;
+  EXPECT_EQ(footer.info.at("JOBTYPE"), "SENDOVA");
+  EXPECT_EQ(footer.pages.size(), 2u);
+  EXPECT_EQ(footer.info.at("PHYSICALPAGES"), "2");
+}
+
 // A stamp drawn as the UI plug-in draws it, through the module's escapes:
 // stamp mode on, the origin moved, the text, stamp mode off. It lands on
 // the decoded sheet moved by the offset, and on an N-up sheet in the
