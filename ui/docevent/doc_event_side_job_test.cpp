@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "model/testing/table_model_mgr.h"
 #include "server_feature.h"
 #include "velwin/com.h"
+#include "velwin/debug.h"
 #include "velwin/msgbox.h"
 #include "velwin/sysroot.h"
 #include "velwin/wbem.h"
@@ -221,7 +223,12 @@ TEST_F(SpooledJobEvents, WhenTheFileMayBeUsed) {
     ASSERT_TRUE(Qvpf::SetPrinterDataDword(*printer_, u"", u"EMFDespoolingSetting", c.despooling ? 1 : 0));
     ThunkEvent event(*printer_, kSecureJob);
     Print(event);
+    velwin::debug::ClearOutput();
     EXPECT_EQ(event.CanUseJobInfoFile(), c.usable);
+    // Only a failed query says so to the debugger.
+    const bool failed = c.features != nullptr && std::string(c.features) == "130,x";
+    const auto said = velwin::debug::Output();
+    EXPECT_EQ(std::count(said.begin(), said.end(), u"WMI interface called failed."), failed ? 1 : 0);
   }
 }
 
