@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_programs.h"
 #include "bench_timing.h"
 #include "page_objects.h"
 
@@ -35,24 +36,11 @@ using page_objects::Content;
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-fs::path BinFolder() {
-  std::error_code error;
-  return fs::read_symlink("/proc/self/exe", error).parent_path();
-}
+using vel_bench::BinFolder;
+using vel_bench::Quoted;
 
 fs::path Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "page_text_bench_XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
-    return fs::path(made);
-  }();
+  static const fs::path folder = vel_bench::MakeTempFolder("page_text_bench");
   return folder;
 }
 

@@ -30,30 +30,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_programs.h"
 #include "bench_timing.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-fs::path BinFolder() {
-  std::error_code error;
-  return fs::read_symlink("/proc/self/exe", error).parent_path();
-}
+using vel_bench::BinFolder;
+using vel_bench::Quoted;
 
 fs::path Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "velprint_bench_XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) std::abort();
-    return fs::path(made);
-  }();
+  static const fs::path folder = vel_bench::MakeTempFolder("velprint_bench");
   return folder;
 }
 

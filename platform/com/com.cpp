@@ -16,6 +16,7 @@
 #include "velwin/module.h"
 #include "velwin/shobjidl.h"
 #include "velwin/utf.h"
+#include "velwin/wbem.h"
 
 namespace velwin::com {
 namespace {
@@ -94,6 +95,8 @@ HRESULT ClassObjectFromModule(const std::u16string& module_name, REFCLSID clsid,
 
 }  // namespace
 
+bool ThreadInitialized() { return Initialized(); }
+
 HRESULT RegisterInprocServer(REFCLSID clsid, std::u16string_view module) {
   if (module.empty() || module.find(u'\0') != std::u16string_view::npos) return E_INVALIDARG;
   try {
@@ -152,6 +155,7 @@ HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REF
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   // The system's own classes that the platform layer serves.
   if (IClassFactory* system = filedialog::SystemClassFactory(rclsid)) return system->QueryInterface(riid, ppv);
+  if (IClassFactory* system = wbem::SystemClassFactory(rclsid)) return system->QueryInterface(riid, ppv);
   std::u16string module;
   const HRESULT hr = RegisteredModule(rclsid, &module);
   if (FAILED(hr)) return hr;

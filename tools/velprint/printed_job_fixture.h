@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // and a core driver file named as the Unidrv core's is, whose folder is
   // where the render module looks for the graphics library. A config file
   // given stands in for the sample's corvus.cfg. With `ui`, velui takes the
-  // document events (watermarks, headers and footers).
-  void Install(bool deviceKey = true, const fs::path& config = {}, bool ui = false) {
+  // document events (watermarks, headers and footers). A `tail` is added at
+  // the end of the sample's description; `extra` files go beside it.
+  void Install(bool deviceKey = true, const fs::path& config = {}, bool ui = false, const std::string& tail = "",
+               const std::vector<fs::path>& extra = {}) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::pair<const char*, const char*> renamed[] = {
@@ -58,17 +61,26 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
       files += " --file " + ShellQuoted(stage / to);
     }
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
-    for (const char* name : {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
-                             "corvus_finishing.inc", "corvus.gpd", "corvus.ini", "corvus.ddd", "corvus.cdd"})
+    std::string description = corvus + "corvus.dxd";
+    if (!tail.empty()) {
+      std::ifstream in(description, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf() << "\r\n" << tail;
+      std::ofstream(stage / "corvus.dxd", std::ios::binary) << text.str();
+      description = ShellQuoted(stage / "corvus.dxd");
+    }
+    files += " --file " + description;
+    for (const char* name : {"corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc",
+                             "corvus.gpd", "corvus.ini", "corvus.ddd", "corvus.cdd"})
       files += " --file " + corvus + name;
+    for (const fs::path& file : extra) files += " --file " + ShellQuoted(file);
     files += " --file " + (config.empty() ? corvus + "corvus.cfg" : ShellQuoted(config));
     for (const char* name : {"libvelcorvusstr.so", "libvelcorvuslay.so", "libvelrender.so", "libvelrenda.so",
                              "libvelrendb.so", "libvelres.so"})
       files += " --file " + Bin() + name;
     if (ui) files += " --file " + Bin() + "libvelui.so";
     const std::string core = ShellQuoted(stage / "unidrv.dll");
-    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + corvus +
-                    "corvus.dxd" + files),
+    ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + core + " --ui " + core + " --data " + description + files),
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
     if (deviceKey) {

@@ -6,6 +6,7 @@
 // with its fax unit installed; the render module is the recording one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
+#include "pxl_reader.h"
 
 namespace fax_road {
 namespace {
@@ -141,6 +143,66 @@ TEST_F(VelprintFax, AnotherMakersLibraryWithTheCoverSheet) {
   std::getline(in, first);
   // Letter is the sample's first paper: the cover-sheet flags say so.
   EXPECT_TRUE(first.starts_with("StartDocFaxEx flags=0x10002c input=Software\\VEL\\Corvus C40\\Fax")) << first;
+}
+
+// A PCL XL fax of another maker's library that takes a cover sheet: the UI
+// plug-in makes the cover page from the recipients, sender and comment the
+// library gave, the PCL XL module sends it ahead of the document's pages,
+// and the independent reader draws it with ink in its text areas only.
+TEST_F(VelprintFax, TheCoverSheetGoesAheadOfThePclXlPages) {
+  const fs::path help = root() / "corvus.chm";
+  std::ofstream(help, std::ios::binary) << "help";
+  Install(true, {}, true,
+          "*SvFaxDLL: \"velfaxex.dll\"\r\n*CapSupport_ENABLE_FAX_COVER_SHEET: True\r\n"
+          "*Feature: FaxModule\r\n{\r\n    *DefaultOption: True\r\n}\r\n",
+          {help, Bin() + "libvelfaxex.so"});
+  const auto pages = [&](const std::string& changes, std::string* header) {
+    std::string out;
+    const DWORD job = FirstPrintedJob::Print(Document(2), changes, &out);
+    EXPECT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    *header = bytes.substr(0, bytes.find(") HP-PCL XL"));
+    pxl_testing::Options options;
+    options.dpi = 75;
+    pxl_testing::Result result = pxl_testing::ReadPclXl(std::vector<uint8_t>(bytes.begin(), bytes.end()), options);
+    EXPECT_TRUE(result.ok()) << result.Describe();
+    return result.pages;
+  };
+  // The ink of a page: how many dark pixels, and their box.
+  struct Ink {
+    int count = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  };
+  const auto ink = [](const pxl_testing::Page& page) {
+    Ink found;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const uint32_t rgb = page.At(x, y);
+        if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) > 3 * 128) continue;
+        ++found.count;
+        found.left = std::min(found.left, x);
+        found.top = std::min(found.top, y);
+        found.right = std::max(found.right, x);
+        found.bottom = std::max(found.bottom, y);
+      }
+    return found;
+  };
+  std::string header;
+  const auto fax = pages("PDLKind=PCL JobType=Fax", &header);
+  ASSERT_EQ(fax.size(), 3u) << "the cover, then the document's two pages";
+  EXPECT_NE(header.find("@PJL SET JOBATTR=\"@FANU=555{20}{30}\""), std::string::npos) << header;
+  const Ink cover = ink(fax[0]);
+  EXPECT_GT(cover.count, 200) << "the cover's texts";
+  // Letter at 75 dpi: the texts stand inside the page's margins.
+  EXPECT_EQ(fax[0].width, 638);
+  EXPECT_GT(cover.left, 0);
+  EXPECT_GT(cover.top, 0);
+  EXPECT_LT(cover.right, fax[0].width - 1);
+  EXPECT_LT(cover.bottom, fax[0].height - 1);
+  EXPECT_EQ(ink(fax[1]).count, 0);
+  EXPECT_EQ(ink(fax[2]).count, 0);
+
+  // A job that is no fax gets no cover.
+  EXPECT_EQ(pages("PDLKind=PCL", &header).size(), 2u);
 }
 
 }  // namespace

@@ -455,5 +455,89 @@ TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {
   }
 }
 
+// A model whose description names the PC-fax device mode: every job is a
+// fax transmission, as the trailer's job-information comment says; nothing
+// in the driver asks for cover pages, so the pages go out as they are.
+TEST_F(FirstPrintedJob, APcFaxModelSendsFaxJobs) {
+  Install(true, {}, false, "*RMDeviceMode: SENDOVA\r\n");
+  std::string out;
+  const DWORD job = Print(Document(2), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const Qvpf::testing::PjlTrailerCheck footer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(footer.ok) << footer.error;
+  EXPECT_EQ(footer.info.at("JOBTYPE"), "SENDOVA");
+  EXPECT_EQ(footer.pages.size(), 2u);
+  EXPECT_EQ(footer.info.at("PHYSICALPAGES"), "2");
+}
+
+// A stamp drawn as the UI plug-in draws it, through the module's escapes:
+// stamp mode on, the origin moved, the text, stamp mode off. It lands on
+// the decoded sheet moved by the offset, and on an N-up sheet in the
+// sheet's own direction, not turned with the application's cell.
+TEST_F(FirstPrintedJob, StampTextsLandOnTheSheet) {
+  Install();
+  const std::string text = "font \"DejaVu Sans\" 40\ntextcolor #0000FF\ntext 1200 2400 \"STAMP TEXT\"\n";
+  const std::string box = "brush solid #000000\nrect 600 600 1200 1200\n";
+  const std::string stamp = "escape 0x5003 01000000 out 4\nescape 0x5004 580200002c010000\n" + text +
+                            "escape 0x5003 00000000 out 4\n";
+  // The box of the blue ink of each decoded sheet: "L T R B", "none".
+  const auto blue = [&](const std::string& pages, const std::string& changes) {
+    const fs::path path = root() / "stamp.prn";
+    std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\n" << pages;
+    std::string out;
+    const DWORD job = Print(ShellQuoted(path),
+                            "OutputColor=Color wmName=Confidential WatermarkOnSheet=On " + changes, &out);
+    EXPECT_NE(job, 0u) << out;
+    // Stamp mode answers that the drawing belongs to the sheet while on.
+    EXPECT_NE(out.find("escape 0x5003 answer 1 00000000\nescape 0x5003 answer 1 01000000\n"), std::string::npos)
+        << out;
+    const std::string folder = (root() / ("stamp-" + std::to_string(job))).string();
+    const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(folder) + " Corvus " +
+                                   std::to_string(job) + " --mode colour");
+    EXPECT_EQ(decode.exit_code, 0) << decode.out;
+    const ToolRun look = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
+                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
+                    "  r, g, b = Image.open(p).convert('RGB').split()\n"
+                    "  m = C.multiply(b.point(lambda v: 255 if v > 180 else 0), r.point(lambda v: 255 if v < 80 else 0))\n"
+                    "  x = m.getbbox()\n"
+                    "  print('none' if x is None else '%d %d %d %d' % (x[0], x[1], x[2] - 1, x[3] - 1))\n") +
+        " " + ShellQuoted(folder));
+    EXPECT_EQ(look.exit_code, 0) << look.out;
+    std::vector<std::vector<int>> boxes;
+    std::istringstream lines(look.out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::vector<int> b(4, -1);
+      words >> b[0] >> b[1] >> b[2] >> b[3];
+      boxes.push_back(b);
+    }
+    return boxes;
+  };
+
+  // One page a sheet: the stamp is the page's text moved by the offset
+  // (600, 300), at its size; after stamp mode the page's origin is back.
+  const auto single = blue("page\n" + box + text + "page\n" + box + stamp + "page\n" + box + text, "");
+  ASSERT_EQ(single.size(), 3u);
+  ASSERT_GE(single[0][0], 0);
+  for (int edge = 0; edge < 4; ++edge) {
+    EXPECT_NEAR(single[1][edge], single[0][edge] + (edge % 2 == 0 ? 600 : 300), 1) << edge;
+    EXPECT_EQ(single[2][edge], single[0][edge]) << edge;
+  }
+
+  // Two pages a sheet turn each page onto its half; the stamp keeps the
+  // sheet's direction: a line wider than tall, where the page's own text is
+  // turned on the next sheet.
+  const auto twoUp = blue("page\n" + box + "page\n" + box + stamp + "page\n" + box + text, "MultipleUp=2Up");
+  ASSERT_EQ(twoUp.size(), 2u);
+  ASSERT_GE(twoUp[0][0], 0);
+  ASSERT_GE(twoUp[1][0], 0);
+  EXPECT_GT(twoUp[0][2] - twoUp[0][0], 5 * (twoUp[0][3] - twoUp[0][1]));
+  EXPECT_GT(twoUp[1][3] - twoUp[1][1], 5 * (twoUp[1][2] - twoUp[1][0]));
+}
+
 }  // namespace
 }  // namespace rqtm_road

@@ -101,9 +101,6 @@ class CDocEvent {
   // 0 when the copy is marked as the side job's.
   HRESULT MarkSideJobDevmode(HANDLE printer, DEVMODEW* devmode, int coreKind);
   HRESULT SendOnSideDC(HANDLE printer, HDC dc, DWORD jobId, DWORD size, const BYTE* bytes);
-  // Whether the machine runs the server feature 130; false when it cannot
-  // be asked.
-  virtual bool HasServerFeature130(bool* present);
   bool NeedsUserDetailsDialog();
   // STARTDOC after the prompts: the settings a job type needs; 1 or -1.
   int CheckJobSettings();

@@ -5,7 +5,7 @@
 #include "description/customize/customize.h"
 #include "description/preconfig/pre_config_info.h"
 #include "doc_event.h"
-#include "job_owner_helper.h"
+#include "jobheader/jobinfo/job_owner_helper.h"
 #include "module_state.h"
 
 namespace {
@@ -64,7 +64,6 @@ bool CDocEvent::CheckFaxHardware(std::string* type) {
 bool CDocEvent::FillJobInfo(DWORD jobId) {
   SetOutputMethodText();
   record_.SetBytes(Qvpf::kJobId, &jobId, sizeof jobId);
-  record_.Fill(printer_);
-  Qvpf::FillHostFields(record_, velui::g_module);
+  record_.Fill(printer_, velui::g_module);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "jobheader/jobinfo/job_info_file_name.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/lite/dm_lite_access.h"
+#include "server_feature.h"
 #include "storage/devmode/private_devmode.h"
 #include "velwin/com.h"
 #include "velwin/debug.h"
@@ -47,13 +48,6 @@ std::vector<BYTE> ReadPrinter(HANDLE printer, DWORD level) {
 
 }  // namespace
 
-bool CDocEvent::HasServerFeature130(bool* present) {
-  // The machine's management service is not part of this platform: the
-  // question cannot be asked, which is the answer of a failed query.
-  *present = false;
-  return false;
-}
-
 bool CDocEvent::CanUseJobInfoFile() {
   if (documentState_ != kDocConfirmed) return true;
   if (const auto info = ReadPrinter(printer_, 5); info.size() >= sizeof(PRINTER_INFO_5W)) {
@@ -64,11 +58,10 @@ bool CDocEvent::CanUseJobInfoFile() {
   if (!Qvpf::IsWindowsVistaOrLater()) return false;
   DWORD despooling = 0;
   if (Qvpf::GetPrinterDataDword(printer_, u"", u"EMFDespoolingSetting", &despooling) && despooling != 0) return false;
+  // The query undoes the initialisation.
   if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
     bool present = false;
-    const bool asked = HasServerFeature130(&present);
-    CoUninitialize();
-    if (asked) return !present;
+    if (SUCCEEDED(Qvpf::HasServerFeature130(&present))) return !present;
   }
   OutputDebugStringA("WMI interface called failed.");
   return false;

@@ -4,19 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "description/driver/driver_test_support.h"
+#include "description/driver/printer_data.h"
 #include "description/system/system_queries.h"
 #include "doc_event_pcldqz.h"
 #include "jobheader/jobinfo/job_info_file_name.h"
 #include "jobheader/jobinfo/passcode_seal.h"
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/testing/table_model_mgr.h"
+#include "server_feature.h"
+#include "velwin/com.h"
+#include "velwin/debug.h"
 #include "velwin/msgbox.h"
+#include "velwin/sysroot.h"
+#include "velwin/wbem.h"
 #include "velwin/paths.h"
 #include "velwin/printoemui.h"
 #include "velwin/testing/temp_root.h"
@@ -179,22 +186,33 @@ TEST_F(SpooledJobEvents, OtherRoadsWriteNoFile) {
 }
 
 // The file may be used unless the printer is a shared network printer;
-// then the print server's settings decide, and a machine that cannot be
-// asked gets the side job.
+// then the print server's settings and its server feature 130 decide, and
+// a machine that cannot be asked gets the side job.
 TEST_F(SpooledJobEvents, WhenTheFileMayBeUsed) {
+  constexpr DWORD kShared = PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK;
   const struct {
     DWORD attributes;
     bool despooling;
+    const char* features;  // the machine's server features, null: none set
     bool usable;
   } kCases[] = {
-      {0, false, true},
-      {PRINTER_ATTRIBUTE_SHARED, false, true},
-      {PRINTER_ATTRIBUTE_NETWORK, true, true},
-      {PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK, true, false},
-      {PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_NETWORK, false, false},
+      {0, false, "130", true},
+      {PRINTER_ATTRIBUTE_SHARED, false, "130", true},
+      {PRINTER_ATTRIBUTE_NETWORK, true, "130", true},
+      {kShared, true, nullptr, false},
+      {kShared, false, nullptr, true},
+      {kShared, false, "7,12", true},
+      {kShared, false, "7,130", false},
+      // The service cannot read its list: the query fails.
+      {kShared, false, "130,x", false},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.attributes);
+    SCOPED_TRACE(std::to_string(c.attributes) + " " + (c.features ? c.features : "none"));
+    if (c.features) {
+      ASSERT_TRUE(velwin::SetMachineSetting("wmi.server_features", c.features));
+    } else {
+      velwin::DeleteMachineSetting("wmi.server_features");
+    }
     DWORD needed = 0;
     GetPrinterW(*printer_, 2, nullptr, 0, &needed);
     std::vector<BYTE> info(needed);
@@ -202,12 +220,39 @@ TEST_F(SpooledJobEvents, WhenTheFileMayBeUsed) {
     auto* p2 = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
     p2->Attributes = c.attributes;
     if (!SetPrinterW(*printer_, 2, info.data(), 0)) GTEST_SKIP() << "the spooler keeps its attributes";
-    DWORD value = c.despooling ? 1 : 0;
-    SetPrinterDataExW(*printer_, u"", u"EMFDespoolingSetting", REG_DWORD, reinterpret_cast<LPBYTE>(&value), 4);
+    ASSERT_TRUE(Qvpf::SetPrinterDataDword(*printer_, u"", u"EMFDespoolingSetting", c.despooling ? 1 : 0));
     ThunkEvent event(*printer_, kSecureJob);
     Print(event);
+    velwin::debug::ClearOutput();
     EXPECT_EQ(event.CanUseJobInfoFile(), c.usable);
+    // Only a failed query says so to the debugger.
+    const bool failed = c.features != nullptr && std::string(c.features) == "130,x";
+    const auto said = velwin::debug::Output();
+    EXPECT_EQ(std::count(said.begin(), said.end(), u"WMI interface called failed."), failed ? 1 : 0);
   }
+}
+
+// The query answers by the machine's features and always undoes the
+// caller's COM initialisation.
+TEST_F(SpooledJobEvents, ServerFeatureQuery) {
+  const struct {
+    const char* features;
+    HRESULT result;
+    bool found;
+  } kCases[] = {{"", S_OK, false}, {"130", S_OK, true}, {"1,130,2", S_OK, true}, {"x", WBEM_E_FAILED, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.features);
+    ASSERT_TRUE(velwin::SetMachineSetting("wmi.server_features", c.features));
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    bool found = false;
+    EXPECT_EQ(Qvpf::HasServerFeature130(&found), c.result);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK) << "COM was left initialised";
+    CoUninitialize();
+  }
+  // Without COM on the thread nothing can be asked.
+  bool found = false;
+  EXPECT_EQ(Qvpf::HasServerFeature130(&found), CO_E_NOTINITIALIZED);
 }
 
 // The one-time file of a fax job: a plain local file of 1 to 25,711 bytes

@@ -9,7 +9,7 @@
 #include "description/textcheck/check_string_code.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "job_client_id.h"
-#include "job_owner_helper.h"
+#include "jobheader/jobinfo/job_owner_helper.h"
 #include "module_state.h"
 #include "tavlib_job_record.h"
 #include "model/computed/computed_features.h"

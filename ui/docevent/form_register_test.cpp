@@ -3,6 +3,8 @@
 // and the job end.
 #include "form_register.h"
 
+#include "form_register_command.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "description/driver/driver_test_support.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/item_model_mgr.h"
+#include "model/datamgr/cdata_mgr.h"
 #include "tavlib_standin.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
@@ -147,6 +150,43 @@ TEST_F(FormJobs, AnnouncedToTheJobMonitor) {
   manager_.options["JobMon_IF_Version"] = "0x1FF";
   EXPECT_FALSE(Qvpf::WantsFormJobMonitor(manager_));
   unsetenv("VEL_TAVLIB_RECORD");
+}
+
+}  // namespace
+
+namespace {
+
+// The command of the form-registration button: the picked file goes out
+// as a form job named after the file without the browse filter's
+// extension; nothing goes out without a model or a file.
+TEST_F(FormJobs, TheCommandSendsThePickedFile) {
+  const std::string form =
+      kFormUel + "@PJL JOB\r\n@PJL ENTER LANGUAGE=PCLXL\r\nBODY\x1b" + "E" + kFormUel + "@PJL EOJ\r\n" + kFormUel;
+  std::ofstream(velwin::HostPath(u"C:\\Forms\\logo.frm"), std::ios::binary) << form;
+  const auto documents = [&] {
+    std::vector<std::u16string> names;
+    DWORD needed = 0, count = 0;
+    EnumJobsW(*printer_, 0, 100, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> jobs(needed + 1);
+    if (needed == 0 || !EnumJobsW(*printer_, 0, 100, 1, jobs.data(), needed, &needed, &count)) return names;
+    for (DWORD i = 0; i < count; ++i) names.emplace_back(reinterpret_cast<const JOB_INFO_1W*>(jobs.data())[i].pDocument);
+    return names;
+  };
+  Qvpf::CDataMgr data(&manager_);
+  manager_.displayNames["FormBrowseFilter"] = u"*.frm";
+  Qvpf::CUICmd_RegisterForm command(&data, nullptr, u"C:\\Forms\\logo.frm");
+  ASSERT_EQ(command.Execute(), 1);
+  EXPECT_STREQ(command.Record().GetStringA(Qvpf::kJobType), "Form");
+  manager_.displayNames.clear();
+  ASSERT_EQ(command.Execute(), 1);
+  EXPECT_EQ(documents(), (std::vector<std::u16string>{u"logo", u"logo.frm"}));
+
+  Qvpf::CUICmd_RegisterForm missing(&data, nullptr, u"C:\\Forms\\none.frm");
+  EXPECT_EQ(missing.Execute(), 0);
+  Qvpf::CDataMgr empty;
+  Qvpf::CUICmd_RegisterForm noModel(&empty, nullptr, u"C:\\Forms\\logo.frm");
+  EXPECT_EQ(noModel.Execute(), 0);
+  EXPECT_EQ(documents().size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Fields 14 and 15 from the job-owner library the model names, loaded from
 // the plug-in's folder by its bare name.
-#include "job_owner_helper.h"
+#include "jobheader/jobinfo/job_owner_helper.h"
 
 #include <gtest/gtest.h>
 

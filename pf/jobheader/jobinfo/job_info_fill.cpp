@@ -9,6 +9,7 @@
 #include "description/system/system_queries.h"
 #include "description/text/text_helpers.h"
 #include "jobheader/jobinfo/job_info_record.h"
+#include "jobheader/jobinfo/job_owner_helper.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/spooler.h"
 #include "velwin/sysinfo.h"
@@ -150,7 +151,7 @@ void JobInfoRecord::FillJobFields() {
   if (Option(model_, "MailNotify") == "On" && Text(model_, "EMailAddress", &text)) SetStringW(kEMailAddress, text);
 }
 
-bool JobInfoRecord::Fill(HANDLE printer) {
+bool JobInfoRecord::Fill(HANDLE printer, HMODULE pluginModule) {
   DWORD jobId = 0;
   if (IsFieldSet(kJobId)) std::memcpy(&jobId, Slot(*Find(kJobId)), sizeof jobId);
   PrinterInfoHolder info{nullptr, printer, 5};
@@ -179,6 +180,7 @@ bool JobInfoRecord::Fill(HANDLE printer) {
   const WORD nup = NupCount(Option(model_, "MultipleUp"));
   SetBytes(kNupCount, &nup, sizeof nup);
   FillJobFields();
+  FillHostFields(*this, pluginModule);
   return true;
 }
 

@@ -155,12 +155,13 @@ class JobInfoRecord {
 
   // The fills of a print job (through the model set before): the spooler's
   // job, the account block of a key set ("User" or "Admin"), the job's own
-  // settings, then all of them with the printer's names. Always true but
-  // for FillFromJob without the job.
+  // settings, then all of them with the printer's names and the owner and
+  // host strings of the job-owner library in pluginModule's folder. Always
+  // true but for FillFromJob without the job.
   bool FillFromJob(HANDLE printer, DWORD jobId);
   void FillAccount(const std::string& keySet);
   void FillJobFields();
-  bool Fill(HANDLE printer);
+  bool Fill(HANDLE printer, HMODULE pluginModule);
 
  private:
   struct Descriptor {

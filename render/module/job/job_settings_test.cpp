@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -352,11 +353,22 @@ TEST_F(JobSettingsTest, FirstPageSetUp) {
   EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
   EXPECT_EQ(devdata_.jobSettings.tmbMode, 0);
   EXPECT_EQ(devdata_.jobSettings.holdPages, 0);
-  // A fax sent once per destination holds its pages for every one.
+  const LayoutPaperRecord documentSheet = devdata_.pageLayout.outputPaper;
+  // A fax sent once per destination holds its pages for every one, and its
+  // first page takes the cover paper the request carries.
   devdata_.faxMode = 1;
   devdata_.faxRequest.coverPaperGiven = 1;
+  devdata_.faxRequest.coverPaper = documentSheet;
+  devdata_.faxRequest.coverPaper.paperCode = 1;
+  devdata_.faxRequest.coverPaper.width = 2159;
+  devdata_.faxRequest.coverPaper.height = 2794;
   EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
   EXPECT_EQ(devdata_.jobSettings.holdPages, 1);
+  EXPECT_EQ(std::memcmp(&devdata_.pageLayout.outputPaper, &devdata_.faxRequest.coverPaper, sizeof documentSheet), 0);
+  // Without a paper of its own the fax keeps the document's sheet.
+  devdata_.faxRequest.coverPaperGiven = 0;
+  EXPECT_EQ(ReadPageSetup(&devdata_, inputs), 0);
+  EXPECT_EQ(std::memcmp(&devdata_.pageLayout.outputPaper, &documentSheet, sizeof documentSheet), 0);
   devdata_.faxMode = 0;
   devdata_.faxRequest.coverPaperGiven = 0;
   inputs.holdRequested = true;

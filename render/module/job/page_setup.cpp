@@ -93,6 +93,8 @@ int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
 
   if (ReadCurrentPaper(devdata, inputs.documentForm, inputs.escapeMargins, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(inputs.outputForm, inputs.outputDuplexEntry, &layout.outputPaper);
+  // A fax with its own cover paper starts on that paper.
+  if (SendsFaxPerDestination(devdata)) layout.outputPaper = devdata->faxRequest.coverPaper;
   if (ReadPageLayout(devdata, &layout) != 0) ok = false;
   return ok ? 0 : -1;
 }

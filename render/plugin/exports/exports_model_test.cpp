@@ -244,7 +244,7 @@ class HeaderWithTicket : public testing::DdmModelTest {
  protected:
   void SetUp() override {
     DdmModelTest::SetUp();
-    BuildDdm(kTicketFeatures);
+    BuildDdm(Features());
     std::string hex;
     char digits[3];
     for (unsigned char b : device_.PublicBlob()) {
@@ -260,6 +260,7 @@ class HeaderWithTicket : public testing::DdmModelTest {
     ddm_.reset(pdev_.model.release());
     DdmModelTest::TearDown();
   }
+  virtual std::string Features() const { return kTicketFeatures; }
   std::string Header() {
     BYTE* text = nullptr;
     DWORD length = 0;
@@ -313,6 +314,33 @@ TEST_F(HeaderWithTicket, JobDataWithoutEscapesComeFromTheSettings) {
   const std::string received = Header();
   EXPECT_NE(received.find("@PJL SET USERNAME=\"bob\""), std::string::npos) << received;
   EXPECT_EQ(received.find("alice"), std::string::npos) << received;
+}
+
+// Made here, the record also takes the owner and host strings of the
+// job-owner library that lies beside the plug-ins.
+class HeaderWithOwnerLibrary : public HeaderWithTicket {
+ protected:
+  std::string Features() const override {
+    return std::string(kTicketFeatures) + "*DHDLL: \"veldh.dll\"\r\n*Feature: SpecifyJobOwnerName_User\r\n{\r\n"
+                                          "    *OEMDataType: TEMPORARY\r\n    *DefaultOption: LoginName\r\n"
+                                          "    *Option: LoginName\r\n    *Option: EnterName\r\n}\r\n";
+  }
+};
+
+TEST_F(HeaderWithOwnerLibrary, TheRecordMadeHereCarriesTheLibrarysStrings) {
+  const std::string filled = Header();
+  const JobInfoRecord& record = pdev_.documentInfo->record;
+  EXPECT_STREQ(record.GetStringA(kJobOwnerCode), "OWNER:LOGIN");
+  EXPECT_STREQ(record.GetStringA(kHostAddressCode), "HOST:LOCAL");
+  EXPECT_TRUE(testing::CheckPjlHeader(filled, 3, 3).ok) << filled;
+
+  // What came from the UI side is kept as it came.
+  pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
+  pdev_.documentInfo->jobInfoReceived = 1;
+  ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kJobType, "NormalPrint"));
+  EXPECT_NE(Header(), "<none>");
+  EXPECT_FALSE(pdev_.documentInfo->record.IsFieldSet(kJobOwnerCode));
+  EXPECT_FALSE(pdev_.documentInfo->record.IsFieldSet(kHostAddressCode));
 }
 
 TEST_F(HeaderWithTicket, NoDeviceKeyNoHeader) {

@@ -7,9 +7,11 @@
 #include "description/crypt/string_crypt.h"
 #include "description/textcheck/check_string_code.h"
 #include "export_support.h"
+#include "jobheader/jobinfo/job_owner_helper.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "jobticket/jtkf_maker.h"
 #include "key_material.h"
+#include "plugin_module.h"
 #include "velwin/export.h"
 #include "velwin/last_error.h"
 
@@ -55,7 +57,12 @@ VEL_EXPORT_C int CwrapperMakeJCL(void* object, BYTE** buffer, DWORD* length, int
     // from the printer, the spooler's job and the settings.
     record.SetModel(model);
     record.SetUtf8(IsPjlUtf8Supported(model));
-    record.Fill(ObjectOf(object)->printer);
+    // The job-owner library lies beside the plug-ins.
+    const HMODULE plugin = GetPluginModuleHandle();
+    if (!record.Fill(ObjectOf(object)->printer, plugin)) {
+      record.FillJobFields();
+      FillHostFields(record, plugin);
+    }
   }
   ApplyOutputBinFixups(*model, record);
   std::string text;

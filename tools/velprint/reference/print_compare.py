@@ -125,6 +125,7 @@ def main(argv):
     parser.add_argument("--page-modes")
     parser.add_argument("--install-only", action="store_true")
     parser.add_argument("--with-pclxl", action="store_true", help="install the PCL XL module too")
+    parser.add_argument("--with-ui", action="store_true", help="install the UI plug-in too (document events)")
     args = parser.parse_args(argv)
     if not args.script and not args.install_only:
         parser.error("give SCRIPT or --install-only")
@@ -132,6 +133,8 @@ def main(argv):
     global LIBRARIES
     if args.with_pclxl:
         LIBRARIES = LIBRARIES + ("libvelrendb.so",)
+    if args.with_ui:
+        LIBRARIES = LIBRARIES + ("libvelui.so",)
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     machine = Machine(args.bin, os.path.join(args.out, "root"))

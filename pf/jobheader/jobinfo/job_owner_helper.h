@@ -1,5 +1,5 @@
 #pragma once
-// The job-owner library the model names ("*DHDLL:", in the UI plug-in's
+// The job-owner library the model names ("*DHDLL:", in the plug-ins'
 // folder): it makes the job-control strings of the job's owner and host,
 // fields 14 and 15 of the job information.
 #include <cstdint>
@@ -19,7 +19,7 @@ class JobOwnerHelperBinding {
   using HostAddressFn = int (*)(char*, uint16_t*, uint16_t*);
   using NupFn = int (*)(...);
 
-  // pluginModule: the UI plug-in's module, whose folder holds the library.
+  // pluginModule: a plug-in's module, whose folder holds the library.
   JobOwnerHelperBinding(IDeviceModelMgr* manager, HMODULE pluginModule) : manager_(manager), plugin_(pluginModule) {}
   ~JobOwnerHelperBinding();
   JobOwnerHelperBinding(const JobOwnerHelperBinding&) = delete;
