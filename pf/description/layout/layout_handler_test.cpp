@@ -118,7 +118,11 @@ TEST_F(LayoutTest, SampleTitlesResolveToTheStringLibrary) {
   EXPECT_EQ(id, 3000u);
   ASSERT_TRUE(h.GetResource("GRP_Paper", "Name", &module, &id));
   EXPECT_EQ(id, 3010u);
-  EXPECT_FALSE(h.GetResource("CB_PaperSize", "Title", &module, &id));
+  // A control's title is its label on the page, in the layout library.
+  ASSERT_TRUE(h.GetResource("CB_PaperSize", "Title", &module, &id));
+  EXPECT_EQ(module, u"velcorvuslay.dll");
+  EXPECT_EQ(id, 1112u);
+  EXPECT_FALSE(h.GetResource("PB_SecurePrint", "Title", &module, &id));
   EXPECT_EQ(id, 0u);
 
   Names modules;
