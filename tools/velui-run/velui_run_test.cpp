@@ -73,6 +73,49 @@ TEST_F(VeluiRun, DeviceOptionReachesTheDocument) {
   EXPECT_TRUE(Has(Read("finishing.txt"), "items=[Off|Top Left|Left, Two Staples]"));
 }
 
+// The sample with its basic tab made the framework's basic tab and its
+// secure-print dialog the one the job-type check opens.
+void WriteBasicTabVariant(const std::filesystem::path& folder) {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(samples))
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+  std::ifstream in(samples / "corvus.dxdt", std::ios::binary);
+  std::string layouts(std::istreambuf_iterator<char>(in), {});
+  for (size_t at = 0; (at = layouts.find("TAB_Basic", at)) != std::string::npos; at += 14)
+    layouts.replace(at, 9, "TAB_T013_Basic");
+  layouts +=
+      "\n*Dialog: DLG_D002_SecurePrint\n{\n    *Resource: RESDLL.LayoutRes.2004\n    *rcNameID: TXT.3030\n"
+      "    *EditBox: EDT_D002_SecurePrintUserID\n    {\n        *Resource: RESDLL.LayoutRes.1401\n"
+      "        *Title: RESDLL.LayoutRes.1411\n        *Feature: SecurePrintUserID\n    }\n}\n";
+  std::ofstream(folder / "corvus.dxdt", std::ios::binary) << layouts;
+}
+
+// Secure print chosen and OK pressed: the job type's check warns that the
+// user ID is missing (the message answered), opens its dialog on that
+// field, the user types it and confirms, and OK again closes the sheet
+// with the job type in the DEVMODE.
+TEST_F(VeluiRun, JobTypeCheckOnOk) {
+  sampleFolder_ = (root() / "variant").string() + "/";
+  WriteBasicTabVariant(root() / "variant");
+  InstallSample(true);
+  const auto run = Run("document Corvus " +
+                       Script("select 1140 Secure Print\nanswer ok\nok\n"
+                              "# the secure-print dialog is in front\nsnap dialog\ntype 1401 alice\nok\n"
+                              "snap again\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\"")) << journal;
+  EXPECT_TRUE(Has(journal, "-> OK")) << journal;
+  const std::string dialog = Read("dialog.txt");
+  EXPECT_TRUE(Has(dialog, "Edit id=1401 \"\" style=")) << dialog;
+  EXPECT_TRUE(Has(dialog, "focused")) << dialog;
+  EXPECT_TRUE(Has(Read("again.txt"), "ComboBox id=1140 \"Secure Print\""));
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n"));
+}
+
 // What cannot be done is said, with exit 1 (2 for the command line).
 TEST_F(VeluiRun, FailuresAreNamed) {
   InstallSample(true);
