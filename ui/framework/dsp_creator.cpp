@@ -12,6 +12,7 @@ std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMg
     return std::make_unique<CTabPaperOutput>(context, data, name, permission);
   if (name == "TAB_T013_Basic" || name == "TAB_T013_Basic_Marlo")
     return std::make_unique<CTabBasic>(context, data, name, permission);
+  if (name == "TAB_T012_Fax") return std::make_unique<CTabFax>(context, data, name, permission);
   if (name == "TAB_T016_TrayOutput" || name == "TAB_T016_TrayOutput_Marlo")
     return std::make_unique<CTabTrayOutput>(context, data, name, permission);
   if (data->GetLayoutTypeID(name) != 1) return nullptr;

@@ -41,4 +41,15 @@ bool CTabPaperOutput::ValidateOnApply(CMsgInfo* record) {
   return false;
 }
 
+LRESULT CTabFax::OnSetActive(CMsgInfo* record) {
+  data_->SetOption("IsOpenFaxTab", "True");
+  return CDspTab::OnSetActive(record);
+}
+
+LRESULT CTabFax::OnKillActive(CMsgInfo* record) {
+  if (const LRESULT kept = CDspTab::OnKillActive(record)) return kept;
+  data_->SetOption("IsOpenFaxTab", "False");
+  return 0;
+}
+
 }  // namespace Qvpf

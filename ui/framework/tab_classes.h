@@ -2,8 +2,9 @@
 // The tab classes that differ from the generic tab host in a few page
 // notifications: the paper and output tab and the basic tab (the printer's
 // status program at start-up, the settings kept as "Previous" on apply,
-// the job-type entries checked before an apply) and the tray and output
-// tab (tooltips always on).
+// the job-type entries checked before an apply), the fax tab (known to the
+// constraint rules while shown) and the tray and output tab (tooltips
+// always on).
 #include "dsp_tab.h"
 
 namespace Qvpf {
@@ -41,6 +42,16 @@ class CTabBasic : public CTabPaperOutput {
  public:
   using CTabPaperOutput::CTabPaperOutput;
   bool IsToolTipEnabled() override { return true; }
+};
+
+// The fax tab makes itself known to the constraint rules while it is the
+// page in front ("IsOpenFaxTab").
+class CTabFax : public CDspTab {
+ public:
+  using CDspTab::CDspTab;
+  LRESULT OnSetActive(CMsgInfo* record) override;
+  // The pseudo-feature stays "True" while a control keeps the user here.
+  LRESULT OnKillActive(CMsgInfo* record) override;
 };
 
 class CTabTrayOutput : public CDspTab {
