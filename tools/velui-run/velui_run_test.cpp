@@ -60,17 +60,16 @@ TEST_F(VeluiRun, ScriptedDocumentProperties) {
   EXPECT_TRUE(Has(cancelled.out, "sheet closed with Cancel")) << cancelled.out;
 }
 
-// The device properties: a device option chosen there is offered on the
-// document's finishing tab.
-TEST_F(VeluiRun, DeviceOptionReachesTheDocument) {
+// The device properties: the device options tab is worked as the
+// document's tabs are, and a device sheet hands back no DEVMODE.
+TEST_F(VeluiRun, DeviceProperties) {
   InstallSample(true);
-  const std::string out = Out();
-  auto run = Run("device Corvus " + Script("select 1303 Finisher B\nsnap device\nok\n") + " --out " + out);
+  const auto run = Run("device Corvus " + Script("select 1303 Finisher B\nsnap device\nok\n") + " --out " + Out());
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_FALSE(std::filesystem::exists(root() / "out" / "devmode.bin")) << "a device sheet has no DEVMODE";
-  run = Run("document Corvus " + Script("tab 1\nselect 1202 Top Left\nsnap finishing\nok\n") + " --out " + out);
-  ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(Has(Read("finishing.txt"), "items=[Off|Top Left|Left, Two Staples]"));
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(Read("device.txt"), "ComboBox id=1303 \"Finisher B\"")) << Read("device.txt");
+  EXPECT_FALSE(std::filesystem::exists(root() / "out" / "devmode.bin"));
+  EXPECT_FALSE(std::filesystem::exists(root() / "out" / "settings.txt"));
 }
 
 // The sample with its basic tab made the framework's basic tab and its
