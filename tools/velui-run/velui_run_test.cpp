@@ -113,6 +113,13 @@ TEST_F(VeluiRun, JobTypeCheckOnOk) {
   EXPECT_TRUE(Has(dialog, "focused")) << dialog;
   EXPECT_TRUE(Has(Read("again.txt"), "ComboBox id=1140 \"Secure Print\""));
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n"));
+
+  // A script that ends while the dialog is open: the dialog and the sheet
+  // are cancelled and the run fails, saying so.
+  const auto open = Run("document Corvus " + Script("select 1140 Secure Print\nok\n") + " --out " + Out());
+  EXPECT_EQ(open.exit_code, 1) << open.out;
+  EXPECT_TRUE(Has(open.out, "the script ended with a dialog open")) << open.out;
+  EXPECT_TRUE(Has(open.out, "sheet closed with Cancel")) << open.out;
 }
 
 // What cannot be done is said, with exit 1 (2 for the command line).
