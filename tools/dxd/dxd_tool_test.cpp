@@ -119,9 +119,9 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   EXPECT_EQ(tab.out,
             "TAB_Basic  type 1 level 1\n"
             "  GRP_Paper  type 6 level 2\n"
-            "    CB_PaperSize  type 9 level 3 feature PaperSize\n"
-            "    CB_MediaType  type 9 level 3 feature MediaType\n"
-            "    CB_InputBin  type 9 level 3 feature InputBin\n"
+            "  CB_PaperSize  type 9 level 2 feature PaperSize\n"
+            "  CB_MediaType  type 9 level 2 feature MediaType\n"
+            "  CB_InputBin  type 9 level 2 feature InputBin\n"
             "  RB_OutputColor  type 15 level 2 feature OutputColor\n"
             "    RB_OutputColor_Auto  type 17 level 3\n"
             "    RB_OutputColor_Gray  type 17 level 3\n"

@@ -18,7 +18,7 @@ class VelctlFixture : public velwin::testing::SysRootTest {
   // `withPlugIn` also the plug-in configuration and the UI plug-in; then the
   // files of `extraBinFiles` from the build's program folder.
   void InstallSample(bool withPlugIn, const std::vector<std::string>& extraBinFiles = {}) {
-    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    const std::string& corvus = sampleFolder_;
     std::vector<std::string> data = {"corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc",
                                      "corvus_finishing.inc", "corvus.cfg", "corvus.gpd"};
     std::vector<std::string> bin = {"libvelcorvusstr.so", "libvelcorvuslay.so"};
@@ -36,6 +36,8 @@ class VelctlFixture : public velwin::testing::SysRootTest {
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
   }
   static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
+  // Where InstallSample takes the description files from (ending in "/").
+  std::string sampleFolder_ = std::string(VEL_SAMPLES) + "/corvus/";
   std::string Machine() const { return "VEL_SYSROOT='" + root().string() + "' "; }
   int Admin(const std::string& args) {
     return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());

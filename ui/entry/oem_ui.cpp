@@ -120,7 +120,7 @@ STDMETHODIMP IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
                                                                 Qvpf::CSystemUIInfo::kDocumentProperties, &data_);
       }
     }
-    return propSheet_ ? static_cast<HRESULT>(propSheet_->PropertySheets(pPSUIInfo, lParam)) : 0;
+    return RunSheet(pPSUIInfo, lParam);
   }));
 }
 
@@ -129,6 +129,8 @@ STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     if (!propSheet_ && pPSUIInfo && pPSUIInfo->lParamInit) {
       const auto* p = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
       PrepareDescription(p->hPrinter);
+      // A device sheet has no DEVMODE: none of an earlier sheet is kept.
+      manager_.SetPublicDevmode(p->pPublicDM);
       manager_.SetPrinter(p->hPrinter);
       if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
         AttachHandlers();
@@ -136,8 +138,17 @@ STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
                                                               Qvpf::CSystemUIInfo::kDeviceProperties, &data_);
       }
     }
-    return propSheet_ ? static_cast<HRESULT>(propSheet_->PropertySheets(pPSUIInfo, lParam)) : 0;
+    return RunSheet(pPSUIInfo, lParam);
   }));
+}
+
+HRESULT IOemUI::RunSheet(PPROPSHEETUI_INFO info, LPARAM lParam) {
+  if (!propSheet_) return 0;
+  const auto result = static_cast<HRESULT>(propSheet_->PropertySheets(info, lParam));
+  // The sheet ends here: the next one (of either kind) starts afresh with
+  // its own DEVMODE, never with this sheet's.
+  if (info && info->Reason == PROPSHEETUI_REASON_DESTROY) propSheet_.reset();
+  return result;
 }
 
 STDMETHODIMP IOemUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, PVOID pvIn, ULONG cbOut,

@@ -76,6 +76,8 @@ class IOemUI final : public IPrintOemUI2 {
   void BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm);
   HRESULT DeviceCapabilitiesWorker(HANDLE hPrinter, WORD wCapability, PVOID pOutput, PDEVMODEW pPublicDM,
                                    PVOID pOEMDM, DWORD dwOld, DWORD* pdwResult);
+  // Hands a reason to the open sheet, which goes after DESTROY.
+  HRESULT RunSheet(PPROPSHEETUI_INFO info, LPARAM lParam);
 
   velui::LiveObject live_;
   std::atomic<LONG> refs_{1};

@@ -268,6 +268,22 @@ TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {
   EXPECT_EQ(fileOf(devmode), first);
 }
 
+// One core opens sheet after sheet, each with a DEVMODE of its own that
+// goes when it closes: no sheet works on the one before it, and a device
+// sheet after a document sheet shows the device tabs.
+TEST_F(UiCoreTest, EachSheetStartsAfresh) {
+  for (int round = 0; round < 2; ++round) {
+    auto devmode = std::make_unique<std::vector<BYTE>>();
+    ASSERT_EQ(core_->BuildDevmode(nullptr, 0, devmode.get()), S_OK);
+    velwin::coredriver::UiCore::SheetRun run;
+    ASSERT_EQ(core_->OpenPropertySheet(true, devmode.get(), 0, [](HWND) {}, &run), S_OK);
+    EXPECT_EQ(run.pages, 2);
+  }
+  velwin::coredriver::UiCore::SheetRun device;
+  ASSERT_EQ(core_->OpenPropertySheet(false, nullptr, 0, [](HWND) {}, &device), S_OK);
+  EXPECT_EQ(device.pages, 1) << "the device options tab";
+}
+
 TEST_F(UiCoreTest, PropertySheetRefusesAnotherVersion) {
   PROPSHEETUI_INFO info{};
   info.cbSize = sizeof info;

@@ -1,6 +1,6 @@
 #pragma once
 // The control factory: one control object for one layout item of a page
-// or dialog, chosen by the item's layout type number.
+// or dialog, chosen by the item's name, else by its layout type number.
 #include <memory>
 #include <string>
 
@@ -30,6 +30,8 @@ class CCtrCreator {
                                                            WORD firstId);
   virtual std::unique_ptr<CCtrlBase> CreateControlByType(const std::string& name, HWND dialog,
                                                          const std::string& page);
+  // An item of the named-control table, or null for a name it does not hold.
+  std::unique_ptr<CCtrlBase> CreateNamedControl(const std::string& name, HWND dialog, const std::string& page);
   // Layout type 12 by the feature's "*InputType:".
   std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
   // Layout type 21: an action, option-stepping or plain clickable bitmap by

@@ -7,6 +7,8 @@
 #include "combo_box.h"
 #include "dsp_base.h"
 #include "framework_test_util.h"
+#include "radio_buttons.h"
+#include "static_text.h"
 
 namespace Qvpf {
 namespace {
@@ -18,6 +20,13 @@ const char kFactoryLayout[] =
     "    *ComboBox: CMB_T099_Gone\n    {\n        *Feature: NoSuchFeature\n        *Resource: RESDLL.LayoutRes.1003\n    }\n"
     "    *IconicComboBox: CMB_T099_Bin\n    {\n        *Feature: InputBin\n        *Resource: RESDLL.LayoutRes.1004\n    }\n"
     "    *MenuSeparator: MI_T099_Line\n"
+    "}\n"
+    "*Tab: TAB_Named\n{\n"
+    "    *StaticText: TXT_T001_AccountingInfo\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *RadioButtons: RBN_D014_Units\n    {\n        *Feature: Units\n    }\n"
+    "    *StaticText: TXT_D071_UnitMargins_Left\n    {\n        *Feature: Units\n    }\n"
+    "    *RadioButtons: RBN_T099_Units\n    {\n        *Feature: Units\n    }\n"
+    "    *StaticText: TXT_T099_Units\n    {\n        *Feature: Units\n    }\n"
     "}\n";
 
 class PageHost : public CDspBasic {
@@ -47,6 +56,27 @@ TEST_F(CtrCreatorTest, ClassByLayoutType) {
   EXPECT_EQ(creator.CreateControl("MI_T099_Line", dialog_, "TAB_Factory", nullptr), nullptr);
   // Names are compared exactly: another case is another, undeclared item.
   EXPECT_THROW(creator.CreateControl("CMB_T099_duplex", dialog_, "TAB_Factory", nullptr), std::invalid_argument);
+}
+
+// Items of the named-control table get their class whatever their layout
+// type makes; the same kinds under other names get the type's class.
+TEST_F(CtrCreatorTest, NamedItemsGetTheirOwnClass) {
+  CCtrCreator creator(&sheet_, data_.get());
+  auto make = [&](const char* name) { return creator.CreateControl(name, dialog_, "TAB_Named", nullptr); };
+  EXPECT_NE(dynamic_cast<CRadioButtons_Units*>(make("RBN_D014_Units").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CStaticText_Units*>(make("TXT_D071_UnitMargins_Left").get()), nullptr);
+  auto group = make("RBN_T099_Units");
+  EXPECT_NE(dynamic_cast<CRadioButtons*>(group.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CRadioButtons_Units*>(group.get()), nullptr);
+  auto text = make("TXT_T099_Units");
+  EXPECT_NE(dynamic_cast<CStaticText*>(text.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<CStaticText_Units*>(text.get()), nullptr);
+  // The configuration tab's information texts look the same without
+  // permission; a plain text is disabled then.
+  auto info = make("TXT_T001_AccountingInfo");
+  ASSERT_NE(dynamic_cast<CStaticText*>(info.get()), nullptr);
+  EXPECT_EQ(info->AdjustStateForPermission(kDisplayNormal), kDisplayNormal);
+  EXPECT_EQ(make("TXT_T099_Note")->AdjustStateForPermission(kDisplayNormal), kDisplayDisabled);
 }
 
 TEST_F(CtrCreatorTest, HostMakesItsControlsInLayoutOrder) {

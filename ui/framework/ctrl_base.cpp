@@ -264,6 +264,8 @@ LRESULT CCtrlBase::OpenDialogByName(const std::string& name) {
   dialog->SetParentWindow(dialog_);
   if (name == "DLG_D052_CustomForm" || name == "DLG_D007_AdvancedPaperSelection")
     return CUICmd_OpenDlg_CustomPaperSize(dialog, data_, window_).Execute();
+  if (name == "DLG_D027_EMailJobConfirmation") return CUICmd_OpenDlg_EmailJobConfirmation(dialog, data_).Execute();
+  if (name == "DLG_D075_EnterURL") return CUICmd_OpenDlg_SpecifyURL(dialog, data_).Execute();
   return CUICmd_OpenDlg(dialog, data_).Execute();
 }
 

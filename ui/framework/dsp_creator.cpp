@@ -2,10 +2,19 @@
 // 4 page of such a dialog.
 #include "dsp_creator.h"
 
+#include "tab_classes.h"
+
 namespace Qvpf {
 
 std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                                  const std::string& name) {
+  if (name == "TAB_T003_PaperOutput" || name == "TAB_T019_General")
+    return std::make_unique<CTabPaperOutput>(context, data, name, permission);
+  if (name == "TAB_T013_Basic" || name == "TAB_T013_Basic_Marlo")
+    return std::make_unique<CTabBasic>(context, data, name, permission);
+  if (name == "TAB_T012_Fax") return std::make_unique<CTabFax>(context, data, name, permission);
+  if (name == "TAB_T016_TrayOutput" || name == "TAB_T016_TrayOutput_Marlo")
+    return std::make_unique<CTabTrayOutput>(context, data, name, permission);
   if (data->GetLayoutTypeID(name) != 1) return nullptr;
   return std::make_unique<CDspTab>(context, data, name, permission);
 }

@@ -325,3 +325,85 @@ TEST_F(DspDlgTest, OptionActionOpensItsDialog) {
 
 }  // namespace
 }  // namespace Qvpf
+
+namespace Qvpf {
+namespace {
+
+std::string SwitchLayout() {
+  auto pick = [](const char* name, const char* options) {
+    return std::string("*Feature: ") + name +
+           "\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n    *DefaultOption: Off\n" +
+           options + "}\n";
+  };
+  auto text = [](const char* name) {
+    return std::string("*Feature: ") + name +
+           "\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(65)\n    *DefaultOption: \"\"\n"
+           "    *MaxLength: 64\n}\n";
+  };
+  auto opens = [](const char* option, const char* dialog) {
+    return std::string("    *Option: ") + option + "\n    {\n        *Action: OpenDialog\n        {\n            *Target: " +
+           dialog + "\n        }\n    }\n";
+  };
+  auto dialog = [](const char* name) {
+    return std::string("*Dialog: ") + name + "\n{\n    *rcNameID: RESDLL.StringRes.3000\n"
+           "    *Resource: RESDLL.TestRes.3001\n}\n";
+  };
+  return std::string(kDialogs) + pick("MailNotify", "    *Option: Off\n    *Option: On\n") + text("EMailAddress") +
+         pick("LaunchWebBrowser", "    *Option: Off\n    *Option: On\n") + text("SpecifyURL") +
+         pick("TestOpen", ("    *Option: Off\n" + opens("Mail", "DLG_D027_EMailJobConfirmation") +
+                           opens("Url", "DLG_D075_EnterURL") + opens("Other", "DLG_D098_Test"))
+                              .c_str()) +
+         dialog("DLG_D027_EMailJobConfirmation") + dialog("DLG_D075_EnterURL") +
+         "*Tab: TAB_T095_Open\n{\n    *Resource: RESDLL.TestRes.2001\n"
+         "    *ComboBox: CMB_T095_Open\n    {\n        *Feature: TestOpen\n        *Resource: RESDLL.TestRes.1001\n"
+         "    }\n}\n";
+}
+
+// A cancelled e-mail confirmation or address dialog never leaves its switch
+// on without the text it needs; with the text, or after OK, it stays on.
+TEST_F(DspDlgTest, CancelledDialogsSwitchOffWithoutTheirText) {
+  struct Case {
+    int position;        // of the option that opens the dialog
+    const char* switched;
+    const char* text;
+    const char* typed;
+    bool ok;
+    const char* after;
+  };
+  const Case cases[] = {
+      {1, "MailNotify", "EMailAddress", "", false, "Off"},
+      {1, "MailNotify", "EMailAddress", "jo@example.com", false, "On"},
+      {1, "MailNotify", "EMailAddress", "", true, "On"},
+      {2, "LaunchWebBrowser", "SpecifyURL", "", false, "Off"},
+      {2, "LaunchWebBrowser", "SpecifyURL", "printer.example", false, "On"},
+      // Another dialog's cancel leaves both switches alone.
+      {3, "MailNotify", "EMailAddress", "", false, "On"},
+      {3, "LaunchWebBrowser", "SpecifyURL", "", false, "On"},
+  };
+  for (const Case& c : cases) {
+    Open(SwitchLayout(), {{1001, 0x0085}});
+    CToolTip tip;
+    CComboBox combo(&sheet_, data_.get(), dialog_, "CMB_T095_Open");
+    ASSERT_TRUE(combo.Initialize(&tip));
+    combo.OnActivate(nullptr);
+    ASSERT_EQ(data_->SetOption(c.switched, "On"), S_OK);
+    ASSERT_EQ(data_->SetOption(c.text, c.typed), S_OK);
+    bool shown = false;
+    ModalScript script([&] {
+      shown = true;
+      HWND active = GetActiveWindow();
+      c.ok ? velwin::testing::PressOk(active) : velwin::testing::PressCancel(active);
+    });
+    SendMessageW(combo.GetWindow(), CB_SETCURSEL, WPARAM(c.position), 0);
+    CMsgInfo record(WM_COMMAND, MAKEWPARAM(1001, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo.GetWindow()), dialog_);
+    combo.OnCommand(&record);
+    const std::string label = std::string(c.switched) + " with \"" + c.typed + "\"" + (c.ok ? ", OK" : ", cancelled");
+    EXPECT_TRUE(shown) << label;
+    EXPECT_EQ(Current(c.switched), c.after) << label;
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace Qvpf

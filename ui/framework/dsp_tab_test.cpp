@@ -14,10 +14,10 @@ namespace Qvpf {
 namespace {
 
 const char kTabs[] =
-    "*Tab: TAB_T098_First\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2001\n"
+    "*Tab: TAB_T098_First\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2901\n"
     "    *ComboBox: CMB_T098_Duplex\n    {\n        *Feature: Duplex\n        *Resource: RESDLL.LayoutRes.1001\n    }\n"
     "}\n"
-    "*Tab: TAB_T099_Second\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2002\n}\n";
+    "*Tab: TAB_T099_Second\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2902\n}\n";
 
 // What the core's callback was handed, and the sheet it passes pages on
 // to with a template of their own in place of the layout library's.
@@ -107,7 +107,7 @@ TEST_F(DspTabTest, PageHandedToTheCore) {
   EXPECT_EQ(page.dwSize, 104u);
   EXPECT_EQ(page.dwFlags, PSP_USETITLE) << "the test program has no manifest: no activation context";
   EXPECT_EQ(tab.ActivationContext(), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(page.pszTemplate, MAKEINTRESOURCEW(2001));
+  EXPECT_EQ(page.pszTemplate, MAKEINTRESOURCEW(2901));
   EXPECT_EQ(page.hInstance, nullptr) << "the layout library holds no such template";
   EXPECT_EQ(std::u16string(page.pszTitle), tab.GetTitle());
   EXPECT_EQ(page.lParam, reinterpret_cast<LPARAM>(&tab));
@@ -123,7 +123,7 @@ TEST_F(DspTabTest, PageHandedToTheCore) {
   CDspPropPage own(&context_, data_.get(), "TAB_T099_Second", true);
   PROPSHEETPAGEW filled{};
   EXPECT_TRUE(own.FillPropSheetPage(&filled));
-  EXPECT_EQ(filled.pszTemplate, MAKEINTRESOURCEW(2002));
+  EXPECT_EQ(filled.pszTemplate, MAKEINTRESOURCEW(2902));
   EXPECT_EQ(filled.lParam, reinterpret_cast<LPARAM>(&own));
 }
 

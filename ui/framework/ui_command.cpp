@@ -58,6 +58,15 @@ void CUICmd_OpenDlg_CustomPaperSize::AfterCancel() {
   data_->SetOption("BypassFeedOrientation", orientation);
 }
 
+void CUICmd_OpenDlg_SwitchOffWhenEmpty::AfterCancel() {
+  std::u16string text;
+  if (SUCCEEDED(data_->GetOptionW(text_, &text)) && !text.empty()) return;
+  ICstHandler* rules = data_->GetCstHandler();
+  CFinalSolutionsInfo solutions;
+  if (!rules || !rules->ChangeOption(0, 0, feature_, "Off", &solutions)) return;
+  for (const auto& record : solutions.GetSolutions()) data_->SetOption(record->feature, record->option);
+}
+
 int CUICmd_OpenPropSheet::Execute() {
   FitsMaxPath(u"UICommand:CUICmd_OpenPropSheet::Execute entry.\n");
   if (!m_pDlg) return 0;

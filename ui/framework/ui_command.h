@@ -70,6 +70,40 @@ class CUICmd_OpenDlg_CustomPaperSize : public CUICmd_OpenDlg {
   HWND control_;
 };
 
+// A dialog whose cancel must not leave a switch on without the text it
+// needs: after the restore, when `text` is empty, `feature` goes "Off"
+// with every change the constraint rules derive from that.
+class CUICmd_OpenDlg_SwitchOffWhenEmpty : public CUICmd_OpenDlg {
+ public:
+  CUICmd_OpenDlg_SwitchOffWhenEmpty(CDspDlg* dialog, IDataMgr* data, const char* text, const char* feature,
+                                    bool trace)
+      : CUICmd_OpenDlg(dialog, data), data_(data), text_(text), feature_(feature), trace_(trace) {}
+  int Execute() override { return Run(trace_); }
+
+ protected:
+  void AfterCancel() override;
+
+ private:
+  IDataMgr* data_;
+  const char* text_;
+  const char* feature_;
+  bool trace_;
+};
+
+// E-mail notification of a job is never left on without an address.
+class CUICmd_OpenDlg_EmailJobConfirmation : public CUICmd_OpenDlg_SwitchOffWhenEmpty {
+ public:
+  CUICmd_OpenDlg_EmailJobConfirmation(CDspDlg* dialog, IDataMgr* data)
+      : CUICmd_OpenDlg_SwitchOffWhenEmpty(dialog, data, "EMailAddress", "MailNotify", false) {}
+};
+
+// The web browser is never left to start without an address.
+class CUICmd_OpenDlg_SpecifyURL : public CUICmd_OpenDlg_SwitchOffWhenEmpty {
+ public:
+  CUICmd_OpenDlg_SpecifyURL(CDspDlg* dialog, IDataMgr* data)
+      : CUICmd_OpenDlg_SwitchOffWhenEmpty(dialog, data, "SpecifyURL", "LaunchWebBrowser", true) {}
+};
+
 // A dialog that is a property sheet, opened on the page its feature's
 // "*Action:" names third.
 class CUICmd_OpenPropSheet : public CUICommand {

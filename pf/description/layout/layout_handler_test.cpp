@@ -73,7 +73,7 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
     DWORD level;
   };
   for (const Case& c : {Case{"TAB_Basic", 1, 1}, Case{"DLG_SecurePrint", 2, 1}, Case{"GRP_Paper", 6, 2},
-                        Case{"CB_PaperSize", 9, 3}, Case{"RB_OutputColor", 15, 2}, Case{"RB_OutputColor_Auto", 17, 3},
+                        Case{"CB_PaperSize", 9, 2}, Case{"RB_OutputColor", 15, 2}, Case{"RB_OutputColor_Auto", 17, 3},
                         Case{"ICB_Duplex", 10, 2}, Case{"PB_SecurePrint", 14, 2}, Case{"ED_SecurePrintUserID", 12, 2},
                         Case{"CK_HardDisk", 18, 2}}) {
     EXPECT_EQ(h.GetLayoutTypeID(c.name), c.type) << c.name;
@@ -84,9 +84,11 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
 TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   LoadSample();
   EXPECT_EQ(Layout("TAB_Basic", false),
-            (Names{"RB_OutputColor", "GRP_Paper", "CB_JobType", "ICB_Duplex", "PB_SecurePrint", "BM_Preview"}));
+            (Names{"RB_OutputColor", "GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "CB_JobType", "ICB_Duplex",
+                   "PB_SecurePrint", "BM_Preview"}));
   EXPECT_EQ(Layout("TAB_Basic", true),
-            (Names{"GRP_Paper", "RB_OutputColor", "ICB_Duplex", "CB_JobType", "PB_SecurePrint", "BM_Preview"}));
+            (Names{"GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "RB_OutputColor", "ICB_Duplex", "CB_JobType",
+                   "PB_SecurePrint", "BM_Preview"}));
   EXPECT_EQ(Layout("RB_OutputColor", true),
             (Names{"RB_OutputColor_Auto", "RB_OutputColor_Gray", "RB_OutputColor_Color"}));
   EXPECT_EQ(Layout("CB_PaperSize", true), Names{});
@@ -118,7 +120,11 @@ TEST_F(LayoutTest, SampleTitlesResolveToTheStringLibrary) {
   EXPECT_EQ(id, 3000u);
   ASSERT_TRUE(h.GetResource("GRP_Paper", "Name", &module, &id));
   EXPECT_EQ(id, 3010u);
-  EXPECT_FALSE(h.GetResource("CB_PaperSize", "Title", &module, &id));
+  // A control's title is its label on the page, in the layout library.
+  ASSERT_TRUE(h.GetResource("CB_PaperSize", "Title", &module, &id));
+  EXPECT_EQ(module, u"velcorvuslay.dll");
+  EXPECT_EQ(id, 1112u);
+  EXPECT_FALSE(h.GetResource("PB_SecurePrint", "Title", &module, &id));
   EXPECT_EQ(id, 0u);
 
   Names modules;

@@ -191,7 +191,12 @@ void CPrinterDriverSettings::AttachDevmode(void* privateDevmode) {
   // Only a part whose own size holds the whole layout is attached: the
   // values are read and written at their offsets without further checks.
   const PrivatePart part = BoundPrivatePart(privateDevmode, nullptr, 0xFFFF);
-  if (!part || part.ValueBytes() < store.GetLayoutSize()) return;
+  if (!part || part.ValueBytes() < store.GetLayoutSize()) {
+    // Values borrowed from an earlier caller's DEVMODE are never read again:
+    // that DEVMODE may be gone. The model goes back to an area of its own.
+    if (areas_[0].area && !areas_[0].owned) FillOwnDevmodeArea();
+    return;
+  }
   areas_[0].Borrow(part.Values(), store.GetLayoutSize());
   // The values are the part's own: read, not defaults.
   if (store.AttachBuffer(areas_[0].area, areas_[0].size)) store.SetAllStates(CFeatureOnDevmode::kStateLoaded);

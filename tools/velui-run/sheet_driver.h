@@ -1,0 +1,52 @@
+#pragma once
+// Works a script's steps on an open property sheet and on the modal
+// dialogs its controls open, and keeps the journal of what the user saw:
+// message boxes with their answers and the menus shown.
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui_script.h"
+#include "velwin/win_types.h"
+
+namespace velui_run {
+
+class SheetDriver {
+ public:
+  // Snapshots go to `out`. Installs the message-box policy, the modal
+  // dialogs' and the menus' hooks for its lifetime.
+  SheetDriver(std::vector<Step> steps, std::filesystem::path out);
+  ~SheetDriver();
+  SheetDriver(const SheetDriver&) = delete;
+  SheetDriver& operator=(const SheetDriver&) = delete;
+
+  // Works steps until one closes the sheet, the script ends or a step fails.
+  void DriveSheet(HWND sheet);
+
+  // The first step that failed ("line 4: ..."), empty when none did.
+  const std::string& Error() const { return error_; }
+  const std::vector<std::string>& Journal() const { return journal_; }
+  // Steps left unworked when the sheet closed.
+  size_t StepsLeft() const { return steps_.size() - next_; }
+
+ private:
+  // Works steps on `front` (the sheet, or a modal dialog) until it closes.
+  void Drive(HWND front, bool sheet);
+  void DriveDialog(HWND dialog);
+  // One step; false (error_ set) when it could not be done.
+  bool Work(const Step& step, HWND front, bool sheet);
+  HWND Control(HWND front, bool sheet, int id) const;
+  bool Fail(const Step& step, const std::string& what);
+  int AnswerBox(const std::u16string& caption, const std::u16string& text, unsigned type);
+  void RecordMenu(HMENU menu);
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  std::filesystem::path out_;
+  std::deque<int> answers_;
+  std::vector<std::string> journal_;
+  std::string error_;
+};
+
+}  // namespace velui_run

@@ -1,0 +1,39 @@
+#pragma once
+// The scripts of velui-run: one verb a line, worked in order on the open
+// property sheet or on the dialog in front of it, as a user would.
+//
+//   tab N                 choose the sheet's tab N (0 first)
+//   select ID TEXT        pick the item TEXT of a list or combo box
+//   click ID              click a control (button, check box, radio button)
+//   type ID TEXT          focus an edit control and type TEXT
+//   key NAME [MOD...]     a key (enter, escape, tab, space, up, down, left,
+//                         right, home, end, f1, a letter or digit) with
+//                         shift, ctrl or alt held
+//   answer BUTTON         the next message box is answered with BUTTON
+//                         (ok, cancel, yes, no, retry, ignore, abort)
+//   wait MS               time passes (tooltips, hovers)
+//   snap NAME             NAME.png and NAME.txt: the window and its state
+//   ok | cancel | apply   the buttons of the sheet or of the dialog
+//
+// IDs are the control ids of the page or dialog in front. Blank lines and
+// lines starting with "#" are skipped.
+#include <string>
+#include <vector>
+
+namespace velui_run {
+
+enum class Verb { kTab, kSelect, kClick, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply };
+
+struct Step {
+  int line = 0;
+  Verb verb = Verb::kOk;
+  int number = 0;        // tab index, control id, milliseconds, message box answer, virtual key
+  unsigned modifiers = 0;  // of a key (velwin::testing::Modifiers)
+  std::string text;      // item or typed text, snapshot name
+};
+
+// The steps of a script's text; throws velcli::Failure naming the line at
+// fault ("line 3: ...").
+std::vector<Step> ParseScript(const std::string& text);
+
+}  // namespace velui_run

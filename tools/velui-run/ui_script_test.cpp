@@ -1,0 +1,66 @@
+// Scripts read into steps, and the faults named by their line.
+#include "ui_script.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "velwin/message.h"
+#include "velwin/msgbox.h"
+#include "velwin/testing/ui_driver.h"
+
+namespace velui_run {
+namespace {
+
+TEST(UiScript, ReadsEveryVerb) {
+  const auto steps = ParseScript(
+      "# the basic tab\n\ntab 1\nselect 1130 Long Edge (Left)\nclick 1150\ntype 1401 Alice Smith\n"
+      "key tab shift\nkey A ctrl alt\nanswer yes\nwait 700\nsnap basic-1\n  ok  \ncancel\napply\n");
+  ASSERT_EQ(steps.size(), 12u);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[0].verb, Verb::kTab);
+  EXPECT_EQ(steps[0].number, 1);
+  EXPECT_EQ(steps[1].number, 1130);
+  EXPECT_EQ(steps[1].text, "Long Edge (Left)");
+  EXPECT_EQ(steps[3].text, "Alice Smith");
+  EXPECT_EQ(steps[4].number, VK_TAB);
+  EXPECT_EQ(steps[4].modifiers, unsigned(velwin::testing::kShift));
+  EXPECT_EQ(steps[5].number, 'A');
+  EXPECT_EQ(steps[5].modifiers, unsigned(velwin::testing::kControl | velwin::testing::kAlt));
+  EXPECT_EQ(steps[6].number, IDYES);
+  EXPECT_EQ(steps[7].number, 700);
+  EXPECT_EQ(steps[8].text, "basic-1");
+  EXPECT_EQ(steps[9].verb, Verb::kOk);
+  EXPECT_EQ(steps[9].line, 12);
+  EXPECT_EQ(steps[11].verb, Verb::kApply);
+}
+
+TEST(UiScript, FaultsNameTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"press 1", "line 1: unknown verb: press"},
+           Case{"ok\nclick", "line 2: click needs a number"},
+           Case{"click x12", "line 1: click must be a whole number"},
+           Case{"click 70000", "line 1: click"},
+           Case{"select 1001", "line 1: select needs a text"},
+           Case{"ok now", "line 1: ok takes nothing more: now"},
+           Case{"key", "line 1: key needs a word"},
+           Case{"key pgup", "line 1: unknown key: pgup"},
+           Case{"key a meta", "line 1: unknown modifier: meta"},
+           Case{"answer maybe", "line 1: unknown answer: maybe"},
+           Case{"snap ../x", "line 1: a snapshot name takes letters"},
+           Case{"\n# note\nsnap a/b", "line 3: a snapshot name"},
+       }) {
+    try {
+      ParseScript(c.script);
+      ADD_FAILURE() << c.script << ": accepted";
+    } catch (const velcli::Failure& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.script << ": " << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velui_run

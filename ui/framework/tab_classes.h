@@ -1,0 +1,63 @@
+#pragma once
+// The tab classes that differ from the generic tab host in a few page
+// notifications: the paper and output tab and the basic tab (the printer's
+// status program at start-up, the settings kept as "Previous" on apply,
+// the job-type entries checked before an apply), the fax tab (known to the
+// constraint rules while shown) and the tray and output tab (tooltips
+// always on).
+#include "dsp_tab.h"
+
+namespace Qvpf {
+
+// Whether the sheet may talk with the printer: never in a protected
+// browser process; else when the feature set's device-information feature
+// is "On".
+bool IsBidiCommunicationOn(IDataMgr* data);
+
+// Starts the printer's status program once its settings are stored.
+class CBidiADCInitializer {
+ public:
+  explicit CBidiADCInitializer(IDataMgr* data) : data_(data) {}
+  void Run();
+
+ private:
+  IDataMgr* data_;
+};
+
+class CTabPaperOutput : public CDspTab {
+ public:
+  CTabPaperOutput(CSystemUIInfo* context, IDataMgr* data, std::string layoutName, bool permission)
+      : CDspTab(context, data, std::move(layoutName), permission), bidi_(data) {}
+  LRESULT OnInitDialog(CMsgInfo* record) override;
+  LRESULT OnApply(CMsgInfo* record) override;
+  // The controls first, then the job type's entries; a failed check
+  // refreshes the page to show what its dialog changed.
+  bool ValidateOnApply(CMsgInfo* record) override;
+
+ private:
+  CBidiADCInitializer bidi_;
+};
+
+class CTabBasic : public CTabPaperOutput {
+ public:
+  using CTabPaperOutput::CTabPaperOutput;
+  bool IsToolTipEnabled() override { return true; }
+};
+
+// The fax tab makes itself known to the constraint rules while it is the
+// page in front ("IsOpenFaxTab").
+class CTabFax : public CDspTab {
+ public:
+  using CDspTab::CDspTab;
+  LRESULT OnSetActive(CMsgInfo* record) override;
+  // The pseudo-feature stays "True" while a control keeps the user here.
+  LRESULT OnKillActive(CMsgInfo* record) override;
+};
+
+class CTabTrayOutput : public CDspTab {
+ public:
+  using CDspTab::CDspTab;
+  bool IsToolTipEnabled() override { return true; }
+};
+
+}  // namespace Qvpf
