@@ -1,0 +1,530 @@
+// The standard tree-view page of the common property sheet: the plug-in's
+// items as a tree (an item's level makes it a child of the item before it
+// of a lower level), the chosen item's value in a control below, and the
+// plug-in's callback told of activation, focus, changes and apply.
+#include "coredriver/tree_page.h"
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "propsheet/propsheet_internal.h"
+#include "velwin/commctrl.h"
+#include "velwin/last_error.h"
+
+namespace velwin::coredriver {
+namespace {
+
+constexpr short kPageCx = 252, kPageCy = 218;
+
+struct TreePage {
+  COMPROPSHEETUI ui{};
+  std::u16string tab_name;
+  std::vector<BYTE> templ;
+  HWND page = nullptr;
+  HTREEITEM root = nullptr;
+  std::vector<HTREEITEM> handles;  // per item; null while it is not shown
+  int current = -1;                // the item shown below the tree
+  bool quiet = false;              // changes the page makes itself
+};
+
+TreePage* Of(HWND page) { return reinterpret_cast<TreePage*>(GetWindowLongPtrW(page, DWLP_USER)); }
+
+std::u16string Text(const TreePage& p, LPCWSTR text) {
+  return text ? propsheet::StringOrResource(p.ui.hInstCaller, text) : std::u16string();
+}
+
+OPTITEM& Item(TreePage& p, int index) { return p.ui.pOptItem[index]; }
+
+bool IsList(BYTE type) {
+  return type == TVOT_2STATES || type == TVOT_3STATES || type == TVOT_LISTBOX || type == TVOT_COMBOBOX;
+}
+bool IsNumber(BYTE type) { return type == TVOT_UDARROW || type == TVOT_TRACKBAR || type == TVOT_SCROLLBAR; }
+
+// A number item's range from its second value (16-bit signed ends).
+void Range(const OPTTYPE& t, int* low, int* high) {
+  *low = 0;
+  *high = 0;
+  if (t.Count < 2 || !t.pOptParam) return;
+  *low = short(t.pOptParam[1].IconID & 0xFFFF);
+  *high = short(t.pOptParam[1].lParam & 0xFFFF);
+}
+
+std::u16string Number(long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::u16string(buf, r.ptr);
+}
+
+// "Name: value", with the extension's checked name after its separator.
+std::u16string ItemText(TreePage& p, const OPTITEM& it) {
+  std::u16string s = Text(p, it.pName);
+  if (const OPTTYPE* t = it.pOptType) {
+    if (IsList(t->Type) && t->pOptParam && it.Sel >= 0 && it.Sel < t->Count) {
+      s += u": " + Text(p, t->pOptParam[it.Sel].pData);
+    } else if (IsNumber(t->Type)) {
+      s += u": " + Number(it.Sel);
+      if (t->Count >= 1 && t->pOptParam && t->pOptParam[0].pData) s += u" " + Text(p, t->pOptParam[0].pData);
+    }
+  }
+  if (it.pExtChkBox && !(it.Flags & (OPTIF_EXT_IS_EXTPUSH | OPTIF_EXT_HIDE)) && (it.Flags & OPTIF_ECB_CHECKED)) {
+    const EXTCHKBOX& e = *it.pExtChkBox;
+    // A separator that names one of the sheet's own strings reads ", ".
+    s += e.pSeparator && !IS_INTRESOURCE(e.pSeparator) ? std::u16string(e.pSeparator) : std::u16string(u", ");
+    s += Text(p, e.pCheckedName ? e.pCheckedName : e.pTitle);
+  }
+  return s;
+}
+
+HWND Child(TreePage& p, int id) { return GetDlgItem(p.page, id); }
+
+LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callback = nullptr) {
+  if (!callback) callback = p.ui.pfnCallBack;
+  if (!callback) return CPSUICB_ACTION_NONE;
+  CPSUICBPARAM cb{};
+  cb.cbSize = sizeof cb;
+  cb.Reason = reason;
+  cb.hDlg = p.page;
+  cb.pOptItem = p.ui.pOptItem;
+  cb.cOptItem = p.ui.cOptItem;
+  cb.pCurItem = index >= 0 ? &Item(p, index) : p.ui.pOptItem;
+  cb.OldSel = old_sel;
+  cb.UserData = p.ui.UserData;
+  return callback(&cb);
+}
+
+void Insert(TreePage& p, int index, HTREEITEM parent) {
+  HWND tree = Child(p, kTreePageTree);
+  std::u16string text = ItemText(p, Item(p, index));
+  TVINSERTSTRUCTW in{};
+  in.hParent = parent;
+  in.hInsertAfter = TVI_LAST;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.pszText = text.data();
+  in.item.lParam = index;
+  p.handles[size_t(index)] =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+}
+
+int IndexOf(const TreePage& p, HTREEITEM h) {
+  for (size_t i = 0; h && i < p.handles.size(); ++i)
+    if (p.handles[i] == h) return int(i);
+  return -1;
+}
+
+// The value controls of the current item.
+void ShowCurrent(TreePage& p) {
+  p.quiet = true;
+  for (int id : {kTreePageList, kTreePageEdit, kTreePageUpDown, kTreePageRange, kTreePagePush, kTreePageExtCheck,
+                 kTreePageExtPush})
+    ShowWindow(Child(p, id), SW_HIDE);
+  HWND group = Child(p, kTreePageGroup);
+  if (p.current < 0) {
+    ShowWindow(group, SW_HIDE);
+    p.quiet = false;
+    return;
+  }
+  const OPTITEM& it = Item(p, p.current);
+  const bool may_change = (p.ui.Flags & CPSUIF_UPDATE_PERMISSION) && !(it.Flags & OPTIF_DISABLED);
+  SetWindowTextW(group, (it.Flags & OPTIF_NO_GROUPBOX_NAME) ? u"" : Text(p, it.pName).c_str());
+  ShowWindow(group, SW_SHOW);
+  if (const OPTTYPE* t = it.pOptType) {
+    if (IsList(t->Type) && t->pOptParam) {
+      HWND list = Child(p, kTreePageList);
+      SendMessageW(list, CB_RESETCONTENT, 0, 0);
+      for (WORD i = 0; i < t->Count; ++i) {
+        const OPTPARAM& v = t->pOptParam[i];
+        if (v.Flags & OPTPF_HIDE) continue;
+        const std::u16string text = Text(p, v.pData);
+        const LRESULT row = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(list, CB_SETITEMDATA, WPARAM(row), LPARAM(i));
+        if (LONG(i) == it.Sel) SendMessageW(list, CB_SETCURSEL, WPARAM(row), 0);
+      }
+      EnableWindow(list, may_change);
+      ShowWindow(list, SW_SHOW);
+    } else if (IsNumber(t->Type)) {
+      int low, high;
+      Range(*t, &low, &high);
+      HWND updown = Child(p, kTreePageUpDown);
+      SendMessageW(updown, UDM_SETRANGE32, WPARAM(low), LPARAM(high));
+      SendMessageW(updown, UDM_SETPOS32, 0, it.Sel);
+      SetWindowTextW(Child(p, kTreePageEdit), Number(it.Sel).c_str());
+      std::u16string range = t->Count >= 2 && t->pOptParam[1].pData
+                                 ? Text(p, t->pOptParam[1].pData)
+                                 : u"(" + Number(low) + u" - " + Number(high) + u")";
+      if (t->Count >= 1 && t->pOptParam[0].pData) range = Text(p, t->pOptParam[0].pData) + u" " + range;
+      SetWindowTextW(Child(p, kTreePageRange), range.c_str());
+      for (int id : {kTreePageEdit, kTreePageUpDown}) {
+        EnableWindow(Child(p, id), may_change);
+        ShowWindow(Child(p, id), SW_SHOW);
+      }
+      ShowWindow(Child(p, kTreePageRange), SW_SHOW);
+    } else if (t->Type == TVOT_PUSHBUTTON) {
+      HWND push = Child(p, kTreePagePush);
+      SetWindowTextW(push, Text(p, it.pName).c_str());
+      EnableWindow(push, !(it.Flags & OPTIF_DISABLED));
+      ShowWindow(push, SW_SHOW);
+    }
+  }
+  if (it.pExtChkBox && !(it.Flags & OPTIF_EXT_HIDE)) {
+    const bool enabled = !(it.Flags & OPTIF_EXT_DISABLED) && !(it.Flags & OPTIF_DISABLED);
+    if (it.Flags & OPTIF_EXT_IS_EXTPUSH) {
+      HWND push = Child(p, kTreePageExtPush);
+      std::u16string title = Text(p, it.pExtPush->pTitle);
+      if (!(it.pExtPush->Flags & EPF_NO_DOT_DOT_DOT)) title += u"...";
+      SetWindowTextW(push, title.c_str());
+      EnableWindow(push, enabled);
+      ShowWindow(push, SW_SHOW);
+    } else {
+      HWND check = Child(p, kTreePageExtCheck);
+      SetWindowTextW(check, Text(p, it.pExtChkBox->pTitle).c_str());
+      SendMessageW(check, BM_SETCHECK, (it.Flags & OPTIF_ECB_CHECKED) ? BST_CHECKED : BST_UNCHECKED, 0);
+      EnableWindow(check, enabled && (p.ui.Flags & CPSUIF_UPDATE_PERMISSION));
+      ShowWindow(check, SW_SHOW);
+    }
+  }
+  p.quiet = false;
+}
+
+// The tree again from the items: hidden items and everything below them
+// are left out, the chosen item stays chosen while it is shown.
+void Rebuild(TreePage& p) {
+  HWND tree = Child(p, kTreePageTree);
+  p.quiet = true;
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  std::fill(p.handles.begin(), p.handles.end(), nullptr);
+  p.root = nullptr;
+  HTREEITEM top = TVI_ROOT;
+  if (p.ui.pOptItemName) {
+    std::u16string caption = Text(p, p.ui.pOptItemName);
+    TVINSERTSTRUCTW in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_PARAM;
+    in.item.pszText = caption.data();
+    in.item.lParam = -1;
+    p.root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+    top = p.root;
+  }
+  struct Open {
+    int level;
+    int index;
+  };
+  std::vector<Open> open;  // the chain of shown items above the next one
+  int hidden_level = -1;   // items below a hidden one are hidden with it
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
+    const OPTITEM& it = Item(p, i);
+    if (hidden_level >= 0 && it.Level > hidden_level) continue;
+    hidden_level = -1;
+    while (!open.empty() && open.back().level >= it.Level) open.pop_back();
+    if (it.Flags & OPTIF_HIDE) {
+      hidden_level = it.Level;
+      continue;
+    }
+    Insert(p, i, open.empty() ? top : p.handles[size_t(open.back().index)]);
+    open.push_back({it.Level, i});
+  }
+  // Everything open but what the plug-in asked to be collapsed.
+  if (p.root) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(p.root));
+  for (int i = 0; i < int(p.ui.cOptItem); ++i)
+    if (p.handles[size_t(i)] && !(Item(p, i).Flags & OPTIF_COLLAPSE))
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(p.handles[size_t(i)]));
+  if (p.current >= 0 && !p.handles[size_t(p.current)]) p.current = -1;
+  HTREEITEM chosen = p.current >= 0 ? p.handles[size_t(p.current)] : p.root;
+  if (!chosen)
+    for (HTREEITEM h : p.handles)
+      if ((chosen = h) != nullptr) break;
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(chosen));
+  p.current = IndexOf(p, chosen);
+  p.quiet = false;
+  ShowCurrent(p);
+}
+
+// What a callback answered: items it marked changed are shown anew.
+void Act(TreePage& p, LONG action) {
+  if (action != CPSUICB_ACTION_OPTIF_CHANGED && action != CPSUICB_ACTION_REINIT_ITEMS) return;
+  bool shown_changed = false, any = false;
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
+    OPTITEM& it = Item(p, i);
+    if (!(it.Flags & OPTIF_CHANGED) && action != CPSUICB_ACTION_REINIT_ITEMS) continue;
+    it.Flags &= ~OPTIF_CHANGED;
+    any = true;
+    if (bool(it.Flags & OPTIF_HIDE) == bool(p.handles[size_t(i)])) shown_changed = true;
+  }
+  if (!any) return;
+  if (shown_changed) {
+    Rebuild(p);
+    return;
+  }
+  HWND tree = Child(p, kTreePageTree);
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
+    if (!p.handles[size_t(i)]) continue;
+    std::u16string text = ItemText(p, Item(p, i));
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_HANDLE;
+    item.hItem = p.handles[size_t(i)];
+    item.pszText = text.data();
+    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  ShowCurrent(p);
+}
+
+// The user gave the current item another value.
+void Choose(TreePage& p, LONG value) {
+  OPTITEM& it = Item(p, p.current);
+  if (value == it.Sel) return;
+  const LONG old = it.Sel;
+  it.Sel = value;
+  it.Flags |= OPTIF_CHANGEONCE | OPTIF_CHANGED;
+  SendMessageW(GetParent(p.page), PSM_CHANGED, reinterpret_cast<WPARAM>(p.page), 0);
+  const LONG action = (it.Flags & OPTIF_CALLBACK) ? Call(p, CPSUICB_REASON_SEL_CHANGED, p.current, old)
+                                                  : CPSUICB_ACTION_NONE;
+  // The item's own new value is shown whatever the callback answers.
+  Act(p, action == CPSUICB_ACTION_REINIT_ITEMS ? action : CPSUICB_ACTION_OPTIF_CHANGED);
+}
+
+void OnCommand(TreePage& p, int id, int code) {
+  if (p.quiet || p.current < 0) return;
+  OPTITEM& it = Item(p, p.current);
+  const OPTTYPE* t = it.pOptType;
+  switch (id) {
+    case kTreePageList: {
+      if (code != CBN_SELCHANGE || !t) return;
+      HWND list = Child(p, kTreePageList);
+      const LRESULT row = SendMessageW(list, CB_GETCURSEL, 0, 0);
+      if (row < 0) return;
+      const auto value = LONG(SendMessageW(list, CB_GETITEMDATA, WPARAM(row), 0));
+      if (value < t->Count && (t->pOptParam[value].Flags & OPTPF_DISABLED)) {
+        ShowCurrent(p);  // a value that cannot be chosen
+        return;
+      }
+      Choose(p, value);
+      return;
+    }
+    case kTreePageEdit: {
+      if (code != EN_CHANGE || !t) return;
+      WCHAR buf[16]{};
+      GetWindowTextW(Child(p, kTreePageEdit), buf, 16);
+      std::string digits;
+      for (const WCHAR* c = buf; *c; ++c) digits += char(*c < 128 ? *c : '?');
+      long value = 0;
+      const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      int low, high;
+      Range(*t, &low, &high);
+      // Half-typed or out-of-range numbers wait for the rest.
+      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || value < low || value > high) return;
+      Choose(p, LONG(value));
+      return;
+    }
+    case kTreePagePush: {
+      if (code != BN_CLICKED || !t || !t->pOptParam) return;
+      const OPTPARAM& v = t->pOptParam[0];
+      if (v.Style == PUSHBUTTON_TYPE_CALLBACK) {
+        Act(p, Call(p, CPSUICB_REASON_PUSHBUTTON, p.current, it.Sel, reinterpret_cast<CPSUICALLBACK>(v.pData)));
+      } else if (v.Style == PUSHBUTTON_TYPE_DLGPROC && v.pData) {
+        CPSUICBPARAM cb{};
+        cb.cbSize = sizeof cb;
+        cb.Reason = CPSUICB_REASON_DLGPROC;
+        cb.hDlg = p.page;
+        cb.pOptItem = p.ui.pOptItem;
+        cb.cOptItem = p.ui.cOptItem;
+        cb.pCurItem = &it;
+        cb.OldSel = it.Sel;
+        cb.UserData = p.ui.UserData;
+        const INT_PTR result = DialogBoxParamW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(v.lParam)), p.page,
+                                               reinterpret_cast<DLGPROC>(v.pData), reinterpret_cast<LPARAM>(&cb));
+        it.Sel = LONG(result);
+        Act(p, LONG(cb.Result));
+      }
+      return;
+    }
+    case kTreePageExtCheck: {
+      if (code != BN_CLICKED) return;
+      it.Flags ^= OPTIF_ECB_CHECKED;
+      it.Flags |= OPTIF_CHANGEONCE | OPTIF_CHANGED;
+      SendMessageW(GetParent(p.page), PSM_CHANGED, reinterpret_cast<WPARAM>(p.page), 0);
+      const LONG action = (it.Flags & OPTIF_CALLBACK) ? Call(p, CPSUICB_REASON_ECB_CHANGED, p.current, it.Sel)
+                                                      : CPSUICB_ACTION_NONE;
+      Act(p, action == CPSUICB_ACTION_REINIT_ITEMS ? action : CPSUICB_ACTION_OPTIF_CHANGED);
+      return;
+    }
+    case kTreePageExtPush: {
+      if (code != BN_CLICKED || !it.pExtPush || (it.pExtPush->Flags & EPF_PUSH_TYPE_DLGPROC)) return;
+      Act(p, Call(p, CPSUICB_REASON_EXTPUSH, p.current, it.Sel,
+                  reinterpret_cast<CPSUICALLBACK>(reinterpret_cast<void*>(it.pExtPush->pfnCallBack))));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+HWND MakeChild(TreePage& p, const char16_t* cls, DWORD style, int id, RECT dlu) {
+  MapDialogRect(p.page, &dlu);
+  HWND w = CreateWindowExW(0, cls, u"", WS_CHILD | style, dlu.left, dlu.top, dlu.right - dlu.left,
+                           dlu.bottom - dlu.top, p.page, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                           p.ui.hInstCaller, nullptr);
+  if (w) SendMessageW(w, WM_SETFONT, SendMessageW(p.page, WM_GETFONT, 0, 0), FALSE);
+  return w;
+}
+
+bool MakeChildren(TreePage& p) {
+  const struct {
+    const char16_t* cls;
+    DWORD style;
+    int id;
+    RECT dlu;
+  } kids[] = {
+      {WC_TREEVIEWW,
+       WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+       kTreePageTree, {7, 7, 245, 157}},
+      {u"Button", BS_GROUPBOX, kTreePageGroup, {7, 161, 245, 211}},
+      {u"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTreePageList, {16, 175, 176, 275}},
+      {u"Edit", WS_TABSTOP | WS_BORDER | ES_NUMBER, kTreePageEdit, {16, 175, 62, 187}},
+      {UPDOWN_CLASSW, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kTreePageUpDown,
+       {62, 175, 72, 187}},
+      {u"Static", SS_LEFT, kTreePageRange, {78, 177, 236, 185}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePagePush, {16, 174, 126, 188}},
+      {u"Button", WS_TABSTOP | BS_AUTOCHECKBOX, kTreePageExtCheck, {16, 194, 236, 204}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePageExtPush, {16, 192, 126, 206}},
+  };
+  for (const auto& k : kids)
+    if (!MakeChild(p, k.cls, k.style, k.id, k.dlu)) return false;
+  SendMessageW(Child(p, kTreePageUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Child(p, kTreePageEdit)), 0);
+  return true;
+}
+
+LRESULT Answer(HWND page, LRESULT result) {
+  SetWindowLongPtrW(page, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+INT_PTR CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    auto* p = reinterpret_cast<TreePage*>(reinterpret_cast<const PROPSHEETPAGEW*>(lp)->lParam);
+    SetWindowLongPtrW(h, DWLP_USER, reinterpret_cast<LONG_PTR>(p));
+    p->page = h;
+    if (!MakeChildren(*p)) return FALSE;
+    // The item the plug-in asked to start on, else the top of the tree.
+    for (int i = 0; i < int(p->ui.cOptItem) && p->current < 0; ++i)
+      if (Item(*p, i).Flags & OPTIF_INITIAL_TVITEM) p->current = i;
+    Rebuild(*p);
+    return TRUE;
+  }
+  TreePage* p = Of(h);
+  if (!p) return FALSE;
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(*p, LOWORD(wp), HIWORD(wp));
+      return TRUE;
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const NMHDR*>(lp);
+      if (n->idFrom == kTreePageTree && n->code == TVN_SELCHANGEDW) {
+        if (p->quiet) return TRUE;
+        p->current = IndexOf(*p, reinterpret_cast<const NMTREEVIEWW*>(lp)->itemNew.hItem);
+        ShowCurrent(*p);
+        if (p->current >= 0 && (Item(*p, p->current).Flags & OPTIF_CALLBACK))
+          Act(*p, Call(*p, CPSUICB_REASON_OPTITEM_SETFOCUS, p->current, Item(*p, p->current).Sel));
+        return TRUE;
+      }
+      switch (n->code) {
+        case PSN_SETACTIVE:
+          Act(*p, Call(*p, CPSUICB_REASON_SETACTIVE, -1, 0));
+          return Answer(h, 0);
+        case PSN_KILLACTIVE:
+          Act(*p, Call(*p, CPSUICB_REASON_KILLACTIVE, -1, 0));
+          return Answer(h, FALSE);
+        case PSN_APPLY: {
+          const LONG action = Call(*p, CPSUICB_REASON_APPLYNOW, -1, -1);
+          if (action == CPSUICB_ACTION_NO_APPLY_EXIT) return Answer(h, PSNRET_INVALID_NOCHANGEPAGE);
+          Act(*p, action == CPSUICB_ACTION_ITEMS_APPLIED ? CPSUICB_ACTION_OPTIF_CHANGED : action);
+          return Answer(h, PSNRET_NOERROR);
+        }
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+UINT CALLBACK PageCallback(HWND, UINT msg, PROPSHEETPAGEW* page) {
+  if (msg == PSPCB_RELEASE) delete reinterpret_cast<TreePage*>(page->lParam);
+  return 1;
+}
+
+// An empty child dialog in the sheet's font; the page makes its own
+// windows.
+std::vector<BYTE> PageTemplate() {
+  std::vector<BYTE> out(sizeof(DLGTEMPLATE));
+  DLGTEMPLATE t{};
+  t.style = WS_CHILD | DS_SETFONT | DS_3DLOOK | DS_CONTROL;
+  t.cx = kPageCx;
+  t.cy = kPageCy;
+  std::memcpy(out.data(), &t, sizeof t);
+  auto word = [&](WORD w) {
+    out.push_back(BYTE(w & 0xFF));
+    out.push_back(BYTE(w >> 8));
+  };
+  word(0);  // no menu
+  word(0);  // the dialog class
+  word(0);  // no title
+  word(8);  // point size
+  for (char16_t c : std::u16string_view(u"MS Shell Dlg")) word(WORD(c));
+  word(0);
+  return out;
+}
+
+bool Valid(const COMPROPSHEETUI* ui) {
+  if (!ui || ui->cbSize < sizeof(COMPROPSHEETUI) || !ui->cOptItem || !ui->pOptItem) return false;
+  for (WORD i = 0; i < ui->cOptItem; ++i) {
+    const OPTITEM& it = ui->pOptItem[i];
+    if (it.cbSize < sizeof(OPTITEM)) return false;
+    if ((it.Flags & OPTIF_EXT_IS_EXTPUSH) && it.pExtPush && it.pExtPush->cbSize < sizeof(EXTPUSH)) return false;
+    if (!(it.Flags & OPTIF_EXT_IS_EXTPUSH) && it.pExtChkBox && it.pExtChkBox->cbSize < sizeof(EXTCHKBOX))
+      return false;
+    if (const OPTTYPE* t = it.pOptType) {
+      if (t->cbSize < sizeof(OPTTYPE) || (t->Count && !t->pOptParam)) return false;
+      for (WORD k = 0; k < t->Count; ++k)
+        if (t->pOptParam[k].cbSize < sizeof(OPTPARAM)) return false;
+      if (t->Type > TVOT_NSTATES_EX) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+HPROPSHEETPAGE CreateTreePage(const COMPROPSHEETUI* ui) {
+  if (!Valid(ui)) return Fail(ERROR_INVALID_PARAMETER, static_cast<HPROPSHEETPAGE>(nullptr));
+  // One page, the standard tree view: a plug-in's own templates or the
+  // sheet's other standard pages are not shown here.
+  const DLGPAGE* dp = ui->pDlgPage;
+  if (!dp || IS_INTRESOURCE(reinterpret_cast<LPCWSTR>(dp)) || ui->cDlgPage != 1 || dp->cbSize < sizeof(DLGPAGE) ||
+      dp->DlgTemplateID != DP_STD_TREEVIEWPAGE)
+    return Fail(ERROR_NOT_SUPPORTED, static_cast<HPROPSHEETPAGE>(nullptr));
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_UPDOWN_CLASS};
+  if (!InitCommonControlsEx(&icc)) return nullptr;
+  auto p = std::make_unique<TreePage>();
+  p->ui = *ui;
+  p->handles.assign(ui->cOptItem, nullptr);
+  p->tab_name = Text(*p, dp->pTabName);
+  p->templ = PageTemplate();
+  PROPSHEETPAGEW page{};
+  page.dwSize = sizeof page;
+  page.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE | PSP_USECALLBACK;
+  page.hInstance = ui->hInstCaller;
+  page.pResource = reinterpret_cast<LPCDLGTEMPLATEW>(p->templ.data());
+  page.pszTitle = p->tab_name.c_str();
+  page.pfnDlgProc = PageProc;
+  page.lParam = reinterpret_cast<LPARAM>(p.get());
+  page.pfnCallback = PageCallback;
+  HPROPSHEETPAGE handle = CreatePropertySheetPageW(&page);
+  if (handle) p.release();  // the page's release deletes it
+  return handle;
+}
+
+}  // namespace velwin::coredriver
