@@ -9,6 +9,7 @@
 #include "radio_buttons.h"
 #include "slider_ctrl.h"
 #include "static_text.h"
+#include "tree_view.h"
 
 namespace Qvpf {
 
@@ -34,6 +35,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
     case 25: return std::make_unique<CSliderCtrl>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
+    case 29: return std::make_unique<CTreeView>(context_, data_, dialog, name);
     default: return nullptr;
   }
 }
