@@ -1,9 +1,10 @@
 // The standard tree-view page of the common property sheet: the plug-in's
 // items as a tree (an item's level makes it a child of the item before it
-// of a lower level), the chosen item's value in a control below, and the
+// of a lower level), the chosen item's value control on its row, and the
 // plug-in's callback told of activation, focus, changes and apply.
 #include "coredriver/tree_page.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -58,9 +59,16 @@ std::u16string Number(long v) {
   return std::u16string(buf, r.ptr);
 }
 
-// "Name: value", with the extension's checked name after its separator.
-std::u16string ItemText(TreePage& p, const OPTITEM& it) {
+bool HasValueControl(const OPTITEM& it) {
+  const OPTTYPE* t = it.pOptType;
+  return t && ((IsList(t->Type) && t->pOptParam) || IsNumber(t->Type));
+}
+
+// "Name: value", with the extension's checked name after its separator;
+// the chosen item shows "Name:" with its value control beside it.
+std::u16string ItemText(TreePage& p, const OPTITEM& it, bool chosen = false) {
   std::u16string s = Text(p, it.pName);
+  if (chosen && HasValueControl(it)) return s + u":";
   if (const OPTTYPE* t = it.pOptType) {
     if (IsList(t->Type) && t->pOptParam && it.Sel >= 0 && it.Sel < t->Count) {
       s += u": " + Text(p, t->pOptParam[it.Sel].pData);
@@ -97,7 +105,7 @@ LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callb
 
 void Insert(TreePage& p, int index, HTREEITEM parent) {
   HWND tree = Child(p, kTreePageTree);
-  std::u16string text = ItemText(p, Item(p, index));
+  std::u16string text = ItemText(p, Item(p, index), index == p.current);
   TVINSERTSTRUCTW in{};
   in.hParent = parent;
   in.hInsertAfter = TVI_LAST;
@@ -114,58 +122,100 @@ int IndexOf(const TreePage& p, HTREEITEM h) {
   return -1;
 }
 
-// The value controls of the current item.
+void SetItemText(TreePage& p, int index) {
+  if (index < 0 || !p.handles[size_t(index)]) return;
+  std::u16string text = ItemText(p, Item(p, index), index == p.current);
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.hItem = p.handles[size_t(index)];
+  item.pszText = text.data();
+  SendMessageW(Child(p, kTreePageTree), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// Places a control at x on the row (page coordinates); the next free x.
+int Place(TreePage& p, int id, int x, const RECT& row, int width, int height) {
+  HWND w = Child(p, id);
+  const int y = (row.top + row.bottom - height) / 2;
+  SetWindowPos(w, HWND_TOP, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  return x + width + 4;
+}
+
+int TextWidth(HWND w, const std::u16string& text) {
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  return r.right;
+}
+
+// The value controls of the current item, in place on its row of the
+// tree, as the sheet edits an item where it is shown.
 void ShowCurrent(TreePage& p) {
   p.quiet = true;
   for (int id : {kTreePageList, kTreePageEdit, kTreePageUpDown, kTreePageRange, kTreePagePush, kTreePageExtCheck,
                  kTreePageExtPush})
     ShowWindow(Child(p, id), SW_HIDE);
-  HWND group = Child(p, kTreePageGroup);
-  if (p.current < 0) {
-    ShowWindow(group, SW_HIDE);
+  HWND tree = Child(p, kTreePageTree);
+  RECT row{};
+  if (p.current >= 0) *reinterpret_cast<HTREEITEM*>(&row) = p.handles[size_t(p.current)];
+  if (p.current < 0 || !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row))) {
     p.quiet = false;
     return;
   }
+  MapWindowPoints(tree, p.page, reinterpret_cast<POINT*>(&row), 2);
+  const int h = row.bottom - row.top;
+  int x = row.right + 4;
   const OPTITEM& it = Item(p, p.current);
   const bool may_change = (p.ui.Flags & CPSUIF_UPDATE_PERMISSION) && !(it.Flags & OPTIF_DISABLED);
-  SetWindowTextW(group, (it.Flags & OPTIF_NO_GROUPBOX_NAME) ? u"" : Text(p, it.pName).c_str());
-  ShowWindow(group, SW_SHOW);
   if (const OPTTYPE* t = it.pOptType) {
     if (IsList(t->Type) && t->pOptParam) {
       HWND list = Child(p, kTreePageList);
       SendMessageW(list, CB_RESETCONTENT, 0, 0);
+      int widest = 40;
       for (WORD i = 0; i < t->Count; ++i) {
         const OPTPARAM& v = t->pOptParam[i];
         if (v.Flags & OPTPF_HIDE) continue;
         const std::u16string text = Text(p, v.pData);
-        const LRESULT row = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        SendMessageW(list, CB_SETITEMDATA, WPARAM(row), LPARAM(i));
-        if (LONG(i) == it.Sel) SendMessageW(list, CB_SETCURSEL, WPARAM(row), 0);
+        widest = std::max(widest, TextWidth(list, text));
+        const LRESULT at = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(list, CB_SETITEMDATA, WPARAM(at), LPARAM(i));
+        if (LONG(i) == it.Sel) SendMessageW(list, CB_SETCURSEL, WPARAM(at), 0);
       }
       EnableWindow(list, may_change);
-      ShowWindow(list, SW_SHOW);
+      // The closed box is about a row high; its list drops below.
+      SetWindowPos(list, HWND_TOP, x, row.top - 2, widest + 28, h + 4 + 12 * h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      x += widest + 32;
     } else if (IsNumber(t->Type)) {
       int low, high;
       Range(*t, &low, &high);
       HWND updown = Child(p, kTreePageUpDown);
       SendMessageW(updown, UDM_SETRANGE32, WPARAM(low), LPARAM(high));
-      SendMessageW(updown, UDM_SETPOS32, 0, it.Sel);
-      SetWindowTextW(Child(p, kTreePageEdit), Number(it.Sel).c_str());
+      // A number being typed is left alone where the box shows it already.
+      HWND edit = Child(p, kTreePageEdit);
+      WCHAR shown[16]{};
+      GetWindowTextW(edit, shown, 16);
+      if (std::u16string(shown) != Number(it.Sel)) {
+        SendMessageW(updown, UDM_SETPOS32, 0, it.Sel);
+        SetWindowTextW(edit, Number(it.Sel).c_str());
+      }
       std::u16string range = t->Count >= 2 && t->pOptParam[1].pData
                                  ? Text(p, t->pOptParam[1].pData)
                                  : u"(" + Number(low) + u" - " + Number(high) + u")";
       if (t->Count >= 1 && t->pOptParam[0].pData) range = Text(p, t->pOptParam[0].pData) + u" " + range;
       SetWindowTextW(Child(p, kTreePageRange), range.c_str());
-      for (int id : {kTreePageEdit, kTreePageUpDown}) {
-        EnableWindow(Child(p, id), may_change);
-        ShowWindow(Child(p, id), SW_SHOW);
-      }
-      ShowWindow(Child(p, kTreePageRange), SW_SHOW);
+      x = Place(p, kTreePageEdit, x, row, 48, h + 4);
+      x = Place(p, kTreePageUpDown, x - 4, row, 14, h + 4);
+      x = Place(p, kTreePageRange, x, row, TextWidth(Child(p, kTreePageRange), range) + 2, h);
+      for (int id : {kTreePageEdit, kTreePageUpDown}) EnableWindow(Child(p, id), may_change);
     } else if (t->Type == TVOT_PUSHBUTTON) {
       HWND push = Child(p, kTreePagePush);
-      SetWindowTextW(push, Text(p, it.pName).c_str());
+      const std::u16string name = Text(p, it.pName);
+      SetWindowTextW(push, name.c_str());
       EnableWindow(push, !(it.Flags & OPTIF_DISABLED));
-      ShowWindow(push, SW_SHOW);
+      // The button takes the row's place of the name.
+      x = Place(p, kTreePagePush, row.left, row, TextWidth(push, name) + 16, h + 6);
     }
   }
   if (it.pExtChkBox && !(it.Flags & OPTIF_EXT_HIDE)) {
@@ -176,13 +226,14 @@ void ShowCurrent(TreePage& p) {
       if (!(it.pExtPush->Flags & EPF_NO_DOT_DOT_DOT)) title += u"...";
       SetWindowTextW(push, title.c_str());
       EnableWindow(push, enabled);
-      ShowWindow(push, SW_SHOW);
+      Place(p, kTreePageExtPush, x + 4, row, TextWidth(push, title) + 16, h + 6);
     } else {
       HWND check = Child(p, kTreePageExtCheck);
-      SetWindowTextW(check, Text(p, it.pExtChkBox->pTitle).c_str());
+      const std::u16string title = Text(p, it.pExtChkBox->pTitle);
+      SetWindowTextW(check, title.c_str());
       SendMessageW(check, BM_SETCHECK, (it.Flags & OPTIF_ECB_CHECKED) ? BST_CHECKED : BST_UNCHECKED, 0);
       EnableWindow(check, enabled && (p.ui.Flags & CPSUIF_UPDATE_PERMISSION));
-      ShowWindow(check, SW_SHOW);
+      Place(p, kTreePageExtCheck, x + 4, row, TextWidth(check, title) + 24, h);
     }
   }
   p.quiet = false;
@@ -238,6 +289,7 @@ void Rebuild(TreePage& p) {
       if ((chosen = h) != nullptr) break;
   SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(chosen));
   p.current = IndexOf(p, chosen);
+  SetItemText(p, p.current);
   p.quiet = false;
   ShowCurrent(p);
 }
@@ -258,16 +310,7 @@ void Act(TreePage& p, LONG action) {
     Rebuild(p);
     return;
   }
-  HWND tree = Child(p, kTreePageTree);
-  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
-    if (!p.handles[size_t(i)]) continue;
-    std::u16string text = ItemText(p, Item(p, i));
-    TVITEMW item{};
-    item.mask = TVIF_TEXT | TVIF_HANDLE;
-    item.hItem = p.handles[size_t(i)];
-    item.pszText = text.data();
-    SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-  }
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) SetItemText(p, i);
   ShowCurrent(p);
 }
 
@@ -378,21 +421,22 @@ bool MakeChildren(TreePage& p) {
     RECT dlu;
   } kids[] = {
       {WC_TREEVIEWW,
-       WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-       kTreePageTree, {7, 7, 245, 157}},
-      {u"Button", BS_GROUPBOX, kTreePageGroup, {7, 161, 245, 211}},
-      {u"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTreePageList, {16, 175, 176, 275}},
-      {u"Edit", WS_TABSTOP | WS_BORDER | ES_NUMBER, kTreePageEdit, {16, 175, 62, 187}},
-      {UPDOWN_CLASSW, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kTreePageUpDown,
-       {62, 175, 72, 187}},
-      {u"Static", SS_LEFT, kTreePageRange, {78, 177, 236, 185}},
-      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePagePush, {16, 174, 126, 188}},
-      {u"Button", WS_TABSTOP | BS_AUTOCHECKBOX, kTreePageExtCheck, {16, 194, 236, 204}},
-      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePageExtPush, {16, 192, 126, 206}},
+       WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+           TVS_SHOWSELALWAYS,
+       kTreePageTree, {7, 7, 245, 211}},
+      {u"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTreePageList, {0, 0, 100, 100}},
+      {u"Edit", WS_TABSTOP | WS_BORDER | ES_NUMBER, kTreePageEdit, {0, 0, 30, 12}},
+      {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kTreePageUpDown, {0, 0, 10, 12}},
+      {u"Static", SS_LEFT, kTreePageRange, {0, 0, 100, 8}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePagePush, {0, 0, 100, 14}},
+      {u"Button", WS_TABSTOP | BS_AUTOCHECKBOX, kTreePageExtCheck, {0, 0, 100, 10}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePageExtPush, {0, 0, 100, 14}},
   };
   for (const auto& k : kids)
     if (!MakeChild(p, k.cls, k.style, k.id, k.dlu)) return false;
   SendMessageW(Child(p, kTreePageUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Child(p, kTreePageEdit)), 0);
+  // The value controls stand over the tree, which does not paint over them.
+  SetWindowPos(Child(p, kTreePageTree), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 
@@ -423,7 +467,10 @@ INT_PTR CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       const auto* n = reinterpret_cast<const NMHDR*>(lp);
       if (n->idFrom == kTreePageTree && n->code == TVN_SELCHANGEDW) {
         if (p->quiet) return TRUE;
+        const int previous = p->current;
         p->current = IndexOf(*p, reinterpret_cast<const NMTREEVIEWW*>(lp)->itemNew.hItem);
+        SetItemText(*p, previous);
+        SetItemText(*p, p->current);
         ShowCurrent(*p);
         if (p->current >= 0 && (Item(*p, p->current).Flags & OPTIF_CALLBACK))
           Act(*p, Call(*p, CPSUICB_REASON_OPTITEM_SETFOCUS, p->current, Item(*p, p->current).Sel));

@@ -1,8 +1,8 @@
 #pragma once
 // The common property sheet's standard tree-view page: a plug-in's option
 // items (OPTITEM records with their OPTTYPE and OPTPARAM values) shown as a
-// tree, the chosen item's value below it, and the plug-in's callback told
-// of every change.
+// tree, the chosen item's value control in place on its row, and the
+// plug-in's callback told of every change.
 #include "velwin/compstui.h"
 #include "velwin/prsht.h"
 
@@ -10,7 +10,6 @@ namespace velwin::coredriver {
 
 // Control ids of the page's windows.
 inline constexpr int kTreePageTree = 1000;
-inline constexpr int kTreePageGroup = 1001;
 inline constexpr int kTreePageList = 1002;   // a drop-down list of the values
 inline constexpr int kTreePageEdit = 1003;   // a number, with its up-down
 inline constexpr int kTreePageUpDown = 1004;

@@ -165,31 +165,7 @@ class TreePageTest : public testing::ControlTest {
 
   // Clicks the tree's item whose text starts with `start`.
   static bool ClickItem(HWND sheet, const std::string& start) {
-    HWND tree = Tree(sheet);
-    std::vector<HTREEITEM> all;
-    std::function<void(HTREEITEM)> walk = [&](HTREEITEM h) {
-      for (; h; h = reinterpret_cast<HTREEITEM>(
-                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
-        all.push_back(h);
-        walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(h))));
-      }
-    };
-    walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-    for (HTREEITEM h : all) {
-      WCHAR buf[128]{};
-      TVITEMW item{};
-      item.mask = TVIF_TEXT | TVIF_HANDLE;
-      item.hItem = h;
-      item.pszText = buf;
-      item.cchTextMax = 128;
-      SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-      if (Narrow(buf).rfind(start, 0) != 0) continue;
-      RECT r{};
-      *reinterpret_cast<HTREEITEM*>(&r) = h;
-      if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
-      return testing::ClickAt(tree, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    }
-    return false;
+    return testing::ClickTreeItem(Tree(sheet), std::u16string(start.begin(), start.end()));
   }
 
   Plugin plugin_;
@@ -300,7 +276,12 @@ TEST_F(TreePageTest, ItemsTheCallbackMarksChangedAreShownAnew) {
     EXPECT_TRUE(IsWindowEnabled(apply)) << "a changed value marks the sheet changed";
     const Lines hidden = TreeTexts(Tree(s));
     EXPECT_EQ(hidden.size(), 7u);
-    EXPECT_EQ(hidden[2], "    Paper Size: Legal") << "the chosen item stays chosen";
+    EXPECT_EQ(hidden[2], "    Paper Size:") << "the chosen item stays chosen, its value in the box beside it";
+    HWND list = Control(s, kTreePageList);
+    EXPECT_TRUE(IsWindowVisible(list));
+    WCHAR shown[32]{};
+    SendMessageW(list, CB_GETLBTEXT, WPARAM(SendMessageW(list, CB_GETCURSEL, 0, 0)), reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(Narrow(shown), "Legal");
     for (const std::string& line : hidden) EXPECT_EQ(line.find("Copy Count"), std::string::npos) << line;
     EXPECT_EQ(plugin_.items[2].Flags & OPTIF_CHANGED, 0u) << "the page takes the mark off";
     ASSERT_TRUE(ClickItem(s, "Print Optimizations"));

@@ -175,6 +175,38 @@ bool PressButton(HWND dialog, int id) {
   return button && IsWindowVisible(button) && IsWindowEnabled(button) && Click(button);
 }
 
+namespace {
+HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT how) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+}
+HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, std::u16string_view start) {
+  for (HTREEITEM h = first; h; h = TreeNext(tree, h, TVGN_NEXT)) {
+    WCHAR text[256]{};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_HANDLE;
+    item.hItem = h;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) &&
+        std::u16string_view(text).substr(0, start.size()) == start)
+      return h;
+    if (HTREEITEM below = FindTreeItem(tree, TreeNext(tree, h, TVGN_CHILD), start)) return below;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool ClickTreeItem(HWND tree, std::u16string_view start) {
+  if (!IsClass(tree, WC_TREEVIEWW)) return false;
+  HTREEITEM h = FindTreeItem(tree, TreeNext(tree, nullptr, TVGN_ROOT), start);
+  RECT r{};
+  *reinterpret_cast<HTREEITEM*>(&r) = h;
+  if (!h || !SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||
+      !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
+    return false;
+  return ClickAt(tree, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
 bool ChooseTab(HWND window, int index) {
   HWND tabs = IsClass(window, WC_TABCONTROLW) ? window : nullptr;
   // A property sheet's tab control has a fixed id.

@@ -38,6 +38,9 @@ VELWIN_EXPORT bool DropDown(HWND combo);
 // (without regard to case). False when there is no such item.
 VELWIN_EXPORT bool Select(HWND list_or_combo, int index);
 VELWIN_EXPORT bool SelectText(HWND list_or_combo, std::u16string_view text);
+// Clicks the tree view's first shown item (depth first) whose text starts
+// with `start`; false when none does.
+VELWIN_EXPORT bool ClickTreeItem(HWND tree, std::u16string_view start);
 // Clicks the dialog's IDOK / IDCANCEL button, or presses Enter / Esc when
 // it has none.
 VELWIN_EXPORT bool PressOk(HWND dialog);

@@ -1,0 +1,190 @@
+// The tree tab over the sample model in the core's tree-view page: the
+// items the tab's tree layout makes, and what a user's changes in the page
+// do to the settings.
+#include "dsp_tree_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "coredriver/com_prop_sheet.h"
+#include "coredriver/tree_page.h"
+#include "framework_test_util.h"
+#include "velwin/testing/ui_driver.h"
+
+namespace Qvpf {
+namespace {
+
+const char kTree[] =
+    "*Feature: TestCount\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Integer\n    *DataType: STR(5)\n"
+    "    *DefaultOption: \"1\"\n    *MinValue: 1\n    *MaxValue: 99\n}\n"
+    "*Feature: TestStaple\n{\n    *OEMDataType: TEMPORARY\n    *InputType: PickOne\n    *DataType: BYTE\n"
+    "    *DefaultOption: Off\n    *Option: Off\n    {\n        *rcNameID: RESDLL.StringRes.2630\n    }\n"
+    "    *Option: On\n    {\n        *rcNameID: RESDLL.StringRes.2631\n    }\n}\n"
+    "*Tab: TAB_T092_Advanced\n{\n    *rcNameID: RESDLL.StringRes.3040\n"
+    "    *Tree: TV_T092_Advanced\n    {\n        *rcNameID: RESDLL.StringRes.3041\n"
+    "        *Node: ND_T092_Paper\n        {\n            *rcNameID: RESDLL.StringRes.3042\n"
+    "            *Node: ND_T092_PaperSize\n            {\n                *Feature: PaperSize\n            }\n"
+    "            *Node: ND_T092_Count\n            {\n                *Feature: TestCount\n            }\n"
+    "        }\n"
+    "        *Node: ND_T092_Missing\n        {\n            *Feature: NotInThisModel\n"
+    "            *Node: ND_T092_UnderMissing\n            {\n                *Feature: MediaType\n            }\n"
+    "        }\n"
+    "        *Node: ND_T092_Duplex\n        {\n            *Feature: Duplex\n"
+    "            *SubNode: SN_T092_Staple\n            {\n                *Feature: TestStaple\n            }\n"
+    "        }\n"
+    "    }\n}\n";
+
+// The advanced page's own first activation, counted.
+class CountingTreeTab : public CDspTreeTab {
+ public:
+  using CDspTreeTab::CDspTreeTab;
+  void OnFirstActivate(HWND page) override {
+    ++firstActivations;
+    EXPECT_NE(page, nullptr);
+  }
+  int firstActivations = 0;
+};
+
+class DspTreeTabTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    Build(false, kTree);
+    parameters_.cbSize = sizeof parameters_;
+    parameters_.hPrinter = *printer_;
+  }
+  std::string Current(const char* feature) {
+    std::string value;
+    data_->GetOption(feature, &value);
+    return value;
+  }
+  static std::string Name(const OPTITEM& item) {
+    const std::u16string name(reinterpret_cast<const char16_t*>(item.pName));
+    return std::string(name.begin(), name.end());
+  }
+};
+
+TEST_F(DspTreeTabTest, TheTreeLayoutMakesOneItemPerKeptNode) {
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", true);
+  tab.BuildTree();
+  EXPECT_EQ(tab.GetTreeLayoutName(), "TV_T092_Advanced");
+  EXPECT_EQ(std::string(tab.TabName().begin(), tab.TabName().end()), "Advanced");
+  EXPECT_EQ(std::string(tab.TreeCaption().begin(), tab.TreeCaption().end()), "Corvus Advanced Document Settings");
+  const std::vector<OPTITEM>& items = tab.GetItems();
+  ASSERT_EQ(items.size(), 4u) << "an unavailable feature gets no item, nor do its children";
+  std::u16string duplex;
+  data_->GetFeatureDisplayName("Duplex", &duplex);
+  EXPECT_EQ(Name(items[0]), "Paper/&Output(&O)") << "a heading's name as its string has it";
+  EXPECT_EQ(Name(items[3]), std::string(duplex.begin(), duplex.end()));
+  EXPECT_EQ(items[0].pOptType, nullptr) << "a heading";
+  EXPECT_EQ(items[1].Level, items[0].Level + 1);
+  EXPECT_EQ(items[3].Level, items[0].Level);
+  for (const OPTITEM& item : items) {
+    EXPECT_EQ(item.cbSize, 88);
+    EXPECT_TRUE(item.Flags & OPTIF_CALLBACK);
+  }
+  // PaperSize: a list of its options, the current one chosen.
+  ASSERT_NE(items[1].pOptType, nullptr);
+  EXPECT_EQ(items[1].pOptType->Type, TVOT_COMBOBOX);
+  std::vector<std::string> sizes;
+  data_->EnumOptions("PaperSize", &sizes, 0);
+  EXPECT_EQ(items[1].pOptType->Count, sizes.size());
+  EXPECT_EQ(sizes[size_t(items[1].Sel)], Current("PaperSize"));
+  // TestCount: a number from 1 to 99.
+  ASSERT_NE(items[2].pOptType, nullptr);
+  EXPECT_EQ(items[2].pOptType->Type, TVOT_UDARROW);
+  EXPECT_EQ(items[2].pOptType->pOptParam[1].IconID, 1u);
+  EXPECT_EQ(items[2].pOptType->pOptParam[1].lParam, 99);
+  EXPECT_EQ(items[2].Sel, 1);
+  // Duplex: the staple sub-node is its extension check box, unchecked.
+  ASSERT_NE(items[3].pExtChkBox, nullptr);
+  EXPECT_FALSE(items[3].Flags & OPTIF_EXT_IS_EXTPUSH);
+  EXPECT_FALSE(items[3].Flags & OPTIF_ECB_CHECKED);
+  EXPECT_EQ(items[3].pExtChkBox->cbSize, 64);
+  // Without the core's callback no page is added.
+  EXPECT_EQ(tab.CreatePage(), nullptr);
+}
+
+TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
+  std::vector<std::pair<HANDLE, LRESULT>> results;
+  velwin::coredriver::ComPropSheet sheet([&](HANDLE page, LRESULT result) {
+    results.emplace_back(page, result);
+    return LONG_PTR{1};
+  });
+  CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
+                        CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", true);
+  tab.BuildTree();
+  ASSERT_NE(tab.CreatePage(), nullptr);
+  std::vector<std::string> sizes;
+  data_->EnumOptions("PaperSize", &sizes, 0);
+  const std::string before = Current("PaperSize");
+  const std::string other = sizes[0] == before ? sizes[1] : sizes[0];
+  const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tab.firstActivations, 1);
+    HWND tree = GetDlgItem(page, velwin::coredriver::kTreePageTree);
+    // Another paper size through the constraint handler.
+    std::u16string paper;
+    data_->GetFeatureDisplayName("PaperSize", &paper);
+    ASSERT_TRUE(velwin::testing::ClickTreeItem(tree, paper));
+    HWND list = GetDlgItem(page, velwin::coredriver::kTreePageList);
+    const auto at = std::find(sizes.begin(), sizes.end(), other) - sizes.begin();
+    ASSERT_TRUE(velwin::testing::Select(list, int(at))) << "every size is listed, in the description's order";
+    EXPECT_EQ(Current("PaperSize"), other);
+    // The staple box sets its feature On.
+    std::u16string duplex;
+    data_->GetFeatureDisplayName("Duplex", &duplex);
+    ASSERT_TRUE(velwin::testing::ClickTreeItem(tree, duplex));
+    ASSERT_TRUE(velwin::testing::Click(GetDlgItem(page, velwin::coredriver::kTreePageExtCheck)));
+    EXPECT_EQ(Current("TestStaple"), "On");
+    EXPECT_TRUE(tab.GetItems()[3].Flags & OPTIF_ECB_CHECKED);
+    // A count typed into the number.
+    std::u16string count;
+    data_->GetFeatureDisplayName("TestCount", &count);
+    ASSERT_TRUE(velwin::testing::ClickTreeItem(tree, count.empty() ? u": 1" : count));
+    HWND edit = GetDlgItem(page, velwin::coredriver::kTreePageEdit);
+    ASSERT_TRUE(velwin::testing::Click(edit));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    velwin::testing::Type(u"42");
+    EXPECT_EQ(Current("TestCount"), "42");
+    // A choice the data manager already holds changes nothing; another
+    // tab's change shows when the page is refreshed.
+    ASSERT_EQ(data_->SetOption("TestStaple", "Off"), S_OK);
+    EXPECT_TRUE(tab.RefreshItems());
+    EXPECT_FALSE(tab.GetItems()[3].Flags & OPTIF_ECB_CHECKED);
+    ASSERT_TRUE(velwin::testing::PressOk(window));
+  });
+  EXPECT_EQ(end, 1);
+  ASSERT_EQ(results.size(), 1u) << "apply reports OK for the page";
+  EXPECT_EQ(results[0].first, tab.GetPageHandle());
+  EXPECT_EQ(results[0].second, CPSUI_OK);
+}
+
+TEST_F(DspTreeTabTest, WithoutPermissionOnlyHelpAndDialogButtonsStayUsable) {
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", false);
+  tab.BuildTree();
+  for (const OPTITEM& item : tab.GetItems()) EXPECT_TRUE(item.Flags & OPTIF_DISABLED) << Name(item);
+  const struct {
+    const char* feature;
+    BYTE type;
+    DWORD flags;
+  } rows[] = {
+      {"Help", TVOT_PUSHBUTTON, 0},
+      {"Duplex", TVOT_PUSHBUTTON, OPTIF_DISABLED},
+      {"Duplex", TVOT_COMBOBOX, OPTIF_DISABLED},
+      {"", TVOT_PUSHBUTTON, OPTIF_DISABLED},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.feature);
+    EXPECT_EQ(tab.GetPermissionFlags(row.feature, kDisplayNormal, row.type), row.flags);
+    EXPECT_EQ(tab.GetPermissionFlags(row.feature, kDisplayDisabled, row.type), 0u) << "the state decides already";
+  }
+}
+
+}  // namespace
+}  // namespace Qvpf
