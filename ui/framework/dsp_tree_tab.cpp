@@ -531,11 +531,11 @@ bool CDspTreeTab::ResetToDefaults() {
     TreeNode* node = Node(item);
     if (!node) continue;
     if (!node->feature.empty()) {
-      const std::string value = First(data_, node->feature, "*DefaultOption:");
+      const std::string value = First(data_, node->feature, "DefaultOption");
       if (!value.empty()) data_->SetOption(node->feature, value);
     }
     if (!node->extFeature.empty() && item.pExtChkBox && !(item.Flags & OPTIF_EXT_IS_EXTPUSH)) {
-      const std::string value = First(data_, node->extFeature, "*DefaultOption:");
+      const std::string value = First(data_, node->extFeature, "DefaultOption");
       if (!value.empty()) data_->SetOption(node->extFeature, value);
     }
   }

@@ -21,6 +21,8 @@ const char kTree[] =
     "*Feature: TestStaple\n{\n    *OEMDataType: TEMPORARY\n    *InputType: PickOne\n    *DataType: BYTE\n"
     "    *DefaultOption: Off\n    *Option: Off\n    {\n        *rcNameID: RESDLL.StringRes.2630\n    }\n"
     "    *Option: On\n    {\n        *rcNameID: RESDLL.StringRes.2631\n    }\n}\n"
+    "*Feature: Defaults\n{\n    *rcNameID: RESDLL.StringRes.3044\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: Reset\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
     "*Tab: TAB_T092_Advanced\n{\n    *rcNameID: RESDLL.StringRes.3040\n"
     "    *Tree: TV_T092_Advanced\n    {\n        *rcNameID: RESDLL.StringRes.3041\n"
     "        *Node: ND_T092_Paper\n        {\n            *rcNameID: RESDLL.StringRes.3042\n"
@@ -33,6 +35,7 @@ const char kTree[] =
     "        *Node: ND_T092_Duplex\n        {\n            *Feature: Duplex\n"
     "            *SubNode: SN_T092_Staple\n            {\n                *Feature: TestStaple\n            }\n"
     "        }\n"
+    "        *Node: ND_T092_Defaults\n        {\n            *Feature: Defaults\n        }\n"
     "    }\n}\n";
 
 // The advanced page's own first activation, counted.
@@ -73,7 +76,10 @@ TEST_F(DspTreeTabTest, TheTreeLayoutMakesOneItemPerKeptNode) {
   EXPECT_EQ(std::string(tab.TabName().begin(), tab.TabName().end()), "Advanced");
   EXPECT_EQ(std::string(tab.TreeCaption().begin(), tab.TreeCaption().end()), "Corvus Advanced Document Settings");
   const std::vector<OPTITEM>& items = tab.GetItems();
-  ASSERT_EQ(items.size(), 4u) << "an unavailable feature gets no item, nor do its children";
+  ASSERT_EQ(items.size(), 5u) << "an unavailable feature gets no item, nor do its children";
+  ASSERT_NE(items[4].pOptType, nullptr);
+  EXPECT_EQ(items[4].pOptType->Type, TVOT_PUSHBUTTON) << "a feature with an action is a push button";
+  EXPECT_EQ(items[4].pOptType->pOptParam[0].Style, PUSHBUTTON_TYPE_CALLBACK);
   std::u16string duplex;
   data_->GetFeatureDisplayName("Duplex", &duplex);
   EXPECT_EQ(Name(items[0]), "Paper/&Output(&O)") << "a heading's name as its string has it";
@@ -155,6 +161,18 @@ TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
     // tab's change shows when the page is refreshed.
     ASSERT_EQ(data_->SetOption("TestStaple", "Off"), S_OK);
     EXPECT_TRUE(tab.RefreshItems());
+    EXPECT_FALSE(tab.GetItems()[3].Flags & OPTIF_ECB_CHECKED);
+    // Defaults: every item's feature straight back to its default.
+    ASSERT_EQ(data_->SetOption("TestStaple", "On"), S_OK);
+    ASSERT_TRUE(velwin::testing::ClickTreeItem(tree, u"Defaults"));
+    ASSERT_TRUE(velwin::testing::Click(GetDlgItem(page, velwin::coredriver::kTreePagePush)));
+    std::vector<std::string> fallback;
+    ASSERT_EQ(data_->GetFeatureAttribute("PaperSize", "DefaultOption", &fallback), S_OK);
+    ASSERT_FALSE(fallback.empty());
+    EXPECT_EQ(Current("PaperSize"), fallback[0]);
+    EXPECT_EQ(Current("TestStaple"), "Off");
+    EXPECT_EQ(Current("TestCount"), "1");
+    EXPECT_EQ(tab.GetItems()[2].Sel, 1) << "the items follow";
     EXPECT_FALSE(tab.GetItems()[3].Flags & OPTIF_ECB_CHECKED);
     ASSERT_TRUE(velwin::testing::PressOk(window));
   });
