@@ -274,10 +274,7 @@ LONG CDspTreeTab::OnCallback(CPSUICBPARAM* param) {
 
 LONG CDspTreeTab::OnSetActive(CPSUICBPARAM* param) {
   HWND page = param->hDlg;
-  if (!activated_) {
-    activated_ = true;
-    OnFirstActivate(page);
-  }
+  if (!pageSubClass_) OnFirstActivate(page);
   // The tree keeps its offset in the page and the same margin at the right
   // and bottom.
   HWND tree = nullptr;
@@ -286,6 +283,7 @@ LONG CDspTreeTab::OnSetActive(CPSUICBPARAM* param) {
     GetClassNameW(c, cls, 32);
     if (std::u16string(cls) == u"SysTreeView32") tree = c;
   }
+  if (tree) AttachTreeViewMenu(tree);
   if (tree) {
     RECT r, client;
     GetWindowRect(tree, &r);
@@ -294,6 +292,18 @@ LONG CDspTreeTab::OnSetActive(CPSUICBPARAM* param) {
     MoveWindow(tree, r.left, r.top, client.right - 2 * r.left, client.bottom - 2 * r.top, TRUE);
   }
   return RefreshItems() ? CPSUICB_ACTION_OPTIF_CHANGED : CPSUICB_ACTION_NONE;
+}
+
+void CDspTreeTab::AttachTreeViewMenu(HWND tree) {
+  std::u16string path;
+  std::string topic;
+  data_->GetLayoutAttrID(&topic, "*HelpTopic:", layoutName_);
+  if (context_ && context_->GetHelpFile(&path) && !topic.empty())
+    path += u"::" + std::u16string(topic.begin(), topic.end());
+  else
+    path.clear();
+  treeViewSubClass_.SetHelpPath(path);
+  treeViewSubClass_.Attach(tree);
 }
 
 bool CDspTreeTab::RefreshItems() {

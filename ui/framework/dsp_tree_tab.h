@@ -13,6 +13,7 @@
 
 #include "dsp_base.h"
 #include "dsp_info.h"
+#include "tree_tab_sub_class.h"
 #include "velwin/compstui.h"
 
 namespace Qvpf {
@@ -39,6 +40,8 @@ class CDspTreeTab : public CDspBase {
   // The sheet's callback: the host rides in the user data.
   static LONG APIENTRY Callback(CPSUICBPARAM* param);
 
+  virtual CButtonSubClass* GetButtonSubClass() { return &buttonSubClass_; }
+  virtual CTreeTabSubClass* GetPageSubClass() { return pageSubClass_.get(); }
   virtual LONG OnCallback(CPSUICBPARAM* param);
   virtual LONG OnApplyNow(CPSUICBPARAM* param);
   virtual LONG OnSelChanged(CPSUICBPARAM* param);
@@ -73,8 +76,13 @@ class CDspTreeTab : public CDspBase {
   virtual LRESULT OpenDialogByName(const std::string& name, HWND owner);
   virtual void SetCstHandler(ICstHandler* handler) { handler_ = handler; }
   virtual DWORD GetPermissionFlags(const std::string& feature, DisplayState state, BYTE type);
+  virtual CTreeViewSubClass* GetTreeViewSubClass() { return &treeViewSubClass_; }
+  // The tree view's help ("file.chm::topic" of the tab) and its subclass.
+  virtual void AttachTreeViewMenu(HWND tree);
   virtual bool SyncItemSelection(OPTITEM* item);
-  // The page's own steps at its first activation.
+  virtual void SetPageSubClass(std::unique_ptr<CTreeTabSubClass> subclass) { pageSubClass_ = std::move(subclass); }
+  // The page's own steps while it has no page subclass (its first
+  // activation, when it makes one).
   virtual void OnFirstActivate(HWND page) = 0;
 
   const std::u16string& TabName() const { return tabName_; }
@@ -102,7 +110,9 @@ class CDspTreeTab : public CDspBase {
   COMPROPSHEETUI sheet_{};
   DLGPAGE dlgPage_{};
   HWND pageWindow_ = nullptr;
-  bool activated_ = false;
+  CButtonSubClass buttonSubClass_;
+  CTreeViewSubClass treeViewSubClass_;
+  std::unique_ptr<CTreeTabSubClass> pageSubClass_;
 };
 
 }  // namespace Qvpf

@@ -44,7 +44,9 @@ class CountingTreeTab : public CDspTreeTab {
   using CDspTreeTab::CDspTreeTab;
   void OnFirstActivate(HWND page) override {
     ++firstActivations;
-    EXPECT_NE(page, nullptr);
+    auto subclass = std::make_unique<CTreeTabSubClass>(context_, data_, layoutName_);
+    EXPECT_TRUE(subclass->Attach(page));
+    SetPageSubClass(std::move(subclass));
   }
   int firstActivations = 0;
 };
@@ -133,6 +135,8 @@ TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(tab.firstActivations, 1);
     HWND tree = GetDlgItem(page, velwin::coredriver::kTreePageTree);
+    EXPECT_EQ(tab.GetPageSubClass()->GetWindow(), page);
+    EXPECT_EQ(tab.GetTreeViewSubClass()->GetWindow(), tree);
     // Another paper size through the constraint handler.
     std::u16string paper;
     data_->GetFeatureDisplayName("PaperSize", &paper);
@@ -202,6 +206,33 @@ TEST_F(DspTreeTabTest, WithoutPermissionOnlyHelpAndDialogButtonsStayUsable) {
     EXPECT_EQ(tab.GetPermissionFlags(row.feature, kDisplayNormal, row.type), row.flags);
     EXPECT_EQ(tab.GetPermissionFlags(row.feature, kDisplayDisabled, row.type), 0u) << "the state decides already";
   }
+}
+
+}  // namespace
+}  // namespace Qvpf
+
+namespace Qvpf {
+namespace {
+
+TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {
+  HWND owner = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+  HWND button = CreateWindowExW(0, u"Button", u"", WS_CHILD, 10, 10, 20, 10, owner, nullptr, nullptr, nullptr);
+  ASSERT_NE(button, nullptr);
+  CButtonSubClass subclass;
+  ASSERT_TRUE(subclass.Attach(button));
+  subclass.SetText(u"Printer Settings Backup...");
+  SetWindowTextW(button, u"Backup");
+  WCHAR text[64]{};
+  GetWindowTextW(button, text, 64);
+  EXPECT_EQ(std::u16string(text), u"Printer Settings Backup...") << "the stored text wins";
+  SetWindowPos(button, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  RECT r;
+  GetWindowRect(button, &r);
+  EXPECT_GT(r.right - r.left, 100) << "wide enough for the text";
+  EXPECT_GE(r.bottom - r.top, 15);
+  DestroyWindow(owner);
+  EXPECT_TRUE(subclass.GetText().empty());
 }
 
 }  // namespace
