@@ -112,6 +112,53 @@ void CDspTreeTab::InsertFeatureNode(const std::string& layout, bool insertAny) {
   for (const std::string& child : children) InsertFeatureNode(child, insertAny);
 }
 
+void CDspTreeTab::CollectTabFeatures(const std::string& layout, std::vector<std::string>* list) {
+  std::vector<std::string> children;
+  data_->EnumLayout(layout, &children, true);
+  for (const std::string& child : children) {
+    std::string feature;
+    if (data_->GetFeature(child, &feature) && !feature.empty()) list->push_back(feature);
+    CollectTabFeatures(child, list);
+  }
+}
+
+void CDspTreeTab::CollectUnplacedFeatures(std::vector<std::string>* list) {
+  const bool document = context_ && context_->UiKind() == CSystemUIInfo::kDocumentProperties;
+  std::vector<std::string> tops, placed;
+  data_->EnumTopLevels(document ? "DOCPROP" : "DEVPROP", &tops);
+  for (const std::string& top : tops) CollectTabFeatures(top, &placed);
+  std::sort(placed.begin(), placed.end());
+  std::vector<std::string> current;
+  data_->EnumFeatures(&current);
+  list->clear();
+  const DWORD sheet = document ? 1 : 2;
+  for (const std::string& feature : current)
+    if (!std::binary_search(placed.begin(), placed.end(), feature) && data_->GetFeatureType(feature) == sheet)
+      list->push_back(feature);
+}
+
+void CDspTreeTab::AddDetailItems(const std::vector<std::string>& list) {
+  const DWORD level = data_->GetLayoutLevel("ND_T007_Detail");
+  for (const std::string& feature : list) {
+    auto node = std::make_unique<TreeNode>();
+    node->feature = feature;
+    std::u16string name;
+    data_->GetFeatureDisplayName(feature, &name);
+    node->displayName = RemoveMnemonics(name);
+    data_->EnumOptions(feature, &node->options, 0);
+    node->info = CreateDspInfo(data_, feature, handler_);
+    nodes_.push_back(std::move(node));
+    OPTITEM item{};
+    item.cbSize = sizeof item;
+    item.Level = BYTE(level >= 1 ? level - 1 : 0);
+    item.Flags = OPTIF_CALLBACK;
+    item.UserData = reinterpret_cast<ULONG_PTR>(nodes_.back().get());
+    item.pName = nodes_.back()->displayName.data();
+    item.pOptType = CreateOptType(feature);
+    AddItem(item);
+  }
+}
+
 TreeNode* CDspTreeTab::CreateNodeData(const std::string& layout) {
   auto node = std::make_unique<TreeNode>();
   std::string feature;

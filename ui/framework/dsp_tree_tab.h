@@ -58,6 +58,13 @@ class CDspTreeTab : public CDspBase {
   virtual OPTTYPE* CreatePushButtonOptType(const std::string& feature);
   virtual bool FindTreeViewLayout();
   virtual void InsertFeatureNode(const std::string& layout, bool insertAny);
+  // The current model's features of this sheet (document or device) that
+  // no tab or dialog of the sheet places.
+  virtual void CollectUnplacedFeatures(std::vector<std::string>* list);
+  // The features bound to every item, at any depth, below the layout item.
+  virtual void CollectTabFeatures(const std::string& layout, std::vector<std::string>* list);
+  // One item per feature at the detail node's level.
+  virtual void AddDetailItems(const std::vector<std::string>& list);
   virtual bool RefreshItems();
   virtual bool ResetToDefaults();
   virtual void UpdateItemState(OPTITEM* item);

@@ -36,6 +36,9 @@ const char kTree[] =
     "            *SubNode: SN_T092_Staple\n            {\n                *Feature: TestStaple\n            }\n"
     "        }\n"
     "        *Node: ND_T092_Defaults\n        {\n            *Feature: Defaults\n        }\n"
+    "    }\n}\n"
+    "*Tab: TAB_T093_Detail\n{\n    *Tree: TV_T093_Detail\n    {\n"
+    "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.3043\n        }\n"
     "    }\n}\n";
 
 // The advanced page's own first activation, counted.
@@ -213,6 +216,28 @@ TEST_F(DspTreeTabTest, WithoutPermissionOnlyHelpAndDialogButtonsStayUsable) {
 
 namespace Qvpf {
 namespace {
+
+TEST_F(DspTreeTabTest, FeaturesNoTabPlacesBecomeDetailItems) {
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", true);
+  std::vector<std::string> unplaced;
+  tab.CollectUnplacedFeatures(&unplaced);
+  ASSERT_FALSE(unplaced.empty());
+  std::vector<std::string> placed;
+  for (const char* top : {"TAB_Basic", "TAB_Finishing", "DLG_SecurePrint"}) tab.CollectTabFeatures(top, &placed);
+  for (const char* feature : {"PaperSize", "OutputColor", "Duplex", "Staple", "SecurePrintPasscode"}) {
+    EXPECT_NE(std::find(placed.begin(), placed.end(), feature), placed.end()) << feature << " is on a tab";
+    EXPECT_EQ(std::find(unplaced.begin(), unplaced.end(), feature), unplaced.end()) << feature;
+  }
+  for (const std::string& feature : unplaced) EXPECT_EQ(data_->GetFeatureType(feature), 1u) << feature;
+  EXPECT_EQ(std::find(unplaced.begin(), unplaced.end(), "NotifyJobEnd"), unplaced.end()) << "a printer property";
+  tab.AddDetailItems({"TestCount", "TestStaple"});
+  ASSERT_EQ(tab.GetItems().size(), 2u);
+  EXPECT_EQ(tab.GetItems()[0].Level, data_->GetLayoutLevel("ND_T007_Detail") - 1);
+  EXPECT_EQ(tab.GetItems()[0].pOptType->Type, TVOT_UDARROW);
+  EXPECT_EQ(tab.GetItems()[1].pOptType->Type, TVOT_COMBOBOX);
+  EXPECT_TRUE(tab.GetItems()[1].Flags & OPTIF_CALLBACK);
+}
 
 TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {
   HWND owner = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr, nullptr,
