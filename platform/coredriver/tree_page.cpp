@@ -88,9 +88,7 @@ std::u16string ItemText(TreePage& p, const OPTITEM& it, bool chosen = false) {
 
 HWND Child(TreePage& p, int id) { return GetDlgItem(p.page, id); }
 
-LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callback = nullptr) {
-  if (!callback) callback = p.ui.pfnCallBack;
-  if (!callback) return CPSUICB_ACTION_NONE;
+CPSUICBPARAM Param(TreePage& p, WORD reason, int index, LONG old_sel) {
   CPSUICBPARAM cb{};
   cb.cbSize = sizeof cb;
   cb.Reason = reason;
@@ -100,6 +98,13 @@ LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callb
   cb.pCurItem = index >= 0 ? &Item(p, index) : p.ui.pOptItem;
   cb.OldSel = old_sel;
   cb.UserData = p.ui.UserData;
+  return cb;
+}
+
+LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callback = nullptr) {
+  if (!callback) callback = p.ui.pfnCallBack;
+  if (!callback) return CPSUICB_ACTION_NONE;
+  CPSUICBPARAM cb = Param(p, reason, index, old_sel);
   return callback(&cb);
 }
 
@@ -367,15 +372,7 @@ void OnCommand(TreePage& p, int id, int code) {
       if (v.Style == PUSHBUTTON_TYPE_CALLBACK) {
         Act(p, Call(p, CPSUICB_REASON_PUSHBUTTON, p.current, it.Sel, reinterpret_cast<CPSUICALLBACK>(v.pData)));
       } else if (v.Style == PUSHBUTTON_TYPE_DLGPROC && v.pData) {
-        CPSUICBPARAM cb{};
-        cb.cbSize = sizeof cb;
-        cb.Reason = CPSUICB_REASON_DLGPROC;
-        cb.hDlg = p.page;
-        cb.pOptItem = p.ui.pOptItem;
-        cb.cOptItem = p.ui.cOptItem;
-        cb.pCurItem = &it;
-        cb.OldSel = it.Sel;
-        cb.UserData = p.ui.UserData;
+        CPSUICBPARAM cb = Param(p, CPSUICB_REASON_DLGPROC, p.current, it.Sel);
         const INT_PTR result = DialogBoxParamW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(v.lParam)), p.page,
                                                reinterpret_cast<DLGPROC>(v.pData), reinterpret_cast<LPARAM>(&cb));
         it.Sel = LONG(result);

@@ -141,27 +141,7 @@ class TreePageTest : public testing::ControlTest {
   static HWND Tree(HWND sheet) { return GetDlgItem(Page(sheet), kTreePageTree); }
   static HWND Control(HWND sheet, int id) { return GetDlgItem(Page(sheet), id); }
 
-  // Every item's text, depth first, indented by level.
-  static std::vector<std::string> TreeTexts(HWND tree) {
-    std::vector<std::string> out;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM h, int depth) {
-      for (; h; h = reinterpret_cast<HTREEITEM>(
-                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
-        WCHAR buf[128]{};
-        TVITEMW item{};
-        item.mask = TVIF_TEXT | TVIF_HANDLE;
-        item.hItem = h;
-        item.pszText = buf;
-        item.cchTextMax = 128;
-        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        out.push_back(std::string(size_t(depth) * 2, ' ') + Narrow(buf));
-        walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(h))),
-             depth + 1);
-      }
-    };
-    walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0);
-    return out;
-  }
+  static std::vector<std::string> TreeTexts(HWND tree) { return testing::TreeItemTexts(tree); }
 
   // Clicks the tree's item whose text starts with `start`.
   static bool ClickItem(HWND sheet, const std::string& start) {

@@ -3,6 +3,7 @@
 #include "velwin/testing/ui_driver.h"
 
 #include <string>
+#include <vector>
 
 #include "velwin/commctrl.h"
 #include "velwin/utf.h"
@@ -179,7 +180,10 @@ namespace {
 HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT how) {
   return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
 }
-HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, std::u16string_view start) {
+// Every item from `first` on, depth first, until `visit` answers true:
+// that item, else null.
+template <typename Visit>
+HTREEITEM WalkTree(HWND tree, HTREEITEM first, int depth, const Visit& visit) {
   for (HTREEITEM h = first; h; h = TreeNext(tree, h, TVGN_NEXT)) {
     WCHAR text[256]{};
     TVITEMW item{};
@@ -187,18 +191,28 @@ HTREEITEM FindTreeItem(HWND tree, HTREEITEM first, std::u16string_view start) {
     item.hItem = h;
     item.pszText = text;
     item.cchTextMax = 256;
-    if (SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) &&
-        std::u16string_view(text).substr(0, start.size()) == start)
-      return h;
-    if (HTREEITEM below = FindTreeItem(tree, TreeNext(tree, h, TVGN_CHILD), start)) return below;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    if (visit(h, depth, std::u16string_view(text))) return h;
+    if (HTREEITEM found = WalkTree(tree, TreeNext(tree, h, TVGN_CHILD), depth + 1, visit)) return found;
   }
   return nullptr;
 }
 }  // namespace
 
+std::vector<std::string> TreeItemTexts(HWND tree) {
+  std::vector<std::string> out;
+  WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int depth, std::u16string_view text) {
+    out.push_back(std::string(size_t(depth) * 2, ' ') + ToUtf8(text));
+    return false;
+  });
+  return out;
+}
+
 bool ClickTreeItem(HWND tree, std::u16string_view start) {
   if (!IsClass(tree, WC_TREEVIEWW)) return false;
-  HTREEITEM h = FindTreeItem(tree, TreeNext(tree, nullptr, TVGN_ROOT), start);
+  HTREEITEM h = WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int, std::u16string_view text) {
+    return text.substr(0, start.size()) == start;
+  });
   RECT r{};
   *reinterpret_cast<HTREEITEM*>(&r) = h;
   if (!h || !SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||

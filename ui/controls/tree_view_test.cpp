@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "ctr_creator.h"
 #include "framework_test_util.h"
+#include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
 namespace {
@@ -53,28 +52,7 @@ class TreeViewTest : public testing::SampleDialogTest {
                                 150, 90, dialog_, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr),
                 nullptr);
   }
-  // The tree window's items, depth first, two spaces a level.
-  static std::vector<std::string> Items(HWND tree) {
-    std::vector<std::string> out;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM h, int depth) {
-      for (; h; h = reinterpret_cast<HTREEITEM>(
-                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)))) {
-        WCHAR buf[96]{};
-        TVITEMW item{};
-        item.mask = TVIF_TEXT | TVIF_HANDLE;
-        item.hItem = h;
-        item.pszText = buf;
-        item.cchTextMax = 96;
-        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        const std::u16string text(buf);
-        out.push_back(std::string(size_t(depth) * 2, ' ') + std::string(text.begin(), text.end()));
-        walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(h))),
-             depth + 1);
-      }
-    };
-    walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0);
-    return out;
-  }
+  static std::vector<std::string> Items(HWND tree) { return velwin::testing::TreeItemTexts(tree); }
   std::string DisplayName(const char* feature) {
     std::u16string name;
     data_->GetFeatureDisplayName(feature, &name);

@@ -198,55 +198,43 @@ OPTTYPE* CDspTreeTab::CreateOptType(const std::string& feature) {
   }
 }
 
+OPTTYPE* CDspTreeTab::KeepType(BYTE kind, std::vector<OPTPARAM> params) {
+  for (OPTPARAM& p : params) p.cbSize = sizeof p;
+  params_.push_back(std::move(params));
+  OPTTYPE type{};
+  type.cbSize = sizeof type;
+  type.Type = kind;
+  type.Count = WORD(params_.back().size());
+  type.pOptParam = params_.back().data();
+  types_.push_back(type);
+  return &types_.back();
+}
+
 OPTTYPE* CDspTreeTab::CreateListOptType(const std::string& feature) {
   std::vector<std::string> options;
   if (FAILED(data_->EnumOptions(feature, &options, 0)) || options.empty()) return nullptr;
   std::vector<OPTPARAM> params(options.size());
   for (size_t i = 0; i < options.size(); ++i) {
-    params[i].cbSize = sizeof(OPTPARAM);
     LPCWSTR name = nullptr;
     data_->GetOptionDisplayNameRaw(feature.c_str(), options[i].c_str(), &name);
     params[i].pData = const_cast<LPWSTR>(name);
   }
-  params_.push_back(std::move(params));
-  OPTTYPE type{};
-  type.cbSize = sizeof type;
-  type.Type = BYTE(kListItem);
-  type.Count = WORD(options.size());
-  type.pOptParam = params_.back().data();
-  types_.push_back(type);
-  return &types_.back();
+  return KeepType(BYTE(kListItem), std::move(params));
 }
 
 OPTTYPE* CDspTreeTab::CreateValueEditor(const std::string& feature) {
   std::vector<OPTPARAM> params(2);
-  for (OPTPARAM& p : params) p.cbSize = sizeof p;
   // Without a range in the description the sheet's editor has none either.
   params[1].IconID = ULONG_PTR(std::atol(First(data_, feature, "*MinValue:").c_str()));
   params[1].lParam = LPARAM(std::atol(First(data_, feature, "*MaxValue:").c_str()));
-  params_.push_back(std::move(params));
-  OPTTYPE type{};
-  type.cbSize = sizeof type;
-  type.Type = BYTE(kValueItem);
-  type.Count = 2;
-  type.pOptParam = params_.back().data();
-  types_.push_back(type);
-  return &types_.back();
+  return KeepType(BYTE(kValueItem), std::move(params));
 }
 
 OPTTYPE* CDspTreeTab::CreatePushButtonOptType(const std::string&) {
   std::vector<OPTPARAM> params(1);
-  params[0].cbSize = sizeof(OPTPARAM);
   params[0].Style = PUSHBUTTON_TYPE_CALLBACK;
   params[0].pData = reinterpret_cast<LPWSTR>(reinterpret_cast<void*>(&CDspTreeTab::Callback));
-  params_.push_back(std::move(params));
-  OPTTYPE type{};
-  type.cbSize = sizeof type;
-  type.Type = BYTE(kPushButtonItem);
-  type.Count = 1;
-  type.pOptParam = params_.back().data();
-  types_.push_back(type);
-  return &types_.back();
+  return KeepType(BYTE(kPushButtonItem), std::move(params));
 }
 
 EXTCHKBOX* CDspTreeTab::CreateExtCheckBox(TreeNode* node) {

@@ -97,6 +97,8 @@ class CDspTreeTab : public CDspBase {
 
  protected:
   static TreeNode* Node(const OPTITEM& item) { return reinterpret_cast<TreeNode*>(item.UserData); }
+  // An option type of that kind over these values, kept by the host.
+  OPTTYPE* KeepType(BYTE kind, std::vector<OPTPARAM> params);
   // The "*Action:" of an option, when it is "OpenDialog <name>": the name.
   std::string OpenDialogAction(const std::string& feature, const std::string& option);
   // The feature's first "*Action:" value pair, when it opens a dialog.
