@@ -189,6 +189,41 @@ TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
   EXPECT_EQ(results[0].second, CPSUI_OK);
 }
 
+TEST_F(DspTreeTabTest, ARefusedChoiceShowsTheFeaturesActualOption) {
+  // Without the duplex unit the constraint handler refuses two-sided
+  // printing.
+  ASSERT_EQ(data_->SetOption("DuplexOption", "False"), S_OK);
+  ASSERT_EQ(data_->SetOption("Duplex", "None"), S_OK);
+  velwin::coredriver::ComPropSheet sheet(nullptr);
+  CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
+                        CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", true);
+  tab.BuildTree();
+  ASSERT_NE(tab.CreatePage(), nullptr);
+  std::vector<std::string> sides;
+  data_->EnumOptions("Duplex", &sides, 0);
+  const auto none = std::find(sides.begin(), sides.end(), "None") - sides.begin();
+  const auto longEdge = std::find(sides.begin(), sides.end(), "DuplexLongEdge") - sides.begin();
+  ASSERT_LT(size_t(longEdge), sides.size());
+  sheet.Show(nullptr, u"Corvus", [&](HWND window) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND tree = GetDlgItem(page, velwin::coredriver::kTreePageTree);
+    HWND list = GetDlgItem(page, velwin::coredriver::kTreePageList);
+    std::u16string duplex;
+    data_->GetFeatureDisplayName("Duplex", &duplex);
+    ASSERT_TRUE(velwin::testing::ClickTreeItem(tree, duplex));
+    int row = -1;
+    for (int i = 0; i < int(SendMessageW(list, CB_GETCOUNT, 0, 0)); ++i)
+      if (SendMessageW(list, CB_GETITEMDATA, WPARAM(i), 0) == LRESULT(longEdge)) row = i;
+    ASSERT_GE(row, 0) << "a constrained option is still listed";
+    ASSERT_TRUE(velwin::testing::Select(list, row));
+    EXPECT_EQ(Current("Duplex"), "None");
+    EXPECT_EQ(tab.GetItems()[3].Sel, LONG(none)) << "the item shows the option the feature kept";
+    const LRESULT shown = SendMessageW(list, CB_GETITEMDATA, WPARAM(SendMessageW(list, CB_GETCURSEL, 0, 0)), 0);
+    EXPECT_EQ(shown, LRESULT(none));
+  });
+}
+
 TEST_F(DspTreeTabTest, WithoutPermissionOnlyHelpAndDialogButtonsStayUsable) {
   CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
   CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", false);
