@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "description/text/string_convert.h"
+#include "storage/customize/customize.h"
 #include "description/text/text_helpers.h"
 #include "dsp_creator.h"
 #include "html_help_call.h"
@@ -98,6 +99,10 @@ void CDspTreeTab::InsertFeatureNode(const std::string& layout, bool insertAny) {
     if (!node->extFeature.empty()) {
       if (First(data_, node->extFeature, "*Action:").empty()) {
         item.pExtChkBox = CreateExtCheckBox(node);
+      } else if (CCustomizeInfo(data_->GetDeviceModelMgr()).IsLocked(feature.c_str())) {
+        // A feature the customisation fixes opens no dialog beside it; its
+        // children show as items of their own whatever their kind.
+        insertAny = true;
       } else {
         item.Flags |= OPTIF_EXT_IS_EXTPUSH | OPTIF_CALLBACK;
         item.pExtPush = CreateExtPush(node);

@@ -37,6 +37,16 @@ const char kTree[] =
     "        }\n"
     "        *Node: ND_T092_Defaults\n        {\n            *Feature: Defaults\n        }\n"
     "    }\n}\n"
+    "*Feature: TestUnlocked\n{\n    *OEMDataType: TEMPORARY\n    *InputType: PickOne\n    *DataType: BYTE\n"
+    "    *DefaultOption: Off\n    *Option: Off\n    *Option: On\n}\n"
+    "*Feature: TestOpen\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: OpenDialog DLG_SecurePrint\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Tab: TAB_T094_Locks\n{\n    *Tree: TV_T094_Locks\n    {\n"
+    "        *Node: ND_T094_Unlocked\n        {\n            *Feature: TestUnlocked\n"
+    "            *SubNode: SN_T094_Open\n            {\n                *Feature: TestOpen\n            }\n        }\n"
+    "        *Node: ND_T094_Locked\n        {\n            *Feature: Duplex\n"
+    "            *SubNode: SN_T094_OpenToo\n            {\n                *Feature: TestOpen\n            }\n        }\n"
+    "    }\n}\n"
     "*Tab: TAB_T093_Detail\n{\n    *Tree: TV_T093_Detail\n    {\n"
     "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.3043\n        }\n"
     "    }\n}\n";
@@ -272,6 +282,23 @@ TEST_F(DspTreeTabTest, FeaturesNoTabPlacesBecomeDetailItems) {
   EXPECT_EQ(tab.GetItems()[0].pOptType->Type, TVOT_UDARROW);
   EXPECT_EQ(tab.GetItems()[1].pOptType->Type, TVOT_COMBOBOX);
   EXPECT_TRUE(tab.GetItems()[1].Flags & OPTIF_CALLBACK);
+}
+
+TEST_F(DspTreeTabTest, AnExtensionWithAnActionIsAPushButtonUnlessTheFeatureIsFixed) {
+  Build(true, kTree);  // the distributor fixes Duplex
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T094_Locks", true);
+  tab.BuildTree();
+  const std::vector<OPTITEM>& items = tab.GetItems();
+  ASSERT_EQ(items.size(), 3u) << "the fixed feature's sub-node is an item of its own";
+  EXPECT_TRUE(items[0].Flags & OPTIF_EXT_IS_EXTPUSH);
+  ASSERT_NE(items[0].pExtPush, nullptr);
+  EXPECT_EQ(items[0].pExtPush->cbSize, 64);
+  EXPECT_FALSE(items[1].Flags & OPTIF_EXT_IS_EXTPUSH);
+  EXPECT_EQ(items[1].pExtChkBox, nullptr);
+  ASSERT_NE(items[2].pOptType, nullptr);
+  EXPECT_EQ(items[2].pOptType->Type, TVOT_PUSHBUTTON) << "the dialog-opening feature";
+  EXPECT_EQ(items[2].Level, items[1].Level + 1);
 }
 
 TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {
