@@ -66,6 +66,8 @@ void CDspTreeTab::BuildTree() {
   tabName_ = named(layoutName_);
   callerName_.clear();
   treeCaption_ = named(treeLayout_);
+  // The settings as the tree starts from them, in the printer's first store.
+  if (HANDLE printer = data_->GetPrinter()) data_->SaveSettings(printer, 0);
   InsertTreeItems();
 }
 
@@ -310,6 +312,17 @@ LONG CDspTreeTab::OnCallback(CPSUICBPARAM* param) {
     case CPSUICB_REASON_SETACTIVE: return OnSetActive(param);
     default: return CPSUICB_ACTION_NONE;
   }
+}
+
+LONG CDspTreeTab::OnItemFocus(CPSUICBPARAM* param) {
+  TreeNode* node = param->pCurItem ? Node(*param->pCurItem) : nullptr;
+  const OPTTYPE* type = param->pCurItem ? param->pCurItem->pOptType : nullptr;
+  if (!node || !type || type->Type != kPushButtonItem || node->feature == "OpenVersions" || node->feature == "Defaults")
+    return CPSUICB_ACTION_NONE;
+  // Without the model's string the button's text stays as it is.
+  std::u16string more;
+  if (data_->GetDescriptionResourceString(4, &more)) buttonSubClass_.SetText(buttonSubClass_.GetText() + more);
+  return CPSUICB_ACTION_NONE;
 }
 
 LONG CDspTreeTab::OnSetActive(CPSUICBPARAM* param) {

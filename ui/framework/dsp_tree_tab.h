@@ -49,7 +49,10 @@ class CDspTreeTab : public CDspBase {
   virtual LONG OnExtPush(CPSUICBPARAM* param);
   virtual LONG OnPushButton(CPSUICBPARAM* param);
   virtual LONG OnSetActive(CPSUICBPARAM* param);
-  virtual LONG OnItemFocus(CPSUICBPARAM*) { return CPSUICB_ACTION_NONE; }
+  // Appends the model's string 4 to the push button's text (the subclasses
+  // set the text first) for push buttons other than "OpenVersions" and
+  // "Defaults".
+  virtual LONG OnItemFocus(CPSUICBPARAM* param);
   virtual void BuildTree();
   virtual void InsertTreeItems();
   virtual OPTTYPE* CreateOptType(const std::string& feature);

@@ -301,6 +301,39 @@ TEST_F(DspTreeTabTest, AnExtensionWithAnActionIsAPushButtonUnlessTheFeatureIsFix
   EXPECT_EQ(items[2].Level, items[1].Level + 1);
 }
 
+TEST_F(DspTreeTabTest, FocusOnADialogButtonAddsTheModelsWordToItsText) {
+  Build(true, kTree);  // Duplex fixed: its dialog feature is an item of its own
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T094_Locks", true);
+  tab.BuildTree();
+  CountingTreeTab defaults(&context, data_.get(), "TAB_T092_Advanced", true);
+  defaults.BuildTree();
+  std::u16string more;
+  const bool has = data_->GetDescriptionResourceString(4, &more);
+  const struct {
+    CountingTreeTab* tab;
+    size_t item;
+    std::u16string text;
+  } rows[] = {
+      {&tab, 1, u"Open"},                               // a list item: unchanged
+      {&tab, 2, has ? u"Open" + more : u"Open"},        // a dialog button: the model's word, when it has one
+      {&defaults, 4, u"Open"},                          // "Defaults": unchanged
+  };
+  ASSERT_EQ(tab.GetItems().size(), 3u);
+  ASSERT_EQ(defaults.GetItems().size(), 5u);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.item);
+    row.tab->GetButtonSubClass()->SetText(u"Open");
+    CPSUICBPARAM param{};
+    param.cbSize = sizeof param;
+    param.Reason = CPSUICB_REASON_OPTITEM_SETFOCUS;
+    param.pCurItem = &row.tab->GetItems()[row.item];
+    param.UserData = reinterpret_cast<ULONG_PTR>(row.tab);
+    EXPECT_EQ(CDspTreeTab::Callback(&param), CPSUICB_ACTION_NONE);
+    EXPECT_EQ(row.tab->GetButtonSubClass()->GetText(), row.text);
+  }
+}
+
 TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {
   HWND owner = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr, nullptr,
                                nullptr);
