@@ -10,6 +10,7 @@
 #include "coredriver/com_prop_sheet.h"
 #include "coredriver/tree_page.h"
 #include "framework_test_util.h"
+#include "velwin/htmlhelp.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -332,6 +333,30 @@ TEST_F(DspTreeTabTest, FocusOnADialogButtonAddsTheModelsWordToItsText) {
     EXPECT_EQ(CDspTreeTab::Callback(&param), CPSUICB_ACTION_NONE);
     EXPECT_EQ(row.tab->GetButtonSubClass()->GetText(), row.text);
   }
+}
+
+TEST_F(DspTreeTabTest, TheTreeViewShowsTheTabsHelpAndKeepsRightClicks) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TREEVIEW_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&classes));
+  HWND tree = CreateWindowExW(0, WC_TREEVIEWW, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(tree, nullptr);
+  CTreeViewSubClass subclass;
+  ASSERT_TRUE(subclass.Attach(tree));
+  velwin::htmlhelp::TakeJournal();
+  HELPINFO help{};
+  help.cbSize = sizeof help;
+  SendMessageW(tree, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+  EXPECT_TRUE(velwin::htmlhelp::TakeJournal().empty()) << "no help path, no help";
+  subclass.SetHelpPath(u"corvus.chm::advanced.htm");
+  EXPECT_EQ(SendMessageW(tree, WM_HELP, 0, reinterpret_cast<LPARAM>(&help)), TRUE);
+  const auto journal = velwin::htmlhelp::TakeJournal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].command, "topic");
+  EXPECT_EQ(journal[0].file, u"corvus.chm");
+  EXPECT_EQ(journal[0].topic, u"advanced.htm");
+  EXPECT_EQ(SendMessageW(tree, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5)), 0);
+  DestroyWindow(tree);
 }
 
 TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {
