@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "coredriver/tree_page.h"
 #include "velwin/last_error.h"
 
 namespace velwin::coredriver {
@@ -45,6 +46,16 @@ LONG_PTR ComPropSheet::Call(UINT function, LPARAM lParam1, LPARAM lParam2) {
   switch (function) {
     case CPSFUNC_ADD_PROPSHEETPAGEW: {
       HPROPSHEETPAGE page = CreatePropertySheetPageW(reinterpret_cast<LPCPROPSHEETPAGEW>(lParam1));
+      if (!page) return 0;
+      pages_.push_back(page);
+      return reinterpret_cast<LONG_PTR>(page);
+    }
+    case CPSFUNC_ADD_PCOMPROPSHEETUIW: {
+      // The result (pages added, or an error below zero) where the caller
+      // asks for it; the answer is the page's handle.
+      auto* result = reinterpret_cast<LONG*>(lParam2);
+      HPROPSHEETPAGE page = CreateTreePage(reinterpret_cast<const COMPROPSHEETUI*>(lParam1));
+      if (result) *result = page ? 1 : -1;
       if (!page) return 0;
       pages_.push_back(page);
       return reinterpret_cast<LONG_PTR>(page);

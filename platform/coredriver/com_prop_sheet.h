@@ -1,7 +1,9 @@
 #pragma once
 // The common property sheet the core driver shows its plug-in's pages in:
 // the handle and callback a plug-in gets in PROPSHEETUI_INFO, answering
-// CPSFUNC_ADD_PROPSHEETPAGEW (the page handle) and CPSFUNC_SET_RESULT
+// CPSFUNC_ADD_PROPSHEETPAGEW and CPSFUNC_ADD_PCOMPROPSHEETUIW (the standard
+// tree-view page over a plug-in's option items; coredriver/tree_page.h)
+// with the page handle, CPSFUNC_GET_PAGECOUNT, and CPSFUNC_SET_RESULT
 // (passed on to whoever owns the sheet: the core hands it to the plug-in
 // as PROPSHEETUI_REASON_SET_RESULT), and the property sheet over the
 // pages. Any other function answers 0 with ERROR_NOT_SUPPORTED.

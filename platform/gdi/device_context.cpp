@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -117,6 +118,17 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   std::lock_guard<std::mutex> guard(state.lock);
   Dc* dc = velwin::gdi::FindDc(state, hDC);
   if (!dc || dc->kind != Dc::kWindow || dc->window != hWnd) return 0;
+  // What the window drew over the siblings above it goes away.
+  if (!dc->kept.empty()) {
+    auto& s = state.surfaces[dc->root];
+    for (const Dc::Kept& k : dc->kept) {
+      const int w = k.rect.right - k.rect.left;
+      if (w <= 0 || k.rect.bottom > s.height || k.rect.right > s.width) continue;
+      for (int y = k.rect.top; y < k.rect.bottom; ++y)
+        std::copy_n(k.pixels.begin() + std::ptrdiff_t(size_t(y - k.rect.top) * size_t(w)), w,
+                    s.pixels.begin() + std::ptrdiff_t(size_t(y) * size_t(s.width) + size_t(k.rect.left)));
+    }
+  }
   velwin::gdi::Unselect(state, dc->font);
   velwin::gdi::Unselect(state, dc->pen);
   velwin::gdi::Unselect(state, dc->brush);

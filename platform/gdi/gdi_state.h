@@ -89,6 +89,13 @@ struct Dc {
   HWND root = nullptr;
   POINT origin{0, 0};
   RECT clip{0, 0, 0, 0};
+  // The pixels of siblings above a WS_CLIPSIBLINGS window, put back when
+  // the context is released, so that it never draws over them.
+  struct Kept {
+    RECT rect;
+    std::vector<uint32_t> pixels;
+  };
+  std::vector<Kept> kept;
   int bkMode = 2;  // OPAQUE
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};

@@ -3,6 +3,7 @@
 // code when the context belongs to a window.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gdi/gdi_state.h"
 #include "velwin/paint.h"
@@ -19,6 +20,9 @@ struct Placement {
   int root_width = 0, root_height = 0;
   POINT origin{0, 0};
   RECT clip{0, 0, 0, 0};
+  // A WS_CLIPSIBLINGS window's visible siblings above it (bitmap
+  // coordinates, within the clip): what it draws there is undone.
+  std::vector<RECT> covered;
 };
 // whole: the window rectangle (GetWindowDC), else the client area.
 bool PlaceWindow(HWND hwnd, bool whole, Placement* out);

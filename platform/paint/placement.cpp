@@ -40,6 +40,17 @@ bool PlaceWindow(HWND hwnd, bool whole, Placement* out) {
   const RECT all{0, 0, out->root_width, out->root_height};
   IntersectRect(&clip, &clip, &all);
   out->clip = clip;
+  out->covered.clear();
+  if (GetWindowLongW(hwnd, GWL_STYLE) & WS_CLIPSIBLINGS) {
+    // The first child is the top of the order: every sibling before this
+    // window lies above it.
+    for (HWND above = GetWindow(hwnd, GW_HWNDFIRST); above && above != hwnd; above = GetWindow(above, GW_HWNDNEXT)) {
+      RECT r;
+      if (!IsWindowVisible(above) || !GetWindowRect(above, &r)) continue;
+      OffsetRect(&r, -rr.left, -rr.top);
+      if (IntersectRect(&r, &r, &clip)) out->covered.push_back(r);
+    }
+  }
   return true;
 }
 
@@ -52,6 +63,15 @@ void AttachLocked(gdi::State& state, gdi::Dc& dc, const Placement& place) {
     s.width = std::max(0, place.root_width);
     s.height = std::max(0, place.root_height);
     s.pixels.assign(size_t(s.width) * size_t(s.height), 0);
+  }
+  dc.kept.clear();
+  for (const RECT& r : place.covered) {
+    gdi::Dc::Kept k{r, {}};
+    for (int y = r.top; y < r.bottom; ++y) {
+      const auto row = s.pixels.begin() + std::ptrdiff_t(size_t(y) * size_t(s.width));
+      k.pixels.insert(k.pixels.end(), row + r.left, row + r.right);
+    }
+    dc.kept.push_back(std::move(k));
   }
 }
 

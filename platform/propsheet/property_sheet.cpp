@@ -76,12 +76,9 @@ bool Make(Sheet& s, int index) {
   if (!w) return false;
   s.windows[size_t(index)] = w;
   const RECT& a = s.page_area;
-  // After the tabs and before the buttons: painted over the tab control,
-  // and first in the order Tab moves through.
-  HWND after = s.tab;
-  for (size_t i = 0; i < size_t(index); ++i)
-    if (s.windows[i]) after = s.windows[i];
-  SetWindowPos(w, after ? after : HWND_TOP, a.left, a.top, a.right - a.left, a.bottom - a.top, SWP_NOACTIVATE);
+  // Above the tab control (which clips itself to its siblings above it):
+  // clicks reach the page's controls, and Tab moves through them first.
+  SetWindowPos(w, HWND_TOP, a.left, a.top, a.right - a.left, a.bottom - a.top, SWP_NOACTIVATE);
   return true;
 }
 
@@ -302,6 +299,8 @@ bool Layout(Sheet& s) {
     if (s.wizard && row[i].first == IDC_NEXT && !MakeButton(s, IDC_FINISH, u"Finish", r, false)) return false;
     x += bw + gap.right;
   }
+  // The tabs lie under everything else, last in the order Tab moves through.
+  if (s.tab) SetWindowPos(s.tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (HWND apply = Item(s, IDC_APPLYNOW)) EnableWindow(apply, FALSE);
   if (HWND help_button = Item(s, IDHELP)) EnableWindow(help_button, FALSE);
   RECT frame{0, 0, client_w, client_h};

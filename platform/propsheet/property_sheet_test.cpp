@@ -286,6 +286,29 @@ TEST_F(PropertySheetTest, FocusStartsInThePageAndKeysReachTheSheet) {
   EXPECT_EQ(CurrentPage(), nullptr);
 }
 
+TEST_F(PropertySheetTest, ClicksReachTheShownPagesControlsOverTheTabs) {
+  OpenSheet();
+  ASSERT_TRUE(ChooseTab(sheet_, 1));
+  HWND page = CurrentPage();
+  HWND check = GetDlgItem(page, 101);
+  POINT centre{0, 0};
+  {
+    RECT r;
+    GetWindowRect(check, &r);
+    centre = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  EXPECT_EQ(WindowFromPoint(centre), check) << "the page lies above the tab control";
+  ASSERT_TRUE(testing::Click(check));
+  EXPECT_EQ(IsDlgButtonChecked(page, 101), UINT(BST_CHECKED));
+  EXPECT_EQ(GetFocus(), check);
+  ASSERT_TRUE(testing::Click(GetDlgItem(page, 100)));
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 100));
+  // The tabs themselves still take clicks.
+  ASSERT_TRUE(ChooseTab(sheet_, 2));
+  EXPECT_EQ(CurrentTab(), 2);
+  EXPECT_NE(CurrentPage(), page);
+}
+
 TEST_F(PropertySheetTest, NoApplyNowHasNoApplyButton) {
   OpenSheet(PSH_NOAPPLYNOW);
   EXPECT_EQ(GetDlgItem(sheet_, IDC_APPLYNOW), nullptr);

@@ -3,6 +3,7 @@
 #include "velwin/testing/ui_driver.h"
 
 #include <string>
+#include <vector>
 
 #include "velwin/commctrl.h"
 #include "velwin/utf.h"
@@ -173,6 +174,51 @@ bool PressCancel(HWND dialog) {
 bool PressButton(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   return button && IsWindowVisible(button) && IsWindowEnabled(button) && Click(button);
+}
+
+namespace {
+HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT how) {
+  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+}
+// Every item from `first` on, depth first, until `visit` answers true:
+// that item, else null.
+template <typename Visit>
+HTREEITEM WalkTree(HWND tree, HTREEITEM first, int depth, const Visit& visit) {
+  for (HTREEITEM h = first; h; h = TreeNext(tree, h, TVGN_NEXT)) {
+    WCHAR text[256]{};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT | TVIF_HANDLE;
+    item.hItem = h;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    if (visit(h, depth, std::u16string_view(text))) return h;
+    if (HTREEITEM found = WalkTree(tree, TreeNext(tree, h, TVGN_CHILD), depth + 1, visit)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> TreeItemTexts(HWND tree) {
+  std::vector<std::string> out;
+  WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int depth, std::u16string_view text) {
+    out.push_back(std::string(size_t(depth) * 2, ' ') + ToUtf8(text));
+    return false;
+  });
+  return out;
+}
+
+bool ClickTreeItem(HWND tree, std::u16string_view start) {
+  if (!IsClass(tree, WC_TREEVIEWW)) return false;
+  HTREEITEM h = WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int, std::u16string_view text) {
+    return text.substr(0, start.size()) == start;
+  });
+  RECT r{};
+  *reinterpret_cast<HTREEITEM*>(&r) = h;
+  if (!h || !SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||
+      !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
+    return false;
+  return ClickAt(tree, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 bool ChooseTab(HWND window, int index) {

@@ -11,6 +11,7 @@
 #include "radio_buttons.h"
 #include "slider_ctrl.h"
 #include "static_text.h"
+#include "tree_view.h"
 
 namespace Qvpf {
 
@@ -41,6 +42,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 21: return CreateClickBitmap(name, dialog);
     case 22: return std::make_unique<CIconCtrl>(context_, data_, dialog, name);
     case 23: return std::make_unique<CClickIconCtrl>(context_, data_, dialog, name, 8, 8);
+    case 29: return std::make_unique<CTreeView>(context_, data_, dialog, name);
     default: return nullptr;
   }
 }

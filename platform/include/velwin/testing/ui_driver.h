@@ -3,7 +3,9 @@
 // queue (velwin::input) where a user would click or type, then pumps the
 // calling thread's queue until it is idle, passing each message through
 // the dialog manager of its top-level dialog. Tests and the UI tool use it.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "velwin/controls.h"
 
@@ -38,6 +40,11 @@ VELWIN_EXPORT bool DropDown(HWND combo);
 // (without regard to case). False when there is no such item.
 VELWIN_EXPORT bool Select(HWND list_or_combo, int index);
 VELWIN_EXPORT bool SelectText(HWND list_or_combo, std::u16string_view text);
+// Clicks the tree view's first shown item (depth first) whose text starts
+// with `start`; false when none does.
+VELWIN_EXPORT bool ClickTreeItem(HWND tree, std::u16string_view start);
+// The tree view's item texts (UTF-8), depth first, two spaces a level.
+VELWIN_EXPORT std::vector<std::string> TreeItemTexts(HWND tree);
 // Clicks the dialog's IDOK / IDCANCEL button, or presses Enter / Esc when
 // it has none.
 VELWIN_EXPORT bool PressOk(HWND dialog);

@@ -1,0 +1,574 @@
+// The standard tree-view page of the common property sheet: the plug-in's
+// items as a tree (an item's level makes it a child of the item before it
+// of a lower level), the chosen item's value control on its row, and the
+// plug-in's callback told of activation, focus, changes and apply.
+#include "coredriver/tree_page.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "propsheet/propsheet_internal.h"
+#include "velwin/commctrl.h"
+#include "velwin/last_error.h"
+
+namespace velwin::coredriver {
+namespace {
+
+constexpr short kPageCx = 252, kPageCy = 218;
+
+struct TreePage {
+  COMPROPSHEETUI ui{};
+  std::u16string tab_name;
+  std::vector<BYTE> templ;
+  HWND page = nullptr;
+  HTREEITEM root = nullptr;
+  std::vector<HTREEITEM> handles;  // per item; null while it is not shown
+  int current = -1;                // the item shown below the tree
+  bool quiet = false;              // changes the page makes itself
+};
+
+TreePage* Of(HWND page) { return reinterpret_cast<TreePage*>(GetWindowLongPtrW(page, DWLP_USER)); }
+
+std::u16string Text(const TreePage& p, LPCWSTR text) {
+  return text ? propsheet::StringOrResource(p.ui.hInstCaller, text) : std::u16string();
+}
+
+OPTITEM& Item(TreePage& p, int index) { return p.ui.pOptItem[index]; }
+
+bool IsList(BYTE type) {
+  return type == TVOT_2STATES || type == TVOT_3STATES || type == TVOT_LISTBOX || type == TVOT_COMBOBOX;
+}
+bool IsNumber(BYTE type) { return type == TVOT_UDARROW || type == TVOT_TRACKBAR || type == TVOT_SCROLLBAR; }
+
+// A number item's range from its second value (16-bit signed ends).
+void Range(const OPTTYPE& t, int* low, int* high) {
+  *low = 0;
+  *high = 0;
+  if (t.Count < 2 || !t.pOptParam) return;
+  *low = short(t.pOptParam[1].IconID & 0xFFFF);
+  *high = short(t.pOptParam[1].lParam & 0xFFFF);
+}
+
+std::u16string Number(long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::u16string(buf, r.ptr);
+}
+
+bool HasValueControl(const OPTITEM& it) {
+  const OPTTYPE* t = it.pOptType;
+  return t && ((IsList(t->Type) && t->pOptParam) || IsNumber(t->Type));
+}
+
+// "Name: value", with the extension's checked name after its separator;
+// the chosen item shows "Name:" with its value control beside it.
+std::u16string ItemText(TreePage& p, const OPTITEM& it, bool chosen = false) {
+  std::u16string s = Text(p, it.pName);
+  if (chosen && HasValueControl(it)) return s + u":";
+  if (const OPTTYPE* t = it.pOptType) {
+    if (IsList(t->Type) && t->pOptParam && it.Sel >= 0 && it.Sel < t->Count) {
+      s += u": " + Text(p, t->pOptParam[it.Sel].pData);
+    } else if (IsNumber(t->Type)) {
+      s += u": " + Number(it.Sel);
+      if (t->Count >= 1 && t->pOptParam && t->pOptParam[0].pData) s += u" " + Text(p, t->pOptParam[0].pData);
+    }
+  }
+  if (it.pExtChkBox && !(it.Flags & (OPTIF_EXT_IS_EXTPUSH | OPTIF_EXT_HIDE)) && (it.Flags & OPTIF_ECB_CHECKED)) {
+    const EXTCHKBOX& e = *it.pExtChkBox;
+    // A separator that names one of the sheet's own strings reads ", ".
+    s += e.pSeparator && !IS_INTRESOURCE(e.pSeparator) ? std::u16string(e.pSeparator) : std::u16string(u", ");
+    s += Text(p, e.pCheckedName ? e.pCheckedName : e.pTitle);
+  }
+  return s;
+}
+
+HWND Child(TreePage& p, int id) { return GetDlgItem(p.page, id); }
+
+CPSUICBPARAM Param(TreePage& p, WORD reason, int index, LONG old_sel) {
+  CPSUICBPARAM cb{};
+  cb.cbSize = sizeof cb;
+  cb.Reason = reason;
+  cb.hDlg = p.page;
+  cb.pOptItem = p.ui.pOptItem;
+  cb.cOptItem = p.ui.cOptItem;
+  cb.pCurItem = index >= 0 ? &Item(p, index) : p.ui.pOptItem;
+  cb.OldSel = old_sel;
+  cb.UserData = p.ui.UserData;
+  return cb;
+}
+
+LONG Call(TreePage& p, WORD reason, int index, LONG old_sel, CPSUICALLBACK callback = nullptr) {
+  if (!callback) callback = p.ui.pfnCallBack;
+  if (!callback) return CPSUICB_ACTION_NONE;
+  CPSUICBPARAM cb = Param(p, reason, index, old_sel);
+  return callback(&cb);
+}
+
+void Insert(TreePage& p, int index, HTREEITEM parent) {
+  HWND tree = Child(p, kTreePageTree);
+  std::u16string text = ItemText(p, Item(p, index), index == p.current);
+  TVINSERTSTRUCTW in{};
+  in.hParent = parent;
+  in.hInsertAfter = TVI_LAST;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.pszText = text.data();
+  in.item.lParam = index;
+  p.handles[size_t(index)] =
+      reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+}
+
+int IndexOf(const TreePage& p, HTREEITEM h) {
+  for (size_t i = 0; h && i < p.handles.size(); ++i)
+    if (p.handles[i] == h) return int(i);
+  return -1;
+}
+
+void SetItemText(TreePage& p, int index) {
+  if (index < 0 || !p.handles[size_t(index)]) return;
+  std::u16string text = ItemText(p, Item(p, index), index == p.current);
+  TVITEMW item{};
+  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.hItem = p.handles[size_t(index)];
+  item.pszText = text.data();
+  SendMessageW(Child(p, kTreePageTree), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// Places a control at x on the row (page coordinates); the next free x.
+int Place(TreePage& p, int id, int x, const RECT& row, int width, int height) {
+  HWND w = Child(p, id);
+  const int y = (row.top + row.bottom - height) / 2;
+  SetWindowPos(w, HWND_TOP, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  return x + width + 4;
+}
+
+int TextWidth(HWND w, const std::u16string& text) {
+  HDC dc = GetDC(w);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, 0, 0};
+  DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(w, dc);
+  return r.right;
+}
+
+// The value controls of the current item, in place on its row of the
+// tree, as the sheet edits an item where it is shown.
+void ShowCurrent(TreePage& p) {
+  p.quiet = true;
+  for (int id : {kTreePageList, kTreePageEdit, kTreePageUpDown, kTreePageRange, kTreePagePush, kTreePageExtCheck,
+                 kTreePageExtPush})
+    ShowWindow(Child(p, id), SW_HIDE);
+  HWND tree = Child(p, kTreePageTree);
+  RECT row{};
+  if (p.current >= 0) *reinterpret_cast<HTREEITEM*>(&row) = p.handles[size_t(p.current)];
+  if (p.current < 0 || !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row))) {
+    p.quiet = false;
+    return;
+  }
+  MapWindowPoints(tree, p.page, reinterpret_cast<POINT*>(&row), 2);
+  const int h = row.bottom - row.top;
+  int x = row.right + 4;
+  const OPTITEM& it = Item(p, p.current);
+  const bool may_change = (p.ui.Flags & CPSUIF_UPDATE_PERMISSION) && !(it.Flags & OPTIF_DISABLED);
+  if (const OPTTYPE* t = it.pOptType) {
+    if (IsList(t->Type) && t->pOptParam) {
+      HWND list = Child(p, kTreePageList);
+      SendMessageW(list, CB_RESETCONTENT, 0, 0);
+      int widest = 40;
+      for (WORD i = 0; i < t->Count; ++i) {
+        const OPTPARAM& v = t->pOptParam[i];
+        if (v.Flags & OPTPF_HIDE) continue;
+        const std::u16string text = Text(p, v.pData);
+        widest = std::max(widest, TextWidth(list, text));
+        const LRESULT at = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(list, CB_SETITEMDATA, WPARAM(at), LPARAM(i));
+        if (LONG(i) == it.Sel) SendMessageW(list, CB_SETCURSEL, WPARAM(at), 0);
+      }
+      EnableWindow(list, may_change);
+      // The closed box is about a row high; its list drops below.
+      SetWindowPos(list, HWND_TOP, x, row.top - 2, widest + 28, h + 4 + 12 * h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      x += widest + 32;
+    } else if (IsNumber(t->Type)) {
+      int low, high;
+      Range(*t, &low, &high);
+      HWND updown = Child(p, kTreePageUpDown);
+      SendMessageW(updown, UDM_SETRANGE32, WPARAM(low), LPARAM(high));
+      // A number being typed is left alone where the box shows it already.
+      HWND edit = Child(p, kTreePageEdit);
+      WCHAR shown[16]{};
+      GetWindowTextW(edit, shown, 16);
+      if (std::u16string(shown) != Number(it.Sel)) {
+        SendMessageW(updown, UDM_SETPOS32, 0, it.Sel);
+        SetWindowTextW(edit, Number(it.Sel).c_str());
+      }
+      std::u16string range = t->Count >= 2 && t->pOptParam[1].pData
+                                 ? Text(p, t->pOptParam[1].pData)
+                                 : u"(" + Number(low) + u" - " + Number(high) + u")";
+      if (t->Count >= 1 && t->pOptParam[0].pData) range = Text(p, t->pOptParam[0].pData) + u" " + range;
+      SetWindowTextW(Child(p, kTreePageRange), range.c_str());
+      x = Place(p, kTreePageEdit, x, row, 48, h + 4);
+      x = Place(p, kTreePageUpDown, x - 4, row, 14, h + 4);
+      x = Place(p, kTreePageRange, x, row, TextWidth(Child(p, kTreePageRange), range) + 2, h);
+      for (int id : {kTreePageEdit, kTreePageUpDown}) EnableWindow(Child(p, id), may_change);
+    } else if (t->Type == TVOT_PUSHBUTTON) {
+      HWND push = Child(p, kTreePagePush);
+      const std::u16string name = Text(p, it.pName);
+      SetWindowTextW(push, name.c_str());
+      EnableWindow(push, !(it.Flags & OPTIF_DISABLED));
+      // The button takes the row's place of the name.
+      x = Place(p, kTreePagePush, row.left, row, TextWidth(push, name) + 16, h + 6);
+    }
+  }
+  if (it.pExtChkBox && !(it.Flags & OPTIF_EXT_HIDE)) {
+    const bool enabled = !(it.Flags & OPTIF_EXT_DISABLED) && !(it.Flags & OPTIF_DISABLED);
+    if (it.Flags & OPTIF_EXT_IS_EXTPUSH) {
+      HWND push = Child(p, kTreePageExtPush);
+      std::u16string title = Text(p, it.pExtPush->pTitle);
+      if (!(it.pExtPush->Flags & EPF_NO_DOT_DOT_DOT)) title += u"...";
+      SetWindowTextW(push, title.c_str());
+      EnableWindow(push, enabled);
+      Place(p, kTreePageExtPush, x + 4, row, TextWidth(push, title) + 16, h + 6);
+    } else {
+      HWND check = Child(p, kTreePageExtCheck);
+      const std::u16string title = Text(p, it.pExtChkBox->pTitle);
+      SetWindowTextW(check, title.c_str());
+      SendMessageW(check, BM_SETCHECK, (it.Flags & OPTIF_ECB_CHECKED) ? BST_CHECKED : BST_UNCHECKED, 0);
+      EnableWindow(check, enabled && (p.ui.Flags & CPSUIF_UPDATE_PERMISSION));
+      Place(p, kTreePageExtCheck, x + 4, row, TextWidth(check, title) + 24, h);
+    }
+  }
+  p.quiet = false;
+}
+
+// The tree again from the items: hidden items and everything below them
+// are left out, the chosen item stays chosen while it is shown.
+void Rebuild(TreePage& p) {
+  HWND tree = Child(p, kTreePageTree);
+  p.quiet = true;
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  std::fill(p.handles.begin(), p.handles.end(), nullptr);
+  p.root = nullptr;
+  HTREEITEM top = TVI_ROOT;
+  if (p.ui.pOptItemName) {
+    std::u16string caption = Text(p, p.ui.pOptItemName);
+    TVINSERTSTRUCTW in{};
+    in.hParent = TVI_ROOT;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT | TVIF_PARAM;
+    in.item.pszText = caption.data();
+    in.item.lParam = -1;
+    p.root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+    top = p.root;
+  }
+  struct Open {
+    int level;
+    int index;
+  };
+  std::vector<Open> open;  // the chain of shown items above the next one
+  int hidden_level = -1;   // items below a hidden one are hidden with it
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
+    const OPTITEM& it = Item(p, i);
+    if (hidden_level >= 0 && it.Level > hidden_level) continue;
+    hidden_level = -1;
+    while (!open.empty() && open.back().level >= it.Level) open.pop_back();
+    if (it.Flags & OPTIF_HIDE) {
+      hidden_level = it.Level;
+      continue;
+    }
+    Insert(p, i, open.empty() ? top : p.handles[size_t(open.back().index)]);
+    open.push_back({it.Level, i});
+  }
+  // Everything open but what the plug-in asked to be collapsed.
+  if (p.root) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(p.root));
+  for (int i = 0; i < int(p.ui.cOptItem); ++i)
+    if (p.handles[size_t(i)] && !(Item(p, i).Flags & OPTIF_COLLAPSE))
+      SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(p.handles[size_t(i)]));
+  if (p.current >= 0 && !p.handles[size_t(p.current)]) p.current = -1;
+  HTREEITEM chosen = p.current >= 0 ? p.handles[size_t(p.current)] : p.root;
+  if (!chosen)
+    for (HTREEITEM h : p.handles)
+      if ((chosen = h) != nullptr) break;
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(chosen));
+  p.current = IndexOf(p, chosen);
+  SetItemText(p, p.current);
+  p.quiet = false;
+  ShowCurrent(p);
+}
+
+// What a callback answered: items it marked changed are shown anew.
+void Act(TreePage& p, LONG action) {
+  if (action != CPSUICB_ACTION_OPTIF_CHANGED && action != CPSUICB_ACTION_REINIT_ITEMS) return;
+  bool shown_changed = false, any = false;
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) {
+    OPTITEM& it = Item(p, i);
+    if (!(it.Flags & OPTIF_CHANGED) && action != CPSUICB_ACTION_REINIT_ITEMS) continue;
+    it.Flags &= ~OPTIF_CHANGED;
+    any = true;
+    if (bool(it.Flags & OPTIF_HIDE) == bool(p.handles[size_t(i)])) shown_changed = true;
+  }
+  if (!any) return;
+  if (shown_changed) {
+    Rebuild(p);
+    return;
+  }
+  for (int i = 0; i < int(p.ui.cOptItem); ++i) SetItemText(p, i);
+  ShowCurrent(p);
+}
+
+// The user gave the current item another value.
+void Choose(TreePage& p, LONG value) {
+  OPTITEM& it = Item(p, p.current);
+  if (value == it.Sel) return;
+  const LONG old = it.Sel;
+  it.Sel = value;
+  it.Flags |= OPTIF_CHANGEONCE | OPTIF_CHANGED;
+  SendMessageW(GetParent(p.page), PSM_CHANGED, reinterpret_cast<WPARAM>(p.page), 0);
+  const LONG action = (it.Flags & OPTIF_CALLBACK) ? Call(p, CPSUICB_REASON_SEL_CHANGED, p.current, old)
+                                                  : CPSUICB_ACTION_NONE;
+  // The item's own new value is shown whatever the callback answers.
+  Act(p, action == CPSUICB_ACTION_REINIT_ITEMS ? action : CPSUICB_ACTION_OPTIF_CHANGED);
+}
+
+void OnCommand(TreePage& p, int id, int code) {
+  if (p.quiet || p.current < 0) return;
+  OPTITEM& it = Item(p, p.current);
+  const OPTTYPE* t = it.pOptType;
+  switch (id) {
+    case kTreePageList: {
+      if (code != CBN_SELCHANGE || !t) return;
+      HWND list = Child(p, kTreePageList);
+      const LRESULT row = SendMessageW(list, CB_GETCURSEL, 0, 0);
+      if (row < 0) return;
+      const auto value = LONG(SendMessageW(list, CB_GETITEMDATA, WPARAM(row), 0));
+      if (value < t->Count && (t->pOptParam[value].Flags & OPTPF_DISABLED)) {
+        ShowCurrent(p);  // a value that cannot be chosen
+        return;
+      }
+      Choose(p, value);
+      return;
+    }
+    case kTreePageEdit: {
+      if (code != EN_CHANGE || !t) return;
+      WCHAR buf[16]{};
+      GetWindowTextW(Child(p, kTreePageEdit), buf, 16);
+      std::string digits;
+      for (const WCHAR* c = buf; *c; ++c) digits += char(*c < 128 ? *c : '?');
+      long value = 0;
+      const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+      int low, high;
+      Range(*t, &low, &high);
+      // Half-typed or out-of-range numbers wait for the rest.
+      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || value < low || value > high) return;
+      Choose(p, LONG(value));
+      return;
+    }
+    case kTreePagePush: {
+      if (code != BN_CLICKED || !t || !t->pOptParam) return;
+      const OPTPARAM& v = t->pOptParam[0];
+      if (v.Style == PUSHBUTTON_TYPE_CALLBACK) {
+        Act(p, Call(p, CPSUICB_REASON_PUSHBUTTON, p.current, it.Sel, reinterpret_cast<CPSUICALLBACK>(v.pData)));
+      } else if (v.Style == PUSHBUTTON_TYPE_DLGPROC && v.pData) {
+        CPSUICBPARAM cb = Param(p, CPSUICB_REASON_DLGPROC, p.current, it.Sel);
+        const INT_PTR result = DialogBoxParamW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(v.lParam)), p.page,
+                                               reinterpret_cast<DLGPROC>(v.pData), reinterpret_cast<LPARAM>(&cb));
+        it.Sel = LONG(result);
+        Act(p, LONG(cb.Result));
+      }
+      return;
+    }
+    case kTreePageExtCheck: {
+      if (code != BN_CLICKED) return;
+      it.Flags ^= OPTIF_ECB_CHECKED;
+      it.Flags |= OPTIF_CHANGEONCE | OPTIF_CHANGED;
+      SendMessageW(GetParent(p.page), PSM_CHANGED, reinterpret_cast<WPARAM>(p.page), 0);
+      const LONG action = (it.Flags & OPTIF_CALLBACK) ? Call(p, CPSUICB_REASON_ECB_CHANGED, p.current, it.Sel)
+                                                      : CPSUICB_ACTION_NONE;
+      Act(p, action == CPSUICB_ACTION_REINIT_ITEMS ? action : CPSUICB_ACTION_OPTIF_CHANGED);
+      return;
+    }
+    case kTreePageExtPush: {
+      if (code != BN_CLICKED || !it.pExtPush || (it.pExtPush->Flags & EPF_PUSH_TYPE_DLGPROC)) return;
+      Act(p, Call(p, CPSUICB_REASON_EXTPUSH, p.current, it.Sel,
+                  reinterpret_cast<CPSUICALLBACK>(reinterpret_cast<void*>(it.pExtPush->pfnCallBack))));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+HWND MakeChild(TreePage& p, const char16_t* cls, DWORD style, int id, RECT dlu) {
+  MapDialogRect(p.page, &dlu);
+  HWND w = CreateWindowExW(0, cls, u"", WS_CHILD | style, dlu.left, dlu.top, dlu.right - dlu.left,
+                           dlu.bottom - dlu.top, p.page, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                           p.ui.hInstCaller, nullptr);
+  if (w) SendMessageW(w, WM_SETFONT, SendMessageW(p.page, WM_GETFONT, 0, 0), FALSE);
+  return w;
+}
+
+bool MakeChildren(TreePage& p) {
+  const struct {
+    const char16_t* cls;
+    DWORD style;
+    int id;
+    RECT dlu;
+  } kids[] = {
+      {WC_TREEVIEWW,
+       WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+           TVS_SHOWSELALWAYS,
+       kTreePageTree, {7, 7, 245, 211}},
+      {u"ComboBox", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kTreePageList, {0, 0, 100, 100}},
+      {u"Edit", WS_TABSTOP | WS_BORDER | ES_NUMBER, kTreePageEdit, {0, 0, 30, 12}},
+      {UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kTreePageUpDown, {0, 0, 10, 12}},
+      {u"Static", SS_LEFT, kTreePageRange, {0, 0, 100, 8}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePagePush, {0, 0, 100, 14}},
+      {u"Button", WS_TABSTOP | BS_AUTOCHECKBOX, kTreePageExtCheck, {0, 0, 100, 10}},
+      {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePageExtPush, {0, 0, 100, 14}},
+  };
+  for (const auto& k : kids)
+    if (!MakeChild(p, k.cls, k.style, k.id, k.dlu)) return false;
+  SendMessageW(Child(p, kTreePageUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Child(p, kTreePageEdit)), 0);
+  // The value controls stand over the tree, which does not paint over them.
+  SetWindowPos(Child(p, kTreePageTree), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return true;
+}
+
+LRESULT Answer(HWND page, LRESULT result) {
+  SetWindowLongPtrW(page, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+INT_PTR CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_INITDIALOG) {
+    auto* p = reinterpret_cast<TreePage*>(reinterpret_cast<const PROPSHEETPAGEW*>(lp)->lParam);
+    SetWindowLongPtrW(h, DWLP_USER, reinterpret_cast<LONG_PTR>(p));
+    p->page = h;
+    if (!MakeChildren(*p)) return FALSE;
+    // The item the plug-in asked to start on, else the top of the tree.
+    for (int i = 0; i < int(p->ui.cOptItem) && p->current < 0; ++i)
+      if (Item(*p, i).Flags & OPTIF_INITIAL_TVITEM) p->current = i;
+    Rebuild(*p);
+    return TRUE;
+  }
+  TreePage* p = Of(h);
+  if (!p) return FALSE;
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(*p, LOWORD(wp), HIWORD(wp));
+      return TRUE;
+    case WM_NOTIFY: {
+      const auto* n = reinterpret_cast<const NMHDR*>(lp);
+      if (n->idFrom == kTreePageTree && n->code == TVN_SELCHANGEDW) {
+        if (p->quiet) return TRUE;
+        const int previous = p->current;
+        p->current = IndexOf(*p, reinterpret_cast<const NMTREEVIEWW*>(lp)->itemNew.hItem);
+        SetItemText(*p, previous);
+        SetItemText(*p, p->current);
+        ShowCurrent(*p);
+        if (p->current >= 0 && (Item(*p, p->current).Flags & OPTIF_CALLBACK))
+          Act(*p, Call(*p, CPSUICB_REASON_OPTITEM_SETFOCUS, p->current, Item(*p, p->current).Sel));
+        return TRUE;
+      }
+      switch (n->code) {
+        case PSN_SETACTIVE:
+          Act(*p, Call(*p, CPSUICB_REASON_SETACTIVE, -1, 0));
+          return Answer(h, 0);
+        case PSN_KILLACTIVE:
+          Act(*p, Call(*p, CPSUICB_REASON_KILLACTIVE, -1, 0));
+          return Answer(h, FALSE);
+        case PSN_APPLY: {
+          const LONG action = Call(*p, CPSUICB_REASON_APPLYNOW, -1, -1);
+          if (action == CPSUICB_ACTION_NO_APPLY_EXIT) return Answer(h, PSNRET_INVALID_NOCHANGEPAGE);
+          Act(*p, action == CPSUICB_ACTION_ITEMS_APPLIED ? CPSUICB_ACTION_OPTIF_CHANGED : action);
+          return Answer(h, PSNRET_NOERROR);
+        }
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+UINT CALLBACK PageCallback(HWND, UINT msg, PROPSHEETPAGEW* page) {
+  if (msg == PSPCB_RELEASE) delete reinterpret_cast<TreePage*>(page->lParam);
+  return 1;
+}
+
+// An empty child dialog in the sheet's font; the page makes its own
+// windows.
+std::vector<BYTE> PageTemplate() {
+  std::vector<BYTE> out(sizeof(DLGTEMPLATE));
+  DLGTEMPLATE t{};
+  t.style = WS_CHILD | DS_SETFONT | DS_3DLOOK | DS_CONTROL;
+  t.cx = kPageCx;
+  t.cy = kPageCy;
+  std::memcpy(out.data(), &t, sizeof t);
+  auto word = [&](WORD w) {
+    out.push_back(BYTE(w & 0xFF));
+    out.push_back(BYTE(w >> 8));
+  };
+  word(0);  // no menu
+  word(0);  // the dialog class
+  word(0);  // no title
+  word(8);  // point size
+  for (char16_t c : std::u16string_view(u"MS Shell Dlg")) word(WORD(c));
+  word(0);
+  return out;
+}
+
+bool Valid(const COMPROPSHEETUI* ui) {
+  if (!ui || ui->cbSize < sizeof(COMPROPSHEETUI) || !ui->cOptItem || !ui->pOptItem) return false;
+  for (WORD i = 0; i < ui->cOptItem; ++i) {
+    const OPTITEM& it = ui->pOptItem[i];
+    if (it.cbSize < sizeof(OPTITEM)) return false;
+    if ((it.Flags & OPTIF_EXT_IS_EXTPUSH) && it.pExtPush && it.pExtPush->cbSize < sizeof(EXTPUSH)) return false;
+    if (!(it.Flags & OPTIF_EXT_IS_EXTPUSH) && it.pExtChkBox && it.pExtChkBox->cbSize < sizeof(EXTCHKBOX))
+      return false;
+    if (const OPTTYPE* t = it.pOptType) {
+      if (t->cbSize < sizeof(OPTTYPE) || (t->Count && !t->pOptParam)) return false;
+      for (WORD k = 0; k < t->Count; ++k)
+        if (t->pOptParam[k].cbSize < sizeof(OPTPARAM)) return false;
+      if (t->Type > TVOT_NSTATES_EX) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+HPROPSHEETPAGE CreateTreePage(const COMPROPSHEETUI* ui) {
+  if (!Valid(ui)) return Fail(ERROR_INVALID_PARAMETER, static_cast<HPROPSHEETPAGE>(nullptr));
+  // One page, the standard tree view: a plug-in's own templates or the
+  // sheet's other standard pages are not shown here.
+  const DLGPAGE* dp = ui->pDlgPage;
+  if (!dp || IS_INTRESOURCE(reinterpret_cast<LPCWSTR>(dp)) || ui->cDlgPage != 1 || dp->cbSize < sizeof(DLGPAGE) ||
+      dp->DlgTemplateID != DP_STD_TREEVIEWPAGE)
+    return Fail(ERROR_NOT_SUPPORTED, static_cast<HPROPSHEETPAGE>(nullptr));
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_UPDOWN_CLASS};
+  if (!InitCommonControlsEx(&icc)) return nullptr;
+  auto p = std::make_unique<TreePage>();
+  p->ui = *ui;
+  p->handles.assign(ui->cOptItem, nullptr);
+  p->tab_name = Text(*p, dp->pTabName);
+  p->templ = PageTemplate();
+  PROPSHEETPAGEW page{};
+  page.dwSize = sizeof page;
+  page.dwFlags = PSP_DLGINDIRECT | PSP_USETITLE | PSP_USECALLBACK;
+  page.hInstance = ui->hInstCaller;
+  page.pResource = reinterpret_cast<LPCDLGTEMPLATEW>(p->templ.data());
+  page.pszTitle = p->tab_name.c_str();
+  page.pfnDlgProc = PageProc;
+  page.lParam = reinterpret_cast<LPARAM>(p.get());
+  page.pfnCallback = PageCallback;
+  HPROPSHEETPAGE handle = CreatePropertySheetPageW(&page);
+  if (handle) p.release();  // the page's release deletes it
+  return handle;
+}
+
+}  // namespace velwin::coredriver

@@ -1,0 +1,357 @@
+// The core's tree-view page as a plug-in sees it: its option items shown
+// as a tree, the user's changes written into them, and the plug-in's
+// callback told why, in order.
+#include "coredriver/tree_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/controls_test_util.h"
+#include "coredriver/com_prop_sheet.h"
+#include "velwin/commctrl.h"
+#include "velwin/testing/png_compare.h"
+#include "velwin/testing/ui_driver.h"
+
+namespace velwin::coredriver {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// A plug-in's advanced page: a heading, two list items, a number, an item
+// with an extension check box, one with an extension push button, and a
+// push button.
+struct Plugin {
+  OPTPARAM paper[3]{};
+  OPTPARAM onoff[2]{};
+  OPTPARAM copies[2]{};
+  OPTPARAM push[1]{};
+  OPTTYPE paper_type{}, onoff_type{}, copies_type{}, push_type{}, scale_type{};
+  EXTCHKBOX ecb{};
+  EXTPUSH ext{};
+  OPTITEM items[7]{};
+  DLGPAGE page{};
+  COMPROPSHEETUI ui{};
+  Lines heard;
+  // What the callback does besides recording (its answer).
+  std::function<LONG(CPSUICBPARAM*)> answer;
+
+  static LONG APIENTRY Callback(CPSUICBPARAM* cb) {
+    auto* self = reinterpret_cast<Plugin*>(cb->UserData);
+    static const char* const kReasons[] = {"selchanged", "pushbutton", "ecbchanged", "dlgproc",   "undo",      "extpush",
+                                           "applynow",   "setfocus",   "reverted",   "about",     "setactive", "killactive"};
+    std::string line = cb->Reason < std::size(kReasons) ? kReasons[cb->Reason] : "reason" + std::to_string(cb->Reason);
+    const bool about_an_item = cb->Reason != CPSUICB_REASON_APPLYNOW && cb->Reason != CPSUICB_REASON_SETACTIVE &&
+                               cb->Reason != CPSUICB_REASON_KILLACTIVE;
+    if (about_an_item) line += " " + Narrow(reinterpret_cast<const char16_t*>(cb->pCurItem->pName));
+    if (cb->Reason == CPSUICB_REASON_SEL_CHANGED || cb->Reason == CPSUICB_REASON_APPLYNOW)
+      line += " old=" + std::to_string(cb->OldSel) + " now=" + std::to_string(cb->pCurItem->Sel);
+    self->heard.push_back(line);
+    EXPECT_EQ(cb->cbSize, sizeof(CPSUICBPARAM));
+    EXPECT_EQ(cb->pOptItem, self->items);
+    EXPECT_EQ(cb->cOptItem, 7);
+    EXPECT_NE(cb->hDlg, nullptr);
+    return self->answer ? self->answer(cb) : CPSUICB_ACTION_NONE;
+  }
+
+  static void Param(OPTPARAM* p, const char16_t* text) {
+    p->cbSize = sizeof *p;
+    p->pData = const_cast<LPWSTR>(text);
+  }
+  static void Type(OPTTYPE* t, BYTE type, OPTPARAM* params, WORD count) {
+    t->cbSize = sizeof *t;
+    t->Type = type;
+    t->Count = count;
+    t->pOptParam = params;
+  }
+  static void Item(OPTITEM* it, BYTE level, const char16_t* name, OPTTYPE* type, LONG sel) {
+    it->cbSize = sizeof *it;
+    it->Level = level;
+    it->Flags = OPTIF_CALLBACK;
+    it->pName = const_cast<LPWSTR>(name);
+    it->pOptType = type;
+    it->Sel = sel;
+  }
+
+  Plugin() {
+    Param(&paper[0], u"Letter");
+    Param(&paper[1], u"A4");
+    Param(&paper[2], u"Legal");
+    Type(&paper_type, TVOT_COMBOBOX, paper, 3);
+    Param(&onoff[0], u"Off");
+    Param(&onoff[1], u"On");
+    Type(&onoff_type, TVOT_LISTBOX, onoff, 2);
+    Param(&copies[0], u"copies");
+    Param(&copies[1], nullptr);
+    copies[1].IconID = 1;
+    copies[1].lParam = 999;
+    Type(&copies_type, TVOT_UDARROW, copies, 2);
+    Param(&push[0], nullptr);
+    push[0].Style = PUSHBUTTON_TYPE_CALLBACK;
+    Type(&push_type, TVOT_PUSHBUTTON, push, 1);
+    ecb.cbSize = sizeof ecb;
+    ecb.pTitle = const_cast<LPWSTR>(u"Staple");
+    ecb.pSeparator = const_cast<LPWSTR>(u", ");
+    ecb.pCheckedName = const_cast<LPWSTR>(u"Stapled");
+    ext.cbSize = sizeof ext;
+    ext.pTitle = const_cast<LPWSTR>(u"Settings");
+    Item(&items[0], 0, u"Paper/Output", nullptr, 0);
+    Item(&items[1], 1, u"Paper Size", &paper_type, 0);
+    Item(&items[2], 1, u"Copy Count", &copies_type, 1);
+    Item(&items[3], 0, u"Document Options", nullptr, 0);
+    Item(&items[4], 1, u"Print Optimizations", &onoff_type, 1);
+    items[4].pExtChkBox = &ecb;
+    Item(&items[5], 1, u"Secure Print", &onoff_type, 0);
+    items[5].Flags |= OPTIF_EXT_IS_EXTPUSH;
+    items[5].pExtPush = &ext;
+    Item(&items[6], 1, u"Defaults", &push_type, 0);
+    page.cbSize = sizeof page;
+    page.pTabName = const_cast<LPWSTR>(u"Advanced");
+    page.DlgTemplateID = DP_STD_TREEVIEWPAGE;
+    ui.cbSize = sizeof ui;
+    ui.Flags = CPSUIF_UPDATE_PERMISSION | CPSUIF_ABOUT_CALLBACK;
+    ui.UserData = reinterpret_cast<ULONG_PTR>(this);
+    ui.pfnCallBack = Callback;
+    ui.pOptItem = items;
+    ui.cOptItem = 7;
+    ui.pDlgPage = &page;
+    ui.cDlgPage = 1;
+    ui.pOptItemName = const_cast<LPWSTR>(u"Corvus Advanced Document Settings");
+  }
+  Lines Take() { return std::exchange(heard, {}); }
+};
+
+class TreePageTest : public testing::ControlTest {
+ protected:
+  HANDLE Add(ComPropSheet& sheet) {
+    LONG result = 0;
+    auto page = reinterpret_cast<HANDLE>(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW,
+                                                                reinterpret_cast<LPARAM>(&plugin_.ui),
+                                                                reinterpret_cast<LPARAM>(&result)));
+    EXPECT_NE(page, nullptr) << GetLastError();
+    EXPECT_EQ(result, 1);
+    return page;
+  }
+  static HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+  static HWND Tree(HWND sheet) { return GetDlgItem(Page(sheet), kTreePageTree); }
+  static HWND Control(HWND sheet, int id) { return GetDlgItem(Page(sheet), id); }
+
+  static std::vector<std::string> TreeTexts(HWND tree) { return testing::TreeItemTexts(tree); }
+
+  // Clicks the tree's item whose text starts with `start`.
+  static bool ClickItem(HWND sheet, const std::string& start) {
+    return testing::ClickTreeItem(Tree(sheet), std::u16string(start.begin(), start.end()));
+  }
+
+  Plugin plugin_;
+};
+
+TEST_F(TreePageTest, ItemsMakeTheTreeByLevel) {
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+    EXPECT_EQ(TreeTexts(Tree(s)), (Lines{"Corvus Advanced Document Settings", "  Paper/Output", "    Paper Size: Letter",
+                                         "    Copy Count: 1 copies", "  Document Options",
+                                         "    Print Optimizations: On", "    Secure Print: Off", "    Defaults"}));
+    HWND tabs = reinterpret_cast<HWND>(SendMessageW(s, PSM_GETTABCONTROL, 0, 0));
+    WCHAR title[32]{};
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = title;
+    tab.cchTextMax = 32;
+    SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tab));
+    EXPECT_EQ(Narrow(title), "Advanced");
+  });
+}
+
+// Each step a user takes, and what the plug-in hears of it.
+TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  const struct {
+    const char* step;
+    std::function<void(HWND)> act;
+    Lines heard;
+  } steps[] = {
+      {"the sheet opens", [](HWND) {}, {"setactive"}},
+      {"Paper Size is chosen in the tree", [](HWND s) { ASSERT_TRUE(ClickItem(s, "Paper Size")); },
+       {"setfocus Paper Size"}},
+      {"A4 is picked", [](HWND s) { ASSERT_TRUE(testing::SelectText(Control(s, kTreePageList), u"A4")); },
+       {"selchanged Paper Size old=0 now=1"}},
+      {"Copy Count is chosen", [](HWND s) { ASSERT_TRUE(ClickItem(s, "Copy Count")); }, {"setfocus Copy Count"}},
+      {"12 is typed over the count (the 1 typed first changes nothing)",
+       [](HWND s) {
+         HWND edit = Control(s, kTreePageEdit);
+         ASSERT_TRUE(testing::Click(edit));
+         SendMessageW(edit, EM_SETSEL, 0, -1);
+         testing::Type(u"12");
+       },
+       {"selchanged Copy Count old=1 now=12"}},
+      {"Print Optimizations' Staple box is ticked",
+       [](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Print Optimizations"));
+         ASSERT_TRUE(testing::Click(Control(s, kTreePageExtCheck)));
+       },
+       {"setfocus Print Optimizations", "ecbchanged Print Optimizations"}},
+      {"Secure Print's Settings button is pressed",
+       [](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Secure Print"));
+         ASSERT_TRUE(testing::Click(Control(s, kTreePageExtPush)));
+       },
+       {"setfocus Secure Print", "extpush Secure Print"}},
+      {"the Defaults button is pressed",
+       [](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Defaults"));
+         ASSERT_TRUE(testing::Click(Control(s, kTreePagePush)));
+       },
+       {"setfocus Defaults", "pushbutton Defaults"}},
+      {"OK", [](HWND s) { ASSERT_TRUE(testing::PressOk(s)); }, {"killactive", "applynow old=-1 now=0"}},
+  };
+  std::vector<std::string> texts;
+  const INT_PTR ended = sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.step);
+      step.act(s);
+      EXPECT_EQ(plugin_.Take(), step.heard);
+      if (IsWindow(s) && Page(s)) texts = TreeTexts(Tree(s));
+    }
+  });
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(plugin_.items[1].Sel, 1);
+  EXPECT_EQ(plugin_.items[2].Sel, 12);
+  EXPECT_TRUE(plugin_.items[4].Flags & OPTIF_ECB_CHECKED);
+  EXPECT_TRUE(plugin_.items[1].Flags & OPTIF_CHANGEONCE);
+  EXPECT_FALSE(plugin_.items[6].Flags & OPTIF_CHANGEONCE) << "a push button changes no value";
+  ASSERT_GE(texts.size(), 5u);
+  EXPECT_EQ(texts[2], "    Paper Size: A4");
+  EXPECT_EQ(texts[3], "    Copy Count: 12 copies");
+  EXPECT_EQ(texts[5], "    Print Optimizations: On, Stapled");
+}
+
+TEST_F(TreePageTest, ItemsTheCallbackMarksChangedAreShownAnew) {
+  // Legal hides the copy count, disables Print Optimizations and hides its
+  // extension.
+  plugin_.answer = [this](CPSUICBPARAM* cb) -> LONG {
+    if (cb->Reason != CPSUICB_REASON_SEL_CHANGED || cb->pCurItem != &plugin_.items[1]) return CPSUICB_ACTION_NONE;
+    const bool legal = cb->pCurItem->Sel == 2;
+    auto set = [](OPTITEM& it, DWORD flags, bool on) {
+      it.Flags = (on ? it.Flags | flags : it.Flags & ~flags) | OPTIF_CHANGED;
+    };
+    set(plugin_.items[2], OPTIF_HIDE, legal);
+    set(plugin_.items[4], OPTIF_DISABLED | OPTIF_EXT_HIDE, legal);
+    return CPSUICB_ACTION_OPTIF_CHANGED;
+  };
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus", [&](HWND s) {
+    HWND apply = GetDlgItem(s, IDC_APPLYNOW);
+    EXPECT_FALSE(IsWindowEnabled(apply));
+    ASSERT_TRUE(ClickItem(s, "Paper Size"));
+    ASSERT_TRUE(testing::SelectText(Control(s, kTreePageList), u"Legal"));
+    EXPECT_TRUE(IsWindowEnabled(apply)) << "a changed value marks the sheet changed";
+    const Lines hidden = TreeTexts(Tree(s));
+    EXPECT_EQ(hidden.size(), 7u);
+    EXPECT_EQ(hidden[2], "    Paper Size:") << "the chosen item stays chosen, its value in the box beside it";
+    HWND list = Control(s, kTreePageList);
+    EXPECT_TRUE(IsWindowVisible(list));
+    WCHAR shown[32]{};
+    SendMessageW(list, CB_GETLBTEXT, WPARAM(SendMessageW(list, CB_GETCURSEL, 0, 0)), reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(Narrow(shown), "Legal");
+    for (const std::string& line : hidden) EXPECT_EQ(line.find("Copy Count"), std::string::npos) << line;
+    EXPECT_EQ(plugin_.items[2].Flags & OPTIF_CHANGED, 0u) << "the page takes the mark off";
+    ASSERT_TRUE(ClickItem(s, "Print Optimizations"));
+    EXPECT_FALSE(IsWindowEnabled(Control(s, kTreePageList)));
+    EXPECT_FALSE(IsWindowVisible(Control(s, kTreePageExtCheck)));
+    ASSERT_TRUE(ClickItem(s, "Paper Size"));
+    ASSERT_TRUE(testing::SelectText(Control(s, kTreePageList), u"A4"));
+    EXPECT_EQ(TreeTexts(Tree(s)).size(), 8u);
+    ASSERT_TRUE(ClickItem(s, "Print Optimizations"));
+    EXPECT_TRUE(IsWindowEnabled(Control(s, kTreePageList)));
+    EXPECT_TRUE(IsWindowVisible(Control(s, kTreePageExtCheck)));
+  });
+}
+
+TEST_F(TreePageTest, ApplyThatIsRefusedKeepsTheSheetOpen) {
+  bool refuse = true;
+  plugin_.answer = [&](CPSUICBPARAM* cb) -> LONG {
+    if (cb->Reason != CPSUICB_REASON_APPLYNOW) return CPSUICB_ACTION_NONE;
+    return refuse ? CPSUICB_ACTION_NO_APPLY_EXIT : CPSUICB_ACTION_ITEMS_APPLIED;
+  };
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  const INT_PTR ended = sheet.Show(parent_, u"Corvus", [&](HWND s) {
+    ASSERT_TRUE(testing::PressOk(s));
+    EXPECT_NE(Page(s), nullptr) << "the plug-in did not let the sheet close";
+    refuse = false;
+    plugin_.Take();
+    ASSERT_TRUE(testing::PressOk(s));
+    EXPECT_EQ(plugin_.Take(), (Lines{"killactive", "applynow old=-1 now=0"}));
+  });
+  EXPECT_EQ(ended, 1);
+}
+
+TEST_F(TreePageTest, WithoutPermissionValuesCannotBeChanged) {
+  plugin_.ui.Flags = CPSUIF_ABOUT_CALLBACK;
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus", [&](HWND s) {
+    ASSERT_TRUE(ClickItem(s, "Paper Size"));
+    EXPECT_TRUE(IsWindowVisible(Control(s, kTreePageList)));
+    EXPECT_FALSE(IsWindowEnabled(Control(s, kTreePageList)));
+    ASSERT_TRUE(ClickItem(s, "Defaults"));
+    EXPECT_TRUE(IsWindowEnabled(Control(s, kTreePagePush))) << "push buttons change nothing themselves";
+  });
+}
+
+TEST_F(TreePageTest, RecordsItCannotShowAreRefused) {
+  const struct {
+    const char* name;
+    std::function<void(Plugin&)> spoil;
+    DWORD error;
+  } rows[] = {
+      {"a short header", [](Plugin& p) { p.ui.cbSize = 64; }, ERROR_INVALID_PARAMETER},
+      {"no items", [](Plugin& p) { p.ui.cOptItem = 0; }, ERROR_INVALID_PARAMETER},
+      {"a short item", [](Plugin& p) { p.items[3].cbSize = 40; }, ERROR_INVALID_PARAMETER},
+      {"a short value", [](Plugin& p) { p.paper[2].cbSize = 8; }, ERROR_INVALID_PARAMETER},
+      {"values without their array", [](Plugin& p) { p.onoff_type.pOptParam = nullptr; }, ERROR_INVALID_PARAMETER},
+      {"an unknown type", [](Plugin& p) { p.paper_type.Type = 40; }, ERROR_INVALID_PARAMETER},
+      {"a plug-in's own template", [](Plugin& p) { p.page.DlgTemplateID = 101; }, ERROR_NOT_SUPPORTED},
+      {"two pages", [](Plugin& p) { p.ui.cDlgPage = 2; }, ERROR_NOT_SUPPORTED},
+      {"no page", [](Plugin& p) { p.ui.pDlgPage = nullptr; }, ERROR_NOT_SUPPORTED},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Plugin p;
+    row.spoil(p);
+    ComPropSheet sheet(nullptr);
+    LONG result = 0;
+    SetLastError(0);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
+                                     reinterpret_cast<LPARAM>(&result)),
+              0);
+    EXPECT_EQ(GetLastError(), row.error);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
+  }
+}
+
+TEST_F(TreePageTest, Picture) {
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+    ASSERT_TRUE(ClickItem(s, "Copy Count"));
+    std::string why;
+    // Text may move by a pixel where the font's hinting differs.
+    EXPECT_TRUE(testing::SnapshotMatches(s, std::filesystem::path(VEL_COREDRIVER_REFERENCES) / "tree_page.png", 300,
+                                         255, &why))
+        << why;
+  });
+}
+
+}  // namespace
+}  // namespace velwin::coredriver

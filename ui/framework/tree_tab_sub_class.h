@@ -1,0 +1,35 @@
+#pragma once
+// The window subclasses of a tree tab: the push button the sheet shows for
+// a push-button item (its text kept and the button grown to fit it), and
+// the tree view (help on F1, right clicks kept from selecting).
+#include <string>
+
+#include "sub_class.h"
+
+namespace Qvpf {
+
+class CButtonSubClass : public CSubClassBase {
+ public:
+  virtual ~CButtonSubClass() = default;
+  // The text the button shows whatever text it is given; empty: the given.
+  void SetText(std::u16string text) { text_ = std::move(text); }
+  const std::u16string& GetText() const { return text_; }
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::u16string text_;
+};
+
+class CTreeViewSubClass : public CSubClassBase {
+ public:
+  virtual ~CTreeViewSubClass() = default;
+  // "file.chm::topic", or empty for no help.
+  void SetHelpPath(std::u16string path) { helpPath_ = std::move(path); }
+  const std::u16string& GetHelpPath() const { return helpPath_; }
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::u16string helpPath_;
+};
+
+}  // namespace Qvpf
