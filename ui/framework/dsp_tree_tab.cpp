@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "description/customize/customize.h"
 #include "description/text/string_convert.h"
-#include "storage/customize/customize.h"
 #include "description/text/text_helpers.h"
 #include "dsp_creator.h"
 #include "html_help_call.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "constraint/message/numbered_more.h"
+#include "description/customize/customize.h"
 #include "description/preconfig/pre_config_info.h"
 #include "dsp_creator.h"
 #include "dsp_dlg.h"
-#include "storage/customize/customize.h"
 #include "ui_command.h"
 
 namespace Qvpf {
