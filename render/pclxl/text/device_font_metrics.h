@@ -25,11 +25,16 @@ struct XlDeviceFontMetrics {
   // One pair per entry of the record's kerning table, then a zero pair;
   // empty when the record has none.
   std::vector<FD_KERNINGPAIR> kerningPairs;
+  // The FD_GLYPHSET of the font's one-byte codes: each character of the
+  // record's range in its character set's code page, its glyph handle the
+  // code; the runs and handle arrays follow it in the block.
+  std::vector<uint64_t> glyphSetBlock;
   std::vector<uint8_t> record;  // the record copy, frame included
   XlDeviceFontRecord parsed;
 
   const IFIMETRICS* Ifi() const { return reinterpret_cast<const IFIMETRICS*>(ifiBlock.data()); }
   uint32_t IfiSize() const { return Ifi()->cjThis; }
+  const FD_GLYPHSET* GlyphSet() const { return reinterpret_cast<const FD_GLYPHSET*>(glyphSetBlock.data()); }
 };
 
 // The metrics of a font from its parsed record and record copy; `names` is
