@@ -117,16 +117,17 @@ std::shared_ptr<const DeviceFace> MatchDeviceFace(const DeviceFaceList& faces, c
   std::u16string name(logfont.lfFaceName, std::find(logfont.lfFaceName, logfont.lfFaceName + LF_FACESIZE, u'\0'));
   if (!name.empty() && name[0] == u'@') name.erase(0, 1);
   if (name.empty()) return nullptr;
-  for (const auto& face : faces)
-    if (SameName(face->face, name)) return face;
-  // A family's members: the nearest weight, then the italic asked for.
+  // Every face the name gives, by face or family name: the italic asked
+  // for, then the nearest weight, then the one it is the face name of.
   std::shared_ptr<const DeviceFace> best;
   long bestScore = 0;
   const long weight = logfont.lfWeight == 0 ? FW_NORMAL : logfont.lfWeight;
   for (const auto& face : faces) {
-    if (!SameName(face->family, name)) continue;
+    const bool byFace = SameName(face->face, name);
+    if (!byFace && !SameName(face->family, name)) continue;
     const bool italic = (face->Ifi().fsSelection & FM_SEL_ITALIC) != 0;
-    const long score = std::labs(long(face->Ifi().usWinWeight) - weight) + (italic != (logfont.lfItalic != 0)) * 2000;
+    const long score = std::labs(long(face->Ifi().usWinWeight) - weight) * 4 +
+                       (italic != (logfont.lfItalic != 0)) * 8000 + (byFace ? 0 : 1);
     if (!best || score < bestScore) {
       best = face;
       bestScore = score;

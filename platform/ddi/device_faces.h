@@ -8,8 +8,9 @@
 // lives until ReleaseDeviceFonts for the device.
 //
 // A logical font names a device face by its face or family name (case
-// ignored, a leading '@' not part of it); the face name matches first,
-// then the family member nearest the weight and italic asked for. The
+// ignored, a leading '@' not part of it); of the faces it names, the one
+// with the italic asked for, then the nearest weight, then the one the
+// name is the face name of. The
 // driver leaves out faces that installed fonts carry, so a name that both
 // could answer does not arise from it.
 #include <memory>
@@ -22,7 +23,7 @@
 
 namespace velwin::ddi {
 
-struct DeviceFace {
+struct VELWIN_EXPORT DeviceFace {
   ULONG index = 0;              // FONTOBJ.iFace: 1-based
   std::vector<uint64_t> ifi;    // the driver's IFIMETRICS, cjThis bytes
   std::u16string face, family;  // from the IFIMETRICS

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,7 @@ class XlDeviceInfo : public XlDrawingFixture {
  protected:
   void SetUp() override {
     XlDrawingFixture::SetUp();
-    const std::filesystem::path samples = VEL_SAMPLES;
-    std::filesystem::create_directories(root() / "c" / "drv");
-    for (const char* name : {"corvus.ddd", "corvus.cdd"})
-      std::filesystem::copy_file(samples / "corvus" / name, root() / "c" / "drv" / name);
-    ASSERT_EQ(OpenDeviceDataFiles(u"C:\\drv\\corvus.ddd", &set_.main, &set_.companion), 0);
+    ASSERT_TRUE(OpenSampleDeviceData(VEL_SAMPLES, &set_));
     dev()->deviceData = &set_;
   }
   void TearDown() override {
