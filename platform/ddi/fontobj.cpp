@@ -251,6 +251,41 @@ std::shared_ptr<MappedFontFile> MapFile(const std::string& path) {
   return file;
 }
 
+// A realisation of the text layer's face for the logical font.
+std::shared_ptr<FontObject> MakeTextFont(Registry& reg, const FontRequest& request, const LOGFONTW& key) {
+  // The face: matched without the '@' that asks for the vertical form.
+  LOGFONTW match = key;
+  const bool at = match.lfFaceName[0] == u'@';
+  if (at) std::memmove(match.lfFaceName, match.lfFaceName + 1, sizeof match.lfFaceName - sizeof(WCHAR));
+  std::shared_ptr<gdi::Font> face = gdi::RealiseFont(match);
+  if (!face) return Fail(ERROR_NOT_FOUND, std::shared_ptr<FontObject>());
+
+  std::shared_ptr<FontObject> font(new FontObject, DeleteUnderLock);
+  font->hdev = request.hdev;
+  font->font = std::move(face);
+  font->vertical_name = at;
+  font->state = std::make_shared<FontState>();
+  const gdi::Font& f = *font->font;
+  const double upem = f.face->units_per_EM ? f.face->units_per_EM : 2048;
+  Place(*font, key.lfEscapement, f.ppemX / upem, f.ppemY / upem);
+  font->state->ifi = BuildMetrics(f, at);
+
+  FONTOBJ& fo = font->obj;
+  if (++reg.next_uniq == 0) ++reg.next_uniq;
+  fo.iUniq = reg.next_uniq;
+  fo.iFace = ULONG(f.faceIndex + 1);
+  fo.cxMax = ULONG(std::max<LONG>(0, f.tm.tmMaxCharWidth));
+  FT_ULong glyf = 0;
+  const bool truetype = FT_Load_Sfnt_Table(f.face, TTAG_glyf, 0, nullptr, &glyf) == 0;
+  fo.flFontType = (truetype ? FO_TYPE_TRUETYPE : FO_TYPE_OPENTYPE) | (f.simulateBold ? FO_SIM_BOLD : 0) |
+                  (f.simulateItalic ? FO_SIM_ITALIC : 0);
+  fo.iTTUniq = reg.face_ids.emplace(std::make_pair(f.file, f.faceIndex), reg.face_ids.size() + 1).first->second;
+  fo.iFile = IdOf(reg.file_ids, f.file);
+  fo.sizLogResPpi = request.resolution;
+  fo.ulStyleSize = ULONG(std::lround(f.ppemY * 72.0 / request.resolution.cy));
+  return font;
+}
+
 constexpr LONG kSemiBold = 600;
 
 // A realisation of a device font: the driver's metrics at the height asked
@@ -322,43 +357,9 @@ std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {
         return r.font;
       }
     }
-    if (request.device) {
-      result = MakeDeviceFont(reg, request, key);
-    } else {
-    // The face: matched without the '@' that asks for the vertical form.
-    LOGFONTW match = key;
-    const bool at = match.lfFaceName[0] == u'@';
-    if (at) std::memmove(match.lfFaceName, match.lfFaceName + 1, sizeof match.lfFaceName - sizeof(WCHAR));
-    std::shared_ptr<gdi::Font> face = gdi::RealiseFont(match);
-    if (!face) return Fail(ERROR_NOT_FOUND, nullptr);
-
-    std::shared_ptr<FontObject> font(new FontObject, DeleteUnderLock);
-    font->hdev = request.hdev;
-    font->font = std::move(face);
-    font->vertical_name = at;
-    font->state = std::make_shared<FontState>();
-    const gdi::Font& f = *font->font;
-    const double upem = f.face->units_per_EM ? f.face->units_per_EM : 2048;
-    Place(*font, key.lfEscapement, f.ppemX / upem, f.ppemY / upem);
-    font->state->ifi = BuildMetrics(f, at);
-    font->state->last_use = ++reg.clock;
-
-    FONTOBJ& fo = font->obj;
-    if (++reg.next_uniq == 0) ++reg.next_uniq;
-    fo.iUniq = reg.next_uniq;
-    fo.iFace = ULONG(f.faceIndex + 1);
-    fo.cxMax = ULONG(std::max<LONG>(0, f.tm.tmMaxCharWidth));
-    FT_ULong glyf = 0;
-    const bool truetype = FT_Load_Sfnt_Table(f.face, TTAG_glyf, 0, nullptr, &glyf) == 0;
-    fo.flFontType = (truetype ? FO_TYPE_TRUETYPE : FO_TYPE_OPENTYPE) | (f.simulateBold ? FO_SIM_BOLD : 0) |
-                    (f.simulateItalic ? FO_SIM_ITALIC : 0);
-    fo.iTTUniq = reg.face_ids.emplace(std::make_pair(f.file, f.faceIndex), reg.face_ids.size() + 1).first->second;
-    fo.iFile = IdOf(reg.file_ids, f.file);
-    fo.sizLogResPpi = request.resolution;
-    fo.ulStyleSize = ULONG(std::lround(f.ppemY * 72.0 / request.resolution.cy));
-
-    result = std::move(font);
-    }
+    result = request.device ? MakeDeviceFont(reg, request, key) : MakeTextFont(reg, request, key);
+    if (!result) return nullptr;
+    result->state->last_use = ++reg.clock;
     reg.realizations.push_back(Realization{request.hdev, key, request.resolution, request.device.get(), result});
     // Room for the next: the least recently used realisations nobody holds go.
     while (reg.realizations.size() > kMaxFontRealizations) {
