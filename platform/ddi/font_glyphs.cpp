@@ -48,6 +48,7 @@ void FillMetrics(const FontObject& font, HGLYPH hg, int advance, const FT_BBox& 
 }
 
 CachedGlyph* Entry(FontObject& font, HGLYPH hg) {
+  if (!font.font) return Fail(ERROR_NOT_SUPPORTED, nullptr);  // a device font's glyphs are the printer's
   if (hg >= HGLYPH(std::max<FT_Long>(0, font.font->face->num_glyphs))) return Fail(ERROR_INVALID_PARAMETER, nullptr);
   auto& slot = font.state->glyphs[hg];
   if (!slot) slot = std::make_unique<CachedGlyph>();

@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "ddi/device_faces.h"
 #include "ddi/font_tables.h"
 #include "gdi/gdi_state.h"
 #include "velwin/last_error.h"
@@ -33,6 +34,7 @@ struct Realization {
   HDEV hdev = nullptr;
   LOGFONTW logfont{};
   SIZE resolution{};
+  const DeviceFace* device = nullptr;
   std::shared_ptr<FontObject> font;
 };
 
@@ -62,8 +64,8 @@ LOGFONTW KeyOf(const LOGFONTW& lf) {
   return key;
 }
 
-bool SameRequest(const Realization& r, HDEV hdev, const LOGFONTW& key, SIZE res) {
-  return r.hdev == hdev && r.resolution.cx == res.cx && r.resolution.cy == res.cy &&
+bool SameRequest(const Realization& r, HDEV hdev, const LOGFONTW& key, SIZE res, const DeviceFace* device) {
+  return r.hdev == hdev && r.device == device && r.resolution.cx == res.cx && r.resolution.cy == res.cy &&
          std::memcmp(&r.logfont, &key, sizeof key) == 0;
 }
 
@@ -73,6 +75,26 @@ ULONG_PTR IdOf(std::map<std::string, ULONG_PTR>& ids, const std::string& key) {
 }
 
 FWORD Word(long v) { return static_cast<FWORD>(std::clamp<long>(v, -32768, 32767)); }
+
+// The escapement (tenths of a degree) and the notional-to-device scales:
+// notional x runs along the baseline, notional y (down) across it.
+void Place(FontObject& font, LONG escapement, double sx, double sy) {
+  const LONG esc = ((escapement % 3600) + 3600) % 3600;
+  switch (esc) {  // exact for the right angles
+    case 0: font.cos_escapement = 1; font.sin_escapement = 0; break;
+    case 900: font.cos_escapement = 0; font.sin_escapement = 1; break;
+    case 1800: font.cos_escapement = -1; font.sin_escapement = 0; break;
+    case 2700: font.cos_escapement = 0; font.sin_escapement = -1; break;
+    default:
+      font.cos_escapement = std::cos(esc / 10.0 * M_PI / 180.0);
+      font.sin_escapement = std::sin(esc / 10.0 * M_PI / 180.0);
+  }
+  const double c = font.cos_escapement, s = font.sin_escapement;
+  font.xform.m11 = sx * c;
+  font.xform.m12 = -sx * s;
+  font.xform.m21 = sy * s;
+  font.xform.m22 = sy * c;
+}
 
 void AppendName(std::vector<char16_t>& names, const std::u16string& name, bool at) {
   if (at) names.push_back(u'@');
@@ -229,6 +251,80 @@ std::shared_ptr<MappedFontFile> MapFile(const std::string& path) {
   return file;
 }
 
+// A realisation of the text layer's face for the logical font.
+std::shared_ptr<FontObject> MakeTextFont(Registry& reg, const FontRequest& request, const LOGFONTW& key) {
+  // The face: matched without the '@' that asks for the vertical form.
+  LOGFONTW match = key;
+  const bool at = match.lfFaceName[0] == u'@';
+  if (at) std::memmove(match.lfFaceName, match.lfFaceName + 1, sizeof match.lfFaceName - sizeof(WCHAR));
+  std::shared_ptr<gdi::Font> face = gdi::RealiseFont(match);
+  if (!face) return Fail(ERROR_NOT_FOUND, std::shared_ptr<FontObject>());
+
+  std::shared_ptr<FontObject> font(new FontObject, DeleteUnderLock);
+  font->hdev = request.hdev;
+  font->font = std::move(face);
+  font->vertical_name = at;
+  font->state = std::make_shared<FontState>();
+  const gdi::Font& f = *font->font;
+  const double upem = f.face->units_per_EM ? f.face->units_per_EM : 2048;
+  Place(*font, key.lfEscapement, f.ppemX / upem, f.ppemY / upem);
+  font->state->ifi = BuildMetrics(f, at);
+
+  FONTOBJ& fo = font->obj;
+  if (++reg.next_uniq == 0) ++reg.next_uniq;
+  fo.iUniq = reg.next_uniq;
+  fo.iFace = ULONG(f.faceIndex + 1);
+  fo.cxMax = ULONG(std::max<LONG>(0, f.tm.tmMaxCharWidth));
+  FT_ULong glyf = 0;
+  const bool truetype = FT_Load_Sfnt_Table(f.face, TTAG_glyf, 0, nullptr, &glyf) == 0;
+  fo.flFontType = (truetype ? FO_TYPE_TRUETYPE : FO_TYPE_OPENTYPE) | (f.simulateBold ? FO_SIM_BOLD : 0) |
+                  (f.simulateItalic ? FO_SIM_ITALIC : 0);
+  fo.iTTUniq = reg.face_ids.emplace(std::make_pair(f.file, f.faceIndex), reg.face_ids.size() + 1).first->second;
+  fo.iFile = IdOf(reg.file_ids, f.file);
+  fo.sizLogResPpi = request.resolution;
+  fo.ulStyleSize = ULONG(std::lround(f.ppemY * 72.0 / request.resolution.cy));
+  return font;
+}
+
+constexpr LONG kSemiBold = 600;
+
+// A realisation of a device font: the driver's metrics at the height asked
+// (em height when negative, cell height when positive, 12 points for 0),
+// the simulations its FONTSIM offers when the weight or italic asked differ.
+std::shared_ptr<FontObject> MakeDeviceFont(Registry& reg, const FontRequest& request, const LOGFONTW& key) {
+  std::shared_ptr<FontObject> font(new FontObject, DeleteUnderLock);
+  font->hdev = request.hdev;
+  font->device = request.device;
+  font->vertical_name = key.lfFaceName[0] == u'@';
+  font->state = std::make_shared<FontState>();
+  font->state->ifi = request.device->ifi;
+  const IFIMETRICS& ifi = request.device->Ifi();
+  const double upem = ifi.fwdUnitsPerEm;
+  const double cell = double(ifi.fwdWinAscender) + double(ifi.fwdWinDescender);
+  double em = 12.0 * request.resolution.cy / 72.0;
+  if (key.lfHeight < 0) em = -double(key.lfHeight);
+  else if (key.lfHeight > 0) em = cell > 0 ? key.lfHeight * upem / cell : key.lfHeight;
+  const double sy = em / upem;
+  double sx = sy * request.resolution.cx / request.resolution.cy;
+  if (key.lfWidth > 0 && ifi.fwdAveCharWidth > 0) sx = double(key.lfWidth) / ifi.fwdAveCharWidth;
+  Place(*font, key.lfEscapement, sx, sy);
+  font->device_ascent = LONG(std::lround(ifi.fwdWinAscender * sy));
+  font->device_descent = LONG(std::lround(ifi.fwdWinDescender * sy));
+
+  FONTOBJ& fo = font->obj;
+  if (++reg.next_uniq == 0) ++reg.next_uniq;
+  fo.iUniq = reg.next_uniq;
+  fo.iFace = request.device->index;
+  fo.cxMax = ULONG(std::max(0L, std::lround(ifi.fwdMaxCharInc * sx)));
+  const bool simulates = ifi.dpFontSim != 0;
+  const bool bold = key.lfWeight >= kSemiBold && ifi.usWinWeight < kSemiBold;
+  const bool italic = key.lfItalic && !(ifi.fsSelection & FM_SEL_ITALIC);
+  fo.flFontType = FO_TYPE_DEVICE | (simulates && bold ? FO_SIM_BOLD : 0) | (simulates && italic ? FO_SIM_ITALIC : 0);
+  fo.sizLogResPpi = request.resolution;
+  fo.ulStyleSize = ULONG(std::lround(em * 72.0 / request.resolution.cy));
+  return font;
+}
+
 }  // namespace
 
 MappedFontFile::~MappedFontFile() {
@@ -240,8 +336,8 @@ std::mutex& EngineFontLock() { return gdi::Gdi().lock; }
 FontObject::FontObject() = default;
 FontObject::~FontObject() = default;
 
-LONG FontObject::Ascent() const { return font->tm.tmAscent; }
-LONG FontObject::Descent() const { return font->tm.tmDescent; }
+LONG FontObject::Ascent() const { return font ? font->tm.tmAscent : device_ascent; }
+LONG FontObject::Descent() const { return font ? font->tm.tmDescent : device_descent; }
 
 FontObject* FontFromObj(FONTOBJ* pfo) {
   return LiveRecord::Find<FontObject>(pfo, kFontMagic);
@@ -256,60 +352,15 @@ std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {
     std::lock_guard<std::mutex> guard(EngineFontLock());
     Registry& reg = Fonts();
     for (auto& r : reg.realizations) {
-      if (SameRequest(r, request.hdev, key, request.resolution)) {
+      if (SameRequest(r, request.hdev, key, request.resolution, request.device.get())) {
         r.font->state->last_use = ++reg.clock;
         return r.font;
       }
     }
-    // The face: matched without the '@' that asks for the vertical form.
-    LOGFONTW match = key;
-    const bool at = match.lfFaceName[0] == u'@';
-    if (at) std::memmove(match.lfFaceName, match.lfFaceName + 1, sizeof match.lfFaceName - sizeof(WCHAR));
-    std::shared_ptr<gdi::Font> face = gdi::RealiseFont(match);
-    if (!face) return Fail(ERROR_NOT_FOUND, nullptr);
-
-    std::shared_ptr<FontObject> font(new FontObject, DeleteUnderLock);
-    font->hdev = request.hdev;
-    font->font = std::move(face);
-    font->vertical_name = at;
-    font->state = std::make_shared<FontState>();
-    const gdi::Font& f = *font->font;
-    const LONG esc = ((key.lfEscapement % 3600) + 3600) % 3600;
-    switch (esc) {  // exact for the right angles
-      case 0: font->cos_escapement = 1; font->sin_escapement = 0; break;
-      case 900: font->cos_escapement = 0; font->sin_escapement = 1; break;
-      case 1800: font->cos_escapement = -1; font->sin_escapement = 0; break;
-      case 2700: font->cos_escapement = 0; font->sin_escapement = -1; break;
-      default:
-        font->cos_escapement = std::cos(esc / 10.0 * M_PI / 180.0);
-        font->sin_escapement = std::sin(esc / 10.0 * M_PI / 180.0);
-    }
-    const double upem = f.face->units_per_EM ? f.face->units_per_EM : 2048;
-    const double sx = f.ppemX / upem, sy = f.ppemY / upem;
-    const double c = font->cos_escapement, s = font->sin_escapement;
-    // Notional x runs along the baseline, notional y (down) across it.
-    font->xform.m11 = sx * c;
-    font->xform.m12 = -sx * s;
-    font->xform.m21 = sy * s;
-    font->xform.m22 = sy * c;
-    font->state->ifi = BuildMetrics(f, at);
-    font->state->last_use = ++reg.clock;
-
-    FONTOBJ& fo = font->obj;
-    if (++reg.next_uniq == 0) ++reg.next_uniq;
-    fo.iUniq = reg.next_uniq;
-    fo.iFace = ULONG(f.faceIndex + 1);
-    fo.cxMax = ULONG(std::max<LONG>(0, f.tm.tmMaxCharWidth));
-    FT_ULong glyf = 0;
-    const bool truetype = FT_Load_Sfnt_Table(f.face, TTAG_glyf, 0, nullptr, &glyf) == 0;
-    fo.flFontType = (truetype ? FO_TYPE_TRUETYPE : FO_TYPE_OPENTYPE) | (f.simulateBold ? FO_SIM_BOLD : 0) |
-                    (f.simulateItalic ? FO_SIM_ITALIC : 0);
-    fo.iTTUniq = reg.face_ids.emplace(std::make_pair(f.file, f.faceIndex), reg.face_ids.size() + 1).first->second;
-    fo.iFile = IdOf(reg.file_ids, f.file);
-    fo.sizLogResPpi = request.resolution;
-    fo.ulStyleSize = ULONG(std::lround(f.ppemY * 72.0 / request.resolution.cy));
-
-    reg.realizations.push_back(Realization{request.hdev, key, request.resolution, font});
+    result = request.device ? MakeDeviceFont(reg, request, key) : MakeTextFont(reg, request, key);
+    if (!result) return nullptr;
+    result->state->last_use = ++reg.clock;
+    reg.realizations.push_back(Realization{request.hdev, key, request.resolution, request.device.get(), result});
     // Room for the next: the least recently used realisations nobody holds go.
     while (reg.realizations.size() > kMaxFontRealizations) {
       auto victim = reg.realizations.end();
@@ -321,13 +372,13 @@ std::shared_ptr<FontObject> RealizeFont(const FontRequest& request) {
       evicted.push_back(std::move(victim->font));
       reg.realizations.erase(victim);
     }
-    result = std::move(font);
   }
   NotifyDestroyed(evicted);
   return result;
 }
 
 void ReleaseDeviceFonts(HDEV hdev) {
+  ForgetDeviceFaces(hdev);
   std::vector<std::shared_ptr<FontObject>> gone;
   {
     std::lock_guard<std::mutex> guard(EngineFontLock());
@@ -364,6 +415,8 @@ PVOID APIENTRY FONTOBJ_pvTrueTypeFontFile(FONTOBJ* pfo, ULONG* pcjFile) {
   if (pcjFile) *pcjFile = 0;
   FontObject* font = FontFromObj(pfo);
   if (!font) return Fail(ERROR_INVALID_PARAMETER, nullptr);
+  // A device font's outlines stay in the printer.
+  if (!font->font) return Fail(ERROR_NOT_SUPPORTED, nullptr);
   std::lock_guard<std::mutex> guard(EngineFontLock());
   auto& state = *font->state;
   if (!state.file) {

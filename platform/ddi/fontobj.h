@@ -10,6 +10,10 @@
 //
 // - The FONTOBJ is the first member of FontObject, found again through the live records.
 // - Glyph handles (HGLYPH) are the face's glyph indices.
+// - A device font (FO_TYPE_DEVICE, iFace its index with the driver) has the
+//   driver's IFIMETRICS and no glyphs or file of the engine's: its handles
+//   and widths are the driver's. Its em is the IFIMETRICS' fwdUnitsPerEm
+//   notional units; a positive height is its Win ascender plus descender.
 // - Notional space has y pointing down (ascent negative), so an upright font
 //   at s pixels per unit has the transform (s, 0, 0, s); the escapement
 //   turns it counter-clockwise on the page.
@@ -37,11 +41,13 @@ inline constexpr ULONG kFontMagic = 0x464F4E54u;  // "FONT"
 inline constexpr size_t kMaxFontRealizations = 64;
 
 struct FontState;  // glyph cache, metrics record and font file (fontobj.cpp)
+struct DeviceFace;  // a font the printer holds (device_faces.h)
 
 struct FontRequest {
   HDEV hdev = nullptr;     // the device the font is realised for (null: no driver)
   LOGFONTW logfont{};      // height in device pixels (negative: em height), escapement in tenths of a degree
   SIZE resolution{};       // device dots per inch (FONTOBJ.sizLogResPpi)
+  std::shared_ptr<const DeviceFace> device;  // realise this device font instead of a face of the text layer
 };
 
 struct VELWIN_EXPORT FontObject {
@@ -49,7 +55,9 @@ struct VELWIN_EXPORT FontObject {
   LiveRecord live{this, kFontMagic};
   XformObject xform;  // notional to device (FONTOBJ_pxoGetXform)
   HDEV hdev = nullptr;
-  std::shared_ptr<gdi::Font> font;  // the text layer's face at the device size
+  std::shared_ptr<gdi::Font> font;  // the text layer's face at the device size; null for a device font
+  std::shared_ptr<const DeviceFace> device;  // the device font (FO_TYPE_DEVICE); null for the text layer's
+  LONG device_ascent = 0, device_descent = 0;  // a device font's, in device pixels
   double cos_escapement = 1, sin_escapement = 0;
   bool vertical_name = false;       // the face was asked for with a leading '@'
   std::shared_ptr<FontState> state;  // shared_ptr keeps the record standard layout

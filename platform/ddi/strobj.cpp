@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 
+#include "ddi/device_faces.h"
 #include "ddi/font_state.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
@@ -47,6 +48,32 @@ FLONG DirectionFlags(LONG escapement) {
   }
 }
 
+// A device font's handles and advances: the driver's glyph set and widths.
+bool DeviceGlyphs(const TextRequest& request, FontObject& font, std::vector<GLYPHPOS>& positions,
+                  std::vector<LONG>& advances) {
+  const size_t n = positions.size();
+  std::vector<HGLYPH> handles(n);
+  for (size_t i = 0; i < n; ++i) {
+    HGLYPH hg = request.glyph_indices ? HGLYPH(request.text[i]) : 0;
+    if (!request.glyph_indices) font.device->Glyph(request.text[i], &hg);
+    handles[i] = positions[i].hg = hg;
+  }
+  if (!request.dx.empty()) {
+    std::copy_n(request.dx.begin(), n, advances.begin());
+    return true;
+  }
+  if (n == 0) return true;
+  auto device = FindDevice(request.hdev);
+  auto query = device ? reinterpret_cast<PFN_DrvQueryAdvanceWidths>(device->Function(INDEX_DrvQueryAdvanceWidths))
+                      : nullptr;
+  std::vector<USHORT> widths(n);
+  // The engine has no widths of its own for a printer's font.
+  if (!query || query(device->dhpdev, &font.obj, QAW_GETWIDTHS, handles.data(), widths.data(), ULONG(n)) != TRUE)
+    return Fail(ERROR_NOT_SUPPORTED, false);
+  for (size_t i = 0; i < n; ++i) advances[i] = LONG((widths[i] + 8) >> 4);  // 12.4 fixed point
+  return true;
+}
+
 }  // namespace
 
 StringObject::~StringObject() = default;
@@ -62,24 +89,28 @@ std::unique_ptr<StringObject> CreateTextObjects(const TextRequest& request) {
     return Fail(ERROR_INVALID_PARAMETER, nullptr);
   // Declared before the lock is taken: the last reference to a font is
   // dropped without the lock held.
-  std::shared_ptr<FontObject> font = RealizeFont({request.hdev, request.logfont, request.resolution});
+  std::shared_ptr<FontObject> font = RealizeFont({request.hdev, request.logfont, request.resolution, request.device});
   if (!font) return nullptr;
   auto so = std::make_unique<StringObject>();
   so->font = font;
   so->text.assign(request.text);
-  so->glyph_mode = request.glyph_mode;
+  so->glyph_mode = font->device ? FO_HGLYPHS : request.glyph_mode;
   so->batch = std::max<ULONG>(1, request.batch);
   so->positions.resize(n);
   so->defs.resize(n);
   so->defined.assign(n, false);
 
-  std::lock_guard<std::mutex> guard(EngineFontLock());
-  gdi::Font& f = *font->font;
   std::vector<LONG> advances(n);
-  for (size_t i = 0; i < n; ++i) {
-    const HGLYPH hg = request.glyph_indices ? HGLYPH(request.text[i]) : gdi::GlyphIndex(f, request.text[i]);
-    so->positions[i].hg = hg;
-    advances[i] = request.dx.empty() ? gdi::Advance(f, hg) : request.dx[i];
+  // The driver is asked without the engine's lock.
+  if (font->device && !DeviceGlyphs(request, *font, so->positions, advances)) return nullptr;
+  std::lock_guard<std::mutex> guard(EngineFontLock());
+  if (!font->device) {
+    gdi::Font& f = *font->font;
+    for (size_t i = 0; i < n; ++i) {
+      const HGLYPH hg = request.glyph_indices ? HGLYPH(request.text[i]) : gdi::GlyphIndex(f, request.text[i]);
+      so->positions[i].hg = hg;
+      advances[i] = request.dx.empty() ? gdi::Advance(f, hg) : request.dx[i];
+    }
   }
   double total = 0;
   for (LONG a : advances) total += a;
@@ -123,7 +154,9 @@ std::unique_ptr<StringObject> CreateTextObjects(const TextRequest& request) {
   obj.flAccel = DirectionFlags(request.logfont.lfEscapement) | (request.dx.empty() ? SO_FLAG_DEFAULT_PLACEMENT : 0) |
                 (request.glyph_indices ? SO_GLYPHINDEX_TEXTOUT : 0);
   const bool even = n > 0 && std::all_of(advances.begin(), advances.end(), [&](LONG a) { return a == advances[0]; });
-  if (FT_IS_FIXED_WIDTH(f.face) && request.dx.empty() && (obj.flAccel & (SO_HORIZONTAL | SO_VERTICAL)) && even &&
+  const bool fixed = font->device ? (font->device->Ifi().jWinPitchAndFamily & 3) == FIXED_PITCH
+                                  : FT_IS_FIXED_WIDTH(font->font->face);
+  if (fixed && request.dx.empty() && (obj.flAccel & (SO_HORIZONTAL | SO_VERTICAL)) && even &&
       advances[0] > 0)
     obj.ulCharInc = ULONG(advances[0]);
   obj.pwszOrg = so->text.data();

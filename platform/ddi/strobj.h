@@ -18,6 +18,9 @@
 //   made when the glyph is first enumerated (or at once when pgp is set).
 // - ulCharInc is the common advance of a fixed-pitch face drawn along an
 //   axis with its own advances; 0 otherwise.
+// - In a device font the handles come from the driver's glyph set (a
+//   character it lacks takes the default character's), the advances from
+//   its DrvQueryAdvanceWidths, and no glyph is defined (pgdf null).
 // - rclBkGround bounds the string's cells (ascent to descent, first origin
 //   to the end of the last advance), turned with the text.
 #include <memory>
@@ -51,6 +54,7 @@ struct TextRequest {
   bool glyph_indices = false;      // ETO_GLYPH_INDEX: text holds the face's glyph indices
   ULONG glyph_mode = FO_GLYPHBITS; // the driver's DrvGetGlyphMode: FO_GLYPHBITS, FO_PATHOBJ or FO_HGLYPHS
   ULONG batch = kStringBatch;      // glyphs per STROBJ_bEnum batch
+  std::shared_ptr<const DeviceFace> device;  // draw in this device font (device_faces.h)
 };
 
 struct VELWIN_EXPORT StringObject {

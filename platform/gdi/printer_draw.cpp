@@ -7,6 +7,7 @@
 
 #include "ddi/brush.h"
 #include "ddi/clipobj.h"
+#include "ddi/device_faces.h"
 #include "ddi/strobj.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
@@ -436,11 +437,14 @@ BOOL DrawText(HDC hdc, PrinterDc& p, int x, int y, UINT options, const RECT* rec
   if (dx) request.dx = std::span<const INT>(dx, text.size());
   request.origin = POINTL{x, y};
   request.glyph_indices = (options & ETO_GLYPH_INDEX) != 0;
+  // A font the printer holds is drawn by the printer, as printer DCs do.
+  if (auto faces = ddi::DeviceFaces(p.pdev->hdev, p.pdev->devInfo.cFonts))
+    request.device = ddi::MatchDeviceFace(*faces, request.logfont);
   auto device = ddi::FindDevice(p.pdev->hdev);
-  PFN glyphMode = device ? device->Function(INDEX_DrvGetGlyphMode) : nullptr;
+  PFN glyphMode = device && !request.device ? device->Function(INDEX_DrvGetGlyphMode) : nullptr;
   // The glyph mode belongs to the realisation: ask with its FONTOBJ.
   if (glyphMode) {
-    ddi::FontRequest fontRequest{request.hdev, request.logfont, request.resolution};
+    ddi::FontRequest fontRequest{request.hdev, request.logfont, request.resolution, nullptr};
     auto font = ddi::RealizeFont(fontRequest);
     if (!font) return FALSE;
     request.glyph_mode = reinterpret_cast<PFN_DrvGetGlyphMode>(glyphMode)(device->dhpdev, &font->obj);

@@ -250,6 +250,63 @@ TEST_F(PclXlPrintedJob, TextPagesAreStrictPclXl) {
   }
 }
 
+// Text in the printer's own fonts goes out by their names: the engine is
+// offered the resident fonts, draws text in them as device fonts with the
+// driver's widths, and nothing is downloaded for them; an installed face
+// whose text the resident fonts cannot print is still downloaded.
+TEST_F(PclXlPrintedJob, ResidentFontsPrintByNameAndOthersAreDownloaded) {
+  Install();
+  std::string out;
+  const std::string script = velwin::testing::ShellQuoted(std::string(VEL_SAMPLES) + "/print/device-fonts.prn");
+  const DWORD job = Print(script, "PDLKind=PCL PaperSize=A5", &out);
+  ASSERT_NE(job, 0u) << out;
+  const pxl_testing::Result result = ReadJob(JobBytes(job));
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  std::vector<std::string> names;
+  std::vector<const pxl_testing::Operation*> texts;
+  for (const auto& op : result.operations) {
+    if (op.tag == pxl_testing::kSetFont) names.push_back(op.Get(pxl_testing::aFontName)->Text());
+    if (op.tag == pxl_testing::kText) texts.push_back(&op);
+  }
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0], "Courier         ");
+  EXPECT_EQ(names[1], "Helvetica       ");
+  EXPECT_EQ(names[2], "Times New       ");
+  EXPECT_NE(names[3].find("DejaVu Sans"), std::string::npos) << names[3];
+  // One font downloaded: the installed face's.
+  ASSERT_EQ(result.fonts.size(), 1u);
+  EXPECT_EQ(result.fonts[0].name, names[3]);
+  EXPECT_EQ(Count(result, pxl_testing::kBeginFontHeader), 1);
+  ASSERT_EQ(texts.size(), 4u);
+  // Resident text is its characters; Courier's 600 units an em at 12
+  // points and 600 dpi (a 100-pixel em) step 60 pixels a character.
+  const std::string courier = "Courier at 12 points: int main() { return 0; }";
+  const auto& codes = texts[0]->Get(pxl_testing::aTextData)->numbers;
+  EXPECT_EQ(codes, std::vector<double>(courier.begin(), courier.end()));
+  const auto* xs = texts[0]->Get(pxl_testing::aXSpacingData);
+  ASSERT_NE(xs, nullptr);
+  ASSERT_EQ(xs->numbers.size(), courier.size());
+  for (size_t i = 0; i + 1 < courier.size(); ++i) EXPECT_EQ(xs->numbers[i], 60) << i;
+  // Helvetica's own widths: 'H' 722 and 'e' 556 units at a 14-point
+  // (116.7-pixel) em.
+  const auto* hs = texts[1]->Get(pxl_testing::aXSpacingData);
+  ASSERT_NE(hs, nullptr);
+  EXPECT_NEAR(hs->numbers[0], 84, 1) << "H";
+  EXPECT_NEAR(hs->numbers[1], 65, 1) << "e";
+  // Each line is drawn: ink right of its start, below its top (600 dpi
+  // drawn at 75, the printable area's margin added), none above the first.
+  ASSERT_FALSE(result.pages.empty());
+  const pxl_testing::Page& page = result.pages[0];
+  const auto inkIn = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = 300 / 8; x < 300 / 8 + 80; ++x)
+        if (page.At(x, y) != 0xFFFFFF) return true;
+    return false;
+  };
+  EXPECT_FALSE(inkIn(0, 300 / 8));
+  for (int line = 0; line < 4; ++line) EXPECT_TRUE(inkIn(300 * (line + 1) / 8, 300 * (line + 1) / 8 + 38)) << line;
+}
+
 // A form job records its page into a form file in the driver's forms
 // folder instead of printing it; a later job with the form as its overlay
 // defines the stream "MACRO" from the file once and executes it on every

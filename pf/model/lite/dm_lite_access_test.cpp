@@ -454,7 +454,9 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "HFUserIDPosition", "HFDocNameToPrint", "HFDocNamePosition",
                                                "HFPageNumberToPrint", "HFPageNumberPosition", "HFDateToPrint",
                                                "HFDatePosition", "HFTimeToPrint", "HFTimePosition", "HFFont",
-                                               "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor"}));
+                                               "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor",
+                                               // The default resident font and its size.
+                                               "DefaultDeviceFont", "FontSetupNotAppFontSize"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

@@ -227,6 +227,25 @@ struct FONTSIM {
 
 #pragma pack(pop)
 
+// A run of consecutive characters and their glyph handles (phg null: each
+// handle is the character itself).
+struct WCRUN {
+  WCHAR wcLow;
+  USHORT cGlyphs;
+  HGLYPH* phg;
+};
+
+// The characters a font has and their glyph handles, runs in rising order
+// (DrvQueryFontTree with QFT_GLYPHSET).
+struct FD_GLYPHSET {
+  ULONG cjThis;
+  FLONG flAccel;
+  ULONG cGlyphsSupported;
+  ULONG cRuns;
+  WCRUN awcrun[1];
+};
+static_assert(sizeof(WCRUN) == 16 && offsetof(FD_GLYPHSET, awcrun) == 16);
+
 static_assert(sizeof(SURFOBJ) == 80 && offsetof(SURFOBJ, sizlBitmap) == 32 && offsetof(SURFOBJ, pvScan0) == 56 &&
               offsetof(SURFOBJ, lDelta) == 64 && offsetof(SURFOBJ, iType) == 76);
 static_assert(sizeof(CLIPOBJ) == 24 && offsetof(CLIPOBJ, iDComplexity) == 20);

@@ -3,12 +3,11 @@
 #include <new>
 #include <utility>
 
-#include "context/device_caps.h"
+#include "context/xl_device_info.h"
 #include "entry/module_services.h"
 #include "entry/xl_guard.h"
 #include "job/xl_document.h"
 #include "state/state_operators.h"
-#include "text/device_fonts.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
@@ -20,9 +19,7 @@ void DestroyXlDevData(DEVDATA* devdata) { static_cast<XlDevData*>(devdata)->~XlD
 }  // namespace
 
 const DevDataKind& XlDevDataKind() {
-  // Device fonts are not offered yet, so the device information is the
-  // core's (the graphics capabilities follow setting 1333 alike).
-  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillDevInfo};
+  static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillXlDeviceInfo};
   return kXl;
 }
 
@@ -34,8 +31,6 @@ XlDevData* CreateDeviceContext(DEVMODEW* devmode, ULONG patternCount, HSURF* pat
   if (devdata == nullptr) return nullptr;
   auto* dev = static_cast<XlDevData*>(devdata);
   ResetGraphicsStateCache(dev);
-  // Without resident fonts text goes out as downloaded fonts.
-  LoadDeviceFonts(dev);
   return dev;
 }
 

@@ -15,6 +15,7 @@
 
 #include "colour/color_conversion.h"
 #include "context/xl_devdata.h"
+#include "devicedata/device_data_set.h"
 #include "drawing/brush.h"
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
@@ -58,6 +59,16 @@ class XlDrawingFixture : public velwin::testing::SysRootTest {
   }
 
   XlDevData* dev() { return dev_.get(); }
+
+  // The sample model's device data (under `samples`), copied into the
+  // driver folder and opened.
+  bool OpenSampleDeviceData(const std::filesystem::path& samples, DeviceDataSet* set) {
+    std::filesystem::create_directories(root() / "c" / "drv");
+    for (const char* name : {"corvus.ddd", "corvus.cdd"})
+      std::filesystem::copy_file(samples / "corvus" / name, root() / "c" / "drv" / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    return OpenDeviceDataFiles(u"C:\\drv\\corvus.ddd", &set->main, &set->companion) == 0;
+  }
 
   // Ends the page and the dump and reads the job back (strict mode, drawn
   // at the session's 300 units an inch).

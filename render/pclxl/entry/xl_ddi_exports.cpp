@@ -219,12 +219,18 @@ VEL_EXPORT_C PIFIMETRICS IF_OEM_DrvQueryFont(DHPDEV device, ULONG_PTR, ULONG fac
   return result;
 }
 
-VEL_EXPORT_C PVOID IF_OEM_DrvQueryFontTree(DHPDEV device, ULONG_PTR, ULONG, ULONG, ULONG_PTR* id) {
+VEL_EXPORT_C PVOID IF_OEM_DrvQueryFontTree(DHPDEV device, ULONG_PTR, ULONG face, ULONG mode, ULONG_PTR* id) {
   TraceEnter("%s", "DrvQueryFontTree");
   if (id != nullptr) *id = 0;
-  ValidateXlDevData(device);
-  TraceLeave("%s RetValue = 0x%08X", "DrvQueryFontTree", 0u);
-  return nullptr;
+  const XlDevData* dev = ValidateXlDevData(device);
+  const XlDeviceFontMetrics* metrics =
+      dev != nullptr && dev->deviceFonts != nullptr ? ReportedFontMetrics(*dev->deviceFonts, face) : nullptr;
+  // Only the glyph set of a reported font; it stays with the device context.
+  PVOID result = metrics != nullptr && mode == QFT_GLYPHSET
+                     ? const_cast<FD_GLYPHSET*>(metrics->GlyphSet())
+                     : nullptr;
+  TraceLeave("%s RetValue = 0x%08X", "DrvQueryFontTree", result != nullptr ? 1u : 0u);
+  return result;
 }
 
 VEL_EXPORT_C LONG IF_OEM_DrvQueryFontData(DHPDEV device, FONTOBJ* font, ULONG, HGLYPH, GLYPHDATA*, PVOID, ULONG) {
@@ -238,9 +244,18 @@ VEL_EXPORT_C LONG IF_OEM_DrvQueryFontData(DHPDEV device, FONTOBJ* font, ULONG, H
 VEL_EXPORT_C BOOL IF_OEM_DrvQueryAdvanceWidths(DHPDEV device, FONTOBJ* font, ULONG mode, HGLYPH* glyphs,
                                                PVOID widths, ULONG count) {
   return Traced("DrvQueryAdvanceWidths", [&] {
-    if (font == nullptr || glyphs == nullptr || widths == nullptr || ValidateXlDevData(device) == nullptr ||
-        mode > 1)
+    const XlDevData* dev = ValidateXlDevData(device);
+    if (font == nullptr || glyphs == nullptr || widths == nullptr || dev == nullptr || mode > QAW_GETEASYWIDTHS)
       return Refuse(ERROR_INVALID_PARAMETER);
-    return count == 0 ? TRUE : FALSE;
+    if (count == 0) return TRUE;
+    // Widths are known for the reported resident fonts only.
+    const XlDeviceFontMetrics* metrics = (font->flFontType & FO_TYPE_DEVICE) && dev->deviceFonts != nullptr
+                                             ? ReportedFontMetrics(*dev->deviceFonts, font->iFace)
+                                             : nullptr;
+    if (metrics == nullptr) return FALSE;
+    return ResidentAdvanceWidths(*metrics, FONTOBJ_pxoGetXform(font), std::span(glyphs, count),
+                                 static_cast<USHORT*>(widths))
+               ? TRUE
+               : FALSE;
   });
 }

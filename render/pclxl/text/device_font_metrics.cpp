@@ -1,6 +1,7 @@
 #include "text/device_font_metrics.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -35,6 +36,55 @@ WCHAR WideOf(UINT codePage, BYTE code) {
   const char byte = static_cast<char>(code);
   WCHAR wide = 0;
   return MultiByteToWideChar(codePage, 0, &byte, 1, &wide, 1) == 1 ? wide : WCHAR(code);
+}
+
+// The character of a one-byte code, or 0 when the code page has none (a
+// lead byte of a double-byte set).
+WCHAR SingleByteChar(UINT codePage, BYTE code) {
+  const char byte = static_cast<char>(code);
+  WCHAR wide = 0;
+  return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1) == 1 ? wide : WCHAR(0);
+}
+
+// The glyph set: characters in rising order, a run wherever they follow
+// one another, every handle the code it came from.
+std::vector<uint64_t> BuildGlyphSet(const XlDeviceFontRecord& f) {
+  const UINT codePage = CodePageOf(f.charSet);
+  std::vector<std::pair<WCHAR, HGLYPH>> chars;
+  for (unsigned code = f.firstChar; code <= f.lastChar; ++code) {
+    const WCHAR wc = code < 0x80 ? WCHAR(code) : SingleByteChar(codePage, static_cast<BYTE>(code));
+    if (wc != 0 || code == 0) chars.emplace_back(wc, HGLYPH(code));
+  }
+  std::sort(chars.begin(), chars.end());
+  chars.erase(std::unique(chars.begin(), chars.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+              chars.end());
+  std::vector<std::pair<size_t, size_t>> runs;  // first index, count
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (!runs.empty() && chars[i].first == chars[i - 1].first + 1 && runs.back().second < 0xFFFF)
+      ++runs.back().second;
+    else
+      runs.emplace_back(i, 1);
+  }
+  const size_t runsAt = offsetof(FD_GLYPHSET, awcrun);
+  const size_t handlesAt = runsAt + std::max<size_t>(runs.size(), 1) * sizeof(WCRUN);
+  const size_t total = (handlesAt + chars.size() * sizeof(HGLYPH) + 7) / 8 * 8;
+  std::vector<uint64_t> block(total / 8, 0);
+  auto* bytes = reinterpret_cast<uint8_t*>(block.data());
+  auto* set = reinterpret_cast<FD_GLYPHSET*>(bytes);
+  auto* handles = reinterpret_cast<HGLYPH*>(bytes + handlesAt);
+  auto* runList = reinterpret_cast<WCRUN*>(bytes + runsAt);
+  set->cjThis = static_cast<ULONG>(total);
+  set->flAccel = GS_8BIT_HANDLES;
+  set->cGlyphsSupported = static_cast<ULONG>(chars.size());
+  set->cRuns = static_cast<ULONG>(runs.size());
+  for (size_t r = 0; r < runs.size(); ++r) {
+    WCRUN& run = runList[r];
+    run.wcLow = chars[runs[r].first].first;
+    run.cGlyphs = static_cast<USHORT>(runs[r].second);
+    run.phg = handles + runs[r].first;
+  }
+  for (size_t i = 0; i < chars.size(); ++i) handles[i] = chars[i].second;
+  return block;
 }
 
 size_t Length(const WCHAR* text, size_t limit) {
@@ -173,6 +223,7 @@ std::unique_ptr<XlDeviceFontMetrics> BuildDeviceFontMetrics(const XlDeviceFontRe
   m->record.assign(record.begin(), record.end());
   m->parsed = parsed;
   FillWidths(parsed, &m->widths);
+  m->glyphSetBlock = BuildGlyphSet(parsed);
 
   const WCHAR empty[1] = {0};
   const WCHAR* face = names != nullptr ? names->displayName : empty;

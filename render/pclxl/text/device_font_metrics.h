@@ -15,6 +15,12 @@
 inline constexpr uint32_t kXlDeviceFontMetricsVersion = 0x10000;
 
 struct XlDeviceFontMetrics {
+  XlDeviceFontMetrics() = default;
+  XlDeviceFontMetrics(const XlDeviceFontMetrics&) = delete;
+  XlDeviceFontMetrics& operator=(const XlDeviceFontMetrics&) = delete;
+  XlDeviceFontMetrics(XlDeviceFontMetrics&&) = default;
+  XlDeviceFontMetrics& operator=(XlDeviceFontMetrics&&) = default;
+
   uint32_t version = kXlDeviceFontMetricsVersion;
   int32_t fontId = 0;
   std::array<uint8_t, kXlFontMetricBlockSize> metricBlock{};
@@ -25,11 +31,17 @@ struct XlDeviceFontMetrics {
   // One pair per entry of the record's kerning table, then a zero pair;
   // empty when the record has none.
   std::vector<FD_KERNINGPAIR> kerningPairs;
+  // The FD_GLYPHSET of the font's one-byte codes: each character of the
+  // record's range in its character set's code page, its glyph handle the
+  // code; the runs and handle arrays follow it in the block (the runs
+  // point into it: the metrics are moved, never copied).
+  std::vector<uint64_t> glyphSetBlock;
   std::vector<uint8_t> record;  // the record copy, frame included
   XlDeviceFontRecord parsed;
 
   const IFIMETRICS* Ifi() const { return reinterpret_cast<const IFIMETRICS*>(ifiBlock.data()); }
   uint32_t IfiSize() const { return Ifi()->cjThis; }
+  const FD_GLYPHSET* GlyphSet() const { return reinterpret_cast<const FD_GLYPHSET*>(glyphSetBlock.data()); }
 };
 
 // The metrics of a font from its parsed record and record copy; `names` is

@@ -1,6 +1,7 @@
 #include "text/device_fonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -158,6 +159,20 @@ int FindDeviceFontById(const XlDeviceFonts& fonts, int32_t fontId) {
 const XlDeviceFontMetrics* ReportedFontMetrics(const XlDeviceFonts& fonts, ULONG index) {
   if (index == 0 || index > fonts.metrics.size()) return nullptr;
   return fonts.metrics[index - 1].get();
+}
+
+bool ResidentAdvanceWidths(const XlDeviceFontMetrics& metrics, XFORMOBJ* xform, std::span<const HGLYPH> glyphs,
+                           USHORT* widths) {
+  XFORML x{};
+  if (xform == nullptr || XFORMOBJ_iGetXform(xform, &x) == DDI_ERROR) return false;
+  const double scale = std::hypot(double(x.eM11), double(x.eM12));
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i] >= metrics.widths.size()) return false;
+    const double sixteenths = std::round(metrics.widths[glyphs[i]] * scale * 16.0);
+    if (!(sixteenths >= 0 && sixteenths < 0xFFFF)) return false;
+    widths[i] = static_cast<USHORT>(sixteenths);
+  }
+  return true;
 }
 
 int FillDefaultDeviceFont(XlDevData* dev, LOGFONTW* font) {

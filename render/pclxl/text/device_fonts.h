@@ -46,6 +46,13 @@ int FindDeviceFontById(const XlDeviceFonts& fonts, int32_t fontId);
 // The metrics of the engine's font index (from 1), null for any other.
 const XlDeviceFontMetrics* ReportedFontMetrics(const XlDeviceFonts& fonts, ULONG index);
 
+// Advance widths of resident glyphs (handles are the font's one-byte codes,
+// as its glyph set gives them) in device pixels as 12.4 fixed point,
+// through the font's notional-to-device transform (1,000 units an em).
+// False when the transform cannot be read or a width leaves 12.4.
+bool ResidentAdvanceWidths(const XlDeviceFontMetrics& metrics, XFORMOBJ* xform, std::span<const HGLYPH> glyphs,
+                           USHORT* widths);
+
 // The device context's default font: a TrueType face of the module's
 // table when option "pfsst_NotAppFontType" reads "TrueType", else the
 // device font, chosen by setting 384, at the size of setting 385 (tenths of

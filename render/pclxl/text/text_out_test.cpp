@@ -33,12 +33,8 @@ class XlTextOut : public XlDrawingFixture {
  protected:
   void SetUp() override {
     XlDrawingFixture::SetUp();
-    const std::filesystem::path samples = VEL_SAMPLES;
-    std::filesystem::create_directories(root() / "c" / "drv");
-    for (const char* name : {"corvus.ddd", "corvus.cdd"})
-      std::filesystem::copy_file(samples / "corvus" / name, root() / "c" / "drv" / name);
     DeviceDataSet set;
-    ASSERT_EQ(OpenDeviceDataFiles(u"C:\\drv\\corvus.ddd", &set.main, &set.companion), 0);
+    ASSERT_TRUE(OpenSampleDeviceData(VEL_SAMPLES, &set));
     const std::u16string noFaces(1, u'\0');
     dev()->deviceFonts = std::make_shared<XlDeviceFonts>(ReadDeviceFonts(&set, &noFaces));
     CloseDeviceDataFile(&set.companion);
@@ -326,6 +322,64 @@ TEST(XlTextCodes, CharacterSetAdjustments) {
   EXPECT_EQ(TextMixRop(R2_COPYPEN), 0xF0);
   EXPECT_EQ(TextMixRop(R2_WHITE), 0xFF);
   EXPECT_EQ(TextMixRop(R2_BLACK), 0x00);
+}
+
+}  // namespace
+
+namespace {
+
+// The glyph set and advance widths the engine asks of a reported font:
+// characters of the record's range in its code page, handles the codes,
+// widths from the record through the font's transform.
+TEST_F(XlTextOut, ReportedFontsAnswerTheirGlyphSetsAndWidths) {
+  const XlDeviceFonts& fonts = *dev()->deviceFonts;
+  const auto glyphsOf = [](const XlDeviceFontMetrics& m) {
+    const FD_GLYPHSET* set = m.GlyphSet();
+    const auto* runs = reinterpret_cast<const WCRUN*>(reinterpret_cast<const BYTE*>(set) + offsetof(FD_GLYPHSET, awcrun));
+    std::vector<std::pair<WCHAR, HGLYPH>> glyphs;
+    for (ULONG r = 0; r < set->cRuns; ++r) {
+      if (r > 0) {
+        EXPECT_GT(runs[r].wcLow, runs[r - 1].wcLow + runs[r - 1].cGlyphs - 1) << "runs rise";
+      }
+      for (USHORT i = 0; i < runs[r].cGlyphs; ++i) glyphs.emplace_back(WCHAR(runs[r].wcLow + i), runs[r].phg[i]);
+    }
+    EXPECT_EQ(glyphs.size(), set->cGlyphsSupported);
+    EXPECT_EQ(set->flAccel, GS_8BIT_HANDLES);
+    return glyphs;
+  };
+  // Helvetica: 32..126, one run, each handle its code.
+  const auto helvetica = glyphsOf(*ReportedFontMetrics(fonts, 2));
+  ASSERT_EQ(helvetica.size(), 95u);
+  EXPECT_EQ(helvetica.front(), (std::pair<WCHAR, HGLYPH>{u' ', 32}));
+  EXPECT_EQ(helvetica.back(), (std::pair<WCHAR, HGLYPH>{u'~', 126}));
+  // Courier runs to 255 in code page 1252: the euro sign is code 0x80.
+  const auto courier = glyphsOf(*ReportedFontMetrics(fonts, 1));
+  EXPECT_NE(std::find(courier.begin(), courier.end(), std::pair<WCHAR, HGLYPH>{u'\u20AC', 0x80}), courier.end());
+  // The Gothic face in code page 932: half-width katakana, never a lead byte.
+  const auto gothic = glyphsOf(*ReportedFontMetrics(fonts, 4));
+  EXPECT_NE(std::find(gothic.begin(), gothic.end(), std::pair<WCHAR, HGLYPH>{u'\uFF71', 0xB1}), gothic.end());
+  for (const auto& [c, hg] : gothic) EXPECT_FALSE(hg >= 0x81 && hg <= 0x9F) << "lead byte " << hg;
+
+  // Widths at a 50-pixel em, in 12.4 fixed point.
+  velwin::ddi::XformObject xform(0.05, 0, 0, 0.05, 0, 0);
+  const XlDeviceFontMetrics& h = *ReportedFontMetrics(fonts, 2);
+  const HGLYPH handles[] = {'H', 'i', ' '};
+  USHORT widths[3] = {};
+  ASSERT_TRUE(ResidentAdvanceWidths(h, &xform.obj, handles, widths));
+  // 722, 222 and 278 units: 577.6, 177.6 and 222.4 sixteenths.
+  EXPECT_EQ(widths[0], 578);
+  EXPECT_EQ(widths[1], 178);
+  EXPECT_EQ(widths[2], 222);
+  // A turned transform keeps the length; a handle beyond the codes or a
+  // width beyond 12.4 is refused.
+  velwin::ddi::XformObject turned(0, -0.05, 0.05, 0, 0, 0);
+  ASSERT_TRUE(ResidentAdvanceWidths(h, &turned.obj, std::span(handles, 1), widths));
+  EXPECT_EQ(widths[0], 578);
+  const HGLYPH beyond[] = {256};
+  EXPECT_FALSE(ResidentAdvanceWidths(h, &xform.obj, beyond, widths));
+  velwin::ddi::XformObject huge(10, 0, 0, 10, 0, 0);
+  EXPECT_FALSE(ResidentAdvanceWidths(h, &huge.obj, handles, widths));
+  EXPECT_FALSE(ResidentAdvanceWidths(h, nullptr, handles, widths));
 }
 
 }  // namespace

@@ -119,6 +119,30 @@ TEST_F(ModelCallbacks, FormSettingsById) {
   EXPECT_TRUE(std::u16string(folder).ends_with(u"\\Forms")) << std::string(folder, folder + 40);
 }
 
+// The printer's default resident font by its record's font ID and its
+// size in tenths of a point, as the render module's device information
+// reads them.
+TEST_F(ModelCallbacks, DefaultDeviceFontById) {
+  const struct {
+    const char* font;
+    const char* size;
+    int id, tenths;
+  } cases[] = {{nullptr, nullptr, 3, 105}, {"Helvetica", "12", 4, 120}, {"TimesRoman", "9.5", 5, 95}};
+  for (const auto& c : cases) {
+    if (c.font != nullptr) {
+      ASSERT_EQ(pdev_.model->SetOption("DefaultDeviceFont", c.font), S_OK);
+    }
+    if (c.size != nullptr) {
+      ASSERT_EQ(pdev_.model->SetOption("FontSetupNotAppFontSize", c.size), S_OK);
+    }
+    int id = -1, tenths = -1;
+    EXPECT_EQ(CwrapperGetValue(&pdev_, 384, &id), 1);
+    EXPECT_EQ(id, c.id) << (c.font ? c.font : "default");
+    EXPECT_EQ(CwrapperGetValue(&pdev_, 385, &tenths), 1);
+    EXPECT_EQ(tenths, c.tenths) << (c.size ? c.size : "default");
+  }
+}
+
 TEST_F(ModelCallbacks, PaperOfTheSettings) {
   // The sample's papers name their records (form numbers) in *DdmMap:.
   EXPECT_EQ(CWGetInputPaperID(&pdev_), 9) << "A4";
