@@ -455,5 +455,89 @@ TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {
   }
 }
 
+// Duplex jobs: two pages a sheet, in the order of the document (from the
+// last page down in reverse order), whichever tray feeds them, and the
+// trailer names the binding the job asked for. Each page is a box of its
+// own colour, so a decoded page shows which page it is.
+TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
+  Install();
+  std::string script = "vel-print 1\nresolution 600\n";
+  for (const char* colour : {"#FF0000", "#00C000", "#0000FF", "#000000"})
+    script += std::string("page\nbrush solid ") + colour + "\nrect 1480 2508 3480 4508\n";
+  const fs::path boxes = root() / "boxes.prn";
+  std::ofstream(boxes, std::ios::binary) << script;
+  const auto centres = [&](DWORD job) {
+    const std::string folder = "centres-" + std::to_string(job);
+    const ToolRun decode =
+        RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
+    EXPECT_EQ(decode.exit_code, 0) << decode.out;
+    const ToolRun look = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys, glob\nfrom PIL import Image\n"
+                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
+                    "  im = Image.open(p).convert('RGB'); print('%02x%02x%02x' % im.getpixel((im.size[0] // 2, im.size[1] // 2)))") +
+        " " + ShellQuoted(root() / folder));
+    EXPECT_EQ(look.exit_code, 0) << look.out;
+    std::vector<std::string> out;
+    std::istringstream lines(look.out);
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
+  };
+  std::vector<std::string> forward;
+  const std::pair<const char*, const char*> runs[] = {
+      {"Auto", "FrontToBack"}, {"Tray1", "FrontToBack"}, {"Auto", "BackToFront"}, {"Tray2", "BackToFront"}};
+  for (const auto& [tray, order] : runs) {
+    SCOPED_TRACE(std::string(tray) + " " + order);
+    std::string out;
+    const DWORD job = Print(ShellQuoted(boxes),
+                            std::string("Duplex=DuplexLongEdge InputBin=") + tray + " PageOrder=" + order, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const Qvpf::testing::PjlTrailerCheck trailer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    // Four sides on two sheets, none of them a blank back.
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
+    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "2");
+    ASSERT_EQ(trailer.pages.size(), 4u);
+    for (const std::string& page : trailer.pages) EXPECT_EQ(page.find("MODE[EMPTY]"), std::string::npos) << page;
+    const std::vector<std::string> pages = centres(job);
+    ASSERT_EQ(pages.size(), 4u);
+    if (forward.empty()) {
+      forward = pages;
+      for (size_t i = 1; i < 4; ++i)
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(forward[i], forward[j]) << "pages " << i + 1 << " and " << j + 1;
+    }
+    if (std::string(order) == "FrontToBack") EXPECT_EQ(pages, forward);
+    else EXPECT_EQ(pages, std::vector<std::string>(forward.rbegin(), forward.rend()));
+  }
+
+  // The job's and every page's duplex type, from each tray.
+  const struct {
+    const char* changes;
+    const char* type;
+  } kinds[] = {
+      {"Duplex=None", "SIMPLEX"},
+      {"Duplex=DuplexLongEdge InputBin=Tray3", "DUPLEX"},
+      {"Duplex=DuplexShortEdge", "TUMBLE"},
+      {"Duplex=DuplexShortEdge InputBin=Tray1", "TUMBLE"},
+      {"PageLayout=Booklet InputBin=Tray2", "TUMBLE"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.changes);
+    std::string out;
+    const DWORD job = Print(Document(4), kind.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const Qvpf::testing::PjlTrailerCheck trailer =
+        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), kind.type);
+    ASSERT_FALSE(trailer.pages.empty());
+    for (const std::string& page : trailer.pages)
+      EXPECT_TRUE(page.ends_with(std::string(":DUPLEX[") + kind.type + "]")) << page;
+  }
+}
+
 }  // namespace
 }  // namespace rqtm_road
