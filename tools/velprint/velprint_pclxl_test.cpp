@@ -138,12 +138,7 @@ TEST_F(PclXlPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
 TEST_F(PclXlPrintedJob, NUpPagesLandInTheirCells) {
   Install();
   const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
-  std::string script = "vel-print 1\nresolution 600\n";
-  for (uint32_t colour : colours) {
-    char brush[32];
-    std::snprintf(brush, sizeof brush, "brush solid #%06X\n", colour);
-    script += std::string("page\n") + brush + "rect 1480 2508 3480 4508\n";
-  }
+  const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
 
@@ -334,12 +329,7 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
 TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   Install();
   const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
-  std::string script = "vel-print 1\nresolution 600\n";
-  for (uint32_t colour : colours) {
-    char brush[32];
-    std::snprintf(brush, sizeof brush, "brush solid #%06X\n", colour);
-    script += std::string("page\n") + brush + "rect 1480 2508 3480 4508\n";
-  }
+  const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
   const std::pair<const char*, const char*> runs[] = {
@@ -352,7 +342,7 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
                             &out);
     ASSERT_NE(job, 0u) << out;
     const std::string bytes = JobBytes(job);
-    const auto trailer = Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlPcl);
+    const auto trailer = Trailer(bytes, kStyleJobAttr, kPdlPcl);
     ASSERT_TRUE(trailer.ok) << trailer.error;
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
     EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), "DUPLEX");
@@ -365,28 +355,14 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
       EXPECT_EQ(result.pages[side].At(310, 438), colours[reverse ? 3 - side : side]) << "side " << side + 1;
   }
 
-  const struct {
-    const char* changes;
-    const char* type;
-  } kinds[] = {
+  // The job's and every page's duplex type, from several trays.
+  const std::vector<DuplexKind> kinds = {
       {"Duplex=None", "SIMPLEX"},
       {"Duplex=DuplexLongEdge InputBin=Tray3", "DUPLEX"},
       {"Duplex=DuplexShortEdge", "TUMBLE"},
       {"PageLayout=Booklet InputBin=Tray1", "TUMBLE"},
   };
-  for (const auto& kind : kinds) {
-    SCOPED_TRACE(kind.changes);
-    std::string out;
-    const DWORD job = Print(Document(4), std::string("PDLKind=PCL ") + kind.changes, &out);
-    ASSERT_NE(job, 0u) << out;
-    const std::string bytes = JobBytes(job);
-    const auto trailer = Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlPcl);
-    ASSERT_TRUE(trailer.ok) << trailer.error;
-    EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), kind.type);
-    ASSERT_FALSE(trailer.pages.empty());
-    for (const std::string& page : trailer.pages)
-      EXPECT_TRUE(page.ends_with(std::string(":DUPLEX[") + kind.type + "]")) << page;
-  }
+  ExpectDuplexTypes("PDLKind=PCL ", kStyleJobAttr, kPdlPcl, kinds);
 }
 
 }  // namespace

@@ -461,28 +461,8 @@ TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {
 // own colour, so a decoded page shows which page it is.
 TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   Install();
-  std::string script = "vel-print 1\nresolution 600\n";
-  for (const char* colour : {"#FF0000", "#00C000", "#0000FF", "#000000"})
-    script += std::string("page\nbrush solid ") + colour + "\nrect 1480 2508 3480 4508\n";
   const fs::path boxes = root() / "boxes.prn";
-  std::ofstream(boxes, std::ios::binary) << script;
-  const auto centres = [&](DWORD job) {
-    const std::string folder = "centres-" + std::to_string(job);
-    const ToolRun decode =
-        RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
-    EXPECT_EQ(decode.exit_code, 0) << decode.out;
-    const ToolRun look = RunTool(
-        "/usr/bin/python3 -c " +
-        ShellQuoted("import sys, glob\nfrom PIL import Image\n"
-                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
-                    "  im = Image.open(p).convert('RGB'); print('%02x%02x%02x' % im.getpixel((im.size[0] // 2, im.size[1] // 2)))") +
-        " " + ShellQuoted(root() / folder));
-    EXPECT_EQ(look.exit_code, 0) << look.out;
-    std::vector<std::string> out;
-    std::istringstream lines(look.out);
-    for (std::string line; std::getline(lines, line);) out.push_back(line);
-    return out;
-  };
+  std::ofstream(boxes, std::ios::binary) << BoxesScript({0xFF0000, 0x00C000, 0x0000FF, 0x000000});
   std::vector<std::string> forward;
   const std::pair<const char*, const char*> runs[] = {
       {"Auto", "FrontToBack"}, {"Tray1", "FrontToBack"}, {"Auto", "BackToFront"}, {"Tray2", "BackToFront"}};
@@ -492,16 +472,14 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
     const DWORD job = Print(ShellQuoted(boxes),
                             std::string("Duplex=DuplexLongEdge InputBin=") + tray + " PageOrder=" + order, &out);
     ASSERT_NE(job, 0u) << out;
-    const std::string bytes = JobBytes(job);
-    const Qvpf::testing::PjlTrailerCheck trailer =
-        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+    const Qvpf::testing::PjlTrailerCheck trailer = Trailer(JobBytes(job), kStyleJobAttr, kPdlRqtm);
     ASSERT_TRUE(trailer.ok) << trailer.error;
     // Four sides on two sheets, none of them a blank back.
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
     EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "2");
     ASSERT_EQ(trailer.pages.size(), 4u);
     for (const std::string& page : trailer.pages) EXPECT_EQ(page.find("MODE[EMPTY]"), std::string::npos) << page;
-    const std::vector<std::string> pages = centres(job);
+    const std::vector<std::string> pages = PageCentres(job, "centres-" + std::to_string(job));
     ASSERT_EQ(pages.size(), 4u);
     if (forward.empty()) {
       forward = pages;
@@ -512,31 +490,15 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
     else EXPECT_EQ(pages, std::vector<std::string>(forward.rbegin(), forward.rend()));
   }
 
-  // The job's and every page's duplex type, from each tray.
-  const struct {
-    const char* changes;
-    const char* type;
-  } kinds[] = {
+  // The job's and every page's duplex type, from several trays.
+  const std::vector<DuplexKind> kinds = {
       {"Duplex=None", "SIMPLEX"},
       {"Duplex=DuplexLongEdge InputBin=Tray3", "DUPLEX"},
       {"Duplex=DuplexShortEdge", "TUMBLE"},
       {"Duplex=DuplexShortEdge InputBin=Tray1", "TUMBLE"},
       {"PageLayout=Booklet InputBin=Tray2", "TUMBLE"},
   };
-  for (const auto& kind : kinds) {
-    SCOPED_TRACE(kind.changes);
-    std::string out;
-    const DWORD job = Print(Document(4), kind.changes, &out);
-    ASSERT_NE(job, 0u) << out;
-    const std::string bytes = JobBytes(job);
-    const Qvpf::testing::PjlTrailerCheck trailer =
-        Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
-    ASSERT_TRUE(trailer.ok) << trailer.error;
-    EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), kind.type);
-    ASSERT_FALSE(trailer.pages.empty());
-    for (const std::string& page : trailer.pages)
-      EXPECT_TRUE(page.ends_with(std::string(":DUPLEX[") + kind.type + "]")) << page;
-  }
+  ExpectDuplexTypes("", kStyleJobAttr, kPdlRqtm, kinds);
 }
 
 }  // namespace
