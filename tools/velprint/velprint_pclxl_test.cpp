@@ -332,9 +332,14 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
-  const std::pair<const char*, const char*> runs[] = {
-      {"Auto", "FrontToBack"}, {"Tray2", "FrontToBack"}, {"Auto", "BackToFront"}, {"Tray1", "BackToFront"}};
-  for (const auto& [tray, order] : runs) {
+  // With the trays' numbers in the job information (code 2 is tray 3).
+  const struct {
+    const char* tray;
+    const char* order;
+    const char* number;
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "3"}, {"Auto", "BackToFront", "0"},
+              {"Tray1", "BackToFront", "1"}};
+  for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;
     const DWORD job = Print(ShellQuoted(path),
@@ -346,6 +351,8 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
     ASSERT_TRUE(trailer.ok) << trailer.error;
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
     EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), "DUPLEX");
+    for (const std::string& page : trailer.pages)
+      EXPECT_NE(page.find(std::string(":INTRAY[") + number + "]"), std::string::npos) << page;
     const pxl_testing::Result result = ReadJob(bytes);
     ASSERT_TRUE(result.ok()) << result.Describe();
     EXPECT_EQ(Count(result, kBeginPage), 4);

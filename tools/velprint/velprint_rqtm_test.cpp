@@ -464,9 +464,15 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   const fs::path boxes = root() / "boxes.prn";
   std::ofstream(boxes, std::ios::binary) << BoxesScript({0xFF0000, 0x00C000, 0x0000FF, 0x000000});
   std::vector<std::string> forward;
-  const std::pair<const char*, const char*> runs[] = {
-      {"Auto", "FrontToBack"}, {"Tray1", "FrontToBack"}, {"Auto", "BackToFront"}, {"Tray2", "BackToFront"}};
-  for (const auto& [tray, order] : runs) {
+  // The trays by the job information's numbers: the device chooses (0),
+  // tray 1, and code 2, which it counts as tray 3.
+  const struct {
+    const char* tray;
+    const char* order;
+    const char* number;
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray1", "FrontToBack", "1"}, {"Auto", "BackToFront", "0"},
+              {"Tray2", "BackToFront", "3"}};
+  for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;
     const DWORD job = Print(ShellQuoted(boxes),
@@ -478,7 +484,10 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
     EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "2");
     ASSERT_EQ(trailer.pages.size(), 4u);
-    for (const std::string& page : trailer.pages) EXPECT_EQ(page.find("MODE[EMPTY]"), std::string::npos) << page;
+    for (const std::string& page : trailer.pages) {
+      EXPECT_EQ(page.find("MODE[EMPTY]"), std::string::npos) << page;
+      EXPECT_NE(page.find(std::string(":INTRAY[") + number + "]"), std::string::npos) << page;
+    }
     const std::vector<std::string> pages = PageCentres(job, "centres-" + std::to_string(job));
     ASSERT_EQ(pages.size(), 4u);
     if (forward.empty()) {
