@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
@@ -113,6 +114,60 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // Pillow's sizes and lightest and darkest grey of the decoded pages, one
   // "W H MIN MAX" line a page.
   std::string PageSizes(DWORD job, const std::string& folder) {
+    return OnDecodedPages(job, folder, "print(im.size[0], im.size[1], *im.convert('L').getextrema())");
+  }
+
+  // The colour at the centre of each decoded page, "RRGGBB" a page.
+  std::vector<std::string> PageCentres(DWORD job, const std::string& folder) {
+    std::vector<std::string> centres;
+    std::istringstream lines(OnDecodedPages(
+        job, folder, "print('%02x%02x%02x' % im.convert('RGB').getpixel((im.size[0] // 2, im.size[1] // 2)))"));
+    for (std::string line; std::getline(lines, line);) centres.push_back(line);
+    return centres;
+  }
+
+  // A document of one box a page around the page's centre, each in its own
+  // colour (0xRRGGBB), so that a drawn page shows which page it is.
+  static std::string BoxesScript(const std::vector<uint32_t>& colours) {
+    std::string script = "vel-print 1\nresolution 600\n";
+    for (uint32_t colour : colours) {
+      char brush[32];
+      std::snprintf(brush, sizeof brush, "brush solid #%06X\n", colour);
+      script += std::string("page\n") + brush + "rect 1480 2508 3480 4508\n";
+    }
+    return script;
+  }
+
+  // The job trailer from its last universal exit, read by the PJL checker.
+  static Qvpf::testing::PjlTrailerCheck Trailer(const std::string& bytes, int style, int pdl) {
+    const size_t at = bytes.rfind("\x1b%-12345X");
+    return Qvpf::testing::CheckPjlTrailer(at == std::string::npos ? std::string() : bytes.substr(at), style, pdl);
+  }
+
+  // Prints a document of four pages with each change (after `common`) and
+  // checks the duplex type the trailer gives the job and every page.
+  struct DuplexKind {
+    const char* changes;
+    const char* type;
+  };
+  void ExpectDuplexTypes(const std::string& common, int style, int pdl, const std::vector<DuplexKind>& kinds) {
+    for (const DuplexKind& kind : kinds) {
+      SCOPED_TRACE(kind.changes);
+      std::string out;
+      const DWORD job = Print(Document(4), common + kind.changes, &out);
+      ASSERT_NE(job, 0u) << out;
+      const Qvpf::testing::PjlTrailerCheck trailer = Trailer(JobBytes(job), style, pdl);
+      ASSERT_TRUE(trailer.ok) << trailer.error;
+      EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), kind.type);
+      ASSERT_FALSE(trailer.pages.empty());
+      for (const std::string& page : trailer.pages)
+        EXPECT_TRUE(page.ends_with(std::string(":DUPLEX[") + kind.type + "]")) << page;
+    }
+  }
+
+  // Decodes the job into folder and runs a line of Python (Pillow) on each
+  // page image `im`, in page order; gives what it printed.
+  std::string OnDecodedPages(DWORD job, const std::string& folder, const std::string& perPage) {
     const ToolRun decode =
         RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
     EXPECT_EQ(decode.exit_code, 0) << decode.out;
@@ -120,7 +175,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
         "/usr/bin/python3 -c " +
         ShellQuoted("import sys, glob\nfrom PIL import Image\n"
                     "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
-                    "  im = Image.open(p); im.load(); print(im.size[0], im.size[1], *im.convert('L').getextrema())") +
+                    "  im = Image.open(p); im.load(); " + perPage) +
         " " + ShellQuoted(root() / folder));
     EXPECT_EQ(look.exit_code, 0) << look.out;
     return look.out;

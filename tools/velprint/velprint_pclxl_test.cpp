@@ -138,12 +138,7 @@ TEST_F(PclXlPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
 TEST_F(PclXlPrintedJob, NUpPagesLandInTheirCells) {
   Install();
   const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
-  std::string script = "vel-print 1\nresolution 600\n";
-  for (uint32_t colour : colours) {
-    char brush[32];
-    std::snprintf(brush, sizeof brush, "brush solid #%06X\n", colour);
-    script += std::string("page\n") + brush + "rect 1480 2508 3480 4508\n";
-  }
+  const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
 
@@ -382,6 +377,56 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
       EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
     }
   }
+}
+
+// Duplex jobs: the printer puts consecutive pages on the two sides of a
+// sheet, so a job of four pages is four pages in the document's order (from
+// the last down in reverse order), no blank back among them, whichever tray
+// feeds them; the trailer names the binding the job asked for.
+TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
+  Install();
+  const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
+  const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
+  const auto path = root() / "boxes.prn";
+  std::ofstream(path, std::ios::binary) << script;
+  // With the trays' numbers in the job information (code 2 is tray 3).
+  const struct {
+    const char* tray;
+    const char* order;
+    const char* number;
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "3"}, {"Auto", "BackToFront", "0"},
+              {"Tray1", "BackToFront", "1"}};
+  for (const auto& [tray, order, number] : runs) {
+    SCOPED_TRACE(std::string(tray) + " " + order);
+    std::string out;
+    const DWORD job = Print(ShellQuoted(path),
+                            std::string("PDLKind=PCL Duplex=DuplexLongEdge InputBin=") + tray + " PageOrder=" + order,
+                            &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const auto trailer = Trailer(bytes, kStyleJobAttr, kPdlPcl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
+    EXPECT_EQ(trailer.info.at("DUPLEXTYPE"), "DUPLEX");
+    for (const std::string& page : trailer.pages)
+      EXPECT_NE(page.find(std::string(":INTRAY[") + number + "]"), std::string::npos) << page;
+    const pxl_testing::Result result = ReadJob(bytes);
+    ASSERT_TRUE(result.ok()) << result.Describe();
+    EXPECT_EQ(Count(result, kBeginPage), 4);
+    ASSERT_EQ(result.pages.size(), 4u);
+    const bool reverse = std::string(order) == "BackToFront";
+    for (size_t side = 0; side < 4; ++side)
+      EXPECT_EQ(result.pages[side].At(310, 438), colours[reverse ? 3 - side : side]) << "side " << side + 1;
+  }
+
+  // The job's and every page's duplex type, from several trays.
+  const std::vector<DuplexKind> kinds = {
+      {"Duplex=None", "SIMPLEX"},
+      {"Duplex=DuplexLongEdge InputBin=Tray3", "DUPLEX"},
+      {"Duplex=DuplexShortEdge", "TUMBLE"},
+      {"PageLayout=Booklet InputBin=Tray1", "TUMBLE"},
+  };
+  ExpectDuplexTypes("PDLKind=PCL ", kStyleJobAttr, kPdlPcl, kinds);
 }
 
 }  // namespace

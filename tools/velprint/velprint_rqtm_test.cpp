@@ -539,5 +539,60 @@ TEST_F(FirstPrintedJob, StampTextsLandOnTheSheet) {
   EXPECT_GT(twoUp[1][3] - twoUp[1][1], 5 * (twoUp[1][2] - twoUp[1][0]));
 }
 
+// Duplex jobs: two pages a sheet, in the order of the document (from the
+// last page down in reverse order), whichever tray feeds them, and the
+// trailer names the binding the job asked for. Each page is a box of its
+// own colour, so a decoded page shows which page it is.
+TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
+  Install();
+  const fs::path boxes = root() / "boxes.prn";
+  std::ofstream(boxes, std::ios::binary) << BoxesScript({0xFF0000, 0x00C000, 0x0000FF, 0x000000});
+  std::vector<std::string> forward;
+  // The trays by the job information's numbers: the device chooses (0),
+  // tray 1, and code 2, which it counts as tray 3.
+  const struct {
+    const char* tray;
+    const char* order;
+    const char* number;
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray1", "FrontToBack", "1"}, {"Auto", "BackToFront", "0"},
+              {"Tray2", "BackToFront", "3"}};
+  for (const auto& [tray, order, number] : runs) {
+    SCOPED_TRACE(std::string(tray) + " " + order);
+    std::string out;
+    const DWORD job = Print(ShellQuoted(boxes),
+                            std::string("Duplex=DuplexLongEdge InputBin=") + tray + " PageOrder=" + order, &out);
+    ASSERT_NE(job, 0u) << out;
+    const Qvpf::testing::PjlTrailerCheck trailer = Trailer(JobBytes(job), kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    // Four sides on two sheets, none of them a blank back.
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "4");
+    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "2");
+    ASSERT_EQ(trailer.pages.size(), 4u);
+    for (const std::string& page : trailer.pages) {
+      EXPECT_EQ(page.find("MODE[EMPTY]"), std::string::npos) << page;
+      EXPECT_NE(page.find(std::string(":INTRAY[") + number + "]"), std::string::npos) << page;
+    }
+    const std::vector<std::string> pages = PageCentres(job, "centres-" + std::to_string(job));
+    ASSERT_EQ(pages.size(), 4u);
+    if (forward.empty()) {
+      forward = pages;
+      for (size_t i = 1; i < 4; ++i)
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(forward[i], forward[j]) << "pages " << i + 1 << " and " << j + 1;
+    }
+    if (std::string(order) == "FrontToBack") EXPECT_EQ(pages, forward);
+    else EXPECT_EQ(pages, std::vector<std::string>(forward.rbegin(), forward.rend()));
+  }
+
+  // The job's and every page's duplex type, from several trays.
+  const std::vector<DuplexKind> kinds = {
+      {"Duplex=None", "SIMPLEX"},
+      {"Duplex=DuplexLongEdge InputBin=Tray3", "DUPLEX"},
+      {"Duplex=DuplexShortEdge", "TUMBLE"},
+      {"Duplex=DuplexShortEdge InputBin=Tray1", "TUMBLE"},
+      {"PageLayout=Booklet InputBin=Tray2", "TUMBLE"},
+  };
+  ExpectDuplexTypes("", kStyleJobAttr, kPdlRqtm, kinds);
+}
+
 }  // namespace
 }  // namespace rqtm_road

@@ -32,7 +32,9 @@ static_assert(offsetof(LayoutPaperRecord, duplexAllowed) == 28);
 struct PageLayout {
   LayoutPaperRecord pagePaper;
   int32_t orientation = 0;        // 0 portrait, 1 landscape
-  LayoutPaperRecord outputPaper;
+  // A job's paper takes both sides until the paper's device-data entry
+  // says otherwise: a paper without an entry would never be duplexed.
+  LayoutPaperRecord outputPaper{.duplexAllowed = 1};
   int32_t rotate180Mode = 0;      // 0 never, 1 in landscape, 2 in portrait, 3 always
   int32_t duplexBinding = 0;      // 0 none, 1 short edge (tumble), 2 long edge
   int32_t offsetMode = 0;         // 0 none, 1 left, 2 right, 3 top, 4 bottom

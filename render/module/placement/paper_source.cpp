@@ -91,10 +91,14 @@ int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, b
     if (!customForm) out = page;
     const bool interposerCover = job.coverMode == kFrontCover && IsCapabilitySupported(devdata, kCapInterposerByPdl) &&
                                  Setting(devdata, 404) == 1;
-    if (interposerCover && side == 1 && job.duplex == 2 && Setting(devdata, 265) == kInterposerSource)
+    // The interposer feeds the cover's back: a sheet of its own. Source 7
+    // read from the tray setting is the automatic tray, which stays on the
+    // sheet it started (a change there would print every back alone).
+    if (interposerCover && side == 1 && job.duplex == 2 && Setting(devdata, 265) == kInterposerSource) {
       layout.paperSource = kInterposerSource;
+      changed = 1;
+    }
   }
-  if (layout.paperSource == kInterposerSource) changed = 1;
   if (IsSelvorPlatform() && job.manualDuplex) KeepManualDuplexPaper(devdata);
   return changed;
 }

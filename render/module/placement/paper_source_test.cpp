@@ -112,9 +112,38 @@ TEST_F(PaperSource, PaperChangesBeforeASide) {
   EXPECT_EQ(DetectPaperChange(&devdata, 2, &context, false), 0);
   EXPECT_EQ(layout.outputPaper.width, 1000);
   EXPECT_EQ(layout.outputPaper.paperCode, 267);
-  // The interposer tray always marks a change.
+  // Source 7 from the tray setting is the automatic tray: the sides of a
+  // duplex job stay on their sheets.
+  job.duplex = 2;
+  job.paperSourcePerPage = 1;
+  plugin_.SetValue(13, 7);
   layout.paperSource = 7;
-  EXPECT_EQ(DetectPaperChange(&devdata, 3, &context, false), 1);
+  for (int side = 0; side < 4; ++side) EXPECT_EQ(DetectPaperChange(&devdata, side, &context, false), 0) << side;
+}
+
+// The interposer's tray (7 in setting 265) feeds the back of a front cover
+// of a custom-size duplex job: that side is a sheet of its own, also when
+// the source was 7 before.
+TEST_F(PaperSource, TheInterposerCoverBackIsASheetOfItsOwn) {
+  plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "True");
+  plugin_.SetValues({{457, 0}, {13, 15}, {265, 7}, {404, 1}});
+  DEVDATA devdata;
+  JobSettings& job = devdata.jobSettings;
+  PageLayout& layout = devdata.pageLayout;
+  job.pagesPerSheet = 1;
+  job.duplex = 2;
+  job.customPaper = 1;
+  job.coverMode = 1;
+  job.coverTray = 7;
+  layout.paperSource = 7;
+  layout.pagePaper = LayoutPaperRecord{267, 1000, 1500, 916, 1416, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
+  PaperSourceContext context;
+  EXPECT_EQ(DetectPaperChange(&devdata, 1, &context, false), 1);
+  EXPECT_EQ(layout.paperSource, 7);
+  // Without the interposer's tray in 265 the back stays on the cover.
+  plugin_.SetValue(265, 3);
+  layout.outputPaper = LayoutPaperRecord{};
+  EXPECT_EQ(DetectPaperChange(&devdata, 1, &context, false), 0);
 }
 
 // Manual duplex on the Selvor platform prints the backs on the sheets of
