@@ -268,6 +268,8 @@ BOOL XlSendPage(XlDevData* dev) {
   if (dev == nullptr) return FALSE;
   // Character codes start again at 0 on every page.
   BOOL ok = RemoveAllDownloadedFonts(dev) == 0 ? TRUE : FALSE;
+  // The images the colour library held back go out on their page.
+  if (Has(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
   if (Has(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
   } else if (EndLogicalPage(dev) != 0) {
