@@ -14,8 +14,7 @@
 #include "drawing/xl_queued_images.h"
 #include "image/bitmap_output.h"
 #include "job/job_flow.h"
-#include "velwin/module.h"
-#include "velwin/testing/temp_root.h"
+#include "testing/qmc_stand_in.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ class XlColourImages : public xl_drawing_testing::XlDrawingFixture {
       FreeImageQueue(dev());
       DestroyColorObject(dev());
     }
-    if (library_ != nullptr) FreeLibrary(library_);
     XlDrawingFixture::TearDown();
   }
 
@@ -57,29 +55,15 @@ class XlColourImages : public xl_drawing_testing::XlDrawingFixture {
     return PrepareImageColorSteps(ColorObjectsOf(dev()), &queue->run, dev(), 2, 1, 24, 2, 0xCC);
   }
   void BindStandInLibrary() {
-    library_ = LoadLibraryW((velwin::testing::BinDir() / "libvelqmc.so").u16string().c_str());
-    ASSERT_NE(library_, nullptr);
-    Control<void (*)()>("VelQmc_Reset")();
+    ASSERT_TRUE(qmc_.loaded());
     ColorConversion* object = ColorObjectsOf(dev());
-    QmcFunctions& f = object->qmc;
-    f.load = Control<QmcLoadFn>("QMC_LoadQMC32");
-    f.free = Control<QmcHandleFn>("QMC_FreeQMC32");
-    f.beginParam = Control<QmcBeginFn>("QMC_CreateParam_Begin32");
-    f.createParam = Control<QmcParamFn>("QMC_CreateParam32");
-    f.endParam = Control<QmcHandleFn>("QMC_CreateParam_End32");
-    f.deleteParam = Control<QmcHandleFn>("QMC_DeleteParam32");
-    f.convert = Control<QmcConvertFn>("QMC_ColorConvert32");
-    object->qmcHandle = f.load("engine");
+    object->qmcHandle = qmc_.Bind(&object->qmc);
   }
-  template <class Fn>
-  Fn Control(const char* name) const {
-    return velwin::ProcAs<Fn>(GetProcAddress(library_, name));
-  }
-  std::string Log() const { return Control<const char* (*)()>("VelQmc_Log")(); }
+  std::string Log() const { return qmc_.Log(); }
 
   std::vector<uint8_t> bits_;
   SURFOBJ surface_{};
-  HMODULE library_ = nullptr;
+  QmcStandIn qmc_;
 };
 
 TEST_F(XlColourImages, AMonochromeJobSendsItsImagesGrey) {
