@@ -78,6 +78,17 @@ TEST_F(XlColourObject, SettingsChooseTheConversion) {
   }
 }
 
+TEST_F(XlColourObject, TextTakesTheTextAdjustment) {
+  Use({{1314, 1}, {273, 1}, {275, 50}});
+  ASSERT_EQ(CreateColorObject(dev()), 0);
+  const Bgr in{30, 200, 10};
+  Bgr text{}, graphics{};
+  EXPECT_EQ(ConvertColors(dev(), in.data(), text.data(), 1, 1, kTranslateText), 1);
+  EXPECT_EQ(ConvertColors(dev(), in.data(), graphics.data(), 1, 1, kTranslateGraphics), 1);
+  EXPECT_EQ(text, (Bgr{55, 225, 35}));
+  EXPECT_EQ(graphics, in);
+}
+
 TEST_F(XlColourObject, DualColourWithoutItsTableFailsTheObject) {
   Use({}, 2);
   EXPECT_EQ(CreateColorObject(dev()), kDualColourTableFailed);
