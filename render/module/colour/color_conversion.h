@@ -7,12 +7,14 @@
 // Pixels are three bytes blue, green, red, rows packed.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "colour/color_transform.h"
 #include "context/devdata.h"
 #include "job/color_adjust_selection.h"
 
 struct ImageQueue;
+struct DualColorLut;  // the PCL XL module's dual-colour table
 
 // Step flags of text, graphics and images.
 inline constexpr uint16_t kStepToGray = 0x01;
@@ -59,6 +61,7 @@ struct ColorConversion {
   HMODULE qmcModule = nullptr;
   QmcFunctions qmc;
   uint8_t qmcMode = 0;  // setting 291, read at each image blit
+  std::shared_ptr<const DualColorLut> dualColour;  // PCL XL jobs printed in black and one colour
 };
 
 // The run of similar images the outside library is holding (kept at the

@@ -16,6 +16,7 @@
 #include "drawing/image_queue.h"
 #include "testing/fake_velrender.h"
 #include "testing/printer_fixture.h"
+#include "testing/qmc_stand_in.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -317,18 +318,8 @@ TEST_F(OutsideLibraryTest, BoundOnlyWithAllSevenFunctions) {
 class QueuedImagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    library_ = LoadLibraryW((velwin::testing::BinDir() / "libvelqmc.so").u16string().c_str());
-    ASSERT_NE(library_, nullptr);
-    Control<void (*)()>("VelQmc_Reset")();
-    QmcFunctions& f = object_.qmc;
-    f.load = Control<QmcLoadFn>("QMC_LoadQMC32");
-    f.free = Control<QmcHandleFn>("QMC_FreeQMC32");
-    f.beginParam = Control<QmcBeginFn>("QMC_CreateParam_Begin32");
-    f.createParam = Control<QmcParamFn>("QMC_CreateParam32");
-    f.endParam = Control<QmcHandleFn>("QMC_CreateParam_End32");
-    f.deleteParam = Control<QmcHandleFn>("QMC_DeleteParam32");
-    f.convert = Control<QmcConvertFn>("QMC_ColorConvert32");
-    object_.qmcHandle = f.load("engine");
+    ASSERT_TRUE(qmc_.loaded());
+    object_.qmcHandle = qmc_.Bind(&object_.qmc);
     object_.qmcMode = 2;
     for (uint8_t first : {10, 20}) {
       ComposerImageHeader header;
@@ -345,13 +336,12 @@ class QueuedImagesTest : public ::testing::Test {
   void TearDown() override {
     DiscardQueuedImages(&queue_);
     object_.qmcHandle = 0;
-    if (library_ != nullptr) FreeLibrary(library_);
   }
   template <class Fn>
   Fn Control(const char* name) const {
-    return velwin::ProcAs<Fn>(GetProcAddress(library_, name));
+    return qmc_.Control<Fn>(name);
   }
-  std::string Log() const { return Control<const char* (*)()>("VelQmc_Log")(); }
+  std::string Log() const { return qmc_.Log(); }
   std::vector<uint8_t> Pixels(QueuedImage* entry) {
     uint8_t* p = nullptr;
     HGLOBAL h = nullptr;
@@ -361,7 +351,7 @@ class QueuedImagesTest : public ::testing::Test {
     return copy;
   }
 
-  HMODULE library_ = nullptr;
+  QmcStandIn qmc_;
   ColorConversion object_;
   ImageQueue queue_;
 };

@@ -388,7 +388,8 @@ int ReleaseJobResources(DEVDATA* devdata) {
 int FlushImageQueue(DEVDATA* devdata, bool keepHolding) {
   ImageQueue* queue = ImageQueueOf(devdata);
   if (queue == nullptr || queue->count == 0) return 0;
-  if (ConvertQueuedImageColors(ColorObjectsOf(devdata), queue, devdata, keepHolding) == 0 && OutputQueuedImages(devdata) == 1) return 0;
+  auto output = devdata->output.queuedImages != nullptr ? devdata->output.queuedImages : OutputQueuedImages;
+  if (ConvertQueuedImageColors(ColorObjectsOf(devdata), queue, devdata, keepHolding) == 0 && output(devdata) == 1) return 0;
   DiscardQueuedImages(queue);
   return -1;
 }

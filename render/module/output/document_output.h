@@ -34,4 +34,6 @@ struct DocumentOutput {
   std::unique_ptr<OutputState, OutputStateRelease> state;
   std::unique_ptr<PageComposer, PageComposerRelease> composer;
   const StoredPagePlayer* player = nullptr;
+  // The module's output of the page's held-back images; null: the composer's.
+  int (*queuedImages)(DEVDATA* devdata) = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "colour/color_conversion.h"
+#include "colour/xl_colour_object.h"
 #include "context/xl_devdata.h"
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
@@ -100,15 +101,8 @@ int ConvertBrushColors(XlDevData* dev, const uint8_t* bgr, uint32_t width, uint3
   if (CheckImageForColor(dev, bgr, static_cast<int>(width), static_cast<int>(height), nullptr, 0, kColourFormatRgb,
                          24) != 0)
     return 0;
-  const int r = TranslateColors(ColorObjectsOf(dev), 0, dev, bgr, out, width, height,
-                                textColours ? kTranslateText : kTranslateGraphics, 0);
-  if (r == 1) return 1;
-  if (r != 2) return 0;
-  // The core answers grey as ink (0 white); PCL XL grey levels are light
-  // (0 black).
-  const size_t count = size_t{width} * height;
-  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(255 - out[i]);
-  return 2;
+  const int r = ConvertColors(dev, bgr, out, width, height, textColours ? kTranslateText : kTranslateGraphics);
+  return r == 1 || r == 2 ? r : 0;
 }
 
 int SetSolidColorPenBrush(XlDevData* dev, const uint8_t bgr[3], uint8_t target, bool textColours) {

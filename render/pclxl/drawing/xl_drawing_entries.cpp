@@ -28,7 +28,7 @@ int WriteBlitImage(XlDevData* dev, const XlBlitImage& image) {
     return SendMonochromeImage(dev, image.source, image.size, image.sourcePoint, image.destination,
                                image.translation);
   return SendBitmapImage(dev, image.source, image.size, image.sourcePoint, image.destination, image.translation,
-                         image.plainCopy, image.downsample);
+                         image.plainCopy, image.downsample, image.clip);
 }
 constexpr XlImageWriter kImageWriter = WriteBlitImage;
 

@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "colour/color_conversion.h"
+#include "colour/xl_colour_object.h"
 #include "context/xl_devdata.h"
+#include "drawing/drawing_colours.h"
+#include "drawing/image_queue.h"
+#include "job/job_flow.h"
 #include "drawing/drawing_colours.h"
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
@@ -68,7 +73,7 @@ int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINT
 }
 
 int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL origin, const RECTL& destination,
-                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample) {
+                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample, CLIPOBJ* clip) {
   if (dev == nullptr) return 0;
   if (source == nullptr) return 1;
   const bool reduced = downsample != nullptr && downsample->active && downsample->resampler &&
@@ -106,11 +111,65 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
                            static_cast<int>(palette.size() / 3), kImageIndexed, bits) != 0)
       return 0;
   } else {
-    // The rows are blue, green, red; the stream and the JPEG coder take red
-    // first.
     if (CheckImageForColor(dev, rows.data(), outputSize.cx, outputSize.cy, nullptr, 0, kImageRgb, 24) != 0) return 0;
-    SwapRedBlue(rows.data(), width, height);
+    // While the colour library holds images back, the rows wait in the
+    // page's queue and go out, converted, when it is flushed.
+    if (ImagesHeldBack(dev)) {
+      ComposerImageHeader held;
+      held.width = static_cast<uint16_t>(width);
+      held.height = static_cast<uint16_t>(height);
+      held.imageKind = 2;
+      held.colourFormat = kImageRgb;
+      held.bitsPerComponent = 8;
+      held.dataLength = static_cast<uint32_t>(rows.size());
+      uint8_t* heldPixels = rows.data();
+      HGLOBAL block = rows.handle();
+      const int queued = QueueImage(ImageQueueOf(dev), clip, destination, &held, &heldPixels, &block);
+      if (queued == kQueueImageQueued) {
+        rows.Release();
+        return 1;
+      }
+      // Without memory for the entry the queue goes out; this image is not
+      // sent, as its clip was left for the queue.
+      if (queued == kQueueImageNoMemory) FlushImageQueue(dev, false);
+      return 0;
+    }
   }
+  // The job's image steps; without a colour object the colours go as drawn.
+  const bool greyPalette = indexed && blackAndWhite && !jpegEligible;
+  // The conversion takes blue first, as the pixels are.
+  if (indexed) SwapRedBlue(palette.data(), static_cast<uint32_t>(palette.size() / 3), 1);
+  std::vector<BYTE> convertedPalette(palette.size());
+  std::vector<BYTE> converted(indexed ? 0 : rows.size());
+  const int outcome = ConvertXlImageColors(dev, rows.data(), converted.data(), width, height, palette.data(),
+                                           convertedPalette.data(), static_cast<uint32_t>(palette.size() / 3),
+                                           indexed, static_cast<uint32_t>(bits), greyPalette);
+  BYTE* pixels = rows.data();
+  uint32_t pixelRowBytes = rowBytes;
+  bool grey = greyPalette;
+  if (outcome == 1 || outcome == 2) {
+    grey = outcome == 2;
+    if (indexed) {
+      palette.swap(convertedPalette);
+      if (grey) palette.resize(palette.size() / 3);
+    } else {
+      converted.resize(grey ? converted.size() / 3 : converted.size());
+      pixels = converted.data();
+      if (grey) pixelRowBytes = width;
+    }
+  } else if (outcome != -1 || ColorObjectsOf(dev) != nullptr) {
+    return 0;
+  }
+  if (indexed && !grey) SwapRedBlue(palette.data(), static_cast<uint32_t>(palette.size() / 3), 1);
+  if (outcome == -1 && greyPalette) {
+    // Only black and white entries: indexed grey, one byte an entry.
+    std::vector<BYTE> one;
+    for (size_t i = 0; i < palette.size(); i += 3) one.push_back(palette[i]);
+    palette.swap(one);
+  }
+  // The rows are blue, green, red; the stream and the JPEG coder take red
+  // first.
+  if (!indexed && !grey) SwapRedBlue(pixels, width, height);
 
   ImageHeader header;
   header.kind = indexed ? kImageIndexed : kImageRgb;
@@ -119,15 +178,9 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
   header.sourceHeight = static_cast<uint16_t>(height);
   header.destWidth = static_cast<int32_t>(place.width);
   header.destHeight = static_cast<int32_t>(place.height);
-  BYTE space = kXlRGB;
-  if (indexed && blackAndWhite && !jpegEligible) {
-    // Only black and white entries: indexed grey, one byte an entry.
-    std::vector<BYTE> grey;
-    for (size_t i = 0; i < palette.size(); i += 3) grey.push_back(palette[i]);
-    palette.swap(grey);
-    header.kind = kImageIndexedGray;
-    space = kXlGray;
-  }
+  BYTE space = grey ? kXlGray : kXlRGB;
+  if (grey) header.kind = indexed ? kImageIndexedGray : kImageGray;
+  if (grey && !indexed) header.bitsPerPixel = 8;
   header.palette = palette.data();
   header.paletteEntries = static_cast<uint32_t>(space == kXlGray ? palette.size() : palette.size() / 3);
   const BYTE depth = bits == 1 ? kXl1Bit : bits == 4 ? kXl4Bit : kXl8Bit;
@@ -140,7 +193,7 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
   state.colorSpace = space;
   state.colorDepth = depth;
   if (mode == kXlJobCompressionJpeg && jpegEligible) {
-    const int jpeg = WriteImageJpeg(dev, &header, &state, rows.data());
+    const int jpeg = WriteImageJpeg(dev, &header, &state, pixels);
     if (jpeg == kJpegFailed) return 0;
     if (jpeg == kJpegSent) return SendEndImage(dev) < 0 ? 0 : 1;
   }
@@ -153,7 +206,7 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
                      place.height) < 0)
     return 0;
   if (mode == kXlJobCompressionLossless) state.method = space == kXlGray ? kImageMethodRunLength : kImageMethodDeltaRow;
-  if (WriteImageRows(dev, rowBytes, height, &state, rows.data()) != 1) return 0;
+  if (WriteImageRows(dev, pixelRowBytes, height, &state, pixels) != 1) return 0;
   return SendEndImage(dev) < 0 ? 0 : 1;
 }
 

@@ -32,7 +32,10 @@ int SendMonochromeImage(XlDevData* dev, SURFOBJ* source, SIZEL outputSize, POINT
 // row (colour) coded. 1 when sent (or nothing to send), 0 when not or when
 // a write failed.
 // `sourceSize`: the source rectangle; with an active down-sampling record
-// the image goes out at the record's output size.
+// the image goes out at the record's output size. While the colour
+// library holds images back, a direct image is queued with its clip
+// instead (1).
 struct DownsampleRecord;
 int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL origin, const RECTL& destination,
-                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample = nullptr);
+                    XLATEOBJ* translation, bool jpegEligible, DownsampleRecord* downsample = nullptr,
+                    CLIPOBJ* clip = nullptr);

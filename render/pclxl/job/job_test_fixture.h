@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "colour/color_conversion.h"
 #include "context/xl_devdata.h"
 #include "devicedata/device_data_test_files.h"
+#include "drawing/image_queue.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
 #include "job/xl_job_settings.h"
@@ -61,6 +63,10 @@ class XlJobFixture : public velwin::testing::SysRootTest {
   }
   void TearDown() override {
     FreePrintJobInfoRecord(&dev_);
+    // What the job's release frees: the colour object and the image queue.
+    FreeColorConversion(ColorObjectsOf(&dev_));
+    dev_.colourObjects = nullptr;
+    FreeImageQueue(&dev_);
     velwin::testing::SysRootTest::TearDown();
   }
   // The settings every job needs (one-sided, one page a sheet, 600 dpi),

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "colour/image_compression.h"
+#include "colour/xl_colour_object.h"
 #include "download/font_download.h"
+#include "drawing/image_queue.h"
+#include "drawing/xl_queued_images.h"
 #include "entry/common_exports.h"
 #include "image/image_jpeg.h"
 #include "entry/module_locks.h"
@@ -77,6 +80,7 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   dev->jobPage.jobFlags &= ~kJobAborted;
   dev->composer = CreatePageComposer(dev);
   dev->output.player = &kXlStoredPagePlayer;
+  dev->output.queuedImages = XlOutputQueuedImages;
   // The job's image compression (setting 330) travels with the image
   // scratch file, which the device context made.
   if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
@@ -91,6 +95,7 @@ int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
   for (std::size_t i = 0; documentName != nullptr && i + 1 < name.size() && documentName[i] != 0; ++i)
     name[i] = documentName[i];
   if (InitOutputForJob(dev, dev->printer) != 0) result = -1;
+  if (CreateImageQueue(dev) != 0) result = -1;
   return result;
 }
 
@@ -132,6 +137,7 @@ int SetUpJobPage(XlDevData* dev) {
   layout.paperSource = SelectPaperSource(dev, 0, &context);
   job.firstPaperSource = context.firstSource;
   job.coverTrayDuplexes = context.coverTrayDuplexes ? 1 : 0;
+  if (CreateColorObject(dev) != 0) ok = false;
   return ok ? 0 : -1;
 }
 
@@ -262,6 +268,8 @@ BOOL XlSendPage(XlDevData* dev) {
   if (dev == nullptr) return FALSE;
   // Character codes start again at 0 on every page.
   BOOL ok = RemoveAllDownloadedFonts(dev) == 0 ? TRUE : FALSE;
+  // The images the colour library held back go out on their page.
+  if (Has(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
   if (Has(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
   } else if (EndLogicalPage(dev) != 0) {

@@ -1,0 +1,70 @@
+#include "drawing/xl_queued_images.h"
+
+#include "context/xl_devdata.h"
+#include "drawing/image_queue.h"
+#include "drawing/xl_clip.h"
+#include "encoder/xl_tags.h"
+#include "geometry/path_operators.h"
+#include "image/bitmap_output.h"
+#include "image/bitmap_rows.h"
+#include "image/image_blocks.h"
+#include "image/image_jpeg.h"
+#include "state/state_operators.h"
+
+namespace {
+
+constexpr uint8_t kSourceCopy = 0xCC;
+
+int SendQueuedImage(XlDevData* dev, QueuedImage* entry, uint8_t* pixels) {
+  const ComposerImageHeader& held = entry->header;
+  if (held.height == 0 || held.width == 0) return 1;
+  if (XlSetRop(dev, kSourceCopy) < 0) return 0;
+  CLIPOBJ* clip = entry->clip.present ? &entry->clip.object : nullptr;
+  const PathCopy* path = entry->clip.path.records != nullptr ? &entry->clip.path : nullptr;
+  if (!ApplyClip(dev, clip, &entry->destination, path)) return 0;
+  const NormalizedDestination place = NormalizeDestination(entry->destination);
+  const uint32_t rowBytes = held.dataLength / held.height;
+  SwapRedBlue(pixels, held.width, held.height);  // red first in the stream
+  ImageBlockState state;
+  state.x = place.position.x;
+  state.y = place.position.y;
+  state.colorSpace = kXlRGB;
+  state.colorDepth = kXl8Bit;
+  if (XlJobCompressionMode(dev) == kXlJobCompressionJpeg) {
+    ImageHeader header;
+    header.kind = kImageRgb;
+    header.bitsPerPixel = 24;
+    header.sourceWidth = held.width;
+    header.sourceHeight = held.height;
+    header.destWidth = static_cast<int32_t>(place.width);
+    header.destHeight = static_cast<int32_t>(place.height);
+    const int jpeg = WriteImageJpeg(dev, &header, &state, pixels);
+    if (jpeg == kJpegFailed) return 0;
+    if (jpeg == kJpegSent) return SendEndImage(dev) < 0 ? 0 : 1;
+  }
+  if (XlSetCursorAt(dev, place.position) < 0) return 0;
+  if (XlSetColorSpace(dev, kXlRGB) < 0) return 0;
+  if (SendBeginImage(dev, kXlDirectPixel, kXl8Bit, held.width, held.height, place.width, place.height) < 0) return 0;
+  if (WriteImageRows(dev, rowBytes, held.height, &state, pixels) != 1) return 0;
+  return SendEndImage(dev) < 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int XlOutputQueuedImages(DEVDATA* devdata) {
+  auto* dev = static_cast<XlDevData*>(devdata);
+  ImageQueue* queue = ImageQueueOf(devdata);
+  if (queue == nullptr) return 1;
+  while (queue->first != nullptr) {
+    QueuedImage* entry = queue->first;
+    uint8_t* pixels = nullptr;
+    HGLOBAL handle = nullptr;
+    if (LockQueuedImage(entry, &pixels, &handle) != 0) return 0;
+    if (SendQueuedImage(dev, entry, pixels) != 1) {
+      UnlockQueuedImage(entry, pixels, handle);
+      return 0;
+    }
+    if (RemoveQueuedImage(queue, entry, 1) != 0) return 0;
+  }
+  return 1;
+}
