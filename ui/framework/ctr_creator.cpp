@@ -9,6 +9,9 @@
 #include "radio_buttons.h"
 #include "slider_ctrl.h"
 #include "static_text.h"
+#include "edit_box_value.h"
+#include "spin_edit_box.h"
+#include "time_ctrl.h"
 
 namespace Qvpf {
 
@@ -34,6 +37,8 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 18: return std::make_unique<CCheckBox>(context_, data_, dialog, name);
     case 25: return std::make_unique<CSliderCtrl>(context_, data_, dialog, name);
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
+    case 19: return std::make_unique<CSpinEditBox>(context_, data_, dialog, name);
+    case 24: return std::make_unique<CTimeCtrl>(context_, data_, dialog, name);
     default: return nullptr;
   }
 }
@@ -45,7 +50,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateEditByInputType(const std::string&
       input.empty())
     return nullptr;
   if (input[0] == "Text") return std::make_unique<CEditBox>(context_, data_, dialog, name);
-  // Number fields come with their own class.
+  if (input[0] == "Integer") return std::make_unique<CEditBox_Value>(context_, data_, dialog, name, 1);
   return nullptr;
 }
 
