@@ -76,10 +76,13 @@ void CEditBoxMBCS::ShowInvalidMessage() {
     CCstMessage_119(data_, StringModule(), dialog_, feature).Show();
 }
 
+bool TruncateToDeviceLength(IDataMgr* data, std::u16string* text, size_t limit) {
+  if (IsPjlUtf8SupportedDm(data)) return text->size() > limit && TruncateAtCharBoundary(*text, limit, true);
+  return TruncateToCodePageLength(*text, GetDeviceCodePage(data->GetDeviceModelMgr()), limit);
+}
+
 bool CEditBoxMBCS::TruncateToLimit(std::u16string* text) {
-  const size_t limit = info_ ? size_t(std::max(0, info_->GetMaxLength())) : 0;
-  if (IsPjlUtf8SupportedDm(data_)) return text->size() > limit && TruncateAtCharBoundary(*text, limit, true);
-  return TruncateToCodePageLength(*text, GetDeviceCodePage(data_->GetDeviceModelMgr()), limit);
+  return TruncateToDeviceLength(data_, text, info_ ? size_t(std::max(0, info_->GetMaxLength())) : 0);
 }
 
 void CEditBoxMBCS_UserID::ShowInvalidMessage() {

@@ -56,4 +56,9 @@ class CEditBoxMBCS_UserID : public CEditBoxMBCS {
   void ShowInvalidMessage() override;
 };
 
+// Cuts a text to what the device takes: at most limit UTF-16 units (whole
+// characters) when it takes UTF-8 text, else at most limit bytes of its
+// code page; true when the text got shorter.
+bool TruncateToDeviceLength(IDataMgr* data, std::u16string* text, size_t limit);
+
 }  // namespace Qvpf

@@ -12,6 +12,7 @@
 #include "edit_box_value.h"
 #include "spin_edit_box.h"
 #include "time_ctrl.h"
+#include "edit_combo_box.h"
 
 namespace Qvpf {
 
@@ -39,6 +40,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateControlByType(const std::string& n
     case 32: return std::make_unique<CStaticControl>(context_, data_, dialog, name, 3);
     case 19: return std::make_unique<CSpinEditBox>(context_, data_, dialog, name);
     case 24: return std::make_unique<CTimeCtrl>(context_, data_, dialog, name);
+    case 13: return std::make_unique<CEditComboBox>(context_, data_, dialog, name);
     default: return nullptr;
   }
 }
