@@ -31,7 +31,11 @@ int64_t Power10(int n) {
   return p;
 }
 
-int Signed(bool negative, int64_t magnitude) { return int(negative ? -magnitude : magnitude); }
+// A magnitude beyond the int range is held at its end.
+int Signed(bool negative, int64_t magnitude) {
+  if (magnitude > INT_MAX) magnitude = INT_MAX;
+  return int(negative ? -magnitude : magnitude);
+}
 
 }  // namespace
 

@@ -75,7 +75,9 @@ TEST(DecimalText, UnitConversionsByTable) {
   // 257.5 tenths but the point conversion cuts before it rounds.
   const Case cases[] = {{100, InchesToStored, 254}, {101, InchesToStored, 257}, {-100, InchesToStored, -254},
                         {72, PointsToStored, 254},  {73, PointsToStored, 257},  {-73, PointsToStored, -257},
-                        {0, InchesToStored, 0}};
+                        {0, InchesToStored, 0},
+                        // Beyond the int range: held at its end, not wrapped.
+                        {2000000000, InchesToStored, 2147483647}, {-2000000000, InchesToStored, -2147483647}};
   for (const Case& c : cases) EXPECT_EQ(c.toStored(c.shown), c.stored) << c.shown;
   EXPECT_EQ(StoredToInches(254), 100);
   EXPECT_EQ(StoredToInches(257), 101);
