@@ -36,16 +36,17 @@ std::u16string DocumentsFolder() {
 // of a network path.
 bool IsRootPrefix(const std::u16string& prefix) {
   if (prefix.empty() || (prefix.size() == 2 && prefix[1] == u':')) return true;
-  if (prefix.rfind(u"\\\\", 0) != 0) return false;
+  if (prefix.size() < 2 || (prefix[0] != u'\\' && prefix[0] != u'/') || (prefix[1] != u'\\' && prefix[1] != u'/'))
+    return false;
   size_t separators = 0;
-  for (char16_t c : prefix) separators += c == u'\\';
+  for (char16_t c : prefix) separators += c == u'\\' || c == u'/';
   return separators < 4;
 }
 
 // Every missing level of the path in turn; false at the first that cannot
 // be made.
 bool CreateFolderLevels(const std::u16string& folder) {
-  for (size_t at = folder.find(u'\\'); ; at = folder.find(u'\\', at + 1)) {
+  for (size_t at = folder.find_first_of(u"\\/");; at = folder.find_first_of(u"\\/", at + 1)) {
     const std::u16string prefix = at == std::u16string::npos ? folder : folder.substr(0, at);
     if (!IsRootPrefix(prefix) && !FolderExists(prefix) && !CreateDirectoryW(prefix.c_str(), nullptr)) return false;
     if (at == std::u16string::npos) return true;

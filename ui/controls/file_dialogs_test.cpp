@@ -87,6 +87,8 @@ TEST_F(FileDialogsTest, OpenFolderMadeAbsoluteOrReplaced) {
   };
   const Case cases[] = {
       {u"Forms\\\\Sub", true, u"C:\\Work\\Forms\\Sub"},  // below the current folder, one separator
+      {u"Forms//Sub", true, u"C:\\Work\\Forms\\Sub"},
+      {u"New/Level", true, u"C:\\Work\\New\\Level"},  // made level by level, then used
       {u"Absent", false, u"C:\\Work"},  // not created: the current folder
       {u"C:\\Docs", true, u"C:\\Docs"},
   };
