@@ -118,15 +118,19 @@ velwin::ComPtr<IShellItem> ShellItemOf(const std::u16string& folder, const std::
   return item;
 }
 
-// The dialog's chosen file-system path; empty when there is none.
-std::u16string ResultPath(IFileDialog* dialog) {
+// The dialog shown; the chosen file-system path split into the outputs.
+// False (outputs untouched) when cancelled or nothing came of it.
+bool ShowAndTakeResult(IFileDialog* dialog, HWND owner, std::u16string* folder, std::u16string* fileName) {
+  if (FAILED(dialog->Show(owner))) return false;
   velwin::ComPtr<IShellItem> result;
-  if (FAILED(dialog->GetResult(result.Put())) || !result) return {};
+  if (FAILED(dialog->GetResult(result.Put())) || !result) return false;
   LPWSTR text = nullptr;
-  if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &text)) || !text) return {};
-  std::u16string path = text;
+  if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &text)) || !text) return false;
+  const std::u16string path = text;
   CoTaskMemFree(text);
-  return path;
+  if (path.empty()) return false;
+  SplitChosenPath(path, folder, fileName);
+  return true;
 }
 
 // A folder without a drive, below the current folder: one backslash
@@ -207,11 +211,7 @@ bool CCommOpenFileDlg::RunFileDialog(std::u16string* folder, std::u16string* fil
                               dialog.PutVoid())) ||
       !dialog)
     return false;
-  if (!SetupFileDialog(dialog.Get())) return false;
-  if (FAILED(dialog->Show(owner_))) return false;
-  const std::u16string path = ResultPath(dialog.Get());
-  if (path.empty()) return false;
-  SplitChosenPath(path, folder, fileName);
+  if (!SetupFileDialog(dialog.Get()) || !ShowAndTakeResult(dialog.Get(), owner_, folder, fileName)) return false;
   if (!folder->empty()) SetCurrentDirectoryW(folder->c_str());
   return true;
 }
@@ -258,11 +258,7 @@ bool CCommSaveFileDlg::RunFileDialog(std::u16string* folder, std::u16string* fil
   if (!item || FAILED(dialog->SetFolder(item.Get()))) return false;
   dialog->SetTitle(title_.c_str());
   if (!fileName_.empty()) dialog->SetFileName(fileName_.c_str());
-  if (FAILED(dialog->Show(owner_))) return false;
-  const std::u16string path = ResultPath(dialog.Get());
-  if (path.empty()) return false;
-  SplitChosenPath(path, folder, fileName);
-  return true;
+  return ShowAndTakeResult(dialog.Get(), owner_, folder, fileName);
 }
 
 }  // namespace Qvpf
