@@ -27,7 +27,7 @@ class EditBoxTextTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Open(kTexts, {{1091, 0x0081}, {1092, 0x0081}, {1093, 0x0081}});
+    Open(kTexts, {{1091, 0x0081}, {1092, 0x0081}, {1093, 0x0081}, {IDCANCEL, 0x0080}});
     velwin::msgbox::ClearRecords();
   }
   void TearDown() override {
@@ -141,6 +141,31 @@ TEST_F(EditBoxTextTest, MultiByteTextsAndTheByteLimit) {
   SetWindowTextW(comment.GetWindow(), u"");
   Leave(comment);
   EXPECT_NE(TakeBox().find(u"takes 1 to 16 characters"), std::u16string::npos);
+}
+
+TEST_F(EditBoxTextTest, CancelHeldDownPutsTheCheckOff) {
+  CEditBoxSBCS user(&sheet_, data_.get(), dialog_, "EDT_T097_UserID");
+  ASSERT_TRUE(user.Initialize(nullptr));
+  ASSERT_EQ(data_->SetOptionW("SecurePrintUserID", u"alice"), S_OK);
+  user.OnActivate(nullptr);
+  SetWindowTextW(user.GetWindow(), u"a/b");
+  // The mouse is down on Cancel: no message, nothing written, the check
+  // handed to the button.
+  ASSERT_EQ(data_->SetOption("IsDefultCancelBtnDown", "True"), S_OK);
+  SetFocus(GetDlgItem(dialog_, IDCANCEL));
+  CMsgInfo killFocus(WM_COMMAND, MAKEWPARAM(1091, EN_KILLFOCUS), 0, dialog_);
+  EXPECT_EQ(user.CommitValue(&killFocus), 1);
+  EXPECT_EQ(TakeBox(), u"");
+  EXPECT_EQ(Stored("SecurePrintUserID"), u"alice");
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, GetDlgItem(dialog_, IDCANCEL), UIM_DEFERVALIDATION, UIM_DEFERVALIDATION, PM_REMOVE));
+  EXPECT_EQ(msg.lParam, 1091);
+  // Released outside the button: the box is told again and reports.
+  ASSERT_EQ(data_->SetOption("IsDefultCancelBtnDown", "False"), S_OK);
+  SetFocus(GetDlgItem(dialog_, 1093));
+  EXPECT_EQ(user.CommitValue(&killFocus), 1);
+  EXPECT_NE(TakeBox(), u"");
+  EXPECT_EQ(user.GetText(), u"alice");
 }
 
 TEST_F(EditBoxTextTest, UserNameMessageFollowsTheDeviceType) {
