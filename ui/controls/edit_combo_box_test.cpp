@@ -89,6 +89,25 @@ TEST_F(EditComboBoxTest, ListFieldAndSubclass) {
   EXPECT_NE(GetWindowLongPtrW(edit, GWLP_WNDPROC), subclassed);
 }
 
+TEST_F(EditComboBoxTest, HiddenOptionsAreNotListed) {
+  CEditComboBox box(&sheet_, data_.get(), dialog_, "CMB_T098_Label");
+  ASSERT_TRUE(box.Initialize(nullptr));
+  box.OnActivate(nullptr);
+  auto* options = dynamic_cast<CDspInfo_Select*>(box.GetDspInfo());
+  ASSERT_NE(options, nullptr);
+  options->ClearOptions();
+  options->AddOption("A", u"First", 0);
+  options->AddOption("B", u"Hidden", kDisplayHidden);
+  options->AddOption("C", u"Third", 8);
+  options->SetCurrentIndex(2);
+  box.ApplyChangeFlags(kChangeOptionStates, false);
+  ASSERT_EQ(SendMessageW(combo_, CB_GETCOUNT, 0, 0), 2);
+  WCHAR entry[32] = {};
+  SendMessageW(combo_, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
+  EXPECT_EQ(std::u16string(entry), u"Third");
+  EXPECT_EQ(SendMessageW(combo_, CB_GETCURSEL, 0, 0), 1) << "the list position, the hidden option not counted";
+}
+
 TEST_F(EditComboBoxTest, WhenALostFocusIsChecked) {
   CEditComboBox box(&sheet_, data_.get(), dialog_, "CMB_T098_Label");
   ASSERT_TRUE(box.Initialize(nullptr));
