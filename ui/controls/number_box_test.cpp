@@ -27,6 +27,14 @@ const char kNumbers[] =
     "    *DefaultOption: \"0\"\n    *MinValue: -10\n    *MaxValue: 100\n}\n"
     "*Feature: TestLength\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Integer\n    *DataType: STR(6)\n"
     "    *DefaultOption: \"254\"\n    *MinValue: 0\n    *MaxValue: 2540\n}\n"
+    "*Feature: InputRange\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(2)\n"
+    "    *rcNameID: RESDLL.StringRes.13095\n}\n"
+    "*Feature: Units_Millimeter\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(2)\n"
+    "    *rcNameID: RESDLL.StringRes.13093\n}\n"
+    "*Feature: Units_Inches\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(2)\n"
+    "    *rcNameID: RESDLL.StringRes.13094\n}\n"
+    "*Feature: TestTitled\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Integer\n    *DataType: STR(6)\n"
+    "    *rcNameID: RESDLL.StringRes.13096\n    *DefaultOption: \"254\"\n    *MinValue: 10\n    *MaxValue: 2540\n}\n"
     "*Tab: TAB_T095_Numbers\n{\n"
     "    *EditBox: EDT_T095_Copies\n    {\n        *Feature: Copies\n        *Resource: RESDLL.LayoutRes.1061\n    }\n"
     "    *EditBox: EDT_T095_Signed\n    {\n        *Feature: TestSigned\n        *Resource: RESDLL.LayoutRes.1062\n"
@@ -35,6 +43,8 @@ const char kNumbers[] =
     "        *SubResource: RESDLL.LayoutRes.1073\n    }\n"
     "    *SpinEditBox: SPN_T095_Sheets\n    {\n        *Feature: TestSheets\n"
     "        *Resource: RESDLL.LayoutRes.1065\n        *SubResource: RESDLL.LayoutRes.1075\n    }\n"
+    "    *SpinEditBox: SPN_T095_Titled\n    {\n        *Feature: TestTitled\n"
+    "        *Resource: RESDLL.LayoutRes.1067\n    }\n"
     "    *SpinEditBox: SPN_T095_Length\n    {\n        *Feature: TestLength\n"
     "        *Resource: RESDLL.LayoutRes.1064\n        *SubResource: RESDLL.LayoutRes.1074\n    }\n"
     "}\n";
@@ -272,6 +282,19 @@ TEST_F(NumberBoxTest, DecimalSpinInMillimetresAndInches) {
   // A step past the maximum stays at it.
   Step(length, 1);
   EXPECT_EQ(Value("TestLength"), 2540);
+}
+
+TEST_F(NumberBoxTest, TitleWithTheRangeInTheUnitShown) {
+  CSpinEditBox_Decimal titled(&sheet_, data_.get(), dialog_, "SPN_T095_Titled", 1, 10, true);
+  ASSERT_TRUE(titled.Initialize(nullptr));
+  titled.OnActivate(nullptr);
+  EXPECT_EQ(titled.BuildTitleText(), u"Custom length (1,0 - 254,0 mm)") << "minimum, maximum, unit, in this order";
+  ASSERT_EQ(data_->SetOption("Units", "Inches"), S_OK);
+  EXPECT_EQ(titled.BuildTitleText(), u"Custom length (0,04 - 10,00 inch)") << "1 mm rounds to 0,04 inch";
+  // A title without "%s" is the base's.
+  CSpinEditBox_Decimal plain(&sheet_, data_.get(), dialog_, "SPN_T095_Length", 1, 10, true);
+  ASSERT_TRUE(plain.Initialize(nullptr));
+  EXPECT_EQ(plain.BuildTitleText().find(u"inch"), std::u16string::npos);
 }
 
 }  // namespace
