@@ -2,9 +2,11 @@
 // per item with its subitem texts.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
 
 namespace velwin::commctrl {
@@ -37,6 +39,7 @@ struct ListView {
   bool clicked = false;  // a press waits for its release to send NM_CLICK
   int clicked_item = -1;
   int clicked_sub_item = 0;
+  HIMAGELIST images[3] = {};  // by LVSIL_*; the report shows the small ones
 };
 
 ListView* Of(HWND h) { return controls::StateOf<ListView>(h); }
@@ -44,8 +47,15 @@ ListView* Of(HWND h) { return controls::StateOf<ListView>(h); }
 constexpr int kCheckSize = 13;
 constexpr int kCellPadding = 6;
 
+// The size of the small images, 0 x 0 without them.
+SIZE SmallImageSize(const ListView& l) {
+  int cx = 0, cy = 0;
+  if (l.images[LVSIL_SMALL] && ImageList_GetIconSize(l.images[LVSIL_SMALL], &cx, &cy)) return SIZE{cx, cy};
+  return SIZE{0, 0};
+}
 int RowHeight(const ListView& l) {
-  return std::max(controls::FontHeight(l.font) + 3, (l.ex_style & LVS_EX_CHECKBOXES) ? kCheckSize + 4 : 0);
+  return std::max({controls::FontHeight(l.font) + 3, (l.ex_style & LVS_EX_CHECKBOXES) ? kCheckSize + 4 : 0,
+                   SmallImageSize(l).cy > 0 ? int(SmallImageSize(l).cy) + 1 : 0});
 }
 int HeaderHeight(HWND h, const ListView& l) {
   return (StyleOf(h) & LVS_NOCOLUMNHEADER) ? 0 : controls::FontHeight(l.font) + 7;
@@ -74,6 +84,8 @@ RECT RowRect(HWND h, const ListView& l, int index) {
   return RECT{0, y, RowWidth(h, l), y + RowHeight(l)};
 }
 int CheckWidth(const ListView& l) { return (l.ex_style & LVS_EX_CHECKBOXES) ? kCheckSize + 4 : 0; }
+// Room of the small image before the first column's text.
+int ImageWidth(const ListView& l) { return SmallImageSize(l).cx > 0 ? int(SmallImageSize(l).cx) + 2 : 0; }
 
 std::u16string TextAt(const Item& item, int sub_item) {
   return sub_item >= 0 && sub_item < int(item.texts.size()) ? item.texts[size_t(sub_item)] : std::u16string();
@@ -267,7 +279,7 @@ int AutoWidth(HWND h, const ListView& l, int column, bool header) {
   int widest = header ? controls::TextWidth(h, l.font, l.columns[size_t(column)].text) : 0;
   for (const Item& item : l.items)
     widest = std::max(widest, controls::TextWidth(h, l.font, TextAt(item, SubItemOf(l, column))));
-  widest += 2 * kCellPadding + (column == 0 ? CheckWidth(l) : 0);
+  widest += 2 * kCellPadding + (column == 0 ? CheckWidth(l) + ImageWidth(l) : 0);
   if (header && column + 1 == int(l.columns.size())) {
     // The last column takes what is left of the client area.
     RECT r;
@@ -310,7 +322,17 @@ void Paint(HWND h, const ListView& l) {
     }
     for (int c = 0; c < columns; ++c) {
       RECT cell{ColumnLeft(l, c), bounds.top, l.columns.empty() ? bounds.right : ColumnLeft(l, c + 1), bounds.bottom};
-      if (c == 0) cell.left += CheckWidth(l);
+      if (c == 0) {
+        cell.left += CheckWidth(l);
+        // An image index past the list shows no picture but keeps the room.
+        if (const int room = ImageWidth(l); room > 0) {
+          const HIMAGELIST small = l.images[LVSIL_SMALL];
+          if (item.image >= 0 && item.image < ImageList_GetImageCount(small))
+            ImageList_Draw(small, item.image, dc, cell.left + 2, bounds.top + (row - SmallImageSize(l).cy) / 2,
+                           ILD_TRANSPARENT);
+          cell.left += room;
+        }
+      }
       const bool highlighted = selected && focused && (c == 0 || (l.ex_style & LVS_EX_FULLROWSELECT));
       SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       DrawCell(dc, TextAt(item, SubItemOf(l, c)), cell, l.columns.empty() ? LVCFMT_LEFT : l.columns[size_t(c)].fmt);
@@ -481,8 +503,20 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       controls::Attach<ListView>(h);
       return DefWindowProcW(h, msg, wp, lp);
     case WM_NCDESTROY:
+      // Image lists go with the view unless they are shared.
+      if (l && !(StyleOf(h) & LVS_SHAREIMAGELISTS))
+        for (HIMAGELIST list : l->images)
+          if (list) ImageList_Destroy(list);
       controls::Detach<ListView>(h);
       return DefWindowProcW(h, msg, wp, lp);
+    case LVM_SETIMAGELIST: {
+      if (wp > LVSIL_STATE) return 0;
+      HIMAGELIST previous = std::exchange(l->images[wp], reinterpret_cast<HIMAGELIST>(lp));
+      InvalidateRect(h, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case LVM_GETIMAGELIST:
+      return wp <= LVSIL_STATE ? reinterpret_cast<LRESULT>(l->images[wp]) : 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:

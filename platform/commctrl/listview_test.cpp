@@ -295,5 +295,55 @@ TEST_F(ListViews, LooksAsReviewed) {
   EXPECT_TRUE(LooksLike(parent_, "listview", 80, 255));
 }
 
+TEST_F(ListViews, ImageListsKeepCopiesAndShowSmallImages) {
+  HIMAGELIST images = ImageList_Create(13, 13, ILC_COLOR32 | ILC_MASK, 1, 0);
+  ASSERT_NE(images, nullptr);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(images, &cx, &cy));
+  EXPECT_EQ(cx, 13);
+  EXPECT_EQ(cy, 13);
+  // The list keeps its own copy: the icon added may be destroyed at once.
+  HICON warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, 16, 16, 0));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(ImageList_AddIcon(images, warning), 0);
+  EXPECT_TRUE(DestroyIcon(warning));
+  EXPECT_EQ(ImageList_AddIcon(images, LoadIconW(nullptr, IDI_INFORMATION)), 1);
+  EXPECT_EQ(ImageList_GetImageCount(images), 2);
+  EXPECT_EQ(ImageList_ReplaceIcon(images, 5, LoadIconW(nullptr, IDI_ERROR)), -1) << "no such image";
+  EXPECT_EQ(ImageList_AddIcon(images, nullptr), -1);
+  EXPECT_EQ(ImageList_Create(0, 13, ILC_COLOR32, 1, 0), nullptr);
+
+  HWND list = MakeList(0, LVS_EX_FULLROWSELECT);
+  EXPECT_EQ(SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images)), 0);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)), images);
+  // Shared forms show picture 0, the others the index past the list: room,
+  // no picture; the last row the information picture.
+  const int pictures[] = {0, 0, 1, 7};
+  for (int i = 0; i < 4; ++i) {
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = i;
+    item.iImage = pictures[i];
+    EXPECT_TRUE(SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  }
+  LVITEMW back{};
+  back.mask = LVIF_IMAGE;
+  back.iItem = 2;
+  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&back));
+  EXPECT_EQ(back.iImage, 1);
+  Pump();
+  EXPECT_TRUE(LooksLike(parent_, "listview_images", 80, 255));
+
+  // Without LVS_SHAREIMAGELISTS the view destroys its list with itself.
+  DestroyWindow(list);
+  EXPECT_FALSE(ImageList_Destroy(images)) << "already destroyed";
+  HIMAGELIST shared = ImageList_Create(16, 16, ILC_COLOR32, 1, 0);
+  HWND keeper = MakeList(LVS_SHAREIMAGELISTS, 0);
+  SendMessageW(keeper, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(shared));
+  DestroyWindow(keeper);
+  EXPECT_TRUE(ImageList_Remove(shared, -1));
+  EXPECT_TRUE(ImageList_Destroy(shared)) << "a shared list stays its owner's";
+}
+
 }  // namespace
 }  // namespace velwin::testing

@@ -226,8 +226,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SETTEXT: {
       // Setting the text selects nothing, forgets the undo and notifies.
+      // The limit is the user's: a program's text is kept whole.
       e->text = lp ? reinterpret_cast<LPCWSTR>(lp) : u"";
-      if (e->text.size() > e->limit) e->text.resize(e->limit);
       e->anchor = e->caret = 0;
       e->can_undo = false;
       e->modified = false;

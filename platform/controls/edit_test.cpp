@@ -106,4 +106,18 @@ TEST_F(Edits, SelectionPasswordAndReplace) {
 }
 
 }  // namespace
+TEST_F(Edits, TheLimitIsTheUsersOnly) {
+  HWND e = Control(u"Edit", ES_AUTOHSCROLL, {10, 10, 200, 30});
+  SendMessageW(e, EM_LIMITTEXT, 3, 0);
+  SetWindowTextW(e, u"1,000");
+  EXPECT_EQ(Text(e), u"1,000") << "a program's text is kept whole";
+  SetFocus(e);
+  SendMessageW(e, EM_SETSEL, 5, 5);
+  TypeText(u"9");
+  EXPECT_EQ(Text(e), u"1,000") << "no room to type into";
+  SendMessageW(e, EM_SETSEL, 0, 5);
+  TypeText(u"12");
+  EXPECT_EQ(Text(e), u"12");
+}
+
 }  // namespace velwin::testing

@@ -109,6 +109,16 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
   return velwin::fs::CopyOut(velwin::WindowsPath(current), lpBuffer, nBufferLength);
 }
 
+BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName) {
+  if (!lpPathName || !*lpPathName) return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::error_code ec;
+  const auto host = velwin::HostPath(std::u16string_view(lpPathName));
+  if (!std::filesystem::is_directory(host, ec)) return velwin::Fail(ERROR_DIRECTORY, FALSE);
+  std::filesystem::current_path(host, ec);
+  if (ec) return velwin::Fail(velwin::ErrorFromErrno(ec.value()), FALSE);
+  return TRUE;
+}
+
 UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
   velwin::EnsureFolder(velwin::kSystemDirectory);
   return velwin::fs::CopyOut(velwin::kSystemDirectory, lpBuffer, uSize);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "velwin/files.h"
@@ -65,6 +67,19 @@ TEST_F(MachineFolders, CurrentFolderAsAWindowsPath) {
     EXPECT_EQ(GetCurrentDirectoryW(length + 1, buffer), length);
     EXPECT_EQ(std::u16string(buffer), c.expected);
   }
+  // Set by its Windows path; a file or a missing folder is refused.
+  std::filesystem::create_directories(velwin::HostPath(u"C:\\Work\\Sub"));
+  std::ofstream(velwin::HostPath(u"C:\\Work\\file.txt")) << "x";
+  EXPECT_TRUE(SetCurrentDirectoryW(u"C:\\Work\\Sub"));
+  WCHAR now[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, now);
+  EXPECT_EQ(std::u16string(now), u"C:\\Work\\Sub");
+  for (const char16_t* bad : {u"C:\\Work\\file.txt", u"C:\\Missing", u""}) {
+    EXPECT_FALSE(SetCurrentDirectoryW(bad));
+    EXPECT_NE(GetLastError(), 0u);
+  }
+  GetCurrentDirectoryW(MAX_PATH, now);
+  EXPECT_EQ(std::u16string(now), u"C:\\Work\\Sub") << "unchanged by a refusal";
   std::filesystem::current_path(saved);
 }
 

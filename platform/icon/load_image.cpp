@@ -233,6 +233,16 @@ BOOL WINAPI DestroyIcon(HICON hIcon) {
   return TRUE;
 }
 
+HICON WINAPI CopyIcon(HICON hIcon) {
+  auto& state = gdi::Gdi();
+  std::lock_guard guard(state.lock);
+  const gdi::IconData* data = icon::FindIconLocked(state, hIcon);
+  if (!data || data->cursor) return Fail(ERROR_INVALID_CURSOR_HANDLE, static_cast<HICON>(nullptr));
+  gdi::IconData copy = *data;
+  copy.shared = false;  // the copy is the caller's to destroy
+  return icon::AddIconLocked(state, std::move(copy));
+}
+
 namespace velwin::icon {
 bool IconSize(HICON icon, int* width, int* height) {
   auto& state = gdi::Gdi();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ctr_creator.h"
+#include "edit_box_value.h"
 #include "framework_test_util.h"
 #include "velwin/testing/ui_driver.h"
 
@@ -120,8 +121,8 @@ TEST_F(EditBoxTest, FactoryByInputTypeAndTextHelpers) {
   CCtrCreator creator(&sheet_, data_.get());
   EXPECT_NE(dynamic_cast<CEditBox*>(creator.CreateControl("EDT_T094_Name", dialog_, "TAB_T094_Edits", nullptr).get()),
             nullptr);
-  EXPECT_EQ(creator.CreateControl("EDT_T094_Copies", dialog_, "TAB_T094_Edits", nullptr), nullptr)
-      << "a number field is not a text box";
+  auto copies = creator.CreateControl("EDT_T094_Copies", dialog_, "TAB_T094_Edits", nullptr);
+  EXPECT_NE(dynamic_cast<CEditBox_Value*>(copies.get()), nullptr) << "an integer feature gets a number field";
   EXPECT_FALSE(IsWhiteSpaceText(u""));
   EXPECT_TRUE(IsWhiteSpaceText(u"  "));
   EXPECT_FALSE(IsWhiteSpaceText(u" a"));

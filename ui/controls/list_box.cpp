@@ -3,7 +3,10 @@
 
 #include "constraint/message/message.h"
 #include "owner_draw.h"
+#include "velwin/icon.h"
+#include "velwin/image.h"
 #include "velwin/paint.h"
+#include "velwin/resource.h"
 #include "velwin/sysparams.h"
 
 namespace Qvpf {
@@ -59,6 +62,18 @@ LRESULT CListBox::CommitSelection(CMsgInfo* record) {
 void CListBox::OnCtlColor(DRAWITEMSTRUCT* item, COLORREF* previous) { SetRowTextColor(item, previous); }
 
 void CListBox::DrawItemBackground(DRAWITEMSTRUCT* item, COLORREF* previous) { FillRowBackground(item, previous); }
+
+void CListBox::DrawStateIcon(DRAWITEMSTRUCT* item) {
+  if (!info_ || info_->GetOptionCount() == 0) return;
+  const DisplayState state = info_->GetOptionState(info_->ListIndexToOptionIndex(item->itemID));
+  HICON* icon = state == 4 || state == 6 ? &warningIcon_ : state == 5 ? &informationIcon_ : nullptr;
+  if (!icon) return;
+  const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+  if (!*icon)
+    *icon = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(icon == &warningIcon_ ? 32515 : 32516), IMAGE_ICON,
+                                          width, height, LR_SHARED));
+  if (*icon) DrawIconEx(item->hDC, item->rcItem.left + 1, item->rcItem.top, *icon, width, height, 0, nullptr, DI_NORMAL);
+}
 
 void CListBox::DrawItemText(DRAWITEMSTRUCT* item) {
   if (!info_) return;

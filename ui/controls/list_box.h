@@ -21,10 +21,15 @@ class CListBox : public CCtrlBase {
   virtual LRESULT CommitSelection(CMsgInfo* record);
   virtual void OnCtlColor(DRAWITEMSTRUCT* item, COLORREF* previous);
   virtual void DrawItemBackground(DRAWITEMSTRUCT* item, COLORREF* previous);
-  // The window layer draws no icons yet: rows show their text only.
-  virtual void DrawStateIcon(DRAWITEMSTRUCT*) {}
+  // A warning or information icon by the row's option state.
+  virtual void DrawStateIcon(DRAWITEMSTRUCT* item);
   virtual void DrawItemText(DRAWITEMSTRUCT* item);
   virtual void ApplyItemHeights(HDC dc);
+
+ protected:
+  // Shared system icons at the small size, loaded at first use.
+  HICON warningIcon_ = nullptr;
+  HICON informationIcon_ = nullptr;
 };
 
 }  // namespace Qvpf

@@ -209,8 +209,10 @@ static_assert(sizeof(void*) != 8 || sizeof(NMTTDISPINFOW) == 216);
 // parent as LVN_ITEMCHANGING (nonzero keeps the old state) and told as
 // LVN_ITEMCHANGED; a click selects on the press and sends NM_CLICK on the
 // release; every key press is told as LVN_KEYDOWN before it acts. Every
-// view style is shown as a report. Image lists and callback texts
-// (LPSTR_TEXTCALLBACKW, which LVM_INSERTITEMW refuses) are not kept.
+// view style is shown as a report, with the small image list's picture of
+// each item before its first column (LVM_SETIMAGELIST; destroyed with the
+// view unless LVS_SHAREIMAGELISTS). Callback texts (LPSTR_TEXTCALLBACKW,
+// which LVM_INSERTITEMW refuses) are not kept.
 #define WC_LISTVIEWW u"SysListView32"
 #define LVS_ICON 0x0000u
 #define LVS_REPORT 0x0001u
@@ -219,7 +221,13 @@ static_assert(sizeof(void*) != 8 || sizeof(NMTTDISPINFOW) == 216);
 #define LVS_TYPEMASK 0x0003u
 #define LVS_SINGLESEL 0x0004u
 #define LVS_SHOWSELALWAYS 0x0008u
+#define LVS_SHAREIMAGELISTS 0x0040u
 #define LVS_NOCOLUMNHEADER 0x4000u
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
 #define LVS_EX_GRIDLINES 0x00000001u
 #define LVS_EX_CHECKBOXES 0x00000004u
 #define LVS_EX_FULLROWSELECT 0x00000020u
@@ -585,3 +593,5 @@ static_assert(sizeof(TCHITTESTINFO) == 12);
 
 // The date and time picker.
 #include "velwin/datetimepick.h"
+// Image lists.
+#include "velwin/imagelist.h"

@@ -136,6 +136,8 @@ VELWIN_API UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
 // The process's current folder as a Windows path (C:\... inside the system
 // root's drive, else Z:\...), with the same size protocol.
 VELWIN_API DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer);
+// Makes an existing folder (a Windows path) the process's current folder.
+VELWIN_API BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName);
 VELWIN_API DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 VELWIN_API UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique,
                                         LPWSTR lpTempFileName);

@@ -47,6 +47,9 @@ VELWIN_API HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 // with hinst null); *phico gets a new icon to destroy.
 VELWIN_API HRESULT WINAPI LoadIconWithScaleDown(HINSTANCE hinst, LPCWSTR pszName, int cx, int cy, HICON* phico);
 VELWIN_API BOOL WINAPI DestroyIcon(HICON hIcon);
+// A new icon of the same picture, the caller's to destroy (also of a
+// shared icon).
+VELWIN_API HICON WINAPI CopyIcon(HICON hIcon);
 // Onto a window context or a memory context with a 24- or 32-bit bitmap;
 // cxWidth, cyWidth 0: the icon's size (SM_CXICON with DI_DEFAULTSIZE).
 // DI_NORMAL draws mask then image (an alpha picture is blended by its
