@@ -56,11 +56,6 @@ class ButtonTest : public testing::SampleDialogTest {
     while (PeekMessageW(&msg, dialog_, message, message, PM_REMOVE)) ++n;
     return n;
   }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
-  }
 };
 
 TEST_F(ButtonTest, ClickRunsTheFeaturesAction) {

@@ -40,11 +40,6 @@ class HotKeyEventTest : public testing::SampleDialogTest {
     if (deleteAction) return CHotKeyEvent_DeleteAction(&record, data_.get(), field_.get(), window, dialog_).Execute();
     return CHotKeyEvent(&record, data_.get(), field_.get(), window, dialog_).Execute();
   }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
-  }
   std::unique_ptr<CheckedField> field_;
 };
 

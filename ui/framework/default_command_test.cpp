@@ -27,11 +27,6 @@ class DefaultCommandTest : public testing::SampleDialogTest {
     Build(false, kPages);
   }
   void Change(const char* feature, const char* option) { ASSERT_EQ(data_->SetOption(feature, option), S_OK) << feature; }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
-  }
   std::u16string Text(const char* feature) {
     std::u16string value;
     data_->GetOptionW(feature, &value);

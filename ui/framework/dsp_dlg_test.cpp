@@ -78,14 +78,7 @@ class DspDlgTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Build(false, kDialogs);
-    parameters_.cbSize = sizeof parameters_;
-    parameters_.hPrinter = *printer_;
-  }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
+    BuildSheet(kDialogs);
   }
 };
 

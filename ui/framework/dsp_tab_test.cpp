@@ -85,11 +85,6 @@ class DspTabTest : public testing::SampleDialogTest {
     units_ = defaults.empty() ? "" : defaults[0];
     return units_ == "Inches" ? "Millimeter" : "Inches";
   }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
-  }
 
   std::vector<BYTE> page_;
   std::string units_;

@@ -69,14 +69,7 @@ class DspTreeTabTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Build(false, kTree);
-    parameters_.cbSize = sizeof parameters_;
-    parameters_.hPrinter = *printer_;
-  }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
+    BuildSheet(kTree);
   }
   static std::string Name(const OPTITEM& item) {
     const std::u16string name(reinterpret_cast<const char16_t*>(item.pName));

@@ -57,6 +57,19 @@ class SampleDialogTest : public SampleModelTest {
     parameters_.cbSize = sizeof parameters_;
     parameters_.hPrinter = *printer_;
   }
+  // The model with the test's layout items, and the sheet's printer, for
+  // tests that make their own windows.
+  void BuildSheet(const std::string& layout) {
+    Build(false, layout);
+    parameters_.cbSize = sizeof parameters_;
+    parameters_.hPrinter = *printer_;
+  }
+  // The feature's current option; empty when it cannot be read.
+  std::string Current(const char* feature) {
+    std::string value;
+    data_->GetOption(feature, &value);
+    return value;
+  }
   void TearDown() override {
     if (dialog_) DestroyWindow(dialog_);
     SampleModelTest::TearDown();

@@ -34,14 +34,7 @@ class TabClassesTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Build(false, kFaxLayout);
-    parameters_.cbSize = sizeof parameters_;
-    parameters_.hPrinter = *printer_;
-  }
-  std::string Current(const char* feature) {
-    std::string value;
-    data_->GetOption(feature, &value);
-    return value;
+    BuildSheet(kFaxLayout);
   }
 };
 
