@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
+#include "bitmap_nup_booklet.h"
+#include "button.h"
 #include "combo_box.h"
 #include "dsp_base.h"
+#include "edit_box_text.h"
 #include "framework_test_util.h"
+#include "icon_ctrl.h"
 #include "radio_buttons.h"
+#include "spin_edit_box.h"
 #include "static_text.h"
 
 namespace Qvpf {
@@ -27,6 +35,19 @@ const char kFactoryLayout[] =
     "    *StaticText: TXT_D071_UnitMargins_Left\n    {\n        *Feature: Units\n    }\n"
     "    *RadioButtons: RBN_T099_Units\n    {\n        *Feature: Units\n    }\n"
     "    *StaticText: TXT_T099_Units\n    {\n        *Feature: Units\n    }\n"
+    "    *PushButton: BTN_T003_SelectPaper\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_T003_SelectFinishing\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_T006_Watermark\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_D036_InsertSelectPaper\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_T003_JobTypeSetup\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_D045_SpecialPagesEdit\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_T012_FaxExeTool\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *PushButton: BTN_T013_JobTypeSetup\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *Bitmap: BMP_T018_BookletFinishingBitmap\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *ClickIcon: CLI_T016_COLORMODE\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *EditBox: EDT_D005_MailboxPassword\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *EditBox: EDT_T012_SenderName\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *SpinEditBox: SPN_D061_CreepSize\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "}\n";
 
 class PageHost : public CDspBasic {
@@ -77,6 +98,45 @@ TEST_F(CtrCreatorTest, NamedItemsGetTheirOwnClass) {
   ASSERT_NE(dynamic_cast<CStaticText*>(info.get()), nullptr);
   EXPECT_EQ(info->AdjustStateForPermission(kDisplayNormal), kDisplayNormal);
   EXPECT_EQ(make("TXT_T099_Note")->AdjustStateForPermission(kDisplayNormal), kDisplayDisabled);
+}
+
+// The table's rows of the generic classes made for particular items: each
+// name gets its class (made without its page's items, which the classes
+// look up only when shown); the same kinds under other names do not.
+TEST_F(CtrCreatorTest, NamedItemsOfTheGenericClasses) {
+  CCtrCreator creator(&sheet_, data_.get());
+  using Is = std::function<bool(CCtrlBase*)>;
+  auto kind = [](auto* sample) {
+    using T = std::remove_pointer_t<decltype(sample)>;
+    return Is([](CCtrlBase* c) { return dynamic_cast<T*>(c) != nullptr; });
+  };
+  struct Row {
+    const char* name;
+    Is is;
+  };
+  const Row rows[] = {
+      {"BTN_T003_SelectPaper", kind(static_cast<CButton_SelectPaper*>(nullptr))},
+      {"BTN_T003_SelectFinishing", kind(static_cast<CButtonSummary*>(nullptr))},
+      {"BTN_T006_Watermark", kind(static_cast<CButtonSummary*>(nullptr))},
+      {"BTN_D036_InsertSelectPaper", kind(static_cast<CButton_SPSelectPaper*>(nullptr))},
+      {"BTN_T003_JobTypeSetup", kind(static_cast<CButton_DOT*>(nullptr))},
+      {"BTN_D045_SpecialPagesEdit", kind(static_cast<CButton_SP_Edit*>(nullptr))},
+      {"BTN_T012_FaxExeTool", kind(static_cast<CButton_FaxExeTool*>(nullptr))},
+      {"BTN_T013_JobTypeSetup", kind(static_cast<CButton_JobType*>(nullptr))},
+      {"BMP_T018_BookletFinishingBitmap", kind(static_cast<CBitmapCtrl_NupBooklet*>(nullptr))},
+      {"CLI_T016_COLORMODE", kind(static_cast<CClickIconCtrl*>(nullptr))},
+      {"EDT_D005_MailboxPassword", kind(static_cast<CEditBoxSBCS*>(nullptr))},
+      {"EDT_T012_SenderName", kind(static_cast<CEditBoxSBCS*>(nullptr))},
+      {"SPN_D061_CreepSize", kind(static_cast<CSpinEditBox_Decimal*>(nullptr))},
+  };
+  for (const Row& row : rows) {
+    auto control = creator.CreateNamedControl(row.name, dialog_, "TAB_Named");
+    ASSERT_NE(control, nullptr) << row.name;
+    EXPECT_TRUE(row.is(control.get())) << row.name;
+    EXPECT_EQ(control->GetName(), row.name);
+  }
+  for (const char* other : {"BTN_T099_SelectPaper", "SPN_D099_CreepSize", "EDT_D099_AccountID"})
+    EXPECT_EQ(creator.CreateNamedControl(other, dialog_, "TAB_Named"), nullptr) << other;
 }
 
 TEST_F(CtrCreatorTest, HostMakesItsControlsInLayoutOrder) {
