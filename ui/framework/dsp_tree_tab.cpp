@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 #include "description/customize/customize.h"
 #include "description/text/string_convert.h"
 #include "description/text/text_helpers.h"
 #include "dsp_creator.h"
 #include "html_help_call.h"
+#include "menu_entry.h"
 #include "module_context.h"
 #include "ui_command.h"
 #include "velwin/dialog.h"
@@ -356,6 +359,18 @@ void CDspTreeTab::AttachTreeViewMenu(HWND tree) {
   else
     path.clear();
   treeViewSubClass_.SetHelpPath(path);
+  // The advanced context menu, when the description has one (without it a
+  // right click shows none, rather than the layout's refusal of the name
+  // leaving the sheet's callback).
+  std::unique_ptr<CMenu> menu;
+  try {
+    data_->GetLayoutTypeID("MN_AdvancedContextMenu");
+    menu = std::make_unique<CContextMenu>(context_, data_, GetParent(tree), "MN_AdvancedContextMenu", 1, topic);
+    menu->Build();
+  } catch (const std::invalid_argument&) {
+    menu.reset();
+  }
+  treeViewSubClass_.SetMenu(std::move(menu));
   treeViewSubClass_.Attach(tree);
 }
 

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "coredriver/com_prop_sheet.h"
 #include "coredriver/tree_page.h"
 #include "framework_test_util.h"
 #include "velwin/htmlhelp.h"
+#include "velwin/menu.h"
+#include "velwin/message.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -48,6 +51,11 @@ const char kTree[] =
     "        *Node: ND_T094_Locked\n        {\n            *Feature: Duplex\n"
     "            *SubNode: SN_T094_OpenToo\n            {\n                *Feature: TestOpen\n            }\n        }\n"
     "    }\n}\n"
+    "*Feature: Help\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Menu: MN_AdvancedContextMenu\n{\n    *MenuItem: MI_T092_Help\n    {\n        *Feature: Help\n    }\n}\n"
+    "*Tab: TAB_T095_Helped\n{\n    *HelpTopic: advanced.htm\n    *Tree: TV_T095_Helped\n    {\n"
+    "        *Node: ND_T095_Duplex\n        {\n            *Feature: Duplex\n        }\n    }\n}\n"
     "*Tab: TAB_T093_Detail\n{\n    *Tree: TV_T093_Detail\n    {\n"
     "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.3043\n        }\n"
     "    }\n}\n";
@@ -350,6 +358,38 @@ TEST_F(DspTreeTabTest, TheTreeViewShowsTheTabsHelpAndKeepsRightClicks) {
   EXPECT_EQ(journal[0].topic, u"advanced.htm");
   EXPECT_EQ(SendMessageW(tree, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5)), 0);
   DestroyWindow(tree);
+}
+
+// The tab gives its tree view the description's advanced context menu with
+// the tab's help topic; a pick of its help entry shows that topic, and the
+// menu goes with the window.
+TEST_F(DspTreeTabTest, TheTreeViewsContextMenuShowsTheTabsTopic) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TREEVIEW_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&classes));
+  HWND tree = CreateWindowExW(0, WC_TREEVIEWW, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(tree, nullptr);
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T095_Helped", true);
+  tab.AttachTreeViewMenu(tree);
+  ASSERT_NE(tab.GetTreeViewSubClass()->GetMenu(), nullptr);
+
+  int shown = 0;
+  velwin::menus::SetTrackIdleHook([&](HWND, HMENU) {
+    for (BYTE key : shown++ == 0 ? std::vector<BYTE>{VK_DOWN, VK_RETURN} : std::vector<BYTE>{VK_ESCAPE}) {
+      velwin::input::Key(key, true);
+      velwin::input::Key(key, false);
+    }
+  });
+  velwin::htmlhelp::TakeJournal();
+  EXPECT_EQ(SendMessageW(tree, WM_CONTEXTMENU, WPARAM(tree), MAKELPARAM(10, 10)), 0);
+  velwin::menus::SetTrackIdleHook(nullptr);
+  EXPECT_EQ(shown, 1);
+  const auto journal = velwin::htmlhelp::TakeJournal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].topic, u"advanced.htm");
+  DestroyWindow(tree);
+  EXPECT_EQ(tab.GetTreeViewSubClass()->GetMenu(), nullptr) << "the menu goes with the tree view";
 }
 
 TEST_F(DspTreeTabTest, ThePushButtonKeepsItsTextAndGrowsToIt) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "html_help_call.h"
+#include "menu_entry.h"
 #include "velwin/gdi.h"
 #include "velwin/paint.h"
 
@@ -44,8 +45,17 @@ LRESULT CButtonSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   return CSubClassBase::WindowProc(window, message, wParam, lParam);
 }
 
+CTreeViewSubClass::CTreeViewSubClass() = default;
+CTreeViewSubClass::~CTreeViewSubClass() = default;
+
+void CTreeViewSubClass::SetMenu(std::unique_ptr<CMenu> menu) { menu_ = std::move(menu); }
+
 LRESULT CTreeViewSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CONTEXTMENU:
+      if (!menu_) break;
+      menu_->TrackPopup(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+      return 0;
     case WM_HELP:
       if (helpPath_.empty()) break;
       CallHtmlHelp(window, helpPath_, HH_DISPLAY_TOPIC, 0);
@@ -53,6 +63,7 @@ LRESULT CTreeViewSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_RBUTTONDOWN:
       return 0;  // a right click does not move the selection
     case WM_DESTROY:
+      menu_.reset();
       return 0;
     default:
       break;

@@ -1,12 +1,16 @@
 #pragma once
 // The window subclasses of a tree tab: the push button the sheet shows for
 // a push-button item (its text kept and the button grown to fit it), and
-// the tree view (help on F1, right clicks kept from selecting).
+// the tree view (help on F1, its context menu, right clicks kept from
+// selecting).
+#include <memory>
 #include <string>
 
 #include "sub_class.h"
 
 namespace Qvpf {
+
+class CMenu;
 
 class CButtonSubClass : public CSubClassBase {
  public:
@@ -22,14 +26,19 @@ class CButtonSubClass : public CSubClassBase {
 
 class CTreeViewSubClass : public CSubClassBase {
  public:
-  virtual ~CTreeViewSubClass() = default;
+  CTreeViewSubClass();
+  virtual ~CTreeViewSubClass();
   // "file.chm::topic", or empty for no help.
   void SetHelpPath(std::u16string path) { helpPath_ = std::move(path); }
   const std::u16string& GetHelpPath() const { return helpPath_; }
+  // The menu a right click shows (null: none); the previous one is deleted.
+  void SetMenu(std::unique_ptr<CMenu> menu);
+  CMenu* GetMenu() const { return menu_.get(); }
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::u16string helpPath_;
+  std::unique_ptr<CMenu> menu_;
 };
 
 }  // namespace Qvpf
