@@ -38,17 +38,9 @@ fs::path Folder() {
   return folder;
 }
 
-bool Run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>" + Quoted((Folder() / "errors").string())).c_str()) == 0;
-}
+bool Run(const std::string& command) { return vel_bench::RunQuietly(command, Folder() / "errors"); }
 
-std::string LastLogLine() {
-  std::ifstream in(Folder() / "errors");
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
+std::string LastLogLine() { return vel_bench::LastLine(Folder() / "errors"); }
 
 // A machine with the sample model as the printer "Reference", with or
 // without the UI plug-in.

@@ -52,9 +52,7 @@ fs::path PictureOf(Content c, bool ours) {
   return ours ? Folder() / "root/c/Windows/Temp/ras_001.bmp" : Folder() / (std::string(Name(c)) + "-cairo.bmp");
 }
 
-bool Run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>" + Quoted((Folder() / "errors").string())).c_str()) == 0;
-}
+bool Run(const std::string& command) { return vel_bench::RunQuietly(command, Folder() / "errors"); }
 
 bool Draw(Content c, bool ours) {
   if (ours)

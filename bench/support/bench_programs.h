@@ -1,11 +1,13 @@
 // Helpers of the benchmarks that run the package's programs: shell quoting,
-// the folder the programs are built into and a scratch folder of the run.
+// running a command quietly, the folder the programs are built into and a
+// scratch folder of the run.
 #pragma once
 
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace vel_bench {
@@ -15,6 +17,22 @@ inline std::string Quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
+}
+
+// Runs command through /bin/sh with its output dropped and its errors in
+// `errors` (replacing the last run's); true when it exited with 0.
+inline bool RunQuietly(const std::string& command, const std::filesystem::path& errors) {
+  return std::system((command + " >/dev/null 2>" + Quoted(errors.string())).c_str()) == 0;
+}
+
+// The last line of a file that is not empty: the last error a command
+// printed.
+inline std::string LastLine(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
 }
 
 // The benchmark's own folder, where the programs and libraries are built.

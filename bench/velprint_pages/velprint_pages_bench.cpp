@@ -48,9 +48,7 @@ fs::path Folder() {
 fs::path Reference(const char* tool) { return fs::path(VEL_SOURCE_DIR) / "tools/velprint/reference" / tool; }
 
 // Runs command; its errors replace the last run's in Folder()/errors.
-bool Run(const std::string& command) {
-  return std::system((command + " >/dev/null 2>" + Quoted((Folder() / "errors").string())).c_str()) == 0;
-}
+bool Run(const std::string& command) { return vel_bench::RunQuietly(command, Folder() / "errors"); }
 
 // A fresh machine with the sample model installed as the printer "Reference".
 bool Install() {
@@ -94,13 +92,7 @@ bool RunGhostscript(const fs::path& input) {
 }
 
 // The last error the last command printed.
-std::string LastLogLine() {
-  std::ifstream in(Folder() / "errors");
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return last;
-}
+std::string LastLogLine() { return vel_bench::LastLine(Folder() / "errors"); }
 
 // The page of shapes.prn (everything from its first "page" line) ten times
 // under its header.
