@@ -15,6 +15,8 @@ std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMg
   if (name == "TAB_T012_Fax") return std::make_unique<CTabFax>(context, data, name, permission);
   if (name == "TAB_T016_TrayOutput" || name == "TAB_T016_TrayOutput_Marlo")
     return std::make_unique<CTabTrayOutput>(context, data, name, permission);
+  if (name == "TAB_T010_SpecialPages") return std::make_unique<CTabSepcialPage>(context, data, name, permission);
+  if (name == "TAB_T001_Configuration") return std::make_unique<CTabConfiguration>(context, data, name, permission);
   if (data->GetLayoutTypeID(name) != 1) return nullptr;
   return std::make_unique<CDspTab>(context, data, name, permission);
 }

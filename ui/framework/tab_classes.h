@@ -2,9 +2,12 @@
 // The tab classes that differ from the generic tab host in a few page
 // notifications: the paper and output tab and the basic tab (the printer's
 // status program at start-up, the settings kept as "Previous" on apply,
-// the job-type entries checked before an apply), the fax tab (known to the
-// constraint rules while shown) and the tray and output tab (tooltips
-// always on).
+// the job-type entries checked before an apply), the configuration tab
+// (the account display), the fax tab (known to the constraint rules while
+// shown), the special-pages tab (its rules kept up on each visit) and the
+// tray and output tab (tooltips always on).
+#include <string>
+
 #include "dsp_tab.h"
 
 namespace Qvpf {
@@ -51,6 +54,32 @@ class CTabFax : public CDspTab {
   using CDspTab::CDspTab;
   LRESULT OnSetActive(CMsgInfo* record) override;
   // The pseudo-feature stays "True" while a control keeps the user here.
+  LRESULT OnKillActive(CMsgInfo* record) override;
+};
+
+// The configuration tab: when an apply finds the account display changed,
+// the user-details entries go back to their defaults and the stored
+// per-user values are read again.
+class CTabConfiguration : public CDspTab {
+ public:
+  using CDspTab::CDspTab;
+  LRESULT OnInitDialog(CMsgInfo* record) override;
+  LRESULT OnApply(CMsgInfo* record) override;
+
+ private:
+  void ReadAccountDisplay(std::string* admin, std::string* user);
+
+  std::string admin_;
+  std::string user_;
+};
+
+// The special-pages tab: the rule store and the list are read again on
+// each visit, and the list's elements are checked against the rules when
+// the user leaves.
+class CTabSepcialPage : public CDspTab {
+ public:
+  using CDspTab::CDspTab;
+  LRESULT OnSetActive(CMsgInfo* record) override;
   LRESULT OnKillActive(CMsgInfo* record) override;
 };
 

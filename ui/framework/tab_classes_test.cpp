@@ -1,14 +1,20 @@
 // The tab classes of particular tabs in the core driver's sheet over the
-// sample model: the fax tab known to the rules while it is in front, and
+// sample model: the fax tab known to the rules while it is in front, the
+// configuration tab's account display, the special-pages tab's rules, and
 // the bidirectional-communication switch the basic tabs read.
 #include "tab_classes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "coredriver/com_prop_sheet.h"
 #include "dsp_creator.h"
 #include "description/query/feature_queries.h"
 #include "framework_test_util.h"
+#include "sp_constraint_mgr.h"
+#include "sp_dialog_steps.h"
+#include "sp_list_model.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -83,6 +89,174 @@ TEST_F(TabClassesTest, BidiCommunicationNeedsTheDeviceInfoSwitchOutsideAProtecte
     ASSERT_EQ(data_->SetOption(feature, c.info), S_OK) << feature;
     EXPECT_EQ(IsBidiCommunicationOn(data_.get()), c.on) << c.protectedProcess << " " << c.info;
   }
+}
+
+// The account display on the configuration tab (two combo boxes of the
+// sample's page 2002), and the user-details dialog whose direct items the
+// tab resets: the department directly, the project inside a group.
+const char kConfigurationLayout[] =
+    "*Feature: DisplayPreviousAccountSettings_Admin\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+    "    *InputType: PickOne\n    *DefaultOption: True\n    *Option: False\n    *Option: True\n}\n"
+    "*Feature: DisplayPreviousAccountSettings_User\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+    "    *InputType: PickOne\n    *DefaultOption: True\n    *Option: False\n    *Option: True\n}\n"
+    "*Feature: AccountDepartment\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: Sales\n    *Option: Sales\n    *Option: Research\n}\n"
+    "*Feature: AccountProject\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: Alpha\n    *Option: Alpha\n    *Option: Beta\n}\n"
+    "*Tab: TAB_T001_Configuration\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2002\n"
+    "    *ComboBox: CMB_T001_DisplayPreviousAccountSettings_Admin\n    {\n"
+    "        *Resource: RESDLL.LayoutRes.1201\n        *Feature: DisplayPreviousAccountSettings_Admin\n    }\n"
+    "    *ComboBox: CMB_T001_DisplayPreviousAccountSettings_User\n    {\n"
+    "        *Resource: RESDLL.LayoutRes.1203\n        *Feature: DisplayPreviousAccountSettings_User\n    }\n}\n"
+    "*Dialog: DLG_D030_EnterUserDetails\n{\n    *Resource: RESDLL.LayoutRes.2004\n"
+    "    *ComboBox: CMB_D030_Department\n    {\n        *Feature: AccountDepartment\n    }\n"
+    "    *StaticTextWithGroup: GRP_D030_Project\n    {\n"
+    "        *ComboBox: CMB_D030_Project\n        {\n            *Feature: AccountProject\n        }\n    }\n}\n";
+
+class ConfigurationTabTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    BuildSheet(kConfigurationLayout);
+  }
+
+  // The entries a previous user left, the per-user pop-up value stored
+  // for the printer and then changed on the sheet; then the configuration
+  // tab shown, the user's picks (combo box id, option index) made and OK
+  // pressed.
+  void Run(const std::vector<std::pair<int, int>>& picks) {
+    ASSERT_EQ(data_->SetOption("AccountDepartment", "Research"), S_OK);
+    ASSERT_EQ(data_->SetOption("AccountProject", "Beta"), S_OK);
+    ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "On"), S_OK);
+    ASSERT_EQ(data_->SaveSettings(*printer_, 4), S_OK);
+    ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "Off"), S_OK);
+    velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
+    CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
+                          CSystemUIInfo::kDocumentProperties);
+    CDspCreator creator;
+    auto tab = creator.CreateTab(&context, data_.get(), true, "TAB_T001_Configuration");
+    ASSERT_NE(dynamic_cast<CTabConfiguration*>(tab.get()), nullptr);
+    ASSERT_NE(tab->CreatePage(), nullptr);
+    const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {
+      velwin::testing::PumpUntilIdle();
+      HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+      for (const auto& [id, index] : picks) {
+        ASSERT_TRUE(velwin::testing::Select(GetDlgItem(page, id), index)) << id;
+        velwin::testing::PumpUntilIdle();
+      }
+      velwin::testing::PressOk(window);
+    });
+    EXPECT_EQ(end, 1);
+  }
+};
+
+TEST_F(ConfigurationTabTest, ChangedAccountDisplayResetsTheUserDetailsOnApply) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> picks;
+    bool reset;
+  } cases[] = {
+      {"nothing changed", {}, false},
+      {"the user's display off", {{1203, 0}}, true},
+      {"the administrator's display off", {{1201, 0}}, true},
+      {"changed and changed back", {{1201, 0}, {1201, 1}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildSheet(kConfigurationLayout);
+    Run(c.picks);
+    EXPECT_EQ(Current("AccountDepartment"), c.reset ? "Sales" : "Research");
+    // Only the dialog's direct items are reset; the group's item keeps.
+    EXPECT_EQ(Current("AccountProject"), "Beta");
+    // The per-user pop-up values are read again from their store.
+    EXPECT_EQ(Current("ConfirmBeforePrint"), c.reset ? "On" : "Off");
+  }
+}
+
+// A model without the user-details dialog has nothing to reset: the apply
+// still goes through.
+TEST_F(ConfigurationTabTest, WithoutTheUserDetailsDialogTheApplyGoesThrough) {
+  std::string layout = kConfigurationLayout;
+  layout.erase(layout.find("*Dialog: DLG_D030_EnterUserDetails"));
+  BuildSheet(layout);
+  Run({{1203, 0}});
+  EXPECT_EQ(Current("DisplayPreviousAccountSettings_User"), "False");
+  EXPECT_EQ(Current("ConfirmBeforePrint"), "On");
+}
+
+// A constraint that dims the back-only covers while the add-covers dialog
+// is open, the special-pages tab on the sample's page 2002 and a tab to
+// leave it for.
+const char kSpecialPagesLayout[] =
+    "*ConstraintsArray: NoBackOnlyCoversInTheDialog\n{\n"
+    "    *Constraint: LIST(IsOpenAddCoversDialog.True, CHANGE, CoverOptions.FrontOnly)\n"
+    "    *Constraint: LIST(CoverOptions.BackOnly, DIMOUT, NONE)\n}\n"
+    "*Tab: TAB_T010_SpecialPages\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2002\n}\n"
+    "*Tab: TAB_T098_Other\n{\n    *rcNameID: RESDLL.StringRes.3001\n    *Resource: RESDLL.LayoutRes.2003\n}\n";
+
+class SpecialPagesTabTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    BuildSheet(kSpecialPagesLayout);
+  }
+  void TearDown() override {
+    CSP_ListViewDisplayInfo::ReleaseInstances(data_.get());
+    CSPConstraintMgr::ReleaseInstance(data_.get());
+    SampleDialogTest::TearDown();
+  }
+};
+
+// Each visit reads the stored list again and has the rule store look at
+// the dialogs' constraints; leaving runs the rules over the list.
+TEST_F(SpecialPagesTabTest, VisitReadsTheListAndLeavingRunsTheRules) {
+  // A back cover stored as another sheet left it.
+  {
+    CSP_ListViewDisplayInfo writer;
+    writer.Elements().push_back(std::make_unique<CSP_CoverElement>("BackOnly", "A4", "White", "Plain", "Blank",
+                                                                   "Off", "Millimeter", 0, 0, kSPBackCover, 0));
+    ASSERT_TRUE(StoreSummary(data_.get(), &writer));
+  }
+  CDspCreator creator;
+  velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
+  CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
+                        CSystemUIInfo::kDocumentProperties);
+  auto tab = creator.CreateTab(&context, data_.get(), true, "TAB_T010_SpecialPages");
+  ASSERT_NE(dynamic_cast<CTabSepcialPage*>(tab.get()), nullptr);
+  CDspTab other(&context, data_.get(), "TAB_T098_Other", true);
+  ASSERT_NE(other.CreatePage(), nullptr);
+  ASSERT_NE(tab->CreatePage(), nullptr);
+  CSP_ListViewDisplayInfo& list = *CSP_ListViewDisplayInfo::GetInstance(data_.get(), 0);
+  CSPConstraintMgr& store = *CSPConstraintMgr::GetInstance(data_.get());
+  const CSP_CoverElement backCover("BackOnly", "A4", "White", "Plain", "Blank", "Off", "Millimeter", 0, 0,
+                                   kSPBackCover, 0);
+  EXPECT_FALSE(store.IsElementConstrained(data_.get(), backCover)) << "no visit yet";
+  sheet.Show(nullptr, u"Corvus", [&](HWND window) {
+    velwin::testing::PumpUntilIdle();
+    EXPECT_TRUE(list.Elements().empty()) << "the other tab is in front";
+    velwin::testing::ChooseTab(window, 1);
+    velwin::testing::PumpUntilIdle();
+    ASSERT_EQ(list.Elements().size(), 1u);
+    EXPECT_EQ(list.Elements().front()->GetKind(), kSPBackCover);
+    EXPECT_TRUE(store.IsElementConstrained(data_.get(), backCover));
+    EXPECT_EQ(Current("IsOpenAddCoversDialog"), "False") << "left as it was";
+    EXPECT_EQ(Current("SP_CNST_8975"), "False") << "no rules run yet";
+    velwin::testing::ChooseTab(window, 0);
+    velwin::testing::PumpUntilIdle();
+    EXPECT_EQ(Current("SP_CNST_8975"), "True");
+    EXPECT_EQ(Current("SP_CNST_7031"), "True");
+    // The list emptied elsewhere: the next visit shows it empty, and
+    // leaving clears what the cover had marked.
+    CSP_ListViewDisplayInfo writer;
+    ASSERT_TRUE(StoreSummary(data_.get(), &writer));
+    velwin::testing::ChooseTab(window, 1);
+    velwin::testing::PumpUntilIdle();
+    EXPECT_TRUE(list.Elements().empty());
+    velwin::testing::ChooseTab(window, 0);
+    velwin::testing::PumpUntilIdle();
+    EXPECT_EQ(Current("SP_CNST_7031"), "False");
+    velwin::testing::PressCancel(window);
+  });
 }
 
 }  // namespace

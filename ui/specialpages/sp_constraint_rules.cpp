@@ -294,4 +294,6 @@ void CSPConstraintRules::CheckCustomSizeRange(const CSPElement& element, const s
   dm_->SetOption(item, kFalse);
 }
 
+void CheckSpecialPageElements(IDataMgr* dm) { CSPConstraintRules(dm).Run(); }
+
 }  // namespace Qvpf

@@ -51,4 +51,8 @@ class CSPConstraintRules {
   std::map<std::string, std::vector<std::string>> macros_;
 };
 
+// One run of the rules over the special-pages list of the data manager,
+// as the list stands when the user leaves it.
+void CheckSpecialPageElements(IDataMgr* dm);
+
 }  // namespace Qvpf

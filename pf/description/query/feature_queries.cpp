@@ -129,6 +129,24 @@ bool ResetFeaturesToDefault(IDataMgr* data, const std::string& group) {
   return true;
 }
 
+void ResetItemsToSingleDefault(IDataMgr* data, const std::string& layout) {
+  std::vector<std::string> items;
+  try {
+    data->EnumLayout(layout, &items, false);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  for (const auto& item : items) {
+    std::vector<std::string> features;
+    data->GetFeatures(item, &features);
+    for (const auto& feature : features) {
+      std::vector<std::string> values;
+      if (data->GetFeatureAttribute(feature, "DefaultOption", &values) == S_OK && values.size() == 1)
+        data->SetOption(feature, values.front());
+    }
+  }
+}
+
 void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* documentName) {
   std::string on;
   if (documentName == nullptr || !CurrentOption(manager, "RemoveAppNamefromDocName", &on) || on != "On") return;

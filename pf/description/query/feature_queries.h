@@ -27,6 +27,10 @@ bool IsCurrentOptionListed(IDataMgr* data, const std::string& feature);
 // Every feature of the layout group and of the groups under it back to its
 // default option.
 bool ResetFeaturesToDefault(IDataMgr* data, const std::string& group);
+// Every feature bound to a direct item of the layout back to its default,
+// where the default is one value; a layout the data do not declare has no
+// items to reset.
+void ResetItemsToSingleDefault(IDataMgr* data, const std::string& layout);
 // Cuts the first application prefix of "ExePrefixInfo" from a document name
 // when "RemoveAppNamefromDocName" is on.
 void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* documentName);

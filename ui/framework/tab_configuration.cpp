@@ -1,0 +1,33 @@
+#include "tab_classes.h"
+
+#include "description/query/feature_queries.h"
+#include "storage/settings/operation_kind.h"
+#include "system_ui_info.h"
+
+namespace Qvpf {
+
+void CTabConfiguration::ReadAccountDisplay(std::string* admin, std::string* user) {
+  if (FAILED(data_->GetOption("DisplayPreviousAccountSettings_Admin", admin))) admin->clear();
+  if (FAILED(data_->GetOption("DisplayPreviousAccountSettings_User", user))) user->clear();
+}
+
+LRESULT CTabConfiguration::OnInitDialog(CMsgInfo* record) {
+  ReadAccountDisplay(&admin_, &user_);
+  return CDspTab::OnInitDialog(record);
+}
+
+LRESULT CTabConfiguration::OnApply(CMsgInfo* record) {
+  std::string admin, user;
+  ReadAccountDisplay(&admin, &user);
+  if (admin != admin_ || user != user_) {
+    // What the user-details prompt offers no longer follows the previous
+    // account: its entries start again from the defaults.
+    ResetItemsToSingleDefault(data_, "DLG_D030_EnterUserDetails");
+    data_->LoadSettings(context_->Printer(), kOpPrintTime, false, false);
+    admin_ = std::move(admin);
+    user_ = std::move(user);
+  }
+  return CDspTab::OnApply(record);
+}
+
+}  // namespace Qvpf
