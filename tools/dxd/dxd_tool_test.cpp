@@ -111,13 +111,13 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   const ToolRun sheets = Tool("layout " + files);
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
   EXPECT_EQ(sheets.out,
-            "DOCPROP\n  TAB_Basic\n    DLG_SecurePrint\n  TAB_Finishing\n"
+            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_Finishing\n"
             "DEVPROP\n  TAB_DeviceOptions\n");
 
-  const ToolRun tab = Tool("layout " + files + " --item TAB_Basic");
+  const ToolRun tab = Tool("layout " + files + " --item TAB_T013_Basic");
   ASSERT_EQ(tab.exit_code, 0) << tab.out;
   EXPECT_EQ(tab.out,
-            "TAB_Basic  type 1 level 1\n"
+            "TAB_T013_Basic  type 1 level 1\n"
             "  GRP_Paper  type 6 level 2\n"
             "  CB_PaperSize  type 9 level 2 feature PaperSize\n"
             "  CB_MediaType  type 9 level 2 feature MediaType\n"

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "velctl_fixture.h"
+#include "velwin/testing/png_compare.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ class VeluiRun : public velctl_test::VelctlFixture {
 TEST_F(VeluiRun, ScriptedDocumentProperties) {
   InstallSample(true);
   const auto run = Run("document Corvus " +
-                       Script("# the basic tab\nselect 1130 Long Edge\nselect 1140 Secure Print\nsnap basic\n"
+                       Script("# the basic tab\nselect 1130 Long Edge\nselect 1140 Fax\nsnap basic\n"
                               "tab 1\nsnap finishing\nok\n") +
                        " --out " + Out());
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
   const std::string settings = Read("settings.txt");
-  EXPECT_TRUE(Has(settings, "\nJobType = SecurePrint\n")) << settings;
+  EXPECT_TRUE(Has(settings, "\nJobType = Fax\n")) << settings;
   const std::string devmode = Read("devmode.bin");
   ASSERT_GT(devmode.size(), 220u);
   short duplex = 0;
@@ -48,7 +49,7 @@ TEST_F(VeluiRun, ScriptedDocumentProperties) {
   EXPECT_EQ(duplex, 2) << "dmDuplex: long edge";
   const std::string basic = Read("basic.txt");
   EXPECT_TRUE(Has(basic, "ComboBox id=1130 \"Long Edge\"")) << basic;
-  EXPECT_TRUE(Has(basic, "ComboBox id=1140 \"Secure Print\"")) << basic;
+  EXPECT_TRUE(Has(basic, "ComboBox id=1140 \"Fax\"")) << basic;
   EXPECT_TRUE(Has(Read("finishing.txt"), "ComboBox id=1202 \"Off\""));
   const std::string png = Read("basic.png");
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -72,31 +73,11 @@ TEST_F(VeluiRun, DeviceProperties) {
   EXPECT_FALSE(std::filesystem::exists(root() / "out" / "settings.txt"));
 }
 
-// The sample with its basic tab made the framework's basic tab and its
-// secure-print dialog the one the job-type check opens.
-void WriteBasicTabVariant(const std::filesystem::path& folder) {
-  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-  std::filesystem::create_directories(folder);
-  for (const auto& entry : std::filesystem::directory_iterator(samples))
-    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
-  std::ifstream in(samples / "corvus.dxdt", std::ios::binary);
-  std::string layouts(std::istreambuf_iterator<char>(in), {});
-  for (size_t at = 0; (at = layouts.find("TAB_Basic", at)) != std::string::npos; at += 14)
-    layouts.replace(at, 9, "TAB_T013_Basic");
-  layouts +=
-      "\n*Dialog: DLG_D002_SecurePrint\n{\n    *Resource: RESDLL.LayoutRes.2004\n    *rcNameID: TXT.3030\n"
-      "    *EditBox: EDT_D002_SecurePrintUserID\n    {\n        *Resource: RESDLL.LayoutRes.1401\n"
-      "        *Title: RESDLL.LayoutRes.1411\n        *Feature: SecurePrintUserID\n    }\n}\n";
-  std::ofstream(folder / "corvus.dxdt", std::ios::binary) << layouts;
-}
-
 // Secure print chosen and OK pressed: the job type's check warns that the
 // user ID is missing (the message answered), opens its dialog on that
 // field, the user types it and confirms, and OK again closes the sheet
 // with the job type in the DEVMODE.
 TEST_F(VeluiRun, JobTypeCheckOnOk) {
-  sampleFolder_ = (root() / "variant").string() + "/";
-  WriteBasicTabVariant(root() / "variant");
   InstallSample(true);
   const auto run = Run("document Corvus " +
                        Script("select 1140 Secure Print\nanswer ok\nok\n"
@@ -120,6 +101,23 @@ TEST_F(VeluiRun, JobTypeCheckOnOk) {
   EXPECT_EQ(open.exit_code, 1) << open.out;
   EXPECT_TRUE(Has(open.out, "the script ended with a dialog open")) << open.out;
   EXPECT_TRUE(Has(open.out, "sheet closed with Cancel")) << open.out;
+}
+
+// The README's picture: its script runs to the end on the sample (the
+// secure-print user ID asked for and typed) and draws what the README
+// shows. The sheet is drawn the same on every run; the tolerance allows
+// for a font's hinting.
+TEST_F(VeluiRun, ReadmePicture) {
+  InstallSample(true);
+  const std::filesystem::path folder = VEL_VELUI_RUN_DIR;
+  const auto run = Run("document Corvus " + (folder / "readme_picture.txt").string() + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "message box \"Setting Not Allowed\"")) << Read("journal.txt");
+  const auto picture = root() / "out" / "corvus_preferences.png";
+  velwin::testing::UpdateReferenceIfAsked(picture, folder / "corvus_preferences.png");
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / "corvus_preferences.png", 200, 64, &why)) << why;
 }
 
 // What cannot be done is said, with exit 1 (2 for the command line).

@@ -20,7 +20,7 @@ const char kButtons[] =
     "*Feature: Cancel\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
     "    *DefaultOption: On\n    *Option: On\n}\n"
     "*Feature: OpenSettings\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
-    "    *DefaultOption: On\n    *Option: On\n    *Action: OpenDialog\n    {\n        *Target: DLG_SecurePrint\n"
+    "    *DefaultOption: On\n    *Option: On\n    *Action: OpenDialog\n    {\n        *Target: DLG_D002_SecurePrint\n"
     "    }\n}\n"
     "*Tab: TAB_T097_Buttons\n{\n    *HelpTopic: buttons.htm\n"
     "    *PushButton: BTN_T097_Defaults\n    {\n        *Feature: Defaults\n        *Resource: RESDLL.LayoutRes.1001\n"

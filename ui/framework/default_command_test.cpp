@@ -44,7 +44,7 @@ class DefaultCommandTest : public testing::SampleDialogTest {
 
 TEST_F(DefaultCommandTest, TabResetsItsFeaturesAndThoseOfItsDialogs) {
   ChangeEverywhere();
-  EXPECT_EQ(CUICmd_Default(data_.get(), 1, 0, "TAB_Basic").Execute(), 1);
+  EXPECT_EQ(CUICmd_Default(data_.get(), 1, 0, "TAB_T013_Basic").Execute(), 1);
   EXPECT_EQ(Current("OutputColor"), "Auto");
   EXPECT_EQ(Current("Duplex"), "None");
   EXPECT_EQ(Text("SecurePrintUserID"), u"") << "the text of the dialog below the tab";
@@ -52,7 +52,7 @@ TEST_F(DefaultCommandTest, TabResetsItsFeaturesAndThoseOfItsDialogs) {
 
   // A dialog's button resets its own features only.
   ChangeEverywhere();
-  CUICmd_Default(data_.get(), 1, 0, "DLG_SecurePrint").Execute();
+  CUICmd_Default(data_.get(), 1, 0, "DLG_D002_SecurePrint").Execute();
   EXPECT_EQ(Text("SecurePrintUserID"), u"");
   EXPECT_EQ(Current("OutputColor"), "Gray");
 }

@@ -43,7 +43,7 @@ const char kTree[] =
     "    }\n}\n"
     "*Feature: TestUnlocked\n{\n    *OEMDataType: TEMPORARY\n    *InputType: PickOne\n    *DataType: BYTE\n"
     "    *DefaultOption: Off\n    *Option: Off\n    *Option: On\n}\n"
-    "*Feature: TestOpen\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: OpenDialog DLG_SecurePrint\n"
+    "*Feature: TestOpen\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *Action: OpenDialog DLG_D002_SecurePrint\n"
     "    *DefaultOption: On\n    *Option: On\n}\n"
     "*Tab: TAB_T094_Locks\n{\n    *Tree: TV_T094_Locks\n    {\n"
     "        *Node: ND_T094_Unlocked\n        {\n            *Feature: TestUnlocked\n"
@@ -271,7 +271,7 @@ TEST_F(DspTreeTabTest, FeaturesNoTabPlacesBecomeDetailItems) {
   tab.CollectUnplacedFeatures(&unplaced);
   ASSERT_FALSE(unplaced.empty());
   std::vector<std::string> placed;
-  for (const char* top : {"TAB_Basic", "TAB_Finishing", "DLG_SecurePrint"}) tab.CollectTabFeatures(top, &placed);
+  for (const char* top : {"TAB_T013_Basic", "TAB_Finishing", "DLG_D002_SecurePrint"}) tab.CollectTabFeatures(top, &placed);
   for (const char* feature : {"PaperSize", "OutputColor", "Duplex", "Staple", "SecurePrintPasscode"}) {
     EXPECT_NE(std::find(placed.begin(), placed.end(), feature), placed.end()) << feature << " is on a tab";
     EXPECT_EQ(std::find(unplaced.begin(), unplaced.end(), feature), unplaced.end()) << feature;

@@ -27,18 +27,17 @@ std::string JobDialog(const char* name, const char* title, const char* first, co
          "\n    {\n        *Feature: " + secondFeature + "\n        *Resource: RESDLL.LayoutRes.1402\n    }\n}\n";
 }
 
+// The sample's basic tab and secure-print dialog are the ones the check
+// knows; the other job types' dialogs are the test's.
 std::string Layout() {
   return "*Feature: MinDigitPasscode\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
          "    *DefaultOption: 0\n    *Option: 0\n    *Option: 4\n    *Option: 13\n}\n" +
-         JobDialog("DLG_D002_SecurePrint", "3030", "EDT_D002_SecurePrintUserID", "SecurePrintUserID",
-                   "EDT_D002_SecurePrintPasscode", "SecurePrintPasscode") +
          JobDialog("DLG_D003_SamplePrint", "3000", "EDT_D003_SecurePrintUserID", "SecurePrintUserID",
                    "EDT_D003_Unused", "RetrieveDocName") +
          JobDialog("DLG_D005_SaveToMailbox", "3001", "EDT_D005_MailboxNumber", "MailboxNumber",
                    "EDT_D005_RetrieveDocName", "RetrieveDocName") +
          JobDialog("DLG_D047_CreateBackgroundForm", "3002", "EDT_D047_FormName", "FormName", "EDT_D047_Unused",
-                   "RetrieveDocName") +
-         "*Tab: TAB_T013_Basic\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2001\n}\n";
+                   "RetrieveDocName");
 }
 
 // What the user saw: the boxes' captions, and each dialog opened with its
@@ -159,7 +158,7 @@ TEST_F(JobTypeCheckTest, BasicTabKeepsTheSheetOpenUntilTheEntriesAreComplete) {
 TEST_F(JobTypeCheckTest, FactoryMakesTheBasicTabs) {
   CDspCreator creator;
   EXPECT_NE(dynamic_cast<CTabBasic*>(creator.CreateTab(&sheet_, data_.get(), true, "TAB_T013_Basic").get()), nullptr);
-  auto plain = creator.CreateTab(&sheet_, data_.get(), true, "TAB_Basic");
+  auto plain = creator.CreateTab(&sheet_, data_.get(), true, "TAB_Finishing");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(dynamic_cast<CTabPaperOutput*>(plain.get()), nullptr);
   // Tooltips stay on for the basic tab whatever the setting says.

@@ -72,9 +72,9 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
     DWORD type;
     DWORD level;
   };
-  for (const Case& c : {Case{"TAB_Basic", 1, 1}, Case{"DLG_SecurePrint", 2, 1}, Case{"GRP_Paper", 6, 2},
+  for (const Case& c : {Case{"TAB_T013_Basic", 1, 1}, Case{"DLG_D002_SecurePrint", 2, 1}, Case{"GRP_Paper", 6, 2},
                         Case{"CB_PaperSize", 9, 2}, Case{"RB_OutputColor", 15, 2}, Case{"RB_OutputColor_Auto", 17, 3},
-                        Case{"ICB_Duplex", 10, 2}, Case{"PB_SecurePrint", 14, 2}, Case{"ED_SecurePrintUserID", 12, 2},
+                        Case{"ICB_Duplex", 10, 2}, Case{"PB_SecurePrint", 14, 2}, Case{"EDT_D002_SecurePrintUserID", 12, 2},
                         Case{"CK_HardDisk", 18, 2}}) {
     EXPECT_EQ(h.GetLayoutTypeID(c.name), c.type) << c.name;
     EXPECT_EQ(h.GetLayoutLevel(c.name), c.level) << c.name;
@@ -83,10 +83,10 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
 
 TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   LoadSample();
-  EXPECT_EQ(Layout("TAB_Basic", false),
+  EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RB_OutputColor", "GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "CB_JobType", "ICB_Duplex",
                    "PB_SecurePrint", "BM_Preview"}));
-  EXPECT_EQ(Layout("TAB_Basic", true),
+  EXPECT_EQ(Layout("TAB_T013_Basic", true),
             (Names{"GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "RB_OutputColor", "ICB_Duplex", "CB_JobType",
                    "PB_SecurePrint", "BM_Preview"}));
   EXPECT_EQ(Layout("RB_OutputColor", true),
@@ -115,7 +115,7 @@ TEST_F(LayoutTest, SampleTitlesResolveToTheStringLibrary) {
   CLayoutHandler& h = LoadSample();
   std::u16string module;
   UINT id = 0;
-  ASSERT_TRUE(h.GetResource("TAB_Basic", "Title", &module, &id));
+  ASSERT_TRUE(h.GetResource("TAB_T013_Basic", "Title", &module, &id));
   EXPECT_EQ(module, u"velcorvusstr.dll");
   EXPECT_EQ(id, 3000u);
   ASSERT_TRUE(h.GetResource("GRP_Paper", "Name", &module, &id));
@@ -139,13 +139,13 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   CLayoutHandler& h = LoadSample();
   Names tabs, tops, below, all;
   ASSERT_TRUE(h.EnumTabs("DOCPROP", &tabs));
-  EXPECT_EQ(tabs, (Names{"TAB_Basic", "TAB_Finishing"}));
+  EXPECT_EQ(tabs, (Names{"TAB_T013_Basic", "TAB_Finishing"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"DLG_SecurePrint", "TAB_Basic", "TAB_Finishing"}));
-  ASSERT_TRUE(h.EnumHierarchy("TAB_Basic", &below, false));
-  EXPECT_EQ(below, Names{"DLG_SecurePrint"});
+  EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "TAB_Finishing", "TAB_T013_Basic"}));
+  ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
+  EXPECT_EQ(below, Names{"DLG_D002_SecurePrint"});
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
-  EXPECT_EQ(all, (Names{"TAB_Basic", "DLG_SecurePrint", "TAB_Finishing", "TAB_DeviceOptions"}));
+  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_Finishing", "TAB_DeviceOptions"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records.back().parent, "Root");

@@ -204,7 +204,7 @@ TEST_F(ResetGroupTest, EveryFeatureOfTheGroupAndItsItemsGoesBack) {
   Set("Staple", "TopLeft");
   ASSERT_NE(Get("MediaType"), Default("MediaType"));
   ASSERT_NE(Get("OutputColor"), Default("OutputColor"));
-  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Basic"));
+  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_T013_Basic"));
   EXPECT_EQ(Get("MediaType"), Default("MediaType"));
   EXPECT_EQ(Get("OutputColor"), Default("OutputColor"));
   EXPECT_EQ(Get("Staple"), "TopLeft");
