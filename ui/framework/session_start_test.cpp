@@ -251,6 +251,22 @@ TEST_F(SessionStartTest, ASecurePrintWithAShortPasscodeBecomesANormalPrint) {
   }
 }
 
+// An application's document properties (the sheet this fixture's core
+// opens): what the application chose stays unless the rules refuse it,
+// and a refused choice goes back to the printer's own.
+TEST_F(SessionStartTest, TheApplicationsChoicesStayUnlessTheRulesRefuseThem) {
+  Set("PaperSize", "A5");
+  Set("Duplex", "DuplexLongEdge");
+  Set("DuplexOption", "False");
+  ASSERT_EQ(data_->SaveSettings(*printer_, CSystemUIInfo::kSheetDevice), S_OK);
+  OpenSheet(&context_, [&](HWND, CDspTab& first, CDspTab&) {
+    ASSERT_EQ(context_.GetSheetKind(first.GetWindow()), CSystemUIInfo::kSheetApplication);
+    EXPECT_EQ(Current("DuplexOption"), "False");
+    EXPECT_EQ(Current("PaperSize"), "A5") << "not the printer's A4, but nothing refuses it";
+    EXPECT_EQ(Current("Duplex"), "None") << "no duplex unit";
+  });
+}
+
 // An administrator keeps the header and footer free; the device sheet runs
 // only the checks of every sheet.
 TEST_F(SessionStartTest, TheDeviceSheetOfAnAdministrator) {
