@@ -69,18 +69,7 @@ class SessionStartTest : public testing::SampleDialogTest {
   void SetUp() override {
     SampleDialogTest::SetUp();
     Rebuild(false, "");
-    velwin::testing::DialogLayout t;
-    t.style = WS_CHILD | DS_SETFONT;
-    t.cx = 150;
-    t.cy = 60;
-    velwin::testing::ItemLayout combo;
-    combo.style = WS_VISIBLE | WS_TABSTOP | 0x0003u;
-    combo.atom = 0x0085;
-    combo.id = 1001;
-    combo.cx = 80;
-    combo.cy = 60;
-    t.items.push_back(combo);
-    template_ = velwin::testing::WriteTemplate(t);
+    template_ = testing::OneComboPageTemplate();
     g_template = &template_;
     // Every box is answered OK and kept.
     velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
