@@ -256,6 +256,53 @@ TEST_F(SessionStartTest, TheApplicationsChoicesStayUnlessTheRulesRefuseThem) {
   });
 }
 
+// The opening checks of the DQZ language: the eco printing's output paper,
+// the paper it forces, the application's tray choice and the poster.
+TEST_F(SessionStartTest, OpeningChecksOfTheDqzLanguage) {
+  using Pairs = std::vector<std::pair<const char*, const char*>>;
+  struct Case {
+    Pairs settings;
+    Pairs expected;
+    const char16_t* caption;
+  };
+  const Case cases[] = {
+      // Defaults of the paper features follow the user's region: Letter.
+      {{{"Verdalprint", "On"}, {"OutputPaperSize", "B5"}}, {{"OutputPaperSize", "Letter"}, {"Verdalprint", "Off"}},
+       nullptr},
+      {{{"Verdalprint", "On"}, {"OutputPaperSize", "A4"}}, {{"OutputPaperSize", "A4"}, {"Verdalprint", "On"}}, nullptr},
+      {{{"Verdalprint", "Off"}, {"OutputPaperSize", "B5"}}, {{"OutputPaperSize", "B5"}}, nullptr},
+      {{{"Verdalprint", "On"}, {"PaperSize", "Legal"}}, {{"PaperSize", "Letter"}, {"Verdalprint", "On"}}, nullptr},
+      {{{"Verdalprint", "On"}, {"PaperSize", "A5"}}, {{"PaperSize", "A5"}}, nullptr},
+      {{{"PaperTraySelectionMethod", "Application"}, {"DefaultSource", "FormSource"}, {"InputBin", "Tray1"}},
+       {{"InputBin", "Auto"}}, nullptr},
+      {{{"PaperTraySelectionMethod", "Driver"}, {"DefaultSource", "FormSource"}, {"InputBin", "Tray1"}},
+       {{"InputBin", "Tray1"}}, nullptr},
+      {{{"PageLayout", "Poster"}, {"ApplicationZoom", "On"}, {"SpecifyZoomValue", "100"}, {"PosterMode", "2x2"}},
+       {{"PageLayout", "Poster"}}, u"Poster Sheets Left Empty"},
+      {{{"PageLayout", "Poster"}, {"ApplicationZoom", "On"}, {"SpecifyZoomValue", "201"}, {"PosterMode", "2x2"}},
+       {{"SpecifyZoomValue", "201"}}, u"Poster Does Not Fit"},
+  };
+  for (const Case& c : cases) {
+    Rebuild(false,
+            "*ConstraintMacro: CM_OutputPaperSize_CanSelectPaperSize\n{\n    *Return: LIST(SameAsPaperSize, A4)\n}\n"
+            "*ConstraintMacro: CM_PaperSize_ForcePaperType_CannotSelectBy_BypassPaperType\n{\n"
+            "    *Return: LIST(Legal)\n}\n" +
+                Choice("PaperTraySelectionMethod", "Driver Application", "Driver"));
+    Set("PDLKind", "DQZ");
+    for (const auto& [feature, option] : c.settings) Set(feature, option);
+    Store();
+    velwin::msgbox::ClearRecords();
+    CSystemUIInfo context(reinterpret_cast<HANDLE>(0x7B), &parameters_, &ForwardingCore,
+                          CSystemUIInfo::kDocumentProperties);
+    OpenSheet(&context, [&](HWND, CDspTab&, CDspTab&) {
+      for (const auto& [feature, option] : c.expected)
+        EXPECT_EQ(Current(feature), option) << c.settings[0].first << "=" << c.settings[0].second << ": " << feature;
+      EXPECT_EQ(Captions(), c.caption ? std::vector<std::u16string>{c.caption} : std::vector<std::u16string>{})
+          << c.settings[0].first << "=" << c.settings[0].second;
+    });
+  }
+}
+
 // An administrator keeps the header and footer free; the device sheet runs
 // only the checks of every sheet.
 TEST_F(SessionStartTest, TheDeviceSheetOfAnAdministrator) {
