@@ -256,6 +256,24 @@ TEST_F(SessionStartTest, TheApplicationsChoicesStayUnlessTheRulesRefuseThem) {
   });
 }
 
+// A distributor's driver: going back to the printer's paper would move the
+// fixed duplex setting, so the paper goes back alone and the user is told.
+TEST_F(SessionStartTest, ARefusedReturnToThePrintersChoiceWarnsOnce) {
+  Rebuild(true,
+          "*ConstraintsArray: TestA4IsSimplex\n{\n    *Constraint: LIST(PaperSize.A4,CHANGE,Duplex.None)\n}\n"
+          "*ConstraintsArray: TestLetterIsSimplex\n{\n    *Constraint: LIST(PaperSize.Letter,CHANGE,Duplex.None)\n}\n");
+  Set("Duplex", "DuplexLongEdge");
+  Set("InputBin", "Tray1");
+  Set("PaperSize", "Env10");
+  ASSERT_EQ(data_->SaveSettings(*printer_, CSystemUIInfo::kSheetDevice), S_OK);
+  velwin::msgbox::ClearRecords();
+  OpenSheet(&context_, [&](HWND, CDspTab&, CDspTab&) {
+    EXPECT_EQ(Captions(), std::vector<std::u16string>{u"Check Settings"});
+    EXPECT_NE(Current("PaperSize"), "Env10") << "the tray cannot feed it";
+    EXPECT_EQ(Current("Duplex"), "DuplexLongEdge");
+  });
+}
+
 // The opening checks of the DQZ language: the eco printing's output paper,
 // the paper it forces, the application's tray choice and the poster.
 TEST_F(SessionStartTest, OpeningChecksOfTheDqzLanguage) {
