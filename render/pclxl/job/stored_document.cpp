@@ -27,6 +27,7 @@ namespace {
 constexpr uint16_t kCoverPaperSource = 7;  // the automatic tray, as the core's cover
 constexpr int kCoverMediaSource = 0;       // the printer's default source
 constexpr int32_t kNormalPages = 2;
+constexpr char kCoverStreamName[] = "COVER";
 
 bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
@@ -55,9 +56,7 @@ int DrawCoverContent(XlDevData* dev, const FaxDestinationRecord& destination) {
     // The form file must be a PCL XL form: checked whole and adapted before
     // a byte of it goes out, as an overlay form is.
     const std::u16string path = GetFaxCoverFormPath(dev);
-    if (path.empty() ||
-        CopyFormFile(dev, path.c_str(), nullptr, nullptr, layout.resolutionX, layout.resolutionY, false) != 1)
-      return -1;
+    if (path.empty() || DrawFormFile(dev, path.c_str(), kCoverStreamName) != 0) return -1;
   }
   std::vector<FaxCoverTextItem> items;
   if (BuildFaxCoverTextItems(dev, destination, dev->faxRequest.destinationCount, &items) != 0) return -1;

@@ -21,6 +21,7 @@
 #include "devicedata/device_data_set.h"
 #include "drawing/image_queue.h"
 #include "encoder/xl_tags.h"
+#include "entry/module_services.h"
 #include "geometry/path_operators.h"
 #include "job/fax_destination.h"
 #include "job/job_test_fixture.h"
@@ -51,6 +52,16 @@ std::string Codes(std::u16string_view text) {
   return bytes;
 }
 
+// A PCL XL form of a red box at (10, 10)-(100, 100).
+constexpr char kRedBoxForm[] =
+    ") HP-PCL XL;2;1;form\n"
+    "\xC8\xC1\x0D\x00" "FormResoX=600" "\xF8\x81\x47"
+    "\xC8\xC1\x0D\x00" "FormResoY=600" "\xF8\x81\x47"
+    "\xC8\xC1\x0B\x00" "ColorMode=2" "\xF8\x81\x47"
+    "\x61\xC0\x02\xF8\x03\x6A\xC0\x00\xF8\x05\x79\xC8\xC0\x03\xFF\x00\x00\xF8\x0B\x63"
+    "\xE0\x0A\x0A\x64\x64\xF8\x42\xA0\x60"
+    "\xC8\xC1\x06\x00" "EndJob" "\xF8\x81\x47";
+
 bool Inked(const pxl_testing::Page& page, int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom && y < page.height; ++y)
     for (int x = left; x <= right && x < page.width; ++x)
@@ -69,6 +80,7 @@ class StoredDocumentTest : public PrinterFixture {
       WriteDriverFile(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
     AddPrinter({u"corvus.ddd", u"corvus.cdd"});
+    SetDriverFolderForTesting(u"C:\\drv\\");
     dev_.pdev = &dev_;
     dev_.printer = printer_;
     dev_.flags |= kDevDataCacheValid;
@@ -106,6 +118,7 @@ class StoredDocumentTest : public PrinterFixture {
     dev_.faxData = nullptr;
     HeapDestroy(dev_.heap);
     dev_.heap = nullptr;
+    ResetDriverFolderForTesting();
     PrinterFixture::TearDown();
   }
 
@@ -168,6 +181,12 @@ class StoredDocumentTest : public PrinterFixture {
       }
     }
     return result;
+  }
+  // The cover form the device data names, in the driver's folder.
+  static void WriteCoverForm(const std::string& bytes) {
+    WCHAR folder[kModulePathChars] = {};
+    ASSERT_EQ(GetDriverFolder(folder, kModulePathChars), 1);
+    std::ofstream(velwin::HostPath(std::u16string(folder) + u"corvus_faxcover.bin"), std::ios::binary) << bytes;
   }
   static pxl_testing::Result Read(const std::string& job) {
     pxl_testing::Options options;
@@ -315,12 +334,14 @@ struct CoverCase {
   const char* name;
   int textKind;
   int64_t font;
+  const char* form;  // the cover form's bytes; none: no file
 };
 class UndrawableCovers : public StoredDocumentTest, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(UndrawableCovers, FailTheDocumentsEnd) {
   const CoverCase& c = GetParam();
   plugin_.SetValues({{384, c.font}});
+  if (c.form != nullptr) WriteCoverForm(c.form);
   Open(1, 1, 1);
   dev_.faxRequest.coverTextKind = c.textKind;
   Page(0);
@@ -333,10 +354,36 @@ TEST_P(UndrawableCovers, FailTheDocumentsEnd) {
   EXPECT_TRUE(read.ok()) << read.Describe();
 }
 INSTANTIATE_TEST_SUITE_P(Covers, UndrawableCovers,
-                         ::testing::Values(CoverCase{"MissingCoverForm", kFaxCoverFromForm, 4},
-                                           CoverCase{"CoverFormByName", kFaxCoverDocumentName, 4},
-                                           CoverCase{"NoSuchResidentFont", 0, 99}),
+                         ::testing::Values(CoverCase{"MissingCoverForm", kFaxCoverFromForm, 4, nullptr},
+                                           CoverCase{"CoverFormNotPclXl", kFaxCoverFromForm, 4, "ARAK\x02 form"},
+                                           CoverCase{"CoverFormByName", kFaxCoverDocumentName, 4, nullptr},
+                                           CoverCase{"NoSuchResidentFont", 0, 99, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A cover form that is a PCL XL form is drawn under the cover's texts.
+TEST_F(StoredDocumentTest, ThePclXlCoverFormIsDrawnOnTheCover) {
+  WriteCoverForm(std::string(kRedBoxForm, sizeof kRedBoxForm - 1));
+  Open(1, 1, 1);
+  dev_.faxRequest.coverTextKind = kFaxCoverFromForm;
+  Page(0);
+  std::vector<std::string> jobs;
+  ASSERT_EQ(Finish(&jobs), 0);
+  ASSERT_EQ(jobs.size(), 1u);
+  const pxl_testing::Result read = Read(jobs[0]);
+  ASSERT_TRUE(read.ok()) << read.Describe();
+  ASSERT_EQ(read.pages.size(), 2u);
+  // The box stands near the printable area's corner, red; the page after
+  // the cover has none.
+  const auto red = [](const pxl_testing::Page& page) {
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (page.At(x, y) == 0xFF0000) return true;
+    return false;
+  };
+  EXPECT_TRUE(red(read.pages[0]));
+  EXPECT_FALSE(red(read.pages[1]));
+  EXPECT_TRUE(Inked(read.pages[0], 268, 240, 340, 266));
+}
 
 // A fax without its own cover paper sends once: the first destination's
 // cover follows the job start, then the pages print as they come.
