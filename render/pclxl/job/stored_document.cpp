@@ -16,6 +16,7 @@
 #include "job/page_paper.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
+#include "job/xl_document.h"
 #include "placement/page_matrix.h"
 #include "placement/paper_feed.h"
 #include "text/fax_cover_runs.h"
@@ -121,13 +122,16 @@ int EndDestination(DEVDATA* devdata) { return EndJobOutput(Xl(devdata)); }
 
 bool SendsStoredDocument(const XlDevData* dev) { return SendsFaxPerDestination(dev); }
 
+bool FirstCoverRefused(const XlDevData* dev) {
+  if (dev == nullptr || dev->faxMode == 0 || dev->faxRequest.coverPage == 0 || SendsStoredDocument(dev)) return false;
+  if (dev->faxRequest.coverOnly == 0 && !JobOutputDeferred(dev)) return false;
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return true;
+}
+
 int WriteFirstCoverPage(XlDevData* dev) {
   if (dev == nullptr || dev->faxMode == 0 || dev->faxRequest.coverPage == 0 || SendsStoredDocument(dev)) return 0;
-  // Without held pages the document's own pages would follow the cover.
-  if (dev->faxRequest.coverOnly != 0) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return -1;
-  }
+  if (FirstCoverRefused(dev)) return -1;
   FaxDestinationRecord destination;
   if (GetFaxDestination(dev, 0, &destination) != 0) return -1;
   return WriteStoredDocumentPage(dev, destination);

@@ -13,6 +13,11 @@ bool SendsStoredDocument(const XlDevData* dev);
 // A fax that asks for cover pages without its own cover paper: the first
 // destination's cover follows the job start. 0 when no cover is asked.
 int WriteFirstCoverPage(XlDevData* dev);
+// Whether such a cover cannot be sent, which refuses the job's first page
+// (last error ERROR_NOT_SUPPORTED): the job's start waits for the
+// document's end, so the cover would precede its header; or the fax is
+// cover-only, whose document pages would follow the cover.
+bool FirstCoverRefused(const XlDevData* dev);
 
 // One destination's cover page as a whole sheet: BeginPage on the cover's
 // paper, monochrome, the cover form (a PCL XL form file) and the cover's

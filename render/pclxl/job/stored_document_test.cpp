@@ -405,4 +405,19 @@ TEST_F(StoredDocumentTest, WithoutACoverPaperTheFirstDestinationsCoverLeadsTheJo
   EXPECT_EQ(trailer.pages.size(), 3u);
 }
 
+// A cover-only fax without its own cover paper would have the document's
+// pages follow its cover: its first page is refused and nothing is sent.
+TEST_F(StoredDocumentTest, ACoverOnlyFaxWithoutItsCoverPaperIsRefused) {
+  Open(1, 1, 1);
+  dev_.faxRequest.coverPaperGiven = 0;
+  dev_.faxRequest.coverOnly = 1;
+  ASSERT_TRUE(XlStartPage(&dev_));
+  EXPECT_EQ(PrepareDrawing(&dev_), -1);
+  EXPECT_NE(dev_.jobPage.jobFlags & kJobAborted, 0u);
+  std::vector<std::string> jobs;
+  EXPECT_EQ(Finish(&jobs), -1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].find(kLanguage), std::string::npos) << "no page and no job start without its header";
+}
+
 }  // namespace

@@ -155,12 +155,10 @@ int BeginPageOutput(XlDevData* dev) {
   if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
+  if (result == 0 && FirstCoverRefused(dev)) result = -1;
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) {
     result |= BeginJobOutput(dev, 0);
     if (result == 0) result |= WriteFirstCoverPage(dev);
-  } else if (result == 0 && dev->faxMode && dev->faxRequest.coverPage && !SendsStoredDocument(dev)) {
-    // A cover drawn now would go out ahead of its job's header.
-    result = -1;
   }
   if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
