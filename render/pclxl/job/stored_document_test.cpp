@@ -17,16 +17,17 @@
 
 #include "colour/color_conversion.h"
 #include "context/paper_records.h"
+#include "context/work_files.h"
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
 #include "drawing/image_queue.h"
 #include "encoder/xl_tags.h"
+#include "forms/form_test_bytes.h"
 #include "entry/module_services.h"
 #include "geometry/path_operators.h"
 #include "job/fax_destination.h"
 #include "job/job_test_fixture.h"
 #include "job/page_flow.h"
-#include "context/work_files.h"
 #include "job/xl_document.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "pxl_reader.h"
@@ -52,15 +53,7 @@ std::string Codes(std::u16string_view text) {
   return bytes;
 }
 
-// A PCL XL form of a red box at (10, 10)-(100, 100).
-constexpr char kRedBoxForm[] =
-    ") HP-PCL XL;2;1;form\n"
-    "\xC8\xC1\x0D\x00" "FormResoX=600" "\xF8\x81\x47"
-    "\xC8\xC1\x0D\x00" "FormResoY=600" "\xF8\x81\x47"
-    "\xC8\xC1\x0B\x00" "ColorMode=2" "\xF8\x81\x47"
-    "\x61\xC0\x02\xF8\x03\x6A\xC0\x00\xF8\x05\x79\xC8\xC0\x03\xFF\x00\x00\xF8\x0B\x63"
-    "\xE0\x0A\x0A\x64\x64\xF8\x42\xA0\x60"
-    "\xC8\xC1\x06\x00" "EndJob" "\xF8\x81\x47";
+using xl_form_testing::kRedBoxForm;
 
 bool Inked(const pxl_testing::Page& page, int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom && y < page.height; ++y)
@@ -74,11 +67,7 @@ class StoredDocumentTest : public PrinterFixture {
   void SetUp() override {
     PrinterFixture::SetUp();
     ASSERT_TRUE(plugin_.Bind());
-    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-    for (const char* name : {"corvus.ddd", "corvus.cdd"}) {
-      std::ifstream in(samples / name, std::ios::binary);
-      WriteDriverFile(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    }
+    CopyDriverFiles(std::filesystem::path(VEL_SAMPLES) / "corvus", {"corvus.ddd", "corvus.cdd"});
     AddPrinter({u"corvus.ddd", u"corvus.cdd"});
     SetDriverFolderForTesting(u"C:\\drv\\");
     dev_.pdev = &dev_;
