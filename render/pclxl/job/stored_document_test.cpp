@@ -409,4 +409,19 @@ TEST_F(StoredDocumentTest, ACoverOnlyFaxWithoutItsCoverPaperIsRefused) {
   EXPECT_EQ(jobs[0].find(kLanguage), std::string::npos) << "no page and no job start without its header";
 }
 
+// At 1200 dpi the cover's texts stand at the same place on the sheet.
+TEST_F(StoredDocumentTest, TheCoverKeepsItsPlaceAtAnotherResolution) {
+  plugin_.SetValues({{20, 1200}, {21, 1200}});
+  Open(1, 1, 1);
+  Page(0);
+  std::vector<std::string> jobs;
+  ASSERT_EQ(Finish(&jobs), 0);
+  ASSERT_EQ(jobs.size(), 1u);
+  const pxl_testing::Result read = Read(jobs[0]);
+  ASSERT_TRUE(read.ok()) << read.Describe();
+  ASSERT_EQ(read.pages.size(), 2u);
+  EXPECT_TRUE(Inked(read.pages[0], 268, 240, 340, 266));
+  EXPECT_FALSE(Inked(read.pages[0], 0, 0, read.pages[0].width - 1, 200));
+}
+
 }  // namespace
