@@ -431,3 +431,28 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
 
 }  // namespace
 }  // namespace pclxl_road
+
+namespace pclxl_road {
+namespace {
+
+// A model in the PC-fax device mode printed as PCL XL: the job is a fax
+// transmission, as the trailer says; the driver's user interface asks for
+// no cover pages and names no destinations, so the pages go out as they
+// are, in the document's own job.
+TEST_F(PclXlPrintedJob, APcFaxModelSendsFaxJobs) {
+  Install(true, {}, false, "*RMDeviceMode: SENDOVA\r\n");
+  std::string out;
+  const DWORD job = Print(Document(2), "PDLKind=PCL", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const auto trailer = Trailer(bytes, kStyleJobAttr, kPdlPcl);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.info.at("JOBTYPE"), "SENDOVA");
+  EXPECT_EQ(trailer.pages.size(), 2u);
+  const pxl_testing::Result result = ReadJob(bytes);
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  EXPECT_EQ(result.pages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pclxl_road

@@ -163,6 +163,21 @@ DEVDATA* EnablePdev(DEVMODEW*, ULONG patternCount, HSURF* patterns, ULONG gdiInf
   return devdata;
 }
 
+namespace {
+
+// A block of the old context's private heap, which goes with that context:
+// the new context keeps a copy on its own heap. Null when it cannot.
+void* MoveHeapBlock(HANDLE fromHeap, void* block, HANDLE toHeap) {
+  if (block == nullptr) return nullptr;
+  const SIZE_T size = HeapSize(fromHeap, 0, block);
+  void* copy = size == static_cast<SIZE_T>(-1) || toHeap == nullptr ? nullptr : HeapAlloc(toHeap, 0, size);
+  if (copy != nullptr) std::memcpy(copy, block, size);
+  HeapFree(fromHeap, 0, block);
+  return copy;
+}
+
+}  // namespace
+
 BOOL ResetPdev(void* oldPointer, void* newPointer) {
   auto* from = static_cast<DEVDATA*>(oldPointer);
   auto* to = static_cast<DEVDATA*>(newPointer);
@@ -177,7 +192,7 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->jobPage = from->jobPage;
     // The carried objects move: the old context no longer frees them.
     to->output = std::move(from->output);
-    to->faxData = from->faxData;
+    to->faxData = MoveHeapBlock(from->heap, std::exchange(from->faxData, nullptr), to->heap);
     to->faxMode = from->faxMode;
     to->faxRequest = from->faxRequest;
     to->savedPageValues = from->savedPageValues;

@@ -234,6 +234,11 @@ TEST_F(DeviceContextTest, ResetCarriesARunningJobWithTheNamedFlagsOnly) {
   from->pageCopy[7] = 0x5A;
   int scratch = 0;
   from->colourObjects = &scratch;
+  // The fax request's destinations, a block of the old context's heap.
+  auto* fax = static_cast<uint8_t*>(HeapAlloc(from->heap, 0, 3000));
+  ASSERT_NE(fax, nullptr);
+  for (int i = 0; i < 3000; ++i) fax[i] = static_cast<uint8_t>(i);
+  from->faxData = fax;
   ASSERT_TRUE(ResetPdev(from, to));
   EXPECT_EQ(to->flags, toOwn | kDevDataJobCarriedIn | kDevDataDocumentOpen | kDevDataPageStarted);
   EXPECT_TRUE(from->flags & kDevDataJobMovedAway);
@@ -244,7 +249,15 @@ TEST_F(DeviceContextTest, ResetCarriesARunningJobWithTheNamedFlagsOnly) {
   EXPECT_EQ(to->colourObjects, &scratch);
   EXPECT_EQ(from->colourObjects, nullptr);  // the old context no longer frees it
   to->colourObjects = nullptr;
+  EXPECT_EQ(from->faxData, nullptr);
   DisablePdev(from);
+  // The block lives on with the new context, on its heap.
+  ASSERT_NE(to->faxData, nullptr);
+  EXPECT_EQ(HeapSize(to->heap, 0, to->faxData), SIZE_T{3000});
+  const auto* carried = static_cast<const uint8_t*>(to->faxData);
+  bool same = true;
+  for (int i = 0; i < 3000; ++i) same = same && carried[i] == static_cast<uint8_t>(i);
+  EXPECT_TRUE(same);
   DisablePdev(to);
 }
 

@@ -52,6 +52,13 @@ void ResetDriverFolderForTesting() {
   g_driverFolder[0] = 0;
 }
 
+void SetDriverFolderForTesting(const WCHAR* folder) {
+  ModuleLockScope lock(1);
+  std::size_t i = 0;
+  for (; folder != nullptr && i + 1 < kModulePathChars && folder[i] != 0; ++i) g_driverFolder[i] = folder[i];
+  g_driverFolder[i] = 0;
+}
+
 void AcquireResourceDll(void* pdev) {
   ModuleLockScope lock(1);
   if (g_resourceCount == 0 && g_resourceDll == nullptr) {

@@ -13,6 +13,9 @@ inline constexpr std::size_t kModulePathChars = 260;
 // path cannot be read.
 int GetDriverFolder(WCHAR* buffer, std::size_t capacity);
 void ResetDriverFolderForTesting();
+// Tests put the driver's files in a folder of their own (ending in a
+// separator), where programs running beside them cannot see them.
+void SetDriverFolderForTesting(const WCHAR* folder);
 
 // The string resource library the plug-in names, loaded from the driver
 // folder by bare name and counted per device context.

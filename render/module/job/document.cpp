@@ -38,19 +38,6 @@ constexpr int32_t kCoverInterposer = 2;
 
 bool JobFlagsSet(const DEVDATA* devdata, uint32_t bits) { return (devdata->jobPage.jobFlags & bits) == bits; }
 
-// In fax mode the document's file named by string setting 375 goes at the
-// end of the job, but only when it is one of this driver's own temporary
-// files: the setting is outside input and must not delete anything else.
-int DeleteFaxDocumentFile(DEVDATA* devdata) {
-  uint16_t type = Qvpf::kSettingString;
-  uint32_t size = sizeof(const WCHAR*);
-  const WCHAR* path = nullptr;
-  if (GetSettingValue(SettingId::kStringFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
-  if (path == nullptr || path[0] == 0) return 0;
-  if (!IsOwnTempFilePath(path)) return -1;
-  return DeleteFileW(path) ? 0 : -1;
-}
-
 bool OutputHasPrinter(const DEVDATA* devdata) {
   return devdata->output.state != nullptr && devdata->output.state->printer != nullptr;
 }
@@ -119,6 +106,17 @@ int FinishStoredDocument(DEVDATA* devdata) {
 }
 
 }  // namespace
+
+// The setting is outside input and must not delete anything else.
+int DeleteFaxDocumentFile(DEVDATA* devdata) {
+  uint16_t type = Qvpf::kSettingString;
+  uint32_t size = sizeof(const WCHAR*);
+  const WCHAR* path = nullptr;
+  if (GetSettingValue(SettingId::kStringFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
+  if (path == nullptr || path[0] == 0) return 0;
+  if (!IsOwnTempFilePath(path)) return -1;
+  return DeleteFileW(path) ? 0 : -1;
+}
 
 int PrepareJobSettings(DEVDATA* devdata, HANDLE printer) {
   if (devdata == nullptr) return -1;

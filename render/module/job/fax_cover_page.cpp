@@ -26,9 +26,9 @@ constexpr uint16_t kCoverResolution = 600;
 constexpr int kCoverColour = 1;
 constexpr int kCoverPageSetupMode = 2;
 
-// The cover's page: the fax paper upright, one page a sheet, nothing moved,
-// turned or zoomed, at 600 dpi.
-PageLayout CoverLayout(const PageLayout& live, const LayoutPaperRecord& faxPaper) {
+}  // namespace
+
+PageLayout FaxCoverLayout(const PageLayout& live, const LayoutPaperRecord& faxPaper) {
   PageLayout cover = live;
   cover.pagePaper = faxPaper;
   cover.orientation = 0;
@@ -50,8 +50,7 @@ PageLayout CoverLayout(const PageLayout& live, const LayoutPaperRecord& faxPaper
   return cover;
 }
 
-// The sheet the cover is printed on.
-int CoverOutputPaper(DEVDATA* devdata, const FaxPaper& fax, FaxPaper* out) {
+int FaxCoverOutputPaper(DEVDATA* devdata, const FaxPaper& fax, FaxPaper* out) {
   const FaxRequest& request = devdata->faxRequest;
   if (request.coverOnly != 0 || request.coverTextKind == kFaxCoverDocumentName) {
     *out = fax;
@@ -67,6 +66,8 @@ int CoverOutputPaper(DEVDATA* devdata, const FaxPaper& fax, FaxPaper* out) {
   ReadPaperRecord(FormOfPaper(devdata->outputPaper), nullptr, &out->paper);
   return GetPaperDimensionsMm(devdata, out->paper, &out->kind, &out->widthMm, &out->heightMm);
 }
+
+namespace {
 
 int SetLogicalPageTransform(DEVDATA* devdata) {
   const PageLayout& layout = devdata->pageLayout;
@@ -172,11 +173,11 @@ int OutputFaxCoverPage(DEVDATA* devdata, const FaxDestinationRecord& destination
   FaxPaper fax;
   if (GetFaxPaperRecord(devdata, &fax) != 0) return -1;
   const PageLayout live = devdata->pageLayout;
-  PageLayout cover = CoverLayout(live, fax.paper);
+  PageLayout cover = FaxCoverLayout(live, fax.paper);
   JobPageState& job = devdata->jobPage;
   job.jobFlags |= kJobSideOpen;
   FaxPaper output;
-  int result = CoverOutputPaper(devdata, fax, &output);
+  int result = FaxCoverOutputPaper(devdata, fax, &output);
   if (result == 0) {
     cover.outputPaper = output.paper;
     cover.paperSource = kCoverPaperSource;

@@ -22,6 +22,15 @@ struct FaxPaper {
 // faxes, with its printable area centred on the sheet. 0, or -1.
 int GetFaxPaperRecord(DEVDATA* devdata, FaxPaper* paper);
 
+// The cover's page: the fax paper upright, one page a sheet, nothing moved,
+// turned or zoomed, at 600 dpi.
+PageLayout FaxCoverLayout(const PageLayout& live, const LayoutPaperRecord& faxPaper);
+
+// The sheet the cover is printed on: the fax paper for a cover-only fax or
+// one that names its cover form, else the request's own cover paper, else
+// the document's output paper. 0, or -1.
+int FaxCoverOutputPaper(DEVDATA* devdata, const FaxPaper& fax, FaxPaper* out);
+
 // The cover form file: the driver's folder and the name the device data
 // gives. Empty when there is none or the name is not a bare file name.
 std::u16string GetFaxCoverFormPath(DEVDATA* devdata);

@@ -93,11 +93,7 @@ class FaxCoverPage : public PrinterFixture {
   void SetUp() override {
     PrinterFixture::SetUp();
     ASSERT_TRUE(plugin_.Bind());
-    const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
-    for (const char* name : {"corvus.ddd", "corvus.cdd"}) {
-      std::ifstream in(samples / name, std::ios::binary);
-      WriteDriverFile(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    }
+    CopyDriverFiles(std::filesystem::path(VEL_SAMPLES) / "corvus", {"corvus.ddd", "corvus.cdd"});
     AddPrinter({u"corvus.ddd", u"corvus.cdd"});
     plugin_.SetValues({{20, 600}, {21, 600}});
     plugin_.SetString(1820, u"Quarterly figures");

@@ -61,8 +61,9 @@ FaxCoverFields ReadFaxCoverFields(DEVDATA* devdata, int destinationCount) {
   return fields;
 }
 
-int WriteFaxCoverFields(DEVDATA* devdata, const FaxDestinationRecord& destination, int destinationCount) {
-  if (devdata == nullptr) return -1;
+int BuildFaxCoverTextItems(DEVDATA* devdata, const FaxDestinationRecord& destination, int destinationCount,
+                           std::vector<FaxCoverTextItem>* items) {
+  if (devdata == nullptr || items == nullptr) return -1;
   const FaxCoverFields fields = ReadFaxCoverFields(devdata, destinationCount);
   WCHAR prefix5141[5], prefix5143[5];
   Text(devdata, 5141, prefix5141);
@@ -70,12 +71,20 @@ int WriteFaxCoverFields(DEVDATA* devdata, const FaxDestinationRecord& destinatio
   FaxCoverTextItem* raw = nullptr;
   int count = 0;
   if (MakeFaxCoverTextItems(destination, fields, prefix5141, prefix5143, &raw, &count) != 1) return -1;
-  const std::unique_ptr<FaxCoverTextItem, GlobalRelease> items(raw);
-  const int measured = MeasureFaxCoverText(items.get(), count);
+  const std::unique_ptr<FaxCoverTextItem, GlobalRelease> made(raw);
+  items->assign(made.get(), made.get() + count);
+  return 0;
+}
+
+int WriteFaxCoverFields(DEVDATA* devdata, const FaxDestinationRecord& destination, int destinationCount) {
+  std::vector<FaxCoverTextItem> items;
+  if (BuildFaxCoverTextItems(devdata, destination, destinationCount, &items) != 0) return -1;
+  const int count = static_cast<int>(items.size());
+  const int measured = MeasureFaxCoverText(items.data(), count);
   if (measured <= 0) return -1;
   std::vector<uint8_t> records;
   records.reserve(static_cast<std::size_t>(measured));
-  const int written = WriteFaxCoverText(devdata, items.get(), count, &records);
+  const int written = WriteFaxCoverText(devdata, items.data(), count, &records);
   if (written <= 0) return -1;
   OutputState* state = devdata->output.state.get();
   return OutputWriteBytes(state, static_cast<uint32_t>(records.size()), records.data()) == written ? 0 : -1;

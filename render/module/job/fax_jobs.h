@@ -3,6 +3,7 @@
 // cover sheet's fields and texts, the cover form file, and the further raw
 // jobs through which every destination after the first is sent.
 #include <cstdint>
+#include <vector>
 
 #include "context/devdata.h"
 #include "job/fax_cover_items.h"
@@ -16,6 +17,11 @@ int GetFaxDestination(DEVDATA* devdata, int index, FaxDestinationRecord* record)
 // The cover-sheet settings; the multi-destination flag only for two or
 // more destinations.
 FaxCoverFields ReadFaxCoverFields(DEVDATA* devdata, int destinationCount);
+
+// The positioned cover texts of a destination (captions, its own entries,
+// the sender's fields). 0, or -1 when they cannot be made.
+int BuildFaxCoverTextItems(DEVDATA* devdata, const FaxDestinationRecord& destination, int destinationCount,
+                           std::vector<FaxCoverTextItem>* items);
 
 // The cover texts of a destination as one block of text records written
 // to the output. 0, or -1 when the texts cannot be built or written.

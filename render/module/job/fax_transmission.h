@@ -34,5 +34,10 @@ int OutputFaxJobs(DEVDATA* devdata, const FaxJobSteps& steps);
 // when the job asks for no cover, else the cover page's result.
 int OutputFirstFaxCover(DEVDATA* devdata);
 
+// In fax mode the document's file named by string setting 375 goes at the
+// end of the job, but only when it is one of this driver's own temporary
+// files: 0 when there is none or it was deleted, else -1.
+int DeleteFaxDocumentFile(DEVDATA* devdata);
+
 // A cover-only fax: the document's own pages are accepted and not drawn.
 bool IgnoresDocumentDrawing(const DEVDATA* devdata);

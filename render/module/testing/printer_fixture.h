@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ class PrinterFixture : public velwin::testing::SysRootTest {
     std::filesystem::create_directories(DriverFolder());
     std::ofstream(DriverFolder() / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  // Copies files of `folder` (the samples) into the driver's folder.
+  void CopyDriverFiles(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      std::ifstream in(folder / name, std::ios::binary);
+      WriteDriverFile(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
   }
   void WriteDriverText(const std::string& name, const std::string& text) {
     WriteDriverFile(name, std::vector<uint8_t>(text.begin(), text.end()));

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "context/devdata.h"
 #include "image/direct_image_state.h"
 #include "job/job_info_extension.h"
+#include "job/print_job_info.h"
 #include "state/graphics_state.h"
 
 struct OutputState;
@@ -65,6 +67,15 @@ struct XlJobExtras {
   int32_t formColourMode = 0;  // the overlay form's colour mode
 };
 
+// What the held pages had left in the job information and the page counts
+// when a fax's per-destination jobs began: each destination's trailer
+// counts its own pages.
+struct XlStoredDocumentStart {
+  std::vector<PrintJobInfoPageEntry> pages;
+  uint16_t logicalPageCount = 0;
+  int32_t sheetCount = 0;
+};
+
 struct XlDevData : DEVDATA {
   XlGraphicsState gs;
   XlDownloadedFonts fonts;
@@ -75,6 +86,7 @@ struct XlDevData : DEVDATA {
   uint32_t logClock = 0;  // tick count the log comments measure from
   XlDirectImage directImage;  // the direct image whose data are still arriving
   std::shared_ptr<XlDeviceFonts> deviceFonts;  // the printer's resident fonts
+  XlStoredDocumentStart storedDocument;
   uint32_t magicClose = kDevDataMagic;
 };
 

@@ -36,11 +36,31 @@ bool ReadWholeFile(const WCHAR* path, std::vector<uint8_t>* bytes) {
   return ok;
 }
 
-int WriteStreamName(XlDevData* dev) {
+int WriteStreamName(XlDevData* dev, const char* name = kFormStreamName) {
   return XlWriteAttr(dev, kXlAttrStreamName, [&] {
-    return XlWriteUByteArrayLong(dev, static_cast<uint16_t>(std::strlen(kFormStreamName)),
-                                 reinterpret_cast<const BYTE*>(kFormStreamName));
+    return XlWriteUByteArrayLong(dev, static_cast<uint16_t>(std::strlen(name)), reinterpret_cast<const BYTE*>(name));
   });
+}
+
+// The definition is written whole: the form was checked and adapted
+// before its first byte, so the declared length is the length sent.
+int DefineStream(XlDevData* dev, const char* name, const std::vector<uint8_t>& bytes) {
+  const auto size = static_cast<uint32_t>(bytes.size());
+  int result = WriteStreamName(dev, name);
+  result |= XlWriteOperator(dev, kXlOpBeginStream) < 0 ? -1 : 0;
+  result |= XlWriteAttr(dev, kXlAttrStreamDataLength, [&] { return XlWriteUInt32(dev, size); });
+  result |= XlWriteOperator(dev, kXlOpReadStream) < 0 ? -1 : 0;
+  result |= XlWriteEmbeddedData(dev, size, bytes.data()) < 0 ? -1 : 0;
+  result |= XlWriteOperator(dev, kXlOpEndStream) < 0 ? -1 : 0;
+  return result != 0 ? -1 : 0;
+}
+
+int ExecuteStream(XlDevData* dev, const char* name) {
+  int result = XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
+  result |= WriteStreamName(dev, name);
+  result |= XlWriteOperator(dev, kXlOpExecStream) < 0 ? -1 : 0;
+  result |= XlWriteOperator(dev, kXlOpPopGS) < 0 ? -1 : 0;
+  return result != 0 ? -1 : 0;
 }
 
 int Comment(XlDevData* dev, const char* prefix, int value) {
@@ -88,24 +108,24 @@ int DefineFormOverlay(XlDevData* dev, bool mayDefine, uint32_t* formSize, int32_
   if (formSize != nullptr) *formSize = size;
   if (colourMode != nullptr) *colourMode = copy.colourMode;
   if (!mayDefine) return 0;
-  // The definition is written whole: the form was checked and adapted
-  // before its first byte, so the declared length is the length sent.
-  int result = WriteStreamName(dev);
-  result |= XlWriteOperator(dev, kXlOpBeginStream) < 0 ? -1 : 0;
-  result |= XlWriteAttr(dev, kXlAttrStreamDataLength, [&] { return XlWriteUInt32(dev, size); });
-  result |= XlWriteOperator(dev, kXlOpReadStream) < 0 ? -1 : 0;
-  result |= XlWriteEmbeddedData(dev, size, copy.bytes.data()) < 0 ? -1 : 0;
-  result |= XlWriteOperator(dev, kXlOpEndStream) < 0 ? -1 : 0;
-  return result != 0 ? -1 : 0;
+  return DefineStream(dev, kFormStreamName, copy.bytes);
 }
 
 int ExecuteFormOverlay(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  int result = XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
-  result |= WriteStreamName(dev);
-  result |= XlWriteOperator(dev, kXlOpExecStream) < 0 ? -1 : 0;
-  result |= XlWriteOperator(dev, kXlOpPopGS) < 0 ? -1 : 0;
-  return result != 0 ? -1 : 0;
+  return ExecuteStream(dev, kFormStreamName);
+}
+
+int DrawFormFile(XlDevData* dev, const WCHAR* path, const char* streamName) {
+  if (dev == nullptr || path == nullptr || streamName == nullptr) return -1;
+  std::vector<uint8_t> form;
+  if (!ReadWholeFile(path, &form)) return -1;
+  XlFormAdaptation adaptation;
+  adaptation.jobResolutionX = dev->xlJob.resolutionX;
+  adaptation.jobResolutionY = dev->xlJob.resolutionY;
+  const XlFormCopy copy = XlCopyFormBytes(form, adaptation);
+  if (copy.status != XlFormCopyStatus::kComplete || copy.bytes.empty()) return -1;
+  return DefineStream(dev, streamName, copy.bytes) != 0 || ExecuteStream(dev, streamName) != 0 ? -1 : 0;
 }
 
 int WriteFormComments(XlDevData* dev, int colourKind) {

@@ -27,6 +27,12 @@ int CopyFormFile(XlDevData* dev, const WCHAR* path, uint32_t* bytes, int32_t* co
 // is missing or malformed makes the overlay empty.
 int DefineFormOverlay(XlDevData* dev, bool mayDefine, uint32_t* formSize, int32_t* colourMode);
 
+// A form file drawn on the open page: checked and adapted to the job's
+// resolution, defined as the stream `streamName` and executed at once
+// (PushGS, ExecStream, PopGS). -1 when it cannot be read, is malformed or
+// empty (nothing written then) or a write failed.
+int DrawFormFile(XlDevData* dev, const WCHAR* path, const char* streamName);
+
 // PushGS, ExecStream "MACRO", PopGS. -1 when a write failed. Back sides
 // of manual duplex execute "MACRO" too: it is the one stream defined.
 int ExecuteFormOverlay(XlDevData* dev);

@@ -14,6 +14,7 @@
 #include "encoder/xl_tags.h"
 #include "forms/form_job.h"
 #include "forms/form_paths.h"
+#include "forms/form_test_bytes.h"
 #include "geometry/path_operators.h"
 #include "job/held_pages.h"
 #include "job/job_start.h"
@@ -29,15 +30,7 @@ namespace form_overlay_test {
 
 using xl_job_testing::Bytes;
 
-// The drawing of a form file: a red box at (10, 10)-(100, 100).
-constexpr char kRedBoxForm[] =
-    ") HP-PCL XL;2;1;form\n"
-    "\xC8\xC1\x0D\x00" "FormResoX=600" "\xF8\x81\x47"
-    "\xC8\xC1\x0D\x00" "FormResoY=600" "\xF8\x81\x47"
-    "\xC8\xC1\x0B\x00" "ColorMode=2" "\xF8\x81\x47"
-    "\x61\xC0\x02\xF8\x03\x6A\xC0\x00\xF8\x05\x79\xC8\xC0\x03\xFF\x00\x00\xF8\x0B\x63"
-    "\xE0\x0A\x0A\x64\x64\xF8\x42\xA0\x60"
-    "\xC8\xC1\x06\x00" "EndJob" "\xF8\x81\x47";
+using xl_form_testing::kRedBoxForm;
 
 // Pages are drawn at a tenth of the job's 600 units per inch.
 constexpr double kDpi = 60;

@@ -16,6 +16,8 @@
 #include "job/page_placement.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
+#include "job/fax_transmission.h"
+#include "job/stored_document.h"
 #include "job/xl_document.h"
 #include "marks/xl_page_marks.h"
 #include "pagestore/page_store.h"
@@ -243,10 +245,10 @@ int EndSheet(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int FinishDocument(XlDevData* dev) {
-  if (dev == nullptr) return -1;
+namespace {
+
+int FinishJob(XlDevData* dev) {
   JobPageState& job = dev->jobPage;
-  if ((job.jobFlags & kJobAborted) || !(job.jobFlags & kJobDocumentOpen)) return -1;
   int result = 0;
   if (Has(dev, kJobLogicalPageOpen)) {
     result |= Log(dev, u"EndJob without EndPage");
@@ -267,6 +269,12 @@ int FinishDocument(XlDevData* dev) {
     }
     return result != 0 ? -1 : 0;
   }
+  // Each destination's job starts and ends in the loop.
+  if (SendsStoredDocument(dev)) {
+    result |= OutputStoredDocumentJobs(dev);
+    if (PageStoreActive(dev)) result |= DiscardPageStore(dev);
+    return result != 0 ? -1 : 0;
+  }
   // A job kept for the end starts here, held pages or not; so does one
   // kept for manual duplex that a change of paper cancelled.
   const bool cancelled = IsSelvorPlatform() && (job.passFlags & kPassManualDuplexCancelled);
@@ -283,6 +291,17 @@ int FinishDocument(XlDevData* dev) {
   if (!dev->jobSettings.holdPages) result |= InsertEndSheet(dev);
   result |= EndJobOutput(dev);
   return result != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int FinishDocument(XlDevData* dev) {
+  if (dev == nullptr) return -1;
+  const uint32_t flags = dev->jobPage.jobFlags;
+  if ((flags & kJobAborted) || !(flags & kJobDocumentOpen)) return -1;
+  int result = FinishJob(dev);
+  if (dev->faxMode) result |= DeleteFaxDocumentFile(dev);
+  return result;
 }
 
 int InsertSheetFromTray(XlDevData* dev, uint16_t tray, bool held) {

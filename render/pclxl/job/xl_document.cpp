@@ -22,6 +22,7 @@
 #include "job/page_setup.h"
 #include "job/page_transform.h"
 #include "job/print_job_info.h"
+#include "job/stored_document.h"
 #include "job/xl_job_settings.h"
 #include "output/output_state.h"
 #include "placement/page_layout.h"
@@ -54,8 +55,8 @@ bool PageLayoutChanged(XlDevData* dev) {
 }  // namespace
 
 bool JobOutputDeferred(const XlDevData* dev) {
-  return dev != nullptr &&
-         (dev->jobSettings.jobOutputAtEnd != 0 || (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0));
+  return dev != nullptr && (dev->jobSettings.jobOutputAtEnd != 0 ||
+                            (IsSelvorPlatform() && dev->jobSettings.manualDuplex != 0) || SendsStoredDocument(dev));
 }
 
 int PrepareJobState(XlDevData* dev) {
@@ -117,12 +118,16 @@ int SetUpJobPage(XlDevData* dev) {
     if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
   }
   dev->jobSettings.documentName = kept.documentName;
+  // A fax sent once per destination plays all its pages for each.
+  if (SendsStoredDocument(dev)) dev->jobSettings.holdPages = 1;
   PageLayout& layout = dev->pageLayout;
   int64_t resolution = 0;
   ReadSettingNumber(dev, 20, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
   if (ReadCurrentPaper(dev, FormOfPaper(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(FormOfPaper(dev->outputPaper), nullptr, &layout.outputPaper);
+  // A fax with its own cover paper starts on that paper.
+  if (SendsStoredDocument(dev)) layout.outputPaper = dev->faxRequest.coverPaper;
   if (ReadPageLayout(dev, &layout) != 0) ok = false;
   dev->xlJob.bindingDirection = BindingDirection(dev);
   JobPageState& job = dev->jobPage;
@@ -150,7 +155,11 @@ int BeginPageOutput(XlDevData* dev) {
   if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
   if (result == 0) result |= StartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
-  if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) result |= BeginJobOutput(dev, 0);
+  if (result == 0 && FirstCoverRefused(dev)) result = -1;
+  if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) {
+    result |= BeginJobOutput(dev, 0);
+    if (result == 0) result |= WriteFirstCoverPage(dev);
+  }
   if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
     AbortDocument(dev);
@@ -221,6 +230,9 @@ int ReleaseJobResources(XlDevData* dev) {
   if (dev == nullptr) return -1;
   ReleaseJobResources(static_cast<DEVDATA*>(dev));
   dev->composer.reset();
+  // The fax request's destinations belong to this document alone.
+  if (dev->faxData != nullptr && dev->heap != nullptr) HeapFree(dev->heap, 0, dev->faxData);
+  dev->faxData = nullptr;
   return 0;
 }
 
