@@ -75,6 +75,9 @@ struct XlDevData : DEVDATA {
   uint32_t logClock = 0;  // tick count the log comments measure from
   XlDirectImage directImage;  // the direct image whose data are still arriving
   std::shared_ptr<XlDeviceFonts> deviceFonts;  // the printer's resident fonts
+  // Large images go out a quarter turn on a page turned back for them. No
+  // setting or device data sets it.
+  int32_t rotateImages = 0;
   uint32_t magicClose = kDevDataMagic;
 };
 
