@@ -110,6 +110,16 @@ int ChooseSheetTray(XlDevData* dev) {
   return changed;
 }
 
+// On the partner's platform a cover marked to be printed by itself (its
+// tray could not take both sides of the job's paper) gets a blank back
+// from the cover tray where the sheet's paper now lets that tray print
+// both sides; a cover whose paper cannot is never duplexed.
+bool CoverBackFromCoverTray(XlDevData* dev) {
+  const JobSettings& s = dev->jobSettings;
+  return IsSelvorPlatform() && IsTunmoPlatform() && !s.booklet && s.duplex == 2 && s.bookletCoverFlag != 0 &&
+         IsDuplexPaperOk(dev, kDuplexCoverTray) != 0;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -235,11 +245,13 @@ int EndSheet(XlDevData* dev) {
   result |= Log(dev, u"EndPage of Physical");
   result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
+  const bool firstSheet = job.sideIndex == 0;
   ++job.sideIndex;
   if (dev->jobSettings.duplex == 2) job.sideNumber = static_cast<uint16_t>(job.sideNumber ^ 1);
   ++job.sheetCount;
   job.logicalIndex = 0;
   job.jobFlags &= ~(kJobSideOpen | kJobDrawingSeen);
+  if (firstSheet && CoverBackFromCoverTray(dev)) result |= BlankBackFace(dev, dev->jobSettings.coverTray);
   return result != 0 ? -1 : 0;
 }
 
@@ -346,19 +358,34 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   return result != 0 ? -1 : 0;
 }
 
-int SkipBackFace(XlDevData* dev, bool force) {
-  if (dev == nullptr) return -1;
+namespace {
+
+// The back face of a duplex sheet whose front is printed: a blank page
+// from `tray` when asked, the comment when `comment`; held with the pages.
+int EndBackFace(XlDevData* dev, uint16_t tray, bool blank, bool comment) {
   JobPageState& job = dev->jobPage;
   if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
   const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
-  if (dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
-    result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
-  result |= Log(dev, u"skip backface of duplex");
+  if (blank) result |= InsertBlankSheet(dev, tray);
+  if (comment) result |= Log(dev, u"skip backface of duplex");
   if (held) result |= EndSheetRecording(dev);
   ++job.sideIndex;
   job.sideNumber = 0;
   return result != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int SkipBackFace(XlDevData* dev, bool force) {
+  if (dev == nullptr) return -1;
+  const bool blank = dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex);
+  return EndBackFace(dev, dev->pageLayout.paperSource, blank, true);
+}
+
+int BlankBackFace(XlDevData* dev, uint16_t tray) {
+  if (dev == nullptr) return -1;
+  return EndBackFace(dev, tray, true, false);
 }
 
 int IsDuplexPaperOk(XlDevData* dev, int kind) {
