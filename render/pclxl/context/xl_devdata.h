@@ -63,6 +63,7 @@ struct XlJobExtras {
   XlJobInfoExtension infoExtension;
   uint32_t formSize = 0;       // bytes of the overlay form, 0 without one
   int32_t formColourMode = 0;  // the overlay form's colour mode
+  int32_t paperSheets = 0;     // sheets of paper the job's sides began
 };
 
 struct XlDevData : DEVDATA {

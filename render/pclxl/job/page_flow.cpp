@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int32_t kNormalPages = 2;
+constexpr int32_t kBlankPages = 0;
 constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
 constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
@@ -187,7 +188,12 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   const bool custom = mediaSize == kXlCustomMediaSize;
   result |= XlBeginPage(dev, static_cast<int16_t>(mediaSource), static_cast<int16_t>(custom ? -1 : mediaSize),
                         widthMm, heightMm);
+  // A blank sheet is an empty page of the job information.
+  JobPageState& job = dev->jobPage;
+  const int32_t setupMode = job.pageSetupMode;
+  if (Has(dev, kJobBlankPage)) job.pageSetupMode = kBlankPages;
   AddJobInfoPage(dev, custom);
+  job.pageSetupMode = setupMode;
   if (dev->xlJob.dualColour) {
     const BYTE data[4] = {'E', 'J', 0x02, DualColourBits(dev->xlJob)};
     result |= XlWriteAttr(dev, kXlAttrCommentData, [&] { return XlWriteUByteArray(dev, 4, data); });
@@ -246,6 +252,8 @@ int EndSheet(XlDevData* dev) {
   result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
   const bool firstSheet = job.sideIndex == 0;
+  // The job's sheet count counts sides; a front begins a sheet of paper.
+  if (dev->jobSettings.duplex != 2 || job.sideNumber == 0) ++dev->xlJob.paperSheets;
   ++job.sideIndex;
   if (dev->jobSettings.duplex == 2) job.sideNumber = static_cast<uint16_t>(job.sideNumber ^ 1);
   ++job.sheetCount;
