@@ -60,6 +60,19 @@ class XlColourImages : public xl_drawing_testing::XlDrawingFixture {
     object->qmcHandle = qmc_.Bind(&object->qmc);
   }
   std::string Log() const { return qmc_.Log(); }
+  // The job's colour object without the library: the image is sent, not
+  // queued, its red pixel as `red`.
+  void ExpectSentUnheld(uint32_t red) {
+    ASSERT_EQ(CreateColorObject(dev()), 0);
+    EXPECT_EQ(ColorObjectsOf(dev())->qmcHandle, 0);
+    ASSERT_EQ(PrepareBlit(), 0);
+    EXPECT_FALSE(ColorObjectsOf(dev())->imageSteps & kStepHoldBack);
+    ASSERT_EQ(Send(), 1);
+    EXPECT_EQ(ImageQueueOf(dev())->count, 0);
+    Read();
+    EXPECT_EQ(Pixel(20, 30), red);
+    EXPECT_EQ(Pixel(21, 30), 0xFFFFFFu);
+  }
 
   std::vector<uint8_t> bits_;
   SURFOBJ surface_{};
@@ -154,33 +167,19 @@ TEST_F(XlColourImages, LargeHeldImagesGoOutTurnedWhileTheDeviceAsks) {
   EXPECT_EQ(differing, 0);
 }
 
-// Dual colour takes the outside library's place: no image waits for a
-// flush, each goes through the table as it is drawn.
+// Without the library's handle no image waits for a flush: each goes out
+// as it is drawn, in dual colour through the table (which takes the
+// library's place, so the library is never loaded).
+TEST_F(XlColourImages, WithoutTheLibraryNothingIsHeld) {
+  fake_.SetValues({{291, 2}});
+  ExpectSentUnheld(0xFF0000u);
+}
+
 TEST_F(XlColourImages, DualColourImagesGoThroughTheTableUnheld) {
   fake_.SetValues({{291, 2}});
   dev()->xlJob.dualColour = 1;
   dev()->xlJob.dualColourCode = 1;
-  ASSERT_EQ(CreateColorObject(dev()), 0);
-  EXPECT_EQ(ColorObjectsOf(dev())->qmcHandle, 0);
-  ASSERT_EQ(PrepareBlit(), 0);
-  EXPECT_FALSE(ColorObjectsOf(dev())->imageSteps & kStepHoldBack);
-  ASSERT_EQ(Send(), 1);
-  EXPECT_EQ(ImageQueueOf(dev())->count, 0);
-  Read();
-  EXPECT_EQ(Pixel(20, 30), 0xFF204Du);
-  EXPECT_EQ(Pixel(21, 30), 0xFFFFFFu);
-}
-
-TEST_F(XlColourImages, WithoutTheLibraryNothingIsHeld) {
-  fake_.SetValues({{291, 2}});
-  ASSERT_EQ(CreateColorObject(dev()), 0);
-  EXPECT_EQ(ColorObjectsOf(dev())->qmcHandle, 0);
-  ASSERT_EQ(PrepareBlit(), 0);
-  EXPECT_FALSE(ColorObjectsOf(dev())->imageSteps & kStepHoldBack);
-  ASSERT_EQ(Send(), 1);
-  EXPECT_EQ(ImageQueueOf(dev())->count, 0);
-  Read();
-  EXPECT_EQ(Pixel(20, 30), 0xFF0000u);
+  ExpectSentUnheld(0xFF204Du);
 }
 
 }  // namespace
