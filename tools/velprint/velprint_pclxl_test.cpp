@@ -383,6 +383,77 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
 // sheet, so a job of four pages is four pages in the document's order (from
 // the last down in reverse order), no blank back among them, whichever tray
 // feeds them; the trailer names the binding the job asked for.
+// The trailer's count of printed pages and sheets of paper, and which
+// pages are blank, agree with the RQTM job of the same document: a
+// blank back is an empty page, a duplex sheet one sheet.
+TEST_F(PclXlPrintedJob, TheTrailerCountsSheetsAndBlankPagesAsTheRqtmJobDoes) {
+  Install();
+  const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};
+  // The driver makes the copies where the printer does not collate; in
+  // duplex each PCL XL copy of an odd page count ends with a blank back
+  // (the RQTM job has no page for it): `backs` more empty pages.
+  const struct {
+    const char* changes;
+    size_t pages;
+    const char* sheets;
+    bool driverCopies;
+    int backs;
+  } jobs[] = {
+      {"Duplex=DuplexLongEdge", 4, "2", false, 0},
+      {"Duplex=DuplexLongEdge", 3, "2", false, 0},
+      {"Duplex=DuplexLongEdge PageOrder=BackToFront", 3, "2", false, 0},
+      {"Duplex=None", 3, "3", false, 0},
+      {"Duplex=DuplexLongEdge MultipleUp=2Up", 4, "1", false, 0},
+      {"PageLayout=Booklet", 4, "1", false, 0},
+      {"PageLayout=Poster PosterMode=2x2", 1, "4", false, 0},
+      {"Copies=2", 3, "6", true, 0},
+      {"Copies=2 Duplex=DuplexLongEdge", 3, "4", true, 2},
+  };
+  const auto modes = [](const Qvpf::testing::PjlTrailerCheck& trailer) {
+    std::vector<std::string> out;
+    for (const std::string& page : trailer.pages) {
+      const size_t at = page.find("MODE[");
+      out.push_back(at == std::string::npos ? "?" : page.substr(at, page.find(']', at) - at + 1));
+    }
+    return out;
+  };
+  bool collating = true;
+  for (const auto& [changes, pages, sheets, driverCopies, backs] : jobs) {
+    SCOPED_TRACE(std::string(changes) + ", " + std::to_string(pages) + " pages");
+    if (driverCopies && collating) {
+      const printed_job::ToolRun set =
+          printed_job::RunTool(Machine() + Bin() + "velctl set Corvus --save device DeviceCollate=False");
+      ASSERT_EQ(set.exit_code, 0) << set.out;
+      collating = false;
+    }
+    const auto path = root() / ("boxes-" + std::to_string(pages) + ".prn");
+    std::ofstream(path, std::ios::binary) << BoxesScript({colours, colours + pages});
+    std::string out;
+    const DWORD rqtm = Print(ShellQuoted(path), changes, &out);
+    ASSERT_NE(rqtm, 0u) << out;
+    const DWORD pclxl = Print(ShellQuoted(path), std::string("PDLKind=PCL ") + changes, &out);
+    ASSERT_NE(pclxl, 0u) << out;
+    const auto expected = Trailer(JobBytes(rqtm), kStyleJobAttr, 3);
+    const auto trailer = Trailer(JobBytes(pclxl), kStyleJobAttr, kPdlPcl);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(expected.info.at("ESTIMATEDSHEETS"), sheets);
+    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), sheets);
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), expected.info.at("PHYSICALPAGES"));
+    std::vector<std::string> want = modes(expected), got = modes(trailer);
+    const auto empties = [](const std::vector<std::string>& m) {
+      return std::count(m.begin(), m.end(), "MODE[EMPTY]");
+    };
+    EXPECT_EQ(empties(got), empties(want) + backs);
+    if (backs != 0) {
+      std::erase(got, "MODE[EMPTY]");
+      std::erase(want, "MODE[EMPTY]");
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(trailer.info.at("JOBCOPIES"), expected.info.at("JOBCOPIES"));
+  }
+}
+
 TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   Install();
   const uint32_t colours[] = {0xFF0000, 0x00C000, 0x0000FF, 0x000000};

@@ -242,7 +242,7 @@ int AddJobInfoPage(DEVDATA* devdata, bool customSize) {
   return 0;
 }
 
-void FillPrintJobInfoRecord(DEVDATA* devdata) {
+void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally) {
   PrintJobInfoRecord* r = RecordOf(devdata);
   if (r == nullptr) return;
   const JobSettings& job = devdata->jobSettings;
@@ -331,10 +331,11 @@ void FillPrintJobInfoRecord(DEVDATA* devdata) {
     r->logicalPages = page.logicalPageCount;
     r->Flag(Item::kLogicalPages);
   }
-  const auto sheets = static_cast<uint32_t>(std::max(page.sheetCount, 0));
+  const auto sheets = static_cast<uint32_t>(std::max(tally != nullptr ? tally->sheets : page.sheetCount, 0));
+  const uint32_t sides = tally != nullptr ? tally->sides : page.sideNumber;
   const auto copyCount = static_cast<uint32_t>(std::max(copies, 0));
   if (booklet) {
-    r->estimatedSheets = (page.sideNumber + 3u) / 4u * copyCount;
+    r->estimatedSheets = (sides + 3u) / 4u * copyCount;
   } else if (poster) {
     r->estimatedSheets = copyCount * static_cast<uint32_t>(tiles) * sheets;
   } else if (formRegistration) {

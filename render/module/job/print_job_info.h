@@ -103,8 +103,15 @@ void FreePrintJobInfoRecord(DEVDATA* devdata);
 // One entry for a page that starts in the composer; 0, or -1 without a
 // record or room.
 int AddJobInfoPage(DEVDATA* devdata, bool customSize);
-// The job-level values, at the job's end.
-void FillPrintJobInfoRecord(DEVDATA* devdata);
+// What the estimate of sheets counts: the sheets of paper and the sides
+// the job printed.
+struct JobSheetTally {
+  int32_t sheets = 0;
+  uint32_t sides = 0;
+};
+// The job-level values, at the job's end; the sheets counted by `tally`,
+// else by the job's sheet count and side number.
+void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally = nullptr);
 // Writes whole lines into the buffer from where the last call stopped;
 // *more is 1 when lines are left for another call, *missing tells that a
 // required item or a page size was missing. Gives the bytes written.

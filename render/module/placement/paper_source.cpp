@@ -11,6 +11,7 @@ namespace {
 constexpr int64_t kSourceFromSecondTray = 15;   // setting 13: take setting 265
 constexpr int64_t kSourceFromFirstTray = 258;   // setting 265: take setting 13
 constexpr int32_t kFrontCover = 1;
+constexpr int32_t kSelvorFrontCover = 3;
 constexpr uint16_t kInterposerSource = 7;
 constexpr uint32_t kCapInterposerByPdl = 0xFFFF0026;
 
@@ -41,6 +42,10 @@ int64_t Setting(DEVDATA* devdata, uint16_t id) {
 
 }  // namespace
 
+bool IsFrontCoverMode(const JobSettings& job) {
+  return job.coverMode == kFrontCover || (IsSelvorPlatform() && job.coverMode == kSelvorFrontCover);
+}
+
 uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* context) {
   if (devdata == nullptr || context == nullptr) return 0;
   JobSettings& job = devdata->jobSettings;
@@ -51,21 +56,21 @@ uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* conte
     source = Setting(devdata, 13);
     if (source == kSourceFromSecondTray)
       source = Setting(devdata, 265);
-    else if (job.coverMode == kFrontCover)
+    else if (IsFrontCoverMode(job))
       job.coverMode = 0;
   } else {
     source = Setting(devdata, 265);
     if (source == kSourceFromFirstTray) {
       source = Setting(devdata, 13);
-      if (job.coverMode == kFrontCover) job.coverMode = 0;
+      if (IsFrontCoverMode(job)) job.coverMode = 0;
     }
   }
   if (side == 0) {
     context->firstSource = static_cast<uint16_t>(source);
-    if (job.coverMode == kFrontCover && !context->coverTrayDuplexes) job.bookletCoverFlag = 1;
+    if (IsFrontCoverMode(job) && !context->coverTrayDuplexes) job.bookletCoverFlag = 1;
   }
   if (job.booklet || job.pagesPerSheet > 1) source = context->firstSource;
-  if (job.coverMode == kFrontCover) {
+  if (IsFrontCoverMode(job)) {
     if (side == 0 || (side == 1 && job.duplex == 2 && !job.bookletCoverFlag))
       source = job.coverTray;
     else
@@ -79,7 +84,7 @@ int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, b
   JobSettings& job = devdata->jobSettings;
   PageLayout& layout = devdata->pageLayout;
   int changed = 0;
-  if (job.paperSourcePerPage || job.coverMode == kFrontCover) {
+  if (job.paperSourcePerPage || IsFrontCoverMode(job)) {
     const uint16_t source = SelectPaperSource(devdata, side, context);
     if (source != layout.paperSource) changed = 1;
     layout.paperSource = source;

@@ -18,6 +18,10 @@ struct PaperSourceContext {
   bool coverTrayDuplexes = true;
 };
 
+// Cover mode 1, and on the Selvor platform its partner variant 3: the
+// first sheet from the cover tray.
+bool IsFrontCoverMode(const JobSettings& job);
+
 // The source of side `side` (0 for the first); updates the first source,
 // the booklet cover flag and the front-cover mode of devdata->jobSettings.
 uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* context);

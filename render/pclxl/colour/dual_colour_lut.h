@@ -20,8 +20,9 @@ struct DualColorLut {
 
 inline constexpr int kDualColourTableFailed = -7;
 
-// The table of the job's colour and variant, expanded to 16 bits. 0, or -7
-// when there is no table for the colour (only red's is known) or no memory.
+// The table of the job's colour (1 red, 2 blue, 3 green, 4 cyan,
+// 5 magenta, 6 yellow) and variant, expanded to 16 bits. 0, or -7 for
+// another colour or without memory.
 int CreateDualColorLut(std::shared_ptr<const DualColorLut>* lut, int32_t colour, bool saturation);
 // The 8-bit node values of a table (red, green, blue a node) into 16-bit
 // entries (v x 257).

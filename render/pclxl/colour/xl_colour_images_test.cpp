@@ -60,6 +60,19 @@ class XlColourImages : public xl_drawing_testing::XlDrawingFixture {
     object->qmcHandle = qmc_.Bind(&object->qmc);
   }
   std::string Log() const { return qmc_.Log(); }
+  // The job's colour object without the library: the image is sent, not
+  // queued, its red pixel as `red`.
+  void ExpectSentUnheld(uint32_t red) {
+    ASSERT_EQ(CreateColorObject(dev()), 0);
+    EXPECT_EQ(ColorObjectsOf(dev())->qmcHandle, 0);
+    ASSERT_EQ(PrepareBlit(), 0);
+    EXPECT_FALSE(ColorObjectsOf(dev())->imageSteps & kStepHoldBack);
+    ASSERT_EQ(Send(), 1);
+    EXPECT_EQ(ImageQueueOf(dev())->count, 0);
+    Read();
+    EXPECT_EQ(Pixel(20, 30), red);
+    EXPECT_EQ(Pixel(21, 30), 0xFFFFFFu);
+  }
 
   std::vector<uint8_t> bits_;
   SURFOBJ surface_{};
@@ -111,16 +124,62 @@ TEST_F(XlColourImages, HeldImagesWaitForTheFlushAndGoOutConverted) {
   EXPECT_EQ(Pixel(21, 30), 0x000000u);
 }
 
-TEST_F(XlColourImages, WithoutTheLibraryNothingIsHeld) {
+TEST_F(XlColourImages, LargeHeldImagesGoOutTurnedWhileTheDeviceAsks) {
+  // 65 x 66 pixels of a pattern (blue, green, red bytes).
+  constexpr LONG kWidth = 65, kHeight = 66;
+  bits_.assign(size_t(kWidth * kHeight * 3), 0);
+  for (LONG y = 0; y < kHeight; ++y)
+    for (LONG x = 0; x < kWidth; ++x) {
+      uint8_t* p = bits_.data() + (y * kWidth + x) * 3;
+      p[0] = uint8_t(x * 7 + y);
+      p[1] = uint8_t(y * 3);
+      p[2] = uint8_t(x * 3);
+    }
+  surface_.sizlBitmap = {kWidth, kHeight};
+  surface_.lDelta = kWidth * 3;
+  surface_.pvScan0 = bits_.data();
+  dev()->rotateImages = 1;
   fake_.SetValues({{291, 2}});
   ASSERT_EQ(CreateColorObject(dev()), 0);
-  EXPECT_EQ(ColorObjectsOf(dev())->qmcHandle, 0);
-  ASSERT_EQ(PrepareBlit(), 0);
-  EXPECT_FALSE(ColorObjectsOf(dev())->imageSteps & kStepHoldBack);
-  ASSERT_EQ(Send(), 1);
-  EXPECT_EQ(ImageQueueOf(dev())->count, 0);
+  BindStandInLibrary();
+  ImageQueue* queue = ImageQueueOf(dev());
+  ASSERT_EQ(PrepareImageColorSteps(ColorObjectsOf(dev()), &queue->run, dev(), kWidth, kHeight, 24, 2, 0xCC), 0);
+  ASSERT_EQ(SendBitmapImage(dev(), &surface_, SIZEL{kWidth, kHeight}, POINTL{0, 0},
+                            RECTL{20, 30, 20 + kWidth, 30 + kHeight}, nullptr, true),
+            1);
+  ASSERT_EQ(queue->count, 1);
+  ASSERT_EQ(FlushImageQueue(dev(), true), 0);
   Read();
-  EXPECT_EQ(Pixel(20, 30), 0xFF0000u);
+  const auto turns = Find("SetPageRotation");
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[0]->Get(0x29)->IntAt(), 90);
+  EXPECT_EQ(turns[1]->Get(0x29)->IntAt(), 270);
+  ASSERT_EQ(Find("BeginImage").size(), 1u);
+  EXPECT_EQ(Find("BeginImage")[0]->Get(0x6C)->IntAt(), kHeight);  // SourceWidth
+  // Every pixel in its place, converted (the stand-in inverts).
+  int differing = 0;
+  for (LONG y = 0; y < kHeight; ++y)
+    for (LONG x = 0; x < kWidth; ++x) {
+      const uint8_t* p = bits_.data() + (y * kWidth + x) * 3;
+      const uint32_t want = uint32_t(255 - p[2]) << 16 | uint32_t(255 - p[1]) << 8 | uint32_t(255 - p[0]);
+      differing += Pixel(int(20 + x), int(30 + y)) != want;
+    }
+  EXPECT_EQ(differing, 0);
+}
+
+// Without the library's handle no image waits for a flush: each goes out
+// as it is drawn, in dual colour through the table (which takes the
+// library's place, so the library is never loaded).
+TEST_F(XlColourImages, WithoutTheLibraryNothingIsHeld) {
+  fake_.SetValues({{291, 2}});
+  ExpectSentUnheld(0xFF0000u);
+}
+
+TEST_F(XlColourImages, DualColourImagesGoThroughTheTableUnheld) {
+  fake_.SetValues({{291, 2}});
+  dev()->xlJob.dualColour = 1;
+  dev()->xlJob.dualColourCode = 1;
+  ExpectSentUnheld(0xFF204Du);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(XlColourObject, SettingsChooseTheConversion) {
       {"grey compensation", {{455, 2}}, 0, 0, {200, 200, 200}, 2, {200}},
       {"grey compensation keeps colour", {{455, 2}}, 0, 0, {30, 200, 10}, 1, {30, 200, 10}},
       {"dual colour red", {}, 1, 0x800, {0, 255, 0}, 1, {151, 124, 255}},
+      {"dual colour cyan", {}, 4, 0x800, {255, 255, 0}, 1, {178, 223, 0}},
       {"dual colour before brightness", {{273, 7}, {274, 50}}, 1, 0x820, {0, 255, 0}, 1, {151, 124, 255}},
       {"dual colour replaces the outside library", {{291, 2}}, 1, 0x800, {0, 0, 0}, 1, {0, 0, 0}},
   };
@@ -90,7 +91,7 @@ TEST_F(XlColourObject, TextTakesTheTextAdjustment) {
 }
 
 TEST_F(XlColourObject, DualColourWithoutItsTableFailsTheObject) {
-  Use({}, 2);
+  Use({}, 7);
   EXPECT_EQ(CreateColorObject(dev()), kDualColourTableFailed);
   EXPECT_EQ(dev()->colourObjects, nullptr);
   // A monochrome page asks for no table.

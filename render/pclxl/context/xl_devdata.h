@@ -65,6 +65,7 @@ struct XlJobExtras {
   XlJobInfoExtension infoExtension;
   uint32_t formSize = 0;       // bytes of the overlay form, 0 without one
   int32_t formColourMode = 0;  // the overlay form's colour mode
+  int32_t paperSheets = 0;     // sheets of paper the job's sides began
 };
 
 // What the held pages had left in the job information and the page counts
@@ -74,6 +75,7 @@ struct XlStoredDocumentStart {
   std::vector<PrintJobInfoPageEntry> pages;
   uint16_t logicalPageCount = 0;
   int32_t sheetCount = 0;
+  int32_t paperSheets = 0;
 };
 
 struct XlDevData : DEVDATA {
@@ -87,6 +89,9 @@ struct XlDevData : DEVDATA {
   XlDirectImage directImage;  // the direct image whose data are still arriving
   std::shared_ptr<XlDeviceFonts> deviceFonts;  // the printer's resident fonts
   XlStoredDocumentStart storedDocument;
+  // Large images go out a quarter turn on a page turned back for them. No
+  // setting or device data sets it.
+  int32_t rotateImages = 0;
   uint32_t magicClose = kDevDataMagic;
 };
 

@@ -9,6 +9,7 @@
 #include "image/bitmap_rows.h"
 #include "image/image_blocks.h"
 #include "image/image_jpeg.h"
+#include "image/image_turn.h"
 #include "state/state_operators.h"
 
 namespace {
@@ -23,30 +24,36 @@ int SendQueuedImage(XlDevData* dev, QueuedImage* entry, uint8_t* pixels) {
   const PathCopy* path = entry->clip.path.records != nullptr ? &entry->clip.path : nullptr;
   if (!ApplyClip(dev, clip, &entry->destination, path)) return 0;
   const NormalizedDestination place = NormalizeDestination(entry->destination);
-  const uint32_t rowBytes = held.dataLength / held.height;
   SwapRedBlue(pixels, held.width, held.height);  // red first in the stream
+  ImageLayout layout{pixels, held.dataLength / held.height, held.width, held.height, place.position, place.width,
+                     place.height};
+  const int turned = TurnLargeImage(dev, 24, &layout);
+  if (turned < 0) return 0;
+  const auto endImage = [&] { return SendEndImage(dev) < 0 || (turned == 1 && EndTurnedImage(dev) < 0) ? 0 : 1; };
   ImageBlockState state;
-  state.x = place.position.x;
-  state.y = place.position.y;
+  state.x = layout.position.x;
+  state.y = layout.position.y;
   state.colorSpace = kXlRGB;
   state.colorDepth = kXl8Bit;
   if (XlJobCompressionMode(dev) == kXlJobCompressionJpeg) {
     ImageHeader header;
     header.kind = kImageRgb;
     header.bitsPerPixel = 24;
-    header.sourceWidth = held.width;
-    header.sourceHeight = held.height;
-    header.destWidth = static_cast<int32_t>(place.width);
-    header.destHeight = static_cast<int32_t>(place.height);
-    const int jpeg = WriteImageJpeg(dev, &header, &state, pixels);
+    header.sourceWidth = static_cast<uint16_t>(layout.width);
+    header.sourceHeight = static_cast<uint16_t>(layout.height);
+    header.destWidth = static_cast<int32_t>(layout.destWidth);
+    header.destHeight = static_cast<int32_t>(layout.destHeight);
+    const int jpeg = WriteImageJpeg(dev, &header, &state, layout.pixels);
     if (jpeg == kJpegFailed) return 0;
-    if (jpeg == kJpegSent) return SendEndImage(dev) < 0 ? 0 : 1;
+    if (jpeg == kJpegSent) return endImage();
   }
-  if (XlSetCursorAt(dev, place.position) < 0) return 0;
+  if (XlSetCursorAt(dev, layout.position) < 0) return 0;
   if (XlSetColorSpace(dev, kXlRGB) < 0) return 0;
-  if (SendBeginImage(dev, kXlDirectPixel, kXl8Bit, held.width, held.height, place.width, place.height) < 0) return 0;
-  if (WriteImageRows(dev, rowBytes, held.height, &state, pixels) != 1) return 0;
-  return SendEndImage(dev) < 0 ? 0 : 1;
+  if (SendBeginImage(dev, kXlDirectPixel, kXl8Bit, layout.width, layout.height, layout.destWidth,
+                     layout.destHeight) < 0)
+    return 0;
+  if (WriteImageRows(dev, layout.rowBytes, layout.height, &state, layout.pixels) != 1) return 0;
+  return endImage();
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include "drawing/drawing_colours.h"
 #include "drawing/image_queue.h"
 #include "job/job_flow.h"
-#include "drawing/drawing_colours.h"
 #include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "image/bitmap_rows.h"
 #include "image/downsample.h"
 #include "image/image_blocks.h"
 #include "image/image_jpeg.h"
+#include "image/image_turn.h"
 #include "state/state_operators.h"
 
 namespace {
@@ -171,13 +171,17 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
   // first.
   if (!indexed && !grey) SwapRedBlue(pixels, width, height);
 
+  ImageLayout layout{pixels, pixelRowBytes, width, height, place.position, place.width, place.height};
+  const uint32_t pixelBits = indexed ? static_cast<uint32_t>(bits) : grey ? 8 : 24;
+  const int turned = TurnLargeImage(dev, pixelBits, &layout);
+  if (turned < 0) return 0;
   ImageHeader header;
   header.kind = indexed ? kImageIndexed : kImageRgb;
   header.bitsPerPixel = static_cast<uint8_t>(bits);
-  header.sourceWidth = static_cast<uint16_t>(width);
-  header.sourceHeight = static_cast<uint16_t>(height);
-  header.destWidth = static_cast<int32_t>(place.width);
-  header.destHeight = static_cast<int32_t>(place.height);
+  header.sourceWidth = static_cast<uint16_t>(layout.width);
+  header.sourceHeight = static_cast<uint16_t>(layout.height);
+  header.destWidth = static_cast<int32_t>(layout.destWidth);
+  header.destHeight = static_cast<int32_t>(layout.destHeight);
   BYTE space = grey ? kXlGray : kXlRGB;
   if (grey) header.kind = indexed ? kImageIndexedGray : kImageGray;
   if (grey && !indexed) header.bitsPerPixel = 8;
@@ -185,28 +189,30 @@ int SendBitmapImage(XlDevData* dev, SURFOBJ* source, SIZEL sourceSize, POINTL or
   header.paletteEntries = static_cast<uint32_t>(space == kXlGray ? palette.size() : palette.size() / 3);
   const BYTE depth = bits == 1 ? kXl1Bit : bits == 4 ? kXl4Bit : kXl8Bit;
   const uint8_t mode = XlJobCompressionMode(dev);
+  // EndImage, and the page turned back after a turned image.
+  const auto endImage = [&] { return SendEndImage(dev) < 0 || (turned == 1 && EndTurnedImage(dev) < 0) ? 0 : 1; };
 
   ImageBlockState state;
-  state.x = place.position.x;
-  state.y = place.position.y;
+  state.x = layout.position.x;
+  state.y = layout.position.y;
   state.paletteFlag = indexed ? 1 : 0;
   state.colorSpace = space;
   state.colorDepth = depth;
   if (mode == kXlJobCompressionJpeg && jpegEligible) {
-    const int jpeg = WriteImageJpeg(dev, &header, &state, pixels);
+    const int jpeg = WriteImageJpeg(dev, &header, &state, layout.pixels);
     if (jpeg == kJpegFailed) return 0;
-    if (jpeg == kJpegSent) return SendEndImage(dev) < 0 ? 0 : 1;
+    if (jpeg == kJpegSent) return endImage();
   }
-  if (XlSetCursorAt(dev, place.position) < 0) return 0;
+  if (XlSetCursorAt(dev, layout.position) < 0) return 0;
   const int spaceSet = indexed ? XlSetColorSpacePalette(dev, space, kXl8Bit, static_cast<uint32_t>(palette.size()),
                                                         palette.data())
                                : XlSetColorSpace(dev, space);
   if (spaceSet < 0) return 0;
-  if (SendBeginImage(dev, indexed ? kXlIndexedPixel : kXlDirectPixel, depth, width, height, place.width,
-                     place.height) < 0)
+  if (SendBeginImage(dev, indexed ? kXlIndexedPixel : kXlDirectPixel, depth, layout.width, layout.height,
+                     layout.destWidth, layout.destHeight) < 0)
     return 0;
   if (mode == kXlJobCompressionLossless) state.method = space == kXlGray ? kImageMethodRunLength : kImageMethodDeltaRow;
-  if (WriteImageRows(dev, pixelRowBytes, height, &state, pixels) != 1) return 0;
-  return SendEndImage(dev) < 0 ? 0 : 1;
+  if (WriteImageRows(dev, layout.rowBytes, layout.height, &state, layout.pixels) != 1) return 0;
+  return endImage();
 }
 

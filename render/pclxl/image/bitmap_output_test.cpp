@@ -251,5 +251,87 @@ TEST(SendBitmapImage, ADownsampledCopyGoesOutAtTheReducedSize) {
   EXPECT_EQ(page.At(34, 44), 0xFF0000u);
 }
 
+// Rows of a test pattern: 24-bit pixels, or indices of `bits` bits.
+std::vector<Bytes> PatternRows(LONG width, LONG height, int bits) {
+  std::vector<Bytes> rows;
+  for (LONG y = 0; y < height; ++y) {
+    Bytes row(size_t((width * bits + 7) / 8));
+    for (LONG x = 0; x < width; ++x) {
+      if (bits == 24) {
+        row[size_t(3 * x)] = uint8_t(x * 7 + y);
+        row[size_t(3 * x + 1)] = uint8_t(y * 3);
+        row[size_t(3 * x + 2)] = uint8_t(x * 3);
+      } else if (bits == 8) {
+        row[size_t(x)] = uint8_t(x + 2 * y);
+      } else {
+        row[size_t(x / 2)] |= uint8_t(((x + y) & 15) << (x % 2 ? 0 : 4));
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+TEST(SendBitmapImage, LargeImagesGoOutTurnedWhileTheDeviceAsks) {
+  std::vector<ULONG> entries(256);
+  for (ULONG i = 0; i < 256; ++i) entries[i] = (i << 16) | ((255 - i) << 8) | (i / 2);
+  XLATEOBJ translation{};
+  translation.cEntries = 256;
+  translation.pulXlate = entries.data();
+  const struct {
+    const char* name;
+    ULONG format;
+    int bits;
+    LONG width, height;
+    RECTL destination;
+    bool asked, turned;
+  } cases[] = {
+      {"24 bits, 65 x 70", BMF_24BPP, 24, 65, 70, {100, 120, 165, 190}, true, true},
+      {"24 bits drawn twice as large", BMF_24BPP, 24, 65, 70, {100, 120, 230, 260}, true, true},
+      {"24 bits drawn right to left", BMF_24BPP, 24, 65, 70, {165, 120, 100, 190}, true, true},
+      {"8-bit indexed", BMF_8BPP, 8, 66, 65, {40, 50, 106, 115}, true, true},
+      {"65 x 65 without the flag", BMF_24BPP, 24, 65, 65, {100, 120, 165, 185}, false, false},
+      {"64 x 1,000 is not turned", BMF_24BPP, 24, 64, 1000, {100, 0, 164, 1000}, true, false},
+      {"4-bit pixels cannot be turned and go as they are", BMF_4BPP, 4, 70, 70, {100, 120, 170, 190}, true, false},
+  };
+  for (const auto& c : cases) {
+    const Bitmap bitmap(c.width, c.height, c.format, PatternRows(c.width, c.height, c.bits));
+    XLATEOBJ* xlate = c.bits <= 8 ? &translation : nullptr;
+    const SIZEL size{c.width, c.height};
+    // The same image sent as it is, for the pages to agree.
+    xltest::Device plain;
+    ASSERT_EQ(SendBitmapImage(plain, bitmap.so, size, POINTL{0, 0}, c.destination, xlate, false), 1) << c.name;
+    Bytes plainJob;
+    const auto expected = Draw(plain.Take(), &plainJob);
+    ASSERT_TRUE(expected.ok()) << c.name << ": " << expected.Describe();
+
+    xltest::Device dev;
+    dev->rotateImages = c.asked ? 1 : 0;
+    ASSERT_EQ(SendBitmapImage(dev, bitmap.so, size, POINTL{0, 0}, c.destination, xlate, false), 1) << c.name;
+    Bytes job;
+    const auto result = Draw(dev.Take(), &job);
+    ASSERT_TRUE(result.ok()) << c.name << ": " << result.Describe();
+    std::vector<int64_t> angles;
+    for (const auto& op : result.operations) {
+      if (op.tag == 0x76) angles.push_back(op.Get(0x29)->IntAt());
+      if (op.tag == 0xB0) {
+        EXPECT_EQ(op.Get(0x6C)->IntAt(), c.turned ? c.height : c.width) << c.name;
+        EXPECT_EQ(op.Get(0x6B)->IntAt(), c.turned ? c.width : c.height) << c.name;
+      }
+    }
+    EXPECT_EQ(angles, c.turned ? (std::vector<int64_t>{90, 270}) : std::vector<int64_t>{}) << c.name;
+    const auto& want = expected.pages[0];
+    const auto& got = result.pages[0];
+    ASSERT_EQ(got.width, want.width);
+    int differing = 0;
+    for (int y = 0; y < got.height; ++y)
+      for (int x = 0; x < got.width; ++x) differing += got.At(x, y) != want.At(x, y);
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_NE(got.At(int(std::min(c.destination.left, c.destination.right)) + 3, int(c.destination.top) + 5),
+              0xFFFFFFu)
+        << c.name << ": the image is on the page";
+  }
+}
+
 }  // namespace
 

@@ -485,6 +485,61 @@ TEST_F(HeldJobTest, TheFrontCoverComesFromTheCoverTrayAndOnlyIt) {
   }
 }
 
+// A front cover on the partner's platform (Selvor with the partner
+// option; cover mode 3 from the cover tray 4, media source 6) in a duplex
+// job: marked to be printed by itself when its tray could not take both
+// sides of the job's paper (the marking is set here after the job's
+// set-up, as a refused paper leaves it), its back is a blank page from the
+// cover tray where the sheet's paper now lets that tray print both sides,
+// and never where it still refuses them.
+TEST_F(HeldJobTest, ACoverPrintedByItselfGetsItsBlankBackFromTheCoverTray) {
+  struct Case {
+    const char* name;
+    bool partner, marked, refusedNow;
+    const char* sheets;  // C printed from the cover tray, B its blank back, P a page from tray 1
+  } cases[] = {
+      {"marked, the tray takes both sides now", true, true, false, "CBPP"},
+      {"not marked: the cover's back is the second page", true, false, false, "CCP"},
+      {"marked, the tray still refuses both sides", true, true, true, "CPP"},
+      {"without the partner option", false, true, false, "CPP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    plugin_.SetOption("pfsst_DevicePF", "Selvor");
+    plugin_.SetOption("pfsst_OEM", c.partner ? "Tunmo" : "");
+    DetectDevicePlatform(dev_.pdev);
+    plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "True");
+    Open({{16, 2}, {404, 1}, {1340, c.partner ? 3 : 1}, {407, 4}, {457, 2}, {265, 1}});
+    // The first page, with what the set-up found about the cover's paper.
+    ASSERT_TRUE(XlStartPage(&dev_));
+    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    if (c.marked) dev_.jobSettings.bookletCoverFlag = 1;
+    if (c.refusedNow) dev_.pageLayout.outputPaper.duplexAllowed = 0;
+    ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
+    ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
+    ASSERT_EQ(XlDrawRectangle(&dev_, {300, 300}, {600, 600}), 0);
+    ASSERT_TRUE(XlSendPage(&dev_));
+    Page(1);
+    Page(2);
+    const auto job = End();
+    plugin_.SetOption("pfsst_DevicePF", "");
+    plugin_.SetOption("pfsst_OEM", "");
+    DetectDevicePlatform(dev_.pdev);
+    plugin_.SetAttribute("*CapSupport_INTERPOSER_BY_PDL:", "False");
+    plugin_.SetValues({{404, 0}, {1340, 0}});
+    ASSERT_TRUE(job.ok()) << job.Describe();
+    std::string sheets;
+    for (const auto& op : job.operations)
+      if (op.tag == kXlOpBeginPage && op.Get(kXlAttrMediaSource) != nullptr)
+        sheets += op.Get(kXlAttrMediaSource)->IntAt() == 4 ? 'P' : 'C';
+    ASSERT_EQ(sheets.size(), job.pages.size());
+    for (size_t i = 0; i < sheets.size(); ++i)
+      if (sheets[i] == 'C' && Ink(job.pages[i]).empty()) sheets[i] = 'B';
+    EXPECT_EQ(sheets, c.sheets);
+  }
+}
+
 // The interposer cover (404 = 1, 1340 = 0) and the end sheet (405 = 1),
 // both from the cover tray 4 (media source 6): blank sheets before and
 // after the job's pages; held pages give each copy its own, and in reverse

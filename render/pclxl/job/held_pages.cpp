@@ -69,8 +69,14 @@ int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader&
       if (dev->xlJob.formJob) return WriteFormComments(dev, p.colourKind);  // a form has no BeginPage
       dev->jobPage.pageColourKind = static_cast<int32_t>(p.colourState);
       const int kind = colourKind == kXlReplayRecordedColour ? p.colourKind : colourKind;
-      return WriteBeginPage(dev, kind, mediaSource >= 0 ? mediaSource : p.mediaSource, p.mediaSize, p.widthMm,
-                            p.heightMm);
+      // A blank sheet's page is one again while its BeginPage is written.
+      uint32_t& jobFlags = dev->jobPage.jobFlags;
+      const uint32_t blank = p.blankPage != 0 && !(jobFlags & kJobBlankPage) ? kJobBlankPage : 0;
+      jobFlags |= blank;
+      const int written = WriteBeginPage(dev, kind, mediaSource >= 0 ? mediaSource : p.mediaSource, p.mediaSize,
+                                         p.widthMm, p.heightMm);
+      jobFlags &= ~blank;
+      return written;
     }
     case kXlRecordTransform: {
       TransformPayload p{};
@@ -97,6 +103,7 @@ int RecordPageBegin(XlDevData* dev, int colourKind, int mediaSource, int mediaSi
   p.colourKind = static_cast<uint8_t>(colourKind);
   p.mediaSource = static_cast<uint8_t>(mediaSource);
   p.mediaSize = static_cast<uint8_t>(mediaSize);
+  p.blankPage = (dev->jobPage.jobFlags & kJobBlankPage) ? 1 : 0;
   p.widthMm = widthMm;
   p.heightMm = heightMm;
   p.paper = PaperBlock(dev->pageLayout.outputPaper);

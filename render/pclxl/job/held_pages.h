@@ -34,7 +34,7 @@ struct XlPageBeginPayload {
   uint8_t colourKind;
   uint8_t mediaSource;
   uint8_t mediaSize;  // 'Q' for a custom size
-  uint8_t reserved1;
+  uint8_t blankPage;  // 1: a blank sheet's page
   float widthMm;
   float heightMm;
   std::array<uint16_t, 16> paper;  // the layout's device paper block

@@ -2,6 +2,7 @@
 
 #include "job/job_flow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -259,7 +260,9 @@ int EndJobOutput(XlDevData* dev) {
     result |= XlWriteOperator(dev, kXlOpCloseDataSource) < 0 ? -1 : 0;
     result |= XlWriteOperator(dev, kXlOpEndSession) < 0 ? -1 : 0;
   }
-  FillPrintJobInfoRecord(dev);
+  // The job's sheet count counts sides: the estimate takes sheets of paper.
+  const JobSheetTally tally{dev->xlJob.paperSheets, static_cast<uint32_t>(std::max(dev->jobPage.sheetCount, 0))};
+  FillPrintJobInfoRecord(dev, &tally);
   if (PrintJobInfoRecord* record = dev->jobInformation; record != nullptr) {
     record->pdl = kPdlTypePclXl;
     const std::string version = VersionText(GetPdlVersion(dev));

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int32_t kNormalPages = 2;
+constexpr int32_t kBlankPages = 0;
 constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
 constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
@@ -112,6 +113,16 @@ int ChooseSheetTray(XlDevData* dev) {
   return changed;
 }
 
+// On the partner's platform a cover marked to be printed by itself (its
+// tray could not take both sides of the job's paper) gets a blank back
+// from the cover tray where the sheet's paper now lets that tray print
+// both sides; a cover whose paper cannot is never duplexed.
+bool CoverBackFromCoverTray(XlDevData* dev) {
+  const JobSettings& s = dev->jobSettings;
+  return IsSelvorPlatform() && IsTunmoPlatform() && !s.booklet && s.duplex == 2 && s.bookletCoverFlag != 0 &&
+         IsDuplexPaperOk(dev, kDuplexCoverTray) != 0;
+}
+
 }  // namespace
 
 int PageColourKind(const XlDevData* dev) {
@@ -179,7 +190,12 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   const bool custom = mediaSize == kXlCustomMediaSize;
   result |= XlBeginPage(dev, static_cast<int16_t>(mediaSource), static_cast<int16_t>(custom ? -1 : mediaSize),
                         widthMm, heightMm);
+  // A blank sheet is an empty page of the job information.
+  JobPageState& job = dev->jobPage;
+  const int32_t setupMode = job.pageSetupMode;
+  if (Has(dev, kJobBlankPage)) job.pageSetupMode = kBlankPages;
   AddJobInfoPage(dev, custom);
+  job.pageSetupMode = setupMode;
   if (dev->xlJob.dualColour) {
     const BYTE data[4] = {'E', 'J', 0x02, DualColourBits(dev->xlJob)};
     result |= XlWriteAttr(dev, kXlAttrCommentData, [&] { return XlWriteUByteArray(dev, 4, data); });
@@ -237,11 +253,15 @@ int EndSheet(XlDevData* dev) {
   result |= Log(dev, u"EndPage of Physical");
   result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
+  const bool firstSheet = job.sideIndex == 0;
+  // The job's sheet count counts sides; a front begins a sheet of paper.
+  if (dev->jobSettings.duplex != 2 || job.sideNumber == 0) ++dev->xlJob.paperSheets;
   ++job.sideIndex;
   if (dev->jobSettings.duplex == 2) job.sideNumber = static_cast<uint16_t>(job.sideNumber ^ 1);
   ++job.sheetCount;
   job.logicalIndex = 0;
   job.jobFlags &= ~(kJobSideOpen | kJobDrawingSeen);
+  if (firstSheet && CoverBackFromCoverTray(dev)) result |= BlankBackFace(dev, dev->jobSettings.coverTray);
   return result != 0 ? -1 : 0;
 }
 
@@ -365,19 +385,34 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   return result != 0 ? -1 : 0;
 }
 
-int SkipBackFace(XlDevData* dev, bool force) {
-  if (dev == nullptr) return -1;
+namespace {
+
+// The back face of a duplex sheet whose front is printed: a blank page
+// from `tray` when asked, the comment when `comment`; held with the pages.
+int EndBackFace(XlDevData* dev, uint16_t tray, bool blank, bool comment) {
   JobPageState& job = dev->jobPage;
   if (dev->jobSettings.duplex != 2 || job.sideNumber != 1) return 0;
   const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
-  if (dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex))
-    result |= InsertBlankSheet(dev, dev->pageLayout.paperSource);
-  result |= Log(dev, u"skip backface of duplex");
+  if (blank) result |= InsertBlankSheet(dev, tray);
+  if (comment) result |= Log(dev, u"skip backface of duplex");
   if (held) result |= EndSheetRecording(dev);
   ++job.sideIndex;
   job.sideNumber = 0;
   return result != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int SkipBackFace(XlDevData* dev, bool force) {
+  if (dev == nullptr) return -1;
+  const bool blank = dev->jobSettings.reverseOrder || force || (IsSelvorPlatform() && dev->jobSettings.manualDuplex);
+  return EndBackFace(dev, dev->pageLayout.paperSource, blank, true);
+}
+
+int BlankBackFace(XlDevData* dev, uint16_t tray) {
+  if (dev == nullptr) return -1;
+  return EndBackFace(dev, tray, true, false);
 }
 
 int IsDuplexPaperOk(XlDevData* dev, int kind) {

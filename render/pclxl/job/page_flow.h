@@ -50,6 +50,8 @@ int InsertEndSheet(XlDevData* dev);
 // sheet when blank back sides are asked or `force`, kept among the held
 // pages when pages are held.
 int SkipBackFace(XlDevData* dev, bool force);
+// The same with a blank page from `tray` always and no comment.
+int BlankBackFace(XlDevData* dev, uint16_t tray);
 // Kinds of IsDuplexPaperOk.
 inline constexpr int kDuplexBackFace = 0;
 inline constexpr int kDuplexJobEnd = 1;

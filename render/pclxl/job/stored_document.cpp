@@ -91,6 +91,8 @@ int WriteCoverSheet(XlDevData* dev, const FaxDestinationRecord& destination) {
   result |= WritePageEndRecord(dev);
   result |= Log(dev, u"EndPage of Physical");
   if (result == 0 && job.logicalPageCount != 0xFFFF) ++job.logicalPageCount;
+  // The cover is a sheet of paper of its own.
+  if (result == 0) ++dev->xlJob.paperSheets;
   return result != 0 ? -1 : 0;
 }
 
@@ -104,6 +106,7 @@ void RestoreJobCounts(XlDevData* dev) {
   }
   dev->jobPage.logicalPageCount = start.logicalPageCount;
   dev->jobPage.sheetCount = start.sheetCount;
+  dev->xlJob.paperSheets = start.paperSheets;
 }
 
 XlDevData* Xl(DEVDATA* devdata) { return static_cast<XlDevData*>(devdata); }
@@ -169,6 +172,7 @@ int OutputStoredDocumentJobs(XlDevData* dev) {
   start.pages = dev->jobInformation != nullptr ? dev->jobInformation->pages : std::vector<PrintJobInfoPageEntry>{};
   start.logicalPageCount = dev->jobPage.logicalPageCount;
   start.sheetCount = dev->jobPage.sheetCount;
+  start.paperSheets = dev->xlJob.paperSheets;
   // Every destination's pages write their transforms afresh.
   XlPageMatrix& matrix = dev->composer->matrix;
   const int32_t valid = matrix.valid;

@@ -223,6 +223,7 @@ TEST_F(StoredDocumentTest, EachDestinationGetsItsOwnJobWithCoverAndPages) {
     // Its own pages: the cover and the two held pages, no other job's.
     EXPECT_EQ(trailer.pages.size(), 3u);
     EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
+    EXPECT_EQ(trailer.info.at("ESTIMATEDSHEETS"), "3");
     EXPECT_EQ(trailer.info.at("JOBTYPE"), "SENDOVA");
     const pxl_testing::Result read = Read(job);
     ASSERT_TRUE(read.ok()) << read.Describe();

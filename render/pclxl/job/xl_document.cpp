@@ -137,7 +137,7 @@ int SetUpJobPage(XlDevData* dev) {
   // A front cover whose tray cannot print both sides has its other side
   // printed separately.
   PaperSourceContext context{0, true};
-  if (dev->jobSettings.coverMode == 1)
+  if (IsFrontCoverMode(dev->jobSettings))
     context.coverTrayDuplexes = IsPaperTypeSelectable(dev, &layout.outputPaper, dev->jobSettings.coverTray) != FALSE;
   layout.paperSource = SelectPaperSource(dev, 0, &context);
   job.firstPaperSource = context.firstSource;
