@@ -187,6 +187,39 @@ class TreePageTest : public testing::ControlTest {
     return testing::ClickTreeItem(Tree(sheet), std::u16string(start.begin(), start.end()));
   }
 
+  // A user's step and what the plug-in hears of it.
+  struct Step {
+    const char* step;
+    std::function<void(HWND)> act;
+    Lines heard;
+  };
+  // Works the steps on the open sheet; the tree's texts after the last one
+  // that left the page open, and how the sheet ended.
+  template <size_t N>
+  INT_PTR Work(ComPropSheet& sheet, const Step (&steps)[N], Lines* texts) {
+    return sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act(s);
+        EXPECT_EQ(plugin_.Take(), step.heard);
+        if (IsWindow(s) && Page(s)) *texts = TreeTexts(Tree(s));
+      }
+    });
+  }
+
+  // The core refuses the plug-in's page: no page is added, with the error.
+  static void ExpectRefused(Plugin& p, DWORD error) {
+    ComPropSheet sheet(nullptr);
+    LONG result = 0;
+    SetLastError(0);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
+                                     reinterpret_cast<LPARAM>(&result)),
+              0);
+    EXPECT_EQ(GetLastError(), error);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
+  }
+
   Plugin plugin_;
 };
 
@@ -212,11 +245,7 @@ TEST_F(TreePageTest, ItemsMakeTheTreeByLevel) {
 TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
   ComPropSheet sheet(nullptr);
   Add(sheet);
-  const struct {
-    const char* step;
-    std::function<void(HWND)> act;
-    Lines heard;
-  } steps[] = {
+  const Step steps[] = {
       {"the sheet opens", [](HWND) {}, {"setactive"}},
       {"Paper Size is chosen in the tree", [](HWND s) { ASSERT_TRUE(ClickItem(s, "Paper Size")); },
        {"setfocus Paper Size"}},
@@ -251,15 +280,8 @@ TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
        {"setfocus Defaults", "pushbutton Defaults"}},
       {"OK", [](HWND s) { ASSERT_TRUE(testing::PressOk(s)); }, {"killactive", "applynow old=-1 now=0"}},
   };
-  std::vector<std::string> texts;
-  const INT_PTR ended = sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
-    for (const auto& step : steps) {
-      SCOPED_TRACE(step.step);
-      step.act(s);
-      EXPECT_EQ(plugin_.Take(), step.heard);
-      if (IsWindow(s) && Page(s)) texts = TreeTexts(Tree(s));
-    }
-  });
+  Lines texts;
+  const INT_PTR ended = Work(sheet, steps, &texts);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(plugin_.items[1].Sel, 1);
   EXPECT_EQ(plugin_.items[2].Sel, 12);
@@ -278,11 +300,7 @@ TEST_F(TreePageTest, TextCheckBoxAndStatesTakeTheUsersValues) {
   ComPropSheet sheet(nullptr);
   Add(sheet);
   auto text = [](HWND s) { return Control(s, kTreePageText); };
-  const struct {
-    const char* step;
-    std::function<void(HWND)> act;
-    Lines heard;
-  } steps[] = {
+  const Step steps[] = {
       {"the sheet opens", [](HWND) {}, {"setactive"}},
       {"Job Name is chosen: its text in the box",
        [&](HWND s) {
@@ -331,14 +349,7 @@ TEST_F(TreePageTest, TextCheckBoxAndStatesTakeTheUsersValues) {
       {"OK", [](HWND s) { ASSERT_TRUE(testing::PressOk(s)); }, {"killactive", "applynow old=-1 now=0"}},
   };
   Lines texts;
-  const INT_PTR ended = sheet.Show(parent_, u"Corvus", [&](HWND s) {
-    for (const auto& step : steps) {
-      SCOPED_TRACE(step.step);
-      step.act(s);
-      EXPECT_EQ(plugin_.Take(), step.heard);
-      if (IsWindow(s) && Page(s)) texts = TreeTexts(Tree(s));
-    }
-  });
+  const INT_PTR ended = Work(sheet, steps, &texts);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(Narrow(plugin_.buffer), "Quarterl");
   EXPECT_EQ(plugin_.values[2].Sel, 1);
@@ -365,13 +376,7 @@ TEST_F(TreePageTest, ValueItemsItCannotTrustAreRefused) {
     Plugin p;
     p.UseValueItems();
     row.spoil(p);
-    ComPropSheet sheet(nullptr);
-    LONG result = 0;
-    SetLastError(0);
-    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
-                                     reinterpret_cast<LPARAM>(&result)),
-              0);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    ExpectRefused(p, ERROR_INVALID_PARAMETER);
   }
 }
 
@@ -470,15 +475,7 @@ TEST_F(TreePageTest, RecordsItCannotShowAreRefused) {
     SCOPED_TRACE(row.name);
     Plugin p;
     row.spoil(p);
-    ComPropSheet sheet(nullptr);
-    LONG result = 0;
-    SetLastError(0);
-    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
-                                     reinterpret_cast<LPARAM>(&result)),
-              0);
-    EXPECT_EQ(GetLastError(), row.error);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
+    ExpectRefused(p, row.error);
   }
 }
 
