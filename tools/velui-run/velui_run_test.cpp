@@ -164,7 +164,7 @@ TEST_F(VeluiRun, FailuresAreNamed) {
 
 // The media type's field has a help topic and the context menu of the
 // description: a help entry and the staple entry, which a rule of the
-// variant dims.
+// variant dims; the secure-print button opens a menu of the colour modes.
 void WriteContextMenuVariant(const std::filesystem::path& folder) {
   WriteVariant(
       folder,
@@ -173,15 +173,24 @@ void WriteContextMenuVariant(const std::filesystem::path& folder) {
         const size_t at = layouts->find(field);
         ASSERT_NE(at, std::string::npos);
         layouts->insert(at + field.size(), "        *HelpTopic: media.htm\n");
+        // The secure-print button opens the colour menu instead.
+        const std::string button = "        *Dialog: DLG_SecurePrint\n    }\n    *Bitmap:";
+        const size_t dialog = layouts->find(button);
+        ASSERT_NE(dialog, std::string::npos);
+        layouts->replace(dialog, std::string("        *Dialog: DLG_SecurePrint\n").size(),
+                         "        *Feature: OpenColorMenu\n");
         *layouts +=
             "\n*Menu: MN_ContextMenu\n{\n    *MenuItem: MI_Help\n    {\n        *Feature: Help\n    }\n"
             "    *MenuSeparator: MS_Help\n    {\n    }\n"
-            "    *MenuItem: MI_Staple\n    {\n        *Feature: Staple\n    }\n}\n";
+            "    *MenuItem: MI_Staple\n    {\n        *Feature: Staple\n    }\n}\n"
+            "*Menu: MN_Color\n{\n    *MenuItem: MI_Color\n    {\n        *Feature: OutputColor\n    }\n}\n";
       },
       "*Feature: Help\n{\n    *rcNameID: TXT.3000\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
       "    *InputType: PickOne\n    *DefaultOption: On\n    *Option: On\n}\n"
       "*ConstraintsArray: StapleLocked\n{\n    *Constraint: LIST(Help.On, SILENTCHANGE, Staple.None)\n"
-      "    *Constraint: LIST(Staple, DIMOUT, NONE)\n}\n");
+      "    *Constraint: LIST(Staple, DIMOUT, NONE)\n}\n"
+      "*Feature: OpenColorMenu\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+      "    *DefaultOption: On\n    *Option: On\n    *Action: OpenMenu\n    {\n        *Target: MN_Color\n    }\n}\n");
 }
 
 // A right click on the media type opens its context menu; the help entry
@@ -197,6 +206,13 @@ TEST_F(VeluiRun, MenuEntriesArePickedFromTheControlsMenu) {
   const std::string journal = Read("journal.txt");
   EXPECT_TRUE(Has(journal, "menu shown: &Basic | - | &Staple (grayed) -> picked &Basic\n")) << journal;
   EXPECT_TRUE(Has(journal, "media.htm")) << journal;
+
+  // A push button's menu opens on a press; the option picked is the
+  // document's after OK.
+  const auto button = Run("document Corvus " + Script("menu 1150 Color\nok\n") + " --out " + Out());
+  ASSERT_EQ(button.exit_code, 0) << button.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "-> picked &Color\n")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nOutputColor = Color\n")) << Read("settings.txt");
 
   // By its command id as well; the id of the help entry is the menu's first.
   const auto byId = Run("document Corvus " + Script("menu 1103 1\nok\n") + " --out " + Out());
