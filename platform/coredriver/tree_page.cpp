@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include "propsheet/propsheet_internal.h"
 #include "velwin/commctrl.h"
 #include "velwin/icon.h"
+#include "velwin/imagelist.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
 
@@ -33,6 +35,14 @@ struct TreePage {
   int current = -1;                // the item shown below the tree
   bool quiet = false;              // changes the page makes itself
   int states = 0;                  // the n-state windows made so far
+  HIMAGELIST images = nullptr;     // the values' icons the rows show
+  std::map<HICON, int> image_of;
+  TreePage() = default;
+  TreePage(const TreePage&) = delete;
+  TreePage& operator=(const TreePage&) = delete;
+  ~TreePage() {
+    if (images) ImageList_Destroy(images);
+  }
 };
 
 TreePage* Of(HWND page) { return reinterpret_cast<TreePage*>(GetWindowLongPtrW(page, DWLP_USER)); }
@@ -86,6 +96,25 @@ std::u16string Number(long v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::u16string(buf, r.ptr);
+}
+
+// The value whose icon an item's row shows: the chosen one of a choice,
+// else the first (which carries the icon of a number, text or check box).
+const OPTPARAM* IconValue(const OPTITEM& it) {
+  const OPTTYPE* t = it.pOptType;
+  if (!t || !t->pOptParam || !t->Count || t->Type == TVOT_PUSHBUTTON) return nullptr;
+  if (IsChoice(t->Type)) return it.Sel >= 0 && it.Sel < t->Count ? &t->pOptParam[it.Sel] : nullptr;
+  return &t->pOptParam[0];
+}
+
+// The image of an item's row in the page's list, -1 for none.
+int ImageOf(TreePage& p, const OPTITEM& it) {
+  const OPTPARAM* v = IconValue(it);
+  HICON icon = v ? IconOf(p, v->IconID, v->Flags & OPTPF_ICONID_AS_HICON) : nullptr;
+  if (!icon || !p.images) return -1;
+  auto found = p.image_of.find(icon);
+  if (found == p.image_of.end()) found = p.image_of.emplace(icon, ImageList_AddIcon(p.images, icon)).first;
+  return found->second;
 }
 
 bool HasValueControl(const OPTITEM& it) {
@@ -149,9 +178,10 @@ void Insert(TreePage& p, int index, HTREEITEM parent) {
   TVINSERTSTRUCTW in{};
   in.hParent = parent;
   in.hInsertAfter = TVI_LAST;
-  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   in.item.pszText = text.data();
   in.item.lParam = index;
+  in.item.iImage = in.item.iSelectedImage = ImageOf(p, Item(p, index));
   p.handles[size_t(index)] =
       reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
 }
@@ -166,9 +196,10 @@ void SetItemText(TreePage& p, int index) {
   if (index < 0 || !p.handles[size_t(index)]) return;
   std::u16string text = ItemText(p, Item(p, index), index == p.current);
   TVITEMW item{};
-  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   item.hItem = p.handles[size_t(index)];
   item.pszText = text.data();
+  item.iImage = item.iSelectedImage = ImageOf(p, Item(p, index));
   SendMessageW(Child(p, kTreePageTree), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -380,9 +411,10 @@ void Rebuild(TreePage& p) {
     TVINSERTSTRUCTW in{};
     in.hParent = TVI_ROOT;
     in.hInsertAfter = TVI_LAST;
-    in.item.mask = TVIF_TEXT | TVIF_PARAM;
+    in.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     in.item.pszText = caption.data();
     in.item.lParam = -1;
+    in.item.iImage = in.item.iSelectedImage = -1;
     p.root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
     top = p.root;
   }
@@ -590,6 +622,16 @@ bool MakeChildren(TreePage& p) {
   for (const auto& k : kids)
     if (!MakeChild(p, k.cls, k.style, k.id, k.dlu)) return false;
   SendMessageW(Child(p, kTreePageUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Child(p, kTreePageEdit)), 0);
+  // The rows show their values' icons when any value has one.
+  for (WORD i = 0; i < p.ui.cOptItem && !p.images; ++i) {
+    const OPTTYPE* t = p.ui.pOptItem[i].pOptType;
+    for (WORD k = 0; t && t->pOptParam && k < t->Count && !p.images; ++k) {
+      const bool has_icon = (IsChoice(t->Type) || k == 0) && t->Type != TVOT_PUSHBUTTON && t->pOptParam[k].IconID;
+      if (has_icon) p.images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    }
+  }
+  if (p.images)
+    SendMessageW(Child(p, kTreePageTree), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(p.images));
   // The value controls stand over the tree, which does not paint over them.
   SetWindowPos(Child(p, kTreePageTree), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
