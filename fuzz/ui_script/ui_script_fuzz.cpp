@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       last = step.line;
       Check(step.number >= 0 && step.number <= 0xFFFF, "a number out of range");
       using velui_run::Verb;
-      if (step.verb == Verb::kSelect || step.verb == Verb::kType) Check(!step.text.empty(), "no text");
+      if (step.verb == Verb::kSelect || step.verb == Verb::kType || step.verb == Verb::kMenu)
+        Check(!step.text.empty(), "no text");
       if (step.verb == Verb::kSnap) {
         Check(!step.text.empty(), "no snapshot name");
         for (char c : step.text) Check(c != '/' && c != '\\' && c != '.' && c != '\0', "a name that leaves the folder");

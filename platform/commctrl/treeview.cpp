@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
 #include "velwin/utf.h"
 
@@ -35,6 +37,7 @@ struct Tree {
   int indent = 19;
   HFONT font = nullptr;
   bool clicked = false;
+  HIMAGELIST images = nullptr;  // the caller's, shown before the texts
 };
 
 Tree* Of(HWND h) { return controls::StateOf<Tree>(h); }
@@ -77,6 +80,12 @@ int PageRows(HWND h, const Tree& t) {
   return std::max(1, int(r.bottom) / RowHeight(t));
 }
 // Where a row's button column starts.
+// The room an item's image takes before its text.
+int ImageRoom(const Tree& t) {
+  int cx = 0, cy = 0;
+  return t.images && ImageList_GetIconSize(t.images, &cx, &cy) ? cx + 3 : 0;
+}
+
 int IndentOf(HWND h, const Tree& t, int depth) {
   return (depth + ((StyleOf(h) & TVS_LINESATROOT) ? 1 : 0)) * t.indent;
 }
@@ -281,10 +290,12 @@ Hit HitTest(HWND h, Tree& t, POINT pt) {
   Hit hit;
   if (pt.y < 0 || row < 0 || row >= int(rows.size())) return hit;
   hit.id = rows[size_t(row)].id;
-  const int left = IndentOf(h, t, rows[size_t(row)].depth);
+  const int image_left = IndentOf(h, t, rows[size_t(row)].depth);
+  const int left = image_left + ImageRoom(t);
   const int text_width = controls::TextWidth(h, t.font, t.nodes[hit.id].text) + 4;
-  if (pt.x < left - t.indent) hit.flags = TVHT_ONITEMINDENT;
-  else if (pt.x < left) hit.flags = HasButton(t.nodes[hit.id]) && (StyleOf(h) & TVS_HASBUTTONS) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+  if (pt.x < image_left - t.indent) hit.flags = TVHT_ONITEMINDENT;
+  else if (pt.x < image_left) hit.flags = HasButton(t.nodes[hit.id]) && (StyleOf(h) & TVS_HASBUTTONS) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+  else if (pt.x < left) hit.flags = TVHT_ONITEMICON;
   else if (pt.x < left + text_width) hit.flags = TVHT_ONITEMLABEL;
   else hit.flags = TVHT_ONITEMRIGHT;
   return hit;
@@ -297,7 +308,7 @@ RECT ItemRect(HWND h, Tree& t, Id id, bool text_only) {
   GetClientRect(h, &r);
   const int y = (row - t.top) * RowHeight(t);
   if (!text_only) return RECT{0, y, r.right, y + RowHeight(t)};
-  const int left = IndentOf(h, t, rows[size_t(row)].depth);
+  const int left = IndentOf(h, t, rows[size_t(row)].depth) + ImageRoom(t);
   return RECT{left, y, left + controls::TextWidth(h, t.font, t.nodes[id].text) + 4, y + RowHeight(t)};
 }
 
@@ -357,8 +368,17 @@ void Paint(HWND h, Tree& t) {
         LineTo(dc, mid_x, mid_y + 3);
       }
     }
-    RECT label{left, y, left + controls::TextWidth(h, t.font, n.text) + 4, y + height};
     const bool selected = (n.state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS));
+    int text_left = left;
+    if (const int room = ImageRoom(t)) {
+      int cx = 0, cy = 0;
+      ImageList_GetIconSize(t.images, &cx, &cy);
+      const int image = (n.state & TVIS_SELECTED) ? n.selected_image : n.image;
+      if (image >= 0 && image < ImageList_GetImageCount(t.images))
+        ImageList_Draw(t.images, image, dc, left + 1, y + (height - cy) / 2, ILD_TRANSPARENT);
+      text_left += room;
+    }
+    RECT label{text_left, y, text_left + controls::TextWidth(h, t.font, n.text) + 4, y + height};
     if (selected) FillRect(dc, &label, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     SetTextColor(dc, GetSysColor(!IsWindowEnabled(h)          ? COLOR_GRAYTEXT
                                  : selected && focused ? COLOR_HIGHLIGHTTEXT
@@ -536,6 +556,14 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return LRESULT(Next(*t, IdOf(reinterpret_cast<HTREEITEM>(lp)), UINT(wp)));
     case TVM_GETCOUNT:
       return LRESULT(t->nodes.size());
+    case TVM_GETIMAGELIST:
+      return wp == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(t->images) : 0;
+    case TVM_SETIMAGELIST: {
+      if (wp != TVSIL_NORMAL) return 0;
+      HIMAGELIST old = std::exchange(t->images, reinterpret_cast<HIMAGELIST>(lp));
+      InvalidateRect(h, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(old);
+    }
     case TVM_GETINDENT:
       return t->indent;
     case TVM_SETINDENT:

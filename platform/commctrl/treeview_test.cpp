@@ -1,4 +1,5 @@
 #include "commctrl/commctrl_test_util.h"
+#include "velwin/icon.h"
 
 namespace velwin::testing {
 namespace {
@@ -199,6 +200,32 @@ TEST_F(TreeViews, MessagesKeepTheTreeInOrder) {
   in.item.mask = TVIF_TEXT;
   in.item.pszText = const_cast<LPWSTR>(u"orphan");
   EXPECT_EQ(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)), 0) << "under a deleted parent";
+}
+
+// With a normal image list each row's text moves right of its image, a
+// point on the image hits the icon, and the list is the caller's again
+// when another takes its place.
+TEST_F(TreeViews, ImagesStandBeforeTheTexts) {
+  HWND tree = MakeTree(TVS_HASBUTTONS | TVS_LINESATROOT);
+  const POINT before = PointOf(tree, 0);
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+  ASSERT_EQ(ImageList_AddIcon(images, LoadIconW(nullptr, IDI_WARNING)), 0);
+  EXPECT_EQ(SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images)), 0);
+  EXPECT_EQ(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(images));
+  EXPECT_EQ(SendMessageW(tree, TVM_SETIMAGELIST, 2, 0), 0) << "state images are not kept";
+  const POINT after = PointOf(tree, 0);
+  EXPECT_EQ(after.x - before.x, 19) << "the image's 16 pixels and a gap of 3";
+  TVHITTESTINFO hit{};
+  hit.pt = POINT{before.x - 2, before.y};
+  SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.hItem, items_[0]);
+  EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMICON));
+  hit.pt = after;
+  SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMLABEL));
+  EXPECT_EQ(SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, 0), reinterpret_cast<LRESULT>(images));
+  EXPECT_EQ(PointOf(tree, 0).x, before.x);
+  ImageList_Destroy(images);
 }
 
 TEST_F(TreeViews, LooksAsReviewed) {

@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "propsheet/propsheet_internal.h"
 #include "velwin/commctrl.h"
+#include "velwin/icon.h"
+#include "velwin/imagelist.h"
 #include "velwin/last_error.h"
+#include "velwin/sysparams.h"
 
 namespace velwin::coredriver {
 namespace {
@@ -29,6 +34,15 @@ struct TreePage {
   std::vector<HTREEITEM> handles;  // per item; null while it is not shown
   int current = -1;                // the item shown below the tree
   bool quiet = false;              // changes the page makes itself
+  int states = 0;                  // the n-state windows made so far
+  HIMAGELIST images = nullptr;     // the values' icons the rows show
+  std::map<HICON, int> image_of;
+  TreePage() = default;
+  TreePage(const TreePage&) = delete;
+  TreePage& operator=(const TreePage&) = delete;
+  ~TreePage() {
+    if (images) ImageList_Destroy(images);
+  }
 };
 
 TreePage* Of(HWND page) { return reinterpret_cast<TreePage*>(GetWindowLongPtrW(page, DWLP_USER)); }
@@ -43,6 +57,31 @@ bool IsList(BYTE type) {
   return type == TVOT_2STATES || type == TVOT_3STATES || type == TVOT_LISTBOX || type == TVOT_COMBOBOX;
 }
 bool IsNumber(BYTE type) { return type == TVOT_UDARROW || type == TVOT_TRACKBAR || type == TVOT_SCROLLBAR; }
+// Types whose value names one of the values.
+bool IsChoice(BYTE type) { return IsList(type) || type == TVOT_NSTATES_EX; }
+
+// An edit box's text in characters: its buffer's bytes less the terminator.
+size_t TextLimit(const OPTTYPE& t) {
+  const ULONG_PTR bytes = t.pOptParam[1].IconID;
+  return bytes / sizeof(WCHAR) > 0 ? bytes / sizeof(WCHAR) - 1 : 0;
+}
+
+// The text in an edit box item's buffer, never read past its size.
+std::u16string BufferText(const OPTITEM& it) {
+  const size_t limit = TextLimit(*it.pOptType);
+  const WCHAR* text = it.pSel;
+  size_t n = 0;
+  while (n < limit && text[n]) ++n;
+  return std::u16string(text, n);
+}
+
+// A value's icon: a handle, or a resource of the caller's module; null
+// without one.
+HICON IconOf(const TreePage& p, ULONG_PTR id, bool is_handle) {
+  if (!id) return nullptr;
+  if (is_handle) return reinterpret_cast<HICON>(id);
+  return static_cast<HICON>(LoadImageW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(id)), IMAGE_ICON, 16, 16, LR_SHARED));
+}
 
 // A number item's range from its second value (16-bit signed ends).
 void Range(const OPTTYPE& t, int* low, int* high) {
@@ -59,9 +98,29 @@ std::u16string Number(long v) {
   return std::u16string(buf, r.ptr);
 }
 
+// The value whose icon an item's row shows: the chosen one of a choice,
+// else the first (which carries the icon of a number, text or check box).
+const OPTPARAM* IconValue(const OPTITEM& it) {
+  const OPTTYPE* t = it.pOptType;
+  if (!t || !t->pOptParam || !t->Count || t->Type == TVOT_PUSHBUTTON) return nullptr;
+  if (IsChoice(t->Type)) return it.Sel >= 0 && it.Sel < t->Count ? &t->pOptParam[it.Sel] : nullptr;
+  return &t->pOptParam[0];
+}
+
+// The image of an item's row in the page's list, -1 for none.
+int ImageOf(TreePage& p, const OPTITEM& it) {
+  const OPTPARAM* v = IconValue(it);
+  HICON icon = v ? IconOf(p, v->IconID, v->Flags & OPTPF_ICONID_AS_HICON) : nullptr;
+  if (!icon || !p.images) return -1;
+  auto found = p.image_of.find(icon);
+  if (found == p.image_of.end()) found = p.image_of.emplace(icon, ImageList_AddIcon(p.images, icon)).first;
+  return found->second;
+}
+
 bool HasValueControl(const OPTITEM& it) {
   const OPTTYPE* t = it.pOptType;
-  return t && ((IsList(t->Type) && t->pOptParam) || IsNumber(t->Type));
+  return t && ((IsChoice(t->Type) && t->pOptParam) || IsNumber(t->Type) || t->Type == TVOT_EDITBOX ||
+               t->Type == TVOT_CHKBOX);
 }
 
 // "Name: value", with the extension's checked name after its separator;
@@ -70,8 +129,13 @@ std::u16string ItemText(TreePage& p, const OPTITEM& it, bool chosen = false) {
   std::u16string s = Text(p, it.pName);
   if (chosen && HasValueControl(it)) return s + u":";
   if (const OPTTYPE* t = it.pOptType) {
-    if (IsList(t->Type) && t->pOptParam && it.Sel >= 0 && it.Sel < t->Count) {
+    if (IsChoice(t->Type) && t->pOptParam && it.Sel >= 0 && it.Sel < t->Count) {
       s += u": " + Text(p, t->pOptParam[it.Sel].pData);
+    } else if (t->Type == TVOT_EDITBOX) {
+      s += u": " + BufferText(it);
+      if (t->pOptParam[0].pData) s += u" " + Text(p, t->pOptParam[0].pData);
+    } else if (t->Type == TVOT_CHKBOX) {
+      s += it.Sel ? u": On" : u": Off";
     } else if (IsNumber(t->Type)) {
       s += u": " + Number(it.Sel);
       if (t->Count >= 1 && t->pOptParam && t->pOptParam[0].pData) s += u" " + Text(p, t->pOptParam[0].pData);
@@ -114,9 +178,10 @@ void Insert(TreePage& p, int index, HTREEITEM parent) {
   TVINSERTSTRUCTW in{};
   in.hParent = parent;
   in.hInsertAfter = TVI_LAST;
-  in.item.mask = TVIF_TEXT | TVIF_PARAM;
+  in.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   in.item.pszText = text.data();
   in.item.lParam = index;
+  in.item.iImage = in.item.iSelectedImage = ImageOf(p, Item(p, index));
   p.handles[size_t(index)] =
       reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
 }
@@ -131,9 +196,10 @@ void SetItemText(TreePage& p, int index) {
   if (index < 0 || !p.handles[size_t(index)]) return;
   std::u16string text = ItemText(p, Item(p, index), index == p.current);
   TVITEMW item{};
-  item.mask = TVIF_TEXT | TVIF_HANDLE;
+  item.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   item.hItem = p.handles[size_t(index)];
   item.pszText = text.data();
+  item.iImage = item.iSelectedImage = ImageOf(p, Item(p, index));
   SendMessageW(Child(p, kTreePageTree), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
@@ -155,13 +221,78 @@ int TextWidth(HWND w, const std::u16string& text) {
   return r.right;
 }
 
+std::u16string WindowText(HWND w) {
+  std::u16string text(size_t(GetWindowTextLengthW(w)) + 1, u'\0');
+  text.resize(size_t(GetWindowTextW(w, text.data(), int(text.size()))));
+  return text;
+}
+
+// The icon windows draw their icons small, whatever size they come in:
+// the page draws them, the icon kept with the window.
+void SetIcon(HWND w, HICON icon) {
+  SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(icon));
+  InvalidateRect(w, nullptr, TRUE);
+}
+
+void DrawIcon(const DRAWITEMSTRUCT& d) {
+  FillRect(d.hDC, &d.rcItem, GetSysColorBrush(COLOR_WINDOW));
+  if (auto icon = reinterpret_cast<HICON>(GetWindowLongPtrW(d.hwndItem, GWLP_USERDATA)))
+    DrawIconEx(d.hDC, d.rcItem.left, d.rcItem.top, icon, d.rcItem.right - d.rcItem.left,
+               d.rcItem.bottom - d.rcItem.top, 0, nullptr, DI_NORMAL);
+}
+
+// A value's icon at x on the row, when it has one; the next free x.
+int ShowValueIcon(TreePage& p, const OPTPARAM& v, int x, const RECT& row) {
+  HICON icon = IconOf(p, v.IconID, v.Flags & OPTPF_ICONID_AS_HICON);
+  if (!icon) return x;
+  SetIcon(Child(p, kTreePageValueIcon), icon);
+  return Place(p, kTreePageValueIcon, x, row, 16, 16);
+}
+
+// The states of an n-state item side by side, each its icon and its radio
+// button; windows are made the first time so many states are shown, and
+// kept for the next item.
+int ShowStates(TreePage& p, const OPTITEM& it, const OPTTYPE& t, int x, const RECT& row, bool may_change) {
+  const int h = row.bottom - row.top;
+  for (int i = 0; i < int(t.Count); ++i) {
+    const OPTPARAM& v = t.pOptParam[i];
+    if (i >= p.states) {
+      HFONT font = reinterpret_cast<HFONT>(SendMessageW(p.page, WM_GETFONT, 0, 0));
+      for (const auto& [cls, style, id] : {std::tuple{u"Button", DWORD(WS_TABSTOP | BS_RADIOBUTTON), kTreePageStates + i},
+                                           std::tuple{u"Static", DWORD(SS_OWNERDRAW), kTreePageStateIcons + i}}) {
+        HWND w = CreateWindowExW(0, cls, u"", WS_CHILD | style, 0, 0, 16, 16, p.page,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), p.ui.hInstCaller, nullptr);
+        if (!w) return x;
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      }
+      p.states = i + 1;
+    }
+    if (v.Flags & OPTPF_HIDE) continue;
+    if (HICON icon = IconOf(p, v.IconID, v.Flags & OPTPF_ICONID_AS_HICON)) {
+      SetIcon(Child(p, kTreePageStateIcons + i), icon);
+      x = Place(p, kTreePageStateIcons + i, x, row, 16, 16) - 2;
+    }
+    HWND radio = Child(p, kTreePageStates + i);
+    const std::u16string label = Text(p, v.pData);
+    SetWindowTextW(radio, label.c_str());
+    SendMessageW(radio, BM_SETCHECK, LONG(i) == it.Sel ? BST_CHECKED : BST_UNCHECKED, 0);
+    EnableWindow(radio, may_change && !(v.Flags & OPTPF_DISABLED));
+    x = Place(p, kTreePageStates + i, x, row, TextWidth(radio, label) + 20, h) + 4;
+  }
+  return x;
+}
+
 // The value controls of the current item, in place on its row of the
 // tree, as the sheet edits an item where it is shown.
 void ShowCurrent(TreePage& p) {
   p.quiet = true;
   for (int id : {kTreePageList, kTreePageEdit, kTreePageUpDown, kTreePageRange, kTreePagePush, kTreePageExtCheck,
-                 kTreePageExtPush})
+                 kTreePageExtPush, kTreePageText, kTreePageCheck, kTreePageValueIcon})
     ShowWindow(Child(p, id), SW_HIDE);
+  for (int i = 0; i < p.states; ++i) {
+    ShowWindow(Child(p, kTreePageStates + i), SW_HIDE);
+    ShowWindow(Child(p, kTreePageStateIcons + i), SW_HIDE);
+  }
   HWND tree = Child(p, kTreePageTree);
   RECT row{};
   if (p.current >= 0) *reinterpret_cast<HTREEITEM*>(&row) = p.handles[size_t(p.current)];
@@ -214,6 +345,28 @@ void ShowCurrent(TreePage& p) {
       x = Place(p, kTreePageUpDown, x - 4, row, 14, h + 4);
       x = Place(p, kTreePageRange, x, row, TextWidth(Child(p, kTreePageRange), range) + 2, h);
       for (int id : {kTreePageEdit, kTreePageUpDown}) EnableWindow(Child(p, id), may_change);
+    } else if (t->Type == TVOT_EDITBOX) {
+      x = ShowValueIcon(p, t->pOptParam[0], x, row);
+      HWND edit = Child(p, kTreePageText);
+      SendMessageW(edit, EM_LIMITTEXT, WPARAM(TextLimit(*t)), 0);
+      // Text being typed is left alone where the box shows it already.
+      const std::u16string text = BufferText(it);
+      if (WindowText(edit) != text) SetWindowTextW(edit, text.c_str());
+      EnableWindow(edit, may_change);
+      x = Place(p, kTreePageText, x, row, 120, h + 4);
+      if (t->pOptParam[0].pData) {
+        const std::u16string after = Text(p, t->pOptParam[0].pData);
+        SetWindowTextW(Child(p, kTreePageRange), after.c_str());
+        x = Place(p, kTreePageRange, x, row, TextWidth(Child(p, kTreePageRange), after) + 2, h);
+      }
+    } else if (t->Type == TVOT_CHKBOX) {
+      if (t->Count >= 1) x = ShowValueIcon(p, t->pOptParam[0], x, row);
+      HWND check = Child(p, kTreePageCheck);
+      SendMessageW(check, BM_SETCHECK, it.Sel ? BST_CHECKED : BST_UNCHECKED, 0);
+      EnableWindow(check, may_change);
+      x = Place(p, kTreePageCheck, x, row, 16, h);
+    } else if (t->Type == TVOT_NSTATES_EX) {
+      x = ShowStates(p, it, *t, x, row, may_change);
     } else if (t->Type == TVOT_PUSHBUTTON) {
       HWND push = Child(p, kTreePagePush);
       const std::u16string name = Text(p, it.pName);
@@ -258,9 +411,10 @@ void Rebuild(TreePage& p) {
     TVINSERTSTRUCTW in{};
     in.hParent = TVI_ROOT;
     in.hInsertAfter = TVI_LAST;
-    in.item.mask = TVIF_TEXT | TVIF_PARAM;
+    in.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     in.item.pszText = caption.data();
     in.item.lParam = -1;
+    in.item.iImage = in.item.iSelectedImage = -1;
     p.root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
     top = p.root;
   }
@@ -319,12 +473,10 @@ void Act(TreePage& p, LONG action) {
   ShowCurrent(p);
 }
 
-// The user gave the current item another value.
-void Choose(TreePage& p, LONG value) {
+// The current item has a new value: the sheet is changed and the plug-in
+// told, with the value before.
+void Changed(TreePage& p, LONG old) {
   OPTITEM& it = Item(p, p.current);
-  if (value == it.Sel) return;
-  const LONG old = it.Sel;
-  it.Sel = value;
   it.Flags |= OPTIF_CHANGEONCE | OPTIF_CHANGED;
   SendMessageW(GetParent(p.page), PSM_CHANGED, reinterpret_cast<WPARAM>(p.page), 0);
   const LONG action = (it.Flags & OPTIF_CALLBACK) ? Call(p, CPSUICB_REASON_SEL_CHANGED, p.current, old)
@@ -333,11 +485,46 @@ void Choose(TreePage& p, LONG value) {
   Act(p, action == CPSUICB_ACTION_REINIT_ITEMS ? action : CPSUICB_ACTION_OPTIF_CHANGED);
 }
 
+// The user gave the current item another value.
+void Choose(TreePage& p, LONG value) {
+  OPTITEM& it = Item(p, p.current);
+  if (value == it.Sel) return;
+  const LONG old = it.Sel;
+  it.Sel = value;
+  Changed(p, old);
+}
+
+// The user changed an edit box item's text: it goes into the plug-in's
+// buffer, cut to its size and terminated.
+void ChangeText(TreePage& p) {
+  OPTITEM& it = Item(p, p.current);
+  std::u16string text = WindowText(Child(p, kTreePageText));
+  text.resize(std::min(text.size(), TextLimit(*it.pOptType)));
+  if (text == BufferText(it)) return;
+  std::copy(text.begin(), text.end(), it.pSel);
+  it.pSel[text.size()] = u'\0';
+  Changed(p, 0);
+}
+
 void OnCommand(TreePage& p, int id, int code) {
   if (p.quiet || p.current < 0) return;
   OPTITEM& it = Item(p, p.current);
   const OPTTYPE* t = it.pOptType;
+  if (id >= kTreePageStates && id < kTreePageStates + p.states) {
+    const int state = id - kTreePageStates;
+    if (code != BN_CLICKED || !t || t->Type != TVOT_NSTATES_EX || state >= t->Count ||
+        (t->pOptParam[state].Flags & (OPTPF_DISABLED | OPTPF_HIDE)))
+      return;
+    Choose(p, state);
+    return;
+  }
   switch (id) {
+    case kTreePageText:
+      if (code == EN_CHANGE && t && t->Type == TVOT_EDITBOX) ChangeText(p);
+      return;
+    case kTreePageCheck:
+      if (code == BN_CLICKED && t && t->Type == TVOT_CHKBOX) Choose(p, it.Sel ? 0 : 1);
+      return;
     case kTreePageList: {
       if (code != CBN_SELCHANGE || !t) return;
       HWND list = Child(p, kTreePageList);
@@ -428,10 +615,23 @@ bool MakeChildren(TreePage& p) {
       {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePagePush, {0, 0, 100, 14}},
       {u"Button", WS_TABSTOP | BS_AUTOCHECKBOX, kTreePageExtCheck, {0, 0, 100, 10}},
       {u"Button", WS_TABSTOP | BS_PUSHBUTTON, kTreePageExtPush, {0, 0, 100, 14}},
+      {u"Edit", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kTreePageText, {0, 0, 80, 12}},
+      {u"Button", WS_TABSTOP | BS_CHECKBOX, kTreePageCheck, {0, 0, 10, 10}},
+      {u"Static", SS_OWNERDRAW, kTreePageValueIcon, {0, 0, 10, 10}},
   };
   for (const auto& k : kids)
     if (!MakeChild(p, k.cls, k.style, k.id, k.dlu)) return false;
   SendMessageW(Child(p, kTreePageUpDown), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Child(p, kTreePageEdit)), 0);
+  // The rows show their values' icons when any value has one.
+  for (WORD i = 0; i < p.ui.cOptItem && !p.images; ++i) {
+    const OPTTYPE* t = p.ui.pOptItem[i].pOptType;
+    for (WORD k = 0; t && t->pOptParam && k < t->Count && !p.images; ++k) {
+      const bool has_icon = (IsChoice(t->Type) || k == 0) && t->Type != TVOT_PUSHBUTTON && t->pOptParam[k].IconID;
+      if (has_icon) p.images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    }
+  }
+  if (p.images)
+    SendMessageW(Child(p, kTreePageTree), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(p.images));
   // The value controls stand over the tree, which does not paint over them.
   SetWindowPos(Child(p, kTreePageTree), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
@@ -460,6 +660,12 @@ INT_PTR CALLBACK PageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(*p, LOWORD(wp), HIWORD(wp));
       return TRUE;
+    case WM_DRAWITEM: {
+      const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      if (d->CtlType != ODT_STATIC) return FALSE;
+      DrawIcon(*d);
+      return TRUE;
+    }
     case WM_NOTIFY: {
       const auto* n = reinterpret_cast<const NMHDR*>(lp);
       if (n->idFrom == kTreePageTree && n->code == TVN_SELCHANGEDW) {
@@ -535,6 +741,11 @@ bool Valid(const COMPROPSHEETUI* ui) {
       for (WORD k = 0; k < t->Count; ++k)
         if (t->pOptParam[k].cbSize < sizeof(OPTPARAM)) return false;
       if (t->Type > TVOT_NSTATES_EX) return false;
+      // An edit box writes into the plug-in's buffer: it must be there, its
+      // size given.
+      if (t->Type == TVOT_EDITBOX && (t->Count < 2 || !it.pSel || t->pOptParam[1].IconID < sizeof(WCHAR)))
+        return false;
+      if (t->Type == TVOT_NSTATES_EX && t->Count > kTreePageMaxStates) return false;
     }
   }
   return true;

@@ -13,6 +13,7 @@
 #include "controls/controls_test_util.h"
 #include "coredriver/com_prop_sheet.h"
 #include "velwin/commctrl.h"
+#include "velwin/icon.h"
 #include "velwin/testing/png_compare.h"
 #include "velwin/testing/ui_driver.h"
 
@@ -49,12 +50,15 @@ struct Plugin {
     const bool about_an_item = cb->Reason != CPSUICB_REASON_APPLYNOW && cb->Reason != CPSUICB_REASON_SETACTIVE &&
                                cb->Reason != CPSUICB_REASON_KILLACTIVE;
     if (about_an_item) line += " " + Narrow(reinterpret_cast<const char16_t*>(cb->pCurItem->pName));
-    if (cb->Reason == CPSUICB_REASON_SEL_CHANGED || cb->Reason == CPSUICB_REASON_APPLYNOW)
+    const OPTTYPE* type = cb->pCurItem->pOptType;
+    if (cb->Reason == CPSUICB_REASON_SEL_CHANGED && type && type->Type == TVOT_EDITBOX)
+      line += " now=\"" + Narrow(reinterpret_cast<const char16_t*>(cb->pCurItem->pSel)) + "\"";
+    else if (cb->Reason == CPSUICB_REASON_SEL_CHANGED || cb->Reason == CPSUICB_REASON_APPLYNOW)
       line += " old=" + std::to_string(cb->OldSel) + " now=" + std::to_string(cb->pCurItem->Sel);
     self->heard.push_back(line);
     EXPECT_EQ(cb->cbSize, sizeof(CPSUICBPARAM));
-    EXPECT_EQ(cb->pOptItem, self->items);
-    EXPECT_EQ(cb->cOptItem, 7);
+    EXPECT_EQ(cb->pOptItem, self->ui.pOptItem);
+    EXPECT_EQ(cb->cOptItem, self->ui.cOptItem);
     EXPECT_NE(cb->hDlg, nullptr);
     return self->answer ? self->answer(cb) : CPSUICB_ACTION_NONE;
   }
@@ -124,6 +128,41 @@ struct Plugin {
     ui.pOptItemName = const_cast<LPWSTR>(u"Corvus Advanced Document Settings");
   }
   Lines Take() { return std::exchange(heard, {}); }
+
+  // A page of the value controls instead: a heading, a job name of at most
+  // eight characters, a check box and a print quality of three states, the
+  // best one not to be had, each state with its icon.
+  OPTPARAM name[2]{};
+  OPTPARAM collate[1]{};
+  OPTPARAM quality[3]{};
+  OPTTYPE name_type{}, collate_type{}, quality_type{};
+  OPTITEM values[4]{};
+  char16_t buffer[9] = u"Report";
+  void UseValueItems() {
+    Param(&name[0], u"(job)");
+    Param(&name[1], nullptr);
+    name[1].IconID = sizeof buffer;
+    Type(&name_type, TVOT_EDITBOX, name, 2);
+    Param(&collate[0], nullptr);
+    Type(&collate_type, TVOT_CHKBOX, collate, 1);
+    Param(&quality[0], u"Draft");
+    Param(&quality[1], u"Normal");
+    Param(&quality[2], u"Best");
+    quality[2].Flags = OPTPF_DISABLED;
+    const LPCWSTR icons[] = {IDI_INFORMATION, IDI_WARNING, IDI_ERROR};
+    for (int i = 0; i < 3; ++i) {
+      quality[i].IconID = reinterpret_cast<ULONG_PTR>(LoadIconW(nullptr, icons[i]));
+      quality[i].Flags |= OPTPF_ICONID_AS_HICON;
+    }
+    Type(&quality_type, TVOT_NSTATES_EX, quality, 3);
+    Item(&values[0], 0, u"Job", nullptr, 0);
+    Item(&values[1], 1, u"Job Name", &name_type, 0);
+    values[1].pSel = reinterpret_cast<LPWSTR>(buffer);
+    Item(&values[2], 1, u"Collate", &collate_type, 0);
+    Item(&values[3], 1, u"Quality", &quality_type, 1);
+    ui.pOptItem = values;
+    ui.cOptItem = 4;
+  }
 };
 
 class TreePageTest : public testing::ControlTest {
@@ -146,6 +185,39 @@ class TreePageTest : public testing::ControlTest {
   // Clicks the tree's item whose text starts with `start`.
   static bool ClickItem(HWND sheet, const std::string& start) {
     return testing::ClickTreeItem(Tree(sheet), std::u16string(start.begin(), start.end()));
+  }
+
+  // A user's step and what the plug-in hears of it.
+  struct Step {
+    const char* step;
+    std::function<void(HWND)> act;
+    Lines heard;
+  };
+  // Works the steps on the open sheet; the tree's texts after the last one
+  // that left the page open, and how the sheet ended.
+  template <size_t N>
+  INT_PTR Work(ComPropSheet& sheet, const Step (&steps)[N], Lines* texts) {
+    return sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act(s);
+        EXPECT_EQ(plugin_.Take(), step.heard);
+        if (IsWindow(s) && Page(s)) *texts = TreeTexts(Tree(s));
+      }
+    });
+  }
+
+  // The core refuses the plug-in's page: no page is added, with the error.
+  static void ExpectRefused(Plugin& p, DWORD error) {
+    ComPropSheet sheet(nullptr);
+    LONG result = 0;
+    SetLastError(0);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
+                                     reinterpret_cast<LPARAM>(&result)),
+              0);
+    EXPECT_EQ(GetLastError(), error);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
   }
 
   Plugin plugin_;
@@ -173,11 +245,7 @@ TEST_F(TreePageTest, ItemsMakeTheTreeByLevel) {
 TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
   ComPropSheet sheet(nullptr);
   Add(sheet);
-  const struct {
-    const char* step;
-    std::function<void(HWND)> act;
-    Lines heard;
-  } steps[] = {
+  const Step steps[] = {
       {"the sheet opens", [](HWND) {}, {"setactive"}},
       {"Paper Size is chosen in the tree", [](HWND s) { ASSERT_TRUE(ClickItem(s, "Paper Size")); },
        {"setfocus Paper Size"}},
@@ -212,15 +280,8 @@ TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
        {"setfocus Defaults", "pushbutton Defaults"}},
       {"OK", [](HWND s) { ASSERT_TRUE(testing::PressOk(s)); }, {"killactive", "applynow old=-1 now=0"}},
   };
-  std::vector<std::string> texts;
-  const INT_PTR ended = sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
-    for (const auto& step : steps) {
-      SCOPED_TRACE(step.step);
-      step.act(s);
-      EXPECT_EQ(plugin_.Take(), step.heard);
-      if (IsWindow(s) && Page(s)) texts = TreeTexts(Tree(s));
-    }
-  });
+  Lines texts;
+  const INT_PTR ended = Work(sheet, steps, &texts);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(plugin_.items[1].Sel, 1);
   EXPECT_EQ(plugin_.items[2].Sel, 12);
@@ -231,6 +292,92 @@ TEST_F(TreePageTest, CallbackReasonsInTheOrderTheUserCausesThem) {
   EXPECT_EQ(texts[2], "    Paper Size: A4");
   EXPECT_EQ(texts[3], "    Copy Count: 12 copies");
   EXPECT_EQ(texts[5], "    Print Optimizations: On, Stapled");
+}
+
+// A text, a check box and n states, worked as a user works them.
+TEST_F(TreePageTest, TextCheckBoxAndStatesTakeTheUsersValues) {
+  plugin_.UseValueItems();
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  auto text = [](HWND s) { return Control(s, kTreePageText); };
+  const Step steps[] = {
+      {"the sheet opens", [](HWND) {}, {"setactive"}},
+      {"Job Name is chosen: its text in the box",
+       [&](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Job Name"));
+         EXPECT_TRUE(IsWindowVisible(text(s)));
+         WCHAR shown[16]{};
+         GetWindowTextW(text(s), shown, 16);
+         EXPECT_EQ(Narrow(shown), "Report");
+       },
+       {"setfocus Job Name"}},
+      {"Q typed over the name",
+       [&](HWND s) {
+         ASSERT_TRUE(testing::Click(text(s)));
+         SendMessageW(text(s), EM_SETSEL, 0, -1);
+         testing::Type(u"Q");
+       },
+       {"selchanged Job Name now=\"Q\""}},
+      {"a longer text put in whole is cut to the buffer",
+       [&](HWND s) { SetWindowTextW(text(s), u"Quarterly Report"); }, {"selchanged Job Name now=\"Quarterl\""}},
+      {"the full box takes no more typing",
+       [&](HWND s) {
+         SetWindowTextW(text(s), u"Quarterl");
+         SendMessageW(text(s), EM_SETSEL, 8, 8);
+         testing::Type(u"y");
+       },
+       {}},
+      {"Collate is ticked",
+       [](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Collate"));
+         ASSERT_TRUE(testing::Click(Control(s, kTreePageCheck)));
+       },
+       {"setfocus Collate", "selchanged Collate old=0 now=1"}},
+      {"Draft is chosen of the states",
+       [](HWND s) {
+         ASSERT_TRUE(ClickItem(s, "Quality"));
+         EXPECT_EQ(SendMessageW(Control(s, kTreePageStates + 1), BM_GETCHECK, 0, 0), BST_CHECKED);
+         ASSERT_TRUE(testing::Click(Control(s, kTreePageStates)));
+       },
+       {"setfocus Quality", "selchanged Quality old=1 now=0"}},
+      {"Best cannot be had",
+       [](HWND s) {
+         EXPECT_FALSE(IsWindowEnabled(Control(s, kTreePageStates + 2)));
+         testing::Click(Control(s, kTreePageStates + 2));
+       },
+       {}},
+      {"OK", [](HWND s) { ASSERT_TRUE(testing::PressOk(s)); }, {"killactive", "applynow old=-1 now=0"}},
+  };
+  Lines texts;
+  const INT_PTR ended = Work(sheet, steps, &texts);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(Narrow(plugin_.buffer), "Quarterl");
+  EXPECT_EQ(plugin_.values[2].Sel, 1);
+  EXPECT_EQ(plugin_.values[3].Sel, 0);
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(plugin_.values[i].Flags & OPTIF_CHANGEONCE) << i;
+  EXPECT_EQ(texts, (Lines{"Corvus Advanced Document Settings", "  Job", "    Job Name: Quarterl (job)",
+                          "    Collate: On", "    Quality:"}));
+}
+
+// An edit box without its buffer or its size, and more states than the
+// page shows, are refused.
+TEST_F(TreePageTest, ValueItemsItCannotTrustAreRefused) {
+  const struct {
+    const char* name;
+    std::function<void(Plugin&)> spoil;
+  } rows[] = {
+      {"no buffer", [](Plugin& p) { p.values[1].pSel = nullptr; }},
+      {"no size", [](Plugin& p) { p.name[1].IconID = 1; }},
+      {"one value only", [](Plugin& p) { p.name_type.Count = 1; }},
+      {"too many states", [](Plugin& p) { p.quality_type.Count = kTreePageMaxStates + 1; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Plugin p;
+    p.UseValueItems();
+    row.spoil(p);
+    ExpectRefused(p, ERROR_INVALID_PARAMETER);
+  }
 }
 
 TEST_F(TreePageTest, ItemsTheCallbackMarksChangedAreShownAnew) {
@@ -328,15 +475,7 @@ TEST_F(TreePageTest, RecordsItCannotShowAreRefused) {
     SCOPED_TRACE(row.name);
     Plugin p;
     row.spoil(p);
-    ComPropSheet sheet(nullptr);
-    LONG result = 0;
-    SetLastError(0);
-    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&p.ui),
-                                     reinterpret_cast<LPARAM>(&result)),
-              0);
-    EXPECT_EQ(GetLastError(), row.error);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(ComPropSheet::Callback(sheet.Handle(), CPSFUNC_GET_PAGECOUNT, 0, 0), 0);
+    ExpectRefused(p, row.error);
   }
 }
 
@@ -349,6 +488,21 @@ TEST_F(TreePageTest, Picture) {
     // Text may move by a pixel where the font's hinting differs.
     EXPECT_TRUE(testing::SnapshotMatches(s, std::filesystem::path(VEL_COREDRIVER_REFERENCES) / "tree_page.png", 300,
                                          255, &why))
+        << why;
+  });
+}
+
+// The n states with their icons on the chosen row.
+TEST_F(TreePageTest, StatesPicture) {
+  plugin_.UseValueItems();
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+    ASSERT_TRUE(ClickItem(s, "Quality"));
+    std::string why;
+    // Text may move by a pixel where the font's hinting differs.
+    EXPECT_TRUE(testing::SnapshotMatches(s, std::filesystem::path(VEL_COREDRIVER_REFERENCES) / "tree_page_states.png",
+                                         300, 255, &why))
         << why;
   });
 }

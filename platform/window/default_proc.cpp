@@ -191,6 +191,14 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       const HWND up = (r.style & WS_CHILD) ? r.parent : r.owner;
       return up ? SendMessageW(up, WM_HELP, wParam, lParam) : 0;
     }
+    case WM_RBUTTONUP: {
+      // The end of a right click asks the window for its context menu,
+      // at the point in screen coordinates.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hWnd, &at);
+      SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(at.x, at.y));
+      return 0;
+    }
     case WM_CONTEXTMENU: {
       const Relations r = RelationsOf(hWnd);
       return (r.style & WS_CHILD) ? SendMessageW(r.parent, WM_CONTEXTMENU, wParam, lParam) : 0;

@@ -192,6 +192,44 @@ TEST_F(Windows, SendMessageCallsTheProcedureAndDefWindowProcAnswersZero) {
   EXPECT_EQ(GetDesktopWindow(), GetDesktopWindow());
 }
 
+// A right click's button-up asks for the context menu at the screen point;
+// a child that shows none hands the request to its parent, which may.
+TEST_F(Windows, RightButtonUpAsksForTheContextMenuUpTheParents) {
+  HWND top = MakeAt(WS_POPUP | WS_VISIBLE, RECT{100, 50, 300, 250});
+  HWND child = MakeAt(WS_CHILD | WS_VISIBLE, RECT{20, 10, 120, 60}, top, 7);
+  struct Asked {
+    HWND to;
+    WPARAM source;
+    POINT at;
+  };
+  std::vector<Asked> asked;
+  MessageHook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg == WM_CONTEXTMENU) asked.push_back({h, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}});
+    return std::nullopt;
+  };
+  POINT client{5, 6};
+  POINT screen = client;
+  ClientToScreen(child, &screen);
+  SendMessageW(child, WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].to, child);
+  EXPECT_EQ(asked[1].to, top);
+  for (const Asked& a : asked) {
+    EXPECT_EQ(a.source, reinterpret_cast<WPARAM>(child));
+    EXPECT_EQ(a.at.x, screen.x);
+    EXPECT_EQ(a.at.y, screen.y);
+  }
+  // A window that answers the button itself asks for nothing.
+  asked.clear();
+  MessageHook() = [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+    if (msg == WM_RBUTTONUP) return 0;
+    if (msg == WM_CONTEXTMENU) asked.push_back({h, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}});
+    return std::nullopt;
+  };
+  SendMessageW(child, WM_RBUTTONUP, 0, 0);
+  EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(Windows, TextGoesThroughMessagesAndIsCutToTheBuffer) {
   HWND w = Make(WS_OVERLAPPED, nullptr, u"Printing Defaults");
   Take();

@@ -152,6 +152,8 @@ const velcli::Tool kTool{
     .options = kToolOptions,
     .commands = kCommands,
     .notes = "Script verbs, one a line (# starts a comment): tab N, select ID TEXT, click ID,\n"
+             "menu ID ENTRY (the control's menu opened, by a press of a push button or a right\n"
+             "click, and ENTRY picked by its text or command id; a grayed entry fails the step),\n"
              "type ID TEXT, key NAME [shift|ctrl|alt...], answer ok|cancel|yes|no|retry|ignore|abort\n"
              "(the next message box), wait MS, snap NAME, ok, cancel, apply. IDs are the control\n"
              "ids of the page or dialog in front. A script that ends with the sheet open cancels it.\n"

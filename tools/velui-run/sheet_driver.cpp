@@ -1,6 +1,8 @@
 #include "sheet_driver.h"
 
 #include <fstream>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "velwin/dialog.h"
@@ -65,6 +67,48 @@ bool SelectByKeys(HWND control, const std::string& text) {
   return true;
 }
 
+struct MenuEntry {
+  std::u16string text;
+  UINT id = 0;
+  bool separator = false;
+  bool grayed = false;
+};
+
+bool ReadEntry(HMENU menu, int position, MenuEntry* entry) {
+  WCHAR text[256] = {};
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE | MIIM_ID;
+  item.dwTypeData = text;
+  item.cch = 255;
+  if (!GetMenuItemInfoW(menu, UINT(position), TRUE, &item)) return false;
+  entry->text = text;
+  entry->id = item.wID;
+  entry->separator = item.fType & MFT_SEPARATOR;
+  entry->grayed = item.fState & MFS_GRAYED;
+  return true;
+}
+
+// An entry's text as it is read: "&" marks the access key, "&&" is one "&".
+std::u16string WithoutAccessMarks(const std::u16string& text) {
+  std::u16string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    else if (text[i] == u'&') continue;
+    plain += text[i];
+  }
+  return plain;
+}
+
+// A button that is pressed to act, not one that is checked or chosen.
+bool IsPushButton(HWND control) {
+  WCHAR name[32] = {};
+  GetClassNameW(control, name, 32);
+  if (std::u16string_view(name) != u"Button") return false;
+  const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & 0x0F;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
 }  // namespace
 
 SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
@@ -72,7 +116,7 @@ SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
   velwin::msgbox::SetPolicy(
       [this](const velwin::msgbox::Record& box) { return AnswerBox(box.caption, box.text, box.type); });
   velwin::dialog::SetModalIdleHook([this](HWND dialog) { DriveDialog(dialog); });
-  velwin::menus::SetTrackIdleHook([this](HWND, HMENU menu) { RecordMenu(menu); });
+  velwin::menus::SetTrackIdleHook([this](HWND window, HMENU menu) { RecordMenu(window, menu); });
 }
 
 SheetDriver::~SheetDriver() {
@@ -91,25 +135,55 @@ int SheetDriver::AnswerBox(const std::u16string& caption, const std::u16string& 
   return answer;
 }
 
-void SheetDriver::RecordMenu(HMENU menu) {
+void SheetDriver::RecordMenu(HWND window, HMENU menu) {
   std::string items;
   const int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
-    WCHAR text[256] = {};
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
-    item.dwTypeData = text;
-    item.cch = 255;
-    if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &item)) continue;
+    MenuEntry entry;
+    if (!ReadEntry(menu, i, &entry)) continue;
     if (!items.empty()) items += " | ";
-    items += (item.fType & MFT_SEPARATOR) ? "-" : OneLine(text);
-    if (item.fState & MFS_GRAYED) items += " (grayed)";
+    items += entry.separator ? "-" : OneLine(entry.text);
+    if (entry.grayed) items += " (grayed)";
+  }
+  const Step* step = std::exchange(picking_, nullptr);
+  std::string picked;
+  if (step && PickEntry(*step, window, menu, &picked)) {
+    journal_.push_back("menu shown: " + items + " -> " + picked);
+    return;
   }
   journal_.push_back("menu shown: " + items + " -> dismissed");
-  // The script picks no menu entries: the menu is closed as with Esc.
+  // Closed as with Esc.
   velwin::input::Key(VK_ESCAPE, true);
   velwin::input::Key(VK_ESCAPE, false);
+}
+
+bool SheetDriver::PickEntry(const Step& step, HWND window, HMENU menu, std::string* picked) {
+  const std::u16string wanted = velwin::ToUtf16(step.text);
+  const std::string where = "the menu of control " + std::to_string(step.number);
+  const int count = GetMenuItemCount(menu);
+  int found = -1;
+  MenuEntry entry;
+  for (int i = 0; i < count && found < 0; ++i)
+    if (ReadEntry(menu, i, &entry) && !entry.separator &&
+        (entry.text == wanted || WithoutAccessMarks(entry.text) == wanted))
+      found = i;
+  // A number names the command id when no entry has it as its text.
+  const bool number = !step.text.empty() && step.text.find_first_not_of("0123456789") == std::string::npos &&
+                      step.text.size() <= 5;
+  for (int i = 0; i < count && found < 0 && number; ++i)
+    if (ReadEntry(menu, i, &entry) && !entry.separator && entry.id == UINT(std::stoul(step.text))) found = i;
+  if (found < 0) return Fail(step, where + " has no entry \"" + step.text + "\"");
+  ReadEntry(menu, found, &entry);
+  if (entry.grayed) return Fail(step, "the entry \"" + step.text + "\" of " + where + " is grayed");
+  RECT r{};
+  if (!GetMenuItemRect(window, menu, UINT(found), &r)) return Fail(step, "cannot reach the entry of " + where);
+  // With the mouse: onto the entry, then a click.
+  const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  velwin::input::MouseMove(at);
+  velwin::input::MouseButton(at, velwin::input::Button::kLeft, true);
+  velwin::input::MouseButton(at, velwin::input::Button::kLeft, false);
+  *picked = "picked " + OneLine(entry.text);
+  return true;
 }
 
 bool SheetDriver::Fail(const Step& step, const std::string& what) {
@@ -146,6 +220,20 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
       drive::PumpUntilIdle();
       drive::Key(VK_SPACE);
       return true;
+    case Verb::kMenu:
+      if (!control(&target)) return false;
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      picking_ = &step;
+      if (IsPushButton(target)) {
+        SetFocus(target);
+        drive::PumpUntilIdle();
+        drive::Key(VK_SPACE);
+      } else {
+        drive::RightClick(target);
+      }
+      if (std::exchange(picking_, nullptr))
+        return Fail(step, "control " + std::to_string(step.number) + " showed no menu");
+      return error_.empty();
     case Verb::kType:
       if (!control(&target)) return false;
       SetFocus(target);

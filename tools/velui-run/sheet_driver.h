@@ -1,7 +1,8 @@
 #pragma once
 // Works a script's steps on an open property sheet and on the modal
 // dialogs its controls open, and keeps the journal of what the user saw:
-// message boxes with their answers and the menus shown.
+// message boxes with their answers and the menus shown. A menu that no
+// menu step waits for is dismissed.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -39,7 +40,10 @@ class SheetDriver {
   HWND Control(HWND front, bool sheet, int id) const;
   bool Fail(const Step& step, const std::string& what);
   int AnswerBox(const std::u16string& caption, const std::u16string& text, unsigned type);
-  void RecordMenu(HMENU menu);
+  void RecordMenu(HWND window, HMENU menu);
+  // The menu step's entry picked in the open menu (its text for the
+  // journal), or the step failed and the menu is dismissed.
+  bool PickEntry(const Step& step, HWND window, HMENU menu, std::string* picked);
 
   std::vector<Step> steps_;
   size_t next_ = 0;
@@ -47,6 +51,7 @@ class SheetDriver {
   std::deque<int> answers_;
   std::vector<std::string> journal_;
   std::string error_;
+  const Step* picking_ = nullptr;  // the menu step whose menu is awaited
 };
 
 }  // namespace velui_run

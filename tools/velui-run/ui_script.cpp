@@ -27,7 +27,7 @@ const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"key", {Verb::kKey, false, true}},        {"answer", {Verb::kAnswer, false, true}},
     {"wait", {Verb::kWait, true, false}},      {"snap", {Verb::kSnap, false, true}},
     {"ok", {Verb::kOk, false, false}},         {"cancel", {Verb::kCancel, false, false}},
-    {"apply", {Verb::kApply, false, false}},
+    {"apply", {Verb::kApply, false, false}},     {"menu", {Verb::kMenu, true, true}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},

@@ -5,6 +5,11 @@
 //   tab N                 choose the sheet's tab N (0 first)
 //   select ID TEXT        pick the item TEXT of a list or combo box
 //   click ID              click a control (button, check box, radio button)
+//   menu ID ENTRY         open the control's menu as a user does (a push
+//                         button is pressed, anything else right-clicked)
+//                         and pick ENTRY: its text, with or without its
+//                         "&" marks, or its command id; a grayed entry
+//                         cannot be picked
 //   type ID TEXT          focus an edit control and type TEXT
 //   key NAME [MOD...]     a key (enter, escape, tab, space, up, down, left,
 //                         right, home, end, f1, a letter or digit) with
@@ -22,14 +27,14 @@
 
 namespace velui_run {
 
-enum class Verb { kTab, kSelect, kClick, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply };
+enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply };
 
 struct Step {
   int line = 0;
   Verb verb = Verb::kOk;
   int number = 0;        // tab index, control id, milliseconds, message box answer, virtual key
   unsigned modifiers = 0;  // of a key (velwin::testing::Modifiers)
-  std::string text;      // item or typed text, snapshot name
+  std::string text;      // item or typed text, menu entry, snapshot name
 };
 
 // The steps of a script's text; throws velcli::Failure naming the line at

@@ -14,8 +14,9 @@ namespace {
 TEST(UiScript, ReadsEveryVerb) {
   const auto steps = ParseScript(
       "# the basic tab\n\ntab 1\nselect 1130 Long Edge (Left)\nclick 1150\ntype 1401 Alice Smith\n"
-      "key tab shift\nkey A ctrl alt\nanswer yes\nwait 700\nsnap basic-1\n  ok  \ncancel\napply\n");
-  ASSERT_EQ(steps.size(), 12u);
+      "key tab shift\nkey A ctrl alt\nanswer yes\nwait 700\nsnap basic-1\n  ok  \ncancel\napply\n"
+      "menu 1003 &Help Topics\n");
+  ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[0].verb, Verb::kTab);
   EXPECT_EQ(steps[0].number, 1);
@@ -32,6 +33,9 @@ TEST(UiScript, ReadsEveryVerb) {
   EXPECT_EQ(steps[9].verb, Verb::kOk);
   EXPECT_EQ(steps[9].line, 12);
   EXPECT_EQ(steps[11].verb, Verb::kApply);
+  EXPECT_EQ(steps[12].verb, Verb::kMenu);
+  EXPECT_EQ(steps[12].number, 1003);
+  EXPECT_EQ(steps[12].text, "&Help Topics");
 }
 
 TEST(UiScript, FaultsNameTheirLine) {
@@ -45,6 +49,8 @@ TEST(UiScript, FaultsNameTheirLine) {
            Case{"click x12", "line 1: click must be a whole number"},
            Case{"click 70000", "line 1: click"},
            Case{"select 1001", "line 1: select needs a text"},
+           Case{"menu 1001", "line 1: menu needs a text"},
+           Case{"menu", "line 1: menu needs a number"},
            Case{"ok now", "line 1: ok takes nothing more: now"},
            Case{"key", "line 1: key needs a word"},
            Case{"key pgup", "line 1: unknown key: pgup"},

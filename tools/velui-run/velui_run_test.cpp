@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "velctl_fixture.h"
@@ -71,6 +72,21 @@ TEST_F(VeluiRun, DeviceProperties) {
   EXPECT_TRUE(Has(Read("device.txt"), "ComboBox id=1303 \"Finisher B\"")) << Read("device.txt");
   EXPECT_FALSE(std::filesystem::exists(root() / "out" / "devmode.bin"));
   EXPECT_FALSE(std::filesystem::exists(root() / "out" / "settings.txt"));
+}
+
+// The sample copied into a folder of its own, with its layout text (and
+// its description's text, when given) changed by `edit`.
+void WriteVariant(const std::filesystem::path& folder, const std::function<void(std::string*)>& editLayouts,
+                  const std::string& moreDescription = "") {
+  const auto samples = std::filesystem::path(VEL_SAMPLES) / "corvus";
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(samples))
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+  std::ifstream in(samples / "corvus.dxdt", std::ios::binary);
+  std::string layouts(std::istreambuf_iterator<char>(in), {});
+  editLayouts(&layouts);
+  std::ofstream(folder / "corvus.dxdt", std::ios::binary) << layouts;
+  if (!moreDescription.empty()) std::ofstream(folder / "corvus.dxd", std::ios::app) << "\n" << moreDescription;
 }
 
 // Secure print chosen and OK pressed: the job type's check warns that the
@@ -163,6 +179,82 @@ TEST_F(VeluiRun, FailuresAreNamed) {
   // A step that fails leaves the sheet cancelled.
   const auto run = Run("document Corvus " + Script("select 1140 Secure Print\nselect 1130 Sideways\nok\n") + out);
   EXPECT_TRUE(Has(run.out, "sheet closed with Cancel")) << run.out;
+}
+
+// The media type's field has a help topic and the context menu of the
+// description: a help entry and the staple entry, which a rule of the
+// variant dims; the secure-print button opens a menu of the colour modes.
+void WriteContextMenuVariant(const std::filesystem::path& folder) {
+  WriteVariant(
+      folder,
+      [](std::string* layouts) {
+        const std::string field = "        *Feature: MediaType\n";
+        const size_t at = layouts->find(field);
+        ASSERT_NE(at, std::string::npos);
+        layouts->insert(at + field.size(), "        *HelpTopic: media.htm\n");
+        // The secure-print button opens the colour menu instead.
+        const std::string button = "        *Dialog: DLG_D002_SecurePrint\n    }\n    *Bitmap:";
+        const size_t dialog = layouts->find(button);
+        ASSERT_NE(dialog, std::string::npos);
+        layouts->replace(dialog, std::string("        *Dialog: DLG_D002_SecurePrint\n").size(),
+                         "        *Feature: OpenColorMenu\n");
+        *layouts +=
+            "\n*Menu: MN_ContextMenu\n{\n    *MenuItem: MI_Help\n    {\n        *Feature: Help\n    }\n"
+            "    *MenuSeparator: MS_Help\n    {\n    }\n"
+            "    *MenuItem: MI_Staple\n    {\n        *Feature: Staple\n    }\n}\n"
+            "*Menu: MN_Color\n{\n    *MenuItem: MI_Color\n    {\n        *Feature: OutputColor\n    }\n}\n";
+      },
+      "*Feature: Help\n{\n    *rcNameID: TXT.3000\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+      "    *InputType: PickOne\n    *DefaultOption: On\n    *Option: On\n}\n"
+      "*ConstraintsArray: StapleLocked\n{\n    *Constraint: LIST(Help.On, SILENTCHANGE, Staple.None)\n"
+      "    *Constraint: LIST(Staple, DIMOUT, NONE)\n}\n"
+      "*Feature: OpenColorMenu\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+      "    *DefaultOption: On\n    *Option: On\n    *Action: OpenMenu\n    {\n        *Target: MN_Color\n    }\n}\n");
+}
+
+// A right click on the media type opens its context menu; the help entry
+// picked by its text shows the field's topic. A missing entry and a grayed
+// one fail the step, naming it, and the menu is dismissed.
+TEST_F(VeluiRun, MenuEntriesArePickedFromTheControlsMenu) {
+  sampleFolder_ = (root() / "variant").string() + "/";
+  WriteContextMenuVariant(root() / "variant");
+  InstallSample(true);
+  const auto run = Run("document Corvus " + Script("menu 1103 Basic\nok\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "menu shown: &Basic | - | &Staple (grayed) -> picked &Basic\n")) << journal;
+  EXPECT_TRUE(Has(journal, "media.htm")) << journal;
+
+  // A push button's menu opens on a press; the option picked is the
+  // document's after OK.
+  const auto button = Run("document Corvus " + Script("menu 1150 Color\nok\n") + " --out " + Out());
+  ASSERT_EQ(button.exit_code, 0) << button.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "-> picked &Color\n")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nOutputColor = Color\n")) << Read("settings.txt");
+
+  // By its command id as well; the id of the help entry is the menu's first.
+  const auto byId = Run("document Corvus " + Script("menu 1103 1\nok\n") + " --out " + Out());
+  ASSERT_EQ(byId.exit_code, 0) << byId.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "media.htm")) << Read("journal.txt");
+
+  struct Case {
+    std::string script;
+    const char* message;
+    bool shown;
+  };
+  for (const Case& c : {
+           Case{"menu 1103 Finish\nok\n", "script line 1: the menu of control 1103 has no entry \"Finish\"", true},
+           Case{"menu 1103 Staple\nok\n", "script line 1: the entry \"Staple\" of the menu of control 1103 is grayed",
+                true},
+           Case{"menu 1102 Basic\nok\n", "script line 1: control 1102 showed no menu", false},
+       }) {
+    const auto failed = Run("document Corvus " + Script(c.script) + " --out " + Out());
+    EXPECT_EQ(failed.exit_code, 1) << c.script << failed.out;
+    EXPECT_TRUE(Has(failed.out, c.message)) << c.script << failed.out;
+    EXPECT_TRUE(Has(failed.out, "sheet closed with Cancel")) << c.script << failed.out;
+    EXPECT_EQ(Has(Read("journal.txt"), "-> dismissed"), c.shown) << Read("journal.txt");
+  }
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.

@@ -8,6 +8,8 @@
 #include "docprop_file.h"
 #include "dsp_creator.h"
 #include "module_state.h"
+#include "sp_constraint_mgr.h"
+#include "sp_list_model.h"
 #include "storage/modify/modify_devmode.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/com.h"
@@ -19,6 +21,13 @@ namespace Qvpf {
 namespace {
 char16_t g_title[] = u"OEM UI Page";
 }  // namespace
+
+CPropSheet::~CPropSheet() {
+  // The tabs may still use the lists while they go.
+  tabs_.clear();
+  CSP_ListViewDisplayInfo::ReleaseInstances(data_);
+  CSPConstraintMgr::ReleaseInstance(data_);
+}
 
 LONG_PTR CPropSheet::PropertySheets(PPROPSHEETUI_INFO info, LPARAM lParam) {
   if (!info || info->Version != PROPSHEETUI_INFO_VERSION) return velwin::Fail(ERROR_INVALID_PARAMETER, LONG_PTR{0});

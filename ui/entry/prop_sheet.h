@@ -7,7 +7,9 @@
 // mark, the output bin), stored by the sheet's kind, and the capability
 // answers refreshed.
 // The pages are the display framework's tabs of the layout's "DOCPROP" or
-// "DEVPROP" item, added at INIT and deleted at DESTROY.
+// "DEVPROP" item, added at INIT and deleted at DESTROY. The special-pages
+// lists and rule store of the data manager go with the sheet: the next
+// sheet reads its own stored list, never this one's unsaved edits.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ class CPropSheet {
   CPropSheet(HANDLE comPropSheet, const OEMUIPSPARAM* parameters, PFNCOMPROPSHEET callback, int uiKind,
              IDataMgr* data)
       : info_(comPropSheet, parameters, callback, uiKind), data_(data) {}
-  virtual ~CPropSheet() = default;
+  virtual ~CPropSheet();
   CPropSheet(const CPropSheet&) = delete;
   CPropSheet& operator=(const CPropSheet&) = delete;
 

@@ -390,8 +390,10 @@ static_assert(sizeof(void*) != 8 || sizeof(NMLVKEYDOWN) == 30);
 // selection (the caret) changes only after TVN_SELCHANGINGW, which a
 // nonzero answer refuses, and is told by TVN_SELCHANGEDW; a user's expand
 // or collapse likewise by TVN_ITEMEXPANDINGW / TVN_ITEMEXPANDEDW (TVM_EXPAND
-// only until the item was expanded once). Image lists and callback texts
-// are not kept.
+// only until the item was expanded once). With a normal image list
+// (TVM_SETIMAGELIST, TVSIL_NORMAL) each row shows its item's image (the
+// selected image while selected) before its text; state image lists and
+// callback texts are not kept.
 VEL_DECLARE_HANDLE(HTREEITEM);
 // The keypad keys that open and close the focused item.
 #ifndef VK_ADD
@@ -433,6 +435,7 @@ VEL_DECLARE_HANDLE(HTREEITEM);
 #define TVC_UNKNOWN 0x0000u
 #define TVC_BYMOUSE 0x0001u
 #define TVC_BYKEYBOARD 0x0002u
+#define TVSIL_NORMAL 0
 #define TVHT_NOWHERE 0x0001u
 #define TVHT_ONITEMICON 0x0002u
 #define TVHT_ONITEMLABEL 0x0004u
@@ -446,6 +449,8 @@ VEL_DECLARE_HANDLE(HTREEITEM);
 #define TVM_GETCOUNT (TV_FIRST + 5)
 #define TVM_GETINDENT (TV_FIRST + 6)
 #define TVM_SETINDENT (TV_FIRST + 7)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_GETVISIBLECOUNT (TV_FIRST + 16)

@@ -220,7 +220,8 @@ VELWIN_API LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARA
 // WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE, WM_ACTIVATE gives the
 // focus to the window activated, WM_MOUSEACTIVATE asks the parent of a
 // child (else MA_ACTIVATE), WM_CLOSE destroys the window, WM_SYSCOMMAND
-// SC_CLOSE and Alt+F4 (WM_SYSKEYDOWN) send WM_CLOSE, WM_HELP and
+// SC_CLOSE and Alt+F4 (WM_SYSKEYDOWN) send WM_CLOSE, WM_RBUTTONUP sends
+// WM_CONTEXTMENU (the window, the point on the screen), WM_HELP and
 // WM_CONTEXTMENU of a child go to its parent, WM_PAINT validates the
 // window (BeginPaint, EndPaint), WM_ERASEBKGND fills with the class's
 // background brush, WM_NCPAINT draws the frame (velwin/paint.h).
