@@ -171,7 +171,7 @@ std::u16string CComboBox_InputBinAndPaperInfo::GetBypassPaperTypeText() {
   if (data_->GetOption(source, &option) != S_OK) return {};
   if (option == "OHP")
     text = OhpTypeName();
-  else if (!data_->GetOptionDisplayName(source, option, &text))
+  else if (!data_->GetOptionDisplayName(source, option, &text) || text == u"unknown")
     return {};
   StripBracketedText(&text, kTextTypeBrackets, data_);
   return text;
@@ -312,7 +312,8 @@ void CComboBox_InputBinAndPaperInfo::DrawItemIcons(DRAWITEMSTRUCT* item) {
   if (data_->GetOption(TrayFeatureName("PaperDirection_Tray", SettingTray(tray)), &direction) != S_OK) return;
   HICON icon = LoadFeedDirectionIcon(direction);
   if (!icon) return;
-  DrawIcon(item->hDC, ColumnsOf(*item, true).icon, item->rcItem.top, icon);
+  // At its own size: the default icon size would cover the rows around.
+  DrawIconEx(item->hDC, ColumnsOf(*item, true).icon, item->rcItem.top, icon, 0, 0, 0, nullptr, DI_NORMAL);
   DestroyIcon(icon);
 }
 

@@ -51,6 +51,7 @@ class CComboBox_InputBinAndPaperInfo : public CComboBox {
   virtual void DrawColumnText(DRAWITEMSTRUCT* item, const std::u16string& text, int from, int to);
 
   const std::vector<std::string>& ValidTrays() const { return validTrays_; }
+  bool AutoInformation() const { return autoInformation_; }
   const CTrayInfo* TrayInfoOf(const std::string& keyword) const;
   int TotalWidth() const { return totalWidth_; }
   const std::u16string& SharedSizes() const { return sharedSizes_; }
