@@ -49,6 +49,13 @@ const char kFactoryLayout[] =
     "    *EditBox: EDT_D005_MailboxPassword\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "    *EditBox: EDT_T012_SenderName\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "    *SpinEditBox: SPN_D061_CreepSize\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *ComboBox: CMB_T016_InputBin\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D066_InputBin\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_FrontCoverTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_BackCoverTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_SeparatorTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D060_OHPPaperTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D009_OHPPaperTray\n    {\n        *Feature: InputBin\n    }\n"
     "}\n";
 
 class PageHost : public CDspBasic {
