@@ -62,14 +62,18 @@ std::vector<std::string> OptionsInConstraintState(IDataMgr* data, const std::str
   return options;
 }
 
+std::u16string CutBracketedPart(const std::u16string& name, char16_t open, char16_t close) {
+  const size_t from = name.rfind(open), to = name.rfind(close);
+  if (from == std::u16string::npos || to == std::u16string::npos || from >= to) return name;
+  std::u16string head = name.substr(0, from);
+  if (!head.empty() && head.back() == u' ') head.pop_back();
+  return head + name.substr(to + 1);
+}
+
 void StripBracketedText(std::u16string* name, UINT id, IDataMgr* data) {
   std::u16string pair;
   if (!data->GetDescriptionResourceString(id, &pair) || pair.size() < 2) return;
-  const size_t open = name->rfind(pair[0]), close = name->rfind(pair[1]);
-  if (open == std::u16string::npos || close == std::u16string::npos || open >= close) return;
-  std::u16string head = name->substr(0, open);
-  if (!head.empty() && head.back() == u' ') head.pop_back();
-  *name = head + name->substr(close + 1);
+  *name = CutBracketedPart(*name, pair[0], pair[1]);
 }
 
 std::u16string ChooseTraySizeName(const std::u16string& full, const std::u16string& shared, IDataMgr* data) {
@@ -86,18 +90,22 @@ bool ParseCustomSizeText(const std::string& value, long* width, long* length) {
          ParseMicrometres(value.substr(comma + 1), length);
 }
 
-bool FormatCustomSizeText(IDataMgr* data, long width, long length, std::u16string* out) {
-  std::vector<std::string> unit;
-  if (data->GetFeatureAttribute("Units", "DefaultOption", &unit) != S_OK || unit.empty()) return false;
+std::string FormatCustomSize(long width, long length, bool inches) {
   char text[64];
-  if (unit.front() == "Inches") {
+  if (inches) {
     // Thousandths of an inch, shown with one truncated decimal.
     const long w = long(static_cast<long long>(width) * 10 / 254), l = long(static_cast<long long>(length) * 10 / 254);
     std::snprintf(text, sizeof text, "%ld.%ldx%ld.%ld\"", w / 1000, (w % 1000) / 100, l / 1000, (l % 1000) / 100);
   } else {
     std::snprintf(text, sizeof text, "%ldx%ldmm", width / 1000, length / 1000);
   }
-  *out = AnsiToWString(text);
+  return text;
+}
+
+bool FormatCustomSizeText(IDataMgr* data, long width, long length, std::u16string* out) {
+  std::vector<std::string> unit;
+  if (data->GetFeatureAttribute("Units", "DefaultOption", &unit) != S_OK || unit.empty()) return false;
+  *out = AnsiToWString(FormatCustomSize(width, length, unit.front() == "Inches"));
   return true;
 }
 

@@ -33,10 +33,16 @@ void StripBracketedText(std::u16string* name, UINT id, IDataMgr* data);
 // name order.
 void CollectSharedTrayPaperSizes(std::u16string* out, IDataMgr* data);
 
+// The name without the part from the last opening to the last closing
+// bracket and one blank before it; unchanged unless the opening comes
+// first.
+std::u16string CutBracketedPart(const std::u16string& name, char16_t open, char16_t close);
 // "*Size:<width>,<length>" in micrometres; false for any other text.
 bool ParseCustomSizeText(const std::string& value, long* width, long* length);
-// "210x297mm", or "8.2x11.6\"" when the default of "Units" is "Inches";
-// false when that default cannot be read.
+// "210x297mm", or "8.2x11.6\"" in inches (one truncated decimal).
+std::string FormatCustomSize(long width, long length, bool inches);
+// The same in the default unit of "Units"; false when that default cannot
+// be read.
 bool FormatCustomSizeText(IDataMgr* data, long width, long length, std::u16string* out);
 // The stripped size name, or the full one when the shared names hold it.
 std::u16string ChooseTraySizeName(const std::u16string& full, const std::u16string& shared, IDataMgr* data);
