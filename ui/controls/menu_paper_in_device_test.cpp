@@ -47,12 +47,23 @@ class PaperInDeviceTest : public testing::SampleDialogTest {
     SampleDialogTest::SetUp();
     Open(std::string(kPaperRules) + kPaperMenu, {{1001, 0x0080}});
     SetWindowPos(GetDlgItem(dialog_, 1001), nullptr, 10, 10, 120, 24, SWP_NOZORDER);
+    Load();
+  }
+  // Three trays, A4 in all of them (the third blue) and set as current.
+  void Load() {
     Set("TrayComposition", "3Tray");
     Report(1, "A4", "White", "Plain");
     Report(2, "A4", "White", "Plain");
     Report(3, "A4", "Blue", "Plain");
     Current("A4", "Plain", "White");
     handler_->RefreshFeaturesInfo();
+  }
+  // The model again for a user of that locale (the default length unit
+  // follows it).
+  void Reload(const char* locale) {
+    ASSERT_TRUE(velwin::SetMachineSetting("locale.lcid", locale));
+    Build(false, std::string(kPaperRules) + kPaperMenu);
+    Load();
   }
   void TearDown() override {
     velwin::menus::SetTrackIdleHook(nullptr);
@@ -115,21 +126,14 @@ TEST_F(PaperInDeviceTest, OneItemPerDistinctPaper) {
 }
 
 TEST_F(PaperInDeviceTest, CustomSizesUndefinedAndConstrainedPapers) {
-  Report(2, "*Size:215900,279400", "White", "Thick1");
-  Report(3, "Letter", "*Undefined", "Plain");
   struct Case {
     const char* locale;
     const char* custom;
   } cases[] = {{"0x0409", "8.5x11.0\", White, Thick 1|"}, {"0x0407", "215x279mm, White, Thick 1|"}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(velwin::SetMachineSetting("locale.lcid", c.locale));
-    Build(false, std::string(kPaperRules) + kPaperMenu);
-    Set("TrayComposition", "3Tray");
-    Report(1, "A4", "White", "Plain");
+    Reload(c.locale);
     Report(2, "*Size:215900,279400", "White", "Thick1");
     Report(3, "Letter", "*Undefined", "Plain");
-    Current("A4", "Plain", "White");
-    handler_->RefreshFeaturesInfo();
     // The undefined colour leaves tray 3 out.
     EXPECT_EQ(Items(*Entry()), (std::vector<std::string>{"A4, White, Plain|checked", c.custom})) << c.locale;
   }
@@ -144,11 +148,9 @@ TEST_F(PaperInDeviceTest, CustomSizesUndefinedAndConstrainedPapers) {
 }
 
 TEST_F(PaperInDeviceTest, APickSetsSizeTypeAndColour) {
-  ASSERT_TRUE(velwin::SetMachineSetting("locale.lcid", "0x0407"));
-  Build(false, std::string(kPaperRules) + kPaperMenu);
-  Report(1, "A4", "White", "Plain");
+  Reload("0x0407");
   Report(2, "*Size:215900,279400", "Yellow", "Thick1");
-  Set("TrayComposition", "3Tray");
+  Report(3, "", "", "");
   Current("Letter", "Recycled", "Blue");
   handler_->RefreshFeaturesInfo();
   auto entry = Entry();
