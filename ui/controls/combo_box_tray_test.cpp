@@ -24,6 +24,8 @@ std::string TrayLayout() {
   return text +
          "*Tab: TAB_T016_TrayOutput\n{\n"
          "    *ComboBox: CMB_T016_InputBin\n    {\n        *Feature: InputBin\n        *Resource: RESDLL.LayoutRes.1001\n"
+         "    }\n"
+         "    *ComboBox: CMB_D009_OHPPaperTray\n    {\n        *Feature: InputBin\n        *Resource: RESDLL.LayoutRes.1001\n"
          "    }\n}\n";
 }
 
@@ -87,9 +89,8 @@ class TrayComboTest : public testing::SampleDialogTest {
     Report(("PaperType_Tray" + n).c_str(), type);
     Report(("PaperColor_Tray" + n).c_str(), color);
   }
-  CComboBox_InputBinAndPaperInfo& Shown(bool autoInformation = true) {
-    tray_ = std::make_unique<CComboBox_InputBinAndPaperInfo>(&sheet_, data_.get(), dialog_, "CMB_T016_InputBin",
-                                                            autoInformation);
+  CComboBox_InputBinAndPaperInfo& Shown(bool autoInformation = true, const char* name = "CMB_T016_InputBin") {
+    tray_ = std::make_unique<CComboBox_InputBinAndPaperInfo>(&sheet_, data_.get(), dialog_, name, autoInformation);
     EXPECT_TRUE(tray_->Initialize(nullptr));
     tray_->OnActivate(nullptr);
     return *tray_;
@@ -195,6 +196,23 @@ TEST_F(TrayComboTest, ListTextsFollowTheReports) {
   auto& plain = Shown(false);
   EXPECT_EQ(Rows()[0], u"Auto Select");
   EXPECT_EQ(plain.GetTrayNumber(1), 1);
+}
+
+TEST_F(TrayComboTest, BypassTypeOfTheTransparencyTray) {
+  // Elsewhere, and under other page languages, the bypass shows its own
+  // paper type.
+  auto& plain = Shown(false, "CMB_D009_OHPPaperTray");
+  EXPECT_EQ(plain.GetBypassPaperTypeText(), u"Thick 1");
+  Set("PDLKind", "PS");
+  EXPECT_EQ(Shown(true).GetBypassPaperTypeText(), u"Thick 1");
+  // In the transparency tray under PS: the paper type while the bypass is
+  // the tray, else the transparencies' type (which this model lacks).
+  auto& ohp = Shown(false, "CMB_D009_OHPPaperTray");
+  Set("InputBin", "Bypass");
+  EXPECT_EQ(ohp.GetBypassPaperTypeText(), u"Plain");
+  Set("InputBin", "Tray1");
+  EXPECT_EQ(ohp.GetBypassPaperTypeText(), u"");
+  EXPECT_EQ(ohp.TrayInfoOf("Auto")->type, u"") << "no Auto information";
 }
 
 TEST_F(TrayComboTest, TooltipLineAndDroppedWidth) {
