@@ -23,10 +23,10 @@ std::string TrayLayout() {
             "    *DefaultOption: \"\"\n}\n";
   return text +
          "*Tab: TAB_T016_TrayOutput\n{\n"
-         "    *ComboBox: CMB_T016_InputBin\n    {\n        *Feature: InputBin\n        *Resource: RESDLL.LayoutRes.1001\n"
-         "    }\n"
-         "    *ComboBox: CMB_D009_OHPPaperTray\n    {\n        *Feature: InputBin\n        *Resource: RESDLL.LayoutRes.1001\n"
-         "    }\n}\n";
+         "    *ComboBox: CMB_T016_InputBin\n    {\n        *Feature: InputBin\n"
+         "        *Resource: RESDLL.LayoutRes.1001\n    }\n"
+         "    *ComboBox: CMB_D009_OHPPaperTray\n    {\n        *Feature: InputBin\n"
+         "        *Resource: RESDLL.LayoutRes.1001\n    }\n}\n";
 }
 
 // The sample's bypass tray as "Bypass", listed before the third tray, with
@@ -40,7 +40,8 @@ void MoveBypass(std::string& dxd) {
   dxd.insert(dxd.find("    *Option: Tray3\n"), block);
   const size_t bypassTypes = dxd.find("*Feature: BypassPaperType");
   const std::string thick = "    *Option: Thick1\n";
-  dxd.replace(dxd.find(thick, bypassTypes), thick.size(), "    *Option: Thick1\n    {\n        *rcNameID: TXT.2902\n    }\n");
+  dxd.replace(dxd.find(thick, bypassTypes), thick.size(),
+              "    *Option: Thick1\n    {\n        *rcNameID: TXT.2902\n    }\n");
 }
 
 LRESULT CALLBACK RoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -54,9 +55,10 @@ class TrayComboTest : public testing::SampleDialogTest {
     // The page's list draws its own rows from the start; its height is the
     // dropped list's.
     DestroyWindow(GetDlgItem(dialog_, 1001));
-    HWND combo = CreateWindowExW(0, u"ComboBox", u"",
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-                                 8, 8, 200, 160, dialog_, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    HWND combo = CreateWindowExW(0, u"ComboBox", u"", style, 8, 8, 200, 160, dialog_, reinterpret_cast<HMENU>(1001),
+                                 nullptr, nullptr);
     ASSERT_NE(combo, nullptr);
     // Room for the list dropped as wide as its entries.
     SetWindowPos(dialog_, nullptr, 0, 0, 440, 170, SWP_NOZORDER | SWP_NOMOVE);

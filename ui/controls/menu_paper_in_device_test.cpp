@@ -32,7 +32,8 @@ const char kPaperRules[] =
 const char kPaperMenu[] =
     "*Feature: GetTrayInfomation\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
     "    *DefaultOption: On\n    *Option: Off\n    *Option: On\n}\n"
-    "*Feature: OpenPaper\n{\n    *rcNameID: RESDLL.StringRes.1000\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "*Feature: OpenPaper\n{\n    *rcNameID: RESDLL.StringRes.1000\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+    "    *InputType: PickOne\n"
     "    *DefaultOption: On\n    *Option: On\n    *Action: OpenMenu\n    {\n        *Target: MN_T097_Paper\n    }\n}\n"
     "*Menu: MN_T097_Paper\n{\n"
     "    *MenuItem: MI_PaperInDevice\n    {\n        *Feature: PaperSize\n    }\n"

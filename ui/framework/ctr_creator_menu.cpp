@@ -51,7 +51,8 @@ std::unique_ptr<CMenuEntry> CCtrCreator::CreateNamedMenuEntry(HWND dialog, int t
   if (type != 27) return nullptr;
   std::string feature;
   if (IsHiddenFeature(data_, name, &feature)) return nullptr;
-  if (name == "MI_PaperInDevice") return std::make_unique<CMenuItems_PaperInDevice>(context_, data_, dialog, name, firstId);
+  if (name == "MI_PaperInDevice")
+    return std::make_unique<CMenuItems_PaperInDevice>(context_, data_, dialog, name, firstId);
   return nullptr;
 }
 

@@ -140,7 +140,8 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& na
     return std::make_unique<CSpinEditBox_Decimal>(context_, data_, dialog, name, row->digits, row->scale,
                                                   row->unitsConvert);
   if (IsOneOf(name, kTrayCombos))
-    return std::make_unique<CComboBox_InputBinAndPaperInfo>(context_, data_, dialog, name, IsOneOf(name, kAutoInfoTrayCombos));
+    return std::make_unique<CComboBox_InputBinAndPaperInfo>(context_, data_, dialog, name,
+                                                            IsOneOf(name, kAutoInfoTrayCombos));
   return nullptr;
 }
 
