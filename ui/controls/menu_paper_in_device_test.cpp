@@ -17,11 +17,17 @@
 namespace Qvpf {
 namespace {
 
-// Rules a test switches on: recycled paper hidden, blue paper disabled
-// (each rule of an array holds only while all its others do).
+// Rules a test switches on: recycled paper hidden, blue paper disabled, or
+// the menu entry's own feature hidden (each rule of an array holds only
+// while all its others do).
 const char kPaperRules[] =
     "*Feature: TestPaperRules\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
-    "    *DefaultOption: Off\n    *Option: Off\n    *Option: On\n}\n"
+    "    *DefaultOption: Off\n    *Option: Off\n    *Option: On\n    *Option: NoMenu\n}\n"
+    "*Feature: TestPaperMenu\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
+    "*ConstraintsArray: TestHiddenMenu\n{\n"
+    "    *Constraint: LIST(TestPaperRules.NoMenu, SILENTCHANGE, InputBin.Auto)\n"
+    "    *Constraint: LIST(TestPaperMenu, HIDE, NONE)\n}\n"
     "*ConstraintsArray: TestHiddenType\n{\n"
     "    *Constraint: LIST(TestPaperRules.On, SILENTCHANGE, InputBin.Auto)\n"
     "    *Constraint: LIST(PaperType.Recycled, HIDE, NONE)\n}\n"
@@ -36,7 +42,7 @@ const char kPaperMenu[] =
     "    *InputType: PickOne\n"
     "    *DefaultOption: On\n    *Option: On\n    *Action: OpenMenu\n    {\n        *Target: MN_T097_Paper\n    }\n}\n"
     "*Menu: MN_T097_Paper\n{\n"
-    "    *MenuItem: MI_PaperInDevice\n    {\n        *Feature: PaperSize\n    }\n"
+    "    *MenuItem: MI_PaperInDevice\n    {\n        *Feature: TestPaperMenu\n    }\n"
     "}\n"
     "*Tab: TAB_T097_Paper\n{\n"
     "    *PushButton: BTN_T097_Paper\n    {\n        *Feature: OpenPaper\n        *Resource: RESDLL.LayoutRes.1001\n"
@@ -124,6 +130,12 @@ TEST_F(PaperInDeviceTest, OneItemPerDistinctPaper) {
   Set("TrayComposition", "1Tray");
   handler_->RefreshFeaturesInfo();
   EXPECT_EQ(Items(*Entry()), (std::vector<std::string>{"A4, White, Plain|checked"}));
+
+  // The entry's feature hidden: the named entry is not made at all.
+  Set("TestPaperRules", "NoMenu");
+  handler_->RefreshFeaturesInfo();
+  CCtrCreator creator(&sheet_, data_.get());
+  EXPECT_EQ(creator.CreateMenuEntry(dialog_, 27, "MI_PaperInDevice", 1), nullptr);
 }
 
 TEST_F(PaperInDeviceTest, CustomSizesUndefinedAndConstrainedPapers) {
