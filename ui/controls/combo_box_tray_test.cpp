@@ -159,6 +159,17 @@ TEST_F(TrayComboTest, ValidTraysAndTrayNumbers) {
     two.LoadValidTrays();
     EXPECT_EQ(two.ValidTrays(), trays) << text;
   }
+
+  // The sample as it is: no option named "Bypass", so no place is kept for
+  // one and the trays take their places in the sequence.
+  editSample_ = nullptr;
+  Build(false, TrayLayout());
+  Set("TrayComposition", "3Tray");
+  handler_->RefreshFeaturesInfo();
+  auto& plain = Shown();
+  const int places[] = {-1, 1, 2, 3, -1};
+  for (unsigned position = 0; position < 5; ++position)
+    EXPECT_EQ(plain.GetTrayNumber(position), places[position]) << position;
 }
 
 TEST_F(TrayComboTest, ListTextsFollowTheReports) {
