@@ -216,6 +216,10 @@ TEST_F(TrayComboTest, BypassTypeOfTheTransparencyTray) {
   // paper type.
   auto& plain = Shown(false, "CMB_D009_OHPPaperTray");
   EXPECT_EQ(plain.GetBypassPaperTypeText(), u"Thick 1");
+  // A type without a name shows nothing.
+  Report("BypassPaperType", "Plain");
+  EXPECT_EQ(plain.GetBypassPaperTypeText(), u"");
+  Report("BypassPaperType", "Thick1");
   Set("PDLKind", "PS");
   EXPECT_EQ(Shown(true).GetBypassPaperTypeText(), u"Thick 1");
   // In the transparency tray under PS: the paper type while the bypass is
