@@ -73,6 +73,9 @@ void Drop(HWND h, Combo& c) {
   const int width = std::max(int(r.right - r.left), c.dropped_width);
   SetWindowPos(c.list, HWND_TOP, r.left, r.bottom, width, rows * ItemHeight(c) + 2,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  // Scrolled while it was small, the list now shows as many rows as fit.
+  const int top = int(SendMessageW(c.list, LB_GETTOPINDEX, 0, 0));
+  if (top > count - rows) SendMessageW(c.list, LB_SETTOPINDEX, WPARAM(std::max(0, count - rows)), 0);
   c.dropped = true;
   SetCapture(c.list);
   InvalidateRect(h, nullptr, TRUE);
@@ -147,6 +150,8 @@ void Paint(HWND h, Combo& c) {
     const int sel = int(SendMessageW(c.list, LB_GETCURSEL, 0, 0));
     RECT item{edge.left + 1, edge.top + 1, button.left - 1, edge.bottom - 1};
     const bool focused = GetFocus() == h && !c.dropped;
+    // The owner draws the field with the control's font, as the list's rows.
+    if (c.font) SelectObject(dc, c.font);
     if (StyleOf(h) & CBS_OWNERDRAWFIXED) {
       DRAWITEMSTRUCT dis{ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(sel), ODA_DRAWENTIRE,
                          ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0u), h, dc, item,

@@ -72,17 +72,6 @@ DisplayState CButton::AdjustStateForPermission(DisplayState state) {
   return CCtrlBase::AdjustStateForPermission(state);
 }
 
-namespace {
-
-// The popup menu of that name, shown below the window and deleted again.
-void ShowMenuBelow(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, HWND below) {
-  CCtrCreator creator(context, data);
-  std::unique_ptr<CMenuEntry> entry = creator.CreateMenuEntry(dialog, 26, name, 1);
-  if (auto* menu = dynamic_cast<CMenu*>(entry.get())) menu->ShowBelow(below);
-}
-
-}  // namespace
-
 void CButton::OpenMenu(const std::string& name) { ShowMenuBelow(context_, data_, dialog_, name, window_); }
 
 void CButton::OpenDialog(const std::string& name) {

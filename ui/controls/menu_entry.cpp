@@ -270,4 +270,10 @@ bool CMenuAction::OnMenuCommand(WORD id) {
   return true;
 }
 
+void ShowMenuBelow(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, HWND below) {
+  CCtrCreator creator(context, data);
+  std::unique_ptr<CMenuEntry> entry = creator.CreateMenuEntry(dialog, 26, name, 1);
+  if (auto* menu = dynamic_cast<CMenu*>(entry.get())) menu->ShowBelow(below);
+}
+
 }  // namespace Qvpf

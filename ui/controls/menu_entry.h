@@ -135,4 +135,8 @@ class CMenuSeparator : public CMenuEntry {
   void BuildText() override { AddMenuItem(MIIM_STATE | MIIM_ID | MIIM_TYPE, MFT_SEPARATOR, 0, std::u16string()); }
 };
 
+// The popup menu of that name, made by the control factory, shown below
+// the window and deleted again.
+void ShowMenuBelow(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, HWND below);
+
 }  // namespace Qvpf

@@ -4,6 +4,7 @@
 #include "ctr_creator.h"
 
 #include "menu_entry.h"
+#include "menu_paper_in_device.h"
 
 namespace Qvpf {
 namespace {
@@ -43,8 +44,15 @@ std::unique_ptr<CMenuEntry> CCtrCreator::CreateMenuEntryByType(HWND dialog, int 
   }
 }
 
-std::unique_ptr<CMenuEntry> CCtrCreator::CreateNamedMenuEntry(HWND, int, const std::string&, WORD) {
-  // No named entry class is built yet: every name takes its generic entry.
+std::unique_ptr<CMenuEntry> CCtrCreator::CreateNamedMenuEntry(HWND dialog, int type, const std::string& name,
+                                                              WORD firstId) {
+  // The special-pages popups and the other named entries belong to feature
+  // areas not built here: their names take the generic entry.
+  if (type != 27) return nullptr;
+  std::string feature;
+  if (IsHiddenFeature(data_, name, &feature)) return nullptr;
+  if (name == "MI_PaperInDevice")
+    return std::make_unique<CMenuItems_PaperInDevice>(context_, data_, dialog, name, firstId);
   return nullptr;
 }
 

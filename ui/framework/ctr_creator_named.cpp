@@ -7,6 +7,7 @@
 
 #include "bitmap_nup_booklet.h"
 #include "button.h"
+#include "combo_box_tray.h"
 #include "ctr_creator.h"
 #include "edit_box_text.h"
 #include "icon_ctrl.h"
@@ -82,6 +83,15 @@ constexpr DecimalSpin kDecimalSpins[] = {
     {"SPN_D074_ScaleVertical", 2, 100, false},     {"SPN_D074_ScaleHorizontal", 2, 100, false},
     {"SPN_D078_CreepSize", 2, 100, true}};
 
+// Tray lists with the trays' paper; the Auto entry shows the current
+// paper type and colour in all but the transparency trays.
+constexpr std::string_view kTrayCombos[] = {"CMB_T016_InputBin",        "CMB_D066_InputBin",
+                                            "CMB_D008_FrontCoverTray",  "CMB_D008_BackCoverTray",
+                                            "CMB_D008_SeparatorTray",   "CMB_D060_OHPPaperTray",
+                                            "CMB_D009_OHPPaperTray"};
+constexpr std::string_view kAutoInfoTrayCombos[] = {"CMB_T016_InputBin", "CMB_D066_InputBin", "CMB_D008_FrontCoverTray",
+                                                    "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"};
+
 template <typename Row, size_t N>
 const Row* Find(const std::string& name, const Row (&rows)[N]) {
   for (const Row& row : rows)
@@ -129,6 +139,9 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& na
   if (const DecimalSpin* row = Find(name, kDecimalSpins))
     return std::make_unique<CSpinEditBox_Decimal>(context_, data_, dialog, name, row->digits, row->scale,
                                                   row->unitsConvert);
+  if (IsOneOf(name, kTrayCombos))
+    return std::make_unique<CComboBox_InputBinAndPaperInfo>(context_, data_, dialog, name,
+                                                            IsOneOf(name, kAutoInfoTrayCombos));
   return nullptr;
 }
 

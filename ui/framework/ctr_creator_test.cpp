@@ -10,6 +10,7 @@
 #include "bitmap_nup_booklet.h"
 #include "button.h"
 #include "combo_box.h"
+#include "combo_box_tray.h"
 #include "dsp_base.h"
 #include "edit_box_text.h"
 #include "framework_test_util.h"
@@ -48,6 +49,13 @@ const char kFactoryLayout[] =
     "    *EditBox: EDT_D005_MailboxPassword\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "    *EditBox: EDT_T012_SenderName\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
     "    *SpinEditBox: SPN_D061_CreepSize\n    {\n        *Resource: RESDLL.LayoutRes.1002\n    }\n"
+    "    *ComboBox: CMB_T016_InputBin\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D066_InputBin\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_FrontCoverTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_BackCoverTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D008_SeparatorTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D060_OHPPaperTray\n    {\n        *Feature: InputBin\n    }\n"
+    "    *ComboBox: CMB_D009_OHPPaperTray\n    {\n        *Feature: InputBin\n    }\n"
     "}\n";
 
 class PageHost : public CDspBasic {
@@ -137,6 +145,19 @@ TEST_F(CtrCreatorTest, NamedItemsOfTheGenericClasses) {
   }
   for (const char* other : {"BTN_T099_SelectPaper", "SPN_D099_CreepSize", "EDT_D099_AccountID"})
     EXPECT_EQ(creator.CreateNamedControl(other, dialog_, "TAB_Named"), nullptr) << other;
+
+  // Tray lists: the transparency trays' Auto entry shows no paper.
+  const std::pair<const char*, bool> trays[] = {
+      {"CMB_T016_InputBin", true},      {"CMB_D066_InputBin", true},      {"CMB_D008_FrontCoverTray", true},
+      {"CMB_D008_BackCoverTray", true}, {"CMB_D008_SeparatorTray", true}, {"CMB_D060_OHPPaperTray", false},
+      {"CMB_D009_OHPPaperTray", false}};
+  for (const auto& [name, autoInformation] : trays) {
+    auto control = creator.CreateNamedControl(name, dialog_, "TAB_Named");
+    auto* tray = dynamic_cast<CComboBox_InputBinAndPaperInfo*>(control.get());
+    ASSERT_NE(tray, nullptr) << name;
+    EXPECT_EQ(tray->AutoInformation(), autoInformation) << name;
+  }
+  EXPECT_EQ(creator.CreateNamedControl("CMB_T099_InputBin", dialog_, "TAB_Named"), nullptr);
 }
 
 TEST_F(CtrCreatorTest, HostMakesItsControlsInLayoutOrder) {
