@@ -120,16 +120,13 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
     BuildSheet(kConfigurationLayout);
   }
 
-  // The entries a previous user left, the per-user pop-up value stored
-  // for the printer and then changed on the sheet; then the configuration
-  // tab shown, the user's picks (combo box id, option index) made and OK
-  // pressed.
+  // The entries a previous user left; once the sheet has started, the
+  // per-user pop-up value stored for the printer and changed on the sheet;
+  // then the configuration tab shown, the user's picks (combo box id, option
+  // index) made and OK pressed.
   void Run(const std::vector<std::pair<int, int>>& picks) {
     ASSERT_EQ(data_->SetOption("AccountDepartment", "Research"), S_OK);
     ASSERT_EQ(data_->SetOption("AccountProject", "Beta"), S_OK);
-    ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "On"), S_OK);
-    ASSERT_EQ(data_->SaveSettings(*printer_, 4), S_OK);
-    ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "Off"), S_OK);
     velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
     CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
                           CSystemUIInfo::kDocumentProperties);
@@ -139,6 +136,9 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
     ASSERT_NE(tab->CreatePage(), nullptr);
     const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {
       velwin::testing::PumpUntilIdle();
+      ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "On"), S_OK);
+      ASSERT_EQ(data_->SaveSettings(*printer_, 4), S_OK);
+      ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "Off"), S_OK);
       HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
       for (const auto& [id, index] : picks) {
         ASSERT_TRUE(velwin::testing::Select(GetDlgItem(page, id), index)) << id;
@@ -210,13 +210,6 @@ class SpecialPagesTabTest : public testing::SampleDialogTest {
 // Each visit reads the stored list again and has the rule store look at
 // the dialogs' constraints; leaving runs the rules over the list.
 TEST_F(SpecialPagesTabTest, VisitReadsTheListAndLeavingRunsTheRules) {
-  // A back cover stored as another sheet left it.
-  {
-    CSP_ListViewDisplayInfo writer;
-    writer.Elements().push_back(std::make_unique<CSP_CoverElement>("BackOnly", "A4", "White", "Plain", "Blank",
-                                                                   "Off", "Millimeter", 0, 0, kSPBackCover, 0));
-    ASSERT_TRUE(StoreSummary(data_.get(), &writer));
-  }
   CDspCreator creator;
   velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
   CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
@@ -234,6 +227,14 @@ TEST_F(SpecialPagesTabTest, VisitReadsTheListAndLeavingRunsTheRules) {
   sheet.Show(nullptr, u"Corvus", [&](HWND window) {
     velwin::testing::PumpUntilIdle();
     EXPECT_TRUE(list.Elements().empty()) << "the other tab is in front";
+    // A back cover stored, as another sheet would leave it, once this
+    // sheet has started (its start loads the stored settings).
+    {
+      CSP_ListViewDisplayInfo writer;
+      writer.Elements().push_back(std::make_unique<CSP_CoverElement>("BackOnly", "A4", "White", "Plain", "Blank",
+                                                                     "Off", "Millimeter", 0, 0, kSPBackCover, 0));
+      ASSERT_TRUE(StoreSummary(data_.get(), &writer));
+    }
     velwin::testing::ChooseTab(window, 1);
     velwin::testing::PumpUntilIdle();
     ASSERT_EQ(list.Elements().size(), 1u);
