@@ -53,10 +53,12 @@ TEST_F(VelctlQuery, WritesTheDevicesAnswersIntoTheFeatures) {
   EXPECT_TRUE(Has(run.out, "queried 127.0.0.1\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "\n  HardDisk = False\n")) << run.out;
   EXPECT_TRUE(Has(run.out, "\n  DuplexOption = True\n")) << run.out;
-  // Per-tray features this model does not have are named, not hidden; the
-  // third tray is gone.
-  EXPECT_TRUE(Has(run.out, "\n  PaperType_Tray1 = Plain (not set: the model has no such feature or option)\n"))
+  // The trays' papers land in their features; per-tray features this model
+  // does not have are named, not hidden; the third tray is gone.
+  EXPECT_TRUE(Has(run.out, "\n  PaperType_Tray1 = Plain\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  PaperWidth_Tray1 = 297000 (not set: the model has no such feature or option)\n"))
       << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  PaperType_Tray1: kept")) << run.out;
   EXPECT_FALSE(Has(run.out, "_Tray3")) << run.out;
   EXPECT_TRUE(Has(run.out, "saved (device)\n  DuplexOption: kept")) << run.out;
 
