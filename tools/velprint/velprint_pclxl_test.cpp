@@ -417,13 +417,13 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
-  // With the trays' numbers in the job information (code 2 is tray 3).
+  // With the trays' numbers in the job information.
   const struct {
     const char* tray;
     const char* order;
     const char* number;
-  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "3"}, {"Auto", "BackToFront", "0"},
-              {"Tray1", "BackToFront", "1"}};
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "2"}, {"Auto", "BackToFront", "0"},
+              {"Tray1", "BackToFront", "1"}, {"Tray3", "FrontToBack", "3"}};
   for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;

@@ -549,13 +549,13 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   std::ofstream(boxes, std::ios::binary) << BoxesScript({0xFF0000, 0x00C000, 0x0000FF, 0x000000});
   std::vector<std::string> forward;
   // The trays by the job information's numbers: the device chooses (0),
-  // tray 1, and code 2, which it counts as tray 3.
+  // and each tray by its own number.
   const struct {
     const char* tray;
     const char* order;
     const char* number;
   } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray1", "FrontToBack", "1"}, {"Auto", "BackToFront", "0"},
-              {"Tray2", "BackToFront", "3"}};
+              {"Tray2", "BackToFront", "2"}, {"Tray3", "FrontToBack", "3"}};
   for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;

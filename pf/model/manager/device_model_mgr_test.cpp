@@ -38,7 +38,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
     core_ = new FakeCoreModel;
     core_->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
     core_->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
-    core_->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MANUAL"});
+    core_->Add("InputBin", {"AUTO", "UPPER", "MIDDLE", "MANUAL"});
     core_->Add("Resolution", {"600dpi", "1200dpi"}, {{"OpenGroupType", "Quality"}});
     core_->Add("RESDLL", {"x"});
     core_->Add("%Hidden", {"On", "Off"});
