@@ -528,14 +528,14 @@ TEST_F(FirstPrintedJob, StampTextsLandOnTheSheet) {
     EXPECT_EQ(single[2][edge], single[0][edge]) << edge;
   }
 
-  // Two pages a sheet turn each page onto its half; the stamp keeps the
-  // sheet's direction: a line wider than tall, where the page's own text is
-  // turned on the next sheet.
+  // Two pages a sheet turn each page onto its half; the stamp is the
+  // sheet's: turned with the pages, at its own size (not a cell's).
   const auto twoUp = blue("page\n" + box + "page\n" + box + stamp + "page\n" + box + text, "MultipleUp=2Up");
   ASSERT_EQ(twoUp.size(), 2u);
   ASSERT_GE(twoUp[0][0], 0);
   ASSERT_GE(twoUp[1][0], 0);
-  EXPECT_GT(twoUp[0][2] - twoUp[0][0], 5 * (twoUp[0][3] - twoUp[0][1]));
+  EXPECT_NEAR(twoUp[0][3] - twoUp[0][1], single[1][2] - single[1][0], 2);
+  EXPECT_NEAR(twoUp[0][2] - twoUp[0][0], single[1][3] - single[1][1], 2);
   EXPECT_GT(twoUp[1][3] - twoUp[1][1], 5 * (twoUp[1][2] - twoUp[1][0]));
 }
 
