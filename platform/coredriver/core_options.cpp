@@ -291,7 +291,9 @@ HRESULT CoreOptions::WriteDefaultDevmode(PDEVMODEW dm, DWORD cb) {
   dm->dmSize = sizeof(DEVMODEW);
   dm->dmDriverExtra = static_cast<WORD>(ExtraSize());
   dm->dmCopies = 1;
-  dm->dmFields = 0x100;  // DM_COPIES
+  // TrueType text in the printer's own fonts where they stand in for it.
+  dm->dmTTOption = DMTT_SUBDEV;
+  dm->dmFields = DM_COPIES | DM_TTOPTION;
   Write(dm, Defaults());
   return S_OK;
 }

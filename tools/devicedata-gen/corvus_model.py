@@ -2,8 +2,8 @@
 
 Sizes are in 0.1 mm. Paper-size records carry the form's paper ID (9 A4,
 1 Letter, 8 A3, 5 Legal, 7 Executive, 20 the No. 10 envelope, 262 the
-custom size); paper sources 1 to 3 are the trays
-and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
+custom size); paper sources 1 to 3 are the trays by the DEVMODE's codes
+(1 tray 1, 3 tray 2, 2 tray 3) and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
 Names that the string library velcorvusstr holds are resource references
 (selector 1) to its string IDs, with the name as their fallback text.
 """
@@ -233,9 +233,10 @@ def build_model():
     sources = [
         SourceRecord(KIND_SOURCE, 1, Text("Tray 1"), 11, 550, [PAPER_A4, PAPER_LETTER, 11], [1, 1, 2], 1,
                      Text("TRAY1")),
-        SourceRecord(KIND_SOURCE, 2, ResourceRef(1, 2303, "Tray 2"), 11, 550, [PAPER_A4, PAPER_LETTER], [1, 1], 1,
+        # The DEVMODE's codes: 3 (the middle bin) is tray 2, 2 (the lower) tray 3.
+        SourceRecord(KIND_SOURCE, 2, ResourceRef(1, 2304, "Tray 3"), 11, 550, [PAPER_A4], [3], 1, Text("TRAY3")),
+        SourceRecord(KIND_SOURCE, 3, ResourceRef(1, 2303, "Tray 2"), 11, 550, [PAPER_A4, PAPER_LETTER], [1, 1], 1,
                      Text("TRAY2")),
-        SourceRecord(KIND_SOURCE, 3, ResourceRef(1, 2304, "Tray 3"), 11, 550, [PAPER_A4], [3], 1, Text("TRAY3")),
         SourceRecord(KIND_SOURCE, 4, ResourceRef(1, 2305, "Bypass Tray"), 8, 100,
                      [PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM], [3, 3, 2, 1], 3, Text("MPTRAY")),
     ]

@@ -4,6 +4,7 @@
 
 #include "devmode_part.h"
 #include "storage/handler/devmode_handler.h"
+#include "storage/modify/modify_devmode.h"
 #include "velwin/msgbox.h"
 #include "velwin/utf.h"
 #include "watermark/watermark_list.h"
@@ -37,6 +38,9 @@ std::vector<BYTE> BuildJobDevmode(velctl::PrinterSession& session, const velctl:
     if (!applied)
       throw velctl::Failure(feature + "=" + velctl::Shown(data, feature, option) + " was refused; nothing was printed");
   }
+  // As the sheet's OK does: the public fields the user changed (the
+  // TrueType option) reach the driver's own settings that the job carries.
+  Qvpf::CModifyDevmode(&session.Manager(), session.CoreKind()).ReadPublicFields();
   std::vector<BYTE> devmode;
   velctl::DevmodePart part;
   const std::vector<BYTE> application = session.DevmodeBytes();

@@ -302,6 +302,34 @@ TEST_F(PclXlPrintedJob, ResidentFontsPrintByNameAndOthersAreDownloaded) {
   for (int line = 0; line < 4; ++line) EXPECT_TRUE(inkIn(300 * (line + 1) / 8, 300 * (line + 1) / 8 + 38)) << line;
 }
 
+// The job's TrueType option decides what becomes of text in an installed
+// face the resident fonts can print: substituted by a resident font (the
+// default), or downloaded as a font when the user asks for downloads.
+TEST_F(PclXlPrintedJob, TheTrueTypeOptionChoosesSubstitutesOrDownloads) {
+  Install();
+  const auto path = root() / "latin.prn";
+  std::ofstream(path) << "vel-print 1\nresolution 600\npage\nfont \"DejaVu Sans\" 12\ntextcolor #000000\n"
+                         "text 300 300 \"Plain letters any font has\"\n";
+  struct Case {
+    const char* changes;
+    size_t downloads;
+  } cases[] = {{"", 0}, {"TTOption=SubDev", 0}, {"TTOption=Download", 1}, {"TTOption=Bitmap", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changes);
+    std::string out;
+    const DWORD job = Print(velwin::testing::ShellQuoted(path), std::string("PDLKind=PCL ") + c.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const pxl_testing::Result result = ReadJob(JobBytes(job));
+    ASSERT_TRUE(result.ok()) << result.Describe();
+    std::vector<std::string> names;
+    for (const auto& op : result.operations)
+      if (op.tag == pxl_testing::kSetFont) names.push_back(op.Get(pxl_testing::aFontName)->Text());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(result.fonts.size(), c.downloads);
+    EXPECT_EQ(names[0].find("DejaVu Sans") != std::string::npos, c.downloads == 1) << names[0];
+  }
+}
+
 // A form job records its page into a form file in the driver's forms
 // folder instead of printing it; a later job with the form as its overlay
 // defines the stream "MACRO" from the file once and executes it on every
@@ -460,13 +488,13 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   const std::string script = BoxesScript({std::begin(colours), std::end(colours)});
   const auto path = root() / "boxes.prn";
   std::ofstream(path, std::ios::binary) << script;
-  // With the trays' numbers in the job information (code 2 is tray 3).
+  // With the trays' numbers in the job information.
   const struct {
     const char* tray;
     const char* order;
     const char* number;
-  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "3"}, {"Auto", "BackToFront", "0"},
-              {"Tray1", "BackToFront", "1"}};
+  } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray2", "FrontToBack", "2"}, {"Auto", "BackToFront", "0"},
+              {"Tray1", "BackToFront", "1"}, {"Tray3", "FrontToBack", "3"}};
   for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;

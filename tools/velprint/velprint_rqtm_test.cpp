@@ -528,14 +528,14 @@ TEST_F(FirstPrintedJob, StampTextsLandOnTheSheet) {
     EXPECT_EQ(single[2][edge], single[0][edge]) << edge;
   }
 
-  // Two pages a sheet turn each page onto its half; the stamp keeps the
-  // sheet's direction: a line wider than tall, where the page's own text is
-  // turned on the next sheet.
+  // Two pages a sheet turn each page onto its half; the stamp is the
+  // sheet's: turned with the pages, at its own size (not a cell's).
   const auto twoUp = blue("page\n" + box + "page\n" + box + stamp + "page\n" + box + text, "MultipleUp=2Up");
   ASSERT_EQ(twoUp.size(), 2u);
   ASSERT_GE(twoUp[0][0], 0);
   ASSERT_GE(twoUp[1][0], 0);
-  EXPECT_GT(twoUp[0][2] - twoUp[0][0], 5 * (twoUp[0][3] - twoUp[0][1]));
+  EXPECT_NEAR(twoUp[0][3] - twoUp[0][1], single[1][2] - single[1][0], 2);
+  EXPECT_NEAR(twoUp[0][2] - twoUp[0][0], single[1][3] - single[1][1], 2);
   EXPECT_GT(twoUp[1][3] - twoUp[1][1], 5 * (twoUp[1][2] - twoUp[1][0]));
 }
 
@@ -549,13 +549,13 @@ TEST_F(FirstPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
   std::ofstream(boxes, std::ios::binary) << BoxesScript({0xFF0000, 0x00C000, 0x0000FF, 0x000000});
   std::vector<std::string> forward;
   // The trays by the job information's numbers: the device chooses (0),
-  // tray 1, and code 2, which it counts as tray 3.
+  // and each tray by its own number.
   const struct {
     const char* tray;
     const char* order;
     const char* number;
   } runs[] = {{"Auto", "FrontToBack", "0"}, {"Tray1", "FrontToBack", "1"}, {"Auto", "BackToFront", "0"},
-              {"Tray2", "BackToFront", "3"}};
+              {"Tray2", "BackToFront", "2"}, {"Tray3", "FrontToBack", "3"}};
   for (const auto& [tray, order, number] : runs) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;

@@ -72,6 +72,15 @@ TEST_F(VeluiRun, DeviceProperties) {
   EXPECT_TRUE(Has(Read("device.txt"), "ComboBox id=1303 \"Finisher B\"")) << Read("device.txt");
   EXPECT_FALSE(std::filesystem::exists(root() / "out" / "devmode.bin"));
   EXPECT_FALSE(std::filesystem::exists(root() / "out" / "settings.txt"));
+
+  // The option confirmed is the printer's: the next device sheet shows it,
+  // and pressing OK there without a change keeps it.
+  const auto again = Run("device Corvus " + Script("snap again\nok\n") + " --out " + Out());
+  ASSERT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_TRUE(Has(Read("again.txt"), "ComboBox id=1303 \"Finisher B\"")) << Read("again.txt");
+  const auto features = Tool("features Corvus");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nFinisher = BFinisher\n")) << features.out;
 }
 
 // The sample copied into a folder of its own, with its layout text (and

@@ -16,18 +16,21 @@ namespace {
 const char kEdits[] =
     "*Feature: TestName\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(9)\n"
     "    *DefaultOption: \"abc\"\n    *MinLength: 1\n    *MaxLength: 8\n}\n"
+    "*Feature: TestNote\n{\n    *OEMDataType: TEMPORARY\n    *InputType: Text\n    *DataType: STR(9)\n"
+    "    *DefaultOption: \"note\"\n    *MaxLength: 8\n}\n"
     "*Tab: TAB_T094_Edits\n{\n"
     "    *EditBox: EDT_T094_Name\n    {\n        *Feature: TestName\n        *Resource: RESDLL.LayoutRes.1031\n"
     "        *RelatedCtrlID: CMB_T094_Related\n    }\n"
     "    *ComboBox: CMB_T094_Related\n    {\n        *Feature: Duplex\n        *Resource: RESDLL.LayoutRes.1032\n    }\n"
     "    *EditBox: EDT_T094_Copies\n    {\n        *Feature: Copies\n        *Resource: RESDLL.LayoutRes.1033\n    }\n"
+    "    *EditBox: EDT_T094_Note\n    {\n        *Feature: TestNote\n        *Resource: RESDLL.LayoutRes.1034\n    }\n"
     "}\n";
 
 class EditBoxTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    Open(kEdits, {{1031, 0x0081}, {1032, 0x0085}, {1033, 0x0081}, {2, 0x0080}});
+    Open(kEdits, {{1031, 0x0081}, {1032, 0x0085}, {1033, 0x0081}, {1034, 0x0081}, {2, 0x0080}});
   }
   LRESULT Notify(CEditBox& edit, WORD code) {
     CMsgInfo record(WM_COMMAND, MAKEWPARAM(edit.GetItemId(), code), reinterpret_cast<LPARAM>(edit.GetWindow()),
@@ -81,6 +84,27 @@ TEST_F(EditBoxTest, LeavingTheFieldWritesOrUndoes) {
   SendMessageW(edit.GetWindow(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 4u);
   EXPECT_EQ(end, 4u) << "the caret after the text, nothing selected";
+}
+
+// A text without a minimum length cleared by the user: leaving the field
+// stores the empty text, and the field shows it again after a refresh.
+TEST_F(EditBoxTest, AClearedTextIsStored) {
+  CEditBox edit(&sheet_, data_.get(), dialog_, "EDT_T094_Note");
+  ASSERT_TRUE(edit.Initialize(nullptr));
+  edit.OnActivate(nullptr);
+  ASSERT_EQ(edit.GetText(), u"note");
+  SetFocus(edit.GetWindow());
+  SendMessageW(edit.GetWindow(), EM_SETSEL, 0, -1);
+  velwin::testing::Key(VK_DELETE);
+  Notify(edit, EN_UPDATE);
+  SetFocus(GetDlgItem(dialog_, 1033));
+  EXPECT_EQ(Notify(edit, EN_KILLFOCUS), 1);
+  std::u16string stored = u"x";
+  ASSERT_EQ(data_->GetOptionW("TestNote", &stored), S_OK);
+  EXPECT_EQ(stored, u"");
+  EXPECT_EQ(TakeRefreshes(), 1);
+  edit.OnActivate(nullptr);
+  EXPECT_EQ(edit.GetText(), u"");
 }
 
 TEST_F(EditBoxTest, WhenARejectedTextIsNotReported) {

@@ -133,6 +133,10 @@ STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
       manager_.SetPublicDevmode(p->pPublicDM);
       manager_.SetPrinter(p->hPrinter);
       if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
+        // The sheet shows, and at OK stores back, the printer's device
+        // settings: read from their stores first, or the defaults would be
+        // shown and then written over what the printer had.
+        manager_.LoadSettings(p->hPrinter, Qvpf::CSystemUIInfo::kSheetDevice, false, false);
         AttachHandlers();
         propSheet_ = std::make_unique<Qvpf::CDevicePropSheet>(pPSUIInfo->hComPropSheet, p, pPSUIInfo->pfnComPropSheet,
                                                               Qvpf::CSystemUIInfo::kDeviceProperties, &data_);

@@ -15,6 +15,7 @@
 #include "sp_constraint_mgr.h"
 #include "sp_dialog_steps.h"
 #include "sp_list_model.h"
+#include "storage/userreg/printer_user_keys.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -93,14 +94,15 @@ TEST_F(TabClassesTest, BidiCommunicationNeedsTheDeviceInfoSwitchOutsideAProtecte
 
 // The account display on the configuration tab (two combo boxes of the
 // sample's page 2002), and the user-details dialog whose direct items the
-// tab resets: the department directly, the project inside a group.
+// tab resets: the department (a per-user pop-up value) directly, the
+// project inside a group.
 const char kConfigurationLayout[] =
     "*Feature: DisplayPreviousAccountSettings_Admin\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
     "    *InputType: PickOne\n    *DefaultOption: True\n    *Option: False\n    *Option: True\n}\n"
     "*Feature: DisplayPreviousAccountSettings_User\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
     "    *InputType: PickOne\n    *DefaultOption: True\n    *Option: False\n    *Option: True\n}\n"
-    "*Feature: AccountDepartment\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
-    "    *DefaultOption: Sales\n    *Option: Sales\n    *Option: Research\n}\n"
+    "*Feature: AccountDepartment\n{\n    *OEMDataType: EXTERNAL\n    *Featuretype: POPUP\n    *DataType: BYTE\n"
+    "    *InputType: PickOne\n    *DefaultOption: Sales\n    *Option: Sales\n    *Option: Research\n}\n"
     "*Feature: AccountProject\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n    *InputType: PickOne\n"
     "    *DefaultOption: Alpha\n    *Option: Alpha\n    *Option: Beta\n}\n"
     "*Tab: TAB_T001_Configuration\n{\n    *rcNameID: RESDLL.StringRes.3000\n    *Resource: RESDLL.LayoutRes.2002\n"
@@ -120,12 +122,14 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
     BuildSheet(kConfigurationLayout);
   }
 
-  // The entries a previous user left; once the sheet has started, the
-  // per-user pop-up value stored for the printer and changed on the sheet;
-  // then the configuration tab shown, the user's picks (combo box id, option
-  // index) made and OK pressed.
+  // The per-user pop-up values an earlier print stored and the entries a
+  // previous user left; then the configuration tab shown, one pop-up value
+  // changed on the sheet, the user's picks (combo box id, option index) made
+  // and OK pressed.
   void Run(const std::vector<std::pair<int, int>>& picks) {
     ASSERT_EQ(data_->SetOption("AccountDepartment", "Research"), S_OK);
+    ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "On"), S_OK);
+    ASSERT_EQ(data_->SaveSettings(*printer_, 4), S_OK);
     ASSERT_EQ(data_->SetOption("AccountProject", "Beta"), S_OK);
     velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
     CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
@@ -136,8 +140,7 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
     ASSERT_NE(tab->CreatePage(), nullptr);
     const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {
       velwin::testing::PumpUntilIdle();
-      ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "On"), S_OK);
-      ASSERT_EQ(data_->SaveSettings(*printer_, 4), S_OK);
+      ASSERT_EQ(Current("ConfirmBeforePrint"), "On") << "the sheet starts from the stored value";
       ASSERT_EQ(data_->SetOption("ConfirmBeforePrint", "Off"), S_OK);
       HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
       for (const auto& [id, index] : picks) {
@@ -147,6 +150,12 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
       velwin::testing::PressOk(window);
     });
     EXPECT_EQ(end, 1);
+  }
+  // The per-user pop-up value stored for the printer; empty when none.
+  std::string Stored(const char16_t* feature) {
+    std::u16string value;
+    if (!ReadPrinterUserString(*printer_, u"UserInfo", feature, &value)) return {};
+    return velwin::ToUtf8(value);
   }
 };
 
@@ -168,20 +177,25 @@ TEST_F(ConfigurationTabTest, ChangedAccountDisplayResetsTheUserDetailsOnApply) {
     EXPECT_EQ(Current("AccountDepartment"), c.reset ? "Sales" : "Research");
     // Only the dialog's direct items are reset; the group's item keeps.
     EXPECT_EQ(Current("AccountProject"), "Beta");
-    // The per-user pop-up values are read again from their store.
-    EXPECT_EQ(Current("ConfirmBeforePrint"), c.reset ? "On" : "Off");
+    // The sheet's values stay; a reset also stores the pop-up values, the
+    // reset entry's default among them, for the next print's prompt, which
+    // the sheet's own save would not.
+    EXPECT_EQ(Current("ConfirmBeforePrint"), "Off");
+    EXPECT_EQ(Stored(u"AccountDepartment"), c.reset ? "Sales" : "Research");
+    EXPECT_EQ(Stored(u"ConfirmBeforePrint"), c.reset ? "Off" : "On");
   }
 }
 
 // A model without the user-details dialog has nothing to reset: the apply
-// still goes through.
+// still goes through and stores the pop-up values.
 TEST_F(ConfigurationTabTest, WithoutTheUserDetailsDialogTheApplyGoesThrough) {
   std::string layout = kConfigurationLayout;
   layout.erase(layout.find("*Dialog: DLG_D030_EnterUserDetails"));
   BuildSheet(layout);
   Run({{1203, 0}});
   EXPECT_EQ(Current("DisplayPreviousAccountSettings_User"), "False");
-  EXPECT_EQ(Current("ConfirmBeforePrint"), "On");
+  EXPECT_EQ(Current("AccountDepartment"), "Research");
+  EXPECT_EQ(Stored(u"ConfirmBeforePrint"), "Off");
 }
 
 // A constraint that dims the back-only covers while the add-covers dialog

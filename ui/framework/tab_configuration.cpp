@@ -21,9 +21,11 @@ LRESULT CTabConfiguration::OnApply(CMsgInfo* record) {
   ReadAccountDisplay(&admin, &user);
   if (admin != admin_ || user != user_) {
     // What the user-details prompt offers no longer follows the previous
-    // account: its entries start again from the defaults.
+    // account: its entries start again from the defaults, and the per-user
+    // pop-up values are stored so that the next print's prompt starts from
+    // them (the sheet's own save does not write that store).
     ResetItemsToSingleDefault(data_, "DLG_D030_EnterUserDetails");
-    data_->LoadSettings(context_->Printer(), kOpPrintTime, false, false);
+    data_->SaveSettings(context_->Printer(), kOpPrintTime);
     admin_ = std::move(admin);
     user_ = std::move(user);
   }

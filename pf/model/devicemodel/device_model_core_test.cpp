@@ -144,7 +144,7 @@ TEST_F(CoreModelTest, ManagerOverTheStandInCores) {
   EXPECT_EQ(MgrOption("Duplex"), "DuplexLongEdge");
   ASSERT_EQ(mgr_->SetOption("InputBin", "Tray2"), S_OK);
   ASSERT_EQ(uni_->GetOption(nullptr, 0, "InputBin", &core), S_OK);
-  EXPECT_STREQ(core, "LOWER");
+  EXPECT_STREQ(core, "MIDDLE");
   EXPECT_EQ(MgrOption("PluginType"), "UniDrv");
   EXPECT_EQ(mgr_->CoreKind(), kCoreUnidrv);
 

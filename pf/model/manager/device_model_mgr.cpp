@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "constraint/handler/cst_handler.h"
 #include "description/customize/customize.h"
@@ -165,8 +166,11 @@ HRESULT CDeviceModelMgr::SetBinaryValue(const std::string& feature, const BYTE* 
 }
 
 HRESULT CDeviceModelMgr::SetOptionW(const std::string& feature, const std::u16string& option) {
-  const std::string narrow = WStringToUtf8(option);
-  if (narrow.empty()) return E_FAIL;
+  // The empty text is a value (a cleared text box); only a text that does
+  // not convert fails.
+  const std::u16string_view text(option.c_str());
+  const std::string narrow = WStringToUtf8(text);
+  if (narrow.empty() && !text.empty()) return E_FAIL;
   DWORD result = 0;
   return SetOptionRaw(feature.c_str(), narrow.c_str(), &result);
 }

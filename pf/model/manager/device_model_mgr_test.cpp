@@ -38,7 +38,7 @@ class ManagerTest : public velwin::testing::SysRootTest {
     core_ = new FakeCoreModel;
     core_->Add("PaperSize", {"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10", "CUSTOMSIZE"});
     core_->Add("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"});
-    core_->Add("InputBin", {"AUTO", "UPPER", "LOWER", "MANUAL"});
+    core_->Add("InputBin", {"AUTO", "UPPER", "MIDDLE", "MANUAL"});
     core_->Add("Resolution", {"600dpi", "1200dpi"}, {{"OpenGroupType", "Quality"}});
     core_->Add("RESDLL", {"x"});
     core_->Add("%Hidden", {"On", "Off"});
@@ -406,7 +406,12 @@ TEST_F(ManagerTest, StringLayerConversions) {
   std::u16string wide;
   ASSERT_EQ(mgr_->GetOptionW("Name", &wide), S_OK);
   EXPECT_EQ(wide, u"Grüße");
-  EXPECT_EQ(mgr_->SetOptionW("Name", u""), E_FAIL);
+  // A cleared text is stored as the empty text, not refused.
+  ASSERT_EQ(mgr_->SetOptionW("Name", u""), S_OK);
+  ASSERT_EQ(mgr_->GetOptionW("Name", &wide), S_OK);
+  EXPECT_EQ(wide, u"");
+  EXPECT_EQ(Option("Name"), "");
+  EXPECT_EQ(mgr_->SetOptionW("Nope", u""), E_FAIL);
   std::string out = "x";
   EXPECT_EQ(mgr_->GetOption("Nope", &out), E_FAIL);
   EXPECT_TRUE(out.empty());

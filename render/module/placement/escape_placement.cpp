@@ -32,6 +32,10 @@ int EscapeOriginMatrix(DEVDATA* devdata, float dx, float dy, PageMatrix* matrix)
   copy.zoom = 100;
   copy.pagesPerSheet = 1;
   copy.columns = copy.rows = 1;
+  // The whole sheet as one cell in the placement's direction: the grid's
+  // turned cells and sheet would scale the drawing down to a cell.
+  copy.rotatedGrid = 0;
+  copy.cellsLandscape = copy.landscapeSheet = landscape ? 1 : 0;
   copy.nupOrder = 0;
   copy.offsetMode = 0;
   copy.frontOffset = copy.backOffset = 0;

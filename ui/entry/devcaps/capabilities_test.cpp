@@ -108,7 +108,7 @@ TEST_F(CapabilitiesTest, BinsAreTheTrays) {
   ASSERT_EQ(Ask(DC_BINS, codes.data()), n);
   ASSERT_EQ(Ask(DC_BINNAMES, names.data()), n);
   const std::vector<std::pair<WORD, std::u16string>> expected = {
-      {7, u"Auto Select"}, {1, u"Tray 1"}, {2, u"Tray 2"}, {3, u"Tray 3"}, {4, u"Bypass Tray"}};
+      {7, u"Auto Select"}, {1, u"Tray 1"}, {3, u"Tray 2"}, {2, u"Tray 3"}, {4, u"Bypass Tray"}};
   for (DWORD i = 0; i < n; ++i) {
     EXPECT_EQ(codes[i], expected[i].first);
     EXPECT_EQ(NameAt(names, i, kBinNameChars), expected[i].second);
