@@ -131,6 +131,35 @@ class MetricsTest(unittest.TestCase):
             self.assertEqual(block_width(block, code), want, hex(code))
 
 
+# Nimbus Sans (with Ghostscript's fonts) has Helvetica's published widths.
+HELVETICA_AFM = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.afm"
+
+
+def afm_widths(path):
+    """Widths by glyph name and the glyph names of the encoded codes."""
+    widths, names = {}, {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            fields = dict(part.strip().split(" ", 1) for part in line.split(";") if " " in part.strip())
+            if line.startswith("C ") and "WX" in fields and "N" in fields:
+                widths[fields["N"]] = int(fields["WX"])
+                if int(fields["C"]) >= 0:
+                    names[int(fields["C"])] = fields["N"]
+    return widths, names
+
+
+class ResidentFontTest(unittest.TestCase):
+    def test_helvetica_has_the_published_widths(self):
+        widths, names = afm_widths(HELVETICA_AFM)
+        # The font's own encoding has curly quotes where code page 1252 has
+        # the straight quote and the grave accent.
+        names.update({0x27: "quotesingle", 0x60: "grave"})
+        face = next(f.metrics for f in corvus_model.resident_fonts() if f.metrics.name == b"Helvetica")
+        for code in range(face.first, face.last + 1):
+            self.assertEqual(face.widths[code - face.first], widths[names[code]], "%r" % chr(code))
+        self.assertEqual(face.maximum, max(face.widths))
+
+
 class VariantTest(unittest.TestCase):
     """Every variant writes; the well-formed ones pass the self-check and
     the malformed ones are caught by it or carry their expected failure."""
