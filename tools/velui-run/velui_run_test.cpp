@@ -98,6 +98,13 @@ TEST_F(VeluiRun, JobTypeCheckOnOk) {
   sampleFolder_ = (root() / "variant").string() + "/";
   WriteBasicTabVariant(root() / "variant");
   InstallSample(true);
+  // A script that ends while the dialog is open: the dialog and the sheet
+  // are cancelled and the run fails, saying so.
+  const auto open = Run("document Corvus " + Script("select 1140 Secure Print\nok\n") + " --out " + Out());
+  EXPECT_EQ(open.exit_code, 1) << open.out;
+  EXPECT_TRUE(Has(open.out, "the script ended with a dialog open")) << open.out;
+  EXPECT_TRUE(Has(open.out, "sheet closed with Cancel")) << open.out;
+
   const auto run = Run("document Corvus " +
                        Script("select 1140 Secure Print\nanswer ok\nok\n"
                               "# the secure-print dialog is in front\nsnap dialog\ntype 1401 alice\nok\n"
@@ -113,13 +120,22 @@ TEST_F(VeluiRun, JobTypeCheckOnOk) {
   EXPECT_TRUE(Has(dialog, "focused")) << dialog;
   EXPECT_TRUE(Has(Read("again.txt"), "ComboBox id=1140 \"Secure Print\""));
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n"));
+}
 
-  // A script that ends while the dialog is open: the dialog and the sheet
-  // are cancelled and the run fails, saying so.
-  const auto open = Run("document Corvus " + Script("select 1140 Secure Print\nok\n") + " --out " + Out());
-  EXPECT_EQ(open.exit_code, 1) << open.out;
-  EXPECT_TRUE(Has(open.out, "the script ended with a dialog open")) << open.out;
-  EXPECT_TRUE(Has(open.out, "sheet closed with Cancel")) << open.out;
+// The printing preferences hold a sample print of one copy for the DQZ
+// language: the sheet's start makes it a normal print and, once the page
+// is up, shows the message saying so, which the user answers; OK keeps it.
+TEST_F(VeluiRun, TheSheetStartRepairsAndSaysSo) {
+  InstallSample(true);
+  ASSERT_EQ(Tool("set Corvus --save preferences PDLKind=DQZ JobType=SamplePrint Copies=1").exit_code, 0);
+  const auto run = Run("document Corvus " + Script("answer ok\nsnap basic\nok\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Settings Changed\"")) << journal;
+  EXPECT_TRUE(Has(journal, "Job Type: Normal Print")) << journal;
+  EXPECT_TRUE(Has(journal, "-> OK")) << journal;
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Normal Print\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = NormalPrint\n"));
 }
 
 // What cannot be done is said, with exit 1 (2 for the command line).

@@ -25,6 +25,8 @@ class CSystemUIInfo {
   HWND Window() const { return window_; }
   void SetWindow(HWND window) { window_ = window; }
   bool Permission() const { return permission_; }
+  // The sheet becomes read-only.
+  void ClearPermission() { permission_ = false; }
   int UiKind() const { return uiKind_; }
   const OEMUIPSPARAM* Parameters() const { return parameters_; }
   HANDLE ComPropSheet() const { return comPropSheet_; }

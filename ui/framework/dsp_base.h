@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "constraint/message/message.h"
+#include "constraint/rule/cst_info.h"
 #include "ctrl_base.h"
 
 namespace Qvpf {
@@ -30,6 +31,10 @@ class CDspBase {
   virtual bool HasPermission() { return permission_; }
   virtual HANDLE GetPageHandle() { return page_; }
   virtual void SetPageHandle(HANDLE page) { page_ = page; }
+  // Brings the settings into their starting state when the first page of a
+  // sheet gets its window; with `checkFirst` it does nothing once a page of
+  // the sheet's data manager has run it.
+  virtual void InitializeSession(bool checkFirst, HWND page);
   virtual bool IsToolTipEnabled();
   virtual void ClearPendingMessages() { pending_.clear(); }
 
@@ -45,6 +50,21 @@ class CDspBase {
   HWND parent_ = nullptr;
   HANDLE page_ = nullptr;
   std::vector<std::unique_ptr<CCstMessage>> pending_;
+
+ private:
+  // The repairs of a sheet start.
+  void CheckApplicationSettings(HANDLE printer);
+  void RunOpenChecks();
+  bool JobTypeNeedsNormalPrint();
+  void CheckOutputPaperSize();
+  void CheckInputBin();
+  bool OpensReadOnly(const CFinalSolutionsInfo& docProp);
+  bool IsConstrainedByPrinterProperty(const std::string& feature, const std::string& option);
+  void CheckSecurePrintPasscode();
+  void CheckMargins();
+  void CheckHeaderFooter(HANDLE printer);
+  void StoreDecimalSeparator();
+  std::u16string StringModules();
 };
 
 class CDspBasic : public CDspBase {

@@ -89,7 +89,8 @@ LRESULT CDspTab::DispatchMessage(CMsgInfo* record) {
   }
 }
 
-LRESULT CDspTab::OnInitDialog(CMsgInfo*) {
+LRESULT CDspTab::OnInitDialog(CMsgInfo* record) {
+  InitializeSession(true, record->window);
   CreateControls();
   return 1;
 }

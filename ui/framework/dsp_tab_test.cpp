@@ -57,18 +57,7 @@ class DspTabTest : public testing::SampleDialogTest {
   void SetUp() override {
     SampleDialogTest::SetUp();
     Build(false, kTabs);
-    velwin::testing::DialogLayout t;
-    t.style = WS_CHILD | DS_SETFONT;
-    t.cx = 150;
-    t.cy = 60;
-    velwin::testing::ItemLayout combo;
-    combo.style = WS_VISIBLE | WS_TABSTOP | 0x0003u;
-    combo.atom = 0x0085;
-    combo.id = 1001;
-    combo.cx = 80;
-    combo.cy = 60;
-    t.items.push_back(combo);
-    page_ = velwin::testing::WriteTemplate(t);
+    page_ = testing::OneComboPageTemplate();
     parameters_.cbSize = sizeof parameters_;
     parameters_.hPrinter = *printer_;
     core_.page = &page_;

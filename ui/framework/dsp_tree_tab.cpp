@@ -298,6 +298,20 @@ HANDLE CDspTreeTab::CreatePage() {
   return handle;
 }
 
+namespace {
+
+// The common page's tree view.
+HWND FindTreeView(HWND page) {
+  for (HWND c = GetWindow(page, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    WCHAR cls[32]{};
+    GetClassNameW(c, cls, 32);
+    if (std::u16string(cls) == u"SysTreeView32") return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 LONG APIENTRY CDspTreeTab::Callback(CPSUICBPARAM* param) {
   auto* host = param ? reinterpret_cast<CDspTreeTab*>(param->UserData) : nullptr;
   return host ? host->OnCallback(param) : CPSUICB_ACTION_NONE;
@@ -312,7 +326,7 @@ LONG CDspTreeTab::OnCallback(CPSUICBPARAM* param) {
     case CPSUICB_REASON_EXTPUSH: return OnExtPush(param);
     case CPSUICB_REASON_APPLYNOW: return OnApplyNow(param);
     case CPSUICB_REASON_OPTITEM_SETFOCUS: return OnItemFocus(param);
-    case CPSUICB_REASON_SETACTIVE: return OnSetActive(param);
+    case CPSUICB_REASON_SETACTIVE: InitializeSession(true, FindTreeView(param->hDlg)); return OnSetActive(param);
     default: return CPSUICB_ACTION_NONE;
   }
 }
@@ -333,12 +347,7 @@ LONG CDspTreeTab::OnSetActive(CPSUICBPARAM* param) {
   if (!pageSubClass_) OnFirstActivate(page);
   // The tree keeps its offset in the page and the same margin at the right
   // and bottom.
-  HWND tree = nullptr;
-  for (HWND c = GetWindow(page, GW_CHILD); c && !tree; c = GetWindow(c, GW_HWNDNEXT)) {
-    WCHAR cls[32]{};
-    GetClassNameW(c, cls, 32);
-    if (std::u16string(cls) == u"SysTreeView32") tree = c;
-  }
+  HWND tree = FindTreeView(page);
   if (tree) AttachTreeViewMenu(tree);
   if (tree) {
     RECT r, client;

@@ -152,6 +152,9 @@ TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
     HWND tree = GetDlgItem(page, velwin::coredriver::kTreePageTree);
     EXPECT_EQ(tab.GetPageSubClass()->GetWindow(), page);
     EXPECT_EQ(tab.GetTreeViewSubClass()->GetWindow(), tree);
+    // Its activation started the sheet, with the tree view as its window.
+    EXPECT_TRUE(data_->IsChanged());
+    EXPECT_EQ(context.Window(), tree);
     // Another paper size through the constraint handler.
     std::u16string paper;
     data_->GetFeatureDisplayName("PaperSize", &paper);

@@ -32,6 +32,22 @@ inline uint32_t ClientPixel(HWND window, int x, int y) {
   return px[size_t(row) * size_t(w) + size_t(col)] & 0xFFFFFFu;
 }
 
+// A page template holding one drop-down list, id 1001.
+inline std::vector<BYTE> OneComboPageTemplate() {
+  velwin::testing::DialogLayout t;
+  t.style = WS_CHILD | DS_SETFONT;
+  t.cx = 150;
+  t.cy = 60;
+  velwin::testing::ItemLayout combo;
+  combo.style = WS_VISIBLE | WS_TABSTOP | 0x0003u;
+  combo.atom = 0x0085;
+  combo.id = 1001;
+  combo.cx = 80;
+  combo.cy = 60;
+  t.items.push_back(combo);
+  return velwin::testing::WriteTemplate(t);
+}
+
 class SampleDialogTest : public SampleModelTest {
  protected:
   // items: (dialog id, class atom: 0x0081 edit, 0x0082 static, 0x0085 combo box).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "constraint/rule/cst_info.h"
 #include "description/resource/resource_handler.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "model/testing/sample_model.h"
@@ -170,6 +171,40 @@ TEST_F(DataMgrTest, OptionsThroughTheConstraintEngine) {
   // Numbers are applied as their decimal text.
   EXPECT_FALSE(data_->ApplyOptionIntFor("Duplex", 2, handler_.get(), nullptr));
   EXPECT_EQ(Get("Duplex"), "None");
+}
+
+// What a sheet start asks of the data manager: the load of its sheet
+// kind's settings, which marks the start, and why an option is
+// constrained, plainly and with the macro switches the rules consulted.
+TEST_F(DataMgrTest, TheSheetStartsLoadAndItsQuestions) {
+  data_->LoadSettings(*printer_, 2, false, false);
+  EXPECT_EQ(data_->IsChanged(), 0);
+  EXPECT_EQ(mgr_->GetStorageIndex(), 2);
+  data_->LoadSettings(*printer_, 3, true, false);
+  EXPECT_EQ(data_->IsChanged(), 1);
+  EXPECT_EQ(mgr_->GetStorageIndex(), 3);
+  data_->LoadSettings(*printer_, 4, false, false);
+  EXPECT_EQ(data_->IsChanged(), 1) << "the mark stays";
+
+  auto records = [](const CWhyCstInfo::Records& list) {
+    std::vector<std::string> out;
+    for (const auto& r : list) out.push_back(r->feature + "=" + r->option);
+    return out;
+  };
+  Set("InputBin", "Tray1");
+  CWhyCstInfo plain, isolated;
+  data_->ExplainAndReset(0, 0, "PaperSize", "Env10", &plain);
+  data_->ExplainWithSwitches(0, 0, "PaperSize", "Env10", &isolated);
+  const std::vector<std::string> bin = {"InputBin=Tray1"};
+  EXPECT_EQ(plain.GetResultCode(), kCstNotAllow);
+  EXPECT_EQ(records(plain.GetCauses()), bin);
+  EXPECT_TRUE(plain.GetSwitches().empty());
+  // The same answer, and the switch of the bin's paper macro that decided it.
+  EXPECT_EQ(isolated.GetResultCode(), kCstNotAllow);
+  EXPECT_EQ(records(isolated.GetCauses()), bin);
+  ASSERT_FALSE(isolated.GetSwitches().empty());
+  for (const std::string& consulted : records(isolated.GetSwitches())) EXPECT_EQ(consulted, bin[0]);
+  EXPECT_EQ(Get("PaperSize"), "A4") << "a question changes nothing";
 }
 
 }  // namespace
