@@ -124,21 +124,15 @@ def helvetica_widths():
 
 
 def times_widths():
-    widths = []
-    for c in range(0x20, 0x7F):
-        ch = chr(c)
-        if ch == " ":
-            w = 250
-        elif ch.isdigit():
-            w = 500
-        elif ch.isupper():
-            w = 889 if ch == "M" else (944 if ch == "W" else 667)
-        elif ch.islower():
-            w = 278 if ch in "ijlt" else (778 if ch == "m" else (389 if ch in "frs" else 500))
-        else:
-            w = 250 if ch in ".,:;" else 333
-        widths.append(w)
-    return widths
+    # The published Times Roman widths of 0x20 to 0x7E in code page 1252.
+    return [
+        250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278,  # space to /
+        500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444,  # 0 to ?
+        921, 722, 667, 667, 722, 611, 556, 722, 722, 333, 389, 722, 611, 889, 722, 722,  # @ to O
+        556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333, 278, 333, 469, 500,  # P to _
+        333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,  # ` to o
+        500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541,  # p to ~
+    ]
 
 
 def resident_fonts():
