@@ -111,39 +111,28 @@ def mono_metrics():
 
 
 def helvetica_widths():
-    widths = []
-    for c in range(0x20, 0x7F):
-        ch = chr(c)
-        if ch == " ":
-            w = 278
-        elif ch.isdigit():
-            w = 556
-        elif ch.isupper():
-            w = 722 if ch in "CDGHNRU" else (778 if ch in "OQ" else (833 if ch == "M" else 667))
-        elif ch.islower():
-            w = 222 if ch in "ijl" else (833 if ch == "m" else (500 if ch in "ksvxyz" else 556))
-        else:
-            w = 278 if ch in ".,:;!" else 333
-        widths.append(w)
-    return widths
+    # The published Helvetica widths of 0x20 to 0x7E in code page 1252
+    # (0x27 the straight quote, 0x60 the grave accent).
+    return [
+        278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  # space to /
+        556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  # 0 to ?
+        1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  # @ to O
+        667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  # P to _
+        333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  # ` to o
+        556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,  # p to ~
+    ]
 
 
 def times_widths():
-    widths = []
-    for c in range(0x20, 0x7F):
-        ch = chr(c)
-        if ch == " ":
-            w = 250
-        elif ch.isdigit():
-            w = 500
-        elif ch.isupper():
-            w = 889 if ch == "M" else (944 if ch == "W" else 667)
-        elif ch.islower():
-            w = 278 if ch in "ijlt" else (778 if ch == "m" else (389 if ch in "frs" else 500))
-        else:
-            w = 250 if ch in ".,:;" else 333
-        widths.append(w)
-    return widths
+    # The published Times Roman widths of 0x20 to 0x7E in code page 1252.
+    return [
+        250, 333, 408, 500, 500, 833, 778, 180, 333, 333, 500, 564, 250, 333, 250, 278,  # space to /
+        500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 564, 564, 564, 444,  # 0 to ?
+        921, 722, 667, 667, 722, 611, 556, 722, 722, 333, 389, 722, 611, 889, 722, 722,  # @ to O
+        556, 722, 667, 556, 611, 722, 722, 944, 722, 722, 611, 333, 278, 333, 469, 500,  # P to _
+        333, 444, 500, 444, 500, 444, 333, 500, 500, 278, 278, 500, 278, 778, 500, 500,  # ` to o
+        500, 500, 333, 389, 278, 500, 500, 722, 500, 500, 444, 480, 200, 480, 541,  # p to ~
+    ]
 
 
 def resident_fonts():

@@ -131,6 +131,38 @@ class MetricsTest(unittest.TestCase):
             self.assertEqual(block_width(block, code), want, hex(code))
 
 
+# Ghostscript's fonts have the published widths: Nimbus Sans Helvetica's,
+# Nimbus Roman Times Roman's.
+URW_FONTS = "/usr/share/fonts/type1/urw-base35/"
+
+
+def afm_widths(path):
+    """Widths by glyph name and the glyph names of the encoded codes."""
+    widths, names = {}, {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            fields = dict(part.strip().split(" ", 1) for part in line.split(";") if " " in part.strip())
+            if line.startswith("C ") and "WX" in fields and "N" in fields:
+                widths[fields["N"]] = int(fields["WX"])
+                if int(fields["C"]) >= 0:
+                    names[int(fields["C"])] = fields["N"]
+    return widths, names
+
+
+class ResidentFontTest(unittest.TestCase):
+    def test_proportional_fonts_have_the_published_widths(self):
+        faces = {f.metrics.name: f.metrics for f in corvus_model.resident_fonts()}
+        for name, afm in ((b"Helvetica", "NimbusSans-Regular.afm"), (b"Times Rm", "NimbusRoman-Regular.afm")):
+            widths, names = afm_widths(URW_FONTS + afm)
+            # The font's own encoding has curly quotes where code page 1252
+            # has the straight quote and the grave accent.
+            names.update({0x27: "quotesingle", 0x60: "grave"})
+            face = faces[name]
+            for code in range(face.first, face.last + 1):
+                self.assertEqual(face.widths[code - face.first], widths[names[code]], "%s %r" % (name, chr(code)))
+            self.assertGreaterEqual(face.maximum, max(face.widths), name)
+
+
 class VariantTest(unittest.TestCase):
     """Every variant writes; the well-formed ones pass the self-check and
     the malformed ones are caught by it or carry their expected failure."""

@@ -9,6 +9,11 @@
 
 namespace Qvpf {
 
+void CDspBase::ShowPendingMessages() {
+  for (const auto& message : pending_) message->Show();
+  ClearPendingMessages();
+}
+
 bool CDspBase::IsToolTipEnabled() {
   std::string value;
   return FAILED(data_->GetOption("pfsst_UseToolTip", &value)) || value != "Off";

@@ -41,6 +41,8 @@ class CDspBase {
   // Constraint messages queued while a sheet opens, shown afterwards.
   void QueueMessage(std::unique_ptr<CCstMessage> message) { pending_.push_back(std::move(message)); }
   const std::vector<std::unique_ptr<CCstMessage>>& PendingMessages() const { return pending_; }
+  // Shows the queued messages in queue order and forgets them.
+  void ShowPendingMessages();
 
  protected:
   CSystemUIInfo* context_;

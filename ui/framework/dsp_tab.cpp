@@ -136,8 +136,7 @@ LRESULT CDspTab::OnChanged(CMsgInfo* record) {
 }
 
 LRESULT CDspTab::OnShowPendingMessages(CMsgInfo*) {
-  for (const auto& message : pending_) message->Show();
-  ClearPendingMessages();
+  ShowPendingMessages();
   return 1;
 }
 

@@ -43,7 +43,9 @@ bool IsOneOf(const std::string& s, const char* a, const char* b) { return s == a
 }  // namespace
 
 CDspTreeTab::CDspTreeTab(CSystemUIInfo* context, IDataMgr* data, std::string layoutName, bool permission)
-    : CDspBase(context, data, std::move(layoutName), permission), handler_(data->GetCstHandler()) {}
+    : CDspBase(context, data, std::move(layoutName), permission), handler_(data->GetCstHandler()) {
+  treeViewSubClass_.SetPendingMessagesHandler([this] { ShowPendingMessages(); });
+}
 
 CDspTreeTab::~CDspTreeTab() = default;
 

@@ -14,6 +14,7 @@
 #include "velwin/htmlhelp.h"
 #include "velwin/menu.h"
 #include "velwin/message.h"
+#include "velwin/msgbox.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -202,6 +203,37 @@ TEST_F(DspTreeTabTest, ChangesInThePageReachTheSettings) {
   ASSERT_EQ(results.size(), 1u) << "apply reports OK for the page";
   EXPECT_EQ(results[0].first, tab.GetPageHandle());
   EXPECT_EQ(results[0].second, CPSUI_OK);
+}
+
+// A tree tab's activation starts the sheet with its tree view as the page
+// window: what the start queued is shown once the page is up, and only once.
+TEST_F(DspTreeTabTest, TheSheetStartsMessagesAreShownOnceThePageIsUp) {
+  Set("PDLKind", "DQZ");
+  Set("JobType", "SamplePrint");
+  Set("Copies", "1");
+  ASSERT_EQ(data_->SaveSettings(*printer_, CSystemUIInfo::kSheetPreferences), S_OK);
+  velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+  velwin::msgbox::ClearRecords();
+  velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
+  CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
+                        CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T092_Advanced", true);
+  tab.BuildTree();
+  ASSERT_NE(tab.CreatePage(), nullptr);
+  sheet.Show(nullptr, u"Corvus", [&](HWND window) {
+    velwin::testing::PumpUntilIdle();
+    EXPECT_EQ(Current("JobType"), "NormalPrint");
+    ASSERT_EQ(velwin::msgbox::Records().size(), 1u) << "the message saying so was shown";
+    EXPECT_EQ(velwin::msgbox::Records()[0].caption, u"Settings Changed");
+    EXPECT_TRUE(tab.PendingMessages().empty());
+    // Shown again, the tab starts nothing and shows nothing.
+    HWND page = reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
+    PostMessageW(GetDlgItem(page, velwin::coredriver::kTreePageTree), UIM_SHOWPENDINGMESSAGES, 0, 0);
+    velwin::testing::PumpUntilIdle();
+    EXPECT_EQ(velwin::msgbox::Records().size(), 1u);
+    velwin::testing::PressOk(window);
+  });
+  velwin::msgbox::SetPolicy(nullptr);
 }
 
 TEST_F(DspTreeTabTest, ARefusedChoiceShowsTheFeaturesActualOption) {

@@ -5,6 +5,7 @@
 
 #include "html_help_call.h"
 #include "menu_entry.h"
+#include "msg_info.h"
 #include "velwin/gdi.h"
 #include "velwin/paint.h"
 
@@ -62,6 +63,10 @@ LRESULT CTreeViewSubClass::WindowProc(HWND window, UINT message, WPARAM wParam, 
       return TRUE;
     case WM_RBUTTONDOWN:
       return 0;  // a right click does not move the selection
+    case UIM_SHOWPENDINGMESSAGES:
+      if (!showPending_) break;
+      showPending_();
+      return 1;
     case WM_DESTROY:
       menu_.reset();
       return 0;

@@ -3,6 +3,7 @@
 // a push-button item (its text kept and the button grown to fit it), and
 // the tree view (help on F1, its context menu, right clicks kept from
 // selecting).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,11 +35,15 @@ class CTreeViewSubClass : public CSubClassBase {
   // The menu a right click shows (null: none); the previous one is deleted.
   void SetMenu(std::unique_ptr<CMenu> menu);
   CMenu* GetMenu() const { return menu_.get(); }
+  // What shows the tab's queued messages: the sheet start of a tree tab
+  // names the tree view as the page window, so their request comes here.
+  void SetPendingMessagesHandler(std::function<void()> show) { showPending_ = std::move(show); }
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::u16string helpPath_;
   std::unique_ptr<CMenu> menu_;
+  std::function<void()> showPending_;
 };
 
 }  // namespace Qvpf

@@ -2,13 +2,15 @@
 // holds its own bytes only, a job that cannot be opened takes no bytes,
 // the per-destination loop sends every destination whatever became of
 // the others,
-// the destinations come from a block on the context's private heap and
-// the cover form file is copied whole.
+// each destination's trailer lists its own pages only, the destinations
+// come from a block on the context's private heap and the cover form file
+// is copied whole.
 #include "job/fax_jobs.h"
 
 #include "graphics/page_composer.h"
 #include "job/fax_cover_page.h"
 #include "job/fax_transmission.h"
+#include "job/print_job_info.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "jobheader/testing/pjl_checker.h"
 #include "output/output_state.h"
 #include "testing/fake_velrender.h"
 #include "testing/printer_fixture.h"
@@ -254,6 +257,56 @@ TEST_F(FaxLoop, EveryDestinationGetsItsOwnJobWithHeaderCoverAndPages) {
   EXPECT_EQ(State().printer, nullptr);
   EXPECT_EQ(SentJobs(), (std::vector<std::string>{"header0|cover 5550|pages|end", "header1|cover 5551|pages|end",
                                                   "header2|cover 5552|pages|end"}));
+}
+
+// Destination i's job holds i + 1 pages i cm wider than A4; its trailer is
+// the job-information block as the job's end writes it.
+int gDestination = 0;
+int InfoBeginStep(DEVDATA* devdata, int index) {
+  gDestination = index;
+  return Mark(devdata, "header" + std::to_string(index) + "|");
+}
+int InfoHeldStep(DEVDATA* devdata) {
+  devdata->pageLayout.outputPaper.width = static_cast<int16_t>(2100 + 100 * gDestination);
+  devdata->pageLayout.outputPaper.height = 2970;
+  devdata->jobPage.pageSetupMode = 2;
+  for (int page = 0; page <= gDestination; ++page)
+    if (AddJobInfoPage(devdata, false) != 0) return -1;
+  return 0;
+}
+int InfoEndStep(DEVDATA* devdata) {
+  FillPrintJobInfoRecord(devdata);
+  std::vector<uint8_t> text = {0x1B, '%', '-', '1', '2', '3', '4', '5', 'X'};
+  AppendJobInfoComment(devdata->jobInformation, &text);
+  return Mark(devdata, std::string(text.begin(), text.end()) + "@PJL EOJ\n");
+}
+
+TEST_F(FaxLoop, EachDestinationsTrailerListsItsOwnPages) {
+  FillBlock(3, 3);
+  plugin_.SetValues({{12, 1}, {18, 0}, {270, 2}, {8205, 0x03000000}});
+  devdata_.jobSettings.colorMode = kJobColorColor;
+  devdata_.pageLayout.paperSource = 1;
+  devdata_.pageLayout.pagesPerSheet = 1;
+  ASSERT_EQ(CreatePrintJobInfoRecord(&devdata_), 0);
+  OpenOwnJob();
+  const FaxJobSteps steps{InfoBeginStep, nullptr, InfoHeldStep, InfoEndStep, nullptr, nullptr};
+  devdata_.faxRequest.coverPage = 0;
+  const int result = OutputFaxJobs(&devdata_, steps);
+  FreePrintJobInfoRecord(&devdata_);
+  ASSERT_EQ(result, 0);
+  const auto sent = SentJobs();
+  ASSERT_EQ(sent.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("destination " + std::to_string(i));
+    const std::string header = "header" + std::to_string(i) + "|";
+    ASSERT_EQ(sent[i].rfind(header, 0), 0u);
+    const auto trailer = Qvpf::testing::CheckPjlTrailer(sent[i].substr(header.size()), 3, 3);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), std::to_string(i + 1));
+    const std::string size = "SIZE[" + std::to_string(210 + 10 * i) + ".0X297.0]";
+    ASSERT_EQ(trailer.pages.size(), static_cast<size_t>(i + 1));
+    for (const std::string& page : trailer.pages) EXPECT_EQ(page.rfind(size, 0), 0u) << page;
+  }
 }
 
 TEST_F(FaxLoop, WithoutCoverPagesNoDestinationIsRead) {

@@ -4,6 +4,7 @@
 #include "job/fax_cover_page.h"
 #include "job/fax_jobs.h"
 #include "job/job_flow.h"
+#include "job/print_job_info.h"
 #include "output/output_state.h"
 
 namespace {
@@ -81,9 +82,15 @@ int OutputFaxJobs(DEVDATA* devdata, const FaxJobSteps& steps) {
   if (composer != nullptr) composer->cache.valid = 0;
   const bool library = devdata->output.state->session != nullptr && steps.bindLibrary != nullptr &&
                        steps.releaseLibrary != nullptr;
+  // Each destination's trailer lists and counts the pages of its own job.
+  PrintJobInfoRecord* info = devdata->jobInformation;
+  const std::vector<PrintJobInfoPageEntry> pagesBefore =
+      info != nullptr ? info->pages : std::vector<PrintJobInfoPageEntry>{};
   int result = 0;
-  for (int i = 0; i < devdata->faxRequest.destinationCount; ++i)
+  for (int i = 0; i < devdata->faxRequest.destinationCount; ++i) {
+    RestartJobInfoRecord(info, pagesBefore);
     result |= OutputFaxDestination(devdata, steps, i, library);
+  }
   if (composer != nullptr) composer->cache.valid = cacheWas;
   return result != 0 ? -1 : 0;
 }

@@ -399,6 +399,14 @@ size_t ReadJobInfoComment(PrintJobInfoRecord* r, char* buffer, size_t capacity, 
   return written;
 }
 
+void RestartJobInfoRecord(PrintJobInfoRecord* record, const std::vector<PrintJobInfoPageEntry>& pages) {
+  if (record == nullptr) return;
+  record->pages = pages;
+  record->nextItem = 0;
+  record->pageIndex = 1;
+  record->missing = 0;
+}
+
 void AppendJobInfoComment(PrintJobInfoRecord* record, std::vector<uint8_t>* text) {
   if (record == nullptr) return;
   char piece[kPieceBytes];

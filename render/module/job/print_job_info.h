@@ -116,6 +116,10 @@ void FillPrintJobInfoRecord(DEVDATA* devdata, const JobSheetTally* tally = nullp
 // *more is 1 when lines are left for another call, *missing tells that a
 // required item or a page size was missing. Gives the bytes written.
 size_t ReadJobInfoComment(PrintJobInfoRecord* record, char* buffer, size_t capacity, int* more, int* missing);
+// The record as it was before a job's pages, read afresh: a further job
+// sent from the same document (a fax destination) lists and counts only
+// its own pages. Nothing without a record.
+void RestartJobInfoRecord(PrintJobInfoRecord* record, const std::vector<PrintJobInfoPageEntry>& pages);
 // Appends every comment line of the record, read in trailer-sized pieces;
 // nothing without a record.
 void AppendJobInfoComment(PrintJobInfoRecord* record, std::vector<uint8_t>* text);
