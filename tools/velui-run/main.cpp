@@ -113,6 +113,14 @@ int Run(const Invocation& in, bool document) {
     std::vector<BYTE> merged;
     if (FAILED(core->BuildDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()), DWORD(devmode.size()), &merged)))
       throw Failure("the core driver refuses the resulting DEVMODE");
+    // OK on the printing preferences keeps them as the user's default, as
+    // the print system does; the next sheet starts from them.
+    if (ok) {
+      PRINTER_INFO_9W info{reinterpret_cast<DEVMODEW*>(merged.data())};
+      if (!SetPrinterW(printer.get(), 9, reinterpret_cast<LPBYTE>(&info), 0))
+        throw Failure("cannot keep the printing preferences of " + name + " (error " +
+                      std::to_string(GetLastError()) + ")");
+    }
     core.reset();
     WriteText(out / "settings.txt", SettingsOf(name, merged));
   }
@@ -134,7 +142,8 @@ const velcli::Option kRunOptions[] = {{"--out", "DIR"}};
 const velcli::Command kCommands[] = {
     {.name = "document", .synopsis = "PRINTER SCRIPT [--out DIR]",
      .summary = "open the printer's document properties (its printing preferences, as an application\n"
-                "opens them), work the script on them and write into DIR (default velui-run-out):\n"
+                "opens them; OK keeps them as the user's default), work the script on them and write\n"
+                "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
                 "with their answers, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
                 "settings.txt (each feature's option in it)",

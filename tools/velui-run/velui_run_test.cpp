@@ -60,6 +60,14 @@ TEST_F(VeluiRun, ScriptedDocumentProperties) {
       Run("document Corvus " + Script("select 1140 Sample Print\ncancel\n") + " --out " + Out());
   ASSERT_EQ(cancelled.exit_code, 0) << cancelled.out;
   EXPECT_TRUE(Has(cancelled.out, "sheet closed with Cancel")) << cancelled.out;
+
+  // The next sheet starts from the preferences the OK kept, not from the
+  // cancelled sheet's choice; velctl reads them too.
+  const auto again = Run("document Corvus " + Script("snap basic\nok\n") + " --out " + Out());
+  ASSERT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Fax\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nDuplex = DuplexLongEdge\n")) << Read("settings.txt");
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nJobType = Fax\n"));
 }
 
 // The device properties: the device options tab is worked as the
