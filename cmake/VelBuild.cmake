@@ -18,7 +18,9 @@ if(VEL_FUZZ)
     message(FATAL_ERROR "VEL_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Libraries get coverage instrumentation; only fuzz targets get the engine.
-  add_compile_options(-g -O1 -fno-omit-frame-pointer
+  # Line tables are all a fuzz report needs (functions, files, lines, inlined
+  # frames); full debug information only makes objects and links heavier.
+  add_compile_options(-gline-tables-only -O1 -fno-omit-frame-pointer
                       -fsanitize=fuzzer-no-link,address,undefined)
   # A comma operator hides a second statement (a reset, an assignment) in
   # what reads as one; GCC has no such warning, so clang's build keeps them out.
