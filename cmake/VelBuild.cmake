@@ -123,6 +123,17 @@ function(vel_fuzz name)
   endif()
 endfunction()
 
+# vel_test_tool_library(NAME)
+# A library the tests run over every printed page (the independent stream
+# decoders and checkers, the page pictures). The sanitizer build optimises
+# it: the sanitizers check as much, and -Og's calls to every vector access
+# made most of the printing tests' time.
+function(vel_test_tool_library name)
+  if(VEL_SANITIZE AND NOT VEL_FUZZ)
+    target_compile_options(${name} PRIVATE -O2)
+  endif()
+endfunction()
+
 # vel_bench(NAME SOURCES x_bench.cpp LIBS lib ...)
 function(vel_bench name)
   if(VEL_FUZZ OR NOT VEL_BENCH)
