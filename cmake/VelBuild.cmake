@@ -18,7 +18,9 @@ if(VEL_FUZZ)
     message(FATAL_ERROR "VEL_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
   # Libraries get coverage instrumentation; only fuzz targets get the engine.
-  add_compile_options(-g -O1 -fno-omit-frame-pointer
+  # Line tables are all a fuzz report needs (functions, files, lines, inlined
+  # frames); full debug information only makes objects and links heavier.
+  add_compile_options(-gline-tables-only -O1 -fno-omit-frame-pointer
                       -fsanitize=fuzzer-no-link,address,undefined)
   # A comma operator hides a second statement (a reset, an assignment) in
   # what reads as one; GCC has no such warning, so clang's build keeps them out.
@@ -118,6 +120,17 @@ function(vel_fuzz name)
     # libFuzzer runs (tools/fuzz-run).
     set_tests_properties(fuzz_replay.${name} PROPERTIES ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/leak_suppressions.txt")
+  endif()
+endfunction()
+
+# vel_test_tool_library(NAME)
+# A library the tests run over every printed page (the independent stream
+# decoders and checkers, the page pictures). The sanitizer build optimises
+# it: the sanitizers check as much, and -Og's calls to every vector access
+# made most of the printing tests' time.
+function(vel_test_tool_library name)
+  if(VEL_SANITIZE AND NOT VEL_FUZZ)
+    target_compile_options(${name} PRIVATE -O2)
   endif()
 endfunction()
 

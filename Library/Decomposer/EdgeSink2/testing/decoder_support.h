@@ -71,11 +71,18 @@ class PixelLines {
   }
 
   // Appends the line's pixels (the given bytes of each slot) and tags.
+  // The image grows a line at a time: one size step a line, not one a byte.
   void Emit(DecodedImage& image, std::span<const int> bytes, bool tags) const {
+    const size_t at = image.pixels.size();
+    image.pixels.resize(at + size_t(width_) * bytes.size());
+    uint8_t* out = image.pixels.data() + at;
     for (int32_t x = 0; x < width_; ++x) {
       const uint32_t v = current_[size_t(x + kLead)];
-      for (int k : bytes) image.pixels.push_back(uint8_t(v >> (8 * k)));
-      if (tags) image.tags.push_back(current_tags_[size_t(x + kLead)]);
+      for (int k : bytes) *out++ = uint8_t(v >> (8 * k));
+    }
+    if (tags) {
+      const auto first = current_tags_.begin() + kLead;
+      image.tags.insert(image.tags.end(), first, first + width_);
     }
   }
 
