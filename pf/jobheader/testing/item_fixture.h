@@ -21,6 +21,8 @@ class ItemTestOf : public velwin::testing::SysRootTest {
   // The name the tests call the fixture by (ItemTest::SetUp()).
   using ItemTest = ItemTestOf;
 
+ public:
+  // Public, so that a test table can name an item's run by its fixture.
   template <typename Item>
   std::string Run(PjlStyle style, LONG pdl, const PjlExtraData* extra = nullptr, bool* failed = nullptr) {
     Item item(&mgr, &job);
@@ -30,6 +32,8 @@ class ItemTestOf : public velwin::testing::SysRootTest {
     EXPECT_TRUE(result.ok) << result.error << " in " << out;
     return out;
   }
+
+ protected:
   // Style 3 attribute line with the PCL line end.
   static std::string Attr(const std::string& code, const std::string& value) {
     return "@PJL SET JOBATTR=\"@" + code + "=" + value + "\"\n";

@@ -10,7 +10,6 @@
 namespace Qvpf::testing {
 namespace {
 
-constexpr std::string_view kUel = "\x1B%-12345X";
 constexpr std::string_view kInfo = "@PJL COMMENT PRINTJOBINFO ";
 
 struct KeyForm {

@@ -27,8 +27,7 @@ bool IsZero(const SYSTEMTIME& t) {
 }  // namespace
 
 CPreservation_UserDriverSettings::CPreservation_UserDriverSettings(bool deviceOptions)
-    : deviceOptions_(deviceOptions),
-      name_(deviceOptions ? u"DeviceOptions" : u"DeviceCommunication"),
+    : name_(deviceOptions ? u"DeviceOptions" : u"DeviceCommunication"),
       subkey_(kShared + u"\\" + name_) {}
 
 bool CPreservation_UserDriverSettings::LoadLayout(CDeviceDescription_PlugIn* description, HANDLE printer,

@@ -50,7 +50,6 @@ class CPreservation_UserDriverSettings : public CPreservation {
   std::u16string MapTrayKeyword(const std::u16string& keyword);
   std::u16string PackageName() const { return u"PackageData_" + name_ + u"_Ex"; }
 
-  bool deviceOptions_;
   std::u16string name_;
   std::u16string subkey_;
   SYSTEMTIME stamp_{};
