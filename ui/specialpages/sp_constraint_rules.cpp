@@ -294,6 +294,7 @@ void CSPConstraintRules::CheckCustomSizeRange(const CSPElement& element, const s
   dm_->SetOption(item, kFalse);
 }
 
+// A fresh checker each time: its macros are read under the settings of now.
 void CheckSpecialPageElements(IDataMgr* dm) { CSPConstraintRules(dm).Run(); }
 
 }  // namespace Qvpf

@@ -1,8 +1,8 @@
 #pragma once
-// One run of the special-pages rules: every "SP_CNST_" item is written
-// "False", then each element of the list marks the items whose finishing
-// or output its paper does not fit; the description's constraints read the
-// items like any setting.
+// Checks the special-pages list against the job's finishing and output:
+// every "SP_CNST_" flag is cleared, then each entry of the list raises the
+// flags its paper cannot go with. The description's constraints read the
+// flags as they read any setting.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ struct CustomSizeRange {
   std::string widthOperator, lengthOperator;
 };
 
-// The 251 rule items, in the order a run resets them.
+// Every flag a check may raise (251), in the order a check clears them.
 const std::vector<std::string>& SpecialPagesRuleItems();
 
 class CSPConstraintRules {
@@ -51,8 +51,8 @@ class CSPConstraintRules {
   std::map<std::string, std::vector<std::string>> macros_;
 };
 
-// One run of the rules over the special-pages list of the data manager,
-// as the list stands when the user leaves it.
+// Checks the data manager's special-pages list as it stands now; the
+// special-pages tab calls it when the user leaves the tab.
 void CheckSpecialPageElements(IDataMgr* dm);
 
 }  // namespace Qvpf
