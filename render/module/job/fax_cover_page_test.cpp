@@ -25,6 +25,7 @@
 #include "job/fax_transmission.h"
 #include "output/output_state.h"
 #include "testing/fake_velrender.h"
+#include "testing/fax_block.h"
 #include "testing/printer_fixture.h"
 #include "testing/recording_library.h"
 #include "velwin/memory.h"
@@ -126,16 +127,8 @@ class FaxCoverPage : public PrinterFixture {
 
   // Destinations named Alice, Bob, ... with the numbers 5550, 5551, ...
   void FillBlock(int count) {
-    const std::size_t size = kFaxBlockHeaderSize + kFaxEntrySize * static_cast<std::size_t>(count);
-    auto* block = static_cast<uint8_t*>(HeapAlloc(devdata_.heap, HEAP_ZERO_MEMORY, size));
-    ASSERT_NE(block, nullptr);
-    block[kFaxBlockCountOffset] = static_cast<uint8_t>(count);
-    for (int i = 0; i < count; ++i) {
-      std::span<uint8_t> entry(block + kFaxBlockHeaderSize + kFaxEntrySize * i, kFaxEntrySize);
-      WriteStoredText(entry, 2, 129, u"555" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
-      WriteStoredText(entry, 262, 41, kNames[i]);
-    }
-    devdata_.faxData = block;
+    devdata_.faxData = fax_block_testing::NewFaxBlock(devdata_.heap, count, static_cast<uint16_t>(count), kNames);
+    ASSERT_NE(devdata_.faxData, nullptr);
     devdata_.faxRequest.destinationCount = static_cast<uint16_t>(count);
   }
 

@@ -22,6 +22,7 @@
 #include "jobheader/testing/pjl_checker.h"
 #include "output/output_state.h"
 #include "testing/fake_velrender.h"
+#include "testing/fax_block.h"
 #include "testing/printer_fixture.h"
 #include "velwin/memory.h"
 
@@ -214,16 +215,8 @@ class FaxLoop : public FaxJobs {
   void FillBlock(int held, uint16_t asked) {
     if (devdata_.heap == nullptr) devdata_.heap = HeapCreate(0, 0, 0);
     ASSERT_NE(devdata_.heap, nullptr);
-    const std::size_t size = kFaxBlockHeaderSize + kFaxEntrySize * static_cast<std::size_t>(held);
-    auto* block = static_cast<uint8_t*>(HeapAlloc(devdata_.heap, HEAP_ZERO_MEMORY, size));
-    ASSERT_NE(block, nullptr);
-    block[kFaxBlockCountOffset] = static_cast<uint8_t>(asked);
-    for (int i = 0; i < held; ++i) {
-      const std::u16string number = u"555" + std::u16string(1, static_cast<char16_t>(u'0' + i));
-      WriteStoredText(std::span<uint8_t>(block + kFaxBlockHeaderSize + kFaxEntrySize * i, kFaxEntrySize), 2, 129,
-                      number);
-    }
-    devdata_.faxData = block;
+    devdata_.faxData = fax_block_testing::NewFaxBlock(devdata_.heap, held, asked);
+    ASSERT_NE(devdata_.faxData, nullptr);
     devdata_.faxRequest.destinationCount = asked;
   }
 

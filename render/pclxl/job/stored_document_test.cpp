@@ -33,6 +33,7 @@
 #include "pxl_reader.h"
 #include "state/state_operators.h"
 #include "testing/fake_velrender.h"
+#include "testing/fax_block.h"
 #include "testing/printer_fixture.h"
 #include "text/device_fonts.h"
 #include "velwin/memory.h"
@@ -129,16 +130,8 @@ class StoredDocumentTest : public PrinterFixture {
     request.coverPaperGiven = 1;
     request.coverPaper = LayoutPaperRecord{9, 2100, 2970, 2016, 2886, 42, 42, 0, 0, 42, 42, 42, 42, 0, 1};
     // Destinations named Alice, Bob, ... with the numbers 5550, 5551, ...
-    const std::size_t size = kFaxBlockHeaderSize + kFaxEntrySize * static_cast<std::size_t>(entries);
-    auto* block = static_cast<uint8_t*>(HeapAlloc(dev_.heap, HEAP_ZERO_MEMORY, size));
-    ASSERT_NE(block, nullptr);
-    block[kFaxBlockCountOffset] = static_cast<uint8_t>(count);
-    for (int i = 0; i < entries; ++i) {
-      std::span<uint8_t> entry(block + kFaxBlockHeaderSize + kFaxEntrySize * i, kFaxEntrySize);
-      WriteStoredText(entry, 2, 129, u"555" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
-      WriteStoredText(entry, 262, 41, kNames[i]);
-    }
-    dev_.faxData = block;
+    dev_.faxData = fax_block_testing::NewFaxBlock(dev_.heap, entries, static_cast<uint16_t>(count), kNames);
+    ASSERT_NE(dev_.faxData, nullptr);
   }
   // Page n: a square whose place tells the page.
   void Page(int n) {
