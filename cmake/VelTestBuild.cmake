@@ -6,6 +6,9 @@
 #   flags; the sanitizers check unoptimised code as fully) and with line
 #   tables only (-g1: reports and backtraces keep their files and lines; the
 #   debugger sees no locals of test code);
+# - test sources go without UndefinedBehaviorSanitizer's checks, which were a
+#   third of their compile time: the code under test keeps them (and both
+#   sanitizers), and AddressSanitizer still checks the tests' own accesses;
 # - the test files of one program compile as one combined source (CMake's
 #   unity build), which does that fixed work once per program. Helpers that
 #   two files of one program both define must therefore have distinct names
@@ -17,11 +20,14 @@
 # compiles alone and includes what it uses.
 
 option(VEL_PCH "Precompile the headers shared by the test programs" ON)
-option(VEL_UNITY "Compile the test files of a test program as one source" ON)
+option(VEL_UNITY "Compile the test files of a test program, and the files of each folder of a library, as one source" ON)
 
 # Flags and libraries of every test program.
 function(vel_test_flags name)
   target_compile_options(${name} PRIVATE -O0 -g1)
+  if(VEL_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+  endif()
   target_include_directories(${name} PRIVATE ${VEL_TEST_PCH_DIR})
   target_link_libraries(${name} PRIVATE velwin_testing GTest::gtest GTest::gmock GTest::gtest_main)
 endfunction()
