@@ -36,16 +36,36 @@ void Chunk(std::FILE* out, const char* type, const std::vector<uint8_t>& data) {
 bool WriteRgbPng(const std::string& path, int32_t width, int32_t height, std::span<const uint8_t> rgb) {
   const size_t row = size_t(width) * 3;
   if (width <= 0 || height <= 0 || rgb.size() < row * size_t(height)) return false;
-  std::vector<uint8_t> raw;
-  raw.reserve((row + 1) * size_t(height));
-  for (int32_t y = 0; y < height; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + long(row * size_t(y)), rgb.begin() + long(row * size_t(y + 1)));
+  // Deflated a row at a time behind its filter byte (none), at the fastest
+  // level: pages of a printed job are large and mostly paper, and tools
+  // write many of them.
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  std::vector<uint8_t> idat;
+  uint8_t chunk[1 << 16];
+  bool ok = true;
+  const auto feed = [&](const uint8_t* data, size_t size, int flush) {
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = uInt(size);
+    int result;
+    do {
+      z.next_out = chunk;
+      z.avail_out = sizeof chunk;
+      result = deflate(&z, flush);
+      if (result == Z_STREAM_ERROR) {
+        ok = false;
+        return;
+      }
+      idat.insert(idat.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+  };
+  static const uint8_t kNoFilter = 0;
+  for (int32_t y = 0; y < height && ok; ++y) {
+    feed(&kNoFilter, 1, Z_NO_FLUSH);
+    if (ok) feed(rgb.data() + row * size_t(y), row, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
   }
-  uLongf packed = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> idat(packed);
-  if (compress2(idat.data(), &packed, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
-  idat.resize(packed);
+  deflateEnd(&z);
+  if (!ok) return false;
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, out);

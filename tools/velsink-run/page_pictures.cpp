@@ -59,6 +59,7 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
   const sif_validate::Job job = sif_validate::Parse(stream, sif_validate::Shape::kProduction);
   if (!job.ok()) return "the command stream does not check: " + job.error;
   int32_t n = 0;
+  std::vector<uint8_t> rgb;  // one page's picture, its room kept for the next
   for (const sif_validate::Page& page : job.pages) {
     ++n;
     if (!page.alla2) continue;
@@ -85,27 +86,24 @@ std::string WriteStreamPages(const std::string& prefix, std::span<const uint8_t>
     if (!d.ok()) return "page " + std::to_string(n) + " does not decode: " + d.error;
     const size_t pixels = size_t(f.width) * size_t(f.height);
     const size_t bpp = pixels ? d.image.pixels.size() / pixels : 0;
-    std::vector<uint8_t> rgb(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint8_t* p = d.image.pixels.data() + i * bpp;
-      uint8_t r, g, b;
-      if (bpp >= 4) {
-        // CMYK to RGB, naively: what the ink leaves of white. The component
-        // order names where C, M, Y and K lie in the pixel.
-        static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
-        const int* at = kPlace[set[5] & 3];
-        const int k = p[at[3]];
-        r = uint8_t(255 - std::min(255, p[at[0]] + k));
-        g = uint8_t(255 - std::min(255, p[at[1]] + k));
-        b = uint8_t(255 - std::min(255, p[at[2]] + k));
-      } else {
-        // Black (model 0) and gray (model 1) planes hold amounts of black:
-        // 0 is paper, the value of an empty page.
-        r = g = b = uint8_t(255 - p[0]);
+    rgb.resize(pixels * 3);
+    const uint8_t* in = d.image.pixels.data();
+    uint8_t* out = rgb.data();
+    if (bpp >= 4) {
+      // CMYK to RGB, naively: what the ink leaves of white. The component
+      // order names where C, M, Y and K lie in the pixel.
+      static constexpr int kPlace[4][4] = {{0, 1, 2, 3}, {2, 1, 0, 3}, {3, 2, 1, 0}, {1, 2, 3, 0}};
+      const int* at = kPlace[set[5] & 3];
+      for (size_t i = 0; i < pixels; ++i, in += bpp, out += 3) {
+        const int k = in[at[3]];
+        out[0] = uint8_t(255 - std::min(255, in[at[0]] + k));
+        out[1] = uint8_t(255 - std::min(255, in[at[1]] + k));
+        out[2] = uint8_t(255 - std::min(255, in[at[2]] + k));
       }
-      rgb[3 * i] = r;
-      rgb[3 * i + 1] = g;
-      rgb[3 * i + 2] = b;
+    } else {
+      // Black (model 0) and gray (model 1) planes hold amounts of black:
+      // 0 is paper, the value of an empty page.
+      for (size_t i = 0; i < pixels; ++i, in += bpp, out += 3) out[0] = out[1] = out[2] = uint8_t(255 - in[0]);
     }
     if (!velcli::WriteRgbPng(prefix + std::to_string(n) + ".png", f.width, f.height, rgb))
       return "cannot write " + prefix + std::to_string(n) + ".png";

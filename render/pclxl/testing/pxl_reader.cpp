@@ -1,11 +1,10 @@
 #include "pxl_reader.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "cli/png_file.h"
 #include "pxl_session.h"
 #include "pxl_strict.h"
 #include "pxl_tags.h"
@@ -180,12 +179,18 @@ Result ReadPclXl(std::span<const uint8_t> job, const Options& options) {
 
 bool WritePagePng(const Page& page, const std::filesystem::path& path) {
   if (page.width <= 0 || page.height <= 0) return false;
-  std::vector<uint32_t> pixels = page.pixels;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                           CAIRO_FORMAT_RGB24, page.width, page.height, page.width * 4);
-  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(s);
-  return ok;
+  const size_t count = size_t(page.width) * size_t(page.height);
+  if (page.pixels.size() < count) return false;
+  // Cairo's RGB24 pixels (0x00RRGGBB) as the PNG writer's bytes.
+  std::vector<uint8_t> rgb(count * 3);
+  uint8_t* out = rgb.data();
+  for (size_t i = 0; i < count; ++i, out += 3) {
+    const uint32_t p = page.pixels[i];
+    out[0] = uint8_t(p >> 16);
+    out[1] = uint8_t(p >> 8);
+    out[2] = uint8_t(p);
+  }
+  return velcli::WriteRgbPng(path.string(), page.width, page.height, rgb);
 }
 
 }  // namespace pxl_testing

@@ -198,6 +198,7 @@ class Decoder {
     image_.width = f.width;
     image_.height = f.height;
     image_.pixel_bytes = int32_t(plan.coded_bytes.size());
+    detail::ReserveImage(image_, plan.tag_code != 0);
   }
 
   DecodedImage Run() {
@@ -255,35 +256,44 @@ class Decoder {
     const int64_t left = int64_t(f_.height - y_) * f_.width - x_;
     if (length > left) Fail("run of %d pixels at line %d pixel %d passes the end of the image", length, y_, x_);
     const int32_t n = f_.same_line_distance;
-    for (int32_t i = 0; i < length; ++i) {
-      uint32_t v;
-      uint8_t t;
-      // The reference pixel: in this line (at x - at) or in the line above
-      // (at x + at).
-      bool above = true;
-      int32_t at = 0;
-      switch (predictor) {
-        case 0: above = false; at = 1; break;
-        case 1: at = 0; break;
-        case 2: at = -1; break;
-        case 3: at = 1; break;
-        default:
-          if (n == 1) {
-            at = 2;
-          } else {
-            above = false;
-            at = n;
-          }
-          break;
-      }
+    // The reference pixel: in this line (at x - at) or in the line above
+    // (at x + at).
+    bool above = true;
+    int32_t at = 0;
+    switch (predictor) {
+      case 0: above = false; at = 1; break;
+      case 1: at = 0; break;
+      case 2: at = -1; break;
+      case 3: at = 1; break;
+      default:
+        if (n == 1) {
+          at = 2;
+        } else {
+          above = false;
+          at = n;
+        }
+        break;
+    }
+    // A line's piece of the run at a time; pixels of this line are copied
+    // in order, so a reference inside the run repeats what it just wrote.
+    while (length > 0) {
+      const int32_t piece = std::min(length, f_.width - x_);
+      uint32_t* out = &lines_.Current(x_);
+      uint8_t* out_tags = &lines_.CurrentTag(x_);
       if (above) {
-        v = lines_.Previous(x_ + at);
-        t = lines_.PreviousTag(x_ + at);
+        const uint32_t* from = &lines_.PreviousSlot(x_ + at);
+        const uint8_t* from_tags = &lines_.PreviousTagSlot(x_ + at);
+        std::copy(from, from + piece, out);
+        std::copy(from_tags, from_tags + piece, out_tags);
       } else {
-        v = lines_.Current(x_ - at);
-        t = lines_.CurrentTag(x_ - at);
+        for (int32_t i = 0; i < piece; ++i) {
+          out[i] = out[i - at];
+          out_tags[i] = out_tags[i - at];
+        }
       }
-      Put(v, t);
+      x_ += piece;
+      length -= piece;
+      if (x_ == f_.width) EndLine();
     }
   }
 
@@ -296,7 +306,7 @@ class Decoder {
     uint32_t v = left;
     for (size_t k = 0; k < plan_.coded_bytes.size(); ++k) {
       const int32_t d = ReadDifference(in_[size_t(plan_.component_streams[k])]);
-      item.differences.push_back(d);
+      if (trace_) item.differences.push_back(d);
       const int shift = 8 * plan_.coded_bytes[k];
       v = (v & ~(0xFFu << shift)) | (uint32_t(uint8_t((left >> shift) + uint32_t(d))) << shift);
     }
@@ -325,7 +335,10 @@ class Decoder {
   void Put(uint32_t v, uint8_t tag) {
     lines_.Current(x_) = v;
     lines_.CurrentTag(x_) = tag;
-    if (++x_ < f_.width) return;
+    if (++x_ == f_.width) EndLine();
+  }
+
+  void EndLine() {
     lines_.Emit(image_, plan_.coded_bytes, plan_.tag_code != 0);
     lines_.Advance();
     x_ = 0;

@@ -2,6 +2,7 @@
 // Pieces that both test decoders use: the failure they throw internally,
 // the checks of the stream set against the streams a format fills, and the
 // pixel lines with their background margins.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,8 @@ class PixelLines {
   uint32_t Previous(int32_t x) const { return previous_[size_t(x + kLead)]; }
   uint8_t& CurrentTag(int32_t x) { return current_tags_[size_t(x + kLead)]; }
   uint8_t PreviousTag(int32_t x) const { return previous_tags_[size_t(x + kLead)]; }
+  const uint32_t& PreviousSlot(int32_t x) const { return previous_[size_t(x + kLead)]; }
+  const uint8_t& PreviousTagSlot(int32_t x) const { return previous_tags_[size_t(x + kLead)]; }
 
   // The finished current line becomes the line above. Positions inside the
   // line are all written again before they are read.
@@ -76,9 +79,16 @@ class PixelLines {
     const size_t at = image.pixels.size();
     image.pixels.resize(at + size_t(width_) * bytes.size());
     uint8_t* out = image.pixels.data() + at;
-    for (int32_t x = 0; x < width_; ++x) {
-      const uint32_t v = current_[size_t(x + kLead)];
-      for (int k : bytes) *out++ = uint8_t(v >> (8 * k));
+    const uint32_t* in = current_.data() + kLead;
+    if (bytes.size() == 1) {
+      // One byte a pixel (black and grey planes): a loop the compiler widens.
+      const int shift = 8 * bytes[0];
+      for (int32_t x = 0; x < width_; ++x) out[x] = uint8_t(in[x] >> shift);
+    } else {
+      for (int32_t x = 0; x < width_; ++x) {
+        const uint32_t v = in[x];
+        for (int k : bytes) *out++ = uint8_t(v >> (8 * k));
+      }
     }
     if (tags) {
       const auto first = current_tags_.begin() + kLead;
@@ -91,6 +101,16 @@ class PixelLines {
   std::vector<uint32_t> current_, previous_;
   std::vector<uint8_t> current_tags_, previous_tags_;
 };
+
+// Room for the whole image at once, so that a page's lines are not copied
+// again as it grows; a height beyond any page's (a malformed stream's) gets
+// no more than a large page's room and grows from there.
+inline void ReserveImage(DecodedImage& image, bool tags) {
+  constexpr size_t kMostReserved = size_t(1) << 28;
+  const size_t lines = size_t(image.height) * size_t(image.width);
+  image.pixels.reserve(std::min(lines * size_t(image.pixel_bytes), kMostReserved));
+  if (tags) image.tags.reserve(std::min(lines, kMostReserved));
+}
 
 // The slot bytes a format carries, in the order the streams carry them.
 inline std::vector<int> CodedBytes(int32_t colour_model, int32_t layout_code) {

@@ -88,6 +88,7 @@ class Decoder {
     image_.width = f.width;
     image_.height = f.height;
     image_.pixel_bytes = int32_t(plan.coded_bytes.size());
+    detail::ReserveImage(image_, false);
   }
 
   DecodedImage Run() {
