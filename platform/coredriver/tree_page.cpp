@@ -295,7 +295,11 @@ void ShowCurrent(TreePage& p) {
   }
   HWND tree = Child(p, kTreePageTree);
   RECT row{};
-  if (p.current >= 0) *reinterpret_cast<HTREEITEM*>(&row) = p.handles[size_t(p.current)];
+  // The message takes the item in the rectangle's first bytes.
+  if (p.current >= 0) {
+    const HTREEITEM item = p.handles[size_t(p.current)];
+    std::memcpy(&row, &item, sizeof item);
+  }
   if (p.current < 0 || !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row))) {
     p.quiet = false;
     return;

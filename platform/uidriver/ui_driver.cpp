@@ -2,6 +2,7 @@
 // pumped until idle.
 #include "velwin/testing/ui_driver.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,7 @@ bool ClickTreeItem(HWND tree, std::u16string_view start) {
     return text.substr(0, start.size()) == start;
   });
   RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = h;
+  std::memcpy(&r, &h, sizeof h);  // the message takes the item in the rectangle's first bytes
   if (!h || !SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||
       !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
     return false;
