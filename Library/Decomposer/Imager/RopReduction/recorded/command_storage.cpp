@@ -12,7 +12,7 @@ namespace {
 
 // Removes and releases every command; the first failure is the result.
 int32_t ReleaseAll(IMG_PathCommandStorage* storage) {
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   if (IMG_CommandListIterator_Init(&it, storage->job, storage->commands) != 0 ||
       IMG_CommandListIterator_Begin(&it) != 0) {
     return -1;
@@ -82,7 +82,7 @@ int32_t IMG_PathCommandStorage_Add(IMG_PathCommandStorage* storage, IMG_Command*
 
 int32_t IMG_PathCommandStorage_MoveTo(IMG_PathCommandStorage* storage, IMG_PathCommandStorage* target) {
   if (!IMG_PathCommandStorage_IsValid(storage) || !IMG_PathCommandStorage_IsValid(target)) return -1;
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   IMG_CommandListIterator_Init(&it, storage->job, storage->commands);
   IMG_CommandListIterator_Begin(&it);
   while (!IMG_CommandListIterator_IsEnd(&it)) {

@@ -121,7 +121,7 @@ IMG_CommandSequence* IMG_CommandSequence_Create(IMG_Context* job, int32_t ropMod
 int32_t IMG_CommandSequence_Clear(IMG_CommandSequence* s) {
   if (!IMG_CommandSequence_IsValid(s)) return -1;
   int32_t result = 0;
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   IMG_CommandListIterator_Init(&it, s->job, s->commands);
   for (IMG_CommandListIterator_Begin(&it); !IMG_CommandListIterator_IsEnd(&it); IMG_CommandListIterator_Next(&it)) {
     IMG_Command* command = IMG_CommandListIterator_Get(&it);
@@ -164,7 +164,7 @@ int32_t IMG_CommandSequence_AddCommand(IMG_CommandSequence* s, IMG_Command* comm
 
 int32_t IMG_CommandSequence_RemoveKinds(IMG_CommandSequence* s, uint8_t kinds, IMG_Command* stop) {
   if (!IMG_CommandSequence_IsValid(s)) return -1;
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   IMG_CommandListIterator_Init(&it, s->job, s->commands);
   for (IMG_CommandListIterator_Begin(&it); !IMG_CommandListIterator_IsEnd(&it); IMG_CommandListIterator_Next(&it)) {
     IMG_Command* command = IMG_CommandListIterator_Get(&it);
@@ -210,7 +210,7 @@ int32_t IMG_CommandSequence_Execute(IMG_CommandSequence* s, IMG_CommandFilter* f
     if (!matrix || matrix->execute(matrix, filter, 0) != 0) return -1;
   }
   const uint8_t consume = (e->executionMask & e->keepMask) == 0;
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   IMG_CommandListIterator_Init(&it, s->job, s->commands);
   for (IMG_CommandListIterator_Begin(&it); !IMG_CommandListIterator_IsEnd(&it); IMG_CommandListIterator_Next(&it)) {
     IMG_Command* x = IMG_CommandListIterator_Get(&it);
@@ -380,7 +380,7 @@ int32_t IMG_CommandSequence_GetStatistics(IMG_CommandSequence* s, IMG_CommandSeq
   *stats = IMG_CommandSequenceStats{};
   stats->ropMode = s->ropMode;
   stats->ropCode = s->ropCode;
-  IMG_CommandListIterator it;
+  IMG_CommandListIterator it{};
   IMG_CommandListIterator_Init(&it, s->job, s->commands);
   for (IMG_CommandListIterator_Begin(&it); !IMG_CommandListIterator_IsEnd(&it); IMG_CommandListIterator_Next(&it)) {
     const IMG_Command* c = IMG_CommandListIterator_Get(&it);
