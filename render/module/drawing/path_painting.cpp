@@ -22,6 +22,7 @@
 #include "settings/setting_numbers.h"
 #include "settingids/setting_ids.h"
 #include "velwin/window.h"
+#include "drawing/drawing_composer.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr uint8_t kLineSolid = 1;
 constexpr uint8_t kLineDashes = 6;
 constexpr size_t kMaxDashes = 255;  // the line-type record counts them in a byte
 
-PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
 
 bool Geometric(const LINEATTRS* line) { return (line->fl & LA_GEOMETRIC) != 0; }
 
