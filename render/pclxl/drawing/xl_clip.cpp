@@ -10,6 +10,7 @@
 #include "geometry/path_operators.h"
 #include "graphics/clip_conversion.h"
 #include "state/state_operators.h"
+#include "drawing/normalised_rect.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ bool Inside(const RECTL& inner, const RECTL& outer) {
 
 bool Same(const RECTL& a, const RECTL& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECTL Normalised(RECTL r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
 }
 
 bool ToPage(XlDevData* dev) {
@@ -54,7 +49,7 @@ class EnginePath {
 
 bool RectangleClip(XlDevData* dev, const RECTL& clipBounds, const RECTL* bounds) {
   ClipState& state = dev->clip;
-  const RECTL r = Normalised(clipBounds);
+  const RECTL r = NormalisedRect(clipBounds);
   // The object lies wholly inside: no clip is needed.
   if (bounds != nullptr && Inside(*bounds, r)) return ToPageIfSet(dev);
   if (state.kind == kClipRectangle && Same(r, state.rectangle)) return true;

@@ -17,11 +17,11 @@
 #include "graphics/path_conversion.h"
 #include "state/state_operators.h"
 #include "velwin/window.h"
+#include "encoder/xl_tags.h"
 
 namespace {
 
 constexpr BYTE kOpPaintPath = 0x86;
-constexpr BYTE kEvenOdd = 1;
 constexpr BYTE kNonZeroWinding = 0;
 
 bool Stroked(int kind) { return kind == kXlPaintStroke || kind == kXlPaintStrokeAndFill; }
@@ -112,7 +112,7 @@ int ApplyPenAndBrushForPath(XlDevData* dev, BRUSHOBJ* strokeBrush, const LINEATT
   if (!Filled(kind)) return 1;
   if (!RealizeBrush(dev, pass == 0 ? kXlTargetBrush : kXlTargetBrushSecondPass, brushOrigin, fillBrush, &rop))
     return 0;
-  if (fillOptions == FP_ALTERNATEMODE) return XlSetFillMode(dev, kEvenOdd) == 0 ? 1 : 0;
+  if (fillOptions == FP_ALTERNATEMODE) return XlSetFillMode(dev, kXlEvenOdd) == 0 ? 1 : 0;
   if (fillOptions == FP_WINDINGMODE) return XlSetFillMode(dev, kNonZeroWinding) == 0 ? 1 : 0;
   return 0;
 }
