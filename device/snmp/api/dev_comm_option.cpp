@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "api/psw_log.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
-#include "api/psw_log.h"
 
 namespace {
 

@@ -5,16 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "api/psw_log.h"
 #include "common/pmc_octets.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
-#include "api/psw_log.h"
-
-namespace {
-
-
-
-}  // namespace
 
 const PSWPrefixRow kPSWAcceptedPrefixes[] = {{"1.3.6.1.4.1.18334.1.1", ""}, {nullptr, nullptr}};
 

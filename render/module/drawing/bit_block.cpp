@@ -8,7 +8,10 @@
 #include "colour/color_conversion.h"
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/image_queue.h"
+#include "drawing/normalised_rect.h"
+#include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_output.h"
 #include "drawing/source_rows.h"
@@ -17,9 +20,6 @@
 #include "job/job_flow.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/normalised_rect.h"
-#include "drawing/raster_codes.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ constexpr uint32_t kRopSourceWhereMask = 0xCCAA;
 // The pattern-and-destination codes filled with the brush.
 constexpr std::array<uint32_t, 13> kBrushRops = {0x0505, 0x0A0A, 0x0F0F, 0x5050, 0x5555, 0x5A5A, 0x5F5F,
                                                  0xA0A0, 0xA5A5, 0xAFAF, 0xF0F0, 0xF5F5, 0xFAFA};
-
 
 bool Contains(const RECTL& outer, const RECTL& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&

@@ -11,10 +11,10 @@
 #include "colour/color_conversion.h"
 #include "drawing/device_colour.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/raster_codes.h"
 #include "graphics/page_composer.h"
 #include "job/flow_seams.h"
-#include "drawing/drawing_composer.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ ULONG ColourEntry(const RealizedBrush* brush, uint32_t index) {
   std::memcpy(&entry, reinterpret_cast<const uint8_t*>(brush) + brush->colourTableOffset + size_t{index} * 4, 4);
   return entry;
 }
-
 
 POINTL Origin(const POINTL* origin) { return origin != nullptr ? *origin : POINTL{0, 0}; }
 

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "colour/image_compression.h"
 #include "drawing/drawing_colours.h"
 #include "drawing/escape_image_record.h"
 #include "drawing/image_output.h"
 #include "graphics/clip_conversion.h"
 #include "graphics/page_composer.h"
 #include "placement/page_matrix.h"
-#include "colour/image_compression.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ constexpr uint8_t kCompressionPng = 8;
 
 constexpr uint32_t kBitmapHeaderSize = kEscapeBitmapHeaderSize;
 constexpr uint32_t kRgbQuadSize = 4;
-
 
 struct EscapeImage {
   const uint8_t* record;

@@ -4,7 +4,6 @@ namespace {
 
 constexpr int kRecordInconsistent = -5;
 
-
 }  // namespace
 
 EscapeInput::EscapeInput(const uint8_t* data, uint32_t size) : data_(data), size_(data == nullptr ? 0 : size) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "colour/color_conversion.h"
+#include "colour/image_compression.h"
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
+#include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
 #include "drawing/source_rows.h"
@@ -17,9 +20,6 @@
 #include "job/job_flow.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
-#include "colour/image_compression.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/raster_codes.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "drawing/device_colour.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/text_out.h"
 #include "graphics/page_composer.h"
 #include "job/job_settings.h"
-#include "drawing/drawing_composer.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "colour/color_conversion.h"
 #include "drawing/brush.h"
 #include "drawing/device_colour.h"
+#include "drawing/drawing_composer.h"
+#include "drawing/normalised_rect.h"
 #include "drawing/raster_codes.h"
 #include "drawing/text_colour.h"
 #include "graphics/clip_conversion.h"
@@ -20,16 +22,12 @@
 #include "job/job_flow.h"
 #include "settings/setting_helpers.h"
 #include "settings/setting_numbers.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/normalised_rect.h"
 
 namespace {
 
 constexpr uint8_t kFillRuleAlternate = 1;
 constexpr uint32_t kNoSolidColour = 0xFFFFFFFFu;
 constexpr int kColourNotKnown = 4;  // the colour test's "not tested"
-
-
 
 std::span<const char16_t> StringText(const STROBJ* string) {
   if (string->pwszOrg == nullptr) return {};

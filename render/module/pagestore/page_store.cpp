@@ -13,12 +13,12 @@
 #include "output/page_index.h"
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
 #include "settings/capabilities.h"
 #include "settings/setting_numbers.h"
 #include "velwin/msgbox.h"
 #include "velwin/window.h"
-#include "pagestore/paper_type_check.h"
 
 namespace {
 

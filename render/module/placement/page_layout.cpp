@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "settings/capabilities.h"
 #include "placement/setting_or_zero.h"
+#include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
 namespace {

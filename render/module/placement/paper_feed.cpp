@@ -5,8 +5,8 @@
 
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
-#include "settings/capabilities.h"
 #include "placement/setting_or_zero.h"
+#include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "entry/module_services.h"
-#include "settings/capabilities.h"
 #include "placement/setting_or_zero.h"
+#include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
 namespace {

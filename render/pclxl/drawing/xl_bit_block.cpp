@@ -10,6 +10,7 @@
 #include "colour/color_conversion.h"
 #include "context/xl_devdata.h"
 #include "drawing/image_queue.h"
+#include "drawing/normalised_rect.h"
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_stamp.h"
@@ -24,7 +25,6 @@
 #include "state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
-#include "drawing/normalised_rect.h"
 
 namespace {
 

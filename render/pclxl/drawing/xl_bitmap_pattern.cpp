@@ -9,8 +9,8 @@
 #include "drawing/brush.h"
 #include "drawing/xl_brush.h"
 #include "encoder/xl_tags.h"
-#include "state/state_operators.h"
 #include "image/image_blocks.h"
+#include "state/state_operators.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "drawing/drawing_colours.h"
 #include "drawing/xl_stamp.h"
 #include "encoder/xl_tags.h"
+#include "image/image_blocks.h"
 #include "settings/setting_access.h"
 #include "settings/setting_numbers.h"
 #include "state/state_operators.h"
-#include "image/image_blocks.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "context/xl_devdata.h"
+#include "drawing/normalised_rect.h"
 #include "entry/drawing_hooks.h"
 #include "entry/stamp_mode.h"
 #include "geometry/path_operators.h"
 #include "graphics/clip_conversion.h"
 #include "state/state_operators.h"
-#include "drawing/normalised_rect.h"
 
 namespace {
 

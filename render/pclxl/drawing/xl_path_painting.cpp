@@ -9,6 +9,7 @@
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_line_attributes.h"
+#include "encoder/xl_tags.h"
 #include "entry/drawing_hooks.h"
 #include "drawing/xl_stamp.h"
 #include "encoder/xl_encoder.h"
@@ -17,7 +18,6 @@
 #include "graphics/path_conversion.h"
 #include "state/state_operators.h"
 #include "velwin/window.h"
-#include "encoder/xl_tags.h"
 
 namespace {
 

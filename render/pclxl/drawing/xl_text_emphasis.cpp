@@ -6,10 +6,10 @@
 
 #include "context/xl_devdata.h"
 #include "drawing/xl_brush.h"
+#include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "settings/setting_access.h"
 #include "state/state_operators.h"
-#include "encoder/xl_tags.h"
 
 namespace {
 

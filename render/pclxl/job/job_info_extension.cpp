@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
 #include "job/option_keyword.h"
 #include "placement/setting_or_zero.h"
+#include "settings/setting_helpers.h"
 
 namespace {
 

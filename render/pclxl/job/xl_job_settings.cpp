@@ -8,10 +8,10 @@
 #include "entry/common_exports.h"
 #include "entry/module_services.h"
 #include "job/job_info_extension.h"
-#include "settings/setting_helpers.h"
-#include "velwin/sysinfo.h"
 #include "job/option_keyword.h"
 #include "placement/setting_or_zero.h"
+#include "settings/setting_helpers.h"
+#include "velwin/sysinfo.h"
 
 namespace {
 
