@@ -1,5 +1,6 @@
 #pragma once
-// A numeric setting as the placement reads it: 0 when it cannot be read.
+// A numeric setting, 0 when it cannot be read (the placement and the PCL XL
+// job options read their settings so).
 #include <cstdint>
 
 #include "context/devdata.h"
