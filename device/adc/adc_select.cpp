@@ -16,7 +16,8 @@ constexpr AdcFindPlanEntry kPlanB[] = {{5, 0, -1}, {5, 2, 0}, {1, 0, -1}, {1, 2,
 constexpr AdcFindPlanEntry kPlanC[] = {{5, 0, -1}, {5, 2, 1}, {5, 2, 0}, {1, 0, -1}, {1, 2, 1}, {1, 2, 0}, {0, 0, 0}};
 constexpr AdcFindPlanEntry kPlanIpx[] = {{2, 0, -1}, {2, 2, -1}, {0, 0, 0}};
 
-void CopyCut(char* field, size_t chars, const char* text) {
+// Copies at most chars characters and terminates: the field holds chars + 1.
+void CopyCutChars(char* field, size_t chars, const char* text) {
   const size_t length = text ? strnlen(text, chars) : 0;
   if (length) std::memcpy(field, text, length);
   field[length] = 0;
@@ -46,9 +47,9 @@ int CAdcDevice::ClassifyAddress(const char* text) {
 }
 
 uint32_t CAdcDevice::Select(HWND parent, const char* port, const char* display_name, const char* prefix) {
-  CopyCut(port_name_, kNameCut, port);
-  CopyCut(display_name_, kNameCut, display_name);
-  CopyCut(prefix_, kNameCut, prefix);
+  CopyCutChars(port_name_, kNameCut, port);
+  CopyCutChars(display_name_, kNameCut, display_name);
+  CopyCutChars(prefix_, kNameCut, prefix);
   if ((mode_ != 1 && mode_ != 2 && mode_ != 3) || !query_lib_.Load()) return ShowError(parent, kTextInternal);
 
   uint32_t result = kAdcFailed;
@@ -146,7 +147,7 @@ void CAdcDevice::SetUsmPreset2() {
 
 bool CAdcDevice::SendCommunity(PSWLibrary* handle, const char* command) {
   char buffer[kCommunitySize - 1] = {};
-  CopyCut(buffer, sizeof buffer - 1, community_[0] ? community_ : "public");
+  CopyCutChars(buffer, sizeof buffer - 1, community_[0] ? community_ : "public");
   return query_lib_.CommandString(handle, command, buffer) == 0;
 }
 
@@ -207,7 +208,7 @@ int CAdcDevice::Connect(CWorker* worker, const char* address, int protocol) {
   }
   address_kind_ = protocol;
   query_ = handle;
-  CopyCut(network_address_, kNameCut, address);
+  CopyCutChars(network_address_, kNameCut, address);
   snmp_version_ = by_v1 ? 0 : 2;
   return kWorkOk;
 }

@@ -9,6 +9,8 @@
 
 namespace veladmin {
 
+// The command handlers and their table, apart from those of the other groups.
+namespace data_command {
 namespace {
 
 // A missing value is the user's to see as such, not as a missing file.
@@ -266,7 +268,8 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace data_command
 
-std::span<const velcli::Command> DataCommands() { return kCommands; }
+std::span<const velcli::Command> DataCommands() { return data_command::kCommands; }
 
 }  // namespace veladmin

@@ -7,6 +7,8 @@
 
 namespace veladmin {
 
+// The command handlers and their table, apart from those of the other groups.
+namespace form_command {
 namespace {
 
 // The server handle, or the printer's for printer forms.
@@ -106,7 +108,8 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace form_command
 
-std::span<const velcli::Command> FormCommands() { return kCommands; }
+std::span<const velcli::Command> FormCommands() { return form_command::kCommands; }
 
 }  // namespace veladmin

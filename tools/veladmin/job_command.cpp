@@ -17,6 +17,8 @@
 
 namespace veladmin {
 
+// The command handlers and their table, apart from those of the other groups.
+namespace job_command {
 namespace {
 
 DWORD JobId(const std::string& text) { return static_cast<DWORD>(velcli::ParseWhole(text, 0xFFFFFFFF, "a job id")); }
@@ -209,7 +211,8 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace job_command
 
-std::span<const velcli::Command> JobCommands() { return kCommands; }
+std::span<const velcli::Command> JobCommands() { return job_command::kCommands; }
 
 }  // namespace veladmin

@@ -29,6 +29,8 @@ HANDLE OpenPrinterFor(const std::string& name, DWORD access) {
   return printer;
 }
 
+// The command handlers and their table, apart from those of the other groups.
+namespace printer_command {
 namespace {
 
 // The fixed ports of the machine, for the message about an unknown one.
@@ -158,7 +160,8 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace printer_command
 
-std::span<const velcli::Command> PrinterCommands() { return kCommands; }
+std::span<const velcli::Command> PrinterCommands() { return printer_command::kCommands; }
 
 }  // namespace veladmin

@@ -10,6 +10,8 @@
 
 namespace veladmin {
 
+// The command handlers and their table, apart from those of the other groups.
+namespace setting_command {
 namespace {
 
 // Only the settings the machine reads: a mistyped name would be kept and
@@ -57,8 +59,9 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace setting_command
 
-std::span<const velcli::Command> SettingCommands() { return kCommands; }
+std::span<const velcli::Command> SettingCommands() { return setting_command::kCommands; }
 
 std::string_view SettingNotes() {
   static const std::string notes = [] {

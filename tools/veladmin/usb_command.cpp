@@ -10,6 +10,8 @@
 
 namespace veladmin {
 
+// The command handlers and their table, apart from those of the other groups.
+namespace usb_command {
 namespace {
 
 constexpr char16_t kSuffix[] = u"#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
@@ -67,7 +69,8 @@ const velcli::Command kCommands[] = {
 };
 
 }  // namespace
+}  // namespace usb_command
 
-std::span<const velcli::Command> UsbCommands() { return kCommands; }
+std::span<const velcli::Command> UsbCommands() { return usb_command::kCommands; }
 
 }  // namespace veladmin

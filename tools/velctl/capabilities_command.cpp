@@ -100,11 +100,11 @@ void Show(velwin::coredriver::UiCore& core, const Capability& cap) {
   }
 }
 
-const velcli::Option kOptions[] = {{"--cap", "NAME"}};
+const velcli::Option kCapabilitiesOptionTable[] = {{"--cap", "NAME"}};
 
 }  // namespace
 
-const std::span<const velcli::Option> kCapabilitiesOptions = kOptions;
+const std::span<const velcli::Option> kCapabilitiesOptions = kCapabilitiesOptionTable;
 
 int Capabilities(const velcli::Invocation& in) {
   const std::optional<std::string> only = in.Value("--cap");

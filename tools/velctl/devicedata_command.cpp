@@ -12,7 +12,7 @@
 namespace velctl {
 namespace {
 
-const velcli::Option kOptions[] = {
+const velcli::Option kDeviceDataOptionTable[] = {
     {.name = "--file", .value = "DDD", .host_path = true},
     {"--as-text"},
     {.name = "--width", .value = "CODE", .repeatable = true},
@@ -20,7 +20,7 @@ const velcli::Option kOptions[] = {
 
 }  // namespace
 
-const std::span<const velcli::Option> kDeviceDataOptions = kOptions;
+const std::span<const velcli::Option> kDeviceDataOptions = kDeviceDataOptionTable;
 
 int DeviceData(const velcli::Invocation& in) {
   DeviceDataSet* set = nullptr;

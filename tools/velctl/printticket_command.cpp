@@ -80,11 +80,11 @@ std::string CoreOption(IUnknown* helper, const std::vector<BYTE>& devmode, const
   return option;
 }
 
-const velcli::Option kOptions[] = {{"--in", "FILE"}, {"--out", "FILE"}};
+const velcli::Option kPrintTicketOptionTable[] = {{"--in", "FILE"}, {"--out", "FILE"}};
 
 }  // namespace
 
-const std::span<const velcli::Option> kPrintTicketOptions = kOptions;
+const std::span<const velcli::Option> kPrintTicketOptions = kPrintTicketOptionTable;
 
 int PrintTicket(const velcli::Invocation& in) {
   const auto input = in.Value("--in");

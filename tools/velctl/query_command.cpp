@@ -12,7 +12,7 @@
 namespace velctl {
 namespace {
 
-const velcli::Option kOptions[] = {
+const velcli::Option kQueryOptionTable[] = {
     {.name = "--address", .value = "ADDRESS"},
     {.name = "--save", .value = "device"},
 };
@@ -25,7 +25,7 @@ std::string CurrentOption(PrinterSession& session, const char* feature) {
 
 }  // namespace
 
-const std::span<const velcli::Option> kQueryOptions = kOptions;
+const std::span<const velcli::Option> kQueryOptions = kQueryOptionTable;
 
 int Query(const velcli::Invocation& in) {
   const SaveTarget target = SaveTargetOf(in.Values("--save"));

@@ -15,7 +15,7 @@
 namespace velctl {
 namespace {
 
-const velcli::Option kOptions[] = {{"--id", "N"}};
+const velcli::Option kRenderSettingsOptionTable[] = {{"--id", "N"}};
 
 const char* TypeName(int type) {
   switch (type) {
@@ -28,7 +28,7 @@ const char* TypeName(int type) {
 
 }  // namespace
 
-const std::span<const velcli::Option> kRenderSettingsOptions = kOptions;
+const std::span<const velcli::Option> kRenderSettingsOptions = kRenderSettingsOptionTable;
 
 int RenderSettings(const velcli::Invocation& in) {
   std::optional<WORD> only;

@@ -49,7 +49,8 @@ std::vector<std::string> Arguments(std::string_view rest) {
   return out;
 }
 
-std::optional<int64_t> Number(std::string_view w) {
+// A decimal or 0x number, negative with a leading minus, within 32 bits.
+std::optional<int64_t> SignedNumber(std::string_view w) {
   bool negative = false;
   if (!w.empty() && w[0] == '-') {
     negative = true;
@@ -73,7 +74,7 @@ std::optional<int64_t> Number(std::string_view w) {
 }
 
 int64_t Value(const std::string& word) {
-  if (auto n = Number(word)) return *n;
+  if (auto n = SignedNumber(word)) return *n;
   static const std::map<std::string, int64_t, std::less<>> kIds = {
       {"IDOK", 1},  {"IDCANCEL", 2}, {"IDABORT", 3}, {"IDRETRY", 4},      {"IDIGNORE", 5},
       {"IDYES", 6}, {"IDNO", 7},     {"IDHELP", 9},  {"IDC_STATIC", -1}};
@@ -223,7 +224,7 @@ Item Control(const std::string& keyword, const std::vector<std::string>& a) {
     if (a.size() != 4 && (a.size() < 6 || a.size() > 8)) throw Failure("ICON takes name, id, x, y[, cx, cy[, style[, exstyle]]]");
     if (!a[0].empty() && a[0][0] == '"') {
       item.title = Text(a[0]);
-    } else if (auto n = Number(a[0])) {
+    } else if (auto n = SignedNumber(a[0])) {
       item.title_ordinal = true;
       item.title_id = uint16_t(*n);
     } else {

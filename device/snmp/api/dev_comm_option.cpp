@@ -2,19 +2,18 @@
 
 #include <cstring>
 
+#include "api/psw_log.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
 
 namespace {
 
-constexpr char kModule[] = "PSW";
 #define E "1.3.6.1.4.1.297.1.111.1"
 
-void LogFailure(const char* step) { PSWLog(kModule, kPmcLogError, "%s", step); }
-void LogText(const char* oid, const char* value) { PSWLog(kModule, kPmcLogInfo, "OID:[%s] VALUE:[%s]", oid, value); }
-void LogNumber(const char* oid, int32_t value) { PSWLog(kModule, kPmcLogInfo, "OID:[%s] VALUE:[%d]", oid, value); }
+void LogText(const char* oid, const char* value) { PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] VALUE:[%s]", oid, value); }
+void LogNumber(const char* oid, int32_t value) { PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] VALUE:[%d]", oid, value); }
 void LogLabel(const char* oid, const char* label, int32_t value) {
-  PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", oid, label, value);
+  PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] %s:[%d]", oid, label, value);
 }
 
 // An integer of a walked row; 0 when the row has no value there.
@@ -62,14 +61,14 @@ long CPSWDevCommOption::MakeRequest(PmcOwned<PmcGetData>* request) {
   int result = 0;
   request->reset(pmc_create_get_data(&result));
   if (!*request) {
-    LogFailure("pmc_create_get_data()");
+    PSWLogFailure("pmc_create_get_data()");
     return result;
   }
   if (community_set_) (*request)->set_community(community_);
   if (int r = user_.CheckSecrets()) return r;
   if (int r = (*request)->init(address_, protocol_, port_, user_.version(), user_.Fields(), timeout_, retries_,
                                max_size_)) {
-    LogFailure("pGetData->init()");
+    PSWLogFailure("pGetData->init()");
     return r;
   }
   return 0;
@@ -79,12 +78,12 @@ long CPSWDevCommOption::GetText(const char* oid, bool zero, char* field, size_t 
   PmcOwned<PmcGetData> request;
   if (long r = MakeRequest(&request)) return r;
   if (int r = request->add_oid_string(oid, zero ? 1 : 0)) {
-    LogFailure("pGetData->add_oid_string()");
+    PSWLogFailure("pGetData->add_oid_string()");
     return r;
   }
   char buffer[kPmcDataBufferSize] = {};
   if (int r = request->get_data(buffer, sizeof buffer)) {
-    LogFailure("pGetData->get_data()");
+    PSWLogFailure("pGetData->get_data()");
     return r;
   }
   PmcCopyField(field, size, buffer);
@@ -96,11 +95,11 @@ long CPSWDevCommOption::GetInteger(const char* oid, bool zero, int32_t* value) {
   PmcOwned<PmcGetData> request;
   if (long r = MakeRequest(&request)) return r;
   if (int r = request->add_oid_string(oid, zero ? 1 : 0)) {
-    LogFailure("pGetData->add_oid_string()");
+    PSWLogFailure("pGetData->add_oid_string()");
     return r;
   }
   if (int r = request->get_integer(value)) {
-    LogFailure("pGetData->get_data()");
+    PSWLogFailure("pGetData->get_data()");
     return r;
   }
   LogNumber(oid, *value);
@@ -113,7 +112,7 @@ long CPSWDevCommOption::Walk(std::initializer_list<const char*> columns, PmcOwne
   if (long r = MakeRequest(&request)) return r;
   for (const char* column : columns) {
     if (int r = request->add_oid_string(column, 0)) {
-      LogFailure("pGetData->add_oid_string()");
+      PSWLogFailure("pGetData->add_oid_string()");
       return r;
     }
   }
@@ -122,7 +121,7 @@ long CPSWDevCommOption::Walk(std::initializer_list<const char*> columns, PmcOwne
   if (!*pdus) return result;
   const int r = request->walk(pdus->get(), *columns.begin());
   if (r != 0 && r != kPmcWalkCutOff) {
-    LogFailure("pGetData->get_data()");
+    PSWLogFailure("pGetData->get_data()");
     return r;
   }
   // A cut-off table keeps its rows; the refresh answers the cut at its end.
@@ -180,7 +179,7 @@ long CPSWDevCommOption::getValuesInteger(const char** oids, long* values, int co
   for (int i = 0; i < count; ++i) {
     int32_t value = 0;
     if (long r = GetInteger(oids[i], false, &value)) {
-      LogFailure("getValuesInteger()");
+      PSWLogFailure("getValuesInteger()");
       return r;
     }
     if (value >= 0) values[i] = value;
@@ -191,7 +190,7 @@ long CPSWDevCommOption::getValuesInteger(const char** oids, long* values, int co
 long CPSWDevCommOption::parse_version_value() {
   if (!PSWParseVersion(rom_version_, &settings_.PrinterRomVersionMajor, &settings_.PrinterRomVersionMinor,
                        &settings_.PrinterRomVersionRevision)) {
-    PSWLog(kModule, kPmcLogError, "invalid PrinterROMVersion format");
+    PSWLog(kPSWLogModule, kPmcLogError, "invalid PrinterROMVersion format");
     return -1;
   }
   return 0;
@@ -279,7 +278,7 @@ long CPSWDevCommOption::refresh_storage_info() {
   if (long r = Walk({"1.3.6.1.2.1.25.2.3.1.1"}, &pdus, &rows)) return r;
   bool found = false;
   for (const Row& row : rows) found = found || IntegerAt(row.values, 0) == 12;
-  PSWLog(kModule, kPmcLogInfo, "hrStorageIndex 12 %s", found ? "exists" : "does not exist");
+  PSWLog(kPSWLogModule, kPmcLogInfo, "hrStorageIndex 12 %s", found ? "exists" : "does not exist");
   return 0;
 }
 
@@ -396,7 +395,7 @@ void CPSWDevCommOption::StoreFinisherUnits(const std::vector<Row>& rows) {
     if (row.values.empty()) continue;
     const int unit = PSWFinisherUnitOf(row.oids[0].c_str());
     const int32_t status = IntegerAt(row.values, 0);
-    PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", row.oids[0].c_str(), "Finisher", unit ? 1 : 0);
+    PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] %s:[%d]", row.oids[0].c_str(), "Finisher", unit ? 1 : 0);
     if (!unit) continue;
     // Presence, then what the unit makes available when its status is 0
     // (idle) or 8 (a non-critical alert).
@@ -595,7 +594,7 @@ long CPSWUniversalOption::is_supported_device() {
   int result = 0;
   PmcOwned<PmcGetData> request(pmc_create_get_data(&result));
   if (!request) {
-    PSWLog(kModule, kPmcLogError, "pmc_create_get_data()");
+    PSWLog(kPSWLogModule, kPmcLogError, "pmc_create_get_data()");
     return result;
   }
   int32_t found = 0;
@@ -632,3 +631,5 @@ long CPSWUniversalOption::get_option(const char* name, bool* out, int index) {
   if (!name || !out) return kPmcBadArgument;
   return CPSWDevCommOption::get_option(name, out, index);
 }
+
+#undef E

@@ -5,17 +5,10 @@
 #include <cstring>
 #include <new>
 
+#include "api/psw_log.h"
 #include "common/pmc_octets.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
-
-namespace {
-
-constexpr char kModule[] = "PSW";
-
-void LogFailure(const char* step) { PSWLog(kModule, kPmcLogError, "%s", step); }
-
-}  // namespace
 
 const PSWPrefixRow kPSWAcceptedPrefixes[] = {{"1.3.6.1.4.1.18334.1.1", ""}, {nullptr, nullptr}};
 
@@ -49,7 +42,7 @@ int PSWFindSession::Create(int32_t protocol, const char* address, IPSWPluginUSM*
   int result = 0;
   finder_.reset(pmc_create_find_device_snmp(&result));
   if (!finder_) {
-    LogFailure("pmc_create_find_device_snmp()");
+    PSWLogFailure("pmc_create_find_device_snmp()");
     return result;
   }
   int32_t found = 0;
@@ -65,7 +58,7 @@ int PSWFindSession::Create(int32_t protocol, const char* address, IPSWPluginUSM*
   if (int r = user_.CheckSecrets()) return r;
   if (int r = finder_->init(address, protocol_, port_, user_.version(), user_.Fields(), timeout_, retries_,
                             max_size_)) {
-    LogFailure("m_pFindDeviceSnmp->init()");
+    PSWLogFailure("m_pFindDeviceSnmp->init()");
     return r;
   }
   has_list_ = true;
@@ -93,12 +86,12 @@ int PSWFindSession::Discover(const PSWPrefixRow* table, int* count) {
   *count = 0;
   if (!finder_ || !has_list_) return kPmcNothing;
   if (int r = finder_->add_oid_string("1.3.6.1.2.1.1.2")) {
-    LogFailure("m_pFindDeviceSnmp->add_oid_string()");
+    PSWLogFailure("m_pFindDeviceSnmp->add_oid_string()");
     return r;
   }
   IPmsSnmpPacketList* raw = nullptr;
   if (int r = finder_->send_broad_cast(&raw)) {
-    LogFailure("m_pFindDeviceSnmp->send_broad_cast()");
+    PSWLogFailure("m_pFindDeviceSnmp->send_broad_cast()");
     return r;
   }
   PmcOwned<IPmsSnmpPacketList> packets(raw);
@@ -130,16 +123,16 @@ void PSWFindSession::ReadSysName(const char* address, char* sys_name) {
   int result = 0;
   PmcOwned<PmcGetData> request(pmc_create_get_data(&result));
   if (!request) {
-    LogFailure("pmc_create_get_data()");
+    PSWLogFailure("pmc_create_get_data()");
     return;
   }
   if (community_[0]) request->set_community(community_);
   if (request->init(address, protocol_, port_, user_.version(), user_.Fields(), timeout_, retries_, max_size_)) {
-    LogFailure("pGetData->init()");
+    PSWLogFailure("pGetData->init()");
     return;
   }
   if (request->add_oid_string("1.3.6.1.2.1.1.5", 1)) {
-    LogFailure("pGetData->add_oid_string()");
+    PSWLogFailure("pGetData->add_oid_string()");
     return;
   }
   char buffer[kPmcDataBufferSize] = {};

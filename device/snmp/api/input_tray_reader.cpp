@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "api/psw_log.h"
 #include "log/log_manager.h"
 #include "log/logger.h"
 
 namespace {
 
-constexpr char kModule[] = "PSW";
-constexpr int kIndexOutOfRange = -11;
+constexpr int kTrayIndexOutOfRange = -11;
 constexpr int kUtf8 = 106;
 
 constexpr const char* kColumns[] = {
@@ -76,7 +76,7 @@ int PSWInputTrayReader::InitRequest(PmcGetData* request) {
   if (int r = user_.CheckSecrets()) return r;
   if (int r = request->init(address_, protocol_, port_, user_.version(), user_.Fields(), timeout_, retries_,
                             max_size_)) {
-    PSWLog(kModule, kPmcLogError, "pGetData->init()");
+    PSWLog(kPSWLogModule, kPmcLogError, "pGetData->init()");
     return r;
   }
   return 0;
@@ -86,13 +86,13 @@ int PSWInputTrayReader::ReadRows(PmcOwned<PmcGetData>* request, std::vector<PSWI
   int result = 0;
   request->reset(pmc_create_get_data(&result));
   if (!*request) {
-    PSWLog(kModule, kPmcLogError, "pmc_create_get_data()");
+    PSWLog(kPSWLogModule, kPmcLogError, "pmc_create_get_data()");
     return result;
   }
   if (int r = InitRequest(request->get())) return r;
   for (const char* column : kColumns) {
     if (int r = (*request)->add_oid_string(column, 0)) {
-      PSWLog(kModule, kPmcLogError, "pGetData->add_oid_string()");
+      PSWLog(kPSWLogModule, kPmcLogError, "pGetData->add_oid_string()");
       return r;
     }
   }
@@ -100,7 +100,7 @@ int PSWInputTrayReader::ReadRows(PmcOwned<PmcGetData>* request, std::vector<PSWI
   if (!pdus) return result;
   const int r = (*request)->walk(pdus.get(), kColumns[0]);
   if (r != 0 && r != kPmcWalkCutOff) {
-    PSWLog(kModule, kPmcLogError, "pGetData->get_data()");
+    PSWLog(kPSWLogModule, kPmcLogError, "pGetData->get_data()");
     return r;
   }
   // A cut-off table keeps the rows read and answers the cut.
@@ -120,7 +120,7 @@ void PSWInputTrayReader::RecordsOf(PmcPduList* pdus, std::vector<PSWInputTrayInf
     for (uint32_t i = 0; i < 10; ++i) {
       const PmcVarBind* vb = list ? list->At(i) : nullptr;
       if (const IPmsValue* value = ValueUnder(vb, kColumns[i])) PmcValueInteger(value, &integers[i]);
-      PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
+      PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
              kLabels[i], integers[i]);
     }
     struct Text {
@@ -136,7 +136,7 @@ void PSWInputTrayReader::RecordsOf(PmcPduList* pdus, std::vector<PSWInputTrayInf
       const PmcVarBind* vb = list ? list->At(10 + i) : nullptr;
       if (const IPmsValue* value = ValueUnder(vb, kColumns[10 + i]))
         if (PmcValueText(value, texts[i].field, texts[i].size) != 0) texts[i].field[0] = '\0';
-      PSWLog(kModule, kPmcLogInfo, "OID:[%s] VALUE:[%s]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
+      PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] VALUE:[%s]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
              texts[i].field);
     }
     rows->push_back(record);
@@ -163,7 +163,7 @@ int PSWInputTrayReader::ReadInputTableEx() {
   if (first && first != kPmcWalkCutOff) return first;
   if (int r = InitRequest(request.get())) return r;
   if (int r = request->add_oid_string(kPropColumn, 0)) {
-    PSWLog(kModule, kPmcLogError, "pGetData->add_oid_string()");
+    PSWLog(kPSWLogModule, kPmcLogError, "pGetData->add_oid_string()");
     return r;
   }
   int result = 0;
@@ -185,7 +185,7 @@ void PSWInputTrayReader::MediaSizesOf(PmcPduList* pdus, std::vector<PSWInputTray
     const PmcVarBindList* list = pdu->GetVarBindList();
     const PmcVarBind* vb = list ? list->At(0) : nullptr;
     if (const IPmsValue* value = ValueUnder(vb, kPropColumn)) PmcValueInteger(value, &(*records)[i].propMediaSize);
-    PSWLog(kModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
+    PSWLog(kPSWLogModule, kPmcLogInfo, "OID:[%s] %s:[%d]", vb && vb->GetOid() ? vb->GetOid()->Text().c_str() : "",
            "propPrtInputMediaSize", (*records)[i].propMediaSize);
   }
   PmcPduList::ReleaseIterator(it);
@@ -211,14 +211,14 @@ int PSWInputTrayReader::GetNumberOfInputTrayInfoEx(int* count) {
 
 int PSWInputTrayReader::GetInputTrayInfo(PSWInputTrayInfo* out, uint32_t index) const {
   if (!out) return kPmcBadArgument;
-  if (index >= records_.size()) return kIndexOutOfRange;
+  if (index >= records_.size()) return kTrayIndexOutOfRange;
   *out = records_[index];
   return 0;
 }
 
 int PSWInputTrayReader::GetInputTrayInfoEx(PSWInputTrayInfoEx* out, uint32_t index) const {
   if (!out) return kPmcBadArgument;
-  if (index >= records_ex_.size()) return kIndexOutOfRange;
+  if (index >= records_ex_.size()) return kTrayIndexOutOfRange;
   *out = records_ex_[index];
   return 0;
 }

@@ -11,15 +11,11 @@
 #include "log/log_manager.h"
 #include "transport/net_services.h"
 #include "transport/socket_api.h"
+#include "transport/socket_log.h"
 
 namespace {
 
 namespace S = NPmcSocketAPI;
-
-PmcLogger* Log() {
-  static const PmcString name("socket");
-  return PmcGetLoggerOf(name);
-}
 
 constexpr int kAddressLength = 128;  // what the socket calls are given: a whole SOCKADDR_STORAGE
 constexpr long kConnectionReset = 10054;  // how the system reports an ICMP port-unreachable
@@ -40,7 +36,7 @@ class Ipv4Socket final : public DataGramSocket {
     const char* text = from->TextData();
     const ULONG address = S::inet_addr(text);
     if (address == WS_INADDR_NONE && std::strcmp(text, "255.255.255.255") != 0) {
-      Log()->Output(kPmcLogError, "fail inet_addr(). result=%ld", static_cast<long>(address));
+      PmcSocketLogger()->Output(kPmcLogError, "fail inet_addr(). result=%ld", static_cast<long>(address));
       return false;
     }
     std::memset(to, 0, sizeof *to);
@@ -107,7 +103,7 @@ class Ipv6Socket final : public DataGramSocket {
     char service[32];
     if (S::getnameinfo(reinterpret_cast<const SOCKADDR*>(&from), length, host, sizeof host, service, sizeof service,
                        WS_NI_NUMERICHOST | WS_NI_NUMERICSERV) != 0) {
-      Log()->Output(kPmcLogError, "fail getnameinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail getnameinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
       return false;
     }
     to->SetProtocol(protocol);
@@ -123,7 +119,7 @@ class Ipv6Socket final : public DataGramSocket {
     hints.ai_socktype = WS_SOCK_DGRAM;
     ADDRINFOA* found = nullptr;
     if (S::getaddrinfo(from->TextData(), port, &hints, &found) != 0 || !found) {
-      Log()->Output(kPmcLogError, "fail getaddrinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail getaddrinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
       return false;
     }
     std::memset(to, 0, sizeof *to);
@@ -150,25 +146,25 @@ int DataGramSocket::Open() {
   started_ = true;
   handle_ = CreateHandle();
   if (handle_ == INVALID_SOCKET) {
-    Log()->Output(kPmcLogError, "fail socket(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail socket(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSocketCreateFailed;
   }
   SOCKADDR_STORAGE local{};
   if (!ToSocketAddress(local_.get(), &local)) return kPmcSocketBindFailed;
   if (S::bind(handle_, reinterpret_cast<const SOCKADDR*>(&local), kAddressLength) != 0) {
-    Log()->Output(kPmcLogError, "fail bind(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail bind(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSocketBindFailed;
   }
   SOCKADDR_STORAGE bound{};
   int length = kAddressLength;
   if (S::getsockname(handle_, reinterpret_cast<SOCKADDR*>(&bound), &length) != 0) {
-    Log()->Output(kPmcLogError, "fail getsockname(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail getsockname(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSystemError;
   }
   // A port left to the system becomes the real one.
   if (!ToAddress(bound, local_.get())) return kPmcSystemError;
   const unsigned port = local_->GetPort();
-  Log()->Output(kPmcLogDebug, "create socket. id:0x%x port:%d(0x%x)", static_cast<unsigned>(handle_), port, port);
+  PmcSocketLogger()->Output(kPmcLogDebug, "create socket. id:0x%x port:%d(0x%x)", static_cast<unsigned>(handle_), port, port);
   return 0;
 }
 
@@ -176,18 +172,18 @@ int DataGramSocket::send(const void* data, size_t length, const CPmcNetworkAddre
   if (!data || !destination) return kPmcBadArgument;
   const unsigned local_port = local_->GetPort();
   const unsigned port = destination->GetPort();
-  Log()->Output(kPmcLogDebug, "[DataGramSocket::send] send packet. port:%d(0x%x) -> %s:%d(0x%x).", local_port,
+  PmcSocketLogger()->Output(kPmcLogDebug, "[DataGramSocket::send] send packet. port:%d(0x%x) -> %s:%d(0x%x).", local_port,
                 local_port, destination->TextData(), port, port);
   SOCKADDR_STORAGE to{};
   if (!ToSocketAddress(destination, &to)) return kPmcBadArgument;
   const int sent = S::sendto(handle_, static_cast<const char*>(data), static_cast<int>(length), 0,
                              reinterpret_cast<const SOCKADDR*>(&to), kAddressLength);
   if (sent == SOCKET_ERROR) {
-    Log()->Output(kPmcLogError, "fail sendto(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail sendto(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSendFailed;
   }
   if (static_cast<size_t>(sent) != length)
-    Log()->Output(kPmcLogWarn, "sendto(). size of sended bytes is not same that of buffer.");
+    PmcSocketLogger()->Output(kPmcLogWarn, "sendto(). size of sended bytes is not same that of buffer.");
   return 0;
 }
 
@@ -200,11 +196,11 @@ int DataGramSocket::receive(void* buffer, size_t size, int32_t wait_ms, size_t* 
   WS_TIMEVAL wait{wait_ms / 1000, (wait_ms % 1000) * 1000};
   const int n = S::select(0, &ready, nullptr, nullptr, wait_ms == -1 ? nullptr : &wait);
   if (n == SOCKET_ERROR) {
-    Log()->Output(kPmcLogError, "fail select(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail select(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcReceiveFailed;
   }
   if (n == 0) {
-    Log()->Output(kPmcLogTrace, "select API timeout.");
+    PmcSocketLogger()->Output(kPmcLogTrace, "select API timeout.");
     return kPmcTimeout;
   }
   SOCKADDR_STORAGE from{};
@@ -213,7 +209,7 @@ int DataGramSocket::receive(void* buffer, size_t size, int32_t wait_ms, size_t* 
                               reinterpret_cast<SOCKADDR*>(&from), &from_length);
   if (got == SOCKET_ERROR) {
     const int error = S::WSAGetLastError();
-    Log()->Output(kPmcLogError, "fail recvfrom(). WSAGetLastError()=%d", error);
+    PmcSocketLogger()->Output(kPmcLogError, "fail recvfrom(). WSAGetLastError()=%d", error);
     return error == kConnectionReset ? kPmcPortUnreachable : kPmcReceiveFailed;
   }
   *length = static_cast<size_t>(got);
@@ -221,12 +217,12 @@ int DataGramSocket::receive(void* buffer, size_t size, int32_t wait_ms, size_t* 
   PmcOwned<CPmcNetworkAddress> address(PmcCreateNetworkAddress(PmcNetworkLookup(), &result));
   if (!address) return result;
   if (!ToAddress(from, address.get())) {
-    Log()->Output(kPmcLogError, "[DataGramSocket::receive] fail create CPmcNetworkAddress ( success recvfrom() ).");
+    PmcSocketLogger()->Output(kPmcLogError, "[DataGramSocket::receive] fail create CPmcNetworkAddress ( success recvfrom() ).");
     return kPmcSystemError;
   }
   const unsigned local_port = local_->GetPort();
   const unsigned port = address->GetPort();
-  Log()->Output(kPmcLogDebug, "[DataGramSocket::receive] receive packet port:%d(0x%x) <- %s:%d(0x%x).", local_port,
+  PmcSocketLogger()->Output(kPmcLogDebug, "[DataGramSocket::receive] receive packet port:%d(0x%x) <- %s:%d(0x%x).", local_port,
                 local_port, address->TextData(), port, port);
   *sender = address.release();
   return 0;
@@ -236,7 +232,7 @@ int DataGramSocket::SetBroadcast(bool flag) {
   if (IsIpv6()) return 0;
   const int value = flag ? 1 : 0;
   if (S::setsockopt(handle_, WS_SOL_SOCKET, WS_SO_BROADCAST, reinterpret_cast<const char*>(&value), sizeof value) != 0) {
-    Log()->Output(kPmcLogError, "fail setsockopt(). can't set broadcast flag. WSAGetLastError()=%d",
+    PmcSocketLogger()->Output(kPmcLogError, "fail setsockopt(). can't set broadcast flag. WSAGetLastError()=%d",
                   S::WSAGetLastError());
     return kPmcSystemError;
   }
@@ -250,7 +246,7 @@ int DataGramSocket::JoinMulticastGroup(const char* group) {
     case IPmcNetworkAddress::kIpv4: {
       const ULONG address = S::inet_addr(group);
       if (address == WS_INADDR_NONE && std::strcmp(group, "255.255.255.255") != 0) {
-        Log()->Output(kPmcLogError, "fail inet_addr(). WSAGetLastError()=%d", S::WSAGetLastError());
+        PmcSocketLogger()->Output(kPmcLogError, "fail inet_addr(). WSAGetLastError()=%d", S::WSAGetLastError());
         return kPmcSystemError;
       }
       const ULONG request[2] = {address, 0};  // group, any interface
@@ -272,7 +268,7 @@ int DataGramSocket::JoinMulticastGroup(const char* group) {
     default: return kPmcBadArgument;
   }
   if (set != 0) {
-    Log()->Output(kPmcLogError, "fail setsockopt(). can't set multicast flag. WSAGetLastError()=%d",
+    PmcSocketLogger()->Output(kPmcLogError, "fail setsockopt(). can't set multicast flag. WSAGetLastError()=%d",
                   S::WSAGetLastError());
     return kPmcSystemError;
   }

@@ -16,19 +16,13 @@
 #include "message/network_address.h"
 #include "transport/local_tables.h"
 #include "transport/socket_api.h"
+#include "transport/socket_log.h"
 #include "velwin/win_error.h"
 
 namespace {
 
 namespace S = NPmcSocketAPI;
 namespace H = NPmcIpHelpAPI;
-
-const PmcString& SocketModule() {
-  static const PmcString name("socket");
-  return name;
-}
-
-PmcLogger* Log() { return PmcGetLoggerOf(SocketModule()); }
 
 // Brackets a piece of work with a start and a stop of the socket library.
 class Winsock {
@@ -82,7 +76,7 @@ int Resolve(const char* node, const char* service, int flags, int family, AddrIn
   hints.ai_socktype = WS_SOCK_DGRAM;
   ADDRINFOA* found = nullptr;
   if (S::getaddrinfo(node, service, &hints, &found) != 0) {
-    Log()->Output(kPmcLogError, "fail getaddrinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail getaddrinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSystemError;
   }
   out->reset(found);
@@ -94,7 +88,7 @@ int NameOf(const ADDRINFOA* a, int flags, std::string* host, std::string* servic
   char service_text[32] = {};
   if (S::getnameinfo(a->ai_addr, static_cast<int>(a->ai_addrlen), host ? host_text : nullptr, host ? sizeof host_text : 0,
                      service ? service_text : nullptr, service ? sizeof service_text : 0, flags) != 0) {
-    Log()->Output(kPmcLogError, "fail getnameinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
+    PmcSocketLogger()->Output(kPmcLogError, "fail getnameinfo(). WSAGetLastError()=%d", S::WSAGetLastError());
     return kPmcSystemError;
   }
   if (host) *host = host_text;
@@ -120,16 +114,16 @@ struct AdapterAddressTable {
 // call fails, -3 on memory.
 int ReadAdaptersInfo(AdapterInfoTable* table, uint32_t level, bool fail_texts) {
   if (PmcLoadIpHelper() != 0 || !H::GetAdaptersInfo) {
-    Log()->Output(level, "GetAdaptersInfo() is not loaded.");
+    PmcSocketLogger()->Output(level, "GetAdaptersInfo() is not loaded.");
     return kPmcSystemError;
   }
   ULONG size = 0;
   ULONG r = H::GetAdaptersInfo(nullptr, &size);
   if (r != ERROR_BUFFER_OVERFLOW) {
     if (r == 232 && !fail_texts)
-      Log()->Output(kPmcLogInfo, "1st GetAdaptersInfo(). result=ERROR_NO_DATA");
+      PmcSocketLogger()->Output(kPmcLogInfo, "1st GetAdaptersInfo(). result=ERROR_NO_DATA");
     else
-      Log()->Output(level, fail_texts ? "fail 1st GetAdaptersInfo(). result=%ld" : "1st GetAdaptersInfo(). result=%ld",
+      PmcSocketLogger()->Output(level, fail_texts ? "fail 1st GetAdaptersInfo(). result=%ld" : "1st GetAdaptersInfo(). result=%ld",
                     static_cast<long>(r));
     return r == 232 ? kPmcNothing : kPmcNoValue;
   }
@@ -140,7 +134,7 @@ int ReadAdaptersInfo(AdapterInfoTable* table, uint32_t level, bool fail_texts) {
   }
   r = H::GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO*>(table->block.data()), &size);
   if (r != 0) {
-    Log()->Output(level, fail_texts ? "fail 2nd GetAdaptersInfo(). result=%ld" : "2nd GetAdaptersInfo(). result=%ld",
+    PmcSocketLogger()->Output(level, fail_texts ? "fail 2nd GetAdaptersInfo(). result=%ld" : "2nd GetAdaptersInfo(). result=%ld",
                   static_cast<long>(r));
     table->block.clear();
     return kPmcNoValue;
@@ -150,13 +144,13 @@ int ReadAdaptersInfo(AdapterInfoTable* table, uint32_t level, bool fail_texts) {
 
 int ReadAdapterAddresses(AdapterAddressTable* table, uint32_t level, bool fail_texts) {
   if (PmcLoadIpHelper() != 0 || !H::GetAdaptersAddresses) {
-    Log()->Output(level, "GetAdaptersAddresses() is not loaded.");
+    PmcSocketLogger()->Output(level, "GetAdaptersAddresses() is not loaded.");
     return kPmcSystemError;
   }
   ULONG size = 0;
   ULONG r = H::GetAdaptersAddresses(WS_AF_INET6, 0x1E, nullptr, nullptr, &size);
   if (r != ERROR_BUFFER_OVERFLOW) {
-    Log()->Output(level, fail_texts ? "fail 1st GetAdaptersAddresses(). result=%ld" : "1st GetAdaptersAddresses(). result=%ld",
+    PmcSocketLogger()->Output(level, fail_texts ? "fail 1st GetAdaptersAddresses(). result=%ld" : "1st GetAdaptersAddresses(). result=%ld",
                   static_cast<long>(r));
     return kPmcNoValue;
   }
@@ -168,7 +162,7 @@ int ReadAdapterAddresses(AdapterAddressTable* table, uint32_t level, bool fail_t
   r = H::GetAdaptersAddresses(WS_AF_INET6, 0x1E, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(table->block.data()),
                               &size);
   if (r != 0) {
-    Log()->Output(level, fail_texts ? "fail 2nd GetAdaptersAddresses(). result=%ld" : "2nd GetAdaptersAddresses(). result=%ld",
+    PmcSocketLogger()->Output(level, fail_texts ? "fail 2nd GetAdaptersAddresses(). result=%ld" : "2nd GetAdaptersAddresses(). result=%ld",
                   static_cast<long>(r));
     table->block.clear();
     return kPmcNoValue;
@@ -244,18 +238,18 @@ int PmcNetServices::GetLinkLocalSource(const CPmcNetworkAddress* target, CPmcNet
   Winsock winsock(true);
   if (winsock.result() != 0) return winsock.result();
   if (PmcLoadIpHelper() != 0 || !H::GetBestInterfaceEx) {
-    Log()->Output(kPmcLogError, "GetBestInterfaceEx() is not loaded.");
+    PmcSocketLogger()->Output(kPmcLogError, "GetBestInterfaceEx() is not loaded.");
     return kPmcNotSupported;
   }
   if (!H::GetAdaptersAddresses) {
-    Log()->Output(kPmcLogError, "GetAdaptersAddresses() is not loaded.");
+    PmcSocketLogger()->Output(kPmcLogError, "GetAdaptersAddresses() is not loaded.");
     return kPmcNotSupported;
   }
   AddrInfo found;
   if (int r = Resolve(target->TextData(), nullptr, WS_AI_NUMERICHOST, WS_AF_UNSPEC, &found)) return r;
   DWORD best = 0;
   if (const DWORD r = H::GetBestInterfaceEx(found->ai_addr, &best)) {
-    Log()->Output(kPmcLogError, "fail GetBestInterfaceEx(). result=%ld", static_cast<long>(r));
+    PmcSocketLogger()->Output(kPmcLogError, "fail GetBestInterfaceEx(). result=%ld", static_cast<long>(r));
     return kPmcSystemError;
   }
   AdapterAddressTable table;
@@ -282,13 +276,13 @@ int PmcNetServices::GetLinkLocalSource(const CPmcNetworkAddress* target, CPmcNet
         }
       }
       if (!found_local) {
-        Log()->Output(kPmcLogError, "LinkLocal Address is not found.");
+        PmcSocketLogger()->Output(kPmcLogError, "LinkLocal Address is not found.");
         return kPmcSystemError;
       }
     }
     return NewAddress(host.c_str(), protocol, target->GetPort(), out);
   }
-  Log()->Output(kPmcLogError, "fail 1st GetAdaptersAddresses(). result=%ld", 0L);
+  PmcSocketLogger()->Output(kPmcLogError, "fail 1st GetAdaptersAddresses(). result=%ld", 0L);
   return kPmcSystemError;
 }
 
@@ -469,7 +463,7 @@ class Ipv6Services final : public PmcNetServices {
     if (winsock.result() != 0) return winsock.result();
     char host[1025];
     if (S::gethostname(host, sizeof host) != 0) {
-      Log()->Output(kPmcLogError, "fail gethostname(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail gethostname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     AddrInfo found;
@@ -528,7 +522,7 @@ class LegacyServices final : public PmcNetServices {
     if (winsock.result() != 0) return winsock.result();
     const HOSTENT* entry = S::gethostbyname(host);
     if (!entry) {
-      Log()->Output(kPmcLogError, "fail gethostbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail gethostbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     auto* list = new (std::nothrow) PmcAddressList();
@@ -538,7 +532,7 @@ class LegacyServices final : public PmcNetServices {
       std::memcpy(&in.S_addr, *a, 4);
       const char* text = S::inet_ntoa(in);
       if (!text) {
-        Log()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");
+        PmcSocketLogger()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");
         list->Destroy();
         return kPmcSystemError;
       }
@@ -559,12 +553,12 @@ class LegacyServices final : public PmcNetServices {
     if (winsock.result() != 0) return winsock.result();
     const ULONG address = S::inet_addr(text);
     if (address == 0xFFFFFFFFu && std::strcmp(text, "255.255.255.255") != 0) {
-      Log()->Output(kPmcLogError, "fail inet_addr(). result=%ld", static_cast<long>(address));
+      PmcSocketLogger()->Output(kPmcLogError, "fail inet_addr(). result=%ld", static_cast<long>(address));
       return kPmcSystemError;
     }
     const HOSTENT* entry = S::gethostbyaddr(reinterpret_cast<const char*>(&address), 4, WS_AF_INET);
     if (!entry) {
-      Log()->Output(kPmcLogError, "fail gethostbyaddr(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail gethostbyaddr(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     return NewOctets(entry->h_name, out);
@@ -577,19 +571,19 @@ class LegacyServices final : public PmcNetServices {
     if (winsock.result() != 0) return winsock.result();
     char host[1025];
     if (S::gethostname(host, sizeof host) != 0) {
-      Log()->Output(kPmcLogError, "fail gethostname(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail gethostname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     const HOSTENT* entry = S::gethostbyname(host);
     if (!entry || !entry->h_addr_list || !entry->h_addr_list[0]) {
-      Log()->Output(kPmcLogError, "fail gethostbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail gethostbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     WS_IN_ADDR in;
     std::memcpy(&in.S_addr, entry->h_addr_list[0], 4);
     const char* text = S::inet_ntoa(in);
     if (!text) {
-      Log()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");
+      PmcSocketLogger()->Output(kPmcLogError, "fail inet_ntoa(). result=NULL");
       return kPmcSystemError;
     }
     return NewAddress(text, PmcProtocolOfFamily(entry->h_addrtype), 0, out);
@@ -601,7 +595,7 @@ class LegacyServices final : public PmcNetServices {
     if (winsock.result() != 0) return winsock.result();
     const SERVENT* entry = S::getservbyname(service, "udp");
     if (!entry) {
-      Log()->Output(kPmcLogError, "fail getservbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
+      PmcSocketLogger()->Output(kPmcLogError, "fail getservbyname(). WSAGetLastError()=%d", S::WSAGetLastError());
       return kPmcSystemError;
     }
     // The entry holds the port in network order; callers want the number.

@@ -278,9 +278,13 @@ int RunExchange(void* session, netsnmp_pdu* pdu, netsnmp_callback callback, Exch
   return state->base.status;
 }
 
+}  // namespace
+
 // Keys derived from pass phrases (RFC 3414 password to key), kept by a
-// binding so that its sessions derive them once; wiped when they go.
-struct DerivedKeys {
+// binding so that its sessions derive them once; wiped when they go. Outside
+// the unnamed namespace: the binding's state, a member of an exported
+// class, holds them.
+struct PmcV3DerivedKeys {
   u_char auth[USM_AUTH_KU_LEN];
   size_t auth_length;
   u_char priv[USM_PRIV_KU_LEN];
@@ -288,13 +292,15 @@ struct DerivedKeys {
   bool auth_done;
   bool priv_done;
 
-  DerivedKeys() { Wipe(); }
-  ~DerivedKeys() { Wipe(); }
-  DerivedKeys(const DerivedKeys&) = delete;
-  DerivedKeys& operator=(const DerivedKeys&) = delete;
+  PmcV3DerivedKeys() { Wipe(); }
+  ~PmcV3DerivedKeys() { Wipe(); }
+  PmcV3DerivedKeys(const PmcV3DerivedKeys&) = delete;
+  PmcV3DerivedKeys& operator=(const PmcV3DerivedKeys&) = delete;
   void Wipe() { explicit_bzero(this, sizeof *this); }
   bool Held() const { return auth_done || priv_done; }
 };
+
+namespace {
 
 // Closes a library session. Nothing of it stays in the library: the user
 // the library made for it (its localised keys) and the engine's time go
@@ -339,7 +345,7 @@ class RequestBuilder {
 
   // Opens the session; with keys, derives only the keys not held there yet
   // (counting each derivation in derived) and takes the others from it.
-  int OpenSession(IPmsSnmpTarget* target, DerivedKeys* keys = nullptr, int* derived = nullptr);
+  int OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys = nullptr, int* derived = nullptr);
   int BuildPdu(IPmsPdu* pdu);
   void* session() const { return session_; }
   // Hands the session over to the caller, who closes it.
@@ -389,7 +395,7 @@ bool DeriveKey(oid* hash, const char* pass, u_char* field, size_t* length, u_cha
   return true;
 }
 
-int RequestBuilder::OpenSession(IPmsSnmpTarget* target, DerivedKeys* keys, int* derived) {
+int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, int* derived) {
   PmcUsmTarget* user = target->AsUsm();
   if (!user || target->GetVersion() != 2) return kPmcBadArgument;
   // A negative retry count makes no try at all (the library would take -1
@@ -867,7 +873,7 @@ struct PmcV3Binding::State {
   std::string identity;
   std::string auth_pass;
   std::string priv_pass;
-  DerivedKeys keys;
+  PmcV3DerivedKeys keys;
   Counts counts;
 
   ~State() { WipePassPhrases(); }

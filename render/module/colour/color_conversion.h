@@ -25,6 +25,11 @@ inline constexpr uint16_t kStepProfile = 0x10;
 inline constexpr uint16_t kStepBlackOnly = 0x20;
 inline constexpr uint16_t kStepHoldBack = 0x100;  // image flags only
 
+// The colour mode setting that chooses the steps, and the widest and tallest
+// image or line the steps convert.
+inline constexpr uint16_t kSettingColorMode = 270;
+inline constexpr uint32_t kColorStepMaxSide = 65535;
+
 // The outside colour library's functions (all __stdcall on Windows).
 using QmcLoadFn = intptr_t (*)(const char* path);
 using QmcHandleFn = int32_t (*)(intptr_t handle);

@@ -12,10 +12,8 @@
 
 namespace {
 
-constexpr uint16_t kSettingColorMode = 270;
 constexpr uint16_t kSettingGrayUse = 455;
 constexpr uint16_t kSettingBlackOnlyUse = 454;
-constexpr uint32_t kMaxSide = 65535;
 
 struct ColorTranslation {
   uint16_t colorMode = 0;
@@ -117,7 +115,7 @@ int TranslateColors(ColorConversion* object, int knownResult, DEVDATA* devdata, 
   t.profile1 = o.profile1;
   t.matrix = text ? o.textMatrix : o.graphicsMatrix;
   t.curve = text ? o.textCurve : o.graphicsCurve;
-  if (width > kMaxSide || height > kMaxSide) return -5;
+  if (width > kColorStepMaxSide || height > kColorStepMaxSide) return -5;
   DecideColorSteps(t, devdata, pixels, width, height, knownResult, knownFlag);
   return ApplyColorSteps(t, pixels, output, width, height);
 }

@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr uint16_t kSettingColorMode = 270;
 constexpr uint16_t kSettingOutsideMode = 291;
-constexpr uint32_t kMaxSide = 65535;
 
 constexpr int kRunEnds = 8;     // not holdable: flush, stop holding
 constexpr int kRunStarts = 6;   // flush, hold from this image on
@@ -82,7 +80,7 @@ int ConvertImageColors(DEVDATA*, ColorConversion* object, const uint8_t* pixelsI
                        uint32_t width, uint32_t height, const uint8_t* paletteIn, uint8_t* paletteOut,
                        uint32_t entries, uint32_t colourFormat, uint32_t bits, int blackAndWhite) {
   if (object == nullptr) return -1;
-  if (width > kMaxSide || height > kMaxSide) return -5;
+  if (width > kColorStepMaxSide || height > kColorStepMaxSide) return -5;
   const uint8_t* in = nullptr;
   uint8_t* out = nullptr;
   std::size_t count = 0;

@@ -8,7 +8,10 @@
 #include "colour/color_conversion.h"
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/image_queue.h"
+#include "drawing/normalised_rect.h"
+#include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_output.h"
 #include "drawing/source_rows.h"
@@ -20,12 +23,7 @@
 
 namespace {
 
-constexpr uint8_t kTargetFill = 2;
-constexpr uint8_t kSpaceGrey = 3;
-constexpr uint8_t kSpaceColour = 4;
 constexpr uint8_t kFillWinding = 1;
-constexpr uint8_t kDrawFill = 2;
-constexpr int kCopyPen = 13;
 constexpr int kInvert = 6;
 
 constexpr uint32_t kRopBlack = 0x0000;
@@ -37,11 +35,6 @@ constexpr uint32_t kRopSourceWhereMask = 0xCCAA;
 // The pattern-and-destination codes filled with the brush.
 constexpr std::array<uint32_t, 13> kBrushRops = {0x0505, 0x0A0A, 0x0F0F, 0x5050, 0x5555, 0x5A5A, 0x5F5F,
                                                  0xA0A0, 0xA5A5, 0xAFAF, 0xF0F0, 0xF5F5, 0xFAFA};
-
-RECTL Normalised(const RECTL& r) {
-  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-          std::max(r.top, r.bottom)};
-}
 
 bool Contains(const RECTL& outer, const RECTL& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -57,7 +50,7 @@ bool ClipForFill(DEVDATA* devdata, CLIPOBJ* clip, const RECTL& fill, SIZEL sourc
     // The rectangle itself is cut: whatever clip the library holds goes.
     if (!SetClipFromClipObject(devdata, nullptr, nullptr, nullptr)) return false;
     const RECTL& c = clip->rclBounds;
-    *toFill = Normalised({std::max(fill.left, c.left), std::max(fill.top, c.top), std::min(fill.right, c.right),
+    *toFill = NormalisedRect({std::max(fill.left, c.left), std::max(fill.top, c.top), std::min(fill.right, c.right),
                           std::min(fill.bottom, c.bottom)});
     return true;
   }
@@ -65,7 +58,7 @@ bool ClipForFill(DEVDATA* devdata, CLIPOBJ* clip, const RECTL& fill, SIZEL sourc
 }
 
 bool DrawFillRectangle(PageComposer* composer, const RECTL& r) {
-  return ComposerSetFillMode(composer, kFillWinding) == 0 && ComposerSetDrawMode(composer, kDrawFill) == 0 &&
+  return ComposerSetFillMode(composer, kFillWinding) == 0 && ComposerSetDrawMode(composer, kComposerDrawFill) == 0 &&
          ComposerDrawRectangleInts(composer, r.left, r.top, r.right, r.bottom) == 0;
 }
 
@@ -77,9 +70,9 @@ BOOL SolidFill(DEVDATA* devdata, CLIPOBJ* clip, const RECTL& fill, SIZEL sourceS
   const int translated = TranslateDrawingColour(devdata, white ? 0xFFFFFF : 0x000000, colour);
   if (translated < 0) return FALSE;
   PageComposer* composer = devdata->output.composer.get();
-  return ComposerSetSolidColor(composer, kTargetFill, translated == 2 ? kSpaceGrey : kSpaceColour, colour) == 0 &&
+  return ComposerSetSolidColor(composer, kComposerFill, translated == 2 ? kComposerSpaceGrey : kComposerSpaceRgb, colour) == 0 &&
          ComposerSetFillMode(composer, kFillWinding) == 0 &&
-         ComposerSetRopMode(composer, kRopTwoOperand, kCopyPen) == 0 && ComposerSetDrawMode(composer, kDrawFill) == 0 &&
+         ComposerSetRopMode(composer, kRopTwoOperand, kRop2CopyPen) == 0 && ComposerSetDrawMode(composer, kComposerDrawFill) == 0 &&
          ComposerDrawRectangleInts(composer, r.left, r.top, r.right, r.bottom) == 0;
 }
 
@@ -130,7 +123,7 @@ BOOL PerformBitBlt(SURFOBJ* dest, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip,
     return FALSE;
   }
   const SIZEL sourceSize{sourceRect->right - sourceRect->left, sourceRect->bottom - sourceRect->top};
-  const RECTL fill = Normalised(*destRect);
+  const RECTL fill = NormalisedRect(*destRect);
   DEVDATA* devdata = ValidateDevData(dest->dhpdev);
   if (devdata == nullptr) return FALSE;
   if (devdata->flags & kDevDataDocumentFailed) return FALSE;

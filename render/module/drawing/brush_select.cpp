@@ -11,14 +11,13 @@
 #include "colour/color_conversion.h"
 #include "drawing/device_colour.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/raster_codes.h"
 #include "graphics/page_composer.h"
 #include "job/flow_seams.h"
 
 namespace {
 
-constexpr uint8_t kSpaceGrey = 3;
-constexpr uint8_t kSpaceRgb = 4;
 constexpr uint32_t kSolidKind = 6;
 constexpr uint16_t kBackgroundKeepsDestination = 11;  // two-operand code of 0xAA
 // GDI background modes, as the pattern colour state takes them.
@@ -41,8 +40,6 @@ ULONG ColourEntry(const RealizedBrush* brush, uint32_t index) {
   return entry;
 }
 
-PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
-
 POINTL Origin(const POINTL* origin) { return origin != nullptr ? *origin : POINTL{0, 0}; }
 
 // Drawing colours (packed blue, green, red) as the page takes them: 1 the
@@ -63,8 +60,8 @@ uint8_t TranslateOne(DEVDATA* devdata, ULONG deviceColour, uint8_t colour[3]) {
                           static_cast<uint8_t>(deviceColour >> 16)};
   if (CheckImageForColor(devdata, bgr, 1, 1, nullptr, 0, kColourFormatRgb, 24) != 0) return 0;
   const int r = TranslateDrawingColour(devdata, deviceColour, colour);
-  if (r == 1) return kSpaceRgb;
-  if (r == 2) return kSpaceGrey;
+  if (r == 1) return kComposerSpaceRgb;
+  if (r == 2) return kComposerSpaceGrey;
   return 0;
 }
 
@@ -72,7 +69,7 @@ BOOL SetHatchBackground(DEVDATA* devdata, ULONG entry, uint8_t target, const ROP
   uint8_t colour[3];
   if (rop4 != nullptr && (MapRop3ToRop2Codes(*rop4) >> 8) == kBackgroundKeepsDestination) {
     DeviceColourToRgb(entry, colour);
-    const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, kSpaceRgb, kBackgroundTransparent, colour);
+    const int r = ComposerSetPatternBackground(ComposerOf(devdata), target, kComposerSpaceRgb, kBackgroundTransparent, colour);
     return r == 0 ? TRUE : FALSE;
   }
   const uint8_t space = TranslateOne(devdata, entry, colour);
@@ -156,7 +153,7 @@ BOOL SetColourPatternBrush(DEVDATA* devdata, const RealizedBrush* brush, uint8_t
   // The library takes the size as a 32-bit value: never cut it short.
   const uint64_t size = r == 2 ? pixels : pixels * 3;
   if (size > 0x7FFFFFFFu) return FALSE;
-  return ComposerSetRasterPattern(ComposerOf(devdata), origin.x, origin.y, target, r == 2 ? kSpaceGrey : kSpaceRgb,
+  return ComposerSetRasterPattern(ComposerOf(devdata), origin.x, origin.y, target, r == 2 ? kComposerSpaceGrey : kComposerSpaceRgb,
                                   static_cast<uint16_t>(brush->width), static_cast<uint16_t>(brush->height),
                                   static_cast<uint32_t>(size), translated.data()) == 0
              ? TRUE

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "colour/image_compression.h"
 #include "drawing/drawing_colours.h"
 #include "drawing/escape_image_record.h"
 #include "drawing/image_output.h"
@@ -18,18 +19,11 @@ constexpr int kEscapeInconsistent = -5;
 constexpr int kEscapeFailed = -1;
 constexpr uint32_t kBiJpeg = kEscapeBiJpeg;
 constexpr uint32_t kBiPng = kEscapeBiPng;
-constexpr uint8_t kFormatRgb = 4;
-constexpr uint8_t kFormatJpeg = 5;
-constexpr uint8_t kFormatIndexed = 11;
 constexpr uint8_t kCompressionJpeg = 4;
 constexpr uint8_t kCompressionPng = 8;
 
 constexpr uint32_t kBitmapHeaderSize = kEscapeBitmapHeaderSize;
 constexpr uint32_t kRgbQuadSize = 4;
-
-uint32_t Long(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24); }
-int16_t Short(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 struct EscapeImage {
   const uint8_t* record;
@@ -56,29 +50,29 @@ bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, 
   const uint8_t* info = image.info;
   const uint8_t* bih = image.bitmapHeader;
   *header = ComposerImageHeader{};
-  header->x = Short(info + 4);
-  header->y = Short(info + 6);
-  const uint16_t destWidth = Word(info + 8), destHeight = Word(info + 10);
-  header->width = Word(info + 16);
-  header->height = Word(info + 18);
+  header->x = EscapeShort(info + 4);
+  header->y = EscapeShort(info + 6);
+  const uint16_t destWidth = EscapeWord(info + 8), destHeight = EscapeWord(info + 10);
+  header->width = EscapeWord(info + 16);
+  header->height = EscapeWord(info + 18);
   header->maskKind = 1;
   header->imageKind = 2;
   header->imageFlag = 1;
   header->bitsPerComponent = 8;
   header->paletteBits = 0;
-  const uint32_t compression = Long(bih + 16);
+  const uint32_t compression = EscapeLong(bih + 16);
   if (compression == kBiJpeg) {
     header->compression = kCompressionJpeg;
     header->colourFormat = kFormatJpeg;
   } else {
     header->compression = kCompressionPng;
-    const uint16_t bitCount = Word(bih + 14);
+    const uint16_t bitCount = EscapeWord(bih + 14);
     if (bitCount == 24) {
       header->colourFormat = kFormatRgb;
     } else if (bitCount == 8) {
       header->colourFormat = kFormatIndexed;
       header->paletteBits = 8;
-      const uint32_t used = Long(bih + 32);
+      const uint32_t used = EscapeLong(bih + 32);
       const uint32_t entries = used > 0 && used < 256 ? used : 256;
       const uint32_t bihSize = kBitmapHeaderSize;
       const uint32_t paletteOffset = static_cast<uint32_t>(bih - input.data()) + bihSize;
@@ -95,8 +89,8 @@ bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, 
   }
   const float sx = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->width) / destWidth : 1.0f;
   const float sy = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->height) / destHeight : 1.0f;
-  header->dataLength = Long(image.record + 8);
-  header->matrix = SetEscapeImageMatrix(Word(image.record + 22), sx, sy, header->width, header->height);
+  header->dataLength = EscapeLong(image.record + 8);
+  header->matrix = SetEscapeImageMatrix(EscapeWord(image.record + 22), sx, sy, header->width, header->height);
   return true;
 }
 
@@ -130,7 +124,7 @@ int DrawEscapeImage(DEVDATA* devdata, const uint8_t* data, uint32_t inputSize) {
     rectangle.iDComplexity = DC_RECT;
     if (image.clip != nullptr) {
       const uint8_t* c = image.clip;
-      rectangle.rclBounds = {Short(c), Short(c + 2), Short(c + 4), Short(c + 6)};
+      rectangle.rclBounds = {EscapeShort(c), EscapeShort(c + 2), EscapeShort(c + 4), EscapeShort(c + 6)};
     } else {
       SetClipFromClipObject(devdata, nullptr, nullptr, nullptr);
       const PlacementParams placement = BuildPlacementParams(devdata->pageLayout);
@@ -139,7 +133,7 @@ int DrawEscapeImage(DEVDATA* devdata, const uint8_t* data, uint32_t inputSize) {
       rectangle.rclBounds = {0, 0, whole(p.right) - whole(p.left) + 1, whole(p.top) - whole(p.bottom) + 1};
     }
     SetClipFromClipObject(devdata, &rectangle, nullptr, nullptr);
-    const uint32_t gdiRop = Long(image.info + 28);
+    const uint32_t gdiRop = EscapeLong(image.info + 28);
     if (ComposerSetRopMode(composer, kRopThreeOperand, static_cast<int32_t>(gdiRop >> 16)) != 0)
       return kEscapeFailed;
     ComposerImageHeader header;

@@ -14,6 +14,13 @@ inline constexpr uint32_t kEscapeClipSize = 8;
 inline constexpr uint32_t kEscapeBiJpeg = 4;
 inline constexpr uint32_t kEscapeBiPng = 5;
 
+// The record's little-endian fields.
+inline uint32_t EscapeLong(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
+}
+inline int16_t EscapeShort(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+inline uint16_t EscapeWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
 class EscapeInput {
  public:
   EscapeInput(const uint8_t* data, uint32_t size);

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "colour/color_conversion.h"
+#include "colour/image_compression.h"
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
+#include "drawing/drawing_composer.h"
+#include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
 #include "drawing/source_rows.h"
@@ -20,15 +23,7 @@
 
 namespace {
 
-constexpr uint8_t kTargetFill = 2;
-constexpr uint8_t kSpaceGrey = 3;
-constexpr uint8_t kSpaceColour = 4;
-constexpr uint8_t kFormatGrey = 3;
-constexpr uint8_t kFormatRgb = 4;
-constexpr uint8_t kFormatIndexedGrey = 10;
-constexpr uint8_t kFormatIndexed = 11;
 constexpr uint8_t kNoCompression = 1;
-constexpr int kCopyPen = 13;
 // The header's sizes are 16-bit signed on the library's side.
 constexpr int kMaxImageSide = 32767;
 
@@ -77,11 +72,11 @@ std::vector<uint8_t> PaletteOf(XLATEOBJ* translation, int bits, bool* blackAndWh
 
 // Where a tile of the source lands: the destination's origin, moved by
 // the tile's offset in the source at the destination's scale.
-struct Origin {
+struct TileOrigin {
   float x, y;
 };
 
-BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& area, Origin origin,
+BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& area, TileOrigin origin,
                           XLATEOBJ* translation, const Matrix& matrix, uint32_t ropCode) {
   ComposerMaskHeader header;
   header.x = origin.x;
@@ -103,7 +98,7 @@ BOOL DrawMonochromeSource(DEVDATA* devdata, SURFOBJ* source, const SourceArea& a
 }
 
 BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, const SourceArea& area,
-                     POINTL maskPoint, Origin origin, const RECTL& dest, XLATEOBJ* translation, const Matrix& matrix) {
+                     POINTL maskPoint, TileOrigin origin, const RECTL& dest, XLATEOBJ* translation, const Matrix& matrix) {
   PageComposer* composer = devdata->output.composer.get();
   ComposerImageHeader header;
   header.x = origin.x;
@@ -166,11 +161,11 @@ BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* 
   const uint8_t* pixels = rows.data();
   if (result == 2) {
     if (indexed) {
-      header.colourFormat = kFormatIndexedGrey;
+      header.colourFormat = kFormatIndexedGray;
       header.paletteLength = header.paletteCount;
       header.palette = converted.data();
     } else {
-      header.colourFormat = kFormatGrey;
+      header.colourFormat = kFormatGray;
       header.dataLength /= 3;
       pixels = converted.data();
     }
@@ -216,7 +211,7 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
   const bool monochrome = ropKind == kRopThreeOperand &&
                           IsMonochromeSource(source, area.point, translation, brush, ropCode, area.width, area.height);
   if (ComposerSetRopMode(composer, monochrome ? kRopTwoOperand : ropKind,
-                         monochrome ? kCopyPen : static_cast<int32_t>(ropCode)) != 0)
+                         monochrome ? kRop2CopyPen : static_cast<int32_t>(ropCode)) != 0)
     return FALSE;
   if (brush != nullptr) {
     if (monochrome) {
@@ -227,7 +222,7 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
       uint8_t colour[3];
       const int translated = TranslateDrawingColour(devdata, solid, colour);
       if (translated < 0) return FALSE;
-      if (ComposerSetSolidColor(composer, kTargetFill, translated == 2 ? kSpaceGrey : kSpaceColour, colour) != 0)
+      if (ComposerSetSolidColor(composer, kComposerFill, translated == 2 ? kComposerSpaceGrey : kComposerSpaceRgb, colour) != 0)
         return FALSE;
     } else if (!SelectBrush(devdata, kBrushFill, brushOrigin, brush, nullptr)) {
       return FALSE;
@@ -247,7 +242,7 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
       const SourceArea tile{{area.point.x + left, area.point.y + top},
                              std::min(kMaxImageSide, area.width - left),
                              std::min(kMaxImageSide, area.height - top)};
-      const Origin origin{static_cast<float>(dest.left) + stepX * static_cast<float>(left),
+      const TileOrigin origin{static_cast<float>(dest.left) + stepX * static_cast<float>(left),
                           static_cast<float>(dest.top) + stepY * static_cast<float>(top)};
       const POINTL tileMask{maskPoint.x + left, maskPoint.y + top};
       const BOOL drawn =

@@ -9,6 +9,7 @@
 
 #include "context/devdata.h"
 #include "drawing/brush.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "graphics/page_composer.h"
@@ -30,8 +31,6 @@ constexpr int32_t kDefaultStyleUnit = 24;
 constexpr uint8_t kLineSolid = 1;
 constexpr uint8_t kLineDashes = 6;
 constexpr size_t kMaxDashes = 255;  // the line-type record counts them in a byte
-
-PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
 
 bool Geometric(const LINEATTRS* line) { return (line->fl & LA_GEOMETRIC) != 0; }
 

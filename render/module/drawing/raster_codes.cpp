@@ -9,13 +9,12 @@ namespace {
 // Two-operand code n (1..16) is three-operand code kRop3OfRop2[n % 16].
 constexpr std::array<uint8_t, 16> kRop3OfRop2 = {0xFF, 0x00, 0x05, 0x0A, 0x0F, 0x50, 0x55, 0x5A,
                                                  0x5F, 0xA0, 0xA5, 0xAA, 0xAF, 0xF0, 0xF5, 0xFA};
-constexpr uint16_t kCopyPen = 13;
 
 uint16_t Rop2Of(uint8_t rop3) {
   for (uint16_t code = 1; code <= 16; ++code) {
     if (kRop3OfRop2[code % 16] == rop3) return code;
   }
-  return kCopyPen;
+  return kRop2CopyPen;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 // Raster-operation kinds of ComposerSetRopMode.
 inline constexpr uint8_t kRopTwoOperand = 1;
 inline constexpr uint8_t kRopThreeOperand = 2;
+// The two-operand code that copies the pen.
+inline constexpr uint8_t kRop2CopyPen = 13;
 
 // Foreground (low byte) and background (high byte) of a ROP4, each as a
 // two-operand code 1..16 (13, copy the pen, for bytes with no such code):

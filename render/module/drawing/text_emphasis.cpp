@@ -4,14 +4,13 @@
 #include <cstdlib>
 
 #include "drawing/device_colour.h"
+#include "drawing/drawing_composer.h"
 #include "drawing/text_out.h"
 #include "graphics/page_composer.h"
 #include "job/job_settings.h"
 
 namespace {
 
-constexpr uint8_t kFill = 2;
-constexpr uint8_t kSpaceRgb = 4;
 constexpr uint8_t kTransparentBackground = 2;
 constexpr uint16_t kShadeResolution = 300;
 constexpr int32_t kFixOne = 16;
@@ -34,10 +33,10 @@ BOOL ShadeRectangle(DEVDATA* devdata, PageComposer* composer, const RECTL& rect,
                     uint32_t colour) {
   uint8_t rgb[3];
   DeviceColourToRgb(colour, rgb);
-  if (ComposerSetPatternBackground(composer, kFill, kSpaceRgb, kTransparentBackground, rgb) != 0) return FALSE;
+  if (ComposerSetPatternBackground(composer, kComposerFill, kComposerSpaceRgb, kTransparentBackground, rgb) != 0) return FALSE;
   const int32_t kept = composer->cache.patternResolution;
   if (ComposerSetPatternResolution(composer, kShadeResolution) != 0) return FALSE;
-  if (ComposerSetMaskPattern(composer, 0, 0, kFill, kSpaceRgb, rgb, 8, 8, pattern) != 0) return FALSE;
+  if (ComposerSetMaskPattern(composer, 0, 0, kComposerFill, kComposerSpaceRgb, rgb, 8, 8, pattern) != 0) return FALSE;
   const int32_t restore = kept != 0 ? kept : GetPatternResolution(devdata);
   if (ComposerSetPatternResolution(composer, static_cast<uint16_t>(restore)) != 0) return FALSE;
   return ComposerDrawRectangle(composer, Fix(rect.left, rect.top), Fix(rect.right, rect.bottom)) == 0;

@@ -9,6 +9,8 @@
 #include "colour/color_conversion.h"
 #include "drawing/brush.h"
 #include "drawing/device_colour.h"
+#include "drawing/drawing_composer.h"
+#include "drawing/normalised_rect.h"
 #include "drawing/raster_codes.h"
 #include "drawing/text_colour.h"
 #include "graphics/clip_conversion.h"
@@ -23,19 +25,9 @@
 
 namespace {
 
-constexpr uint8_t kFill = 2;
-constexpr uint8_t kSpaceGrey = 3;
-constexpr uint8_t kSpaceRgb = 4;
 constexpr uint8_t kFillRuleAlternate = 1;
-constexpr uint8_t kDrawFill = 2;
 constexpr uint32_t kNoSolidColour = 0xFFFFFFFFu;
 constexpr int kColourNotKnown = 4;  // the colour test's "not tested"
-
-PageComposer* ComposerOf(DEVDATA* devdata) { return devdata->output.composer.get(); }
-
-RECTL Normalised(const RECTL& r) {
-  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
-}
 
 std::span<const char16_t> StringText(const STROBJ* string) {
   if (string->pwszOrg == nullptr) return {};
@@ -80,8 +72,8 @@ BOOL FillOpaqueRectangle(DEVDATA* devdata, const RECTL& rect, BRUSHOBJ* brush, P
   const ROP4 rop4 = MixToRop4(mix);
   if (!SelectBrush(devdata, kBrushFill, brushOrigin, brush, &rop4)) return FALSE;
   if (ComposerSetFillMode(composer, kFillRuleAlternate) != 0) return FALSE;
-  const RECTL r = Normalised(rect);
-  if (ComposerSetDrawMode(composer, kDrawFill) != 0) return FALSE;
+  const RECTL r = NormalisedRect(rect);
+  if (ComposerSetDrawMode(composer, kComposerDrawFill) != 0) return FALSE;
   return ComposerDrawRectangleInts(composer, r.left, r.top, r.right, r.bottom) == 0;
 }
 
@@ -92,7 +84,7 @@ BOOL FillExtraRectangles(DEVDATA* devdata, const RECTL* rects, BRUSHOBJ* brush, 
   if (ComposerSetFillMode(composer, kFillRuleAlternate) != 0) return FALSE;
   // The list ends at a rectangle of four zeros.
   for (const RECTL* r = rects; r->left != 0 || r->top != 0 || r->right != 0 || r->bottom != 0; ++r) {
-    const RECTL n = Normalised(*r);
+    const RECTL n = NormalisedRect(*r);
     if (ComposerDrawRectangleInts(composer, n.left, n.top, n.right, n.bottom) != 0) return FALSE;
   }
   return TRUE;
@@ -108,12 +100,12 @@ BOOL TranslateTextColour(DEVDATA* devdata, uint32_t colour, uint8_t* space, uint
                                      kTranslateText, 0);
   if (result < 0) return FALSE;
   if (result == 1) {
-    *space = kSpaceRgb;
+    *space = kComposerSpaceRgb;
     bytes[0] = out[2];
     bytes[1] = out[1];
     bytes[2] = out[0];
   } else {
-    *space = kSpaceGrey;
+    *space = kComposerSpaceGrey;
     bytes[0] = out[0];
     bytes[1] = 0;
     bytes[2] = 0;
@@ -125,21 +117,21 @@ BOOL SetTextColour(DEVDATA* devdata, const BRUSHOBJ& brush, MIX mix) {
   PageComposer* composer = ComposerOf(devdata);
   if (ComposerSetRopMode(composer, kRopTwoOperand, static_cast<int32_t>(mix & 0xFF)) != 0) return FALSE;
   const uint32_t colour = brush.iSolidColor == kNoSolidColour ? 0 : brush.iSolidColor;
-  uint8_t space = kSpaceRgb;
+  uint8_t space = kComposerSpaceRgb;
   uint8_t bytes[3];
   if (IsStampOrHeaderDrawing(devdata)) {
-    if (StampTextPattern(devdata)) return ComposerSetShadePattern(composer, kFill, colour) == 0;
+    if (StampTextPattern(devdata)) return ComposerSetShadePattern(composer, kComposerFill, colour) == 0;
     DeviceColourToRgb(colour, bytes);
   } else if (!TranslateTextColour(devdata, colour, &space, bytes)) {
     return FALSE;
   }
-  return ComposerSetSolidColor(composer, kFill, space == kSpaceRgb ? kSpaceRgb : kSpaceGrey, bytes) == 0;
+  return ComposerSetSolidColor(composer, kComposerFill, space == kComposerSpaceRgb ? kComposerSpaceRgb : kComposerSpaceGrey, bytes) == 0;
 }
 
 BOOL DrawGlyphRuns(DEVDATA* devdata, STROBJ* string, FONTOBJ* font, const BRUSHOBJ& brush, MIX mix) {
   PageComposer* composer = ComposerOf(devdata);
   const bool bitmaps = UseGlyphBitmaps(devdata, font);
-  if (ComposerSetDrawMode(composer, kDrawFill) != 0) return FALSE;
+  if (ComposerSetDrawMode(composer, kComposerDrawFill) != 0) return FALSE;
   if (!SetTextColour(devdata, brush, mix)) return FALSE;
 
   GlyphRun run;

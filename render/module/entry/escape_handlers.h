@@ -21,6 +21,9 @@ struct EscapeCall {
 
 using EscapeHandler = int (*)(const EscapeCall& call);
 
+// The form-file switch bit that keeps the job data out of the job.
+inline constexpr uint32_t kFormFileNoJobData = 0x10;
+
 // Standard escapes.
 int EscapeGetTechnology(const EscapeCall& call);
 int EscapeSetCopyCount(const EscapeCall& call);

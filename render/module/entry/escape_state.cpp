@@ -12,14 +12,10 @@ namespace {
 
 constexpr uint16_t kSettingEscapeVersionOn = 1332;
 constexpr uint16_t kSettingLayoutFlags = 4103;
-constexpr uint16_t kSettingPlainGraphics = 1333;
 constexpr uint16_t kSettingColourLocked = 5202;
-constexpr uint16_t kSettingDuplex = 16;
 constexpr uint16_t kSettingImageOrder = 264;
 constexpr uint16_t kSettingOrientation = 294;
-constexpr uint16_t kSettingPagesPerSheet = 295;
 constexpr uint16_t kSettingPosterTiles = 296;
-constexpr uint16_t kSettingLayoutKind = 321;
 constexpr uint16_t kSettingColourMode = 270;
 
 constexpr PrivateEscapeFunction kFunctions[] = {
@@ -63,7 +59,7 @@ void InitPrivateEscapeState(DEVDATA* devdata) {
 
 int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
   if (devdata == nullptr) return -1;
-  if (function == kFunctionDirectBlt && ReadSettingNumber(devdata, kSettingPlainGraphics) != 0) return -1;
+  if (function == kFunctionDirectBlt && ReadSettingNumber(devdata, SettingId::kPlainGraphicsCaps) != 0) return -1;
   const uint32_t version = devdata->escape.interfaceVersion;
   const bool versionInRange = version >= kEscapeVersionLowest && version <= kEscapeVersionHighest;
   for (const PrivateEscapeFunction& entry : kFunctions) {

@@ -6,12 +6,6 @@
 #include "entry/escape_handlers.h"
 #include "entry/escape_state.h"
 
-namespace {
-
-constexpr uint32_t kFormFileNoJobData = 0x10;
-
-}  // namespace
-
 int EscapeGetHeaderFooterPageNumber(const EscapeCall& call) {
   if (call.out == nullptr || call.outSize < sizeof(uint32_t)) return -1;
   WriteEscapeField<uint32_t>(call.out, 0, HeaderFooterPageNumber(call.devdata));

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr uint32_t kPageLevel = kJobDocumentOpen | kJobOutputBegun | kJobSideOpen;
-constexpr uint32_t kFormFileNoJobData = 0x10;
 constexpr std::size_t kPageInfoSize = 44;
 
 bool AtPageLevel(const DEVDATA* devdata) { return (devdata->jobPage.jobFlags & kPageLevel) == kPageLevel; }

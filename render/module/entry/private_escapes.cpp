@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr uint16_t kSettingCopies = 12;
-constexpr uint16_t kSettingDevmodeFields = 6;
-constexpr uint16_t kSettingDuplex = 16;
-constexpr uint16_t kSettingPagesPerSheet = 295;
-constexpr uint16_t kSettingLayoutKind = 321;
-constexpr uint16_t kSettingPlainGraphics = 1333;
 constexpr uint32_t kSourceCopy = 0xCC0020;
 constexpr uint32_t kMaxInteractionBytes = 0xFFFC;
 
@@ -137,7 +131,7 @@ int EscapeGetTechnology(const EscapeCall& call) {
 
 int EscapeSetCopyCount(const EscapeCall& call) {
   DEVDATA* devdata = call.devdata;
-  if (ReadSettingNumber(devdata, kSettingPlainGraphics) != 0) return -1;
+  if (ReadSettingNumber(devdata, SettingId::kPlainGraphicsCaps) != 0) return -1;
   if (call.in == nullptr || call.inSize < sizeof(int32_t)) return -1;
   const int32_t requested = ReadEscapeField<int32_t>(call.in, 0);
   auto getAttribute = CommonExport<PFN_CwrapperGetFeatureAttribute>(kGetFeatureAttribute);
@@ -150,7 +144,7 @@ int EscapeSetCopyCount(const EscapeCall& call) {
   if (devdata->copies < 1) devdata->copies = 1;
   if (call.out != nullptr && call.outSize >= sizeof(int32_t)) WriteEscapeField<int32_t>(call.out, 0, devdata->copies);
   // The cached settings are read again before the next page.
-  if (SetSettingValue(kSettingCopies, devdata, &devdata->copies) == 0) devdata->flags &= ~kDevDataCacheValid;
+  if (SetSettingValue(SettingId::kCopies, devdata, &devdata->copies) == 0) devdata->flags &= ~kDevDataCacheValid;
   return 1;
 }
 
@@ -258,7 +252,7 @@ int EscapeLayout(const EscapeCall& call) {
         case 0x1314: state.duplexOverride = -1; return 1;
         case 0x1312:
         case 0x1313:
-          if (!(ReadSettingNumber(devdata, kSettingDevmodeFields) & 0x1000)) return -6;
+          if (!(ReadSettingNumber(devdata, SettingId::kDevmodeFields) & 0x1000)) return -6;
           state.duplexOverride = value == 0x1312 ? 2 : 3;
           return 1;
         default: return -5;

@@ -99,10 +99,8 @@ bool BindAll(HMODULE m, RQFunctionTable* t) {
   return ok;
 }
 
-OutputState* StateOf(DEVDATA* devdata) { return devdata != nullptr ? devdata->output.state.get() : nullptr; }
-
 GraphicsSessionBlock* SessionOf(DEVDATA* devdata) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   return state != nullptr ? state->session : nullptr;
 }
 
@@ -141,7 +139,7 @@ void PixelsFromTenthMmBoth(int32_t tenthMm, int32_t dpi, int16_t* rounded, float
 }
 
 int StartGraphicsSession(DEVDATA* devdata) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || state->printer == nullptr) return -1;
   if (state->session != nullptr) EndGraphicsSession(state);
   state->liveBlocks = 0;
@@ -157,7 +155,7 @@ int StartGraphicsSession(DEVDATA* devdata) {
 }
 
 int BindGraphicsLibrary(DEVDATA* devdata) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   GraphicsSessionBlock* session = SessionOf(devdata);
   if (session == nullptr) return -1;
   const std::u16string path = GraphicsLibraryName(LibraryPath(devdata, kLibraryOutput));
@@ -191,4 +189,8 @@ int EndGraphicsSession(OutputState* state) {
   state->session = nullptr;
   state->liveBlocks = 0;
   return result;
+}
+
+OutputState* SessionOutputState(DEVDATA* devdata) {
+  return devdata != nullptr ? devdata->output.state.get() : nullptr;
 }

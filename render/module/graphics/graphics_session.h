@@ -67,6 +67,8 @@ struct GraphicsSessionBlock {
 // At DrvStartDoc, once the output state has its printer handle: builds the
 // blocks, binds the library and initialises it; what was built before a
 // failure stays for EndGraphicsSession.
+// The device context's output state; null without a context.
+OutputState* SessionOutputState(DEVDATA* devdata);
 int StartGraphicsSession(DEVDATA* devdata);
 int BindGraphicsLibrary(DEVDATA* devdata);
 int BuildSinkSetup(DEVDATA* devdata, GraphicsSessionBlock* session);

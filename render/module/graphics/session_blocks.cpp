@@ -68,8 +68,6 @@ bool ToAnsiField(std::u16string_view text, char (&field)[RQ_PATH_CAPACITY]) {
   return true;
 }
 
-OutputState* StateOf(DEVDATA* devdata) { return devdata != nullptr ? devdata->output.state.get() : nullptr; }
-
 template <typename T>
 T* NewBlock(OutputState* state, std::unique_ptr<T>* slot) {
   if (*slot == nullptr) ++state->liveBlocks;
@@ -92,7 +90,7 @@ int64_t TypedInteger(const DeviceDataTypedValue& value) {
 }  // namespace
 
 int BuildSinkSetup(DEVDATA* devdata, GraphicsSessionBlock* session) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || session == nullptr) return -1;
   RQ_SinkSetup* sink = NewBlock(state, &session->sink);
   static constexpr int32_t kPlanes[] = {0, 1, 1, 0, 0, 4, 4, 1, 3, 8, 0, 1, 1, 0, 0, 8, 0, 4, 4, 1, 3};
@@ -119,7 +117,7 @@ int BuildSinkSetup(DEVDATA* devdata, GraphicsSessionBlock* session) {
 }
 
 int BuildOutputParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || session == nullptr) return -1;
   DeviceDataSet* data = OpenDeviceData(devdata->printer);
   if (data == nullptr) return -1;
@@ -141,7 +139,7 @@ int BuildOutputParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
 }
 
 int BuildInitParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || session == nullptr) return -1;
   RQ_InitParam* init = NewBlock(state, &session->init);
   init->size = sizeof(RQ_InitParam);
@@ -175,7 +173,7 @@ void ReadScreenSetting(DEVDATA* devdata, uint16_t settingId, uint8_t* out) {
 }
 
 int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || session == nullptr) return -1;
   RQ_ColorParam* colour = NewBlock(state, &session->colour);
   static constexpr int32_t kWhitePoints[] = {5000, 6500, 9300};
@@ -277,7 +275,7 @@ int BuildColorParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
 }
 
 int BuildDebugParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   if (state == nullptr || session == nullptr) return -1;
   RQ_DebugParam* debug = NewBlock(state, &session->debug);
   debug->size = sizeof(RQ_DebugParam);
@@ -289,7 +287,7 @@ int BuildDebugParam(DEVDATA* devdata, GraphicsSessionBlock* session) {
 }
 
 int InitializeGraphicsLibrary(DEVDATA* devdata) {
-  OutputState* state = StateOf(devdata);
+  OutputState* state = SessionOutputState(devdata);
   GraphicsSessionBlock* session = state != nullptr ? state->session : nullptr;
   if (session == nullptr || session->functions == nullptr) return -1;
   RQ_ResourceDllName resource{};

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kPassBack = 0x2;
-constexpr uint32_t kPassFront = 0x1;
-constexpr uint32_t kPassCounting = 0x4;
 constexpr int32_t kCoverFromTray = 1;
 constexpr int32_t kSignaturesExact = 2;
 constexpr int32_t kSignaturesBalanced = 1;

@@ -18,16 +18,12 @@
 
 namespace {
 
-constexpr uint32_t kPassFront = 0x1;
-constexpr uint32_t kPassBack = 0x2;
-constexpr uint32_t kPassCounting = 0x4;
 
-OutputState* State(DEVDATA* devdata) { return devdata->output.state.get(); }
 
 
 int32_t StoredColourKind(DEVDATA* devdata, uint32_t page, bool* ok) {
   StoredPageInfo info{};
-  *ok = ReadStoredPageInfo(State(devdata), page, &info, sizeof info) == 0;
+  *ok = ReadStoredPageInfo(StoredPagesState(devdata), page, &info, sizeof info) == 0;
   return info.colourKind;
 }
 
@@ -47,7 +43,7 @@ bool ReadAt(OutputState* state, uint32_t length, void* out) {
 // Acts on the control record at the cursor; false on a bad record.
 bool PlayControlRecord(DEVDATA* devdata, uint32_t flags, const PageMatrix* matrix, int colourCode,
                        uint16_t paperSourceByte) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   PageCursor& cursor = state->cursor;
   const uint32_t at = cursor.readPosition;
   uint8_t header[kControlHeaderSize];
@@ -125,7 +121,7 @@ int DecidePageColour(DEVDATA* devdata, int32_t page, int32_t secondPage, int32_t
 
 int PlayStoredPages(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int32_t secondPage,
                     int32_t colourMode, uint16_t paperSourceByte) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   if (state == nullptr || !(devdata->jobPage.jobFlags & kJobOutputBegun)) return -1;
   if (!PageStoreActive(devdata)) return 0;
   if (secondPage >= 0 && static_cast<uint32_t>(secondPage) == page) return -1;
@@ -179,7 +175,7 @@ uint32_t ManualDuplexOrder(DEVDATA* devdata, uint32_t i, uint32_t n, uint32_t la
 }
 
 int OutputStoredPages(DEVDATA* devdata) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   if (state == nullptr) return -1;
   const JobSettings& s = devdata->jobSettings;
   const uint32_t first = state->firstStoredPage;

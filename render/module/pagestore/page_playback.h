@@ -27,6 +27,10 @@ int DecidePageColour(DEVDATA* devdata, int32_t page, int32_t secondPage, int32_t
 int OutputStoredPages(DEVDATA* devdata);
 // The order index i of n stored pages in the manual-duplex passes.
 uint32_t ManualDuplexOrder(DEVDATA* devdata, uint32_t i, uint32_t n, uint32_t last);
+// The manual-duplex pass flags of the job's pages (jobPage.passFlags).
+inline constexpr int32_t kPassFront = 0x1;
+inline constexpr int32_t kPassBack = 0x2;
+inline constexpr int32_t kPassCounting = 0x4;
 
 // Provided by the poster and booklet placement: one stored page played as
 // its poster tiles, and one stored page on one half of a booklet side.

@@ -13,6 +13,7 @@
 #include "output/page_index.h"
 #include "pagestore/booklet_order.h"
 #include "pagestore/page_playback.h"
+#include "pagestore/paper_type_check.h"
 #include "placement/paper_feed.h"
 #include "settings/capabilities.h"
 #include "settings/setting_numbers.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
 constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
-constexpr uint16_t kSettingPaperType = 266;
 constexpr uint16_t kSettingMonoOnly = 270;
 constexpr uint8_t kCustomPaperByte = 0xFF;
 constexpr size_t kColourModeOffset = 54;  // int16 in the colour parameter block
@@ -34,7 +34,6 @@ constexpr char16_t kTooManyPagesText[] =
     u"Print it in smaller parts.";
 
 JobPageState& Job(DEVDATA* devdata) { return devdata->jobPage; }
-OutputState* State(DEVDATA* devdata) { return devdata->output.state.get(); }
 
 // All of `bits` (with the active and recording bits) are set.
 bool Recording(const DEVDATA* devdata, uint32_t bits) {
@@ -73,7 +72,7 @@ int BeginInHeldStore(DEVDATA* devdata, uint32_t kinds) {
 bool PageStoreActive(const DEVDATA* devdata) { return (devdata->jobPage.pageStoreState & kStoreActive) != 0; }
 
 int StartPageStore(DEVDATA* devdata, uint16_t firstPage, uint16_t slots) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   if (state == nullptr || !(Job(devdata).jobFlags & kJobOutputBegun) || PageStoreActive(devdata)) return -1;
   if (CreatePageIndex(state, firstPage, kStoredPageInfoSize, slots) != 0) return -1;
   Job(devdata).pageStoreState = kStoreActive;
@@ -81,7 +80,7 @@ int StartPageStore(DEVDATA* devdata, uint16_t firstPage, uint16_t slots) {
 }
 
 int BeginPageRecording(DEVDATA* devdata, uint32_t page, int32_t colourKind, uint32_t kinds) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   JobPageState& job = Job(devdata);
   if (state == nullptr || job.pageStoreState != kStoreActive || kinds == 0 || (kinds & ~kStoreKindBits) != 0)
     return -1;
@@ -104,7 +103,7 @@ int BeginPageRecording(DEVDATA* devdata, uint32_t page, int32_t colourKind, uint
 }
 
 int EndPageRecording(DEVDATA* devdata, uint32_t page) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   JobPageState& job = Job(devdata);
   if (state == nullptr || (job.pageStoreState & ~(kStoreActive | kRecordedBits)) != 0) return -1;
   if (!Recording(devdata, 0)) return 0;
@@ -121,7 +120,7 @@ int EndPageRecording(DEVDATA* devdata, uint32_t page) {
 }
 
 int DiscardPageStore(DEVDATA* devdata) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   JobPageState& job = Job(devdata);
   if (!PageStoreActive(devdata)) return 0;
   if ((job.pageStoreState & kStoreRecording) || state == nullptr) return -1;
@@ -136,7 +135,7 @@ int DiscardPageStore(DEVDATA* devdata) {
 }
 
 int FlushPageStore(DEVDATA* devdata) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   if (state == nullptr || !PageStoreActive(devdata) || state->storedPageCount != 0) return -1;
   const uint16_t page = state->firstStoredPage;
   int result = EndPageRecording(devdata, page);
@@ -259,7 +258,7 @@ int RecordSpoolCommand(OutputState* state, uint16_t type, uint16_t length, const
 
 void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, uint8_t paperKind, float widthMm,
                         float heightMm, int pageSetupMode) {
-  GraphicsSessionBlock* session = State(devdata)->session;
+  GraphicsSessionBlock* session = StoredPagesState(devdata)->session;
   const PageLayout& layout = devdata->pageLayout;
   const LayoutPaperRecord& paper =
       layout.outputPaper.paperCode == kCustomPaperKind ? layout.pagePaper : layout.outputPaper;
@@ -326,7 +325,7 @@ int StartComposerPageOutput(DEVDATA* devdata, uint8_t paperKind) {
 
 int WritePageSetup(DEVDATA* devdata, int colour, uint8_t paperSourceByte, uint8_t paperKind, uint16_t widthMm,
                    uint16_t heightMm, int pageSetupMode) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   if (state == nullptr || state->session == nullptr || !(Job(devdata).jobFlags & kJobOutputBegun)) return -1;
   FillPageParameters(devdata, colour, paperSourceByte, paperKind, widthMm, heightMm, pageSetupMode);
   if (!Recording(devdata, kStoreSetupRecords)) return StartComposerPageOutput(devdata, paperKind);
@@ -350,23 +349,23 @@ int SetPageTransform(void* context, const PageMatrix& matrix) {
   const float values[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
   if (!Recording(devdata, kStoreTransformRecords)) return ComposerSetAxis(composer, values);
   static_assert(sizeof values == kTransformPayloadSize);
-  const int result = RecordSpoolCommand(State(devdata), kControlTransform, sizeof values, values);
+  const int result = RecordSpoolCommand(StoredPagesState(devdata), kControlTransform, sizeof values, values);
   if (composer != nullptr) std::memcpy(composer->cache.axis.data(), values, sizeof values);
   return result;
 }
 
 int ShowComposerPage(DEVDATA* devdata) {
-  if (Recording(devdata, kStoreShowRecords)) return RecordSpoolCommand(State(devdata), kControlShowPage, 0, nullptr);
+  if (Recording(devdata, kStoreShowRecords)) return RecordSpoolCommand(StoredPagesState(devdata), kControlShowPage, 0, nullptr);
   return ComposerShowPage(devdata->output.composer.get());
 }
 
 int EndComposerPage(DEVDATA* devdata) {
-  if (Recording(devdata, kStoreEndRecords)) return RecordSpoolCommand(State(devdata), kControlEndPage, 0, nullptr);
+  if (Recording(devdata, kStoreEndRecords)) return RecordSpoolCommand(StoredPagesState(devdata), kControlEndPage, 0, nullptr);
   return ComposerEndPage(devdata->output.composer.get());
 }
 
 int SetStoredPageLayout(DEVDATA* devdata, uint32_t page) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   StoredPageInfo info{};
   if (state == nullptr || ReadStoredPageInfo(state, page, &info, sizeof info) != 0) return -1;
   info.paper = devdata->pageLayout.pagePaper;
@@ -375,7 +374,7 @@ int SetStoredPageLayout(DEVDATA* devdata, uint32_t page) {
 }
 
 int GetStoredPageLayout(DEVDATA* devdata, uint32_t page, LayoutPaperRecord* paper, int32_t* orientation) {
-  OutputState* state = State(devdata);
+  OutputState* state = StoredPagesState(devdata);
   StoredPageInfo info{};
   if (state == nullptr || paper == nullptr || orientation == nullptr ||
       ReadStoredPageInfo(state, page, &info, sizeof info) != 0)

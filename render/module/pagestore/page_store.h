@@ -11,6 +11,9 @@
 
 struct OutputState;
 
+// The device context's output state, which holds the stored pages.
+inline OutputState* StoredPagesState(DEVDATA* devdata) { return devdata->output.state.get(); }
+
 // Page-store state bits beside kStoreActive and kStoreRecording.
 inline constexpr uint32_t kStoreKeepRecording = 0x0002;  // played when its page is output, not on colour
 inline constexpr uint32_t kStoreSetupRecords = 0x0004;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t kInterposerSource = 7;
 constexpr uint16_t kBypassSource = 4;
-constexpr uint16_t kSettingPaperType = 266;
 constexpr uint32_t kEnabledByteVersion = 0x200;  // tray and type entries carry it from this format on
 constexpr char kBypassTypeFeature[] = "BypassPaperType";
 constexpr char kDuplexTypeMacro[] = "@CM_PaperType_CanSelectWhen_Duplex";

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "placement/setting_or_zero.h"
 #include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
 namespace {
 
 constexpr uint32_t kCapConstBoxPrint = 0xFFFF002A;
-
-int64_t Setting(DEVDATA* devdata, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(devdata, id, &value) ? value : 0;
-}
 
 int64_t ByteSetting(DEVDATA* devdata, uint16_t id) {
   int64_t value = 0;
@@ -64,11 +60,11 @@ constexpr Grid kGrids[] = {{1, 1, 1}, {2, 1, 2}, {4, 2, 2}, {8, 2, 4}, {9, 3, 3}
 // description does not give leave the values as set.
 bool ReadBookletLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->halfSheetMode = layout->pagesPerSheet > 1;
-  layout->creepOn = Setting(devdata, 1363) != 0;
-  layout->creepFlag = Setting(devdata, 1292) != 0;
-  layout->bindingMarginOn = Setting(devdata, 1291) != 0;
-  layout->bindingMargin = layout->bindingMarginOn ? static_cast<int16_t>(Setting(devdata, 324)) : 0;
-  const int64_t binding = Setting(devdata, 322);
+  layout->creepOn = SettingOrZero(devdata, 1363) != 0;
+  layout->creepFlag = SettingOrZero(devdata, 1292) != 0;
+  layout->bindingMarginOn = SettingOrZero(devdata, 1291) != 0;
+  layout->bindingMargin = layout->bindingMarginOn ? static_cast<int16_t>(SettingOrZero(devdata, 324)) : 0;
+  const int64_t binding = SettingOrZero(devdata, 322);
   if (binding != 0 && binding != 1) return false;
   layout->bookletBinding = binding == 0 ? 1 : 2;
   static constexpr struct {
@@ -79,12 +75,12 @@ bool ReadBookletLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->creepAmount = 0;
   if (thickness >= 0 && thickness <= 2) {
     const auto& source = kCreepByThickness[thickness];
-    int64_t amount = Setting(devdata, source.id);
+    int64_t amount = SettingOrZero(devdata, source.id);
     int low = 0, high = 0;
     if (GetFeatureValueRange(devdata->pdev, source.limits, &low, &high)) amount = std::clamp<int64_t>(amount, low, high);
     layout->creepAmount = static_cast<int32_t>(amount);
   }
-  const int64_t margin = Setting(devdata, 482);
+  const int64_t margin = SettingOrZero(devdata, 482);
   int low = 0, high = 0;
   if (GetFeatureValueRange(devdata->pdev, "CreepMarginSize", &low, &high) && (margin < low || margin > high))
     return false;
@@ -118,7 +114,7 @@ int ReadCurrentPaper(DEVDATA* devdata, const FormGeometry& form, const EscapeMar
     r.bottomMargin = margins->bottom;
   }
   if (customForm != nullptr) *customForm = form.customForm;
-  return OrientationOf(Setting(devdata, 7), &layout->orientation) ? 0 : -1;
+  return OrientationOf(SettingOrZero(devdata, 7), &layout->orientation) ? 0 : -1;
 }
 
 void ReadPaperRecord(const FormGeometry& form, const PaperDuplexEntry* entry, LayoutPaperRecord* record) {
@@ -148,7 +144,7 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   valid = valid && rotate >= 0 && rotate <= 3;
   layout->rotate180Mode = static_cast<int32_t>(rotate);
 
-  const int64_t duplex = Setting(devdata, 16);
+  const int64_t duplex = SettingOrZero(devdata, 16);
   layout->duplexBinding = 0;
   if (layout->outputPaper.duplexAllowed && duplex != 1) {
     if (duplex == 2) layout->duplexBinding = 2;
@@ -158,25 +154,25 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   if (posterOrBooklet || mailbox) layout->duplexBinding = 0;
 
   static constexpr int32_t kOffsetModes[] = {0, 1, 2, 1, 4, 3, 3, 2, 4};  // by setting 267
-  const int64_t offset = Setting(devdata, 267);
+  const int64_t offset = SettingOrZero(devdata, 267);
   layout->offsetMode = offset >= 0 && offset <= 8 ? kOffsetModes[offset] : 0;
   valid = valid && offset >= 0 && offset <= 8;
   if (posterOrBooklet || (mailbox && IsCapabilitySupported(devdata, kCapConstBoxPrint))) layout->offsetMode = 0;
-  layout->frontOffset = layout->offsetMode ? static_cast<int16_t>(Setting(devdata, 268)) : 0;
-  layout->backOffset = layout->offsetMode ? static_cast<int16_t>(Setting(devdata, 269)) : 0;
+  layout->frontOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, 268)) : 0;
+  layout->backOffset = layout->offsetMode ? static_cast<int16_t>(SettingOrZero(devdata, 269)) : 0;
 
-  layout->zoomOn = Setting(devdata, 1281) != 0;
-  const int64_t zoom = layout->zoomOn ? Setting(devdata, 263) : 100;
+  layout->zoomOn = SettingOrZero(devdata, 1281) != 0;
+  const int64_t zoom = layout->zoomOn ? SettingOrZero(devdata, 263) : 100;
   valid = valid && zoom >= 25 && zoom <= 400;
   layout->zoom = static_cast<uint16_t>(zoom);
   layout->customScaleOn = 0;
   layout->customScaleX = layout->customScaleY = 10000;
-  layout->shrinkInsteadOfShift = layout->zoomOn ? 0 : Setting(devdata, 1283) != 0;
+  layout->shrinkInsteadOfShift = layout->zoomOn ? 0 : SettingOrZero(devdata, 1283) != 0;
 
-  const int64_t order = Setting(devdata, 264);
+  const int64_t order = SettingOrZero(devdata, 264);
   valid = valid && order >= 0 && order <= 6;
   layout->nupOrder = job.poster ? 0 : static_cast<int32_t>(order);
-  const int64_t pages = Setting(devdata, 295);
+  const int64_t pages = SettingOrZero(devdata, 295);
   const Grid* grid = nullptr;
   for (const Grid& g : kGrids)
     if (g.pages == pages) grid = &g;
@@ -187,23 +183,23 @@ int ReadPageLayout(DEVDATA* devdata, PageLayout* layout) {
   layout->rows = grid->rows;
   layout->rotatedGrid = grid->pages == 2 || grid->pages == 8 || grid->pages == 32;
 
-  int64_t sheet = Setting(devdata, 294);
-  if (sheet == 0) sheet = Setting(devdata, 7);
+  int64_t sheet = SettingOrZero(devdata, 294);
+  if (sheet == 0) sheet = SettingOrZero(devdata, 7);
   valid = OrientationOf(sheet, &layout->landscapeSheet) && valid;
   layout->cellsLandscape = layout->landscapeSheet != layout->rotatedGrid;
 
-  const int64_t resolution = Setting(devdata, 20);
+  const int64_t resolution = SettingOrZero(devdata, 20);
   layout->resolutionX = layout->resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
   layout->posterTilesX = job.poster ? job.posterTilesX : 1;
   layout->posterTilesY = job.poster ? job.posterTilesY : 1;
 
-  const int64_t alignment = Setting(devdata, 382);
+  const int64_t alignment = SettingOrZero(devdata, 382);
   layout->alignment = !job.poster && alignment >= 1 && alignment <= 4 ? static_cast<int32_t>(alignment) : 0;
   layout->customMargins = job.customMargins;
   const int64_t gutter = ByteSetting(devdata, 459);
   layout->gutterMode = gutter == 1 || gutter == 2 ? static_cast<int32_t>(gutter) : 0;
-  layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 460)) : 0;
-  layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(Setting(devdata, 461)) : 0;
+  layout->gutterX = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, 460)) : 0;
+  layout->gutterY = layout->gutterMode == 1 ? static_cast<uint16_t>(SettingOrZero(devdata, 461)) : 0;
   if (job.booklet) valid = ReadBookletLayout(devdata, layout) && valid;
   return valid ? 0 : -1;
 }

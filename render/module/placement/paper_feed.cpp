@@ -5,6 +5,7 @@
 
 #include "devicedata/device_data_records.h"
 #include "devicedata/device_data_set.h"
+#include "placement/setting_or_zero.h"
 #include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
@@ -26,11 +27,6 @@ OwnedRecord LoadSource(DEVDATA* devdata, uint16_t paperSource) {
                            &paperSource, nullptr, &record) != kDdOk)
     return nullptr;
   return OwnedRecord(record);
-}
-
-int64_t Setting(DEVDATA* devdata, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(devdata, id, &value) ? value : 0;
 }
 
 bool Within(int w, int h, const SizePair& low, const SizePair& high) {
@@ -69,7 +65,7 @@ int PaperFeedFits(DEVDATA* devdata, uint16_t paperSource, const LayoutPaperRecor
 int BackSideRotationNeeded(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int copyNumber) {
   if (devdata == nullptr || devdata->jobSettings.jobType == kJobTypeFax) return 0;
   const LayoutPaperRecord paper = FedPaper(layout);
-  const bool heldCopies = Setting(devdata, kHeldCopiesSetting) != 0;
+  const bool heldCopies = SettingOrZero(devdata, kHeldCopiesSetting) != 0;
   int feed = PaperFeedFits(devdata, paperSource, paper);
   if (paperSource == kInterposerTray && heldCopies) feed = PaperFeedFits(devdata, kBypassTray, paper) == 0 ? 0 : 3;
   if (feed == 2) return 1;
@@ -83,7 +79,7 @@ int BackSideRotationNeeded(DEVDATA* devdata, const PageLayout& layout, uint16_t 
     ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
     return byte438 == 1 ? x : y;
   }
-  return Setting(devdata, 1352) == 0 ? x : y;
+  return SettingOrZero(devdata, 1352) == 0 ? x : y;
 }
 
 void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t paperSource, int* orientationFlag,
@@ -95,12 +91,12 @@ void SelectPageRotation(DEVDATA* devdata, const PageLayout& layout, uint16_t pap
     ReadSettingNumberAs(devdata, 438, 8, 1, &byte438);
     r = feed == 0 || feed == 3 ? (byte438 != 1 ? 1 : 0) : feed == 2 ? 1 : 0;
   } else {
-    r = Setting(devdata, 1352) != 0 ? 1 : 0;
+    r = SettingOrZero(devdata, 1352) != 0 ? 1 : 0;
   }
   int code = 1;
   if (IsCapabilitySupported(devdata, kCapLandRotate180Always)) {
     const JobSettings& job = devdata->jobSettings;
-    const int64_t orientation = Setting(devdata, 7);
+    const int64_t orientation = SettingOrZero(devdata, 7);
     const bool onePage = layout.pagesPerSheet <= 1;
     if ((onePage && !job.booklet && orientation != r + 1) || (!onePage && r != layout.cellsLandscape) ||
         (job.booklet && orientation == r + 1))

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "entry/module_services.h"
+#include "placement/setting_or_zero.h"
 #include "settings/capabilities.h"
 #include "settings/setting_helpers.h"
 
@@ -35,11 +36,6 @@ void KeepManualDuplexPaper(DEVDATA* devdata) {
   state.passFlags |= kPassManualDuplexCancelled;
 }
 
-int64_t Setting(DEVDATA* devdata, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(devdata, id, &value) ? value : 0;
-}
-
 }  // namespace
 
 bool IsFrontCoverMode(const JobSettings& job) {
@@ -53,15 +49,15 @@ uint16_t SelectPaperSource(DEVDATA* devdata, int side, PaperSourceContext* conte
   ReadSettingNumberAs(devdata, 457, 8, 1, &selection);
   int64_t source = 0;
   if (selection != 2) {
-    source = Setting(devdata, 13);
+    source = SettingOrZero(devdata, 13);
     if (source == kSourceFromSecondTray)
-      source = Setting(devdata, 265);
+      source = SettingOrZero(devdata, 265);
     else if (IsFrontCoverMode(job))
       job.coverMode = 0;
   } else {
-    source = Setting(devdata, 265);
+    source = SettingOrZero(devdata, 265);
     if (source == kSourceFromFirstTray) {
-      source = Setting(devdata, 13);
+      source = SettingOrZero(devdata, 13);
       if (IsFrontCoverMode(job)) job.coverMode = 0;
     }
   }
@@ -95,11 +91,11 @@ int DetectPaperChange(DEVDATA* devdata, int side, PaperSourceContext* context, b
       (page.paperCode != out.paperCode || page.width != out.width || page.height != out.height)) {
     if (!customForm) out = page;
     const bool interposerCover = job.coverMode == kFrontCover && IsCapabilitySupported(devdata, kCapInterposerByPdl) &&
-                                 Setting(devdata, 404) == 1;
+                                 SettingOrZero(devdata, 404) == 1;
     // The interposer feeds the cover's back: a sheet of its own. Source 7
     // read from the tray setting is the automatic tray, which stays on the
     // sheet it started (a change there would print every back alone).
-    if (interposerCover && side == 1 && job.duplex == 2 && Setting(devdata, 265) == kInterposerSource) {
+    if (interposerCover && side == 1 && job.duplex == 2 && SettingOrZero(devdata, 265) == kInterposerSource) {
       layout.paperSource = kInterposerSource;
       changed = 1;
     }

@@ -2,12 +2,9 @@
 
 #include <limits>
 
-namespace {
+#include "download/big_endian_bytes.h"
 
-void Put16(std::vector<BYTE>& out, uint16_t v) {
-  out.push_back(BYTE(v >> 8));
-  out.push_back(BYTE(v));
-}
+namespace {
 
 bool FitsInt16(LONG v) { return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(); }
 
@@ -20,15 +17,15 @@ bool BuildTrueTypeChar(const TrueTypeTableList& list, uint16_t glyph, std::span<
   const size_t total = (classOne ? kTrueTypeClass1Prefix : kTrueTypeClass0Prefix) + data.size();
   out->push_back(1);
   out->push_back(classOne ? 1 : 0);
-  Put16(*out, uint16_t(total - 2));
+  PutBigEndian16(*out, uint16_t(total - 2));
   if (classOne) {
     int16_t bearing = 0;
     uint16_t advance = 0;
     if (!ReadHorizontalMetrics(list, glyph, &bearing, &advance)) return false;
-    Put16(*out, uint16_t(bearing));
-    Put16(*out, advance);
+    PutBigEndian16(*out, uint16_t(bearing));
+    PutBigEndian16(*out, advance);
   }
-  Put16(*out, glyph);
+  PutBigEndian16(*out, glyph);
   out->insert(out->end(), data.begin(), data.end());
   return true;
 }
@@ -42,10 +39,10 @@ bool BuildBitmapChar(const GLYPHBITS& bits, std::vector<BYTE>* out) {
   out->clear();
   out->push_back(0);
   out->push_back(0);
-  Put16(*out, uint16_t(int16_t(bits.ptlOrigin.x)));
-  Put16(*out, uint16_t(int16_t(-bits.ptlOrigin.y)));
-  Put16(*out, uint16_t(width));
-  Put16(*out, uint16_t(height));
+  PutBigEndian16(*out, uint16_t(int16_t(bits.ptlOrigin.x)));
+  PutBigEndian16(*out, uint16_t(int16_t(-bits.ptlOrigin.y)));
+  PutBigEndian16(*out, uint16_t(width));
+  PutBigEndian16(*out, uint16_t(height));
   out->insert(out->end(), bits.aj, bits.aj + row * size_t(height));
   return true;
 }

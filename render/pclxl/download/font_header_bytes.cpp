@@ -3,18 +3,16 @@
 #include <array>
 #include <span>
 
+#include "download/big_endian_bytes.h"
+
 namespace {
 
 constexpr uint8_t kTechnologyTrueType = 1;
 constexpr uint8_t kTechnologyBitmap = 254;
 
-void Put16(std::vector<BYTE>& out, uint16_t v) {
-  out.push_back(BYTE(v >> 8));
-  out.push_back(BYTE(v));
-}
 void Put32(std::vector<BYTE>& out, uint32_t v) {
-  Put16(out, uint16_t(v >> 16));
-  Put16(out, uint16_t(v));
+  PutBigEndian16(out, uint16_t(v >> 16));
+  PutBigEndian16(out, uint16_t(v));
 }
 void Set32(std::vector<BYTE>& out, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + size_t(i)] = BYTE(v >> (24 - 8 * i));
@@ -23,15 +21,15 @@ void Set32(std::vector<BYTE>& out, size_t at, uint32_t v) {
 // Format, orientation, mapping, technology, variety, character count.
 std::vector<BYTE> Descriptor(uint16_t symbolSet, uint8_t technology, uint16_t characters) {
   std::vector<BYTE> out{0, 0};
-  Put16(out, symbolSet);
+  PutBigEndian16(out, symbolSet);
   out.push_back(technology);
   out.push_back(0);
-  Put16(out, characters);
+  PutBigEndian16(out, characters);
   return out;
 }
 
 void PutNullSegment(std::vector<BYTE>& out) {
-  Put16(out, 0xFFFF);
+  PutBigEndian16(out, 0xFFFF);
   Put32(out, 0);
 }
 
@@ -50,8 +48,8 @@ std::vector<BYTE> BuildBitmapFontHeader(uint16_t symbolSet, uint16_t characters,
   out.push_back('B');
   out.push_back('R');
   Put32(out, 4);
-  Put16(out, resolutionX);
-  Put16(out, resolutionY);
+  PutBigEndian16(out, resolutionX);
+  PutBigEndian16(out, resolutionY);
   PutNullSegment(out);
   return out;
 }
@@ -71,10 +69,10 @@ std::vector<BYTE> BuildTrueTypeFontHeader(const TrueTypeTableList& list, uint16_
   Put32(out, 0);
   const size_t tableStart = out.size();
   Put32(out, list.sfntVersion);
-  Put16(out, numTables);
-  Put16(out, uint16_t(16 * power));
-  Put16(out, log2);
-  Put16(out, uint16_t(16 * numTables - 16 * power));
+  PutBigEndian16(out, numTables);
+  PutBigEndian16(out, uint16_t(16 * power));
+  PutBigEndian16(out, log2);
+  PutBigEndian16(out, uint16_t(16 * numTables - 16 * power));
   const size_t directory = out.size();
   out.resize(directory + 16 * size_t(numTables), 0);  // entries of missing tables stay zero
 

@@ -17,12 +17,9 @@
 
 namespace {
 
-constexpr uint16_t kPatternResolution = 348;
 constexpr uint32_t kOwnAlphaBlend = 1;
 constexpr uint32_t kOwnTransparentBlt = 2;
 constexpr ULONG kHalftone = 4;
-constexpr uint8_t kBlack[3] = {0, 0, 0};
-constexpr uint8_t kWhite[3] = {255, 255, 255};
 
 struct Screen {
   uint8_t row;
@@ -61,11 +58,11 @@ int SetAlphaScreenBrush(XlDevData* dev, uint8_t target, uint8_t alpha) {
   const Screen& screen = kScreens[alpha / 32];
   // A value as wide as any setting type, low bytes first.
   const uint32_t resolution = screen.resolution;
-  if (resolution != 0 && SetSettingValue(kPatternResolution, dev, &resolution) != 0) return 0;
+  if (resolution != 0 && SetSettingValue(kSettingPatternResolution, dev, &resolution) != 0) return 0;
   if (XlSetRop(dev, 0xA0) < 0) return 0;
   std::array<uint8_t, 32> rows{};
   for (size_t y = 0; y < 8; ++y) rows[y * 4] = screen.row;
-  return SetMonoPatternBrush(dev, target, kXlBackgroundOpaque, kBlack, kWhite, nullptr, 8, 8, rows.data(), false);
+  return SetMonoPatternBrush(dev, target, kXlBackgroundOpaque, kXlPatternBlack, kXlPatternWhite, nullptr, 8, 8, rows.data(), false);
 }
 
 int SetupConstantAlpha(XlDevData* dev, const BLENDFUNCTION& blend, uint32_t* rop4) {
@@ -84,11 +81,11 @@ int SetupConstantAlpha(XlDevData* dev, const BLENDFUNCTION& blend, uint32_t* rop
     return XlSetRop(dev, 0xAA) == 0 ? 1 : 0;
   }
   if (XlSetRop(dev, 0xCA) < 0) return 0;
-  const uint32_t saved = GetSettingUShort(dev, kPatternResolution);
+  const uint32_t saved = GetSettingUShort(dev, kSettingPatternResolution);
   const bool set = XlSetPaintTxMode(dev, kXlTxTransparent) == 0 && XlSetSourceTxMode(dev, kXlTxTransparent) == 0 &&
                    SetAlphaScreenBrush(dev, kXlTargetBrush, alpha) != 0;
   // The setting is the job's: it comes back whatever happened.
-  const bool restored = SetSettingValue(kPatternResolution, dev, &saved) == 0;
+  const bool restored = SetSettingValue(kSettingPatternResolution, dev, &saved) == 0;
   return set && restored ? 1 : 0;
 }
 

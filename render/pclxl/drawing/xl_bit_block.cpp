@@ -10,6 +10,7 @@
 #include "colour/color_conversion.h"
 #include "context/xl_devdata.h"
 #include "drawing/image_queue.h"
+#include "drawing/normalised_rect.h"
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_stamp.h"
@@ -38,17 +39,11 @@ constexpr std::array<uint32_t, 2> kPatternWhereMaskRops = {0xAAA0, 0xAAF0};
 constexpr std::array<uint8_t, 12> kNoPatternRops = {0x11, 0x22, 0x33, 0x44, 0x66, 0x77,
                                                     0x88, 0x99, 0xBB, 0xCC, 0xDD, 0xEE};
 constexpr uint16_t kCropImagesToClip = 29253;
-constexpr BYTE kEvenOdd = 1;
 constexpr uint8_t kCopy = 0xCC;
 constexpr uint16_t kSettingDownsampleOn = 1302;          // one byte
 constexpr uint16_t kSettingDownsampleResolution = 350;  // dots per inch
 constexpr uint16_t kSettingResolutionY = 21;
 constexpr uint32_t kDownsampleBytes = 3;  // sources above 8 bits go out as 24-bit rows
-
-RECTL Normalised(const RECTL& r) {
-  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-          std::max(r.top, r.bottom)};
-}
 
 bool Contains(const RECTL& outer, const RECTL& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -56,10 +51,6 @@ bool Contains(const RECTL& outer, const RECTL& inner) {
 }
 
 bool Empty(const RECTL& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool SetTxModes(XlDevData* dev, uint8_t mode) {
-  return XlSetPaintTxMode(dev, mode) == 0 && XlSetSourceTxMode(dev, mode) == 0;
-}
 
 // The clip of a fill, and the rectangle to fill: an unstretched fill that a
 // rectangle clip only cuts is cut here and drawn without a clip. false on
@@ -90,7 +81,7 @@ BOOL SolidFill(XlDevData* dev, CLIPOBJ* clip, const RECTL& fill, SIZEL sourceSiz
   const uint8_t colour[3] = {level, level, level};
   // The fill goes with the colour as the job's conversion gives it.
   return XlSetPenNull(dev) == 0 && SetSolidColorPenBrush(dev, colour, kXlTargetBrush, false) &&
-                 XlSetFillMode(dev, kEvenOdd) == 0 && XlSetRop(dev, 0xF0) == 0 && SetTxModes(dev, kXlTxOpaque) &&
+                 XlSetFillMode(dev, kXlEvenOdd) == 0 && XlSetRop(dev, 0xF0) == 0 && SetXlTxModes(dev, kXlTxOpaque) &&
                  DrawRectangle(dev, r)
              ? TRUE
              : FALSE;
@@ -107,7 +98,7 @@ BOOL BrushFill(XlDevData* dev, CLIPOBJ* clip, const RECTL& fill, SIZEL sourceSiz
   const int passes = WantsSecondStampPass(dev) ? 2 : 1;
   for (int pass = 0; pass < passes; ++pass) {
     if (!RealizeBrush(dev, pass == 0 ? kXlTargetBrush : kXlTargetBrushSecondPass, &origin, brush, &rop) ||
-        XlSetPenNull(dev) != 0 || XlSetFillMode(dev, kEvenOdd) != 0 || !DrawRectangle(dev, r))
+        XlSetPenNull(dev) != 0 || XlSetFillMode(dev, kXlEvenOdd) != 0 || !DrawRectangle(dev, r))
       return FALSE;
   }
   return TRUE;
@@ -212,7 +203,7 @@ int BlitSourceImage(XlDevData* dev, CLIPOBJ* clip, SURFOBJ* source, SIZEL size, 
                     uint8_t rop3, XlImageWriter writer) {
   if (dev == nullptr || source == nullptr) return 0;
   if (translation == nullptr && source->iBitmapFormat != BMF_24BPP) return 0;
-  RECTL dest = Normalised(destRect);
+  RECTL dest = NormalisedRect(destRect);
   // Nothing to draw, before any scale is formed.
   if (Empty(dest) || size.cx == 0 || size.cy == 0) return 1;
   const bool stretched = size.cx != dest.right - dest.left || size.cy != dest.bottom - dest.top;
@@ -224,7 +215,7 @@ int BlitSourceImage(XlDevData* dev, CLIPOBJ* clip, SURFOBJ* source, SIZEL size, 
   const bool usesPattern = std::find(kNoPatternRops.begin(), kNoPatternRops.end(), rop3) == kNoPatternRops.end();
   if (brush != nullptr && usesPattern) {
     if (!RealizeBrush(dev, kXlTargetBrush, brushOrigin, brush, nullptr)) return 0;
-  } else if (!SetTxModes(dev, kXlTxOpaque)) {
+  } else if (!SetXlTxModes(dev, kXlTxOpaque)) {
     return 0;
   }
   const ColorConversion* colour = ColorObjectsOf(dev);
@@ -280,7 +271,7 @@ BOOL PerformPreparedBitBlt(XlDevData* dev, SURFOBJ* dest, SURFOBJ* source, SURFO
   rop4 &= 0xFFFF;
   const SIZEL sourceSize{std::abs(sourceRect->right - sourceRect->left),
                          std::abs(sourceRect->bottom - sourceRect->top)};
-  const RECTL fill = Normalised(*destRect);
+  const RECTL fill = NormalisedRect(*destRect);
   switch (ClassifyXlBitBlt(rop4, mask != nullptr, brush != nullptr)) {
     case XlBltCase::kSolidFill: return SolidFill(dev, clip, fill, sourceSize, rop4 == kRopWhite);
     case XlBltCase::kBrushFill: return BrushFill(dev, clip, fill, sourceSize, brush, brushOrigin, rop4);

@@ -9,13 +9,12 @@
 #include "drawing/brush.h"
 #include "drawing/xl_brush.h"
 #include "encoder/xl_tags.h"
+#include "image/image_blocks.h"
 #include "state/state_operators.h"
 
 namespace {
 
 constexpr BYTE kDirectPixel = 0;
-constexpr BYTE kIndexedPixel = 1;
-constexpr BYTE kPaletteDepth8 = 2;
 constexpr uint32_t kMaxEntries = 256;
 
 uint32_t BitsOf(uint32_t format) {
@@ -110,10 +109,10 @@ int SendPattern(XlDevData* dev, uint8_t target, const POINTL* origin, const Real
     if (kind == 0) return 0;
     const std::vector<uint8_t> stream = StreamOrder(converted, kind, entries);
     p.colorSpace = kind == 2 ? kXlGray : kXlRGB;
-    p.paletteDepth = kPaletteDepth8;
+    p.paletteDepth = kXl8Bit;
     p.paletteSize = static_cast<uint32_t>(stream.size());
     p.palette = stream.data();
-    p.colorMapping = kIndexedPixel;
+    p.colorMapping = kXlIndexedPixel;
     p.colorDepth = DepthOf(bits);
     p.padding = 4;
     const uint64_t size = uint64_t{stride} * h;

@@ -14,25 +14,21 @@
 #include "drawing/drawing_colours.h"
 #include "drawing/xl_stamp.h"
 #include "encoder/xl_tags.h"
+#include "image/image_blocks.h"
 #include "settings/setting_access.h"
 #include "settings/setting_numbers.h"
 #include "state/state_operators.h"
 
 namespace {
 
-constexpr uint16_t kPatternResolution = 348;
 constexpr uint16_t kPatternAtDeviceResolution = 386;
 constexpr uint16_t kDefaultPatternResolution = 200;
 constexpr int kColourFormatRgb = 4;
-constexpr BYTE kIndexedPixel = 1;
-constexpr BYTE kPaletteDepth8 = 2;
 constexpr BYTE kDepth1Bit = 0;
 constexpr uint32_t kScreenSide = 8;
 // Rows 4 bytes apart.
 constexpr std::array<uint8_t, 32> kStampScreen = {0xBB, 0, 0, 0, 0xBB, 0, 0, 0, 0xEE, 0, 0, 0, 0xEE, 0, 0, 0,
                                                   0xBB, 0, 0, 0, 0xBB, 0, 0, 0, 0xEE, 0, 0, 0, 0xEE, 0, 0, 0};
-constexpr uint8_t kBlack[3] = {0, 0, 0};
-constexpr uint8_t kWhite[3] = {255, 255, 255};
 constexpr uint8_t kLeaveDestination = 0xAA;
 
 // Two-operand codes of ROP3s that have one; 13 (copy the pen) for others.
@@ -48,10 +44,6 @@ int Rop2Code(uint8_t rop3) {
 // The pen takes only the operations it can paint with; others copy it.
 uint8_t PenRop(uint8_t rop3) {
   return rop3 == 0xA0 || rop3 == 0xAA || rop3 == 0xF0 || rop3 == 0xFA ? rop3 : 0xF0;
-}
-
-bool SetTxModes(XlDevData* dev, uint8_t mode) {
-  return XlSetPaintTxMode(dev, mode) == 0 && XlSetSourceTxMode(dev, mode) == 0;
 }
 
 bool SameColour(const uint8_t a[3], const uint8_t b[3]) { return std::memcmp(a, b, 3) == 0; }
@@ -126,7 +118,7 @@ double PatternScaleFactor(XlDevData* dev, bool fullSize) {
   if (resolution <= 0) resolution = 600;
   double divisor = resolution;
   if (GetSettingUShort(dev, kPatternAtDeviceResolution) != 1) {
-    uint16_t patternResolution = GetSettingUShort(dev, kPatternResolution);
+    uint16_t patternResolution = GetSettingUShort(dev, kSettingPatternResolution);
     // No pattern resolution: the job's default, as the page set-up takes it.
     if (patternResolution == 0) patternResolution = kDefaultPatternResolution;
     divisor = fullSize ? patternResolution : patternResolution * 2.0;
@@ -154,15 +146,15 @@ int SetMonoPatternBrush(XlDevData* dev, uint8_t target, int background, const ui
   }
   const bool opaque = background == kXlBackgroundOpaque;
   if (opaque && SameColour(zeroBits, oneBits))
-    return SetTxModes(dev, kXlTxOpaque) ? SetSolidColorPenBrush(dev, zeroBits, target, false) : 0;
+    return SetXlTxModes(dev, kXlTxOpaque) ? SetSolidColorPenBrush(dev, zeroBits, target, false) : 0;
   bool first = false;
   if (UniformBits(bits, width, height, &first)) {
-    if (!SetTxModes(dev, kXlTxOpaque)) return 0;
+    if (!SetXlTxModes(dev, kXlTxOpaque)) return 0;
     if (opaque || !first) return SetSolidColorPenBrush(dev, first ? oneBits : zeroBits, target, false);
     // Transparent one bits only: nothing shows.
     return SetNull(dev, target);
   }
-  if (!SetTxModes(dev, opaque ? kXlTxOpaque : kXlTxTransparent)) return 0;
+  if (!SetXlTxModes(dev, opaque ? kXlTxOpaque : kXlTxTransparent)) return 0;
   uint8_t entries[6];
   uint8_t converted[6];
   int kind;
@@ -180,7 +172,7 @@ int SetMonoPatternBrush(XlDevData* dev, uint8_t target, int background, const ui
       if (converted[0] == 255) converted[0] = 254;
       converted[1] = 255;
     } else {
-      if (SameColour(converted, kWhite)) std::memset(converted, 254, 3);
+      if (SameColour(converted, kXlPatternWhite)) std::memset(converted, 254, 3);
       std::memset(converted + 3, 255, 3);
     }
   }
@@ -197,10 +189,10 @@ int SetMonoPatternBrush(XlDevData* dev, uint8_t target, int background, const ui
   }
   XlRasterPattern p;
   p.colorSpace = kind == 2 ? kXlGray : kXlRGB;
-  p.paletteDepth = kPaletteDepth8;
+  p.paletteDepth = kXl8Bit;
   p.paletteSize = kind == 2 ? 2 : 6;
   p.palette = palette;
-  p.colorMapping = kIndexedPixel;
+  p.colorMapping = kXlIndexedPixel;
   p.colorDepth = kDepth1Bit;
   p.sourceWidth = static_cast<uint16_t>(width);
   p.sourceHeight = static_cast<uint16_t>(height);
@@ -219,7 +211,7 @@ int SetMonoPatternBrush(XlDevData* dev, uint8_t target, int background, const ui
 int SetStampScreen(XlDevData* dev, uint8_t target, const uint8_t bgr[3], int pass) {
   const bool first = pass == 0;
   if (XlSetRop(dev, first ? 0xA0 : 0xFA) < 0) return 0;
-  return SetMonoPatternBrush(dev, target, kXlBackgroundOpaque, first ? kBlack : bgr, first ? kWhite : kBlack,
+  return SetMonoPatternBrush(dev, target, kXlBackgroundOpaque, first ? kXlPatternBlack : bgr, first ? kXlPatternWhite : kXlPatternBlack,
                              nullptr, kScreenSide, kScreenSide, kStampScreen.data(), false);
 }
 
@@ -234,7 +226,7 @@ int RealizeBrush(XlDevData* dev, uint8_t target, const POINTL* origin, BRUSHOBJ*
       const uint8_t rop3 = static_cast<uint8_t>(*rop);
       if (XlSetRop(dev, pen ? PenRop(rop3) : rop3) < 0) return 0;
     }
-    return SetTxModes(dev, kXlTxOpaque) ? 1 : 0;
+    return SetXlTxModes(dev, kXlTxOpaque) ? 1 : 0;
   }
   const RealizedBrush* realized = nullptr;
   if (brush->iSolidColor == 0xFFFFFFFFu) {
@@ -263,10 +255,10 @@ int RealizeBrush(XlDevData* dev, uint8_t target, const POINTL* origin, BRUSHOBJ*
     const uint8_t bgr[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)};
     if (WantsSecondStampPass(dev)) {
       if (CheckImageForColor(dev, bgr, 1, 1, nullptr, 0, kColourFormatRgb, 24) != 0) return 0;
-      if (!SetTxModes(dev, kXlTxTransparent)) return 0;
+      if (!SetXlTxModes(dev, kXlTxTransparent)) return 0;
       return SetStampScreen(dev, target, bgr, secondPass ? 1 : 0);
     }
-    return SetTxModes(dev, kXlTxOpaque) ? SetSolidColorPenBrush(dev, bgr, target, false) : 0;
+    return SetXlTxModes(dev, kXlTxOpaque) ? SetSolidColorPenBrush(dev, bgr, target, false) : 0;
   }
   if (realized->format != BMF_1BPP) {
     if (rop != nullptr && XlSetRop(dev, foreground) < 0) return 0;
@@ -276,4 +268,8 @@ int RealizeBrush(XlDevData* dev, uint8_t target, const POINTL* origin, BRUSHOBJ*
   EntryColour(realized, 1, one);
   return SetMonoPatternBrush(dev, target, background, zero, one, origin, realized->width, realized->height,
                              reinterpret_cast<const uint8_t*>(realized + 1), false);
+}
+
+bool SetXlTxModes(XlDevData* dev, uint8_t mode) {
+  return XlSetPaintTxMode(dev, mode) == 0 && XlSetSourceTxMode(dev, mode) == 0;
 }

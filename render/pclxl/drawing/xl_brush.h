@@ -26,6 +26,15 @@ inline constexpr int kXlBackgroundTransparent = 2;
 inline constexpr uint8_t kXlTxOpaque = 0;
 inline constexpr uint8_t kXlTxTransparent = 1;
 
+// The setting that holds the resolution patterns are sent at.
+inline constexpr uint16_t kSettingPatternResolution = 348;
+// The colours of a black-on-white one-bit pattern.
+inline constexpr uint8_t kXlPatternBlack[3] = {0, 0, 0};
+inline constexpr uint8_t kXlPatternWhite[3] = {255, 255, 255};
+
+// Sets the paint and the source transfer mode. false on failure.
+bool SetXlTxModes(XlDevData* dev, uint8_t mode);
+
 // The brush as `target`. `rop` is the two-byte ROP value (background ROP3
 // high, foreground low) or null. 1 done, 0 failed.
 int RealizeBrush(XlDevData* dev, uint8_t target, const POINTL* origin, BRUSHOBJ* brush, const uint16_t* rop);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "context/xl_devdata.h"
+#include "drawing/normalised_rect.h"
 #include "entry/drawing_hooks.h"
 #include "entry/stamp_mode.h"
 #include "geometry/path_operators.h"
@@ -20,12 +21,6 @@ bool Inside(const RECTL& inner, const RECTL& outer) {
 
 bool Same(const RECTL& a, const RECTL& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECTL Normalised(RECTL r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.top > r.bottom) std::swap(r.top, r.bottom);
-  return r;
 }
 
 bool ToPage(XlDevData* dev) {
@@ -54,7 +49,7 @@ class EnginePath {
 
 bool RectangleClip(XlDevData* dev, const RECTL& clipBounds, const RECTL* bounds) {
   ClipState& state = dev->clip;
-  const RECTL r = Normalised(clipBounds);
+  const RECTL r = NormalisedRect(clipBounds);
   // The object lies wholly inside: no clip is needed.
   if (bounds != nullptr && Inside(*bounds, r)) return ToPageIfSet(dev);
   if (state.kind == kClipRectangle && Same(r, state.rectangle)) return true;

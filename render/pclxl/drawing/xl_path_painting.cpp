@@ -9,6 +9,7 @@
 #include "drawing/xl_brush.h"
 #include "drawing/xl_clip.h"
 #include "drawing/xl_line_attributes.h"
+#include "encoder/xl_tags.h"
 #include "entry/drawing_hooks.h"
 #include "drawing/xl_stamp.h"
 #include "encoder/xl_encoder.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr BYTE kOpPaintPath = 0x86;
-constexpr BYTE kEvenOdd = 1;
 constexpr BYTE kNonZeroWinding = 0;
 
 bool Stroked(int kind) { return kind == kXlPaintStroke || kind == kXlPaintStrokeAndFill; }
@@ -112,7 +112,7 @@ int ApplyPenAndBrushForPath(XlDevData* dev, BRUSHOBJ* strokeBrush, const LINEATT
   if (!Filled(kind)) return 1;
   if (!RealizeBrush(dev, pass == 0 ? kXlTargetBrush : kXlTargetBrushSecondPass, brushOrigin, fillBrush, &rop))
     return 0;
-  if (fillOptions == FP_ALTERNATEMODE) return XlSetFillMode(dev, kEvenOdd) == 0 ? 1 : 0;
+  if (fillOptions == FP_ALTERNATEMODE) return XlSetFillMode(dev, kXlEvenOdd) == 0 ? 1 : 0;
   if (fillOptions == FP_WINDINGMODE) return XlSetFillMode(dev, kNonZeroWinding) == 0 ? 1 : 0;
   return 0;
 }

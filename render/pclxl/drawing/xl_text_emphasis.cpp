@@ -6,6 +6,7 @@
 
 #include "context/xl_devdata.h"
 #include "drawing/xl_brush.h"
+#include "encoder/xl_tags.h"
 #include "geometry/path_operators.h"
 #include "settings/setting_access.h"
 #include "state/state_operators.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr int kLightShade = 1;
 constexpr int kDarkShade = 2;
 constexpr int kUnderline = 3;
-constexpr uint16_t kPatternResolution = 348;
 constexpr uint32_t kShadeResolution = 300;
-constexpr BYTE kEvenOdd = 1;
 // Rows 4 bytes apart.
 constexpr std::array<uint8_t, 32> kLight = {0x77, 0, 0, 0, 0xFF, 0, 0, 0, 0xDD, 0, 0, 0, 0xFF, 0, 0, 0,
                                             0x77, 0, 0, 0, 0xFF, 0, 0, 0, 0xDD, 0, 0, 0, 0xFF, 0, 0, 0};
@@ -25,7 +24,7 @@ constexpr std::array<uint8_t, 32> kDark = {0x55, 0, 0, 0, 0xFF, 0, 0, 0, 0x55, 0
                                            0x55, 0, 0, 0, 0xFF, 0, 0, 0, 0x55, 0, 0, 0, 0xFF, 0, 0, 0};
 
 bool Fill(XlDevData* dev, LONG left, LONG top, LONG right, LONG bottom) {
-  return XlSetFillMode(dev, kEvenOdd) == 0 && XlDrawRectangle(dev, POINTL{left, top}, POINTL{right, bottom}) == 0;
+  return XlSetFillMode(dev, kXlEvenOdd) == 0 && XlDrawRectangle(dev, POINTL{left, top}, POINTL{right, bottom}) == 0;
 }
 
 }  // namespace
@@ -51,13 +50,13 @@ BOOL EmphasizeRedText(XlDevData* dev, const uint8_t textBgr[3], const RECTL& box
                                   : Fill(dev, box.right - above, box.top, box.right + below, box.bottom);
     return drawn ? TRUE : FALSE;
   }
-  const uint32_t saved = GetSettingUShort(dev, kPatternResolution);
-  bool shaded = SetSettingValue(kPatternResolution, dev, &kShadeResolution) == 0;
+  const uint32_t saved = GetSettingUShort(dev, kSettingPatternResolution);
+  bool shaded = SetSettingValue(kSettingPatternResolution, dev, &kShadeResolution) == 0;
   const uint8_t white[3] = {255, 255, 255};
   shaded = shaded && SetMonoPatternBrush(dev, kXlTargetBrush, kXlBackgroundTransparent, textBgr, white, nullptr, 8, 8,
                                          (mode == kLightShade ? kLight : kDark).data(), false) != 0;
   // The job's pattern resolution comes back whatever happened.
-  const bool restored = SetSettingValue(kPatternResolution, dev, &saved) == 0;
+  const bool restored = SetSettingValue(kSettingPatternResolution, dev, &saved) == 0;
   if (!shaded || !restored) return FALSE;
   return Fill(dev, box.left, box.top, box.right, box.bottom) ? TRUE : FALSE;
 }

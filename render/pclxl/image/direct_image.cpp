@@ -18,7 +18,6 @@
 namespace {
 
 constexpr BYTE kOpaque = 0;
-constexpr BYTE kJpegPadMultiple = 3;
 constexpr uint32_t kPageLevel = kJobDocumentOpen | kJobOutputBegun | kJobSideOpen;
 
 bool KnownRotation(uint16_t r) { return r == 0 || r == 90 || r == 180 || r == 270; }
@@ -68,7 +67,7 @@ int SendDirectImage(XlDevData* dev, const XlDirectImage& image) {
   if (XlSetCursorAt(dev, image.position) < 0 ||
       SendBeginImage(dev, kXlDirectPixel, kXl8Bit, image.sourceWidth, image.sourceHeight, image.destWidth,
                      image.destHeight) < 0 ||
-      SendReadImage(dev, 0, image.sourceHeight, kXlJpegCompression, kJpegPadMultiple, length) < 0 ||
+      SendReadImage(dev, 0, image.sourceHeight, kXlJpegCompression, kXlJpegPadMultiple, length) < 0 ||
       PutStreamBlock(XlOutputState(dev), length, image.data.data()) < 0 || SendEndImage(dev) < 0)
     return kDirectImageFailed;
   if (image.rotation != 0 && XlSetPageRotation(dev, image.rotation) < 0) return kDirectImageFailed;

@@ -13,6 +13,8 @@ struct XlDevData;
 enum : uint8_t { kXlDirectPixel = 0, kXlIndexedPixel = 1 };
 enum : uint8_t { kXl1Bit = 0, kXl4Bit = 1, kXl8Bit = 2 };
 enum : uint8_t { kXlRleCompression = 1, kXlJpegCompression = 2, kXlDeltaRowCompression = 3 };
+// The PadBytesMultiple of a JPEG ReadImage block.
+inline constexpr BYTE kXlJpegPadMultiple = 3;
 
 // Coding methods of WriteImageRows.
 enum : int16_t { kImageMethodNone = 0, kImageMethodDeltaRow = 1, kImageMethodRunLength = 2 };

@@ -17,7 +17,6 @@ namespace {
 
 // Smaller RGB images do not pay for the JPEG tables.
 constexpr uint64_t kSmallestJpegRgb = 1024;
-constexpr BYTE kJpegPadMultiple = 3;
 
 bool JpegEligible(const ImageHeader& header, uint64_t rawBytes) {
   switch (header.kind) {
@@ -85,7 +84,7 @@ int WriteImageJpeg(XlDevData* dev, ImageHeader* header, ImageBlockState* state, 
   if (XlSetCursorAt(dev, POINTL{state->x, state->y}) < 0 || XlSetColorSpace(dev, space) < 0 ||
       SendBeginImage(dev, kXlDirectPixel, kXl8Bit, width, rows, static_cast<uint32_t>(header->destWidth),
                      static_cast<uint32_t>(header->destHeight)) < 0 ||
-      SendReadImage(dev, 0, rows, kXlJpegCompression, kJpegPadMultiple, size) < 0 ||
+      SendReadImage(dev, 0, rows, kXlJpegCompression, kXlJpegPadMultiple, size) < 0 ||
       PutStreamBlock(XlOutputState(dev), size, work.data()) < 0)
     return kJpegFailed;
   return kJpegSent;

@@ -16,9 +16,6 @@ namespace {
 constexpr uint16_t kHeldStoreSlots = 80;
 constexpr int kColourCodeFixed = 3;  // the core's code: the job's colour mode is fixed
 constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
-// The core's two passes of manual duplex.
-constexpr int32_t kPassFront = 0x1;
-constexpr int32_t kPassBack = 0x2;
 
 int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matrix, int colourCode,
          uint16_t paperSourceByte) {

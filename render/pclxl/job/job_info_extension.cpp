@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "context/xl_devdata.h"
+#include "job/option_keyword.h"
+#include "placement/setting_or_zero.h"
 #include "settings/setting_helpers.h"
 
 namespace {
@@ -11,16 +13,6 @@ namespace {
 constexpr int32_t kFoldCode774 = 774;
 constexpr int32_t kMixedFold1542 = 1542;
 constexpr int32_t kMixedFold1799 = 1799;
-
-int64_t Value(XlDevData* dev, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(dev, id, &value) ? value : 0;
-}
-
-std::string Option(XlDevData* dev, const char* feature) {
-  char buffer[128] = {};
-  return ReadOptionString(dev, feature, buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
 
 // What the position rules read of the options.
 struct FinishingOptions {
@@ -34,13 +26,13 @@ struct FinishingOptions {
 
 FinishingOptions ReadFinishingOptions(XlDevData* dev) {
   FinishingOptions o;
-  o.portrait = Option(dev, "Orientation") == "Portrait";
-  const std::string mixed = Option(dev, "MixPageSize_RM");
+  o.portrait = OptionKeyword(dev, "Orientation") == "Portrait";
+  const std::string mixed = OptionKeyword(dev, "MixPageSize_RM");
   o.smallPaper = mixed != "A3" && mixed != "B4" && mixed != "Tabloid" && mixed != "8KAI" && mixed != "8KAI_GCO";
-  o.secondFitted = Option(dev, "pfsst_MixSizeSettingPattern") == "Second" && Option(dev, "FitToOrientation") == "On";
-  o.bindPattern1 = Option(dev, "BindPosition") == "Pattern1";
-  o.staple = Option(dev, "StapleInMenu");
-  o.multipleUp = Option(dev, "MultipleUp");
+  o.secondFitted = OptionKeyword(dev, "pfsst_MixSizeSettingPattern") == "Second" && OptionKeyword(dev, "FitToOrientation") == "On";
+  o.bindPattern1 = OptionKeyword(dev, "BindPosition") == "Pattern1";
+  o.staple = OptionKeyword(dev, "StapleInMenu");
+  o.multipleUp = OptionKeyword(dev, "MultipleUp");
   return o;
 }
 
@@ -72,14 +64,14 @@ int32_t SecondFolding(int32_t code, const FinishingOptions& o) {
 
 XlJobInfoExtension ReadJobInfoExtension(XlDevData* dev) {
   XlJobInfoExtension e;
-  if (dev == nullptr || Option(dev, "pfsst_PJLJobInfoCommentExtention") != "On") return e;
+  if (dev == nullptr || OptionKeyword(dev, "pfsst_PJLJobInfoCommentExtention") != "On") return e;
   const FinishingOptions options = ReadFinishingOptions(dev);
   e.on = 1;
-  e.shortEdge = Value(dev, 7) == 2 ? 1 : 0;
-  e.biFoldMultipleStaple = Option(dev, "FoldingType") == "BiFoldAndStapleMultiple" ? 1 : 0;
-  e.finishingPosition = FinishingPosition(static_cast<int32_t>(Value(dev, 326)), options);
-  e.value445 = static_cast<int32_t>(Value(dev, 445) & 0xFF);
-  e.secondFolding = SecondFolding(static_cast<int32_t>(Value(dev, 344)), options);
-  e.mixedSizePattern = Value(dev, 1330) != 0 ? (options.secondFitted ? 3 : 2) : 1;
+  e.shortEdge = SettingOrZero(dev, 7) == 2 ? 1 : 0;
+  e.biFoldMultipleStaple = OptionKeyword(dev, "FoldingType") == "BiFoldAndStapleMultiple" ? 1 : 0;
+  e.finishingPosition = FinishingPosition(static_cast<int32_t>(SettingOrZero(dev, 326)), options);
+  e.value445 = static_cast<int32_t>(SettingOrZero(dev, 445) & 0xFF);
+  e.secondFolding = SecondFolding(static_cast<int32_t>(SettingOrZero(dev, 344)), options);
+  e.mixedSizePattern = SettingOrZero(dev, 1330) != 0 ? (options.secondFitted ? 3 : 2) : 1;
   return e;
 }

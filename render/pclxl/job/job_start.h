@@ -23,6 +23,8 @@ int OpenPclXlSession(XlDevData* dev);
 int SendVersionComments(XlDevData* dev);
 // A null text only restarts the clock (with kXlLogRestartClock).
 int SendLogComment(XlDevData* dev, const WCHAR* text, int flags);
+// A log comment with the time since the clock was restarted.
+inline int SendElapsedLogComment(XlDevData* dev, const WCHAR* text) { return SendLogComment(dev, text, kXlLogElapsed); }
 
 // The cover-sheet block's page data, or an empty span when the block is
 // malformed: its count must be at least 6 (the MediaSize byte is the

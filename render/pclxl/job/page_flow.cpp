@@ -29,12 +29,9 @@
 
 namespace {
 
-constexpr int32_t kNormalPages = 2;
 constexpr int32_t kBlankPages = 0;
 constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
 constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
-
-bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
 // The page store records this page with records of the given kind.
 bool Recording(const XlDevData* dev, uint32_t marking) {
@@ -47,8 +44,6 @@ int Command(XlDevData* dev, const char* format, int value) {
   std::snprintf(text, sizeof text, format, value);
   return SendPclXlComment(dev, text);
 }
-
-int Log(XlDevData* dev, const char16_t* text) { return SendLogComment(dev, text, kXlLogElapsed); }
 
 // The dual-colour comment's colour bits, by the job's colour code.
 BYTE DualColourBits(const XlJobExtras& xl) {
@@ -140,13 +135,13 @@ int FprsValue(const XlDevData* dev) {
 }
 
 int BeginSheet(XlDevData* dev) {
-  if (dev == nullptr || Has(dev, kJobSideOpen) || Has(dev, kJobLogicalPageOpen)) return -1;
+  if (dev == nullptr || HasJobFlags(dev, kJobSideOpen) || HasJobFlags(dev, kJobLogicalPageOpen)) return -1;
   // A sheet from another tray or of another paper cannot be the back of
   // the sheet before: that sheet's back face ends first.
   if (ChooseSheetTray(dev) == 1 && SkipBackFace(dev, false) != 0) return -1;
   dev->jobPage.jobFlags |= kJobSideOpen;
   dev->jobPage.logicalIndex = 0;
-  dev->jobPage.pageSetupMode = kNormalPages;
+  dev->jobPage.pageSetupMode = kPageSetupNormalPages;
   if (InsertListedSheets(dev) != 0) return -1;
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
@@ -156,7 +151,7 @@ int BeginSheet(XlDevData* dev) {
 }
 
 int BeginPageSetup(XlDevData* dev) {
-  if (dev == nullptr || !Has(dev, kJobOutputBegun)) return -1;
+  if (dev == nullptr || !HasJobFlags(dev, kJobOutputBegun)) return -1;
   int result = 0;
   if (dev->xlJob.orientationComment) result |= SendLogComment(dev, u"InformOrientation", 0);
   const int kind = PageColourKind(dev);
@@ -193,7 +188,7 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   // A blank sheet is an empty page of the job information.
   JobPageState& job = dev->jobPage;
   const int32_t setupMode = job.pageSetupMode;
-  if (Has(dev, kJobBlankPage)) job.pageSetupMode = kBlankPages;
+  if (HasJobFlags(dev, kJobBlankPage)) job.pageSetupMode = kBlankPages;
   AddJobInfoPage(dev, custom);
   job.pageSetupMode = setupMode;
   if (dev->xlJob.dualColour) {
@@ -207,7 +202,7 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
 int BeginLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags |= kJobLogicalPageOpen;
-  int result = Log(dev, u"StartPage");
+  int result = SendElapsedLogComment(dev, u"StartPage");
   result |= SetLogicalPageTransform(dev);
   if (const int fprs = FprsValue(dev); fprs >= 0) result |= Command(dev, "FPSR=%02d", fprs);
   return result != 0 ? -1 : 0;
@@ -216,12 +211,12 @@ int BeginLogicalPage(XlDevData* dev) {
 int EndLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   JobPageState& job = dev->jobPage;
-  if (!Has(dev, kJobLogicalPageOpen)) {
+  if (!HasJobFlags(dev, kJobLogicalPageOpen)) {
     if (dev->jobSettings.skipBlankPages) return 0;
     if (PrepareDrawing(dev) != 0) return -1;
     job.jobFlags &= ~kJobDrawingSeen;
   }
-  int result = Log(dev, u"EndPage of Logical");
+  int result = SendElapsedLogComment(dev, u"EndPage of Logical");
   job.jobFlags &= ~(kJobLogicalPageOpen | kJobPageSettingsChanged);
   if (!job.noCounting) {
     ++job.logicalPageCount;
@@ -242,7 +237,7 @@ int WritePageEndRecord(XlDevData* dev) {
 }
 
 int EndSheet(XlDevData* dev) {
-  if (dev == nullptr || Has(dev, kJobLogicalPageOpen)) return -1;
+  if (dev == nullptr || HasJobFlags(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
   if (ReadSettingNumber(dev, kSettingPageFrames) == 1) result |= DrawPageFrames(dev);
@@ -250,7 +245,7 @@ int EndSheet(XlDevData* dev) {
   // EndPage: a form has none).
   if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
-  result |= Log(dev, u"EndPage of Physical");
+  result |= SendElapsedLogComment(dev, u"EndPage of Physical");
   result |= EndSheetRecording(dev);
   JobPageState& job = dev->jobPage;
   const bool firstSheet = job.sideIndex == 0;
@@ -270,17 +265,17 @@ namespace {
 int FinishJob(XlDevData* dev) {
   JobPageState& job = dev->jobPage;
   int result = 0;
-  if (Has(dev, kJobLogicalPageOpen)) {
-    result |= Log(dev, u"EndJob without EndPage");
+  if (HasJobFlags(dev, kJobLogicalPageOpen)) {
+    result |= SendElapsedLogComment(dev, u"EndJob without EndPage");
     result |= EndLogicalPage(dev);
   }
-  if (Has(dev, kJobSideOpen)) {
-    result |= Log(dev, u"EndJob with left Nup");
+  if (HasJobFlags(dev, kJobSideOpen)) {
+    result |= SendElapsedLogComment(dev, u"EndJob with left Nup");
     result |= EndSheet(dev);
-    if (Has(dev, kJobSideOpen)) return -1;
+    if (HasJobFlags(dev, kJobSideOpen)) return -1;
   }
   if (IsDuplexPaperOk(dev, kDuplexJobEnd)) result |= SkipBackFace(dev, true);
-  if (!Has(dev, kJobOutputBegun)) return result != 0 ? -1 : 0;
+  if (!HasJobFlags(dev, kJobOutputBegun)) return result != 0 ? -1 : 0;
   // A form job's page goes into the form file; nothing reaches the printer.
   if (dev->xlJob.formJob) {
     if (PageStoreActive(dev)) {
@@ -362,7 +357,7 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   job.jobFlags |= kJobSideOpen;
   // The sheet starts the printer's page state afresh, as every sheet does.
   int result = StartComposerPage(dev, 0);
-  if (Has(dev, kJobOutputBegun)) {
+  if (HasJobFlags(dev, kJobOutputBegun)) {
     job.jobFlags |= kJobBlankPage;
     const int source = QueryDeviceDataByte(dev, tray);
     int size = 0;
@@ -395,7 +390,7 @@ int EndBackFace(XlDevData* dev, uint16_t tray, bool blank, bool comment) {
   const bool held = dev->jobSettings.holdPages;
   int result = held ? BeginHeldRecording(dev) : 0;
   if (blank) result |= InsertBlankSheet(dev, tray);
-  if (comment) result |= Log(dev, u"skip backface of duplex");
+  if (comment) result |= SendElapsedLogComment(dev, u"skip backface of duplex");
   if (held) result |= EndSheetRecording(dev);
   ++job.sideIndex;
   job.sideNumber = 0;

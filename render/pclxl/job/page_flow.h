@@ -15,6 +15,12 @@ inline constexpr int kXlPageOther = 3;
 // The job flag set while a blank sheet is written.
 inline constexpr uint32_t kJobBlankPage = 0x10;
 
+// The page set-up mode of printed pages (0 for blank pages).
+inline constexpr int32_t kPageSetupNormalPages = 2;
+
+// All of `bits` set in the job flags.
+inline bool HasJobFlags(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
+
 
 int BeginSheet(XlDevData* dev);
 int BeginPageSetup(XlDevData* dev);

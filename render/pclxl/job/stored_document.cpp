@@ -27,12 +27,7 @@ namespace {
 
 constexpr uint16_t kCoverPaperSource = 7;  // the automatic tray, as the core's cover
 constexpr int kCoverMediaSource = 0;       // the printer's default source
-constexpr int32_t kNormalPages = 2;
 constexpr char kCoverStreamName[] = "COVER";
-
-bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
-
-int Log(XlDevData* dev, const char16_t* text) { return SendLogComment(dev, text, kXlLogElapsed); }
 
 // The cover's page on its sheet: the single-page matrix of the cover's
 // layout, on the front whatever side the job stands on.
@@ -72,7 +67,7 @@ int WriteCoverSheet(XlDevData* dev, const FaxDestinationRecord& destination) {
   if (StartComposerPage(dev, 0) != 0 ||
       GetXlPaperDimensionsMm(dev, dev->pageLayout.outputPaper, &size, &widthMm, &heightMm) != 0)
     return -1;
-  job.pageSetupMode = kNormalPages;
+  job.pageSetupMode = kPageSetupNormalPages;
   job.pageColourKind = kXlPageMonochrome;
   if (BeginPageOrRecord(dev, kXlPageMonochrome, kCoverMediaSource, size, widthMm, heightMm) != 0) return -1;
   int result = 0;
@@ -82,14 +77,14 @@ int WriteCoverSheet(XlDevData* dev, const FaxDestinationRecord& destination) {
     result |= SendPclXlComment(dev, text);
   }
   job.jobFlags |= kJobLogicalPageOpen;
-  result |= Log(dev, u"StartPage");
+  result |= SendElapsedLogComment(dev, u"StartPage");
   if (result == 0) result |= SetCoverTransform(dev);
   if (result == 0) result |= DrawCoverContent(dev, destination);
-  result |= Log(dev, u"EndPage of Logical");
+  result |= SendElapsedLogComment(dev, u"EndPage of Logical");
   job.jobFlags &= ~kJobLogicalPageOpen;
   result |= WritePageEnd(dev);
   result |= WritePageEndRecord(dev);
-  result |= Log(dev, u"EndPage of Physical");
+  result |= SendElapsedLogComment(dev, u"EndPage of Physical");
   if (result == 0 && job.logicalPageCount != 0xFFFF) ++job.logicalPageCount;
   // The cover is a sheet of paper of its own.
   if (result == 0) ++dev->xlJob.paperSheets;
@@ -141,8 +136,8 @@ int WriteFirstCoverPage(XlDevData* dev) {
 }
 
 int WriteStoredDocumentPage(XlDevData* dev, const FaxDestinationRecord& destination) {
-  if (dev == nullptr || XlOutputState(dev) == nullptr || dev->composer == nullptr || Has(dev, kJobSideOpen) ||
-      !Has(dev, kJobOutputBegun))
+  if (dev == nullptr || XlOutputState(dev) == nullptr || dev->composer == nullptr || HasJobFlags(dev, kJobSideOpen) ||
+      !HasJobFlags(dev, kJobOutputBegun))
     return -1;
   FaxPaper fax;
   FaxPaper output;

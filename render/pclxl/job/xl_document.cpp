@@ -37,11 +37,8 @@ namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
 constexpr uint16_t kSettingImageCompression = 330;
-constexpr uint16_t kSettingPagesPerSheet = 295;
 constexpr uint16_t kSettingPosterOrBooklet = 321;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
-
-bool Has(const XlDevData* dev, uint32_t bits) { return (dev->jobPage.jobFlags & bits) == bits; }
 
 // Whether the settings ask for another page layout (pages a sheet, poster
 // or booklet) than the job started with: a reset during the document.
@@ -147,7 +144,7 @@ int SetUpJobPage(XlDevData* dev) {
 }
 
 int BeginPageOutput(XlDevData* dev) {
-  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
+  if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
@@ -171,7 +168,7 @@ int BeginPageOutput(XlDevData* dev) {
 int ApplyPageGeometry(XlDevData* dev) {
   if (dev == nullptr) return -1;
   JobPageState& job = dev->jobPage;
-  if (!Has(dev, kJobPageSettingsChanged)) return 0;
+  if (!HasJobFlags(dev, kJobPageSettingsChanged)) return 0;
   // The reset's paper and orientation hold from this page on.
   PageLayout& layout = dev->pageLayout;
   int customForm = 0;
@@ -182,7 +179,7 @@ int ApplyPageGeometry(XlDevData* dev) {
   // A layout cannot change inside the job: a sheet with pages left on it
   // ends, and the rest of the job prints one page a sheet.
   int result = 0;
-  if (Has(dev, kJobSideOpen) && job.logicalIndex > 0) {
+  if (HasJobFlags(dev, kJobSideOpen) && job.logicalIndex > 0) {
     result |= SendLogComment(dev, u"EndJob with left Nup", kXlLogElapsed);
     result |= EndSheet(dev);
   }
@@ -196,30 +193,30 @@ int ApplyPageGeometry(XlDevData* dev) {
 }
 
 int EnsurePageStarted(XlDevData* dev) {
-  if (dev == nullptr || dev->composer == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen) ||
-      Has(dev, kJobLogicalPageOpen))
+  if (dev == nullptr || dev->composer == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen) ||
+      HasJobFlags(dev, kJobLogicalPageOpen))
     return -1;
   if (!(dev->flags & kDevDataCacheValid)) FillSettingCache(dev, 1);
   int result = 0;
-  if (!Has(dev, kJobOutputBegun)) {
+  if (!HasJobFlags(dev, kJobOutputBegun)) {
     result |= BeginPageOutput(dev);
-    if (Has(dev, kJobAborted)) return -1;
+    if (HasJobFlags(dev, kJobAborted)) return -1;
   }
   if (result == 0) result |= ApplyPageGeometry(dev);
-  if (result == 0 && !Has(dev, kJobSideOpen)) result |= BeginSheet(dev);
+  if (result == 0 && !HasJobFlags(dev, kJobSideOpen)) result |= BeginSheet(dev);
   if (result == 0) result |= BeginLogicalPage(dev);
   if (result != 0) AbortDocument(dev);
   return result != 0 ? -1 : 0;
 }
 
 int PrepareDrawing(XlDevData* dev) {
-  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) {
+  if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) {
     if (dev != nullptr) dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
   dev->jobPage.jobFlags |= kJobDrawingSeen;
   if (dev->jobPage.stampMode) return 0;
-  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) {
+  if (!HasJobFlags(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) {
     dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
@@ -237,7 +234,7 @@ int ReleaseJobResources(XlDevData* dev) {
 }
 
 int AbortDocument(XlDevData* dev) {
-  if (dev == nullptr || Has(dev, kJobAborted) || !Has(dev, kJobDocumentOpen)) return -1;
+  if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobAborted;
   if (OutputState* state = XlOutputState(dev); state != nullptr) FlushOutputBuffer(state);
   const int result = ReleaseJobResources(dev);
@@ -272,7 +269,7 @@ BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
 BOOL XlStartPage(XlDevData* dev) {
   if (dev == nullptr) return FALSE;
   dev->flags |= kDevDataPageStarted;
-  if (!Has(dev, kJobOutputBegun)) dev->fonts = XlDownloadedFonts{0, 0, nullptr, kXlFontBudget};
+  if (!HasJobFlags(dev, kJobOutputBegun)) dev->fonts = XlDownloadedFonts{0, 0, nullptr, kXlFontBudget};
   return TRUE;
 }
 
@@ -281,8 +278,8 @@ BOOL XlSendPage(XlDevData* dev) {
   // Character codes start again at 0 on every page.
   BOOL ok = RemoveAllDownloadedFonts(dev) == 0 ? TRUE : FALSE;
   // The images the colour library held back go out on their page.
-  if (Has(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
-  if (Has(dev, kJobAborted) || dev->composer == nullptr) {
+  if (HasJobFlags(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
+  if (HasJobFlags(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
   } else if (EndLogicalPage(dev) != 0) {
     AbortDocument(dev);
@@ -297,7 +294,7 @@ BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
   RemoveAllDownloadedFonts(dev);  // a failed write shows in the document's end
   if (flags & kEndDocAbort) {
     AbortDocument(dev);
-  } else if ((dev->flags & kDevDataPageStarted) || Has(dev, kJobDrawingSeen) || Has(dev, kJobOutputBegun)) {
+  } else if ((dev->flags & kDevDataPageStarted) || HasJobFlags(dev, kJobDrawingSeen) || HasJobFlags(dev, kJobOutputBegun)) {
     if (FinishDocument(dev) != 0) AbortDocument(dev);
   }
   ResetJobState(dev);

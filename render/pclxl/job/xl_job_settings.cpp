@@ -8,6 +8,8 @@
 #include "entry/common_exports.h"
 #include "entry/module_services.h"
 #include "job/job_info_extension.h"
+#include "job/option_keyword.h"
+#include "placement/setting_or_zero.h"
 #include "settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
@@ -15,18 +17,8 @@ namespace {
 
 constexpr std::string_view kTrue{"True", 5};  // compared with its zero
 
-int64_t Value(XlDevData* dev, uint16_t id) {
-  int64_t value = 0;
-  return ReadSettingNumber(dev, id, &value) ? value : 0;
-}
-bool Is(XlDevData* dev, uint16_t id, int64_t expected) { return Value(dev, id) == expected; }
-int32_t Flag(XlDevData* dev, uint16_t id) { return Value(dev, id) != 0 ? 1 : 0; }
-
-// The option's keyword, empty when the plug-in has none.
-std::string Option(XlDevData* dev, const char* feature) {
-  char buffer[128] = {};
-  return ReadOptionString(dev, feature, buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
+bool Is(XlDevData* dev, uint16_t id, int64_t expected) { return SettingOrZero(dev, id) == expected; }
+int32_t Flag(XlDevData* dev, uint16_t id) { return SettingOrZero(dev, id) != 0 ? 1 : 0; }
 
 // Whether the description attribute reads "True"; absent reads as false.
 bool AttributeTrue(XlDevData* dev, const char* keyword, bool* present = nullptr) {
@@ -61,27 +53,27 @@ int32_t ReadJobType(XlDevData* dev) {
 
 bool ReadLayout(XlDevData* dev, JobSettings* job) {
   job->greyTolerance = Flag(dev, 1289);
-  switch (Value(dev, 270)) {
+  switch (SettingOrZero(dev, 270)) {
     case 0: case 4: case 5: case 6: case 7: case 8: case 9: job->colorMode = kJobColorAuto; break;
     case 1: job->colorMode = kJobColorMono; break;
     case 2: job->colorMode = kJobColorColor; break;
     case 3: job->colorMode = job->greyTolerance ? kJobColorAuto : kJobColorColor; break;
     default: return false;
   }
-  switch (Value(dev, 16)) {
+  switch (SettingOrZero(dev, 16)) {
     case 1: job->duplex = 1; break;
     case 2: case 3: job->duplex = 2; break;
     default: return false;
   }
-  const int64_t pages = Value(dev, 295);
+  const int64_t pages = SettingOrZero(dev, 295);
   if (pages != 1 && pages != 2 && pages != 4 && pages != 8 && pages != 9 && pages != 16 && pages != 32) return false;
   job->pagesPerSheet = static_cast<uint16_t>(pages);
-  const int64_t kind = Value(dev, 321);
+  const int64_t kind = SettingOrZero(dev, 321);
   if (kind < 0 || kind > 2) return false;
   job->poster = kind == 1;
   job->booklet = kind == 2;
   if (job->poster) {
-    switch (Value(dev, 296)) {
+    switch (SettingOrZero(dev, 296)) {
       case 258: job->posterTilesX = 2; job->posterTilesY = 1; break;
       case 514: job->posterTilesX = job->posterTilesY = 2; break;
       case 771: job->posterTilesX = job->posterTilesY = 3; break;
@@ -94,8 +86,8 @@ bool ReadLayout(XlDevData* dev, JobSettings* job) {
     int64_t mode = 0;
     if (!ReadSettingNumberAs(dev, 446, Qvpf::kSettingByte, 1, &mode) || mode < 0 || mode > 2) return false;
     job->signatureMode = static_cast<int32_t>(mode);
-    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(Value(dev, 4364));
-    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(Value(dev, 323));
+    if (mode == 1) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, 4364));
+    if (mode == 2) job->sheetsPerSignature = static_cast<uint16_t>(SettingOrZero(dev, 323));
   }
   job->customPaper = Is(dev, 262, 267) && job->pagesPerSheet == 1 && !job->booklet;
   job->skipBlankPages = Flag(dev, 1334);
@@ -105,9 +97,9 @@ bool ReadLayout(XlDevData* dev, JobSettings* job) {
 bool ReadCover(XlDevData* dev, JobSettings* job) {
   const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
   if (IsSelvorPlatform() && IsTunmoPlatform()) {
-    job->coverTray = static_cast<uint16_t>(Value(dev, 407));
+    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 407));
     if (!interposer || !Is(dev, 404, 1)) return true;
-    switch (Value(dev, 1340)) {
+    switch (SettingOrZero(dev, 1340)) {
       case 0: job->coverMode = 2; return true;
       case 1: job->coverMode = 1; return true;
       case 3: job->coverMode = 3; return true;
@@ -116,13 +108,13 @@ bool ReadCover(XlDevData* dev, JobSettings* job) {
   }
   if (interposer && Is(dev, 404, 1)) {
     job->coverMode = Flag(dev, 1340) ? 1 : 2;
-    job->coverTray = static_cast<uint16_t>(Value(dev, 407));
+    job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 407));
     return true;
   }
-  const int64_t mode = Value(dev, 332);
+  const int64_t mode = SettingOrZero(dev, 332);
   if (mode < 0 || mode > 2) return false;
   job->coverMode = static_cast<int32_t>(mode);
-  job->coverTray = static_cast<uint16_t>(Value(dev, 333));
+  job->coverTray = static_cast<uint16_t>(SettingOrZero(dev, 333));
   return true;
 }
 
@@ -137,18 +129,18 @@ void ReadSheetsAndMarks(XlDevData* dev, JobSettings* job) {
   const bool interposer = AttributeTrue(dev, "*CapSupport_INTERPOSER_BY_PDL:");
   if (interposer && Is(dev, 405, 1)) {
     job->closingInsertOn = 1;
-    job->closingInsertTray = static_cast<uint16_t>(Value(dev, 408));
+    job->closingInsertTray = static_cast<uint16_t>(SettingOrZero(dev, 408));
   }
   if (interposer && Is(dev, 406, 1)) {
     job->insertListOn = 1;
-    job->insertListTray = static_cast<uint16_t>(Value(dev, 409));
+    job->insertListTray = static_cast<uint16_t>(SettingOrZero(dev, 409));
     for (std::size_t i = 0; i < kInsertedSheetSlots; ++i)
-      job->insertSheets[i] = static_cast<uint16_t>(Value(dev, static_cast<uint16_t>(1834 + i)));
+      job->insertSheets[i] = static_cast<uint16_t>(SettingOrZero(dev, static_cast<uint16_t>(1834 + i)));
   }
   if (StringSet(dev, 297) && (StringSet(dev, 299) || StringSet(dev, 1857))) {
     (Flag(dev, 1288) ? job->stampKindA : job->stampKindB) = 1;
-    job->stampValue = static_cast<int32_t>(Value(dev, 1286));
-    job->stampPattern = static_cast<int32_t>(Value(dev, 1287));
+    job->stampValue = static_cast<int32_t>(SettingOrZero(dev, 1286));
+    job->stampPattern = static_cast<int32_t>(SettingOrZero(dev, 1287));
   }
   for (std::size_t i = 0; i < kHeaderFooterItems; ++i) {
     // An item that is off has no place (0 would repeat it over the page).
@@ -185,17 +177,17 @@ void ReadBookletFinishing(XlDevData* dev, JobSettings* job) {
 void ReadDualColour(XlDevData* dev, XlJobExtras* xl) {
   static constexpr Word kColours[] = {{"DualColorRed", 1},  {"DualColorBlue", 2},    {"DualColorGreen", 3},
                                       {"DualColorCyan", 4}, {"DualColorMagenta", 5}, {"DualColorYellow", 6}};
-  xl->dualColour = Option(dev, "DualColorPrint") == "On";
+  xl->dualColour = OptionKeyword(dev, "DualColorPrint") == "On";
   if (!xl->dualColour) return;
-  xl->dualColourCode = Lookup(Option(dev, "OutputColor"), kColours, 0);
-  xl->dualColourSaturation = Option(dev, "DualColorMode") == "Saturation";
+  xl->dualColourCode = Lookup(OptionKeyword(dev, "OutputColor"), kColours, 0);
+  xl->dualColourSaturation = OptionKeyword(dev, "DualColorMode") == "Saturation";
 }
 
 }  // namespace
 
 uint32_t GetPdlVersion(XlDevData* dev) {
   if (dev == nullptr) return kXlPdlVersionLowest;
-  const auto raw = static_cast<uint32_t>(Value(dev, 8205));
+  const auto raw = static_cast<uint32_t>(SettingOrZero(dev, 8205));
   return std::clamp(raw, kXlPdlVersionLowest, kXlPdlVersionHighest);
 }
 
@@ -217,36 +209,36 @@ int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   xl->fprsA = Is(dev, 485, 1) ? 1 : 0;
   xl->fprsB = Is(dev, 1294, 1) ? 1 : 0;
   xl->formJob = Is(dev, 336, 1) ? 1 : 0;
-  job->nupValue326 = static_cast<uint16_t>(Value(dev, 326));
-  job->nupValue344 = static_cast<uint16_t>(Value(dev, 344));
-  job->copies = static_cast<uint16_t>(Value(dev, 12));
+  job->nupValue326 = static_cast<uint16_t>(SettingOrZero(dev, 326));
+  job->nupValue344 = static_cast<uint16_t>(SettingOrZero(dev, 344));
+  job->copies = static_cast<uint16_t>(SettingOrZero(dev, 12));
   job->collate = Is(dev, 18, 1) ? 1 : 0;
   job->setting1320On = Is(dev, 1320, 1) ? 1 : 0;
   // The driver makes the copies only where the printer does not.
-  bool printerCopies = Value(dev, 8206) != 0;
-  if (IsSelvorPlatform()) printerCopies = Value(dev, 8206) != 0 && Value(dev, 1344) != 0;
+  bool printerCopies = SettingOrZero(dev, 8206) != 0;
+  if (IsSelvorPlatform()) printerCopies = SettingOrZero(dev, 8206) != 0 && SettingOrZero(dev, 1344) != 0;
   job->driverCollation = job->copies != 1 && job->collate && !printerCopies;
   // Setting 1312: the sheets go out last first (the core's order of the
   // held pages); a duplex job's lone front gets a blank back, so that the
   // reversed sheets still pair their pages.
   job->reverseOrder = Flag(dev, 1312) ? 1 : 0;
   if (IsSelvorPlatform())
-    job->manualDuplex = job->duplex == 2 && Option(dev, "pfsst_ManualDuplex") == "True" && Value(dev, 1365) != 0;
+    job->manualDuplex = job->duplex == 2 && OptionKeyword(dev, "pfsst_ManualDuplex") == "True" && SettingOrZero(dev, 1365) != 0;
   const bool tmbData = !dev->jobManagement.first.empty() || !dev->jobManagement.second.empty();
   job->tmbMode = Flag(dev, 1339) && tmbData;
   job->holdPages =
       job->driverCollation || job->reverseOrder || job->tmbMode || (IsSelvorPlatform() && job->manualDuplex);
   job->jobOutputAtEnd = job->bookletFinishingByJcl || job->tmbMode;
-  xl->orientationComment = Value(dev, 5149) != 0 && !xl->formJob;
+  xl->orientationComment = SettingOrZero(dev, 5149) != 0 && !xl->formJob;
   job->jobType = ReadJobType(dev);
   job->pclNewSection = AttributeTrue(dev, "*CapSupport_PCL_NEWSECTION_COMMAND:");
   ReadDualColour(dev, xl);
   static constexpr Word kMethods[] = {{"Type1", 1}, {"Type2", 3}, {"Type3", 2}, {"Type4", 0}};
-  job->transparencyMethod = Lookup(Option(dev, "TransparentProcessMethod"), kMethods, 0);
+  job->transparencyMethod = Lookup(OptionKeyword(dev, "TransparentProcessMethod"), kMethods, 0);
   xl->passThrough = Flag(dev, 1358);
   xl->errorReport = Flag(dev, 1336);
-  xl->resolutionX = static_cast<uint16_t>(Value(dev, 20));
-  xl->resolutionY = static_cast<uint16_t>(Value(dev, 21));
+  xl->resolutionX = static_cast<uint16_t>(SettingOrZero(dev, 20));
+  xl->resolutionY = static_cast<uint16_t>(SettingOrZero(dev, 21));
   xl->infoExtension = ReadJobInfoExtension(dev);
   return 0;
 }
