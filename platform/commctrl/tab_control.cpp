@@ -21,7 +21,7 @@ struct TabControl {
   HFONT font = nullptr;
 };
 
-TabControl* Of(HWND h) { return controls::StateOf<TabControl>(h); }
+TabControl* TabOf(HWND h) { return controls::StateOf<TabControl>(h); }
 
 constexpr int kTextPadding = 6;  // each side of a tab's text
 constexpr int kSelectedRise = 2;  // the chosen tab stands out by this
@@ -140,7 +140,7 @@ bool ReadItem(const TCITEMW* item, Tab* tab) {
 
 LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) controls::Attach<TabControl>(h);
-  TabControl* t = Of(h);
+  TabControl* t = TabOf(h);
   if (!t) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case WM_NCDESTROY:

@@ -44,7 +44,7 @@ constexpr UINT kWatchPeriod = 100;  // how often a shown tip checks that the mou
 constexpr int kCursorHeight = 20;   // the tip goes below the cursor
 constexpr int kPadding = 3;
 
-ToolTip* Of(HWND h) { return controls::StateOf<ToolTip>(h); }
+ToolTip* ToolTipOf(HWND h) { return controls::StateOf<ToolTip>(h); }
 
 bool ValidSize(UINT size) { return size >= TTTOOLINFOW_V1_SIZE && size <= TTTOOLINFOW_V3_SIZE; }
 
@@ -77,14 +77,14 @@ void TakeText(Tool& tool, LPCWSTR text, HINSTANCE hinst) {
 
 // The mouse messages of subclassed tools reach their tooltip through two
 // properties of the tool's window.
-constexpr const char16_t* kOwnerProp = u"VelToolTipOwner";
-constexpr const char16_t* kPreviousProp = u"VelToolTipPrevious";
+constexpr const char16_t* kToolTipOwnerProp = u"VelToolTipOwner";
+constexpr const char16_t* kToolTipPreviousProp = u"VelToolTipPrevious";
 
 void Relay(HWND tip, const MSG& msg);
 
 LRESULT CALLBACK ToolWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropW(h, kPreviousProp));
-  HWND tip = static_cast<HWND>(GetPropW(h, kOwnerProp));
+  auto previous = reinterpret_cast<WNDPROC>(GetPropW(h, kToolTipPreviousProp));
+  HWND tip = static_cast<HWND>(GetPropW(h, kToolTipOwnerProp));
   if (tip && IsWindow(tip) && ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST))) {
     MSG m{h, msg, wp, lp, 0, {}};
     GetCursorPos(&m.pt);
@@ -92,28 +92,28 @@ LRESULT CALLBACK ToolWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    RemovePropW(h, kOwnerProp);
-    RemovePropW(h, kPreviousProp);
+    RemovePropW(h, kToolTipOwnerProp);
+    RemovePropW(h, kToolTipPreviousProp);
   }
   return previous ? CallWindowProcW(previous, h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
 
 void Hook(HWND tip, HWND window) {
   if (!window || !IsWindow(window)) return;
-  if (!GetPropW(window, kPreviousProp)) {
-    SetPropW(window, kPreviousProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+  if (!GetPropW(window, kToolTipPreviousProp)) {
+    SetPropW(window, kToolTipPreviousProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolWindowProc));
   }
-  SetPropW(window, kOwnerProp, tip);
+  SetPropW(window, kToolTipOwnerProp, tip);
 }
 
 void Unhook(HWND tip, HWND window) {
-  if (!window || !IsWindow(window) || GetPropW(window, kOwnerProp) != tip) return;
-  RemovePropW(window, kOwnerProp);
+  if (!window || !IsWindow(window) || GetPropW(window, kToolTipOwnerProp) != tip) return;
+  RemovePropW(window, kToolTipOwnerProp);
   // A later subclass on top keeps ours in its chain, passing everything on.
   if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ToolWindowProc)) {
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(window, kPreviousProp)));
-    RemovePropW(window, kPreviousProp);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(window, kToolTipPreviousProp)));
+    RemovePropW(window, kToolTipPreviousProp);
   }
 }
 
@@ -218,7 +218,7 @@ bool MayShow(HWND tip, const ToolTip& t, const Tool& tool) {
 }
 
 void Relay(HWND tip, const MSG& msg) {
-  ToolTip* t = Of(tip);
+  ToolTip* t = ToolTipOf(tip);
   if (!t) return;
   if (msg.message != WM_MOUSEMOVE) {
     Pop(tip, *t);  // a click puts the tip away
@@ -292,7 +292,7 @@ constexpr size_t kDefaultTextCapacity = 80;
 }  // namespace
 
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  ToolTip* t = Of(h);
+  ToolTip* t = ToolTipOf(h);
   if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:

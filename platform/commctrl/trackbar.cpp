@@ -25,7 +25,7 @@ struct Trackbar {
   int drag_offset = 0;  // from the thumb's centre to where it was grabbed
 };
 
-Trackbar* Of(HWND h) { return controls::StateOf<Trackbar>(h); }
+Trackbar* TrackbarOf(HWND h) { return controls::StateOf<Trackbar>(h); }
 bool Vertical(HWND h) { return StyleOf(h) & TBS_VERT; }
 
 constexpr int kThumbAlong = 11;  // the thumb's size along the channel
@@ -186,7 +186,7 @@ bool IsMoveKey(WPARAM vk) {
 }  // namespace
 
 LRESULT CALLBACK TrackbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Trackbar* t = Of(h);
+  Trackbar* t = TrackbarOf(h);
   if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:

@@ -40,7 +40,7 @@ struct Tree {
   HIMAGELIST images = nullptr;  // the caller's, shown before the texts
 };
 
-Tree* Of(HWND h) { return controls::StateOf<Tree>(h); }
+Tree* TreeOf(HWND h) { return controls::StateOf<Tree>(h); }
 HTREEITEM Handle(Id id) { return reinterpret_cast<HTREEITEM>(id); }
 Id IdOf(HTREEITEM item) { return reinterpret_cast<Id>(item); }
 
@@ -100,7 +100,7 @@ void FillItem(const Tree& t, Id id, TVITEMW* item) {
 }
 
 LRESULT NotifyTree(HWND h, UINT code, UINT action, Id old_id, Id new_id) {
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   NMTREEVIEWW nm{};
   nm.action = action;
   if (old_id) FillItem(*t, old_id, &nm.itemOld);
@@ -120,12 +120,12 @@ void EnsureVisible(HWND h, Tree& t, Id id) {
 
 // Moves the caret; the parent may refuse. True when the caret is there.
 bool Select(HWND h, Id id, UINT action) {
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   if (!t || (id && !Find(*t, id))) return false;
   if (id == t->caret) return true;
   const Id old_id = t->caret;
   if (NotifyTree(h, TVN_SELCHANGINGW, action, old_id, id)) return false;
-  if ((t = Of(h)) == nullptr) return false;
+  if ((t = TreeOf(h)) == nullptr) return false;
   if (Node* old = Find(*t, old_id)) old->state &= ~TVIS_SELECTED;
   if (Node* now = Find(*t, id)) {
     now->state |= TVIS_SELECTED;
@@ -140,7 +140,7 @@ bool Select(HWND h, Id id, UINT action) {
 // Expands or collapses; by_user items always notify, TVM_EXPAND only until
 // the item has been expanded once.
 bool Expand(HWND h, Id id, UINT code, bool by_user) {
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   Node* n = t ? Find(*t, id) : nullptr;
   if (!n) return false;
   const bool expanded = n->state & TVIS_EXPANDED;
@@ -149,7 +149,7 @@ bool Expand(HWND h, Id id, UINT code, bool by_user) {
   if (action == TVE_EXPAND && !HasButton(*n)) return false;
   const bool notify = by_user || !(n->state & TVIS_EXPANDEDONCE);
   if (notify && NotifyTree(h, TVN_ITEMEXPANDINGW, action, 0, id)) return false;
-  if ((t = Of(h)) == nullptr || (n = Find(*t, id)) == nullptr) return false;
+  if ((t = TreeOf(h)) == nullptr || (n = Find(*t, id)) == nullptr) return false;
   if (action == TVE_EXPAND) {
     n->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
   } else {
@@ -158,7 +158,7 @@ bool Expand(HWND h, Id id, UINT code, bool by_user) {
   InvalidateRect(h, nullptr, TRUE);
   if (notify) NotifyTree(h, TVN_ITEMEXPANDEDW, action, 0, id);
   // A collapsed item takes the selection from a descendant it hides.
-  if ((t = Of(h)) != nullptr && action == TVE_COLLAPSE) {
+  if ((t = TreeOf(h)) != nullptr && action == TVE_COLLAPSE) {
     for (Id p = t->caret ? t->nodes[t->caret].parent : 0; p; p = t->nodes[p].parent) {
       if (p == id) {
         Select(h, id, TVC_UNKNOWN);
@@ -205,7 +205,7 @@ void CollectSubtree(Tree& t, Id id, std::vector<Id>* out) {
 }
 
 bool Delete(HWND h, HTREEITEM item) {
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   std::vector<Id> gone;
   if (item == TVI_ROOT || !item) {
     for (Id r : t->roots) CollectSubtree(*t, r, &gone);
@@ -231,12 +231,12 @@ bool Delete(HWND h, HTREEITEM item) {
     } else {
       t->caret = 0;
     }
-    if ((t = Of(h)) == nullptr) return false;
+    if ((t = TreeOf(h)) == nullptr) return false;
   }
   for (Id id : gone) {
     if (!Find(*t, id)) continue;
     NotifyTree(h, TVN_DELETEITEMW, 0, id, 0);
-    if ((t = Of(h)) == nullptr) return false;
+    if ((t = TreeOf(h)) == nullptr) return false;
     Node& n = t->nodes[id];
     std::vector<Id>& siblings = Siblings(*t, n.parent);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
@@ -280,14 +280,14 @@ Id Next(Tree& t, Id from, UINT how) {
   }
 }
 
-struct Hit {
+struct TreeHit {
   Id id = 0;
   UINT flags = TVHT_NOWHERE;
 };
-Hit HitTest(HWND h, Tree& t, POINT pt) {
+TreeHit HitTest(HWND h, Tree& t, POINT pt) {
   const std::vector<Row> rows = Visible(t);
   const int row = t.top + pt.y / RowHeight(t);
-  Hit hit;
+  TreeHit hit;
   if (pt.y < 0 || row < 0 || row >= int(rows.size())) return hit;
   hit.id = rows[size_t(row)].id;
   const int image_left = IndentOf(h, t, rows[size_t(row)].depth);
@@ -394,11 +394,11 @@ void Paint(HWND h, Tree& t) {
   EndPaint(h, &ps);
 }
 
-void KeyDown(HWND h, WPARAM vk) {
+void TreeKeyDown(HWND h, WPARAM vk) {
   NMTVKEYDOWN nm{};
   nm.wVKey = WORD(vk);
   NotifyParent(h, TVN_KEYDOWN, &nm.hdr);
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   if (!t || t->roots.empty()) return;
   const std::vector<Row> rows = Visible(*t);
   const int row = std::max(0, RowOf(rows, t->caret));
@@ -475,7 +475,7 @@ LRESULT SetItem(HWND h, Tree& t, const TVITEMW* item) {
 }  // namespace
 
 LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  Tree* t = Of(h);
+  Tree* t = TreeOf(h);
   if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:
@@ -506,8 +506,8 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN: {
       if (GetFocus() != h) SetFocus(h);
-      if ((t = Of(h)) == nullptr) return 0;
-      const Hit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      if ((t = TreeOf(h)) == nullptr) return 0;
+      const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       t->clicked = true;
       if (hit.flags == TVHT_ONITEMBUTTON) {
         Expand(h, hit.id, TVE_TOGGLE, true);
@@ -526,13 +526,13 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: {
       NMHDR header{};
       // Unless the parent handles it, a double click opens or closes the item.
-      if (NotifyParent(h, NM_DBLCLK, &header) || (t = Of(h)) == nullptr) return 0;
-      const Hit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      if (NotifyParent(h, NM_DBLCLK, &header) || (t = TreeOf(h)) == nullptr) return 0;
+      const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) Expand(h, hit.id, TVE_TOGGLE, true);
       return 0;
     }
     case WM_KEYDOWN:
-      KeyDown(h, wp);
+      TreeKeyDown(h, wp);
       return 0;
     case TVM_INSERTITEMW: {
       const auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
@@ -589,7 +589,7 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TVM_HITTEST: {
       auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
       if (!info) return 0;
-      const Hit hit = HitTest(h, *t, info->pt);
+      const TreeHit hit = HitTest(h, *t, info->pt);
       info->flags = hit.flags;
       info->hItem = hit.flags == TVHT_NOWHERE ? nullptr : Handle(hit.id);
       return reinterpret_cast<LRESULT>(info->hItem);

@@ -20,23 +20,23 @@ struct UpDown {
   int pressed = 0;  // +1 the up (right) button, -1 the down (left) one
 };
 
-UpDown* Of(HWND h) { return controls::StateOf<UpDown>(h); }
+UpDown* UpDownOf(HWND h) { return controls::StateOf<UpDown>(h); }
 
 // The buddy's arrow keys reach the up-down through a subclass kept in two
 // properties: the up-down, and the procedure that was there before.
-constexpr const char16_t* kOwnerProp = u"VelUpDownOwner";
-constexpr const char16_t* kPreviousProp = u"VelUpDownPrevious";
+constexpr const char16_t* kBuddyOwnerProp = u"VelUpDownOwner";
+constexpr const char16_t* kBuddyPreviousProp = u"VelUpDownPrevious";
 
 void Step(HWND h, UpDown& u, int direction);
 
 LRESULT CALLBACK BuddyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  auto previous = reinterpret_cast<WNDPROC>(GetPropW(h, kPreviousProp));
-  HWND owner = static_cast<HWND>(GetPropW(h, kOwnerProp));
+  auto previous = reinterpret_cast<WNDPROC>(GetPropW(h, kBuddyPreviousProp));
+  HWND owner = static_cast<HWND>(GetPropW(h, kBuddyOwnerProp));
   if (owner && IsWindow(owner) && (msg == WM_KEYDOWN || msg == WM_KEYUP)) {
     const bool horizontal = StyleOf(owner) & UDS_HORZ;
     const int direction = wp == (horizontal ? VK_RIGHT : VK_UP) ? 1 : wp == (horizontal ? VK_LEFT : VK_DOWN) ? -1 : 0;
     if (direction && msg == WM_KEYDOWN) {
-      Step(owner, *Of(owner), direction);
+      Step(owner, *UpDownOf(owner), direction);
       return 0;
     }
     if (direction) {
@@ -47,20 +47,20 @@ LRESULT CALLBACK BuddyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    RemovePropW(h, kOwnerProp);
-    RemovePropW(h, kPreviousProp);
+    RemovePropW(h, kBuddyOwnerProp);
+    RemovePropW(h, kBuddyPreviousProp);
   }
   return previous ? CallWindowProcW(previous, h, msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
 
 void Unhook(HWND buddy) {
-  if (!buddy || !IsWindow(buddy) || !GetPropW(buddy, kPreviousProp)) return;
-  RemovePropW(buddy, kOwnerProp);
+  if (!buddy || !IsWindow(buddy) || !GetPropW(buddy, kBuddyPreviousProp)) return;
+  RemovePropW(buddy, kBuddyOwnerProp);
   // Only when no later subclass sits on top of ours; otherwise ours stays in
   // the chain and passes everything on.
   if (GetWindowLongPtrW(buddy, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BuddyProc)) {
-    SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(buddy, kPreviousProp)));
-    RemovePropW(buddy, kPreviousProp);
+    SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(buddy, kBuddyPreviousProp)));
+    RemovePropW(buddy, kBuddyPreviousProp);
   }
 }
 
@@ -153,11 +153,11 @@ HWND SetBuddy(HWND h, UpDown& u, HWND buddy) {
   if (!buddy) return old;
   const DWORD style = StyleOf(h);
   if (style & UDS_ARROWKEYS) {
-    if (!GetPropW(buddy, kPreviousProp)) {
-      SetPropW(buddy, kPreviousProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(buddy, GWLP_WNDPROC)));
+    if (!GetPropW(buddy, kBuddyPreviousProp)) {
+      SetPropW(buddy, kBuddyPreviousProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(buddy, GWLP_WNDPROC)));
       SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BuddyProc));
     }
-    SetPropW(buddy, kOwnerProp, h);
+    SetPropW(buddy, kBuddyOwnerProp, h);
   }
   if (style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) {
     // Beside the buddy, as tall as it, the buddy narrowed by our width.
@@ -194,7 +194,7 @@ void Paint(HWND h, const UpDown& u) {
 }  // namespace
 
 LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  UpDown* u = Of(h);
+  UpDown* u = UpDownOf(h);
   if (!u && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
     case WM_NCCREATE:

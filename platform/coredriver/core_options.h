@@ -33,6 +33,27 @@ struct CoreFeature {
   std::array<LONG, 4> custom_max{};
 };
 
+// A standard option name of a description and the public DEVMODE value it
+// stands for.
+struct StandardName {
+  const char* name;
+  short value;
+};
+
+// Ties `f` to the public DEVMODE field at `offset` (`bit` its dmFields bit):
+// each option takes the value of its standard name, 0 for any other.
+template <size_t N>
+void TiePublicField(CoreFeature* f, size_t offset, DWORD bit, const StandardName (&names)[N]) {
+  f->tie = {offset, bit};
+  for (const std::string& o : f->options) {
+    short value = 0;
+    for (const StandardName& n : names) {
+      if (o == n.name) value = n.value;
+    }
+    f->public_values.push_back(value);
+  }
+}
+
 class CoreOptions {
  public:
   // `size_offset`: where the core's part keeps its 16-bit size (8 for the

@@ -28,7 +28,7 @@ bool IsKeywordChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '?';
 }
 
-bool Fail(std::string* error, int line, std::string_view what) {
+bool FailAtLine(std::string* error, int line, std::string_view what) {
   if (error) *error = "line " + std::to_string(line) + ": " + std::string(what);
   return false;
 }
@@ -37,23 +37,23 @@ bool BuildFeatures(GpdFile* file, std::string* error) {
   std::set<std::string, std::less<>> seen;
   for (const GpdEntry& e : file->entries) {
     if (e.keyword != "Feature") continue;
-    if (e.value.empty()) return Fail(error, e.line, "feature without a name");
-    if (!seen.insert(e.value).second) return Fail(error, e.line, "feature declared twice");
+    if (e.value.empty()) return FailAtLine(error, e.line, "feature without a name");
+    if (!seen.insert(e.value).second) return FailAtLine(error, e.line, "feature declared twice");
     GpdFeature feature{e.value, &e, {}, 0};
     std::set<std::string, std::less<>> options;
     for (const GpdEntry& c : e.children) {
       if (c.keyword != "Option") continue;
-      if (c.value.empty()) return Fail(error, c.line, "option without a name");
-      if (!options.insert(c.value).second) return Fail(error, c.line, "option declared twice");
+      if (c.value.empty()) return FailAtLine(error, c.line, "option without a name");
+      if (!options.insert(c.value).second) return FailAtLine(error, c.line, "option declared twice");
       feature.options.push_back({c.value, &c});
     }
-    if (feature.options.empty()) return Fail(error, e.line, "feature without options");
+    if (feature.options.empty()) return FailAtLine(error, e.line, "feature without options");
     // The core keeps an option as a 16-bit index.
-    if (feature.options.size() > 0x7FFF) return Fail(error, e.line, "too many options");
+    if (feature.options.size() > 0x7FFF) return FailAtLine(error, e.line, "too many options");
     if (const std::string* def = e.Find("DefaultOption")) {
       size_t i = 0;
       while (i < feature.options.size() && feature.options[i].keyword != *def) ++i;
-      if (i == feature.options.size()) return Fail(error, e.line, "default option is not an option of the feature");
+      if (i == feature.options.size()) return FailAtLine(error, e.line, "default option is not an option of the feature");
       feature.default_index = i;
     }
     file->features.push_back(std::move(feature));
@@ -87,20 +87,20 @@ bool ParseGpd(std::string_view text, GpdFile* file, std::string* error) {
     if (line == "{") {
       std::vector<GpdEntry>& level = *open.back();
       if (level.empty() || !level.back().children.empty())
-        return Fail(error, line_no, "block without an entry to open");
-      if (open.size() > kMaxDepth) return Fail(error, line_no, "blocks nested too deep");
+        return FailAtLine(error, line_no, "block without an entry to open");
+      if (open.size() > kMaxDepth) return FailAtLine(error, line_no, "blocks nested too deep");
       open.push_back(&level.back().children);
       continue;
     }
     if (line == "}") {
-      if (open.size() == 1) return Fail(error, line_no, "block closed that was not open");
+      if (open.size() == 1) return FailAtLine(error, line_no, "block closed that was not open");
       open.pop_back();
       continue;
     }
-    if (line.front() != '*') return Fail(error, line_no, "entry does not begin with an asterisk");
+    if (line.front() != '*') return FailAtLine(error, line_no, "entry does not begin with an asterisk");
     size_t k = 1;
     while (k < line.size() && IsKeywordChar(line[k])) ++k;
-    if (k == 1 || k >= line.size() || line[k] != ':') return Fail(error, line_no, "entry without keyword and colon");
+    if (k == 1 || k >= line.size() || line[k] != ':') return FailAtLine(error, line_no, "entry without keyword and colon");
     GpdEntry entry;
     entry.keyword = std::string(line.substr(1, k - 1));
     entry.line = line_no;
@@ -109,7 +109,7 @@ bool ParseGpd(std::string_view text, GpdFile* file, std::string* error) {
     entry.value = std::string(value);
     open.back()->push_back(std::move(entry));
   }
-  if (open.size() != 1) return Fail(error, line_no, "block not closed at the end of the file");
+  if (open.size() != 1) return FailAtLine(error, line_no, "block not closed at the end of the file");
   return BuildFeatures(file, error);
 }
 

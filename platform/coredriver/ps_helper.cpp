@@ -23,26 +23,12 @@ using PpdPtr = std::unique_ptr<ppd_file_t, PpdCloser>;
 // cups names the custom choice of "PageSize" "Custom"; the core calls it so.
 constexpr char kCustomOption[] = "CustomPageSize";
 
-struct StandardName {
-  const char* name;
-  short value;
-};
-constexpr StandardName kPageSize[] = {{"Letter", 1}, {"Legal", 5}, {"Executive", 7}, {"A4", 9},
-                                      {"A5", 11},    {"B5", 13},   {"Env10", 20}, {kCustomOption, 0x7FFF}};
-constexpr StandardName kDuplex[] = {{"None", 1}, {"DuplexNoTumble", 2}, {"DuplexTumble", 3}};
-constexpr StandardName kOrientation[] = {{"Portrait", 1}, {"Landscape", 2}, {"RotatedLandscape", 2}};
-
-template <size_t N>
-void Tie(CoreFeature* f, size_t offset, DWORD bit, const StandardName (&names)[N]) {
-  f->tie = {offset, bit};
-  for (const std::string& o : f->options) {
-    short value = 0;
-    for (const StandardName& n : names) {
-      if (o == n.name) value = n.value;
-    }
-    f->public_values.push_back(value);
-  }
-}
+// The standard option names by which the PostScript core ties a PPD
+// feature to its public DEVMODE field.
+constexpr StandardName kPpdPageSize[] = {{"Letter", 1}, {"Legal", 5}, {"Executive", 7}, {"A4", 9},
+                                         {"A5", 11},    {"B5", 13},   {"Env10", 20}, {kCustomOption, 0x7FFF}};
+constexpr StandardName kPpdDuplex[] = {{"None", 1}, {"DuplexNoTumble", 2}, {"DuplexTumble", 3}};
+constexpr StandardName kPpdOrientation[] = {{"Portrait", 1}, {"Landscape", 2}, {"RotatedLandscape", 2}};
 
 std::string CoreOptionName(const ppd_option_t& o, const char* choice) {
   if (std::strcmp(o.keyword, "PageSize") == 0 && std::strcmp(choice, "Custom") == 0) return kCustomOption;
@@ -81,12 +67,12 @@ std::vector<CoreFeature> FeaturesOf(ppd_file_t* ppd) {
       if (std::strcmp(o->choices[i].choice, o->defchoice) == 0) f.default_index = static_cast<size_t>(i);
     }
     if (f.options.empty()) continue;
-    if (f.keyword == "PageSize") Tie(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPageSize);
-    if (f.keyword == "Duplex") Tie(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kDuplex);
+    if (f.keyword == "PageSize") TiePublicField(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPpdPageSize);
+    if (f.keyword == "Duplex") TiePublicField(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kPpdDuplex);
     features.push_back(std::move(f));
   }
   CoreFeature orientation = Synthetic("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, 0);
-  Tie(&orientation, offsetof(DEVMODEW, dmOrientation), 0x1, kOrientation);
+  TiePublicField(&orientation, offsetof(DEVMODEW, dmOrientation), 0x1, kPpdOrientation);
   features.push_back(std::move(orientation));
   features.push_back(Synthetic("%MetafileSpooling", {"True", "False"}, 0));
   features.push_back(Synthetic("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"}, 0));

@@ -12,11 +12,6 @@ namespace {
 // GPD data larger than this is not a printer description.
 constexpr std::streamoff kMaxGpdSize = 4 << 20;
 
-struct StandardName {
-  const char* name;
-  short value;
-};
-
 // The standard option names by which Unidrv ties a GPD feature to its
 // public DEVMODE field.
 constexpr StandardName kOrientation[] = {{"PORTRAIT", 1}, {"LANDSCAPE_CC90", 2}, {"LANDSCAPE_CC270", 2}};
@@ -26,18 +21,6 @@ constexpr StandardName kInputBin[] = {{"UPPER", 1},    {"ONLYONE", 1},   {"LOWER
                                       {"MANUAL", 4},   {"ENVELOPE", 5}, {"ENVMANUAL", 6}, {"AUTO", 7}};
 constexpr StandardName kDuplex[] = {{"NONE", 1}, {"VERTICAL", 2}, {"HORIZONTAL", 3}};
 
-template <size_t N>
-void Tie(CoreFeature* f, size_t offset, DWORD bit, const StandardName (&names)[N]) {
-  f->tie = {offset, bit};
-  for (const std::string& o : f->options) {
-    short value = 0;
-    for (const StandardName& n : names) {
-      if (o == n.name) value = n.value;
-    }
-    f->public_values.push_back(value);
-  }
-}
-
 std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
   std::vector<CoreFeature> features;
   for (const GpdFeature& g : gpd.features) {
@@ -45,10 +28,10 @@ std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
     f.keyword = g.keyword;
     for (const GpdOption& o : g.options) f.options.push_back(o.keyword);
     f.default_index = g.default_index;
-    if (f.keyword == "Orientation") Tie(&f, offsetof(DEVMODEW, dmOrientation), 0x1, kOrientation);
-    if (f.keyword == "PaperSize") Tie(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPaperSize);
-    if (f.keyword == "InputBin") Tie(&f, offsetof(DEVMODEW, dmDefaultSource), 0x200, kInputBin);
-    if (f.keyword == "Duplex") Tie(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kDuplex);
+    if (f.keyword == "Orientation") TiePublicField(&f, offsetof(DEVMODEW, dmOrientation), 0x1, kOrientation);
+    if (f.keyword == "PaperSize") TiePublicField(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPaperSize);
+    if (f.keyword == "InputBin") TiePublicField(&f, offsetof(DEVMODEW, dmDefaultSource), 0x200, kInputBin);
+    if (f.keyword == "Duplex") TiePublicField(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kDuplex);
     features.push_back(std::move(f));
   }
   return features;

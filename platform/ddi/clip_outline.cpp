@@ -20,7 +20,7 @@ namespace {
 
 // An edge from (x0, row0) to (x1, row1), rows counted down the region's
 // band boundaries, so that comparing rows compares y.
-struct Edge {
+struct OutlineEdge {
   LONG x0, x1;
   uint32_t row0, row1;
 };
@@ -35,7 +35,7 @@ bool FitsFix(const RECTL& r) {
 
 // Horizontal boundary segments at a row between the spans above and below it.
 void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& below, uint32_t row,
-                     std::vector<Edge>& out) {
+                     std::vector<OutlineEdge>& out) {
   size_t i = 0, j = 0;
   bool in_above = false, in_below = false;
   LONG run_start = 0;
@@ -56,9 +56,9 @@ void HorizontalEdges(const std::vector<LONG>& above, const std::vector<LONG>& be
 // Edge indices ordered by a point (row, then x): rows are counted, so only
 // the few edges of one row are compared.
 template <typename Row, typename X>
-std::vector<uint32_t> OrderBy(const std::vector<Edge>& edges, size_t rows, Row row, X x) {
+std::vector<uint32_t> OrderBy(const std::vector<OutlineEdge>& edges, size_t rows, Row row, X x) {
   std::vector<uint32_t> first(rows + 1, 0);
-  for (const Edge& e : edges) ++first[row(e) + 1];
+  for (const OutlineEdge& e : edges) ++first[row(e) + 1];
   for (size_t r = 0; r < rows; ++r) first[r + 1] += first[r];
   std::vector<uint32_t> order(edges.size());
   std::vector<uint32_t> fill(first.begin(), first.end() - 1);
@@ -76,7 +76,7 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
   if (!region.Empty() && !FitsFix(region.Bounds()))
     return Fail(ERROR_ARITHMETIC_OVERFLOW, std::unique_ptr<PathObject>());
 
-  std::vector<Edge> edges;
+  std::vector<OutlineEdge> edges;
   edges.reserve(rects.size() * 4);
   std::vector<LONG> rows;  // band tops and bottoms, in order down the region
   auto row_of = [&rows](LONG y) {
@@ -111,15 +111,15 @@ std::unique_ptr<PathObject> RegionOutline(const Region& region) {
   // Link each edge to the one leaving its end: edges by start point and by
   // end point, walked together. A vertex has one or two ways out.
   const std::vector<uint32_t> by_start =
-      OrderBy(edges, rows.size(), [](const Edge& e) { return e.row0; }, [](const Edge& e) { return e.x0; });
+      OrderBy(edges, rows.size(), [](const OutlineEdge& e) { return e.row0; }, [](const OutlineEdge& e) { return e.x0; });
   const std::vector<uint32_t> by_end =
-      OrderBy(edges, rows.size(), [](const Edge& e) { return e.row1; }, [](const Edge& e) { return e.x1; });
-  auto direction = [](const Edge& e) {
+      OrderBy(edges, rows.size(), [](const OutlineEdge& e) { return e.row1; }, [](const OutlineEdge& e) { return e.x1; });
+  auto direction = [](const OutlineEdge& e) {
     return std::pair<LONG, LONG>{(e.x1 > e.x0) - (e.x1 < e.x0), (e.row1 > e.row0) - (e.row1 < e.row0)};
   };
   std::vector<uint32_t> successor(edges.size());
   for (size_t i = 0, out = 0; i < by_end.size();) {
-    const Edge& in = edges[by_end[i]];
+    const OutlineEdge& in = edges[by_end[i]];
     while (out < by_start.size() && (edges[by_start[out]].row0 < in.row1 ||
                                      (edges[by_start[out]].row0 == in.row1 && edges[by_start[out]].x0 < in.x1)))
       ++out;

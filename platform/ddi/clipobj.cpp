@@ -15,7 +15,7 @@ namespace {
 
 constexpr ULONG kMoreThanLimit = 0xFFFFFFFFu;
 
-ULONG NextUniq() {
+ULONG NextClipUniq() {
   static std::atomic<ULONG> counter{0};
   ULONG v;
   do v = ++counter; while (v == 0);  // 0 tells a driver not to cache the clip
@@ -28,7 +28,7 @@ ClipObject::ClipObject(const Region& clip, const RECTL* bound)
     : region(bound ? clip.Intersect(Region(*bound)) : clip) {
   const bool trivial = bound && !region.Empty() && region == Region(*bound);
   const size_t n = region.Count();
-  obj.iUniq = NextUniq();
+  obj.iUniq = NextClipUniq();
   obj.rclBounds = region.Bounds();
   obj.iDComplexity = trivial ? DC_TRIVIAL : n > 1 ? DC_COMPLEX : DC_RECT;
   obj.iFComplexity = n <= 1 ? FC_RECT : n <= 4 ? FC_RECT4 : FC_COMPLEX;

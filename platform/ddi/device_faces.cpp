@@ -18,13 +18,13 @@ namespace {
 constexpr ULONG kMaxIfiBytes = 1u << 20;
 constexpr ULONG kMaxGlyphSetBytes = 1u << 24;
 
-struct Registry {
+struct FaceRegistry {
   std::mutex lock;
   std::map<HDEV, std::shared_ptr<const DeviceFaceList>> lists;
 };
 
-Registry& Faces() {
-  static Registry registry;
+FaceRegistry& Faces() {
+  static FaceRegistry registry;
   return registry;
 }
 
@@ -99,7 +99,7 @@ bool DeviceFace::Glyph(WCHAR c, HGLYPH* hg) const {
 }
 
 std::shared_ptr<const DeviceFaceList> DeviceFaces(HDEV hdev, ULONG count) {
-  Registry& reg = Faces();
+  FaceRegistry& reg = Faces();
   {
     std::lock_guard<std::mutex> guard(reg.lock);
     if (auto it = reg.lists.find(hdev); it != reg.lists.end()) return it->second;
@@ -137,7 +137,7 @@ std::shared_ptr<const DeviceFace> MatchDeviceFace(const DeviceFaceList& faces, c
 }
 
 void ForgetDeviceFaces(HDEV hdev) {
-  Registry& reg = Faces();
+  FaceRegistry& reg = Faces();
   std::lock_guard<std::mutex> guard(reg.lock);
   reg.lists.erase(hdev);
 }

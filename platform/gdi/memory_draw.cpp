@@ -13,6 +13,7 @@
 #include <mutex>
 #include <utility>
 
+#include "gdi/fix_points.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "paint/paint_internal.h"
@@ -22,11 +23,6 @@
 namespace velwin::gdi {
 
 namespace {
-
-// Device coordinates the engine's 28.4 points hold with room for curves.
-constexpr LONG kMaxCoordinate = 1 << 26;
-bool Fits(LONG v) { return v > -kMaxCoordinate && v < kMaxCoordinate; }
-POINTFIX Fix(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
 
 bool Identity(const XFORM& x) {
   return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
@@ -341,10 +337,10 @@ BOOL MemoryMoveTo(HDC hdc, int x, int y, LPPOINT previous) {
   std::lock_guard<std::mutex> guard(state.lock);
   Memory m;
   if (!Find(state, hdc, &m, true)) return FALSE;
-  if (!Fits(x) || !Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!FitsFixPoint(x) || !FitsFixPoint(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (previous) *previous = m.dc->position;
   m.dc->position = POINT{x, y};
-  if (m.draw->inPath && m.draw->path) return m.draw->path->MoveTo(Fix(x, y));
+  if (m.draw->inPath && m.draw->path) return m.draw->path->MoveTo(FixPoint(x, y));
   return TRUE;
 }
 
@@ -353,14 +349,14 @@ BOOL MemoryLineTo(HDC hdc, int x, int y) {
   std::lock_guard<std::mutex> guard(state.lock);
   Memory m;
   if (!Find(state, hdc, &m, true)) return FALSE;
-  if (!Fits(x) || !Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!FitsFixPoint(x) || !FitsFixPoint(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = Target(m, &own);
   const POINT from = m.dc->position;
-  if (path->Empty() && !path->MoveTo(Fix(from.x, from.y))) return FALSE;
-  if (!path->LineTo(Fix(x, y))) {
+  if (path->Empty() && !path->MoveTo(FixPoint(from.x, from.y))) return FALSE;
+  if (!path->LineTo(FixPoint(x, y))) {
     // A figure closed before takes a new start at the current position.
-    if (!path->MoveTo(Fix(from.x, from.y)) || !path->LineTo(Fix(x, y))) return FALSE;
+    if (!path->MoveTo(FixPoint(from.x, from.y)) || !path->LineTo(FixPoint(x, y))) return FALSE;
   }
   m.dc->position = POINT{x, y};
   return own ? Render(state, m, *own, false, true) : TRUE;
@@ -374,15 +370,15 @@ BOOL MemoryPolyBezierTo(HDC hdc, const POINT* pts, DWORD count) {
   if (!pts || count == 0 || count % 3 != 0) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   std::vector<POINTFIX> fixed;
   for (DWORD i = 0; i < count; ++i) {
-    if (!Fits(pts[i].x) || !Fits(pts[i].y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-    fixed.push_back(Fix(pts[i].x, pts[i].y));
+    if (!FitsFixPoint(pts[i].x) || !FitsFixPoint(pts[i].y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    fixed.push_back(FixPoint(pts[i].x, pts[i].y));
   }
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = Target(m, &own);
   const POINT from = m.dc->position;
-  if (path->Empty() && !path->MoveTo(Fix(from.x, from.y))) return FALSE;
+  if (path->Empty() && !path->MoveTo(FixPoint(from.x, from.y))) return FALSE;
   if (!path->BezierTo(fixed.data(), fixed.size())) {
-    if (!path->MoveTo(Fix(from.x, from.y)) || !path->BezierTo(fixed.data(), fixed.size())) return FALSE;
+    if (!path->MoveTo(FixPoint(from.x, from.y)) || !path->BezierTo(fixed.data(), fixed.size())) return FALSE;
   }
   m.dc->position = pts[count - 1];
   return own ? Render(state, m, *own, false, true) : TRUE;
@@ -393,11 +389,11 @@ BOOL MemoryRectangle(HDC hdc, int left, int top, int right, int bottom) {
   std::lock_guard<std::mutex> guard(state.lock);
   Memory m;
   if (!Find(state, hdc, &m, true)) return FALSE;
-  if (!Fits(left) || !Fits(top) || !Fits(right) || !Fits(bottom)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!FitsFixPoint(left) || !FitsFixPoint(top) || !FitsFixPoint(right) || !FitsFixPoint(bottom)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = Target(m, &own);
-  const POINTFIX corners[] = {Fix(left, bottom), Fix(right, bottom), Fix(right, top)};
-  if (!path->MoveTo(Fix(left, top)) || !path->LineTo(corners, 3) || !path->CloseFigure()) return FALSE;
+  const POINTFIX corners[] = {FixPoint(left, bottom), FixPoint(right, bottom), FixPoint(right, top)};
+  if (!path->MoveTo(FixPoint(left, top)) || !path->LineTo(corners, 3) || !path->CloseFigure()) return FALSE;
   return own ? Render(state, m, *own, true, true) : TRUE;
 }
 
@@ -408,12 +404,12 @@ BOOL MemoryPoly(HDC hdc, const POINT* pts, int count, bool closed) {
   if (!Find(state, hdc, &m, true)) return FALSE;
   if (!pts || count < 2) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   for (int i = 0; i < count; ++i)
-    if (!Fits(pts[i].x) || !Fits(pts[i].y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (!FitsFixPoint(pts[i].x) || !FitsFixPoint(pts[i].y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = Target(m, &own);
-  if (!path->MoveTo(Fix(pts[0].x, pts[0].y))) return FALSE;
+  if (!path->MoveTo(FixPoint(pts[0].x, pts[0].y))) return FALSE;
   for (int i = 1; i < count; ++i)
-    if (!path->LineTo(Fix(pts[i].x, pts[i].y))) return FALSE;
+    if (!path->LineTo(FixPoint(pts[i].x, pts[i].y))) return FALSE;
   if (closed && !path->CloseFigure()) return FALSE;
   return own ? Render(state, m, *own, closed, true) : TRUE;
 }
@@ -423,7 +419,7 @@ BOOL MemoryEllipse(HDC hdc, int left, int top, int right, int bottom) {
   std::lock_guard<std::mutex> guard(state.lock);
   Memory m;
   if (!Find(state, hdc, &m, true)) return FALSE;
-  if (!Fits(left) || !Fits(top) || !Fits(right) || !Fits(bottom)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!FitsFixPoint(left) || !FitsFixPoint(top) || !FitsFixPoint(right) || !FitsFixPoint(bottom)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = Target(m, &own);
   const auto curve = EllipseCurves(left, top, right, bottom);

@@ -2,6 +2,7 @@
 // clip, saved states, and the path calls.
 #include <cmath>
 
+#include "gdi/fix_points.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
 #include "gdi/printer_dc.h"
@@ -21,16 +22,9 @@ std::shared_ptr<PrinterDc> DrawingDc(HDC hdc) {
 
 namespace {
 
-// Device coordinates the engine's 28.4 points hold with room for curves.
-constexpr LONG kMaxCoordinate = 1 << 26;
-
-bool Fits(LONG v) { return v > -kMaxCoordinate && v < kMaxCoordinate; }
-
-POINTFIX Fix(LONG x, LONG y) { return POINTFIX{LTOFX(x), LTOFX(y)}; }
-
 bool AllFit(const POINT* pts, size_t count) {
   for (size_t i = 0; i < count; ++i)
-    if (!Fits(pts[i].x) || !Fits(pts[i].y)) return false;
+    if (!FitsFixPoint(pts[i].x) || !FitsFixPoint(pts[i].y)) return false;
   return true;
 }
 
@@ -59,13 +53,13 @@ int Combine(PrinterDc& p, const ddi::Region& region, int mode) {
 }
 
 // The path shapes are added to: the open bracket's, or a fresh one drawn at once.
-struct Target {
+struct PathTarget {
   std::unique_ptr<ddi::PathObject> own;
   ddi::PathObject* path = nullptr;
 };
 
-Target PathFor(PrinterDc& p) {
-  Target t;
+PathTarget PathFor(PrinterDc& p) {
+  PathTarget t;
   if (p.inPath) {
     if (!p.path) p.path = std::make_unique<ddi::PathObject>();
     t.path = p.path.get();
@@ -76,7 +70,7 @@ Target PathFor(PrinterDc& p) {
   return t;
 }
 
-BOOL Finish(HDC hdc, PrinterDc& p, Target& t, bool fill) {
+BOOL Finish(HDC hdc, PrinterDc& p, PathTarget& t, bool fill) {
   if (p.inPath) return TRUE;
   return DrawPath(hdc, p, *t.path, fill, true);
 }
@@ -296,10 +290,10 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::MoveToOnWindow(hdc, x, y, lppt);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
-  if (!velwin::gdi::Fits(x) || !velwin::gdi::Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!velwin::gdi::FitsFixPoint(x) || !velwin::gdi::FitsFixPoint(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (lppt) *lppt = p->draw.position;
   p->draw.position = POINT{x, y};
-  if (p->inPath && p->path) return p->path->MoveTo(velwin::gdi::Fix(x, y));
+  if (p->inPath && p->path) return p->path->MoveTo(velwin::gdi::FixPoint(x, y));
   return TRUE;
 }
 
@@ -309,13 +303,13 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   if (velwin::paint::IsWindowDc(hdc)) return velwin::paint::LineToOnWindow(hdc, x, y);
   auto p = DrawingDc(hdc);
   if (!p) return FALSE;
-  if (!velwin::gdi::Fits(x) || !velwin::gdi::Fits(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!velwin::gdi::FitsFixPoint(x) || !velwin::gdi::FitsFixPoint(y)) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   auto t = velwin::gdi::PathFor(*p);
   const POINT from = p->draw.position;
-  if ((!p->inPath || t.path->Empty()) && !t.path->MoveTo(velwin::gdi::Fix(from.x, from.y))) return FALSE;
-  if (!t.path->LineTo(velwin::gdi::Fix(x, y))) {
+  if ((!p->inPath || t.path->Empty()) && !t.path->MoveTo(velwin::gdi::FixPoint(from.x, from.y))) return FALSE;
+  if (!t.path->LineTo(velwin::gdi::FixPoint(x, y))) {
     // A figure closed before takes a new start at the current position.
-    if (!t.path->MoveTo(velwin::gdi::Fix(from.x, from.y)) || !t.path->LineTo(velwin::gdi::Fix(x, y))) return FALSE;
+    if (!t.path->MoveTo(velwin::gdi::FixPoint(from.x, from.y)) || !t.path->LineTo(velwin::gdi::FixPoint(x, y))) return FALSE;
   }
   p->draw.position = POINT{x, y};
   return velwin::gdi::Finish(hdc, *p, t, false);
@@ -329,10 +323,10 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt) {
   auto t = velwin::gdi::PathFor(*p);
   const POINT from = p->draw.position;
   std::vector<POINTFIX> pts;
-  for (DWORD i = 0; i < cpt; ++i) pts.push_back(velwin::gdi::Fix(apt[i].x, apt[i].y));
-  if ((!p->inPath || t.path->Empty()) && !t.path->MoveTo(velwin::gdi::Fix(from.x, from.y))) return FALSE;
+  for (DWORD i = 0; i < cpt; ++i) pts.push_back(velwin::gdi::FixPoint(apt[i].x, apt[i].y));
+  if ((!p->inPath || t.path->Empty()) && !t.path->MoveTo(velwin::gdi::FixPoint(from.x, from.y))) return FALSE;
   if (!t.path->BezierTo(pts.data(), pts.size())) {
-    if (!t.path->MoveTo(velwin::gdi::Fix(from.x, from.y)) || !t.path->BezierTo(pts.data(), pts.size())) return FALSE;
+    if (!t.path->MoveTo(velwin::gdi::FixPoint(from.x, from.y)) || !t.path->BezierTo(pts.data(), pts.size())) return FALSE;
   }
   p->draw.position = apt[cpt - 1];
   return velwin::gdi::Finish(hdc, *p, t, false);
@@ -347,9 +341,9 @@ BOOL Poly(HDC hdc, const POINT* apt, int cpt, bool closed) {
   if (!apt || cpt < 2 || !velwin::gdi::AllFit(apt, static_cast<size_t>(cpt)))
     return Fail(ERROR_INVALID_PARAMETER, FALSE);
   auto t = velwin::gdi::PathFor(*p);
-  if (!t.path->MoveTo(velwin::gdi::Fix(apt[0].x, apt[0].y))) return FALSE;
+  if (!t.path->MoveTo(velwin::gdi::FixPoint(apt[0].x, apt[0].y))) return FALSE;
   for (int i = 1; i < cpt; ++i)
-    if (!t.path->LineTo(velwin::gdi::Fix(apt[i].x, apt[i].y))) return FALSE;
+    if (!t.path->LineTo(velwin::gdi::FixPoint(apt[i].x, apt[i].y))) return FALSE;
   if (closed && !t.path->CloseFigure()) return FALSE;
   return velwin::gdi::Finish(hdc, *p, t, closed);
 }

@@ -9,7 +9,7 @@
 namespace velwin::paint {
 namespace {
 
-struct Line {
+struct TextLine {
   std::u16string text;
   int underline = -1;  // the index of the access key in text
 };
@@ -107,16 +107,16 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
   const int box_width = lprc->right - lprc->left;
   const bool single = (format & DT_SINGLELINE) != 0;
 
-  std::vector<Line> lines;
+  std::vector<TextLine> lines;
   for (const std::u16string& paragraph : single ? std::vector<std::u16string>{std::u16string(raw)} : Paragraphs(raw)) {
-    Line plain;
+    TextLine plain;
     plain.text = paragraph;
     if (!(format & DT_NOPREFIX)) plain.text = StripPrefixes(paragraph, &plain.underline);
     if ((format & DT_WORDBREAK) && !single) {
       // The access key goes with the wrapped line it ends up in.
       size_t consumed = 0;
       for (std::u16string& piece : Wrap(hdc, plain.text, box_width)) {
-        Line l;
+        TextLine l;
         const size_t at = plain.text.find(piece, consumed);
         if (plain.underline >= 0 && at != std::u16string::npos && size_t(plain.underline) >= at &&
             size_t(plain.underline) < at + piece.size())
@@ -130,7 +130,7 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     }
   }
   if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
-    for (Line& l : lines) {
+    for (TextLine& l : lines) {
       const std::u16string shorter = Ellipsize(hdc, l.text, box_width, (format & DT_PATH_ELLIPSIS) != 0);
       if (shorter != l.text) {
         if (l.underline >= int(shorter.size()) - 3) l.underline = -1;
@@ -143,7 +143,7 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
   const int height = line_height * int(lines.size());
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, Width(hdc, l.text));
+    for (const TextLine& l : lines) widest = std::max(widest, Width(hdc, l.text));
     lprc->right = lprc->left + widest;
     lprc->bottom = lprc->top + height;
     return height;
@@ -153,7 +153,7 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
   if (single && (format & DT_VCENTER)) y = lprc->top + (lprc->bottom - lprc->top - line_height) / 2;
   if (single && (format & DT_BOTTOM)) y = lprc->bottom - line_height;
   const bool window = IsWindowDc(hdc);
-  for (const Line& l : lines) {
+  for (const TextLine& l : lines) {
     const int w = Width(hdc, l.text);
     int x = lprc->left;
     if (format & DT_CENTER) x = lprc->left + (box_width - w) / 2;

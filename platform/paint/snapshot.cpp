@@ -51,7 +51,7 @@ void PaintTree(HWND hwnd) {
   }
 }
 
-bool Pixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>* pixels) {
+bool WindowPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>* pixels) {
   const HWND root = GetAncestor(hwnd, GA_ROOT);
   if (!root || root != hwnd) return Fail(ERROR_INVALID_WINDOW_HANDLE, false);
   PaintTree(root);
@@ -152,13 +152,13 @@ void PaintFrame(HWND hwnd) {
 
 bool SnapshotPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>* pixels) {
   if (!width || !height || !pixels) return Fail(ERROR_INVALID_PARAMETER, false);
-  return Pixels(hwnd, width, height, pixels);
+  return WindowPixels(hwnd, width, height, pixels);
 }
 
 bool SnapshotPng(HWND hwnd, const std::string& path) {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
-  if (!Pixels(hwnd, &width, &height, &pixels)) return false;
+  if (!WindowPixels(hwnd, &width, &height, &pixels)) return false;
   if (width == 0 || height == 0) return Fail(ERROR_INVALID_PARAMETER, false);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, width, height, width * 4);

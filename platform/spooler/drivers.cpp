@@ -33,11 +33,6 @@ bool KnownEnvironment(const WCHAR* environment) {
   return text.empty() || EqualNoCase(text, kEnvironment);
 }
 
-bool IsLocalServer(const WCHAR* name) {
-  const auto text = WideView(name);
-  return text.empty() || EqualNoCase(text, MachineName());
-}
-
 std::vector<std::u16string> Split(std::u16string_view text, char16_t separator) {
   std::vector<std::u16string> parts;
   size_t start = 0;
@@ -134,7 +129,7 @@ std::u16string InFolder(const DriverRow& row, std::u16string_view file) {
   return file.empty() ? std::u16string() : DriverFolder(row.version) + u"\\" + std::u16string(file);
 }
 
-size_t FixedSize(DWORD level) {
+size_t DriverInfoSize(DWORD level) {
   switch (level) {
     case 1: return sizeof(DRIVER_INFO_1W);
     case 2: return sizeof(DRIVER_INFO_2W);
@@ -260,7 +255,7 @@ BOOL WINAPI GetPrinterDriverW(HANDLE hPrinter, LPWSTR pEnvironment, DWORD Level,
   if (handle->server) return Fail(ERROR_INVALID_HANDLE, FALSE);
   if (!pcbNeeded) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (!KnownEnvironment(pEnvironment)) return Fail(ERROR_INVALID_ENVIRONMENT, FALSE);
-  const size_t fixed = FixedSize(Level);
+  const size_t fixed = DriverInfoSize(Level);
   if (!fixed) return Fail(ERROR_INVALID_LEVEL, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
     // A server's printer is driven by this machine's copy of its driver,
@@ -283,7 +278,7 @@ BOOL WINAPI EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, 
   *pcReturned = 0;
   if (!IsLocalServer(pName)) return Fail(ERROR_INVALID_NAME, FALSE);
   if (!KnownEnvironment(pEnvironment)) return Fail(ERROR_INVALID_ENVIRONMENT, FALSE);
-  const size_t fixed = FixedSize(Level);
+  const size_t fixed = DriverInfoSize(Level);
   if (!fixed) return Fail(ERROR_INVALID_LEVEL, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
     std::vector<DriverRow> rows;

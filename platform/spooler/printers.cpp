@@ -68,7 +68,7 @@ LPDEVMODEW PackDevmode(Packer& packer, const std::optional<std::vector<uint8_t>>
   return reinterpret_cast<LPDEVMODEW>(packer.Bytes(*devmode));
 }
 
-size_t FixedSize(DWORD level) {
+size_t PrinterInfoSize(DWORD level) {
   switch (level) {
     case 1: return sizeof(PRINTER_INFO_1W);
     case 2: return sizeof(PRINTER_INFO_2W);
@@ -143,12 +143,6 @@ void FillPrinter(store::Db& db, DWORD level, const PrinterRow& row, Packer& pack
 
 bool ValidPrinterName(std::u16string_view name) {
   return !name.empty() && name.size() <= 220 && name.find_first_of(u"\\,") == std::u16string_view::npos;
-}
-
-// Only this machine's own spooler is reached: no name, or its own name.
-bool IsLocalServer(const WCHAR* name) {
-  const auto text = WideView(name);
-  return text.empty() || EqualNoCase(text, MachineName());
 }
 
 // Splits \\SERVER\Printer into its two names, neither empty.
@@ -520,7 +514,7 @@ BOOL WINAPI GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbB
   if (!handle) return FALSE;
   if (!pcbNeeded) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (handle->server) return Fail(ERROR_INVALID_HANDLE, FALSE);
-  const size_t fixed = FixedSize(Level);
+  const size_t fixed = PrinterInfoSize(Level);
   if (!fixed) return Fail(ERROR_INVALID_LEVEL, FALSE);
   return Guarded(FALSE, [&]() -> BOOL {
     auto& db = HandleDatabase(*handle);
@@ -565,7 +559,7 @@ BOOL WINAPI EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinter
     }
     // Only level 9 reads the database while filling, and it is not listed.
     auto& db = Database();
-    const size_t fixed = FixedSize(Level);
+    const size_t fixed = PrinterInfoSize(Level);
     const BOOL ok = PackResult(fixed * rows.size(), pPrinterEnum, cbBuf, pcbNeeded, [&](Packer& packer, BYTE* at) {
       for (size_t i = 0; i < rows.size(); ++i) FillPrinter(db, Level, rows[i], packer, at + i * fixed);
     });

@@ -194,6 +194,11 @@ std::u16string CurrentUserName() { return ToUtf16(EmulatedUserName()); }
 
 std::u16string MachineName() { return u"\\\\" + ToUtf16(EmulatedComputerName()); }
 
+bool IsLocalServer(const WCHAR* name) {
+  const auto text = WideView(name);
+  return text.empty() || EqualNoCase(text, MachineName());
+}
+
 bool PrinterExists(int64_t printer_id) {
   store::Statement query(Database(), "SELECT 1 FROM spl_printers WHERE id = ?");
   query.Bind(1, printer_id);

@@ -78,6 +78,8 @@ HANDLE InsertPrinterHandle(std::shared_ptr<PrinterHandle> handle);
 bool UserIsAdmin();
 std::u16string CurrentUserName();
 std::u16string MachineName();  // "\\NAME"
+// Only this machine's own spooler is reached: no name, or its own name.
+bool IsLocalServer(const WCHAR* name);
 
 // A print server this machine reaches: its name as the machine setting
 // net.print_servers spells it, and the root of that machine.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "constraint/rule/cst_info.h"
 #include "description/paper/paper_helpers.h"
 #include "tray_texts.h"
 #include "velwin/dialog.h"
@@ -18,7 +19,6 @@
 namespace Qvpf {
 namespace {
 
-constexpr int kConstraintHide = 10;
 constexpr WORD kShortEdgeIcon = 22720, kLongEdgeIcon = 22721;
 
 bool IsAutoBin(const std::string& keyword) { return keyword == "Auto" || keyword == "Auto_Type_Color"; }
@@ -58,7 +58,7 @@ const CTrayInfo* CComboBox_InputBinAndPaperInfo::TrayInfoOf(const std::string& k
 }
 
 void CComboBox_InputBinAndPaperInfo::BuildValidTrays() {
-  const std::vector<std::string> hidden = OptionsInConstraintState(data_, "InputBin", kConstraintHide);
+  const std::vector<std::string> hidden = OptionsInConstraintState(data_, "InputBin", kCstHide);
   std::vector<std::string> sequence;
   data_->ExpandMacro("@CM_InputBin_ADCSequence", "InputBin", &sequence);
   std::string text;

@@ -14,11 +14,6 @@
 #include "velwin/window_pos.h"
 
 namespace Qvpf {
-namespace {
-
-constexpr UINT kItemMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
-
-}  // namespace
 
 CMenuEntry::CMenuEntry(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId)
     : CCtrlBase(context, data, dialog, std::move(name), 0), firstId_(firstId), nextId_(firstId) {
@@ -113,7 +108,7 @@ std::u16string CMenu::GetMenuText() {
 
 void CMenu::BuildText() {
   text_ = GetMenuText();
-  AddMenuItem(kItemMask, MFT_STRING, MenuStateFromDisplayState(GetState()), WithAccessKey(text_));
+  AddMenuItem(kMenuItemMask, MFT_STRING, MenuStateFromDisplayState(GetState()), WithAccessKey(text_));
 }
 
 void CMenu::CreateChildren() {
@@ -234,8 +229,8 @@ void CMenuItems::BuildText() {
     const DisplayState state = i == info_->GetCurrentIndex() ? 7 : permission ? optionState : kDisplayDisabled;
     UINT menuState = MenuStateFromDisplayState(state);
     if (disabled) menuState |= MFS_GRAYED;
-    AddMenuItem(kItemMask, MFT_STRING, menuState, WithAccessKey(GetItemText(i)));
-    if (HasSeparatorAfter(i)) AddMenuItem(kItemMask, MFT_SEPARATOR, 0, std::u16string());
+    AddMenuItem(kMenuItemMask, MFT_STRING, menuState, WithAccessKey(GetItemText(i)));
+    if (HasSeparatorAfter(i)) AddMenuItem(kMenuItemMask, MFT_SEPARATOR, 0, std::u16string());
   }
 }
 
@@ -258,7 +253,7 @@ bool CMenuItems::OnMenuCommand(WORD id) {
 void CMenuAction::BuildText() {
   if (GetDisplayState() == kDisplayHidden) return;
   if (HasOpenAction()) SetTitleStringId(4);
-  AddMenuItem(kItemMask, MFT_STRING, ApplyDisplayState(), WithAccessKey(GetItemText()));
+  AddMenuItem(kMenuItemMask, MFT_STRING, ApplyDisplayState(), WithAccessKey(GetItemText()));
 }
 
 bool CMenuAction::OnMenuCommand(WORD id) {

@@ -13,6 +13,9 @@
 
 namespace Qvpf {
 
+// What a menu entry sets of the items it adds: state, command and type.
+inline constexpr UINT kMenuItemMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
+
 class CMenuEntry : public CCtrlBase {
  public:
   CMenuEntry(CSystemUIInfo* context, IDataMgr* data, HWND dialog, std::string name, WORD firstId);
@@ -132,7 +135,7 @@ class CMenuSeparator : public CMenuEntry {
  public:
   using CMenuEntry::CMenuEntry;
   bool OnMenuCommand(WORD) override { return false; }
-  void BuildText() override { AddMenuItem(MIIM_STATE | MIIM_ID | MIIM_TYPE, MFT_SEPARATOR, 0, std::u16string()); }
+  void BuildText() override { AddMenuItem(kMenuItemMask, MFT_SEPARATOR, 0, std::u16string()); }
 };
 
 // The popup menu of that name, made by the control factory, shown below

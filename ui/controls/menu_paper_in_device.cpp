@@ -6,18 +6,12 @@
 #include <algorithm>
 
 #include "constraint/message/message.h"
+#include "constraint/rule/cst_info.h"
 #include "description/paper/paper_helpers.h"
 #include "tab_classes.h"
 #include "tray_texts.h"
 
 namespace Qvpf {
-namespace {
-
-constexpr UINT kItemMask = MIIM_STATE | MIIM_ID | MIIM_TYPE;
-constexpr int kConstraintDisabled = 9, kConstraintHide = 10;
-
-}  // namespace
-
 void CMenuItems_PaperInDevice::Build() {
   // Without device communication the trays report nothing.
   if (!IsBidiCommunicationOn(data_)) return;
@@ -53,10 +47,10 @@ void CMenuItems_PaperInDevice::CollectTrayPapers() {
   papers_.clear();
   std::vector<std::string> trays, hiddenTrays, sizes, types, colors;
   if (data_->EnumOptions("InputBin", &trays, 0) != S_OK) return;
-  GetOptionsInState("InputBin", &hiddenTrays, kConstraintHide);
-  GetOptionsInState(sizeFeature_, &sizes, kConstraintHide);
-  GetOptionsInState(typeFeature_, &types, kConstraintHide);
-  GetOptionsInState(colorFeature_, &colors, kConstraintHide);
+  GetOptionsInState("InputBin", &hiddenTrays, kCstHide);
+  GetOptionsInState(sizeFeature_, &sizes, kCstHide);
+  GetOptionsInState(typeFeature_, &types, kCstHide);
+  GetOptionsInState(colorFeature_, &colors, kCstHide);
   DWORD counter = 1;
   for (const std::string& tray : trays) {
     if (tray == "Auto" || tray == "Auto_Type_Color" || Contains(tray, hiddenTrays)) continue;
@@ -113,13 +107,13 @@ bool CMenuItems_PaperInDevice::GetColorText(const std::string& color, std::u16st
 
 void CMenuItems_PaperInDevice::BuildText() {
   std::vector<std::string> sizes, types, colors;
-  GetOptionsInState(sizeFeature_, &sizes, kConstraintDisabled);
-  GetOptionsInState(typeFeature_, &types, kConstraintDisabled);
-  GetOptionsInState(colorFeature_, &colors, kConstraintDisabled);
+  GetOptionsInState(sizeFeature_, &sizes, kCstDimout);
+  GetOptionsInState(typeFeature_, &types, kCstDimout);
+  GetOptionsInState(colorFeature_, &colors, kCstDimout);
   for (const TrayPaper& paper : papers_) {
     UINT state = IsPaperExcluded(paper, sizes, types, colors) ? MFS_GRAYED : 0;
     if (IsCurrentPaper(paper)) state |= MFS_CHECKED;
-    AddMenuItem(kItemMask, MFT_STRING, state, paper.text);
+    AddMenuItem(kMenuItemMask, MFT_STRING, state, paper.text);
   }
 }
 

@@ -16,8 +16,6 @@
 namespace Qvpf {
 namespace {
 
-constexpr int kConstraintHide = 10;
-
 bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
 
 std::string CurrentOption(IDataMgr* data, const std::string& feature) {
@@ -163,7 +161,7 @@ void CollectSharedTrayPaperSizes(std::u16string* out, IDataMgr* data) {
   out->clear();
   std::vector<std::string> bins;
   if (data->EnumOptions("InputBin", &bins, 0) != S_OK) return;
-  const std::vector<std::string> hidden = OptionsInConstraintState(data, "InputBin", kConstraintHide);
+  const std::vector<std::string> hidden = OptionsInConstraintState(data, "InputBin", kCstHide);
   std::map<std::u16string, int> counted;
   DWORD n = 1;
   for (const std::string& bin : bins) {

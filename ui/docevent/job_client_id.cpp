@@ -32,8 +32,6 @@ HRESULT EnvDependAPI::CoCreateGuid(GUID* guid) { return ::CoCreateGuid(guid); }
 
 namespace {
 
-constexpr size_t kPathChars = 260;
-
 std::string Hex(const BYTE* bytes, size_t count) {
   std::string text;
   char digits[3];
@@ -126,7 +124,7 @@ int BuildJobClientId(WCHAR* out, JCID::IEnvDependAPI& env) {
 int GetJobClientId(WCHAR* out, size_t, const WCHAR* userPath, JCID::IEnvDependAPI& env) {
   if (userPath && *userPath) {
     const std::u16string key = std::u16string(velwin::WideView(userPath)) + u"\\JCID";
-    if (key.size() < kPathChars &&
+    if (key.size() < MAX_PATH &&
         (SwitchedOff(HKEY_CURRENT_USER, key, env) || SwitchedOff(HKEY_LOCAL_MACHINE, key, env)))
       return -4;
   }
@@ -150,7 +148,7 @@ void SetJobClientIdField(const std::u16string& userPath, Qvpf::CDeviceModelMgr* 
                          Qvpf::JobInfoRecord& record, JCID::IEnvDependAPI& env) {
   DWORD version = 0;
   if (!ReadJobMonitorVersion(manager, &version) || version < 0x100 || version > 0x1FF) return;
-  const std::u16string path = userPath.substr(0, kPathChars - 1);
+  const std::u16string path = userPath.substr(0, MAX_PATH - 1);
   WCHAR id[kJobClientIdChars] = {};
   if (GetJobClientId(id, kJobClientIdChars, path.c_str(), env) == 0)
     record.SetStringW(Qvpf::kJobClientId, velwin::WideView(id));

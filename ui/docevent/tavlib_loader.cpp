@@ -19,7 +19,6 @@ using SetFn = BOOL(WINAPI*)(void*, void*);
 using SendFn = BOOL(WINAPI*)(void*);
 
 constexpr DWORD kValidMark = 88;
-constexpr size_t kPathChars = 260;
 
 // Neither the loader nor the library logs anything.
 void WINAPI TavlibLogSink(const WCHAR*) {}
@@ -58,14 +57,14 @@ std::u16string GetInstallDir() {
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(KEY_READ | KEY_WOW64_32KEY)}) {
       HKEY key = nullptr;
       if (RegOpenKeyExW(hive, u"SOFTWARE\\Danoru Brevant\\Lumbrook", 0, access, &key) != ERROR_SUCCESS) continue;
-      WCHAR text[kPathChars] = {};
+      WCHAR text[MAX_PATH] = {};
       DWORD type = 0;
       DWORD size = sizeof text;
       const LSTATUS status =
           RegQueryValueExW(key, u"InstalledPath", nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
       RegCloseKey(key);
       if (status != ERROR_SUCCESS || type != REG_SZ || size == 0 || size >= sizeof text) continue;
-      text[kPathChars - 1] = 0;
+      text[MAX_PATH - 1] = 0;
       const DWORD attributes = GetFileAttributesW(text);
       if (attributes == INVALID_FILE_ATTRIBUTES) continue;
       std::u16string path(velwin::WideView(text));
@@ -95,7 +94,7 @@ TavlibDll* TavlibLoader_Init() {
   if (folder.empty()) return nullptr;
   if (folder.back() != u'\\' && folder.back() != u'/') folder += u'\\';
   const std::u16string path = folder + u"Tavlib64.dll";
-  if (path.size() >= kPathChars) return nullptr;
+  if (path.size() >= MAX_PATH) return nullptr;
   dll->module = LoadLibraryW(path.c_str());
   if (!dll->module) return nullptr;
   if (!Bind(dll->module, "Tavlib_SetLogMethodW", &dll->setLogMethod) || !Bind(dll->module, "Tavlib_Init", &dll->init) ||

@@ -44,25 +44,23 @@ std::vector<std::string> BuildItems() {
   return items;
 }
 
-bool IsCover(int kind) { return kind == kSPFrontCover || kind == kSPBackCover; }
-
 bool InScope(SPRuleScope scope, const CSPElement& e) {
   const int k = e.GetKind();
   const bool fromInserter = e.GetTray8Inserter() == "On";
   const bool blank = e.GetCoverPrintingOptions() == "Blank";
   switch (scope) {
-    case SPRuleScope::kCover: return IsCover(k);
+    case SPRuleScope::kCover: return IsSPCover(k);
     case SPRuleScope::kBackCover: return k == kSPBackCover;
-    case SPRuleScope::kTrayCover: return IsCover(k) && blank && !fromInserter;
-    case SPRuleScope::kBlankCover: return IsCover(k) && blank;
-    case SPRuleScope::kPrintedCover: return IsCover(k) && !blank;
-    case SPRuleScope::kCoverNotInserter: return IsCover(k) && !fromInserter;
+    case SPRuleScope::kTrayCover: return IsSPCover(k) && blank && !fromInserter;
+    case SPRuleScope::kBlankCover: return IsSPCover(k) && blank;
+    case SPRuleScope::kPrintedCover: return IsSPCover(k) && !blank;
+    case SPRuleScope::kCoverNotInserter: return IsSPCover(k) && !fromInserter;
     case SPRuleScope::kInsert: return k == kSPInsert;
     case SPRuleScope::kInsertNotInserter: return k == kSPInsert && !fromInserter;
     case SPRuleScope::kException: return k == kSPException;
-    case SPRuleScope::kCoverOrInsert: return IsCover(k) || k == kSPInsert;
+    case SPRuleScope::kCoverOrInsert: return IsSPCover(k) || k == kSPInsert;
     case SPRuleScope::kDuplexPage:
-      return (IsCover(k) && e.GetCoverPrintingOptions() == "Both") ||
+      return (IsSPCover(k) && e.GetCoverPrintingOptions() == "Both") ||
              (k == kSPException && e.GetExceptionDuplex() != "None");
     case SPRuleScope::kEvery: return k >= kSPFrontCover && k <= kSPException;
   }

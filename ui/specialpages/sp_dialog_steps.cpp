@@ -5,6 +5,7 @@
 #include "constraint/rule/cst_info.h"
 #include "model/datamgr/data_mgr.h"
 #include "sp_list_model.h"
+#include "sp_option.h"
 #include "specialpages/summary_entry.h"
 
 namespace Qvpf {
@@ -12,12 +13,6 @@ namespace {
 
 const char* const kNoChangeItems[] = {"SPPaperSizeNoChange", "SPPaperColorNoChange", "SPPaperTypeNoChange",
                                       "ExceptionDuplexNoChange"};
-
-std::string Option(IDataMgr* dm, const std::string& feature) {
-  std::string value;
-  if (dm->GetOption(feature, &value) != S_OK) value.clear();
-  return value;
-}
 
 std::string DefaultOf(IDataMgr* dm, const std::string& feature) {
   std::vector<std::string> values;
@@ -171,7 +166,7 @@ void LoadExceptions(IDataMgr* dm, const CSP_ListViewDisplayInfo& model) {
   ChangeSetting(dm, "Units", c.unitsMismatch ? "Inches" : c.first->GetUnits());
   if (model.GetOpenMode() == kSPOpenAddExceptions) {
     const std::string fallback = DefaultOf(dm, "ExceptionPages");
-    if (!fallback.empty() && fallback != Option(dm, "ExceptionPages")) ChangeSetting(dm, "ExceptionPages", fallback);
+    if (!fallback.empty() && fallback != SPOption(dm, "ExceptionPages")) ChangeSetting(dm, "ExceptionPages", fallback);
   } else {
     ChangeSetting(dm, "ExceptionPages", c.pages);
   }

@@ -17,6 +17,8 @@ enum SPElementKind : int {
   kSPException = 4,
 };
 
+inline bool IsSPCover(int kind) { return kind == kSPFrontCover || kind == kSPBackCover; }
+
 // The list-view state bit of a selected row.
 inline constexpr int kSPSelected = 2;
 

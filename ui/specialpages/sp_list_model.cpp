@@ -16,8 +16,6 @@ constexpr int kDimmed = 9;
 
 bool Selected(const CSPElement& e) { return e.GetState() == kSPSelected; }
 
-bool IsCover(int kind) { return kind == kSPFrontCover || kind == kSPBackCover; }
-
 // Inserts stand at the same position when they have the same pages text:
 // the same page, or both before the first page.
 bool SamePosition(const CSPElement& a, const CSPElement& b) {
@@ -156,7 +154,7 @@ int CSP_ListViewDisplayInfo::GetSelectionKind(int* count) const {
     if (n++ == 0) {
       kind = k;
     } else if (kind != kSPMixedSelection) {
-      if (IsCover(kind) ? !IsCover(k) : k != kind) kind = kSPMixedSelection;
+      if (IsSPCover(kind) ? !IsSPCover(k) : k != kind) kind = kSPMixedSelection;
     }
   }
   if (count) *count = n;
@@ -236,7 +234,7 @@ void CSP_ListViewDisplayInfo::LinkCoverSelection() {
 
 void CSP_ListViewDisplayInfo::SyncCoverOptions(IDataMgr* dm) {
   if (!dm) return;
-  if (!elements_.empty() && IsCover(elements_.front()->GetKind()))
+  if (!elements_.empty() && IsSPCover(elements_.front()->GetKind()))
     dm->SetOption("CoverOptions", elements_.front()->GetCoverOptions());
   else
     dm->SetOption("CoverOptions", "None");
@@ -396,7 +394,7 @@ bool CSP_ListViewDisplayInfo::HasConstrainedElement(IDataMgr* dm) {
   CSPConstraintMgr* mgr = CSPConstraintMgr::GetInstance(dm);
   for (const auto& e : undo_) {
     const int k = e->GetKind();
-    if ((IsCover(k) && dm->GetFeatureAction("OpenAddCovers") == kDimmed) ||
+    if ((IsSPCover(k) && dm->GetFeatureAction("OpenAddCovers") == kDimmed) ||
         (k == kSPInsert && dm->GetFeatureAction("OpenAddInserts") == kDimmed) ||
         (k == kSPException && dm->GetFeatureAction("OpenAddExceptions") == kDimmed))
       return true;

@@ -7,15 +7,10 @@
 #include "model/datamgr/data_mgr.h"
 #include "page_ranges.h"
 #include "sp_list_model.h"
+#include "sp_option.h"
 
 namespace Qvpf {
 namespace {
-
-std::string Option(IDataMgr* dm, const char* feature) {
-  std::string value;
-  if (dm->GetOption(feature, &value) != S_OK) value.clear();
-  return value;
-}
 
 int Int(IDataMgr* dm, const char* feature) {
   int value = 0;
@@ -68,7 +63,7 @@ bool CSP_ListViewDisplayInfo::CoversDiffer(const CSPElement* front, const CSPEle
 
 int CSP_ListViewDisplayInfo::ApplyCovers(IDataMgr* dm) {
   EnsureValueMaps(dm);
-  const std::string covers = Option(dm, "CoverOptions");
+  const std::string covers = SPOption(dm, "CoverOptions");
   if (covers == "None") RemoveCovers();
   else if (covers == "FrontOnly") SetFrontCover(dm);
   else if (covers == "BackOnly") SetBackCover(dm);
@@ -79,20 +74,20 @@ int CSP_ListViewDisplayInfo::ApplyCovers(IDataMgr* dm) {
 namespace {
 
 std::unique_ptr<CSPElement> FrontCover(IDataMgr* dm, const std::string& covers) {
-  const std::string printing = Option(dm, "CoverPrintingOptions");
-  const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
-  const std::string type = Option(dm, "SPPaperType"), inserter = Option(dm, "SPTray8Inserter");
-  const std::string units = Option(dm, "Units");
+  const std::string printing = SPOption(dm, "CoverPrintingOptions");
+  const std::string size = SPOption(dm, "SPPaperSize"), color = SPOption(dm, "SPPaperColor");
+  const std::string type = SPOption(dm, "SPPaperType"), inserter = SPOption(dm, "SPTray8Inserter");
+  const std::string units = SPOption(dm, "Units");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");
   return std::make_unique<CSP_CoverElement>(covers, size, color, type, printing, inserter, units, length, width,
                                             kSPFrontCover, 0);
 }
 
 std::unique_ptr<CSPElement> BackCover(IDataMgr* dm, const std::string& covers) {
-  const std::string printing = Option(dm, "BackCoverPrintingOptions");
-  const std::string size = Option(dm, "SPPaperSize2nd"), color = Option(dm, "SPPaperColor2nd");
-  const std::string type = Option(dm, "SPPaperType2nd"), inserter = Option(dm, "SPTray8Inserter2nd");
-  const std::string units = Option(dm, "Units");
+  const std::string printing = SPOption(dm, "BackCoverPrintingOptions");
+  const std::string size = SPOption(dm, "SPPaperSize2nd"), color = SPOption(dm, "SPPaperColor2nd");
+  const std::string type = SPOption(dm, "SPPaperType2nd"), inserter = SPOption(dm, "SPTray8Inserter2nd");
+  const std::string units = SPOption(dm, "Units");
   const int length = Int(dm, "SPCustomPageLength2nd"), width = Int(dm, "SPCustomPageWidth2nd");
   return std::make_unique<CSP_CoverElement>(covers, size, color, type, printing, inserter, units, length, width,
                                             kSPBackCover, 0);
@@ -101,7 +96,7 @@ std::unique_ptr<CSPElement> BackCover(IDataMgr* dm, const std::string& covers) {
 }  // namespace
 
 int CSP_ListViewDisplayInfo::SetFrontCover(IDataMgr* dm) {
-  const std::string covers = Option(dm, "CoverOptions");
+  const std::string covers = SPOption(dm, "CoverOptions");
   if (covers != "FrontOnly") return kSPCoversUnchanged;
   auto front = FrontCover(dm, covers);
   const bool hasFront = !elements_.empty() && elements_.front()->GetKind() == kSPFrontCover;
@@ -117,7 +112,7 @@ int CSP_ListViewDisplayInfo::SetFrontCover(IDataMgr* dm) {
 }
 
 int CSP_ListViewDisplayInfo::SetBackCover(IDataMgr* dm) {
-  const std::string covers = Option(dm, "CoverOptions");
+  const std::string covers = SPOption(dm, "CoverOptions");
   if (covers != "BackOnly") return kSPCoversUnchanged;
   auto back = BackCover(dm, covers);
   const bool hasFront = !elements_.empty() && elements_.front()->GetKind() == kSPFrontCover;
@@ -132,7 +127,7 @@ int CSP_ListViewDisplayInfo::SetBackCover(IDataMgr* dm) {
 }
 
 int CSP_ListViewDisplayInfo::SetBothCovers(IDataMgr* dm) {
-  const std::string covers = Option(dm, "CoverOptions");
+  const std::string covers = SPOption(dm, "CoverOptions");
   if (covers != "Both" && covers != "BothDifferent") return kSPCoversUnchanged;
   auto front = FrontCover(dm, covers);
   auto back = BackCover(dm, covers);
@@ -154,11 +149,11 @@ int CSP_ListViewDisplayInfo::SetBothCovers(IDataMgr* dm) {
 int CSP_ListViewDisplayInfo::AddInserts(IDataMgr* dm) {
   EnsureValueMaps(dm);
   const int quantity = Int(dm, "InsertQuantity");
-  Paper p{Option(dm, "SPPaperSize"), Option(dm, "SPPaperColor"), Option(dm, "SPPaperType"),
-          Option(dm, "SPTray8Inserter"), Option(dm, "Units"), Int(dm, "SPCustomPageLength"),
+  Paper p{SPOption(dm, "SPPaperSize"), SPOption(dm, "SPPaperColor"), SPOption(dm, "SPPaperType"),
+          SPOption(dm, "SPTray8Inserter"), SPOption(dm, "Units"), Int(dm, "SPCustomPageLength"),
           Int(dm, "SPCustomPageWidth")};
   ResetCoverPrintingOptions(dm);
-  if (Option(dm, "InsertOptions") == "Before") {
+  if (SPOption(dm, "InsertOptions") == "Before") {
     // The limit holds on this path too.
     if (CountKind(kSPInsert) >= static_cast<int>(kMaxInserts)) return kSPInsertLimit;
     SaveUndoCopy();
@@ -169,7 +164,7 @@ int CSP_ListViewDisplayInfo::AddInserts(IDataMgr* dm) {
   const long long max = MaxPage(dm, "InsertPages");
   if (max < 0) return kSPInsertLimit;
   std::vector<PageRange> ranges;
-  if (!ClosedRanges(Option(dm, "InsertPages"), max, &ranges)) return kSPInsertLimit;
+  if (!ClosedRanges(SPOption(dm, "InsertPages"), max, &ranges)) return kSPInsertLimit;
   // A reversed range adds nothing and counts nothing.
   long long count = CountKind(kSPInsert);
   for (const PageRange& r : ranges) {
@@ -197,14 +192,14 @@ int CSP_ListViewDisplayInfo::AddInserts(IDataMgr* dm) {
 
 int CSP_ListViewDisplayInfo::EditInserts(IDataMgr* dm) {
   EnsureValueMaps(dm);
-  const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
-  const std::string type = Option(dm, "SPPaperType");
+  const std::string size = SPOption(dm, "SPPaperSize"), color = SPOption(dm, "SPPaperColor");
+  const std::string type = SPOption(dm, "SPPaperType");
   const int quantity = Int(dm, "InsertQuantity");
-  const std::string inserter = Option(dm, "SPTray8Inserter");
+  const std::string inserter = SPOption(dm, "SPTray8Inserter");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");
-  const bool keepSize = Option(dm, "SPPaperSizeNoChange") != "Off";
-  const bool keepColor = Option(dm, "SPPaperColorNoChange") != "Off";
-  const bool keepType = Option(dm, "SPPaperTypeNoChange") != "Off";
+  const bool keepSize = SPOption(dm, "SPPaperSizeNoChange") != "Off";
+  const bool keepColor = SPOption(dm, "SPPaperColorNoChange") != "Off";
+  const bool keepType = SPOption(dm, "SPPaperTypeNoChange") != "Off";
   ResetCoverPrintingOptions(dm);
   int count = 0;
   if (GetSelectionKind(&count) != kSPInsert) return kSPSelectionNotOfKind;
@@ -256,15 +251,15 @@ void CSP_ListViewDisplayInfo::SplitExceptions(IDataMgr* dm, const std::u16string
 
 int CSP_ListViewDisplayInfo::AddExceptions(IDataMgr* dm) {
   EnsureValueMaps(dm);
-  const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
-  const std::string type = Option(dm, "SPPaperType"), duplex = Option(dm, "ExceptionDuplex");
+  const std::string size = SPOption(dm, "SPPaperSize"), color = SPOption(dm, "SPPaperColor");
+  const std::string type = SPOption(dm, "SPPaperType"), duplex = SPOption(dm, "ExceptionDuplex");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");
-  const std::string units = Option(dm, "Units");
+  const std::string units = SPOption(dm, "Units");
   ResetCoverPrintingOptions(dm);
   const long long max = MaxPage(dm, "ExceptionPages");
   if (max < 0) return kSPInsertLimit;
   std::vector<PageRange> ranges;
-  if (!ClosedRanges(Option(dm, "ExceptionPages"), max, &ranges)) return kSPInsertLimit;
+  if (!ClosedRanges(SPOption(dm, "ExceptionPages"), max, &ranges)) return kSPInsertLimit;
   SPElementList previousUndo = CloneList(undo_);
   SaveUndoCopy();
   CSP_ExceptionElement templ(size, color, type, units, length, width, 0, duplex, 0, 0);
@@ -291,13 +286,13 @@ int CSP_ListViewDisplayInfo::AddExceptions(IDataMgr* dm) {
 
 int CSP_ListViewDisplayInfo::EditExceptions(IDataMgr* dm) {
   EnsureValueMaps(dm);
-  const std::string size = Option(dm, "SPPaperSize"), color = Option(dm, "SPPaperColor");
-  const std::string type = Option(dm, "SPPaperType"), duplex = Option(dm, "ExceptionDuplex");
+  const std::string size = SPOption(dm, "SPPaperSize"), color = SPOption(dm, "SPPaperColor");
+  const std::string type = SPOption(dm, "SPPaperType"), duplex = SPOption(dm, "ExceptionDuplex");
   const int length = Int(dm, "SPCustomPageLength"), width = Int(dm, "SPCustomPageWidth");
-  const bool keepSize = Option(dm, "SPPaperSizeNoChange") != "Off";
-  const bool keepColor = Option(dm, "SPPaperColorNoChange") != "Off";
-  const bool keepType = Option(dm, "SPPaperTypeNoChange") != "Off";
-  const bool keepDuplex = Option(dm, "ExceptionDuplexNoChange") != "Off";
+  const bool keepSize = SPOption(dm, "SPPaperSizeNoChange") != "Off";
+  const bool keepColor = SPOption(dm, "SPPaperColorNoChange") != "Off";
+  const bool keepType = SPOption(dm, "SPPaperTypeNoChange") != "Off";
+  const bool keepDuplex = SPOption(dm, "ExceptionDuplexNoChange") != "Off";
   ResetCoverPrintingOptions(dm);
   int count = 0;
   if (GetSelectionKind(&count) != kSPException) return kSPSelectionNotOfKind;

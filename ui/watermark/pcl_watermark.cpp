@@ -21,7 +21,7 @@ struct PositionKeyword {
   const char* keyword;
   uint16_t code;
 };
-constexpr PositionKeyword kPositions[] = {{"LeftTop", 0x0101}, {"Top", 0x0201},        {"RightTop", 0x0301},
+constexpr PositionKeyword kPositionKeywords[] = {{"LeftTop", 0x0101}, {"Top", 0x0201},        {"RightTop", 0x0301},
                                           {"Left", 0x0102},    {"Center", 0x0202},     {"Right", 0x0302},
                                           {"LeftBottom", 0x0103}, {"Bottom", 0x0203}, {"RightBottom", 0x0303}};
 
@@ -64,7 +64,7 @@ bool GetOptionFromDevmode(IDeviceModelMgr* manager, const DEVMODEW* devmode, con
 uint16_t GetPositionCode(IDeviceModelMgr* manager) {
   std::string option;
   if (!manager || manager->GetOption("wmPosition", &option) != S_OK) return 0;
-  for (const auto& p : kPositions)
+  for (const auto& p : kPositionKeywords)
     if (option == p.keyword) return p.code;
   return 0;
 }

@@ -26,9 +26,6 @@ namespace {
 
 constexpr bool kWithExtra = true;
 
-// Which languages an item of the header is for.
-enum class Languages { kAllLanguages, kPostScript, kOtherLanguages };
-
 // The printer and job conditions an item's gate reads.
 struct ItemConditions {
   LONG pdl;
@@ -36,20 +33,37 @@ struct ItemConditions {
   bool tintpath3;  // "SwitchTintpath" is "Tintpath3"
 };
 
-// When an item runs, beside its languages.
-enum class Gate {
-  kAlways,
-  kSelvor,
-  kTintpath3,
-  kDateTimeFirst,   // the date comes early: PCL, RQTM, or PostScript on Selvor
-  kCommentFirst,    // the comment comes early: PCL, RQTM, or PostScript elsewhere
-  kPclOrDqz,
-  kPcl,
-  kDqz,
-  kNotPclOnSelvor,
+}  // namespace
+
+// One step of the header: the item (run with or without the extra data),
+// its languages and its gate.
+struct CPjlMaker::ItemStep {
+  // Which languages an item of the header is for.
+  enum class Languages { kAllLanguages, kPostScript, kOtherLanguages };
+
+  // When an item runs, beside its languages.
+  enum class Gate {
+    kAlways,
+    kSelvor,
+    kTintpath3,
+    kDateTimeFirst,   // the date comes early: PCL, RQTM, or PostScript on Selvor
+    kCommentFirst,    // the comment comes early: PCL, RQTM, or PostScript elsewhere
+    kPclOrDqz,
+    kPcl,
+    kDqz,
+    kNotPclOnSelvor,
+  };
+
+  bool (CPjlMaker::*run)(std::string& out, bool withExtra);
+  Languages languages;
+  Gate gate;
+  bool withExtra = false;
+
+  bool Serves(LONG pdl) const;
+  bool Opens(const ItemConditions& c) const;
 };
 
-bool Serves(Languages languages, LONG pdl) {
+bool CPjlMaker::ItemStep::Serves(LONG pdl) const {
   switch (languages) {
     case Languages::kPostScript: return pdl == kPdlPostScript;
     case Languages::kOtherLanguages: return pdl != kPdlPostScript;
@@ -58,7 +72,7 @@ bool Serves(Languages languages, LONG pdl) {
   return true;
 }
 
-bool Opens(Gate gate, const ItemConditions& c) {
+bool CPjlMaker::ItemStep::Opens(const ItemConditions& c) const {
   const bool pclOrRqtm = c.pdl == kPdlPcl || c.pdl == kPdlRqtm;
   switch (gate) {
     case Gate::kAlways: return true;
@@ -73,17 +87,6 @@ bool Opens(Gate gate, const ItemConditions& c) {
   }
   return false;
 }
-
-}  // namespace
-
-// One step of the header: the item (run with or without the extra data),
-// its languages and its gate.
-struct CPjlMaker::ItemStep {
-  bool (CPjlMaker::*run)(std::string& out, bool withExtra);
-  Languages languages;
-  Gate gate;
-  bool withExtra = false;
-};
 
 CPjlMaker::CPjlMaker(CDeviceModelMgr* manager, JobInfoRecord* job, const PjlExtraData* extra)
     : manager_(manager), job_(job), extra_(extra) {
@@ -132,6 +135,8 @@ bool CPjlMaker::MakeItems(std::string& out) {
   // The header's items in their order: for every language, then the
   // PostScript ones or those of the other languages, then for every
   // language again.
+  using Languages = ItemStep::Languages;
+  using Gate = ItemStep::Gate;
   static constexpr ItemStep kSteps[] = {
       {&CPjlMaker::RunItem<CPjlItem_Uel>, Languages::kAllLanguages, Gate::kAlways},
       {&CPjlMaker::RunItem<CPjlItem_StringCodeSet>, Languages::kAllLanguages, Gate::kAlways},
@@ -266,7 +271,7 @@ bool CPjlMaker::MakeItems(std::string& out) {
   };
   // Each item runs only while no item has failed the header.
   for (const ItemStep& step : kSteps) {
-    if (!Serves(step.languages, pdl_) || !Opens(step.gate, conditions)) continue;
+    if (!step.Serves(pdl_) || !step.Opens(conditions)) continue;
     if (!(this->*step.run)(out, step.withExtra)) return false;
   }
   return true;

@@ -9,11 +9,10 @@
 #include "description/text/string_convert.h"
 #include "model/manager/device_model_mgr.h"
 #include "model/computed/computed_features.h"
+#include "model/name_equal.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool AllZero(const BYTE* bytes, size_t count) {
   return std::all_of(bytes, bytes + count, [](BYTE b) { return b == 0; });
@@ -80,7 +79,7 @@ const char* CFeature_LogFont::DefaultText() {
 }
 
 HRESULT CFeature_LogFont::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   BuildDefaultLogFont();
   if (type) *type = kAttrBinary;
   if (data) *data = logFont_.get();
@@ -153,7 +152,7 @@ CFeature_SpecialPageSummary::~CFeature_SpecialPageSummary() = default;
 
 HRESULT CFeature_SpecialPageSummary::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                          DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   if (type) *type = kAttrBinary;
   if (data) *data = block_.get();
   if (size) *size = blockSize_;

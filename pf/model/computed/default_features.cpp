@@ -7,6 +7,7 @@
 #include "description/text/string_convert.h"
 #include "model/devicemodel/device_model_plugin.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 #include "model/services/default_file_folder.h"
 #include "model/services/paper_info.h"
 #include "model/computed/computed_features.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr CLSID kHelperClass = {0xF2A5AEC9, 0x686E, 0x4C95, {0xBD, 0x6D, 0xDD, 0x58, 0xDD, 0x40, 0xE3, 0xA7}};
 // {F8CEAD2F-BF3E-4DA0-A961-297414CFCA4C}
 constexpr IID kHelperInterface = {0xF8CEAD2F, 0xBF3E, 0x4DA0, {0xA9, 0x61, 0x29, 0x74, 0x14, 0xCF, 0xCA, 0x4C}};
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool IsOption(IDeviceModelMgr* manager, const char* feature, const char* option) {
   std::string current;
@@ -75,16 +74,16 @@ HRESULT CFeature_AccountingSystem::GetFeatureAttribute(const char* attribute, DW
                                                        DWORD* size) {
   const HRESULT hr = CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   const char* featureSet = nullptr;
-  if (!Is(attribute, "DefaultOption") || manager_->GetOptionRaw("pfsst_FeatureSet", &featureSet) != S_OK || !featureSet)
+  if (!NamesEqual(attribute, "DefaultOption") || manager_->GetOptionRaw("pfsst_FeatureSet", &featureSet) != S_OK || !featureSet)
     return hr;
-  if (Is(featureSet, "QV") && IsHelperComServerInstalled()) return hr;
+  if (NamesEqual(featureSet, "QV") && IsHelperComServerInstalled()) return hr;
   if (data) *data = reinterpret_cast<const BYTE*>(standard_.c_str());
   if (size) *size = static_cast<DWORD>(standard_.size() + 1);
   return hr;
 }
 
 HRESULT CFeature_FormFolder::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   if (folder_.empty())
     folder_ = WStringToUtf8(GetDefaultFileFolder(FeatureResourceRef(manager_->GetDescription(), 26105)));
   // Callers read the folder as text; saying so lets a reset store it.
@@ -92,7 +91,7 @@ HRESULT CFeature_FormFolder::GetFeatureAttribute(const char* attribute, DWORD* t
 }
 
 HRESULT CFeature_TrueTypeFont::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (!Is(attribute, "DefaultOption") || !IsOption(manager_, "PDLKind", "PCL"))
+  if (!NamesEqual(attribute, "DefaultOption") || !IsOption(manager_, "PDLKind", "PCL"))
     return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   // One key for "TrueTypeFont" and "TTOption" alike.
   if (default_.empty() && !PreConfigured(manager_->GetPrinter(), "TrueTypeFont", &default_))
@@ -102,7 +101,7 @@ HRESULT CFeature_TrueTypeFont::GetFeatureAttribute(const char* attribute, DWORD*
 
 const char* CFeature_TrueTypeFont::GetLocaleDefaultOption() {
   DWORD country = 0;
-  const bool tt = Is(keyword_, "TTOption");
+  const bool tt = NamesEqual(keyword_, "TTOption");
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&country),
                      sizeof(country) / sizeof(WCHAR)) != 0 &&
       (country == 7 || country == 30 || country == 359))
@@ -112,13 +111,13 @@ const char* CFeature_TrueTypeFont::GetLocaleDefaultOption() {
 
 HRESULT CFeature_PreviewInColor::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                      DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   const bool mono = IsOption(manager_, "ColorSwitch", "Mono") || IsOption(manager_, "OutputColor", "Gray");
   return AnswerConstant(mono ? "Off" : "On", type, data, size);
 }
 
 HRESULT CFeature_Units::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   if (default_.empty()) {
     WCHAR measure[2] = {};
     const bool metric = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, 2) != 0 && measure[0] == u'0';
@@ -129,14 +128,14 @@ HRESULT CFeature_Units::GetFeatureAttribute(const char* attribute, DWORD* type, 
 
 HRESULT CFeature_RegionalPaperSetting::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                            DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   MakeRegionalDefault(manager_, "RegionalPaperSetting", false, "Legal13", &default_);
   return AnswerText(default_, type, data, size);
 }
 
 HRESULT CFeature_SwitchPaperSize::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                       DWORD* size) {
-  if (!Is(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  if (!NamesEqual(attribute, "DefaultOption")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   MakeRegionalDefault(manager_, "SwitchPaperSize", true, "Taiwan", &default_);
   return AnswerText(default_, type, data, size);
 }

@@ -10,6 +10,7 @@
 #include "description/userreg/current_user_reg.h"
 #include "model/computed/computed_features.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 #include "model/services/paper_info.h"
 #include "storage/userreg/printer_user_keys.h"
 
@@ -20,8 +21,6 @@ constexpr char16_t kDontShowKey[] =
     u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\DontShowMeThisDialogAgain";
 constexpr char kShow[] = "Show";
 constexpr char kNotShow[] = "NotShow";
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 // The feature reads and equals the value; a failed read equals nothing.
 bool Holds(IDeviceModelMgr* manager, const char* feature, const char* value) {
@@ -68,7 +67,7 @@ HRESULT CFeature_WarningDisplaying::WriteCurrentOption(const char* option, DWORD
   // Only a printer this user has settings for keeps the switch.
   if (GetPrinterUserKeyPath(manager_->GetPrinter(), &printerKey) && CCurrentUserRegAccess(printerKey).KeyExists()) {
     CCurrentUserRegAccess access(kDontShowKey);
-    if (Is(option, kShow)) {
+    if (NamesEqual(option, kShow)) {
       access.DeleteValue(id);
     } else {
       access.SetString(id, u"no");

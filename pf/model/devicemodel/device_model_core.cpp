@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "description/text/string_convert.h"
+#include "model/name_equal.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "velwin/utf.h"
 
@@ -11,8 +12,6 @@ namespace Qvpf {
 namespace {
 
 static_assert(sizeof(FeatureOptionPair) == sizeof(PRINT_FEATURE_OPTION));
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 std::vector<PRINT_FEATURE_OPTION> CorePairs(const FeatureOptionPair* pairs, DWORD count) {
   std::vector<PRINT_FEATURE_OPTION> out;
@@ -113,7 +112,7 @@ bool CDeviceModel_GpdPpd::GetSaveableFeatures(std::vector<std::string>* out) {
     DWORD type = 0, size = 0;
     const BYTE* data = nullptr;
     return GetFeatureAttribute(feature.c_str(), "OpenGroupType", &type, &data, &size) == S_OK && data &&
-           Is(reinterpret_cast<const char*>(data), "InstallableOptions");
+           NamesEqual(reinterpret_cast<const char*>(data), "InstallableOptions");
   });
   return true;
 }
@@ -162,7 +161,7 @@ HRESULT CDeviceModel_Ppd::GetGlobalAttribute(const char* attribute, DWORD* type,
 HRESULT CDeviceModel_Ppd::GetFeatureAttribute(const char* feature, const char* attribute, DWORD* type,
                                               const BYTE** data, DWORD* size) {
   // Core features named with "%" have no display name of their own.
-  if (feature && feature[0] == '%' && Is(attribute, "DisplayName") && KeepWide(feature, type, data, size) == S_OK)
+  if (feature && feature[0] == '%' && NamesEqual(attribute, "DisplayName") && KeepWide(feature, type, data, size) == S_OK)
     return S_OK;
   if (!ps_) return E_FAIL;
   PBYTE bytes = nullptr;
@@ -173,7 +172,7 @@ HRESULT CDeviceModel_Ppd::GetFeatureAttribute(const char* feature, const char* a
 
 HRESULT CDeviceModel_Ppd::GetOptionAttribute(const char* feature, const char* option, const char* attribute,
                                              DWORD* type, const BYTE** data, DWORD* size) {
-  if (feature && feature[0] == '%' && Is(attribute, "DisplayName") && KeepWide(option, type, data, size) == S_OK)
+  if (feature && feature[0] == '%' && NamesEqual(attribute, "DisplayName") && KeepWide(option, type, data, size) == S_OK)
     return S_OK;
   if (!ps_) return E_FAIL;
   PBYTE bytes = nullptr;

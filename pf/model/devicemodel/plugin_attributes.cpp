@@ -6,6 +6,7 @@
 
 #include "description/text/string_convert.h"
 #include "model/devicemodel/device_model_plugin.h"
+#include "model/name_equal.h"
 
 namespace Qvpf {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr char16_t kPlaceholder[] = u"unknown";
 constexpr BYTE kTrue = 1;
 constexpr BYTE kFalse = 0;
-
-bool Is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 const char* NodeKeyword(CDeviceDescription_PlugIn* d, const DxdNodeRef* node) {
   const char* text = node ? d->GetNodeValue(node) : nullptr;
@@ -219,7 +218,7 @@ HRESULT CDeviceModel_PlugIn::GetBoolAttribute(const DxdNodeRef* node, const char
   if (hr != S_OK) return hr;
   const char* value = reinterpret_cast<const char*>(text);
   *type = kAttrBool;
-  *data = Is(value, "FALSE") || Is(value, "False") ? &kFalse : &kTrue;
+  *data = NamesEqual(value, "FALSE") || NamesEqual(value, "False") ? &kFalse : &kTrue;
   *size = 1;
   return S_OK;
 }
@@ -290,7 +289,7 @@ HRESULT CDeviceModel_PlugIn::GetOptionDisplayName(const DxdNodeRef* featureNode,
   const BYTE* inputType = nullptr;
   DWORD inputSize = 0;
   if (QueryNodeValue(featureNode, "*InputType:", nullptr, &inputType, &inputSize) == S_OK &&
-      Is(reinterpret_cast<const char*>(inputType), "Integer")) {
+      NamesEqual(reinterpret_cast<const char*>(inputType), "Integer")) {
     const char16_t* text = InternWideString(option);
     *type = kAttrWide;
     *data = reinterpret_cast<const BYTE*>(text);
@@ -407,9 +406,9 @@ HRESULT CDeviceModel_PlugIn::GetMaxMediaWidth(const char* feature, const char* o
 HRESULT CDeviceModel_PlugIn::GetNodeFeatureAttribute(const DxdNodeRef* node, const char* attribute, DWORD* type,
                                                      const BYTE** data, DWORD* size) {
   if (!attribute || !type || !data || !size) return E_FAIL;
-  if (Is(attribute, "DisplayName")) return GetFeatureDisplayName(node, type, data, size);
-  if (Is(attribute, "DefaultOption")) return GetDefaultOption(node, type, data, size);
-  if (Is(attribute, "*Bitmap:") || Is(attribute, "*Bitmap2:")) return GetFeatureImage(node, attribute, type, data, size);
+  if (NamesEqual(attribute, "DisplayName")) return GetFeatureDisplayName(node, type, data, size);
+  if (NamesEqual(attribute, "DefaultOption")) return GetDefaultOption(node, type, data, size);
+  if (NamesEqual(attribute, "*Bitmap:") || NamesEqual(attribute, "*Bitmap2:")) return GetFeatureImage(node, attribute, type, data, size);
   return QueryNodeValue(node, attribute, type, data, size);
 }
 
@@ -418,22 +417,22 @@ HRESULT CDeviceModel_PlugIn::GetNodeOptionAttribute(const DxdNodeRef* node, cons
                                                     DWORD* size) {
   if (!option || !attribute || !type || !data || !size) return E_FAIL;
   const char* feature = NodeKeyword(description_, node);
-  if (Is(feature, "WaterMarkDefaultList"))
+  if (NamesEqual(feature, "WaterMarkDefaultList"))
     return GetWatermarkListOptionAttribute(node, option, attribute, type, data, size);
-  if (Is(attribute, "DisplayName")) return GetOptionDisplayName(node, option, type, data, size);
-  if (Is(feature, "PageSize")) {
-    if (Is(option, "CustomPageSize")) {
-      if (Is(attribute, "ImageableArea")) return GetCustomImageableArea(feature, option, type, data, size);
-      if (Is(attribute, "PaperDimension")) return GetCustomPaperDimension(feature, option, type, data, size);
+  if (NamesEqual(attribute, "DisplayName")) return GetOptionDisplayName(node, option, type, data, size);
+  if (NamesEqual(feature, "PageSize")) {
+    if (NamesEqual(option, "CustomPageSize")) {
+      if (NamesEqual(attribute, "ImageableArea")) return GetCustomImageableArea(feature, option, type, data, size);
+      if (NamesEqual(attribute, "PaperDimension")) return GetCustomPaperDimension(feature, option, type, data, size);
     } else {
-      if (Is(attribute, "HWMargins")) return GetHWMargins(feature, option, type, data, size);
-      if (Is(attribute, "MaxMediaHeight")) return GetMaxMediaHeight(feature, option, type, data, size);
-      if (Is(attribute, "MaxMediaWidth")) return GetMaxMediaWidth(feature, option, type, data, size);
+      if (NamesEqual(attribute, "HWMargins")) return GetHWMargins(feature, option, type, data, size);
+      if (NamesEqual(attribute, "MaxMediaHeight")) return GetMaxMediaHeight(feature, option, type, data, size);
+      if (NamesEqual(attribute, "MaxMediaWidth")) return GetMaxMediaWidth(feature, option, type, data, size);
     }
   } else {
-    if (Is(attribute, "*Bitmap:") || Is(attribute, "*Bitmap2:") || Is(attribute, "*Icon:"))
+    if (NamesEqual(attribute, "*Bitmap:") || NamesEqual(attribute, "*Bitmap2:") || NamesEqual(attribute, "*Icon:"))
       return GetOptionImage(node, option, attribute, type, data, size);
-    if (Is(attribute, "*rcRegisterNameID:")) return GetOptionRegisterName(node, option, type, data, size);
+    if (NamesEqual(attribute, "*rcRegisterNameID:")) return GetOptionRegisterName(node, option, type, data, size);
   }
   DxdNodeRef optionNode;
   const HRESULT hr = description_->FindNode(node, &optionNode, "*Option:", option);
@@ -444,8 +443,8 @@ HRESULT CDeviceModel_PlugIn::GetNodeOptionAttribute(const DxdNodeRef* node, cons
 HRESULT CDeviceModel_PlugIn::GetGlobalAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                 DWORD* size) {
   if (!attribute || !type || !data || !size) return E_FAIL;
-  if (Is(attribute, "ColorDevice")) return GetBoolAttribute(nullptr, MakeKeyword("ColorDevice").c_str(), type, data, size);
-  if (Is(attribute, "Product")) return GetBinaryAttribute(nullptr, MakeKeyword("Product").c_str(), type, data, size);
+  if (NamesEqual(attribute, "ColorDevice")) return GetBoolAttribute(nullptr, MakeKeyword("ColorDevice").c_str(), type, data, size);
+  if (NamesEqual(attribute, "Product")) return GetBinaryAttribute(nullptr, MakeKeyword("Product").c_str(), type, data, size);
   return QueryNodeValue(nullptr, attribute, type, data, size);
 }
 
@@ -456,8 +455,8 @@ HRESULT CDeviceModel_PlugIn::GetWatermarkListOptionAttribute(const DxdNodeRef* f
   DxdNodeRef optionNode;
   const HRESULT hr = description_->FindNode(featureNode, &optionNode, "*Option:", option);
   if (hr != S_OK) return hr;
-  if (Is(attribute, "*Name:") || Is(attribute, "*Text:") || Is(attribute, "*Bitmap:") ||
-      Is(attribute, "*FontFaceName:")) {
+  if (NamesEqual(attribute, "*Name:") || NamesEqual(attribute, "*Text:") || NamesEqual(attribute, "*Bitmap:") ||
+      NamesEqual(attribute, "*FontFaceName:")) {
     const std::string key = MakeCacheKey(NodeKeyword(description_, featureNode), option, attribute);
     if (CachedAnswer(key, type, data, size)) return S_OK;
     return CachedName(key, QueryNodeWideValue(&optionNode, attribute, type, data, size), type, data, size);
@@ -496,7 +495,7 @@ HRESULT CDeviceModel_PlugIn::GetDeviceFontDisplayName(const char* font, DWORD* t
 HRESULT CDeviceModel_PlugIn::GetDeviceFontAttribute(const char* font, const char* attribute, DWORD* type,
                                                     const BYTE** data, DWORD* size) {
   if (!font || !attribute || !type || !data || !size) return E_FAIL;
-  if (Is(attribute, "DisplayName")) return GetDeviceFontDisplayName(font, type, data, size);
+  if (NamesEqual(attribute, "DisplayName")) return GetDeviceFontDisplayName(font, type, data, size);
   DxdNodeRef node;
   const HRESULT hr = description_->FindNode(nullptr, &node, "*DeviceFont:", font);
   if (hr != S_OK) return hr;

@@ -7,11 +7,10 @@
 #include "description/crypt/string_crypt.h"
 #include "constraint/macro/target_macro.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 void AnswerText(const char* text, DWORD* type, const BYTE** data, DWORD* size) {
   if (type) *type = kAttrText;
@@ -55,7 +54,7 @@ void CFeature::ReadCustomization() {
     text = reinterpret_cast<const char*>(data);
   }
   const BYTE* security = nullptr;
-  if (GetFeatureAttributeValue("*Security:", &security) == S_OK && Is(reinterpret_cast<const char*>(security), "Encrypt")) {
+  if (GetFeatureAttributeValue("*Security:", &security) == S_OK && NamesEqual(reinterpret_cast<const char*>(security), "Encrypt")) {
     std::string plain;
     text = DecryptStringFromBase64(plain, text);
   }
@@ -94,7 +93,7 @@ HRESULT CFeature::GetDevmodeOption(const DEVMODEW* devmode, DWORD size, const ch
 
 HRESULT CFeature::SetOptions(DEVMODEW* devmode, DWORD size, BOOL resolveConflicts, const FeatureOptionPair* pairs,
                              DWORD count, DWORD* written, DWORD* result) {
-  if (IsFixed() && (!pairs || count == 0 || !Is(pairs[0].pszOption, customize_.customDefault.c_str()))) return S_FALSE;
+  if (IsFixed() && (!pairs || count == 0 || !NamesEqual(pairs[0].pszOption, customize_.customDefault.c_str()))) return S_FALSE;
   return WriteOptions(devmode, size, resolveConflicts, pairs, count, written, result);
 }
 
@@ -104,20 +103,20 @@ HRESULT CFeature::SetBinaryValue(const BYTE* data, DWORD size) {
 }
 
 HRESULT CFeature::SetCurrentOption(const char* option, DWORD* result) {
-  if (IsFixed() && !Is(option, customize_.customDefault.c_str())) return S_FALSE;
+  if (IsFixed() && !NamesEqual(option, customize_.customDefault.c_str())) return S_FALSE;
   return WriteCurrentOption(option, result);
 }
 
 HRESULT CFeature::QueryAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
   if (!attribute) return E_FAIL;
   const uint16_t flags = customize_.state.flags;
-  if (Is(attribute, "DefaultOption") && (flags & CCustomizeState::kDefault)) {
+  if (NamesEqual(attribute, "DefaultOption") && (flags & CCustomizeState::kDefault)) {
     if (type) *type = customize_.defaultType;
     if (data) *data = reinterpret_cast<const BYTE*>(customize_.customDefault.c_str());
     if (size) *size = customize_.defaultSize;
     return S_OK;
   }
-  const bool flagAttribute = Is(attribute, "*CustomizeFlag:");
+  const bool flagAttribute = NamesEqual(attribute, "*CustomizeFlag:");
   if (flagAttribute) {
     if (flags != 0) {
       AnswerText(customize_.flagText.c_str(), type, data, size);
@@ -128,12 +127,12 @@ HRESULT CFeature::QueryAttribute(const char* attribute, DWORD* type, const BYTE*
       return S_OK;
     }
   }
-  HRESULT hr = GetFeatureAttribute(Is(attribute, "*FactoryDefault:") ? "DefaultOption" : attribute, type, data, size);
+  HRESULT hr = GetFeatureAttribute(NamesEqual(attribute, "*FactoryDefault:") ? "DefaultOption" : attribute, type, data, size);
   if (FAILED(hr) && flagAttribute) {
     AnswerText(none_.c_str(), type, data, size);
     return S_OK;
   }
-  if (FAILED(hr) && Is(attribute, "*CustomizedDefault:")) return GetFeatureAttribute("DefaultOption", type, data, size);
+  if (FAILED(hr) && NamesEqual(attribute, "*CustomizedDefault:")) return GetFeatureAttribute("DefaultOption", type, data, size);
   return hr;
 }
 
@@ -150,7 +149,7 @@ DWORD CFeature::GetFeatureType() { return 0; }
 DWORD CFeature::GetInputType() { return 11; }
 
 HRESULT CFeature::BaseGetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (Is(attribute, "NeedOptionUpdate")) return GetNeedOptionUpdate(type, data, size);
+  if (NamesEqual(attribute, "NeedOptionUpdate")) return GetNeedOptionUpdate(type, data, size);
   CDeviceModel* model = OwnModel();
   return model ? model->GetFeatureAttribute(keyword_, attribute, type, data, size) : E_FAIL;
 }
@@ -249,7 +248,7 @@ bool CFeature::IsDevmodeFieldSet(const DEVMODEW* devmode, DWORD size, DWORD mask
 DWORD CFeature_GpdPpd::GetFeatureType() {
   const BYTE* value = nullptr;
   return GetFeatureAttributeValue("OpenGroupType", &value) == S_OK &&
-                 Is(reinterpret_cast<const char*>(value), "InstallableOptions")
+                 NamesEqual(reinterpret_cast<const char*>(value), "InstallableOptions")
              ? 2
              : 1;
 }

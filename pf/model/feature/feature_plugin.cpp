@@ -5,11 +5,10 @@
 
 #include "model/devicemodel/device_model_plugin.h"
 #include "model/feature/feature.h"
+#include "model/name_equal.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool IsPlaceholder(DWORD type, const BYTE* data, DWORD size) {
   static constexpr char16_t kPlaceholder[] = u"unknown";
@@ -123,11 +122,11 @@ HRESULT CFeature_PlugIn::WriteBinaryValue(const BYTE* data, DWORD size) {
 }
 
 HRESULT CFeature_PlugIn::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data, DWORD* size) {
-  if (Is(attribute, "NeedOptionUpdate")) return GetNeedOptionUpdate(type, data, size);
+  if (NamesEqual(attribute, "NeedOptionUpdate")) return GetNeedOptionUpdate(type, data, size);
   CDeviceModel* model = container_->GetModel(0);
   if (!model) return E_FAIL;
   const HRESULT hr = model->GetNodeFeatureAttribute(&node_, attribute, type, data, size);
-  if (hr == S_OK && IsMirrored() && Is(attribute, "DisplayName") && IsPlaceholder(*type, *data, *size)) {
+  if (hr == S_OK && IsMirrored() && NamesEqual(attribute, "DisplayName") && IsPlaceholder(*type, *data, *size)) {
     if (CDeviceModel* core = container_->GetModel(1))
       return core->GetFeatureAttribute(coreKeyword_.c_str(), "DisplayName", type, data, size);
   }
@@ -161,7 +160,7 @@ HRESULT CFeature_PlugIn::GetOptionAttributeObject(const char* option, const char
 DWORD CFeature_PlugIn::GetFeatureType() {
   const BYTE* value = nullptr;
   return GetFeatureAttributeValue("*Featuretype:", &value) == S_OK &&
-                 Is(reinterpret_cast<const char*>(value), "PRINTER_PROPERTY")
+                 NamesEqual(reinterpret_cast<const char*>(value), "PRINTER_PROPERTY")
              ? 2
              : 1;
 }
@@ -170,8 +169,8 @@ DWORD CFeature_PlugIn::GetInputType() {
   const BYTE* value = nullptr;
   if (GetFeatureAttributeValue("*InputType:", &value) == S_OK) {
     const char* text = reinterpret_cast<const char*>(value);
-    if (Is(text, "Integer")) return 2;
-    if (Is(text, "Text")) return 7;
+    if (NamesEqual(text, "Integer")) return 2;
+    if (NamesEqual(text, "Text")) return 7;
     return 6;
   }
   return GetFeatureAttributeValue("*Action:", &value) == S_OK ? 8 : 6;
@@ -214,7 +213,7 @@ HRESULT CFeature_PlugIn::EnumMappedOptions(OptionList* list, DWORD* count) {
                                  ? reinterpret_cast<const char*>(data)
                                  : options[i];
         for (DWORD c = 0; c < coreCount; ++c) {
-          if (Is(coreOptions[c], mapped)) {
+          if (NamesEqual(coreOptions[c], mapped)) {
             enumCache_.push_back(options[i]);
             break;
           }

@@ -10,17 +10,11 @@
 #include "description/text/string_convert.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "model/feature/feature.h"
+#include "model/name_equal.h"
 #include "storage/settings/operation_kind.h"
 #include "storage/userreg/printer_user_keys.h"
 
 namespace Qvpf {
-
-
-namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
-
-}  // namespace
 
 CDeviceModelMgr::CDeviceModelMgr() = default;
 
@@ -304,7 +298,7 @@ DWORD CDeviceModelMgr::GetOptionIndexRaw(const char* feature, const char* option
   DWORD count = 0;
   if (!f || f->GetOptionList(&list, &count) != S_OK || count == 0) return 0;
   for (DWORD i = 0; i < count; ++i)
-    if (Is(list[i], option)) return i;
+    if (NamesEqual(list[i], option)) return i;
   return count;
 }
 
@@ -448,7 +442,7 @@ void CDeviceModelMgr::ResetFeaturesOfKind(DWORD kind, bool paperReset) {
     CDeviceModel* plugIn = container_.GetModel(0);
     for (size_t i = 0; i < std::size(kKindFeatures); ++i) {
       const char* feature = kKindFeatures[i];
-      const bool always = Is(feature, "Oskel_IF_Version") || Is(feature, "JobMon_IF_Version");
+      const bool always = NamesEqual(feature, "Oskel_IF_Version") || NamesEqual(feature, "JobMon_IF_Version");
       const DWORD state = plugIn ? plugIn->GetStorageClass(kKindIndexes[i], feature) : 3;
       if (always || state == 0 || state == 3) ResetToDefault(feature);
     }

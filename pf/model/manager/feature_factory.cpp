@@ -7,13 +7,12 @@
 
 #include "model/feature/feature.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 #include "model/paper/feature_paper_size.h"
 #include "model/computed/computed_features.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 // Plug-in features of the paper-size family: their objects are told so.
 bool IsPaperFeature(const char* keyword) {
@@ -23,7 +22,7 @@ bool IsPaperFeature(const char* keyword) {
       "MarginsEntry3_PaperSize", "MarginsEntry4_PaperSize", "MarginsEntry5_PaperSize", "MarginsEntry6_PaperSize",
       "FinishingSize",      "BodyPaperSize",           "CoverPaperSize",         "FeedmapPaperSize",
   };
-  return std::any_of(std::begin(kPaper), std::end(kPaper), [&](const char* k) { return Is(k, keyword); });
+  return std::any_of(std::begin(kPaper), std::end(kPaper), [&](const char* k) { return NamesEqual(k, keyword); });
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ bool CDeviceModelMgr::MapPlugInFeatures(CDeviceModel* plugIn, std::vector<DxdNod
       continue;
     }
     const char* core = reinterpret_cast<const char*>(data);
-    const auto match = std::find_if(coreNames, coreNames + coreCount, [&](const char* n) { return Is(n, core); });
+    const auto match = std::find_if(coreNames, coreNames + coreCount, [&](const char* n) { return NamesEqual(n, core); });
     if (match == coreNames + coreCount) {
       // A plug-in feature that stands for a core feature the core lacks
       // does not exist on this printer.
@@ -89,7 +88,7 @@ bool CDeviceModelMgr::CollectCoreFeatures(const std::vector<std::string>& mapped
   coreNames_.clear();
   for (DWORD i = 0; i < coreCount; ++i) {
     const char* name = coreNames[i];
-    if (!name || std::find(mapped.begin(), mapped.end(), name) != mapped.end() || Is(name, "RESDLL") ||
+    if (!name || std::find(mapped.begin(), mapped.end(), name) != mapped.end() || NamesEqual(name, "RESDLL") ||
         name[0] == '%')
       continue;
     coreNames_.push_back(std::make_unique<std::string>(name));
@@ -145,10 +144,10 @@ std::unique_ptr<CFeature> MakeSpecialFeature(IDeviceModelMgr* manager, CDeviceMo
       {"PDLKind", Make<CFeature_PDLKind>},
   };
   // Under PostScript "TrueTypeFont" is a plain feature.
-  if (Is(keyword, "TrueTypeFont") && container->IsGpd())
+  if (NamesEqual(keyword, "TrueTypeFont") && container->IsGpd())
     return Make<CFeature_TrueTypeFont>(manager, container, keyword, node);
   for (const auto& entry : kSpecial)
-    if (Is(keyword, entry.keyword)) return entry.make(manager, container, keyword, node);
+    if (NamesEqual(keyword, entry.keyword)) return entry.make(manager, container, keyword, node);
   return nullptr;
 }
 

@@ -14,12 +14,11 @@
 #include "description/text/text_helpers.h"
 #include "model/feature/attribute_answer.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 #include "velwin/locale.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -36,13 +35,6 @@ bool PaperDimensionOf(IDeviceModelMgr* manager, const std::string& option, SIZEL
   return true;
 }
 
-bool FirstValue(IDeviceModelMgr* manager, const std::string& feature, const char* keyword, LONG* out) {
-  std::vector<std::string> values;
-  if (manager->GetFeatureAttribute(feature, keyword, &values) != S_OK || values.empty()) return false;
-  *out = std::atoi(values.front().c_str());
-  return true;
-}
-
 }  // namespace
 
 // ---- Helpers of the borrowing features ----
@@ -54,7 +46,7 @@ HRESULT CFeature_PaperSize_Common::AskPaperSize(const char* option, const char* 
 
 HRESULT CFeature_PaperSize_Common::ForwardOptionAttribute(const char* option, const char* attribute, DWORD* type,
                                                           const BYTE** data, DWORD* size) {
-  return AskPaperSize(option, Is(attribute, "DisplayName") ? "DisplayNameBase" : attribute, type, data, size);
+  return AskPaperSize(option, NamesEqual(attribute, "DisplayName") ? "DisplayNameBase" : attribute, type, data, size);
 }
 
 bool CFeature_PaperSize_Common::PaperOptions(DWORD flags, std::vector<std::string>* out) {
@@ -119,7 +111,7 @@ HRESULT CFeature_OutputPaperSize::GetOptionList(OptionList* list, DWORD* count, 
 
 HRESULT CFeature_OutputPaperSize::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                       DWORD* size) {
-  if (Is(attribute, "DefaultOption")) {
+  if (NamesEqual(attribute, "DefaultOption")) {
     std::vector<std::string> listed;
     if (RunConstraintMacro(manager_->GetDescription(), manager_, "@CM_OutputPaperSize", "", &listed) &&
         Contains(listed, "SameAsPaperSize"))
@@ -225,13 +217,13 @@ bool CFeature_OutputPaperSize::GetLocalFormSize() {
 HRESULT CFeature_OutputPaperSize::GetOptionAttribute(const char* option, const char* attribute, DWORD* type,
                                                      const BYTE** data, DWORD* size) {
   static constexpr char16_t kSameFormName[] = u"\\";
-  if (Is(option, "SameAsPaperSize")) {
-    if (Is(attribute, "DisplayName")) {
+  if (NamesEqual(option, "SameAsPaperSize")) {
+    if (NamesEqual(attribute, "DisplayName")) {
       const std::u16string& label = Label(&sameSizeLabel_, 23052);
       AnswerAttribute(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
       return S_OK;
     }
-    if (Is(attribute, "FormName")) {
+    if (NamesEqual(attribute, "FormName")) {
       AnswerAttribute(kAttrWide, kSameFormName, 2, type, data, size);
       return S_OK;
     }
@@ -239,7 +231,7 @@ HRESULT CFeature_OutputPaperSize::GetOptionAttribute(const char* option, const c
     if (manager_->GetOption("PaperSize", &paper) != S_OK) return E_FAIL;
     return AskPaperSize(paper.c_str(), attribute, type, data, size);
   }
-  if (Is(attribute, "PaperDimension") && Is(option, "SpecifySize") && GetLocalFormSize()) {
+  if (NamesEqual(attribute, "PaperDimension") && NamesEqual(option, "SpecifySize") && GetLocalFormSize()) {
     AnswerAttribute(kAttrSize, &localFormSize_, 8, type, data, size);
     return S_OK;
   }
@@ -282,7 +274,7 @@ HRESULT CFeature_MarginsPaperSize::GetOptionList(OptionList* list, DWORD* count,
 }
 
 std::string CFeature_MarginsPaperSize::OptionToStoredValue(const char* option) {
-  if (Is(option, "NotDefined")) return "0";
+  if (NamesEqual(option, "NotDefined")) return "0";
   std::vector<std::string> fixed;
   if (option && ListFixedSizes(&fixed) && Contains(fixed, option)) {
     std::vector<std::string> values;
@@ -360,14 +352,14 @@ HRESULT CFeature_MarginsPaperSize::WriteOptions(DEVMODEW* devmode, DWORD size, B
 
 HRESULT CFeature_MarginsPaperSize::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                        DWORD* size) {
-  if (Is(attribute, "DefaultOption") && !Is(keyword_, "MarginsEntry1_PaperSize"))
+  if (NamesEqual(attribute, "DefaultOption") && !NamesEqual(keyword_, "MarginsEntry1_PaperSize"))
     return AnswerDefault("NotDefined", type, data, size);
   return CFeature_PaperSize_Common::GetFeatureAttribute(attribute, type, data, size);
 }
 
 HRESULT CFeature_MarginsPaperSize::GetOptionAttribute(const char* option, const char* attribute, DWORD* type,
                                                       const BYTE** data, DWORD* size) {
-  if (Is(option, "NotDefined") && Is(attribute, "DisplayName")) {
+  if (NamesEqual(option, "NotDefined") && NamesEqual(attribute, "DisplayName")) {
     const std::u16string& label = Label(&notDefinedLabel_, 35409);
     AnswerAttribute(kAttrWide, label.c_str(), static_cast<DWORD>(2 * label.size()), type, data, size);
     return S_OK;
@@ -416,7 +408,7 @@ void CFeature_PaperSize_PerfectBinding::FillDimensions() {
 
 HRESULT CFeature_PaperSize_PerfectBinding::GetOptionAttribute(const char* option, const char* attribute,
                                                               DWORD* type, const BYTE** data, DWORD* size) {
-  if (Is(attribute, "PaperDimension") && option) {
+  if (NamesEqual(attribute, "PaperDimension") && option) {
     FillDimensions();
     auto it = dimensions_.find(option);
     if (it != dimensions_.end()) {
@@ -436,7 +428,7 @@ std::string CFeature_PaperSize_PerfectBinding_CoverPaperSize::GetLocaleDefaultPa
 
 HRESULT CFeature_PaperSize_PerfectBinding_CoverPaperSize::GetFeatureAttribute(const char* attribute, DWORD* type,
                                                                               const BYTE** data, DWORD* size) {
-  if (Is(attribute, "DefaultOption")) return AnswerDefault(GetLocaleDefaultPaper(), type, data, size);
+  if (NamesEqual(attribute, "DefaultOption")) return AnswerDefault(GetLocaleDefaultPaper(), type, data, size);
   return CFeature_PaperSize_PerfectBinding::GetFeatureAttribute(attribute, type, data, size);
 }
 
@@ -446,10 +438,10 @@ void CFeature_PaperSize_PerfectBinding_FinishingSize::ReadLimits() {
   if (limitsRead_) return;
   limitsRead_ = true;
   LONG maxLength = 0, minLength = 0, maxWidth = 0, minWidth = 0;
-  if (!FirstValue(manager_, "FinishingSizeLength", "*MaxValue:", &maxLength) ||
-      !FirstValue(manager_, "FinishingSizeLength", "*MinValue:", &minLength) ||
-      !FirstValue(manager_, "FinishingSizeWidth", "*MaxValue:", &maxWidth) ||
-      !FirstValue(manager_, "FinishingSizeWidth", "*MinValue:", &minWidth))
+  if (!FirstAttributeValue(manager_, "FinishingSizeLength", "*MaxValue:", &maxLength) ||
+      !FirstAttributeValue(manager_, "FinishingSizeLength", "*MinValue:", &minLength) ||
+      !FirstAttributeValue(manager_, "FinishingSizeWidth", "*MaxValue:", &maxWidth) ||
+      !FirstAttributeValue(manager_, "FinishingSizeWidth", "*MinValue:", &minWidth))
     return;
   maxLength_ = maxLength;
   minLength_ = minLength;
@@ -460,7 +452,7 @@ void CFeature_PaperSize_PerfectBinding_FinishingSize::ReadLimits() {
 HRESULT CFeature_PaperSize_PerfectBinding_FinishingSize::GetOptionAttribute(const char* option,
                                                                             const char* attribute, DWORD* type,
                                                                             const BYTE** data, DWORD* size) {
-  if (!Is(option, "SpecifySize") || !Is(attribute, "PaperDimension"))
+  if (!NamesEqual(option, "SpecifySize") || !NamesEqual(attribute, "PaperDimension"))
     return CFeature_PaperSize_PerfectBinding::GetOptionAttribute(option, attribute, type, data, size);
   ReadLimits();
   std::string cut;
@@ -517,9 +509,9 @@ HRESULT CFeature_CustomSize::ReadLimitsFromPpd() {
   LONG params[6];
   std::memcpy(params, data, sizeof(params));
   const LONG* limits = nullptr;
-  if (Is(keyword_, "CustomPageWidth")) {
+  if (NamesEqual(keyword_, "CustomPageWidth")) {
     limits = params;
-  } else if (Is(keyword_, "CustomPageLength")) {
+  } else if (NamesEqual(keyword_, "CustomPageLength")) {
     limits = params + 3;
   } else {
     return E_FAIL;
@@ -538,8 +530,8 @@ HRESULT CFeature_CustomSize::ReadLimits() {
 
 HRESULT CFeature_CustomSize::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                  DWORD* size) {
-  const bool max = Is(attribute, "*MaxValue:");
-  if (!max && !Is(attribute, "*MinValue:")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
+  const bool max = NamesEqual(attribute, "*MaxValue:");
+  if (!max && !NamesEqual(attribute, "*MinValue:")) return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
   const HRESULT hr = ReadLimits();
   if (hr != S_OK) return hr;
   const std::string& text = max ? maxText_ : minText_;

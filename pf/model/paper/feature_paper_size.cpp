@@ -14,12 +14,11 @@
 #include "description/text/string_convert.h"
 #include "model/feature/attribute_answer.h"
 #include "model/manager/device_model_mgr.h"
+#include "model/name_equal.h"
 #include "velwin/locale.h"
 
 namespace Qvpf {
 namespace {
-
-bool Is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 void AnswerWide(const std::u16string& text, DWORD* type, const BYTE** data, DWORD* size) {
   AnswerAttribute(kAttrWide, text.c_str(), static_cast<DWORD>(2 * text.size()), type, data, size);
@@ -28,28 +27,28 @@ void AnswerWide(const std::u16string& text, DWORD* type, const BYTE** data, DWOR
 constexpr DWORD kAttrInt = 2;  // a 32-bit integer
 constexpr DWORD kDmPaperSize = 0x2, kDmPaperLength = 0x4, kDmPaperWidth = 0x8, kDmFormName = 0x10000;
 
+}  // namespace
+
 // The first value of a feature attribute, as atoi reads it.
-bool FirstValue(IDeviceModelMgr* manager, const char* feature, const char* keyword, LONG* out) {
+bool FirstAttributeValue(IDeviceModelMgr* manager, const char* feature, const char* keyword, LONG* out) {
   std::vector<std::string> values;
   if (manager->GetFeatureAttribute(feature, keyword, &values) != S_OK || values.empty()) return false;
   *out = std::atoi(values.front().c_str());
   return true;
 }
 
-}  // namespace
-
 bool GetCustomSizeLimits(IDeviceModelMgr* manager, CustomSizeLimits* out) {
   if (!manager || !out) return false;
   // The width limits are the custom width's, the length limits the custom
   // length's; both are kept in tenths of a millimetre.
   LONG value = 0;
-  if (!FirstValue(manager, "CustomPageWidth", "*MaxValue:", &value)) return false;
+  if (!FirstAttributeValue(manager, "CustomPageWidth", "*MaxValue:", &value)) return false;
   out->maxWidth = value * 100;
-  if (!FirstValue(manager, "CustomPageWidth", "*MinValue:", &value)) return false;
+  if (!FirstAttributeValue(manager, "CustomPageWidth", "*MinValue:", &value)) return false;
   out->minWidth = value * 100;
-  if (!FirstValue(manager, "CustomPageLength", "*MaxValue:", &value)) return false;
+  if (!FirstAttributeValue(manager, "CustomPageLength", "*MaxValue:", &value)) return false;
   out->maxLength = value * 100;
-  if (!FirstValue(manager, "CustomPageLength", "*MinValue:", &value)) return false;
+  if (!FirstAttributeValue(manager, "CustomPageLength", "*MinValue:", &value)) return false;
   out->minLength = value * 100;
   return true;
 }
@@ -84,7 +83,7 @@ HRESULT CFeature_PaperSize_Common::AnswerDefault(const std::string& option, DWOR
 
 HRESULT CFeature_PaperSize_Common::GetFeatureAttribute(const char* attribute, DWORD* type, const BYTE** data,
                                                        DWORD* size) {
-  if (Is(attribute, "DefaultOption")) return AnswerDefault(GetLocaleDefaultPaper(), type, data, size);
+  if (NamesEqual(attribute, "DefaultOption")) return AnswerDefault(GetLocaleDefaultPaper(), type, data, size);
   return CFeature_PlugIn::GetFeatureAttribute(attribute, type, data, size);
 }
 
@@ -122,7 +121,7 @@ bool CFeature_PaperSize::LoadFixedForms() {
       // The exchanged rectangle read in the entry's order (left, bottom,
       // right, top) puts the form's lower edge second, as everywhere.
       entry.area = {area.left, area.top, area.right, area.bottom};
-    } else if (Is(option, "SpecifySize")) {
+    } else if (NamesEqual(option, "SpecifySize")) {
       std::u16string name;
       if (GetCoreFormName("SpecifySize", &name)) entry.name = name;
       entry.id = GetCustomPaperCode();
@@ -371,23 +370,23 @@ HRESULT CFeature_PaperSize::GetOptionAttribute(const char* option, const char* a
                                                const BYTE** data, DWORD* size) {
   static constexpr const char* kOwn[] = {"DisplayName", "DisplayNameBase", "PaperDimension", "ImageableArea",
                                          "FormID",      "FormType",        "FormName"};
-  if (!attribute || std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* k) { return Is(k, attribute); }))
+  if (!attribute || std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* k) { return NamesEqual(k, attribute); }))
     return CFeature_PlugIn::GetOptionAttribute(option, attribute, type, data, size);
   FormEntry* entry = FindEntryByKeyword(option);
   if (!entry) return E_FAIL;
-  const bool custom = Is(option, "SpecifySize");
-  if (Is(attribute, "DisplayName") && manager_->IsDevmodeEmulationOn() &&
+  const bool custom = NamesEqual(option, "SpecifySize");
+  if (NamesEqual(attribute, "DisplayName") && manager_->IsDevmodeEmulationOn() &&
       (entry->kind == kFormFixed || entry->kind == kFormCommon)) {
     AnswerWide(entry->name, type, data, size);
     return S_OK;
   }
-  if (Is(attribute, "DisplayName") || Is(attribute, "DisplayNameBase")) {
+  if (NamesEqual(attribute, "DisplayName") || NamesEqual(attribute, "DisplayNameBase")) {
     if (entry->kind == kFormFixed || entry->kind == kFormCustom)
       return CFeature_PlugIn::GetOptionAttribute(option, "DisplayName", type, data, size);
     AnswerWide(entry->label, type, data, size);
     return S_OK;
   }
-  if (Is(attribute, "PaperDimension")) {
+  if (NamesEqual(attribute, "PaperDimension")) {
     if (!custom) {
       AnswerAttribute(kAttrSize, &entry->width, 8, type, data, size);
       return S_OK;
@@ -396,7 +395,7 @@ HRESULT CFeature_PaperSize::GetOptionAttribute(const char* option, const char* a
     AnswerAttribute(kAttrSize, &customSize_, 8, type, data, size);
     return S_OK;
   }
-  if (Is(attribute, "ImageableArea")) {
+  if (NamesEqual(attribute, "ImageableArea")) {
     if (!custom) {
       if (entry->kind != kFormFixed) {
         ApplyUserFormArea(entry);
@@ -412,11 +411,11 @@ HRESULT CFeature_PaperSize::GetOptionAttribute(const char* option, const char* a
     AnswerAttribute(kAttrRect, &customArea_, 16, type, data, size);
     return S_OK;
   }
-  if (Is(attribute, "FormID")) {
+  if (NamesEqual(attribute, "FormID")) {
     AnswerAttribute(kAttrDword, &entry->id, 4, type, data, size);
     return S_OK;
   }
-  if (Is(attribute, "FormType")) {
+  if (NamesEqual(attribute, "FormType")) {
     AnswerAttribute(kAttrInt, &entry->kind, 4, type, data, size);
     return S_OK;
   }

@@ -35,6 +35,9 @@ struct CustomSizeLimits {
   }
 };
 bool GetCustomSizeLimits(IDeviceModelMgr* manager, CustomSizeLimits* out);
+
+// The first value of a feature attribute, as atoi reads it.
+bool FirstAttributeValue(IDeviceModelMgr* manager, const char* feature, const char* keyword, LONG* out);
 // Sets or clears bits of the DEVMODE's field mask.
 HRESULT ChangeDevmodeFields(CDeviceModelContainer* container, DEVMODEW* devmode, DWORD size, DWORD mask, bool set);
 

@@ -14,7 +14,6 @@
 namespace Qvpf {
 namespace {
 
-constexpr uint32_t kFailed = 1;
 constexpr int kTrayGroups = 5;
 const char16_t* const kTrayGroupNames[kTrayGroups] = {u"Tray 1", u"Tray 2", u"Tray 3", u"Tray 4", u"Tray 5"};
 
@@ -104,13 +103,13 @@ uint32_t CADCIFLocal::GetValueString(void*, const char*, uint16_t, char* text, u
 }
 
 uint32_t CADCIFLocal::SelectDevice(void*, HWND, const char* port, const char* driver, const char*) {
-  if (!module_ || !port) return kFailed;
+  if (!module_ || !port) return kADCFailed;
   const std::string head(port, strnlen(port, 7));
-  if (head.size() < 3) return kFailed;
+  if (head.size() < 3) return kADCFailed;
   // The port's number stands in its last three characters ("USB001": 1).
   const int32_t wanted = LeadingNumber(head.substr(head.size() - 3));
   char16_t name[260] = {};
-  if (!enumFirst_(name, static_cast<int32_t>(std::size(name)))) return kFailed;
+  if (!enumFirst_(name, static_cast<int32_t>(std::size(name)))) return kADCFailed;
   const std::string driverName = driver ? driver : "";
   do {
     name[std::size(name) - 1] = u'\0';
@@ -126,7 +125,7 @@ uint32_t CADCIFLocal::SelectDevice(void*, HWND, const char* port, const char* dr
       if (driverName.find(text) != std::string::npos) return 0;
     }
   } while (enumNext_(name, static_cast<int32_t>(std::size(name))));
-  return kFailed;
+  return kADCFailed;
 }
 
 bool CADCIFLocal::StatusValue(const char16_t* group, const char16_t* field, int32_t* out) {
@@ -136,9 +135,9 @@ bool CADCIFLocal::StatusValue(const char16_t* group, const char16_t* field, int3
 
 uint32_t CADCIFLocal::StatusNumber(const char* name, int32_t* out) {
   const LocalStsField* field = FindStsField(name);
-  if (!field) return kFailed;
+  if (!field) return kADCFailed;
   int32_t number = 0;
-  if (!StatusValue(field->first, field->second, &number)) return kFailed;
+  if (!StatusValue(field->first, field->second, &number)) return kADCFailed;
   // The status block counts memory in units of 32 MB.
   *out = std::strcmp(name, "MemorySizeInMByte") == 0 ? number * 32 : number;
   return 0;
@@ -146,20 +145,20 @@ uint32_t CADCIFLocal::StatusNumber(const char* name, int32_t* out) {
 
 uint32_t CADCIFLocal::GetValueBoolean(void*, const char* name, uint16_t, int16_t* out) {
   int32_t number = 0;
-  if (!out || StatusNumber(name, &number) != 0) return kFailed;
+  if (!out || StatusNumber(name, &number) != 0) return kADCFailed;
   *out = number != 0 ? 1 : 0;
   return 0;
 }
 
 uint32_t CADCIFLocal::GetValueInteger(void*, const char* name, uint16_t, int32_t* out) {
-  if (!out || StatusNumber(name, out) != 0) return kFailed;
+  if (!out || StatusNumber(name, out) != 0) return kADCFailed;
   if (std::strcmp(name, "PaperSize8KSetting") == 0) eightK_ = true;
   return 0;
 }
 
 uint32_t CADCIFLocal::GetValueUInteger(void*, const char* name, uint16_t, uint32_t* out) {
   int32_t number = 0;
-  if (!out || StatusNumber(name, &number) != 0) return kFailed;
+  if (!out || StatusNumber(name, &number) != 0) return kADCFailed;
   *out = static_cast<uint32_t>(number);
   return 0;
 }
@@ -224,14 +223,14 @@ bool CADCIFLocal::BuildTrayTable(std::vector<TrayEntry>* trays) {
 
 uint32_t CADCIFLocal::GetNumberOfInputTrayInfo(void*, int32_t* count) {
   std::vector<TrayEntry> trays;
-  if (!count || !BuildTrayTable(&trays)) return kFailed;
+  if (!count || !BuildTrayTable(&trays)) return kADCFailed;
   *count = static_cast<int32_t>(trays.size());
   return 0;
 }
 
 uint32_t CADCIFLocal::GetInputTrayInfo(void*, uint16_t index, ADCInputTrayInfo* out) {
   std::vector<TrayEntry> trays;
-  if (!BuildTrayTable(&trays) || index >= trays.size() || !out) return kFailed;
+  if (!BuildTrayTable(&trays) || index >= trays.size() || !out) return kADCFailed;
   const TrayEntry& entry = trays[index];
   *out = ADCInputTrayInfo{};
   out->type = entry.type;
@@ -242,7 +241,7 @@ uint32_t CADCIFLocal::GetInputTrayInfo(void*, uint16_t index, ADCInputTrayInfo* 
 }
 
 // The status block has no media-size codes: the caller takes the plain trays.
-uint32_t CADCIFLocal::GetNumberOfInputTrayInfoEx(void*, int32_t*) { return kFailed; }
-uint32_t CADCIFLocal::GetInputTrayInfoEx(void*, uint16_t, ADCInputTrayInfoEx*) { return kFailed; }
+uint32_t CADCIFLocal::GetNumberOfInputTrayInfoEx(void*, int32_t*) { return kADCFailed; }
+uint32_t CADCIFLocal::GetInputTrayInfoEx(void*, uint16_t, ADCInputTrayInfoEx*) { return kADCFailed; }
 
 }  // namespace Qvpf

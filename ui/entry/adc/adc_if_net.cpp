@@ -9,7 +9,6 @@
 namespace Qvpf {
 namespace {
 
-constexpr uint32_t kFailed = 1;
 constexpr size_t kPathChars = 260;
 
 // The library path, and the loader functions bound once from the system
@@ -90,35 +89,35 @@ void* CADCIFNet::OpenDevice(const char* addressLibrary, const char* queryLibrary
 }
 
 uint32_t CADCIFNet::CloseDevice(void* device) {
-  return CallExport<CloseFn>("QVZADC_CloseDevice", kFailed, device);
+  return CallExport<CloseFn>("QVZADC_CloseDevice", kADCFailed, device);
 }
 
 uint32_t CADCIFNet::SelectDevice(void* device, HWND owner, const char* port, const char* driver,
                                  const char* objectPrefix) {
-  return CallExport<SelectFn>("QVZADC_SelectDevice", kFailed, device, owner, port, driver, objectPrefix);
+  return CallExport<SelectFn>("QVZADC_SelectDevice", kADCFailed, device, owner, port, driver, objectPrefix);
 }
 
 uint32_t CADCIFNet::SetAttribute(void* device, const char* name, const void* value) {
-  return CallExport<SetFn>("QVZADC_SetAttribute", kFailed, device, name, value);
+  return CallExport<SetFn>("QVZADC_SetAttribute", kADCFailed, device, name, value);
 }
 
 uint32_t CADCIFNet::GetValueBoolean(void* device, const char* name, uint16_t index, int16_t* out) {
-  return CallExport<BooleanFn>("QVZADC_GetValueBoolean", kFailed, device, name, index, out);
+  return CallExport<BooleanFn>("QVZADC_GetValueBoolean", kADCFailed, device, name, index, out);
 }
 
 uint32_t CADCIFNet::GetValueInteger(void* device, const char* name, uint16_t index, int32_t* out) {
-  return CallExport<IntegerFn>("QVZADC_GetValueInteger", kFailed, device, name, index, out);
+  return CallExport<IntegerFn>("QVZADC_GetValueInteger", kADCFailed, device, name, index, out);
 }
 
 uint32_t CADCIFNet::GetValueUInteger(void* device, const char* name, uint16_t index, uint32_t* out) {
-  return CallExport<UIntegerFn>("QVZADC_GetValueUInteger", kFailed, device, name, index, out);
+  return CallExport<UIntegerFn>("QVZADC_GetValueUInteger", kADCFailed, device, name, index, out);
 }
 
 uint32_t CADCIFNet::GetValueString(void* device, const char* name, uint16_t index, char* text, uint32_t capacity) {
   // The library writes at most 255 characters and a zero, and takes no
   // capacity: it writes into a buffer of its size, the caller gets what fits.
   char buffer[256] = {};
-  const uint32_t result = CallExport<StringFn>("QVZADC_GetValueString", kFailed, device, name, index, buffer);
+  const uint32_t result = CallExport<StringFn>("QVZADC_GetValueString", kADCFailed, device, name, index, buffer);
   buffer[sizeof buffer - 1] = '\0';
   if (text && capacity > 0) {
     const size_t n = std::min<size_t>(std::strlen(buffer), capacity - 1);
@@ -129,19 +128,19 @@ uint32_t CADCIFNet::GetValueString(void* device, const char* name, uint16_t inde
 }
 
 uint32_t CADCIFNet::GetNumberOfInputTrayInfo(void* device, int32_t* count) {
-  return CallExport<CountFn>("QVZADC_GetNumberOfInputTrayInfo", kFailed, device, count);
+  return CallExport<CountFn>("QVZADC_GetNumberOfInputTrayInfo", kADCFailed, device, count);
 }
 
 uint32_t CADCIFNet::GetNumberOfInputTrayInfoEx(void* device, int32_t* count) {
-  return CallExport<CountFn>("QVZADC_GetNumberOfInputTrayInfoEx", kFailed, device, count);
+  return CallExport<CountFn>("QVZADC_GetNumberOfInputTrayInfoEx", kADCFailed, device, count);
 }
 
 uint32_t CADCIFNet::GetInputTrayInfo(void* device, uint16_t index, ADCInputTrayInfo* out) {
-  return CallExport<TrayFn>("QVZADC_GetInputTrayInfo", kFailed, device, index, out);
+  return CallExport<TrayFn>("QVZADC_GetInputTrayInfo", kADCFailed, device, index, out);
 }
 
 uint32_t CADCIFNet::GetInputTrayInfoEx(void* device, uint16_t index, ADCInputTrayInfoEx* out) {
-  return CallExport<TrayExFn>("QVZADC_GetInputTrayInfoEx", kFailed, device, index, out);
+  return CallExport<TrayExFn>("QVZADC_GetInputTrayInfoEx", kADCFailed, device, index, out);
 }
 
 }  // namespace Qvpf

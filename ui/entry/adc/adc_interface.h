@@ -11,6 +11,11 @@
 
 namespace Qvpf {
 
+inline constexpr uint32_t kADCFailed = 1;
+
+// The device answered: success, or the code taken as success.
+inline bool ADCAnswered(uint32_t result) { return result == 0 || result == 8; }
+
 // The device's answer for one input tray (little-endian, as the library
 // fills it from the printer MIB's input table).
 struct ADCInputTrayInfo {

@@ -20,12 +20,9 @@
 namespace Qvpf {
 namespace {
 
-constexpr uint32_t kFailed = 1;
 constexpr UINT kLanguageString = 8308;
 constexpr UINT kQuerySucceeded = 30107;
 constexpr UINT kQueryFailed = 30108;
-
-bool Answered(uint32_t result) { return result == 0 || result == 8; }
 
 // The diffusion values the device keeps, and the features they set.
 struct Diffusion {
@@ -130,22 +127,22 @@ bool CADCInfomationControl::Prepare() {
 }
 
 uint32_t CADCInfomationControl::Connect() {
-  if (!backEnd_->SetDllPath(libraryPath_.c_str())) return kFailed;
+  if (!backEnd_->SetDllPath(libraryPath_.c_str())) return kADCFailed;
   void* device = backEnd_->OpenDevice(addressLibrary_.c_str(), deviceLibrary_.c_str());
-  if (!device) return kFailed;
+  if (!device) return kADCFailed;
   auto fail = [&](uint32_t result) {
     backEnd_->CloseDevice(device);
     return result;
   };
   uint32_t result = 0;
-  if (language_ != 0 && !Answered(result = backEnd_->SetAttribute(device, "_QVZADC_LangId", &language_)))
+  if (language_ != 0 && !ADCAnswered(result = backEnd_->SetAttribute(device, "_QVZADC_LangId", &language_)))
     return fail(result);
   result = backEnd_->SetAttribute(device, "_QVZADC_Mode", &mode_);
-  if (!Answered(result)) return fail(result);
+  if (!ADCAnswered(result)) return fail(result);
   if ((mode_ == kModeAddressOnly || mode_ == kModeSilent) && !networkAddress_.empty() &&
-      !Answered(result = backEnd_->SetAttribute(device, "_QVZADC_EWSTryAddress", networkAddress_.c_str())))
+      !ADCAnswered(result = backEnd_->SetAttribute(device, "_QVZADC_EWSTryAddress", networkAddress_.c_str())))
     return fail(result);
-  if (!Answered(result = backEnd_->SetAttribute(device, "_QVZADC_CommunityName", community_.c_str())))
+  if (!ADCAnswered(result = backEnd_->SetAttribute(device, "_QVZADC_CommunityName", community_.c_str())))
     return fail(result);
   if (connectType_ != 0) backEnd_->SetAttribute(device, "_QVZADC_ADCConnectType", &connectType_);
   std::string platform;
@@ -154,23 +151,23 @@ uint32_t CADCInfomationControl::Connect() {
     backEnd_->SetAttribute(device, "_QVZADC_MediaInfoType", &mediaInfoType_);
   }
   result = backEnd_->SelectDevice(device, owner_, portName_.c_str(), driverName_.c_str(), objectPrefix_.c_str());
-  if (!Answered(result)) return fail(result);
+  if (!ADCAnswered(result)) return fail(result);
   device_ = device;
   return result;
 }
 
 bool CADCInfomationControl::ReadAddress(uint32_t result) {
   std::string address;
-  const bool connected = mode_ == kModeAddressOnly ? result == 0 : Answered(result);
+  const bool connected = mode_ == kModeAddressOnly ? result == 0 : ADCAnswered(result);
   if (mode_ == kModeAddressOnly && !connected) return false;
   if (connected) {
     char buffer[256] = {};
-    if (!Answered(backEnd_->GetValueString(device_, "_QVZADC_NetworkAddress", 0, buffer, sizeof buffer)))
+    if (!ADCAnswered(backEnd_->GetValueString(device_, "_QVZADC_NetworkAddress", 0, buffer, sizeof buffer)))
       return false;
     address = buffer;
     if (mode_ == kModeInteractive) {
       char community[32] = {};
-      if (!Answered(backEnd_->GetValueString(device_, "_QVZADC_CommunityName", 0, community, sizeof community)))
+      if (!ADCAnswered(backEnd_->GetValueString(device_, "_QVZADC_CommunityName", 0, community, sizeof community)))
         return false;
       if (community_ != community) {
         community_ = community;
@@ -212,7 +209,7 @@ bool CADCInfomationControl::ApplyDeviceValues() {
   MapDualColorPrint();
   for (const Diffusion& diffusion : kDiffusions) {
     int32_t value = 0;
-    if (!Answered(backEnd_->GetValueInteger(device_, diffusion.value, 0, &value))) continue;
+    if (!ADCAnswered(backEnd_->GetValueInteger(device_, diffusion.value, 0, &value))) continue;
     if (value == -1) value = 0;
     // The features hold at most two characters; a value that needs more is
     // no setting of theirs and is left out.
@@ -237,7 +234,7 @@ uint32_t CADCInfomationControl::Execute(int16_t mode, std::string* address) {
   local_ = IsLocalPort();
   backEnd_ = MakeBackEnd(local_);
   mode_ = mode;
-  uint32_t result = kFailed;
+  uint32_t result = kADCFailed;
   // Without its libraries or the printer's information nothing is written.
   const bool prepared = Prepare();
   if (prepared) result = Connect();
@@ -249,7 +246,7 @@ uint32_t CADCInfomationControl::Execute(int16_t mode, std::string* address) {
     if (address) *address = networkAddress_;
     addressSet = true;
   }
-  if (addressSet && result == 0 && mode_ != kModeAddressOnly && device_ && !ApplyDeviceValues()) result = kFailed;
+  if (addressSet && result == 0 && mode_ != kModeAddressOnly && device_ && !ApplyDeviceValues()) result = kADCFailed;
   if (device_) {
     backEnd_->CloseDevice(device_);
     device_ = nullptr;
@@ -267,7 +264,7 @@ void CADCInfomationControl::ExecuteAndReport(std::string* address) {
   if (IsLocalPort() || report_) {
     std::string bidi;
     if (GetDeviceInfoFeature(data_, &bidi) == S_OK && !bidi.empty())
-      data_->SetOption(bidi, Answered(result) ? "On" : "Off");
+      data_->SetOption(bidi, ADCAnswered(result) ? "On" : "Off");
   }
   std::u16string strings, report;
   if (data_->GetDefaultResourceDlls("String", &strings) &&

@@ -12,8 +12,6 @@ namespace {
 constexpr char kTrue[] = "True";
 constexpr char kFalse[] = "False";
 
-bool Answered(uint32_t result) { return result == 0 || result == 8; }
-
 // Leading decimal digits (none: 0), as a version part is read.
 uint32_t VersionPart(std::string_view text) {
   uint32_t v = 0;
@@ -29,12 +27,12 @@ uint32_t VersionPart(std::string_view text) {
 
 bool CADCInfomationControl::QueryInteger(const char* value, int32_t* out) {
   *out = 0;
-  return backEnd_ && Answered(backEnd_->GetValueInteger(device_, value, 0, out));
+  return backEnd_ && ADCAnswered(backEnd_->GetValueInteger(device_, value, 0, out));
 }
 
 std::string CADCInfomationControl::GetBooleanText(const char* value) {
   int16_t flag = 0;
-  if (!backEnd_ || !Answered(backEnd_->GetValueBoolean(device_, value, 0, &flag))) return {};
+  if (!backEnd_ || !ADCAnswered(backEnd_->GetValueBoolean(device_, value, 0, &flag))) return {};
   return flag ? kTrue : kFalse;
 }
 
@@ -113,7 +111,7 @@ void CADCInfomationControl::MapTrayComposition() {
   if (data_->GetOption("pfsst_DevicePF", &platform) != S_OK) platform.clear();
   if (platform == "Selvor") {
     int32_t count = 0;
-    if (!backEnd_ || !Answered(backEnd_->GetNumberOfInputTrayInfo(device_, &count))) return;
+    if (!backEnd_ || !ADCAnswered(backEnd_->GetNumberOfInputTrayInfo(device_, &count))) return;
     static const char* const kByCount[] = {"1Tray", "2Tray", "3Tray", "4Tray"};
     if (count >= 2 && count <= 5) {
       values_["TrayComposition"] = kByCount[count - 2];

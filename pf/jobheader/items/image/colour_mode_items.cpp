@@ -2,15 +2,11 @@
 
 #include <iterator>
 
+#include "image_option_lists.h"
 #include "jobheader/items/word_table.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
-namespace {
-
-constexpr PjlWord kOnOff[] = {{"On", "ON"}, {"Off", "OFF"}};
-
-}  // namespace
 
 void CPjlItem_PrintAsGray::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob()) return;
@@ -80,7 +76,7 @@ void CPjlItem_PeelingPrevention::Make(std::string& out) {
   const auto platform = ReadOption("pfsst_DevicePF");
   if (platform && (*platform != "Selvor" || OptionEquals("pfsst_OEM", "Tunmo"))) return;
   const auto value = ReadOption("PrintingPeelingPreventionMode");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "UNPP", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "UNPP", *word);
 }
 
 void CPjlItem_SkipBlankPages::Make(std::string& out) {
@@ -93,13 +89,13 @@ void CPjlItem_SkipBlankPages::Make(std::string& out) {
 void CPjlItem_BarcodeMode::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob()) return;
   const auto value = ReadOption("BarcodeMode");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "AOTB", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "AOTB", *word);
 }
 
 void CPjlItem_EcoPrint::Make(std::string& out) {
   if (pdl_ != kPdlDqz) return;
   const auto value = ReadOption("Verdalprint");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "EMOD", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "EMOD", *word);
 }
 
 void CPjlItem_LetterheadDuplex::Make(std::string& out) {

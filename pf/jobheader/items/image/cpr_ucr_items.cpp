@@ -2,11 +2,15 @@
 
 #include <array>
 
+#include "image_option_lists.h"
 #include "screen_tone_item.h"
 #include "jobheader/items/word_table.h"
 
 namespace Qvpf {
 namespace {
+
+// The colour-conversion tables: key fields, masks, codes and rows.
+namespace cpr_ucr {
 
 enum Field { kAdjust, kColour, kQuality, kImageType, kGuarantee, kIntent, kProfile, kCorrection };
 constexpr WORD kAny = 0xFF;
@@ -89,23 +93,16 @@ constexpr CprUcrRow kRedTitle[] = {RedTitle(1, 70),  RedTitle(2, 71),  RedTitle(
                                    RedTitle(16, 74), RedTitle(32, 75), RedTitle(64, 76),  RedTitle(128, 77),
                                    RedTitle(256, 78), RedTitle(512, 79)};
 
-constexpr const char* kAdjustments[] = {"Recommended", "ICMAdjustment", "CMSAdjustment",
-                                        "ComplementaryColorConversion"};
-constexpr const char* kQualities[] = {"Standard", "HighQuality", "HighResolution", "HalfSpeed"};
-constexpr const char* kImageTypes[] = {"Standard", "Photo", "Presentation", "Web", "CAD", "POP", "Off"};
-constexpr const char* kOnOff[] = {"On", "Off"};
-constexpr const char* kIntents[] = {"Saturate", "Contrast", "ColorIMetric", "AbsColorIMetric"};
-constexpr const char* kRedTitles[] = {"RT1", "RT2", "RT3", "RT4", "RT5", "RT6", "RT7", "RT8", "RT9", "RT10"};
-
+}  // namespace cpr_ucr
 }  // namespace
 
 std::span<const CprUcrRow> GetCprUcrTable(CprUcrTable table) {
   switch (table) {
-    case CprUcrTable::kPyrel: return kPyrel;
-    case CprUcrTable::kZero: return kZero;
-    case CprUcrTable::kSelvorPMR: return kSelvorPMR;
-    case CprUcrTable::kColorSelvorLM1: return kColorSelvorLM1;
-    case CprUcrTable::kRedTitle: return kRedTitle;
+    case CprUcrTable::kPyrel: return cpr_ucr::kPyrel;
+    case CprUcrTable::kZero: return cpr_ucr::kZero;
+    case CprUcrTable::kSelvorPMR: return cpr_ucr::kSelvorPMR;
+    case CprUcrTable::kColorSelvorLM1: return cpr_ucr::kColorSelvorLM1;
+    case CprUcrTable::kRedTitle: return cpr_ucr::kRedTitle;
   }
   return {};
 }
@@ -118,7 +115,7 @@ void CPjlItem_CprAndUcr::Make(std::string& out) {
     const auto colour = imager ? ReadOption("OutputColor") : std::nullopt;
     if (!colour) return;
     if (*imager == "SelvorPMR") {
-      const auto codes = *colour == "Gray" ? Both(37, 38) : Both(35, 36);
+      const auto codes = *colour == "Gray" ? cpr_ucr::Both(37, 38) : cpr_ucr::Both(35, 36);
       for (size_t i = 0; i < 6; ++i) WriteJobAttrNumber(out, kCodes[i], codes[i]);
     } else if (*colour != "Gray") {
       for (size_t i = 0; i < 3; ++i) WriteJobAttrNumber(out, kCodes[i], 14);
@@ -133,46 +130,46 @@ void CPjlItem_CprAndUcr::Make(std::string& out) {
   const bool selvor = platformRead && platform == "Selvor";
   if (pdl_ == kPdlDqz) {
     if (GetOptionOrDefault("GraphicsMode", &value) && value == "General") {
-      key[kAdjust] = 1;
+      key[cpr_ucr::kAdjust] = 1;
     } else if (value == "Expert" && GetOptionOrDefault("ImageAdjustmentMode", &adjustment) &&
                adjustment != "Recommended") {
-      key[kAdjust] = OptionListBit(adjustment, kAdjustments);
+      key[cpr_ucr::kAdjust] = OptionListBit(adjustment, kImageAdjustmentOptions);
     }
   } else if (!(pdl_ == kPdlPostScript && platformRead && !selvor) &&
              GetOptionOrDefault("ImageAdjustmentMode", &adjustment)) {
-    key[kAdjust] = OptionListBit(adjustment, kAdjustments);
+    key[cpr_ucr::kAdjust] = OptionListBit(adjustment, kImageAdjustmentOptions);
   }
-  key[kIntent] = 64;
+  key[cpr_ucr::kIntent] = 64;
   if (adjustment == "ICMAdjustment" && GetOptionOrDefault("ICMIntent", &value)) {
-    if (const WORD bit = OptionListBit(value, kIntents)) key[kIntent] = bit;
+    if (const WORD bit = OptionListBit(value, kIcmIntentOptions)) key[cpr_ucr::kIntent] = bit;
   }
   if (GetOptionOrDefault("OutputColor", &value)) {
-    if (value == "Auto") key[kColour] = 1;
-    if (value == "Gray") key[kColour] = 2;
+    if (value == "Auto") key[cpr_ucr::kColour] = 1;
+    if (value == "Gray") key[cpr_ucr::kColour] = 2;
     if (value.starts_with("DualColor") &&
         OptionListBit(value.substr(9), std::array{"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"}))
-      key[kColour] = 4;
+      key[cpr_ucr::kColour] = 4;
   }
-  key[kQuality] = GetOptionOrDefault("ImageQuality", &value) ? OptionListBit(value, kQualities) : 0;
-  key[kImageType] = GetOptionOrDefault("ImageType", &value) ? OptionListBit(value, kImageTypes) : 0;
-  key[kGuarantee] = GetOptionOrDefault("GuaranteePrint", &value) ? OptionListBit(value, kOnOff) : 2;
+  key[cpr_ucr::kQuality] = GetOptionOrDefault("ImageQuality", &value) ? OptionListBit(value, kImageQualityOptions) : 0;
+  key[cpr_ucr::kImageType] = GetOptionOrDefault("ImageType", &value) ? OptionListBit(value, kImageTypeOptions) : 0;
+  key[cpr_ucr::kGuarantee] = GetOptionOrDefault("GuaranteePrint", &value) ? OptionListBit(value, kOnOffOptions) : 2;
   // Only the Selvor platform knows the source profile: elsewhere no row matches.
   if (selvor) {
-    key[kProfile] = 1;
-    key[kCorrection] = 1;
+    key[cpr_ucr::kProfile] = 1;
+    key[cpr_ucr::kCorrection] = 1;
     if (pdl_ == kPdlPostScript && GetOptionOrDefault("GraphicsMode", &value) && value == "Expert") {
       if (GetOptionOrDefault("SourceRGBProfile", &value)) {
-        if (const WORD bit = OptionListBit(value, std::array{"", "sRGB", "AdobeRGB"})) key[kProfile] = bit;
+        if (const WORD bit = OptionListBit(value, std::array{"", "sRGB", "AdobeRGB"})) key[cpr_ucr::kProfile] = bit;
       }
       if (GetOptionOrDefault("RGBColorCorrection", &value)) {
         if (const WORD bit = OptionListBit(
                 value, std::array{"", "Perceptual", "Saturation", "RelativeColorimetric", "AbsoluteColorimetric"}))
-          key[kCorrection] = bit;
+          key[cpr_ucr::kCorrection] = bit;
       }
     }
     if (GetOptionOrDefault("pfsst_RedTitle", &value) && value == "On") {
       if (GetOptionOrDefault("ImageType_RedTitle", &value)) {
-        if (const WORD bit = OptionListBit(value, kRedTitles)) key[kImageType] = bit;
+        if (const WORD bit = OptionListBit(value, kRedTitleOptions)) key[cpr_ucr::kImageType] = bit;
       }
       WriteCodes(out, GetCprUcrTable(CprUcrTable::kRedTitle), key);
       return;
@@ -199,8 +196,8 @@ void CPjlItem_CprAndUcr::WriteCodes(std::string& out, std::span<const CprUcrRow>
   for (size_t i = 0; i < 6; ++i) {
     if (row->values[i] != 0) WriteJobAttrNumber(out, kCodes[i], row->values[i]);
   }
-  if (row->masks[kProfile] == 2) WriteJobAttr(out, "RGBP", "SRGB");
-  if (row->masks[kProfile] == 4) WriteJobAttr(out, "RGBP", "ADOBERGB");
+  if (row->masks[cpr_ucr::kProfile] == 2) WriteJobAttr(out, "RGBP", "SRGB");
+  if (row->masks[cpr_ucr::kProfile] == 4) WriteJobAttr(out, "RGBP", "ADOBERGB");
 }
 
 // The three switches below go to every language but PCL, to PostScript only

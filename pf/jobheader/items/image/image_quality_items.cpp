@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
+#include "image_option_lists.h"
 #include "jobheader/items/word_table.h"
 
 namespace Qvpf {
-namespace {
-
-constexpr PjlWord kOnOff[] = {{"On", "ON"}, {"Off", "OFF"}};
-
-}  // namespace
 
 // The smoothing, MTF and sharpness items serve the other platforms; the
 // Selvor platform takes the sharpness adjustment instead.
 void CPjlItem_TextSmoothing::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob() || OnSelvorPlatform()) return;
   const auto value = ReadOption("TextSmoothing");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "TGRT", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "TGRT", *word);
 }
 
 void CPjlItem_LineSmoothing::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob() || OnSelvorPlatform()) return;
   const auto value = ReadOption("LineSmoothing");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "GGRT", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "GGRT", *word);
 }
 
 void CPjlItem_BitmapSmoothing::Make(std::string& out) {
@@ -35,7 +31,7 @@ void CPjlItem_BitmapSmoothing::Make(std::string& out) {
 void CPjlItem_MTFCorrection::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob() || OnSelvorPlatform()) return;
   const auto value = ReadOption("MTFCorrection");
-  if (const auto word = value ? FindPjlWord(kOnOff, *value) : std::nullopt) WriteJobAttr(out, "DSHP", *word);
+  if (const auto word = value ? FindPjlWord(kOnOffWords, *value) : std::nullopt) WriteJobAttr(out, "DSHP", *word);
 }
 
 void CPjlItem_Sharpness::Make(std::string& out) {

@@ -2,10 +2,14 @@
 
 #include <array>
 
+#include "image_option_lists.h"
 #include "screen_tone_item.h"
 
 namespace Qvpf {
 namespace {
+
+// The rendering-mode tables: key fields, masks and rows.
+namespace rendering_mode {
 
 enum Field { kQuality, kColour, kHalftone, kGuarantee, kSmoothing };
 constexpr WORD kAny = 0xFF;
@@ -74,22 +78,20 @@ constexpr RenderingModeRow kMonoSelvorLM1V2[] = {
     Row(4, 2, kAny, kAny, 2, 1200, 1, 1, 0), Row(4, 2, kAny, kAny, 1, 600, 1, 1, 0),
 };
 
-constexpr const char* kQualities[] = {"Standard", "HighQuality", "HighResolution", "HalfSpeed"};
-constexpr const char* kOnOff[] = {"On", "Off"};
-
+}  // namespace rendering_mode
 }  // namespace
 
 std::span<const RenderingModeRow> GetRenderingModeTable(RenderingModeTable table) {
   switch (table) {
-    case RenderingModeTable::kPyrel: return kPyrel;
-    case RenderingModeTable::kZar: return kZar;
-    case RenderingModeTable::kZero: return kZero;
-    case RenderingModeTable::kPyrelV2: return kPyrelV2;
-    case RenderingModeTable::kMono: return kMono;
-    case RenderingModeTable::kSelvorPMR: return kSelvorPMR;
-    case RenderingModeTable::kMonoSelvorLM1: return kMonoSelvorLM1;
-    case RenderingModeTable::kColorSelvorLM1: return kColorSelvorLM1;
-    case RenderingModeTable::kMonoSelvorLM1V2: return kMonoSelvorLM1V2;
+    case RenderingModeTable::kPyrel: return rendering_mode::kPyrel;
+    case RenderingModeTable::kZar: return rendering_mode::kZar;
+    case RenderingModeTable::kZero: return rendering_mode::kZero;
+    case RenderingModeTable::kPyrelV2: return rendering_mode::kPyrelV2;
+    case RenderingModeTable::kMono: return rendering_mode::kMono;
+    case RenderingModeTable::kSelvorPMR: return rendering_mode::kSelvorPMR;
+    case RenderingModeTable::kMonoSelvorLM1: return rendering_mode::kMonoSelvorLM1;
+    case RenderingModeTable::kColorSelvorLM1: return rendering_mode::kColorSelvorLM1;
+    case RenderingModeTable::kMonoSelvorLM1V2: return rendering_mode::kMonoSelvorLM1V2;
   }
   return {};
 }
@@ -111,21 +113,21 @@ void CPjlItem_RenderingMode::Make(std::string& out) {
   RenderingModeKey key{};
   const auto colour = ReadOption("OutputColor");
   if (!colour || *colour == "Gray") {
-    key[kColour] = 2;
+    key[rendering_mode::kColour] = 2;
   } else if (*colour == "Auto") {
-    key[kColour] = 1;
+    key[rendering_mode::kColour] = 1;
   } else if (colour->starts_with("DualColor") &&
              OptionListBit(colour->substr(9), std::array{"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"})) {
-    key[kColour] = 4;
+    key[rendering_mode::kColour] = 4;
   }
   const auto bit = [&](const char* feature, std::span<const char* const> options, WORD unreadable) -> WORD {
     const auto value = ReadOption(feature);
     return value ? OptionListBit(*value, options) : unreadable;
   };
-  key[kQuality] = bit("ImageQuality", kQualities, 0);
-  key[kGuarantee] = bit("GuaranteePrint", kOnOff, 2);
-  key[kHalftone] = bit("HalftonePrint", kOnOff, 2);
-  key[kSmoothing] = bit("BitmapTextSmoothing", kOnOff, 2);
+  key[rendering_mode::kQuality] = bit("ImageQuality", kImageQualityOptions, 0);
+  key[rendering_mode::kGuarantee] = bit("GuaranteePrint", kOnOffOptions, 2);
+  key[rendering_mode::kHalftone] = bit("HalftonePrint", kOnOffOptions, 2);
+  key[rendering_mode::kSmoothing] = bit("BitmapTextSmoothing", kOnOffOptions, 2);
 
   RenderingModeTable table;
   if (*imager == "Pyrel") {
@@ -162,14 +164,14 @@ void CPjlItem_RenderingMode::WriteValues(std::string& out, std::span<const Rende
     if (const auto platform = ReadOption("pfsst_DevicePF")) {
       const char* adapt = nullptr;
       if (*platform != "Selvor") {
-        if (key[kQuality] == 2) {
+        if (key[rendering_mode::kQuality] == 2) {
           adapt = "ON";
-        } else if (key[kGuarantee] == 1) {
+        } else if (key[rendering_mode::kGuarantee] == 1) {
           adapt = "OFF";
-        } else if (key[kGuarantee] == 2) {
+        } else if (key[rendering_mode::kGuarantee] == 2) {
           adapt = "ON";
         }
-      } else if (key[kSmoothing] == 1) {
+      } else if (key[rendering_mode::kSmoothing] == 1) {
         adapt = "OFF";
       }
       if (adapt) WriteSet(out, "IMAGEADAPT", adapt, false);

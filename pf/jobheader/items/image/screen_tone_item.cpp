@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "image_option_lists.h"
 #include "model/manager/device_model_mgr.h"
 
 namespace Qvpf {
 namespace {
+
+// The screen and tone-curve tables: key fields, masks, codes and rows.
+namespace screen_tone {
 
 enum Field { kAdjust, kColour, kQuality, kImageType, kScreen, kGuarantee, kHalftone, kIntent, kProfile, kCorrection };
 constexpr WORD kAny = 0x0FFF;
@@ -168,15 +172,9 @@ constexpr ScreenToneRow kColorSelvorLM1Rows[] = {
     Selvor(kAny, 1, kAny, 1, kAny, 4, 16, Six(55, 56)),
 };
 
-constexpr const char* kAdjustments[] = {"Recommended", "ICMAdjustment", "CMSAdjustment",
-                                        "ComplementaryColorConversion"};
-constexpr const char* kQualities[] = {"Standard", "HighQuality", "HighResolution", "HalfSpeed"};
-constexpr const char* kImageTypes[] = {"Standard", "Photo", "Presentation", "Web", "CAD", "POP", "Off"};
 constexpr const char* kScreens[] = {"Auto", "Fineness", "Standard", "Gradation"};
-constexpr const char* kOnOff[] = {"On", "Off"};
-constexpr const char* kIntents[] = {"Saturate", "Contrast", "ColorIMetric", "AbsColorIMetric"};
-constexpr const char* kRedTitles[] = {"RT1", "RT2", "RT3", "RT4", "RT5", "RT6", "RT7", "RT8", "RT9", "RT10"};
 
+}  // namespace screen_tone
 }  // namespace
 
 WORD OptionListBit(std::string_view value, std::span<const char* const> options) {
@@ -187,21 +185,21 @@ WORD OptionListBit(std::string_view value, std::span<const char* const> options)
 }
 
 std::span<const ScreenToneRow> GetScreenToneTable(ScreenToneTable table) {
-  static const std::vector<ScreenToneRow> base = MakeBaseTable(BaseVariant::kBase);
-  static const std::vector<ScreenToneRow> zarLaser = MakeBaseTable(BaseVariant::kZarLaser);
-  static const std::vector<ScreenToneRow> zero = MakeBaseTable(BaseVariant::kZero);
-  static const std::vector<ScreenToneRow> pyrelV2 = MakeBaseTable(BaseVariant::kPyrelV2);
+  static const std::vector<ScreenToneRow> base = screen_tone::MakeBaseTable(screen_tone::BaseVariant::kBase);
+  static const std::vector<ScreenToneRow> zarLaser = screen_tone::MakeBaseTable(screen_tone::BaseVariant::kZarLaser);
+  static const std::vector<ScreenToneRow> zero = screen_tone::MakeBaseTable(screen_tone::BaseVariant::kZero);
+  static const std::vector<ScreenToneRow> pyrelV2 = screen_tone::MakeBaseTable(screen_tone::BaseVariant::kPyrelV2);
   switch (table) {
     case ScreenToneTable::kBase: return base;
     case ScreenToneTable::kZarLaser: return zarLaser;
     case ScreenToneTable::kZero: return zero;
     case ScreenToneTable::kPyrelV2: return pyrelV2;
-    case ScreenToneTable::kMono: return kMonoRows;
-    case ScreenToneTable::kSelvorMono: return kSelvorMonoRows;
-    case ScreenToneTable::kMonoSelvorLM1: return kMonoSelvorLM1Rows;
-    case ScreenToneTable::kSelvorPMR: return kSelvorPMRRows;
-    case ScreenToneTable::kColorSelvorLM1: return kColorSelvorLM1Rows;
-    case ScreenToneTable::kRedTitle: return kRedTitleRows;
+    case ScreenToneTable::kMono: return screen_tone::kMonoRows;
+    case ScreenToneTable::kSelvorMono: return screen_tone::kSelvorMonoRows;
+    case ScreenToneTable::kMonoSelvorLM1: return screen_tone::kMonoSelvorLM1Rows;
+    case ScreenToneTable::kSelvorPMR: return screen_tone::kSelvorPMRRows;
+    case ScreenToneTable::kColorSelvorLM1: return screen_tone::kColorSelvorLM1Rows;
+    case ScreenToneTable::kRedTitle: return screen_tone::kRedTitleRows;
   }
   return {};
 }
@@ -221,10 +219,10 @@ void CPjlItem_ScreenAndToneCurve::Make(std::string& out) {
     if (const auto imager = ReadOption("pfsst_ImagerType")) {
       if (*imager == "MonoSelvorLM1" || *imager == "Mono" || *imager == "SelvorPMR" || *imager == "MonoSelvorLM1V2") {
         const auto colour = ReadOption("OutputColor");
-        if (colour) writeAll(*colour == "Gray" ? Six(37, 38) : Six(35, 36), 6);
+        if (colour) writeAll(*colour == "Gray" ? screen_tone::Six(37, 38) : screen_tone::Six(35, 36), 6);
         return;
       }
-      writeAll(Six(12, 12), 3);
+      writeAll(screen_tone::Six(12, 12), 3);
       return;
     }
   }
@@ -233,60 +231,62 @@ void CPjlItem_ScreenAndToneCurve::Make(std::string& out) {
   std::string adjustment, value;
   if (pdl_ == kPdlDqz) {
     if (GetOptionOrDefault("GraphicsMode", &value) && value == "General") {
-      key[kAdjust] = 1;
+      key[screen_tone::kAdjust] = 1;
     } else if (value == "Expert" && GetOptionOrDefault("ImageAdjustmentMode", &adjustment) &&
                adjustment != "Recommended") {
-      key[kAdjust] = OptionListBit(adjustment, kAdjustments);
+      key[screen_tone::kAdjust] = OptionListBit(adjustment, kImageAdjustmentOptions);
     }
   } else if (GetOptionOrDefault("ImageAdjustmentMode", &adjustment)) {
-    key[kAdjust] = OptionListBit(adjustment, kAdjustments);
+    key[screen_tone::kAdjust] = OptionListBit(adjustment, kImageAdjustmentOptions);
   }
-  key[kIntent] = 64;
+  key[screen_tone::kIntent] = 64;
   if (adjustment == "ICMAdjustment" && GetOptionOrDefault("ICMIntent", &value)) {
-    if (const WORD bit = OptionListBit(value, kIntents)) key[kIntent] = bit;
+    if (const WORD bit = OptionListBit(value, kIcmIntentOptions)) key[screen_tone::kIntent] = bit;
   }
   if (!GetOptionOrDefault("OutputColor", &value)) {
-    key[kColour] = 2;
+    key[screen_tone::kColour] = 2;
   } else if (value == "Auto") {
-    key[kColour] = 1;
+    key[screen_tone::kColour] = 1;
   } else if (value == "Gray") {
-    key[kColour] = 2;
+    key[screen_tone::kColour] = 2;
   } else if (value.starts_with("DualColor") &&
              OptionListBit(value.substr(9), std::array{"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"})) {
-    key[kColour] = 4;
+    key[screen_tone::kColour] = 4;
   }
-  key[kQuality] = OptionBit("ImageQuality", kQualities);
-  key[kImageType] = OptionBit("ImageType", kImageTypes);
+  key[screen_tone::kQuality] = OptionBit("ImageQuality", kImageQualityOptions);
+  key[screen_tone::kImageType] = OptionBit("ImageType", kImageTypeOptions);
   if (GetOptionOrDefault("Screen", &value)) {
-    key[kScreen] = OptionListBit(value, kScreens);
-    if (key[kScreen] == 1 && GetOptionOrDefault("Verdalprint", &value) && value == "On") key[kScreen] = 2;
+    key[screen_tone::kScreen] = OptionListBit(value, screen_tone::kScreens);
+    if (key[screen_tone::kScreen] == 1 && GetOptionOrDefault("Verdalprint", &value) && value == "On")
+      key[screen_tone::kScreen] = 2;
   }
   // High quality and high resolution print without the guarantee.
-  if (key[kQuality] == 2 || key[kQuality] == 4 || !GetOptionOrDefault("GuaranteePrint", &value)) {
-    key[kGuarantee] = 2;
+  if (key[screen_tone::kQuality] == 2 || key[screen_tone::kQuality] == 4 ||
+      !GetOptionOrDefault("GuaranteePrint", &value)) {
+    key[screen_tone::kGuarantee] = 2;
   } else {
-    key[kGuarantee] = OptionListBit(value, kOnOff);
+    key[screen_tone::kGuarantee] = OptionListBit(value, kOnOffOptions);
   }
-  key[kHalftone] = GetOptionOrDefault("HalftonePrint", &value) ? OptionListBit(value, kOnOff) : 2;
+  key[screen_tone::kHalftone] = GetOptionOrDefault("HalftonePrint", &value) ? OptionListBit(value, kOnOffOptions) : 2;
 
   const auto platform = ReadOption("pfsst_DevicePF");
   if (!platform) return;
   const bool selvor = *platform == "Selvor";
-  key[kProfile] = 1;
-  key[kCorrection] = 1;
+  key[screen_tone::kProfile] = 1;
+  key[screen_tone::kCorrection] = 1;
   if (selvor && pdl_ == kPdlPostScript && GetOptionOrDefault("GraphicsMode", &value) && value == "Expert") {
     if (GetOptionOrDefault("SourceRGBProfile", &value)) {
-      if (const WORD bit = OptionListBit(value, std::array{"", "sRGB", "AdobeRGB"})) key[kProfile] = bit;
+      if (const WORD bit = OptionListBit(value, std::array{"", "sRGB", "AdobeRGB"})) key[screen_tone::kProfile] = bit;
     }
     if (GetOptionOrDefault("RGBColorCorrection", &value)) {
       if (const WORD bit = OptionListBit(
               value, std::array{"", "Perceptual", "Saturation", "RelativeColorimetric", "AbsoluteColorimetric"}))
-        key[kCorrection] = bit;
+        key[screen_tone::kCorrection] = bit;
     }
   }
   if (selvor && GetOptionOrDefault("pfsst_RedTitle", &value) && value == "On") {
     if (GetOptionOrDefault("ImageType_RedTitle", &value)) {
-      if (const WORD bit = OptionListBit(value, kRedTitles)) key[kImageType] = bit;
+      if (const WORD bit = OptionListBit(value, kRedTitleOptions)) key[screen_tone::kImageType] = bit;
     }
     WriteCodes(out, GetScreenToneTable(ScreenToneTable::kRedTitle), key);
     return;
@@ -319,10 +319,10 @@ void CPjlItem_ScreenAndToneCurve::Make(std::string& out) {
   }
   // A monochrome imager prints every job as a plain gray one.
   if (monochrome) {
-    key[kAdjust] = 1;
-    key[kColour] = 2;
-    key[kImageType] = 1;
-    key[kIntent] = 64;
+    key[screen_tone::kAdjust] = 1;
+    key[screen_tone::kColour] = 2;
+    key[screen_tone::kImageType] = 1;
+    key[screen_tone::kIntent] = 64;
   }
   WriteCodes(out, table, key);
 }
