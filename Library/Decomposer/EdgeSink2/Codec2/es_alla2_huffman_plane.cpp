@@ -7,8 +7,8 @@
 namespace {
 
 constexpr ES_ALLA2HuffmanLines kPlaneLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanPlaneInterleave"),
-                                      {105, 106, 107, 108, 0},
-                                      {161, 162, 163, 164, 0}};
+                                           {105, 106, 107, 108, 0},
+                                           {161, 162, 163, 164, 0}};
 
 int32_t PlaneSelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
   ES_ALLA2Huffman_TakeVariant(h, flag);

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr ES_ALLA2HuffmanLines kSymSepLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanSymbolSeparation"),
-                                      {110, 106, 107, 108, 109},
-                                      {168, 164, 165, 166, 167}};
+                                            {110, 106, 107, 108, 109},
+                                            {168, 164, 165, 166, 167}};
 
 int32_t SymSepSelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
   ES_ALLA2Huffman_TakeVariant(h, flag);

@@ -9,7 +9,7 @@ constexpr const char* kLrleExtensions[10] = {"lrl", "lr2", "lr2", "lr2", "lr2", 
 // Width, height, pixel size in bytes, 0; with five streams the size 8 in
 // stream 0 only.
 int32_t LrleHeader(int32_t streams, int32_t model, bool tag, int32_t width, int32_t height, uint8_t bytes[16],
-               bool* toAll) {
+                   bool* toAll) {
   int32_t size = 0;
   const bool oneComponent = model == 0 || model == 1;
   const bool rgb = model == 2 || model == 3;

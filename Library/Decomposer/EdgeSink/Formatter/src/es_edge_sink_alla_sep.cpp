@@ -17,7 +17,7 @@ int32_t SepCheckConfig(const ES_SinkConfig* c, ES_Heap* heap) {
 }
 
 int32_t SepStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (!a->format) {
     ES_Fatal(a->heap, kSepPath, 347);

@@ -100,7 +100,7 @@ int32_t NoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
 int32_t NoRelease(ES_Formatter*, int32_t) { return 0; }
 
 int32_t BmpStartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height, const ES_PlaneFormat* format,
-                  ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+                     ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkBMP* b = B(f);
   if (!format || width < 1 || height < 1) return -1;
   CloseFiles(b);

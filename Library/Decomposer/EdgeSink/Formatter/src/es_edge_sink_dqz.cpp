@@ -168,7 +168,7 @@ int32_t ReleasePlaneSet(ES_Formatter* f, int32_t) {
 }
 
 int32_t DqzStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkDQZ* q = Q(f);
   if (!q->format) {
     ES_Fatal(q->heap, kDqzPath, 516);

@@ -106,7 +106,7 @@ int32_t DrasterNoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
 int32_t DrasterNoRelease(ES_Formatter*, int32_t) { return 0; }
 
 int32_t DrasterStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+                         const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkDRASTER* d = D(f);
   if (!format) return -1;
   d->input = *format;

@@ -214,7 +214,7 @@ int32_t PdfReleasePlaneSet(ES_Formatter* f, int32_t) {
 }
 
 int32_t PdfStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkPDF* p = P(f);
   if (!p->setFormat) {
     ES_Fatal(p->heap, kPdfPath, 534);

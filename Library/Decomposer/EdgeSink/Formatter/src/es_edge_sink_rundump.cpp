@@ -68,7 +68,8 @@ int32_t RunDumpNoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
 int32_t RunDumpNoRelease(ES_Formatter*, int32_t) { return 0; }
 
 int32_t RunDumpStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry* geometry) {
+                         const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output,
+                         const ES_PageGeometry* geometry) {
   ES_EdgeSinkRunDump* r = R(f);
   if (!format) return -1;
   ++r->pages;
