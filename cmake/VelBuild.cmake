@@ -170,16 +170,15 @@ endfunction()
 # files beside it. With VEL_UNITY, every folder's sources of one target
 # compile as one combined source (CMake's unity build, grouped by folder so
 # that a new file changes only its own folder's group). Files of one folder
-# therefore give their internal helpers distinct names; a file that cannot
-# join its folder is named in cmake/unity_alone.txt and compiles alone. Test
-# programs are combined whole (vel_test_program); generated sources compile
-# alone.
+# therefore give their internal helpers distinct names (or share one in a
+# header of the folder); a file that cannot join its folder sets
+# SKIP_UNITY_BUILD_INCLUSION (set_source_files_properties with the
+# TARGET_DIRECTORY of its target) and compiles alone. Test programs are
+# combined whole (vel_test_program); generated sources compile alone.
 function(vel_unity_folders)
   if(NOT VEL_UNITY)
     return()
   endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/unity_alone.txt)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unity_alone.txt alone REGEX "^[^#]")
   set(dirs ${CMAKE_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
@@ -208,10 +207,11 @@ function(vel_unity_folders)
         if(NOT in_tree OR generated)
           continue()
         endif()
-        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-        if(relative IN_LIST alone)
+        get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+        if(alone)
           continue()
         endif()
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
         cmake_path(GET relative PARENT_PATH folder)
         cmake_path(GET path EXTENSION LAST_ONLY ext)
         string(MAKE_C_IDENTIFIER "${folder}${ext}" group)

@@ -31,8 +31,8 @@ void FreeTo(SIF_Heap* h, void* block) {
   if (h && block) velgfx::heap::InsertFree(List(h), velgfx::heap::HeaderOf(block));
 }
 
-void* HeapAlloc(void* heap, uint32_t size) { return AllocFrom(static_cast<SIF_Heap*>(heap), size); }
-void HeapFree(void* heap, void* block) { FreeTo(static_cast<SIF_Heap*>(heap), block); }
+void* SifHeapAlloc(void* heap, uint32_t size) { return AllocFrom(static_cast<SIF_Heap*>(heap), size); }
+void SifHeapFree(void* heap, void* block) { FreeTo(static_cast<SIF_Heap*>(heap), block); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void SIF_Heap_Destroy(SIF_Heap*) {}
 
 velgfx::TempFileTable* SIF_FileTable_Create(SIF_Heap* heap, const char* folder) {
   if (!heap) return nullptr;
-  return velgfx::TempFileTable_Create({heap, HeapAlloc, HeapFree}, folder, velgfx::TempKind::kDevice);
+  return velgfx::TempFileTable_Create({heap, SifHeapAlloc, SifHeapFree}, folder, velgfx::TempKind::kDevice);
 }
 
 void SIF_FileTable_Destroy(velgfx::TempFileTable* table) { velgfx::TempFileTable_Destroy(table); }

@@ -114,6 +114,10 @@ struct SIF_StreamSet {
   bool reading;
 };
 
+// The most streams of a page's set that the device sinks and the page-size
+// limiter take.
+inline constexpr int32_t SIF_MAX_PAGE_STREAMS = 5;
+
 // streams: count streams, copied into the set.
 SIF_StreamSet* SIF_StreamSet_Create(SIF_MemoryContext* memory, SIF_FileStream* const* streams, int32_t count,
                                     bool reading);

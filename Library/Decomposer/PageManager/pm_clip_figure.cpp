@@ -7,8 +7,6 @@
 
 namespace {
 
-int32_t Fail(PM_ClipManager* cm, int line) { return PM_ReportFailure(cm->memory, PM_PATH_CLIP_MANAGER, line); }
-
 PM_Node* NewNode(PM_NodePool* pool, int32_t first, int32_t last, PM_Node* next) {
   PM_Node* node = PM_NodePool_Take(pool);
   if (!node) return nullptr;
@@ -49,7 +47,7 @@ void PM_ClipFigure_Clear(PM_ClipFigure* figure, int32_t pageHeight) {
 int32_t PM_ClipFigure_UnionSpan(PM_ClipManager* cm, int32_t row, int32_t first, int32_t last) {
   if (SpanOffPage(cm, row, first, last)) return 0;
   PM_ClipFigure* f = &cm->work;
-  if (!RectToFree(f)) return Fail(cm, __LINE__);
+  if (!RectToFree(f)) return PM_Fail(cm, __LINE__);
   first = std::max(first, 0);
   last = std::min(last, cm->pageWidth - 1);
   PM_Node** link = &f->rows[row];
@@ -57,7 +55,7 @@ int32_t PM_ClipFigure_UnionSpan(PM_ClipManager* cm, int32_t row, int32_t first, 
   PM_Node* node = *link;
   if (!node || node->first > last + 1) {
     PM_Node* fresh = NewNode(f->pool, first, last, node);
-    if (!fresh) return Fail(cm, __LINE__);
+    if (!fresh) return PM_Fail(cm, __LINE__);
     *link = fresh;
     return 0;
   }
@@ -76,7 +74,7 @@ int32_t PM_ClipFigure_SubtractSpan(PM_ClipManager* cm, int32_t row, int32_t firs
   if (SpanOffPage(cm, row, first, last)) return 0;
   PM_ClipFigure* f = &cm->work;
   if (f->kind == PM_FIGURE_NULL) return 0;
-  if (!RectToFree(f)) return Fail(cm, __LINE__);
+  if (!RectToFree(f)) return PM_Fail(cm, __LINE__);
   first = std::max(first, 0);
   last = std::min(last, cm->pageWidth - 1);
   PM_Node** link = &f->rows[row];
@@ -86,7 +84,7 @@ int32_t PM_ClipFigure_SubtractSpan(PM_ClipManager* cm, int32_t row, int32_t firs
       link = &node->next;
     } else if (node->first < first && node->last > last) {
       PM_Node* right = NewNode(f->pool, last + 1, node->last, node->next);
-      if (!right) return Fail(cm, __LINE__);
+      if (!right) return PM_Fail(cm, __LINE__);
       node->last = static_cast<int16_t>(first - 1);
       node->next = right;
       break;
@@ -107,7 +105,7 @@ int32_t PM_ClipFigure_SubtractSpan(PM_ClipManager* cm, int32_t row, int32_t firs
 int32_t PM_ClipFigure_XorSpan(PM_ClipManager* cm, int32_t row, int32_t first, int32_t last) {
   if (SpanOffPage(cm, row, first, last)) return 0;
   PM_ClipFigure* f = &cm->work;
-  if (!RectToFree(f)) return Fail(cm, __LINE__);
+  if (!RectToFree(f)) return PM_Fail(cm, __LINE__);
   first = std::max(first, 0);
   last = std::min(last, cm->pageWidth - 1);
   PM_Node** link = &f->rows[row];
@@ -117,14 +115,14 @@ int32_t PM_ClipFigure_XorSpan(PM_ClipManager* cm, int32_t row, int32_t first, in
     if (node->first > last) break;
     if (node->first > cursor) {  // the gap before this interval becomes covered
       PM_Node* gap = NewNode(f->pool, cursor, node->first - 1, node);
-      if (!gap) return Fail(cm, __LINE__);
+      if (!gap) return PM_Fail(cm, __LINE__);
       *link = gap;
       link = &gap->next;
     }
     const int32_t oldLast = node->last;
     if (node->first < first && oldLast > last) {
       PM_Node* right = NewNode(f->pool, last + 1, oldLast, node->next);
-      if (!right) return Fail(cm, __LINE__);
+      if (!right) return PM_Fail(cm, __LINE__);
       node->last = static_cast<int16_t>(first - 1);
       node->next = right;
       return 0;
@@ -143,7 +141,7 @@ int32_t PM_ClipFigure_XorSpan(PM_ClipManager* cm, int32_t row, int32_t first, in
   }
   if (cursor <= last) {
     PM_Node* tail = NewNode(f->pool, cursor, last, *link);
-    if (!tail) return Fail(cm, __LINE__);
+    if (!tail) return PM_Fail(cm, __LINE__);
     *link = tail;
   }
   return 0;
@@ -157,14 +155,14 @@ int32_t PM_ClipFigure_IntersectSpan(PM_ClipManager* cm, int32_t row, int32_t fir
         first > c->rect.lastColumn)
       return 0;
     if (PM_ClipFigure_UnionSpan(cm, row, std::max(first, c->rect.firstColumn), std::min(last, c->rect.lastColumn)))
-      return Fail(cm, __LINE__);
+      return PM_Fail(cm, __LINE__);
     return 0;
   }
   if (c->kind != PM_FIGURE_FREE) return 0;
   for (const PM_Node* n = c->rows[row]; n && n->first <= last; n = n->next) {
     if (n->last < first) continue;
     if (PM_ClipFigure_UnionSpan(cm, row, std::max<int32_t>(first, n->first), std::min<int32_t>(last, n->last)))
-      return Fail(cm, __LINE__);
+      return PM_Fail(cm, __LINE__);
   }
   return 0;
 }
@@ -184,7 +182,7 @@ int32_t PM_ClipFigure_UnionRect(PM_ClipManager* cm, int32_t firstColumn, int32_t
       firstRow >= f->rect.firstRow && lastRow <= f->rect.lastRow)
     return 0;
   for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, cm->pageHeight - 1); ++row)
-    if (PM_ClipFigure_UnionSpan(cm, row, firstColumn, lastColumn)) return Fail(cm, __LINE__);
+    if (PM_ClipFigure_UnionSpan(cm, row, firstColumn, lastColumn)) return PM_Fail(cm, __LINE__);
   return 0;
 }
 
@@ -199,7 +197,7 @@ int32_t PM_ClipFigure_SubtractRect(PM_ClipManager* cm, int32_t firstColumn, int3
     return 0;
   }
   for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, cm->pageHeight - 1); ++row)
-    if (PM_ClipFigure_SubtractSpan(cm, row, firstColumn, lastColumn)) return Fail(cm, __LINE__);
+    if (PM_ClipFigure_SubtractSpan(cm, row, firstColumn, lastColumn)) return PM_Fail(cm, __LINE__);
   return 0;
 }
 
@@ -213,11 +211,11 @@ int32_t PM_ClipFigure_IntersectRect(PM_ClipManager* cm, int32_t firstColumn, int
       return 0;
     if (PM_ClipFigure_UnionRect(cm, std::max(firstColumn, r.firstColumn), std::max(firstRow, r.firstRow),
                                 std::min(lastColumn, r.lastColumn), std::min(lastRow, r.lastRow)))
-      return Fail(cm, __LINE__);
+      return PM_Fail(cm, __LINE__);
     return 0;
   }
   for (int32_t row = std::max(firstRow, 0); row <= std::min(lastRow, cm->pageHeight - 1); ++row)
-    if (PM_ClipFigure_IntersectSpan(cm, row, firstColumn, lastColumn)) return Fail(cm, __LINE__);
+    if (PM_ClipFigure_IntersectSpan(cm, row, firstColumn, lastColumn)) return PM_Fail(cm, __LINE__);
   return 0;
 }
 

@@ -14,8 +14,6 @@ namespace {
 constexpr int32_t kPoolChunkBytes = 0x20000;
 constexpr int32_t kPoolLimitBytes = 0x3E800000;
 
-int32_t Fail(PM_ClipManager* cm, int line) { return PM_ReportFailure(cm->memory, PM_PATH_CLIP_MANAGER, line); }
-
 void SwapFigures(PM_ClipManager* cm) { std::swap(cm->clip, cm->work); }
 
 int32_t UnionSink(PM_ClipManager* cm, int32_t r, int32_t f, int32_t l) { return PM_ClipFigure_UnionSpan(cm, r, f, l); }
@@ -129,7 +127,7 @@ int32_t PM_ClipManager_StartPage(PM_ClipManager* cm, int32_t width, int32_t heig
                                  const int32_t* colourMode) {
   // The row tables hold the largest page given at creation; a larger page
   // would write past them.
-  if (width <= 0 || height <= 0 || width > cm->maxWidth || height > cm->maxHeight) return Fail(cm, __LINE__);
+  if (width <= 0 || height <= 0 || width > cm->maxWidth || height > cm->maxHeight) return PM_Fail(cm, __LINE__);
   // Records left on the stack by the last page are abandoned.
   for (int32_t level = 1; level <= cm->saveCapacity; ++level) {
     IMG_Memory_Free(cm->memory, cm->saveStack[level]);
@@ -204,10 +202,10 @@ int32_t PM_ClipManager_EndClip(PM_ClipManager* cm) {
       if (c.kind == PM_FIGURE_FREE) {
         for (int32_t row = 0; row < cm->pageHeight; ++row)
           for (const PM_Node* n = c.rows[row]; n; n = n->next)
-            if (PM_ClipFigure_XorSpan(cm, row, n->first, n->last)) return Fail(cm, __LINE__);
+            if (PM_ClipFigure_XorSpan(cm, row, n->first, n->last)) return PM_Fail(cm, __LINE__);
       } else if (c.kind == PM_FIGURE_RECT) {
         for (int32_t row = c.rect.firstRow; row <= c.rect.lastRow; ++row)
-          if (PM_ClipFigure_XorSpan(cm, row, c.rect.firstColumn, c.rect.lastColumn)) return Fail(cm, __LINE__);
+          if (PM_ClipFigure_XorSpan(cm, row, c.rect.firstColumn, c.rect.lastColumn)) return PM_Fail(cm, __LINE__);
       }
       PM_ClipFigure_Clear(&cm->clip, cm->pageHeight);
       SwapFigures(cm);
@@ -225,22 +223,22 @@ int32_t PM_ClipManager_EndClip(PM_ClipManager* cm) {
 }
 
 int32_t PM_ClipManager_SaveClip(PM_ClipManager* cm) {
-  if (cm->state != PM_CLIP_STATE_DRAWING) return Fail(cm, __LINE__);
+  if (cm->state != PM_CLIP_STATE_DRAWING) return PM_Fail(cm, __LINE__);
   if (cm->saveLevel >= cm->saveCapacity) {
     IMG_Message_Print(cm->memory, "Clip Save Limit, Current Level %d\n", cm->saveLevel);
-    return Fail(cm, __LINE__);
+    return PM_Fail(cm, __LINE__);
   }
   int16_t* record = BuildSaveRecord(cm);
-  if (!record) return Fail(cm, __LINE__);
+  if (!record) return PM_Fail(cm, __LINE__);
   cm->saveStack[++cm->saveLevel] = record;
   return 0;
 }
 
 int32_t PM_ClipManager_RestoreClip(PM_ClipManager* cm) {
-  if (cm->state != PM_CLIP_STATE_DRAWING) return Fail(cm, __LINE__);
+  if (cm->state != PM_CLIP_STATE_DRAWING) return PM_Fail(cm, __LINE__);
   if (cm->saveLevel <= 0) {
     IMG_Message_Print(cm->memory, "Clip Restore Limit, Current Level %d\n", cm->saveLevel);
-    return Fail(cm, __LINE__);
+    return PM_Fail(cm, __LINE__);
   }
   int16_t* record = cm->saveStack[cm->saveLevel];
   PM_ClipFigure* c = &cm->clip;
@@ -278,7 +276,7 @@ int32_t PM_ClipManager_RestoreClip(PM_ClipManager* cm) {
   // record is gone, and a level pointing at nothing would break the next
   // restore.
   --cm->saveLevel;
-  return ok ? 0 : Fail(cm, __LINE__);
+  return ok ? 0 : PM_Fail(cm, __LINE__);
 }
 
 int32_t PM_ClipManager_OffsetClip(PM_ClipManager* cm, int32_t dx, int32_t dy) {
@@ -392,14 +390,14 @@ int32_t PM_ClipManager_ClipSpan(PM_ClipManager* cm, int32_t row, int32_t first, 
       return 0;
     const PM_PixelSpan span{static_cast<int16_t>(row), static_cast<int16_t>(std::max(first, c.rect.firstColumn)),
                             static_cast<int16_t>(std::min(last, c.rect.lastColumn))};
-    return PM_Generator_DrawSpan(cm->generator, &span) ? Fail(cm, __LINE__) : 0;
+    return PM_Generator_DrawSpan(cm->generator, &span) ? PM_Fail(cm, __LINE__) : 0;
   }
   if (c.kind != PM_FIGURE_FREE) return 0;
   for (const PM_Node* n = c.rows[row]; n && n->first <= last; n = n->next) {
     if (n->last < first) continue;
     const PM_PixelSpan span{static_cast<int16_t>(row), static_cast<int16_t>(std::max<int32_t>(first, n->first)),
                             static_cast<int16_t>(std::min<int32_t>(last, n->last))};
-    if (PM_Generator_DrawSpan(cm->generator, &span)) return Fail(cm, __LINE__);
+    if (PM_Generator_DrawSpan(cm->generator, &span)) return PM_Fail(cm, __LINE__);
     if (n->last >= last) break;
   }
   return 0;
@@ -431,7 +429,7 @@ int32_t PM_ClipManager_BuildSpanList(PM_ClipManager* cm, int32_t firstColumn, in
   const int32_t n = walk(nullptr);
   if (n == 0) return 0;
   auto* out = static_cast<PM_PixelSpan*>(IMG_Memory_Alloc(cm->memory, static_cast<uint32_t>(n) * sizeof(PM_PixelSpan)));
-  if (!out) return Fail(cm, __LINE__);
+  if (!out) return PM_Fail(cm, __LINE__);
   walk(out);
   *spans = out;
   *count = n;
@@ -462,7 +460,7 @@ int32_t PM_ClipManager_TestClipRect(PM_ClipManager* cm, int32_t rect[4], int32_t
   if (PM_ClipManager_BuildSpanList(cm, std::max(rect[2], 0), std::max(rect[0], 0),
                                    std::min(rect[3], cm->pageWidth - 1), std::min(rect[1], cm->pageHeight - 1),
                                    &list, &n))
-    return Fail(cm, __LINE__);
+    return PM_Fail(cm, __LINE__);
   if (n == 0) {
     *verdict = 0;
     return 0;
@@ -486,5 +484,5 @@ int32_t PM_ClipManager_TestClipRect(PM_ClipManager* cm, int32_t rect[4], int32_t
 
 int32_t PM_ClipManager_SetPaint(PM_ClipManager* cm, int32_t paintKind, uint32_t colour, const void* pattern,
                                 uint32_t ropWord) {
-  return PM_Generator_SetPaint(cm->generator, paintKind, colour, pattern, ropWord) ? Fail(cm, __LINE__) : 0;
+  return PM_Generator_SetPaint(cm->generator, paintKind, colour, pattern, ropWord) ? PM_Fail(cm, __LINE__) : 0;
 }

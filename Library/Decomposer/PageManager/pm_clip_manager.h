@@ -4,6 +4,7 @@
 // through on its way to the generator.
 #include <cstdint>
 
+#include "pm_report.h"
 #include "pm_types.h"
 
 enum PM_ClipFigureKind : int32_t {
@@ -65,6 +66,11 @@ struct PM_ClipManager {
   PM_ClipSpanSink spanSink;
   PM_ClipRectSink rectSink;
 };
+
+// Reports a failure of the clip manager at line; returns the report's code.
+inline int32_t PM_Fail(PM_ClipManager* cm, int line) {
+  return PM_ReportFailure(cm->memory, PM_PATH_CLIP_MANAGER, line);
+}
 
 // Largest page the int16 columns and rows of the clip figures, pixel spans
 // and saved clips can hold.

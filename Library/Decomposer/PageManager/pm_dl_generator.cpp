@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int32_t kUpperLimit = 0x3E800000;
 constexpr uint32_t kSerialStep = 256;
-
-int32_t Fail(PM_DLGenerator* g, int line) { return PM_ReportFailure(g->memory, PM_PATH_DL_GENERATOR, line); }
 
 int32_t Align8(int32_t offset) { return (offset + 7) & ~7; }
 
@@ -159,7 +156,7 @@ PM_Generator* PM_DLGenerator_Create(IMG_MemoryContext* memory, void* renderer, v
   g->index.lineFlags = static_cast<uint8_t*>(IMG_Memory_AllocUpper(memory, lines));
   g->nodeHeads = static_cast<PM_DLCollectNode**>(IMG_Memory_AllocUpper(memory, lines * sizeof(PM_DLCollectNode*)));
   g->nodes = static_cast<PM_DLCollectNode*>(IMG_Memory_AllocUpper(memory, lines * sizeof(PM_DLCollectNode)));
-  g->blocks = PM_DLBlockPool_Create(memory, PM_DL_CHUNK_BYTES, kUpperLimit);
+  g->blocks = PM_DLBlockPool_Create(memory, PM_DL_CHUNK_BYTES, PM_UPPER_LIMIT_BYTES);
   g->rasters = PM_DLRasterManager_Create(memory, width, height);
   if (!g->index.lineHeads || !g->index.lineFlags || !g->nodeHeads || !g->nodes || !g->blocks || !g->rasters) {
     PM_DLGenerator_Destroy(object);
@@ -172,7 +169,7 @@ PM_Generator* PM_DLGenerator_Create(IMG_MemoryContext* memory, void* renderer, v
   g->solidPattern = PM_DLPatternDesc{0, 0, 8, 8, 0, 0, 0, g->solidData, -1};
   ClearChunkState(g);
   LeaveCollectMode(g);
-  IMG_Memory_SetUpperLimit(memory, kUpperLimit, LowMemoryHandler, g);
+  IMG_Memory_SetUpperLimit(memory, PM_UPPER_LIMIT_BYTES, LowMemoryHandler, g);
   return object;
 }
 
@@ -181,7 +178,7 @@ int32_t PM_DLGenerator_Destroy(PM_Generator* object) {
   auto* g = static_cast<PM_DLGenerator*>(object->state);
   IMG_MemoryContext* memory = g->memory;
   // The handler must not outlive the generator it calls.
-  IMG_Memory_SetUpperLimit(memory, kUpperLimit, nullptr, nullptr);
+  IMG_Memory_SetUpperLimit(memory, PM_UPPER_LIMIT_BYTES, nullptr, nullptr);
   PM_DLRasterManager_Destroy(g->rasters);
   PM_DLBlockPool_Destroy(g->blocks);
   IMG_Memory_FreeUpper(memory, g->nodes);
@@ -196,7 +193,7 @@ int32_t PM_DLGenerator_Destroy(PM_Generator* object) {
 int32_t PM_DLGenerator_StartPage(PM_DLGenerator* g, int32_t width, int32_t height, int32_t modeFlag,
                                  const int32_t* colourMode) {
   // The line tables hold the largest page given at creation.
-  if (width <= 0 || height <= 0 || width > g->maxWidth || height > g->maxHeight) return Fail(g, __LINE__);
+  if (width <= 0 || height <= 0 || width > g->maxWidth || height > g->maxHeight) return PM_Fail(g, __LINE__);
   g->page = PM_DLPage{};
   g->page.width = width;
   g->page.height = height;
@@ -205,17 +202,17 @@ int32_t PM_DLGenerator_StartPage(PM_DLGenerator* g, int32_t width, int32_t heigh
   g->index.imageFile = nullptr;
   ClearChunkState(g);
   ClearPaint(g);
-  if (modeFlag != 0) return Fail(g, __LINE__);
-  if (!colourMode) return Fail(g, __LINE__);
+  if (modeFlag != 0) return PM_Fail(g, __LINE__);
+  if (!colourMode) return PM_Fail(g, __LINE__);
   if (*colourMode == 2 || *colourMode == 3)
     g->page.colourKind = 0;
   else if (*colourMode == 4)
     g->page.colourKind = 2;
   else
-    return Fail(g, __LINE__);
+    return PM_Fail(g, __LINE__);
   ++g->pages;
   g->serial = 0;
-  if (PM_DLRasterManager_StartPage(g->rasters, width, height)) return Fail(g, __LINE__);
+  if (PM_DLRasterManager_StartPage(g->rasters, width, height)) return PM_Fail(g, __LINE__);
   std::fill(g->nodeHeads, g->nodeHeads + g->maxHeight, nullptr);
   LeaveCollectMode(g);
   g->writer = 0;
@@ -225,8 +222,8 @@ int32_t PM_DLGenerator_StartPage(PM_DLGenerator* g, int32_t width, int32_t heigh
 }
 
 int32_t PM_DLGenerator_EndPage(PM_DLGenerator* g, PM_DLPage** page) {
-  if (!page) return Fail(g, __LINE__);
-  if (PM_DLGenerator_FlushSpans(g)) return Fail(g, __LINE__);
+  if (!page) return PM_Fail(g, __LINE__);
+  if (PM_DLGenerator_FlushSpans(g)) return PM_Fail(g, __LINE__);
   if (g->chunk) g->chunk->used = g->offset;
   PM_DLRasterManager_GetImageFile(g->rasters, &g->index.imageFile);
   g->page.lineIndex = &g->index;
@@ -253,11 +250,11 @@ int32_t PM_DLGenerator_ReleasePage(PM_DLGenerator* g) {
 // through it keeps the paint's own code.
 static int32_t RegisterPattern(PM_DLGenerator* g, const PM_DLPatternDesc* pattern, uint8_t rop) {
   PM_DLRaster* entry = nullptr;
-  if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop)) return Fail(g, __LINE__);
+  if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop)) return PM_Fail(g, __LINE__);
   if (!entry) {
     IMG_Message_Print(g->memory, "PM : Exec Fallback from [Lack of Heap Memory (Pattern)] \n");
-    if (PM_DLGenerator_Fallback(g)) return Fail(g, __LINE__);
-    if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop) || !entry) return Fail(g, __LINE__);
+    if (PM_DLGenerator_Fallback(g)) return PM_Fail(g, __LINE__);
+    if (PM_DLRasterManager_AddPattern(g->rasters, pattern, &entry, rop) || !entry) return PM_Fail(g, __LINE__);
   }
   g->paint.pattern = entry;
   g->paint.slot.raster = entry;
@@ -273,7 +270,7 @@ int32_t PM_DLGenerator_SetPaint(PM_DLGenerator* g, int32_t tag, uint32_t colour,
   ClearPaint(g);
   if (g->serial + kSerialStep == 0xFFFFFF00u) {
     IMG_Message_Print(g->memory, "PM : Exec Fallback from [Overflow Number of DL Objects] \n");
-    if (PM_DLGenerator_Fallback(g)) return Fail(g, __LINE__);
+    if (PM_DLGenerator_Fallback(g)) return PM_Fail(g, __LINE__);
     g->serial = 0;
   }
   g->serial += kSerialStep;
@@ -304,7 +301,7 @@ int32_t PM_DLGenerator_SetPaint(PM_DLGenerator* g, int32_t tag, uint32_t colour,
     solid[1] = static_cast<uint8_t>(colour >> 16);
     solid[2] = static_cast<uint8_t>(colour >> 8);
     if (g->page.colourKind == 2) {
-      if (code != 12) return Fail(g, __LINE__);
+      if (code != 12) return PM_Fail(g, __LINE__);
       solid[3] = static_cast<uint8_t>(colour);
     } else {
       solid[3] = code;
@@ -318,7 +315,7 @@ int32_t PM_DLGenerator_SetPaint(PM_DLGenerator* g, int32_t tag, uint32_t colour,
 }
 
 int32_t PM_DLGenerator_EndObject(PM_DLGenerator* g) {
-  if (PM_DLGenerator_FlushSpans(g)) return Fail(g, __LINE__);
+  if (PM_DLGenerator_FlushSpans(g)) return PM_Fail(g, __LINE__);
   ClearPaint(g);
   return 0;
 }
@@ -327,9 +324,9 @@ int32_t PM_DLGenerator_NewChunk(PM_DLGenerator* g) {
   void* block = PM_DLBlockPool_Take(g->blocks);
   if (!block) {
     IMG_Message_Print(g->memory, "PM : Exec Fallback from [Lack of Heap Memory (DL)] \n");
-    if (PM_DLGenerator_Fallback(g)) return Fail(g, __LINE__);
+    if (PM_DLGenerator_Fallback(g)) return PM_Fail(g, __LINE__);
     block = PM_DLBlockPool_Take(g->blocks);
-    if (!block) return Fail(g, __LINE__);
+    if (!block) return PM_Fail(g, __LINE__);
   }
   auto* chunk = static_cast<PM_DLChunk*>(block);
   chunk->next = chunk->previous = nullptr;
@@ -383,16 +380,16 @@ static int32_t RestoreActiveRaster(PM_DLGenerator* g, const PM_DLPaintState& sav
 int32_t PM_DLGenerator_Fallback(PM_DLGenerator* g) {
   PM_DLPage& page = g->page;
   // Without a sink there is nowhere to store the page.
-  if (!g->distributor) return Fail(g, __LINE__);
+  if (!g->distributor) return PM_Fail(g, __LINE__);
   if (g->chunk) g->chunk->used = g->offset;
   const PM_DLPaintState saved = g->paint;
-  if (SaveActiveRaster(g, saved)) return Fail(g, __LINE__);
+  if (SaveActiveRaster(g, saved)) return PM_Fail(g, __LINE__);
   page.output[0] = IMG_File_OpenTemp(g->memory);
   page.output[1] = page.output[0] ? IMG_File_OpenTemp(g->memory) : nullptr;
   if (!page.output[1]) {
     if (page.output[0]) IMG_File_Close(g->memory, page.output[0]);
     page.output[0] = nullptr;
-    return Fail(g, __LINE__);
+    return PM_Fail(g, __LINE__);
   }
   page.fallbackRender = 1;
   PM_DLRasterManager_GetImageFile(g->rasters, &g->index.imageFile);
@@ -404,7 +401,7 @@ int32_t PM_DLGenerator_Fallback(PM_DLGenerator* g) {
       file = nullptr;
     }
     PM_DLRasterManager_Release(g->rasters);
-    return Fail(g, __LINE__);
+    return PM_Fail(g, __LINE__);
   }
   for (FILE*& file : page.background) {
     if (file) IMG_File_Close(g->memory, file);
@@ -426,7 +423,7 @@ int32_t PM_DLGenerator_Fallback(PM_DLGenerator* g) {
   PM_DLRasterManager_Reset(g->rasters);
 
   g->paint = saved;
-  if (RestoreActiveRaster(g, saved)) return Fail(g, __LINE__);
+  if (RestoreActiveRaster(g, saved)) return PM_Fail(g, __LINE__);
   if (g->paint.flags & PM_DL_LINE_ROP) page.ropFlag = 1;
   IMG_Message_Print(g->memory, "PM : Fallback succeeded \n");
   return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pm_dlist.h"
+#include "pm_report.h"
 #include "pm_types.h"
 
 struct PM_DLRasterManager;
@@ -78,6 +79,12 @@ struct PM_DLGenerator {
   PM_DLCollectNode** nodeHeads;
   PM_DLCollectNode* nodes;
 };
+
+// Reports a failure of the display-list generator at line; returns the
+// report's code.
+inline int32_t PM_Fail(PM_DLGenerator* g, int line) {
+  return PM_ReportFailure(g->memory, PM_PATH_DL_GENERATOR, line);
+}
 
 // Makes the generator object {kind 0, state} with its state.
 PM_Generator* PM_DLGenerator_Create(IMG_MemoryContext* memory, void* renderer, void* distributor, int32_t width,

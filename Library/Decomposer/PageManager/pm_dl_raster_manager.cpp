@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kBandHeight = 16;
 constexpr int32_t kCacheSlots = 11;  // 10 by id, the last for patterns without id
-constexpr int32_t kPaletteBytes = 768;
 
 int32_t Fail(PM_DLRasterManager* m, int line) { return PM_ReportFailure(m->memory, PM_PATH_DL_RASTER_MANAGER, line); }
 
@@ -276,7 +275,7 @@ int32_t PM_DLRasterManager_AddImage(PM_DLRasterManager* m, PM_Image* image, PM_D
     }
   }
   const int64_t v = ImageBytes(r.pixelFormat, r.sourceWidth, r.sourceHeight);
-  const int64_t u = r.pixelFormat == 1 || r.pixelFormat == 2 ? kPaletteBytes : 0;
+  const int64_t u = r.pixelFormat == 1 || r.pixelFormat == 2 ? PM_PALETTE_BYTES : 0;
   uint8_t* block = nullptr;
   uint8_t* palette = nullptr;
   bool inFile = false;
@@ -397,7 +396,7 @@ int32_t PM_DLRasterManager_SaveImage(PM_DLRasterManager* m, const PM_DLRaster* e
   m->hasSavedPattern = im.pattern != nullptr;
   if (im.pattern && PM_DLRasterManager_SavePattern(m, im.pattern)) return Fail(m, __LINE__);
   FILE* out = m->savedImage.file;
-  if ((entry->kind == 1 || entry->kind == 2) && !Write(m, im.palette, kPaletteBytes, out)) return Fail(m, __LINE__);
+  if ((entry->kind == 1 || entry->kind == 2) && !Write(m, im.palette, PM_PALETTE_BYTES, out)) return Fail(m, __LINE__);
   if (im.data) {
     if (!Write(m, im.data, v, out)) return Fail(m, __LINE__);
   } else {
@@ -431,8 +430,8 @@ int32_t PM_DLRasterManager_RestoreImage(PM_DLRasterManager* m, PM_DLRaster** ent
             IMG_File_Seek(m->memory, m->imageFile, 0, SEEK_SET) == 0;
   m->imageFileSize = 0;
   if (ok && (saved.kind == 1 || saved.kind == 2)) {
-    e->image.palette = static_cast<uint8_t*>(Upper(m, kPaletteBytes));
-    ok = e->image.palette && Read(m, e->image.palette, kPaletteBytes, file);
+    e->image.palette = static_cast<uint8_t*>(Upper(m, PM_PALETTE_BYTES));
+    ok = e->image.palette && Read(m, e->image.palette, PM_PALETTE_BYTES, file);
   }
   ok = ok && Copy(m, file, m->imageFile, v);
   IMG_File_Close(m->memory, file);

@@ -5,12 +5,6 @@
 #include "pm_types.h"
 #include "Imager/src/memory/img_memory.h"
 
-namespace {
-
-int32_t Fail(IMG_MemoryContext* memory, int line) { return PM_ReportFailure(memory, PM_PATH_PAGE_MANAGER, line); }
-
-}  // namespace
-
 PM_PageManager* PM_PageManager_Create(IMG_MemoryContext* memory, void* renderer, void* edgeSinkSet,
                                       int32_t resolutionX, int32_t resolutionY, int32_t maxPageWidth,
                                       int32_t maxPageHeight, int32_t saveLevels) {
@@ -42,7 +36,7 @@ PM_PageManager* PM_PageManager_Create(IMG_MemoryContext* memory, void* renderer,
 }
 
 int32_t PM_PageManager_Destroy(PM_PageManager* manager) {
-  if (!manager) return Fail(nullptr, __LINE__);
+  if (!manager) return PM_ReportFailure(nullptr, PM_PATH_PAGE_MANAGER, __LINE__);
   IMG_MemoryContext* memory = manager->memory;
   if (manager->generator) PM_Generator_Destroy(manager->generator);
   if (manager->clip) PM_ClipManager_Destroy(manager->clip);

@@ -15,6 +15,12 @@ struct IMG_MemoryContext;
 struct PM_ClipManager;
 struct PM_DLPage;
 
+// The most either generator lets its page take of the heap's upper region.
+inline constexpr int32_t PM_UPPER_LIMIT_BYTES = 0x3E800000;
+
+// A palette of 256 RGB entries, as paletted images carry it.
+inline constexpr int32_t PM_PALETTE_BYTES = 768;
+
 // Rows first..last; columns by the operation's coverage rule.
 struct PM_Box {
   int32_t firstRow;

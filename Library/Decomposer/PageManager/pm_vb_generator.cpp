@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kUpperLimit = 0x3E800000;
-
 int32_t Fail(PM_VBGenerator* g, int line) { return PM_ReportFailure(g->memory, PM_PATH_VB_GENERATOR, line); }
 
 PM_SpanEmitter Spans(PM_VBGenerator* g) {
@@ -63,7 +61,7 @@ PM_Generator* PM_VBGenerator_Create(IMG_MemoryContext* memory, void* renderer, i
     return nullptr;
   }
   *g->page = PM_DLPage{};
-  IMG_Memory_SetUpperLimit(memory, kUpperLimit, nullptr, nullptr);
+  IMG_Memory_SetUpperLimit(memory, PM_UPPER_LIMIT_BYTES, nullptr, nullptr);
   return object;
 }
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t kBandBytes = 0x80000;
-constexpr int32_t kPaletteBytes = 768;
 
 int32_t Fail(PM_VBRasterManager* m, int line) { return PM_ReportFailure(m->memory, PM_PATH_VB_RASTER_MANAGER, line); }
 
@@ -73,7 +72,7 @@ int32_t Make(PM_VBRasterManager* m, int32_t format, int32_t x, int32_t y, int32_
   const int64_t n = format == 0 ? static_cast<int64_t>(sw) * sh * 3
                     : format == 1 ? static_cast<int64_t>(sh) * ((sw + 7) / 8)
                                   : static_cast<int64_t>(sw) * sh;
-  const int64_t p = format == 1 || format == 2 ? kPaletteBytes : 0;
+  const int64_t p = format == 1 || format == 2 ? PM_PALETTE_BYTES : 0;
   uint8_t* block = nullptr;
   bool spilled = false;
   if (n < m->memoryLimit) {

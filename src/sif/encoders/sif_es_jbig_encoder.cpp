@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kPath = "SIF_ES_JBIGEncoder";
+constexpr const char* kJbigPath = "SIF_ES_JBIGEncoder";
 // Stripe height of fax pages.
 constexpr uint32_t kFaxStripeLines = 128;
 
@@ -87,7 +87,7 @@ void FreeBuffer(SIF_ES_JBIGEncoder* e) { SIF_ES_Encoder_FreeBlock(e, &e->buffer)
 
 int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_JBIGEncoder* e = J(s);
-  const int32_t passBytes = SIF_ES_Encoder_TakeBand(e, kPath, {183, 189, 196}, 262, width, lineCount, plane);
+  const int32_t passBytes = SIF_ES_Encoder_TakeBand(e, kJbigPath, {183, 189, 196}, 262, width, lineCount, plane);
   if (passBytes < 0) return -1;
   e->passBytes = passBytes;
   if (!SIF_ES_Encoder_NewBlock(e, &e->buffer, SIF_ES_JBIG_BUFFER_SIZE)) return 1;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kSource = ".\\src\\SIF_ES_FilterDigitalFilter";
-constexpr int32_t kCode = 0x3004;
+constexpr const char* kDigitalSource = ".\\src\\SIF_ES_FilterDigitalFilter";
+constexpr int32_t kDigitalCode = 0x3004;
 constexpr int32_t kImageClass = 2;
 
 struct SIF_ES_DigitalFilterStage {
@@ -31,7 +31,7 @@ struct SIF_ES_DigitalFilterStage {
   int32_t components;
 };
 
-SIF_ES_DigitalFilterStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_DigitalFilterStage*>(s); }
+SIF_ES_DigitalFilterStage* AsDigital(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_DigitalFilterStage*>(s); }
 ES_Encoder2* Next(SIF_ES_DigitalFilterStage* f) { return f->head.next; }
 
 void FreeBlock(SIF_ES_DigitalFilterStage* f) {
@@ -145,20 +145,20 @@ int32_t Process(SIF_ES_DigitalFilterStage* f, ES_RunLine* line) {
   return Next(f)->ops.PutRunLine(Next(f), out);
 }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) { return SIF_ES_Filter_TakeLine(Self(s), line, Process); }
+int32_t DigitalPutLine(ES_Encoder2* s, ES_RunLine* line) { return SIF_ES_Filter_TakeLine(AsDigital(s), line, Process); }
 
-int32_t EndBand(ES_Encoder2* s) {
-  SIF_ES_DigitalFilterStage* f = Self(s);
+int32_t DigitalEndBand(ES_Encoder2* s) {
+  SIF_ES_DigitalFilterStage* f = AsDigital(s);
   if (f->linesReceived != f->lineCount) return -1;
   FreeBlock(f);
   return Next(f)->ops.End(Next(f));
 }
 
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
-  SIF_ES_DigitalFilterStage* f = Self(s);
+int32_t DigitalStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_DigitalFilterStage* f = AsDigital(s);
   const int32_t c = SIF_ES_Filter_BandComponents(&f->head, width, plane);
   if (!c) return -1;
-  SIF_ES_Filter_SetBand(f, width, lineCount, plane, PutLine, EndBand);
+  SIF_ES_Filter_SetBand(f, width, lineCount, plane, DigitalPutLine, DigitalEndBand);
   f->components = c;
   // A band that failed keeps its block; the new band starts afresh.
   FreeBlock(f);
@@ -173,8 +173,8 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   return Next(f)->ops.Start(Next(f), width, lineCount, plane);
 }
 
-int32_t Destroy(ES_Encoder2* s) {
-  FreeBlock(Self(s));
+int32_t DigitalDestroy(ES_Encoder2* s) {
+  FreeBlock(AsDigital(s));
   return ES_FilterStage_Destroy(s);
 }
 
@@ -184,11 +184,12 @@ ES_Encoder2* SIF_ES_DigitalFilter_Create(int32_t value, int32_t inputKind, int32
                                          const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,
                                          ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator) {
   return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_DigitalFilterStage>(
-      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
+      kDigitalCode, kDigitalSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB,
+      next, pool, allocator));
 }
 
 void SIF_ES_DigitalFilter_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  SIF_ES_DigitalFilterStage* f = Self(stage);
+  SIF_ES_DigitalFilterStage* f = AsDigital(stage);
   if (config && config->device) f->device = config->device;
-  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
+  SIF_ES_Filter_InstallOps(&f->head, DigitalStartBand, DigitalEndBand, DigitalPutLine, DigitalDestroy);
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* kSource = ".\\src\\SIF_ES_FilterEdgeEnhance";
-constexpr int32_t kCode = 0x3002;
-constexpr int32_t kSlots = 3;
+constexpr const char* kEdgeEnhanceSource = ".\\src\\SIF_ES_FilterEdgeEnhance";
+constexpr int32_t kEdgeEnhanceCode = 0x3002;
+constexpr int32_t kEdgeEnhanceSlots = 3;
 
 struct SIF_ES_EdgeEnhanceStage {
   ES_FilterStage head;
@@ -32,9 +32,9 @@ struct SIF_ES_EdgeEnhanceStage {
   int32_t ringCount;
   int32_t emitSlot;
   int32_t emitCount;
-  uint8_t* pixelLines[kSlots + 1];  // pixel x at (x + 1) x components; the last stays blank
-  int32_t lineClass[kSlots];
-  ES_RunLine ring[kSlots];
+  uint8_t* pixelLines[kEdgeEnhanceSlots + 1];  // pixel x at (x + 1) x components; the last stays blank
+  int32_t lineClass[kEdgeEnhanceSlots];
+  ES_RunLine ring[kEdgeEnhanceSlots];
   uint8_t windowLines, windowColumns;
   int32_t gradientOn, minimumOn, lineOn;
   int32_t minLevel[4];
@@ -49,7 +49,7 @@ struct SIF_ES_EdgeEnhanceStage {
   int32_t components;
 };
 
-SIF_ES_EdgeEnhanceStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_EdgeEnhanceStage*>(s); }
+SIF_ES_EdgeEnhanceStage* AsEdgeEnhance(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_EdgeEnhanceStage*>(s); }
 
 bool LoadResource(SIF_ES_EdgeEnhanceStage* f) {
   if (f->head.value < 1) f->head.value = 1;
@@ -196,8 +196,8 @@ int32_t ProcessLine(SIF_ES_EdgeEnhanceStage* f) {
   SIF_ES_Ring_Rows(f, 1, rows);
   ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
   if (!out) return -1;
-  const bool blank = rows[0] == f->pixelLines[kSlots] && rows[1] == f->pixelLines[kSlots] &&
-                     rows[2] == f->pixelLines[kSlots];
+  const bool blank = rows[0] == f->pixelLines[kEdgeEnhanceSlots] && rows[1] == f->pixelLines[kEdgeEnhanceSlots] &&
+                     rows[2] == f->pixelLines[kEdgeEnhanceSlots];
   if (blank) {
     // Only a line without content has all three rows blank.
     return EmitLine(f);
@@ -232,23 +232,23 @@ int32_t ProcessLine(SIF_ES_EdgeEnhanceStage* f) {
   return EmitLine(f);
 }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_EdgeEnhanceStage* f = Self(s);
+int32_t EdgeEnhancePutLine(ES_Encoder2* s, ES_RunLine* line) {
+  SIF_ES_EdgeEnhanceStage* f = AsEdgeEnhance(s);
   return SIF_ES_Ring_PutLine(f, line, f->components, 1, ExpandLine, ProcessLine);
 }
 
-int32_t EndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(Self(s), ProcessLine); }
+int32_t EdgeEnhanceEndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(AsEdgeEnhance(s), ProcessLine); }
 
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
-  SIF_ES_EdgeEnhanceStage* f = Self(s);
+int32_t EdgeEnhanceStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_EdgeEnhanceStage* f = AsEdgeEnhance(s);
   const int32_t c = SIF_ES_Filter_BandComponents(&f->head, width, plane);
   if (!c) return -1;
   f->components = c;
-  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, c, 1, PutLine, EndBand, LoadResource);
+  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, c, 1, EdgeEnhancePutLine, EdgeEnhanceEndBand, LoadResource);
 }
 
-int32_t Destroy(ES_Encoder2* s) {
-  SIF_ES_Ring_Free(Self(s));
+int32_t EdgeEnhanceDestroy(ES_Encoder2* s) {
+  SIF_ES_Ring_Free(AsEdgeEnhance(s));
   return ES_FilterStage_Destroy(s);
 }
 
@@ -258,11 +258,12 @@ ES_Encoder2* SIF_ES_EdgeEnhance_Create(int32_t value, int32_t inputKind, int32_t
                                        const ES_PlaneFormat* planeA, int32_t depthB, const ES_PlaneFormat* planeB,
                                        ES_Encoder2* next, ES_LinePool* pool, ES_Heap* allocator) {
   return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_EdgeEnhanceStage>(
-      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
+      kEdgeEnhanceCode, kEdgeEnhanceSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB,
+      next, pool, allocator));
 }
 
 void SIF_ES_EdgeEnhance_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  SIF_ES_EdgeEnhanceStage* f = Self(stage);
+  SIF_ES_EdgeEnhanceStage* f = AsEdgeEnhance(stage);
   if (config && config->device) f->device = config->device;
-  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
+  SIF_ES_Filter_InstallOps(&f->head, EdgeEnhanceStartBand, EdgeEnhanceEndBand, EdgeEnhancePutLine, EdgeEnhanceDestroy);
 }

@@ -8,6 +8,7 @@
 #include "EdgeSink/src/es_internal.h"
 #include "EdgeSink/src/es_stage_forward.h"
 #include "Imager/sif_device.h"
+#include "sif_es_filter_stage.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ SIF_ES_FaxStage* F(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_FaxStage*>(s
 int32_t PutLine(ES_Encoder2* s, ES_RunLine* line);
 
 // The refusal of the second-generation table (the forwarders come for both).
-constexpr int32_t (*kRefuseLine)(ES_Encoder2*, ES_RunLine*) = ES_Stage_RefusePutLine;
-
 // Bytes the line's own data area has from `data` on; 0 for a line that is
 // not the pool's.
 int64_t Room(const SIF_ES_FaxStage* f, const ES_RunLine* line) {
@@ -87,7 +86,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   if (g < width) f->wideBand = 1;
   if (!f->plane || !plane) return -1;
 
-  f->ops.PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine;
+  f->ops.PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse;
   f->ops.PutBuffer = ES_Stage_RefusePutBand;
   f->bandPlane = *plane;
   f->lineWidth = l;
@@ -213,7 +212,7 @@ void SIF_ES_FaxFilter_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config
       .End = EndBand,
       .GetLine = ES_Stage_ForwardGetLine,
       .GetBand = ES_Stage_ForwardGetBand,
-      .PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
+      .PutRunLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : SIF_ES_Filter_Refuse,
       .PutBuffer = ES_Stage_RefusePutBand,
       .Destroy = Destroy,
   };

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kSource = ".\\src\\SIF_ES_FilterHalftone";
-constexpr int32_t kCode = 0x3005;
+constexpr const char* kHalftoneSource = ".\\src\\SIF_ES_FilterHalftone";
+constexpr int32_t kHalftoneCode = 0x3005;
 constexpr int32_t kProductionSink = 0x6200;
 constexpr int32_t kScreenCode = 8;
 
@@ -46,7 +46,7 @@ struct SIF_ES_HalftoneStage {
   int32_t capacity;  // pixels the two hold
 };
 
-SIF_ES_HalftoneStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_HalftoneStage*>(s); }
+SIF_ES_HalftoneStage* AsHalftone(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_HalftoneStage*>(s); }
 ES_Encoder2* Next(SIF_ES_HalftoneStage* f) { return f->head.next; }
 
 // The screen of the page: the set-up value, or in fax mode the one of the
@@ -134,7 +134,7 @@ int32_t Done(SIF_ES_HalftoneStage* f, ES_RunLine* line, int32_t answer) {
 }
 
 int32_t PutLineGray(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_HalftoneStage* f = Self(s);
+  SIF_ES_HalftoneStage* f = AsHalftone(s);
   if (!f->rowThresholds || !SIF_ES_Filter_RunsFit(line, f->width)) return Done(f, line, -1);
   ES_BandBuffer* band = ES_LinePool_GetBandBuffer(f->head.pool, ES_BAND_INTERLEAVED);
   if (!band) return Done(f, line, -1);
@@ -169,7 +169,7 @@ int32_t PutLineGray(ES_Encoder2* s, ES_RunLine* line) {
 }
 
 int32_t PutLineColor(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_HalftoneStage* f = Self(s);
+  SIF_ES_HalftoneStage* f = AsHalftone(s);
   if (!f->rowThresholds || !SIF_ES_Filter_RunsFit(line, f->width)) return Done(f, line, -1);
   ES_BandBuffer* band = ES_LinePool_GetBandBuffer(f->head.pool, ES_BAND_PLANAR);
   if (!band) return Done(f, line, -1);
@@ -188,8 +188,8 @@ int32_t PutLineColor(ES_Encoder2* s, ES_RunLine* line) {
   return Next(f)->ops.PutBuffer(Next(f), band);
 }
 
-int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
-  SIF_ES_HalftoneStage* f = Self(s);
+int32_t HalftoneStartPage(ES_Encoder2* s, int32_t pageKind) {
+  SIF_ES_HalftoneStage* f = AsHalftone(s);
   f->head.pageKind = pageKind;
   f->head.depth = pageKind ? f->head.depthA : f->head.depthB;
   f->head.plane = pageKind ? &f->head.planeA : &f->head.planeB;
@@ -206,8 +206,8 @@ int32_t StartPage(ES_Encoder2* s, int32_t pageKind) {
   return Next(f)->ops.SelectVariant(Next(f), pageKind);
 }
 
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
-  SIF_ES_HalftoneStage* f = Self(s);
+int32_t HalftoneStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_HalftoneStage* f = AsHalftone(s);
   if (!f->head.plane || !plane || !f->screen.width) return -1;
   const int32_t components = f->head.pageKind ? 1 : 4;
   if (!SIF_ES_Filter_BandFits(f->head.pool, width, components)) return -1;
@@ -230,8 +230,8 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   return Next(f)->ops.Start(Next(f), width, lineCount, f->head.plane);
 }
 
-int32_t Destroy(ES_Encoder2* s) {
-  SIF_ES_HalftoneStage* f = Self(s);
+int32_t HalftoneDestroy(ES_Encoder2* s) {
+  SIF_ES_HalftoneStage* f = AsHalftone(s);
   ES_LinePool* pool = f->head.pool;
   FreeRows(f);
   const int32_t answer = ES_FilterStage_Destroy(s);
@@ -244,25 +244,25 @@ int32_t Destroy(ES_Encoder2* s) {
 ES_Encoder2* SIF_ES_Halftone_Create(int32_t value, int32_t inputKind, int32_t depthA, const ES_PlaneFormat* planeA,
                                     int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next,
                                     ES_LinePool* pool, ES_Heap* allocator) {
-  auto* f = SIF_ES_Filter_New<SIF_ES_HalftoneStage>(kCode, kSource, __LINE__, true, value, inputKind, depthA,
-                                                     planeA, depthB, planeB, next, pool, allocator);
+  auto* f = SIF_ES_Filter_New<SIF_ES_HalftoneStage>(kHalftoneCode, kHalftoneSource, __LINE__, true, value, inputKind,
+                                                     depthA, planeA, depthB, planeB, next, pool, allocator);
   if (!f) return nullptr;
   ES_LinePool_AddRef(pool);
   return reinterpret_cast<ES_Encoder2*>(f);
 }
 
 void SIF_ES_Halftone_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  SIF_ES_HalftoneStage* f = Self(stage);
+  SIF_ES_HalftoneStage* f = AsHalftone(stage);
   if (config && config->device) f->device = config->device;
   f->head.ops = ES_Encoder2Ops{
-      .SelectVariant = StartPage,
+      .SelectVariant = HalftoneStartPage,
       .Reset = ES_FilterStage_Reset,
-      .Start = StartBand,
+      .Start = HalftoneStartBand,
       .End = ES_Stage_ForwardEnd,
       .GetLine = ES_Stage_ForwardGetLine,
       .GetBand = ES_Stage_ForwardGetBand,
       .PutRunLine = SIF_ES_Filter_Refuse,
       .PutBuffer = ES_Stage_RefusePutBand,
-      .Destroy = Destroy,
+      .Destroy = HalftoneDestroy,
   };
 }

@@ -13,10 +13,6 @@
 #include "EdgeSink/src/es_stage_forward.h"
 #include "sif_es_filter_stage.h"
 
-// The refusal of the run-line slot, as a value of the second generation's
-// slot type (the name is overloaded for both stage tables).
-inline constexpr int32_t (*SIF_ES_Filter_Refuse)(ES_Encoder2*, ES_RunLine*) = ES_Stage_RefusePutLine;
-
 // True when the line has at most `width` runs and every run lies within
 // 0 .. width - 1 with its start not past its end. Lines that fail it are
 // refused: their runs would address pixels outside the band.

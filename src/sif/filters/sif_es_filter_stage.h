@@ -6,7 +6,12 @@
 // handler can count the lines of any filter that passes them unchanged.
 #include <cstdint>
 
+#include "EdgeSink/src/es_stage_forward.h"
 #include "EdgeSink2/es_stage2.h"
+
+// The refusal of the run-line slot, as a value of the second generation's
+// slot type (the name is overloaded for both stage tables).
+inline constexpr int32_t (*SIF_ES_Filter_Refuse)(ES_Encoder2*, ES_RunLine*) = ES_Stage_RefusePutLine;
 
 struct ES_FilterStage {
   ES_Encoder2Ops ops;

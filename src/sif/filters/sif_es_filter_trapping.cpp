@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* kSource = ".\\src\\SIF_ES_FilterTrapping";
-constexpr int32_t kCode = 0x3001;
-constexpr int32_t kSlots = 5;
+constexpr const char* kTrappingSource = ".\\src\\SIF_ES_FilterTrapping";
+constexpr int32_t kTrappingCode = 0x3001;
+constexpr int32_t kTrappingSlots = 5;
 constexpr int32_t kBorder = 2;  // zero pixels on each side of a pixel line
 constexpr int32_t kContentMark = 1 << 24;
 constexpr int32_t kDarkMark = 1 << 25;
@@ -36,9 +36,9 @@ struct SIF_ES_TrappingStage {
   int32_t ringCount;
   int32_t emitSlot;
   int32_t emitCount;
-  uint8_t* pixelLines[kSlots + 1];  // pixel x at 4 (x + 2); the last stays blank
-  int32_t lineClass[kSlots];  // bit 0 content, bit 1 dark
-  ES_RunLine ring[kSlots];
+  uint8_t* pixelLines[kTrappingSlots + 1];  // pixel x at 4 (x + 2); the last stays blank
+  int32_t lineClass[kTrappingSlots];  // bit 0 content, bit 1 dark
+  ES_RunLine ring[kTrappingSlots];
   uint8_t windowLines, windowColumns;
   uint8_t replaceOn;
   uint8_t darkLevel, lightLevel, trapLevel, strongLevel, replaceMin, averageLevel;
@@ -49,10 +49,10 @@ struct SIF_ES_TrappingStage {
   uint8_t* storage;
 };
 
-SIF_ES_TrappingStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrappingStage*>(s); }
+SIF_ES_TrappingStage* AsTrapping(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrappingStage*>(s); }
 ES_Encoder2* Next(SIF_ES_TrappingStage* f) { return f->head.next; }
 
-bool LoadResource(SIF_ES_TrappingStage* f) {
+bool LoadTrappingResource(SIF_ES_TrappingStage* f) {
   const auto* r = static_cast<const uint8_t*>(SIF_Device_GetFilterResource(1, f->device, 0x3001));
   if (!r) return false;
   const uint32_t switches = SIF_ES_Filter_LE32(r + 4);
@@ -76,7 +76,7 @@ bool LoadResource(SIF_ES_TrappingStage* f) {
 
 // Lays the ring line out as pixels and marks its runs (and the line) by
 // content and darkness.
-void ExpandLine(SIF_ES_TrappingStage* f, int32_t k) {
+void ExpandTrappingLine(SIF_ES_TrappingStage* f, int32_t k) {
   ES_RunLine& line = f->ring[k];
   uint8_t* row = f->pixelLines[k] + 4 * kBorder;
   std::memset(f->pixelLines[k], 0, size_t(f->width + 2 * kBorder) * 4);
@@ -140,7 +140,7 @@ bool Any(const Window& w, Test test) {
   return false;
 }
 
-void PixelRule(const SIF_ES_TrappingStage* f, const Window& w, uint8_t* result) {
+void TrappingPixelRule(const SIF_ES_TrappingStage* f, const Window& w, uint8_t* result) {
   const uint8_t* p = w.At(w.size / 2, w.size / 2);
   std::memcpy(result, p, 4);
   if (p[0] >= f->darkLevel && Any(w, [f](const uint8_t* q) { return q[0] <= f->lightLevel; })) {
@@ -170,7 +170,7 @@ void PixelRule(const SIF_ES_TrappingStage* f, const Window& w, uint8_t* result) 
   }
 }
 
-int32_t EmitLine(SIF_ES_TrappingStage* f) {
+int32_t EmitTrappingLine(SIF_ES_TrappingStage* f) {
   return SIF_ES_Ring_Emit(f, [](ES_RunLine* out, const ES_RunLine& ring, int32_t lineClass) {
     if (!(lineClass & 2)) {
       ES_RunLine_Copy(&ring, out, 4);
@@ -205,11 +205,11 @@ int32_t EmitLine(SIF_ES_TrappingStage* f) {
   });
 }
 
-int32_t ProcessLine(SIF_ES_TrappingStage* f) {
+int32_t ProcessTrappingLine(SIF_ES_TrappingStage* f) {
   const int32_t j = f->emitSlot;
   ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
   if (!out) return -1;
-  if (!(f->lineClass[j] & 2)) return EmitLine(f);
+  if (!(f->lineClass[j] & 2)) return EmitTrappingLine(f);
   Window w{};
   w.size = f->windowLines;
   SIF_ES_Ring_Rows(f, w.size / 2, w.rows);
@@ -219,30 +219,30 @@ int32_t ProcessLine(SIF_ES_TrappingStage* f) {
     if (!(r.flags & kDarkMark)) continue;
     for (int32_t x = r.start; x <= r.end; ++x) {
       w.x = x;
-      PixelRule(f, w, out->data + 4 * size_t(x));
+      TrappingPixelRule(f, w, out->data + 4 * size_t(x));
     }
   }
-  return EmitLine(f);
+  return EmitTrappingLine(f);
 }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
-  SIF_ES_TrappingStage* f = Self(s);
-  return SIF_ES_Ring_PutLine(f, line, 4, f->windowLines / 2, ExpandLine, ProcessLine);
+int32_t TrappingPutLine(ES_Encoder2* s, ES_RunLine* line) {
+  SIF_ES_TrappingStage* f = AsTrapping(s);
+  return SIF_ES_Ring_PutLine(f, line, 4, f->windowLines / 2, ExpandTrappingLine, ProcessTrappingLine);
 }
 
 // Every line still in the ring leaves, with blank lines below the band's
 // last; a band shorter than half the window leaves too.
-int32_t EndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(Self(s), ProcessLine); }
+int32_t TrappingEndBand(ES_Encoder2* s) { return SIF_ES_Ring_EndBand(AsTrapping(s), ProcessTrappingLine); }
 
 // Pages of other kinds: lines and band buffers are counted and passed on.
 int32_t CountPutBuffer(ES_Encoder2* s, ES_BandBuffer* buffer) {
-  SIF_ES_TrappingStage* f = Self(s);
+  SIF_ES_TrappingStage* f = AsTrapping(s);
   ++f->linesReceived;
   return Next(f)->ops.PutBuffer(Next(f), buffer);
 }
 
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
-  SIF_ES_TrappingStage* f = Self(s);
+int32_t TrappingStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_TrappingStage* f = AsTrapping(s);
   if (!f->head.plane || !plane) return -1;
   f->linesReceived = 0;
   if (f->head.pageKind != 0) {
@@ -253,11 +253,12 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   }
   // The pixel work is on four bytes a pixel.
   if (SIF_ES_Filter_BandComponents(&f->head, width, plane) != 4) return -1;
-  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, 4, kBorder, PutLine, EndBand, LoadResource);
+  return SIF_ES_Ring_StartBand(f, width, lineCount, plane, 4, kBorder, TrappingPutLine, TrappingEndBand,
+                               LoadTrappingResource);
 }
 
-int32_t Destroy(ES_Encoder2* s) {
-  SIF_ES_Ring_Free(Self(s));
+int32_t TrappingDestroy(ES_Encoder2* s) {
+  SIF_ES_Ring_Free(AsTrapping(s));
   return ES_FilterStage_Destroy(s);
 }
 
@@ -267,11 +268,12 @@ ES_Encoder2* SIF_ES_Trapping_Create(int32_t value, int32_t inputKind, int32_t de
                                     int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next,
                                     ES_LinePool* pool, ES_Heap* allocator) {
   return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_TrappingStage>(
-      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
+      kTrappingCode, kTrappingSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB,
+      next, pool, allocator));
 }
 
 void SIF_ES_Trapping_InstallOps(ES_Encoder2* stage, const ES_SinkConfig* config) {
-  SIF_ES_TrappingStage* f = Self(stage);
+  SIF_ES_TrappingStage* f = AsTrapping(stage);
   if (config && config->device) f->device = config->device;
-  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, Destroy);
+  SIF_ES_Filter_InstallOps(&f->head, TrappingStartBand, TrappingEndBand, TrappingPutLine, TrappingDestroy);
 }

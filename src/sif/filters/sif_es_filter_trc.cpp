@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char* kSource = ".\\src\\SIF_ES_FilterTRC";
-constexpr int32_t kCode = 0x3003;
+constexpr const char* kTrcSource = ".\\src\\SIF_ES_FilterTRC";
+constexpr int32_t kTrcCode = 0x3003;
 
 struct SIF_ES_TRCStage {
   ES_FilterStage head;
@@ -25,7 +25,7 @@ struct SIF_ES_TRCStage {
   uint8_t table[256];
 };
 
-SIF_ES_TRCStage* Self(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TRCStage*>(s); }
+SIF_ES_TRCStage* AsTrc(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TRCStage*>(s); }
 ES_Encoder2* Next(SIF_ES_TRCStage* f) { return f->head.next; }
 
 // s x p / 100 in single precision, then + 0.5 in double, truncated.
@@ -37,7 +37,7 @@ void MakeTable(uint8_t table[256], int32_t percentage) {
   }
 }
 
-int32_t ProcessLine(SIF_ES_TRCStage* f) {
+int32_t ProcessTrcLine(SIF_ES_TRCStage* f) {
   const int32_t c = SIF_ES_Filter_Components(&f->head);
   if (!SIF_ES_Filter_RunsFit(f->inLine, f->width)) return -1;
   ES_RunLine* out = SIF_ES_Filter_TakeOutLine(&f->head, &f->outLine);
@@ -58,20 +58,20 @@ int32_t ProcessLine(SIF_ES_TRCStage* f) {
   return Next(f)->ops.PutRunLine(Next(f), out);
 }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
-  return SIF_ES_Filter_TakeLine(Self(s), line, [](SIF_ES_TRCStage* f, ES_RunLine*) { return ProcessLine(f); });
+int32_t TrcPutLine(ES_Encoder2* s, ES_RunLine* line) {
+  return SIF_ES_Filter_TakeLine(AsTrc(s), line, [](SIF_ES_TRCStage* f, ES_RunLine*) { return ProcessTrcLine(f); });
 }
 
-int32_t EndBand(ES_Encoder2* s) {
-  SIF_ES_TRCStage* f = Self(s);
+int32_t TrcEndBand(ES_Encoder2* s) {
+  SIF_ES_TRCStage* f = AsTrc(s);
   if (f->linesReceived != f->lineCount) return -1;
   return Next(f)->ops.End(Next(f));
 }
 
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
-  SIF_ES_TRCStage* f = Self(s);
+int32_t TrcStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+  SIF_ES_TRCStage* f = AsTrc(s);
   if (!SIF_ES_Filter_BandComponents(&f->head, width, plane)) return -1;
-  SIF_ES_Filter_SetBand(f, width, lineCount, plane, PutLine, EndBand);
+  SIF_ES_Filter_SetBand(f, width, lineCount, plane, TrcPutLine, TrcEndBand);
   MakeTable(f->table, f->head.value);
   return Next(f)->ops.Start(Next(f), width, lineCount, plane);
 }
@@ -82,10 +82,10 @@ ES_Encoder2* SIF_ES_TRC_Create(int32_t value, int32_t inputKind, int32_t depthA,
                                int32_t depthB, const ES_PlaneFormat* planeB, ES_Encoder2* next, ES_LinePool* pool,
                                ES_Heap* allocator) {
   return reinterpret_cast<ES_Encoder2*>(SIF_ES_Filter_New<SIF_ES_TRCStage>(
-      kCode, kSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
+      kTrcCode, kTrcSource, __LINE__, false, value, inputKind, depthA, planeA, depthB, planeB, next, pool, allocator));
 }
 
 void SIF_ES_TRC_InstallOps(ES_Encoder2* stage, const ES_SinkConfig*) {
-  SIF_ES_TRCStage* f = Self(stage);
-  SIF_ES_Filter_InstallOps(&f->head, StartBand, EndBand, PutLine, ES_FilterStage_Destroy);
+  SIF_ES_TRCStage* f = AsTrc(stage);
+  SIF_ES_Filter_InstallOps(&f->head, TrcStartBand, TrcEndBand, TrcPutLine, ES_FilterStage_Destroy);
 }

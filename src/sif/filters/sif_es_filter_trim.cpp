@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kPath = "SIF_ES_FilterTrim";
+constexpr const char* kTrimPath = "SIF_ES_FilterTrim";
 
 struct SIF_ES_TrimStage {
   SIF_ES_DeviceFilter base;  // head, bandPlane, linesReceived
@@ -24,20 +24,18 @@ struct SIF_ES_TrimStage {
 
 SIF_ES_TrimStage* T(ES_Encoder2* s) { return reinterpret_cast<SIF_ES_TrimStage*>(s); }
 
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line);
+int32_t TrimPutLine(ES_Encoder2* s, ES_RunLine* line);
 
 // The refusal of the second-generation table (the forwarders come for both).
-constexpr int32_t (*kRefuseLine)(ES_Encoder2*, ES_RunLine*) = ES_Stage_RefusePutLine;
-
-int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
+int32_t TrimStartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane) {
   SIF_ES_TrimStage* t = T(s);
   ES_FilterStage& head = t->base.head;
   if (!head.plane || !plane) return -1;
   const bool trim = width > head.value;
   if (head.inputKind == ES_INPUT_RUNLINES)
-    head.ops.PutRunLine = trim ? PutLine : SIF_ES_Filter_PassLine;
+    head.ops.PutRunLine = trim ? TrimPutLine : SIF_ES_Filter_PassLine;
   else
-    head.ops.PutRunLine = kRefuseLine;
+    head.ops.PutRunLine = SIF_ES_Filter_Refuse;
   head.ops.PutBuffer = ES_Stage_RefusePutBand;
   t->base.bandPlane = *plane;
   int32_t kept = width;
@@ -51,7 +49,7 @@ int32_t StartBand(ES_Encoder2* s, int32_t width, int32_t lineCount, const ES_Pla
   return head.next->ops.Start(head.next, kept, lineCount, plane);
 }
 
-int32_t EndBand(ES_Encoder2* s) {
+int32_t TrimEndBand(ES_Encoder2* s) {
   SIF_ES_TrimStage* t = T(s);
   if (t->base.linesReceived != t->lineCount) return -1;
   return t->base.head.next->ops.End(t->base.head.next);
@@ -60,7 +58,7 @@ int32_t EndBand(ES_Encoder2* s) {
 // Keeps band columns h .. h + W - 1 as output columns 0 .. W - 1: runs are
 // clipped to that range, runs wholly outside it are dropped, and the
 // pixels of copy runs move with them.
-int32_t PutLine(ES_Encoder2* s, ES_RunLine* line) {
+int32_t TrimPutLine(ES_Encoder2* s, ES_RunLine* line) {
   SIF_ES_TrimStage* t = T(s);
   ES_FilterStage& head = t->base.head;
   if (!line) return -1;
@@ -96,11 +94,11 @@ void SIF_ES_Trim_InstallOps(ES_Encoder2* stage, const ES_SinkConfig*) {
   head.ops = ES_Encoder2Ops{
       .SelectVariant = ES_FilterStage_SelectVariant,
       .Reset = ES_FilterStage_Reset,
-      .Start = StartBand,
-      .End = EndBand,
+      .Start = TrimStartBand,
+      .End = TrimEndBand,
       .GetLine = ES_Stage_ForwardGetLine,
       .GetBand = ES_Stage_ForwardGetBand,
-      .PutRunLine = head.inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine,
+      .PutRunLine = head.inputKind == ES_INPUT_RUNLINES ? TrimPutLine : SIF_ES_Filter_Refuse,
       .PutBuffer = ES_Stage_RefusePutBand,
       .Destroy = ES_FilterStage_Destroy,
   };
@@ -117,7 +115,7 @@ ES_Encoder2* SIF_ES_Trim_Create(int32_t value, int32_t inputKind, int32_t depthA
   if (!t) return nullptr;
   if (!ES_FilterStage_Init(&t->base.head, *descriptor, value, inputKind, depthA, planeA, depthB, planeB, next, pool,
                            allocator)) {
-    ES_Fatal(allocator, kPath, 71);
+    ES_Fatal(allocator, kTrimPath, 71);
     SIF_Memory_Free(allocator, t);
     return nullptr;
   }

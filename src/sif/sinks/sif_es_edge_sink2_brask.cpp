@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const char* kPath = ".\\src\\SIF_ES_EdgeSink2Brask";
-constexpr int32_t kNoPage = -999;
-constexpr int32_t kMaxStreams = 5;
 
 enum : int32_t {
   kTrim = 0x3006,
@@ -138,7 +136,7 @@ int32_t StartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
 int32_t EndPage(ES_Formatter* f, int32_t) {
   Sink* s = S(f);
   s->plane = nullptr;
-  s->depth = kNoPage;
+  s->depth = ES_NO_SET;
   return s->chain->ops.Reset(s->chain);
 }
 
@@ -193,7 +191,7 @@ int64_t MeasurePlanes(Sink* s, SIF_StreamSet* reading, SIF_StreamSet* writing) {
   if (reading->ops->setInUse(reading, n) != 0 || reading->ops->openAll(reading) != 0) return -1;
   int64_t total = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (i >= kMaxStreams) {
+    if (i >= SIF_MAX_PAGE_STREAMS) {
       reading->ops->closeAll(reading);
       return -1;
     }
@@ -222,7 +220,7 @@ int32_t WriteBlockHeader(Sink* s, SIF_CmdWriter* w) {
   // Sizes of streams 0 .. planeCount - 2; streams the page left unused are 0.
   for (int32_t i = 0; i + 1 < s->planeCount; ++i) {
     uint8_t b[4];
-    ES_PutLE32(b, i < kMaxStreams ? s->sizes[i] : 0);
+    ES_PutLE32(b, i < SIF_MAX_PAGE_STREAMS ? s->sizes[i] : 0);
     SIF_Cmd_Bytes(w, b, 4);
   }
   return 0;
@@ -452,8 +450,8 @@ ES_Formatter* SIF_ES_EdgeSink2Brask_Create(const ES_SinkConfig* config, ES_LineP
     return fail(0);
   }
   s->plane = nullptr;
-  s->depth = kNoPage;
-  s->pageKind = kNoPage;
+  s->depth = ES_NO_SET;
+  s->pageKind = ES_NO_SET;
   s->device = device;
   SIF_ES_EdgeSink2Brask_InstallOps(&s->head);
   return &s->head;

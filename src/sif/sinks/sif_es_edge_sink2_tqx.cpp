@@ -10,18 +10,17 @@
 #include "Imager/sif_device.h"
 #include "sif_page_fields.h"
 #include "Imager/sif_streams.h"
+#include "sif/encoders/sif_es_jbig_encoder.h"
+#include "sif/filters/sif_es_filter_digital.h"
+#include "sif/filters/sif_es_filter_edge_enhance.h"
+#include "sif/filters/sif_es_filter_fax.h"
+#include "sif/filters/sif_es_filter_halftone.h"
+#include "sif/filters/sif_es_filter_trc.h"
 
 namespace {
 
-constexpr const char* kPath = ".\\src\\SIF_ES_EdgeSink2TQX";
+constexpr const char* kTqxPath = ".\\src\\SIF_ES_EdgeSink2TQX";
 
-constexpr int32_t kFax = 0x3007;
-constexpr int32_t kEdge = 0x3002;
-constexpr int32_t kDigital = 0x3004;
-constexpr int32_t kTone = 0x3003;
-constexpr int32_t kHalftone = 0x3005;
-constexpr int32_t kJbig = 0x2101;
-constexpr int32_t kMaxStreams = 5;
 constexpr int32_t kWidestFaxLine = 2432;  // A3, dots at 200 dpi
 constexpr uint8_t kCodingJbig = 5;
 
@@ -49,7 +48,7 @@ struct SIF_ES_EdgeSink2TQX {
   SIF_DeviceContext* device;
 };
 
-SIF_ES_EdgeSink2TQX* S(ES_Formatter2* f) { return reinterpret_cast<SIF_ES_EdgeSink2TQX*>(f); }
+SIF_ES_EdgeSink2TQX* AsTqx(ES_Formatter2* f) { return reinterpret_cast<SIF_ES_EdgeSink2TQX*>(f); }
 
 int32_t OutputSink(void* target, const void* bytes, int32_t count) {
   auto* output = static_cast<SIF_OutputWriter*>(target);
@@ -120,8 +119,8 @@ int32_t WritePageEnd(SIF_ES_EdgeSink2TQX* s) {
   return SIF_Cmd_TakeFailures(&w);
 }
 
-int32_t StartJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxStartJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   s->pageNumber = 0;
   s->jobValue = 0;
   s->groupSize = 0;
@@ -129,8 +128,8 @@ int32_t StartJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
   return 0;
 }
 
-int32_t EndJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxEndJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   if (s->pageNumber <= 0) return 0;
   SIF_CmdWriter w = Writer(s);
   SIF_Cmd_Command(&w, SIF_CMD_JOB_END);
@@ -138,8 +137,8 @@ int32_t EndJob(ES_Formatter2* f, intptr_t, intptr_t, intptr_t) {
   return SIF_Cmd_TakeFailures(&w) ? -1 : 0;
 }
 
-int32_t StartPage(ES_Formatter2* f, int32_t pageKind, intptr_t page) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxStartPage(ES_Formatter2* f, int32_t pageKind, intptr_t page) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   if (page) std::memcpy(&s->page, reinterpret_cast<const void*>(page), sizeof s->page);
   else s->page = SIF_PageRecord{};
   const uint16_t group = SIF_PageFields_Read(s->page).groupPages;
@@ -147,14 +146,14 @@ int32_t StartPage(ES_Formatter2* f, int32_t pageKind, intptr_t page) {
   return s->chain->ops.SelectVariant(s->chain, pageKind);
 }
 
-int32_t EndPage(ES_Formatter2* f, int32_t) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxEndPage(ES_Formatter2* f, int32_t) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   return s->chain->ops.Reset(s->chain);
 }
 
-int32_t StartBand(ES_Formatter2* f, void*, int32_t, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane,
-                  ES_FilePair, ES_FilePair, const ES_PageGeometry*) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxStartBand(ES_Formatter2* f, void*, int32_t, int32_t width, int32_t lineCount, const ES_PlaneFormat* plane,
+                     ES_FilePair, ES_FilePair, const ES_PageGeometry*) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   s->bandPlane = plane ? *plane : ES_PlaneFormat{};
   ++s->pageNumber;
   ++s->groupCounter;
@@ -170,8 +169,8 @@ int32_t StartBand(ES_Formatter2* f, void*, int32_t, int32_t width, int32_t lineC
   return failed ? -1 : 0;
 }
 
-int32_t EndBand(ES_Formatter2* f) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxEndBand(ES_Formatter2* f) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   if (s->linesReceived != s->lineCount) return -1;
   const int32_t r = s->chain->ops.End(s->chain);
   if (r < 0) return r;
@@ -180,7 +179,7 @@ int32_t EndBand(ES_Formatter2* f) {
   const int32_t n = b->ops->inUse(b);
   int32_t total = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (i >= kMaxStreams) {
+    if (i >= SIF_MAX_PAGE_STREAMS) {
       b->ops->closeAll(b);
       return -1;
     }
@@ -196,32 +195,32 @@ int32_t EndBand(ES_Formatter2* f) {
   return s->output->ops->countPage(s->output);
 }
 
-ES_RunLine* GetLine(ES_Formatter2* f) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+ES_RunLine* TqxGetLine(ES_Formatter2* f) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   return s->chain->ops.GetLine(s->chain);
 }
 
-int32_t PutLine(ES_Formatter2* f, ES_RunLine* line) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxPutLine(ES_Formatter2* f, ES_RunLine* line) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   if (s->chain->ops.PutRunLine(s->chain, line) < 0) return 2;
   ++s->linesReceived;
   return 0;
 }
 
-int32_t Destroy(ES_Formatter2* f) {
-  SIF_ES_EdgeSink2TQX* s = S(f);
+int32_t TqxDestroy(ES_Formatter2* f) {
+  SIF_ES_EdgeSink2TQX* s = AsTqx(f);
   if (s->chain->ops.Destroy(s->chain) != 0) return 1;
   SIF_Memory_Free(s->allocator, s);
   return 0;
 }
 
 // Checks of the configuration; the failing check's number, or 0.
-int CheckConfig(const ES_SinkConfig& c) {
+int TqxCheckConfig(const ES_SinkConfig& c) {
   const auto tagOk = [](int32_t word) {
     const int32_t t = word & 0xFF;
     return t == 0 || t == 8 || t == 255;
   };
-  if (c.encoderType != kJbig) return 380;
+  if (c.encoderType != SIF_ES_ENCODER_JBIG) return 380;
   if (c.setA.depth != 1) return 385;
   if (c.setB.depth != 8) return 389;
   if (!tagOk(c.setA.extra)) return 395;
@@ -236,7 +235,8 @@ int CheckConfig(const ES_SinkConfig& c) {
 bool SIF_ES_EdgeSink2TQX_OrderFilters(ES_SinkConfig* config, int32_t inputKinds[ES_FILTER_SLOTS]) {
   // The chain's fixed order; which of them the set-up lists, with the value
   // of the last pair of each code.
-  static constexpr int32_t kOrder[] = {kFax, kEdge, kDigital, kTone, kHalftone};
+  static constexpr int32_t kOrder[] = {SIF_ES_FILTER_FAX, SIF_ES_FILTER_EDGE_ENHANCE, SIF_ES_FILTER_DIGITAL,
+                                       SIF_ES_FILTER_TRC, SIF_ES_FILTER_HALFTONE};
   bool present[5] = {};
   int32_t values[5] = {};
   for (int32_t i = 0; i < ES_FILTER_SLOTS; ++i)
@@ -254,7 +254,7 @@ bool SIF_ES_EdgeSink2TQX_OrderFilters(ES_SinkConfig* config, int32_t inputKinds[
     config->filterTypes[n] = kOrder[k];
     config->filterValues[n] = values[k];
     inputKinds[n] = kind;
-    kind = kOrder[k] == kHalftone ? ES_INPUT_PLANAR : ES_INPUT_RUNLINES;
+    kind = kOrder[k] == SIF_ES_FILTER_HALFTONE ? ES_INPUT_PLANAR : ES_INPUT_RUNLINES;
     ++n;
   }
   for (int32_t i = n; i < ES_FILTER_SLOTS; ++i) {
@@ -267,15 +267,15 @@ bool SIF_ES_EdgeSink2TQX_OrderFilters(ES_SinkConfig* config, int32_t inputKinds[
 
 void SIF_ES_EdgeSink2TQX_InstallOps(ES_Formatter2* sink) {
   ES_Formatter2_Install(sink, ES_Formatter2Ops{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .StartImage = StartBand,
-      .EndImage = EndBand,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = TqxStartJob,
+      .EndJob = TqxEndJob,
+      .StartPage = TqxStartPage,
+      .EndPage = TqxEndPage,
+      .StartImage = TqxStartBand,
+      .EndImage = TqxEndBand,
+      .GetLine = TqxGetLine,
+      .PutLine = TqxPutLine,
+      .Destroy = TqxDestroy,
   });
 }
 
@@ -290,9 +290,9 @@ ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePo
     SIF_Memory_Free(allocator, s);
     return nullptr;
   };
-  if (const int check = CheckConfig(*config)) {
-    ES_Fatal(allocator, kPath, check);
-    ES_Fatal(allocator, kPath, 126);
+  if (const int check = TqxCheckConfig(*config)) {
+    ES_Fatal(allocator, kTqxPath, check);
+    ES_Fatal(allocator, kTqxPath, 126);
     return fail();
   }
   s->setA = setA;
@@ -306,14 +306,14 @@ ES_Formatter2* SIF_ES_EdgeSink2TQX_Create(const ES_SinkConfig* config, ES_LinePo
   if (!c.device) c.device = device;
   int32_t inputKinds[ES_FILTER_SLOTS] = {};
   if (!SIF_ES_EdgeSink2TQX_OrderFilters(&c, inputKinds)) {
-    ES_Fatal(allocator, kPath, 140);
+    ES_Fatal(allocator, kTqxPath, 140);
     ES_FormatMessage(allocator, "Illegal screen filter!!\n");
     return fail();
   }
-  ES_Encoder2* encoder = ES_EdgeSink2Mgr_CreateEncoder(kJbig, c.encoderParam, ES_INPUT_RUNLINES, c.setA.depth,
-                                                       c.setA.extra, &c.setA.format, nullptr, c.setB.depth,
-                                                       c.setB.extra, &c.setB.format, nullptr, pool, setA, nullptr,
-                                                       table16, table256, allocator);
+  ES_Encoder2* encoder = ES_EdgeSink2Mgr_CreateEncoder(SIF_ES_ENCODER_JBIG, c.encoderParam, ES_INPUT_RUNLINES,
+                                                       c.setA.depth, c.setA.extra, &c.setA.format, nullptr,
+                                                       c.setB.depth, c.setB.extra, &c.setB.format, nullptr, pool, setA,
+                                                       nullptr, table16, table256, allocator);
   if (!encoder) return fail();
   ES_Encoder2* chain = ES_EdgeSink2Mgr_CreateFilterChain(encoder, c.filterTypes, c.filterValues, inputKinds,
                                                          c.setA.depth, c.setA.extra, &c.setA.format, c.setB.depth,
@@ -337,7 +337,7 @@ int32_t SIF_ES_EdgeSink2TQX_AddNeeds(const ES_SinkConfig* config, ES_Descriptor*
   const SIF_DeviceContext* device = config->device;
   if (!device) return 0;
   bool fax = false;
-  for (int32_t code : config->filterTypes) fax |= code == kFax;
+  for (int32_t code : config->filterTypes) fax |= code == SIF_ES_FILTER_FAX;
   if (!fax) return 0;
   // A turned page lies across the other resolution: the widest line is
   // that of the larger one.

@@ -6,10 +6,9 @@
 
 namespace {
 
-constexpr const char* kPath = ".\\src\\SIF_ES_EdgeSinkBrask";
-constexpr int32_t kNoPage = -999;
+constexpr const char* kV1BraskPath = ".\\src\\SIF_ES_EdgeSinkBrask";
 
-struct Sink {
+struct V1BraskSink {
   ES_Formatter head;
   ES_Heap* allocator;
   ES_Stage* chain;
@@ -31,15 +30,15 @@ struct Sink {
   int32_t failedWrites;
 };
 
-Sink* S(ES_Formatter* f) { return reinterpret_cast<Sink*>(f); }
+V1BraskSink* AsV1Brask(ES_Formatter* f) { return reinterpret_cast<V1BraskSink*>(f); }
 
-int32_t Group(Sink* s, SIF_CmdWriter* w) {
+int32_t V1BraskGroup(V1BraskSink* s, SIF_CmdWriter* w) {
   const int32_t n = SIF_Cmd_TakeFailures(w);
   s->failedWrites += n;
   return n;
 }
 
-void ColourFormat(const Sink* s, uint8_t* format, uint8_t* bits) {
+void V1BraskColourFormat(const V1BraskSink* s, uint8_t* format, uint8_t* bits) {
   if (s->pageKind == 0) {
     if (s->config.setB.depth == 1) {
       *format = 3;
@@ -61,25 +60,25 @@ void ColourFormat(const Sink* s, uint8_t* format, uint8_t* bits) {
   }
 }
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
-  Sink* s = S(f);
+int32_t V1BraskStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+  V1BraskSink* s = AsV1Brask(f);
   s->pageNumber = 0;
   s->jobValue = 0;
   s->failedWrites = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
-  Sink* s = S(f);
+int32_t V1BraskEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+  V1BraskSink* s = AsV1Brask(f);
   if (s->pageNumber <= 0) return 0;
   SIF_CmdWriter w = SIF_CmdWriter_ForBufferDirect(s->buffer);
   SIF_Cmd_Command(&w, SIF_CMD_JOB_END);
-  Group(s, &w);
+  V1BraskGroup(s, &w);
   return s->failedWrites != 0 ? 1 : 0;
 }
 
-int32_t StartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
-  Sink* s = S(f);
+int32_t V1BraskStartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
+  V1BraskSink* s = AsV1Brask(f);
   s->pageKind = pageKind;
   const ES_PlaneSet& set = pageKind != 0 ? s->config.setA : s->config.setB;
   s->depth = set.depth;
@@ -89,18 +88,18 @@ int32_t StartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
   return s->chain->ops.SelectPlaneSet(s->chain, pageKind);
 }
 
-int32_t EndPage(ES_Formatter* f, int32_t) {
-  Sink* s = S(f);
+int32_t V1BraskEndPage(ES_Formatter* f, int32_t) {
+  V1BraskSink* s = AsV1Brask(f);
   s->plane = nullptr;
-  s->depth = kNoPage;
+  s->depth = ES_NO_SET;
   return s->chain->ops.ReleasePlaneSet(s->chain);
 }
 
-int32_t StartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t lineCount,
-                  const ES_PlaneFormat* bandPlane, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
-  Sink* s = S(f);
+int32_t V1BraskStartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t lineCount,
+                         const ES_PlaneFormat* bandPlane, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+  V1BraskSink* s = AsV1Brask(f);
   if (!s->plane) {
-    ES_Fatal(s->allocator, kPath, 402);
+    ES_Fatal(s->allocator, kV1BraskPath, 402);
     return -1;
   }
   s->bandPlane = bandPlane ? *bandPlane : ES_PlaneFormat{};
@@ -111,7 +110,7 @@ int32_t StartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   s->selectedPlane = *s->plane;
   if (s->config.setA.depth == 1) {
     const int32_t v = s->plane->colorMode;
-    if (v < 0 || v > 4) ES_Fatal(s->allocator, kPath, 431);
+    if (v < 0 || v > 4) ES_Fatal(s->allocator, kV1BraskPath, 431);
     else s->planeCount = v <= 1 ? 1 : 4;
   } else {
     s->planeCount = 1;
@@ -132,28 +131,28 @@ int32_t StartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   v.width = uint32_t(width);
   v.lines = uint32_t(lineCount);
   v.coding = encoder == 1 || encoder == 2 ? 1 : encoder == 4 ? 2 : 0;
-  ColourFormat(s, &v.colourFormat, &v.bits);
+  V1BraskColourFormat(s, &v.colourFormat, &v.bits);
   v.planeMode = s->depth == 1 ? 2 : 0;
   v.planeCount = uint8_t(s->planeCount);
   SIF_Cmd_PageHeader(&w, v);
   // Lost header bytes make the page unreadable: answered, not dropped.
-  return Group(s, &w);
+  return V1BraskGroup(s, &w);
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) {
-  Sink* s = S(f);
+ES_RunLine* V1BraskGetLine(ES_Formatter* f) {
+  V1BraskSink* s = AsV1Brask(f);
   return s->chain->ops.GetLine(s->chain);
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
-  Sink* s = S(f);
+int32_t V1BraskPutLine(ES_Formatter* f, ES_RunLine* line) {
+  V1BraskSink* s = AsV1Brask(f);
   if (s->chain->ops.PutLine(s->chain, line) < 0) return 2;
   ++s->linesReceived;
   return 0;
 }
 
-int32_t EndBand(ES_Formatter* f) {
-  Sink* s = S(f);
+int32_t V1BraskEndBand(ES_Formatter* f) {
+  V1BraskSink* s = AsV1Brask(f);
   if (s->linesReceived != s->lineCount) return -1;
   if (int32_t r = s->chain->ops.EndPage(s->chain); r < 0) return r;
   if (s->buffer->ops.Flush(s->buffer) != 0) return 1;
@@ -174,16 +173,16 @@ int32_t EndBand(ES_Formatter* f) {
       for (int k = 0; k < 6; ++k) ES_PutLE32(bytes + 4 * k, words[k]);
       SIF_Cmd_Bytes(&w, bytes, 24);
     }
-    if (Group(s, &w) != 0) return -1;
+    if (V1BraskGroup(s, &w) != 0) return -1;
     if (int32_t r = plane->ops.FinishPage(plane); r != 0) return r;
   }
   SIF_Cmd_Command(&w, SIF_CMD_PAGE_END_1);
   SIF_Cmd_Command(&w, SIF_CMD_PAGE_END_2);
-  return Group(s, &w) != 0 ? -1 : 0;
+  return V1BraskGroup(s, &w) != 0 ? -1 : 0;
 }
 
-int32_t Destroy(ES_Formatter* f) {
-  Sink* s = S(f);
+int32_t V1BraskDestroy(ES_Formatter* f) {
+  V1BraskSink* s = AsV1Brask(f);
   if (s->chain->ops.Destroy(s->chain) != 0) return 1;
   if (s->buffer->ops.Destroy(s->buffer) != 0) return 2;
   SIF_Memory_Free(s->allocator, s);
@@ -220,17 +219,17 @@ int32_t SIF_ES_EdgeSinkBrask_OrderFilters(ES_SinkConfig* config, int32_t inputKi
 }
 
 void SIF_ES_EdgeSinkBrask_InstallOps(ES_Formatter* f) {
-  Sink* s = S(f);
+  V1BraskSink* s = AsV1Brask(f);
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .SelectPlaneSet = StartPage,
-      .ReleasePlaneSet = EndPage,
-      .StartPage = StartBand,
-      .EndPage = EndBand,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = V1BraskStartJob,
+      .EndJob = V1BraskEndJob,
+      .SelectPlaneSet = V1BraskStartPage,
+      .ReleasePlaneSet = V1BraskEndPage,
+      .StartPage = V1BraskStartBand,
+      .EndPage = V1BraskEndBand,
+      .GetLine = V1BraskGetLine,
+      .PutLine = V1BraskPutLine,
+      .Destroy = V1BraskDestroy,
   };
   ES_Filter_RebindChain(s->chain, &s->config);
   ES_Buffer_Rebind(s->buffer, s->config.setA.depth == 1 ? ES_BUFFER_PLANE_SET : ES_BUFFER_TEMP_READER);
@@ -238,7 +237,7 @@ void SIF_ES_EdgeSinkBrask_InstallOps(ES_Formatter* f) {
 
 ES_Formatter* SIF_ES_EdgeSinkBrask_Create(const ES_SinkConfig* config, ES_LinePool* linePool, int32_t,
                                           RQ_WriteCallback write, int32_t, int32_t, ES_Heap* allocator) {
-  Sink* s = ES_New<Sink>(allocator);
+  V1BraskSink* s = ES_New<V1BraskSink>(allocator);
   if (!s) return nullptr;
   const int32_t kind = config->setA.depth == 8 ? ES_BUFFER_TEMP_READER : ES_BUFFER_PLANE_SET;
   const int64_t size = int64_t(ES_Config_GetEncoderParam(config)) * ES_Encoder_GetInputKind(config->encoderType) *
@@ -254,7 +253,7 @@ ES_Formatter* SIF_ES_EdgeSinkBrask_Create(const ES_SinkConfig* config, ES_LinePo
   int32_t lastKind = 1;
   if (SIF_ES_EdgeSinkBrask_OrderFilters(&s->config, kinds, &lastKind) != 0) {
     s->buffer->ops.Destroy(s->buffer);
-    ES_Fatal(allocator, kPath, 318);
+    ES_Fatal(allocator, kV1BraskPath, 318);
     ES_FormatMessage(allocator, "Illegal screen filter!!\n");
     SIF_Memory_Free(allocator, s);
     return nullptr;
@@ -271,8 +270,8 @@ ES_Formatter* SIF_ES_EdgeSinkBrask_Create(const ES_SinkConfig* config, ES_LinePo
   s->allocator = allocator;
   s->linePool = linePool;
   s->plane = nullptr;
-  s->depth = kNoPage;
-  s->pageKind = kNoPage;
+  s->depth = ES_NO_SET;
+  s->pageKind = ES_NO_SET;
   SIF_ES_EdgeSinkBrask_InstallOps(&s->head);
   return &s->head;
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int32_t kDeviceEncoder = 0x1000;
 
-struct Sink {
+struct LineSink {
   ES_Formatter head;
   ES_Heap* allocator;
   ES_Stage* chain;
@@ -28,9 +28,9 @@ struct Sink {
   int32_t bandFailures;  // in this band
 };
 
-Sink* S(ES_Formatter* f) { return reinterpret_cast<Sink*>(f); }
+LineSink* AsLineSink(ES_Formatter* f) { return reinterpret_cast<LineSink*>(f); }
 
-int32_t Group(Sink* s, SIF_CmdWriter* w) {
+int32_t LineGroup(LineSink* s, SIF_CmdWriter* w) {
   const int32_t n = SIF_Cmd_TakeFailures(w);
   s->failedWrites += n;
   s->bandFailures += n;
@@ -39,7 +39,7 @@ int32_t Group(Sink* s, SIF_CmdWriter* w) {
 
 // Skip records of at most 65535 lines each: a longer run of blank lines
 // must not wrap to a short one.
-void WriteSkips(Sink* s) {
+void WriteSkips(LineSink* s) {
   SIF_CmdWriter w = SIF_CmdWriter_ForBuffer(s->buffer);
   while (s->blankLines > 0) {
     const int32_t n = s->blankLines > 65535 ? 65535 : s->blankLines;
@@ -49,7 +49,7 @@ void WriteSkips(Sink* s) {
     SIF_Cmd_Bytes(&w, count, 2);
     s->blankLines -= n;
   }
-  Group(s, &w);
+  LineGroup(s, &w);
 }
 
 // Blank: no runs, or at most four fill runs whose first colour byte is 0.
@@ -64,39 +64,39 @@ bool Blank(const ES_RunLine* line) {
   return true;
 }
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
-  Sink* s = S(f);
+int32_t LineStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+  LineSink* s = AsLineSink(f);
   s->pageNumber = 0;
   s->jobValue = 0;
   s->failedWrites = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
-  Sink* s = S(f);
+int32_t LineEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+  LineSink* s = AsLineSink(f);
   if (s->pageNumber <= 0) return 0;
   SIF_CmdWriter w = SIF_CmdWriter_ForBuffer(s->buffer);
   SIF_Cmd_Command(&w, SIF_CMD_JOB_END);
-  Group(s, &w);
+  LineGroup(s, &w);
   if (s->buffer->ops.Flush(s->buffer) != 0) return 1;
   return s->failedWrites != 0 ? 1 : 0;
 }
 
-int32_t StartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
-  Sink* s = S(f);
+int32_t LineStartPage(ES_Formatter* f, int32_t pageKind, intptr_t page) {
+  LineSink* s = AsLineSink(f);
   s->page = SIF_PageRecord{};
   if (page) s->page = *reinterpret_cast<const SIF_PageRecord*>(page);
   return s->chain->ops.SelectPlaneSet(s->chain, pageKind);
 }
 
-int32_t EndPage(ES_Formatter* f, int32_t) {
-  Sink* s = S(f);
+int32_t LineEndPage(ES_Formatter* f, int32_t) {
+  LineSink* s = AsLineSink(f);
   return s->chain->ops.ReleasePlaneSet(s->chain);
 }
 
-int32_t StartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t lineCount,
-                  const ES_PlaneFormat* bandPlane, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
-  Sink* s = S(f);
+int32_t LineStartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t lineCount,
+                      const ES_PlaneFormat* bandPlane, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+  LineSink* s = AsLineSink(f);
   s->bandPlane = bandPlane ? *bandPlane : ES_PlaneFormat{};
   ++s->pageNumber;
   s->width = width;
@@ -132,16 +132,16 @@ int32_t StartBand(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   SIF_Cmd_Command(&w, SIF_CMD_PAGE_HEAD_END);
   // The headers' failed writes are answered, not dropped: a page without
   // its header cannot be read by the device.
-  return Group(s, &w);
+  return LineGroup(s, &w);
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) {
-  Sink* s = S(f);
+ES_RunLine* LineGetLine(ES_Formatter* f) {
+  LineSink* s = AsLineSink(f);
   return s->chain->ops.GetLine(s->chain);
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
-  Sink* s = S(f);
+int32_t LinePutLine(ES_Formatter* f, ES_RunLine* line) {
+  LineSink* s = AsLineSink(f);
   if (Blank(line)) {
     ++s->blankLines;
     line->count = 0;
@@ -153,29 +153,29 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
   if (s->config.encoderType != kDeviceEncoder) {
     SIF_CmdWriter w = SIF_CmdWriter_ForBuffer(s->buffer);
     SIF_Cmd_RecordHead(&w, uint32_t(s->lineBytes));
-    Group(s, &w);
+    LineGroup(s, &w);
   }
   if (s->chain->ops.PutLine(s->chain, line) < 0) return 2;
   ++s->linesReceived;
   return 0;
 }
 
-int32_t EndBand(ES_Formatter* f) {
-  Sink* s = S(f);
+int32_t LineEndBand(ES_Formatter* f) {
+  LineSink* s = AsLineSink(f);
   if (s->linesReceived != s->lineCount) return -1;
   if (s->blankLines > 0) WriteSkips(s);
   if (int32_t r = s->chain->ops.EndPage(s->chain); r < 0) return r;
   SIF_CmdWriter w = SIF_CmdWriter_ForBuffer(s->buffer);
   SIF_Cmd_Command(&w, SIF_CMD_PAGE_END_1);
   SIF_Cmd_Command(&w, SIF_CMD_PAGE_END_2);
-  Group(s, &w);
+  LineGroup(s, &w);
   const int32_t ended = s->buffer->ops.FinishPage(s->buffer);
   if (ended != 0) return ended;
   return s->bandFailures != 0 ? -1 : 0;
 }
 
-int32_t Destroy(ES_Formatter* f) {
-  Sink* s = S(f);
+int32_t LineDestroy(ES_Formatter* f) {
+  LineSink* s = AsLineSink(f);
   if (s->chain->ops.Destroy(s->chain) != 0) return 1;
   if (s->buffer->ops.Destroy(s->buffer) != 0) return 2;
   SIF_Memory_Free(s->allocator, s);
@@ -185,17 +185,17 @@ int32_t Destroy(ES_Formatter* f) {
 }  // namespace
 
 void SIF_ES_EdgeSinkLine_InstallOps(ES_Formatter* f) {
-  Sink* s = S(f);
+  LineSink* s = AsLineSink(f);
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .SelectPlaneSet = StartPage,
-      .ReleasePlaneSet = EndPage,
-      .StartPage = StartBand,
-      .EndPage = EndBand,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = LineStartJob,
+      .EndJob = LineEndJob,
+      .SelectPlaneSet = LineStartPage,
+      .ReleasePlaneSet = LineEndPage,
+      .StartPage = LineStartBand,
+      .EndPage = LineEndBand,
+      .GetLine = LineGetLine,
+      .PutLine = LinePutLine,
+      .Destroy = LineDestroy,
   };
   ES_Filter_RebindChain(s->chain, &s->config);
   ES_Buffer_Rebind(s->buffer, ES_BUFFER_DIRECT);
@@ -203,7 +203,7 @@ void SIF_ES_EdgeSinkLine_InstallOps(ES_Formatter* f) {
 
 ES_Formatter* SIF_ES_EdgeSinkLine_Create(const ES_SinkConfig* config, ES_LinePool* linePool, int32_t,
                                          RQ_WriteCallback write, int32_t, int32_t, ES_Heap* allocator) {
-  Sink* s = ES_New<Sink>(allocator);
+  LineSink* s = ES_New<LineSink>(allocator);
   if (!s) return nullptr;
   const int64_t size = int64_t(ES_Config_GetEncoderParam(config)) * linePool->mainWidth * linePool->bytesPerPixel;
   if (size > INT32_MAX) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kMaxStreams = 5;
-
 int32_t Zero(SIF_ES_PageLimiter*) { return 0; }
 
 // The re-coder allocates from the page's arena; release gives nothing back
@@ -55,7 +53,7 @@ int32_t BeginPass(void* ctx, int32_t source, int32_t target, int32_t* codedBytes
   auto* l = static_cast<SIF_ES_PageLimiter*>(ctx);
   // Every set has as many streams in use as the encoder filled in A.
   const int32_t n = l->setA->ops->inUse(l->setA);
-  if (n > kMaxStreams) return -1;
+  if (n > SIF_MAX_PAGE_STREAMS) return -1;
   l->reading = Reading(l, source);
   l->writing = target >= 0 ? Writing(l, target) : nullptr;
   if (l->reading->ops->setInUse(l->reading, n) != 0 || l->reading->ops->openAll(l->reading) != 0) {
@@ -68,7 +66,7 @@ int32_t BeginPass(void* ctx, int32_t source, int32_t target, int32_t* codedBytes
     return -1;
   }
   int64_t coded = 0;
-  for (int32_t k = 0; k < kMaxStreams; ++k) {
+  for (int32_t k = 0; k < SIF_MAX_PAGE_STREAMS; ++k) {
     SIF_FileStream* r = k < n ? l->reading->ops->stream(l->reading, k) : nullptr;
     SIF_FileStream* w = l->writing && k < n ? l->writing->ops->stream(l->writing, k) : nullptr;
     l->readers[k] = {r, k};
@@ -99,7 +97,7 @@ SIF_ES_PageLimiter* SIF_ES_PageLimiter_Create(ES_Heap* allocator, SIF_StreamSet*
   l->setB = setB;
   l->setC = setC;
   l->setD = setD;
-  for (int32_t k = 0; k < kMaxStreams; ++k) {
+  for (int32_t k = 0; k < SIF_MAX_PAGE_STREAMS; ++k) {
     l->readers[k].index = k;
     l->writers[k].index = k;
     l->readerList[k] = &l->readers[k];

@@ -11,6 +11,9 @@
 
 #define ES_PATH(folder, file) "..\\..\\..\\..\\Library\\Decomposer\\" folder "\\" file
 
+// A stage's or formatter's plane-set marker while no plane set is selected.
+inline constexpr int32_t ES_NO_SET = -999;
+
 // A zeroed block of the device heap, or null.
 template <typename T>
 T* ES_New(ES_Heap* heap, size_t bytes = sizeof(T)) {

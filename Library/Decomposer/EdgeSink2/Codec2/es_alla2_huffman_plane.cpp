@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr ES_ALLA2HuffmanLines kLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanPlaneInterleave"),
-                                      {105, 106, 107, 108, 0},
-                                      {161, 162, 163, 164, 0}};
+constexpr ES_ALLA2HuffmanLines kPlaneLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanPlaneInterleave"),
+                                           {105, 106, 107, 108, 0},
+                                           {161, 162, 163, 164, 0}};
 
-int32_t SelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
+int32_t PlaneSelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
   ES_ALLA2Huffman_TakeVariant(h, flag);
   const int32_t model = h->format->colorMode;
   const int32_t tagBits = h->tagBits;
@@ -42,7 +42,7 @@ ES_ALLA2Huffman* ES_ALLA2HuffmanPlane_Create(int32_t tagWordA, const ES_PlaneFor
                                              const ES_PlaneFormat* formatB, SIF_StreamSet* streams,
                                              const uint8_t* table16, ES_Heap* memory) {
   ES_ALLA2Huffman* h =
-      ES_ALLA2Huffman_Allocate(4, &kLines, tagWordA, formatA, tagWordB, formatB, streams, table16, memory);
-  if (h) h->ops.SelectVariant = SelectVariant;
+      ES_ALLA2Huffman_Allocate(4, &kPlaneLines, tagWordA, formatA, tagWordB, formatB, streams, table16, memory);
+  if (h) h->ops.SelectVariant = PlaneSelectVariant;
   return h;
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr ES_ALLA2HuffmanLines kLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanSymbolSeparation"),
-                                      {110, 106, 107, 108, 109},
-                                      {168, 164, 165, 166, 167}};
+constexpr ES_ALLA2HuffmanLines kSymSepLines{ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeHuffmanSymbolSeparation"),
+                                            {110, 106, 107, 108, 109},
+                                            {168, 164, 165, 166, 167}};
 
-int32_t SelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
+int32_t SymSepSelectVariant(ES_ALLA2Huffman* h, int32_t flag) {
   ES_ALLA2Huffman_TakeVariant(h, flag);
   const int32_t model = h->format->colorMode;
   const int32_t tagBits = h->tagBits;
@@ -46,7 +46,7 @@ ES_ALLA2Huffman* ES_ALLA2HuffmanSymSep_Create(int32_t tagWordA, const ES_PlaneFo
                                               const ES_PlaneFormat* formatB, SIF_StreamSet* streams,
                                               const uint8_t* table16, ES_Heap* memory) {
   ES_ALLA2Huffman* h =
-      ES_ALLA2Huffman_Allocate(5, &kLines, tagWordA, formatA, tagWordB, formatB, streams, table16, memory);
-  if (h) h->ops.SelectVariant = SelectVariant;
+      ES_ALLA2Huffman_Allocate(5, &kSymSepLines, tagWordA, formatA, tagWordB, formatB, streams, table16, memory);
+  if (h) h->ops.SelectVariant = SymSepSelectVariant;
   return h;
 }

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeStrictMatch");
+constexpr const char* kMatchPath = ES_PATH("EdgeSink2\\Codec2", "ES_ALLA2EncodeStrictMatch");
 
 int32_t Select(ES_ALLA2Match* f, int32_t width, int32_t, int32_t flag, uint8_t background) {
-  return ES_RunFinder_Select(f, width, flag, background, kPath, 353);
+  return ES_RunFinder_Select(f, width, flag, background, kMatchPath, 353);
 }
 
 int32_t FindMatch(ES_ALLA2Match* f, int32_t* length, int32_t* place, ES_ALLA2PixelRef* pixel) {

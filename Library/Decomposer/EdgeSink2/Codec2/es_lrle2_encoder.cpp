@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink2\\Codec2", "ES_LRLE2Encoder");
+constexpr const char* kLrle2Path = ES_PATH("EdgeSink2\\Codec2", "ES_LRLE2Encoder");
 constexpr int32_t kSymbols = 128;
 constexpr int32_t kShort = 32;  // longest count of a pair's part and of a merged literal
 constexpr int32_t kPatternTotal = 252;
@@ -55,7 +55,7 @@ struct ES_LRLE2Encoder {
   uint32_t values[kSymbols];
 };
 
-ES_LRLE2Encoder* E(ES_Encoder2* s) { return reinterpret_cast<ES_LRLE2Encoder*>(s); }
+ES_LRLE2Encoder* AsLrle2(ES_Encoder2* s) { return reinterpret_cast<ES_LRLE2Encoder*>(s); }
 
 inline const uint8_t* Slots(const uint32_t* v) { return reinterpret_cast<const uint8_t*>(v); }
 
@@ -210,8 +210,8 @@ int32_t ScanSpan(ES_LRLE2Encoder* e, int32_t n, const ES_RunMatchPixels& info) {
   return 0;
 }
 
-int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
-  ES_LRLE2Encoder* e = E(s);
+int32_t Lrle2SelectVariant(ES_Encoder2* s, int32_t flag) {
+  ES_LRLE2Encoder* e = AsLrle2(s);
   const ES_Variant2& v = flag ? e->a : e->b;
   e->variant = flag;
   e->layout = v.layout;
@@ -224,8 +224,8 @@ int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
 
 void GiveBack(ES_LRLE2Encoder* e, ES_RunLine*& line) { ES_RunMatch_GiveBack(e->pool, line); }
 
-int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
-  ES_LRLE2Encoder* e = E(s);
+int32_t Lrle2Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+  ES_LRLE2Encoder* e = AsLrle2(s);
   if (!e->format || !format) return -1;
   e->imageFormat = *format;
   e->width = width;
@@ -247,8 +247,8 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
   return 0;
 }
 
-int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
-  ES_LRLE2Encoder* e = E(s);
+int32_t Lrle2PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
+  ES_LRLE2Encoder* e = AsLrle2(s);
   if (!line) return -1;
   if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->width)) {
     ES_LinePool_PutRunLine(e->pool, line);
@@ -264,7 +264,7 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
     if (n > 0) {
       const int32_t scanned = e->pixelBytes == 1 ? ScanSpan<1>(e, n, info) : ScanSpan<4>(e, n, info);
       if (scanned != 0) {
-        ES_Fatal(e->memory, kPath, 999);
+        ES_Fatal(e->memory, kLrle2Path, 999);
         return -1;
       }
       position += n;
@@ -274,7 +274,7 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
     int32_t length = 0;
     int32_t kind = 0;
     if (w->ops.FindMatch(w, &length, &kind, &info) != 0) {
-      ES_Fatal(e->memory, kPath, 1010);
+      ES_Fatal(e->memory, kLrle2Path, 1010);
       return -1;
     }
     if (length > 0) {
@@ -295,8 +295,8 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   return 0;
 }
 
-int32_t End(ES_Encoder2* s) {
-  ES_LRLE2Encoder* e = E(s);
+int32_t Lrle2End(ES_Encoder2* s) {
+  ES_LRLE2Encoder* e = AsLrle2(s);
   if (!e->previous || e->lines != e->height) return -1;
   Group(e);
   e->walker->ops.EndImage(e->walker);
@@ -307,15 +307,15 @@ int32_t End(ES_Encoder2* s) {
   return result;
 }
 
-int32_t Destroy(ES_Encoder2* s) {
-  ES_LRLE2Encoder* e = E(s);
+int32_t Lrle2Destroy(ES_Encoder2* s) {
+  ES_LRLE2Encoder* e = AsLrle2(s);
   return ES_RunEncoder_Destroy(e, e->walker, e->writer);
 }
 
 }  // namespace
 
 void ES_LRLE2Encoder_SetSlots(ES_Encoder2* stage) {
-  ES_RunEncoder_SetSlots<ES_LRLE2Encoder>(stage->ops, SelectVariant, Start, End, PutRunLine, Destroy);
+  ES_RunEncoder_SetSlots<ES_LRLE2Encoder>(stage->ops, Lrle2SelectVariant, Lrle2Start, Lrle2End, Lrle2PutRunLine, Lrle2Destroy);
 }
 
 ES_Encoder2* ES_LRLE2Encoder_Create(const ES_Encoder2Args* args, const ES_Descriptor* descriptor) {

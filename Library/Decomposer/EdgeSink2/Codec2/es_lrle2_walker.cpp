@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink2\\Codec2", "ES_LRLE2EncodeStrictMatch");
+constexpr const char* kWalkerPath = ES_PATH("EdgeSink2\\Codec2", "ES_LRLE2EncodeStrictMatch");
 
 int32_t Select(ES_LRLE2Walker* w, int32_t width, int32_t height, int32_t flag, uint8_t background) {
   w->height = height;
   w->flag = flag;
   w->format = flag ? w->formatA : w->formatB;
-  return ES_RunFinder_Select(w, width, flag, background, kPath, 349);
+  return ES_RunFinder_Select(w, width, flag, background, kWalkerPath, 349);
 }
 
 int32_t FindMatch(ES_LRLE2Walker* w, int32_t* length, int32_t* kind, ES_RunMatchPixels* info) {

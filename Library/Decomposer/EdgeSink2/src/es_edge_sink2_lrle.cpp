@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr const char* kExtensions[10] = {"lrl", "lr2", "lr2", "lr2", "lr2", "i", "0", "1", "2", "3"};
+constexpr const char* kLrleExtensions[10] = {"lrl", "lr2", "lr2", "lr2", "lr2", "i", "0", "1", "2", "3"};
 
 // Width, height, pixel size in bytes, 0; with five streams the size 8 in
 // stream 0 only.
-int32_t Header(int32_t streams, int32_t model, bool tag, int32_t width, int32_t height, uint8_t bytes[16],
-               bool* toAll) {
+int32_t LrleHeader(int32_t streams, int32_t model, bool tag, int32_t width, int32_t height, uint8_t bytes[16],
+                   bool* toAll) {
   int32_t size = 0;
   const bool oneComponent = model == 0 || model == 1;
   const bool rgb = model == 2 || model == 3;
@@ -36,8 +36,8 @@ int32_t Header(int32_t streams, int32_t model, bool tag, int32_t width, int32_t 
   return ES_PAGE_HEADER_MADE;
 }
 
-constexpr ES_PageFormatter2Kind kKind{ES_ENCODER2_LRLE2, ES_PATH("EdgeSink2\\src", "ES_EdgeSink2LRLE"), "LRLE2",
-                                      kExtensions, Header};
+constexpr ES_PageFormatter2Kind kLrleKind{ES_ENCODER2_LRLE2, ES_PATH("EdgeSink2\\src", "ES_EdgeSink2LRLE"), "LRLE2",
+                                          kLrleExtensions, LrleHeader};
 
 }  // namespace
 
@@ -46,11 +46,11 @@ ES_Formatter2* ES_EdgeSink2LRLE_Create(const ES_SinkConfig* config, ES_LinePool*
                                        SIF_StreamSet* readStreams, SIF_StreamSet* spareWrite,
                                        SIF_StreamSet* spareRead, void* spareStream, SIF_OutputWriter* writer,
                                        const uint8_t* table16, const uint8_t* table256, ES_Heap* memory) {
-  return ES_PageFormatter2_Create(&kKind, config, pool, layouts,
+  return ES_PageFormatter2_Create(&kLrleKind, config, pool, layouts,
                                   writeStreams, readStreams, spareWrite, spareRead, spareStream, writer, table16,
                                   table256, memory);
 }
 
 int32_t ES_EdgeSink2LRLE_CheckConfig(const ES_SinkConfig* config, ES_Heap* memory) {
-  return ES_PageFormatter2_CheckConfig(&kKind, config, memory);
+  return ES_PageFormatter2_CheckConfig(&kLrleKind, config, memory);
 }

@@ -32,7 +32,7 @@ class ByteReader {
 
 enum class Layout { kPixel, kPlane, kSymbolSeparated };
 
-struct Plan {
+struct Lrle2Plan {
   Layout layout{};
   int32_t active = 0;
   int32_t background = 0;
@@ -41,8 +41,8 @@ struct Plan {
   std::vector<int> value_streams;     // stream of each coded byte
 };
 
-Plan MakePlan(const Lrle2Format& f) {
-  Plan plan;
+Lrle2Plan MakePlan(const Lrle2Format& f) {
+  Lrle2Plan plan;
   switch (f.stream_count) {
     case 1: plan.layout = Layout::kPixel; break;
     case 4: plan.layout = Layout::kPlane; break;
@@ -79,9 +79,9 @@ Plan MakePlan(const Lrle2Format& f) {
   return plan;
 }
 
-class Decoder {
+class Lrle2Decoder {
  public:
-  Decoder(const Lrle2Format& f, const Plan& plan, StreamSpans streams, std::vector<Lrle2Op>* trace)
+  Lrle2Decoder(const Lrle2Format& f, const Lrle2Plan& plan, StreamSpans streams, std::vector<Lrle2Op>* trace)
       : f_(f), plan_(plan), trace_(trace), lines_(f.width, uint32_t(plan.background) * 0x01010101u, 0) {
     const auto active = detail::ActiveStreams(streams, plan.active);
     for (size_t i = 0; i < active.size(); ++i) in_.emplace_back(active[i], int(i));
@@ -197,7 +197,7 @@ class Decoder {
   }
 
   const Lrle2Format& f_;
-  const Plan& plan_;
+  const Lrle2Plan& plan_;
   std::vector<Lrle2Op>* trace_;
   detail::PixelLines lines_;
   std::vector<ByteReader> in_;
@@ -227,8 +227,8 @@ Decoded DecodeLrle2(StreamSpans streams, const Lrle2Format& format, std::vector<
   Decoded result;
   try {
     detail::CheckGeometry(format.width, format.height);
-    const Plan plan = MakePlan(format);
-    result.image = Decoder(format, plan, streams, trace).Run();
+    const Lrle2Plan plan = MakePlan(format);
+    result.image = Lrle2Decoder(format, plan, streams, trace).Run();
   } catch (const detail::Malformed& e) {
     result.error = e.what();
   }
@@ -250,7 +250,7 @@ Lrle2Header ParseLrle2Header(std::span<const uint8_t> bytes) {
 Decoded DecodeLrle2Page(StreamSpans streams, const Lrle2Format& format, std::vector<Lrle2Op>* trace) {
   Decoded result;
   try {
-    const Plan plan = MakePlan(format);
+    const Lrle2Plan plan = MakePlan(format);
     // One stream and the four planes each start with the header; of the
     // symbol-separated streams only a CMYK page's operation stream does.
     int32_t pixel_bytes = 0;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr double kPi = 3.1415926535;
-constexpr double kTiny = 1e-7;
+constexpr double kScaleTolerance = 1e-7;
 
 double Normalise(double angle) {
   while (angle < 0) angle += 360;
@@ -19,9 +19,9 @@ double Normalise(double angle) {
 }
 
 // A value within 1e-7 above an integer becomes that integer.
-double Snap(double v) {
+double SnapDown(double v) {
   const double whole = std::floor(v);
-  return v - whole <= kTiny ? whole : v;
+  return v - whole <= kScaleTolerance ? whole : v;
 }
 
 // Drops the font selected into the memory DC, putting back what it replaced.
@@ -94,12 +94,12 @@ int32_t IMG_OsVersionClass() {
 
 int32_t IMG_Matrix_Decompose(const double m[4], double* angle, double* scaleX, double* scaleY) {
   const double l = std::hypot(m[0], m[1]), h = std::hypot(m[2], m[3]);
-  if (l < kTiny || h < kTiny || std::fabs(m[1] * m[3] / h * l + m[0] * m[2]) > kTiny) return 1;
+  if (l < kScaleTolerance || h < kScaleTolerance || std::fabs(m[1] * m[3] / h * l + m[0] * m[2]) > kScaleTolerance) return 1;
   double a = std::acos(std::clamp(m[0] / l, -1.0, 1.0)) * 180 / kPi;
   if (m[1] < 0) a = -a;
-  *angle = Snap(Normalise(a));
-  *scaleX = Snap(l);
-  *scaleY = Snap(h);
+  *angle = SnapDown(Normalise(a));
+  *scaleX = SnapDown(l);
+  *scaleY = SnapDown(h);
   return 0;
 }
 

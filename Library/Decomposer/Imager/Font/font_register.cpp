@@ -3,17 +3,18 @@
 
 namespace {
 constexpr int32_t kChunk = 10;
-struct Chunk {
-  Chunk* next;
+}  // namespace
+
+struct IMG_FontRegisterChunk {
+  IMG_FontRegisterChunk* next;
   int32_t used;
   IMG_FontRegisterRecord records[kChunk];
 };
-}  // namespace
 
 struct IMG_FontRegister {
   IMG_MemoryContext* memory;
-  Chunk* first;
-  Chunk* last;
+  IMG_FontRegisterChunk* first;
+  IMG_FontRegisterChunk* last;
   int32_t count;
   int32_t recording;
 };
@@ -26,8 +27,8 @@ IMG_FontRegister* IMG_FontRegister_Create(IMG_MemoryContext* memory) {
 
 void IMG_FontRegister_Clear(IMG_FontRegister* reg) {
   if (!reg) return;
-  for (Chunk* c = reg->first; c;) {
-    Chunk* next = c->next;
+  for (IMG_FontRegisterChunk* c = reg->first; c;) {
+    IMG_FontRegisterChunk* next = c->next;
     IMG_Memory_Free(reg->memory, c);
     c = next;
   }
@@ -45,7 +46,7 @@ void IMG_FontRegister_Destroy(IMG_FontRegister* reg) {
 int32_t IMG_FontRegister_Add(IMG_FontRegister* reg, int32_t kind, int32_t code, const int32_t corners[8]) {
   if (!reg) return 1;
   if (!reg->last || reg->last->used == kChunk) {
-    auto* chunk = static_cast<Chunk*>(IMG_Memory_Alloc(reg->memory, sizeof(Chunk)));
+    auto* chunk = static_cast<IMG_FontRegisterChunk*>(IMG_Memory_Alloc(reg->memory, sizeof(IMG_FontRegisterChunk)));
     if (!chunk) return 1;
     chunk->next = nullptr;
     chunk->used = 0;
@@ -80,7 +81,7 @@ int32_t IMG_FontRegister_Get(IMG_FontManager* m, IMG_FontRegisterRecord** first,
   IMG_FontRegister* reg = m->fontRegister;
   IMG_FontRegisterRecord* previous = nullptr;
   *first = nullptr;
-  for (Chunk* c = reg->first; c; c = c->next) {
+  for (IMG_FontRegisterChunk* c = reg->first; c; c = c->next) {
     for (int32_t i = 0; i < c->used; ++i) {
       if (previous) previous->next = &c->records[i]; else *first = &c->records[i];
       previous = &c->records[i];

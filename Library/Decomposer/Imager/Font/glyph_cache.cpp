@@ -14,23 +14,29 @@ constexpr uint32_t kBitmapHeader = 24;
 // Form byte, the key's six words and its three trailing bytes.
 constexpr int32_t kStoredKey = 1 + 24 + 3;
 
-struct Block {
-  Block* next;
+}  // namespace
+
+// The free-store block header and the glyph descriptor, which the cache's
+// members point at.
+struct IMG_GlyphCacheBlock {
+  IMG_GlyphCacheBlock* next;
   uint32_t units;  // including this header
   uint32_t unused;
 };
-static_assert(sizeof(Block) == kUnit);
+static_assert(sizeof(IMG_GlyphCacheBlock) == kUnit);
 
-struct Descriptor {
-  Descriptor* bucketNext;
-  Descriptor* older;
-  Descriptor* newer;
+struct IMG_GlyphCacheDescriptor {
+  IMG_GlyphCacheDescriptor* bucketNext;
+  IMG_GlyphCacheDescriptor* older;
+  IMG_GlyphCacheDescriptor* newer;
   uint8_t* value;
   uint32_t valueSize;
   uint32_t hash;
   uint8_t key[kStoredKey];
   uint8_t keyLength;
 };
+
+namespace {
 
 // The value headers: the image's fields, then empty pointer slots.
 struct RunHeader {
@@ -49,13 +55,13 @@ static_assert(sizeof(RunHeader) == kRunHeader && sizeof(BitmapHeader) == kBitmap
 
 struct IMG_GlyphCache {
   IMG_MemoryContext* memory;
-  Block* rover;
-  Block sentinel;
-  Descriptor** buckets;
-  Descriptor* descriptors;
-  Descriptor* freeList;
-  Descriptor* newest;
-  Descriptor* oldest;
+  IMG_GlyphCacheBlock* rover;
+  IMG_GlyphCacheBlock sentinel;
+  IMG_GlyphCacheDescriptor** buckets;
+  IMG_GlyphCacheDescriptor* descriptors;
+  IMG_GlyphCacheDescriptor* freeList;
+  IMG_GlyphCacheDescriptor* newest;
+  IMG_GlyphCacheDescriptor* oldest;
   int32_t capacity;
   int32_t handedOut;
   int32_t bucketCount;
@@ -112,8 +118,8 @@ int32_t StoredKey(const IMG_GlyphKey* key, int32_t face, uint8_t form, uint8_t* 
   return kStoredKey;
 }
 
-Descriptor* Find(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t length) {
-  for (Descriptor* d = c->buckets[hash % kBuckets]; d; d = d->bucketNext) {
+IMG_GlyphCacheDescriptor* Find(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t length) {
+  for (IMG_GlyphCacheDescriptor* d = c->buckets[hash % kBuckets]; d; d = d->bucketNext) {
     if (d->hash == hash && d->keyLength == length && std::memcmp(d->key, key, size_t(length)) == 0) return d;
   }
   return nullptr;
@@ -121,9 +127,9 @@ Descriptor* Find(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t l
 
 // First fit round the free list from the rover; a larger block gives up its
 // tail.
-Block* Allocate(IMG_GlyphCache* c, uint32_t units) {
-  Block* previous = c->rover;
-  for (Block* b = previous->next;; previous = b, b = b->next) {
+IMG_GlyphCacheBlock* Allocate(IMG_GlyphCache* c, uint32_t units) {
+  IMG_GlyphCacheBlock* previous = c->rover;
+  for (IMG_GlyphCacheBlock* b = previous->next;; previous = b, b = b->next) {
     if (b->units >= units) {
       if (b->units == units) {
         previous->next = b->next;
@@ -141,11 +147,11 @@ Block* Allocate(IMG_GlyphCache* c, uint32_t units) {
 }
 
 // Back into the free list in address order, merged with its neighbours.
-void Release(IMG_GlyphCache* c, Block* block) {
+void Release(IMG_GlyphCache* c, IMG_GlyphCacheBlock* block) {
   c->unitsInUse -= int32_t(block->units);
   // The sentinel lies below the heap, so the list runs in address order
   // from it.
-  Block* p = &c->sentinel;
+  IMG_GlyphCacheBlock* p = &c->sentinel;
   while (p->next != &c->sentinel && p->next < block) p = p->next;
   if (p->next != &c->sentinel && block + block->units == p->next) {
     block->units += p->next->units;
@@ -162,13 +168,13 @@ void Release(IMG_GlyphCache* c, Block* block) {
   c->rover = p;
 }
 
-void Evict(IMG_GlyphCache* c, Descriptor* d) {
-  Descriptor** link = &c->buckets[d->hash % kBuckets];
+void Evict(IMG_GlyphCache* c, IMG_GlyphCacheDescriptor* d) {
+  IMG_GlyphCacheDescriptor** link = &c->buckets[d->hash % kBuckets];
   while (*link != d) link = &(*link)->bucketNext;
   *link = d->bucketNext;
   if (d->older) d->older->newer = d->newer; else c->oldest = d->newer;
   if (d->newer) d->newer->older = d->older; else c->newest = d->older;
-  Release(c, reinterpret_cast<Block*>(d->value) - 1);
+  Release(c, reinterpret_cast<IMG_GlyphCacheBlock*>(d->value) - 1);
   d->bucketNext = c->freeList;
   c->freeList = d;
   --c->count;
@@ -177,7 +183,7 @@ void Evict(IMG_GlyphCache* c, Descriptor* d) {
 // The value's storage, or null when the glyph is not stored.
 uint8_t* Store(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t length, uint32_t size) {
   if (size > kLargestValue || Find(c, hash, key, length)) return nullptr;
-  Descriptor* d = c->freeList;
+  IMG_GlyphCacheDescriptor* d = c->freeList;
   if (d) {
     c->freeList = d->bucketNext;
   } else if (c->handedOut < c->capacity) {
@@ -186,7 +192,7 @@ uint8_t* Store(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t len
     return nullptr;
   }
   const uint32_t units = (size + kUnit - 1) / kUnit + 1;
-  Block* block = Allocate(c, units);
+  IMG_GlyphCacheBlock* block = Allocate(c, units);
   if (!block && c->handedOut > kEvictBatch) {
     for (int32_t i = 0; i < kEvictBatch && c->oldest; ++i) Evict(c, c->oldest);
     block = Allocate(c, units);
@@ -201,7 +207,7 @@ uint8_t* Store(IMG_GlyphCache* c, uint32_t hash, const uint8_t* key, int32_t len
   d->keyLength = uint8_t(length);
   d->value = reinterpret_cast<uint8_t*>(block + 1);
   d->valueSize = size;
-  Descriptor*& bucket = c->buckets[hash % kBuckets];
+  IMG_GlyphCacheDescriptor*& bucket = c->buckets[hash % kBuckets];
   d->bucketNext = bucket;
   bucket = d;
   d->newer = nullptr;
@@ -236,18 +242,18 @@ IMG_GlyphCache* IMG_GlyphCache_Create(IMG_MemoryContext* memory, void* arena, ui
   auto* c = new (base) IMG_GlyphCache{};
   c->memory = memory;
   c->bucketCount = kBuckets;
-  c->buckets = reinterpret_cast<Descriptor**>(base + sizeof(IMG_GlyphCache));
-  std::memset(c->buckets, 0, kBuckets * sizeof(Descriptor*));
+  c->buckets = reinterpret_cast<IMG_GlyphCacheDescriptor**>(base + sizeof(IMG_GlyphCache));
+  std::memset(c->buckets, 0, kBuckets * sizeof(IMG_GlyphCacheDescriptor*));
   c->capacity = int32_t(uint64_t(arenaSize) * 15 / 8800);
-  c->descriptors = reinterpret_cast<Descriptor*>(c->buckets + kBuckets);
+  c->descriptors = reinterpret_cast<IMG_GlyphCacheDescriptor*>(c->buckets + kBuckets);
   uintptr_t heap = reinterpret_cast<uintptr_t>(c->descriptors + c->capacity);
   heap = (heap + kUnit - 1) / kUnit * kUnit;
   const uintptr_t end = reinterpret_cast<uintptr_t>(base) + arenaSize;
   if (heap + 2 * kUnit > end) return nullptr;
-  Block* first = reinterpret_cast<Block*>(heap);
+  IMG_GlyphCacheBlock* first = reinterpret_cast<IMG_GlyphCacheBlock*>(heap);
   first->units = uint32_t((end - heap) / kUnit) - 1;
   first->next = &c->sentinel;
-  c->sentinel = Block{first, 0, 0};
+  c->sentinel = IMG_GlyphCacheBlock{first, 0, 0};
   c->rover = &c->sentinel;
   c->faces = static_cast<uint8_t(*)[IMG_GLYPHCACHE_FACE_BYTES]>(
       IMG_Memory_Alloc(memory, IMG_GLYPHCACHE_FACES * IMG_GLYPHCACHE_FACE_BYTES));
@@ -270,7 +276,7 @@ int32_t IMG_GlyphCache_Lookup(IMG_GlyphCache* cache, const IMG_GlyphKey* key, IM
     uint8_t stored[kStoredKey];
     uint32_t hash;
     const int32_t length = StoredKey(key, face, form, stored, &hash);
-    if (Descriptor* d = Find(cache, hash, stored, length)) {
+    if (IMG_GlyphCacheDescriptor* d = Find(cache, hash, stored, length)) {
       View(form, d->value, image);
       return 0;
     }

@@ -33,7 +33,7 @@ struct Record {
   uint8_t multiplicity;
 };
 
-int32_t Round(double v) { return int32_t(std::floor(v + 0.5)); }
+int32_t RoundHalfUp(double v) { return int32_t(std::floor(v + 0.5)); }
 
 class Engine {
  public:
@@ -50,18 +50,18 @@ class Engine {
   // One edge, grid-relative, with its dropout marks.
   void Edge(Point a, Point b) {
     if (a.y == b.y) {
-      Mark(Round(a.y), a.x, b.x);
+      Mark(RoundHalfUp(a.y), a.x, b.x);
       return;
     }
     const int winding = b.y > a.y ? 1 : -1;
     if (b.y < a.y) std::swap(a, b);
-    const int32_t first = Round(a.y), last = Round(b.y) - 1;
+    const int32_t first = RoundHalfUp(a.y), last = RoundHalfUp(b.y) - 1;
     if (first > last) {
       Mark(first, a.x, b.x);
       return;
     }
-    if (Round(a.x) == Round(b.x)) {
-      for (int32_t i = std::max(first, 0); i <= std::min(last, height_ - 1); ++i) Add(i, Round(a.x), winding, 0, 1);
+    if (RoundHalfUp(a.x) == RoundHalfUp(b.x)) {
+      for (int32_t i = std::max(first, 0); i <= std::min(last, height_ - 1); ++i) Add(i, RoundHalfUp(a.x), winding, 0, 1);
       return;
     }
     const double slope = (b.x - a.x) / (b.y - a.y);
@@ -69,7 +69,7 @@ class Engine {
     double previous = a.x;
     for (int32_t i = first; i <= last; ++i) {
       const double x = (i + 0.5 - a.y) * slope + a.x;
-      if (i >= 0 && i < height_) Add(i, Round(x), winding, 0, 1);
+      if (i >= 0 && i < height_) Add(i, RoundHalfUp(x), winding, 0, 1);
       if (i == first || flat) Mark(i, previous, x);
       previous = x;
       if (failed_) return;
@@ -131,7 +131,7 @@ class Engine {
   // A horizontal stretch that the edge covers on one row.
   void Mark(int32_t row, double x0, double x1) {
     if (row < 0 || row >= height_) return;
-    const int32_t left = Round(std::min(x0, x1)), right = Round(std::max(x0, x1));
+    const int32_t left = RoundHalfUp(std::min(x0, x1)), right = RoundHalfUp(std::max(x0, x1));
     Add(row, left, 0, 1, 0);
     Add(row, right, 0, -1, 0);
   }

@@ -8,12 +8,11 @@
 #include "image_enlarger.h"
 #include "image_transform.h"
 #include "Imager/src/memory/img_memory.h"
+#include "image_terms.h"
 
 namespace {
 
-bool Tiny(float v) { return std::fabs(v) < IMG_EPSILON; }
-float Inverse(float v) { return Tiny(v) ? 0.0f : 1.0f / v; }
-float SignOf(float v) { return Tiny(v) ? 0.0f : v < 0 ? -1.0f : 1.0f; }
+float SignOf(float v) { return IMG_TinyTerm(v) ? 0.0f : v < 0 ? -1.0f : 1.0f; }
 bool Transposed(IMG_Orientation code) { return code == 9 || code == 27 || code == 109 || code == 127; }
 int32_t Round(float v) { return int32_t(v + 0.5f); }
 
@@ -399,7 +398,8 @@ int32_t GlyphDraw(IMG_BitmapShape* s, IMG_PageInterface* pi, IMG_TagFilter* f, c
 
 int32_t IMG_ImagePlacement_Setup(IMG_ImagePlacement* p, const float factors[4], IMG_Point position, uint16_t width,
                                  uint16_t height, uint8_t centreSnap, const IMG_Matrix* ctm) {
-  IMG_Matrix image{Inverse(factors[0]), Inverse(factors[1]), Inverse(factors[2]), Inverse(factors[3]), 0, 0};
+  IMG_Matrix image{IMG_InverseTerm(factors[0]), IMG_InverseTerm(factors[1]), IMG_InverseTerm(factors[2]),
+                   IMG_InverseTerm(factors[3]), 0, 0};
   const IMG_Point origin{0, 0}, corner{float(width), float(height)};
   IMG_Point a, b;
   if (IMG_Matrix_TransformBox(&image, &origin, &corner, &a, &b) != 0) return -1;

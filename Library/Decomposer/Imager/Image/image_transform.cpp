@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "Imager/src/memory/img_memory.h"
+#include "image_terms.h"
 
 namespace {
 
-bool Tiny(double v) { return std::fabs(v) < IMG_EPSILON; }
-float Inverse(float term) { return Tiny(term) ? 0.0f : 1.0f / term; }
-int16_t Sign(float v) { return Tiny(v) ? 0 : v < 0 ? -1 : 1; }
+int16_t Sign(float v) { return IMG_TinyTerm(v) ? 0 : v < 0 ? -1 : 1; }
 bool Transposed(uint32_t code) { return code == 9 || code == 27 || code == 109 || code == 127; }
 bool StartsAtRowEnd(uint32_t code) { return code == 18 || code == 27 || code == 118 || code == 127; }
 bool StartsAtLastRow(uint32_t code) { return code == 18 || code == 100 || code == 9 || code == 127; }
@@ -330,12 +329,12 @@ int32_t IMG_ImageTransform_Setup(IMG_ImageTransform* r, IMG_ImageStep* step) {
   step->start = start;
   const IMG_Matrix* m = r->matrix;
   if (Transposed(code)) {
-    step->rowStepX = Inverse(m->b);
-    step->colStepY = Inverse(m->c);
+    step->rowStepX = IMG_InverseTerm(m->b);
+    step->colStepY = IMG_InverseTerm(m->c);
     step->transposed = 1;
   } else {
-    step->colStepX = Inverse(m->a);
-    step->rowStepY = Inverse(m->d);
+    step->colStepX = IMG_InverseTerm(m->a);
+    step->rowStepY = IMG_InverseTerm(m->d);
   }
   if (r->smoothing != 0) {
     step->colSignX = Sign(step->colStepX);

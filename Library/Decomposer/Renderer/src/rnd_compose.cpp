@@ -11,12 +11,10 @@
 
 namespace {
 
-const char kPath[] = "..\\..\\..\\..\\Library\\Decomposer\\Renderer\\src\\RND_DLRenderer";
-
-#define RND_FAIL(renderer)                                 \
-  do {                                                     \
-    RND_ReportFailure((renderer)->heap, kPath, __LINE__);  \
-    return 1;                                              \
+#define RND_FAIL(renderer)                                               \
+  do {                                                                   \
+    RND_ReportFailure((renderer)->heap, RND_PATH_DL_RENDERER, __LINE__); \
+    return 1;                                                            \
   } while (0)
 
 uint32_t Serial(const PM_DLObject* o) { return o->flags & PM_DL_SERIAL_MASK; }
@@ -180,10 +178,10 @@ struct Pass {
   int32_t failed;
 };
 
-#define PASS_FAIL(pass)                                      \
-  do {                                                       \
-    RND_ReportFailure((pass).r->heap, kPath, __LINE__);      \
-    return 1;                                                \
+#define PASS_FAIL(pass)                                                \
+  do {                                                                 \
+    RND_ReportFailure((pass).r->heap, RND_PATH_DL_RENDERER, __LINE__); \
+    return 1;                                                          \
   } while (0)
 
 void Arrange(const RND_DLRenderer* r, uint8_t* colour, int32_t bytes) {
@@ -315,7 +313,7 @@ int32_t ConvertRuns(Pass& pass, ES_RunLine* line) {
     if (pass.converter) {
       RND_DLRasterSupport_ConvertLine(r->support, &src, &dst, run.flags & ES_RUN_TAG_MASK);
     } else if (RND_DLRasterSupport_CopyComponents(&src, &dst) != 0) {
-      RND_ReportFailure(r->heap, kPath, __LINE__);  // the run stays as it is
+      RND_ReportFailure(r->heap, RND_PATH_DL_RENDERER, __LINE__);  // the run stays as it is
     }
     run.value.pixels = to;
   }
@@ -549,3 +547,6 @@ int32_t RND_ComposePage(RND_DLRenderer* r, PM_DLPage* page, bool ropPath, RQ_Col
   }
   return 0;
 }
+
+#undef PASS_FAIL
+#undef RND_FAIL

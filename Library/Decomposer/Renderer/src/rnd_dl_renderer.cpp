@@ -13,12 +13,10 @@
 
 namespace {
 
-const char kPath[] = "..\\..\\..\\..\\Library\\Decomposer\\Renderer\\src\\RND_DLRenderer";
-
-#define RND_FAIL(renderer)                                 \
-  do {                                                     \
-    RND_ReportFailure((renderer)->heap, kPath, __LINE__);  \
-    return 1;                                              \
+#define RND_FAIL(renderer)                                               \
+  do {                                                                   \
+    RND_ReportFailure((renderer)->heap, RND_PATH_DL_RENDERER, __LINE__); \
+    return 1;                                                            \
   } while (0)
 
 void* Take(RND_DLRenderer* r, uint32_t bytes, bool* ok) {
@@ -267,3 +265,5 @@ int32_t RND_DLRenderer_RenderPage(RND_DLRenderer* r, ES_Distributor* distributor
   IMG_Memory_ReturnFreeTail(r->heap, work);
   return result;
 }
+
+#undef RND_FAIL

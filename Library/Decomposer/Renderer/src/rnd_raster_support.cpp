@@ -9,12 +9,10 @@
 
 namespace {
 
-const char kPath[] = "..\\..\\..\\..\\Library\\Decomposer\\Renderer\\src\\RND_DLRasterSupport";
-
-#define RND_FAIL(support)                                  \
-  do {                                                     \
-    RND_ReportFailure((support)->heap, kPath, __LINE__);   \
-    return 1;                                              \
+#define RND_FAIL(support)                                                     \
+  do {                                                                        \
+    RND_ReportFailure((support)->heap, RND_PATH_DL_RASTER_SUPPORT, __LINE__); \
+    return 1;                                                                 \
   } while (0)
 
 enum : uint8_t { kRgb3 = 0, kIndexed1 = 1, kIndexed8 = 2, kRgb4 = 16 };
@@ -424,3 +422,5 @@ int32_t RND_DLRasterSupport_ConvertPaint(RND_DLRasterSupport* s, PM_DLRaster* pa
   paint->repeat = 1;
   return 0;
 }
+
+#undef RND_FAIL

@@ -66,6 +66,11 @@ struct RND_DLRenderer {
 // "ERR:%s,%d\n" on the standard output and to the imager's message hook.
 void RND_ReportFailure(IMG_MemoryContext* heap, const char* path, int line);
 
+// The module source paths the reports carry.
+inline constexpr char RND_PATH_DL_RENDERER[] = "..\\..\\..\\..\\Library\\Decomposer\\Renderer\\src\\RND_DLRenderer";
+inline constexpr char RND_PATH_DL_RASTER_SUPPORT[] =
+    "..\\..\\..\\..\\Library\\Decomposer\\Renderer\\src\\RND_DLRasterSupport";
+
 inline PM_DLRaster* RND_Raster(uint64_t paint) {
   return reinterpret_cast<PM_DLRaster*>(static_cast<uintptr_t>(paint));
 }

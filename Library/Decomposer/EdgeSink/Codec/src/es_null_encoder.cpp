@@ -4,7 +4,6 @@
 namespace {
 
 constexpr const char* kPath = ES_PATH("EdgeSink\\Codec\\src", "ES_NullEncoder");
-constexpr int32_t kNoSet = -999;
 
 struct ES_NullEncoder {
   ES_StageOps ops;
@@ -31,7 +30,7 @@ struct ES_NullEncoder {
 
 ES_NullEncoder* N(ES_Stage* s) { return reinterpret_cast<ES_NullEncoder*>(s); }
 
-int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
+int32_t NullSelectPlaneSet(ES_Stage* s, int32_t set) {
   ES_NullEncoder* e = N(s);
   const ES_PlaneSet& chosen = set ? e->setA : e->setB;
   e->chosen = set ? 1 : 0;
@@ -41,16 +40,16 @@ int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
   return 0;
 }
 
-int32_t ReleasePlaneSet(ES_Stage* s) {
+int32_t NullReleasePlaneSet(ES_Stage* s) {
   ES_NullEncoder* e = N(s);
-  e->chosen = kNoSet;
+  e->chosen = ES_NO_SET;
   e->format = nullptr;
   return 0;
 }
 
-int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+int32_t NullStartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   ES_NullEncoder* e = N(s);
-  if (e->chosen == kNoSet || !e->format || !format) return -1;
+  if (e->chosen == ES_NO_SET || !e->format || !format) return -1;
   int check = 0;
   if (format->colorMode != e->format->colorMode) check = 173;
   else if (format->bytesPerPixel != e->format->bytesPerPixel) check = 179;
@@ -74,14 +73,14 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
   return 0;
 }
 
-int32_t EndPage(ES_Stage* s) {
+int32_t NullEndPage(ES_Stage* s) {
   ES_NullEncoder* e = N(s);
   if (e->output->ops.FinishData(e->output) != 0) return -2;
   if (e->extra && e->extra->ops.ReleasePlaneSet(e->extra) != 0) return -3;
   return e->written;
 }
 
-int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
+int32_t NullPutLine(ES_Stage* s, ES_RunLine* line) {
   ES_NullEncoder* e = N(s);
   ++e->lines;
   int32_t result = e->lineBytes;
@@ -97,7 +96,7 @@ int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
   return result;
 }
 
-int32_t PutBand(ES_Stage* s, ES_BandBuffer* band) {
+int32_t NullPutBand(ES_Stage* s, ES_BandBuffer* band) {
   ES_NullEncoder* e = N(s);
   ++e->lines;
   int32_t result = 0;
@@ -119,9 +118,9 @@ int32_t PutBand(ES_Stage* s, ES_BandBuffer* band) {
 }
 
 ES_RunLine* NoLine(ES_Stage*) { return nullptr; }
-ES_BandBuffer* NoBand(ES_Stage*) { return nullptr; }
+ES_BandBuffer* NullNoBand(ES_Stage*) { return nullptr; }
 
-int32_t Destroy(ES_Stage* s) {
+int32_t NullDestroy(ES_Stage* s) {
   ES_NullEncoder* e = N(s);
   ES_LinePool_Release(e->pool);
   SIF_Memory_Free(e->heap, e);
@@ -132,15 +131,15 @@ int32_t Destroy(ES_Stage* s) {
 
 void ES_NullEncoder_Rebind(ES_Stage* s) {
   s->ops = ES_StageOps{
-      .SelectPlaneSet = SelectPlaneSet,
-      .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
+      .SelectPlaneSet = NullSelectPlaneSet,
+      .ReleasePlaneSet = NullReleasePlaneSet,
+      .StartPage = NullStartPage,
+      .EndPage = NullEndPage,
       .GetLine = NoLine,
-      .GetBand = NoBand,
-      .PutLine = PutLine,
-      .PutBand = PutBand,
-      .Destroy = Destroy,
+      .GetBand = NullNoBand,
+      .PutLine = NullPutLine,
+      .PutBand = NullPutBand,
+      .Destroy = NullDestroy,
   };
 }
 
@@ -160,7 +159,7 @@ ES_Stage* ES_NullEncoder_Create(int32_t param1, int32_t inputKind, int32_t depth
   e->inputKind = inputKind;
   e->setA = ES_PlaneSet{depthA, extraA, *formatA};
   e->setB = ES_PlaneSet{depthB, extraB, *formatB};
-  e->chosen = kNoSet;
+  e->chosen = ES_NO_SET;
   ES_NullEncoder_Rebind(reinterpret_cast<ES_Stage*>(e));
   return reinterpret_cast<ES_Stage*>(e);
 }

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int32_t kNoSet = -999;
 
 struct ES_FilterScreen {
   ES_StageOps ops;
@@ -67,7 +66,7 @@ int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
 
 int32_t ReleasePlaneSet(ES_Stage* s) {
   ES_FilterScreen* f = F(s);
-  f->chosen = kNoSet;
+  f->chosen = ES_NO_SET;
   f->format = nullptr;
   return f->downstream->ops.ReleasePlaneSet(f->downstream);
 }
@@ -206,7 +205,7 @@ ES_Stage* ES_FilterScreen_Create(int32_t param, int32_t inputKind, const ES_Plan
   f->formatA = *formatA;
   f->formatB = *formatB;
   f->planes = pool->bytesPerPixel;
-  f->chosen = kNoSet;
+  f->chosen = ES_NO_SET;
   if (!MakeStores(f, pool->width + 4)) {
     ES_LinePool_Release(pool);
     SIF_Memory_Free(heap, f);

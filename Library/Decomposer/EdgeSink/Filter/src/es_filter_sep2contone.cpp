@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterSep2Contone");
-constexpr int32_t kNoSet = -999;
+constexpr const char* kSep2ContonePath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterSep2Contone");
 
 struct ES_FilterSep2Contone {
   ES_StageOps ops;
@@ -28,25 +27,25 @@ struct ES_FilterSep2Contone {
   int32_t lines;
 };
 
-ES_FilterSep2Contone* F(ES_Stage* s) { return reinterpret_cast<ES_FilterSep2Contone*>(s); }
+ES_FilterSep2Contone* AsSep2Contone(ES_Stage* s) { return reinterpret_cast<ES_FilterSep2Contone*>(s); }
 
-int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
-  ES_FilterSep2Contone* f = F(s);
+int32_t Sep2ContoneSelectPlaneSet(ES_Stage* s, int32_t set) {
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
   f->chosen = set ? 1 : 0;
   f->depth = set ? f->depthA : f->depthB;
   f->format = set ? &f->formatA : &f->formatB;
   return f->downstream->ops.SelectPlaneSet(f->downstream, set);
 }
 
-int32_t ReleasePlaneSet(ES_Stage* s) {
-  ES_FilterSep2Contone* f = F(s);
-  f->chosen = kNoSet;
+int32_t Sep2ContoneReleasePlaneSet(ES_Stage* s) {
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
+  f->chosen = ES_NO_SET;
   f->format = nullptr;
   return f->downstream->ops.ReleasePlaneSet(f->downstream);
 }
 
-int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
-  ES_FilterSep2Contone* f = F(s);
+int32_t Sep2ContoneStartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
   if (!f->format || !format) return -1;
   f->input = *format;
   f->width = width;
@@ -55,14 +54,14 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
   return f->downstream->ops.StartPage(f->downstream, width, height, f->format);
 }
 
-int32_t EndPage(ES_Stage* s) {
-  ES_FilterSep2Contone* f = F(s);
+int32_t Sep2ContoneEndPage(ES_Stage* s) {
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
   if (f->lines != f->height) return -1;
   return f->downstream->ops.EndPage(f->downstream);
 }
 
 int32_t PutBand(ES_Stage* s, ES_BandBuffer* in) {
-  ES_FilterSep2Contone* f = F(s);
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
   ES_BandBuffer* out = ES_LinePool_GetBandBuffer(f->pool, ES_BAND_INTERLEAVED);
   if (!out) {
     ES_LinePool_PutBandBuffer(f->pool, in);
@@ -74,8 +73,8 @@ int32_t PutBand(ES_Stage* s, ES_BandBuffer* in) {
   return f->downstream->ops.PutBand(f->downstream, out);
 }
 
-int32_t Destroy(ES_Stage* s) {
-  ES_FilterSep2Contone* f = F(s);
+int32_t Sep2ContoneDestroy(ES_Stage* s) {
+  ES_FilterSep2Contone* f = AsSep2Contone(s);
   f->downstream->ops.Destroy(f->downstream);
   ES_LinePool_Release(f->pool);
   SIF_Memory_Free(f->heap, f);
@@ -86,15 +85,15 @@ int32_t Destroy(ES_Stage* s) {
 
 void ES_FilterSep2Contone_Rebind(ES_Stage* s) {
   s->ops = ES_StageOps{
-      .SelectPlaneSet = SelectPlaneSet,
-      .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
+      .SelectPlaneSet = Sep2ContoneSelectPlaneSet,
+      .ReleasePlaneSet = Sep2ContoneReleasePlaneSet,
+      .StartPage = Sep2ContoneStartPage,
+      .EndPage = Sep2ContoneEndPage,
       .GetLine = ES_Stage_ForwardGetLine,
       .GetBand = ES_Stage_ForwardGetBand,
       .PutLine = ES_Stage_RefusePutLine,
       .PutBand = PutBand,
-      .Destroy = Destroy,
+      .Destroy = Sep2ContoneDestroy,
   };
 }
 
@@ -103,7 +102,7 @@ ES_Stage* ES_FilterSep2Contone_Create(int32_t param, int32_t inputKind, int32_t 
                                       ES_LinePool* pool, ES_Heap* heap) {
   const ES_Descriptor* d = ES_Filter_GetDescriptor(ES_FILTER_SEP2CONTONE);
   if ((inputKind & d->accepted) == 0) {
-    ES_Fatal(heap, kPath, 86);
+    ES_Fatal(heap, kSep2ContonePath, 86);
     return nullptr;
   }
   if (!pool || !downstream) return nullptr;
@@ -119,7 +118,7 @@ ES_Stage* ES_FilterSep2Contone_Create(int32_t param, int32_t inputKind, int32_t 
   f->formatA = *formatA;
   f->depthB = depthB;
   f->formatB = *formatB;
-  f->chosen = kNoSet;
+  f->chosen = ES_NO_SET;
   ES_FilterSep2Contone_Rebind(reinterpret_cast<ES_Stage*>(f));
   return reinterpret_cast<ES_Stage*>(f);
 }

@@ -13,8 +13,7 @@ namespace {
 constexpr int32_t (*kRefuseLine)(ES_Stage*, ES_RunLine*) = ES_Stage_RefusePutLine;
 constexpr int32_t (*kRefuseBand)(ES_Stage*, ES_BandBuffer*) = ES_Stage_RefusePutBand;
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterTrapping");
-constexpr int32_t kNoSet = -999;
+constexpr const char* kTrappingPath = ES_PATH("EdgeSink\\Filter\\src", "ES_FilterTrapping");
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr int32_t kTagValues[4] = {0, 0, 255, 0};
@@ -249,16 +248,16 @@ int32_t ExaminePixel(ES_FilterTrapping* f, int32_t x) {
 
 // ------------------------------------------------------------ operations
 
-int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
+int32_t TrappingSelectPlaneSet(ES_Stage* s, int32_t set) {
   ES_FilterTrapping* f = T(s);
   f->set = set;
   f->format = set ? &f->formatA : &f->formatB;
   return f->downstream->ops.SelectPlaneSet(f->downstream, set);
 }
 
-int32_t ReleasePlaneSet(ES_Stage* s) {
+int32_t TrappingReleasePlaneSet(ES_Stage* s) {
   ES_FilterTrapping* f = T(s);
-  f->set = kNoSet;
+  f->set = ES_NO_SET;
   f->format = nullptr;
   return f->downstream->ops.ReleasePlaneSet(f->downstream);
 }
@@ -314,7 +313,7 @@ void ShiftUp(ES_FilterTrapping* f, uint8_t* window) {
   std::memmove(window, window + row, row * (kRows - 1));
 }
 
-int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
+int32_t TrappingPutLine(ES_Stage* s, ES_RunLine* line) {
   ES_FilterTrapping* f = T(s);
   for (int32_t i = 0; i + 1 < kRows; ++i) f->slots[i] = f->slots[i + 1];
   f->slots[kRows - 1] = line;
@@ -341,7 +340,7 @@ int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
   return f->downstream->ops.PutLine(f->downstream, out);
 }
 
-int32_t EndPage(ES_Stage* s) {
+int32_t TrappingEndPage(ES_Stage* s) {
   ES_FilterTrapping* f = T(s);
   if (f->received != f->height) return -1;
   int32_t result = 0;
@@ -358,7 +357,7 @@ int32_t EndPage(ES_Stage* s) {
   return result != 0 ? result : r;
 }
 
-int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+int32_t TrappingStartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   ES_FilterTrapping* f = T(s);
   if (!f->format || !format) return -1;
   f->received = 0;
@@ -369,10 +368,10 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
     f->ops.EndPage = PassEndPage;
     return f->downstream->ops.StartPage(f->downstream, width, height, format);
   }
-  f->ops.PutLine = f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine;
+  f->ops.PutLine = f->inputKind == ES_INPUT_RUNLINES ? TrappingPutLine : kRefuseLine;
   // Band rows have no run line the filter could hand on: refused.
   f->ops.PutBand = ES_Stage_RefusePutBand;
-  f->ops.EndPage = EndPage;
+  f->ops.EndPage = TrappingEndPage;
   f->input = *format;
   f->width = width;
   f->height = height;
@@ -380,7 +379,7 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
   return f->downstream->ops.StartPage(f->downstream, width, height, format);
 }
 
-int32_t Destroy(ES_Stage* s) {
+int32_t TrappingDestroy(ES_Stage* s) {
   ES_FilterTrapping* f = T(s);
   f->downstream->ops.Destroy(f->downstream);
   FreeWindows(f);
@@ -394,15 +393,15 @@ void ES_FilterTrapping_Rebind(ES_Stage* s) {
   ES_FilterTrapping* f = T(s);
   const bool trapping = f->set == 0 && f->format;
   s->ops = ES_StageOps{
-      .SelectPlaneSet = SelectPlaneSet,
-      .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = trapping ? EndPage : PassEndPage,
+      .SelectPlaneSet = TrappingSelectPlaneSet,
+      .ReleasePlaneSet = TrappingReleasePlaneSet,
+      .StartPage = TrappingStartPage,
+      .EndPage = trapping ? TrappingEndPage : PassEndPage,
       .GetLine = ES_Stage_ForwardGetLine,
       .GetBand = ES_Stage_ForwardGetBand,
-      .PutLine = trapping ? (f->inputKind == ES_INPUT_RUNLINES ? PutLine : kRefuseLine) : PassLine,
+      .PutLine = trapping ? (f->inputKind == ES_INPUT_RUNLINES ? TrappingPutLine : kRefuseLine) : PassLine,
       .PutBand = trapping ? kRefuseBand : PassBand,
-      .Destroy = Destroy,
+      .Destroy = TrappingDestroy,
   };
 }
 
@@ -410,7 +409,7 @@ ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_Pl
                                    const ES_PlaneFormat* formatB, ES_Stage* downstream, ES_LinePool*, ES_Heap* heap) {
   const ES_Descriptor* d = ES_Filter_GetDescriptor(ES_FILTER_TRAPPING);
   if (!formatA || !formatB || !downstream || (inputKind & d->accepted) == 0) {
-    ES_Fatal(heap, kPath, 359);
+    ES_Fatal(heap, kTrappingPath, 359);
     return nullptr;
   }
   auto* f = ES_New<ES_FilterTrapping>(heap);
@@ -421,7 +420,7 @@ ES_Stage* ES_FilterTrapping_Create(int32_t param, int32_t inputKind, const ES_Pl
   f->inputKind = inputKind;
   f->formatA = *formatA;
   f->formatB = *formatB;
-  f->set = kNoSet;
+  f->set = ES_NO_SET;
   if (param == 4) {
     f->threshold[0] = 230;
     f->threshold[1] = 235;

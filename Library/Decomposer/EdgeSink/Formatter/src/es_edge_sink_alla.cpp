@@ -11,9 +11,7 @@ namespace {
 
 constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkALLA");
 constexpr const char* kImagePath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkVolmaImage");
-constexpr int32_t kNoSet = -999;
 
-ES_EdgeSinkALLA* A(ES_Formatter* f) { return reinterpret_cast<ES_EdgeSinkALLA*>(f); }
 
 bool ExtraCodeAllowed(int32_t extra) {
   const int32_t c = extra & 0xFF;
@@ -63,7 +61,7 @@ void WriteHeader(ES_EdgeSinkALLA* a, bool direct) {
 
 int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
                   const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (!a->format) {
     ES_Fatal(a->heap, kPath, 418);
     return -1;
@@ -75,7 +73,7 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
 }
 
 int32_t EndPage(ES_Formatter* f) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   const int32_t bytes = a->encoder->ops.EndPage(a->encoder);
   if (bytes < 0) return bytes;
   ES_FormatMessage(a->heap, "Page(%d), ALLA, %d byte\n", a->pages - 1, bytes);
@@ -85,13 +83,13 @@ int32_t EndPage(ES_Formatter* f) {
 }
 
 int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   return a->encoder->ops.PutLine(a->encoder, line) < 0 ? 1 : 0;
 }
 
 int32_t ImageStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
                        const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (!a->format) {
     ES_Fatal(a->heap, kImagePath, 309);
     return -1;
@@ -100,7 +98,7 @@ int32_t ImageStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width,
 }
 
 int32_t ImageEndPage(ES_Formatter* f) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   const int32_t bytes = a->encoder->ops.EndPage(a->encoder);
   if (bytes < 0) return bytes;
   return a->output->ops.FinishPage(a->output);
@@ -125,8 +123,8 @@ ES_EdgeSinkALLA* ES_EdgeSinkALLA_Make(const ES_SinkConfig* config, ES_LinePool* 
   a->resolutionX = rx;
   a->resolutionY = ry;
   a->bufferKind = kind;
-  a->set = kNoSet;
-  a->depth = kNoSet;
+  a->set = ES_NO_SET;
+  a->depth = ES_NO_SET;
   const int32_t members = kind == ES_BUFFER_PLANE_SET ? pool->bytesPerPixel : 0;
   a->output = ES_Buffer_Create(kind, ES_EdgeSinkALLA_BufferSize(config, encoderType, pool), members, write, heap);
   if (!a->output) {
@@ -158,14 +156,14 @@ int32_t ES_EdgeSinkALLA_BufferSize(const ES_SinkConfig* config, int32_t encoderT
 }
 
 int32_t ES_EdgeSinkALLA_StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
-  A(f)->pages = 0;
+  ES_EdgeSinkALLA_From(f)->pages = 0;
   return 0;
 }
 
 int32_t ES_EdgeSinkALLA_EndJob(ES_Formatter*, intptr_t, intptr_t, intptr_t) { return 0; }
 
 int32_t ES_EdgeSinkALLA_SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   const ES_PlaneSet& chosen = set ? a->config.setA : a->config.setB;
   a->set = set;
   a->depth = chosen.depth;
@@ -176,19 +174,19 @@ int32_t ES_EdgeSinkALLA_SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
 }
 
 int32_t ES_EdgeSinkALLA_ReleasePlaneSet(ES_Formatter* f, int32_t) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   a->format = nullptr;
-  a->depth = kNoSet;
+  a->depth = ES_NO_SET;
   return a->encoder->ops.ReleasePlaneSet(a->encoder);
 }
 
 ES_RunLine* ES_EdgeSinkALLA_GetLine(ES_Formatter* f) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   return a->encoder->ops.GetLine(a->encoder);
 }
 
 int32_t ES_EdgeSinkALLA_Destroy(ES_Formatter* f) {
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (a->encoder->ops.Destroy(a->encoder) != 0) return 1;
   if (a->output->ops.Destroy(a->output) != 0) return 2;
   SIF_Memory_Free(a->heap, a);
@@ -221,7 +219,7 @@ void ES_EdgeSinkALLA_Rebind(ES_Formatter* f) {
       .PutLine = PutLine,
       .Destroy = ES_EdgeSinkALLA_Destroy,
   };
-  RebindParts(A(f), A(f)->config.encoderType);
+  RebindParts(ES_EdgeSinkALLA_From(f), ES_EdgeSinkALLA_From(f)->config.encoderType);
 }
 
 void ES_EdgeSinkVolmaImage_Rebind(ES_Formatter* f) {
@@ -237,7 +235,7 @@ void ES_EdgeSinkVolmaImage_Rebind(ES_Formatter* f) {
       .Destroy = ES_EdgeSinkALLA_Destroy,
   };
   // The image-language formatter's encoder is SQ21 whatever the set-up says.
-  RebindParts(A(f), ES_ENCODER_SQ21);
+  RebindParts(ES_EdgeSinkALLA_From(f), ES_ENCODER_SQ21);
 }
 
 ES_Formatter* ES_EdgeSinkALLA_Create(const ES_SinkConfig* config, ES_LinePool* pool, int32_t main,

@@ -27,6 +27,9 @@ struct ES_EdgeSinkALLA {
   int32_t lineBytes;
 };
 
+// The ALLA formatters' state behind their formatter handle.
+inline ES_EdgeSinkALLA* ES_EdgeSinkALLA_From(ES_Formatter* f) { return reinterpret_cast<ES_EdgeSinkALLA*>(f); }
+
 // Window size of the formatters' output buffers.
 int32_t ES_EdgeSinkALLA_BufferSize(const ES_SinkConfig* config, int32_t encoderType, const ES_LinePool* pool);
 int32_t ES_EdgeSinkALLA_SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t value);

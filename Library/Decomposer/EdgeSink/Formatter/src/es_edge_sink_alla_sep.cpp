@@ -4,32 +4,30 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkALLASep");
+constexpr const char* kSepPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkALLASep");
 
-ES_EdgeSinkALLA* A(ES_Formatter* f) { return reinterpret_cast<ES_EdgeSinkALLA*>(f); }
-
-int32_t CheckConfig(const ES_SinkConfig* c, ES_Heap* heap) {
+int32_t SepCheckConfig(const ES_SinkConfig* c, ES_Heap* heap) {
   int32_t check = 0;
   if (c->encoderType != ES_ENCODER_ALLA) check = 276;
   else if (c->setB.depth != 8) check = 281;
   else if (c->setB.extra != 0 && c->setB.extra != 2) check = 285;
   else if (c->setB.format.colorMode != 4) check = 289;
-  if (check) ES_Fatal(heap, kPath, check);
+  if (check) ES_Fatal(heap, kSepPath, check);
   return check;
 }
 
-int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
-  ES_EdgeSinkALLA* a = A(f);
+int32_t SepStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (!a->format) {
-    ES_Fatal(a->heap, kPath, 347);
+    ES_Fatal(a->heap, kSepPath, 347);
     return -1;
   }
   return ES_EdgeSinkALLA_BeginPage(a, area, size, width, height, format, output);
 }
 
-int32_t EndPage(ES_Formatter* f) {
-  ES_EdgeSinkALLA* a = A(f);
+int32_t SepEndPage(ES_Formatter* f) {
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (a->encoder->ops.EndPage(a->encoder) < 0) return -1;
   int32_t counts[4];
   ES_ALLAEncoder_GetPlaneCounts(a->encoder, counts);
@@ -50,8 +48,8 @@ int32_t EndPage(ES_Formatter* f) {
   return a->output->ops.FinishPage(a->output);
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
-  ES_EdgeSinkALLA* a = A(f);
+int32_t SepPutLine(ES_Formatter* f, ES_RunLine* line) {
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   return a->encoder->ops.PutLine(a->encoder, line);
 }
 
@@ -63,15 +61,15 @@ void ES_EdgeSinkALLASep_Rebind(ES_Formatter* f) {
       .EndJob = ES_EdgeSinkALLA_EndJob,
       .SelectPlaneSet = ES_EdgeSinkALLA_SelectPlaneSet,
       .ReleasePlaneSet = ES_EdgeSinkALLA_ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
+      .StartPage = SepStartPage,
+      .EndPage = SepEndPage,
       .GetLine = ES_EdgeSinkALLA_GetLine,
-      .PutLine = PutLine,
+      .PutLine = SepPutLine,
       .Destroy = ES_EdgeSinkALLA_Destroy,
   };
-  ES_EdgeSinkALLA* a = A(f);
+  ES_EdgeSinkALLA* a = ES_EdgeSinkALLA_From(f);
   if (a->config.encoderType != ES_ENCODER_ALLA) {
-    ES_Fatal(a->heap, kPath, 240);
+    ES_Fatal(a->heap, kSepPath, 240);
   } else {
     ES_Encoder_Rebind(a->encoder, &a->config);
   }
@@ -82,8 +80,8 @@ ES_Formatter* ES_EdgeSinkALLASep_Create(const ES_SinkConfig* config, ES_LinePool
                                         RQ_WriteCallback write, int32_t resolutionX, int32_t resolutionY,
                                         ES_Heap* heap) {
   if (!config || !pool) return nullptr;
-  if (CheckConfig(config, heap) != 0) {
-    ES_Fatal(heap, kPath, 144);
+  if (SepCheckConfig(config, heap) != 0) {
+    ES_Fatal(heap, kSepPath, 144);
     return nullptr;
   }
   ES_SinkConfig c = *config;

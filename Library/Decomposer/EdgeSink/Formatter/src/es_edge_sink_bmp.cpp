@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkBMP");
+constexpr const char* kBmpPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkBMP");
 constexpr int32_t kFirstTagRow = 10000;
 
 struct ES_EdgeSinkBMP {
@@ -85,12 +85,12 @@ void CloseFiles(ES_EdgeSinkBMP* b) {
   b->tags = b->raster = nullptr;
 }
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t BmpStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   B(f)->pages = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t BmpEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkBMP* b = B(f);
   if (b->pages > 0) CloseFiles(b);
   return 0;
@@ -99,8 +99,8 @@ int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
 int32_t NoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
 int32_t NoRelease(ES_Formatter*, int32_t) { return 0; }
 
-int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height, const ES_PlaneFormat* format,
-                  ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+int32_t BmpStartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height, const ES_PlaneFormat* format,
+                     ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkBMP* b = B(f);
   if (!format || width < 1 || height < 1) return -1;
   CloseFiles(b);
@@ -123,7 +123,7 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
       b->format = {format->colorMode, 3, 0, 1};
       b->invert = 0;
       break;
-    default: ES_Fatal(b->heap, kPath, 281); break;
+    default: ES_Fatal(b->heap, kBmpPath, 281); break;
   }
   b->rowBytes = RowSize(width, 8 * b->format.bytesPerPixel);
   ES_PlaneFormat_Map(&b->input, &b->format, b->map);
@@ -138,13 +138,13 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
   // them: the caller would otherwise take the files there for this page's.
   b->tags = OpenPageFile(b, "tag");
   if (!b->tags) {
-    ES_Fatal(b->heap, kPath, 303);
+    ES_Fatal(b->heap, kBmpPath, 303);
     return -1;
   }
   if (output.first != -1) {
     b->raster = OpenPageFile(b, "ras");
     if (!b->raster) {
-      ES_Fatal(b->heap, kPath, 322);
+      ES_Fatal(b->heap, kBmpPath, 322);
       CloseFiles(b);
       return -1;
     }
@@ -153,7 +153,7 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
   if (b->raster) {
     GreyPalette(palette);
     if (!WriteHeader(b, b->raster, 8 * b->format.bytesPerPixel, palette)) {
-      ES_Fatal(b->heap, kPath, 322);
+      ES_Fatal(b->heap, kBmpPath, 322);
       CloseFiles(b);
       return -1;
     }
@@ -161,7 +161,7 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
   if (b->tags) {
     TagPalette(palette);
     if (!WriteHeader(b, b->tags, 8, palette)) {
-      ES_Fatal(b->heap, kPath, 303);
+      ES_Fatal(b->heap, kBmpPath, 303);
       CloseFiles(b);
       return -1;
     }
@@ -169,7 +169,7 @@ int32_t StartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t height
   return 0;
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) { return ES_LinePool_GetRunLine(B(f)->pool); }
+ES_RunLine* BmpGetLine(ES_Formatter* f) { return ES_LinePool_GetRunLine(B(f)->pool); }
 
 // Row y of the page is row height - 1 - y of the file.
 // The used bytes of the row, then zeros to the row's size.
@@ -182,7 +182,7 @@ bool WriteRow(ES_EdgeSinkBMP* b, FILE* file, int32_t bits, const uint8_t* row, i
          SIF_File_Write(b->heap, kPad, 1, size_t(bytes - used), file) == size_t(bytes - used);
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
+int32_t BmpPutLine(ES_Formatter* f, ES_RunLine* line) {
   ES_EdgeSinkBMP* b = B(f);
   ++b->lines;
   int32_t result = 0;
@@ -210,12 +210,12 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
   return result;
 }
 
-int32_t EndPage(ES_Formatter* f) {
+int32_t BmpEndPage(ES_Formatter* f) {
   CloseFiles(B(f));
   return 0;
 }
 
-int32_t Destroy(ES_Formatter* f) {
+int32_t BmpDestroy(ES_Formatter* f) {
   ES_EdgeSinkBMP* b = B(f);
   CloseFiles(b);
   // No encoder takes the pool's reference over here: the formatter holds it.
@@ -230,15 +230,15 @@ int32_t Destroy(ES_Formatter* f) {
 
 void ES_EdgeSinkBMP_Rebind(ES_Formatter* f) {
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
+      .StartJob = BmpStartJob,
+      .EndJob = BmpEndJob,
       .SelectPlaneSet = NoPlaneSet,
       .ReleasePlaneSet = NoRelease,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartPage = BmpStartPage,
+      .EndPage = BmpEndPage,
+      .GetLine = BmpGetLine,
+      .PutLine = BmpPutLine,
+      .Destroy = BmpDestroy,
   };
 }
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkDQZ");
-constexpr int32_t kNoSet = -999;
+constexpr const char* kDqzPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkDQZ");
 constexpr int32_t kCommandArea = 4100;
 // The job author of the header: fixed for the build.
 constexpr const char* kAuthor = "@vel\\velgfx";
@@ -53,10 +52,10 @@ bool Normalise(ES_PlaneFormat* f) {
 
 void SetupFormats(ES_EdgeSinkDQZ* q) {
   if (!Normalise(&q->config.setA.format)) {
-    ES_Fatal(q->heap, kPath, 427);
+    ES_Fatal(q->heap, kDqzPath, 427);
     return;
   }
-  if (!Normalise(&q->config.setB.format)) ES_Fatal(q->heap, kPath, 454);
+  if (!Normalise(&q->config.setB.format)) ES_Fatal(q->heap, kDqzPath, 454);
 }
 
 void Put(ES_EdgeSinkDQZ* q, const void* bytes, int32_t n) {
@@ -141,12 +140,12 @@ int32_t EndPageCommands(ES_EdgeSinkDQZ* q, int32_t length) {
 
 // ------------------------------------------------------------ operations
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t DqzStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   Q(f)->pages = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t DqzEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkDQZ* q = Q(f);
   if (q->pages > 0) q->output->ops.WriteDirect(q->output, "EB", 2);
   return 0;
@@ -163,16 +162,16 @@ int32_t SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
 
 int32_t ReleasePlaneSet(ES_Formatter* f, int32_t) {
   ES_EdgeSinkDQZ* q = Q(f);
-  q->set = kNoSet;
+  q->set = ES_NO_SET;
   q->format = nullptr;
   return q->encoder->ops.ReleasePlaneSet(q->encoder);
 }
 
-int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+int32_t DqzStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkDQZ* q = Q(f);
   if (!q->format) {
-    ES_Fatal(q->heap, kPath, 516);
+    ES_Fatal(q->heap, kDqzPath, 516);
     return -1;
   }
   const int32_t mode = q->format->colorMode;
@@ -202,7 +201,7 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   return 0;
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
+int32_t DqzPutLine(ES_Formatter* f, ES_RunLine* line) {
   ES_EdgeSinkDQZ* q = Q(f);
   const int32_t from = q->input.bytesPerPixel;
   const int32_t to = q->selected.bytesPerPixel;
@@ -216,7 +215,7 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
   return 0;
 }
 
-int32_t EndPage(ES_Formatter* f) {
+int32_t DqzEndPage(ES_Formatter* f) {
   ES_EdgeSinkDQZ* q = Q(f);
   if (q->lines != q->height) return -1;
   const int32_t length = q->encoder->ops.EndPage(q->encoder);
@@ -225,14 +224,14 @@ int32_t EndPage(ES_Formatter* f) {
   return q->output->ops.FinishPage(q->output);
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) {
+ES_RunLine* DqzGetLine(ES_Formatter* f) {
   ES_EdgeSinkDQZ* q = Q(f);
   ES_RunLine* line = q->encoder->ops.GetLine(q->encoder);
   // The Null encoder hands out no lines: they come from the pool.
   return line ? line : ES_LinePool_GetRunLine(q->pool);
 }
 
-int32_t Destroy(ES_Formatter* f) {
+int32_t DqzDestroy(ES_Formatter* f) {
   ES_EdgeSinkDQZ* q = Q(f);
   if (q->encoder->ops.Destroy(q->encoder) != 0) return 1;
   if (q->output->ops.Destroy(q->output) != 0) return 2;
@@ -247,7 +246,7 @@ int32_t Check(const ES_SinkConfig* c, ES_Heap* heap) {
   else if (c->setA.extra != 0 || c->setB.extra != 0) check = 376;
   else if (!(c->setB.format.colorMode >= 2 && c->setB.format.colorMode <= 4) && c->setA.format.colorMode != 0)
     check = 384;
-  if (check) ES_Fatal(heap, kPath, check);
+  if (check) ES_Fatal(heap, kDqzPath, check);
   return check;
 }
 
@@ -255,15 +254,15 @@ int32_t Check(const ES_SinkConfig* c, ES_Heap* heap) {
 
 void ES_EdgeSinkDQZ_Rebind(ES_Formatter* f) {
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
+      .StartJob = DqzStartJob,
+      .EndJob = DqzEndJob,
       .SelectPlaneSet = SelectPlaneSet,
       .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartPage = DqzStartPage,
+      .EndPage = DqzEndPage,
+      .GetLine = DqzGetLine,
+      .PutLine = DqzPutLine,
+      .Destroy = DqzDestroy,
   };
   ES_EdgeSinkDQZ* q = Q(f);
   ES_Encoder_Rebind(q->encoder, &q->config);
@@ -274,7 +273,7 @@ ES_Formatter* ES_EdgeSinkDQZ_Create(const ES_SinkConfig* config, ES_LinePool* po
                                     int32_t resolutionX, int32_t resolutionY, ES_Heap* heap) {
   if (!config || !pool) return nullptr;
   if (Check(config, heap) != 0) {
-    ES_Fatal(heap, kPath, 235);
+    ES_Fatal(heap, kDqzPath, 235);
     return nullptr;
   }
   auto* q = ES_New<ES_EdgeSinkDQZ>(heap);
@@ -291,7 +290,7 @@ ES_Formatter* ES_EdgeSinkDQZ_Create(const ES_SinkConfig* config, ES_LinePool* po
   if (size < line) size = line;
   q->output = ES_Buffer_Create(ES_BUFFER_MEMORY_TEMP, size > 0 && size < INT32_MAX ? int32_t(size) : 0, 0, write, heap);
   if (!q->output) {
-    ES_Fatal(heap, kPath, 252);
+    ES_Fatal(heap, kDqzPath, 252);
     SIF_Memory_Free(heap, q);
     return nullptr;
   }
@@ -300,14 +299,14 @@ ES_Formatter* ES_EdgeSinkDQZ_Create(const ES_SinkConfig* config, ES_LinePool* po
   q->encoder = ES_Encoder_Create(config->encoderType, config->encoderParam, ES_INPUT_RUNLINES, a.depth, a.extra,
                                  &a.format, b.depth, b.extra, &b.format, pool, q->output, nullptr, heap);
   if (!q->encoder) {
-    ES_Fatal(heap, kPath, 273);
+    ES_Fatal(heap, kDqzPath, 273);
     q->output->ops.Destroy(q->output);
     SIF_Memory_Free(heap, q);
     return nullptr;
   }
   q->resolutionX = resolutionX;
   q->resolutionY = resolutionY;
-  q->set = kNoSet;
+  q->set = ES_NO_SET;
   ES_EdgeSinkDQZ_Rebind(reinterpret_cast<ES_Formatter*>(q));
   return reinterpret_cast<ES_Formatter*>(q);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkDRASTER");
+constexpr const char* kDrasterPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkDRASTER");
 constexpr int32_t kRecordArea = 4096;
 
 struct ES_EdgeSinkDRASTER {
@@ -84,13 +84,13 @@ bool WritePageHeader(ES_EdgeSinkDRASTER* d) {
   return d->output->ops.Flush(d->output) == 0 && ok;
 }
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t DrasterStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   D(f)->pages = 0;
   D(f)->total = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t DrasterEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkDRASTER* d = D(f);
   if (d->pages < 1) return 0;
   static constexpr uint8_t kEnd[2] = {0x31, 0x00};
@@ -102,11 +102,11 @@ int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   return 0;
 }
 
-int32_t NoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
-int32_t NoRelease(ES_Formatter*, int32_t) { return 0; }
+int32_t DrasterNoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
+int32_t DrasterNoRelease(ES_Formatter*, int32_t) { return 0; }
 
-int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+int32_t DrasterStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
+                         const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkDRASTER* d = D(f);
   if (!format) return -1;
   d->input = *format;
@@ -115,7 +115,7 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   d->height = height;
   d->lines = 0;
   if (format->colorMode != 2 && format->colorMode != 3) {
-    ES_Fatal(d->heap, kPath, 326);
+    ES_Fatal(d->heap, kDrasterPath, 326);
     return -1;
   }
   d->format = ES_PlaneFormat{format->colorMode, 3, 0, 0};
@@ -130,16 +130,16 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   return 0;
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) { return D(f)->encoder->ops.GetLine(D(f)->encoder); }
+ES_RunLine* DrasterGetLine(ES_Formatter* f) { return D(f)->encoder->ops.GetLine(D(f)->encoder); }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
+int32_t DrasterPutLine(ES_Formatter* f, ES_RunLine* line) {
   ES_EdgeSinkDRASTER* d = D(f);
   const int32_t r = d->encoder->ops.PutLine(d->encoder, line);
   ++d->lines;
   return r;
 }
 
-int32_t EndPage(ES_Formatter* f) {
+int32_t DrasterEndPage(ES_Formatter* f) {
   ES_EdgeSinkDRASTER* d = D(f);
   const int32_t r = d->encoder->ops.EndPage(d->encoder);
   if (r != 0) return r;
@@ -152,7 +152,7 @@ int32_t EndPage(ES_Formatter* f) {
   return 0;
 }
 
-int32_t Destroy(ES_Formatter* f) {
+int32_t DrasterDestroy(ES_Formatter* f) {
   ES_EdgeSinkDRASTER* d = D(f);
   if (d->encoder && d->encoder->ops.Destroy(d->encoder) != 0) return 1;
   d->encoder = nullptr;
@@ -167,15 +167,15 @@ int32_t Destroy(ES_Formatter* f) {
 void ES_EdgeSinkDRASTER_Rebind(ES_Formatter* f) {
   ES_EdgeSinkDRASTER* d = D(f);
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .SelectPlaneSet = NoPlaneSet,
-      .ReleasePlaneSet = NoRelease,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = DrasterStartJob,
+      .EndJob = DrasterEndJob,
+      .SelectPlaneSet = DrasterNoPlaneSet,
+      .ReleasePlaneSet = DrasterNoRelease,
+      .StartPage = DrasterStartPage,
+      .EndPage = DrasterEndPage,
+      .GetLine = DrasterGetLine,
+      .PutLine = DrasterPutLine,
+      .Destroy = DrasterDestroy,
   };
   if (d->config.encoderType == ES_ENCODER_DELTARUN) ES_DeltaRunEncoder_Rebind(d->encoder);
   ES_Buffer_Rebind(d->output, ES_BUFFER_DIRECT);

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkPDF");
-constexpr int32_t kNoSet = -999;
+constexpr const char* kPdfPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkPDF");
 constexpr int32_t kTextArea = 4100;
 constexpr int32_t kFirstOffsets = 4003;
 
@@ -180,14 +179,14 @@ void WriteTrailer(ES_EdgeSinkPDF* p) {
 
 // ------------------------------------------------------------- operations
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t PdfStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkPDF* p = P(f);
   p->pages = 0;
   p->total = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t PdfEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkPDF* p = P(f);
   if (p->pages < 1) return 0;
   p->failed = 0;
@@ -196,7 +195,7 @@ int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   return 0;
 }
 
-int32_t SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
+int32_t PdfSelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
   ES_EdgeSinkPDF* p = P(f);
   const ES_PlaneSet& chosen = set ? p->config.setA : p->config.setB;
   p->set = set ? 1 : 0;
@@ -207,18 +206,18 @@ int32_t SelectPlaneSet(ES_Formatter* f, int32_t set, intptr_t) {
   return p->chain->ops.SelectPlaneSet(p->chain, set);
 }
 
-int32_t ReleasePlaneSet(ES_Formatter* f, int32_t) {
+int32_t PdfReleasePlaneSet(ES_Formatter* f, int32_t) {
   ES_EdgeSinkPDF* p = P(f);
   p->setFormat = nullptr;
-  p->depth = kNoSet;
+  p->depth = ES_NO_SET;
   return p->chain->ops.ReleasePlaneSet(p->chain);
 }
 
-int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
+int32_t PdfStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
+                     const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry*) {
   ES_EdgeSinkPDF* p = P(f);
   if (!p->setFormat) {
-    ES_Fatal(p->heap, kPath, 534);
+    ES_Fatal(p->heap, kPdfPath, 534);
     return -1;
   }
   if (!format || width < 1 || height < 1) return -1;
@@ -241,12 +240,12 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   return p->failed ? -1 : 0;
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) {
+ES_RunLine* PdfGetLine(ES_Formatter* f) {
   ES_Stage* chain = P(f)->chain;
   return chain->ops.GetLine(chain);
 }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
+int32_t PdfPutLine(ES_Formatter* f, ES_RunLine* line) {
   ES_EdgeSinkPDF* p = P(f);
   if (ES_RunLine_ConvertPixels(line, p->input.bytesPerPixel, p->format.bytesPerPixel, p->map, p->invert) != 0) {
     ES_LinePool_PutRunLine(p->pool, line);
@@ -257,7 +256,7 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
   return 0;
 }
 
-int32_t EndPage(ES_Formatter* f) {
+int32_t PdfEndPage(ES_Formatter* f) {
   ES_EdgeSinkPDF* p = P(f);
   if (p->lines != p->height) return -1;
   const int32_t length = p->chain->ops.EndPage(p->chain);
@@ -269,7 +268,7 @@ int32_t EndPage(ES_Formatter* f) {
   return r != 0 ? r : p->failed ? -1 : 0;
 }
 
-int32_t Destroy(ES_Formatter* f) {
+int32_t PdfDestroy(ES_Formatter* f) {
   ES_EdgeSinkPDF* p = P(f);
   if (p->chain && p->chain->ops.Destroy(p->chain) != 0) return 1;
   p->chain = nullptr;
@@ -286,8 +285,8 @@ ES_PlaneFormat Packed(const ES_PlaneFormat& f) {
 }
 
 bool Refuse(ES_Heap* heap, int check) {
-  ES_Fatal(heap, kPath, check);
-  ES_Fatal(heap, kPath, 212);
+  ES_Fatal(heap, kPdfPath, check);
+  ES_Fatal(heap, kPdfPath, 212);
   return true;
 }
 
@@ -296,15 +295,15 @@ bool Refuse(ES_Heap* heap, int check) {
 void ES_EdgeSinkPDF_Rebind(ES_Formatter* f) {
   ES_EdgeSinkPDF* p = P(f);
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .SelectPlaneSet = SelectPlaneSet,
-      .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = PdfStartJob,
+      .EndJob = PdfEndJob,
+      .SelectPlaneSet = PdfSelectPlaneSet,
+      .ReleasePlaneSet = PdfReleasePlaneSet,
+      .StartPage = PdfStartPage,
+      .EndPage = PdfEndPage,
+      .GetLine = PdfGetLine,
+      .PutLine = PdfPutLine,
+      .Destroy = PdfDestroy,
   };
   ES_Filter_RebindChain(p->chain, &p->config);
   ES_Buffer_Rebind(p->output, ES_BUFFER_DIRECT);
@@ -332,7 +331,7 @@ ES_Formatter* ES_EdgeSinkPDF_Create(const ES_SinkConfig* config, ES_LinePool* po
   const int32_t capacity = ES_Config_GetEncoderParam(config) * pool->capacity * pool->bytesPerPixel;
   p->output = ES_Buffer_Create(ES_BUFFER_DIRECT, capacity, pool->bytesPerPixel, write, heap);
   if (!p->output) {
-    ES_Fatal(heap, kPath, 229);
+    ES_Fatal(heap, kPdfPath, 229);
     SIF_Memory_Free(heap, p);
     return nullptr;
   }
@@ -342,7 +341,7 @@ ES_Formatter* ES_EdgeSinkPDF_Create(const ES_SinkConfig* config, ES_LinePool* po
   if (a.depth == 1) {
     if (p->config.filterTypes[0] != ES_FILTER_SCREEN || p->config.filterTypes[1] != ES_FILTER_SEP2CONTONE) {
       p->output->ops.Destroy(p->output);
-      ES_Fatal(heap, kPath, 248);
+      ES_Fatal(heap, kPdfPath, 248);
       ES_FormatMessage(heap, "Set screen filter!!\n");
       SIF_Memory_Free(heap, p);
       return nullptr;
@@ -370,8 +369,8 @@ ES_Formatter* ES_EdgeSinkPDF_Create(const ES_SinkConfig* config, ES_LinePool* po
     return nullptr;
   }
   p->offsetCapacity = kFirstOffsets;
-  p->set = kNoSet;
-  p->depth = kNoSet;
+  p->set = ES_NO_SET;
+  p->depth = ES_NO_SET;
   ES_EdgeSinkPDF_Rebind(reinterpret_cast<ES_Formatter*>(p));
   return reinterpret_cast<ES_Formatter*>(p);
 }

@@ -53,22 +53,23 @@ void WritePageHeader(ES_EdgeSinkRunDump* r) {
   }
 }
 
-int32_t StartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t RunDumpStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   R(f)->pages = 0;
   return 0;
 }
 
-int32_t EndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
+int32_t RunDumpEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkRunDump* r = R(f);
   if (r->pages > 0 && r->output->ops.Flush(r->output) != 0) return 1;
   return 0;
 }
 
-int32_t NoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
-int32_t NoRelease(ES_Formatter*, int32_t) { return 0; }
+int32_t RunDumpNoPlaneSet(ES_Formatter*, int32_t, intptr_t) { return 0; }
+int32_t RunDumpNoRelease(ES_Formatter*, int32_t) { return 0; }
 
-int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
-                  const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output, const ES_PageGeometry* geometry) {
+int32_t RunDumpStartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int32_t height,
+                         const ES_PlaneFormat* format, ES_FilePair, ES_FilePair output,
+                         const ES_PageGeometry* geometry) {
   ES_EdgeSinkRunDump* r = R(f);
   if (!format) return -1;
   ++r->pages;
@@ -93,9 +94,9 @@ int32_t StartPage(ES_Formatter* f, void* area, int32_t size, int32_t width, int3
   return 0;
 }
 
-ES_RunLine* GetLine(ES_Formatter* f) { return ES_LinePool_GetRunLine(R(f)->pool); }
+ES_RunLine* RunDumpGetLine(ES_Formatter* f) { return ES_LinePool_GetRunLine(R(f)->pool); }
 
-int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
+int32_t RunDumpPutLine(ES_Formatter* f, ES_RunLine* line) {
   ES_EdgeSinkRunDump* r = R(f);
   int32_t result = 0;
   const int32_t head[2] = {line->count, line->hasData};
@@ -126,14 +127,14 @@ int32_t PutLine(ES_Formatter* f, ES_RunLine* line) {
   return result;
 }
 
-int32_t EndPage(ES_Formatter* f) {
+int32_t RunDumpEndPage(ES_Formatter* f) {
   ES_EdgeSinkRunDump* r = R(f);
   const int32_t finished = r->output->ops.FinishData(r->output);
   if (finished != 0) return finished;
   return r->output->ops.FinishPage(r->output);
 }
 
-int32_t Destroy(ES_Formatter* f) {
+int32_t RunDumpDestroy(ES_Formatter* f) {
   ES_EdgeSinkRunDump* r = R(f);
   if (r->output && r->output->ops.Destroy(r->output) != 0) return 1;
   // No encoder takes the pool's reference over here: the formatter holds it.
@@ -147,15 +148,15 @@ int32_t Destroy(ES_Formatter* f) {
 
 void ES_EdgeSinkRunDump_Rebind(ES_Formatter* f) {
   f->ops = ES_FormatterOps{
-      .StartJob = StartJob,
-      .EndJob = EndJob,
-      .SelectPlaneSet = NoPlaneSet,
-      .ReleasePlaneSet = NoRelease,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .PutLine = PutLine,
-      .Destroy = Destroy,
+      .StartJob = RunDumpStartJob,
+      .EndJob = RunDumpEndJob,
+      .SelectPlaneSet = RunDumpNoPlaneSet,
+      .ReleasePlaneSet = RunDumpNoRelease,
+      .StartPage = RunDumpStartPage,
+      .EndPage = RunDumpEndPage,
+      .GetLine = RunDumpGetLine,
+      .PutLine = RunDumpPutLine,
+      .Destroy = RunDumpDestroy,
   };
   ES_Buffer_Rebind(R(f)->output, ES_BUFFER_DIRECT);
 }

@@ -13,8 +13,6 @@ namespace {
 
 bool ValidCount(int32_t count) { return count >= 0 && count <= 0xFFFF; }
 
-bool Ready(IMG_Command* command, IMG_CommandFilter* filter) { return IMG_Command_IsValid(command) && filter; }
-
 // ----- DrawLine
 
 int32_t LineCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
@@ -24,7 +22,7 @@ int32_t LineCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t LineExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* self = As<IMG_Command_DrawLine>(c);
   IMG_Point* points = nullptr;
   if (IMG_Command_TakeTyped(c, &self->points, &points, self->count * 8, move) != 0) return -1;
@@ -43,7 +41,7 @@ int32_t ScanCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t ScanExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* self = As<IMG_Command_DrawScanline>(c);
   IMG_Point* spans = nullptr;
   int16_t* widths = nullptr;
@@ -69,12 +67,10 @@ int32_t RectCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t RectExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* self = As<IMG_Command_DrawRectangle>(c);
   return f->DrawRectangle(f, &self->corner1, &self->corner2, self->flag);
 }
-
-int32_t PlainDestroy(IMG_Command* c) { return IMG_Command_DestroyBase(c); }
 
 // ----- DrawRectangleSet
 
@@ -94,7 +90,7 @@ int32_t SetCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 // flag says so; a replay that keeps the command lends its own arrays for the
 // call instead of handing over copies nobody would free.
 int32_t SetExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_DrawRectangleSet>(c);
   IMG_RectangleSetArgs args{s->count, s->blocks, s->value, s->lines, s->columns, s->heights, s->x, s->widths, 0};
   if (!move) return f->DrawRectangleSet(f, &args);
@@ -135,7 +131,7 @@ int32_t CircleCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t CircleExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_Circle>(c);
   const IMG_CircleArgs args{s->centre.x, s->centre.y, s->radius, s->startAngle, s->endAngle, s->arcKind};
   return s->filled ? f->DrawCircle(f, &args) : f->AddCirclePath(f, &args);
@@ -149,7 +145,7 @@ int32_t EllipseCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t EllipseExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_Ellipse>(c);
   const IMG_EllipseArgs args{s->centre.x, s->centre.y, s->rx, s->ry, s->startAngle, s->endAngle, s->arcKind};
   return s->filled ? f->DrawEllipse(f, &args) : f->AddEllipsePath(f, &args);
@@ -163,7 +159,7 @@ int32_t RoundCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t RoundExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_RoundRectangle>(c);
   const IMG_RoundRectArgs args{s->corner1.x, s->corner1.y, s->corner2.x, s->corner2.y, s->rx, s->ry, 0};
   return s->filled ? f->DrawRoundRectangle(f, &args) : f->AddRoundRectanglePath(f, &args);
@@ -179,7 +175,7 @@ int32_t BezierCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t BezierExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_Bezier>(c);
   IMG_Point* points = nullptr;
   if (IMG_Command_TakeTyped(c, &s->points, &points, s->count * 24, move) != 0) return -1;
@@ -210,7 +206,7 @@ int32_t ImageCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t ImageExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_DrawImage>(c);
   uint8_t* mask = nullptr;
   uint8_t* palette = nullptr;
@@ -253,7 +249,7 @@ int32_t MaskCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t MaskExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_DrawImageMask>(c);
   uint8_t* data = nullptr;
   if (IMG_Command_TakeTyped(c, &s->data, &data, s->block.dataSize, move) != 0) return -1;
@@ -265,18 +261,14 @@ int32_t MaskDestroy(IMG_Command* c) { return DestroyWith(c, As<IMG_Command_DrawI
 
 // ----- path commands without operands, MovePoint, AddRectanglePath, AddLinePath, ClipPath
 
-struct Bare {
-  IMG_Command base;
-};
-
 int32_t InitPathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->InitPath(f) : -1;
+  return Runnable(c, f) ? f->InitPath(f) : -1;
 }
 int32_t ClosePathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->ClosePath(f) : -1;
+  return Runnable(c, f) ? f->ClosePath(f) : -1;
 }
 int32_t DrawPathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->DrawPath(f) : -1;
+  return Runnable(c, f) ? f->DrawPath(f) : -1;
 }
 
 int32_t MoveCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
@@ -284,7 +276,7 @@ int32_t MoveCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
       c, o, eq, [](const auto& a, const auto& b) { return SamePoint(a.point, b.point); });
 }
 int32_t MoveExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->MovePoint(f, &As<IMG_Command_MovePoint>(c)->point) : -1;
+  return Runnable(c, f) ? f->MovePoint(f, &As<IMG_Command_MovePoint>(c)->point) : -1;
 }
 
 int32_t RectPathCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
@@ -292,7 +284,7 @@ int32_t RectPathCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
       c, o, eq, [](const auto& a, const auto& b) { return SamePoint(a.corner, b.corner); });
 }
 int32_t RectPathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->AddRectanglePath(f, &As<IMG_Command_AddRectanglePath>(c)->corner) : -1;
+  return Runnable(c, f) ? f->AddRectanglePath(f, &As<IMG_Command_AddRectanglePath>(c)->corner) : -1;
 }
 
 int32_t LinePathCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
@@ -304,7 +296,7 @@ int32_t LinePathCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 // The operation copies the points; a command that leaves its only owner
 // frees them afterwards.
 int32_t LinePathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_AddLinePath>(c);
   const int32_t result = f->AddLinePath(f, s->points, s->count, 2 * s->count);
   if (move && c->referenceCount == 1) {
@@ -317,7 +309,7 @@ int32_t LinePathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
 int32_t LinePathDestroy(IMG_Command* c) { return DestroyWith(c, As<IMG_Command_AddLinePath>(c)->points); }
 
 int32_t ClipPathExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->ClipPath(f, As<IMG_Command_ClipPath>(c)->clipMode) : -1;
+  return Runnable(c, f) ? f->ClipPath(f, As<IMG_Command_ClipPath>(c)->clipMode) : -1;
 }
 
 }  // namespace
@@ -350,7 +342,7 @@ IMG_Command* IMG_Command_DrawRectangle_Create(IMG_Context* job, const IMG_Point*
   if (!corner1 || !corner2) return nullptr;
   auto* c = MakeCommand<IMG_Command_DrawRectangle>(job, "IMG_Command_DrawRectangle", __LINE__, 72,
                                                    IMG_CODE_DRAW_RECTANGLE, IMG_KIND_DRAW, RectCompare, RectExecute,
-                                                   PlainDestroy);
+                                                   DestroyPlain);
   if (!c) return nullptr;
   c->corner1 = *corner1;
   c->corner2 = *corner2;
@@ -399,7 +391,7 @@ IMG_Command* IMG_Command_Circle_Create(IMG_Context* job, const IMG_CircleArgs* c
   if (!circle) return nullptr;
   auto* c = MakeCommand<IMG_Command_Circle>(job, "IMG_Command_Circle", __LINE__, 80, IMG_CODE_CIRCLE,
                                             filled ? IMG_KIND_DRAW : IMG_KIND_PATH, CircleCompare, CircleExecute,
-                                            PlainDestroy);
+                                            DestroyPlain);
   if (!c) return nullptr;
   c->centre = {circle->x, circle->y};
   c->radius = circle->r;
@@ -414,7 +406,7 @@ IMG_Command* IMG_Command_Ellipse_Create(IMG_Context* job, const IMG_EllipseArgs*
   if (!ellipse) return nullptr;
   auto* c = MakeCommand<IMG_Command_Ellipse>(job, "IMG_Command_Ellipse", __LINE__, 80, IMG_CODE_ELLIPSE,
                                              filled ? IMG_KIND_DRAW : IMG_KIND_PATH, EllipseCompare,
-                                             EllipseExecute, PlainDestroy);
+                                             EllipseExecute, DestroyPlain);
   if (!c) return nullptr;
   c->centre = {ellipse->x, ellipse->y};
   c->rx = ellipse->rx;
@@ -431,7 +423,7 @@ IMG_Command* IMG_Command_RoundRectangle_Create(IMG_Context* job, const IMG_Round
   if (!roundRect) return nullptr;
   auto* c = MakeCommand<IMG_Command_RoundRectangle>(job, "IMG_Command_RoundRectangle", __LINE__, 80,
                                                     IMG_CODE_ROUND_RECTANGLE, filled ? IMG_KIND_DRAW : IMG_KIND_PATH,
-                                                    RoundCompare, RoundExecute, PlainDestroy);
+                                                    RoundCompare, RoundExecute, DestroyPlain);
   if (!c) return nullptr;
   c->corner1 = {roundRect->x1, roundRect->y1};
   c->corner2 = {roundRect->x2, roundRect->y2};
@@ -536,15 +528,15 @@ IMG_Command* IMG_Command_DrawImageMask_Create(IMG_Context* job, const IMG_ImageM
 }
 
 IMG_Command* IMG_Command_InitPath_Create(IMG_Context* job) {
-  auto* c = MakeCommand<Bare>(job, "IMG_Command_InitPath", __LINE__, 48, IMG_CODE_INIT_PATH, IMG_KIND_PATH,
-                              IMG_Command_CompareBase, InitPathExecute, PlainDestroy);
+  auto* c = MakeCommand<BareCommand>(job, "IMG_Command_InitPath", __LINE__, 48, IMG_CODE_INIT_PATH, IMG_KIND_PATH,
+                                     IMG_Command_CompareBase, InitPathExecute, DestroyPlain);
   return c ? &c->base : nullptr;
 }
 
 IMG_Command* IMG_Command_MovePoint_Create(IMG_Context* job, const IMG_Point* point) {
   if (!point) return nullptr;
   auto* c = MakeCommand<IMG_Command_MovePoint>(job, "IMG_Command_MovePoint", __LINE__, 56, IMG_CODE_MOVE_POINT,
-                                               IMG_KIND_PATH, MoveCompare, MoveExecute, PlainDestroy);
+                                               IMG_KIND_PATH, MoveCompare, MoveExecute, DestroyPlain);
   if (!c) return nullptr;
   c->point = *point;
   return &c->base;
@@ -554,7 +546,7 @@ IMG_Command* IMG_Command_AddRectanglePath_Create(IMG_Context* job, const IMG_Poi
   if (!corner) return nullptr;
   auto* c = MakeCommand<IMG_Command_AddRectanglePath>(job, "IMG_Command_AddRectanglePath", __LINE__, 56,
                                                       IMG_CODE_ADD_RECTANGLE_PATH, IMG_KIND_PATH, RectPathCompare,
-                                                      RectPathExecute, PlainDestroy);
+                                                      RectPathExecute, DestroyPlain);
   if (!c) return nullptr;
   c->corner = *corner;
   return &c->base;
@@ -572,20 +564,20 @@ IMG_Command* IMG_Command_AddLinePath_Create(IMG_Context* job, IMG_Point* points,
 }
 
 IMG_Command* IMG_Command_ClosePath_Create(IMG_Context* job) {
-  auto* c = MakeCommand<Bare>(job, "IMG_Command_ClosePath", __LINE__, 48, IMG_CODE_CLOSE_PATH, IMG_KIND_PATH,
-                              IMG_Command_CompareBase, ClosePathExecute, PlainDestroy);
+  auto* c = MakeCommand<BareCommand>(job, "IMG_Command_ClosePath", __LINE__, 48, IMG_CODE_CLOSE_PATH, IMG_KIND_PATH,
+                                     IMG_Command_CompareBase, ClosePathExecute, DestroyPlain);
   return c ? &c->base : nullptr;
 }
 
 IMG_Command* IMG_Command_DrawPath_Create(IMG_Context* job) {
-  auto* c = MakeCommand<Bare>(job, "IMG_Command_DrawPath", __LINE__, 48, IMG_CODE_DRAW_PATH, IMG_KIND_DRAW,
-                              IMG_Command_CompareBase, DrawPathExecute, PlainDestroy);
+  auto* c = MakeCommand<BareCommand>(job, "IMG_Command_DrawPath", __LINE__, 48, IMG_CODE_DRAW_PATH, IMG_KIND_DRAW,
+                                     IMG_Command_CompareBase, DrawPathExecute, DestroyPlain);
   return c ? &c->base : nullptr;
 }
 
 IMG_Command* IMG_Command_ClipPath_Create(IMG_Context* job, int32_t clipMode) {
   auto* c = MakeCommand<IMG_Command_ClipPath>(job, "IMG_Command_ClipPath", __LINE__, 56, IMG_CODE_CLIP_PATH,
-                                              IMG_KIND_CLIP, IMG_Command_CompareBase, ClipPathExecute, PlainDestroy);
+                                              IMG_KIND_CLIP, IMG_Command_CompareBase, ClipPathExecute, DestroyPlain);
   if (!c) return nullptr;
   c->clipMode = clipMode;
   return &c->base;

@@ -21,6 +21,19 @@ T* MakeCommand(IMG_Context* job, const char* tag, int line, int32_t size, IMG_Co
   return command;
 }
 
+// A command with no operands beyond the common part.
+struct BareCommand {
+  IMG_Command base;
+};
+
+// A command runs only when it is valid and has a filter to run on.
+inline bool Runnable(IMG_Command* command, IMG_CommandFilter* filter) {
+  return IMG_Command_IsValid(command) && filter;
+}
+
+// Frees a command that holds no buffers of its own.
+inline int32_t DestroyPlain(IMG_Command* command) { return IMG_Command_DestroyBase(command); }
+
 template <typename T>
 T* As(IMG_Command* command) {
   return reinterpret_cast<T*>(command);

@@ -7,10 +7,6 @@ using namespace velgfx::rop;
 
 namespace {
 
-bool Ready(IMG_Command* command, IMG_CommandFilter* filter) { return IMG_Command_IsValid(command) && filter; }
-
-int32_t PlainDestroy(IMG_Command* c) { return IMG_Command_DestroyBase(c); }
-
 // ----- 32-bit and float values
 
 int32_t ValueCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
@@ -23,7 +19,7 @@ int32_t FloatCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t ValueExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   const int32_t v = As<IMG_Command_Value>(c)->value;
   switch (c->code) {
     case IMG_CODE_SET_FILL_RULE: return f->SetFillMode(f, v);
@@ -35,7 +31,7 @@ int32_t ValueExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
 }
 
 int32_t FloatExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   const float v = As<IMG_Command_FloatValue>(c)->value;
   switch (c->code) {
     case IMG_CODE_SET_MITER_LIMIT: return f->SetMiterLimit(f, v);
@@ -46,7 +42,7 @@ int32_t FloatExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
 
 IMG_Command* MakeValue(IMG_Context* job, const char* tag, IMG_CommandCode code, int32_t value) {
   auto* c = MakeCommand<IMG_Command_Value>(job, tag, __LINE__, 56, code, IMG_KIND_ATTRIBUTE, ValueCompare,
-                                           ValueExecute, PlainDestroy);
+                                           ValueExecute, DestroyPlain);
   if (!c) return nullptr;
   c->value = value;
   return &c->base;
@@ -54,7 +50,7 @@ IMG_Command* MakeValue(IMG_Context* job, const char* tag, IMG_CommandCode code, 
 
 IMG_Command* MakeFloat(IMG_Context* job, const char* tag, IMG_CommandCode code, float value) {
   auto* c = MakeCommand<IMG_Command_FloatValue>(job, tag, __LINE__, 56, code, IMG_KIND_ATTRIBUTE, FloatCompare,
-                                                FloatExecute, PlainDestroy);
+                                                FloatExecute, DestroyPlain);
   if (!c) return nullptr;
   c->value = value;
   return &c->base;
@@ -74,7 +70,7 @@ int32_t StyleCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t StyleExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetLineStyle>(c);
   if (PlainStyle(s->style)) return f->SetLineType(f, s->style, s->value, s->dashCount, nullptr);
   if (s->dashCount == 0 || !s->dashes) return -1;
@@ -96,7 +92,7 @@ int32_t MatrixCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t MatrixExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  return Ready(c, f) ? f->SetMatrix(f, &As<IMG_Command_SetMatrix>(c)->matrix) : -1;
+  return Runnable(c, f) ? f->SetMatrix(f, &As<IMG_Command_SetMatrix>(c)->matrix) : -1;
 }
 
 // ----- colours
@@ -115,7 +111,7 @@ int32_t SolidCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t SolidExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetSolidColor>(c);
   return f->SetSolidColor(f, s->target, s->color.form, s->color.bytes);
 }
@@ -132,13 +128,13 @@ int32_t HatchCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t HatchExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetHatchPattern>(c);
   s->block.identifier = 0;
   return f->SetHatchPattern(f, s->target, &s->block);
 }
 
-int32_t MaskCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
+int32_t MaskPatternCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
   return ComparePayload<IMG_Command_SetMaskPattern>(c, o, eq, [](const auto& a, const auto& b) {
     const IMG_MaskRecord& p = a.block;
     const IMG_MaskRecord& q = b.block;
@@ -150,8 +146,8 @@ int32_t MaskCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
   });
 }
 
-int32_t MaskExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
-  if (!Ready(c, f)) return -1;
+int32_t MaskPatternExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetMaskPattern>(c);
   uint8_t* data = nullptr;
   if (IMG_Command_TakeTyped(c, &s->data, &data, s->block.dataSize, move) != 0) return -1;
@@ -160,7 +156,7 @@ int32_t MaskExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t move) {
   return f->SetMaskPattern(f, s->target, &s->block, data);
 }
 
-int32_t MaskDestroy(IMG_Command* c) { return DestroyWith(c, As<IMG_Command_SetMaskPattern>(c)->data); }
+int32_t MaskPatternDestroy(IMG_Command* c) { return DestroyWith(c, As<IMG_Command_SetMaskPattern>(c)->data); }
 
 int32_t RasterCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
   return ComparePayload<IMG_Command_SetRasterPattern>(c, o, eq, [](const auto& a, const auto& b) {
@@ -174,7 +170,7 @@ int32_t RasterCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 
 // The pattern keeps its data: every replay hands over a copy of its own.
 int32_t RasterExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetRasterPattern>(c);
   bool ok = true;
   auto* copy = static_cast<uint8_t*>(CopyBuffer(c->job, s->data, s->block.dataSize, kCommandFile, __LINE__, &ok));
@@ -188,7 +184,7 @@ int32_t RasterDestroy(IMG_Command* c) { return DestroyWith(c, As<IMG_Command_Set
 
 // ----- clips
 
-int32_t InitClipExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) { return Ready(c, f) ? f->InitClip(f) : -1; }
+int32_t InitClipExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) { return Runnable(c, f) ? f->InitClip(f) : -1; }
 
 int32_t RectClipCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
   return ComparePayload<IMG_Command_SetRectangleClip>(c, o, eq, [](const auto& a, const auto& b) {
@@ -197,14 +193,10 @@ int32_t RectClipCompare(IMG_Command* c, IMG_Command* o, uint8_t* eq) {
 }
 
 int32_t RectClipExecute(IMG_Command* c, IMG_CommandFilter* f, uint8_t) {
-  if (!Ready(c, f)) return -1;
+  if (!Runnable(c, f)) return -1;
   auto* s = As<IMG_Command_SetRectangleClip>(c);
   return f->SetRectangleClip(f, s->clipMode, &s->corner1, &s->corner2);
 }
-
-struct Bare {
-  IMG_Command base;
-};
 
 }  // namespace
 
@@ -248,7 +240,7 @@ IMG_Command* IMG_Command_SetLineStyle_Create(IMG_Context* job, int32_t style, fl
 IMG_Command* IMG_Command_SetMatrix_Create(IMG_Context* job, const IMG_Matrix* matrix) {
   if (!matrix) return nullptr;
   auto* c = MakeCommand<IMG_Command_SetMatrix>(job, "IMG_Command_SetMatrix", __LINE__, 72, IMG_CODE_SET_MATRIX,
-                                               IMG_KIND_ATTRIBUTE, MatrixCompare, MatrixExecute, PlainDestroy);
+                                               IMG_KIND_ATTRIBUTE, MatrixCompare, MatrixExecute, DestroyPlain);
   if (!c) return nullptr;
   c->matrix = *matrix;
   return &c->base;
@@ -258,7 +250,7 @@ IMG_Command* IMG_Command_SetSolidColor_Create(IMG_Context* job, int32_t target, 
   if (!color) return nullptr;
   auto* c = MakeCommand<IMG_Command_SetSolidColor>(job, "IMG_Command_SetSolidColor", __LINE__, 64,
                                                    IMG_CODE_SET_SOLID_COLOR, IMG_KIND_COLOR, SolidCompare,
-                                                   SolidExecute, PlainDestroy);
+                                                   SolidExecute, DestroyPlain);
   if (!c) return nullptr;
   c->target = target;
   c->color.form = form;
@@ -275,7 +267,7 @@ int32_t IMG_Command_SetHatchPattern_Init(IMG_Command_SetHatchPattern* record, IM
   if (!block || IMG_Command_Init(&record->base, job, 96, IMG_CODE_SET_HATCH_PATTERN, IMG_KIND_COLOR) != 0) return -1;
   record->base.compare = HatchCompare;
   record->base.execute = HatchExecute;
-  record->base.destroy = PlainDestroy;
+  record->base.destroy = DestroyPlain;
   record->target = target;
   record->block = *block;
   return 0;
@@ -297,7 +289,8 @@ IMG_Command* IMG_Command_SetMaskPattern_Create(IMG_Context* job, int32_t target,
   if (!block || block->dataSize < 0 || block->dataSize > 0x7FFFFFFF - 112) return nullptr;
   auto* c = MakeCommand<IMG_Command_SetMaskPattern>(job, "IMG_Command_SetMaskPattern", __LINE__,
                                                     112 + block->dataSize, IMG_CODE_SET_MASK_PATTERN,
-                                                    IMG_KIND_COLOR, MaskCompare, MaskExecute, MaskDestroy);
+                                                    IMG_KIND_COLOR, MaskPatternCompare, MaskPatternExecute,
+                                                    MaskPatternDestroy);
   if (!c) return nullptr;
   c->target = target;
   c->block = *block;
@@ -338,8 +331,8 @@ IMG_Command* IMG_Command_SetRasterPattern_Create(IMG_Context* job, int32_t targe
 }
 
 IMG_Command* IMG_Command_InitClip_Create(IMG_Context* job) {
-  auto* c = MakeCommand<Bare>(job, "IMG_Command_InitClip", __LINE__, 48, IMG_CODE_INIT_CLIP, IMG_KIND_CLIP,
-                              IMG_Command_CompareBase, InitClipExecute, PlainDestroy);
+  auto* c = MakeCommand<BareCommand>(job, "IMG_Command_InitClip", __LINE__, 48, IMG_CODE_INIT_CLIP, IMG_KIND_CLIP,
+                                     IMG_Command_CompareBase, InitClipExecute, DestroyPlain);
   return c ? &c->base : nullptr;
 }
 
@@ -348,7 +341,7 @@ IMG_Command* IMG_Command_SetRectangleClip_Create(IMG_Context* job, int32_t clipM
   if (!corner1 || !corner2) return nullptr;
   auto* c = MakeCommand<IMG_Command_SetRectangleClip>(job, "IMG_Command_SetRectangleClip", __LINE__, 72,
                                                       IMG_CODE_SET_RECTANGLE_CLIP, IMG_KIND_CLIP, RectClipCompare,
-                                                      RectClipExecute, PlainDestroy);
+                                                      RectClipExecute, DestroyPlain);
   if (!c) return nullptr;
   c->clipMode = clipMode;
   c->corner1 = *corner1;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSequenceFile = "..\\..\\..\\..\\Library\\Decomposer\\Imager\\RopReduction\\IMG_RopSequence.c";
+constexpr const char* kRopSequenceFile = "..\\..\\..\\..\\Library\\Decomposer\\Imager\\RopReduction\\IMG_RopSequence.c";
 
 // Row words: mode, code, required, check 0 type and reference, check 1 type
 // and reference, role, polarity.
@@ -308,7 +308,7 @@ IMG_RopSequence* Create(const Family& family, IMG_Context* job, int32_t pattern,
   if (!job || !job->memory || pattern < 0 || pattern >= family.patterns) return nullptr;
   auto* c = static_cast<IMG_RopSequence*>(IMG_Memory_Alloc(job->memory, sizeof(IMG_RopSequence)));
   if (!c) {
-    velgfx::imager::ReportAllocation(job, family.name, kSequenceFile, __LINE__);
+    velgfx::imager::ReportAllocation(job, family.name, kRopSequenceFile, __LINE__);
     return nullptr;
   }
   if (IMG_RopSequence_Init(c, job, family.code, reducer, family.table + pattern * family.rows, family.rows, pattern,

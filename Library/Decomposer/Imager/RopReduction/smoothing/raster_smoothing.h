@@ -11,6 +11,9 @@
 
 struct IMG_MemoryContext;
 
+// Images of at most this many source pixels take the doubling's mode 2.
+inline constexpr int64_t IMG_SMOOTHING_SMALL_PIXELS = 19200;
+
 struct IMG_RasterSmoothing {
   IMG_MemoryContext* memory;  // every buffer comes from this heap
   int32_t components;         // 1 grey, 3 RGB

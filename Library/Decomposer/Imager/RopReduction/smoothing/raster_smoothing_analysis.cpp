@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int64_t kNoAnalysisPixels = 1228800;
-constexpr int64_t kSmallPixels = 19200;
 constexpr int64_t kStrongPixels = 250000;
 
 bool Flat(int a, int b) { return std::abs(a - b) < 16; }
@@ -218,6 +217,6 @@ int32_t IMG_RasterSmoothing_Analyze(const uint8_t* source, int32_t rowStride, in
     if (pixels > kStrongPixels && m > strong) *variant = 1;
     return 0;
   }
-  *mode = pixels <= kSmallPixels ? 2 : 1;
+  *mode = pixels <= IMG_SMOOTHING_SMALL_PIXELS ? 2 : 1;
   return m >= low ? 1 : 2;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t kSmallPixels = 19200;
 constexpr int64_t kMediumPixels = 76800;
 
 // x is an extreme against a and b.
@@ -188,7 +187,7 @@ int32_t IMG_RasterSmoothing_Prefilter(IMG_RasterSmoothing* job) {
     return 0;
   }
   const int64_t pixels = static_cast<int64_t>(w) * h;
-  job->mode = pixels <= kSmallPixels ? 2 : (pixels <= kMediumPixels ? 1 : 0);
+  job->mode = pixels <= IMG_SMOOTHING_SMALL_PIXELS ? 2 : (pixels <= kMediumPixels ? 1 : 0);
   job->activityThreshold = static_cast<int32_t>(pixels / 3545 + 38);
   job->averaging = job->noiseStrength > 1.2f;
   for (auto* row : job->window)

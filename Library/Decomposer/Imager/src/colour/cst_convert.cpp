@@ -18,8 +18,6 @@ enum : uint32_t {
   kProfile1 = 0x0020,
   kProfile2 = 0x0040,
   kLevels = 0x0380,
-  kNoOutputCurves = 0x0800,
-  kSimpleSeparation = 0x1000,
 };
 
 int32_t Get32(const uint8_t* p) {
@@ -145,18 +143,18 @@ void TableSeparation(const uint8_t* table, const uint8_t* in, uint8_t* out) {
 void Separate(const Settings& s, const uint8_t* in, uint8_t* out) {
   // Without a colour table from the resource library the simple
   // separation stands in, rather than reading a table that is not there.
-  const uint8_t* table = s.Has(kSimpleSeparation) ? nullptr : s.Table();
+  const uint8_t* table = s.Has(CST_TYPE_SIMPLE_SEPARATION) ? nullptr : s.Table();
   if (table)
     TableSeparation(table, in, out);
   else
     SimpleSeparation(in, out);
-  if (!s.Has(kNoOutputCurves))
+  if (!s.Has(CST_TYPE_NO_OUTPUT_CURVES))
     for (size_t k = 0; k < 4; ++k) out[k] = s.OutputCurve(k)[out[k]];
 }
 
 uint8_t FinalGrey(const Settings& s, uint8_t v) {
-  if (s.mode == 5) return s.Has(kNoOutputCurves) ? v : s.GreyCurve()[v];
-  return s.Has(kNoOutputCurves) ? uint8_t(255 - v) : s.GreyCurve()[255 - v];
+  if (s.mode == 5) return s.Has(CST_TYPE_NO_OUTPUT_CURVES) ? v : s.GreyCurve()[v];
+  return s.Has(CST_TYPE_NO_OUTPUT_CURVES) ? uint8_t(255 - v) : s.GreyCurve()[255 - v];
 }
 
 // Grey and black handling of a neutral pixel: its grey value.
@@ -222,7 +220,7 @@ int32_t CST_ConvertLine(RQ_ColorParam* object, const CST_Line* input, const CST_
   const bool adjusted = s.Adjusts(kMatching) || s.Adjusts(kLevels) || s.Adjusts(kProfile2);
   // A separated pixel needs four bytes: a narrower output is left as the
   // adjustments made it.
-  const bool narrow = s.Has(kSimpleSeparation) && output->step <= 3;
+  const bool narrow = s.Has(CST_TYPE_SIMPLE_SEPARATION) && output->step <= 3;
   for (uint32_t i = 0; i < n; ++i) {
     const ptrdiff_t in = ptrdiff_t(i) * input->step, at = ptrdiff_t(i) * output->step;
     uint8_t p[4] = {input->channels[0][in], input->channels[1][in], input->channels[2][in], 0};

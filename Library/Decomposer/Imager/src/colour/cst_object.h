@@ -46,6 +46,13 @@ inline constexpr size_t CST_MATCH_MATRIX = 1536, CST_MATCH_CORNERS = 1588, CST_M
 // Settings of object type t (1 and 2 their own, any other value type 0's).
 inline size_t CST_TypeIndex(int32_t type) { return type == 1 || type == 2 ? size_t(type) : 0; }
 
+// Flags of an object type's settings word that conversion and preparation
+// both read.
+enum CST_TypeFlag : uint32_t {
+  CST_TYPE_NO_OUTPUT_CURVES = 0x0800,
+  CST_TYPE_SIMPLE_SEPARATION = 0x1000,
+};
+
 // The ranges that belong to colour conversion, never to the caller.
 inline constexpr size_t CST_PROFILES_BEGIN = CST_PROFILE_OBJECT_1, CST_PROFILES_END = 6456;
 inline constexpr size_t CST_OWNED_BEGIN = CST_COLOR_TABLE, CST_OWNED_END = 10344;

@@ -15,8 +15,6 @@ namespace {
 
 enum : uint32_t {
   kGreyLevelCurvesOff = 0x0400,
-  kNoOutputCurves = 0x0800,
-  kSimpleSeparation = 0x1000,
   kProfiles = 0x0020 | 0x0040,
 };
 
@@ -160,7 +158,7 @@ int32_t CST_Prepare(RQ_ColorParam* object) {
   }
   bool curves = false, tones = false, profiles = false;
   for (size_t t = 0; t < 3; ++t) {
-    curves |= (TypeFlags(object, t) & kNoOutputCurves) == 0;
+    curves |= (TypeFlags(object, t) & CST_TYPE_NO_OUTPUT_CURVES) == 0;
     tones |= (TypeFlags(object, t) & kGreyLevelCurvesOff) == 0;
     profiles |= (TypeFlags(object, t) & kProfiles) != 0;
   }
@@ -184,7 +182,7 @@ int32_t CST_Prepare(RQ_ColorParam* object) {
   }
   if (profiles) CST_LoadProfiles(object);
   for (size_t t = 0; t < 3; ++t) {
-    if ((TypeFlags(object, t) & kSimpleSeparation) != 0) continue;
+    if ((TypeFlags(object, t) & CST_TYPE_SIMPLE_SEPARATION) != 0) continue;
     const int32_t number =
         mode >= 6 && mode <= 15 ? SIF_Device_GetNumber109(resources, mode) : object->bytes[CST_TABLE_RECORD + 4 * t];
     // A missing table is left null; conversion then separates simply.

@@ -34,30 +34,30 @@ int32_t Outline(IMG_Page* page, IMG_GeometricShape* shape) {
   IMG_Page* page = PageOf(f);         \
   if (!page) return -1
 
-int32_t Destroy(IMG_CommandFilter* f) {
+int32_t TerminalDestroy(IMG_CommandFilter* f) {
   if (!f || !f->context) return -1;
   IMG_Memory_Free(f->context->memory, f);
   return 0;
 }
 
-int32_t Flush(IMG_CommandFilter* f) { return f ? 0 : -1; }
+int32_t TerminalFlush(IMG_CommandFilter* f) { return f ? 0 : -1; }
 
-int32_t ShowPage(IMG_CommandFilter* f, SIF_Location*, const int32_t*) {
+int32_t TerminalShowPage(IMG_CommandFilter* f, SIF_Location*, const int32_t*) {
   PAGE_OR_FAIL(f);
   return IMG_Page_Check(page);
 }
 
-int32_t EndPage(IMG_CommandFilter* f, int32_t) {
+int32_t TerminalEndPage(IMG_CommandFilter* f, int32_t) {
   PAGE_OR_FAIL(f);
   return IMG_Page_Check(page);
 }
 
-int32_t SetColorParameter(IMG_CommandFilter* f, void* object) {
+int32_t TerminalSetColorParameter(IMG_CommandFilter* f, void* object) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetColorParameter(page, object);
 }
 
-int32_t DrawLine(IMG_CommandFilter* f, int32_t count, IMG_Point* points) {
+int32_t TerminalDrawLine(IMG_CommandFilter* f, int32_t count, IMG_Point* points) {
   IMG_Page* page = PageOf(f);
   const auto create = DrawingObjects().lineShape;
   IMG_GeometricShape* shape = page && create ? create(Ctx(f), count, points) : nullptr;
@@ -68,7 +68,7 @@ int32_t DrawLine(IMG_CommandFilter* f, int32_t count, IMG_Point* points) {
   return IMG_Page_DrawShape(page, shape);
 }
 
-int32_t DrawScanline(IMG_CommandFilter* f, int32_t count, IMG_Point* points, int16_t* widths) {
+int32_t TerminalDrawScanline(IMG_CommandFilter* f, int32_t count, IMG_Point* points, int16_t* widths) {
   IMG_Page* page = PageOf(f);
   const auto create = DrawingObjects().scanlineSet;
   IMG_GeometricShape* shape = page && create ? create(Ctx(f), count, points, widths) : nullptr;
@@ -82,31 +82,31 @@ int32_t DrawScanline(IMG_CommandFilter* f, int32_t count, IMG_Point* points, int
   return IMG_Page_DrawShape(page, shape);
 }
 
-int32_t DrawRectangle(IMG_CommandFilter* f, const IMG_Point* c1, const IMG_Point* c2, uint8_t exact) {
+int32_t TerminalDrawRectangle(IMG_CommandFilter* f, const IMG_Point* c1, const IMG_Point* c2, uint8_t exact) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().rectangleShape;
   return Draw(page, create ? create(Ctx(f), c1, c2, exact) : nullptr);
 }
 
-int32_t DrawRectangleSet(IMG_CommandFilter* f, const IMG_RectangleSetArgs* set) {
+int32_t TerminalDrawRectangleSet(IMG_CommandFilter* f, const IMG_RectangleSetArgs* set) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().rectangleSet;
   return Draw(page, create ? create(Ctx(f), set) : nullptr);
 }
 
-int32_t DrawEllipse(IMG_CommandFilter* f, const IMG_EllipseArgs* e) {
+int32_t TerminalDrawEllipse(IMG_CommandFilter* f, const IMG_EllipseArgs* e) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().ellipseShape;
   return Draw(page, create ? create(Ctx(f), e) : nullptr);
 }
 
-int32_t DrawCircle(IMG_CommandFilter* f, const IMG_CircleArgs* c) {
+int32_t TerminalDrawCircle(IMG_CommandFilter* f, const IMG_CircleArgs* c) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().circleShape;
   return Draw(page, create ? create(Ctx(f), c) : nullptr);
 }
 
-int32_t DrawBezier(IMG_CommandFilter* f, const IMG_Point* start, IMG_Point* points, int32_t count) {
+int32_t TerminalDrawBezier(IMG_CommandFilter* f, const IMG_Point* start, IMG_Point* points, int32_t count) {
   IMG_Page* page = PageOf(f);
   const auto create = DrawingObjects().bezierShape;
   IMG_GeometricShape* shape = page && create ? create(Ctx(f), start, points, count) : nullptr;
@@ -117,7 +117,7 @@ int32_t DrawBezier(IMG_CommandFilter* f, const IMG_Point* start, IMG_Point* poin
   return IMG_Page_DrawShape(page, shape);
 }
 
-int32_t DrawRoundRectangle(IMG_CommandFilter* f, const IMG_RoundRectArgs* r) {
+int32_t TerminalDrawRoundRectangle(IMG_CommandFilter* f, const IMG_RoundRectArgs* r) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().roundRectShape;
   return Draw(page, create ? create(Ctx(f), r) : nullptr);
@@ -127,7 +127,7 @@ bool PlainCopy(const IMG_Page* page) {
   return IMG_IsPlainCopy(page->graphicsContext.ropKind, page->graphicsContext.ropCode);
 }
 
-int32_t DrawImageMask(IMG_CommandFilter* f, IMG_ImageMaskRecord* record, const uint8_t* data) {
+int32_t TerminalDrawImageMask(IMG_CommandFilter* f, IMG_ImageMaskRecord* record, const uint8_t* data) {
   PAGE_OR_FAIL(f);
   if (!record) return -1;
   if (!PlainCopy(page)) {
@@ -141,8 +141,8 @@ int32_t DrawImageMask(IMG_CommandFilter* f, IMG_ImageMaskRecord* record, const u
   return shape ? IMG_Page_DrawBitmap(page, shape) : -1;
 }
 
-int32_t DrawImage(IMG_CommandFilter* f, IMG_ImageRecord* record, const uint8_t* maskData, const uint8_t* palette,
-                  const uint8_t* imageData, const char* dataFileName) {
+int32_t TerminalDrawImage(IMG_CommandFilter* f, IMG_ImageRecord* record, const uint8_t* maskData,
+                          const uint8_t* palette, const uint8_t* imageData, const char* dataFileName) {
   PAGE_OR_FAIL(f);
   if (!record || (imageData && dataFileName)) return -1;
   if (!PlainCopy(page)) {
@@ -155,65 +155,66 @@ int32_t DrawImage(IMG_CommandFilter* f, IMG_ImageRecord* record, const uint8_t* 
   return shape ? IMG_Page_DrawBitmap(page, shape) : -1;
 }
 
-int32_t DrawFont(IMG_CommandFilter* f, const IMG_Point* origin, const void* glyph) {
+int32_t TerminalDrawFont(IMG_CommandFilter* f, const IMG_Point* origin, const void* glyph) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().glyphShape;
   IMG_BitmapShape* shape = create ? create(Ctx(f), origin, glyph) : nullptr;
   return shape ? IMG_Page_DrawBitmap(page, shape) : -1;
 }
 
-int32_t SetLogFont(IMG_CommandFilter* f, IMG_LogFontRecord* r) {
+int32_t TerminalSetLogFont(IMG_CommandFilter* f, IMG_LogFontRecord* r) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetLogFont(page, r);
 }
-int32_t DrawCodeFont(IMG_CommandFilter* f, const IMG_Point* p, IMG_CodeFontRecord* r, const IMG_CodeFontValues* v) {
+int32_t TerminalDrawCodeFont(IMG_CommandFilter* f, const IMG_Point* p, IMG_CodeFontRecord* r,
+                             const IMG_CodeFontValues* v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_DrawCodeFont(page, p, r, v);
 }
-int32_t DrawDataFont(IMG_CommandFilter* f, IMG_DataFontRecord* r, int32_t value) {
+int32_t TerminalDrawDataFont(IMG_CommandFilter* f, IMG_DataFontRecord* r, int32_t value) {
   PAGE_OR_FAIL(f);
   return IMG_Page_DrawDataFont(page, r, value);
 }
-int32_t StartFontRegister(IMG_CommandFilter* f) {
+int32_t TerminalStartFontRegister(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_StartFontRegister(page);
 }
-int32_t EndFontRegister(IMG_CommandFilter* f) {
+int32_t TerminalEndFontRegister(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_EndFontRegister(page);
 }
-int32_t GetFontRegister(IMG_CommandFilter* f, void** address, int32_t* count) {
+int32_t TerminalGetFontRegister(IMG_CommandFilter* f, void** address, int32_t* count) {
   PAGE_OR_FAIL(f);
   return IMG_Page_GetFontRegister(page, address, count);
 }
 
-int32_t InitPath(IMG_CommandFilter* f) {
+int32_t TerminalInitPath(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_InitPath(page);
 }
-int32_t MovePoint(IMG_CommandFilter* f, const IMG_Point* p) {
+int32_t TerminalMovePoint(IMG_CommandFilter* f, const IMG_Point* p) {
   PAGE_OR_FAIL(f);
   return IMG_Page_MovePoint(page, p);
 }
-int32_t AddRectanglePath(IMG_CommandFilter* f, const IMG_Point* p) {
+int32_t TerminalAddRectanglePath(IMG_CommandFilter* f, const IMG_Point* p) {
   PAGE_OR_FAIL(f);
   return IMG_Page_AddRectangle(page, p);
 }
-int32_t AddLinePath(IMG_CommandFilter* f, IMG_Point* points, int32_t count, int32_t) {
+int32_t TerminalAddLinePath(IMG_CommandFilter* f, IMG_Point* points, int32_t count, int32_t) {
   PAGE_OR_FAIL(f);
   return IMG_Page_AddLines(page, points, count);
 }
-int32_t AddEllipsePath(IMG_CommandFilter* f, const IMG_EllipseArgs* e) {
+int32_t TerminalAddEllipsePath(IMG_CommandFilter* f, const IMG_EllipseArgs* e) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().ellipseShape;
   return Outline(page, create ? create(Ctx(f), e) : nullptr);
 }
-int32_t AddCirclePath(IMG_CommandFilter* f, const IMG_CircleArgs* c) {
+int32_t TerminalAddCirclePath(IMG_CommandFilter* f, const IMG_CircleArgs* c) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().circleShape;
   return Outline(page, create ? create(Ctx(f), c) : nullptr);
 }
-int32_t AddBezierPath(IMG_CommandFilter* f, IMG_Point* points, int32_t count) {
+int32_t TerminalAddBezierPath(IMG_CommandFilter* f, IMG_Point* points, int32_t count) {
   IMG_Page* page = PageOf(f);
   const auto create = DrawingObjects().bezierShape;
   IMG_GeometricShape* shape = page && create ? create(Ctx(f), nullptr, points, count) : nullptr;
@@ -223,128 +224,130 @@ int32_t AddBezierPath(IMG_CommandFilter* f, IMG_Point* points, int32_t count) {
   }
   return IMG_Page_AddShapeOutline(page, shape);
 }
-int32_t AddRoundRectanglePath(IMG_CommandFilter* f, const IMG_RoundRectArgs* r) {
+int32_t TerminalAddRoundRectanglePath(IMG_CommandFilter* f, const IMG_RoundRectArgs* r) {
   PAGE_OR_FAIL(f);
   const auto create = DrawingObjects().roundRectShape;
   return Outline(page, create ? create(Ctx(f), r) : nullptr);
 }
-int32_t ClosePath(IMG_CommandFilter* f) {
+int32_t TerminalClosePath(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_ClosePath(page);
 }
-int32_t DrawPath(IMG_CommandFilter* f) {
+int32_t TerminalDrawPath(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_PaintPath(page);
 }
 
-int32_t InitClip(IMG_CommandFilter* f) {
+int32_t TerminalInitClip(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_InitClip(page);
 }
-int32_t SetRectangleClip(IMG_CommandFilter* f, int32_t mode, const IMG_Point* c1, const IMG_Point* c2) {
+int32_t TerminalSetRectangleClip(IMG_CommandFilter* f, int32_t mode, const IMG_Point* c1, const IMG_Point* c2) {
   PAGE_OR_FAIL(f);
   return IMG_Page_RectangleClip(page, mode, c1, c2);
 }
-int32_t SetClipRegion(IMG_CommandFilter* f, int32_t mode, int32_t count, const float* values) {
+int32_t TerminalSetClipRegion(IMG_CommandFilter* f, int32_t mode, int32_t count, const float* values) {
   PAGE_OR_FAIL(f);
   return IMG_Page_ClipRegion(page, mode, count, values);
 }
-int32_t ClipPath(IMG_CommandFilter* f, int32_t mode) {
+int32_t TerminalClipPath(IMG_CommandFilter* f, int32_t mode) {
   PAGE_OR_FAIL(f);
   return IMG_Page_ClipPath(page, mode);
 }
-int32_t OffsetClip(IMG_CommandFilter* f, float dx, float dy) {
+int32_t TerminalOffsetClip(IMG_CommandFilter* f, float dx, float dy) {
   PAGE_OR_FAIL(f);
   return IMG_Page_OffsetClip(page, dx, dy);
 }
-int32_t SaveClip(IMG_CommandFilter* f) {
+int32_t TerminalSaveClip(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SaveClip(page);
 }
-int32_t RestoreClip(IMG_CommandFilter* f) {
+int32_t TerminalRestoreClip(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_RestoreClip(page);
 }
-int32_t StartClip(IMG_CommandFilter* f) {
+int32_t TerminalStartClip(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_StartClip(page);
 }
-int32_t EndClip(IMG_CommandFilter* f) {
+int32_t TerminalEndClip(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_EndClip(page);
 }
 
-int32_t SetSolidColor(IMG_CommandFilter* f, int32_t method, int32_t space, const uint8_t* color) {
+int32_t TerminalSetSolidColor(IMG_CommandFilter* f, int32_t method, int32_t space, const uint8_t* color) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetSolidColor(page, method, space, color);
 }
-int32_t SetHatchPattern(IMG_CommandFilter* f, int32_t method, IMG_HatchRecord* r) {
+int32_t TerminalSetHatchPattern(IMG_CommandFilter* f, int32_t method, IMG_HatchRecord* r) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetHatchPattern(page, method, r);
 }
-int32_t SetMaskPattern(IMG_CommandFilter* f, int32_t method, IMG_MaskRecord* r, const uint8_t* d) {
+int32_t TerminalSetMaskPattern(IMG_CommandFilter* f, int32_t method, IMG_MaskRecord* r, const uint8_t* d) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetMaskPattern(page, method, r, d);
 }
-int32_t SetRasterPattern(IMG_CommandFilter* f, int32_t method, IMG_RasterRecord* r, const uint8_t* d) {
+int32_t TerminalSetRasterPattern(IMG_CommandFilter* f, int32_t method, IMG_RasterRecord* r, const uint8_t* d) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetRasterPattern(page, method, r, d);
 }
-int32_t SetDrawMode(IMG_CommandFilter* f, int32_t v) {
+int32_t TerminalSetDrawMode(IMG_CommandFilter* f, int32_t v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetDrawMode(page, v);
 }
-int32_t SetRopMode(IMG_CommandFilter* f, int32_t kind, int32_t code) {
+int32_t TerminalSetRopMode(IMG_CommandFilter* f, int32_t kind, int32_t code) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetRopMode(page, kind, code);
 }
-int32_t SetFillMode(IMG_CommandFilter* f, int32_t v) {
+int32_t TerminalSetFillMode(IMG_CommandFilter* f, int32_t v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetFillRule(page, v);
 }
-int32_t SetLineWidth(IMG_CommandFilter* f, float v) {
+int32_t TerminalSetLineWidth(IMG_CommandFilter* f, float v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetLineWidth(page, v);
 }
-int32_t SetLineCap(IMG_CommandFilter* f, int32_t v) {
+int32_t TerminalSetLineCap(IMG_CommandFilter* f, int32_t v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetLineCap(page, v);
 }
-int32_t SetLineJoin(IMG_CommandFilter* f, int32_t v) {
+int32_t TerminalSetLineJoin(IMG_CommandFilter* f, int32_t v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetLineJoin(page, v);
 }
-int32_t SetMiterLimit(IMG_CommandFilter* f, float v) {
+int32_t TerminalSetMiterLimit(IMG_CommandFilter* f, float v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetMiterLimit(page, v);
 }
-int32_t SetLineType(IMG_CommandFilter* f, int32_t type, float offset, int32_t count, float* array) {
+int32_t TerminalSetLineType(IMG_CommandFilter* f, int32_t type, float offset, int32_t count, float* array) {
   IMG_Page* page = PageOf(f);
   const int32_t result = page ? IMG_Page_SetLineType(page, type, offset, count, array) : -1;
   // A refused array is still ours to release.
   if (result != 0 && f && f->context) FreeArray(f, array);
   return result;
 }
-int32_t SetGraphicMode(IMG_CommandFilter* f, int32_t fill, int32_t line) {
+int32_t TerminalSetGraphicMode(IMG_CommandFilter* f, int32_t fill, int32_t line) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetGraphicMode(page, fill, line);
 }
-int32_t AdjustStroke(IMG_CommandFilter* f, int32_t v) {
+int32_t TerminalAdjustStroke(IMG_CommandFilter* f, int32_t v) {
   PAGE_OR_FAIL(f);
   return IMG_Page_AdjustStroke(page, v);
 }
-int32_t SetMatrix(IMG_CommandFilter* f, const IMG_Matrix* m) {
+int32_t TerminalSetMatrix(IMG_CommandFilter* f, const IMG_Matrix* m) {
   PAGE_OR_FAIL(f);
   return IMG_Page_SetMatrix(page, m);
 }
-int32_t StartFixedTag(IMG_CommandFilter* f, int32_t tag) {
+int32_t TerminalStartFixedTag(IMG_CommandFilter* f, int32_t tag) {
   PAGE_OR_FAIL(f);
   return IMG_Page_StartFixedTag(page, tag);
 }
-int32_t EndFixedTag(IMG_CommandFilter* f) {
+int32_t TerminalEndFixedTag(IMG_CommandFilter* f) {
   PAGE_OR_FAIL(f);
   return IMG_Page_EndFixedTag(page);
 }
+
+#undef PAGE_OR_FAIL
 
 }  // namespace
 
@@ -357,7 +360,7 @@ IMG_CommandFilter* IMG_CommandFilterTerminator_Create(IMG_Context* context, IMG_
     return nullptr;
   }
   IMG_CommandFilter_InitBase(&t->base, context, pageCount, nullptr);
-#define IMG_SET(name, params, args) t->base.name = name;
+#define IMG_SET(name, params, args) t->base.name = Terminal##name;
   IMG_COMMAND_OPERATIONS(IMG_SET)
 #undef IMG_SET
   t->page = page;

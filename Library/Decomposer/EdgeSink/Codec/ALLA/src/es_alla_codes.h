@@ -25,6 +25,12 @@ enum ES_ALLAEscape : int32_t { ES_ALLA_SWITCH = 0, ES_ALLA_END = 1, ES_ALLA_INVA
 
 inline constexpr int32_t ES_ALLA_MAX_RUN = 17057;
 
+// The token kinds' order at the start of a page, before any switch.
+inline constexpr int32_t ES_ALLA_INITIAL_KINDS[5] = {0, 2, 1, 3, 4};
+
+// Run tags are coded only for plane widths of 1, 2, 4 or 8 bits.
+inline bool ES_ALLA_TaggedWidth(int32_t w) { return w == 1 || w == 2 || w == 4 || w == 8; }
+
 struct ES_ALLACodes {
   ES_ALLACode mode[2][7];  // by row, in token order
   ES_ALLACode difference[256];  // by difference byte; 128 in its positive form

@@ -51,14 +51,10 @@ struct ES_ALLADecoder {
 namespace {
 
 constexpr const char* kPath = ES_PATH("EdgeSink\\Codec\\ALLA\\src", "ES_ALLADecoder");
-constexpr int32_t kNoSet = -999;
-constexpr int32_t kInitialKinds[5] = {0, 2, 1, 3, 4};
 
 enum State : int32_t { kCreated = 2, kOpen = 1, kEnded = 0, kBroken = -4 };
 
 ES_ALLADecoder* D(ES_Stage* s) { return reinterpret_cast<ES_ALLADecoder*>(s); }
-
-bool TaggedWidth(int32_t w) { return w == 1 || w == 2 || w == 4 || w == 8; }
 
 uint8_t DefaultFlags(const ES_ALLADecoder* d) { return uint8_t(d->defaultTag & ES_RUN_TAG_MASK); }
 
@@ -75,7 +71,7 @@ int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
 
 int32_t ReleasePlaneSet(ES_Stage* s) {
   ES_ALLADecoder* d = D(s);
-  d->marker = kNoSet;
+  d->marker = ES_NO_SET;
   d->format = nullptr;
   return 0;
 }
@@ -296,7 +292,7 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
     ES_Fatal(d->heap, kPath, 388);
     return -1;
   }
-  const bool tagged = TaggedWidth(d->tagWidth);
+  const bool tagged = ES_ALLA_TaggedWidth(d->tagWidth);
   d->pixelBytes = b;
   if (m <= 1) {
     d->kind4Offset = 8;
@@ -325,7 +321,7 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
     d->upValues[x] = d->defaultValue;
     d->upFlags[x] = DefaultFlags(d);
   }
-  for (int32_t k = 0; k < 5; ++k) d->kinds[k] = kInitialKinds[k];
+  for (int32_t k = 0; k < 5; ++k) d->kinds[k] = ES_ALLA_INITIAL_KINDS[k];
   d->held = nullptr;
   if (height > 0) d->held = DecodeLine(d);
   ES_LinePool_PutRunLine(d->pool, virtualLine);
@@ -418,7 +414,7 @@ ES_Stage* ES_ALLADecoder_Create(int32_t depthA, int32_t extraA, const ES_PlaneFo
   d->heap = heap;
   d->setA = ES_PlaneSet{depthA, extraA, *formatA};
   d->setB = ES_PlaneSet{depthB, extraB, *formatB};
-  d->marker = kNoSet;
+  d->marker = ES_NO_SET;
   ES_ALLATokenReader_Start(&d->reader, input, second);
   d->state = kCreated;
   ES_ALLADecoder_Rebind(reinterpret_cast<ES_Stage*>(d));

@@ -7,15 +7,11 @@
 
 namespace {
 
-constexpr const char* kPath = ES_PATH("EdgeSink\\Codec\\ALLA\\src", "ES_ALLAEncoder");
-constexpr int32_t kNoSet = -999;
-constexpr int32_t kInitialKinds[5] = {0, 2, 1, 3, 4};
+constexpr const char* kEncoderPath = ES_PATH("EdgeSink\\Codec\\ALLA\\src", "ES_ALLAEncoder");
 
 ES_ALLAEncoder* E(ES_Stage* s) { return reinterpret_cast<ES_ALLAEncoder*>(s); }
 
-bool TaggedWidth(int32_t w) { return w == 1 || w == 2 || w == 4 || w == 8; }
-
-int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
+int32_t EncoderSelectPlaneSet(ES_Stage* s, int32_t set) {
   ES_ALLAEncoder* e = E(s);
   const ES_PlaneSet& chosen = set ? e->setA : e->setB;
   e->depth = chosen.depth;
@@ -26,9 +22,9 @@ int32_t SelectPlaneSet(ES_Stage* s, int32_t set) {
   return 0;
 }
 
-int32_t ReleasePlaneSet(ES_Stage* s) {
+int32_t EncoderReleasePlaneSet(ES_Stage* s) {
   ES_ALLAEncoder* e = E(s);
-  e->marker = kNoSet;
+  e->marker = ES_NO_SET;
   e->format = nullptr;
   return 0;
 }
@@ -74,7 +70,7 @@ bool MakeScratch(ES_ALLAEncoder* e, int32_t width) {
   return true;
 }
 
-int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
+int32_t EncoderStartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneFormat* format) {
   ES_ALLAEncoder* e = E(s);
   if (!e->format || !format || width < 0 || height < 0) return -1;
   e->incoming = *format;
@@ -88,13 +84,13 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
   ES_LinePool_PutRunLine(e->pool, e->reference);
   e->reference = ES_LinePool_GetRunLine(e->pool);
   if (!e->reference) {
-    ES_Fatal(e->heap, kPath, 273);
+    ES_Fatal(e->heap, kEncoderPath, 273);
     return -1;
   }
   e->tagMask = uint8_t(e->tagWidth >= 8 ? 255 : 255 >> (8 - e->tagWidth));
   e->tagCodes = SIF_ES_GetTable16();
   e->colorMode = e->format->colorMode;
-  const bool tagged = TaggedWidth(e->tagWidth);
+  const bool tagged = ES_ALLA_TaggedWidth(e->tagWidth);
   e->ops.PutLine = NoLine;
   switch (e->colorMode) {
     case 0:
@@ -149,11 +145,11 @@ int32_t StartPage(ES_Stage* s, int32_t width, int32_t height, const ES_PlaneForm
       return -1;
     }
   }
-  for (int32_t k = 0; k < 5; ++k) e->kinds[k] = kInitialKinds[k];
+  for (int32_t k = 0; k < 5; ++k) e->kinds[k] = ES_ALLA_INITIAL_KINDS[k];
   return 0;
 }
 
-int32_t EndPage(ES_Stage* s) {
+int32_t EncoderEndPage(ES_Stage* s) {
   ES_ALLAEncoder* e = E(s);
   if (e->linesCoded != e->height || !e->reference) return -1;
   ES_LinePool_PutRunLine(e->pool, e->reference);
@@ -170,11 +166,11 @@ int32_t EndPage(ES_Stage* s) {
   return bytes;
 }
 
-ES_RunLine* GetLine(ES_Stage* s) { return ES_LinePool_GetRunLine(E(s)->pool); }
-ES_BandBuffer* NoBand(ES_Stage*) { return nullptr; }
-int32_t PutBand(ES_Stage*, ES_BandBuffer*) { return -1; }
+ES_RunLine* EncoderGetLine(ES_Stage* s) { return ES_LinePool_GetRunLine(E(s)->pool); }
+ES_BandBuffer* EncoderNoBand(ES_Stage*) { return nullptr; }
+int32_t EncoderPutBand(ES_Stage*, ES_BandBuffer*) { return -1; }
 
-int32_t Destroy(ES_Stage* s) {
+int32_t EncoderDestroy(ES_Stage* s) {
   ES_ALLAEncoder* e = E(s);
   ES_LinePool_Release(e->pool);
   if (e->writer) e->writer->ops.Destroy(e->writer);
@@ -187,15 +183,15 @@ int32_t Destroy(ES_Stage* s) {
 
 void ES_ALLAEncoder_Rebind(ES_Stage* s) {
   s->ops = ES_StageOps{
-      .SelectPlaneSet = SelectPlaneSet,
-      .ReleasePlaneSet = ReleasePlaneSet,
-      .StartPage = StartPage,
-      .EndPage = EndPage,
-      .GetLine = GetLine,
-      .GetBand = NoBand,
+      .SelectPlaneSet = EncoderSelectPlaneSet,
+      .ReleasePlaneSet = EncoderReleasePlaneSet,
+      .StartPage = EncoderStartPage,
+      .EndPage = EncoderEndPage,
+      .GetLine = EncoderGetLine,
+      .GetBand = EncoderNoBand,
       .PutLine = NoLine,
-      .PutBand = PutBand,
-      .Destroy = Destroy,
+      .PutBand = EncoderPutBand,
+      .Destroy = EncoderDestroy,
   };
 }
 
@@ -222,7 +218,7 @@ ES_Stage* ES_ALLAEncoder_Create(int32_t form, int32_t depthA, int32_t extraA, co
   e->heap = heap;
   e->setA = ES_PlaneSet{depthA, extraA, *formatA};
   e->setB = ES_PlaneSet{depthB, extraB, *formatB};
-  e->marker = kNoSet;
+  e->marker = ES_NO_SET;
   ES_ALLAEncoder_Rebind(reinterpret_cast<ES_Stage*>(e));
   return reinterpret_cast<ES_Stage*>(e);
 }

@@ -12,7 +12,6 @@ namespace {
 
 // Work lines have 128 pixels of margin before the line and 12 after it.
 constexpr int32_t kLead = ES_LINECODER_MARGIN;
-constexpr int32_t kStride = ES_LINECODER_LINE_EXTRA;
 
 // What the members differ in, per pixel type.
 struct Layout {
@@ -59,7 +58,7 @@ int32_t Distance(uint32_t a, uint32_t b, uint32_t byteMask) {
 
 int32_t SignedByte(uint32_t v, int32_t i) { return int32_t(int8_t(uint8_t(v >> (8 * i)))); }
 
-int32_t Half(int32_t p, int32_t q) {
+int32_t FloorHalf(int32_t p, int32_t q) {
   const int32_t s = p + q;
   return s >= 0 ? s / 2 : -((-s + 1) / 2);
 }
@@ -75,7 +74,7 @@ uint32_t Diffuse(const Layout& L, uint32_t pixel, const uint8_t* errors, const i
     if (!(L.diffused & (1u << i))) continue;
     int32_t v;
     if (L.halving) {
-      v = Half(SignedByte(eLeft, i), Half(SignedByte(eUp, i), Half(SignedByte(eUp1, i), SignedByte(eUp3, i))));
+      v = FloorHalf(SignedByte(eLeft, i), FloorHalf(SignedByte(eUp, i), FloorHalf(SignedByte(eUp1, i), SignedByte(eUp3, i))));
     } else {
       v = (4 * SignedByte(eLeft, i) + 2 * SignedByte(eUp, i) + SignedByte(eUp1, i) + SignedByte(eUp3, i)) / 8;
     }
@@ -107,7 +106,7 @@ uint32_t Guard(const Layout& L, const uint8_t* cur, const ES_LineCoder* c, int32
 void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
   const int32_t b = L.bytes;
   const int32_t w = c->width;
-  const size_t half = size_t(w + kStride) * size_t(b);
+  const size_t half = size_t(w + ES_LINECODER_LINE_EXTRA) * size_t(b);
   const bool even = (c->linesCoded & 1) == 0;
   uint8_t* cur = c->workA + (even ? 0 : half) + size_t(kLead) * b;
   uint8_t* prev = c->workA + (even ? half : 0) + size_t(kLead) * b;

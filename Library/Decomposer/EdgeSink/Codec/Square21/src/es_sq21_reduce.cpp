@@ -12,18 +12,18 @@ namespace {
 constexpr int32_t kMaxCell = 16;
 
 // The bytes of a pixel that the kind compares and averages.
-struct Layout {
+struct ReduceLayout {
   int32_t bytes;  // bytes a pixel
   int32_t first;  // first value byte
   int32_t count;  // value bytes
 };
 
-bool LayoutOf(int32_t kind, Layout* l) {
+bool LayoutOf(int32_t kind, ReduceLayout* l) {
   switch (kind) {
-    case 0: *l = Layout{1, 0, 1}; return true;
-    case 3: *l = Layout{4, 0, 4}; return true;
+    case 0: *l = ReduceLayout{1, 0, 1}; return true;
+    case 3: *l = ReduceLayout{4, 0, 4}; return true;
     case 256:
-    case 257: *l = Layout{4, 1, 3}; return true;
+    case 257: *l = ReduceLayout{4, 1, 3}; return true;
     default: return false;
   }
 }
@@ -32,7 +32,7 @@ bool LayoutOf(int32_t kind, Layout* l) {
 inline uint8_t Mean(uint32_t sum, uint32_t k) { return uint8_t((sum + k / 2) / k); }
 
 // Sets every listed pixel's value bytes to their mean over the list.
-void MergeTo(uint8_t* const* pixels, int32_t k, const Layout& l) {
+void MergeTo(uint8_t* const* pixels, int32_t k, const ReduceLayout& l) {
   if (k < 2) return;
   for (int32_t b = l.first; b < l.first + l.count; ++b) {
     uint32_t sum = 0;
@@ -46,7 +46,7 @@ bool Tagged(const uint8_t* p, int32_t kind) { return kind == 256 ? (p[0] & 3) ==
 
 // Methods 0 and 2 over one block of w columns from x0. tagged: only the
 // tagged pixels take part (method 0 on kinds 256, 257); otherwise all do.
-void AverageBlock(uint8_t* const* group, int32_t n, int32_t x0, int32_t w, const Layout& l, int32_t kind,
+void AverageBlock(uint8_t* const* group, int32_t n, int32_t x0, int32_t w, const ReduceLayout& l, int32_t kind,
                   bool tagged) {
   uint8_t* pixels[kMaxCell * kMaxCell];
   int32_t k = 0;
@@ -65,11 +65,11 @@ struct View {
   uint8_t* At(int32_t y, int32_t x) const { return rows[y + 1] + x * bytes; }
 };
 
-bool Same(const uint8_t* a, const uint8_t* b, const Layout& l) {
+bool Same(const uint8_t* a, const uint8_t* b, const ReduceLayout& l) {
   return std::memcmp(a + l.first, b + l.first, size_t(l.count)) == 0;
 }
 
-void MergeIsolated(const View& v, int32_t n, int32_t w, const Layout& l) {
+void MergeIsolated(const View& v, int32_t n, int32_t w, const ReduceLayout& l) {
   uint8_t* pixels[kMaxCell * kMaxCell];
   int32_t k = 0;
   // All isolated pixels are found before any of them changes.
@@ -93,7 +93,7 @@ void MergeIsolated(const View& v, int32_t n, int32_t w, const Layout& l) {
 // below copied aside, the column left of it mirrored from its second
 // column and the column right of it from its next-to-last one. A block of
 // one column stands for its own neighbours.
-void MergeAlone(uint8_t* const* lines, int32_t n, int32_t x0, int32_t w, const Layout& l) {
+void MergeAlone(uint8_t* const* lines, int32_t n, int32_t x0, int32_t w, const ReduceLayout& l) {
   uint8_t aside[kMaxCell + 2][(kMaxCell + 2) * 4];
   View v{};
   v.bytes = l.bytes;
@@ -112,7 +112,7 @@ void MergeAlone(uint8_t* const* lines, int32_t n, int32_t x0, int32_t w, const L
   for (int32_t y = 0; y < n; ++y) std::memcpy(lines[y + 1] + x0 * l.bytes, v.At(y, 0), px * size_t(w));
 }
 
-void MergeGroup(uint8_t* const* lines, int32_t width, int32_t c, int32_t n, const Layout& l) {
+void MergeGroup(uint8_t* const* lines, int32_t width, int32_t c, int32_t n, const ReduceLayout& l) {
   if (width <= 0) return;
   const int32_t lastStart = width <= c ? 0 : ((width - 1) / c) * c;
   if (width > c) MergeAlone(lines, n, 0, c, l);
@@ -131,7 +131,7 @@ void MergeGroup(uint8_t* const* lines, int32_t width, int32_t c, int32_t n, cons
 
 void ES_Reduce_ProcessGroup(int32_t width, int32_t c, int32_t n, uint8_t* const* lines, int32_t kind,
                             int32_t method) {
-  Layout l;
+  ReduceLayout l;
   if (!lines || width < 0 || c < 1 || n < 1 || c > kMaxCell || n > kMaxCell) return;
   if ((c == 1 && n == 1) || method < 0 || method > 2 || !LayoutOf(kind, &l)) return;
   uint8_t* const* group = lines + 1;
