@@ -237,8 +237,7 @@ void ES_SQ21Encode_LoadLine(ES_LineCoder* c, const uint8_t* pixels) {
 
 void ES_SQ21Encode_WritePendingRun(ES_LineCoder* c) {
   if (c->runLength <= 0) return;
-  ES_LineCode_PutReference(c, c->runReference);
-  ES_LineCode_PutRunLength(c, c->runLength);
+  ES_LineCode_PutReferenceRun(c, c->runReference, c->runLength);
   c->afterRun = c->runLength % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
   c->runLength = 0;
 }
@@ -259,8 +258,7 @@ int32_t ES_SQ21Encode_PutRun(ES_LineCoder* c, int32_t place, int32_t length) {
   }
   if (c->runLength >= ES_LINECODER_MAX_RUN) {
     while (c->runLength >= ES_LINECODER_MAX_RUN) {
-      ES_LineCode_PutReference(c, c->runReference);
-      ES_LineCode_PutRunLength(c, ES_LINECODER_MAX_RUN);
+      ES_LineCode_PutReferenceRun(c, c->runReference, ES_LINECODER_MAX_RUN);
       c->runLength -= ES_LINECODER_MAX_RUN;
       c->runReference = 0;
       ++balance;
