@@ -48,6 +48,25 @@ bool Tagged(const uint8_t* p, int32_t kind) { return kind == 256 ? (p[0] & 3) ==
 // tagged pixels take part (method 0 on kinds 256, 257); otherwise all do.
 void AverageBlock(uint8_t* const* group, int32_t n, int32_t x0, int32_t w, const ReduceLayout& l, int32_t kind,
                   bool tagged) {
+  if (!tagged) {
+    // Every pixel takes part: the block's bytes are summed in place.
+    const int32_t k = n * w;
+    if (k < 2) return;
+    const int32_t bytes = l.bytes;
+    for (int32_t b = l.first; b < l.first + l.count; ++b) {
+      uint32_t sum = 0;
+      for (int32_t y = 0; y < n; ++y) {
+        const uint8_t* p = group[y] + x0 * bytes + b;
+        for (int32_t x = 0; x < w; ++x) sum += p[x * bytes];
+      }
+      const uint8_t m = k == 4 ? uint8_t((sum + 2) >> 2) : Mean(sum, uint32_t(k));
+      for (int32_t y = 0; y < n; ++y) {
+        uint8_t* p = group[y] + x0 * bytes + b;
+        for (int32_t x = 0; x < w; ++x) p[x * bytes] = m;
+      }
+    }
+    return;
+  }
   uint8_t* pixels[kMaxCell * kMaxCell];
   int32_t k = 0;
   for (int32_t y = 0; y < n; ++y)
