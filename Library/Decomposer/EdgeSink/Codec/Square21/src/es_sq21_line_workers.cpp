@@ -147,8 +147,11 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       int32_t bestLength = 0, bestPlace = -1;
       for (int32_t p = 0; p < 5; ++p) {
         // Every run ends at the guard; the left neighbour's run is the
-        // run of pixels equal to the pixel before them.
-        const int32_t n = RunAgainst(L, at, c->order[p]->offset, w - x);
+        // run of pixels equal to the pixel before them. A reference that
+        // differs where it would have to go on to win is not measured.
+        const int32_t off = c->order[p]->offset;
+        if (Load(at + b * bestLength, b) != Load(at + b * (bestLength + off), b)) continue;
+        const int32_t n = RunAgainst(L, at, off, w - x);
         if (n > bestLength) {
           bestLength = n;
           bestPlace = p;
