@@ -37,8 +37,7 @@ void ES_LineCode_PutRun(ES_LineCoder* c, int32_t reference, int32_t length) {
   int32_t entry = reference;
   while (length > 0) {
     const int32_t piece = length < ES_LINECODER_MAX_RUN ? length : ES_LINECODER_MAX_RUN;
-    ES_LineCode_PutReference(c, entry);
-    ES_LineCode_PutRunLength(c, piece);
+    ES_LineCode_PutReferenceRun(c, entry, piece);
     length -= piece;
     entry = 0;  // further pieces go on with the reference just used
   }

@@ -166,6 +166,9 @@ inline void ES_LineCode_PutBits(ES_LineCoder* coder, uint64_t code, int32_t leng
 inline void ES_LineCode_PutReference(ES_LineCoder* coder, int32_t entry);
 // A run length of 1 to 17057.
 inline void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
+// A run's entry (0 to 4) and its length (1 to 17057), gathered into one
+// write where both fit.
+inline void ES_LineCode_PutReferenceRun(ES_LineCoder* coder, int32_t entry, int32_t length);
 // Reference code and run length; a run over 17057 goes out in pieces of
 // 17057, the pieces after the first with reference code 0.
 void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
@@ -225,6 +228,32 @@ inline void ES_LineCode_PutRunLength(ES_LineCoder* c, int32_t length) {
   int32_t bits = 0;
   const uint32_t code = ES_ALLA_LongRunCode(length, &bits);
   ES_LineCode_PutBits(c, code, bits);
+}
+
+inline void ES_LineCode_PutReferenceRun(ES_LineCoder* c, int32_t entry, int32_t length) {
+  if (entry < 0 || entry > 4 || length < 1 || length > ES_LINECODER_MAX_RUN) {
+    ES_LineCode_PutReference(c, entry);
+    ES_LineCode_PutRunLength(c, length);
+    return;
+  }
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode& reference = codes.mode[c->codeRow & 1][entry + 1];
+  uint32_t run;
+  int32_t runBits;
+  if (length < 674) {
+    run = codes.shortRun[length].bits;
+    runBits = codes.shortRun[length].length;
+  } else {
+    run = ES_ALLA_LongRunCode(length, &runBits);
+  }
+  if (reference.length + runBits > 56) {
+    ES_LineCode_PutBits(c, reference.bits, reference.length);
+    ES_LineCode_PutBits(c, run, runBits);
+    return;
+  }
+  const uint64_t head = uint64_t(reference.bits) & ((uint64_t{1} << reference.length) - 1);
+  ES_LineCode_PutBits(c, head << runBits | (uint64_t(run) & ((uint64_t{1} << runBits) - 1)),
+                      reference.length + runBits);
 }
 
 // A literal: the literal entry of the current row and count (1 to 5)

@@ -147,8 +147,11 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       int32_t bestLength = 0, bestPlace = -1;
       for (int32_t p = 0; p < 5; ++p) {
         // Every run ends at the guard; the left neighbour's run is the
-        // run of pixels equal to the pixel before them.
-        const int32_t n = RunAgainst(L, at, c->order[p]->offset, w - x);
+        // run of pixels equal to the pixel before them. A reference that
+        // differs where it would have to go on to win is not measured.
+        const int32_t off = c->order[p]->offset;
+        if (Load(at + b * bestLength, b) != Load(at + b * (bestLength + off), b)) continue;
+        const int32_t n = RunAgainst(L, at, off, w - x);
         if (n > bestLength) {
           bestLength = n;
           bestPlace = p;
@@ -237,8 +240,7 @@ void ES_SQ21Encode_LoadLine(ES_LineCoder* c, const uint8_t* pixels) {
 
 void ES_SQ21Encode_WritePendingRun(ES_LineCoder* c) {
   if (c->runLength <= 0) return;
-  ES_LineCode_PutReference(c, c->runReference);
-  ES_LineCode_PutRunLength(c, c->runLength);
+  ES_LineCode_PutReferenceRun(c, c->runReference, c->runLength);
   c->afterRun = c->runLength % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
   c->runLength = 0;
 }
@@ -259,8 +261,7 @@ int32_t ES_SQ21Encode_PutRun(ES_LineCoder* c, int32_t place, int32_t length) {
   }
   if (c->runLength >= ES_LINECODER_MAX_RUN) {
     while (c->runLength >= ES_LINECODER_MAX_RUN) {
-      ES_LineCode_PutReference(c, c->runReference);
-      ES_LineCode_PutRunLength(c, ES_LINECODER_MAX_RUN);
+      ES_LineCode_PutReferenceRun(c, c->runReference, ES_LINECODER_MAX_RUN);
       c->runLength -= ES_LINECODER_MAX_RUN;
       c->runReference = 0;
       ++balance;

@@ -7,7 +7,6 @@
 namespace {
 
 inline bool IsData(const ES_Run* r) { return (r->flags & ES_RUN_DATA) != 0; }
-inline int32_t TagOf(const ES_Run* r) { return r->flags & ES_RUN_TAG_MASK; }
 
 template <int B>
 inline uint8_t* PixelAt(ES_Run* r, int32_t x) {
@@ -28,13 +27,16 @@ ES_Run* RunHolding(ES_Run* cursor, ES_Run* first, ES_Run* last, int32_t x) {
   return r->start <= x && x <= r->end ? r : nullptr;
 }
 
-// Pixels from (cr, cx) on that equal those from (rr, rx) on, run by run.
+// Pixels from (cr, cx) on that equal those from (rr, rx) on, run by run;
+// here and there are the pixels at cx and rx.
 template <int B>
-int32_t Measure(ES_Run* cr, int32_t cx, ES_Run* curLast, ES_Run* rr, int32_t rx, ES_Run* refLast) {
+int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run* curLast, const ES_Run* rr,
+                int32_t rx, const uint8_t* there, const ES_Run* refLast) {
+  if (!Equal<B>(here, there)) return 0;
   int32_t length = 0;
-  if (!Equal<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx))) return 0;
   for (;;) {
-    if (TagOf(cr) != TagOf(rr) || IsData(cr) != IsData(rr)) break;
+    // Runs of another kind or tag end the match.
+    if (((cr->flags ^ rr->flags) & (ES_RUN_DATA | ES_RUN_TAG_MASK)) != 0) break;
     const int32_t dc = cr->end - cx + 1;
     const int32_t dr = rr->end - rx + 1;
     const int32_t d = dc < dr ? dc : dr;
@@ -44,7 +46,7 @@ int32_t Measure(ES_Run* cr, int32_t cx, ES_Run* curLast, ES_Run* rr, int32_t rx,
       if (dc != dr) break;
     } else {
       // Both runs' pixels lie side by side in their lines' data.
-      const int32_t k = ES_LineCode_CommonPixels<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx), d);
+      const int32_t k = ES_LineCode_CommonPixels<B>(here, there, d);
       length += k;
       if (k < d || dc != dr) break;
     }
@@ -53,7 +55,9 @@ int32_t Measure(ES_Run* cr, int32_t cx, ES_Run* curLast, ES_Run* rr, int32_t rx,
     ++rr;
     cx = cr->start;
     rx = rr->start;
-    if (!Equal<B>(PixelAt<B>(cr, cx), PixelAt<B>(rr, rx))) break;
+    here = IsData(cr) ? cr->value.pixels : cr->value.color;
+    there = IsData(rr) ? rr->value.pixels : rr->value.color;
+    if (!Equal<B>(here, there)) break;
   }
   return length;
 }
@@ -64,7 +68,9 @@ int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_M
     s->reference[i] = nullptr;
     s->referenceFlags[i] = 0;
   }
-  ES_Run* cur = RunHolding(ctx->currentRun, ctx->currentFirst, ctx->currentLast, x);
+  ES_Run* const currentFirst = ctx->currentFirst;
+  ES_Run* const currentLast = ctx->currentLast;
+  ES_Run* cur = RunHolding(ctx->currentRun, currentFirst, currentLast, x);
   if (!cur) {
     s->current = nullptr;
     return 0;
@@ -82,9 +88,9 @@ int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_M
   // Reference 0, the left neighbour, is always measured.
   int32_t best = 0;
   int32_t bestId = 0;
-  ES_Run* left = x == cur->start && cur > ctx->currentFirst ? cur - 1 : cur;
+  ES_Run* left = x == cur->start && cur > currentFirst ? cur - 1 : cur;
   const uint8_t* leftPixel = left->start <= x - 1 && x - 1 <= left->end ? PixelAt<B>(left, x - 1) : nullptr;
-  if (leftPixel && IsData(left) == IsData(cur) && TagOf(left) == TagOf(cur) && Equal<B>(leftPixel, here)) {
+  if (leftPixel && ((left->flags ^ cur->flags) & (ES_RUN_DATA | ES_RUN_TAG_MASK)) == 0 && Equal<B>(leftPixel, here)) {
     if (!IsData(cur)) {
       best = cur->end - x + 1;
     } else {
@@ -95,32 +101,38 @@ int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_M
     s->reference[0] = leftPixel ? leftPixel : here;
     s->referenceFlags[0] = leftPixel ? left->flags : cur->flags;
   }
+  const int32_t* const positions = ctx->positions;
+  const int32_t repeat = ctx->repeatDistance;
+  ES_Run* const previousRun = ctx->previousRun;
+  ES_Run* const previousFirst = ctx->previousFirst;
+  ES_Run* const previousLast = ctx->previousLast;
   static constexpr int32_t kShift[5] = {0, 0, -1, 1, 2};
   for (int32_t id = 1; id < 5; ++id) {
     if (!(mask & (1u << id))) continue;
     ES_Run* ref;
     int32_t rx;
     ES_Run* refLast;
-    if (id == 4 && ctx->repeatDistance != 1) {
-      rx = x - ctx->repeatDistance;
-      ref = RunHolding(cur, ctx->currentFirst, ctx->currentLast, rx);
-      refLast = ctx->currentLast;
+    if (id == 4 && repeat != 1) {
+      rx = x - repeat;
+      ref = RunHolding(cur, currentFirst, currentLast, rx);
+      refLast = currentLast;
     } else {
       rx = x + kShift[id];
-      ref = RunHolding(ctx->previousRun, ctx->previousFirst, ctx->previousLast, rx);
-      refLast = ctx->previousLast;
+      ref = RunHolding(previousRun, previousFirst, previousLast, rx);
+      refLast = previousLast;
     }
     if (!ref) continue;
-    const int32_t length = Measure<B>(cur, x, ctx->currentLast, ref, rx, refLast);
+    const uint8_t* there = PixelAt<B>(ref, rx);
+    const int32_t length = Measure<B>(cur, x, here, currentLast, ref, rx, there, refLast);
     if (length == 0) {
-      s->reference[id] = PixelAt<B>(ref, rx);
+      s->reference[id] = there;
       s->referenceFlags[id] = ref->flags;
-    } else if (length > best || (length == best && ctx->positions[id] < ctx->positions[bestId])) {
+    } else if (length > best || (length == best && positions[id] < positions[bestId])) {
       best = length;
       bestId = id;
     }
   }
-  if (best > 0) *position = ctx->positions[bestId];
+  if (best > 0) *position = positions[bestId];
   return best;
 }
 

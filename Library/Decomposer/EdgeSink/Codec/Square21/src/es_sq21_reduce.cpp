@@ -48,6 +48,25 @@ bool Tagged(const uint8_t* p, int32_t kind) { return kind == 256 ? (p[0] & 3) ==
 // tagged pixels take part (method 0 on kinds 256, 257); otherwise all do.
 void AverageBlock(uint8_t* const* group, int32_t n, int32_t x0, int32_t w, const ReduceLayout& l, int32_t kind,
                   bool tagged) {
+  if (!tagged) {
+    // Every pixel takes part: the block's bytes are summed in place.
+    const int32_t k = n * w;
+    if (k < 2) return;
+    const int32_t bytes = l.bytes;
+    for (int32_t b = l.first; b < l.first + l.count; ++b) {
+      uint32_t sum = 0;
+      for (int32_t y = 0; y < n; ++y) {
+        const uint8_t* p = group[y] + x0 * bytes + b;
+        for (int32_t x = 0; x < w; ++x) sum += p[x * bytes];
+      }
+      const uint8_t m = k == 4 ? uint8_t((sum + 2) >> 2) : Mean(sum, uint32_t(k));
+      for (int32_t y = 0; y < n; ++y) {
+        uint8_t* p = group[y] + x0 * bytes + b;
+        for (int32_t x = 0; x < w; ++x) p[x * bytes] = m;
+      }
+    }
+    return;
+  }
   uint8_t* pixels[kMaxCell * kMaxCell];
   int32_t k = 0;
   for (int32_t y = 0; y < n; ++y)
@@ -56,6 +75,31 @@ void AverageBlock(uint8_t* const* group, int32_t n, int32_t x0, int32_t w, const
       if (!tagged || Tagged(p, kind)) pixels[k++] = p;
     }
   MergeTo(pixels, k, l);
+}
+
+// Methods 0 and 2 on grey pixels, every pixel taking part: the block means
+// along the whole group, two lines by two columns written out.
+void AverageGrey(uint8_t* const* group, int32_t n, int32_t width, int32_t c) {
+  int32_t x0 = 0;
+  if (n == 2 && c == 2) {
+    uint8_t* a = group[0];
+    uint8_t* b = group[1];
+    for (; x0 + 2 <= width; x0 += 2) {
+      const uint8_t m = uint8_t((uint32_t(a[x0]) + a[x0 + 1] + b[x0] + b[x0 + 1] + 2) >> 2);
+      a[x0] = a[x0 + 1] = b[x0] = b[x0 + 1] = m;
+    }
+  }
+  for (; x0 < width; x0 += c) {
+    const int32_t w = x0 + c <= width ? c : width - x0;
+    const int32_t k = n * w;
+    if (k < 2) continue;
+    uint32_t sum = 0;
+    for (int32_t y = 0; y < n; ++y)
+      for (int32_t x = x0; x < x0 + w; ++x) sum += group[y][x];
+    const uint8_t m = Mean(sum, uint32_t(k));
+    for (int32_t y = 0; y < n; ++y)
+      for (int32_t x = x0; x < x0 + w; ++x) group[y][x] = m;
+  }
 }
 
 // A block with a ring of neighbours: rows -1 to n, columns -1 to w.
@@ -140,6 +184,10 @@ void ES_Reduce_ProcessGroup(int32_t width, int32_t c, int32_t n, uint8_t* const*
     return;
   }
   const bool tagged = method == 0 && (kind == 256 || kind == 257);
+  if (kind == 0) {
+    AverageGrey(group, n, width, c);
+    return;
+  }
   for (int32_t x0 = 0; x0 < width; x0 += c)
     AverageBlock(group, n, x0, x0 + c <= width ? c : width - x0, l, kind, tagged);
 }
