@@ -239,19 +239,16 @@ void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
   m->prevRun = RunForward(m->prev, m->prevRun, x);
 }
 
-int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+namespace {
+
+// The search where a line holds data runs. Kept out of line, so that the
+// colour lines' search does not pay for its registers.
+[[gnu::noinline]] int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
+                                  ES_RunMatchPixels* pixels) {
   const ES_RunLine* cur = m->cur;
   const int32_t x = m->x;
   const int32_t pb = m->pixelBytes;
   const ES_Run& c = cur->runs[m->curRun];
-  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
-    const int32_t length = c.end - x + 1;
-    *candidate = ES_MATCH_ABOVE;
-    ES_RunMatcher_Advance(m, x + length);
-    return length;
-  }
-  if (m->colourLines)
-    return pb == 1 ? FindColour<1>(m, places, candidate, pixels) : FindColour<4>(m, places, candidate, pixels);
   const uint8_t* p = PixelAt(cur, m->curRun, x, pb);
   const uint32_t pv = ES_LoadPixel(p, pb);
   const int32_t leftRun = c.start < x ? m->curRun : m->curRun - 1;
@@ -293,6 +290,21 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
   *candidate = winner;
   ES_RunMatcher_Advance(m, x + best);
   return best;
+}
+
+}  // namespace
+
+int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+  const int32_t x = m->x;
+  const ES_Run& c = m->cur->runs[m->curRun];
+  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
+    const int32_t length = c.end - x + 1;
+    *candidate = ES_MATCH_ABOVE;
+    ES_RunMatcher_Advance(m, x + length);
+    return length;
+  }
+  if (!m->colourLines) return FindAny(m, places, candidate, pixels);
+  return m->pixelBytes == 1 ? FindColour<1>(m, places, candidate, pixels) : FindColour<4>(m, places, candidate, pixels);
 }
 
 void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int32_t trail, uint8_t background,
