@@ -110,6 +110,38 @@ inline Reference FarLeft(const ES_RunMatcher* m, int32_t x) {
   return {m->cur, RunBackward(m->cur, m->curRun, pos), pos};
 }
 
+// The four reference candidates at the cursor, after the left one (best
+// and winner so far): every candidate whose predicted pixel equals the
+// current one is found before any walk, one branch for the usual case
+// that none does instead of one per candidate; each found is walked, and
+// ties go to the lower place (without places, to the earlier candidate).
+// Advances the cursor past the winner's run, or one pixel for a literal.
+template <class PixelOf, class WalkFrom>
+inline int32_t Choose(ES_RunMatcher* m, uint32_t pv, int32_t flags, int32_t best, int32_t winner,
+                      const int32_t* places, int32_t* candidate, PixelOf pixelOf, WalkFrom walkFrom) {
+  const int32_t x = m->x;
+  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
+                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
+  uint32_t hits = 0;
+  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i) hits |= uint32_t(pixelOf(refs[i]) == pv) << i;
+  hits &= uint32_t(m->classMask[flags & ES_RUN_TAG_MASK]);
+  for (; hits; hits &= hits - 1) {
+    const int32_t i = __builtin_ctz(hits);
+    const int32_t score = walkFrom(refs[i]);
+    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
+      best = score;
+      winner = i;
+    }
+  }
+  if (best == 0) {
+    ES_RunMatcher_Advance(m, x + 1);
+    return 0;
+  }
+  *candidate = winner;
+  ES_RunMatcher_Advance(m, x + best);
+  return best;
+}
+
 // No data run in the line, its guards included.
 bool AllColour(const ES_RunLine* line) {
   if (line->hasData == 1) return false;
@@ -158,28 +190,10 @@ int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, 
     pixels->currentFlags = uint32_t(c.flags);
     pixels->referenceFlags = uint32_t(l.flags);
   }
-  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
-                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
-  uint32_t hits = 0;
-  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i)
-    hits |= uint32_t(ES_LoadPixel(refs[i].line->runs[refs[i].run].value.color, PB) == pv) << i;
-  hits &= uint32_t(m->classMask[c.flags & ES_RUN_TAG_MASK]);
-  for (; hits; hits &= hits - 1) {
-    const int32_t i = __builtin_ctz(hits);
-    const Reference& r = refs[i];
-    const int32_t score = WalkColour<PB>(r.line->runs + r.run, r.pos, &c, x);
-    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
-      best = score;
-      winner = i;
-    }
-  }
-  if (best == 0) {
-    ES_RunMatcher_Advance(m, x + 1);
-    return 0;
-  }
-  *candidate = winner;
-  ES_RunMatcher_Advance(m, x + best);
-  return best;
+  return Choose(
+      m, pv, c.flags, best, winner, places, candidate,
+      [](const Reference& r) { return ES_LoadPixel(r.line->runs[r.run].value.color, PB); },
+      [&](const Reference& r) { return WalkColour<PB>(r.line->runs + r.run, r.pos, &c, x); });
 }
 
 }  // namespace
@@ -265,31 +279,10 @@ namespace {
     pixels->currentFlags = uint32_t(c.flags);
     pixels->referenceFlags = uint32_t(l.flags);
   }
-  // Every candidate whose predicted pixel equals the current one, found
-  // before any walk: one branch for the usual case that none does, instead
-  // of one per candidate.
-  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
-                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
-  uint32_t hits = 0;
-  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i)
-    hits |= uint32_t(ES_LoadPixel(PixelAt(refs[i].line, refs[i].run, refs[i].pos, pb), pb) == pv) << i;
-  hits &= uint32_t(m->classMask[c.flags & ES_RUN_TAG_MASK]);
-  for (; hits; hits &= hits - 1) {
-    const int32_t i = __builtin_ctz(hits);
-    const Reference& r = refs[i];
-    const int32_t score = Walk(r.line, r.run, r.pos, cur, m->curRun, x, pb);
-    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
-      best = score;
-      winner = i;
-    }
-  }
-  if (best == 0) {
-    ES_RunMatcher_Advance(m, x + 1);
-    return 0;
-  }
-  *candidate = winner;
-  ES_RunMatcher_Advance(m, x + best);
-  return best;
+  return Choose(
+      m, pv, c.flags, best, winner, places, candidate,
+      [pb](const Reference& r) { return ES_LoadPixel(PixelAt(r.line, r.run, r.pos, pb), pb); },
+      [&](const Reference& r) { return Walk(r.line, r.run, r.pos, cur, m->curRun, x, pb); });
 }
 
 }  // namespace
