@@ -200,7 +200,8 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   int32_t x = 0;
   ES_ALLA2PixelRef pixel{};
   while (x < e->lineBytes) {
-    const int32_t n = f->ops.DataRun(f, &pixel);
+    // Lines of colour runs hold no image span.
+    const int32_t n = f->matcher.colourLines ? 0 : f->ops.DataRun(f, &pixel);
     if (n >= 1) {
       if (e->scanSpan(e, k, n, pixel) != 0) {
         ES_Fatal(e->memory, kPath, 1047);

@@ -260,7 +260,8 @@ int32_t Lrle2PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_RunMatchPixels info{};
   int32_t position = 0;
   while (position < e->width) {
-    const int32_t n = w->ops.DataRun(w, &info);
+    // Lines of colour runs hold no image span.
+    const int32_t n = w->matcher.colourLines ? 0 : w->ops.DataRun(w, &info);
     if (n > 0) {
       const int32_t scanned = e->pixelBytes == 1 ? ScanSpan<1>(e, n, info) : ScanSpan<4>(e, n, info);
       if (scanned != 0) {

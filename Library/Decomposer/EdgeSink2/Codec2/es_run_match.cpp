@@ -110,6 +110,92 @@ inline Reference FarLeft(const ES_RunMatcher* m, int32_t x) {
   return {m->cur, RunBackward(m->cur, m->curRun, pos), pos};
 }
 
+// The four reference candidates at the cursor, after the left one (best
+// and winner so far): every candidate whose predicted pixel equals the
+// current one is found before any walk, one branch for the usual case
+// that none does instead of one per candidate; each found is walked, and
+// ties go to the lower place (without places, to the earlier candidate).
+// Advances the cursor past the winner's run, or one pixel for a literal.
+template <class PixelOf, class WalkFrom>
+inline int32_t Choose(ES_RunMatcher* m, uint32_t pv, int32_t flags, int32_t best, int32_t winner,
+                      const int32_t* places, int32_t* candidate, PixelOf pixelOf, WalkFrom walkFrom) {
+  const int32_t x = m->x;
+  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
+                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
+  uint32_t hits = 0;
+  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i) hits |= uint32_t(pixelOf(refs[i]) == pv) << i;
+  hits &= uint32_t(m->classMask[flags & ES_RUN_TAG_MASK]);
+  for (; hits; hits &= hits - 1) {
+    const int32_t i = __builtin_ctz(hits);
+    const int32_t score = walkFrom(refs[i]);
+    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
+      best = score;
+      winner = i;
+    }
+  }
+  if (best == 0) {
+    ES_RunMatcher_Advance(m, x + 1);
+    return 0;
+  }
+  *candidate = winner;
+  ES_RunMatcher_Advance(m, x + best);
+  return best;
+}
+
+// No data run in the line, its guards included.
+bool AllColour(const ES_RunLine* line) {
+  if (line->hasData == 1) return false;
+  uint32_t flags = 0;
+  for (int32_t i = 0; i < line->count; ++i) flags |= uint32_t(line->runs[i].flags);
+  return (flags & ES_RUN_DATA) == 0;
+}
+
+// Walk between lines of colour runs only: run lengths and values, no
+// pixel data to compare.
+template <int32_t PB>
+int32_t WalkColour(const ES_Run* ref, int32_t rpos, const ES_Run* cur, int32_t cpos) {
+  int32_t m = 0;
+  for (;;) {
+    if (((ref->flags ^ cur->flags) & ES_MATCH_KIND_TAG) != 0) return m;
+    const int32_t left = ref->end - rpos + 1;
+    const int32_t right = cur->end - cpos + 1;
+    if (left != right) return m + std::min(left, right);
+    m += right;
+    rpos += left;
+    cpos += right;
+    ++ref;
+    ++cur;
+    if (ES_LoadPixel(ref->value.color, PB) != ES_LoadPixel(cur->value.color, PB)) return m;
+  }
+}
+
+// The run matcher's search between lines of colour runs only (text and
+// filled shapes): every pixel is its run's value, so no candidate needs
+// the data area and no walk compares pixels.
+template <int32_t PB>
+int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+  const ES_Run* runs = m->cur->runs;
+  const int32_t x = m->x;
+  const ES_Run& c = runs[m->curRun];
+  const uint32_t pv = ES_LoadPixel(c.value.color, PB);
+  const ES_Run& l = runs[c.start < x ? m->curRun : m->curRun - 1];
+  int32_t best = 0;
+  int32_t winner = -1;
+  if (((l.flags ^ c.flags) & ES_MATCH_KIND_TAG) == 0 && ES_LoadPixel(l.value.color, PB) == pv) {
+    best = c.end - x + 1;
+    winner = ES_MATCH_LEFT;
+  } else {
+    pixels->current = c.value.color;
+    pixels->reference = l.value.color;
+    pixels->currentFlags = uint32_t(c.flags);
+    pixels->referenceFlags = uint32_t(l.flags);
+  }
+  return Choose(
+      m, pv, c.flags, best, winner, places, candidate,
+      [](const Reference& r) { return ES_LoadPixel(r.line->runs[r.run].value.color, PB); },
+      [&](const Reference& r) { return WalkColour<PB>(r.line->runs + r.run, r.pos, &c, x); });
+}
+
 }  // namespace
 
 bool ES_RunMatcher_Select(ES_RunMatcher* m, int32_t width, int32_t pixelBytes, const ES_OutputLayout* layout,
@@ -133,6 +219,7 @@ void ES_RunMatcher_BeginLine(ES_RunMatcher* m, ES_RunLine* line, ES_RunLine* pre
   m->curRun = 0;
   m->prevRun = 0;
   SetGuards(m);
+  m->colourLines = AllColour(line) && AllColour(previous);
 }
 
 void ES_RunMatcher_EndLine(ES_RunMatcher* m) {
@@ -166,17 +253,16 @@ void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
   m->prevRun = RunForward(m->prev, m->prevRun, x);
 }
 
-int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+namespace {
+
+// The search where a line holds data runs. Kept out of line, so that the
+// colour lines' search does not pay for its registers.
+[[gnu::noinline]] int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
+                                  ES_RunMatchPixels* pixels) {
   const ES_RunLine* cur = m->cur;
   const int32_t x = m->x;
   const int32_t pb = m->pixelBytes;
   const ES_Run& c = cur->runs[m->curRun];
-  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
-    const int32_t length = c.end - x + 1;
-    *candidate = ES_MATCH_ABOVE;
-    ES_RunMatcher_Advance(m, x + length);
-    return length;
-  }
   const uint8_t* p = PixelAt(cur, m->curRun, x, pb);
   const uint32_t pv = ES_LoadPixel(p, pb);
   const int32_t leftRun = c.start < x ? m->curRun : m->curRun - 1;
@@ -193,31 +279,25 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
     pixels->currentFlags = uint32_t(c.flags);
     pixels->referenceFlags = uint32_t(l.flags);
   }
-  // Every candidate whose predicted pixel equals the current one, found
-  // before any walk: one branch for the usual case that none does, instead
-  // of one per candidate.
-  const Reference refs[5] = {{}, AboveAt(m, x, 0), AboveAt(m, x, -1), AboveAt(m, x, 1),
-                             m->distance == 1 ? AboveAt(m, x, 2) : FarLeft(m, x)};
-  uint32_t hits = 0;
-  for (int32_t i = ES_MATCH_ABOVE; i <= ES_MATCH_FAR; ++i)
-    hits |= uint32_t(ES_LoadPixel(PixelAt(refs[i].line, refs[i].run, refs[i].pos, pb), pb) == pv) << i;
-  hits &= uint32_t(m->classMask[c.flags & ES_RUN_TAG_MASK]);
-  for (; hits; hits &= hits - 1) {
-    const int32_t i = __builtin_ctz(hits);
-    const Reference& r = refs[i];
-    const int32_t score = Walk(r.line, r.run, r.pos, cur, m->curRun, x, pb);
-    if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
-      best = score;
-      winner = i;
-    }
+  return Choose(
+      m, pv, c.flags, best, winner, places, candidate,
+      [pb](const Reference& r) { return ES_LoadPixel(PixelAt(r.line, r.run, r.pos, pb), pb); },
+      [&](const Reference& r) { return Walk(r.line, r.run, r.pos, cur, m->curRun, x, pb); });
+}
+
+}  // namespace
+
+int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+  const int32_t x = m->x;
+  const ES_Run& c = m->cur->runs[m->curRun];
+  if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
+    const int32_t length = c.end - x + 1;
+    *candidate = ES_MATCH_ABOVE;
+    ES_RunMatcher_Advance(m, x + length);
+    return length;
   }
-  if (best == 0) {
-    ES_RunMatcher_Advance(m, x + 1);
-    return 0;
-  }
-  *candidate = winner;
-  ES_RunMatcher_Advance(m, x + best);
-  return best;
+  if (!m->colourLines) return FindAny(m, places, candidate, pixels);
+  return m->pixelBytes == 1 ? FindColour<1>(m, places, candidate, pixels) : FindColour<4>(m, places, candidate, pixels);
 }
 
 void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int32_t trail, uint8_t background,

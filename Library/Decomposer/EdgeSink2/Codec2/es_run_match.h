@@ -45,6 +45,7 @@ struct ES_RunMatcher {
   ES_RunLine* prev;
   int32_t curRun;
   int32_t prevRun;
+  bool colourLines;  // neither line has a data run, guards included
 };
 
 inline constexpr uint32_t ES_MATCH_KIND_TAG = ES_RUN_DATA | ES_RUN_TAG_MASK;
