@@ -67,7 +67,8 @@ bool InScope(SPRuleScope scope, const CSPElement& e) {
   return false;
 }
 
-// atoi as the description's numbers are read: blanks, a sign, digits.
+// Numbers in the DXD macros read as atoi reads them: leading blanks, a sign,
+// digits.
 int AtoI(const std::string& text) { return std::atoi(text.c_str()); }
 
 }  // namespace
@@ -274,8 +275,8 @@ void CSPConstraintRules::CheckCustomSizeRange(const CSPElement& element, const s
                                               const std::string& macro) {
   CustomSizeRange range;
   ReadCustomSizeRange(macro, &range);
-  // 0.1 mm to the description's 0.001 mm, in 64 bits: a large custom value
-  // must not wrap into the range.
+  // The element keeps tenths of a millimetre and the macros thousandths;
+  // scaled in 64 bits so that a huge custom size cannot wrap into range.
   const long long w = static_cast<long long>(element.GetCustomWidth()) * 100;
   const long long l = static_cast<long long>(element.GetCustomLength()) * 100;
   auto markTrue = [&] {
@@ -292,7 +293,8 @@ void CSPConstraintRules::CheckCustomSizeRange(const CSPElement& element, const s
   dm_->SetOption(item, kFalse);
 }
 
-// A fresh checker each time: its macros are read under the settings of now.
+// A new checker for every check, so the macros are evaluated under the
+// settings as they are at this moment.
 void CheckSpecialPageElements(IDataMgr* dm) { CSPConstraintRules(dm).Run(); }
 
 }  // namespace Qvpf

@@ -1,8 +1,8 @@
 #pragma once
-// Checks the special-pages list against the job's finishing and output:
-// every "SP_CNST_" flag is cleared, then each entry of the list raises the
-// flags its paper cannot go with. The description's constraints read the
-// flags as they read any setting.
+// Checks the special-pages list against the job's finishing and output.
+// All "SP_CNST_" flags are cleared first; then every entry of the list sets
+// the flags its paper cannot be used with. The flags are ordinary settings,
+// so the printer's constraints in the DXD file can test them.
 #include <map>
 #include <string>
 #include <vector>
@@ -12,15 +12,16 @@ namespace Qvpf {
 class CSPElement;
 class IDataMgr;
 
-// The range of custom sizes a finishing takes, in 0.001 mm, with an
-// optional refused region given by two conditions.
+// The custom sizes a finishing accepts (in thousandths of a millimetre),
+// and an optional region inside them, given by two comparisons, that it
+// refuses.
 struct CustomSizeRange {
   int minWidth = 0, minLength = 0, maxWidth = 0, maxLength = 0;
   int widthLimit = 0, lengthLimit = 0;
   std::string widthOperator, lengthOperator;
 };
 
-// Every flag a check may raise (251), in the order a check clears them.
+// The names of all the "SP_CNST_" flags, in the order a check clears them.
 const std::vector<std::string>& SpecialPagesRuleItems();
 
 class CSPConstraintRules {

@@ -67,8 +67,9 @@ void LoadCovers(IDataMgr* dm, const SPElementList& list) {
   }
 }
 
-// The common values of the selected inserts or exceptions; a value that
-// differs between them leaves its setting alone ("NoChange" "On").
+// What the selected inserts or exceptions have in common. A value they all
+// share fills the dialog; where they differ, the setting's "NoChange" option
+// is turned "On" and the setting itself is left as it is.
 struct Common {
   const CSPElement* first = nullptr;
   bool sizeDiffers = false, colorDiffers = false, typeDiffers = false, duplexDiffers = false;

@@ -17,6 +17,7 @@ enum SPElementKind : int {
   kSPException = 4,
 };
 
+// Front and back covers, which many checks treat alike.
 inline bool IsSPCover(int kind) { return kind == kSPFrontCover || kind == kSPBackCover; }
 
 // The list-view state bit of a selected row.
@@ -72,7 +73,7 @@ class CSPElement {
   virtual std::unique_ptr<CSPElement> Clone() const = 0;
 
  protected:
-  // The paper part of the paper column (size, colour, type).
+  // The paper column's text without the tray: size, colour and type.
   std::u16string PaperPart(IDataMgr* dm) const;
   bool BaseDiffers(const CSPElement& other) const;
 

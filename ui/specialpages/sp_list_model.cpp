@@ -16,8 +16,8 @@ constexpr int kDimmed = 9;
 
 bool Selected(const CSPElement& e) { return e.GetState() == kSPSelected; }
 
-// Inserts stand at the same position when they have the same pages text:
-// the same page, or both before the first page.
+// Two inserts share a position when their page texts match: the same page
+// number, or both before page 1.
 bool SamePosition(const CSPElement& a, const CSPElement& b) {
   const int pa = a.GetPage(), pb = b.GetPage();
   return (pa >= 1 || pb >= 1) ? pa == pb : true;

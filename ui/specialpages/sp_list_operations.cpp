@@ -1,5 +1,5 @@
-// The list edits that the add dialogs' OK makes from the settings of the
-// data manager: covers, inserts after pages, exception page ranges.
+// What OK in an add dialog does to the list, from the dialog's settings in
+// the data manager: covers, inserts after pages, exception page ranges.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>

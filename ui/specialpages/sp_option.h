@@ -1,6 +1,6 @@
 #pragma once
-// The current option of a special-pages setting, as the steps and list
-// operations read it.
+// Reads the current option of a special-pages setting for the add dialogs
+// and the list edits.
 #include <string>
 
 #include "model/datamgr/data_mgr.h"
