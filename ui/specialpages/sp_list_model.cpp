@@ -5,14 +5,13 @@
 #include <mutex>
 #include <utility>
 
+#include "constraint/rule/cst_info.h"
 #include "model/datamgr/data_mgr.h"
 #include "page_ranges.h"
 #include "sp_constraint_mgr.h"
 
 namespace Qvpf {
 namespace {
-
-constexpr int kDimmed = 9;
 
 bool Selected(const CSPElement& e) { return e.GetState() == kSPSelected; }
 
@@ -394,9 +393,9 @@ bool CSP_ListViewDisplayInfo::HasConstrainedElement(IDataMgr* dm) {
   CSPConstraintMgr* mgr = CSPConstraintMgr::GetInstance(dm);
   for (const auto& e : undo_) {
     const int k = e->GetKind();
-    if ((IsSPCover(k) && dm->GetFeatureAction("OpenAddCovers") == kDimmed) ||
-        (k == kSPInsert && dm->GetFeatureAction("OpenAddInserts") == kDimmed) ||
-        (k == kSPException && dm->GetFeatureAction("OpenAddExceptions") == kDimmed))
+    if ((IsSPCover(k) && dm->GetFeatureAction("OpenAddCovers") == kCstDimout) ||
+        (k == kSPInsert && dm->GetFeatureAction("OpenAddInserts") == kCstDimout) ||
+        (k == kSPException && dm->GetFeatureAction("OpenAddExceptions") == kCstDimout))
       return true;
     if (mgr->IsElementConstrained(dm, *e)) return true;
   }
