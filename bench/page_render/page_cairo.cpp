@@ -89,6 +89,9 @@ bool WriteBmp(cairo_surface_t* surface, const char* path) {
   put(42, 23622, 4);
   std::FILE* file = std::fopen(path, "wb");
   if (!file) return false;
+  // Written through a buffer of the size velgfx-run's BMP formatter writes
+  // its blocks of rows in, so that both sides make as many write calls.
+  std::setvbuf(file, nullptr, _IOFBF, size_t(512) << 10);
   bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
   std::vector<uint8_t> row(rowBytes, 0);
   for (int y = height - 1; y >= 0 && ok; --y) {  // bottom-up

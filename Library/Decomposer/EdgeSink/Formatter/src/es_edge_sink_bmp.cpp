@@ -1,6 +1,8 @@
 // The BMP formatter: two BMP files a page in the device layer's temp
 // folder, the page's object tags and its pixels.
+#include <algorithm>
 #include <cstdio>
+#include <cstdint>
 
 #include "EdgeSink/src/es_internal.h"
 
@@ -9,11 +11,30 @@ namespace {
 constexpr const char* kBmpPath = ES_PATH("EdgeSink\\Formatter\\src", "ES_EdgeSinkBMP");
 constexpr int32_t kFirstTagRow = 10000;
 
+// Rows are collected a block at a time and written with one seek: the file
+// holds them bottom-up, so a row at a time would mean a seek and a write of
+// each. A block holds consecutive page rows in file order (the last page
+// row first); its memory comes from the system, not the device heap, and a
+// page whose block cannot be had writes row by row.
+struct RowBlock {
+  uint8_t* bytes;
+  size_t size;        // bytes allocated
+  int32_t capacity;   // rows the block holds on this page (0: row by row)
+  int32_t rowBytes;   // a file row, padding included
+  int32_t header;     // bytes before the first file row
+  int32_t firstLine;  // page row of the block's first row
+  int32_t count;      // rows held
+};
+
+constexpr size_t kBlockBytes = size_t(512) << 10;
+
 struct ES_EdgeSinkBMP {
   ES_FormatterOps ops;
   ES_Heap* heap;
   FILE* raster;
   FILE* tags;
+  RowBlock rasterBlock;
+  RowBlock tagBlock;
   ES_LinePool* pool;
   int32_t pages;
   int32_t resolutionX;
@@ -79,10 +100,50 @@ FILE* OpenPageFile(ES_EdgeSinkBMP* b, const char* prefix) {
   return SIF_File_Open(b->heap, name, "wb");
 }
 
-void CloseFiles(ES_EdgeSinkBMP* b) {
-  if (b->tags) SIF_File_Close(b->heap, b->tags);
-  if (b->raster) SIF_File_Close(b->heap, b->raster);
+// Writes the rows the block holds at their place in the file.
+bool FlushBlock(ES_EdgeSinkBMP* b, FILE* file, RowBlock& k) {
+  if (k.count == 0) return true;
+  const int32_t lastLine = k.firstLine + k.count - 1;
+  const int32_t at = k.header + (b->height - 1 - lastLine) * k.rowBytes;
+  const size_t bytes = size_t(k.count) * size_t(k.rowBytes);
+  const uint8_t* from = k.bytes + size_t(k.capacity - k.count) * size_t(k.rowBytes);
+  k.count = 0;
+  return SIF_File_Seek(b->heap, file, at, SEEK_SET) == 0 && SIF_File_Write(b->heap, from, 1, bytes, file) == bytes;
+}
+
+// Sizes the block for this page's rows; false when its memory cannot be
+// had (the page then writes row by row).
+bool PrepareBlock(ES_EdgeSinkBMP* b, RowBlock& k, int32_t bits) {
+  k.rowBytes = RowSize(b->width, bits);
+  k.header = HeaderSize(bits);
+  k.firstLine = 0;
+  k.count = 0;
+  const size_t rows = std::min<size_t>(size_t(b->height), std::max<size_t>(1, kBlockBytes / size_t(k.rowBytes)));
+  const size_t need = rows * size_t(k.rowBytes);
+  if (need > k.size) {
+    SIF_Memory_SystemFree(k.bytes);
+    k.size = 0;
+    k.bytes = need <= UINT32_MAX ? static_cast<uint8_t*>(SIF_Memory_SystemAlloc(uint32_t(need))) : nullptr;
+    if (k.bytes) k.size = need;
+  }
+  k.capacity = k.bytes ? int32_t(rows) : 0;
+  return k.capacity > 0;
+}
+
+// Closes the page's files; false when rows still held could not be written.
+bool CloseFiles(ES_EdgeSinkBMP* b) {
+  bool written = true;
+  if (b->tags) {
+    written = FlushBlock(b, b->tags, b->tagBlock) && written;
+    SIF_File_Close(b->heap, b->tags);
+  }
+  if (b->raster) {
+    written = FlushBlock(b, b->raster, b->rasterBlock) && written;
+    SIF_File_Close(b->heap, b->raster);
+  }
   b->tags = b->raster = nullptr;
+  b->tagBlock.count = b->rasterBlock.count = 0;
+  return written;
 }
 
 int32_t BmpStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
@@ -92,7 +153,7 @@ int32_t BmpStartJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
 
 int32_t BmpEndJob(ES_Formatter* f, intptr_t, intptr_t, intptr_t) {
   ES_EdgeSinkBMP* b = B(f);
-  if (b->pages > 0) CloseFiles(b);
+  if (b->pages > 0 && !CloseFiles(b)) return -1;
   return 0;
 }
 
@@ -149,6 +210,8 @@ int32_t BmpStartPage(ES_Formatter* f, void*, int32_t, int32_t width, int32_t hei
       return -1;
     }
   }
+  PrepareBlock(b, b->tagBlock, 8);
+  if (b->raster) PrepareBlock(b, b->rasterBlock, 8 * b->format.bytesPerPixel);
   uint8_t palette[256][4];
   if (b->raster) {
     GreyPalette(palette);
@@ -173,13 +236,22 @@ ES_RunLine* BmpGetLine(ES_Formatter* f) { return ES_LinePool_GetRunLine(B(f)->po
 
 // Row y of the page is row height - 1 - y of the file.
 // The used bytes of the row, then zeros to the row's size.
-bool WriteRow(ES_EdgeSinkBMP* b, FILE* file, int32_t bits, const uint8_t* row, int32_t used) {
-  const int32_t bytes = RowSize(b->width, bits);
-  const int32_t at = HeaderSize(bits) + (b->height - 1 - (b->lines - 1)) * bytes;
-  if (SIF_File_Seek(b->heap, file, at, SEEK_SET) != 0) return false;
-  static constexpr uint8_t kPad[4] = {};
-  return SIF_File_Write(b->heap, row, 1, size_t(used), file) == size_t(used) &&
-         SIF_File_Write(b->heap, kPad, 1, size_t(bytes - used), file) == size_t(bytes - used);
+bool WriteRow(ES_EdgeSinkBMP* b, FILE* file, RowBlock& k, const uint8_t* row, int32_t used) {
+  const int32_t line = b->lines - 1;
+  const int32_t bytes = k.rowBytes;
+  if (k.capacity == 0) {
+    const int32_t at = k.header + (b->height - 1 - line) * bytes;
+    if (SIF_File_Seek(b->heap, file, at, SEEK_SET) != 0) return false;
+    static constexpr uint8_t kPad[4] = {};
+    return SIF_File_Write(b->heap, row, 1, size_t(used), file) == size_t(used) &&
+           SIF_File_Write(b->heap, kPad, 1, size_t(bytes - used), file) == size_t(bytes - used);
+  }
+  if (k.count == 0) k.firstLine = line;
+  uint8_t* slot = k.bytes + size_t(k.capacity - 1 - k.count) * size_t(bytes);
+  std::memcpy(slot, row, size_t(used));
+  std::memset(slot + used, 0, size_t(bytes - used));
+  ++k.count;
+  return k.count < k.capacity || FlushBlock(b, file, k);
 }
 
 int32_t BmpPutLine(ES_Formatter* f, ES_RunLine* line) {
@@ -195,14 +267,14 @@ int32_t BmpPutLine(ES_Formatter* f, ES_RunLine* line) {
         if (r.start >= 0 && r.end < b->width && r.start <= r.end)
           std::memset(b->tagRow + r.start, r.flags & ES_RUN_TAG_MASK, size_t(r.end - r.start + 1));
       }
-      if (!WriteRow(b, b->tags, 8, b->tagRow, b->width)) result = 1;
+      if (!WriteRow(b, b->tags, b->tagBlock, b->tagRow, b->width)) result = 1;
     }
     if (result == 0 &&
         ES_RunLine_ConvertPixels(line, b->input.bytesPerPixel, b->format.bytesPerPixel, b->map, b->invert) != 0)
       result = 2;
     if (result == 0 && ES_RunLine_Expand(line, b->format.bytesPerPixel) != 0) result = 3;
     if (result == 0 && b->raster) {
-      if (!WriteRow(b, b->raster, 8 * b->format.bytesPerPixel, line->data, b->width * b->format.bytesPerPixel))
+      if (!WriteRow(b, b->raster, b->rasterBlock, line->data, b->width * b->format.bytesPerPixel))
         result = 4;
     }
   }
@@ -210,16 +282,15 @@ int32_t BmpPutLine(ES_Formatter* f, ES_RunLine* line) {
   return result;
 }
 
-int32_t BmpEndPage(ES_Formatter* f) {
-  CloseFiles(B(f));
-  return 0;
-}
+int32_t BmpEndPage(ES_Formatter* f) { return CloseFiles(B(f)) ? 0 : -1; }
 
 int32_t BmpDestroy(ES_Formatter* f) {
   ES_EdgeSinkBMP* b = B(f);
   CloseFiles(b);
   // No encoder takes the pool's reference over here: the formatter holds it.
   ES_LinePool* pool = b->pool;
+  SIF_Memory_SystemFree(b->tagBlock.bytes);
+  SIF_Memory_SystemFree(b->rasterBlock.bytes);
   SIF_Memory_Free(b->heap, b->tagRow);
   SIF_Memory_Free(b->heap, b);
   ES_LinePool_Release(pool);

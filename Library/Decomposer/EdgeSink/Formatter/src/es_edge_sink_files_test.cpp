@@ -148,6 +148,39 @@ TEST_F(FileFormatters, BmpWiderThanTheFirstTagRow) {
   EXPECT_EQ(Pillow(TempFolder() / "tag_001.bmp", "[(10006, 1)]"), "BMP P (10007, 2) [3]\n");
 }
 
+// A page of many rows goes out in blocks of rows (the file holds them
+// bottom-up); every pixel and tag read back by Pillow is the drawn one,
+// across the blocks' joins and the page's last, partial block.
+TEST_F(FileFormatters, BmpPagesOfManyRowsKeepEveryRowInPlace) {
+  const int32_t w = 3000, h = 203;
+  Render(ES_FORMATTER_BMP, 1, w, h, kRGBX);
+  const auto dump = [&](const char* name) {
+    const auto out = TempFolder() / (std::string(name) + ".bytes");
+    Shell("/usr/bin/python3 -c \"from PIL import Image\nopen('" + out.string() + "', 'wb').write(Image.open('" +
+          (TempFolder() / (std::string(name) + "_001.bmp")).string() + "').tobytes())\"");
+    return Load(out);
+  };
+  const std::string pixels = dump("ras"), tags = dump("tag");
+  ASSERT_EQ(pixels.size(), size_t(w) * size_t(h) * 3);
+  ASSERT_EQ(tags.size(), size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; ++y) {
+    // Tags as the page was drawn: white stretches of more than four pixels
+    // are fill runs of tag 3, everything else tag 1.
+    for (int32_t x = 0; x < w;) {
+      const auto c = Figures(x, y, w, h);
+      int32_t e = x;
+      while (e + 1 < w && Figures(e + 1, y, w, h) == c) ++e;
+      const char tag = c[0] == 0xFF && e - x >= 4 ? 3 : 1;
+      for (int32_t i = x; i <= e; ++i) {
+        const size_t at = size_t(y) * size_t(w) + size_t(i);
+        ASSERT_EQ(pixels.substr(3 * at, 3), std::string({char(c[0]), char(c[1]), char(c[2])})) << i << "," << y;
+        ASSERT_EQ(tags[at], tag) << i << "," << y;
+      }
+      x = e + 1;
+    }
+  }
+}
+
 TEST_F(FileFormatters, RawRasterJob) {
   const int32_t w = 40, h = 30;
   const std::string job = Render(ES_FORMATTER_RAW, 2, w, h, kRGBX, 7, 600);
