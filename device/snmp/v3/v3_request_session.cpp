@@ -22,6 +22,7 @@
 #include "log/log_manager.h"
 #include "transport/net_services.h"
 #include "v3/datagram_transport.h"
+#include "v3/password_key.h"
 #include "v3/v3_binding.h"
 #include "v3/snmp_library.h"
 
@@ -383,7 +384,7 @@ bool DeriveKey(oid* hash, const char* pass, u_char* field, size_t* length, u_cha
     *length = *held_length;
     return true;
   }
-  if (generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field, length) !=
+  if (PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field, length) !=
       SNMPERR_SUCCESS)
     return false;
   if (derived) ++*derived;
@@ -764,8 +765,8 @@ int PmcV3PasswordToKey(int auth_protocol, const std::string& pass_phrase, std::v
   if (library.result()) return library.result();
   u_char ku[USM_AUTH_KU_LEN];
   size_t length = sizeof ku;
-  const int r = generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass_phrase.data()), pass_phrase.size(),
-                            ku, &length);
+  const int r = PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass_phrase.data()),
+                                pass_phrase.size(), ku, &length);
   if (r != SNMPERR_SUCCESS) return PmcMapSnmpError(r);
   key->assign(ku, ku + length);
   return 0;
