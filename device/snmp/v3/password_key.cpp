@@ -25,13 +25,17 @@ struct ContextFree {
 
 }  // namespace
 
+bool PmcV3HashesItself(const oid* hash, size_t hash_length, size_t pass_length, size_t key_length) {
+  return hash && DigestOf(hash, hash_length) && pass_length >= USM_LENGTH_P_MIN && pass_length <= kLongestPhrase &&
+         key_length >= USM_AUTH_KU_LEN;
+}
+
 int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, size_t pass_length, u_char* key,
                     size_t* key_length) {
-  const EVP_MD* md = hash ? DigestOf(hash, hash_length) : nullptr;
   // The library checks and reports what this path does not take.
-  if (!md || !pass || !key || !key_length || pass_length < USM_LENGTH_P_MIN || pass_length > kLongestPhrase ||
-      *key_length < USM_AUTH_KU_LEN)
+  if (!pass || !key || !key_length || !PmcV3HashesItself(hash, hash_length, pass_length, *key_length))
     return generate_Ku(hash, static_cast<u_int>(hash_length), pass, pass_length, key, key_length);
+  const EVP_MD* md = DigestOf(hash, hash_length);
   // The library hashes the repeated phrase 64 bytes at a time; a piece of
   // 64 phrases gives the digest the same bytes in 64 times fewer calls.
   std::vector<u_char> piece(64 * pass_length);

@@ -12,3 +12,7 @@
 // pass phrases, protocols and key buffers it refuses go to it.
 int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, size_t pass_length, u_char* key,
                     size_t* key_length);
+
+// Whether PmcV3GenerateKu makes this key itself (with OpenSSL alone, so on
+// any thread) rather than through the library.
+bool PmcV3HashesItself(const oid* hash, size_t hash_length, size_t pass_length, size_t key_length);
