@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <new>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "log/log_manager.h"
 #include "transport/net_services.h"
 #include "v3/datagram_transport.h"
+#include "v3/password_key.h"
 #include "v3/v3_binding.h"
 #include "v3/snmp_library.h"
 
@@ -374,18 +377,49 @@ RequestBuilder::~RequestBuilder() {
   if (session_ && owns_) CloseLibrarySession(session_);
 }
 
+// A key made on a thread of its own while the caller makes another.
+struct EarlyKey {
+  u_char key[USM_PRIV_KU_LEN];
+  size_t length = sizeof key;
+  std::future<int> status;
+  EarlyKey() = default;
+  EarlyKey(const EarlyKey&) = delete;
+  EarlyKey& operator=(const EarlyKey&) = delete;
+  ~EarlyKey() {
+    if (status.valid()) status.wait();
+    explicit_bzero(key, sizeof key);
+  }
+  // Without a thread to run it, the key is made later where it is needed.
+  void Start(oid* hash, const char* pass) {
+    try {
+      status = std::async(std::launch::async, [this, hash, pass] {
+        return PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), key,
+                               &length);
+      });
+    } catch (const std::system_error&) {
+      status = {};
+    }
+  }
+};
+
 // A key derived from a pass phrase into field (length in, key length out),
-// or taken from the binding's keys when they hold it already.
+// taken from the binding's keys when they hold it already, or from early
+// when it was started there.
 bool DeriveKey(oid* hash, const char* pass, u_char* field, size_t* length, u_char* held, size_t* held_length,
-               bool* held_done, int* derived) {
+               bool* held_done, int* derived, EarlyKey* early = nullptr) {
   if (held && *held_done) {
     std::memcpy(field, held, *held_length);
     *length = *held_length;
     return true;
   }
-  if (generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field, length) !=
-      SNMPERR_SUCCESS)
+  if (early && early->status.valid()) {
+    if (early->status.get() != SNMPERR_SUCCESS || early->length > *length) return false;
+    std::memcpy(field, early->key, early->length);
+    *length = early->length;
+  } else if (PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field,
+                             length) != SNMPERR_SUCCESS) {
     return false;
+  }
   if (derived) ++*derived;
   if (held) {
     std::memcpy(held, field, *length);
@@ -423,6 +457,18 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
   Security security;
   if (int r = MapSecurity(user, &security)) return r;
   session.securityLevel = security.level;
+  // Two pass phrases to hash (a megabyte each): the privacy key is made on
+  // a thread of its own while this one makes the authentication key.
+  EarlyKey early_priv;
+  {
+    const char* auth_pass = user->GetAuthPassPhrase();
+    const char* priv_pass = user->GetPrivPassPhrase();
+    if (security.auth && security.priv && auth_pass && *auth_pass && priv_pass && *priv_pass &&
+        !(keys && (keys->auth_done || keys->priv_done)) &&
+        PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(auth_pass), USM_AUTH_KU_LEN) &&
+        PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(priv_pass), USM_PRIV_KU_LEN))
+      early_priv.Start(security.auth, priv_pass);
+  }
   if (security.auth) {
     session.securityAuthProto = security.auth;
     session.securityAuthProtoLen = kProtocolArcs;
@@ -448,7 +494,7 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
       // The privacy key comes from the authentication protocol's hash.
       if (!DeriveKey(security.auth, pass, session.securityPrivKey, &session.securityPrivKeyLen,
                      keys ? keys->priv : nullptr, keys ? &keys->priv_length : nullptr,
-                     keys ? &keys->priv_done : nullptr, derived)) {
+                     keys ? &keys->priv_done : nullptr, derived, &early_priv)) {
         ReportError(nullptr, &session, "generate_Ku");
         return PmcMapSnmpError(SNMPERR_GENERR);
       }
@@ -764,8 +810,8 @@ int PmcV3PasswordToKey(int auth_protocol, const std::string& pass_phrase, std::v
   if (library.result()) return library.result();
   u_char ku[USM_AUTH_KU_LEN];
   size_t length = sizeof ku;
-  const int r = generate_Ku(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass_phrase.data()), pass_phrase.size(),
-                            ku, &length);
+  const int r = PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass_phrase.data()),
+                                pass_phrase.size(), ku, &length);
   if (r != SNMPERR_SUCCESS) return PmcMapSnmpError(r);
   key->assign(ku, ku + length);
   return 0;

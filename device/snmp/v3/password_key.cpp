@@ -1,0 +1,56 @@
+#include "v3/password_key.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr size_t kExpandedLength = 1048576;  // bytes of pass phrase hashed
+constexpr size_t kLongestPhrase = 1024;      // longer ones go to the library
+
+const EVP_MD* DigestOf(const oid* hash, size_t hash_length) {
+  if (snmp_oid_compare(hash, hash_length, usmHMACMD5AuthProtocol, USM_AUTH_PROTO_MD5_LEN) == 0)
+    return EVP_md5();
+  if (snmp_oid_compare(hash, hash_length, usmHMACSHA1AuthProtocol, USM_AUTH_PROTO_SHA_LEN) == 0)
+    return EVP_sha1();
+  return nullptr;
+}
+
+struct ContextFree {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+
+}  // namespace
+
+bool PmcV3HashesItself(const oid* hash, size_t hash_length, size_t pass_length, size_t key_length) {
+  return hash && DigestOf(hash, hash_length) && pass_length >= USM_LENGTH_P_MIN && pass_length <= kLongestPhrase &&
+         key_length >= USM_AUTH_KU_LEN;
+}
+
+int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, size_t pass_length, u_char* key,
+                    size_t* key_length) {
+  // The library checks and reports what this path does not take.
+  if (!pass || !key || !key_length || !PmcV3HashesItself(hash, hash_length, pass_length, *key_length))
+    return generate_Ku(hash, static_cast<u_int>(hash_length), pass, pass_length, key, key_length);
+  const EVP_MD* md = DigestOf(hash, hash_length);
+  // The library hashes the repeated phrase 64 bytes at a time; a piece of
+  // 64 phrases gives the digest the same bytes in 64 times fewer calls.
+  std::vector<u_char> piece(64 * pass_length);
+  for (size_t i = 0; i < piece.size(); ++i) piece[i] = pass[i % pass_length];
+  std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+  unsigned int length = 0;
+  bool ok = context && EVP_DigestInit_ex(context.get(), md, nullptr) == 1;
+  for (size_t left = kExpandedLength; ok && left > 0;) {
+    const size_t n = left < piece.size() ? left : piece.size();
+    ok = EVP_DigestUpdate(context.get(), piece.data(), n) == 1;
+    left -= n;
+  }
+  ok = ok && EVP_DigestFinal_ex(context.get(), key, &length) == 1;
+  OPENSSL_cleanse(piece.data(), piece.size());
+  if (!ok) return SNMPERR_GENERR;
+  *key_length = length;
+  return SNMPERR_SUCCESS;
+}
