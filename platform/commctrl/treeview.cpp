@@ -1,6 +1,7 @@
 // The tree view: items in a hierarchy, one row per visible item, indented
 // by depth, with a button to expand or collapse an item that has children.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -581,7 +582,10 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TVM_GETITEMRECT: {
       auto* r = reinterpret_cast<RECT*>(lp);
       if (!r) return FALSE;
-      const Id id = IdOf(*reinterpret_cast<HTREEITEM*>(lp));
+      // The caller puts the item into the rectangle's first bytes.
+      HTREEITEM item;
+      std::memcpy(&item, r, sizeof item);
+      const Id id = IdOf(item);
       if (!Find(*t, id) || RowOf(Visible(*t), id) < 0) return FALSE;
       *r = ItemRect(h, *t, id, wp != 0);
       return TRUE;
