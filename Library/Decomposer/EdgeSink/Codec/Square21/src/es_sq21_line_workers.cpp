@@ -221,6 +221,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
     bool tryNear = true;
     if (t == 0 || lastError == 0) {
       int32_t bestLength = 0, bestPlace = -1;
+#pragma GCC unroll 5
       for (int32_t p = 0; p < 5; ++p) {
         // Every run ends at the guard; the left neighbour's run is the
         // run of pixels equal to the pixel before them. A reference that
