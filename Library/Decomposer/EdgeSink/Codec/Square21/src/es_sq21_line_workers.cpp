@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "es_sq21_encoder.h"
+#include "es_sq21_pixel_scan.h"
 
 namespace {
 
@@ -85,11 +86,11 @@ uint32_t Diffuse(const Layout& L, uint32_t pixel, const uint8_t* errors, const i
 }
 
 // Pixels from at on equal to those off pixels away; the guard at the line
-// end (limit pixels on) differs from every reference, so no word is read
-// past it.
-int32_t RunAgainst(const Layout& L, const uint8_t* at, int32_t off, int32_t limit) {
-  if (L.bytes == 1) return ES_LineCode_CommonPixels<1>(at, at + off, limit + 1);
-  return ES_LineCode_CommonPixels<4>(at, at + 4 * off, limit + 1);
+// end differs from every reference, so the run stops there at the latest
+// and no word is read past the line's margin.
+int32_t RunAgainst(const Layout& L, const uint8_t* at, int32_t off) {
+  if (L.bytes == 1) return ES_SQ21_PixelsToDifference<1>(at, at + off);
+  return ES_SQ21_PixelsToDifference<4>(at, at + 4 * off);
 }
 
 // A value that differs from each of the five references at the line end.
@@ -228,7 +229,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
         // differs where it would have to go on to win is not measured.
         const int32_t off = runs.offsets[p];
         if (Load(at + b * bestLength, b) != Load(at + b * (bestLength + off), b)) continue;
-        const int32_t n = RunAgainst(L, at, off, w - x);
+        const int32_t n = RunAgainst(L, at, off);
         if (n > bestLength) {
           bestLength = n;
           bestPlace = p;
