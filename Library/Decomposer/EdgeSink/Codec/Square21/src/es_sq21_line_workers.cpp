@@ -140,10 +140,14 @@ struct LineRuns {
     length = 0;
   }
 
-  // The reference at the place moves to the front.
+  // The reference at the place moves to the front. Written out over the
+  // four places behind the front: a loop up to the place becomes a call of
+  // memmove for a few bytes.
   void Promote(int32_t place) {
     const int32_t id = ids[place], offset = offsets[place];
-    for (int32_t p = place; p > 0; --p) {
+#pragma GCC unroll 4
+    for (int32_t p = 4; p > 0; --p) {
+      if (p > place) continue;
       ids[p] = ids[p - 1];
       offsets[p] = offsets[p - 1];
     }
