@@ -287,8 +287,13 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       const int32_t k = L.literal[i];
       diff[i] = uint8_t(((pixel >> (8 * k)) & 0xFF) - ((left >> (8 * k)) & 0xFF));
     }
-    runs.WritePending();
-    ES_LineCode_PutLiteral(c, diff, L.literalCount);
+    if (L.literalCount == 1 && runs.length > 0) {
+      ES_LineCode_PutRunAndLiteral(c, runs.reference, runs.length, diff[0]);
+      runs.length = 0;
+    } else {
+      runs.WritePending();
+      ES_LineCode_PutLiteral(c, diff, L.literalCount);
+    }
     runs.afterRun = 0;
     --balance;
     x += 1;
