@@ -348,7 +348,7 @@ int32_t PutLine(ES_Stage* s, ES_RunLine* line) {
   }
   e->saved = e->line.coder;
   // The pixel modes read the work lines, not the previous run line: it goes
-  // back before the copy is taken.
+  // back, and they code the line they are handed without a copy.
   if (e->mode >= 2) GiveBack(e, e->line.previous);
   e->line.current = nullptr;
   const int32_t r = function(e, line);

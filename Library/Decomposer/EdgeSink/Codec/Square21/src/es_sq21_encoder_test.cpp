@@ -141,6 +141,7 @@ class SQ21EncoderTest : public EdgeSinkTest {
     int32_t startPage = -1;
     int32_t endPage = -1;
     std::vector<int32_t> putLine;
+    std::vector<int32_t> heldAfterLine;  // pool lines the encoder holds after each PutLine
     std::string stream;
   };
 
@@ -170,6 +171,7 @@ class SQ21EncoderTest : public EdgeSinkTest {
         if (!line) break;
         FillLine(line, page.rows[y], page.setup.LineBytes());
         c.putLine.push_back(e->ops.PutLine(e, line));
+        c.heldAfterLine.push_back(pool->lineCount - pool->freeLineCount);
       }
     }
     c.endPage = e->ops.EndPage(e);
@@ -255,6 +257,20 @@ TEST_F(SQ21EncoderTest, PixelModesAtQualityZeroReadBackExactly) {
       ASSERT_EQ(back.startResult, 0);
       EXPECT_EQ(back.endResult, 0);
       EXPECT_EQ(MaxDifference(page, back.rows, t.colourMask, t.tagged), 0);
+    }
+  }
+}
+
+// The pixel modes code a line where it was handed over, and their lines
+// are work lines of their own: between lines they hold no pool line.
+TEST_F(SQ21EncoderTest, PixelModesHoldNoPoolLineBetweenLines) {
+  for (const TypeCase& t : kTypes) {
+    for (const int32_t mode : {2, 3}) {
+      SCOPED_TRACE(std::string(t.name) + " mode " + std::to_string(mode));
+      SetModes(1.0f / 64, 1.0f / 64, {Level(300, t.leftDistance, 2, 2)});
+      const Coded c = Encode(Modes(uint32_t(mode), uint32_t(mode)), MakePage(t.setup, 97, 23, 7));
+      ASSERT_GT(c.endPage, 0);
+      EXPECT_EQ(c.heldAfterLine, std::vector<int32_t>(c.putLine.size(), 0));
     }
   }
 }

@@ -169,6 +169,13 @@ inline void ES_LineCode_PutRunLength(ES_LineCoder* coder, int32_t length);
 // A run's entry (0 to 4) and its length (1 to 17057), gathered into one
 // write where both fit.
 inline void ES_LineCode_PutReferenceRun(ES_LineCoder* coder, int32_t entry, int32_t length);
+// The same as one code, first bit highest, and its length in *bits; 0 bits
+// for an entry or length outside those ranges, or codes longer than one
+// write takes (never with the line code's tables).
+inline uint64_t ES_LineCode_RunCode(const ES_LineCoder* coder, int32_t entry, int32_t length, int32_t* bits);
+// A run (as ES_LineCode_PutReferenceRun) and after it a literal of one
+// difference byte, gathered into one write where both fit.
+inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* coder, int32_t entry, int32_t length, uint8_t difference);
 // Reference code and run length; a run over 17057 goes out in pieces of
 // 17057, the pieces after the first with reference code 0.
 void ES_LineCode_PutRun(ES_LineCoder* coder, int32_t reference, int32_t length);
@@ -230,12 +237,9 @@ inline void ES_LineCode_PutRunLength(ES_LineCoder* c, int32_t length) {
   ES_LineCode_PutBits(c, code, bits);
 }
 
-inline void ES_LineCode_PutReferenceRun(ES_LineCoder* c, int32_t entry, int32_t length) {
-  if (entry < 0 || entry > 4 || length < 1 || length > ES_LINECODER_MAX_RUN) {
-    ES_LineCode_PutReference(c, entry);
-    ES_LineCode_PutRunLength(c, length);
-    return;
-  }
+inline uint64_t ES_LineCode_RunCode(const ES_LineCoder* c, int32_t entry, int32_t length, int32_t* bits) {
+  *bits = 0;
+  if (entry < 0 || entry > 4 || length < 1 || length > ES_LINECODER_MAX_RUN) return 0;
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
   const ES_ALLACode& reference = codes.mode[c->codeRow & 1][entry + 1];
   uint32_t run;
@@ -246,14 +250,21 @@ inline void ES_LineCode_PutReferenceRun(ES_LineCoder* c, int32_t entry, int32_t 
   } else {
     run = ES_ALLA_LongRunCode(length, &runBits);
   }
-  if (reference.length + runBits > 56) {
-    ES_LineCode_PutBits(c, reference.bits, reference.length);
-    ES_LineCode_PutBits(c, run, runBits);
+  if (reference.length + runBits > 56) return 0;
+  const uint64_t head = uint64_t(reference.bits) & ((uint64_t{1} << reference.length) - 1);
+  *bits = reference.length + runBits;
+  return head << runBits | (uint64_t(run) & ((uint64_t{1} << runBits) - 1));
+}
+
+inline void ES_LineCode_PutReferenceRun(ES_LineCoder* c, int32_t entry, int32_t length) {
+  int32_t bits;
+  const uint64_t code = ES_LineCode_RunCode(c, entry, length, &bits);
+  if (bits > 0) {
+    ES_LineCode_PutBits(c, code, bits);
     return;
   }
-  const uint64_t head = uint64_t(reference.bits) & ((uint64_t{1} << reference.length) - 1);
-  ES_LineCode_PutBits(c, head << runBits | (uint64_t(run) & ((uint64_t{1} << runBits) - 1)),
-                      reference.length + runBits);
+  ES_LineCode_PutReference(c, entry);
+  ES_LineCode_PutRunLength(c, length);
 }
 
 // A literal: the literal entry of the current row and count (1 to 5)
@@ -277,6 +288,25 @@ inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, 
     length += k.length;
   }
   ES_LineCode_PutBits(c, code, length);
+}
+
+inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t length, uint8_t difference) {
+  int32_t runBits;
+  const uint64_t run = ES_LineCode_RunCode(c, entry, length, &runBits);
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode& literal = codes.mode[c->codeRow & 1][ES_ALLA_LITERAL];
+  const ES_ALLACode& k = codes.difference[difference];
+  const int32_t literalBits = literal.length + k.length;
+  if (runBits == 0 || runBits + literalBits > 56) {
+    ES_LineCode_PutReferenceRun(c, entry, length);
+    ES_LineCode_PutLiteral(c, &difference, 1);
+    return;
+  }
+  // -128 rather than +128, as in ES_LineCode_PutLiteral.
+  const uint32_t bits = difference == 128 ? k.bits | (1u << 6) : k.bits;
+  const uint64_t head = uint64_t(literal.bits) & ((uint64_t{1} << literal.length) - 1);
+  const uint64_t code = head << k.length | (bits & ((1u << k.length) - 1));
+  ES_LineCode_PutBits(c, run << literalBits | code, runBits + literalBits);
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight

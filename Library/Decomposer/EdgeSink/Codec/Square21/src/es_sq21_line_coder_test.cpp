@@ -290,6 +290,32 @@ TEST(LineCode, Differences) {
   }
 }
 
+TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
+  // Both rows, short and long runs, the signed -128, a start inside a
+  // byte, and an entry outside the run tokens (its code is left out).
+  const int32_t entries[] = {0, 2, 4, -1};
+  const int32_t lengths[] = {1, 9, 673, 674, 17057};
+  const uint8_t differences[] = {0, 5, 127, 128, 255};
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t entry : entries)
+      for (int32_t length : lengths)
+        for (uint8_t d : differences) {
+          Bits one, two;
+          for (Bits* b : {&one, &two}) {
+            b->coder.codeRow = row;
+            ES_LineCode_PutBits(&b->coder, 0x5, 3);
+          }
+          ES_LineCode_PutRunAndLiteral(&one.coder, entry, length, d);
+          ES_LineCode_PutReferenceRun(&two.coder, entry, length);
+          ES_LineCode_PutLiteral(&two.coder, &d, 1);
+          EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+        }
+  // Entry 1 and length 1 (110 00), then the literal and difference 1 (10 001).
+  Bits b;
+  ES_LineCode_PutRunAndLiteral(&b.coder, 1, 1, 1);
+  EXPECT_EQ(b.Text(), "1100010001");
+}
+
 TEST(LineCode, RowSwitchByBalance) {
   // The pixel-line modes switch past 8, the run-line modes at 8.
   struct Case {

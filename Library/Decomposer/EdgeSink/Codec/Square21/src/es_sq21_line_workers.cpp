@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "es_sq21_encoder.h"
+#include "es_sq21_pixel_scan.h"
 
 namespace {
 
@@ -85,11 +86,11 @@ uint32_t Diffuse(const Layout& L, uint32_t pixel, const uint8_t* errors, const i
 }
 
 // Pixels from at on equal to those off pixels away; the guard at the line
-// end (limit pixels on) differs from every reference, so no word is read
-// past it.
-int32_t RunAgainst(const Layout& L, const uint8_t* at, int32_t off, int32_t limit) {
-  if (L.bytes == 1) return ES_LineCode_CommonPixels<1>(at, at + off, limit + 1);
-  return ES_LineCode_CommonPixels<4>(at, at + 4 * off, limit + 1);
+// end differs from every reference, so the run stops there at the latest
+// and no word is read past the line's margin.
+int32_t RunAgainst(const Layout& L, const uint8_t* at, int32_t off) {
+  if (L.bytes == 1) return ES_SQ21_PixelsToDifference<1>(at, at + off);
+  return ES_SQ21_PixelsToDifference<4>(at, at + 4 * off);
 }
 
 // A value that differs from each of the five references at the line end.
@@ -102,6 +103,85 @@ uint32_t Guard(const Layout& L, const uint8_t* cur, const ES_LineCoder* c, int32
   const uint32_t fill = c->fill == 0 ? 0u : 0xFFFFFFFFu;
   return (fill & ~0xFFu) | uint32_t(g);
 }
+
+// The pending run and the reference order, held aside from the coder while
+// a line is coded (the order as ids and offsets by place, not as pointers
+// into the coder) and put back when it ends.
+struct LineRuns {
+  ES_LineCoder* c;
+  int32_t length;
+  int32_t reference;
+  int32_t afterRun;
+  int32_t ids[5];
+  int32_t offsets[5];
+
+  explicit LineRuns(ES_LineCoder* coder)
+      : c(coder), length(coder->runLength), reference(coder->runReference), afterRun(coder->afterRun) {
+    for (int32_t p = 0; p < 5; ++p) {
+      ids[p] = c->order[p]->id;
+      offsets[p] = c->order[p]->offset;
+    }
+  }
+
+  void Keep() const {
+    c->runLength = length;
+    c->runReference = reference;
+    c->afterRun = afterRun;
+    for (int32_t p = 0; p < 5; ++p) {
+      c->order[p] = &c->references[ids[p]];
+      c->positions[ids[p]] = p;
+    }
+  }
+
+  void WritePending() {
+    if (length <= 0) return;
+    ES_LineCode_PutReferenceRun(c, reference, length);
+    afterRun = length % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
+    length = 0;
+  }
+
+  // The reference at the place moves to the front. Written out over the
+  // four places behind the front: a loop up to the place becomes a call of
+  // memmove for a few bytes.
+  void Promote(int32_t place) {
+    const int32_t id = ids[place], offset = offsets[place];
+#pragma GCC unroll 4
+    for (int32_t p = 4; p > 0; --p) {
+      if (p > place) continue;
+      ids[p] = ids[p - 1];
+      offsets[p] = offsets[p - 1];
+    }
+    ids[0] = id;
+    offsets[0] = offset;
+  }
+
+  // A run of n at the place; answers the balance it adds.
+  int32_t Put(int32_t place, int32_t n) {
+    int32_t balance = 0;
+    if (length > 0 && place == 0) {
+      length += n;
+    } else {
+      WritePending();
+      // After a run that stopped at a mismatch its kind cannot follow: the
+      // places behind the front are coded one lower.
+      const int32_t token = place + 1 - afterRun;
+      if (token == 1) ++balance;
+      Promote(place);
+      reference = token - 1;
+      length = n;
+    }
+    if (length >= ES_LINECODER_MAX_RUN) {
+      while (length >= ES_LINECODER_MAX_RUN) {
+        ES_LineCode_PutReferenceRun(c, reference, ES_LINECODER_MAX_RUN);
+        length -= ES_LINECODER_MAX_RUN;
+        reference = 0;
+        ++balance;
+      }
+      afterRun = 0;
+    }
+    return balance;
+  }
+};
 
 void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
   const int32_t b = L.bytes;
@@ -134,31 +214,33 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
   const uint32_t replaceMask = MaskOf(L.replaced);
   const int32_t guardReach = std::max<int32_t>(32, c->repeatDistance + 1);
   Store(cur + b * w, b, Guard(L, cur, c, w));
+  LineRuns runs(c);
   int32_t balance = 0;
   uint32_t lastError = 0;
   int32_t x = 0;
   while (x < w) {
     if (w - x < guardReach) Store(cur + b * w, b, Guard(L, cur, c, w));
-    const int32_t t = c->runLength < 64 ? c->tolerance[c->runLength] : 0;
+    const int32_t t = runs.length < 64 ? c->tolerance[runs.length] : 0;
     uint8_t* at = cur + b * x;
     uint32_t pixel = Load(at, b);
     bool tryNear = true;
     if (t == 0 || lastError == 0) {
       int32_t bestLength = 0, bestPlace = -1;
+#pragma GCC unroll 5
       for (int32_t p = 0; p < 5; ++p) {
         // Every run ends at the guard; the left neighbour's run is the
         // run of pixels equal to the pixel before them. A reference that
         // differs where it would have to go on to win is not measured.
-        const int32_t off = c->order[p]->offset;
+        const int32_t off = runs.offsets[p];
         if (Load(at + b * bestLength, b) != Load(at + b * (bestLength + off), b)) continue;
-        const int32_t n = RunAgainst(L, at, off, w - x);
+        const int32_t n = RunAgainst(L, at, off);
         if (n > bestLength) {
           bestLength = n;
           bestPlace = p;
         }
       }
       if (bestLength > 0) {
-        balance += ES_SQ21Encode_PutRun(c, bestPlace, bestLength);
+        balance += runs.Put(bestPlace, bestLength);
         x += bestLength;
         continue;
       }
@@ -168,7 +250,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       int32_t best = t + 1, place = -1;
       uint32_t chosen = 0;
       for (int32_t p = 0; p < 5; ++p) {
-        const uint32_t ref = Load(at + b * c->order[p]->offset, b);
+        const uint32_t ref = Load(at + b * runs.offsets[p], b);
         const int32_t diff = Distance(pixel, ref, L.compared);
         if (diff < best) {
           best = diff;
@@ -190,7 +272,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
         Store(at, b, pixel);
         // Types whose tag byte is kept run on only when the tags agree too.
         if (pixel == chosen) {
-          balance += ES_SQ21Encode_PutRun(c, place, 1);
+          balance += runs.Put(place, 1);
           x += 1;
           continue;
         }
@@ -205,13 +287,19 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       const int32_t k = L.literal[i];
       diff[i] = uint8_t(((pixel >> (8 * k)) & 0xFF) - ((left >> (8 * k)) & 0xFF));
     }
-    ES_SQ21Encode_WritePendingRun(c);
-    ES_LineCode_PutLiteral(c, diff, L.literalCount);
-    c->afterRun = 0;
+    if (L.literalCount == 1 && runs.length > 0) {
+      ES_LineCode_PutRunAndLiteral(c, runs.reference, runs.length, diff[0]);
+      runs.length = 0;
+    } else {
+      runs.WritePending();
+      ES_LineCode_PutLiteral(c, diff, L.literalCount);
+    }
+    runs.afterRun = 0;
     --balance;
     x += 1;
   }
   Store(cur + b * w, b, fill);
+  runs.Keep();
   ES_SQ21Encode_EndLine(c, balance);
   ++c->linesCoded;
 }
@@ -239,35 +327,15 @@ void ES_SQ21Encode_LoadLine(ES_LineCoder* c, const uint8_t* pixels) {
 }
 
 void ES_SQ21Encode_WritePendingRun(ES_LineCoder* c) {
-  if (c->runLength <= 0) return;
-  ES_LineCode_PutReferenceRun(c, c->runReference, c->runLength);
-  c->afterRun = c->runLength % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
-  c->runLength = 0;
+  LineRuns runs(c);
+  runs.WritePending();
+  runs.Keep();
 }
 
 int32_t ES_SQ21Encode_PutRun(ES_LineCoder* c, int32_t place, int32_t length) {
-  int32_t balance = 0;
-  if (c->runLength > 0 && place == 0) {
-    c->runLength += length;
-  } else {
-    ES_SQ21Encode_WritePendingRun(c);
-    // After a run that stopped at a mismatch its kind cannot follow: the
-    // places behind the front are coded one lower.
-    const int32_t token = place + 1 - c->afterRun;
-    if (token == 1) ++balance;
-    ES_SQ21_PromoteReference(c, place);
-    c->runReference = token - 1;
-    c->runLength = length;
-  }
-  if (c->runLength >= ES_LINECODER_MAX_RUN) {
-    while (c->runLength >= ES_LINECODER_MAX_RUN) {
-      ES_LineCode_PutReferenceRun(c, c->runReference, ES_LINECODER_MAX_RUN);
-      c->runLength -= ES_LINECODER_MAX_RUN;
-      c->runReference = 0;
-      ++balance;
-    }
-    c->afterRun = 0;
-  }
+  LineRuns runs(c);
+  const int32_t balance = runs.Put(place, length);
+  runs.Keep();
   return balance;
 }
 

@@ -13,15 +13,6 @@ constexpr const char* kDiffPath = ES_PATH("EdgeSink\\Codec\\Square21\\src", "ES_
 constexpr const char* kExpandPath = ES_PATH("EdgeSink\\Codec\\Square21\\src", "ES_SQ21Encode_EL_SQ21");
 constexpr const char* kRound21Path = ES_PATH("EdgeSink\\Codec\\Square21\\src", "ES_SQ21Encode_EL_RD21");
 
-// A pool line holding a copy of line in the coder's work bytes.
-ES_RunLine* CopyLine(ES_SQ21Encoder* e, const ES_RunLine* line) {
-  ES_RunLine* copy = ES_LinePool_GetRunLine(e->pool);
-  if (!copy) return nullptr;
-  ES_RunLine_Copy(line, copy, e->line.coder.workBytes);
-  e->line.current = copy;
-  return copy;
-}
-
 int32_t ExpandFailed(ES_SQ21Encoder* e, const char* path, int32_t check) {
   ES_Fatal(e->heap, path, check);
   return -1;
@@ -163,10 +154,10 @@ int32_t ES_SQ21Encode_ExpandLine(ES_SQ21Encoder* e, ES_RunLine* line) {
 
 int32_t ES_SQ21Encode_FullRasterLine(ES_SQ21Encoder* e, ES_RunLine* line) {
   if (ES_SQ21Encoder_BeforeLine(e) != 0) return -1;
-  ES_RunLine* copy = CopyLine(e, line);
-  if (!copy) return -1;
-  if (ES_SQ21Encode_ExpandLine(e, copy) != 0) return ExpandFailed(e, kExpandPath, 761);
-  e->worker(&e->line.coder, copy->data);
+  // The line is the encoder's until it goes back to the pool: its runs are
+  // expanded where they are, and the worker copies the pixels it codes.
+  if (ES_SQ21Encode_ExpandLine(e, line) != 0) return ExpandFailed(e, kExpandPath, 761);
+  e->worker(&e->line.coder, line->data);
   return Judge(e, ES_SQ21Encoder_AfterLine(e));
 }
 
@@ -199,20 +190,19 @@ int32_t ES_SQ21Encode_Round21Setup(ES_SQ21Encoder* e, int32_t width, int32_t hei
 
 int32_t ES_SQ21Encode_Round21Line(ES_SQ21Encoder* e, ES_RunLine* line) {
   if (!e->group.ring) return -1;
-  ES_RunLine* copy = CopyLine(e, line);
-  if (!copy) return -1;
-  if (ES_SQ21Encode_ExpandLine(e, copy) != 0) return ExpandFailed(e, kRound21Path, 174);
+  // Expanded where it is, as in the full raster; the window keeps a copy.
+  if (ES_SQ21Encode_ExpandLine(e, line) != 0) return ExpandFailed(e, kRound21Path, 174);
   e->line.lastLineSize = 0;
   std::fill_n(e->groupBytes, e->group.group, 0);
   if (e->groupLine) {
     for (int32_t x = 0; x < e->width; ++x) {
-      uint8_t* p = copy->data + 4 * size_t(x);
+      uint8_t* p = line->data + 4 * size_t(x);
       const uint8_t tag = p[3];
       std::memmove(p + 1, p, 3);
       p[0] = tag;
     }
   }
-  ES_LineWindow_PutLine(&e->group, copy->data);
+  ES_LineWindow_PutLine(&e->group, line->data);
   if (e->line.coder.overflow) return -1;
   for (int32_t i = 0; i < e->group.group; ++i) {
     e->line.lastLineSize = std::max(e->line.lastLineSize, e->groupBytes[i]);
