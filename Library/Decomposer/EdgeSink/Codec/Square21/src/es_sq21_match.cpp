@@ -195,8 +195,19 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   if (mask & (1u << 4)) {
     const int32_t repeat = ctx->repeatDistance;
     if (repeat != 1) {
+      // On this line, behind the column (or ahead of it) by the distance;
+      // none outside the line's runs.
       const int32_t rx = x - repeat;
-      if (ES_Run* ref = RunHolding(cur, ctx->currentFirst, currentLast, rx)) consider(4, ref, rx, currentLast);
+      ES_Run* ref = cur;
+      if (rx <= x) {
+        if (rx >= ctx->currentFirst->start) {
+          while (ref->start > rx) --ref;
+          consider(4, ref, rx, currentLast);
+        }
+      } else if (rx <= currentLast->end) {
+        while (ref->end < rx) ++ref;
+        consider(4, ref, rx, currentLast);
+      }
     } else {
       ES_Run* ref = x + 2 <= above->end ? above : x + 2 <= above[1].end ? above + 1 : above + 2;
       consider(4, ref, x + 2, previousLast);
@@ -239,7 +250,3 @@ int32_t ES_SQ21_Matcher4(int32_t column, ES_SQ21_MatchContext* context, int32_t*
   return Match<4>(column, context, position, scratch);
 }
 
-void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
-  while (ctx->currentRun < ctx->currentLast && ctx->currentRun->end < column) ++ctx->currentRun;
-  while (ctx->previousRun < ctx->previousLast && ctx->previousRun->end < column) ++ctx->previousRun;
-}
