@@ -181,7 +181,17 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
       s->referenceFlags[id] = ref->flags;
       return;
     }
-    const int32_t length = Measure<B>(cur, x, here, currentLast, ref, rx, there, refLast);
+    // Runs that end at different columns end the match with the shorter
+    // one, as Measure finds; runs that end together go on into the next.
+    const int32_t dc = cur->end - x + 1;
+    const int32_t dr = ref->end - rx + 1;
+    int32_t length;
+    if (dc != dr) {
+      const int32_t d = dc < dr ? dc : dr;
+      length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
+    } else {
+      length = Measure<B>(cur, x, here, currentLast, ref, rx, there, refLast);
+    }
     if (length > best || (length == best && positions[id] < positions[bestId])) {
       best = length;
       bestId = id;
