@@ -65,12 +65,39 @@ int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run*
   return length;
 }
 
-template <int B>
-int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
+void ClearReferences(ES_SQ21_MatchScratch* s) {
   for (int32_t i = 0; i < 5; ++i) {
     s->reference[i] = nullptr;
     s->referenceFlags[i] = 0;
   }
+}
+
+// The current pixel and its run's flags into the scratch.
+template <int B>
+uint8_t* TakeCurrent(ES_Run* cur, int32_t x, ES_SQ21_MatchScratch* s) {
+  uint8_t* here = PixelAt<B>(cur, x);
+  s->current = here;
+  s->currentFlags = cur->flags;
+  return here;
+}
+
+// The renderer marked the run as a repeat of the line above, and the mode
+// takes such runs whole.
+inline bool RepeatsAbove(const ES_Run* cur, uint32_t mask) {
+  return (mask & 0x80000000u) && (cur->flags & ES_RUN_SAME_ABOVE);
+}
+
+// The left neighbour's match, its pixel equal to here: the pixels of the
+// current run that equal the one before them.
+template <int B>
+int32_t LeftLength(const ES_Run* cur, int32_t x, const uint8_t* here) {
+  if (!IsData(cur)) return cur->end - x + 1;
+  return 1 + ES_LineCode_CommonPixels<B>(here + B, here, cur->end - x);
+}
+
+template <int B>
+int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
+  ClearReferences(s);
   ES_Run* const currentFirst = ctx->currentFirst;
   ES_Run* const currentLast = ctx->currentLast;
   ES_Run* cur = RunHolding(ctx->currentRun, currentFirst, currentLast, x);
@@ -79,12 +106,10 @@ int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ
     return 0;
   }
   ctx->currentRun = cur;
-  uint8_t* here = PixelAt<B>(cur, x);
-  s->current = here;
-  s->currentFlags = cur->flags;
   const uint32_t mask = ctx->matchParameter;
+  uint8_t* here = TakeCurrent<B>(cur, x, s);
   // The renderer marked the run as a repeat of the line above.
-  if ((mask & 0x80000000u) && (cur->flags & ES_RUN_SAME_ABOVE)) {
+  if (RepeatsAbove(cur, mask)) {
     *position = ctx->positions[1];
     return cur->end - x + 1;
   }
@@ -94,12 +119,7 @@ int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ
   ES_Run* left = x == cur->start && cur > currentFirst ? cur - 1 : cur;
   const uint8_t* leftPixel = left->start <= x - 1 && x - 1 <= left->end ? PixelAt<B>(left, x - 1) : nullptr;
   if (leftPixel && ((left->flags ^ cur->flags) & (ES_RUN_DATA | ES_RUN_TAG_MASK)) == 0 && Equal<B>(leftPixel, here)) {
-    if (!IsData(cur)) {
-      best = cur->end - x + 1;
-    } else {
-      // Pixels equal to the one before them are equal to here.
-      best = 1 + ES_LineCode_CommonPixels<B>(here + B, here, cur->end - x);
-    }
+    best = LeftLength<B>(cur, x, here);
   } else {
     s->reference[0] = leftPixel ? leftPixel : here;
     s->referenceFlags[0] = leftPixel ? left->flags : cur->flags;
@@ -142,16 +162,11 @@ int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ
 // As MatchRuns on lines whose runs follow on: the cursors hold the column.
 template <int B>
 int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
-  for (int32_t i = 0; i < 5; ++i) {
-    s->reference[i] = nullptr;
-    s->referenceFlags[i] = 0;
-  }
+  ClearReferences(s);
   ES_Run* const cur = ctx->currentRun;
-  uint8_t* here = PixelAt<B>(cur, x);
-  s->current = here;
-  s->currentFlags = cur->flags;
   const uint32_t mask = ctx->matchParameter;
-  if ((mask & 0x80000000u) && (cur->flags & ES_RUN_SAME_ABOVE)) {
+  uint8_t* here = TakeCurrent<B>(cur, x, s);
+  if (RepeatsAbove(cur, mask)) {
     *position = ctx->positions[1];
     return cur->end - x + 1;
   }
@@ -162,11 +177,7 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   const uint8_t* leftPixel = PixelAt<B>(left, x - 1);
   if (((left->flags ^ cur->flags) & kKind) == 0 && Equal<B>(leftPixel, here)) {
-    if (!IsData(cur)) {
-      best = cur->end - x + 1;
-    } else {
-      best = 1 + ES_LineCode_CommonPixels<B>(here + B, here, cur->end - x);
-    }
+    best = LeftLength<B>(cur, x, here);
   } else {
     s->reference[0] = leftPixel;
     s->referenceFlags[0] = left->flags;
