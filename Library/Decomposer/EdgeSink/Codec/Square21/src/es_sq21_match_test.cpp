@@ -84,7 +84,9 @@ TEST(SQ21Matcher, BesideTheCursorsAsByWalkingTheRuns) {
       int32_t positions[5] = {0, 1, 2, 3, 4};
       std::shuffle(positions, positions + 5, random);
       ES_SQ21_MatchContext ctx{};
-      ctx.repeatDistance = random() % 2 ? 1 : 2 + int32_t(random() % 40);
+      // The fifth reference two to the upper right, or on this line behind
+      // the column (past the left margin too) or ahead of it.
+      ctx.repeatDistance = random() % 2 ? 1 : int32_t(random() % 48) - 6;
       ctx.positions = positions;
       ctx.workBytes = bytes;
       ctx.currentFirst = current.runs.data();
