@@ -151,6 +151,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ctx.previousFirst = previous->runs - 1;
   ctx.previousLast = previous->runs + previous->count;
   ctx.previousRun = ctx.previousFirst;
+  ES_SQ21_CheckRunsFollowOn(&ctx, s->width);
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];

@@ -26,6 +26,11 @@ struct ES_SQ21_MatchContext {
   ES_Run* previousRun;
   ES_Run* previousFirst;
   ES_Run* previousLast;
+  // 1 when both lines' runs follow one another without gap or overlap from
+  // column -1 or before to the last column's right neighbours: the runs of
+  // a column's neighbours are then the cursors' runs or the ones beside
+  // them (see ES_SQ21_CheckRunsFollowOn).
+  int32_t runsFollowOn;
 };
 
 // Left by the matcher for the pieces that follow it. Entries by reference
@@ -114,7 +119,13 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* state, int32_t* runLength, int
                           int32_t* afterRun, uint32_t* match);
 // Moves the reference at the place to the front; rewrites positions.
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position);
-void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* context);
+// The cursors to the first runs that end at the column or after it.
+inline void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
+  while (ctx->currentRun < ctx->currentLast && ctx->currentRun->end < column) ++ctx->currentRun;
+  while (ctx->previousRun < ctx->previousLast && ctx->previousRun->end < column) ++ctx->previousRun;
+}
+// Sets runsFollowOn for a line of the width.
+void ES_SQ21_CheckRunsFollowOn(ES_SQ21_MatchContext* context, int32_t width);
 // Count, flag and runs; data runs' pixels to the same columns of the
 // destination's data area, their columns clipped to the destination's
 // room (columns 0 to width - 1). 0, or -1 for a null line.

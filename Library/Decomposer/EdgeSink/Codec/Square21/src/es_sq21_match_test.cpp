@@ -1,0 +1,150 @@
+// The run-line matcher: on lines whose runs follow on, the references found
+// beside the cursors and screened by their first pixel give the same
+// lengths, places, scratch entries and cursor as the runs walked to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "es_sq21_run_line.h"
+
+namespace {
+
+// A run line with its two margins: runs[0] and runs.back(), data in data.
+struct Line {
+  std::vector<ES_Run> runs;
+  std::vector<uint8_t> data;
+};
+
+// Fill and data runs of few values and both kinds of tag, so that
+// references often agree; some runs repeat the line above.
+Line RandomLine(std::mt19937& random, int32_t width, int32_t bytes) {
+  Line line;
+  line.data.resize(size_t(width + ES_SQ21_LEFT_MARGIN + ES_SQ21_RIGHT_MARGIN) * size_t(bytes));
+  uint8_t* origin = line.data.data() + ES_SQ21_LEFT_MARGIN * bytes;
+  auto value = [&] { return uint8_t(random() % 3 * 100); };
+  for (uint8_t& b : line.data) b = value();
+  ES_Run left{};
+  left.start = -ES_SQ21_LEFT_MARGIN;
+  left.end = -1;
+  std::memset(left.value.color, 255, sizeof left.value.color);
+  line.runs.push_back(left);
+  for (int32_t x = 0; x < width;) {
+    ES_Run r{};
+    r.start = int16_t(x);
+    r.end = int16_t(std::min<int32_t>(width - 1, x + int32_t(random() % 6)));
+    r.flags = int32_t(random() % 2) * 2 | (random() % 8 == 0 ? ES_RUN_SAME_ABOVE : 0);
+    if (random() % 2) {
+      r.flags |= ES_RUN_DATA;
+      r.value.pixels = origin + x * bytes;
+    } else {
+      for (uint8_t& b : r.value.color) b = value();
+    }
+    line.runs.push_back(r);
+    x = r.end + 1;
+  }
+  ES_Run right = left;
+  right.start = int16_t(width);
+  right.end = int16_t(width + ES_SQ21_RIGHT_MARGIN - 1);
+  right.value.color[0] = uint8_t(random());
+  line.runs.push_back(right);
+  return line;
+}
+
+struct Outcome {
+  int32_t length;
+  int32_t position;
+  ES_SQ21_MatchScratch scratch;
+  ES_Run* currentRun;
+};
+
+void ExpectSame(const Outcome& a, const Outcome& b) {
+  EXPECT_EQ(a.length, b.length);
+  EXPECT_EQ(a.position, b.position);
+  EXPECT_EQ(a.currentRun, b.currentRun);
+  EXPECT_EQ(a.scratch.current, b.scratch.current);
+  EXPECT_EQ(a.scratch.currentFlags, b.scratch.currentFlags);
+  for (int32_t id = 0; id < 5; ++id) {
+    EXPECT_EQ(a.scratch.reference[id], b.scratch.reference[id]) << "reference " << id;
+    EXPECT_EQ(a.scratch.referenceFlags[id], b.scratch.referenceFlags[id]) << "reference " << id;
+  }
+}
+
+TEST(SQ21Matcher, BesideTheCursorsAsByWalkingTheRuns) {
+  std::mt19937 random(2112);
+  for (const int32_t bytes : {1, 4}) {
+    const ES_SQ21_MatcherFn matcher = bytes == 1 ? ES_SQ21_Matcher1 : ES_SQ21_Matcher4;
+    for (int32_t trial = 0; trial < 300; ++trial) {
+      const int32_t width = 1 + int32_t(random() % 40);
+      Line above = RandomLine(random, width, bytes);
+      Line current = RandomLine(random, width, bytes);
+      // Positions: a permutation, so that ties go either way.
+      int32_t positions[5] = {0, 1, 2, 3, 4};
+      std::shuffle(positions, positions + 5, random);
+      ES_SQ21_MatchContext ctx{};
+      // The fifth reference two to the upper right, or on this line behind
+      // the column (past the left margin too) or ahead of it.
+      ctx.repeatDistance = random() % 2 ? 1 : int32_t(random() % 48) - 6;
+      ctx.positions = positions;
+      ctx.workBytes = bytes;
+      ctx.currentFirst = current.runs.data();
+      ctx.currentLast = &current.runs.back();
+      ctx.previousFirst = above.runs.data();
+      ctx.previousLast = &above.runs.back();
+      ES_SQ21_CheckRunsFollowOn(&ctx, width);
+      ASSERT_EQ(ctx.runsFollowOn, 1);
+      for (int32_t x = 0; x < width; ++x) {
+        ctx.matchParameter = uint32_t(random() % 32) & ~1u;
+        if (random() % 4 == 0) ctx.matchParameter |= 0x80000000u;
+        ctx.currentRun = ctx.currentFirst;
+        ctx.previousRun = ctx.previousFirst;
+        ES_SQ21_AdvanceRunCursors(x, &ctx);
+        Outcome outcomes[2];
+        for (int32_t walked = 0; walked < 2; ++walked) {
+          ES_SQ21_MatchContext c = ctx;
+          c.runsFollowOn = walked ? 0 : 1;
+          Outcome& o = outcomes[walked];
+          std::memset(&o.scratch, 0xA5, sizeof o.scratch);
+          o.position = -1;
+          o.length = matcher(x, &c, &o.position, &o.scratch);
+          o.currentRun = c.currentRun;
+        }
+        SCOPED_TRACE(testing::Message() << "bytes " << bytes << ", trial " << trial << ", column " << x);
+        ExpectSame(outcomes[0], outcomes[1]);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(SQ21Matcher, LinesWithGapsOrShortOfTheMarginsAreWalked) {
+  std::mt19937 random(7);
+  Line above = RandomLine(random, 10, 1);
+  Line current = RandomLine(random, 10, 1);
+  ES_SQ21_MatchContext ctx{};
+  ctx.currentFirst = current.runs.data();
+  ctx.currentLast = &current.runs.back();
+  ctx.previousFirst = above.runs.data();
+  ctx.previousLast = &above.runs.back();
+  ES_SQ21_CheckRunsFollowOn(&ctx, 10);
+  EXPECT_EQ(ctx.runsFollowOn, 1);
+  // The line above ends at the last column's right neighbour: the column
+  // two to the upper right of the last one has no run.
+  above.runs.back().end = 10;
+  ES_SQ21_CheckRunsFollowOn(&ctx, 10);
+  EXPECT_EQ(ctx.runsFollowOn, 0);
+  above.runs.back().end = 12;
+  // A gap between two runs of the current line.
+  current.runs[1].end = int16_t(current.runs[1].end - 1);
+  ES_SQ21_CheckRunsFollowOn(&ctx, 10);
+  EXPECT_EQ(ctx.runsFollowOn, 0);
+  current.runs[1].end = int16_t(current.runs[1].end + 1);
+  // No left margin.
+  current.runs[0].start = 0;
+  ES_SQ21_CheckRunsFollowOn(&ctx, 10);
+  EXPECT_EQ(ctx.runsFollowOn, 0);
+}
+
+}  // namespace
