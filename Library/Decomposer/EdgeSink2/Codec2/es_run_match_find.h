@@ -74,16 +74,19 @@ inline int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* cand
                   uint32_t(ES_LoadPixel(far->value.color, PB) == pv) << ES_MATCH_FAR;
   hits &= mask;
   if (hits) {
-    const ES_Run* const runs[5] = {nullptr, a, al, ar, far};
-    const int32_t pos[5] = {0, x, x - 1, x + 1, farPos};
-    for (; hits; hits &= hits - 1) {
-      const int32_t i = __builtin_ctz(hits);
-      const int32_t score = WalkColour<PB>(runs[i], pos[i], c, x);
+    // In the candidates' order, which the ties follow.
+    const auto walk = [&](int32_t i, const ES_Run* r, int32_t pos) {
+      if (!((hits >> i) & 1)) return;
+      const int32_t score = WalkColour<PB>(r, pos, c, x);
       if (score > best || (score == best && score > 0 && places && places[i] < places[winner])) {
         best = score;
         winner = i;
       }
-    }
+    };
+    walk(ES_MATCH_ABOVE, a, x);
+    walk(ES_MATCH_ABOVE_LEFT, al, x - 1);
+    walk(ES_MATCH_ABOVE_RIGHT, ar, x + 1);
+    walk(ES_MATCH_FAR, far, farPos);
   }
   const int32_t next = x + (best == 0 ? 1 : best);
   if (best) {
