@@ -98,8 +98,14 @@ inline int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* cand
     pixels->referenceFlags = uint32_t(l->flags);
   }
   m->x = next;
-  m->curRun = int32_t(RunFrom(c, next) - curRuns);
-  m->prevRun = int32_t(RunFrom(a, next) - prevRuns);
+  if (best) {
+    m->curRun = int32_t(RunFrom(c, next) - curRuns);
+    m->prevRun = int32_t(RunFrom(a, next) - prevRuns);
+  } else {
+    // A literal: x + 1 is in the run of x or the next, above in `ar`.
+    m->curRun = int32_t(c + int32_t(c->end == x) - curRuns);
+    m->prevRun = int32_t(ar - prevRuns);
+  }
   return best;
 }
 
