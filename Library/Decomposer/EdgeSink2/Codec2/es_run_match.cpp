@@ -211,8 +211,7 @@ void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
 namespace {
 
 // The search where a line holds data runs.
-int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
-                                  ES_RunMatchPixels* pixels) {
+int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
   const ES_RunLine* cur = m->cur;
   const int32_t x = m->x;
   const int32_t pb = m->pixelBytes;
