@@ -59,10 +59,12 @@ struct ES_ALLA2Encoder {
 
 ES_ALLA2Encoder* E(ES_Encoder2* s) { return reinterpret_cast<ES_ALLA2Encoder*>(s); }
 
+// The list has five entries: each moves by a select, not a copy of
+// varying length.
 void MoveToFront(ES_ALLA2Encoder* e, int32_t place) {
-  int32_t* cell = e->list[place];
-  for (int32_t i = place; i > 0; --i) e->list[i] = e->list[i - 1];
-  e->list[0] = cell;
+  int32_t* const old[5] = {e->list[0], e->list[1], e->list[2], e->list[3], e->list[4]};
+  e->list[0] = old[place];
+  for (int32_t i = 1; i < 5; ++i) e->list[i] = i <= place ? old[i - 1] : old[i];
   for (int32_t i = 0; i < 5; ++i) e->places[*e->list[i]] = i;
 }
 

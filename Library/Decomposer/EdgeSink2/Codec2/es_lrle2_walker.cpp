@@ -3,6 +3,7 @@
 #include "es_lrle2_walker.h"
 
 #include "EdgeSink/src/es_internal.h"
+#include "es_run_match_find.h"
 
 namespace {
 

@@ -142,58 +142,13 @@ inline int32_t Choose(ES_RunMatcher* m, uint32_t pv, int32_t flags, int32_t best
   return best;
 }
 
-// No data run in the line, its guards included.
-bool AllColour(const ES_RunLine* line) {
+// No run of the line has any of the flags, its guards included (a line
+// with its data area holds data runs there).
+bool NoneFlagged(const ES_RunLine* line, uint32_t flags) {
   if (line->hasData == 1) return false;
-  uint32_t flags = 0;
-  for (int32_t i = 0; i < line->count; ++i) flags |= uint32_t(line->runs[i].flags);
-  return (flags & ES_RUN_DATA) == 0;
-}
-
-// Walk between lines of colour runs only: run lengths and values, no
-// pixel data to compare.
-template <int32_t PB>
-int32_t WalkColour(const ES_Run* ref, int32_t rpos, const ES_Run* cur, int32_t cpos) {
-  int32_t m = 0;
-  for (;;) {
-    if (((ref->flags ^ cur->flags) & ES_MATCH_KIND_TAG) != 0) return m;
-    const int32_t left = ref->end - rpos + 1;
-    const int32_t right = cur->end - cpos + 1;
-    if (left != right) return m + std::min(left, right);
-    m += right;
-    rpos += left;
-    cpos += right;
-    ++ref;
-    ++cur;
-    if (ES_LoadPixel(ref->value.color, PB) != ES_LoadPixel(cur->value.color, PB)) return m;
-  }
-}
-
-// The run matcher's search between lines of colour runs only (text and
-// filled shapes): every pixel is its run's value, so no candidate needs
-// the data area and no walk compares pixels.
-template <int32_t PB>
-int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
-  const ES_Run* runs = m->cur->runs;
-  const int32_t x = m->x;
-  const ES_Run& c = runs[m->curRun];
-  const uint32_t pv = ES_LoadPixel(c.value.color, PB);
-  const ES_Run& l = runs[c.start < x ? m->curRun : m->curRun - 1];
-  int32_t best = 0;
-  int32_t winner = -1;
-  if (((l.flags ^ c.flags) & ES_MATCH_KIND_TAG) == 0 && ES_LoadPixel(l.value.color, PB) == pv) {
-    best = c.end - x + 1;
-    winner = ES_MATCH_LEFT;
-  } else {
-    pixels->current = c.value.color;
-    pixels->reference = l.value.color;
-    pixels->currentFlags = uint32_t(c.flags);
-    pixels->referenceFlags = uint32_t(l.flags);
-  }
-  return Choose(
-      m, pv, c.flags, best, winner, places, candidate,
-      [](const Reference& r) { return ES_LoadPixel(r.line->runs[r.run].value.color, PB); },
-      [&](const Reference& r) { return WalkColour<PB>(r.line->runs + r.run, r.pos, &c, x); });
+  uint32_t all = 0;
+  for (int32_t i = 0; i < line->count; ++i) all |= uint32_t(line->runs[i].flags);
+  return (all & flags) == 0;
 }
 
 }  // namespace
@@ -219,7 +174,7 @@ void ES_RunMatcher_BeginLine(ES_RunMatcher* m, ES_RunLine* line, ES_RunLine* pre
   m->curRun = 0;
   m->prevRun = 0;
   SetGuards(m);
-  m->colourLines = AllColour(line) && AllColour(previous);
+  m->colourLines = NoneFlagged(line, ES_RUN_DATA | ES_RUN_SAME_ABOVE) && NoneFlagged(previous, ES_RUN_DATA);
 }
 
 void ES_RunMatcher_EndLine(ES_RunMatcher* m) {
@@ -255,10 +210,8 @@ void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x) {
 
 namespace {
 
-// The search where a line holds data runs. Kept out of line, so that the
-// colour lines' search does not pay for its registers.
-[[gnu::noinline]] int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
-                                  ES_RunMatchPixels* pixels) {
+// The search where a line holds data runs.
+int32_t FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
   const ES_RunLine* cur = m->cur;
   const int32_t x = m->x;
   const int32_t pb = m->pixelBytes;
@@ -287,7 +240,8 @@ namespace {
 
 }  // namespace
 
-int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+int32_t ES_RunMatcher_FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
+                              ES_RunMatchPixels* pixels) {
   const int32_t x = m->x;
   const ES_Run& c = m->cur->runs[m->curRun];
   if (m->wholeRun < 0 && (c.flags & ES_RUN_SAME_ABOVE)) {
@@ -296,8 +250,7 @@ int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* can
     ES_RunMatcher_Advance(m, x + length);
     return length;
   }
-  if (!m->colourLines) return FindAny(m, places, candidate, pixels);
-  return m->pixelBytes == 1 ? FindColour<1>(m, places, candidate, pixels) : FindColour<4>(m, places, candidate, pixels);
+  return FindAny(m, places, candidate, pixels);
 }
 
 void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int32_t trail, uint8_t background,

@@ -45,7 +45,7 @@ struct ES_RunMatcher {
   ES_RunLine* prev;
   int32_t curRun;
   int32_t prevRun;
-  bool colourLines;  // neither line has a data run, guards included
+  bool colourLines;  // neither line has a data run (guards included), nor the current one a copied run
 };
 
 inline constexpr uint32_t ES_MATCH_KIND_TAG = ES_RUN_DATA | ES_RUN_TAG_MASK;
@@ -62,10 +62,10 @@ void ES_RunMatcher_EndLine(ES_RunMatcher* m);
 // or 0.
 int32_t ES_RunMatcher_DataRun(ES_RunMatcher* m, ES_RunMatchPixels* pixels);
 void ES_RunMatcher_Advance(ES_RunMatcher* m, int32_t x);
-// The best run at the cursor: its length (0: none, pixels filled for a
-// literal) and candidate. With places, a tie goes to the candidate of the
-// lower place; without, to the earlier candidate. Advances the cursor.
-int32_t ES_RunMatcher_Find(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels);
+// ES_RunMatcher_Find (es_run_match_find.h) where a line is not of colour
+// runs only.
+int32_t ES_RunMatcher_FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* candidate,
+                              ES_RunMatchPixels* pixels);
 
 // Makes a line blank: one colour run of the background over the width
 // with the guard runs beside it.
