@@ -111,6 +111,15 @@ void Distributor::distribute_run(int32_t p, int32_t n) {
   }
 }
 
+void Distributor::choose_chunks() {
+  const int32_t u = info_.bytes_per_unit;
+  chunk_step_ = -1;
+  if (mode_ == kModeRepeat && (u == 1 || u == 2 || u == 4)) chunk_step_ = 0;
+  // A nearby source to the left repeats its pattern (distribute_run).
+  const ptrdiff_t distance = current_ - source_;
+  if (mode_ == kModeCopy && !(distance > 0 && distance < 16)) chunk_step_ = 16;
+}
+
 void Distributor::record_literal(int32_t position) {
   if (mode_ != kModeRuc) return;
   const int32_t u = info_.bytes_per_unit;
@@ -162,6 +171,8 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
   // Without a tag the literal is its residual combined byte by byte.
   const bool plain = info_.tag_bit == 0;
   const int32_t type = info_.differ_type;
+  const int32_t line_bytes = info_.bytes_per_line;
+  for (int32_t k = 0; k < 5; ++k) static_cast<Distributor*>(refs_[k])->choose_chunks();
   while (position < upl) {
     const int32_t order = huffman.read_order();
     if (order == kOrderLiteral) {
@@ -225,11 +236,19 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
     last_order_ = index;
     offset_ = length == info_.max_run || r->kind() == kKindRuc ? 0 : 1;
     const int32_t n = std::min(upl - position, length);
-    r->distribute_run(position * u, n * u);
+    if (r->chunk_step() >= 0 && (position + n) * u + 16 <= line_bytes) {
+      r->distribute_chunks(position * u, n * u);
+    } else {
+      r->distribute_run(position * u, n * u);
+      if (failed(error)) {
+        last_value_ = length - n;
+        move_to_front(index);
+        return position + n;
+      }
+    }
     last_value_ = length - n;
     move_to_front(index);
     position += n;
-    if (failed(error)) return position;
   }
   return position;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "alla/common/referer.h"
+#include "alla/common/unaligned.h"
 #include "alla/decoder/huffman_dec.h"
 #include "alla/decoder/out_image_buffer.h"
 
@@ -16,6 +18,42 @@ class Distributor : public Referer {
 
   // Writes n bytes at byte offset p of the current line by the mode.
   void distribute_run(int32_t p, int32_t n);
+  // How distribute_chunks writes this reference's runs on the current line:
+  // 16, a copy from a source at least 16 bytes away, chunk by chunk; 0, a
+  // repeat of a 1-, 2- or 4-byte unit; -1, not at all (distribute_run).
+  void choose_chunks();
+  int32_t chunk_step() const { return chunk_step_; }
+  // Writes n bytes at byte offset p as distribute_run does, by whole
+  // 16-byte chunks: up to 15 bytes past the run, which only the units still
+  // to be decoded on this line take, so p + n + 16 must stay inside the
+  // line. No branch on the run's length class or on copy against repeat.
+  void distribute_chunks(int32_t p, int32_t n) const {
+    uint8_t* dst = current_ + p;
+    const int32_t u = info_.bytes_per_unit;
+    uint64_t unit = 0;
+    switch (u) {
+      case 1: unit = dst[-1] * 0x0101010101010101u; break;
+      case 2: unit = load_unit<uint16_t>(dst - 2) * 0x0001000100010001u; break;
+      default: unit = load_unit<uint32_t>(dst - 4) * 0x0000000100000001u; break;
+    }
+    // The repeated unit as one 16-byte store, which the loads below take
+    // from the store buffer whole.
+    alignas(16) uint8_t pattern[16];
+    const Bytes16 pair = {unit, unit};
+    std::memcpy(pattern, &pair, sizeof pattern);
+    const uint8_t* from = chunk_step_ ? source_ + p : pattern;
+    for (int32_t i = 0; i < n; i += 16, from += chunk_step_) {
+      Bytes16 v;
+      std::memcpy(&v, from, sizeof v);
+      std::memcpy(dst + i, &v, sizeof v);
+    }
+  }
+
+ private:
+  using Bytes16 = uint64_t __attribute__((vector_size(16)));
+  int32_t chunk_step_ = -1;
+
+ public:
   void record_literal(int32_t position);
   void reconstruct_literal(int32_t position, const uint8_t* residual);
 };
