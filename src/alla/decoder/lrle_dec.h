@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "alla/common/referer.h"
 #include "alla/common/unaligned.h"
@@ -71,11 +72,31 @@ class LrleDec : public Lrle {
   int32_t decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t position);
   uint8_t* current_line() const { return image_->current_line(); }
   void copy_previous_line() { image_->copy_previous_line(); }
-  bool write_line(int32_t flag) { return out_->write_line(flag); }
+  bool write_line(int32_t flag) {
+    if (!out_->write_line(flag)) return false;
+    if (flag == 0) std::swap(current_, previous_);  // the lines were swapped
+    return true;
+  }
+  // Something other than a run wrote the work lines (a marker, a reset).
+  void forget_uniform_lines() { current_ = previous_ = Uniform{}; }
 
  private:
   Distributor* ref(int32_t position) const { return static_cast<Distributor*>(order_[position]); }
+  // What a work line is known to hold: one unit value throughout (the lines
+  // of blank paper) or nothing known. Without sampling only.
+  struct Uniform {
+    bool known = false;
+    uint64_t unit = 0;  // the unit's bytes, the rest zero
+  };
+  // Whether the run of r over n units at position writes only the value
+  // the current line holds throughout already, so that it can be left out.
+  // Runs that write one value over the whole line make it known.
+  bool run_changes_nothing(const Distributor& r, int32_t position, int32_t n);
+
   OutImageBuffer* out_ = nullptr;
+  bool uniform_lines_ = false;  // the lines are tracked
+  Uniform current_;
+  Uniform previous_;
 };
 
 }  // namespace alla
