@@ -70,8 +70,10 @@ class HuffmanEnc : public Huffman {
 };
 
 // The writers of every token, inline in the encoder's line loop.
-inline void HuffmanEnc::put_run_token(int32_t order, int32_t run) {
-  if (order == 0) ++order_balance_;
+// Inlined into the line loop even where it grows large: a call costs
+// about as much as writing the code.
+[[gnu::always_inline]] inline void HuffmanEnc::put_run_token(int32_t order, int32_t run) {
+  order_balance_ += order == 0;
   const Code& o = order_.codes[order];
   if (run < run_.symbols) {
     const Code& r = run_.codes[run & 255];
@@ -89,7 +91,7 @@ inline void HuffmanEnc::put_literal_order(int32_t order) {
   put(0, order_.codes[order]);
 }
 
-inline void HuffmanEnc::put_literal(const uint8_t* bytes) {
+[[gnu::always_inline]] inline void HuffmanEnc::put_literal(const uint8_t* bytes) {
   if (info_.five_streams && !info_.tag_bit && info_.bytes_per_unit == 4) {
     // A CMYK unit: the order code, then colour bytes 1 to 4 on streams 2, 3,
     // 4 and 1.

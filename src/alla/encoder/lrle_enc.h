@@ -77,6 +77,39 @@ class Predictor : public Referer {
     }
   }
 
+  // run_length of a copy or a repeat whose first unit is known to match:
+  // a repeat's source is the unit to its left, so comparing unit by unit
+  // with the source is the same test for both. Short runs, the usual ones,
+  // end within the first word.
+  template <class U>
+  int32_t copy_run_length(int32_t p) const {
+    const uint8_t* cur = current_ + p * sizeof(U);
+    const uint8_t* ref = source_ + p * sizeof(U);
+    const int32_t words = std::endian::native == std::endian::little
+                              ? (info_.units_per_line - p) / kUnitsPerWord<U>
+                              : 0;
+    int32_t r = 0;
+    if (words > 0) {
+      const uint64_t d = load_unit<uint64_t>(cur) ^ load_unit<uint64_t>(ref);
+      if (d) return equal_units<U>(d);
+      r = kUnitsPerWord<U>;
+      for (int32_t k = 1; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+        const uint8_t* c = cur + r * sizeof(U);
+        const uint8_t* f = ref + r * sizeof(U);
+        if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
+            (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
+            (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
+          break;
+      }
+      for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
+        const uint64_t d2 = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
+        if (d2) return r + equal_units<U>(d2);
+      }
+    }
+    while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
+    return r;
+  }
+
   // Whether the reference predicts unit c at p at all (a run of at least
   // one): run_length is 0 exactly when this is false.
   template <class U>
@@ -107,6 +140,10 @@ class Predictor : public Referer {
         const uint32_t a = load_unit<uint32_t>(cur), b = load_unit<uint32_t>(ref);
         const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
         store_unit(out, d);
+        return;
+      }
+      if (u == 1) {
+        out[0] = static_cast<uint8_t>(cur[0] - ref[0]);
         return;
       }
       // The usual case: colour bytes only, differences modulo 256.
@@ -184,7 +221,7 @@ class LrleEnc : public Lrle {
       // where the best one stopped (the sentinel at the line end stops all).
       const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
       if (best > 0 && copies_only_ && load_unit<U>(pred(k)->source() + stop) != load_unit<U>(line + stop)) continue;
-      const int32_t r = pred(k)->run_length<U>(p);
+      const int32_t r = copies_only_ ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
         chosen = k;
