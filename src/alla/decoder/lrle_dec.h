@@ -81,7 +81,7 @@ class LrleDec : public Lrle {
   void forget_uniform_lines() { current_ = previous_ = Uniform{}; }
 
  private:
-  Distributor* ref(int32_t position) const { return static_cast<Distributor*>(order_[position]); }
+  Distributor* ref(int32_t position) const { return static_cast<Distributor*>(at_position(position)); }
   // What a work line is known to hold: one unit value throughout (the lines
   // of blank paper) or nothing known. Without sampling only.
   struct Uniform {

@@ -209,7 +209,7 @@ class LrleEnc : public Lrle {
     if (copies_only_) {
       // Copy and repeat both compare with the unit at the source: no branch.
       for (int32_t k = 0; k < 5; ++k)
-        hits |= static_cast<unsigned>(load_unit<U>(pred(k)->source() + p * sizeof(U)) == c) << k;
+        hits |= static_cast<unsigned>(load_unit<U>(sources_[k] + p * sizeof(U)) == c) << k;
     } else {
       for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(pred(k)->predicts<U>(p, c)) << k;
     }
@@ -220,7 +220,7 @@ class LrleEnc : public Lrle {
       // A copy or repeat run beats the best only if it predicts the unit
       // where the best one stopped (the sentinel at the line end stops all).
       const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
-      if (best > 0 && copies_only_ && load_unit<U>(pred(k)->source() + stop) != load_unit<U>(line + stop)) continue;
+      if (best > 0 && copies_only_ && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
       const int32_t r = copies_only_ ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
@@ -240,7 +240,7 @@ class LrleEnc : public Lrle {
       offset_ = 0;
       return {last_order_, 0};
     }
-    move_to_front(chosen);
+    move_sources_to_front(chosen);
     last_order_ = chosen - offset_;
     last_value_ = best;
     return {last_order_, last_value_};
@@ -258,7 +258,7 @@ class LrleEnc : public Lrle {
   // After a run token: the reference that just ran cannot continue at the
   // next position unless its run hit max_run or it is the RUC.
   void set_offset_after_run(int32_t run) {
-    offset_ = run == info_.max_run || order_[0]->kind() == kKindRuc ? 0 : 1;
+    offset_ = run == info_.max_run || at_position(0)->kind() == kKindRuc ? 0 : 1;
   }
   void end_pending() { last_order_ = kOrderMarker; }
   Token state() const { return {last_order_, last_value_}; }
@@ -268,9 +268,25 @@ class LrleEnc : public Lrle {
   void fill_current_line(uint8_t byte);
 
  private:
-  Predictor* pred(int32_t position) const { return static_cast<Predictor*>(order_[position]); }
+  Predictor* pred(int32_t position) const { return static_cast<Predictor*>(at_position(position)); }
+
+  // move_to_front, and the same move of the sources in order.
+  void move_sources_to_front(int32_t index) {
+    move_to_front(index);
+    uintptr_t o[5];
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(sources_[i]);
+    const uintptr_t front = o[index];
+    for (int32_t i = 4; i > 0; --i) {
+      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
+      sources_[i] = reinterpret_cast<const uint8_t*>((o[i - 1] & shift) | (o[i] & ~shift));
+    }
+    sources_[0] = reinterpret_cast<const uint8_t*>(front);
+  }
 
   InImageBuffer* in_ = nullptr;
+  // The source of the reference at each order position, one load from
+  // the unit it predicts; taken with each line.
+  const uint8_t* sources_[5] = {};
   // Every reference copies or repeats (none is the RUC or unused); set with
   // each line.
   bool copies_only_ = false;
