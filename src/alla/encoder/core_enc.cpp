@@ -70,8 +70,9 @@ void CoreEnc::code_line(bool raw) {
   const Info& i = *info_;
   const int32_t upl = i.units_per_line;
   const int32_t v = i.v_sampling;
-  if (!lrle_->take_line(line_ % v)) return;
-  if ((line_ + 1) % v == 0) {
+  // Without vertical sampling every line is coded: no division.
+  if (!lrle_->take_line(v == 1 ? 0 : line_ % v)) return;
+  if (v == 1 || (line_ + 1) % v == 0) {
     if (raw) {
       put_marker(kMarkerRaw);
       huffman_->align();
@@ -92,16 +93,20 @@ void CoreEnc::code_line(bool raw) {
           lrle_->end_pending();
         }
       }
+      // The coder parts by reference: code bytes stored through a byte
+      // pointer would make the compiler load the owning pointers again.
+      LrleEnc& lrle = *lrle_;
+      HuffmanEnc& huffman = *huffman_;
       while (!covered && position < upl) {
-        const Token t = lrle_->next_token<U>(position);
+        const Token t = lrle.next_token<U>(position);
         if (t.order <= 4) {
           position += t.value;
           if (position >= upl) break;  // pending: the next line or a marker ends it
-          huffman_->put_run_token(t.order, t.value);
-          lrle_->set_offset_after_run(t.value);
+          huffman.put_run_token(t.order, t.value);
+          lrle.set_offset_after_run(t.value);
         } else {
           ++position;
-          huffman_->put_literal(lrle_->residual());
+          huffman.put_literal(lrle.residual());
         }
       }
     }
