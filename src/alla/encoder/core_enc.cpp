@@ -65,6 +65,27 @@ void CoreEnc::put_marker(int32_t marker) {
   huffman_->put_marker(marker);
 }
 
+template <class U, bool Copies>
+void CoreEnc::code_tokens(int32_t position) {
+  const int32_t upl = info_->units_per_line;
+  // The coder parts by reference: code bytes stored through a byte pointer
+  // would make the compiler load the owning pointers again.
+  LrleEnc& lrle = *lrle_;
+  HuffmanEnc& huffman = *huffman_;
+  while (position < upl) {
+    const Token t = lrle.next_token<U, Copies>(position);
+    if (t.order <= 4) {
+      position += t.value;
+      if (position >= upl) break;  // pending: the next line or a marker ends it
+      huffman.put_run_token(t.order, t.value);
+      lrle.set_offset_after_run(t.value);
+    } else {
+      ++position;
+      huffman.put_literal(lrle.residual());
+    }
+  }
+}
+
 template <class U>
 void CoreEnc::code_line(bool raw) {
   const Info& i = *info_;
@@ -93,20 +114,13 @@ void CoreEnc::code_line(bool raw) {
           lrle_->end_pending();
         }
       }
-      // The coder parts by reference: code bytes stored through a byte
-      // pointer would make the compiler load the owning pointers again.
-      LrleEnc& lrle = *lrle_;
-      HuffmanEnc& huffman = *huffman_;
-      while (!covered && position < upl) {
-        const Token t = lrle.next_token<U>(position);
-        if (t.order <= 4) {
-          position += t.value;
-          if (position >= upl) break;  // pending: the next line or a marker ends it
-          huffman.put_run_token(t.order, t.value);
-          lrle.set_offset_after_run(t.value);
+      // Lines whose references all copy or repeat take a search without
+      // the checks for the others.
+      if (!covered) {
+        if (lrle_->copies_only()) {
+          code_tokens<U, true>(position);
         } else {
-          ++position;
-          huffman.put_literal(lrle.residual());
+          code_tokens<U, false>(position);
         }
       }
     }

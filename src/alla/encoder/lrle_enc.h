@@ -195,8 +195,11 @@ class LrleEnc : public Lrle {
   void set_sentinel();
   void restore_sentinel();
 
-  template <class U>
+  // Copies: every reference copies or repeats (copies_only()), which the
+  // caller decides once a line.
+  template <class U, bool Copies = false>
   Token next_token(int32_t p) {
+    const bool copies_only = Copies || copies_only_;
     const int32_t limit = info_.max_run;
     int32_t best = 0;
     int32_t best_k = -1;
@@ -206,7 +209,7 @@ class LrleEnc : public Lrle {
     // count their runs (a run of 0 never wins).
     const U c = load_unit<U>(in_->current_line() + p * sizeof(U));  // the unit to code
     unsigned hits = 0;
-    if (copies_only_) {
+    if (copies_only) {
       // Copy and repeat both compare with the unit at the source: no branch.
       for (int32_t k = 0; k < 5; ++k)
         hits |= static_cast<unsigned>(load_unit<U>(sources_[k] + p * sizeof(U)) == c) << k;
@@ -220,8 +223,8 @@ class LrleEnc : public Lrle {
       // A copy or repeat run beats the best only if it predicts the unit
       // where the best one stopped (the sentinel at the line end stops all).
       const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
-      if (best > 0 && copies_only_ && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
-      const int32_t r = copies_only_ ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
+      if (best > 0 && copies_only && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
+      const int32_t r = copies_only ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
         chosen = k;
@@ -236,7 +239,7 @@ class LrleEnc : public Lrle {
     if (chosen < 0) {
       last_order_ = kOrderLiteral;
       pred(5)->residual(p, residual_);
-      if (!copies_only_) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
+      if (!copies_only) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
       offset_ = 0;
       return {last_order_, 0};
     }
@@ -261,6 +264,7 @@ class LrleEnc : public Lrle {
     offset_ = run == info_.max_run || at_position(0)->kind() == kKindRuc ? 0 : 1;
   }
   void end_pending() { last_order_ = kOrderMarker; }
+  bool copies_only() const { return copies_only_; }
   Token state() const { return {last_order_, last_value_}; }
   const uint8_t* residual() const { return residual_; }
   InImageBuffer* input() const { return in_; }
