@@ -279,7 +279,7 @@ TEST(AllaRoundTrip, SilentImagesComeBack) {
 // already, and writes runs by chunks away from the line end. Each letter is
 // a line: the background (0) or another value (a, b) over the whole line,
 // the background with a unit changed at the start, in the middle or at the
-// end (s, m, e), or a ramp (z).
+// end (s, m, e), a ramp (z), or a pattern of 32 bytes then the ramp (p).
 TEST(AllaRoundTrip, FlatLinesAmongOthers) {
   struct Case {
     const char* lines;
@@ -296,6 +296,9 @@ TEST(AllaRoundTrip, FlatLinesAmongOthers) {
       {"0000a0000s0000", {1, 129, 128, 130, 131}, 0},
       {"0000s0000m0000e0000z000", {1, 129, 128, 130, 131}, 7},
       {"000s000m000e000", {129, 1, 128, 130, 131}, 0},
+      // Copies from 16 and 32 units to the left: 64 bytes and more away for
+      // four-byte units.
+      {"zzazzmz0zzpzzpzap", {32, 16, 129, 1, 255}, 0},
   };
   for (const Case& c : cases) {
     for (int32_t bits : {8, 32}) {
@@ -318,7 +321,9 @@ TEST(AllaRoundTrip, FlatLinesAmongOthers) {
           if (k == 'm') line[(width / 2) * pb] ^= 1;
           if (k == 'e') line[lb - 1] ^= 1;
           if (k == 'z')
-            for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(i / 3);
+            for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(i / 3 % 37);
+          if (k == 'p')
+            for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(i < lb / 2 ? i % 32 * 5 + 1 : i / 3 % 37);
         }
         const Encoded e = encode(info, image, lines, lb);
         ASSERT_FALSE(e.error.failed()) << e.error.code;

@@ -115,9 +115,10 @@ void Distributor::choose_chunks() {
   const int32_t u = info_.bytes_per_unit;
   chunk_step_ = -1;
   if (mode_ == kModeRepeat && (u == 1 || u == 2 || u == 4)) chunk_step_ = 0;
-  // A nearby source to the left repeats its pattern (distribute_run).
+  // A nearby source to the left repeats its pattern, or would be loaded
+  // before this run's chunks are stored (distribute_run).
   const ptrdiff_t distance = current_ - source_;
-  if (mode_ == kModeCopy && !(distance > 0 && distance < 16)) chunk_step_ = 16;
+  if (mode_ == kModeCopy && !(distance > 0 && distance < 64)) chunk_step_ = 16;
 }
 
 void Distributor::record_literal(int32_t position) {
@@ -262,7 +263,7 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
     const int32_t n = std::min(upl - position, length);
     if (current_.known && run_changes_nothing(*r, position, n)) {
       // blank paper: the line holds the run's value already
-    } else if (r->chunk_step() >= 0 && (position + n) * u + 16 <= line_bytes) {
+    } else if (r->chunk_step() >= 0 && (position + n) * u + 64 <= line_bytes) {
       current_.known = false;
       r->distribute_chunks(position * u, n * u);
     } else {

@@ -20,14 +20,15 @@ class Distributor : public Referer {
   // Writes n bytes at byte offset p of the current line by the mode.
   void distribute_run(int32_t p, int32_t n);
   // How distribute_chunks writes this reference's runs on the current line:
-  // 16, a copy from a source at least 16 bytes away, chunk by chunk; 0, a
-  // repeat of a 1-, 2- or 4-byte unit; -1, not at all (distribute_run).
+  // 16, a copy from the line above or a source at least 64 bytes to the
+  // left, chunk by chunk; 0, a repeat of a 1-, 2- or 4-byte unit; -1, not at
+  // all (distribute_run).
   void choose_chunks();
   int32_t chunk_step() const { return chunk_step_; }
   // Writes n bytes at byte offset p as distribute_run does, by whole
-  // 16-byte chunks: up to 15 bytes past the run, which only the units still
-  // to be decoded on this line take, so p + n + 16 must stay inside the
-  // line. No branch on the run's length class or on copy against repeat.
+  // 16-byte chunks, at least four: up to 63 bytes past the run, which only
+  // the units still to be decoded on this line take, so p + n + 64 must stay
+  // inside the line. No branch on the run's length class or on copy against repeat.
   void distribute_chunks(int32_t p, int32_t n) const {
     uint8_t* dst = current_ + p;
     const int32_t u = info_.bytes_per_unit;
@@ -43,7 +44,22 @@ class Distributor : public Referer {
     const Bytes16 pair = {unit, unit};
     std::memcpy(pattern, &pair, sizeof pattern);
     const uint8_t* from = chunk_step_ ? source_ + p : pattern;
-    for (int32_t i = 0; i < n; i += 16, from += chunk_step_) {
+    // Four chunks whatever the length: most runs take no more, and the
+    // loop below, whose end would depend on the length, is then not entered.
+    // All four loaded before any is stored: a source to the left in this
+    // line lies 64 bytes or more away (choose_chunks).
+    Bytes16 v0, v1, v2, v3;
+    std::memcpy(&v0, from, sizeof v0);
+    std::memcpy(&v1, from + chunk_step_, sizeof v1);
+    std::memcpy(&v2, from + 2 * chunk_step_, sizeof v2);
+    std::memcpy(&v3, from + 3 * chunk_step_, sizeof v3);
+    std::memcpy(dst, &v0, sizeof v0);
+    std::memcpy(dst + 16, &v1, sizeof v1);
+    std::memcpy(dst + 32, &v2, sizeof v2);
+    std::memcpy(dst + 48, &v3, sizeof v3);
+    from += 4 * chunk_step_;
+    // Each further chunk is stored before the next is loaded.
+    for (int32_t i = 64; i < n; i += 16, from += chunk_step_) {
       Bytes16 v;
       std::memcpy(&v, from, sizeof v);
       std::memcpy(dst + i, &v, sizeof v);
