@@ -36,36 +36,24 @@ class Predictor : public Referer {
  public:
   explicit Predictor(const Info& info) : Referer(info) {}
 
+  // Whole words of eight bytes from unit p to the line end, where runs are
+  // compared a word at a time; the rest goes unit by unit (all of it on a
+  // big-endian host).
+  template <class U>
+  int32_t words_from(int32_t p) const {
+    return std::endian::native == std::endian::little ? (info_.units_per_line - p) / kUnitsPerWord<U> : 0;
+  }
+
   // Whole storage units of type U compared at once, eight bytes at a time
   // inside the line; the sentinel after the line end stops every run.
   template <class U>
   int32_t run_length(int32_t p) const {
     const uint8_t* cur = current_ + p * sizeof(U);
     const uint8_t* ref = source_ + p * sizeof(U);
-    // Whole words end at the line end; the rest goes unit by unit.
-    const int32_t words = std::endian::native == std::endian::little
-                              ? (info_.units_per_line - p) / kUnitsPerWord<U>
-                              : 0;
-    int32_t r = 0;
+    const int32_t words = words_from<U>(p);
     switch (mode_) {
       case kModeCopy:
-        // Most positions of a busy picture end at the first unit.
-        if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
-        // Long runs (blank paper, the line above repeated) four words per test.
-        for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
-          const uint8_t* c = cur + r * sizeof(U);
-          const uint8_t* f = ref + r * sizeof(U);
-          if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
-              (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
-              (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
-            break;
-        }
-        for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
-          const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
-          if (d) return r + equal_units<U>(d);
-        }
-        while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
-        return r;
+        return copy_run_length<U>(p);
       case kModeRepeat:
         return repeated<U>(cur, load_unit<U>(ref), words);
       case kModeRuc: {
@@ -77,17 +65,14 @@ class Predictor : public Referer {
     }
   }
 
-  // run_length of a copy or a repeat whose first unit is known to match:
-  // a repeat's source is the unit to its left, so comparing unit by unit
-  // with the source is the same test for both. Short runs, the usual ones,
-  // end within the first word.
+  // The run of a copy, or of a repeat: a repeat's source is the unit to
+  // its left, so comparing unit by unit with the source is the same test.
+  // Short runs, the usual ones, end within the first word.
   template <class U>
   int32_t copy_run_length(int32_t p) const {
     const uint8_t* cur = current_ + p * sizeof(U);
     const uint8_t* ref = source_ + p * sizeof(U);
-    const int32_t words = std::endian::native == std::endian::little
-                              ? (info_.units_per_line - p) / kUnitsPerWord<U>
-                              : 0;
+    const int32_t words = words_from<U>(p);
     int32_t r = 0;
     if (words > 0) {
       const uint64_t d = load_unit<uint64_t>(cur) ^ load_unit<uint64_t>(ref);
