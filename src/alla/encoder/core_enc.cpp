@@ -78,7 +78,7 @@ void CoreEnc::code_tokens(int32_t position) {
       position += t.value;
       if (position >= upl) break;  // pending: the next line or a marker ends it
       huffman.put_run_token(t.order, t.value);
-      lrle.set_offset_after_run(t.value);
+      lrle.set_offset_after_run_of<Copies>(t.value);
     } else {
       ++position;
       huffman.put_literal(lrle.residual());

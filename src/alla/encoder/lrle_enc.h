@@ -245,6 +245,11 @@ class LrleEnc : public Lrle {
 
   // After a run token: the reference that just ran cannot continue at the
   // next position unless its run hit max_run or it is the RUC.
+  // Copies: no reference of the line is the RUC.
+  template <bool Copies>
+  void set_offset_after_run_of(int32_t run) {
+    offset_ = run == info_.max_run || (!Copies && at_position(0)->kind() == kKindRuc) ? 0 : 1;
+  }
   void set_offset_after_run(int32_t run) {
     offset_ = run == info_.max_run || at_position(0)->kind() == kKindRuc ? 0 : 1;
   }
