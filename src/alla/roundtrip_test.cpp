@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "alla/testing/harness.h"
 
@@ -268,6 +270,67 @@ TEST(AllaRoundTrip, SilentImagesComeBack) {
       ASSERT_EQ(r.decoded.size(), 2u);
       EXPECT_EQ(r.decoded[0], image);
       EXPECT_EQ(r.decoded[1], image);
+    }
+  }
+}
+
+// Lines of one value (blank paper) among lines that break it: the decoder
+// leaves out runs that would write the value a line holds throughout
+// already, and writes runs by chunks away from the line end. Each letter is
+// a line: the background (0) or another value (a, b) over the whole line,
+// the background with a unit changed at the start, in the middle or at the
+// end (s, m, e), a ramp (z), or a pattern of 32 bytes then the ramp (p).
+TEST(AllaRoundTrip, FlatLinesAmongOthers) {
+  struct Case {
+    const char* lines;
+    int32_t referers[5];
+    uint8_t background;
+  };
+  const Case cases[] = {
+      {"aaaaaaaaaaaa", {1, 129, 128, 130, 131}, 0},
+      {"aaaaaaaaaaaa", {1, 129, 128, 130, 131}, 7},
+      {"aaaabaaaacaaad", {1, 129, 128, 130, 131}, 0},
+      {"aaaazaaaazzaaa", {129, 1, 128, 130, 131}, 7},
+      {"aaabbbaaa000aaa", {129, 128, 1, 255, 255}, 0},
+      {"aaaasaaaaeaaaam", {1, 129, 255, 255, 255}, 7},
+      {"0000a0000s0000", {1, 129, 128, 130, 131}, 0},
+      {"0000s0000m0000e0000z000", {1, 129, 128, 130, 131}, 7},
+      {"000s000m000e000", {129, 1, 128, 130, 131}, 0},
+      // Copies from 16 and 32 units to the left: 64 bytes and more away for
+      // four-byte units.
+      {"zzazzmz0zzpzzpzap", {32, 16, 129, 1, 255}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int32_t bits : {8, 32}) {
+      for (int32_t width : {5, 37, 300, 5000}) {
+        SCOPED_TRACE(std::string(c.lines) + ", " + std::to_string(bits) + " bits, width " + std::to_string(width));
+        Info info;
+        const int32_t lines = static_cast<int32_t>(std::strlen(c.lines));
+        info.set_image(width, lines, bits);
+        info.set_referers(c.referers);
+        info.set_init_value(c.background);
+        const int32_t pb = bits / 8;
+        const int32_t lb = width * pb;
+        Bytes image(static_cast<size_t>(lb) * lines);
+        for (int32_t y = 0; y < lines; ++y) {
+          uint8_t* line = image.data() + static_cast<size_t>(y) * lb;
+          const char k = c.lines[y];
+          const uint8_t flat = k == 'a' ? 0xA5 : k == 'b' ? 0x3C : c.background;
+          std::memset(line, flat, static_cast<size_t>(lb));
+          if (k == 's') line[0] ^= 1;
+          if (k == 'm') line[(width / 2) * pb] ^= 1;
+          if (k == 'e') line[lb - 1] ^= 1;
+          if (k == 'z')
+            for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(i / 3 % 37);
+          if (k == 'p')
+            for (int32_t i = 0; i < lb; ++i) line[i] = static_cast<uint8_t>(i < lb / 2 ? i % 32 * 5 + 1 : i / 3 % 37);
+        }
+        const Encoded e = encode(info, image, lines, lb);
+        ASSERT_FALSE(e.error.failed()) << e.error.code;
+        const Decoded d = decode(info, e.streams, lines);
+        ASSERT_FALSE(d.error.failed()) << d.error.code;
+        EXPECT_EQ(d.image, image);
+      }
     }
   }
 }

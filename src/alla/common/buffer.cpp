@@ -41,13 +41,6 @@ bool CodeBuffer::hand_over() {
   return true;
 }
 
-void CodeBuffer::write_byte(uint8_t byte) {
-  if (closed_ || !ok()) return;
-  *cursor_++ = byte;
-  ++taken_;
-  if (cursor_ == end_) hand_over();
-}
-
 uint32_t CodeBuffer::read_2Bytes(bool bits_held) {
   taken_ += 2;
   const ptrdiff_t available = end_ - cursor_;

@@ -31,10 +31,6 @@ class CodeBuffer : public Buffer {
  public:
   CodeBuffer(const Info& info, int32_t capacity, void* data);
 
-  // Encoder side: one byte into the buffer, which is handed to callback_out
-  // the moment it is full.
-  void write_byte(uint8_t byte);
-
   // Decoder side: the next 16 bits of input, the first byte high. Running
   // out of input is an error only when the reader holds no bits at all.
   uint32_t read_2Bytes(bool bits_held);

@@ -36,11 +36,13 @@ bool Lrle::ok() const {
 }
 
 void Lrle::reset() {
+  order_ = 0;
   for (int i = 0; i < 5; ++i) {
-    order_[i] = refs_[i];
+    order_ |= static_cast<uint32_t>(i) << (3 * i);
     if (refs_[i]) refs_[i]->clear_pointers();
   }
-  order_[5] = info_.differer >= 0 && info_.differer < 5 ? refs_[info_.differer] : refs_[0];
+  const uint32_t predictor = info_.differer >= 0 && info_.differer < 5 ? static_cast<uint32_t>(info_.differer) : 0;
+  order_ |= predictor << 15;
   last_order_ = kOrderMarker;
   last_value_ = 0;
   std::memset(residual_, 0, sizeof residual_);

@@ -54,20 +54,19 @@ class Lrle {
   void fill_background();
   bool point_references();
   // Moves the reference at order position index (0 to 4) to the front.
-  // Each of the four positions behind the front takes its neighbour or
-  // stays, chosen by a mask, not a branch: which reference runs is up to
-  // the data, and a loop up to index becomes a memmove call whose branches
-  // on the size mispredict about once a token.
+  // The order list is packed, three bits a position, so that the move is a
+  // few shifts and masks: no branch on which reference ran (up to the
+  // data) and no stores of five pointers.
   void move_to_front(int32_t index) {
-    uintptr_t o[5];
-    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(order_[i]);
-    const uintptr_t front = o[index];
-    for (int32_t i = 4; i > 0; --i) {
-      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
-      order_[i] = reinterpret_cast<Referer*>((o[i - 1] & shift) | (o[i] & ~shift));
-    }
-    order_[0] = reinterpret_cast<Referer*>(front);
+    const uint32_t w = order_;
+    const uint32_t at = 3 * static_cast<uint32_t>(index);
+    const uint32_t front = (w >> at) & 7;
+    const uint32_t before = w & ((1u << at) - 1);  // the positions ahead of it, moved back one
+    const uint32_t after = w & ~((8u << at) - 1);  // the positions behind it and the predictor
+    order_ = after | before << 3 | front;
   }
+  // The reference at order position 0 to 4, or the predictor of literals at 5.
+  Referer* at_position(int32_t position) const { return refs_[(order_ >> (3 * position)) & 7]; }
   void clear_offset() { offset_ = 0; }
   ImageBuffer* image() const { return image_; }
   int32_t last_order() const { return last_order_; }
@@ -86,7 +85,9 @@ class Lrle {
 
   ImageBuffer* image_ = nullptr;
   Info info_;
-  Referer* order_[6] = {};  // five positions, then the predictor of literals
+  // Indices into refs_ of the five order positions, then of the predictor
+  // of literals, three bits each from the lowest.
+  uint32_t order_ = 0;
   Referer* refs_[5] = {};   // in referers order
   int32_t last_order_ = kOrderMarker;
   int32_t last_value_ = 0;  // run: the length still to be written

@@ -44,6 +44,7 @@ void CoreDec::set_table_sizes() {
 void CoreDec::reset() {
   if (!usable()) return;
   lrle_->reset();
+  lrle_->forget_uniform_lines();
   huffman_->reset();
 }
 
@@ -59,7 +60,7 @@ int32_t CoreDec::decode_line() {
   ErrorRecord* error = info_->error;
   const int32_t upl = info_->units_per_line;
   const int32_t v = info_->v_sampling;
-  if (!failed(error) && lrle_->point_references() && line_ % v == 0) {
+  if (!failed(error) && lrle_->point_references() && (v == 1 || line_ % v == 0)) {
     int32_t position = std::min(lrle_->continue_run(), upl);
     while (position < upl && !failed(error)) {
       position = lrle_->decode_tokens(*huffman_, symbol_, position);
@@ -68,7 +69,7 @@ int32_t CoreDec::decode_line() {
       if (position < 0) break;
     }
   }
-  lrle_->write_line((line_ + 1) % v);
+  lrle_->write_line(v == 1 ? 0 : (line_ + 1) % v);
   if (!failed(error)) {
     ++line_;
     return consumed_bytes();
@@ -87,6 +88,7 @@ void CoreDec::proc_terminating_marker(int32_t position) {
 
 int32_t CoreDec::feed_marker(int32_t marker, int32_t position) {
   const int32_t upl = info_->units_per_line;
+  lrle_->forget_uniform_lines();
   switch (marker) {
     case kMarkerSwitch:
       huffman_->switch_order_table();

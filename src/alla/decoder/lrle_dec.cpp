@@ -111,6 +111,16 @@ void Distributor::distribute_run(int32_t p, int32_t n) {
   }
 }
 
+void Distributor::choose_chunks() {
+  const int32_t u = info_.bytes_per_unit;
+  chunk_step_ = -1;
+  if (mode_ == kModeRepeat && (u == 1 || u == 2 || u == 4)) chunk_step_ = 0;
+  // A nearby source to the left repeats its pattern, or would be loaded
+  // before this run's chunks are stored (distribute_run).
+  const ptrdiff_t distance = current_ - source_;
+  if (mode_ == kModeCopy && !(distance > 0 && distance < 64)) chunk_step_ = 16;
+}
+
 void Distributor::record_literal(int32_t position) {
   if (mode_ != kModeRuc) return;
   const int32_t u = info_.bytes_per_unit;
@@ -139,15 +149,38 @@ LrleDec::LrleDec(const Info& info) : Lrle(info) {
   create_references<Distributor>();
   if (!ok()) return;
   reset();
+  uniform_lines_ = info_.h_sampling == 1 && info_.v_sampling == 1;
 }
 
 int32_t LrleDec::continue_run() {
-  if (last_order_ > 4 || last_value_ <= 0) return 0;
+  if (last_order_ > 4 || last_value_ <= 0) {
+    current_.known = false;  // tokens write this line
+    return 0;
+  }
   const int32_t n = std::min(info_.units_per_line, last_value_);
   const int32_t u = info_.bytes_per_unit;
-  ref(0)->distribute_run(0, n * u);
+  if (!run_changes_nothing(*ref(0), 0, n)) ref(0)->distribute_run(0, n * u);
   last_value_ -= n;
   return n;
+}
+
+bool LrleDec::run_changes_nothing(const Distributor& r, int32_t position, int32_t n) {
+  if (!uniform_lines_) return false;
+  const int32_t u = info_.bytes_per_unit;
+  uint64_t value = 0;
+  bool uniform = false;
+  if (r.mode() == kModeRepeat) {
+    // The unit to the left: the margin at the line start, else a unit of
+    // this line (its value throughout when that is known).
+    std::memcpy(&value, r.current_line() + position * u - u, static_cast<size_t>(u));
+    uniform = true;
+  } else if (r.mode() == kModeCopy && r.source() == image_->previous_line()) {
+    uniform = previous_.known;
+    value = previous_.unit;
+  }
+  if (current_.known && uniform && value == current_.unit) return true;
+  current_ = Uniform{uniform && position == 0 && n == info_.units_per_line, value};
+  return false;
 }
 
 int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t position) {
@@ -162,6 +195,8 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
   // Without a tag the literal is its residual combined byte by byte.
   const bool plain = info_.tag_bit == 0;
   const int32_t type = info_.differ_type;
+  const int32_t line_bytes = info_.bytes_per_line;
+  for (int32_t k = 0; k < 5; ++k) static_cast<Distributor*>(refs_[k])->choose_chunks();
   while (position < upl) {
     const int32_t order = huffman.read_order();
     if (order == kOrderLiteral) {
@@ -172,6 +207,7 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
         return position;
       }
       last_order_ = kOrderLiteral;
+      current_.known = false;
       std::memcpy(residual_, residual, sizeof residual_);
       if (plain) {
         uint8_t* dst = predictor->current_line() + position * u;
@@ -225,11 +261,23 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
     last_order_ = index;
     offset_ = length == info_.max_run || r->kind() == kKindRuc ? 0 : 1;
     const int32_t n = std::min(upl - position, length);
-    r->distribute_run(position * u, n * u);
+    if (current_.known && run_changes_nothing(*r, position, n)) {
+      // blank paper: the line holds the run's value already
+    } else if (r->chunk_step() >= 0 && (position + n) * u + 64 <= line_bytes) {
+      current_.known = false;
+      r->distribute_chunks(position * u, n * u);
+    } else {
+      current_.known = false;
+      r->distribute_run(position * u, n * u);
+      if (failed(error)) {
+        last_value_ = length - n;
+        move_to_front(index);
+        return position + n;
+      }
+    }
     last_value_ = length - n;
     move_to_front(index);
     position += n;
-    if (failed(error)) return position;
   }
   return position;
 }
@@ -237,6 +285,7 @@ int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t posi
 int32_t LrleDec::apply_symbol(const Symbol& symbol, int32_t position) {
   const int32_t u = info_.bytes_per_unit;
   last_order_ = symbol.order;
+  current_.known = false;
   if (symbol.order == kOrderLiteral) {
     std::memcpy(residual_, symbol.residual, sizeof residual_);
     ref(5)->reconstruct_literal(position, symbol.residual);

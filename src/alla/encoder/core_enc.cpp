@@ -65,13 +65,35 @@ void CoreEnc::put_marker(int32_t marker) {
   huffman_->put_marker(marker);
 }
 
+template <class U, bool Copies>
+void CoreEnc::code_tokens(int32_t position) {
+  const int32_t upl = info_->units_per_line;
+  // The coder parts by reference: code bytes stored through a byte pointer
+  // would make the compiler load the owning pointers again.
+  LrleEnc& lrle = *lrle_;
+  HuffmanEnc& huffman = *huffman_;
+  while (position < upl) {
+    const Token t = lrle.next_token<U, Copies>(position);
+    if (t.order <= 4) {
+      position += t.value;
+      if (position >= upl) break;  // pending: the next line or a marker ends it
+      huffman.put_run_token(t.order, t.value);
+      lrle.set_offset_after_run_of<Copies>(t.value);
+    } else {
+      ++position;
+      huffman.put_literal(lrle.residual());
+    }
+  }
+}
+
 template <class U>
 void CoreEnc::code_line(bool raw) {
   const Info& i = *info_;
   const int32_t upl = i.units_per_line;
   const int32_t v = i.v_sampling;
-  if (!lrle_->take_line(line_ % v)) return;
-  if ((line_ + 1) % v == 0) {
+  // Without vertical sampling every line is coded: no division.
+  if (!lrle_->take_line(v == 1 ? 0 : line_ % v)) return;
+  if (v == 1 || (line_ + 1) % v == 0) {
     if (raw) {
       put_marker(kMarkerRaw);
       huffman_->align();
@@ -92,16 +114,13 @@ void CoreEnc::code_line(bool raw) {
           lrle_->end_pending();
         }
       }
-      while (!covered && position < upl) {
-        const Token t = lrle_->next_token<U>(position);
-        if (t.order <= 4) {
-          position += t.value;
-          if (position >= upl) break;  // pending: the next line or a marker ends it
-          huffman_->put_run_token(t.order, t.value);
-          lrle_->set_offset_after_run(t.value);
+      // Lines whose references all copy or repeat take a search without
+      // the checks for the others.
+      if (!covered) {
+        if (lrle_->copies_only()) {
+          code_tokens<U, true>(position);
         } else {
-          ++position;
-          huffman_->put_literal(lrle_->residual());
+          code_tokens<U, false>(position);
         }
       }
     }

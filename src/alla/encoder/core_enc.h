@@ -33,6 +33,10 @@ class CoreEnc : public Core {
  private:
   template <class U>
   void code_line(bool raw);
+  // The tokens of the coded line from position on, up to a run that reaches
+  // the line end (left pending).
+  template <class U, bool Copies>
+  void code_tokens(int32_t position);
   void put_marker(int32_t marker);
   int32_t total_bytes() const;
 

@@ -32,6 +32,7 @@ HuffmanEnc::HuffmanEnc(const Info& info) : info_(info) {
   build_codes(marker_);
   const int32_t c = info_.colour_bytes();
   for (int32_t j = 0; j < c && j < 8; ++j) stream_of_byte_[j] = info_.five_streams ? stream_of_byte(j, c) : 0;
+  grey_one_stream_ = !info_.five_streams && !info_.tag_bit && c == 1;
   complete_ = !failed(info_.error);
 }
 

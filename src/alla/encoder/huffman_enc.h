@@ -66,12 +66,15 @@ class HuffmanEnc : public Huffman {
   CodeTable marker_;
   int32_t order_balance_ = 0;
   uint8_t stream_of_byte_[8] = {};
+  bool grey_one_stream_ = false;  // literals of one colour byte, no tag, one stream
   bool complete_ = false;
 };
 
 // The writers of every token, inline in the encoder's line loop.
-inline void HuffmanEnc::put_run_token(int32_t order, int32_t run) {
-  if (order == 0) ++order_balance_;
+// Inlined into the line loop even where it grows large: a call costs
+// about as much as writing the code.
+[[gnu::always_inline]] inline void HuffmanEnc::put_run_token(int32_t order, int32_t run) {
+  order_balance_ += order == 0;
   const Code& o = order_.codes[order];
   if (run < run_.symbols) {
     const Code& r = run_.codes[run & 255];
@@ -89,7 +92,15 @@ inline void HuffmanEnc::put_literal_order(int32_t order) {
   put(0, order_.codes[order]);
 }
 
-inline void HuffmanEnc::put_literal(const uint8_t* bytes) {
+[[gnu::always_inline]] inline void HuffmanEnc::put_literal(const uint8_t* bytes) {
+  if (grey_one_stream_) {
+    // A grey unit: at most 5 + 12 bits.
+    --order_balance_;
+    const Code& o = order_.codes[kOrderLiteral];
+    const Code& r = residual_.codes[bytes[0]];
+    streams_[0]->put(o.length + r.length, (o.bits << r.length) | r.bits);
+    return;
+  }
   if (info_.five_streams && !info_.tag_bit && info_.bytes_per_unit == 4) {
     // A CMYK unit: the order code, then colour bytes 1 to 4 on streams 2, 3,
     // 4 and 1.

@@ -55,6 +55,7 @@ LrleEnc::LrleEnc(const Info& info) : Lrle(info) {
 bool LrleEnc::take_line(int32_t slot) {
   if (!in_->read_line(slot)) return false;
   if (!point_references()) return false;
+  for (int32_t k = 0; k < 5; ++k) sources_[k] = pred(k)->source();
   copies_only_ = true;
   for (auto* r : refs_) copies_only_ = copies_only_ && (r->mode() == kModeCopy || r->mode() == kModeRepeat);
   set_sentinel();

@@ -36,36 +36,24 @@ class Predictor : public Referer {
  public:
   explicit Predictor(const Info& info) : Referer(info) {}
 
+  // Whole words of eight bytes from unit p to the line end, where runs are
+  // compared a word at a time; the rest goes unit by unit (all of it on a
+  // big-endian host).
+  template <class U>
+  int32_t words_from(int32_t p) const {
+    return std::endian::native == std::endian::little ? (info_.units_per_line - p) / kUnitsPerWord<U> : 0;
+  }
+
   // Whole storage units of type U compared at once, eight bytes at a time
   // inside the line; the sentinel after the line end stops every run.
   template <class U>
   int32_t run_length(int32_t p) const {
     const uint8_t* cur = current_ + p * sizeof(U);
     const uint8_t* ref = source_ + p * sizeof(U);
-    // Whole words end at the line end; the rest goes unit by unit.
-    const int32_t words = std::endian::native == std::endian::little
-                              ? (info_.units_per_line - p) / kUnitsPerWord<U>
-                              : 0;
-    int32_t r = 0;
+    const int32_t words = words_from<U>(p);
     switch (mode_) {
       case kModeCopy:
-        // Most positions of a busy picture end at the first unit.
-        if (load_unit<U>(cur) != load_unit<U>(ref)) return 0;
-        // Long runs (blank paper, the line above repeated) four words per test.
-        for (int32_t k = 0; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
-          const uint8_t* c = cur + r * sizeof(U);
-          const uint8_t* f = ref + r * sizeof(U);
-          if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
-              (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
-              (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
-            break;
-        }
-        for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
-          const uint64_t d = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
-          if (d) return r + equal_units<U>(d);
-        }
-        while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
-        return r;
+        return copy_run_length<U>(p);
       case kModeRepeat:
         return repeated<U>(cur, load_unit<U>(ref), words);
       case kModeRuc: {
@@ -75,6 +63,36 @@ class Predictor : public Referer {
       default:
         return 0;
     }
+  }
+
+  // The run of a copy, or of a repeat: a repeat's source is the unit to
+  // its left, so comparing unit by unit with the source is the same test.
+  // Short runs, the usual ones, end within the first word.
+  template <class U>
+  int32_t copy_run_length(int32_t p) const {
+    const uint8_t* cur = current_ + p * sizeof(U);
+    const uint8_t* ref = source_ + p * sizeof(U);
+    const int32_t words = words_from<U>(p);
+    int32_t r = 0;
+    if (words > 0) {
+      const uint64_t d = load_unit<uint64_t>(cur) ^ load_unit<uint64_t>(ref);
+      if (d) return equal_units<U>(d);
+      r = kUnitsPerWord<U>;
+      for (int32_t k = 1; k + 4 <= words; k += 4, r += 4 * kUnitsPerWord<U>) {
+        const uint8_t* c = cur + r * sizeof(U);
+        const uint8_t* f = ref + r * sizeof(U);
+        if ((load_unit<uint64_t>(c) ^ load_unit<uint64_t>(f)) | (load_unit<uint64_t>(c + 8) ^ load_unit<uint64_t>(f + 8)) |
+            (load_unit<uint64_t>(c + 16) ^ load_unit<uint64_t>(f + 16)) |
+            (load_unit<uint64_t>(c + 24) ^ load_unit<uint64_t>(f + 24)))
+          break;
+      }
+      for (int32_t k = r / kUnitsPerWord<U>; k < words; ++k, r += kUnitsPerWord<U>) {
+        const uint64_t d2 = load_unit<uint64_t>(cur + r * sizeof(U)) ^ load_unit<uint64_t>(ref + r * sizeof(U));
+        if (d2) return r + equal_units<U>(d2);
+      }
+    }
+    while (load_unit<U>(cur + r * sizeof(U)) == load_unit<U>(ref + r * sizeof(U))) ++r;
+    return r;
   }
 
   // Whether the reference predicts unit c at p at all (a run of at least
@@ -107,6 +125,10 @@ class Predictor : public Referer {
         const uint32_t a = load_unit<uint32_t>(cur), b = load_unit<uint32_t>(ref);
         const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
         store_unit(out, d);
+        return;
+      }
+      if (u == 1) {
+        out[0] = static_cast<uint8_t>(cur[0] - ref[0]);
         return;
       }
       // The usual case: colour bytes only, differences modulo 256.
@@ -158,8 +180,11 @@ class LrleEnc : public Lrle {
   void set_sentinel();
   void restore_sentinel();
 
-  template <class U>
+  // Copies: every reference copies or repeats (copies_only()), which the
+  // caller decides once a line.
+  template <class U, bool Copies = false>
   Token next_token(int32_t p) {
+    const bool copies_only = Copies || copies_only_;
     const int32_t limit = info_.max_run;
     int32_t best = 0;
     int32_t best_k = -1;
@@ -169,10 +194,10 @@ class LrleEnc : public Lrle {
     // count their runs (a run of 0 never wins).
     const U c = load_unit<U>(in_->current_line() + p * sizeof(U));  // the unit to code
     unsigned hits = 0;
-    if (copies_only_) {
+    if (copies_only) {
       // Copy and repeat both compare with the unit at the source: no branch.
       for (int32_t k = 0; k < 5; ++k)
-        hits |= static_cast<unsigned>(load_unit<U>(pred(k)->source() + p * sizeof(U)) == c) << k;
+        hits |= static_cast<unsigned>(load_unit<U>(sources_[k] + p * sizeof(U)) == c) << k;
     } else {
       for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(pred(k)->predicts<U>(p, c)) << k;
     }
@@ -183,8 +208,8 @@ class LrleEnc : public Lrle {
       // A copy or repeat run beats the best only if it predicts the unit
       // where the best one stopped (the sentinel at the line end stops all).
       const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
-      if (best > 0 && copies_only_ && load_unit<U>(pred(k)->source() + stop) != load_unit<U>(line + stop)) continue;
-      const int32_t r = pred(k)->run_length<U>(p);
+      if (best > 0 && copies_only && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
+      const int32_t r = copies_only ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
       if (r >= limit) {
         best = limit;
         chosen = k;
@@ -199,11 +224,11 @@ class LrleEnc : public Lrle {
     if (chosen < 0) {
       last_order_ = kOrderLiteral;
       pred(5)->residual(p, residual_);
-      if (!copies_only_) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
+      if (!copies_only) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
       offset_ = 0;
       return {last_order_, 0};
     }
-    move_to_front(chosen);
+    move_sources_to_front(chosen);
     last_order_ = chosen - offset_;
     last_value_ = best;
     return {last_order_, last_value_};
@@ -220,10 +245,16 @@ class LrleEnc : public Lrle {
 
   // After a run token: the reference that just ran cannot continue at the
   // next position unless its run hit max_run or it is the RUC.
+  // Copies: no reference of the line is the RUC.
+  template <bool Copies>
+  void set_offset_after_run_of(int32_t run) {
+    offset_ = run == info_.max_run || (!Copies && at_position(0)->kind() == kKindRuc) ? 0 : 1;
+  }
   void set_offset_after_run(int32_t run) {
-    offset_ = run == info_.max_run || order_[0]->kind() == kKindRuc ? 0 : 1;
+    offset_ = run == info_.max_run || at_position(0)->kind() == kKindRuc ? 0 : 1;
   }
   void end_pending() { last_order_ = kOrderMarker; }
+  bool copies_only() const { return copies_only_; }
   Token state() const { return {last_order_, last_value_}; }
   const uint8_t* residual() const { return residual_; }
   InImageBuffer* input() const { return in_; }
@@ -231,9 +262,25 @@ class LrleEnc : public Lrle {
   void fill_current_line(uint8_t byte);
 
  private:
-  Predictor* pred(int32_t position) const { return static_cast<Predictor*>(order_[position]); }
+  Predictor* pred(int32_t position) const { return static_cast<Predictor*>(at_position(position)); }
+
+  // move_to_front, and the same move of the sources in order.
+  void move_sources_to_front(int32_t index) {
+    move_to_front(index);
+    uintptr_t o[5];
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(sources_[i]);
+    const uintptr_t front = o[index];
+    for (int32_t i = 4; i > 0; --i) {
+      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
+      sources_[i] = reinterpret_cast<const uint8_t*>((o[i - 1] & shift) | (o[i] & ~shift));
+    }
+    sources_[0] = reinterpret_cast<const uint8_t*>(front);
+  }
 
   InImageBuffer* in_ = nullptr;
+  // The source of the reference at each order position, one load from
+  // the unit it predicts; taken with each line.
+  const uint8_t* sources_[5] = {};
   // Every reference copies or repeats (none is the RUC or unused); set with
   // each line.
   bool copies_only_ = false;
