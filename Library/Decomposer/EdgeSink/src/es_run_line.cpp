@@ -143,6 +143,7 @@ int32_t ES_RunLine_ConvertPixels(ES_RunLine* line, int32_t sourceBytes, int32_t 
   }
   if (targetKind == 3) {
     if (sourceBytes < 3 || map[0] < 0 || map[1] < 0 || map[2] < 0) return 1;
+    const int32_t m0 = map[0], m1 = map[1], m2 = map[2];
     for (int32_t i = 0; i < line->count; ++i) {
       ES_Run& r = line->runs[i];
       if (IsData(r)) {
@@ -151,9 +152,8 @@ int32_t ES_RunLine_ConvertPixels(ES_RunLine* line, int32_t sourceBytes, int32_t 
         for (int32_t x = 0; x < Length(r); ++x) MapPixel(s + size_t(sourceBytes) * x, t + 3 * x, 3, map);
         r.value.pixels = t;
       } else {
-        uint8_t c[4];
-        MapPixel(r.value.color, c, 3, map);
-        c[3] = 0;
+        // MapPixel's three bytes, the map checked above.
+        const uint8_t c[4] = {r.value.color[m0], r.value.color[m1], r.value.color[m2], 0};
         std::memcpy(r.value.color, c, 4);
       }
     }
