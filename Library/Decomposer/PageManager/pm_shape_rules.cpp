@@ -150,16 +150,31 @@ int32_t PM_BitmapSpans(int32_t x, int32_t y, uint32_t rows, uint32_t columns, ui
   const uint32_t first = static_cast<uint32_t>(std::clamp<int64_t>(-static_cast<int64_t>(y), 0, rows));
   const uint32_t end = static_cast<uint32_t>(std::clamp<int64_t>(static_cast<int64_t>(height) - y, first, rows));
   for (uint32_t i = first; i < end; ++i) {
+    if (columns % 8 == 0) {
+      // Rows of whole bytes follow each other without a gap: blank rows are
+      // one stretch of blank bytes, passed over eight at a time.
+      const uint8_t* q = bits + stride * i;
+      const uint8_t* limit = bits + stride * end;
+      for (uint64_t word; q + 8 <= limit; q += 8) {
+        std::memcpy(&word, q, 8);
+        if (word != flip) break;
+      }
+      while (q < limit && static_cast<uint8_t>(*q ^ flip) == 0) ++q;
+      if (q == limit) break;
+      i = static_cast<uint32_t>(static_cast<size_t>(q - bits) / stride);
+    }
     const int64_t row = static_cast<int64_t>(y) + i;
     const uint8_t* p = bits + stride * i;
-    // A row without painting bits at all is passed over first.
-    uint64_t any = tailBytes ? (TailBits(p + 8 * size_t(full), tailBytes) ^ flip) & tailMask : 0;
-    for (uint32_t w = 0; w < full; ++w) {
-      uint64_t word;
-      std::memcpy(&word, p + 8 * size_t(w), 8);
-      any |= word ^ flip;
+    if (columns % 8 != 0) {
+      // A row without painting bits at all is passed over first.
+      uint64_t any = tailBytes ? (TailBits(p + 8 * size_t(full), tailBytes) ^ flip) & tailMask : 0;
+      for (uint32_t w = 0; w < full; ++w) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * size_t(w), 8);
+        any |= word ^ flip;
+      }
+      if (any == 0) continue;
     }
-    if (any == 0) continue;
     uint64_t fill = 0;  // all ones while a run is open
     int64_t start = 0;
     for (uint32_t w = 0; w <= full; ++w) {
