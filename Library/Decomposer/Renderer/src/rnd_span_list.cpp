@@ -229,6 +229,14 @@ int32_t RND_SpanList_EndLine(RND_SpanList* list, int32_t* count) {
   // The runs are disjoint: in the order of their first pixels, read off
   // the bit set, they are sorted.
   const ES_Run* runs = list->runs;
+  if (list->runCount == 1) {
+    // A line of one run (a blank line) needs no search.
+    list->output[0] = runs[0];
+    list->startBits[runs[0].start >> 6] = 0;
+    *count = 1;
+    RND_SpanList_ResetNodes(list);
+    return 0;
+  }
   const uint32_t words = Words(list->capacity);
   int32_t out = 0;
   bool open = false;
