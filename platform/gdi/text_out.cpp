@@ -92,19 +92,21 @@ void ClippedRows(Dib& dib, const velwin::gdi::MonoGlyph& glyph, int left, int to
 // The glyph's ink in a one-bit picture whose rows hold every byte of the
 // glyph's rows (left >= 0, left + 8 * pitch <= width): seven bytes at a time
 // shifted into place, as ClippedRows writes them byte by byte. Eight bytes
-// are read and written at once where both buffers have them; the bytes past
-// the seven (or eight) carry no ink and stay as they are.
+// are read and written at once where the glyph's bits and the picture's row
+// have them; the bytes past the seven (or eight) carry no ink and stay as
+// they are.
 void WholeRows(Dib& dib, const velwin::gdi::MonoGlyph& glyph, int left, int top, int entry) {
   const unsigned shift = unsigned(left) & 7;
   const unsigned tail = glyph.width % 8;  // columns in the last byte, 0 for all
   const uint8_t* inEnd = glyph.bits.data() + glyph.bits.size();
-  const uint8_t* outEnd = dib.bits.data() + dib.bits.size();
   const int rows = dib.Rows();
   for (unsigned r = 0; r < glyph.rows; ++r) {
     const int y = top + int(r);
     if (y < 0 || y >= rows) continue;
     const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
-    uint8_t* out = dib.Row(y) + (left >> 3);
+    uint8_t* const rowStart = dib.Row(y);
+    const uint8_t* rowEnd = rowStart + dib.stride;
+    uint8_t* out = rowStart + (left >> 3);
     for (unsigned j = 0; j < glyph.pitch; j += 7) {
       const unsigned n = std::min(7u, glyph.pitch - j);
       uint64_t v = 0;  // the bytes j.. in the top bits
@@ -118,7 +120,7 @@ void WholeRows(Dib& dib, const velwin::gdi::MonoGlyph& glyph, int left, int top,
       if (!v) continue;
       v >>= shift;
       uint8_t* p = out + j;
-      if (p + 8 <= outEnd) {
+      if (p + 8 <= rowEnd) {
         uint64_t d;
         std::memcpy(&d, p, 8);
         d = __builtin_bswap64(d);
