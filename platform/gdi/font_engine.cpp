@@ -143,16 +143,18 @@ int Round(double v) { return int(std::lround(v)); }
 
 bool FontconfigReady() {
   static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit([] { FcFini(); });  // gives back what Fontconfig keeps
     // The system's configuration with the project's additions (the dialog
-    // faces); without them the system's configuration stays in use.
+    // faces); without them the system's configuration alone. Loading it is
+    // most of a short job's font work: it is loaded once.
+    bool current = false;
     if (FcConfig* config = FcInitLoadConfig()) {
       if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kProjectFontConfig), FcTrue) &&
           FcConfigBuildFonts(config))
-        FcConfigSetCurrent(config);  // which keeps a reference of its own
+        current = FcConfigSetCurrent(config);  // which keeps a reference of its own
       FcConfigDestroy(config);
     }
+    if (!current && !FcInit()) return false;
+    std::atexit([] { FcFini(); });  // gives back what Fontconfig keeps
     return true;
   }();
   return ready;
@@ -165,6 +167,8 @@ Font::~Font() {
 }
 
 void SetFontReuse(bool on) { g_reuse = on; }
+
+bool FontReuse() { return g_reuse; }
 
 std::shared_ptr<Font> SharedFont(const LOGFONTW& lf) {
   if (!g_reuse) return RealiseFont(lf);

@@ -45,6 +45,9 @@ struct Font {
   std::vector<int> advances;  // by glyph index; -1 not yet measured
   std::unordered_map<FT_UInt, MonoGlyph> glyphs;
   size_t glyphBytes = 0;  // bits kept in glyphs, at most kMaxGlyphBytes
+  // GetOutlineTextMetricsA's answer (structure and names in the font's own
+  // code page), made at its first call; empty until then.
+  std::string outlineMetricsA;
 };
 
 // The bound of one font's rendered glyphs; past it the font forgets them all.
@@ -62,6 +65,7 @@ std::shared_ptr<Font> SharedFont(const LOGFONTW& logfont);
 // Off, every font is realised afresh and every glyph loaded again (tests
 // compare the two ways); on by default.
 VELWIN_EXPORT void SetFontReuse(bool on);
+bool FontReuse();
 // The face at index of a font file, sized and described for the logical
 // font; null when it cannot be opened or is not scalable.
 std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONTW& logfont);

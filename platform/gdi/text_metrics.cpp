@@ -119,9 +119,15 @@ UINT WINAPI GetOutlineTextMetricsW(HDC hdc, UINT cbData, OUTLINETEXTMETRICW* lpo
 
 UINT WINAPI GetOutlineTextMetricsA(HDC hdc, UINT cbData, OUTLINETEXTMETRICA* lpotm) {
   return WithFont(hdc, 0u, [&](Font& font) -> UINT {
+    // The answer is the font's own (its face, size and code page) and asked
+    // for every time a font is set: made once. A symbol font's names follow
+    // the machine's code page, which may change.
+    if (!font.outlineMetricsA.empty() && font.codePage && velwin::gdi::FontReuse())
+      return Copy(font.outlineMetricsA, cbData, lpotm);
     std::string names[4];
     for (int i = 0; i < 4; ++i) names[i] = ToCodePage(font, velwin::gdi::FaceName(font, kNameIds[i]));
-    return Copy(Build<OUTLINETEXTMETRICA>(font, names, 1), cbData, lpotm);
+    font.outlineMetricsA = Build<OUTLINETEXTMETRICA>(font, names, 1);
+    return Copy(font.outlineMetricsA, cbData, lpotm);
   });
 }
 

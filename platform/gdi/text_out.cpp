@@ -1,7 +1,10 @@
 // TextOut into the device-independent bitmap of a memory device context:
 // each glyph rendered in one bit per pixel, turned by the font's escapement,
 // and its ink written in the text colour.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "gdi/font_engine.h"
@@ -48,6 +51,93 @@ void Plot(Dib& dib, int x, int y, COLORREF color, int entry) {
   }
 }
 
+// The glyph's ink in a picture of either depth, clipped to it: whole bytes
+// that land inside a one-bit row shifted into place, other ink a pixel at a
+// time.
+void ClippedRows(Dib& dib, const velwin::gdi::MonoGlyph& glyph, int left, int top, COLORREF color, int entry) {
+  for (unsigned r = 0; r < glyph.rows; ++r) {
+    const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
+    const int y = top + int(r);
+    if (y < 0 || y >= dib.Rows()) continue;
+    uint8_t* out = dib.Row(y);
+    const int width = dib.header.biWidth;
+    for (unsigned j = 0; j < glyph.pitch; ++j) {
+      unsigned bits = row[j];
+      if (8 * j + 8 > glyph.width) bits &= 0xFF00u >> (glyph.width - 8 * j);  // past the glyph's width
+      if (!bits) continue;
+      const int at = left + int(8 * j);
+      if (dib.header.biBitCount == 1 && at >= 0 && at + 8 <= width) {
+        const int shift = at & 7;
+        uint8_t* p = out + (at >> 3);
+        const auto high = uint8_t(bits >> shift), low = uint8_t(bits << (8 - shift));
+        if (entry) {
+          p[0] |= high;
+          if (shift) p[1] |= low;
+        } else {
+          p[0] &= uint8_t(~high);
+          if (shift) p[1] &= uint8_t(~low);
+        }
+        continue;
+      }
+      // Only the set bits, found by their leading zeros.
+      while (bits) {
+        const unsigned k = unsigned(__builtin_clz(bits)) - 24;
+        bits &= ~(0x80u >> k);
+        Plot(dib, left + int(8 * j + k), y, color, entry);
+      }
+    }
+  }
+}
+
+// The glyph's ink in a one-bit picture whose rows hold every byte of the
+// glyph's rows (left >= 0, left + 8 * pitch <= width): seven bytes at a time
+// shifted into place, as ClippedRows writes them byte by byte. Eight bytes
+// are read and written at once where the glyph's bits and the picture's row
+// have them; the bytes past the seven (or eight) carry no ink and stay as
+// they are.
+void WholeRows(Dib& dib, const velwin::gdi::MonoGlyph& glyph, int left, int top, int entry) {
+  const unsigned shift = unsigned(left) & 7;
+  const unsigned tail = glyph.width % 8;  // columns in the last byte, 0 for all
+  const uint8_t* inEnd = glyph.bits.data() + glyph.bits.size();
+  const int rows = dib.Rows();
+  for (unsigned r = 0; r < glyph.rows; ++r) {
+    const int y = top + int(r);
+    if (y < 0 || y >= rows) continue;
+    const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
+    uint8_t* const rowStart = dib.Row(y);
+    const uint8_t* rowEnd = rowStart + dib.stride;
+    uint8_t* out = rowStart + (left >> 3);
+    for (unsigned j = 0; j < glyph.pitch; j += 7) {
+      const unsigned n = std::min(7u, glyph.pitch - j);
+      uint64_t v = 0;  // the bytes j.. in the top bits
+      if (row + j + 8 <= inEnd) {
+        std::memcpy(&v, row + j, 8);
+        v = __builtin_bswap64(v) & (~uint64_t(0) << (64 - 8 * n));
+      } else {
+        for (unsigned b = 0; b < n; ++b) v |= uint64_t(row[j + b]) << (56 - 8 * b);
+      }
+      if (tail && j + n == glyph.pitch) v &= ~uint64_t(0) << (64 - 8 * (n - 1) - tail);  // past the glyph's width
+      if (!v) continue;
+      v >>= shift;
+      uint8_t* p = out + j;
+      if (p + 8 <= rowEnd) {
+        uint64_t d;
+        std::memcpy(&d, p, 8);
+        d = __builtin_bswap64(d);
+        d = entry ? d | v : d & ~v;
+        d = __builtin_bswap64(d);
+        std::memcpy(p, &d, 8);
+        continue;
+      }
+      for (unsigned b = 0; b < n + (shift ? 1 : 0); ++b) {
+        const auto bits = uint8_t(v >> (56 - 8 * b));
+        if (entry) p[b] |= bits;
+        else p[b] &= uint8_t(~bits);
+      }
+    }
+  }
+}
+
 BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, int count) {
   auto& state = velwin::gdi::Gdi();
   std::lock_guard<std::mutex> guard(state.lock);
@@ -76,38 +166,10 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
     const velwin::gdi::MonoGlyph& glyph = *velwin::gdi::TurnedGlyph(*font, index);
     const int left = int(std::lround(penX)) + glyph.left;
     const int top = int(std::lround(penY)) - glyph.top;
-    for (unsigned r = 0; r < glyph.rows; ++r) {
-      const uint8_t* row = glyph.bits.data() + size_t(r) * glyph.pitch;
-      const int y = top + int(r);
-      if (y < 0 || y >= dib.Rows()) continue;
-      uint8_t* out = dib.Row(y);
-      const int width = dib.header.biWidth;
-      for (unsigned j = 0; j < glyph.pitch; ++j) {
-        unsigned bits = row[j];
-        if (8 * j + 8 > glyph.width) bits &= 0xFF00u >> (glyph.width - 8 * j);  // past the glyph's width
-        if (!bits) continue;
-        const int at = left + int(8 * j);
-        if (dib.header.biBitCount == 1 && at >= 0 && at + 8 <= width) {
-          // A whole byte of the glyph lands inside the row: shifted into place.
-          const int shift = at & 7;
-          uint8_t* p = out + (at >> 3);
-          const auto high = uint8_t(bits >> shift), low = uint8_t(bits << (8 - shift));
-          if (entry) {
-            p[0] |= high;
-            if (shift) p[1] |= low;
-          } else {
-            p[0] &= uint8_t(~high);
-            if (shift) p[1] &= uint8_t(~low);
-          }
-          continue;
-        }
-        // Only the set bits, found by their leading zeros.
-        while (bits) {
-          const unsigned k = unsigned(__builtin_clz(bits)) - 24;
-          bits &= ~(0x80u >> k);
-          Plot(dib, left + int(8 * j + k), y, dc->textColor, entry);
-        }
-      }
+    if (dib.header.biBitCount == 1 && left >= 0 && left + 8 * int64_t(glyph.pitch) <= dib.header.biWidth) {
+      WholeRows(dib, glyph, left, top, entry);
+    } else {
+      ClippedRows(dib, glyph, left, top, dc->textColor, entry);
     }
     penX += advance * c;
     penY -= advance * s;

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <memory>
 
 #include "velwin/last_error.h"
 #include "velwin/sysroot.h"
@@ -77,8 +80,8 @@ class DescriptorCache {
   ~DescriptorCache() {
     for (auto& [key, cd] : descriptors_) iconv_close(cd);
   }
-  // Ready for a fresh conversion, or (iconv_t)-1.
-  iconv_t Get(const PageInfo& page, bool to_wide) {
+  // Ready for a fresh conversion (unless reset is false), or (iconv_t)-1.
+  iconv_t Get(const PageInfo& page, bool to_wide, bool reset) {
     const auto key = std::make_pair(page.id, to_wide);
     auto it = descriptors_.find(key);
     if (it == descriptors_.end()) {
@@ -86,7 +89,7 @@ class DescriptorCache {
       if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
       it = descriptors_.emplace(key, cd).first;
     }
-    iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+    if (reset) iconv(it->second, nullptr, nullptr, nullptr, nullptr);
     return it->second;
   }
 
@@ -94,9 +97,9 @@ class DescriptorCache {
   std::map<std::pair<UINT, bool>, iconv_t> descriptors_;
 };
 
-iconv_t Descriptor(const PageInfo& page, bool to_wide) {
+iconv_t Descriptor(const PageInfo& page, bool to_wide, bool reset = true) {
   thread_local DescriptorCache cache;
-  return cache.Get(page, to_wide);
+  return cache.Get(page, to_wide, reset);
 }
 
 // Runs iconv over the whole input. On a sequence it cannot convert it flushes
@@ -135,6 +138,48 @@ std::u16string_view AsWide(const std::string& bytes) {
   return std::u16string_view(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
 }
 
+// The characters of a single-byte page, byte by byte, read from its
+// converter once per thread: text of such a page is decoded through the
+// table instead of a converter call per string. Only for pages whose
+// converter keeps nothing from one byte to the next (1255 and 1258 join
+// base letters and marks) and gives one UTF-16 unit a byte; null otherwise.
+struct ByteTable {
+  char16_t chars[256];
+  bool valid[256];  // false: the page does not define the byte
+};
+
+const ByteTable* TableOf(const PageInfo& page) {
+  if (page.lead1_hi || page.id == 1255 || page.id == 1258) return nullptr;
+  struct Entry {
+    bool made = false;
+    std::unique_ptr<ByteTable> table;
+  };
+  thread_local Entry entries[std::size(kPages)];
+  Entry& entry = entries[&page - kPages];
+  if (!entry.made) {
+    entry.made = true;
+    auto table = std::make_unique<ByteTable>();
+    for (int b = 0; b < 256; ++b) {
+      iconv_t cd = Descriptor(page, true);
+      if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+      const char byte = static_cast<char>(b);
+      std::string wide;
+      bool undefined = false;
+      table->valid[b] = RunIconv(cd, std::string_view(&byte, 1), &wide, [&](std::string_view) {
+        undefined = true;
+        return size_t(0);
+      });
+      table->chars[b] = u'?';
+      if (!table->valid[b] && !undefined) return nullptr;  // the converter failed otherwise
+      if (!table->valid[b]) continue;
+      if (wide.size() != 2) return nullptr;
+      std::memcpy(&table->chars[b], wide.data(), 2);
+    }
+    entry.table = std::move(table);
+  }
+  return entry.table.get();
+}
+
 }  // namespace
 
 UINT ResolveCodePage(UINT code_page) {
@@ -150,7 +195,7 @@ UINT ResolveCodePage(UINT code_page) {
   if (code_page == CP_UTF8) return code_page;
   // A page counts only when this system's iconv has its converter.
   const PageInfo* page = FindPage(code_page);
-  return (page && Descriptor(*page, true) != reinterpret_cast<iconv_t>(-1)) ? code_page : 0;
+  return (page && Descriptor(*page, true, false) != reinterpret_cast<iconv_t>(-1)) ? code_page : 0;
 }
 
 bool IsLeadByte(UINT code_page, BYTE b) {
@@ -166,6 +211,18 @@ bool Decode(UINT code_page, std::string_view in, bool strict, std::u16string* ou
   }
   const PageInfo* page = FindPage(code_page);
   if (!page) return false;
+  if (const ByteTable* table = TableOf(*page)) {
+    // As the converter gives it: an undefined byte fails when strict, else
+    // is the default character.
+    std::u16string wide(in.size(), u'\0');
+    for (size_t i = 0; i < in.size(); ++i) {
+      const auto b = static_cast<uint8_t>(in[i]);
+      if (!table->valid[b] && strict) return false;
+      wide[i] = table->chars[b];
+    }
+    *out = std::move(wide);
+    return true;
+  }
   iconv_t cd = Descriptor(*page, true);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string bytes;

@@ -152,6 +152,14 @@ TEST_F(CodePages, InvalidBytesWithAndWithoutStrictFlag) {
   }
 }
 
+// The pages whose converter joins a letter and its mark into one character
+// decode a string as a whole, not byte by byte.
+TEST_F(CodePages, JoiningPagesComposeAcrossBytes) {
+  EXPECT_EQ(ToWide(1255, "\xE0\xC8"), u"\uFB2F") << "alef with qamats";
+  EXPECT_EQ(ToWide(1258, "a\xCC"), u"\u00E0") << "a with grave";
+  EXPECT_EQ(ToWide(1252, "a\xCC"), u"a\u00CC") << "a page without marks keeps both";
+}
+
 TEST_F(CodePages, MissingCharactersTakeTheDefaultWithoutBestFit) {
   BOOL used = FALSE;
   // Windows' best fit would give "A" here; the conversion never best-fits.

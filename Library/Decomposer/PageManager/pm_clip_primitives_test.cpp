@@ -106,6 +106,30 @@ TEST(CoverageRules, TrapezoidsAndHairlines) {
   EXPECT_EQ(clear.spans, (std::vector<Span>{{0, 1, 1}})) << "polarity 0 paints the clear bits";
 }
 
+// The spans of a bitmap as a pixel-by-pixel reading of the rule gives:
+// maximal runs of painting bits, rows from y on a page of 6 rows and 300
+// columns.
+std::vector<Span> ReferenceBitmapSpans(const std::vector<uint8_t>& bits, int32_t x, int32_t y, uint32_t rows,
+                                       uint32_t columns, uint8_t polarity) {
+  const size_t stride = (columns + 7) / 8;
+  std::vector<Span> expected;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const int64_t row = int64_t(y) + r;
+    if (row < 0 || row >= 6) continue;
+    int32_t open = -1;
+    for (uint32_t c = 0; c <= columns; ++c) {
+      const bool on = c < columns && ((bits[r * stride + c / 8] >> (7 - c % 8)) & 1) == (polarity == 1 ? 1 : 0);
+      if (on && open < 0) open = static_cast<int32_t>(c);
+      if (!on && open >= 0) {
+        auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -2, 301)); };
+        expected.push_back(Span{static_cast<int32_t>(row), clamp(x + open), clamp(x + int64_t(c) - 1)});
+        open = -1;
+      }
+    }
+  }
+  return expected;
+}
+
 // Bitmaps of every width up to three bytes and a bit and of widths around
 // eight bytes and more, with blank, full, half-byte, ink-at-the-end and
 // random rows, both polarities, placed partly off the page: the spans are
@@ -131,20 +155,32 @@ TEST(CoverageRules, BitmapSpansAreTheRunsOfPaintingBits) {
       for (int32_t x : {0, 5, -3, 290}) {
         Recorder got;
         ASSERT_EQ(PM_BitmapSpans(x, -1, rows, columns, polarity, bits.data(), 6, 300, got.Emitter()), 0);
-        std::vector<Span> expected;
-        for (uint32_t r = 1; r < rows; ++r) {
-          int32_t open = -1;
-          for (uint32_t c = 0; c <= columns; ++c) {
-            const bool on = c < columns && ((bits[r * stride + c / 8] >> (7 - c % 8)) & 1) == (polarity == 1 ? 1 : 0);
-            if (on && open < 0) open = static_cast<int32_t>(c);
-            if (!on && open >= 0) {
-              auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -2, 301)); };
-              expected.push_back(Span{static_cast<int32_t>(r) - 1, clamp(x + open), clamp(x + int64_t(c) - 1)});
-              open = -1;
-            }
-          }
-        }
-        EXPECT_EQ(got.spans, expected) << columns << " columns, polarity " << int(polarity) << ", x " << x;
+        EXPECT_EQ(got.spans, ReferenceBitmapSpans(bits, x, -1, rows, columns, polarity)) << columns << " columns, polarity " << int(polarity) << ", x " << x;
+      }
+    }
+  }
+}
+
+// One run in a row of 130 columns (three words, the last partial) from
+// every column, one and two pixels long, one word long and a pixel either
+// side, and to the row's end; the row below holds the same run inverted
+// (two runs, or one at either side). Both polarities.
+TEST(CoverageRules, BitmapSpansFindRunsAtEveryColumn) {
+  const uint32_t columns = 130, stride = (columns + 7) / 8;
+  for (uint32_t first = 0; first < columns; ++first) {
+    for (uint32_t length : {1u, 2u, 63u, 64u, 65u, columns}) {
+      const uint32_t last = std::min(first + length, columns) - 1;
+      std::vector<uint8_t> bits(2 * stride, 0x00);
+      for (uint32_t c = 0; c < columns; ++c) {
+        const bool in = c >= first && c <= last;
+        bits[c / 8] |= uint8_t((in ? 1 : 0) << (7 - c % 8));
+        bits[stride + c / 8] |= uint8_t((in ? 0 : 1) << (7 - c % 8));
+      }
+      for (uint8_t polarity : {0, 1}) {
+        Recorder got;
+        ASSERT_EQ(PM_BitmapSpans(7, 2, 2, columns, polarity, bits.data(), 6, 300, got.Emitter()), 0);
+        ASSERT_EQ(got.spans, ReferenceBitmapSpans(bits, 7, 2, 2, columns, polarity))
+            << "run " << first << ".." << last << ", polarity " << int(polarity);
       }
     }
   }

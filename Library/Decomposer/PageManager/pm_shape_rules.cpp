@@ -1,6 +1,7 @@
 #include "pm_shape_rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -112,67 +113,95 @@ int32_t PM_HairlineSpans(const PM_Line& line, int32_t width, int32_t height, con
   return Between(emit, r1, h, x1, width, height);
 }
 
+namespace {
+
+// The last, partial word of a row: its bytes, the first in the top bits.
+uint64_t TailBits(const uint8_t* p, uint32_t bytes) {
+  uint64_t word = 0;
+  uint32_t j = 0;
+  if (bytes >= 4) {
+    uint32_t half;
+    std::memcpy(&half, p, 4);
+    word = uint64_t(__builtin_bswap32(half)) << 32;
+    j = 4;
+  }
+  for (; j < bytes; ++j) word |= uint64_t(p[j]) << (56 - 8 * j);
+  return word;
+}
+
+}  // namespace
+
 int32_t PM_BitmapSpans(int32_t x, int32_t y, uint32_t rows, uint32_t columns, uint8_t polarity, const uint8_t* bits,
                        int32_t height, int32_t width, const PM_SpanEmitter& emit) {
   if (rows == 0 || columns == 0) return 0;
-  // Bytes are read with the painting bits set; whole bytes of one kind are
-  // passed over at once (glyph bitmaps are mostly blank).
-  const uint8_t flip = polarity == 1 ? 0x00 : 0xFF;
+  // Rows are read 64 columns at a time with the painting bits set. A run
+  // starts or ends where a column differs from the one left of it: those
+  // columns are the set bits of word ^ (word >> 1, with the last column of
+  // the word before on top), found by counting leading zeros. Glyph
+  // bitmaps are mostly blank: a word all of the open run's kind is passed
+  // over with a load and a compare.
+  const uint64_t flip = polarity == 1 ? 0 : ~uint64_t(0);
+  const uint64_t top = uint64_t(1) << 63;
   const size_t stride = (static_cast<size_t>(columns) + 7) / 8;
-  const uint32_t whole = columns & ~7u;  // columns in whole bytes
-  for (uint32_t i = 0; i < rows; ++i) {
-    const int64_t row = static_cast<int64_t>(y) + i;
-    if (row < 0) continue;
-    if (row >= height) break;
-    const uint8_t* p = bits + stride * i;
-    int64_t start = -1;
-    uint32_t c = 0;
-    while (c < columns) {
-      if (c < whole) {
-        // Eight blank bytes at a time while no run is open.
-        if (start < 0) {
-          const uint64_t blank = flip ? ~uint64_t(0) : 0;
-          while (c + 64 <= whole) {
-            uint64_t word;
-            std::memcpy(&word, p + (c >> 3), 8);
-            if (word != blank) break;
-            c += 64;
-          }
-          if (c >= whole) continue;
-        }
-        const uint8_t byte = static_cast<uint8_t>(p[c >> 3] ^ flip);
-        if (byte == (start < 0 ? 0x00 : 0xFF)) {  // nothing starts or ends in it
-          c += 8;
-          continue;
-        }
-        // From one change of kind to the next: the first bit of the other
-        // kind at or after k, found by counting leading zeros.
-        for (uint32_t k = 0; k < 8;) {
-          const uint32_t other = ((start < 0 ? byte : static_cast<uint8_t>(~byte)) << k) & 0xFFu;
-          if (other == 0) break;
-          k += static_cast<uint32_t>(__builtin_clz(other)) - 24;
-          if (start < 0) {
-            start = c + k;
-          } else {
-            if (emit(static_cast<int32_t>(row), Column(x + start, width),
-                     Column(x + static_cast<int64_t>(c + k) - 1, width)))
-              return 1;
-            start = -1;
-          }
-        }
-        c += 8;
-        continue;
+  const uint32_t full = columns / 64;  // words wholly inside the columns
+  const uint32_t tailBytes = (columns % 64 + 7) / 8;
+  const uint64_t tailMask = columns % 64 ? ~uint64_t(0) << (64 - columns % 64) : 0;
+  // Only the rows on the page.
+  const uint32_t first = static_cast<uint32_t>(std::clamp<int64_t>(-static_cast<int64_t>(y), 0, rows));
+  const uint32_t end = static_cast<uint32_t>(std::clamp<int64_t>(static_cast<int64_t>(height) - y, first, rows));
+  for (uint32_t i = first; i < end; ++i) {
+    if (columns % 8 == 0) {
+      // Rows of whole bytes follow each other without a gap: blank rows are
+      // one stretch of blank bytes, passed over eight at a time.
+      const uint8_t* q = bits + stride * i;
+      const uint8_t* limit = bits + stride * end;
+      for (uint64_t word; q + 8 <= limit; q += 8) {
+        std::memcpy(&word, q, 8);
+        if (word != flip) break;
       }
-      const bool on = (((p[c >> 3] ^ flip) >> (7 - (c & 7))) & 1) != 0;
-      if (on && start < 0) start = c;
-      if (!on && start >= 0) {
-        if (emit(static_cast<int32_t>(row), Column(x + start, width), Column(x + static_cast<int64_t>(c) - 1, width)))
-          return 1;
-        start = -1;
-      }
-      ++c;
+      while (q < limit && static_cast<uint8_t>(*q ^ flip) == 0) ++q;
+      if (q == limit) break;
+      i = static_cast<uint32_t>(static_cast<size_t>(q - bits) / stride);
     }
-    if (start >= 0 &&
+    const int64_t row = static_cast<int64_t>(y) + i;
+    const uint8_t* p = bits + stride * i;
+    if (columns % 8 != 0) {
+      // A row without painting bits at all is passed over first.
+      uint64_t any = tailBytes ? (TailBits(p + 8 * size_t(full), tailBytes) ^ flip) & tailMask : 0;
+      for (uint32_t w = 0; w < full; ++w) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * size_t(w), 8);
+        any |= word ^ flip;
+      }
+      if (any == 0) continue;
+    }
+    uint64_t fill = 0;  // all ones while a run is open
+    int64_t start = 0;
+    for (uint32_t w = 0; w <= full; ++w) {
+      uint64_t word;
+      if (w < full) {
+        std::memcpy(&word, p + 8 * size_t(w), 8);
+        word ^= flip;
+        if (word == fill) continue;
+        word = __builtin_bswap64(word);
+      } else if (tailBytes) {
+        word = (TailBits(p + 8 * size_t(w), tailBytes) ^ flip) & tailMask;
+      } else {
+        break;
+      }
+      for (uint64_t edges = word ^ ((word >> 1) | (fill & top)); edges != 0;) {
+        const int32_t k = std::countl_zero(edges);
+        edges &= ~(top >> k);
+        const int64_t c = 64 * int64_t(w) + k;
+        if (!fill) {
+          start = c;
+        } else if (emit(static_cast<int32_t>(row), Column(x + start, width), Column(x + c - 1, width))) {
+          return 1;
+        }
+        fill = ~fill;
+      }
+    }
+    if (fill &&
         emit(static_cast<int32_t>(row), Column(x + start, width), Column(x + static_cast<int64_t>(columns) - 1, width)))
       return 1;
   }

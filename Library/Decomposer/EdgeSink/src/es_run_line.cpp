@@ -1,5 +1,7 @@
 // Operations on run lines shared by the stages: copying, expanding runs
 // into pixels, splitting into planes and converting the pixel layout.
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "es_internal.h"
@@ -48,6 +50,34 @@ void FillPixels(uint8_t* out, const uint8_t* color, int32_t n) {
   for (; x < n; ++x) std::memcpy(out + size_t(K) * size_t(x), color, K);
 }
 
+// n pixels of three bytes of one colour with few branches: runs on a line
+// of text are short and of every length, and a loop per run mispredicts.
+// The colour's 24-byte pattern (eight pixels) is stored over the run in
+// whole blocks, the last one ending at the run's end (overlapping the one
+// before it), shorter runs by two overlapping halves or single pixels.
+// Only a long grey run is one memset.
+void FillPixels3(uint8_t* out, const uint8_t* color, int32_t n) {
+  if (n >= 64 && color[0] == color[1] && color[0] == color[2]) {
+    std::memset(out, color[0], 3 * size_t(n));
+    return;
+  }
+  // Pixels 0-2, 2-5 and 5-7 as their bytes fall in memory.
+  static_assert(std::endian::native == std::endian::little);
+  const uint64_t p = uint64_t(color[0]) | uint64_t(color[1]) << 8 | uint64_t(color[2]) << 16;
+  const uint64_t pattern[3] = {p | p << 24 | p << 48, p >> 16 | p << 8 | p << 32 | p << 56, p >> 8 | p << 16 | p << 40};
+  if (n >= 8) {
+    for (int32_t x = 0; x + 8 < n; x += 8) std::memcpy(out + 3 * size_t(x), pattern, 24);
+    std::memcpy(out + 3 * size_t(n - 8), pattern, 24);
+  } else if (n >= 4) {
+    std::memcpy(out, pattern, 12);
+    std::memcpy(out + 3 * size_t(n - 4), pattern, 12);
+  } else {
+    std::memcpy(out, pattern, 3);
+    std::memcpy(out + 3 * size_t(n / 2), pattern, 3);
+    std::memcpy(out + 3 * size_t(n - 1), pattern, 3);
+  }
+}
+
 template <int32_t K>
 void ExpandRuns(ES_RunLine* line) {
   uint8_t* out = line->data;
@@ -55,7 +85,10 @@ void ExpandRuns(ES_RunLine* line) {
     const ES_Run& r = line->runs[i];
     const int32_t n = Length(r);
     if (n <= 0) continue;
-    if (!IsData(r)) FillPixels<K>(out, r.value.color, n);
+    if (!IsData(r)) {
+      if constexpr (K == 3) FillPixels3(out, r.value.color, n);
+      else FillPixels<K>(out, r.value.color, n);
+    }
     out += size_t(K) * size_t(n);
   }
 }
@@ -143,6 +176,7 @@ int32_t ES_RunLine_ConvertPixels(ES_RunLine* line, int32_t sourceBytes, int32_t 
   }
   if (targetKind == 3) {
     if (sourceBytes < 3 || map[0] < 0 || map[1] < 0 || map[2] < 0) return 1;
+    const int32_t m0 = map[0], m1 = map[1], m2 = map[2];
     for (int32_t i = 0; i < line->count; ++i) {
       ES_Run& r = line->runs[i];
       if (IsData(r)) {
@@ -151,9 +185,8 @@ int32_t ES_RunLine_ConvertPixels(ES_RunLine* line, int32_t sourceBytes, int32_t 
         for (int32_t x = 0; x < Length(r); ++x) MapPixel(s + size_t(sourceBytes) * x, t + 3 * x, 3, map);
         r.value.pixels = t;
       } else {
-        uint8_t c[4];
-        MapPixel(r.value.color, c, 3, map);
-        c[3] = 0;
+        // MapPixel's three bytes, the map checked above.
+        const uint8_t c[4] = {r.value.color[m0], r.value.color[m1], r.value.color[m2], 0};
         std::memcpy(r.value.color, c, 4);
       }
     }

@@ -1,9 +1,16 @@
 #include "rnd_span_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "Imager/src/memory/img_memory.h"
+
+namespace {
+
+uint32_t Words(int32_t capacity) { return (uint32_t(capacity) + 63) / 64; }
+
+}  // namespace
 
 RND_SpanList* RND_SpanList_Create(IMG_MemoryContext* heap, int32_t capacity, int32_t value) {
   if (capacity <= 0) return nullptr;
@@ -16,10 +23,19 @@ RND_SpanList* RND_SpanList_Create(IMG_MemoryContext* heap, int32_t capacity, int
   list->runs = static_cast<ES_Run*>(IMG_Memory_Alloc(heap, uint32_t(capacity) * sizeof(ES_Run)));
   list->nodes =
       static_cast<RND_CoverageNode*>(IMG_Memory_Alloc(heap, uint32_t(capacity) * 2 * sizeof(RND_CoverageNode)));
-  if (!list->runs || !list->nodes) {
+  list->lastBits = static_cast<uint64_t*>(IMG_Memory_Alloc(heap, Words(capacity) * 8));
+  list->lastWords = static_cast<uint64_t*>(IMG_Memory_Alloc(heap, Words(int32_t(Words(capacity))) * 8));
+  list->startBits = static_cast<uint64_t*>(IMG_Memory_Alloc(heap, Words(capacity) * 8));
+  list->byLast = static_cast<uint32_t*>(IMG_Memory_Alloc(heap, uint32_t(capacity) * 4));
+  list->byStart = static_cast<uint32_t*>(IMG_Memory_Alloc(heap, uint32_t(capacity) * 4));
+  if (!list->runs || !list->nodes || !list->lastBits || !list->lastWords || !list->startBits || !list->byLast ||
+      !list->byStart) {
     RND_SpanList_Destroy(list);
     return nullptr;
   }
+  std::memset(list->lastBits, 0, Words(capacity) * 8);
+  std::memset(list->lastWords, 0, Words(int32_t(Words(capacity))) * 8);
+  std::memset(list->startBits, 0, Words(capacity) * 8);
   return list;
 }
 
@@ -27,6 +43,11 @@ void RND_SpanList_Destroy(RND_SpanList* list) {
   if (!list) return;
   IMG_Memory_Free(list->heap, list->runs);
   IMG_Memory_Free(list->heap, list->nodes);
+  IMG_Memory_Free(list->heap, list->lastBits);
+  IMG_Memory_Free(list->heap, list->lastWords);
+  IMG_Memory_Free(list->heap, list->startBits);
+  IMG_Memory_Free(list->heap, list->byLast);
+  IMG_Memory_Free(list->heap, list->byStart);
   IMG_Memory_Free(list->heap, list);
 }
 
@@ -63,11 +84,47 @@ void RND_SpanList_BeginLine(RND_SpanList* list, ES_Run* output) {
   list->output = output;
   list->coverage = nullptr;
   list->runCount = 0;
+  std::memset(list->lastBits, 0, Words(list->capacity) * 8);
+  std::memset(list->lastWords, 0, Words(int32_t(Words(list->capacity))) * 8);
+  std::memset(list->startBits, 0, Words(list->capacity) * 8);
 }
 
 namespace {
 
+uint64_t Bit(int32_t x) { return uint64_t(1) << (x & 63); }
+// The bits at or below x & 63.
+uint64_t AtOrBelow(int32_t x) { return ~uint64_t(0) >> (63 - (x & 63)); }
+
+void SetLast(RND_SpanList* list, int32_t x) {
+  list->lastBits[x >> 6] |= Bit(x);
+  list->lastWords[x >> 12] |= Bit(x >> 6);
+}
+
+void ClearLast(RND_SpanList* list, int32_t x) {
+  if ((list->lastBits[x >> 6] &= ~Bit(x)) == 0) list->lastWords[x >> 12] &= ~Bit(x >> 6);
+}
+
+// The highest interval end below x, or -1: within x's word, else in the
+// highest word below it that holds one.
+int32_t LastBelow(const RND_SpanList* list, int32_t x) {
+  if (x <= 0) return -1;
+  const int32_t p = x - 1;
+  if (const uint64_t word = list->lastBits[p >> 6] & AtOrBelow(p)) return (p | 63) - std::countl_zero(word);
+  int32_t w = (p >> 6) - 1;  // the word to look at last
+  if (w < 0) return -1;
+  int32_t s = w >> 6;
+  uint64_t words = list->lastWords[s] & AtOrBelow(w);
+  while (words == 0) {
+    if (--s < 0) return -1;
+    words = list->lastWords[s];
+  }
+  w = s * 64 + 63 - std::countl_zero(words);
+  return w * 64 + 63 - std::countl_zero(list->lastBits[w]);
+}
+
 void Record(RND_SpanList* list, uint64_t paint, int32_t flags, int32_t x0, int32_t x1) {
+  list->startBits[x0 >> 6] |= Bit(x0);
+  list->byStart[x0] = uint32_t(list->runCount);
   ES_Run& run = list->runs[list->runCount++];
   run.flags = flags;
   run.start = static_cast<int16_t>(x0);
@@ -75,12 +132,35 @@ void Record(RND_SpanList* list, uint64_t paint, int32_t flags, int32_t x0, int32
   std::memcpy(run.value.color, &paint, sizeof paint);
 }
 
+// The interval of node now ends at x (the bit of its old end is the
+// caller's to clear).
+void EndAt(RND_SpanList* list, RND_CoverageNode* node, int32_t x) {
+  node->last = static_cast<uint16_t>(x);
+  SetLast(list, x);
+  list->byLast[x] = uint32_t(node - list->nodes);
+}
+
+// The interval of node grows to end at x.
+void MoveEnd(RND_SpanList* list, RND_CoverageNode* node, int32_t x) {
+  ClearLast(list, node->last);
+  EndAt(list, node, x);
+}
+
 RND_CoverageNode* NewNode(RND_SpanList* list, int32_t x0, int32_t x1, RND_CoverageNode* next) {
   RND_CoverageNode* node = RND_SpanList_AllocNode(list);
   node->first = static_cast<uint16_t>(x0);
-  node->last = static_cast<uint16_t>(x1);
+  EndAt(list, node, x1);
   node->next = next;
   return node;
+}
+
+// previous takes in node, the interval after it, and node is freed.
+void JoinNext(RND_SpanList* list, RND_CoverageNode* previous, RND_CoverageNode* node) {
+  ClearLast(list, previous->last);
+  previous->last = node->last;
+  list->byLast[node->last] = uint32_t(previous - list->nodes);
+  previous->next = node->next;
+  RND_SpanList_FreeNode(list, node);
 }
 
 }  // namespace
@@ -90,15 +170,18 @@ int32_t RND_SpanList_Add(RND_SpanList* list, uint64_t paint, int32_t flags, int3
   x0 = std::max(x0, 0);
   x1 = std::min(x1, list->capacity - 1);
   if (x1 < x0) return 0;
-  RND_CoverageNode** link = &list->coverage;
-  RND_CoverageNode* previous = nullptr;
+  // The intervals ending left of x0 are passed over at once: the last of
+  // them is the one with the highest end below x0.
+  const int32_t before = LastBelow(list, x0);
+  RND_CoverageNode* previous = before < 0 ? nullptr : &list->nodes[list->byLast[before]];
+  RND_CoverageNode** link = previous ? &previous->next : &list->coverage;
   for (;;) {
     RND_CoverageNode* node = *link;
     if (!node) {
       // Right of every interval.
       Record(list, paint, flags, x0, x1);
       if (previous && previous->last + 1 == x0) {
-        previous->last = static_cast<uint16_t>(x1);
+        MoveEnd(list, previous, x1);
       } else {
         *link = NewNode(list, x0, x1, nullptr);
       }
@@ -115,13 +198,11 @@ int32_t RND_SpanList_Add(RND_SpanList* list, uint64_t paint, int32_t flags, int3
       const bool joinPrevious = previous && previous->last + 1 == x0;
       const bool joinNext = x1 + 1 == node->first;
       if (joinPrevious && joinNext) {
-        previous->last = node->last;
-        previous->next = node->next;
-        RND_SpanList_FreeNode(list, node);
+        JoinNext(list, previous, node);
       } else if (joinNext) {
         node->first = static_cast<uint16_t>(x0);
       } else if (joinPrevious) {
-        previous->last = static_cast<uint16_t>(x1);
+        MoveEnd(list, previous, x1);
       } else {
         *link = NewNode(list, x0, x1, node);
       }
@@ -131,9 +212,7 @@ int32_t RND_SpanList_Add(RND_SpanList* list, uint64_t paint, int32_t flags, int3
     if (x0 < node->first) {
       Record(list, paint, flags, x0, node->first - 1);
       if (previous && previous->last + 1 == x0) {
-        previous->last = node->last;
-        previous->next = node->next;
-        RND_SpanList_FreeNode(list, node);
+        JoinNext(list, previous, node);
         node = previous;
       } else {
         node->first = static_cast<uint16_t>(x0);
@@ -147,19 +226,36 @@ int32_t RND_SpanList_Add(RND_SpanList* list, uint64_t paint, int32_t flags, int3
 }
 
 int32_t RND_SpanList_EndLine(RND_SpanList* list, int32_t* count) {
-  ES_Run* runs = list->runs;
-  const int32_t n = list->runCount;
-  std::sort(runs, runs + n, [](const ES_Run& a, const ES_Run& b) { return a.start < b.start; });
-  int32_t out = 0;
-  for (int32_t i = 0; i < n;) {
-    ES_Run run = runs[i++];
-    if ((run.flags & ES_RUN_DATA) == 0) {
-      while (i < n && runs[i].flags == run.flags && std::memcmp(runs[i].value.color, run.value.color, 4) == 0) {
-        run.end = runs[i++].end;
-      }
-    }
-    list->output[out++] = run;
+  // The runs are disjoint: in the order of their first pixels, read off
+  // the bit set, they are sorted.
+  const ES_Run* runs = list->runs;
+  if (list->runCount == 1) {
+    // A line of one run (a blank line) needs no search.
+    list->output[0] = runs[0];
+    list->startBits[runs[0].start >> 6] = 0;
+    *count = 1;
+    RND_SpanList_ResetNodes(list);
+    return 0;
   }
+  const uint32_t words = Words(list->capacity);
+  int32_t out = 0;
+  bool open = false;
+  ES_Run run{};
+  for (uint32_t w = 0; w < words; ++w) {
+    for (uint64_t word = list->startBits[w]; word != 0; word &= word - 1) {
+      const ES_Run& next = runs[list->byStart[w * 64 + uint32_t(std::countr_zero(word))]];
+      if (open && (run.flags & ES_RUN_DATA) == 0 && next.flags == run.flags &&
+          std::memcmp(next.value.color, run.value.color, 4) == 0) {
+        run.end = next.end;
+        continue;
+      }
+      if (open) list->output[out++] = run;
+      run = next;
+      open = true;
+    }
+    list->startBits[w] = 0;
+  }
+  if (open) list->output[out++] = run;
   *count = out;
   RND_SpanList_ResetNodes(list);
   return 0;

@@ -2,7 +2,10 @@
 // The line coverage list: hidden-span removal for one line. Spans are added
 // front-most first; only their uncovered pieces become runs, and the
 // covered set grows by each span. EndLine sorts the runs and merges
-// neighbouring solid runs of the same paint.
+// neighbouring solid runs of the same paint. Two bit sets over the line
+// index the list (each interval by its last pixel) and the runs (by their
+// first), so that a span finds its place without walking the list and the
+// runs come out in order without a sort: a line of text holds hundreds.
 #include <cstdint>
 
 #include "EdgeSink/es_types.h"
@@ -28,6 +31,11 @@ struct RND_SpanList {
   ES_Run* runs;  // capacity
   int32_t runCount;
   ES_Run* output;
+  uint64_t* lastBits;   // (capacity + 63) / 64 words: bit x when an interval ends at x
+  uint64_t* lastWords;  // bit w when word w of lastBits is not zero
+  uint64_t* startBits;  // the same: bit x when a run starts at x
+  uint32_t* byLast;     // capacity: the node (index into nodes) whose interval ends at x
+  uint32_t* byStart;    // capacity: the run (index into runs) that starts at x
 };
 
 RND_SpanList* RND_SpanList_Create(IMG_MemoryContext* heap, int32_t capacity, int32_t value);
