@@ -338,11 +338,21 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* s, int32_t* runLength, int32_t
 
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
   if (position <= 0 || position > 4) return;
-  ES_LineCoderReference* moved = holder->order[position];
-  for (int32_t i = position; i > 0; --i) holder->order[i] = holder->order[i - 1];
-  holder->order[0] = moved;
-  for (int32_t i = 0; i < 5; ++i)
-    if (holder->order[i]->id >= 0 && holder->order[i]->id < 5) holder->positions[holder->order[i]->id] = i;
+  ES_LineCoderReference** order = holder->order;
+  ES_LineCoderReference* moved = order[position];
+  // Written out over the four places behind the front: as a loop up to the
+  // place it becomes a call of memmove for a few bytes.
+#pragma GCC unroll 4
+  for (int32_t i = 4; i > 0; --i) {
+    if (i > position) continue;
+    order[i] = order[i - 1];
+  }
+  order[0] = moved;
+#pragma GCC unroll 5
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t id = order[i]->id;
+    if (id >= 0 && id < 5) holder->positions[id] = i;
+  }
 }
 
 int32_t ES_SQ21_CopyRunLine(const ES_RunLine* source, ES_RunLine* destination, int32_t workBytes, int32_t width) {
