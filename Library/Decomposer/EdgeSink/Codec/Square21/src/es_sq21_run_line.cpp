@@ -155,6 +155,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];
+  const bool grayLiteral = s->literalCoder == ES_SQ21_LiteralCoderGray;
 
   int32_t x = 0;
   while (x < s->width) {
@@ -178,8 +179,19 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
       }
     }
     if (o == 0) {
-      if (runLength > 0) ES_LineCode_PutRun(&c, runReference, runLength);
-      s->literalCoder(&c, &scratch, s->depth, s->literalTable, s->depthMask);
+      if (grayLiteral && runLength <= ES_LINECODER_MAX_RUN) {
+        // The gray literal coder's one difference byte, written here: after
+        // a pending run, in one write with it.
+        const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
+        if (runLength > 0) {
+          ES_LineCode_PutRunAndLiteral(&c, runReference, runLength, difference);
+        } else {
+          ES_LineCode_PutLiteral(&c, &difference, 1);
+        }
+      } else {
+        if (runLength > 0) ES_LineCode_PutRun(&c, runReference, runLength);
+        s->literalCoder(&c, &scratch, s->depth, s->literalTable, s->depthMask);
+      }
       balance -= 1;
       runLength = 0;
       afterRun = 0;
