@@ -310,9 +310,11 @@ inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight
-// bytes compared at a time while whole words fit.
+// bytes compared at a time while whole words fit. Always inlined: the
+// run-line matcher uses it in several places, where a call is slower.
 template <int B>
-inline int32_t ES_LineCode_CommonPixels(const uint8_t* a, const uint8_t* b, int32_t limit) {
+__attribute__((always_inline)) inline int32_t ES_LineCode_CommonPixels(const uint8_t* a, const uint8_t* b,
+                                                                      int32_t limit) {
   int32_t n = 0;
   constexpr int32_t kPerWord = 8 / B;
   while (n + kPerWord <= limit) {

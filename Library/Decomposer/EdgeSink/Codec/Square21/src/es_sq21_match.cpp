@@ -185,7 +185,9 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   const int32_t* const positions = ctx->positions;
   // A reference alike in kind and first pixel is measured; one that is not
   // leaves its pixel and flags for the literal and near-match pieces.
-  auto consider = [&](int32_t id, ES_Run* ref, int32_t rx, const ES_Run* refLast) {
+  // Inlined at each of its four uses: left to the compiler it can become a
+  // call, which costs about a third of the matcher's instructions.
+  auto consider = [&](int32_t id, ES_Run* ref, int32_t rx, const ES_Run* refLast) __attribute__((always_inline)) {
     const uint8_t* there = PixelAt<B>(ref, rx);
     if (((ref->flags ^ cur->flags) & kKind) != 0 || !Equal<B>(there, here)) {
       s->reference[id] = there;

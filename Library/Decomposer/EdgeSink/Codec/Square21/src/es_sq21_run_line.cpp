@@ -155,6 +155,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];
+  const bool grayLiteral = s->literalCoder == ES_SQ21_LiteralCoderGray;
 
   int32_t x = 0;
   while (x < s->width) {
@@ -178,8 +179,19 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
       }
     }
     if (o == 0) {
-      if (runLength > 0) ES_LineCode_PutRun(&c, runReference, runLength);
-      s->literalCoder(&c, &scratch, s->depth, s->literalTable, s->depthMask);
+      if (grayLiteral && runLength <= ES_LINECODER_MAX_RUN) {
+        // The gray literal coder's one difference byte, written here: after
+        // a pending run, in one write with it.
+        const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
+        if (runLength > 0) {
+          ES_LineCode_PutRunAndLiteral(&c, runReference, runLength, difference);
+        } else {
+          ES_LineCode_PutLiteral(&c, &difference, 1);
+        }
+      } else {
+        if (runLength > 0) ES_LineCode_PutRun(&c, runReference, runLength);
+        s->literalCoder(&c, &scratch, s->depth, s->literalTable, s->depthMask);
+      }
       balance -= 1;
       runLength = 0;
       afterRun = 0;
@@ -338,11 +350,21 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* s, int32_t* runLength, int32_t
 
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
   if (position <= 0 || position > 4) return;
-  ES_LineCoderReference* moved = holder->order[position];
-  for (int32_t i = position; i > 0; --i) holder->order[i] = holder->order[i - 1];
-  holder->order[0] = moved;
-  for (int32_t i = 0; i < 5; ++i)
-    if (holder->order[i]->id >= 0 && holder->order[i]->id < 5) holder->positions[holder->order[i]->id] = i;
+  ES_LineCoderReference** order = holder->order;
+  ES_LineCoderReference* moved = order[position];
+  // Written out over the four places behind the front: as a loop up to the
+  // place it becomes a call of memmove for a few bytes.
+#pragma GCC unroll 4
+  for (int32_t i = 4; i > 0; --i) {
+    if (i > position) continue;
+    order[i] = order[i - 1];
+  }
+  order[0] = moved;
+#pragma GCC unroll 5
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t id = order[i]->id;
+    if (id >= 0 && id < 5) holder->positions[id] = i;
+  }
 }
 
 int32_t ES_SQ21_CopyRunLine(const ES_RunLine* source, ES_RunLine* destination, int32_t workBytes, int32_t width) {
