@@ -5,6 +5,7 @@
 // line ends; a per-line statistic switches between the two symbol tables.
 #include "es_alla2_huffman.h"
 #include "es_alla2_match.h"
+#include "es_run_match_find.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {
@@ -144,6 +145,28 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
   return 0;
 }
 
+// A line of colour runs below one: the search is expanded here with its
+// cursor in registers, so a token costs no call into the finder.
+template <int32_t PB>
+void CodeColourLine(ES_ALLA2Encoder* e, Coding& k) {
+  using namespace es_run_match_detail;
+  ES_RunMatcher* const matcher = &e->finder->matcher;
+  const ColourSearch search = ColourSearchOf(matcher);
+  ColourCursor at = ColourCursorOf(matcher);
+  const int32_t width = e->lineBytes;
+  const int32_t* const places = e->places;
+  ES_ALLA2PixelRef pixel{};
+  while (at.x < width) {
+    int32_t winner = 0;
+    const int32_t m = FindColourAt<PB>(search, at, places, &winner, &pixel);
+    if (m <= 0)
+      CodeLiteral(e, k, pixel);
+    else
+      CodeRun(e, k, m, places[winner]);
+  }
+  PutColourCursor(matcher, at);
+}
+
 int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
   ES_ALLA2Encoder* e = E(s);
   e->variant = flag;
@@ -201,9 +224,15 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   Coding k{e->pendingLength, e->pendingCode, 0};
   int32_t x = 0;
   ES_ALLA2PixelRef pixel{};
+  if (f->matcher.colourLines) {
+    if (f->matcher.pixelBytes == 1)
+      CodeColourLine<1>(e, k);
+    else
+      CodeColourLine<4>(e, k);
+    x = e->lineBytes;
+  }
   while (x < e->lineBytes) {
-    // Lines of colour runs hold no image span.
-    const int32_t n = f->matcher.colourLines ? 0 : f->ops.DataRun(f, &pixel);
+    const int32_t n = f->ops.DataRun(f, &pixel);
     if (n >= 1) {
       if (e->scanSpan(e, k, n, pixel) != 0) {
         ES_Fatal(e->memory, kPath, 1047);
