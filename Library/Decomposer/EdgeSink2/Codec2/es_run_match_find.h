@@ -60,8 +60,9 @@ inline void PutColourCursor(ES_RunMatcher* m, const ColourCursor& at) {
 // every pixel is its run's value, so no candidate needs the data area and
 // no walk compares pixels. Advances the cursor.
 template <int32_t PB>
-inline int32_t FindColourAt(const ColourSearch& search, ColourCursor& at, const int32_t* places, int32_t* candidate,
-                            ES_RunMatchPixels* pixels) {
+[[gnu::always_inline]] inline int32_t FindColourAt(const ColourSearch& search, ColourCursor& at,
+                                                   const int32_t* places, int32_t* candidate,
+                                                   ES_RunMatchPixels* pixels) {
   const int32_t x = at.x;
   const int32_t distance = search.distance;
   const ES_Run* const c = at.cur;
