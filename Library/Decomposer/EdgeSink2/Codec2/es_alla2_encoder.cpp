@@ -73,10 +73,11 @@ inline void PutRun(ES_ALLA2Encoder* e, int32_t code, int32_t length) { e->coder-
 
 inline void CodeLiteral(ES_ALLA2Encoder* e, Coding& k, const ES_ALLA2PixelRef& pixel) {
   if (k.length > 0) {
-    PutRun(e, k.code, k.length);
+    e->coder->ops.PutRunLiteral(e->coder, k.code, k.length, &pixel);
     k.length = 0;
+  } else {
+    e->coder->ops.PutLiteral(e->coder, &pixel);
   }
-  e->coder->ops.PutLiteral(e->coder, &pixel);
   --k.statistic;
 }
 
