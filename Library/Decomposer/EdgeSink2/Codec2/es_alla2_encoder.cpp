@@ -5,6 +5,7 @@
 // line ends; a per-line statistic switches between the two symbol tables.
 #include "es_alla2_huffman.h"
 #include "es_alla2_match.h"
+#include "es_run_match_find.h"
 #include "EdgeSink/src/es_internal.h"
 
 namespace {
@@ -47,8 +48,6 @@ struct ES_ALLA2Encoder {
   uint8_t backgroundTag;
   SpanScanner scanSpan;
   uint8_t background;
-  int32_t cells[5];
-  int32_t* list[5];
   int32_t pendingLength;
   int32_t pendingCode;
   int32_t tableMode;
@@ -59,23 +58,25 @@ struct ES_ALLA2Encoder {
 
 ES_ALLA2Encoder* E(ES_Encoder2* s) { return reinterpret_cast<ES_ALLA2Encoder*>(s); }
 
-// The list has five entries: each moves by a select, not a copy of
-// varying length.
+// The list is kept as each predictor's place: the one at `place` goes to
+// the front and those before it move back one, five selects and no walk
+// of the list.
 void MoveToFront(ES_ALLA2Encoder* e, int32_t place) {
-  int32_t* const old[5] = {e->list[0], e->list[1], e->list[2], e->list[3], e->list[4]};
-  e->list[0] = old[place];
-  for (int32_t i = 1; i < 5; ++i) e->list[i] = i <= place ? old[i - 1] : old[i];
-  for (int32_t i = 0; i < 5; ++i) e->places[*e->list[i]] = i;
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t p = e->places[i];
+    e->places[i] = p == place ? 0 : p + int32_t(p < place);
+  }
 }
 
 inline void PutRun(ES_ALLA2Encoder* e, int32_t code, int32_t length) { e->coder->ops.PutRun(e->coder, code, length); }
 
 inline void CodeLiteral(ES_ALLA2Encoder* e, Coding& k, const ES_ALLA2PixelRef& pixel) {
   if (k.length > 0) {
-    PutRun(e, k.code, k.length);
+    e->coder->ops.PutRunLiteral(e->coder, k.code, k.length, &pixel);
     k.length = 0;
+  } else {
+    e->coder->ops.PutLiteral(e->coder, &pixel);
   }
-  e->coder->ops.PutLiteral(e->coder, &pixel);
   --k.statistic;
 }
 
@@ -144,6 +145,28 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
   return 0;
 }
 
+// A line of colour runs below one: the search is expanded here with its
+// cursor in registers, so a token costs no call into the finder.
+template <int32_t PB>
+void CodeColourLine(ES_ALLA2Encoder* e, Coding& k) {
+  using namespace es_run_match_detail;
+  ES_RunMatcher* const matcher = &e->finder->matcher;
+  const ColourSearch search = ColourSearchOf(matcher);
+  ColourCursor at = ColourCursorOf(matcher);
+  const int32_t width = e->lineBytes;
+  const int32_t* const places = e->places;
+  ES_ALLA2PixelRef pixel{};
+  while (at.x < width) {
+    int32_t winner = 0;
+    const int32_t m = FindColourAt<PB>(search, at, places, &winner, &pixel);
+    if (m <= 0)
+      CodeLiteral(e, k, pixel);
+    else
+      CodeRun(e, k, m, places[winner]);
+  }
+  PutColourCursor(matcher, at);
+}
+
 int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
   ES_ALLA2Encoder* e = E(s);
   e->variant = flag;
@@ -154,11 +177,7 @@ int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
 }
 
 int32_t InitPage(ES_ALLA2Encoder* e) {
-  for (int32_t i = 0; i < 5; ++i) {
-    e->cells[i] = i;
-    e->list[i] = &e->cells[i];
-    e->places[i] = i;
-  }
+  for (int32_t i = 0; i < 5; ++i) e->places[i] = i;
   const int32_t pixelBytes = ES_RunMatch_PixelBytes(e->format->colorMode);
   if (!pixelBytes) return -1;
   e->scanSpan = pixelBytes == 1 ? ScanSpan<1> : ScanSpan<4>;
@@ -201,9 +220,15 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   Coding k{e->pendingLength, e->pendingCode, 0};
   int32_t x = 0;
   ES_ALLA2PixelRef pixel{};
+  if (f->matcher.colourLines) {
+    if (f->matcher.pixelBytes == 1)
+      CodeColourLine<1>(e, k);
+    else
+      CodeColourLine<4>(e, k);
+    x = e->lineBytes;
+  }
   while (x < e->lineBytes) {
-    // Lines of colour runs hold no image span.
-    const int32_t n = f->matcher.colourLines ? 0 : f->ops.DataRun(f, &pixel);
+    const int32_t n = f->ops.DataRun(f, &pixel);
     if (n >= 1) {
       if (e->scanSpan(e, k, n, pixel) != 0) {
         ES_Fatal(e->memory, kPath, 1047);
@@ -281,7 +306,7 @@ ES_Encoder2* ES_ALLA2Encoder_Create(const ES_Encoder2Args* args, const ES_Descri
   e->layoutA = args->a.layout;
   e->layoutB = args->b.layout;
   if (args->parameter != 0) e->layoutA->streams = e->layoutB->streams = args->parameter;
-  e->finder = ES_ALLA2Match_Create(e->list, e->places, &e->formatA, e->layoutA, &e->formatB, e->layoutB, descriptor,
+  e->finder = ES_ALLA2Match_Create(nullptr, e->places, &e->formatA, e->layoutA, &e->formatB, e->layoutB, descriptor,
                                    args->table256, args->memory);
   e->coder = ES_ALLA2Huffman_Create(args->a.bits, args->a.tagWord, &e->formatA, e->layoutA, args->b.bits,
                                     args->b.tagWord, &e->formatB, e->layoutB, args->streams, args->table16,

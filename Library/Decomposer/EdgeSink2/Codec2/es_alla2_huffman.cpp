@@ -97,7 +97,8 @@ inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, cons
 inline bool OneStream(uint8_t streams) { return (streams & (streams - 1)) == 0; }
 inline int32_t StreamOf(uint8_t streams) { return __builtin_ctz(streams); }
 
-int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
+// A run's symbol, length class and extra bits: at most 5 + 6 + 14 bits.
+inline Bits RunBits(const ES_ALLA2Huffman* h, int32_t code, int32_t length) {
   Bits bits;
   bits.Add(Symbols(h)[code]);
   if (length <= 25) {
@@ -109,7 +110,11 @@ int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
     const uint32_t extra = h->table4[i];
     if (extra) bits.Add((uint32_t(length) - h->table3[i]) & ((1u << extra) - 1), extra);
   }
-  // At most 5 + 6 + 14 bits: one write per stream.
+  return bits;
+}
+
+int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
+  const Bits bits = RunBits(h, code, length);
   PutBitsTo(h, h->controlStreams, bits.value, bits.length);
   return 0;
 }
@@ -147,6 +152,46 @@ int32_t LiteralPlanes(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) {
   const ES_Huffman2Code& symbol = Symbols(h)[ES_ALLA2_LITERAL];
   for (int32_t k = 0; k < 4; ++k) PutTwo(h, k, symbol, Difference(h, pixel, k));
   return 0;
+}
+
+// A run then a literal of the fixed sequences: the run's bits and what the
+// literal writes to the same stream go out as one write (a one-byte
+// literal in one stream: at most 25 + 2 + 11 bits; a plane's: 25 + 5 + 11).
+int32_t RunLiteralOneStream(ES_ALLA2Huffman* h, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel) {
+  Bits bits = RunBits(h, code, length);
+  bits.Add(Symbols(h)[ES_ALLA2_LITERAL]);
+  bits.Add(Difference(h, pixel, 0));
+  PutBits(h, 0, bits.value, bits.length);
+  return 0;
+}
+
+template <int32_t Components>
+int32_t RunLiteralSeparated(ES_ALLA2Huffman* h, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel) {
+  Bits bits = RunBits(h, code, length);
+  bits.Add(Symbols(h)[ES_ALLA2_LITERAL]);
+  PutBits(h, 0, bits.value, bits.length);
+  for (int32_t k = 0; k < Components; ++k) {
+    const ES_Huffman2Code& d = Difference(h, pixel, k);
+    PutBits(h, k + 1, d.value, d.length);
+  }
+  return 0;
+}
+
+int32_t RunLiteralPlanes(ES_ALLA2Huffman* h, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel) {
+  const Bits run = RunBits(h, code, length);
+  const ES_Huffman2Code& symbol = Symbols(h)[ES_ALLA2_LITERAL];
+  for (int32_t k = 0; k < 4; ++k) {
+    Bits bits = run;
+    bits.Add(symbol);
+    bits.Add(Difference(h, pixel, k));
+    PutBits(h, k, bits.value, bits.length);
+  }
+  return 0;
+}
+
+int32_t RunThenLiteral(ES_ALLA2Huffman* h, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel) {
+  PutRun(h, code, length);
+  return h->putLiteral(h, pixel);
 }
 
 // Any literal coder of the member table, step by step.
@@ -190,6 +235,19 @@ ES_ALLA2LiteralCoder FixedLiteralCoder(const ES_ALLA2Huffman* h) {
 }
 
 int32_t PutLiteral(ES_ALLA2Huffman* h, const ES_ALLA2PixelRef* pixel) { return h->putLiteral(h, pixel); }
+
+int32_t PutRunLiteral(ES_ALLA2Huffman* h, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel) {
+  return h->putRunLiteral(h, code, length, pixel);
+}
+
+// The run-and-literal coder that goes with the literal coder.
+auto RunLiteralCoder(ES_ALLA2LiteralCoder literal) -> decltype(ES_ALLA2Huffman::putRunLiteral) {
+  if (literal == LiteralOneStream<1>) return RunLiteralOneStream;
+  if (literal == LiteralSeparated<1>) return RunLiteralSeparated<1>;
+  if (literal == LiteralSeparated<4>) return RunLiteralSeparated<4>;
+  if (literal == LiteralPlanes) return RunLiteralPlanes;
+  return RunThenLiteral;
+}
 
 int32_t SwitchTable(ES_ALLA2Huffman* h) {
   h->tableMode ^= 1;
@@ -237,12 +295,14 @@ ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2Huffman
   auto* h = ES_New<ES_ALLA2Huffman>(memory);
   if (!h) return nullptr;
   h->putLiteral = LiteralSteps;
+  h->putRunLiteral = RunThenLiteral;
   h->ops = ES_ALLA2HuffmanOps{
       .SelectVariant = nullptr,
       .End = End,
       .SwitchTable = SwitchTable,
       .PutRun = PutRun,
       .PutLiteral = PutLiteral,
+      .PutRunLiteral = PutRunLiteral,
       .Destroy = Destroy,
   };
   h->a = TagVariant(tagWordA, formatA);
@@ -285,6 +345,7 @@ void ES_ALLA2Huffman_TakeVariant(ES_ALLA2Huffman* h, int32_t flag) {
 int32_t ES_ALLA2Huffman_BeginPage(ES_ALLA2Huffman* h, int32_t streamsInUse) {
   h->streamsInUse = streamsInUse;
   h->putLiteral = FixedLiteralCoder(h);
+  h->putRunLiteral = RunLiteralCoder(h->putLiteral);
   h->tableMode = 0;
   h->failed = false;
   for (int32_t i = 0; i < h->bufferCount; ++i) {

@@ -24,6 +24,9 @@ struct ES_ALLA2HuffmanOps {
   int32_t (*SwitchTable)(ES_ALLA2Huffman* coder);
   int32_t (*PutRun)(ES_ALLA2Huffman* coder, int32_t code, int32_t length);
   int32_t (*PutLiteral)(ES_ALLA2Huffman* coder, const ES_ALLA2PixelRef* pixel);
+  // A run and the literal after it, the bits of each stream in one write
+  // where they fit (the same bits as PutRun then PutLiteral).
+  int32_t (*PutRunLiteral)(ES_ALLA2Huffman* coder, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel);
   int32_t (*Destroy)(ES_ALLA2Huffman* coder);
 };
 
@@ -98,6 +101,9 @@ struct ES_ALLA2Huffman {
   int32_t literalSteps;
   ES_ALLA2LiteralStep literal[6];
   ES_ALLA2LiteralCoder putLiteral;  // the steps above, or a fixed sequence of them
+  // A run and a literal: one write a stream for the fixed sequences, else
+  // the run and putLiteral.
+  int32_t (*putRunLiteral)(ES_ALLA2Huffman* coder, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel);
   // A write of the page streams failed since SelectVariant: End fails.
   bool failed;
   ES_ALLA2Stream stream[5];

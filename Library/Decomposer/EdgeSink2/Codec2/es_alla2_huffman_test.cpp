@@ -207,6 +207,41 @@ TEST_F(ALLA2Coder, VariantsWithoutALiteralCoderAreRefusedBeforeTheStreams) {
             nullptr);
 }
 
+TEST_F(ALLA2Coder, ARunWithTheLiteralAfterItCodesAsTheTwoApart) {
+  struct Case {
+    int32_t streams;
+    ES_PlaneFormat format;
+    int32_t tagWord;
+  } cases[] = {{1, kGray, 0}, {1, kCmyk, 0}, {1, kGray, 2}, {4, kCmyk, 0}, {5, kGray, 0}, {5, kCmyk, 0}};
+  const uint8_t cur[4] = {1, 130, 255, 7}, ref[4] = {0, 0, 3, 7};
+  const ES_ALLA2PixelRef p{cur, ref, 2, 0, nullptr};
+  // Short and long runs of every code, in both symbol tables.
+  const int32_t lengths[] = {1, 9, 25, 26, 673, 17057};
+  for (const Case& c : cases) {
+    std::vector<std::vector<uint8_t>> coded[2];
+    for (int together = 0; together < 2; ++together) {
+      ES_ALLA2Huffman* h = Coder(c.streams, c.format, c.tagWord);
+      ASSERT_NE(h, nullptr);
+      for (int table = 0; table < 2; ++table) {
+        for (int32_t code = 0; code < 4; ++code)
+          for (const int32_t length : lengths) {
+            if (together) {
+              h->ops.PutRunLiteral(h, code, length, &p);
+            } else {
+              h->ops.PutRun(h, code, length);
+              h->ops.PutLiteral(h, &p);
+            }
+          }
+        h->ops.SwitchTable(h);
+      }
+      ASSERT_EQ(h->ops.End(h), 0);
+      coded[together] = Streams(c.streams == 5 ? (c.format.colorMode == 4 ? 5 : 2) : c.streams);
+      h->ops.Destroy(h);
+    }
+    EXPECT_EQ(coded[1], coded[0]) << c.streams << " " << c.format.colorMode << " " << c.tagWord;
+  }
+}
+
 TEST_F(ALLA2Coder, AFullBufferIsHandedOverInTheMiddleOfACode) {
   ES_ALLA2Huffman* h = Coder(1, kGray);
   ASSERT_NE(h, nullptr);

@@ -5,6 +5,7 @@
 #include "EdgeSink/src/es_internal.h"
 #include "es_lrle2_op_writer.h"
 #include "es_lrle2_walker.h"
+#include "es_run_match_find.h"
 
 namespace {
 
@@ -210,6 +211,27 @@ int32_t ScanSpan(ES_LRLE2Encoder* e, int32_t n, const ES_RunMatchPixels& info) {
   return 0;
 }
 
+// A line of colour runs below one: the search is expanded here with its
+// cursor in registers, so a symbol costs no call into the walker.
+template <int32_t PB>
+void DescribeColourLine(ES_LRLE2Encoder* e) {
+  using namespace es_run_match_detail;
+  ES_RunMatcher* const matcher = &e->walker->matcher;
+  const ColourSearch search = ColourSearchOf(matcher);
+  ColourCursor at = ColourCursorOf(matcher);
+  const int32_t width = e->width;
+  ES_RunMatchPixels info{};
+  while (at.x < width) {
+    int32_t kind = 0;
+    const int32_t length = FindColourAt<PB>(search, at, nullptr, &kind, &info);
+    if (length > 0)
+      AppendRun(e, length, kind);
+    else
+      Append(e, 1, ES_LRLE2_LITERAL, info.current);
+  }
+  PutColourCursor(matcher, at);
+}
+
 int32_t Lrle2SelectVariant(ES_Encoder2* s, int32_t flag) {
   ES_LRLE2Encoder* e = AsLrle2(s);
   const ES_Variant2& v = flag ? e->a : e->b;
@@ -259,9 +281,15 @@ int32_t Lrle2PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   w->ops.BeginLine(w, line, e->previous);
   ES_RunMatchPixels info{};
   int32_t position = 0;
+  if (w->matcher.colourLines) {
+    if (w->matcher.pixelBytes == 1)
+      DescribeColourLine<1>(e);
+    else
+      DescribeColourLine<4>(e);
+    position = e->width;
+  }
   while (position < e->width) {
-    // Lines of colour runs hold no image span.
-    const int32_t n = w->matcher.colourLines ? 0 : w->ops.DataRun(w, &info);
+    const int32_t n = w->ops.DataRun(w, &info);
     if (n > 0) {
       const int32_t scanned = e->pixelBytes == 1 ? ScanSpan<1>(e, n, info) : ScanSpan<4>(e, n, info);
       if (scanned != 0) {

@@ -69,7 +69,16 @@ inline void Put(Writer* w, int32_t i, uint8_t byte) {
   if (w->fill[i] == kBuffer) Flush(w, i, w->arrangement->full[i]);
 }
 
+// Operations go to one stream in most arrangements: both bytes with one
+// check when the buffer has room for them.
 inline void PutOp(Writer* w, uint8_t b0, uint8_t b1) {
+  if (w->opStreams == 1 && w->fill[0] + 2 < kBuffer) [[likely]] {
+    uint8_t* out = w->buffer[0] + w->fill[0];
+    out[0] = b0;
+    out[1] = b1;
+    w->fill[0] += 2;
+    return;
+  }
   for (int32_t i = 0, m = w->opStreams; m; ++i, m >>= 1) {
     if (!(m & 1)) continue;
     Put(w, i, b0);

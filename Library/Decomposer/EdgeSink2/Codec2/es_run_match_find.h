@@ -32,19 +32,42 @@ inline const ES_Run* RunFrom(const ES_Run* r, int32_t x) {
   return r;
 }
 
+// The cursor of the search between colour lines, held in registers by a
+// caller that codes a whole line: the column and the runs holding it.
+struct ColourCursor {
+  int32_t x;
+  const ES_Run* cur;
+  const ES_Run* prev;
+};
+
+// What the search reads of the matcher that stays the same over a line.
+struct ColourSearch {
+  const int32_t* classMask;
+  int32_t distance;
+};
+
+inline ColourSearch ColourSearchOf(const ES_RunMatcher* m) { return {m->classMask, m->distance}; }
+inline ColourCursor ColourCursorOf(const ES_RunMatcher* m) {
+  return {m->x, m->cur->runs + m->curRun, m->prev->runs + m->prevRun};
+}
+inline void PutColourCursor(ES_RunMatcher* m, const ColourCursor& at) {
+  m->x = at.x;
+  m->curRun = int32_t(at.cur - m->cur->runs);
+  m->prevRun = int32_t(at.prev - m->prev->runs);
+}
+
 // The search between lines of colour runs only (text and filled shapes):
 // every pixel is its run's value, so no candidate needs the data area and
-// no walk compares pixels. Everything it reads of the matcher is read once,
-// before anything is written.
+// no walk compares pixels. Advances the cursor.
 template <int32_t PB>
-inline int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
-  const int32_t x = m->x;
-  const ES_Run* const curRuns = m->cur->runs;
-  const ES_Run* const prevRuns = m->prev->runs;
-  const int32_t distance = m->distance;
-  const ES_Run* const c = curRuns + m->curRun;
-  const ES_Run* const a = prevRuns + m->prevRun;
-  const uint32_t mask = uint32_t(m->classMask[c->flags & ES_RUN_TAG_MASK]);
+[[gnu::always_inline]] inline int32_t FindColourAt(const ColourSearch& search, ColourCursor& at,
+                                                   const int32_t* places, int32_t* candidate,
+                                                   ES_RunMatchPixels* pixels) {
+  const int32_t x = at.x;
+  const int32_t distance = search.distance;
+  const ES_Run* const c = at.cur;
+  const ES_Run* const a = at.prev;
+  const uint32_t mask = uint32_t(search.classMask[c->flags & ES_RUN_TAG_MASK]);
   const uint32_t pv = ES_LoadPixel(c->value.color, PB);
   const ES_Run* const l = c - int32_t(c->start == x);
   int32_t best = 0;
@@ -97,15 +120,24 @@ inline int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* cand
     pixels->currentFlags = uint32_t(c->flags);
     pixels->referenceFlags = uint32_t(l->flags);
   }
-  m->x = next;
+  at.x = next;
   if (best) {
-    m->curRun = int32_t(RunFrom(c, next) - curRuns);
-    m->prevRun = int32_t(RunFrom(a, next) - prevRuns);
+    at.cur = RunFrom(c, next);
+    at.prev = RunFrom(a, next);
   } else {
     // A literal: x + 1 is in the run of x or the next, above in `ar`.
-    m->curRun = int32_t(c + int32_t(c->end == x) - curRuns);
-    m->prevRun = int32_t(ar - prevRuns);
+    at.cur = c + int32_t(c->end == x);
+    at.prev = ar;
   }
+  return best;
+}
+
+// The same search at the matcher's own cursor.
+template <int32_t PB>
+inline int32_t FindColour(ES_RunMatcher* m, const int32_t* places, int32_t* candidate, ES_RunMatchPixels* pixels) {
+  ColourCursor at = ColourCursorOf(m);
+  const int32_t best = FindColourAt<PB>(ColourSearchOf(m), at, places, candidate, pixels);
+  PutColourCursor(m, at);
   return best;
 }
 
