@@ -306,9 +306,15 @@ class LrleEnc : public Lrle {
   // sources are not read on an indexed line).
   void move_indexes_to_front(int32_t index) {
     move_to_front(index);
-    const uint64_t* front = index_of_[index];
-    for (int32_t i = 4; i > 0; --i) index_of_[i] = i <= index ? index_of_[i - 1] : index_of_[i];
-    index_of_[0] = front;
+    uintptr_t o[5];
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(index_of_[i]);
+    const uintptr_t front = o[index];
+    for (int32_t i = 4; i > 0; --i) {
+      // Masks, not a branch: which reference ran is up to the data.
+      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
+      index_of_[i] = reinterpret_cast<const uint64_t*>((o[i - 1] & shift) | (o[i] & ~shift));
+    }
+    index_of_[0] = reinterpret_cast<const uint64_t*>(front);
   }
 
   InImageBuffer* in_ = nullptr;
