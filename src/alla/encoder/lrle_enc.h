@@ -289,32 +289,31 @@ class LrleEnc : public Lrle {
  private:
   Predictor* pred(int32_t position) const { return static_cast<Predictor*>(at_position(position)); }
 
-  // move_to_front, and the same move of the sources in order.
-  void move_sources_to_front(int32_t index) {
-    move_to_front(index);
+  // The entry at index of a list kept in order moves to the front, by
+  // masks, not a branch: which reference ran is up to the data.
+  template <class T>
+  static void move_entry_to_front(const T* (&list)[5], int32_t index) {
     uintptr_t o[5];
-    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(sources_[i]);
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(list[i]);
     const uintptr_t front = o[index];
     for (int32_t i = 4; i > 0; --i) {
       const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
-      sources_[i] = reinterpret_cast<const uint8_t*>((o[i - 1] & shift) | (o[i] & ~shift));
+      list[i] = reinterpret_cast<const T*>((o[i - 1] & shift) | (o[i] & ~shift));
     }
-    sources_[0] = reinterpret_cast<const uint8_t*>(front);
+    list[0] = reinterpret_cast<const T*>(front);
+  }
+
+  // move_to_front, and the same move of the sources in order.
+  void move_sources_to_front(int32_t index) {
+    move_to_front(index);
+    move_entry_to_front(sources_, index);
   }
 
   // move_to_front, and the same move of the run indexes in order (the
   // sources are not read on an indexed line).
   void move_indexes_to_front(int32_t index) {
     move_to_front(index);
-    uintptr_t o[5];
-    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(index_of_[i]);
-    const uintptr_t front = o[index];
-    for (int32_t i = 4; i > 0; --i) {
-      // Masks, not a branch: which reference ran is up to the data.
-      const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
-      index_of_[i] = reinterpret_cast<const uint64_t*>((o[i - 1] & shift) | (o[i] & ~shift));
-    }
-    index_of_[0] = reinterpret_cast<const uint64_t*>(front);
+    move_entry_to_front(index_of_, index);
   }
 
   InImageBuffer* in_ = nullptr;
