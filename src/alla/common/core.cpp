@@ -42,6 +42,7 @@ struct Sizes {
   int64_t margins;  // margin_bytes
   int64_t pixel_line;
   int64_t pixel;
+  int32_t units;  // units_per_line
 };
 
 Sizes sizes_for(int32_t width, int32_t image_bit, int32_t tag_bit, bool encoder) {
@@ -55,7 +56,7 @@ Sizes sizes_for(int32_t width, int32_t image_bit, int32_t tag_bit, bool encoder)
   info.storage_per_unit = storage;
   info.normalize_alla_info();
   return {info.bytes_per_line, int64_t{kMarginUnits} * storage, info.compute_pixel_bytes_per_line(),
-          info.compute_pixel_bytes()};
+          info.compute_pixel_bytes(), info.units_per_line};
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ int64_t estimate_encoder_bytes(int32_t width, int32_t image_bit, int32_t tag_bit
   const int64_t image = 2 * (s.line + s.margins) + (with_separate ? s.pixel_line + s.pixel : 0);
   int64_t total = round_up(sizeof(LrleEnc), alignment) + round_up(sizeof(InImageBuffer), alignment) +
                   5 * round_up(sizeof(Predictor), alignment) + round_up(image, alignment) +
-                  round_up(sizeof(Info), alignment) + round_up(sizeof(HuffmanEnc), alignment);
+                  round_up(sizeof(Info), alignment) + round_up(sizeof(HuffmanEnc), alignment) +
+                  round_up(static_cast<int64_t>(run_index_bytes(s.units)), alignment);
   const int streams = five_streams ? 5 : 1;
   total += streams * (round_up(sizeof(OutCodeBuffer), alignment) + round_up(kCodeBufferBytes + 4, alignment));
   if (with_core) total += round_up(sizeof(CoreEnc), alignment);

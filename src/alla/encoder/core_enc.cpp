@@ -65,15 +65,17 @@ void CoreEnc::put_marker(int32_t marker) {
   huffman_->put_marker(marker);
 }
 
-template <class U, bool Copies>
+template <class U, bool Copies, bool Indexed>
 void CoreEnc::code_tokens(int32_t position) {
   const int32_t upl = info_->units_per_line;
   // The coder parts by reference: code bytes stored through a byte pointer
   // would make the compiler load the owning pointers again.
   LrleEnc& lrle = *lrle_;
   HuffmanEnc& huffman = *huffman_;
+  int32_t tokens = 0;
   while (position < upl) {
-    const Token t = lrle.next_token<U, Copies>(position);
+    ++tokens;
+    const Token t = lrle.next_token<U, Copies, Indexed>(position);
     if (t.order <= 4) {
       position += t.value;
       if (position >= upl) break;  // pending: the next line or a marker ends it
@@ -84,6 +86,7 @@ void CoreEnc::code_tokens(int32_t position) {
       huffman.put_literal(lrle.residual());
     }
   }
+  tokens_ = tokens;
 }
 
 template <class U>
@@ -116,11 +119,21 @@ void CoreEnc::code_line(bool raw) {
       }
       // Lines whose references all copy or repeat take a search without
       // the checks for the others.
+      const int32_t before = tokens_;
+      tokens_ = 0;  // a covered line has none
       if (!covered) {
-        if (lrle_->copies_only()) {
-          code_tokens<U, true>(position);
-        } else {
+        // A line of many tokens, judged by the line before, is searched
+        // through run indexes: building them costs about as much as
+        // measuring the runs of a few dozen tokens.
+        if (!lrle_->copies_only()) {
           code_tokens<U, false>(position);
+        } else if (sizeof(U) == 1 && before >= kIndexedTokens) {
+          if constexpr (sizeof(U) == 1) {
+            lrle_->index_runs();
+            code_tokens<U, true, true>(position);
+          }
+        } else {
+          code_tokens<U, true>(position);
         }
       }
     }

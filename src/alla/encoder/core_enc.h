@@ -35,7 +35,7 @@ class CoreEnc : public Core {
   void code_line(bool raw);
   // The tokens of the coded line from position on, up to a run that reaches
   // the line end (left pending).
-  template <class U, bool Copies>
+  template <class U, bool Copies, bool Indexed = false>
   void code_tokens(int32_t position);
   void put_marker(int32_t marker);
   int32_t total_bytes() const;
@@ -43,6 +43,10 @@ class CoreEnc : public Core {
   // Ended in the reverse of this order: the Huffman coder first.
   Allocated<LrleEnc> lrle_;
   Allocated<HuffmanEnc> huffman_;
+  // Tokens of the last line searched, and from how many on a line is
+  // searched through run indexes.
+  static constexpr int32_t kIndexedTokens = 48;
+  int32_t tokens_ = 0;
 };
 
 }  // namespace alla

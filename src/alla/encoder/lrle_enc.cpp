@@ -46,10 +46,29 @@ LrleEnc::LrleEnc(const Info& info) : Lrle(info) {
   image_ = in_;
   if (!in_ || !in_->ok()) return;
   create_references<Predictor>();
-  if (!ok()) return;
+  if (!Lrle::ok()) return;
+  index_ = static_cast<uint64_t*>(allocate(info_.allocator, run_index_bytes(info_.units_per_line)));
+  if (!index_) return;
   reset();
   apply_initial_order();
   if (!failed(info_.error)) fill_background();
+}
+
+LrleEnc::~LrleEnc() {
+  if (index_) release(info_.allocator, index_);
+}
+
+void LrleEnc::index_runs() {
+  const int32_t upl = info_.units_per_line;
+  const int32_t words = run_index_words(upl);
+  const uint8_t* line = in_->current_line();
+  for (int32_t k = 0; k < 5; ++k) {
+    uint64_t* bits = index_ + k * words;
+    index_equal_bytes(line, sources_[k], upl, bits);
+    index_of_[k] = bits;
+  }
+  const bool plain = info_.tag_bit == 0 && info_.differ_type == 1 && info_.bytes_per_unit == 1;
+  literal_source_ = plain ? pred(5)->source() : nullptr;
 }
 
 bool LrleEnc::take_line(int32_t slot) {

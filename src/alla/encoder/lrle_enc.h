@@ -10,6 +10,7 @@
 #include "alla/common/referer.h"
 #include "alla/common/unaligned.h"
 #include "alla/encoder/in_image_buffer.h"
+#include "alla/encoder/run_index.h"
 
 namespace alla {
 
@@ -175,15 +176,22 @@ struct Token {
 class LrleEnc : public Lrle {
  public:
   explicit LrleEnc(const Info& info);
+  ~LrleEnc() override;
 
+  bool ok() const { return Lrle::ok() && index_; }
   bool take_line(int32_t slot);
+  // Builds every reference's run index of the current line, for a search
+  // of one-byte units whose references all copy or repeat.
+  void index_runs();
   void set_sentinel();
   void restore_sentinel();
 
   // Copies: every reference copies or repeats (copies_only()), which the
-  // caller decides once a line.
-  template <class U, bool Copies = false>
+  // caller decides once a line. Indexed: so do they, the units are bytes
+  // and index_runs() has built the line's run indexes.
+  template <class U, bool Copies = false, bool Indexed = false>
   Token next_token(int32_t p) {
+    static_assert(!Indexed || (Copies && sizeof(U) == 1));
     const bool copies_only = Copies || copies_only_;
     const int32_t limit = info_.max_run;
     int32_t best = 0;
@@ -194,7 +202,9 @@ class LrleEnc : public Lrle {
     // count their runs (a run of 0 never wins).
     const U c = load_unit<U>(in_->current_line() + p * sizeof(U));  // the unit to code
     unsigned hits = 0;
-    if (copies_only) {
+    if constexpr (Indexed) {
+      for (int32_t k = 0; k < 5; ++k) hits |= static_cast<unsigned>(run_index_has(index_of_[k], p)) << k;
+    } else if (copies_only) {
       // Copy and repeat both compare with the unit at the source: no branch.
       for (int32_t k = 0; k < 5; ++k)
         hits |= static_cast<unsigned>(load_unit<U>(sources_[k] + p * sizeof(U)) == c) << k;
@@ -207,9 +217,16 @@ class LrleEnc : public Lrle {
       hits &= hits - 1;
       // A copy or repeat run beats the best only if it predicts the unit
       // where the best one stopped (the sentinel at the line end stops all).
-      const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
-      if (best > 0 && copies_only && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
-      const int32_t r = copies_only ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
+      int32_t r;
+      if constexpr (Indexed) {
+        // The index holds no unit from the line end on.
+        if (best > 0 && !run_index_has(index_of_[k], p + best)) continue;
+        r = run_index_length(index_of_[k], p);
+      } else {
+        const size_t stop = static_cast<size_t>(p + best) * sizeof(U);
+        if (best > 0 && copies_only && load_unit<U>(sources_[k] + stop) != load_unit<U>(line + stop)) continue;
+        r = copies_only ? pred(k)->copy_run_length<U>(p) : pred(k)->run_length<U>(p);
+      }
       if (r >= limit) {
         best = limit;
         chosen = k;
@@ -223,12 +240,20 @@ class LrleEnc : public Lrle {
     if (chosen < 0) chosen = best_k;
     if (chosen < 0) {
       last_order_ = kOrderLiteral;
-      pred(5)->residual(p, residual_);
+      if (Indexed && literal_source_) {
+        residual_[0] = static_cast<uint8_t>(line[p] - literal_source_[p]);
+      } else {
+        pred(5)->residual(p, residual_);
+      }
       if (!copies_only) static_cast<Predictor*>(refs_[ruc_position_])->note_literal(p);
       offset_ = 0;
       return {last_order_, 0};
     }
-    move_sources_to_front(chosen);
+    if constexpr (Indexed) {
+      move_indexes_to_front(chosen);
+    } else {
+      move_sources_to_front(chosen);
+    }
     last_order_ = chosen - offset_;
     last_value_ = best;
     return {last_order_, last_value_};
@@ -264,20 +289,43 @@ class LrleEnc : public Lrle {
  private:
   Predictor* pred(int32_t position) const { return static_cast<Predictor*>(at_position(position)); }
 
-  // move_to_front, and the same move of the sources in order.
-  void move_sources_to_front(int32_t index) {
-    move_to_front(index);
+  // The entry at index of a list kept in order moves to the front, by
+  // masks, not a branch: which reference ran is up to the data.
+  template <class T>
+  static void move_entry_to_front(const T* (&list)[5], int32_t index) {
     uintptr_t o[5];
-    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(sources_[i]);
+    for (int32_t i = 0; i < 5; ++i) o[i] = reinterpret_cast<uintptr_t>(list[i]);
     const uintptr_t front = o[index];
     for (int32_t i = 4; i > 0; --i) {
       const uintptr_t shift = uintptr_t{0} - static_cast<uintptr_t>(i <= index);
-      sources_[i] = reinterpret_cast<const uint8_t*>((o[i - 1] & shift) | (o[i] & ~shift));
+      list[i] = reinterpret_cast<const T*>((o[i - 1] & shift) | (o[i] & ~shift));
     }
-    sources_[0] = reinterpret_cast<const uint8_t*>(front);
+    list[0] = reinterpret_cast<const T*>(front);
+  }
+
+  // move_to_front, and the same move of the sources in order.
+  void move_sources_to_front(int32_t index) {
+    move_to_front(index);
+    move_entry_to_front(sources_, index);
+  }
+
+  // move_to_front, and the same move of the run indexes in order (the
+  // sources are not read on an indexed line).
+  void move_indexes_to_front(int32_t index) {
+    move_to_front(index);
+    move_entry_to_front(index_of_, index);
   }
 
   InImageBuffer* in_ = nullptr;
+  // Five run indexes of run_index_words(units_per_line) words each, from
+  // the record's allocator.
+  uint64_t* index_ = nullptr;
+  // The run index of the reference at each order position; built with an
+  // indexed line.
+  const uint64_t* index_of_[5] = {};
+  // On an indexed line whose residuals are plain differences of one byte,
+  // the source of the literal predictor (which no run moves), else null.
+  const uint8_t* literal_source_ = nullptr;
   // The source of the reference at each order position, one load from
   // the unit it predicts; taken with each line.
   const uint8_t* sources_[5] = {};
