@@ -68,10 +68,16 @@ bool has_avx2() {
 
 }  // namespace
 
-void index_equal_bytes(const uint8_t* line, const uint8_t* source, int32_t n, uint64_t* bits) {
+void index_equal_bytes(const uint8_t* line, const uint8_t* source, int32_t n, uint64_t* bits,
+                       RunIndexCompare compare) {
   int32_t i = 0;
 #if defined(ALLA_RUN_INDEX_X86)
-  i = has_avx2() ? index_words_avx2(line, source, n, bits) : index_words_sse2(line, source, n, bits);
+  if (compare == RunIndexCompare::widest && has_avx2())
+    i = index_words_avx2(line, source, n, bits);
+  else if (compare != RunIndexCompare::single)
+    i = index_words_sse2(line, source, n, bits);
+#else
+  (void)compare;
 #endif
   index_tail(line, source, n, i, bits);
 }

@@ -15,9 +15,14 @@ inline int32_t run_index_words(int32_t n) { return n / 64 + 2; }
 // The bytes of the encoder's five indexes.
 inline size_t run_index_bytes(int32_t n) { return 5 * sizeof(uint64_t) * static_cast<size_t>(run_index_words(n)); }
 
+// How the index compares units: the widest way the processor has, or (for
+// the tests of the others) sixteen at a time, or one at a time.
+enum class RunIndexCompare { widest, sixteen, single };
+
 // Bit i of bits is set where line[i] equals source[i], for i below n; every
 // bit from n on is clear.
-void index_equal_bytes(const uint8_t* line, const uint8_t* source, int32_t n, uint64_t* bits);
+void index_equal_bytes(const uint8_t* line, const uint8_t* source, int32_t n, uint64_t* bits,
+                       RunIndexCompare compare = RunIndexCompare::widest);
 
 // Whether unit p equals its reference.
 inline bool run_index_has(const uint64_t* bits, int32_t p) { return (bits[p >> 6] >> (p & 63)) & 1; }

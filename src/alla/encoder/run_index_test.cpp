@@ -23,14 +23,18 @@ TEST(AllaRunIndex, MatchesUnitByUnitComparison) {
         const bool differ = pattern == 0 ? random() % 2 == 0 : pattern == 1 && random() % 97 == 0;
         source[i] = differ ? static_cast<uint8_t>(line[i] ^ (1 + random() % 255)) : line[i];
       }
-      std::vector<uint64_t> bits(static_cast<size_t>(run_index_words(n)), ~uint64_t{0});
-      index_equal_bytes(line.data(), source.data(), n, bits.data());
-      for (int32_t i = 0; i < 64 * run_index_words(n); ++i)
-        ASSERT_EQ(run_index_has(bits.data(), i), i < n && line[i] == source[i]) << i;
-      for (int32_t p = 0; p <= n; ++p) {
-        int32_t run = 0;
-        while (p + run < n && line[p + run] == source[p + run]) ++run;
-        ASSERT_EQ(run_index_length(bits.data(), p), run) << p;
+      // Every way of comparing the processor can take gives the same index.
+      for (RunIndexCompare compare : {RunIndexCompare::widest, RunIndexCompare::sixteen, RunIndexCompare::single}) {
+        SCOPED_TRACE(static_cast<int>(compare));
+        std::vector<uint64_t> bits(static_cast<size_t>(run_index_words(n)), ~uint64_t{0});
+        index_equal_bytes(line.data(), source.data(), n, bits.data(), compare);
+        for (int32_t i = 0; i < 64 * run_index_words(n); ++i)
+          ASSERT_EQ(run_index_has(bits.data(), i), i < n && line[i] == source[i]) << i;
+        for (int32_t p = 0; p <= n; ++p) {
+          int32_t run = 0;
+          while (p + run < n && line[p + run] == source[p + run]) ++run;
+          ASSERT_EQ(run_index_length(bits.data(), p), run) << p;
+        }
       }
     }
   }
