@@ -232,7 +232,6 @@ int32_t RND_SpanList_EndLine(RND_SpanList* list, int32_t* count) {
   if (list->runCount == 1) {
     // A line of one run (a blank line) needs no search.
     list->output[0] = runs[0];
-    list->startBits[runs[0].start >> 6] = 0;
     *count = 1;
     RND_SpanList_ResetNodes(list);
     return 0;
@@ -253,7 +252,6 @@ int32_t RND_SpanList_EndLine(RND_SpanList* list, int32_t* count) {
       run = next;
       open = true;
     }
-    list->startBits[w] = 0;
   }
   if (open) list->output[out++] = run;
   *count = out;

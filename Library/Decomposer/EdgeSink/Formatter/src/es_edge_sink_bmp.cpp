@@ -111,9 +111,9 @@ bool FlushBlock(ES_EdgeSinkBMP* b, FILE* file, RowBlock& k) {
   return SIF_File_Seek(b->heap, file, at, SEEK_SET) == 0 && SIF_File_Write(b->heap, from, 1, bytes, file) == bytes;
 }
 
-// Sizes the block for this page's rows; false when its memory cannot be
-// had (the page then writes row by row).
-bool PrepareBlock(ES_EdgeSinkBMP* b, RowBlock& k, int32_t bits) {
+// Sizes the block for this page's rows; without its memory the page
+// writes row by row.
+void PrepareBlock(ES_EdgeSinkBMP* b, RowBlock& k, int32_t bits) {
   k.rowBytes = RowSize(b->width, bits);
   k.header = HeaderSize(bits);
   k.firstLine = 0;
@@ -127,7 +127,6 @@ bool PrepareBlock(ES_EdgeSinkBMP* b, RowBlock& k, int32_t bits) {
     if (k.bytes) k.size = need;
   }
   k.capacity = k.bytes ? int32_t(rows) : 0;
-  return k.capacity > 0;
 }
 
 // Closes the page's files; false when rows still held could not be written.
