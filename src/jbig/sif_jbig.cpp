@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
+#include <utility>
 #include <cstring>
 
 namespace {
@@ -240,39 +241,47 @@ template <bool kTwoLine, bool kAt>
 void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t* y2, uint32_t xd, uint32_t tx) {
   const uint32_t full = xd / 8;
   const uint32_t rest = xd % 8;
-  auto code_byte = [&](uint32_t j, uint32_t count) {
+  // The pixels of a full byte are unrolled so that every shift is a
+  // constant; the line's last, partial byte loops.
+  auto code_byte = [&]<bool kFull>(uint32_t j, uint32_t count) {
     const uint32_t r0 = (uint32_t{y0[int(j) - 1]} << 16) | (uint32_t{y0[j]} << 8);
     const uint32_t r1 = (uint32_t{y1[int(j) - 1]} << 16) | (uint32_t{y1[j]} << 8) | y1[j + 1];
     uint32_t r2 = 0;
     if constexpr (!kTwoLine) r2 = (uint32_t{y2[int(j) - 1]} << 16) | (uint32_t{y2[j]} << 8) | y2[j + 1];
     // The AT pixel of pixel k is pixel s + k of this line, s = 8j - tx; it
-    // lies in the two bytes from floor(s / 8) on.
+    // lies in the two bytes from floor(s / 8) on, here shifted so that it
+    // sits at bit 15 - k.
     uint32_t ra = 0;
-    uint32_t ao = 0;
     if constexpr (kAt) {
       const int s = int(8 * j) - int(tx);
       const int b = s >> 3;
-      ao = uint32_t(s - 8 * b);
-      ra = (uint32_t{y0[b]} << 8) | y0[b + 1];
+      ra = ((uint32_t{y0[b]} << 8) | y0[b + 1]) << uint32_t(s - 8 * b);
     }
-    for (uint32_t k = 0; k < count; ++k) {
+    auto pixel = [&](uint32_t k) __attribute__((always_inline)) {
       uint32_t cx;
       if constexpr (kTwoLine) {
         // y-1 at x-3 .. x+2 (bits 9..4), y at x-4 .. x-1 (bits 3..0).
         if constexpr (kAt)
-          cx = (((r1 >> (14 - k)) & 0x1f) << 5) | (((ra >> (15 - ao - k)) & 1) << 4) | ((r0 >> (16 - k)) & 0xf);
+          cx = (((r1 >> (14 - k)) & 0x1f) << 5) | (((ra >> (15 - k)) & 1) << 4) | ((r0 >> (16 - k)) & 0xf);
         else
           cx = (((r1 >> (13 - k)) & 0x3f) << 4) | ((r0 >> (16 - k)) & 0xf);
       } else {
         // y-2 at x-1 .. x+1 (bits 9..7), y-1 at x-2 .. x+2 (bits 6..2), y at
         // x-2 .. x-1 (bits 1..0).
         if constexpr (kAt)
-          cx = (((r2 >> (14 - k)) & 7) << 7) | (((r1 >> (14 - k)) & 0xf) << 3) |
-               (((ra >> (15 - ao - k)) & 1) << 2) | ((r0 >> (16 - k)) & 3);
+          cx = (((r2 >> (14 - k)) & 7) << 7) | (((r1 >> (14 - k)) & 0xf) << 3) | (((ra >> (15 - k)) & 1) << 2) |
+               ((r0 >> (16 - k)) & 3);
         else
           cx = (((r2 >> (14 - k)) & 7) << 7) | (((r1 >> (13 - k)) & 0x1f) << 2) | ((r0 >> (16 - k)) & 3);
       }
       coder.Encode(cx, (r0 >> (15 - k)) & 1);
+    };
+    if constexpr (kFull) {
+      [&]<uint32_t... K>(std::integer_sequence<uint32_t, K...>) {
+        (pixel(K), ...);
+      }(std::make_integer_sequence<uint32_t, 8>{});
+    } else {
+      for (uint32_t k = 0; k < count; ++k) pixel(k);
     }
   };
   // A byte whose pixels and whose template neighbourhood (and AT pixels) are
@@ -309,11 +318,11 @@ void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t*
       coder.EncodeWhiteRun(8 * (k - j));
       j = k;
     } else {
-      code_byte(j, 8);
+      code_byte.template operator()<true>(j, 8);
       ++j;
     }
   }
-  if (rest) code_byte(full, rest);
+  if (rest) code_byte.template operator()<false>(full, rest);
 }
 
 void CloseStripe(SIF_JBIG_Encoder* e, bool newlen) {
