@@ -233,6 +233,22 @@ void Flush(SIF_JBIG_Encoder* e) {
   Emit(e, pl.c >> 11);
 }
 
+// Eight bytes from p, the byte at p in the low eight bits.
+uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// Bit i set where byte i of v is not zero.
+uint32_t InkedBytes(uint64_t v) {
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+  const uint64_t high = (v | ((v & kLow7) + kLow7)) & ~kLow7;
+  // Bit 8i + 7 to bit 56 + i: the products' bits never meet.
+  return static_cast<uint32_t>(((high >> 7) * 0x0102040810204080u) >> 56);
+}
+
 // Pixels of one line. y0 is the line being coded, y1 and y2 the lines above;
 // all three may be read a margin left and right of the line. Pixel k of byte
 // j sits at bit 15 - k of a register (byte j-1 << 16 | byte j << 8 | byte
@@ -296,30 +312,46 @@ void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t*
     }
     return ink == 0;
   };
-  // Once byte k - 1 is white, byte k is when its own byte and the bytes
-  // right of it above are: eight such bytes at a time.
-  auto load8 = [](const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  };
-  for (uint32_t j = 0; j < full;) {
-    if (white(j)) {
-      uint32_t k = j + 1;
-      if constexpr (!kAt) {
-        while (k + 8 <= full) {
-          uint64_t ink = load8(y0 + k) | load8(y1 + k + 1);
-          if constexpr (!kTwoLine) ink |= load8(y2 + k + 1);
-          if (ink) break;
-          k += 8;
-        }
+  if constexpr (!kAt) {
+    // Which full bytes are white, found eight at a time into a bit per
+    // byte; the line is then walked run by run, so that a change between
+    // white and inked bytes costs one decision instead of several.
+    uint64_t whiteBits[SIF_JBIG_LINE_BYTES / 64] = {};
+    for (uint32_t j = 0; j < full; j += 8) {
+      uint64_t ink = Load8(y0 + int(j) - 1) | Load8(y0 + j) | Load8(y1 + int(j) - 1) | Load8(y1 + j) |
+                     Load8(y1 + j + 1);
+      if constexpr (!kTwoLine) ink |= Load8(y2 + int(j) - 1) | Load8(y2 + j) | Load8(y2 + j + 1);
+      whiteBits[j / 64] |= uint64_t{~InkedBytes(ink) & 0xffu} << (j % 64);
+    }
+    // The first byte from j on that is white (or inked), else full.
+    auto find = [&](uint32_t j, bool inked) {
+      while (j < full) {
+        uint64_t word = whiteBits[j / 64];
+        if (inked) word = ~word;
+        word >>= j % 64;
+        if (word) return std::min(full, j + static_cast<uint32_t>(std::countr_zero(word)));
+        j = (j / 64 + 1) * 64;
       }
-      while (k < full && white(k)) ++k;
+      return full;
+    };
+    for (uint32_t j = 0; j < full;) {
+      for (const uint32_t w = find(j, false); j < w; ++j) code_byte.template operator()<true>(j, 8);
+      if (j >= full) break;
+      const uint32_t k = find(j, true);
       coder.EncodeWhiteRun(8 * (k - j));
       j = k;
-    } else {
-      code_byte.template operator()<true>(j, 8);
-      ++j;
+    }
+  } else {
+    for (uint32_t j = 0; j < full;) {
+      if (white(j)) {
+        uint32_t k = j + 1;
+        while (k < full && white(k)) ++k;
+        coder.EncodeWhiteRun(8 * (k - j));
+        j = k;
+      } else {
+        code_byte.template operator()<true>(j, 8);
+        ++j;
+      }
     }
   }
   if (rest) code_byte.template operator()<false>(full, rest);
