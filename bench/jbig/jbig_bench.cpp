@@ -4,7 +4,7 @@
 // encoder stage is fed, and its whole-image T.82 encoder. Every round codes
 // the page with each encoder in turn (interleaved); before timing, our
 // output and the T.85 encoder's are decoded by jbigkit and compared with the
-// page, and, without options, our bytes with the T.82 encoder's. Reports median MB/s of packed input, the output size
+// page, and, without VLENGTH, our bytes with the T.82 encoder's. Reports median MB/s of packed input, the output size
 // and our time over each peer's.
 //
 // VEL_BENCH_ROUNDS sets the rounds per page (default 5).
@@ -51,13 +51,15 @@ const std::vector<Page>& pages() {
 }
 
 // The encoder stage's two set-ups: the band as one stripe without options,
-// and the fax set-up (stripes of 128 lines, VLENGTH).
+// and the fax set-up (stripes of 128 lines, VLENGTH); and stripes of 128
+// lines with typical prediction.
 struct Options {
   const char* name;
   uint32_t l0;  // 0: the page height
   uint8_t options;
 };
-constexpr Options kOptionSets[] = {{"one stripe", 0, 0}, {"fax", 128, SIF_JBIG_VLENGTH}};
+constexpr Options kOptionSets[] = {
+    {"one stripe", 0, 0}, {"fax", 128, SIF_JBIG_VLENGTH}, {"128 lines, TPBON", 128, SIF_JBIG_TPBON}};
 
 int CollectByte(SIF_JBIG_Encoder*, int byte, void* user) {
   static_cast<Bytes*>(user)->push_back(static_cast<uint8_t>(byte));
@@ -116,9 +118,9 @@ void BM_Encoders(benchmark::State& state) {
     state.SkipWithError("jbigkit does not decode the output to the page");
     return;
   }
-  // Without options both write the same bytes; the fax set-up writes a
+  // Without VLENGTH both write the same bytes; the fax set-up writes a
   // NEWLEN after its last full stripe, which jbigkit does not.
-  if (o.options == 0 && ours != t82) {
+  if (!(o.options & SIF_JBIG_VLENGTH) && ours != t82) {
     state.SkipWithError("our bytes differ from jbigkit's T.82 encoder's");
     return;
   }
@@ -137,13 +139,13 @@ void BM_Encoders(benchmark::State& state) {
   state.counters["ours/jbg"] = r.ours / r.jbg;
   state.counters["out_bytes"] = static_cast<double>(r.bytes);
   state.SetLabel(std::string(page.name) + ", " + o.name);
-  g_table[state.range(0) * 2 + state.range(1)] = r;
+  g_table[state.range(0) * 3 + state.range(1)] = r;
 }
 
 void Args(benchmark::internal::Benchmark* b) {
   b->ArgNames({"page", "opts"});
   for (int page : {0, 1, 2})
-    for (int opts : {0, 1}) b->Args({page, opts});
+    for (int opts : {0, 1, 2}) b->Args({page, opts});
   b->Iterations(rounds())->Unit(benchmark::kMillisecond);
 }
 
