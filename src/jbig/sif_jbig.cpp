@@ -238,6 +238,14 @@ void Flush(SIF_JBIG_Encoder* e) {
   Emit(e, pl.c >> 11);
 }
 
+// p[0] << 16 | p[1] << 8 | p[2], from one four-byte load.
+uint32_t Load24(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+  return v >> 8;
+}
+
 #if !SIF_JBIG_SSE2
 // Eight bytes from p, the byte at p in the low eight bits.
 uint64_t Load8(const uint8_t* p) {
@@ -267,10 +275,12 @@ void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t*
   // The pixels of a full byte are unrolled so that every shift is a
   // constant; the line's last, partial byte loops.
   auto code_byte = [&]<bool kFull>(uint32_t j, uint32_t count) {
-    const uint32_t r0 = (uint32_t{y0[int(j) - 1]} << 16) | (uint32_t{y0[j]} << 8);
-    const uint32_t r1 = (uint32_t{y1[int(j) - 1]} << 16) | (uint32_t{y1[j]} << 8) | y1[j + 1];
+    // Bytes j-1, j and j+1 from one load each (the fourth byte read lies
+    // in the line or its margin); r0's byte j+1 is never looked at.
+    const uint32_t r0 = Load24(y0 + int(j) - 1);
+    const uint32_t r1 = Load24(y1 + int(j) - 1);
     uint32_t r2 = 0;
-    if constexpr (!kTwoLine) r2 = (uint32_t{y2[int(j) - 1]} << 16) | (uint32_t{y2[j]} << 8) | y2[j + 1];
+    if constexpr (!kTwoLine) r2 = Load24(y2 + int(j) - 1);
     // The AT pixel of pixel k is pixel s + k of this line, s = 8j - tx; it
     // lies in the two bytes from floor(s / 8) on, here shifted so that it
     // sits at bit 15 - k.
