@@ -2,6 +2,7 @@
 // templates of the lowest resolution layer, typical prediction, stripes
 // closed by SDNORM, NEWLEN and ATMOVE marker segments.
 #include "jbig/sif_jbig.h"
+#include "jbig/sif_jbig_white_bytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,10 +10,6 @@
 #include <utility>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define SIF_JBIG_SSE2 1
-#endif
 
 namespace {
 
@@ -246,23 +243,6 @@ uint32_t Load24(const uint8_t* p) {
   return v >> 8;
 }
 
-#if !SIF_JBIG_SSE2
-// Eight bytes from p, the byte at p in the low eight bits.
-uint64_t Load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-// Bit i set where byte i of v is not zero.
-uint32_t InkedBytes(uint64_t v) {
-  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
-  const uint64_t high = (v | ((v & kLow7) + kLow7)) & ~kLow7;
-  // Bit 8i + 7 to bit 56 + i: the products' bits never meet.
-  return static_cast<uint32_t>(((high >> 7) * 0x0102040810204080u) >> 56);
-}
-#endif
 
 // Pixels of one line. y0 is the line being coded, y1 and y2 the lines above;
 // all three may be read a margin left and right of the line. Pixel k of byte
@@ -330,39 +310,12 @@ void CodeLine(Coder& coder, const uint8_t* y0, const uint8_t* y1, const uint8_t*
     return ink == 0;
   };
   if constexpr (!kAt) {
-    // Which full bytes are white, found sixteen at a time (eight without
-    // SSE2) into a bit per byte; the line is then walked run by run, so
-    // that a change between white and inked bytes costs one decision
-    // instead of several. Only the words of the line's bytes are written,
-    // the first store of a word replacing it.
+    // Which full bytes are white, found many at a time into a bit per
+    // byte; the line is then walked run by run, so that a change between
+    // white and inked bytes costs one decision instead of several.
     uint64_t whiteBits[SIF_JBIG_LINE_BYTES / 64];
-    auto put = [&whiteBits](uint32_t j, uint64_t bits) {
-      if (j % 64 == 0)
-        whiteBits[j / 64] = bits;
-      else
-        whiteBits[j / 64] |= bits << (j % 64);
-    };
-#if SIF_JBIG_SSE2
-    // Sixteen at a time; the last loads reach at most 16 bytes past the
-    // line, inside its white margin.
-    static_assert(SIF_JBIG_MARGIN >= 16);
-    auto load16 = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
-    for (uint32_t j = 0; j < full; j += 16) {
-      __m128i ink = _mm_or_si128(_mm_or_si128(load16(y0 + int(j) - 1), load16(y0 + j)),
-                                 _mm_or_si128(_mm_or_si128(load16(y1 + int(j) - 1), load16(y1 + j)), load16(y1 + j + 1)));
-      if constexpr (!kTwoLine)
-        ink = _mm_or_si128(ink, _mm_or_si128(_mm_or_si128(load16(y2 + int(j) - 1), load16(y2 + j)), load16(y2 + j + 1)));
-      const auto white = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ink, _mm_setzero_si128())));
-      put(j, white);
-    }
-#else
-    for (uint32_t j = 0; j < full; j += 8) {
-      uint64_t ink = Load8(y0 + int(j) - 1) | Load8(y0 + j) | Load8(y1 + int(j) - 1) | Load8(y1 + j) |
-                     Load8(y1 + j + 1);
-      if constexpr (!kTwoLine) ink |= Load8(y2 + int(j) - 1) | Load8(y2 + j) | Load8(y2 + j + 1);
-      put(j, ~InkedBytes(ink) & 0xffu);
-    }
-#endif
+    static_assert(SIF_JBIG_MARGIN >= 16 && SIF_JBIG_LINE_BYTES % 64 == 0);
+    SIF_JBIG_MarkWhiteBytes(y0, y1, kTwoLine ? nullptr : y2, full, whiteBits);
     // The first byte from j on that is white (or inked), else full.
     auto find = [&](uint32_t j, bool inked) {
       while (j < full) {
