@@ -150,6 +150,40 @@ TEST_F(RunLineTest, ImageReductionStaysWithinItsLoss) {
   }
 }
 
+TEST_F(RunLineTest, LinesInOrderCodeAsTheSameLinesCleanedUp) {
+  // Lines in order are coded as they come (the image-reduction mode copies
+  // only lines with image runs); the same lines out of order go through the
+  // clean-up and the copy. Both give the same bytes.
+  std::mt19937 random(21);
+  for (int32_t type = 0; type < 3; ++type)
+    for (int32_t mode = 0; mode < 2; ++mode) {
+      Sq21Setup s;
+      s.mode = mode;
+      s.quality = mode == 1 ? 300 : 0;
+      if (type == 1) s.colorMode = 4;
+      if (type == 2) s.colorMode = 2, s.extraPosition = 1, s.tagWidth = 8, s.tagFirst = 1;
+      for (int32_t page = 0; page < 4; ++page) {
+        const int32_t width = 1 + int32_t(random() % 90);
+        std::vector<Row> rows = RandomPage(random, s, width, 2 + int32_t(random() % 10));
+        // Every other line without image runs; near values in the others.
+        for (size_t y = 0; y < rows.size(); ++y)
+          for (Pixel& p : rows[y]) {
+            if ((p.flags & 3) != 2) continue;
+            if (y % 2 == 0) p.flags &= ~3;
+            else p.value += uint32_t(random() % 5) * (s.colorMode <= 1 ? 1u : 0x010101u);
+          }
+        SCOPED_TRACE("type " + std::to_string(s.Type()) + " mode " + std::to_string(mode) + " page " +
+                     std::to_string(page));
+        Sq21Setup apart = s;
+        apart.runPastTheEnd = true;
+        const auto a = es_testing::EncodeSq21(heap_, s, width, rows);
+        const auto b = es_testing::EncodeSq21(heap_, apart, width, rows);
+        ASSERT_FALSE(a.failed || b.failed);
+        EXPECT_EQ(es_testing::Hex(a.bytes), es_testing::Hex(b.bytes));
+      }
+    }
+}
+
 TEST_F(RunLineTest, ImageReductionReplacesNearPixelsAndSavesBytes) {
   Sq21Setup exact;
   Sq21Setup lossy;
