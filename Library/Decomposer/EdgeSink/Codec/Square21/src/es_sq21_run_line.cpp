@@ -407,21 +407,26 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* s, int32_t* runLength, int32_t
 }
 
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
-  if (position <= 0 || position > 4) return;
+  // Without a branch on the place (which the processor cannot foresee):
+  // every place is rewritten by index arithmetic, place 0 included, where
+  // nothing moves.
+  if (uint32_t(position) > 4) return;
+  const int32_t k = position;
   ES_LineCoderReference** order = holder->order;
-  ES_LineCoderReference* moved = order[position];
-  // Written out over the four places behind the front: as a loop up to the
-  // place it becomes a call of memmove for a few bytes.
+  ES_LineCoderReference* const moved = order[k];
+  // Places 1 to k take the one before them (i - 1 when i <= k), the rest
+  // keep theirs; from the back, so that each reads the one before unchanged.
 #pragma GCC unroll 4
-  for (int32_t i = 4; i > 0; --i) {
-    if (i > position) continue;
-    order[i] = order[i - 1];
-  }
+  for (int32_t i = 4; i > 0; --i) order[i] = order[i - int32_t(uint32_t(k - i) >> 31 ^ 1)];
   order[0] = moved;
+  // The positions follow from themselves: the promoted one goes to the
+  // front (0), those before it one back (+1 when p < k).
+  int32_t* positions = holder->positions;
 #pragma GCC unroll 5
-  for (int32_t i = 0; i < 5; ++i) {
-    const int32_t id = order[i]->id;
-    if (id >= 0 && id < 5) holder->positions[id] = i;
+  for (int32_t id = 0; id < 5; ++id) {
+    const int32_t p = positions[id];
+    const int32_t back = p + int32_t(uint32_t(p - k) >> 31);
+    positions[id] = back & -int32_t(p != k);
   }
 }
 

@@ -417,6 +417,25 @@ TEST(SQ21Pieces, PromoteReferenceRewritesPositions) {
   EXPECT_EQ(c.order[3]->id, 2);
   EXPECT_EQ((std::vector<int32_t>{c.positions[0], c.positions[1], c.positions[2], c.positions[3], c.positions[4]}),
             (std::vector<int32_t>{1, 2, 3, 0, 4}));
+  // Every place from mixed orders, beside a move to the front of a list;
+  // places outside the list change nothing.
+  std::mt19937 random(5);
+  std::vector<int32_t> ids = {3, 0, 1, 2, 4};
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t place = step % 7 == 6 ? 5 : int32_t(random() % 5);
+    ES_SQ21_PromoteReference(&c, place);
+    if (place < 5) {
+      const int32_t id = ids[size_t(place)];
+      ids.erase(ids.begin() + place);
+      ids.insert(ids.begin(), id);
+    }
+    for (int32_t i = 0; i < 5; ++i) {
+      ASSERT_EQ(c.order[i]->id, ids[size_t(i)]) << "step " << step;
+      ASSERT_EQ(c.positions[ids[size_t(i)]], i) << "step " << step;
+    }
+  }
+  ES_SQ21_PromoteReference(&c, -1);
+  EXPECT_EQ(c.order[0]->id, ids[0]);
 }
 
 TEST(SQ21Pieces, ErrorSteps) {
