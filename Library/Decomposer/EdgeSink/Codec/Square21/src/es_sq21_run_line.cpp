@@ -155,6 +155,18 @@ uint8_t Guard(uint8_t fill, uint8_t lastPrevious, uint8_t lastCurrent, uint8_t f
   return uint8_t((~fill & 0x80) | (~lastPrevious & 0x40) | (~lastCurrent & 0x20) | (~fifth & 0x10));
 }
 
+// As ES_SQ21_AdvanceRunCursors on lines whose runs follow on, for a column
+// up to the width: the right margins end past it, so no cursor passes its
+// line's last run without a test of the bound.
+inline void AdvanceFollowingCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
+  ES_Run* c = ctx->currentRun;
+  ES_Run* p = ctx->previousRun;
+  while (c->end < column) ++c;
+  while (p->end < column) ++p;
+  ctx->currentRun = c;
+  ctx->previousRun = p;
+}
+
 ES_Window* WindowOf(ES_Buffer* buffer) {
   // Plane sets have no window of their own.
   auto* b = reinterpret_cast<ES_ByteBuffer*>(buffer);
@@ -301,7 +313,12 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
       }
       x += o;
     }
-    ES_SQ21_AdvanceRunCursors(x, &ctx);
+    // Past the last column the loop ends and the cursors are not read.
+    if (ctx.runsFollowOn) {
+      AdvanceFollowingCursors(x < s->width ? x : s->width, &ctx);
+    } else {
+      ES_SQ21_AdvanceRunCursors(x, &ctx);
+    }
   }
 
   ES_SQ21_RestoreRightMargin(s);
