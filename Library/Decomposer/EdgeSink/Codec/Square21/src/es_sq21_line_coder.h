@@ -195,7 +195,9 @@ void ES_LineCode_PutEnd(ES_LineCoder* coder);
 // checked against the room (the block handed on, or the byte dropped).
 void ES_LineCode_PutBitsChecked(ES_LineCoder* coder, uint64_t acc, int32_t bits);
 
-inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
+// Always inlined: left to the compiler, the joined run and literal writer
+// calls it out of line, a call for every token it writes.
+__attribute__((always_inline)) inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
   if (length <= 0) return;
   // The waiting bits (none when bitCount is 0: the shift empties the byte).
   uint64_t acc = uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount);
@@ -290,23 +292,37 @@ inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, 
   ES_LineCode_PutBits(c, code, length);
 }
 
+// A code's bits under its length, as a field of a longer code.
+inline uint64_t ES_LineCode_Field(const ES_ALLACode& code) {
+  return uint64_t(code.bits) & ((uint64_t{1} << code.length) - 1);
+}
+
 inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t length, uint8_t difference) {
-  int32_t runBits;
-  const uint64_t run = ES_LineCode_RunCode(c, entry, length, &runBits);
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
-  const ES_ALLACode& literal = codes.mode[c->codeRow & 1][ES_ALLA_LITERAL];
+  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
+  const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
   const ES_ALLACode& k = codes.difference[difference];
+  // -128 rather than +128, as in ES_LineCode_PutLiteral.
+  const uint32_t bits = difference == 128 ? k.bits | (1u << 6) : k.bits;
+  const uint64_t tail = ES_LineCode_Field(literal) << k.length | (bits & ((1u << k.length) - 1));
   const int32_t literalBits = literal.length + k.length;
+  uint64_t head;
+  int32_t runBits;
+  if (uint32_t(entry) <= 4 && uint32_t(length - 1) < 673) {
+    // The usual case, a short run: its codes read straight from the tables.
+    const ES_ALLACode& reference = row[entry + 1];
+    const ES_ALLACode& run = codes.shortRun[length];
+    head = ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run);
+    runBits = reference.length + run.length;
+  } else {
+    head = ES_LineCode_RunCode(c, entry, length, &runBits);
+  }
   if (runBits == 0 || runBits + literalBits > 56) {
     ES_LineCode_PutReferenceRun(c, entry, length);
     ES_LineCode_PutLiteral(c, &difference, 1);
     return;
   }
-  // -128 rather than +128, as in ES_LineCode_PutLiteral.
-  const uint32_t bits = difference == 128 ? k.bits | (1u << 6) : k.bits;
-  const uint64_t head = uint64_t(literal.bits) & ((uint64_t{1} << literal.length) - 1);
-  const uint64_t code = head << k.length | (bits & ((1u << k.length) - 1));
-  ES_LineCode_PutBits(c, run << literalBits | code, runBits + literalBits);
+  ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight

@@ -80,6 +80,23 @@ void Normalise(ES_SQ21LineState* s, ES_RunLine* line, int32_t bytes) {
   line->count = kept;
 }
 
+// 1 when the runs already follow one another without gap or overlap from
+// column 0 to the last column, as the renderer hands them: Normalise would
+// leave such a line as it is. *image: one of them is an image run (tag 2).
+bool InOrder(const ES_RunLine* line, int32_t width, bool* image) {
+  int32_t next = 0;
+  bool apart = false;
+  bool tag2 = false;
+  for (int32_t i = 0; i < line->count; ++i) {
+    const ES_Run& r = line->runs[i];
+    apart |= r.start != next || r.end < r.start;
+    tag2 |= (r.flags & ES_RUN_TAG_MASK) == 2;
+    next = r.end + 1;
+  }
+  *image = tag2;
+  return line->count > 0 && !apart && next == width;
+}
+
 // First byte of the pixel at x of a line (its run's colour or its data).
 uint8_t FirstByteAt(const ES_RunLine* line, int32_t x, int32_t bytes, uint8_t otherwise) {
   for (int32_t i = 0; i < line->count; ++i) {
@@ -89,9 +106,65 @@ uint8_t FirstByteAt(const ES_RunLine* line, int32_t x, int32_t bytes, uint8_t ot
   return otherwise;
 }
 
+// The same for a line whose runs follow one another without gap or
+// overlap: the run that holds x is found from the line's end, where the
+// columns the guard asks for lie.
+uint8_t FirstByteFromEnd(const ES_RunLine* line, int32_t x, int32_t bytes, uint8_t otherwise) {
+  if (line->count <= 0) return otherwise;
+  const ES_Run* r = line->runs + line->count - 1;
+  while (r > line->runs && r->start > x) --r;
+  if (r->start > x || x > r->end) return otherwise;
+  return IsData(*r) ? r->value.pixels[(x - r->start) * bytes] : r->value.color[0];
+}
+
 uint8_t* RightMarginByte(ES_RunLine* line) {
   ES_Run& right = line->runs[line->count];
   return IsData(right) ? right.value.pixels : right.value.color;
+}
+
+// The margin runs of the current line, filled with the fill colour.
+void LayMargins(ES_SQ21LineState* s, ES_RunLine* line) {
+  const int32_t bytes = s->coder.workBytes;
+  const uint8_t fill = uint8_t(s->coder.fill);
+  const bool dataLine = line->hasData == 1;
+  const int32_t flags = (s->marginKind & ES_RUN_TAG_MASK) | (dataLine ? ES_RUN_DATA : 0);
+  ES_Run& left = line->runs[-1];
+  ES_Run& right = line->runs[line->count];
+  left = ES_Run{};
+  right = ES_Run{};
+  left.flags = right.flags = flags;
+  left.start = -ES_SQ21_LEFT_MARGIN;
+  left.end = -1;
+  right.start = int16_t(s->width);
+  right.end = int16_t(s->width + ES_SQ21_RIGHT_MARGIN - 1);
+  if (dataLine) {
+    left.value.pixels = line->data - ES_SQ21_LEFT_MARGIN * bytes;
+    right.value.pixels = line->data + s->width * bytes;
+    std::memset(left.value.pixels, fill, size_t(ES_SQ21_LEFT_MARGIN * bytes));
+    std::memset(right.value.pixels, fill, size_t(ES_SQ21_RIGHT_MARGIN * bytes));
+  } else {
+    std::memset(left.value.color, fill, sizeof left.value.color);
+    std::memset(right.value.color, fill, sizeof right.value.color);
+  }
+}
+
+// The guard, the right margin's first byte: one that no reference of the
+// first margin column has (the last pixels of both lines, the fifth
+// reference's pixel), so that no run reaches into the margin.
+uint8_t Guard(uint8_t fill, uint8_t lastPrevious, uint8_t lastCurrent, uint8_t fifth) {
+  return uint8_t((~fill & 0x80) | (~lastPrevious & 0x40) | (~lastCurrent & 0x20) | (~fifth & 0x10));
+}
+
+// As ES_SQ21_AdvanceRunCursors on lines whose runs follow on, for a column
+// up to the width: the right margins end past it, so no cursor passes its
+// line's last run without a test of the bound.
+inline void AdvanceFollowingCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
+  ES_Run* c = ctx->currentRun;
+  ES_Run* p = ctx->previousRun;
+  while (c->end < column) ++c;
+  while (p->end < column) ++p;
+  ctx->currentRun = c;
+  ctx->previousRun = p;
 }
 
 ES_Window* WindowOf(ES_Buffer* buffer) {
@@ -109,9 +182,17 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ES_Window* window = WindowOf(s->output);
   if (!window) return -1;
   ES_RunLine* current = line;
+  bool image = false;
+  const bool inOrder = InOrder(line, s->width, &image);
   if (mode == kImageReduction) {
     current = ES_LinePool_GetRunLine(s->pool);
     if (!current) return -1;
+    // Only the near match and the error steps of image runs change pixels:
+    // a line without them, already in order, is coded as it came.
+    if (inOrder && !image) {
+      ES_LinePool_PutRunLine(s->pool, current);
+      current = line;
+    }
   }
   // Room for the largest line; the buffer hands on what it holds if needed.
   s->output->ops.Reserve(s->output, s->reserveSize);
@@ -123,21 +204,21 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
                           int32_t(window->end - window->start));
   const int32_t countBefore = c.outCount;
   if (mode == kImageReduction) {
-    ES_SQ21_CopyRunLine(line, current, bytes, s->width);
+    if (current != line) ES_SQ21_CopyRunLine(line, current, bytes, s->width);
     s->current = current;
     ES_SQ21_SetErrorLines(s);
     std::memset(c.linePointers[ES_LINECODER_CURRENT_ERROR], 0, size_t(s->width) * size_t(bytes));
   } else {
     s->current = current;
   }
-  Normalise(s, current, bytes);
+  if (!inOrder) Normalise(s, current, bytes);
   if (!s->previous) LayBlank(s);
   ES_SQ21_SetReferenceLines(s);
   int32_t runLength, runReference, afterRun;
   uint32_t match;
   ES_SQ21_LoadRunState(s, &runLength, &runReference, &afterRun, &match);
   int32_t balance = 0;
-  ES_SQ21_PadLineMargins(s);
+  LayMargins(s, current);
 
   ES_RunLine* previous = Previous(s);
   ES_SQ21_MatchContext ctx{};
@@ -152,6 +233,17 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ctx.previousLast = previous->runs + previous->count;
   ctx.previousRun = ctx.previousFirst;
   ES_SQ21_CheckRunsFollowOn(&ctx, s->width);
+  {
+    const uint8_t fill = uint8_t(c.fill);
+    const int32_t n = c.repeatDistance;
+    // Runs that follow on hold each column once: the guard's columns are
+    // found from the lines' ends instead of by a walk from their starts.
+    auto byteAt = ctx.runsFollowOn ? FirstByteFromEnd : FirstByteAt;
+    const uint8_t lastPrevious = byteAt(previous, s->width - 1, bytes, fill);
+    const uint8_t lastCurrent = byteAt(current, s->width - 1, bytes, fill);
+    const uint8_t fifth = n == 1 ? fill : byteAt(current, s->width - n, bytes, fill);
+    *RightMarginByte(current) = Guard(fill, lastPrevious, lastCurrent, fifth);
+  }
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];
@@ -221,7 +313,12 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
       }
       x += o;
     }
-    ES_SQ21_AdvanceRunCursors(x, &ctx);
+    // Past the last column the loop ends and the cursors are not read.
+    if (ctx.runsFollowOn) {
+      AdvanceFollowingCursors(x < s->width ? x : s->width, &ctx);
+    } else {
+      ES_SQ21_AdvanceRunCursors(x, &ctx);
+    }
   }
 
   ES_SQ21_RestoreRightMargin(s);
@@ -262,36 +359,14 @@ int32_t ES_SQ21_EncodeLineImageReduction(ES_SQ21LineState* s, ES_RunLine* line) 
 void ES_SQ21_PadLineMargins(ES_SQ21LineState* s) {
   ES_RunLine* line = s->current;
   if (!line) return;
+  LayMargins(s, line);
   const int32_t bytes = s->coder.workBytes;
   const uint8_t fill = uint8_t(s->coder.fill);
-  const bool dataLine = line->hasData == 1;
-  const int32_t flags = (s->marginKind & ES_RUN_TAG_MASK) | (dataLine ? ES_RUN_DATA : 0);
-  ES_Run& left = line->runs[-1];
-  ES_Run& right = line->runs[line->count];
-  left = ES_Run{};
-  right = ES_Run{};
-  left.flags = right.flags = flags;
-  left.start = -ES_SQ21_LEFT_MARGIN;
-  left.end = -1;
-  right.start = int16_t(s->width);
-  right.end = int16_t(s->width + ES_SQ21_RIGHT_MARGIN - 1);
-  if (dataLine) {
-    left.value.pixels = line->data - ES_SQ21_LEFT_MARGIN * bytes;
-    right.value.pixels = line->data + s->width * bytes;
-    std::memset(left.value.pixels, fill, size_t(ES_SQ21_LEFT_MARGIN * bytes));
-    std::memset(right.value.pixels, fill, size_t(ES_SQ21_RIGHT_MARGIN * bytes));
-  } else {
-    std::memset(left.value.color, fill, sizeof left.value.color);
-    std::memset(right.value.color, fill, sizeof right.value.color);
-  }
-  // The guard: a first byte that no reference of the first margin column
-  // has, so that no run reaches into the margin.
+  const int32_t n = s->coder.repeatDistance;
   const uint8_t lastPrevious = FirstByteAt(Previous(s), s->width - 1, bytes, fill);
   const uint8_t lastCurrent = FirstByteAt(line, s->width - 1, bytes, fill);
-  const int32_t n = s->coder.repeatDistance;
   const uint8_t fifth = n == 1 ? fill : FirstByteAt(line, s->width - n, bytes, fill);
-  const uint8_t guard = uint8_t((~fill & 0x80) | (~lastPrevious & 0x40) | (~lastCurrent & 0x20) | (~fifth & 0x10));
-  *RightMarginByte(line) = guard;
+  *RightMarginByte(line) = Guard(fill, lastPrevious, lastCurrent, fifth);
 }
 
 void ES_SQ21_RestoreRightMargin(ES_SQ21LineState* s) {
@@ -349,21 +424,26 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* s, int32_t* runLength, int32_t
 }
 
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
-  if (position <= 0 || position > 4) return;
+  // Without a branch on the place (which the processor cannot foresee):
+  // every place is rewritten by index arithmetic, place 0 included, where
+  // nothing moves.
+  if (uint32_t(position) > 4) return;
+  const int32_t k = position;
   ES_LineCoderReference** order = holder->order;
-  ES_LineCoderReference* moved = order[position];
-  // Written out over the four places behind the front: as a loop up to the
-  // place it becomes a call of memmove for a few bytes.
+  ES_LineCoderReference* const moved = order[k];
+  // Places 1 to k take the one before them (i - 1 when i <= k), the rest
+  // keep theirs; from the back, so that each reads the one before unchanged.
 #pragma GCC unroll 4
-  for (int32_t i = 4; i > 0; --i) {
-    if (i > position) continue;
-    order[i] = order[i - 1];
-  }
+  for (int32_t i = 4; i > 0; --i) order[i] = order[i - int32_t(uint32_t(k - i) >> 31 ^ 1)];
   order[0] = moved;
+  // The positions follow from themselves: the promoted one goes to the
+  // front (0), those before it one back (+1 when p < k).
+  int32_t* positions = holder->positions;
 #pragma GCC unroll 5
-  for (int32_t i = 0; i < 5; ++i) {
-    const int32_t id = order[i]->id;
-    if (id >= 0 && id < 5) holder->positions[id] = i;
+  for (int32_t id = 0; id < 5; ++id) {
+    const int32_t p = positions[id];
+    const int32_t back = p + int32_t(uint32_t(p - k) >> 31);
+    positions[id] = back & -int32_t(p != k);
   }
 }
 

@@ -150,6 +150,40 @@ TEST_F(RunLineTest, ImageReductionStaysWithinItsLoss) {
   }
 }
 
+TEST_F(RunLineTest, LinesInOrderCodeAsTheSameLinesCleanedUp) {
+  // Lines in order are coded as they come (the image-reduction mode copies
+  // only lines with image runs); the same lines out of order go through the
+  // clean-up and the copy. Both give the same bytes.
+  std::mt19937 random(21);
+  for (int32_t type = 0; type < 3; ++type)
+    for (int32_t mode = 0; mode < 2; ++mode) {
+      Sq21Setup s;
+      s.mode = mode;
+      s.quality = mode == 1 ? 300 : 0;
+      if (type == 1) s.colorMode = 4;
+      if (type == 2) s.colorMode = 2, s.extraPosition = 1, s.tagWidth = 8, s.tagFirst = 1;
+      for (int32_t page = 0; page < 4; ++page) {
+        const int32_t width = 1 + int32_t(random() % 90);
+        std::vector<Row> rows = RandomPage(random, s, width, 2 + int32_t(random() % 10));
+        // Every other line without image runs; near values in the others.
+        for (size_t y = 0; y < rows.size(); ++y)
+          for (Pixel& p : rows[y]) {
+            if ((p.flags & 3) != 2) continue;
+            if (y % 2 == 0) p.flags &= ~3;
+            else p.value += uint32_t(random() % 5) * (s.colorMode <= 1 ? 1u : 0x010101u);
+          }
+        SCOPED_TRACE("type " + std::to_string(s.Type()) + " mode " + std::to_string(mode) + " page " +
+                     std::to_string(page));
+        Sq21Setup apart = s;
+        apart.runPastTheEnd = true;
+        const auto a = es_testing::EncodeSq21(heap_, s, width, rows);
+        const auto b = es_testing::EncodeSq21(heap_, apart, width, rows);
+        ASSERT_FALSE(a.failed || b.failed);
+        EXPECT_EQ(es_testing::Hex(a.bytes), es_testing::Hex(b.bytes));
+      }
+    }
+}
+
 TEST_F(RunLineTest, ImageReductionReplacesNearPixelsAndSavesBytes) {
   Sq21Setup exact;
   Sq21Setup lossy;
@@ -383,6 +417,25 @@ TEST(SQ21Pieces, PromoteReferenceRewritesPositions) {
   EXPECT_EQ(c.order[3]->id, 2);
   EXPECT_EQ((std::vector<int32_t>{c.positions[0], c.positions[1], c.positions[2], c.positions[3], c.positions[4]}),
             (std::vector<int32_t>{1, 2, 3, 0, 4}));
+  // Every place from mixed orders, beside a move to the front of a list;
+  // places outside the list change nothing.
+  std::mt19937 random(5);
+  std::vector<int32_t> ids = {3, 0, 1, 2, 4};
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t place = step % 7 == 6 ? 5 : int32_t(random() % 5);
+    ES_SQ21_PromoteReference(&c, place);
+    if (place < 5) {
+      const int32_t id = ids[size_t(place)];
+      ids.erase(ids.begin() + place);
+      ids.insert(ids.begin(), id);
+    }
+    for (int32_t i = 0; i < 5; ++i) {
+      ASSERT_EQ(c.order[i]->id, ids[size_t(i)]) << "step " << step;
+      ASSERT_EQ(c.positions[ids[size_t(i)]], i) << "step " << step;
+    }
+  }
+  ES_SQ21_PromoteReference(&c, -1);
+  EXPECT_EQ(c.order[0]->id, ids[0]);
 }
 
 TEST(SQ21Pieces, ErrorSteps) {

@@ -27,6 +27,9 @@ struct Sq21Setup {
   int32_t window = 1 << 16;
   int32_t lineBudget = INT32_MAX;
   int32_t pageBudget = INT32_MAX;
+  // Every line handed with one more run past its end, which the encoder
+  // drops: lines out of order, coded through the encoder's clean-up.
+  bool runPastTheEnd = false;
 
   int32_t Bytes() const { return colorMode <= 1 ? 1 : 4; }
   int32_t Type() const {
@@ -109,6 +112,12 @@ inline Sq21Result EncodeSq21(SIF_MemoryContext* heap, const Sq21Setup& setup, in
         break;
       }
       FillLine(line, row, bytes);
+      if (setup.runPastTheEnd) {
+        ES_Run& extra = line->runs[line->count++];
+        extra = ES_Run{};
+        extra.start = int16_t(width);
+        extra.end = int16_t(width + 5);
+      }
       const int32_t answer = setup.mode == 0 ? ES_SQ21_EncodeLineALLA(s, line) : ES_SQ21_EncodeLineImageReduction(s, line);
       result.answers.push_back(answer);
       if (answer < 0) {
@@ -116,8 +125,8 @@ inline Sq21Result EncodeSq21(SIF_MemoryContext* heap, const Sq21Setup& setup, in
         result.failed = true;
         break;
       }
-      // The coded line becomes the reference; the image-reduction mode
-      // coded a copy and leaves the given line to its owner.
+      // The coded line becomes the reference; where the image-reduction
+      // mode coded a copy, the given line goes back to its owner.
       if (s->current != line) ES_LinePool_PutRunLine(pool, line);
       if (s->previous) ES_LinePool_PutRunLine(pool, s->previous);
       s->previous = s->current;
