@@ -1,6 +1,8 @@
 // The run-line matcher: on lines whose runs follow on, the references found
 // beside the cursors and screened by their first pixel give the same
-// lengths, places, scratch entries and cursor as the runs walked to.
+// lengths, places, scratch entries and cursor as the runs walked to; where
+// the lines' data areas hold every pixel, the columns screened by their
+// pixels alone give the same again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +119,123 @@ TEST(SQ21Matcher, BesideTheCursorsAsByWalkingTheRuns) {
       }
     }
   }
+}
+
+// The line between its margins, as the encoder hands it over.
+ES_RunLine View(Line& line, int32_t bytes) {
+  ES_RunLine v{};
+  v.runs = line.runs.data() + 1;
+  v.count = int32_t(line.runs.size()) - 2;
+  v.data = line.data.data() + ES_SQ21_LEFT_MARGIN * bytes;
+  v.hasData = 2;
+  return v;
+}
+
+// What a literal's coders read: the left neighbour's entry, and every
+// entry where the near match reads them (literals of image runs).
+void ExpectSameForLiteral(const Outcome& a, const Outcome& b, bool nearMatch) {
+  EXPECT_EQ(a.length, b.length);
+  EXPECT_EQ(a.position, b.position);
+  EXPECT_EQ(a.currentRun, b.currentRun);
+  EXPECT_EQ(a.scratch.current, b.scratch.current);
+  EXPECT_EQ(a.scratch.currentFlags, b.scratch.currentFlags);
+  if (a.length != 0 || b.length != 0) return;
+  const int32_t read = nearMatch && (a.scratch.currentFlags & ES_RUN_TAG_MASK) == 2 ? 5 : 1;
+  for (int32_t id = 0; id < read; ++id) {
+    EXPECT_EQ(a.scratch.reference[id], b.scratch.reference[id]) << "reference " << id;
+    EXPECT_EQ(a.scratch.referenceFlags[id], b.scratch.referenceFlags[id]) << "reference " << id;
+  }
+}
+
+TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) {
+  std::mt19937 random(4242);
+  for (const int32_t bytes : {1, 4}) {
+    const ES_SQ21_MatcherFn matcher = bytes == 1 ? ES_SQ21_Matcher1 : ES_SQ21_Matcher4;
+    for (int32_t trial = 0; trial < 300; ++trial) {
+      const int32_t width = 1 + int32_t(random() % 40);
+      Line above = RandomLine(random, width, bytes);
+      Line current = RandomLine(random, width, bytes);
+      ES_RunLine aboveLine = View(above, bytes);
+      ES_RunLine currentLine = View(current, bytes);
+      const int32_t nearMatch = int32_t(random() % 2);
+      ASSERT_EQ(ES_SQ21_PaintFillColumns(&aboveLine, width, bytes, 0), 1);
+      ASSERT_EQ(ES_SQ21_PaintFillColumns(&currentLine, width, bytes, 0), 1);
+      int32_t positions[5] = {0, 1, 2, 3, 4};
+      std::shuffle(positions, positions + 5, random);
+      ES_SQ21_MatchContext ctx{};
+      ctx.repeatDistance = random() % 2 ? 1 : int32_t(random() % 48) - 6;
+      ctx.positions = positions;
+      ctx.workBytes = bytes;
+      ctx.nearMatch = nearMatch;
+      ctx.currentFirst = current.runs.data();
+      ctx.currentLast = &current.runs.back();
+      ctx.previousFirst = above.runs.data();
+      ctx.previousLast = &above.runs.back();
+      ES_SQ21_CheckRunsFollowOn(&ctx, width);
+      ES_SQ21_SetScreen(&ctx, currentLine.data, aboveLine.data, width);
+      for (int32_t x = 0; x < width; ++x) {
+        ctx.matchParameter = uint32_t(random() % 32) & ~1u;
+        if (random() % 4 == 0) ctx.matchParameter |= 0x80000000u;
+        ctx.currentRun = ctx.currentFirst;
+        ctx.previousRun = ctx.previousFirst;
+        ES_SQ21_AdvanceRunCursors(x, &ctx);
+        Outcome outcomes[2];
+        for (int32_t walked = 0; walked < 2; ++walked) {
+          ES_SQ21_MatchContext c = ctx;
+          if (walked) c.runsFollowOn = 0;
+          Outcome& o = outcomes[walked];
+          std::memset(&o.scratch, 0xA5, sizeof o.scratch);
+          o.position = -1;
+          o.length = matcher(x, &c, &o.position, &o.scratch);
+          o.currentRun = c.currentRun;
+        }
+        SCOPED_TRACE(testing::Message() << "bytes " << bytes << ", trial " << trial << ", column " << x);
+        ExpectSameForLiteral(outcomes[0], outcomes[1], nearMatch != 0);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(SQ21Matcher, FillColoursAreLaidOnlyWhereEveryPixelIsAtItsColumn) {
+  std::mt19937 random(99);
+  for (const int32_t bytes : {1, 4}) {
+    Line line = RandomLine(random, 30, bytes);
+    ES_RunLine view = View(line, bytes);
+    ASSERT_EQ(ES_SQ21_PaintFillColumns(&view, 30, bytes, 0), 1);
+    for (int32_t i = 0; i < view.count; ++i) {
+      const ES_Run& r = view.runs[i];
+      for (int32_t x = r.start; x <= r.end; ++x) {
+        const uint8_t* pixel = (r.flags & ES_RUN_DATA) ? r.value.pixels + (x - r.start) * bytes : r.value.color;
+        EXPECT_EQ(std::memcmp(view.data + x * bytes, pixel, size_t(bytes)), 0) << "column " << x;
+      }
+    }
+  }
+  // Refused, and nothing written: no data area; a data run whose pixels lie
+  // elsewhere; a fill run of an image tag where the near match may change
+  // its colour.
+  Line line = RandomLine(random, 30, 1);
+  ES_RunLine view = View(line, 1);
+  const std::vector<uint8_t> before = line.data;
+  std::vector<uint8_t> elsewhere = line.data;
+  ES_RunLine none = view;
+  none.hasData = 0;
+  EXPECT_EQ(ES_SQ21_PaintFillColumns(&none, 30, 1, 0), 0);
+  for (int32_t i = 0; i < view.count; ++i) {
+    ES_Run& r = view.runs[i];
+    if (r.flags & ES_RUN_DATA) {
+      uint8_t* const at = r.value.pixels;
+      r.value.pixels = elsewhere.data();
+      EXPECT_EQ(ES_SQ21_PaintFillColumns(&view, 30, 1, 0), 0);
+      r.value.pixels = at;
+    } else {
+      const int32_t flags = r.flags;
+      r.flags = 2;
+      EXPECT_EQ(ES_SQ21_PaintFillColumns(&view, 30, 1, 1), 0);
+      r.flags = flags;
+    }
+  }
+  EXPECT_EQ(line.data, before);
 }
 
 TEST(SQ21Matcher, LinesWithGapsOrShortOfTheMarginsAreWalked) {
