@@ -176,40 +176,50 @@ inline uint32_t PixelValue(const uint8_t* p) {
   }
 }
 
-// The references (bit s for reference s, 0 the left neighbour) whose pixel
-// at the column of the screened lines equals the current one, whatever
-// their runs; a reference not among them fails at its first pixel. Without
-// branches: which of them is equal is as good as random.
+// The enabled references (bit s for reference s, 0 the left neighbour)
+// whose pixel at the column of the screened lines equals the current one,
+// whatever their runs; a reference not among them fails at its first
+// pixel. Without branches: which of them is equal is as good as random.
 template <int B>
-inline uint32_t EqualPixels(const uint8_t* c, int32_t x, const ES_SQ21_MatchContext* ctx) {
+inline uint32_t EqualPixels(const uint8_t* c, int32_t x, const ES_SQ21_MatchContext* ctx, uint32_t mask) {
   const uint8_t* p = ctx->previousData + x * B;
   const int32_t repeat = ctx->repeatDistance;
   const uint32_t v = PixelValue<B>(c);
-  const uint32_t sides = uint32_t(PixelValue<B>(c - B) == v) | uint32_t(PixelValue<B>(c - repeat * B) == v) << 4;
+  const uint32_t sides = (uint32_t(PixelValue<B>(c - B) == v) | uint32_t(PixelValue<B>(c - repeat * B) == v) << 4) &
+                         ctx->screenSides & (mask | 1u);
   if constexpr (B == 1) {
     // The four pixels above from the upper left on, one a byte: a byte
-    // equal to the pixel becomes 0x80, the others 0.
+    // equal to the pixel becomes 0x80, the others 0, and those of the
+    // references not enabled 0 as well.
+    static constexpr uint32_t kEnabled[16] = {
+        0x00000000u, 0x00008000u, 0x00000080u, 0x00008080u, 0x00800000u, 0x00808000u, 0x00800080u, 0x00808080u,
+        0x80000000u, 0x80008000u, 0x80000080u, 0x80008080u, 0x80800000u, 0x80808000u, 0x80800080u, 0x80808080u};
     uint32_t w;
     std::memcpy(&w, p - 1, 4);
     const uint32_t d = w ^ (v * 0x01010101u);
-    const uint64_t zero = ~(((d & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | d) & 0x80808080u;
+    const uint32_t zero =
+        ~(((d & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | d) & kEnabled[(mask >> 1) & 15] & ctx->screenAboveBytes;
+    if ((zero | sides) == 0) return 0;
     // Gathered by one multiply: upper left to bit 2, above to 1, upper
     // right to 3, two to the upper right to 4.
-    const uint32_t above = uint32_t(((zero >> 7) * 0x402081u) >> 20) & ctx->screenAbove;
-    return sides | above;
+    return sides | (uint32_t((uint64_t(zero >> 7) * 0x402081u) >> 20) & 0x1Eu);
   } else {
-    return sides | uint32_t(PixelValue<B>(p) == v) << 1 | uint32_t(PixelValue<B>(p - B) == v) << 2 |
-           uint32_t(PixelValue<B>(p + B) == v) << 3 | (repeat == 1 ? uint32_t(PixelValue<B>(p + 2 * B) == v) << 4 : 0);
+    const uint32_t above = uint32_t(PixelValue<B>(p) == v) << 1 | uint32_t(PixelValue<B>(p - B) == v) << 2 |
+                           uint32_t(PixelValue<B>(p + B) == v) << 3 |
+                           (repeat == 1 ? uint32_t(PixelValue<B>(p + 2 * B) == v) << 4 : 0);
+    return sides | (above & mask);
   }
 }
 
 // As MatchRuns on lines whose runs follow on: the cursors hold the column.
 // tried: the references to look at (bit s for reference s): those enabled,
-// or of them the ones the screen found equal.
-template <int B>
+// or (Screened) of them the ones whose pixel the screen found equal; then a
+// literal's coder reads the left neighbour's entry alone, and the pixels
+// need no compare.
+template <int B, bool Screened>
 __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
                                               ES_SQ21_MatchScratch* s, uint32_t tried) {
-  ClearReferences(s);
+  if (!Screened) ClearReferences(s);
   ES_Run* const cur = ctx->currentRun;
   const uint8_t* const here = s->current;
   constexpr int32_t kKind = ES_RUN_DATA | ES_RUN_TAG_MASK;
@@ -218,7 +228,7 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   int32_t bestId = 0;
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   const uint8_t* leftPixel = PixelAt<B>(left, x - 1);
-  if (((left->flags ^ cur->flags) & kKind) == 0 && Equal<B>(leftPixel, here)) {
+  if (((left->flags ^ cur->flags) & kKind) == 0 && (Screened ? (tried & 1u) != 0 : Equal<B>(leftPixel, here))) {
     best = LeftLength<B>(cur, x, here);
   } else {
     s->reference[0] = leftPixel;
@@ -231,9 +241,11 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   // call, which costs about a third of the matcher's instructions.
   auto consider = [&](int32_t id, ES_Run* ref, int32_t rx, const ES_Run* refLast) __attribute__((always_inline)) {
     const uint8_t* there = PixelAt<B>(ref, rx);
-    if (((ref->flags ^ cur->flags) & kKind) != 0 || !Equal<B>(there, here)) {
-      s->reference[id] = there;
-      s->referenceFlags[id] = ref->flags;
+    if (((ref->flags ^ cur->flags) & kKind) != 0 || (!Screened && !Equal<B>(there, here))) {
+      if (!Screened) {
+        s->reference[id] = there;
+        s->referenceFlags[id] = ref->flags;
+      }
       return;
     }
     // Runs that end at different columns end the match with the shorter
@@ -298,7 +310,7 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
       *position = ctx->positions[1];
       return cur->end - x + 1;
     }
-    return MatchBeside<B>(x, ctx, position, s, mask);
+    return MatchBeside<B, false>(x, ctx, position, s, mask);
   }
   // The painted line's data runs point at their columns of its data area.
   uint8_t* const c = ctx->currentData + x * B;
@@ -309,8 +321,8 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
     *position = ctx->positions[1];
     return cur->end - x + 1;
   }
-  const uint32_t equal = EqualPixels<B>(c, x, ctx) & (mask | 1u);
-  if (equal != 0) return MatchBeside<B>(x, ctx, position, s, equal);
+  const uint32_t equal = EqualPixels<B>(c, x, ctx, mask);
+  if (equal != 0) return MatchBeside<B, true>(x, ctx, position, s, equal);
   // A literal: its coder reads the left neighbour alone.
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   s->reference[0] = (left->flags & ES_RUN_DATA) ? c - B : left->value.color;
@@ -395,7 +407,8 @@ void ES_SQ21_SetScreen(ES_SQ21_MatchContext* ctx, uint8_t* currentData, const ui
   const int32_t repeat = ctx->repeatDistance;
   ctx->screenFirst = repeat == 1 ? 1 : repeat;
   ctx->screenEnd = repeat == 1 ? width - 2 : width - 1;
-  ctx->screenAbove = repeat == 1 ? 0x1Eu : 0x0Eu;
+  ctx->screenAboveBytes = repeat == 1 ? 0x80808080u : 0x00808080u;
+  ctx->screenSides = repeat == 1 ? 0x01u : 0x11u;
   if (!currentData || !previousData || !ctx->runsFollowOn || repeat < 1) ctx->screenFirst = ctx->screenEnd = 0;
 }
 
