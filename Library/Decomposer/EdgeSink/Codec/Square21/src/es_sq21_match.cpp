@@ -373,8 +373,9 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
     if (r.flags & ES_RUN_DATA) continue;
     uint8_t* to = line->data + r.start * bytes;
     const int32_t n = (r.end - r.start + 1) * bytes;
-    // Eight bytes at a time, the last eight ending with the run: a call of
-    // memset for each run costs more than the stores.
+    // Sixteen bytes at a time, the last sixteen ending with the run, and
+    // long runs by memset: a call of memset for each short run costs more
+    // than the stores.
     uint64_t word;
     if (bytes == 1) {
       word = r.value.color[0] * 0x0101010101010101ull;
@@ -387,12 +388,19 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
       for (int32_t k = 0; k < n; ++k) to[k] = uint8_t(word >> (8 * (k & 3)));
       continue;
     }
-    if (bytes == 1 && n >= 64) {
+    if (n < 16) {
+      std::memcpy(to, &word, 8);
+      std::memcpy(to + n - 8, &word, 8);
+      continue;
+    }
+    if (bytes == 1 && n >= 128) {
       std::memset(to, r.value.color[0], size_t(n));
       continue;
     }
-    for (int32_t k = 0; k + 8 <= n; k += 8) std::memcpy(to + k, &word, 8);
-    std::memcpy(to + n - 8, &word, 8);
+    typedef uint64_t Pair __attribute__((vector_size(16)));
+    const Pair pair = {word, word};
+    for (int32_t k = 0; k + 16 <= n; k += 16) std::memcpy(to + k, &pair, 16);
+    std::memcpy(to + n - 16, &pair, 16);
   }
   return 1;
 }

@@ -201,13 +201,46 @@ TEST(SQ21Matcher, FillColoursAreLaidOnlyWhereEveryPixelIsAtItsColumn) {
   std::mt19937 random(99);
   for (const int32_t bytes : {1, 4}) {
     Line line = RandomLine(random, 30, bytes);
-    ES_RunLine view = View(line, bytes);
-    ASSERT_EQ(ES_SQ21_PaintFillColumns(&view, 30, bytes, 0), 1);
-    for (int32_t i = 0; i < view.count; ++i) {
-      const ES_Run& r = view.runs[i];
-      for (int32_t x = r.start; x <= r.end; ++x) {
-        const uint8_t* pixel = (r.flags & ES_RUN_DATA) ? r.value.pixels + (x - r.start) * bytes : r.value.color;
-        EXPECT_EQ(std::memcmp(view.data + x * bytes, pixel, size_t(bytes)), 0) << "column " << x;
+    // Fill runs of every length the laying treats apart, each between two
+    // data runs whose pixels must stay as they are.
+    Line wide;
+    const int32_t lengths[] = {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 127, 128, 129, 200};
+    const int32_t width = 2 * 18 + 2 * 1 + 2000;
+    wide.data.resize(size_t(width + ES_SQ21_LEFT_MARGIN + ES_SQ21_RIGHT_MARGIN) * size_t(bytes));
+    for (uint8_t& b : wide.data) b = uint8_t(random());
+    uint8_t* origin = wide.data.data() + ES_SQ21_LEFT_MARGIN * bytes;
+    wide.runs.push_back(line.runs.front());
+    int32_t x = 0;
+    for (const int32_t n : lengths) {
+      ES_Run data{};
+      data.flags = ES_RUN_DATA;
+      data.start = data.end = int16_t(x);
+      data.value.pixels = origin + x * bytes;
+      ES_Run fill{};
+      fill.start = int16_t(x + 1);
+      fill.end = int16_t(x + n);
+      for (uint8_t& b : fill.value.color) b = uint8_t(random());
+      wide.runs.push_back(data);
+      wide.runs.push_back(fill);
+      x += n + 1;
+    }
+    ES_Run last{};
+    last.start = int16_t(x);
+    last.end = int16_t(width - 1);
+    wide.runs.push_back(last);
+    wide.runs.push_back(line.runs.back());
+    for (Line* l : {&line, &wide}) {
+      const int32_t w = l == &line ? 30 : width;
+      const std::vector<uint8_t> before = l->data;
+      ES_RunLine view = View(*l, bytes);
+      ASSERT_EQ(ES_SQ21_PaintFillColumns(&view, w, bytes, 0), 1);
+      for (int32_t i = 0; i < view.count; ++i) {
+        const ES_Run& r = view.runs[i];
+        for (int32_t c = r.start; c <= r.end; ++c) {
+          const bool data = (r.flags & ES_RUN_DATA) != 0;
+          const uint8_t* pixel = data ? before.data() + (ES_SQ21_LEFT_MARGIN + c) * bytes : r.value.color;
+          EXPECT_EQ(std::memcmp(view.data + c * bytes, pixel, size_t(bytes)), 0) << "column " << c;
+        }
       }
     }
   }
