@@ -294,6 +294,37 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   return best;
 }
 
+// A literal of a screened column whose references all differ at their
+// first pixel, with the entries of every enabled reference as the measure
+// leaves them (for the near match).
+template <int B>
+__attribute__((noinline)) int32_t LiteralEntries(int32_t x, ES_SQ21_MatchContext* ctx, ES_SQ21_MatchScratch* s,
+                                                 uint32_t mask) {
+  ClearReferences(s);
+  ES_Run* const cur = ctx->currentRun;
+  auto entry = [&](int32_t id, ES_Run* ref, int32_t rx) __attribute__((always_inline)) {
+    s->reference[id] = PixelAt<B>(ref, rx);
+    s->referenceFlags[id] = ref->flags;
+  };
+  entry(0, x == cur->start ? cur - 1 : cur, x - 1);
+  ES_Run* const above = ctx->previousRun;
+  if (mask & (1u << 1)) entry(1, above, x);
+  if (mask & (1u << 2)) entry(2, x == above->start ? above - 1 : above, x - 1);
+  if (mask & (1u << 3)) entry(3, x == above->end ? above + 1 : above, x + 1);
+  if (mask & (1u << 4)) {
+    if (ctx->repeatDistance != 1) {
+      // Screened columns have the column behind by the distance on the line.
+      const int32_t rx = x - ctx->repeatDistance;
+      ES_Run* ref = cur;
+      while (ref->start > rx) --ref;
+      entry(4, ref, rx);
+    } else {
+      entry(4, x + 2 <= above->end ? above : x + 2 <= above[1].end ? above + 1 : above + 2, x + 2);
+    }
+  }
+  return 0;
+}
+
 // The screen first: a column whose pixel equals none of the enabled
 // references is a literal without a run looked up; the others go on with
 // the references found equal.
@@ -302,8 +333,7 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   ES_Run* const cur = ctx->currentRun;
   const uint32_t mask = ctx->matchParameter;
   const int32_t flags = cur->flags;
-  // The near match of an image run's literal reads every reference's entry.
-  if (x < ctx->screenFirst || x >= ctx->screenEnd || (ctx->nearMatch && (flags & ES_RUN_TAG_MASK) == 2)) {
+  if (x < ctx->screenFirst || x >= ctx->screenEnd) {
     TakeCurrent<B>(cur, x, s);
     if (RepeatsAbove(cur, mask)) {
       ClearReferences(s);
@@ -322,6 +352,9 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
     return cur->end - x + 1;
   }
   const uint32_t equal = EqualPixels<B>(c, x, ctx, mask);
+  // The near match of an image run's literal reads every reference's entry.
+  if (ctx->nearMatch && (flags & ES_RUN_TAG_MASK) == 2)
+    return equal != 0 ? MatchBeside<B, false>(x, ctx, position, s, mask) : LiteralEntries<B>(x, ctx, s, mask);
   if (equal != 0) return MatchBeside<B, true>(x, ctx, position, s, equal);
   // A literal: its coder reads the left neighbour alone.
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
