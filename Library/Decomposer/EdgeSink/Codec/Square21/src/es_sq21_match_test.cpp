@@ -74,53 +74,6 @@ void ExpectSame(const Outcome& a, const Outcome& b) {
   }
 }
 
-TEST(SQ21Matcher, BesideTheCursorsAsByWalkingTheRuns) {
-  std::mt19937 random(2112);
-  for (const int32_t bytes : {1, 4}) {
-    const ES_SQ21_MatcherFn matcher = bytes == 1 ? ES_SQ21_Matcher1 : ES_SQ21_Matcher4;
-    for (int32_t trial = 0; trial < 300; ++trial) {
-      const int32_t width = 1 + int32_t(random() % 40);
-      Line above = RandomLine(random, width, bytes);
-      Line current = RandomLine(random, width, bytes);
-      // Positions: a permutation, so that ties go either way.
-      int32_t positions[5] = {0, 1, 2, 3, 4};
-      std::shuffle(positions, positions + 5, random);
-      ES_SQ21_MatchContext ctx{};
-      // The fifth reference two to the upper right, or on this line behind
-      // the column (past the left margin too) or ahead of it.
-      ctx.repeatDistance = random() % 2 ? 1 : int32_t(random() % 48) - 6;
-      ctx.positions = positions;
-      ctx.workBytes = bytes;
-      ctx.currentFirst = current.runs.data();
-      ctx.currentLast = &current.runs.back();
-      ctx.previousFirst = above.runs.data();
-      ctx.previousLast = &above.runs.back();
-      ES_SQ21_CheckRunsFollowOn(&ctx, width);
-      ASSERT_EQ(ctx.runsFollowOn, 1);
-      for (int32_t x = 0; x < width; ++x) {
-        ctx.matchParameter = uint32_t(random() % 32) & ~1u;
-        if (random() % 4 == 0) ctx.matchParameter |= 0x80000000u;
-        ctx.currentRun = ctx.currentFirst;
-        ctx.previousRun = ctx.previousFirst;
-        ES_SQ21_AdvanceRunCursors(x, &ctx);
-        Outcome outcomes[2];
-        for (int32_t walked = 0; walked < 2; ++walked) {
-          ES_SQ21_MatchContext c = ctx;
-          c.runsFollowOn = walked ? 0 : 1;
-          Outcome& o = outcomes[walked];
-          std::memset(&o.scratch, 0xA5, sizeof o.scratch);
-          o.position = -1;
-          o.length = matcher(x, &c, &o.position, &o.scratch);
-          o.currentRun = c.currentRun;
-        }
-        SCOPED_TRACE(testing::Message() << "bytes " << bytes << ", trial " << trial << ", column " << x);
-        ExpectSame(outcomes[0], outcomes[1]);
-        if (HasFailure()) return;
-      }
-    }
-  }
-}
-
 // The line between its margins, as the encoder hands it over.
 ES_RunLine View(Line& line, int32_t bytes) {
   ES_RunLine v{};
@@ -147,8 +100,11 @@ void ExpectSameForLiteral(const Outcome& a, const Outcome& b, bool nearMatch) {
   }
 }
 
-TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) {
-  std::mt19937 random(4242);
+// Random pairs of lines and a random reference mask at every column: the
+// matcher beside the cursors (screened: with the lines' fill colours laid,
+// in the near-match mode or not) against the runs walked to.
+void CompareWithTheWalk(uint32_t seed, bool screened) {
+  std::mt19937 random(seed);
   for (const int32_t bytes : {1, 4}) {
     const ES_SQ21_MatcherFn matcher = bytes == 1 ? ES_SQ21_Matcher1 : ES_SQ21_Matcher4;
     for (int32_t trial = 0; trial < 300; ++trial) {
@@ -157,12 +113,17 @@ TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) {
       Line current = RandomLine(random, width, bytes);
       ES_RunLine aboveLine = View(above, bytes);
       ES_RunLine currentLine = View(current, bytes);
-      const int32_t nearMatch = int32_t(random() % 2);
-      ASSERT_EQ(ES_SQ21_PaintFillColumns(&aboveLine, width, bytes, 0), 1);
-      ASSERT_EQ(ES_SQ21_PaintFillColumns(&currentLine, width, bytes, 0), 1);
+      const int32_t nearMatch = screened ? int32_t(random() % 2) : 0;
+      if (screened) {
+        ASSERT_EQ(ES_SQ21_PaintFillColumns(&aboveLine, width, bytes, 0), 1);
+        ASSERT_EQ(ES_SQ21_PaintFillColumns(&currentLine, width, bytes, 0), 1);
+      }
+      // Positions: a permutation, so that ties go either way.
       int32_t positions[5] = {0, 1, 2, 3, 4};
       std::shuffle(positions, positions + 5, random);
       ES_SQ21_MatchContext ctx{};
+      // The fifth reference two to the upper right, or on this line behind
+      // the column (past the left margin too) or ahead of it.
       ctx.repeatDistance = random() % 2 ? 1 : int32_t(random() % 48) - 6;
       ctx.positions = positions;
       ctx.workBytes = bytes;
@@ -172,7 +133,8 @@ TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) {
       ctx.previousFirst = above.runs.data();
       ctx.previousLast = &above.runs.back();
       ES_SQ21_CheckRunsFollowOn(&ctx, width);
-      ES_SQ21_SetScreen(&ctx, currentLine.data, aboveLine.data, width);
+      ASSERT_EQ(ctx.runsFollowOn, 1);
+      if (screened) ES_SQ21_SetScreen(&ctx, currentLine.data, aboveLine.data, width);
       for (int32_t x = 0; x < width; ++x) {
         ctx.matchParameter = uint32_t(random() % 32) & ~1u;
         if (random() % 4 == 0) ctx.matchParameter |= 0x80000000u;
@@ -190,12 +152,20 @@ TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) {
           o.currentRun = c.currentRun;
         }
         SCOPED_TRACE(testing::Message() << "bytes " << bytes << ", trial " << trial << ", column " << x);
-        ExpectSameForLiteral(outcomes[0], outcomes[1], nearMatch != 0);
-        if (HasFailure()) return;
+        if (screened) {
+          ExpectSameForLiteral(outcomes[0], outcomes[1], nearMatch != 0);
+        } else {
+          ExpectSame(outcomes[0], outcomes[1]);
+        }
+        if (testing::Test::HasFailure()) return;
       }
     }
   }
 }
+
+TEST(SQ21Matcher, BesideTheCursorsAsByWalkingTheRuns) { CompareWithTheWalk(2112, false); }
+
+TEST(SQ21Matcher, ScreenedColumnsAsByWalkingTheRuns) { CompareWithTheWalk(4242, true); }
 
 TEST(SQ21Matcher, FillColoursAreLaidOnlyWhereEveryPixelIsAtItsColumn) {
   std::mt19937 random(99);
