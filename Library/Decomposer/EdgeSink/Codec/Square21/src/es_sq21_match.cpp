@@ -2,7 +2,10 @@
 // among the five references, measured run by run on the run lines. Where
 // the lines' runs follow one another without gaps, the runs of the
 // references on the line above are the cursor's run or its neighbours, and
-// a reference whose first pixel or kind differs is not measured.
+// a reference whose first pixel or kind differs is not measured. Where both
+// lines' data areas hold every pixel (the fill runs' colours laid into
+// them), the pixels of all five references are read from there first: a
+// column that equals none of them is a literal without a run looked up.
 #include <cstring>
 
 #include "es_sq21_run_line.h"
@@ -95,8 +98,11 @@ int32_t LeftLength(const ES_Run* cur, int32_t x, const uint8_t* here) {
   return 1 + ES_LineCode_CommonPixels<B>(here + B, here, cur->end - x);
 }
 
+// Out of line: lines whose runs do not follow on are rare, and inlined it
+// makes the screened path save and restore registers it does not use.
 template <int B>
-int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
+__attribute__((noinline)) int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
+                                            ES_SQ21_MatchScratch* s) {
   ClearReferences(s);
   ES_Run* const currentFirst = ctx->currentFirst;
   ES_Run* const currentLast = ctx->currentLast;
@@ -159,24 +165,70 @@ int32_t MatchRuns(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ
   return best;
 }
 
-// As MatchRuns on lines whose runs follow on: the cursors hold the column.
 template <int B>
-int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
-  ClearReferences(s);
-  ES_Run* const cur = ctx->currentRun;
-  const uint32_t mask = ctx->matchParameter;
-  uint8_t* here = TakeCurrent<B>(cur, x, s);
-  if (RepeatsAbove(cur, mask)) {
-    *position = ctx->positions[1];
-    return cur->end - x + 1;
+inline uint32_t PixelValue(const uint8_t* p) {
+  if constexpr (B == 1) {
+    return *p;
+  } else {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
   }
+}
+
+// The enabled references (bit s for reference s, 0 the left neighbour)
+// whose pixel at the column of the screened lines equals the current one,
+// whatever their runs; a reference not among them fails at its first
+// pixel. Without branches: which of them is equal is as good as random.
+template <int B>
+inline uint32_t EqualPixels(const uint8_t* c, int32_t x, const ES_SQ21_MatchContext* ctx, uint32_t mask) {
+  const uint8_t* p = ctx->previousData + x * B;
+  const int32_t repeat = ctx->repeatDistance;
+  const uint32_t v = PixelValue<B>(c);
+  const uint32_t sides = (uint32_t(PixelValue<B>(c - B) == v) | uint32_t(PixelValue<B>(c - repeat * B) == v) << 4) &
+                         ctx->screenSides & (mask | 1u);
+  if constexpr (B == 1) {
+    // The four pixels above from the upper left on, one a byte: a byte
+    // equal to the pixel becomes 0x80, the others 0, and those of the
+    // references not enabled 0 as well.
+    static constexpr uint32_t kEnabled[16] = {
+        0x00000000u, 0x00008000u, 0x00000080u, 0x00008080u, 0x00800000u, 0x00808000u, 0x00800080u, 0x00808080u,
+        0x80000000u, 0x80008000u, 0x80000080u, 0x80008080u, 0x80800000u, 0x80808000u, 0x80800080u, 0x80808080u};
+    uint32_t w;
+    std::memcpy(&w, p - 1, 4);
+    const uint32_t d = w ^ (v * 0x01010101u);
+    const uint32_t zero =
+        ~(((d & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | d) & kEnabled[(mask >> 1) & 15] & ctx->screenAboveBytes;
+    if ((zero | sides) == 0) return 0;
+    // Gathered by one multiply: upper left to bit 2, above to 1, upper
+    // right to 3, two to the upper right to 4.
+    return sides | (uint32_t((uint64_t(zero >> 7) * 0x402081u) >> 20) & 0x1Eu);
+  } else {
+    const uint32_t above = uint32_t(PixelValue<B>(p) == v) << 1 | uint32_t(PixelValue<B>(p - B) == v) << 2 |
+                           uint32_t(PixelValue<B>(p + B) == v) << 3 |
+                           (repeat == 1 ? uint32_t(PixelValue<B>(p + 2 * B) == v) << 4 : 0);
+    return sides | (above & mask);
+  }
+}
+
+// As MatchRuns on lines whose runs follow on: the cursors hold the column.
+// tried: the references to look at (bit s for reference s): those enabled,
+// or (Screened) of them the ones whose pixel the screen found equal; then a
+// literal's coder reads the left neighbour's entry alone, and the pixels
+// need no compare.
+template <int B, bool Screened>
+__attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
+                                              ES_SQ21_MatchScratch* s, uint32_t tried) {
+  if (!Screened) ClearReferences(s);
+  ES_Run* const cur = ctx->currentRun;
+  const uint8_t* const here = s->current;
   constexpr int32_t kKind = ES_RUN_DATA | ES_RUN_TAG_MASK;
   ES_Run* const currentLast = ctx->currentLast;
   int32_t best = 0;
   int32_t bestId = 0;
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   const uint8_t* leftPixel = PixelAt<B>(left, x - 1);
-  if (((left->flags ^ cur->flags) & kKind) == 0 && Equal<B>(leftPixel, here)) {
+  if (((left->flags ^ cur->flags) & kKind) == 0 && (Screened ? (tried & 1u) != 0 : Equal<B>(leftPixel, here))) {
     best = LeftLength<B>(cur, x, here);
   } else {
     s->reference[0] = leftPixel;
@@ -189,9 +241,11 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   // call, which costs about a third of the matcher's instructions.
   auto consider = [&](int32_t id, ES_Run* ref, int32_t rx, const ES_Run* refLast) __attribute__((always_inline)) {
     const uint8_t* there = PixelAt<B>(ref, rx);
-    if (((ref->flags ^ cur->flags) & kKind) != 0 || !Equal<B>(there, here)) {
-      s->reference[id] = there;
-      s->referenceFlags[id] = ref->flags;
+    if (((ref->flags ^ cur->flags) & kKind) != 0 || (!Screened && !Equal<B>(there, here))) {
+      if (!Screened) {
+        s->reference[id] = there;
+        s->referenceFlags[id] = ref->flags;
+      }
       return;
     }
     // Runs that end at different columns end the match with the shorter
@@ -212,10 +266,10 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   };
   ES_Run* const above = ctx->previousRun;
   ES_Run* const previousLast = ctx->previousLast;
-  if (mask & (1u << 1)) consider(1, above, x, previousLast);
-  if (mask & (1u << 2)) consider(2, x == above->start ? above - 1 : above, x - 1, previousLast);
-  if (mask & (1u << 3)) consider(3, x == above->end ? above + 1 : above, x + 1, previousLast);
-  if (mask & (1u << 4)) {
+  if (tried & (1u << 1)) consider(1, above, x, previousLast);
+  if (tried & (1u << 2)) consider(2, x == above->start ? above - 1 : above, x - 1, previousLast);
+  if (tried & (1u << 3)) consider(3, x == above->end ? above + 1 : above, x + 1, previousLast);
+  if (tried & (1u << 4)) {
     const int32_t repeat = ctx->repeatDistance;
     if (repeat != 1) {
       // On this line, behind the column (or ahead of it) by the distance;
@@ -240,6 +294,75 @@ int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, 
   return best;
 }
 
+// A literal of a screened column whose references all differ at their
+// first pixel, with the entries of every enabled reference as the measure
+// leaves them (for the near match).
+template <int B>
+__attribute__((noinline)) int32_t LiteralEntries(int32_t x, ES_SQ21_MatchContext* ctx, ES_SQ21_MatchScratch* s,
+                                                 uint32_t mask) {
+  ClearReferences(s);
+  ES_Run* const cur = ctx->currentRun;
+  auto entry = [&](int32_t id, ES_Run* ref, int32_t rx) __attribute__((always_inline)) {
+    s->reference[id] = PixelAt<B>(ref, rx);
+    s->referenceFlags[id] = ref->flags;
+  };
+  entry(0, x == cur->start ? cur - 1 : cur, x - 1);
+  ES_Run* const above = ctx->previousRun;
+  if (mask & (1u << 1)) entry(1, above, x);
+  if (mask & (1u << 2)) entry(2, x == above->start ? above - 1 : above, x - 1);
+  if (mask & (1u << 3)) entry(3, x == above->end ? above + 1 : above, x + 1);
+  if (mask & (1u << 4)) {
+    if (ctx->repeatDistance != 1) {
+      // Screened columns have the column behind by the distance on the line.
+      const int32_t rx = x - ctx->repeatDistance;
+      ES_Run* ref = cur;
+      while (ref->start > rx) --ref;
+      entry(4, ref, rx);
+    } else {
+      entry(4, x + 2 <= above->end ? above : x + 2 <= above[1].end ? above + 1 : above + 2, x + 2);
+    }
+  }
+  return 0;
+}
+
+// The screen first: a column whose pixel equals none of the enabled
+// references is a literal without a run looked up; the others go on with
+// the references found equal.
+template <int B>
+int32_t MatchFollowing(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
+  ES_Run* const cur = ctx->currentRun;
+  const uint32_t mask = ctx->matchParameter;
+  const int32_t flags = cur->flags;
+  if (x < ctx->screenFirst || x >= ctx->screenEnd) {
+    TakeCurrent<B>(cur, x, s);
+    if (RepeatsAbove(cur, mask)) {
+      ClearReferences(s);
+      *position = ctx->positions[1];
+      return cur->end - x + 1;
+    }
+    return MatchBeside<B, false>(x, ctx, position, s, mask);
+  }
+  // The painted line's data runs point at their columns of its data area.
+  uint8_t* const c = ctx->currentData + x * B;
+  s->current = (flags & ES_RUN_DATA) ? c : cur->value.color;
+  s->currentFlags = flags;
+  if (RepeatsAbove(cur, mask)) {
+    ClearReferences(s);
+    *position = ctx->positions[1];
+    return cur->end - x + 1;
+  }
+  const uint32_t equal = EqualPixels<B>(c, x, ctx, mask);
+  // The near match of an image run's literal reads every reference's entry.
+  if (ctx->nearMatch && (flags & ES_RUN_TAG_MASK) == 2)
+    return equal != 0 ? MatchBeside<B, false>(x, ctx, position, s, mask) : LiteralEntries<B>(x, ctx, s, mask);
+  if (equal != 0) return MatchBeside<B, true>(x, ctx, position, s, equal);
+  // A literal: its coder reads the left neighbour alone.
+  ES_Run* const left = x == cur->start ? cur - 1 : cur;
+  s->reference[0] = (left->flags & ES_RUN_DATA) ? c - B : left->value.color;
+  s->referenceFlags[0] = left->flags;
+  return 0;
+}
+
 template <int B>
 int32_t Match(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position, ES_SQ21_MatchScratch* s) {
   return ctx->runsFollowOn ? MatchFollowing<B>(x, ctx, position, s) : MatchRuns<B>(x, ctx, position, s);
@@ -261,6 +384,73 @@ void ES_SQ21_CheckRunsFollowOn(ES_SQ21_MatchContext* ctx, int32_t width) {
   // and above it) to width + 1 (two to the upper right of the last column).
   ctx->runsFollowOn = FollowOn(ctx->currentFirst, ctx->currentLast, -1, width) &&
                       FollowOn(ctx->previousFirst, ctx->previousLast, -1, width + 1);
+}
+
+int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes, int32_t fillsChange) {
+  if (!line || !line->data || line->hasData == 0 || width <= 0 || (bytes != 1 && bytes != 4)) return 0;
+  const ES_Run* const runs = line->runs;
+  const int32_t count = line->count;
+  // Checked whole before anything is written: a data run whose pixels lie
+  // elsewhere could share them with the columns of a fill run.
+  for (int32_t i = 0; i < count; ++i) {
+    const ES_Run& r = runs[i];
+    if (r.start < 0 || r.end >= width || r.end < r.start) return 0;
+    if (r.flags & ES_RUN_DATA) {
+      if (r.value.pixels != line->data + r.start * bytes) return 0;
+    } else if (fillsChange && (r.flags & ES_RUN_TAG_MASK) == 2) {
+      return 0;
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const ES_Run& r = runs[i];
+    if (r.flags & ES_RUN_DATA) continue;
+    uint8_t* to = line->data + r.start * bytes;
+    const int32_t n = (r.end - r.start + 1) * bytes;
+    // Sixteen bytes at a time, the last sixteen ending with the run, and
+    // long runs by memset: a call of memset for each short run costs more
+    // than the stores.
+    uint64_t word;
+    if (bytes == 1) {
+      word = r.value.color[0] * 0x0101010101010101ull;
+    } else {
+      uint32_t pixel;
+      std::memcpy(&pixel, r.value.color, 4);
+      word = pixel * 0x0000000100000001ull;
+    }
+    if (n < 8) {
+      for (int32_t k = 0; k < n; ++k) to[k] = uint8_t(word >> (8 * (k & 3)));
+      continue;
+    }
+    if (n < 16) {
+      std::memcpy(to, &word, 8);
+      std::memcpy(to + n - 8, &word, 8);
+      continue;
+    }
+    if (bytes == 1 && n >= 128) {
+      std::memset(to, r.value.color[0], size_t(n));
+      continue;
+    }
+    typedef uint64_t Pair __attribute__((vector_size(16)));
+    const Pair pair = {word, word};
+    for (int32_t k = 0; k + 16 <= n; k += 16) std::memcpy(to + k, &pair, 16);
+    std::memcpy(to + n - 16, &pair, 16);
+  }
+  return 1;
+}
+
+void ES_SQ21_SetScreen(ES_SQ21_MatchContext* ctx, uint8_t* currentData, const uint8_t* previousData,
+                       int32_t width) {
+  ctx->currentData = currentData;
+  ctx->previousData = previousData;
+  // Every reference within columns 0 to width - 1 of both lines: the left
+  // neighbour, the three above, two to the upper right or the one behind by
+  // the repeat distance.
+  const int32_t repeat = ctx->repeatDistance;
+  ctx->screenFirst = repeat == 1 ? 1 : repeat;
+  ctx->screenEnd = repeat == 1 ? width - 2 : width - 1;
+  ctx->screenAboveBytes = repeat == 1 ? 0x80808080u : 0x00808080u;
+  ctx->screenSides = repeat == 1 ? 0x01u : 0x11u;
+  if (!currentData || !previousData || !ctx->runsFollowOn || repeat < 1) ctx->screenFirst = ctx->screenEnd = 0;
 }
 
 int32_t ES_SQ21_Matcher1(int32_t column, ES_SQ21_MatchContext* context, int32_t* position,

@@ -175,6 +175,9 @@ ES_Window* WindowOf(ES_Buffer* buffer) {
 }
 
 int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
+  // The previous line's colours stay laid only if it was the last line coded.
+  const ES_RunLine* const painted = s->paintedLine;
+  s->paintedLine = nullptr;
   ES_LineCoder& c = s->coder;
   const int32_t bytes = c.workBytes;
   if (!s->output || !line || (bytes != 1 && bytes != 4) || !s->matcher || !s->literalCoder) return -1;
@@ -244,6 +247,10 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
     const uint8_t fifth = n == 1 ? fill : byteAt(current, s->width - n, bytes, fill);
     *RightMarginByte(current) = Guard(fill, lastPrevious, lastCurrent, fifth);
   }
+  if (ES_SQ21_PaintFillColumns(current, s->width, bytes, mode == kImageReduction)) s->paintedLine = current;
+  ES_SQ21_SetScreen(&ctx, s->paintedLine ? current->data : nullptr, previous == painted ? previous->data : nullptr,
+                    s->width);
+  ctx.nearMatch = mode == kImageReduction;
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];

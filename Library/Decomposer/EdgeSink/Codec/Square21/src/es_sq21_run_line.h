@@ -31,6 +31,19 @@ struct ES_SQ21_MatchContext {
   // a column's neighbours are then the cursors' runs or the ones beside
   // them (see ES_SQ21_CheckRunsFollowOn).
   int32_t runsFollowOn;
+  // The screen (see ES_SQ21_SetScreen): from column screenFirst to the one
+  // before screenEnd the data areas of both lines hold every pixel of every
+  // reference, so that a column whose pixel equals none of them is a
+  // literal without looking up a run; none when both are 0.
+  uint8_t* currentData;
+  const uint8_t* previousData;
+  int32_t screenFirst;
+  int32_t screenEnd;
+  uint32_t screenAboveBytes;  // the references of the line above in the screen
+  uint32_t screenSides;  // and those of the current line
+  // 1 when a literal of an image run reads every reference's entry (the
+  // near match); else a literal reads the left neighbour's alone.
+  int32_t nearMatch;
 };
 
 // Left by the matcher for the pieces that follow it. Entries by reference
@@ -97,6 +110,9 @@ struct ES_SQ21LineState {
   int32_t lineBudget;
   int32_t pageBudget;
   int32_t pageFailed;
+  // The line whose data area last had its fill runs' colours laid (null
+  // when the last line coded could not be screened).
+  const ES_RunLine* paintedLine;
   // The reference of the first line.
   ES_RunLine blank;
   ES_Run blankRuns[3];
@@ -126,6 +142,16 @@ inline void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* ctx)
 }
 // Sets runsFollowOn for a line of the width.
 void ES_SQ21_CheckRunsFollowOn(ES_SQ21_MatchContext* context, int32_t width);
+// Lays the colours of the fill runs of a normalised line (runs covering
+// columns 0 to width - 1) into its data area, so that every pixel of the
+// line is at data + bytes x column; 1 when done, 0 when the line has no
+// data area, a data run's pixels lie elsewhere, or (fillsChange) a fill run
+// of an image tag may have its colour replaced by the near match.
+int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes, int32_t fillsChange);
+// The screen's columns for lines of the width: the data areas of the
+// current and the previous line as painted (null: not painted).
+void ES_SQ21_SetScreen(ES_SQ21_MatchContext* context, uint8_t* currentData, const uint8_t* previousData,
+                       int32_t width);
 // Count, flag and runs; data runs' pixels to the same columns of the
 // destination's data area, their columns clipped to the destination's
 // room (columns 0 to width - 1). 0, or -1 for a null line.
