@@ -61,8 +61,10 @@ ES_LRLE2Encoder* AsLrle2(ES_Encoder2* s) { return reinterpret_cast<ES_LRLE2Encod
 inline const uint8_t* Slots(const uint32_t* v) { return reinterpret_cast<const uint8_t*>(v); }
 
 uint32_t SlotOf(const ES_LRLE2Encoder* e, const uint8_t* pixel) {
-  uint32_t slot = 0;
-  std::memcpy(&slot, pixel, size_t(e->pixelBytes));
+  // A copy of fixed length: one of varying length is a library call.
+  if (e->pixelBytes == 1) return pixel[0];
+  uint32_t slot;
+  std::memcpy(&slot, pixel, 4);
   return slot;
 }
 
