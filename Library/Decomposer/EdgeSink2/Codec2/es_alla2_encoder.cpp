@@ -238,7 +238,7 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
 int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_ALLA2Encoder* e = E(s);
   if (!line) return -1;
-  if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->lineBytes)) {
+  if (!e->previous || !e->format || !ES_RunMatcher_CheckLine(&e->finder->matcher, line, e->lineBytes)) {
     ES_LinePool_PutRunLine(e->pool, line);
     return -1;
   }

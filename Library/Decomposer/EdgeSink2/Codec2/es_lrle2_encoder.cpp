@@ -337,7 +337,7 @@ int32_t Lrle2Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_Plane
 int32_t Lrle2PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_LRLE2Encoder* e = AsLrle2(s);
   if (!line) return -1;
-  if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->width)) {
+  if (!e->previous || !e->format || !ES_RunMatcher_CheckLine(&e->walker->matcher, line, e->width)) {
     ES_LinePool_PutRunLine(e->pool, line);
     return -1;
   }
