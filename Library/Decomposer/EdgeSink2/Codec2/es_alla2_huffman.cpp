@@ -63,9 +63,6 @@ inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, cons
   PutBits(h, i, bits.value, bits.length);
 }
 
-inline bool OneStream(uint8_t streams) { return (streams & (streams - 1)) == 0; }
-inline int32_t StreamOf(uint8_t streams) { return __builtin_ctz(streams); }
-
 inline Bits RunBits(const ES_ALLA2Huffman* h, int32_t code, int32_t length) {
   return ES_ALLA2_RunBits(ES_ALLA2_RunTables(h), code, length);
 }
