@@ -5,6 +5,7 @@
 // line ends; a per-line statistic switches between the two symbol tables.
 #include "es_alla2_huffman.h"
 #include "es_alla2_match.h"
+#include "es_alla2_separated_line.h"
 #include "es_run_match_find.h"
 #include "EdgeSink/src/es_internal.h"
 
@@ -51,7 +52,7 @@ struct ES_ALLA2Encoder {
   int32_t pendingLength;
   int32_t pendingCode;
   int32_t tableMode;
-  int32_t places[5];
+  int32_t places[8];  // five predictors' places; the rest pads the list to two vector words
   ES_RunLine* previous;
   ES_RunLine* current;
 };
@@ -59,29 +60,46 @@ struct ES_ALLA2Encoder {
 ES_ALLA2Encoder* E(ES_Encoder2* s) { return reinterpret_cast<ES_ALLA2Encoder*>(s); }
 
 // The list is kept as each predictor's place: the one at `place` goes to
-// the front and those before it move back one, five selects and no walk
-// of the list.
-void MoveToFront(ES_ALLA2Encoder* e, int32_t place) {
-  for (int32_t i = 0; i < 5; ++i) {
-    const int32_t p = e->places[i];
-    e->places[i] = p == place ? 0 : p + int32_t(p < place);
+// the front and those before it move back one, all places at once in
+// vector words and no walk of the list.
+using PlaceWord = int32_t __attribute__((vector_size(16)));
+inline void MoveToFront(int32_t* places, int32_t place) {
+  for (int32_t half = 0; half < 8; half += 4) {
+    PlaceWord p;
+    std::memcpy(&p, places + half, sizeof p);
+    const PlaceWord at = p - p + place;
+    // A comparison is -1 where it holds: those before `place` gain one.
+    p = (p - (p < at)) & ~(p == at);
+    std::memcpy(places + half, &p, sizeof p);
   }
 }
 
-inline void PutRun(ES_ALLA2Encoder* e, int32_t code, int32_t length) { e->coder->ops.PutRun(e->coder, code, length); }
+// The coder behind its table of operations.
+struct CoderCalls {
+  explicit CoderCalls(ES_ALLA2Huffman* coder) : h(coder) {}
+  ES_ALLA2Huffman* h;
+  void Run(int32_t code, int32_t length) { h->ops.PutRun(h, code, length); }
+  void Literal(const ES_ALLA2PixelRef& pixel) { h->ops.PutLiteral(h, &pixel); }
+  void RunLiteral(int32_t code, int32_t length, const ES_ALLA2PixelRef& pixel) {
+    h->ops.PutRunLiteral(h, code, length, &pixel);
+  }
+  void Finish() {}
+};
 
-inline void CodeLiteral(ES_ALLA2Encoder* e, Coding& k, const ES_ALLA2PixelRef& pixel) {
+template <class Coder>
+inline void CodeLiteral(Coder& coder, Coding& k, const ES_ALLA2PixelRef& pixel) {
   if (k.length > 0) {
-    e->coder->ops.PutRunLiteral(e->coder, k.code, k.length, &pixel);
+    coder.RunLiteral(k.code, k.length, pixel);
     k.length = 0;
   } else {
-    e->coder->ops.PutLiteral(e->coder, &pixel);
+    coder.Literal(pixel);
   }
   --k.statistic;
 }
 
 // A run of m pixels of the predictor at place r.
-inline void CodeRun(ES_ALLA2Encoder* e, Coding& k, int32_t m, int32_t r) {
+template <class Coder>
+inline void CodeRun(int32_t* places, Coder& coder, Coding& k, int32_t m, int32_t r) {
   if (r == 0 && k.length > 0) {
     k.length += m;
   } else {
@@ -89,16 +107,16 @@ inline void CodeRun(ES_ALLA2Encoder* e, Coding& k, int32_t m, int32_t r) {
     // which the new one cannot have: places 1..4 become codes 0..3.
     int32_t written = 0;
     if (k.length > 0) {
-      PutRun(e, k.code, k.length);
+      coder.Run(k.code, k.length);
       written = 1;
     }
     k.length = m;
     k.code = r - written;
     if (k.code == 0) ++k.statistic;
-    if (r > 0) MoveToFront(e, r);
+    if (r > 0) MoveToFront(places, r);
   }
   while (k.length >= kLongestRun) {
-    PutRun(e, k.code, kLongestRun);
+    coder.Run(k.code, kLongestRun);
     ++k.statistic;
     k.code = 0;
     k.length -= kLongestRun;
@@ -120,6 +138,7 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
   ES_StorePixel(uEnd, PB, 0);
   ES_StorePixel(pEnd, PB, (~ES_LoadPixel(pEnd - PB, PB) & 0x80) | 0x40);
   ES_ALLA2PixelRef literal{nullptr, nullptr, pixel.currentFlags, pixel.referenceFlags, nullptr};
+  CoderCalls coder(e->coder);
   int32_t i = 0;
   while (i < n) {
     const uint8_t* at = p + ptrdiff_t(i) * PB;
@@ -131,13 +150,13 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
     if (a == 0 && b == 0) {
       literal.current = at;
       literal.reference = at - PB;
-      CodeLiteral(e, k, literal);
+      CodeLiteral(coder, k, literal);
       ++i;
       continue;
     }
     const int32_t winner = a < b ? ES_MATCH_ABOVE : ES_MATCH_LEFT;
     const int32_t length = a < b ? b : a;
-    CodeRun(e, k, length, e->places[winner]);
+    CodeRun(e->places, coder, k, length, e->places[winner]);
     i += length;
   }
   ES_StorePixel(pEnd, PB, savedP);
@@ -146,24 +165,33 @@ int32_t ScanSpan(ES_ALLA2Encoder* e, Coding& k, int32_t n, const ES_ALLA2PixelRe
 }
 
 // A line of colour runs below one: the search is expanded here with its
-// cursor in registers, so a token costs no call into the finder.
-template <int32_t PB>
-void CodeColourLine(ES_ALLA2Encoder* e, Coding& k) {
+// cursor in registers, so a token costs no call into the finder (and, with
+// the symbol-separated coder, none into the coder).
+template <int32_t PB, class Coder>
+void CodeColourLine(ES_ALLA2Encoder* e, Coding& line) {
   using namespace es_run_match_detail;
+  Coder coder(e->coder);
   ES_RunMatcher* const matcher = &e->finder->matcher;
   const ColourSearch search = ColourSearchOf(matcher);
   ColourCursor at = ColourCursorOf(matcher);
   const int32_t width = e->lineBytes;
-  const int32_t* const places = e->places;
+  // The run and the list in locals over the line: the coder's stores
+  // cannot reach them.
+  Coding k = line;
+  int32_t places[8];
+  std::memcpy(places, e->places, sizeof places);
   ES_ALLA2PixelRef pixel{};
   while (at.x < width) {
     int32_t winner = 0;
     const int32_t m = FindColourAt<PB>(search, at, places, &winner, &pixel);
     if (m <= 0)
-      CodeLiteral(e, k, pixel);
+      CodeLiteral(coder, k, pixel);
     else
-      CodeRun(e, k, m, places[winner]);
+      CodeRun(places, coder, k, m, places[winner]);
   }
+  coder.Finish();
+  std::memcpy(e->places, places, sizeof places);
+  line = k;
   PutColourCursor(matcher, at);
 }
 
@@ -177,7 +205,7 @@ int32_t SelectVariant(ES_Encoder2* s, int32_t flag) {
 }
 
 int32_t InitPage(ES_ALLA2Encoder* e) {
-  for (int32_t i = 0; i < 5; ++i) e->places[i] = i;
+  for (int32_t i = 0; i < 8; ++i) e->places[i] = i;
   const int32_t pixelBytes = ES_RunMatch_PixelBytes(e->format->colorMode);
   if (!pixelBytes) return -1;
   e->scanSpan = pixelBytes == 1 ? ScanSpan<1> : ScanSpan<4>;
@@ -210,7 +238,7 @@ int32_t Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_PlaneForma
 int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_ALLA2Encoder* e = E(s);
   if (!line) return -1;
-  if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->lineBytes)) {
+  if (!e->previous || !e->format || !ES_RunMatcher_CheckLine(&e->finder->matcher, line, e->lineBytes)) {
     ES_LinePool_PutRunLine(e->pool, line);
     return -1;
   }
@@ -221,10 +249,14 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   int32_t x = 0;
   ES_ALLA2PixelRef pixel{};
   if (f->matcher.colourLines) {
-    if (f->matcher.pixelBytes == 1)
-      CodeColourLine<1>(e, k);
-    else
-      CodeColourLine<4>(e, k);
+    const int32_t separated = e->coder->separatedBytes;
+    if (f->matcher.pixelBytes == 1) {
+      if (separated == 1) CodeColourLine<1, ES_ALLA2SeparatedLine<1>>(e, k);
+      else CodeColourLine<1, CoderCalls>(e, k);
+    } else {
+      if (separated == 4) CodeColourLine<4, ES_ALLA2SeparatedLine<4>>(e, k);
+      else CodeColourLine<4, CoderCalls>(e, k);
+    }
     x = e->lineBytes;
   }
   while (x < e->lineBytes) {
@@ -244,12 +276,13 @@ int32_t PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
       ES_Fatal(e->memory, kPath, 1058);
       return -1;
     }
+    CoderCalls coder(e->coder);
     if (m <= 0) {
-      CodeLiteral(e, k, pixel);
+      CodeLiteral(coder, k, pixel);
       x += 1;
       continue;
     }
-    CodeRun(e, k, m, r);
+    CodeRun(e->places, coder, k, m, r);
     x += m;
   }
   e->pendingLength = k.length;

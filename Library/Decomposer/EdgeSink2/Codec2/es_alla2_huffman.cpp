@@ -2,6 +2,8 @@
 // writer, runs, literals, table switches and the end of an image.
 #include "es_alla2_huffman.h"
 
+#include "es_alla2_bit_writer.h"
+
 #include "EdgeSink/src/es_internal.h"
 #include "Imager/sif_streams.h"
 
@@ -25,33 +27,9 @@ inline void AppendByte(ES_ALLA2Huffman* h, int32_t i, uint8_t byte) {
   if (s.count == ES_ALLA2_STREAM_BUFFER) Flush(h, i, h->lines->full[i]);
 }
 
-// A buffer has passed its block size: the block goes to the page stream
-// and the bytes written past it (fewer than eight) start the next one.
-[[gnu::noinline]] void HandOverBlock(ES_ALLA2Huffman* h, int32_t i) {
-  ES_ALLA2Stream& s = h->stream[i];
-  const int32_t over = s.count - ES_ALLA2_STREAM_BUFFER;
-  s.count = ES_ALLA2_STREAM_BUFFER;
-  Flush(h, i, h->lines->full[i]);
-  std::memmove(s.buffer, s.buffer + ES_ALLA2_STREAM_BUFFER, size_t(over));
-  s.count = over;
-}
-
-// The low n bits of value, most significant first (n <= 56, so that
-// several codes go out as one). The waiting bits sit at the top of a
-// 64-bit word; every call stores the word's whole bytes with one 8-byte
-// store (the buffer has room for it past its block) and keeps fewer than
-// eight bits waiting, so that no branch depends on how codes fall on bytes.
 inline void PutBits(ES_ALLA2Huffman* h, int32_t i, uint64_t value, uint32_t n) {
-  ES_ALLA2Stream& s = h->stream[i];
-  const int32_t k = s.waiting + int32_t(n);  // at most 63
-  const uint64_t bits = s.bits | ((value << 1) << (63 - k));
-  const uint64_t bytes = __builtin_bswap64(bits);
-  std::memcpy(s.buffer + s.count, &bytes, 8);
-  s.count += k >> 3;
-  s.bits = bits << (k & ~7);
-  s.waiting = k & 7;
-  if (s.count >= ES_ALLA2_STREAM_BUFFER) [[unlikely]]
-    HandOverBlock(h, i);
+  if (ES_ALLA2_PutBits(h->stream[i], value, n)) [[unlikely]]
+    ES_ALLA2Huffman_HandOverBlock(h, i);
 }
 
 // The waiting bits of the image's last byte, completed with 1 bits.
@@ -76,16 +54,7 @@ inline void PutBitsTo(ES_ALLA2Huffman* h, uint8_t streams, uint64_t value, uint3
 
 inline const ES_Huffman2Code* Symbols(const ES_ALLA2Huffman* h) { return h->tableMode ? h->table2 : h->table1; }
 
-// Codes one after another in one stream, as one write (at most 56 bits).
-struct Bits {
-  uint64_t value = 0;
-  uint32_t length = 0;
-  void Add(uint64_t v, uint32_t n) {
-    value = (value << n) | v;
-    length += n;
-  }
-  void Add(const ES_Huffman2Code& c) { Add(c.value, c.length); }
-};
+using Bits = ES_ALLA2Bits;
 
 inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, const ES_Huffman2Code& b) {
   Bits bits;
@@ -94,23 +63,8 @@ inline void PutTwo(ES_ALLA2Huffman* h, int32_t i, const ES_Huffman2Code& a, cons
   PutBits(h, i, bits.value, bits.length);
 }
 
-inline bool OneStream(uint8_t streams) { return (streams & (streams - 1)) == 0; }
-inline int32_t StreamOf(uint8_t streams) { return __builtin_ctz(streams); }
-
-// A run's symbol, length class and extra bits: at most 5 + 6 + 14 bits.
 inline Bits RunBits(const ES_ALLA2Huffman* h, int32_t code, int32_t length) {
-  Bits bits;
-  bits.Add(Symbols(h)[code]);
-  if (length <= 25) {
-    bits.Add(h->table5[length]);
-  } else {
-    int32_t i = 7;
-    while (i < 14 && uint32_t(length) >= h->table3[i + 1]) ++i;
-    bits.Add(uint32_t(i + 49), 6);
-    const uint32_t extra = h->table4[i];
-    if (extra) bits.Add((uint32_t(length) - h->table3[i]) & ((1u << extra) - 1), extra);
-  }
-  return bits;
+  return ES_ALLA2_RunBits(ES_ALLA2_RunTables(h), code, length);
 }
 
 int32_t PutRun(ES_ALLA2Huffman* h, int32_t code, int32_t length) {
@@ -288,6 +242,15 @@ ES_ALLA2TagVariant TagVariant(int32_t tagWord, const ES_PlaneFormat* format) {
 
 }  // namespace
 
+[[gnu::noinline]] void ES_ALLA2Huffman_HandOverBlock(ES_ALLA2Huffman* h, int32_t i) {
+  ES_ALLA2Stream& s = h->stream[i];
+  const int32_t over = s.count - ES_ALLA2_STREAM_BUFFER;
+  s.count = ES_ALLA2_STREAM_BUFFER;
+  Flush(h, i, h->lines->full[i]);
+  std::memmove(s.buffer, s.buffer + ES_ALLA2_STREAM_BUFFER, size_t(over));
+  s.count = over;
+}
+
 ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2HuffmanLines* lines, int32_t tagWordA,
                                           const ES_PlaneFormat* formatA, int32_t tagWordB,
                                           const ES_PlaneFormat* formatB, SIF_StreamSet* streams,
@@ -346,6 +309,7 @@ int32_t ES_ALLA2Huffman_BeginPage(ES_ALLA2Huffman* h, int32_t streamsInUse) {
   h->streamsInUse = streamsInUse;
   h->putLiteral = FixedLiteralCoder(h);
   h->putRunLiteral = RunLiteralCoder(h->putLiteral);
+  h->separatedBytes = h->putLiteral == LiteralSeparated<1> ? 1 : h->putLiteral == LiteralSeparated<4> ? 4 : 0;
   h->tableMode = 0;
   h->failed = false;
   for (int32_t i = 0; i < h->bufferCount; ++i) {

@@ -104,6 +104,9 @@ struct ES_ALLA2Huffman {
   // A run and a literal: one write a stream for the fixed sequences, else
   // the run and putLiteral.
   int32_t (*putRunLiteral)(ES_ALLA2Huffman* coder, int32_t code, int32_t length, const ES_ALLA2PixelRef* pixel);
+  // Bytes a pixel (1 or 4) when literals are the symbol-separated fixed
+  // sequence (es_alla2_separated_line.h codes it inside a caller's loop), else 0.
+  int32_t separatedBytes;
   // A write of the page streams failed since SelectVariant: End fails.
   bool failed;
   ES_ALLA2Stream stream[5];

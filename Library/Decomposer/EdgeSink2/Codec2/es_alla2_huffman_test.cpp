@@ -2,8 +2,11 @@
 // format defines.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "es2_codec_fixture.h"
 #include "es_alla2_huffman.h"
+#include "es_alla2_separated_line.h"
 #include "EdgeSink2/testing/stream_bits.h"
 
 namespace {
@@ -258,6 +261,61 @@ TEST_F(ALLA2Coder, AFullBufferIsHandedOverInTheMiddleOfACode) {
   ASSERT_EQ(s.size(), size_t((int64_t(n) * 13 + 8 + 7) / 8));
   for (size_t i = 0; i + 13 < s.size(); i += 13) ASSERT_TRUE(std::equal(period.begin(), period.end(), s.begin() + i)) << i;
   h->ops.Destroy(h);
+}
+
+TEST_F(ALLA2Coder, TheSeparatedLineCodesAsTheCoderCalls) {
+  for (const ES_PlaneFormat& format : {kGray, kCmyk}) {
+    const int32_t bytes = format.colorMode == 4 ? 4 : 1;
+    std::vector<std::vector<uint8_t>> coded[2];
+    for (int line = 0; line < 2; ++line) {
+      ES_ALLA2Huffman* h = Coder(5, format);
+      ASSERT_NE(h, nullptr);
+      ASSERT_EQ(h->separatedBytes, bytes);
+      std::mt19937 random(5);
+      uint8_t pixels[2][4] = {};
+      const ES_ALLA2PixelRef p{pixels[0], pixels[1], 0, 0, nullptr};
+      // Enough items for stream 0 to pass its block, in "lines" of items
+      // with the table switched between them.
+      for (int32_t chunk = 0; chunk < 100; ++chunk) {
+        auto item = [&](auto& coder) {
+          for (auto& b : pixels)
+            for (uint8_t& v : b) v = uint8_t(random());
+          const int32_t length = random() % 8 == 0 ? 1 + int32_t(random() % 17057) : 1 + int32_t(random() % 30);
+          const int32_t code = int32_t(random() % 4);
+          switch (random() % 3) {
+            case 0: coder.Run(code, length); break;
+            case 1: coder.Literal(p); break;
+            default: coder.RunLiteral(code, length, p); break;
+          }
+        };
+        auto codeLine = [&](auto coder) {
+          for (int32_t i = 0; i < 10000; ++i) item(coder);
+          coder.Finish();
+        };
+        if (line && bytes == 4) {
+          codeLine(ES_ALLA2SeparatedLine<4>(h));
+        } else if (line) {
+          codeLine(ES_ALLA2SeparatedLine<1>(h));
+        } else {
+          struct Calls {
+            ES_ALLA2Huffman* h;
+            void Run(int32_t code, int32_t length) { h->ops.PutRun(h, code, length); }
+            void Literal(const ES_ALLA2PixelRef& q) { h->ops.PutLiteral(h, &q); }
+            void RunLiteral(int32_t code, int32_t length, const ES_ALLA2PixelRef& q) {
+              h->ops.PutRunLiteral(h, code, length, &q);
+            }
+          } calls{h};
+          for (int32_t i = 0; i < 10000; ++i) item(calls);
+        }
+        if (chunk % 3 == 0) h->ops.SwitchTable(h);
+      }
+      ASSERT_EQ(h->ops.End(h), 0);
+      coded[line] = Streams(1 + bytes);
+      h->ops.Destroy(h);
+    }
+    ASSERT_GT(coded[0][0].size(), size_t(ES_ALLA2_STREAM_BUFFER));
+    EXPECT_EQ(coded[1], coded[0]) << bytes;
+  }
 }
 
 }  // namespace

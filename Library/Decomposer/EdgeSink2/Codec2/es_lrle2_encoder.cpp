@@ -61,27 +61,76 @@ ES_LRLE2Encoder* AsLrle2(ES_Encoder2* s) { return reinterpret_cast<ES_LRLE2Encod
 inline const uint8_t* Slots(const uint32_t* v) { return reinterpret_cast<const uint8_t*>(v); }
 
 uint32_t SlotOf(const ES_LRLE2Encoder* e, const uint8_t* pixel) {
-  uint32_t slot = 0;
-  std::memcpy(&slot, pixel, size_t(e->pixelBytes));
+  // A copy of fixed length: one of varying length is a library call.
+  if (e->pixelBytes == 1) return pixel[0];
+  uint32_t slot;
+  std::memcpy(&slot, pixel, 4);
   return slot;
 }
 
-void PutRunPieces(ES_LRLE2Encoder* e, const Symbol& s) {
+// The op writer behind its table of operations.
+struct WriterCalls {
+  ES_LRLE2OpWriter* w;
+  void Run(int32_t kind, int32_t count, const uint8_t* values) { w->ops.PutRun(w, kind, count, values); }
+  void Pair(int32_t kind1, int32_t count1, const uint8_t* values1, int32_t kind2, int32_t count2,
+            const uint8_t* values2) {
+    w->ops.PutPair(w, kind1, count1, values1, kind2, count2, values2);
+  }
+  void Pattern(int32_t code, int32_t total) { w->ops.PutPattern(w, code, total); }
+  void Values(int32_t n, const uint8_t* values) { w->ops.PutValues(w, n, values); }
+};
+
+// The same bytes stored straight at the streams' ends (operations to one
+// stream, one value byte a pixel), when the writer hands them out.
+template <bool Shared>
+struct DirectBytes {
+  ES_LRLE2Direct d;
+  void Op(const ES_LRLE2Op& op) {
+    d.op[0] = op.first;
+    d.op[1] = op.second;
+    d.op += 2;
+  }
+  void Values(int32_t n, const uint8_t* values) {
+    uint8_t*& out = Shared ? d.op : d.value;
+    const uint8_t* in = values + d.source;
+    for (int32_t v = 0; v < n; ++v) out[v] = in[4 * v];
+    out += n;
+  }
+  void Run(int32_t kind, int32_t count, const uint8_t* values) {
+    Op(ES_LRLE2_RunOp(kind, count));
+    if (kind == ES_LRLE2_LITERAL) Values(count, values);
+  }
+  void Pair(int32_t kind1, int32_t count1, const uint8_t* values1, int32_t kind2, int32_t count2,
+            const uint8_t* values2) {
+    Op(ES_LRLE2_PairOp(kind1, count1, kind2, count2));
+    if (kind1 == ES_LRLE2_LITERAL) Values(count1, values1);
+    if (kind2 == ES_LRLE2_LITERAL) Values(count2, values2);
+  }
+  void Pattern(int32_t code, int32_t total) { Op(ES_LRLE2_PatternOp(code, total)); }
+};
+
+// What one pass over the symbol list can write at most: an operation of
+// two bytes for each of its 128 symbols, a value for each literal and
+// at most 126 for each of 64 patterns.
+constexpr int32_t kGroupBytes = 16384;
+
+template <class Out>
+void PutRunPieces(Out& out, const Symbol& s) {
   int32_t count = s.count;
   while (count > ES_LRLE2_LONGEST_RUN) {
-    e->writer->ops.PutRun(e->writer, s.kind, ES_LRLE2_LONGEST_RUN, s.values);
+    out.Run(s.kind, ES_LRLE2_LONGEST_RUN, s.values);
     count -= ES_LRLE2_LONGEST_RUN;
   }
-  e->writer->ops.PutRun(e->writer, s.kind, count, s.values);
+  out.Run(s.kind, count, s.values);
 }
 
 // Repeat-then-value (first = kind 0 of count c, then literals) or
 // value-then-repeat (first = literal, then kind 0 of count c): the pairs
 // from i on that the pattern takes; answers the index after them.
-int32_t Pattern(ES_LRLE2Encoder* e, int32_t i, bool repeatFirst) {
+template <class Out>
+int32_t Pattern(ES_LRLE2Encoder* e, Out& out, int32_t i, bool repeatFirst) {
   const Symbol* s = e->symbols;
   const int32_t n = e->fill;
-  ES_LRLE2OpWriter* w = e->writer;
   uint32_t* v = e->values;
   const int32_t c = repeatFirst ? s[i].count : s[i + 1].count;
   const int32_t group = c + 1;
@@ -116,17 +165,17 @@ int32_t Pattern(ES_LRLE2Encoder* e, int32_t i, bool repeatFirst) {
     total += m + 1;
     j += 2;
   }
-  w->ops.PutPattern(w, (repeatFirst ? 191 : 195) + c, total);
-  w->ops.PutValues(w, total / group, Slots(v));
+  out.Pattern((repeatFirst ? 191 : 195) + c, total);
+  out.Values(total / group, Slots(v));
   return j;
 }
 
 // One pass over the symbol list: merged literals, long runs, patterns and
 // pairs to the op writer; the list is empty afterwards.
-void Group(ES_LRLE2Encoder* e) {
+template <class Out>
+void GroupTo(ES_LRLE2Encoder* e, Out& out) {
   Symbol* s = e->symbols;
   const int32_t n = e->fill;
-  ES_LRLE2OpWriter* w = e->writer;
   bool merging = false;  // s[i] is a merged literal whose values are in V
   int32_t i = 0;
   while (i < n) {
@@ -142,23 +191,39 @@ void Group(ES_LRLE2Encoder* e) {
     }
     merging = false;
     if (cur.count > kShort || !hasNext || s[i + 1].count > kShort) {
-      PutRunPieces(e, cur);
+      PutRunPieces(out, cur);
       ++i;
       continue;
     }
     const Symbol& next = s[i + 1];
     if (cur.kind == ES_LRLE2_REPEAT_LEFT && cur.count <= 3 && next.kind == ES_LRLE2_LITERAL && next.count == 1) {
-      i = Pattern(e, i, true);
+      i = Pattern(e, out, i, true);
       continue;
     }
     if (cur.kind == ES_LRLE2_LITERAL && cur.count == 1 && next.kind == ES_LRLE2_REPEAT_LEFT && next.count <= 3) {
-      i = Pattern(e, i, false);
+      i = Pattern(e, out, i, false);
       continue;
     }
-    w->ops.PutPair(w, cur.kind, cur.count, cur.values, next.kind, next.count, next.values);
+    out.Pair(cur.kind, cur.count, cur.values, next.kind, next.count, next.values);
     i += 2;
   }
   e->fill = 0;
+}
+
+void Group(ES_LRLE2Encoder* e) {
+  ES_LRLE2Direct d;
+  if (!ES_LRLE2OpWriter_Direct(e->writer, kGroupBytes, &d)) {
+    WriterCalls out{e->writer};
+    GroupTo(e, out);
+  } else if (d.shared) {
+    DirectBytes<true> out{d};
+    GroupTo(e, out);
+    ES_LRLE2OpWriter_Commit(e->writer, out.d);
+  } else {
+    DirectBytes<false> out{d};
+    GroupTo(e, out);
+    ES_LRLE2OpWriter_Commit(e->writer, out.d);
+  }
 }
 
 inline void Append(ES_LRLE2Encoder* e, int32_t count, int32_t kind, const uint8_t* values) {
@@ -272,7 +337,7 @@ int32_t Lrle2Start(ES_Encoder2* s, int32_t width, int32_t height, const ES_Plane
 int32_t Lrle2PutRunLine(ES_Encoder2* s, ES_RunLine* line) {
   ES_LRLE2Encoder* e = AsLrle2(s);
   if (!line) return -1;
-  if (!e->previous || !e->format || !ES_RunLine_CoversWidth(line, e->width)) {
+  if (!e->previous || !e->format || !ES_RunMatcher_CheckLine(&e->walker->matcher, line, e->width)) {
     ES_LinePool_PutRunLine(e->pool, line);
     return -1;
   }

@@ -74,6 +74,25 @@ TEST_F(LRLE2, EveryPageDecodesBackExactly) {
   }
 }
 
+// The encoder writes most groups straight into the streams and those near
+// a buffer's end through the writer: a page whose streams pass a block
+// decodes back, in one stream and with the values apart.
+TEST_F(LRLE2, StreamsPastABufferDecodeBack) {
+  const Page page = Photo(2400, 900, 1);
+  for (const int32_t streams : {1, 5}) {
+    for (const Runs style : {Runs::kColour, Runs::kPhoto}) {
+      ES_Encoder2* e = MakeEncoder(ES_ENCODER2_LRLE2, streams, kGray, page.width, 40);
+      ASSERT_NE(e, nullptr);
+      ASSERT_EQ(Encode(e, page, kGray, 1, style), 0);
+      const es2_testing::Decoded d = Decode(page, kGray, streams, 1);
+      ASSERT_TRUE(d.ok()) << d.error;
+      EXPECT_GT(bytes_[streams == 1 ? 0 : 1].size(), size_t(1) << 20) << streams << " " << int(style);
+      EXPECT_EQ(d.image.pixels, page.pixels) << streams << " " << int(style);
+      e->ops.Destroy(e);
+    }
+  }
+}
+
 class LRLE2Writer : public CodecTest {
  protected:
   ES_LRLE2OpWriter* Writer(int32_t streams, ES_PlaneFormat format, int32_t tagWord = 0) {

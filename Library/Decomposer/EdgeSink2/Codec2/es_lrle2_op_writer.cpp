@@ -176,8 +176,8 @@ int32_t End(ES_LRLE2OpWriter* base) {
 
 int32_t PutRun(ES_LRLE2OpWriter* base, int32_t kind, int32_t count, const uint8_t* values) {
   Writer* w = W(base);
-  const int32_t n = count - 1;
-  PutOp(w, uint8_t(kind * 32 + 0x18 + (n >> 8)), uint8_t(n & 0xFF));
+  const ES_LRLE2Op op = ES_LRLE2_RunOp(kind, count);
+  PutOp(w, op.first, op.second);
   if (kind == ES_LRLE2_LITERAL) PutValueBytes(w, count, values);
   return 0;
 }
@@ -185,16 +185,16 @@ int32_t PutRun(ES_LRLE2OpWriter* base, int32_t kind, int32_t count, const uint8_
 int32_t PutPair(ES_LRLE2OpWriter* base, int32_t kind1, int32_t count1, const uint8_t* values1, int32_t kind2,
                 int32_t count2, const uint8_t* values2) {
   Writer* w = W(base);
-  const int32_t a = count1 - 1;
-  const int32_t b = count2 - 1;
-  PutOp(w, uint8_t(kind1 * 32 + kind2 * 4 + (a >> 3)), uint8_t((a & 7) * 32 + b));
+  const ES_LRLE2Op op = ES_LRLE2_PairOp(kind1, count1, kind2, count2);
+  PutOp(w, op.first, op.second);
   if (kind1 == ES_LRLE2_LITERAL) PutValueBytes(w, count1, values1);
   if (kind2 == ES_LRLE2_LITERAL) PutValueBytes(w, count2, values2);
   return 0;
 }
 
 int32_t PutPattern(ES_LRLE2OpWriter* base, int32_t code, int32_t total) {
-  PutOp(W(base), uint8_t(code), uint8_t(total - 1));
+  const ES_LRLE2Op op = ES_LRLE2_PatternOp(code, total);
+  PutOp(W(base), op.first, op.second);
   return 0;
 }
 
@@ -212,6 +212,28 @@ int32_t Destroy(ES_LRLE2OpWriter* base) {
 }
 
 }  // namespace
+
+bool ES_LRLE2OpWriter_Direct(ES_LRLE2OpWriter* base, int32_t bytes, ES_LRLE2Direct* direct) {
+  Writer* w = W(base);
+  if (w->opStreams != 1 || w->valueBytes != 1) return false;
+  const int32_t t = w->target[0];
+  // Short of the block, so that the buffers fill where the byte-wise
+  // writes would fill them.
+  if (w->fill[0] + bytes >= kBuffer || w->fill[t] + bytes >= kBuffer) return false;
+  *direct = {w->buffer[0] + w->fill[0], w->buffer[t] + w->fill[t], w->source[0], t == 0};
+  return true;
+}
+
+void ES_LRLE2OpWriter_Commit(ES_LRLE2OpWriter* base, const ES_LRLE2Direct& direct) {
+  Writer* w = W(base);
+  const int32_t t = w->target[0];
+  if (direct.shared) {
+    w->fill[0] = int32_t(direct.op - w->buffer[0]);
+    return;
+  }
+  w->fill[0] = int32_t(direct.op - w->buffer[0]);
+  w->fill[t] = int32_t(direct.value - w->buffer[t]);
+}
 
 ES_LRLE2OpWriter* ES_LRLE2EncodeHuffman_Create(int32_t, int32_t tagWordA, const ES_PlaneFormat* formatA,
                                                const ES_OutputLayout* layoutA, int32_t, int32_t tagWordB,

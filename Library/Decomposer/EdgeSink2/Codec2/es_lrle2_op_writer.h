@@ -39,6 +39,39 @@ struct ES_LRLE2OpWriter {
   ES_LRLE2OpWriterOps ops;
 };
 
+// An operation's two bytes.
+struct ES_LRLE2Op {
+  uint8_t first;
+  uint8_t second;
+};
+inline ES_LRLE2Op ES_LRLE2_RunOp(int32_t kind, int32_t count) {
+  const int32_t n = count - 1;
+  return {uint8_t(kind * 32 + 0x18 + (n >> 8)), uint8_t(n & 0xFF)};
+}
+inline ES_LRLE2Op ES_LRLE2_PairOp(int32_t kind1, int32_t count1, int32_t kind2, int32_t count2) {
+  const int32_t a = count1 - 1;
+  const int32_t b = count2 - 1;
+  return {uint8_t(kind1 * 32 + kind2 * 4 + (a >> 3)), uint8_t((a & 7) * 32 + b)};
+}
+inline ES_LRLE2Op ES_LRLE2_PatternOp(int32_t code, int32_t total) { return {uint8_t(code), uint8_t(total - 1)}; }
+
+// The streams' ends, for a caller that writes a group of operations
+// itself: operations to one stream, one value byte a pixel (byte `source`
+// of each 32-bit slot), the values to the same stream (`shared`) or
+// another.
+struct ES_LRLE2Direct {
+  uint8_t* op;
+  uint8_t* value;
+  int32_t source;
+  bool shared;
+};
+// The ends when the writer's arrangement is such and its streams have
+// room for `bytes` more without a buffer filling up; false, and nothing
+// changes, otherwise.
+bool ES_LRLE2OpWriter_Direct(ES_LRLE2OpWriter* writer, int32_t bytes, ES_LRLE2Direct* direct);
+// Takes the bytes written from the ends handed out to the ends given.
+void ES_LRLE2OpWriter_Commit(ES_LRLE2OpWriter* writer, const ES_LRLE2Direct& direct);
+
 ES_LRLE2OpWriter* ES_LRLE2EncodeHuffman_Create(int32_t bitsA, int32_t tagWordA, const ES_PlaneFormat* formatA,
                                                const ES_OutputLayout* layoutA, int32_t bitsB, int32_t tagWordB,
                                                const ES_PlaneFormat* formatB, const ES_OutputLayout* layoutB,

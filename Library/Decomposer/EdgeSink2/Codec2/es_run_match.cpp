@@ -142,13 +142,13 @@ inline int32_t Choose(ES_RunMatcher* m, uint32_t pv, int32_t flags, int32_t best
   return best;
 }
 
-// No run of the line has any of the flags, its guards included (a line
-// with its data area holds data runs there).
-bool NoneFlagged(const ES_RunLine* line, uint32_t flags) {
-  if (line->hasData == 1) return false;
+// Every run's flags ORed, from the matcher's notes when it has them.
+uint32_t RunFlags(const ES_RunMatcher* m, const ES_RunLine* line) {
+  if (line == m->checkedLine) return m->checkedFlags;
+  if (line == m->lastLine) return m->lastFlags;
   uint32_t all = 0;
   for (int32_t i = 0; i < line->count; ++i) all |= uint32_t(line->runs[i].flags);
-  return (all & flags) == 0;
+  return all;
 }
 
 }  // namespace
@@ -164,6 +164,9 @@ bool ES_RunMatcher_Select(ES_RunMatcher* m, int32_t width, int32_t pixelBytes, c
   m->classMask = layout->classMask;
   m->background = background;
   m->backgroundTag = uint8_t(backgroundTag & ES_RUN_TAG_MASK);
+  // A new page's lines may reuse the pointers of the last one's.
+  m->checkedLine = nullptr;
+  m->lastLine = nullptr;
   return true;
 }
 
@@ -174,7 +177,13 @@ void ES_RunMatcher_BeginLine(ES_RunMatcher* m, ES_RunLine* line, ES_RunLine* pre
   m->curRun = 0;
   m->prevRun = 0;
   SetGuards(m);
-  m->colourLines = NoneFlagged(line, ES_RUN_DATA | ES_RUN_SAME_ABOVE) && NoneFlagged(previous, ES_RUN_DATA);
+  // A line with its data area holds data runs in its guards.
+  const uint32_t flags = RunFlags(m, line);
+  m->colourLines = line->hasData != 1 && previous->hasData != 1 && (flags & (ES_RUN_DATA | ES_RUN_SAME_ABOVE)) == 0 &&
+                   (RunFlags(m, previous) & ES_RUN_DATA) == 0;
+  m->checkedLine = nullptr;
+  m->lastLine = line;
+  m->lastFlags = flags;
 }
 
 void ES_RunMatcher_EndLine(ES_RunMatcher* m) {
@@ -263,14 +272,58 @@ void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int3
   line->hasData = 0;
 }
 
-bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width) {
-  if (!line || line->count < 1 || line->count > width || line->runs[0].start != 0) return false;
-  for (int32_t i = 0; i < line->count; ++i) {
-    const ES_Run& r = line->runs[i];
-    if (r.end < r.start) return false;
-    if (i + 1 < line->count ? line->runs[i + 1].start != r.end + 1 : r.end != width - 1) return false;
+bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width, uint32_t* flags) {
+  *flags = 0;
+  if (!line || line->count < 1 || line->count > width) return false;
+  // Each run starts where the one before ends and is at least one pixel
+  // long (a negative length sets the sign bit): gathered over the line
+  // with the flags and tested once, no branch a run; four runs at a time,
+  // a run's flags and its start and end being its first two words.
+  using Words = int32_t __attribute__((vector_size(16)));
+  const ES_Run* runs = line->runs;
+  const int32_t n = line->count;
+  Words bad4{};
+  Words all4{};
+  int32_t bad = 0;
+  int32_t next = 0;
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Words r0, r1, r2, r3;
+    std::memcpy(&r0, runs + i, sizeof r0);
+    std::memcpy(&r1, runs + i + 1, sizeof r1);
+    std::memcpy(&r2, runs + i + 2, sizeof r2);
+    std::memcpy(&r3, runs + i + 3, sizeof r3);
+    const Words flags01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Words flags23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Words ends = __builtin_shufflevector(flags01, flags23, 2, 3, 6, 7);
+    const Words starts = (ends << 16) >> 16;
+    const Words after = (ends >> 16) + 1;
+    // Lanes 1 to 3 against the runs before them in the block, lane 0
+    // against the block before.
+    const Words expected = __builtin_shufflevector(after, starts, 4, 0, 1, 2);
+    bad |= runs[i].start ^ next;
+    next = runs[i + 3].end + 1;
+    bad4 |= (starts ^ expected) | ((after - 1 - starts) & INT32_MIN);
+    all4 |= __builtin_shufflevector(flags01, flags23, 0, 1, 4, 5);
   }
-  return true;
+  bad |= bad4[0] | bad4[1] | bad4[2] | bad4[3];
+  uint32_t all = uint32_t(all4[0] | all4[1] | all4[2] | all4[3]);
+  for (; i < n; ++i) {
+    const ES_Run& r = runs[i];
+    bad |= (r.start ^ next) | ((r.end - r.start) & INT32_MIN);
+    next = r.end + 1;
+    all |= uint32_t(r.flags);
+  }
+  *flags = all;
+  return bad == 0 && next == width;
+}
+
+bool ES_RunMatcher_CheckLine(ES_RunMatcher* m, const ES_RunLine* line, int32_t width) {
+  uint32_t flags = 0;
+  const bool covers = ES_RunLine_CoversWidth(line, width, &flags);
+  m->checkedLine = covers ? line : nullptr;
+  m->checkedFlags = flags;
+  return covers;
 }
 
 int32_t ES_RunMatch_PixelBytes(int32_t colorMode) {

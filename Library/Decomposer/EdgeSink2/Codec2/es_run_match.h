@@ -46,6 +46,13 @@ struct ES_RunMatcher {
   int32_t curRun;
   int32_t prevRun;
   bool colourLines;  // neither line has a data run (guards included), nor the current one a copied run
+  // Every run's flags ORed: of the line whose cover was last checked, and
+  // of the last current line (the next one's previous), so that a line's
+  // runs are walked once, not three times.
+  const ES_RunLine* checkedLine;
+  uint32_t checkedFlags;
+  const ES_RunLine* lastLine;
+  uint32_t lastFlags;
 };
 
 inline constexpr uint32_t ES_MATCH_KIND_TAG = ES_RUN_DATA | ES_RUN_TAG_MASK;
@@ -72,8 +79,11 @@ int32_t ES_RunMatcher_FindAny(ES_RunMatcher* m, const int32_t* places, int32_t* 
 void ES_RunMatcher_BlankLine(ES_RunLine* line, int32_t width, int32_t lead, int32_t trail, uint8_t background,
                              uint8_t backgroundTag);
 
-// True when the runs cover 0..width-1 in order, each at least one pixel.
-bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width);
+// True when the runs cover 0..width-1 in order, each at least one pixel;
+// `flags` gets every run's flags ORed.
+bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width, uint32_t* flags);
+// The same, keeping the flags for BeginLine.
+bool ES_RunMatcher_CheckLine(ES_RunMatcher* m, const ES_RunLine* line, int32_t width);
 
 inline uint32_t ES_LoadPixel(const uint8_t* p, int32_t pixelBytes) {
   if (pixelBytes == 1) return p[0];

@@ -123,4 +123,44 @@ TEST(RunMatcher, TheColourSearchChoosesAsTheGeneralOne) {
   for (const int32_t n : byCandidate) EXPECT_GT(n, 100);
 }
 
+// The cover check four runs at a time and one at a time: lines of 1 to 13
+// runs, each sound and with one run's start or end moved (a gap, an
+// overlap, a run of no or negative length, a line that starts late or ends
+// early or late), against the rule written plainly; the flags are every
+// run's ORed.
+TEST(RunMatcher, TheCoverCheckFindsEveryFault) {
+  std::mt19937 random(23);
+  for (int32_t count = 1; count <= 13; ++count) {
+    for (int32_t trial = 0; trial < 60; ++trial) {
+      Line l;
+      int32_t x = 0;
+      uint32_t flags = 0;
+      for (int32_t i = 0; i < count; ++i) {
+        ES_Run& r = l.line.runs[i];
+        r = ES_Run{};
+        r.flags = int32_t(random() % 256);
+        flags |= uint32_t(r.flags);
+        r.start = int16_t(x);
+        x += 1 + int32_t(random() % 5);
+        r.end = int16_t(x - 1);
+      }
+      l.line.count = count;
+      const int32_t width = x;
+      if (trial > 0) {
+        ES_Run& r = l.line.runs[random() % uint32_t(count)];
+        int16_t& end = random() % 2 ? r.start : r.end;
+        end = int16_t(end + (random() % 2 ? 1 : -1) * int32_t(1 + random() % 3));
+      }
+      bool sound = l.line.runs[0].start == 0 && l.line.runs[count - 1].end == width - 1;
+      for (int32_t i = 0; i < count; ++i) {
+        sound = sound && l.line.runs[i].end >= l.line.runs[i].start;
+        if (i + 1 < count) sound = sound && l.line.runs[i + 1].start == l.line.runs[i].end + 1;
+      }
+      uint32_t got = 0;
+      EXPECT_EQ(ES_RunLine_CoversWidth(&l.line, width, &got), sound) << count << " runs, trial " << trial;
+      EXPECT_EQ(got, count <= width ? flags : 0u);
+    }
+  }
+}
+
 }  // namespace
