@@ -68,6 +68,15 @@ int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run*
   return length;
 }
 
+// Measure from the runs after cr and rr, which ended together alike.
+template <int B>
+int32_t MeasureNext(const ES_Run* cr, const ES_Run* rr, const ES_Run* curLast, const ES_Run* refLast) {
+  ++cr;
+  ++rr;
+  return Measure<B>(cr, cr->start, IsData(cr) ? cr->value.pixels : cr->value.color, curLast, rr, rr->start,
+                    IsData(rr) ? rr->value.pixels : rr->value.color, refLast);
+}
+
 void ClearReferences(ES_SQ21_MatchScratch* s) {
   for (int32_t i = 0; i < 5; ++i) {
     s->reference[i] = nullptr;
@@ -252,16 +261,14 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
       return;
     }
     // Runs that end at different columns end the match with the shorter
-    // one, as Measure finds; runs that end together go on into the next.
+    // one, as Measure finds; runs that end together and match to their end
+    // go on into the next, measured from their first pixels.
     const int32_t dc = cur->end - x + 1;
     const int32_t dr = ref->end - rx + 1;
-    int32_t length;
-    if (dc != dr) {
-      const int32_t d = dc < dr ? dc : dr;
-      length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
-    } else {
-      length = Measure<B>(cur, x, here, currentLast, ref, rx, there, refLast);
-    }
+    const int32_t d = dc < dr ? dc : dr;
+    int32_t length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
+    if (dc == dr && length == d && cur < currentLast && ref < refLast)
+      length += MeasureNext<B>(cur, ref, currentLast, refLast);
     const int32_t key = length << 3 | (4 - positions[id]);
     best = key > best ? key : best;
   };
