@@ -68,9 +68,11 @@ int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run*
   return length;
 }
 
-// Measure from the runs after cr and rr, which ended together alike.
+// Measure from the runs after cr and rr, which ended together alike; none
+// after the last run of either line.
 template <int B>
 int32_t MeasureNext(const ES_Run* cr, const ES_Run* rr, const ES_Run* curLast, const ES_Run* refLast) {
+  if (cr >= curLast || rr >= refLast) return 0;
   ++cr;
   ++rr;
   return Measure<B>(cr, cr->start, IsData(cr) ? cr->value.pixels : cr->value.color, curLast, rr, rr->start,
@@ -267,8 +269,7 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
     const int32_t dr = ref->end - rx + 1;
     const int32_t d = dc < dr ? dc : dr;
     int32_t length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
-    if (dc == dr && length == d && cur < currentLast && ref < refLast)
-      length += MeasureNext<B>(cur, ref, currentLast, refLast);
+    if (dc == dr && length == d) length += MeasureNext<B>(cur, ref, currentLast, refLast);
     const int32_t key = length << 3 | (4 - positions[id]);
     best = key > best ? key : best;
   };
