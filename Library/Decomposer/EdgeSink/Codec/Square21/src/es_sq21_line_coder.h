@@ -326,20 +326,40 @@ inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight
-// bytes compared at a time while whole words fit. Always inlined: the
-// run-line matcher uses it in several places, where a call is slower.
+// bytes compared at a time, the last word ending with the limit (it
+// overlaps pixels already found alike), so that no pixel is compared on
+// its own where a word fits; shorter stretches of one-byte pixels by two
+// four-byte words the same way. Always inlined: the run-line matcher uses
+// it in several places, where a call is slower.
 template <int B>
 __attribute__((always_inline)) inline int32_t ES_LineCode_CommonPixels(const uint8_t* a, const uint8_t* b,
                                                                       int32_t limit) {
-  int32_t n = 0;
   constexpr int32_t kPerWord = 8 / B;
-  while (n + kPerWord <= limit) {
-    uint64_t u, v;
-    __builtin_memcpy(&u, a + B * n, 8);
-    __builtin_memcpy(&v, b + B * n, 8);
-    if (const uint64_t x = u ^ v) return n + int32_t(__builtin_ctzll(x)) / (8 * B);
-    n += kPerWord;
+  if (limit >= kPerWord) {
+    int32_t n = 0;
+    for (;;) {
+      uint64_t u, v;
+      __builtin_memcpy(&u, a + B * n, 8);
+      __builtin_memcpy(&v, b + B * n, 8);
+      if (const uint64_t x = u ^ v) return n + int32_t(__builtin_ctzll(x)) / (8 * B);
+      n += kPerWord;
+      if (n >= limit) return limit;
+      if (n > limit - kPerWord) n = limit - kPerWord;
+    }
   }
+  if constexpr (B == 1) {
+    if (limit >= 4) {
+      uint32_t u, v;
+      __builtin_memcpy(&u, a, 4);
+      __builtin_memcpy(&v, b, 4);
+      if (const uint32_t x = u ^ v) return int32_t(__builtin_ctz(x)) / 8;
+      __builtin_memcpy(&u, a + limit - 4, 4);
+      __builtin_memcpy(&v, b + limit - 4, 4);
+      if (const uint32_t x = u ^ v) return limit - 4 + int32_t(__builtin_ctz(x)) / 8;
+      return limit;
+    }
+  }
+  int32_t n = 0;
   while (n < limit && __builtin_memcmp(a + B * n, b + B * n, B) == 0) ++n;
   return n;
 }

@@ -410,3 +410,30 @@ TEST_F(LineCoderTest, AFullOwnBlockGoesToTheCallback) {
 }
 
 }  // namespace
+
+// Every limit from none to a few words, with the first difference at every
+// pixel or none, in buffers of exactly the limit's size: the count equals
+// a plain pixel-by-pixel one and no byte past the limit is read.
+template <int B>
+void CommonPixelsAsCounted() {
+  for (int32_t limit = 0; limit <= 40; ++limit) {
+    for (int32_t differ = 0; differ <= limit; ++differ) {
+      for (int32_t byte = 0; byte < B; ++byte) {
+        std::vector<uint8_t> a(size_t(limit) * B), b;
+        for (size_t i = 0; i < a.size(); ++i) a[i] = uint8_t(i * 7 + 3);
+        b = a;
+        if (differ < limit) b[size_t(differ) * B + size_t(byte)] ^= 0x40;
+        const uint8_t* pa = a.empty() ? nullptr : a.data();
+        const uint8_t* pb = b.empty() ? nullptr : b.data();
+        SCOPED_TRACE(testing::Message() << "B=" << B << " limit=" << limit << " differ=" << differ);
+        EXPECT_EQ(ES_LineCode_CommonPixels<B>(pa, pb, limit), differ);
+        if (differ == limit) break;
+      }
+    }
+  }
+}
+
+TEST(LineCode, CommonPixelsAsCountedOneByOne) {
+  CommonPixelsAsCounted<1>();
+  CommonPixelsAsCounted<4>();
+}

@@ -68,6 +68,17 @@ int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run*
   return length;
 }
 
+// Measure from the runs after cr and rr, which ended together alike; none
+// after the last run of either line.
+template <int B>
+int32_t MeasureNext(const ES_Run* cr, const ES_Run* rr, const ES_Run* curLast, const ES_Run* refLast) {
+  if (cr >= curLast || rr >= refLast) return 0;
+  ++cr;
+  ++rr;
+  return Measure<B>(cr, cr->start, IsData(cr) ? cr->value.pixels : cr->value.color, curLast, rr, rr->start,
+                    IsData(rr) ? rr->value.pixels : rr->value.color, refLast);
+}
+
 void ClearReferences(ES_SQ21_MatchScratch* s) {
   for (int32_t i = 0; i < 5; ++i) {
     s->reference[i] = nullptr;
@@ -224,17 +235,20 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   const uint8_t* const here = s->current;
   constexpr int32_t kKind = ES_RUN_DATA | ES_RUN_TAG_MASK;
   ES_Run* const currentLast = ctx->currentLast;
+  const int32_t* const positions = ctx->positions;
+  // The best so far as one key, the length above the reference's place
+  // counted from the back (places are 0 to 4, each taken once): the longest
+  // wins, and among equal lengths the one nearest the front, without a
+  // branch on which.
   int32_t best = 0;
-  int32_t bestId = 0;
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   const uint8_t* leftPixel = PixelAt<B>(left, x - 1);
   if (((left->flags ^ cur->flags) & kKind) == 0 && (Screened ? (tried & 1u) != 0 : Equal<B>(leftPixel, here))) {
-    best = LeftLength<B>(cur, x, here);
+    best = LeftLength<B>(cur, x, here) << 3 | (4 - positions[0]);
   } else {
     s->reference[0] = leftPixel;
     s->referenceFlags[0] = left->flags;
   }
-  const int32_t* const positions = ctx->positions;
   // A reference alike in kind and first pixel is measured; one that is not
   // leaves its pixel and flags for the literal and near-match pieces.
   // Inlined at each of its four uses: left to the compiler it can become a
@@ -249,20 +263,15 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
       return;
     }
     // Runs that end at different columns end the match with the shorter
-    // one, as Measure finds; runs that end together go on into the next.
+    // one, as Measure finds; runs that end together and match to their end
+    // go on into the next, measured from their first pixels.
     const int32_t dc = cur->end - x + 1;
     const int32_t dr = ref->end - rx + 1;
-    int32_t length;
-    if (dc != dr) {
-      const int32_t d = dc < dr ? dc : dr;
-      length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
-    } else {
-      length = Measure<B>(cur, x, here, currentLast, ref, rx, there, refLast);
-    }
-    if (length > best || (length == best && positions[id] < positions[bestId])) {
-      best = length;
-      bestId = id;
-    }
+    const int32_t d = dc < dr ? dc : dr;
+    int32_t length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
+    if (dc == dr && length == d) length += MeasureNext<B>(cur, ref, currentLast, refLast);
+    const int32_t key = length << 3 | (4 - positions[id]);
+    best = key > best ? key : best;
   };
   ES_Run* const above = ctx->previousRun;
   ES_Run* const previousLast = ctx->previousLast;
@@ -290,8 +299,8 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
       consider(4, ref, x + 2, previousLast);
     }
   }
-  if (best > 0) *position = positions[bestId];
-  return best;
+  if (best >= 8) *position = 4 - (best & 7);
+  return best >> 3;
 }
 
 // A literal of a screened column whose references all differ at their
