@@ -82,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(parsed.help_text.rfind("usage: t ", 0) == 0);
     return 0;
   }
+  // --version stands alone after the tool's options and names no command.
+  if (parsed.version) {
+    Check(parsed.command == nullptr);
+    Check(!words.empty() && words.back() == "--version");
+    return 0;
+  }
   Check(parsed.command != nullptr && parsed.command->subcommands.empty());
   const auto& args = parsed.invocation.Args();
   Check(args.size() >= parsed.command->min_args && args.size() <= parsed.command->max_args);
