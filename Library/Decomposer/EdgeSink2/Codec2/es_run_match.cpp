@@ -3,6 +3,8 @@
 #include "es_run_match.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 
 namespace {
 
@@ -280,6 +282,9 @@ bool ES_RunLine_CoversWidth(const ES_RunLine* line, int32_t width, uint32_t* fla
   // with the flags and tested once, no branch a run; four runs at a time,
   // a run's flags and its start and end being its first two words.
   using Words = int32_t __attribute__((vector_size(16)));
+  static_assert(offsetof(ES_Run, flags) == 0 && offsetof(ES_Run, start) == 4 && offsetof(ES_Run, end) == 6 &&
+                    sizeof(ES_Run) == sizeof(Words) && std::endian::native == std::endian::little,
+                "a run's second word holds its start in the low half and its end in the high half");
   const ES_Run* runs = line->runs;
   const int32_t n = line->count;
   Words bad4{};
