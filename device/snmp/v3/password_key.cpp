@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "v3/md5_pair.h"
+
 namespace {
 
 constexpr size_t kExpandedLength = 1048576;  // bytes of pass phrase hashed
@@ -53,4 +55,17 @@ int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, siz
   if (!ok) return SNMPERR_GENERR;
   *key_length = length;
   return SNMPERR_SUCCESS;
+}
+
+bool PmcV3GenerateKuPair(const oid* hash, size_t hash_length, const u_char* pass_a, size_t a_length, u_char* key_a,
+                         size_t* key_a_length, const u_char* pass_b, size_t b_length, u_char* key_b,
+                         size_t* key_b_length) {
+  if (!pass_a || !key_a || !key_a_length || !pass_b || !key_b || !key_b_length ||
+      !PmcV3HashesItself(hash, hash_length, a_length, *key_a_length) ||
+      !PmcV3HashesItself(hash, hash_length, b_length, *key_b_length) || DigestOf(hash, hash_length) != EVP_md5())
+    return false;
+  PmcMd5OfRepeatedPair(pass_a, a_length, pass_b, b_length, kExpandedLength, key_a, key_b);
+  *key_a_length = kPmcMd5Length;
+  *key_b_length = kPmcMd5Length;
+  return true;
 }

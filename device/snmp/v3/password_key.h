@@ -13,6 +13,14 @@
 int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, size_t pass_length, u_char* key,
                     size_t* key_length);
 
+// The keys of two pass phrases under one hash, as PmcV3GenerateKu makes
+// each: with MD5 both digests are made side by side in one pass, in about
+// the time of one. False, with nothing written, for a hash or phrase that
+// path does not take; the caller then makes the keys one by one.
+bool PmcV3GenerateKuPair(const oid* hash, size_t hash_length, const u_char* pass_a, size_t a_length, u_char* key_a,
+                         size_t* key_a_length, const u_char* pass_b, size_t b_length, u_char* key_b,
+                         size_t* key_b_length);
+
 // Whether PmcV3GenerateKu makes this key itself (with OpenSSL alone, so on
 // any thread) rather than through the library.
 bool PmcV3HashesItself(const oid* hash, size_t hash_length, size_t pass_length, size_t key_length);

@@ -377,11 +377,13 @@ RequestBuilder::~RequestBuilder() {
   if (session_ && owns_) CloseLibrarySession(session_);
 }
 
-// A key made on a thread of its own while the caller makes another.
+// A key made before it is needed: on a thread of its own while the caller
+// makes another, or beside another in one pass.
 struct EarlyKey {
   u_char key[USM_PRIV_KU_LEN];
   size_t length = sizeof key;
   std::future<int> status;
+  bool made = false;
   EarlyKey() = default;
   EarlyKey(const EarlyKey&) = delete;
   EarlyKey& operator=(const EarlyKey&) = delete;
@@ -400,7 +402,20 @@ struct EarlyKey {
       status = {};
     }
   }
+  bool Pending() const { return made || status.valid(); }
+  int Take() { return made ? SNMPERR_SUCCESS : status.get(); }
 };
+
+// Both keys at once where the hash allows (two MD5 chains side by side
+// cost about one), else the privacy key on a thread of its own.
+void StartKeys(oid* hash, const char* auth_pass, const char* priv_pass, EarlyKey* auth, EarlyKey* priv) {
+  auth->made = PmcV3GenerateKuPair(hash, kProtocolArcs, reinterpret_cast<const u_char*>(auth_pass),
+                                   std::strlen(auth_pass), auth->key, &auth->length,
+                                   reinterpret_cast<const u_char*>(priv_pass), std::strlen(priv_pass), priv->key,
+                                   &priv->length);
+  priv->made = auth->made;
+  if (!priv->made) priv->Start(hash, priv_pass);
+}
 
 // A key derived from a pass phrase into field (length in, key length out),
 // taken from the binding's keys when they hold it already, or from early
@@ -412,8 +427,8 @@ bool DeriveKey(oid* hash, const char* pass, u_char* field, size_t* length, u_cha
     *length = *held_length;
     return true;
   }
-  if (early && early->status.valid()) {
-    if (early->status.get() != SNMPERR_SUCCESS || early->length > *length) return false;
+  if (early && early->Pending()) {
+    if (early->Take() != SNMPERR_SUCCESS || early->length > *length) return false;
     std::memcpy(field, early->key, early->length);
     *length = early->length;
   } else if (PmcV3GenerateKu(hash, kProtocolArcs, reinterpret_cast<const u_char*>(pass), std::strlen(pass), field,
@@ -457,8 +472,9 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
   Security security;
   if (int r = MapSecurity(user, &security)) return r;
   session.securityLevel = security.level;
-  // Two pass phrases to hash (a megabyte each): the privacy key is made on
-  // a thread of its own while this one makes the authentication key.
+  // Two pass phrases to hash (a megabyte each): made side by side before
+  // either is needed.
+  EarlyKey early_auth;
   EarlyKey early_priv;
   {
     const char* auth_pass = user->GetAuthPassPhrase();
@@ -467,7 +483,7 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
         !(keys && (keys->auth_done || keys->priv_done)) &&
         PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(auth_pass), USM_AUTH_KU_LEN) &&
         PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(priv_pass), USM_PRIV_KU_LEN))
-      early_priv.Start(security.auth, priv_pass);
+      StartKeys(security.auth, auth_pass, priv_pass, &early_auth, &early_priv);
   }
   if (security.auth) {
     session.securityAuthProto = security.auth;
@@ -478,7 +494,7 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
       session.securityAuthKeyLen = USM_AUTH_KU_LEN;
       if (!DeriveKey(security.auth, pass, session.securityAuthKey, &session.securityAuthKeyLen,
                      keys ? keys->auth : nullptr, keys ? &keys->auth_length : nullptr,
-                     keys ? &keys->auth_done : nullptr, derived)) {
+                     keys ? &keys->auth_done : nullptr, derived, &early_auth)) {
         ReportError(nullptr, &session, "generate_Ku");
         return PmcMapSnmpError(SNMPERR_GENERR);
       }
