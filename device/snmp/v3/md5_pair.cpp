@@ -72,17 +72,23 @@ template <size_t n>
   constexpr size_t round = n / 16;
   constexpr size_t word = round == 0 ? n : round == 1 ? (5 * n + 1) % 16 : round == 2 ? (3 * n + 5) % 16 : (7 * n) % 16;
   constexpr int shift = kShift[round][n % 4];
+  // Each step waits for b, the step before's result: what does not need b
+  // is summed first, and each function is written so that as few
+  // operations as possible follow b's arrival.
+  uint32_t early = a + w[word] + kSine[n];
   uint32_t f;
-  if constexpr (round == 0)
+  if constexpr (round == 0) {
     f = d ^ (b & (c ^ d));
-  else if constexpr (round == 1)
-    f = c ^ (d & (b ^ c));
-  else if constexpr (round == 2)
-    f = b ^ c ^ d;
-  else
+  } else if constexpr (round == 1) {
+    // (b & d) | (c & ~d): the two halves share no bit, so the sum is the
+    // same, and c & ~d is ready before b.
+    early += c & ~d;
+    f = b & d;
+  } else if constexpr (round == 2) {
+    f = b ^ (c ^ d);
+  } else {
     f = c ^ (b | ~d);
-  // What does not wait for b is summed first, off the chain of steps.
-  const uint32_t early = a + w[word] + kSine[n];
+  }
   a = b + Rotate(early + f, shift);
 }
 
