@@ -24,6 +24,7 @@
 #include "log/log_manager.h"
 #include "transport/net_services.h"
 #include "v3/datagram_transport.h"
+#include "v3/oid_arcs.h"
 #include "v3/password_key.h"
 #include "v3/v3_binding.h"
 #include "v3/snmp_library.h"
@@ -576,11 +577,16 @@ int RequestBuilder::BuildPdu(IPmsPdu* pdu) {
   for (uint32_t i = 0; list && i < list->Count(); ++i) {
     PmcVarBind* varbind = list->At(i);
     if (!varbind->GetOid()) return kPmcBadArgument;
-    const std::string text = "." + varbind->GetOid()->Text();
+    const std::string& name = varbind->GetOid()->Text();
     oid_length_ = kOidBuffer;
-    if (!snmp_parse_oid(text.c_str(), oids_, &oid_length_)) {
-      ReportError(session_, nullptr, "snmp_parse_oid");
-      return kPmcBadArgument;
+    if (!PmcV3ReadDecimalArcs(name, oids_, &oid_length_)) {
+      // The library's parser takes, or refuses and reports, the rest.
+      const std::string text = "." + name;
+      oid_length_ = kOidBuffer;
+      if (!snmp_parse_oid(text.c_str(), oids_, &oid_length_)) {
+        ReportError(session_, nullptr, "snmp_parse_oid");
+        return kPmcBadArgument;
+      }
     }
     IPmsValue* value = varbind->GetValue();
     if (!value || value->Tag() == kPmsNull) {
