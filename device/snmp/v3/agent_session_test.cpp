@@ -493,6 +493,40 @@ TEST_F(V3BindingTest, RequestsShareOneSessionAndOneDerivationOfEachKey) {
   }
 }
 
+// With no engine ID named the library probes first, and the two MD5 keys
+// are made while the probe's answer travels; with the engine ID named they
+// are made before the session opens. The agent takes the keys of both ways
+// and refuses a wrong phrase the same way on both.
+TEST_F(V3BindingTest, KeysMadeBesideTheEngineProbeAreThoseMadeBeforeIt) {
+  User wrong = kUsers[3];
+  wrong.auth_pass = "not-the-auth-phrase";
+  int refused[2] = {0, 0};
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "engine ID named" : "engine ID probed");
+    const User* users[] = {&kUsers[3], &kUsers[4], &wrong};
+    for (const User* user : users) {
+      const User& u = *user;
+      SCOPED_TRACE(u.name + std::string(" ") + u.auth_pass);
+      auto binding = PmcCreateV3Binding();
+      auto target = UserTarget(u, agent_->port(), 500);
+      if (named) target->SetEngineId(EngineBytes().data(), EngineBytes().size());
+      target->SetV3Binding(binding);
+      auto get = Request(kPmsPduGet, {"1.3.6.1.2.1.1.5.0"});
+      const int r = dispatcher_->send_sync(get.get(), target.get());
+      EXPECT_EQ(binding->counts().key_derivations, 2);
+      if (user == &wrong) {
+        refused[named] = r;
+        continue;
+      }
+      ASSERT_EQ(r, 0);
+      EXPECT_EQ(Text(get.get(), 0), "vel-test-printer");
+      EXPECT_EQ(binding->counts().sessions_opened, 1);
+    }
+  }
+  EXPECT_NE(refused[0], 0);
+  EXPECT_EQ(refused[0], refused[1]);
+}
+
 TEST_F(V3BindingTest, AnswersAndFailuresAreThoseOfUnboundExchanges) {
   User wrong_auth = kUsers[3];
   wrong_auth.auth_pass = "not-the-auth-phrase";

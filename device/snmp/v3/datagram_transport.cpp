@@ -47,15 +47,22 @@ int Receive(netsnmp_transport* t, void* buffer, int size, void** opaque, int* op
 int Send(netsnmp_transport* t, const void* buffer, int size, void**, int*) {
   auto* data = PmcTransportDataOf(t);
   if (!data || !data->socket || size < 0) return -1;
-  return data->socket->send(buffer, static_cast<size_t>(size), data->peer) == 0 ? size : -1;
+  const int sent = data->socket->send(buffer, static_cast<size_t>(size), data->peer) == 0 ? size : -1;
+  if (!data->sent) {
+    data->sent = true;
+    if (data->after_first_send) data->after_first_send->Run();
+  }
+  return sent;
 }
 
 int Close(netsnmp_transport* t) {
   if (auto* data = PmcTransportDataOf(t)) {
     if (data->socket) data->socket->Destroy();
     if (data->peer) data->peer->Destroy();
+    delete data->after_first_send;
     data->socket = nullptr;
     data->peer = nullptr;
+    data->after_first_send = nullptr;
   }
   t->sock = -1;
   return 0;

@@ -10,6 +10,14 @@
 
 #include "transport/datagram_socket.h"
 
+// Work done once, right after the transport's first datagram is sent,
+// while its answer travels; it goes with the transport.
+class PmcAfterFirstSend {
+ public:
+  virtual ~PmcAfterFirstSend() = default;
+  virtual void Run() noexcept = 0;
+};
+
 // Kept in the transport's data (freed by the library with the transport).
 struct PmcTransportData {
   DataGramSocket* socket;
@@ -18,6 +26,9 @@ struct PmcTransportData {
   bool port_unreachable;
   // Datagrams received, whether the library took them or not.
   uint32_t received;
+  // Null, or run (and kept until the transport closes) after the first send.
+  PmcAfterFirstSend* after_first_send;
+  bool sent;
 };
 
 // A transport to the peer's address (port 0: the SNMP port 161) over a new

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -125,21 +124,8 @@ void Compress(Lane* x, const uint8_t* x_block, Lane* y, const uint8_t* y_block) 
   Finish(wy, y);
 }
 
-// A pattern repeated as 64 copies: every block of the repeated stream
-// starts inside it at a multiple of 64 and runs on without wrapping.
-struct Repeats {
-  std::vector<uint8_t> piece;
-  size_t pattern_length;
-
-  Repeats(const uint8_t* pattern, size_t n) : piece(kBlock * n), pattern_length(n) {
-    for (size_t i = 0; i < piece.size(); ++i) piece[i] = pattern[i % n];
-  }
-  ~Repeats() { explicit_bzero(piece.data(), piece.size()); }
-  const uint8_t* Block(size_t k) const { return piece.data() + kBlock * (k % pattern_length); }
-};
-
 // The stream's last partial block, the padding and the bit length.
-size_t Tail(const Repeats& r, size_t length, uint8_t out[2 * kBlock]) {
+size_t Tail(const PmcMd5Repeats& r, size_t length, uint8_t out[2 * kBlock]) {
   const size_t rest = length % kBlock;
   std::memset(out, 0, 2 * kBlock);
   std::memcpy(out, r.Block(length / kBlock), rest);
@@ -152,9 +138,15 @@ size_t Tail(const Repeats& r, size_t length, uint8_t out[2 * kBlock]) {
 
 }  // namespace
 
-void PmcMd5OfRepeatedPair(const uint8_t* pattern_a, size_t a_length, const uint8_t* pattern_b, size_t b_length,
-                          size_t length, uint8_t digest_a[kPmcMd5Length], uint8_t digest_b[kPmcMd5Length]) {
-  const Repeats ra(pattern_a, a_length), rb(pattern_b, b_length);
+PmcMd5Repeats::PmcMd5Repeats(const uint8_t* pattern, size_t length)
+    : piece_(kBlock * length), pattern_length_(length) {
+  for (size_t i = 0; i < piece_.size(); ++i) piece_[i] = pattern[i % length];
+}
+
+PmcMd5Repeats::~PmcMd5Repeats() { explicit_bzero(piece_.data(), piece_.size()); }
+
+void PmcMd5OfRepeatedPair(const PmcMd5Repeats& ra, const PmcMd5Repeats& rb, size_t length,
+                          uint8_t digest_a[kPmcMd5Length], uint8_t digest_b[kPmcMd5Length]) noexcept {
   Lane x, y;
   const size_t full = length / kBlock;
   for (size_t k = 0; k < full; ++k) Compress(&x, ra.Block(k), &y, rb.Block(k));

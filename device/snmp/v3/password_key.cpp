@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "v3/md5_pair.h"
-
 namespace {
 
 constexpr size_t kExpandedLength = 1048576;  // bytes of pass phrase hashed
@@ -57,14 +55,30 @@ int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, siz
   return SNMPERR_SUCCESS;
 }
 
+PmcV3KeyPair::PmcV3KeyPair(const u_char* pass_a, size_t a_length, const u_char* pass_b, size_t b_length)
+    : a_(pass_a, a_length), b_(pass_b, b_length) {}
+
+std::unique_ptr<PmcV3KeyPair> PmcV3KeyPair::Prepare(const oid* hash, size_t hash_length, const u_char* pass_a,
+                                                    size_t a_length, const u_char* pass_b, size_t b_length) {
+  if (!pass_a || !pass_b || !PmcV3HashesItself(hash, hash_length, a_length, USM_AUTH_KU_LEN) ||
+      !PmcV3HashesItself(hash, hash_length, b_length, USM_AUTH_KU_LEN) || DigestOf(hash, hash_length) != EVP_md5())
+    return nullptr;
+  return std::make_unique<PmcV3KeyPair>(pass_a, a_length, pass_b, b_length);
+}
+
+void PmcV3KeyPair::Make(u_char* key_a, u_char* key_b) const noexcept {
+  PmcMd5OfRepeatedPair(a_, b_, kExpandedLength, key_a, key_b);
+}
+
 bool PmcV3GenerateKuPair(const oid* hash, size_t hash_length, const u_char* pass_a, size_t a_length, u_char* key_a,
                          size_t* key_a_length, const u_char* pass_b, size_t b_length, u_char* key_b,
                          size_t* key_b_length) {
-  if (!pass_a || !key_a || !key_a_length || !pass_b || !key_b || !key_b_length ||
-      !PmcV3HashesItself(hash, hash_length, a_length, *key_a_length) ||
-      !PmcV3HashesItself(hash, hash_length, b_length, *key_b_length) || DigestOf(hash, hash_length) != EVP_md5())
+  if (!key_a || !key_a_length || !key_b || !key_b_length || *key_a_length < USM_AUTH_KU_LEN ||
+      *key_b_length < USM_AUTH_KU_LEN)
     return false;
-  PmcMd5OfRepeatedPair(pass_a, a_length, pass_b, b_length, kExpandedLength, key_a, key_b);
+  const std::unique_ptr<PmcV3KeyPair> pair = PmcV3KeyPair::Prepare(hash, hash_length, pass_a, a_length, pass_b, b_length);
+  if (!pair) return false;
+  pair->Make(key_a, key_b);
   *key_a_length = kPmcMd5Length;
   *key_b_length = kPmcMd5Length;
   return true;

@@ -7,6 +7,9 @@
 #include <net-snmp/library/snmpusm.h>
 
 #include <cstddef>
+#include <memory>
+
+#include "v3/md5_pair.h"
 
 // Net-SNMP's generate_Ku, with the same results, errors and log lines:
 // pass phrases, protocols and key buffers it refuses go to it.
@@ -20,6 +23,21 @@ int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, siz
 bool PmcV3GenerateKuPair(const oid* hash, size_t hash_length, const u_char* pass_a, size_t a_length, u_char* key_a,
                          size_t* key_a_length, const u_char* pass_b, size_t b_length, u_char* key_b,
                          size_t* key_b_length);
+
+// Two keys as PmcV3GenerateKuPair makes them, prepared now (all that can
+// fail happens here) and made later, in one pass that cannot fail.
+class PmcV3KeyPair {
+ public:
+  // Null for a hash or phrase PmcV3GenerateKuPair does not take.
+  static std::unique_ptr<PmcV3KeyPair> Prepare(const oid* hash, size_t hash_length, const u_char* pass_a,
+                                               size_t a_length, const u_char* pass_b, size_t b_length);
+  PmcV3KeyPair(const u_char* pass_a, size_t a_length, const u_char* pass_b, size_t b_length);
+  // The two keys, kPmcMd5Length bytes each.
+  void Make(u_char* key_a, u_char* key_b) const noexcept;
+
+ private:
+  PmcMd5Repeats a_, b_;
+};
 
 // Whether PmcV3GenerateKu makes this key itself (with OpenSSL alone, so on
 // any thread) rather than through the library.

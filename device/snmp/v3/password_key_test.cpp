@@ -134,8 +134,8 @@ TEST(Md5Pair, EqualsOpenSslForEveryEndOfTheStream) {
                    std::to_string(nb));
       const std::string a = RandomPhrase(random, na), b = RandomPhrase(random, nb);
       uint8_t da[kPmcMd5Length], db[kPmcMd5Length];
-      PmcMd5OfRepeatedPair(reinterpret_cast<const uint8_t*>(a.data()), na, reinterpret_cast<const uint8_t*>(b.data()),
-                           nb, length, da, db);
+      PmcMd5OfRepeatedPair(PmcMd5Repeats(reinterpret_cast<const uint8_t*>(a.data()), na),
+                           PmcMd5Repeats(reinterpret_cast<const uint8_t*>(b.data()), nb), length, da, db);
       for (const auto& [pattern, digest] : {std::pair<const std::string&, const uint8_t*>{a, da}, {b, db}}) {
         std::string stream;
         while (stream.size() < length) stream += pattern;

@@ -418,6 +418,56 @@ void StartKeys(oid* hash, const char* auth_pass, const char* priv_pass, EarlyKey
   if (!priv->made) priv->Start(hash, priv_pass);
 }
 
+// Both keys of a session whose engine ID the library probes first, made
+// right after the probe is sent, while its answer travels: a user's keys
+// from its pass phrases do not depend on the engine; only their
+// localisation, after the probe, does. They reach the library's session
+// before it reads the probe's answer (and with it localises them), and the
+// binding's keys as soon as they are made.
+class DeferredKeys final : public PmcAfterFirstSend {
+ public:
+  DeferredKeys(std::unique_ptr<PmcV3KeyPair> pair, PmcV3DerivedKeys* held, int* derived)
+      : pair_(std::move(pair)), held_(held), derived_(derived) {}
+  ~DeferredKeys() override {
+    explicit_bzero(auth_, sizeof auth_);
+    explicit_bzero(priv_, sizeof priv_);
+  }
+  void Run() noexcept override {
+    pair_->Make(auth_, priv_);
+    pair_.reset();
+    made_ = true;
+    if (derived_) *derived_ += 2;
+    if (held_) {
+      std::memcpy(held_->auth, auth_, sizeof auth_);
+      std::memcpy(held_->priv, priv_, sizeof priv_);
+      held_->auth_length = held_->priv_length = kPmcMd5Length;
+      held_->auth_done = held_->priv_done = true;
+    }
+  }
+  // The library's pre-parse hook of the session: the keys go into it once,
+  // before the first answer is read.
+  static int Fill(netsnmp_session* session, netsnmp_transport* transport, void*, int) {
+    PmcTransportData* data = PmcTransportDataOf(transport);
+    auto* keys = data ? static_cast<DeferredKeys*>(data->after_first_send) : nullptr;
+    if (keys && keys->made_ && !keys->filled_) {
+      std::memcpy(session->securityAuthKey, keys->auth_, sizeof keys->auth_);
+      std::memcpy(session->securityPrivKey, keys->priv_, sizeof keys->priv_);
+      session->securityAuthKeyLen = session->securityPrivKeyLen = kPmcMd5Length;
+      keys->filled_ = true;
+    }
+    return 1;
+  }
+
+ private:
+  std::unique_ptr<PmcV3KeyPair> pair_;
+  PmcV3DerivedKeys* held_;
+  int* derived_;
+  u_char auth_[kPmcMd5Length] = {};
+  u_char priv_[kPmcMd5Length] = {};
+  bool made_ = false;
+  bool filled_ = false;
+};
+
 // A key derived from a pass phrase into field (length in, key length out),
 // taken from the binding's keys when they hold it already, or from early
 // when it was started there.
@@ -473,20 +523,38 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
   Security security;
   if (int r = MapSecurity(user, &security)) return r;
   session.securityLevel = security.level;
-  // Two pass phrases to hash (a megabyte each): made side by side before
-  // either is needed.
+  // Two pass phrases to hash (a megabyte each): made side by side beside
+  // the engine-ID probe when the library is to probe, else before either
+  // is needed.
   EarlyKey early_auth;
   EarlyKey early_priv;
+  std::unique_ptr<DeferredKeys> deferred;
   {
     const char* auth_pass = user->GetAuthPassPhrase();
     const char* priv_pass = user->GetPrivPassPhrase();
     if (security.auth && security.priv && auth_pass && *auth_pass && priv_pass && *priv_pass &&
         !(keys && (keys->auth_done || keys->priv_done)) &&
         PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(auth_pass), USM_AUTH_KU_LEN) &&
-        PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(priv_pass), USM_PRIV_KU_LEN))
-      StartKeys(security.auth, auth_pass, priv_pass, &early_auth, &early_priv);
+        PmcV3HashesItself(security.auth, kProtocolArcs, std::strlen(priv_pass), USM_PRIV_KU_LEN)) {
+      if (!probe_ && user->GetEngineId()->Length() == 0) {
+        if (std::unique_ptr<PmcV3KeyPair> pair = PmcV3KeyPair::Prepare(
+                security.auth, kProtocolArcs, reinterpret_cast<const u_char*>(auth_pass), std::strlen(auth_pass),
+                reinterpret_cast<const u_char*>(priv_pass), std::strlen(priv_pass)))
+          deferred = std::make_unique<DeferredKeys>(std::move(pair), keys, derived);
+      }
+      if (!deferred) StartKeys(security.auth, auth_pass, priv_pass, &early_auth, &early_priv);
+    }
   }
-  if (security.auth) {
+  if (deferred) {
+    // Filled in before the library reads them.
+    session.securityAuthProto = security.auth;
+    session.securityAuthProtoLen = kProtocolArcs;
+    session.securityAuthKeyLen = kPmcMd5Length;
+    session.securityPrivProto = security.priv;
+    session.securityPrivProtoLen = kProtocolArcs;
+    session.securityPrivKeyLen = kPmcMd5Length;
+  }
+  if (security.auth && !deferred) {
     session.securityAuthProto = security.auth;
     session.securityAuthProtoLen = kProtocolArcs;
     const char* pass = user->GetAuthPassPhrase();
@@ -501,7 +569,7 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
       }
     }
   }
-  if (security.priv) {
+  if (security.priv && !deferred) {
     session.securityPrivProto = security.priv;
     session.securityPrivProtoLen = kProtocolArcs;
     const char* pass = user->GetPrivPassPhrase();
@@ -540,8 +608,13 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
   if (peer_address->GetPort() == 0) peer_address->SetPort(target->GetPort());
   netsnmp_transport* transport = nullptr;
   if (int r = PmcCreateDatagramTransport(peer_address.get(), &transport)) return r;
+  int (*fill)(netsnmp_session*, netsnmp_transport*, void*, int) = nullptr;
+  if (deferred) {
+    PmcTransportDataOf(transport)->after_first_send = deferred.release();
+    fill = DeferredKeys::Fill;
+  }
   // The library takes the transport over, also when it fails.
-  session_ = snmp_sess_add(&session, transport, nullptr, nullptr);
+  session_ = snmp_sess_add(&session, transport, fill, nullptr);
   if (!session_) {
     ReportError(nullptr, &session, "snmp_open");
     const int mapped = PmcMapSnmpError(session.s_snmp_errno);
