@@ -196,25 +196,32 @@ inline uint32_t EqualPixels(const uint8_t* c, int32_t x, const ES_SQ21_MatchCont
   const uint8_t* p = ctx->previousData + x * B;
   const int32_t repeat = ctx->repeatDistance;
   const uint32_t v = PixelValue<B>(c);
-  const uint32_t sides = (uint32_t(PixelValue<B>(c - B) == v) | uint32_t(PixelValue<B>(c - repeat * B) == v) << 4) &
-                         ctx->screenSides & (mask | 1u);
   if constexpr (B == 1) {
-    // The four pixels above from the upper left on, one a byte: a byte
-    // equal to the pixel becomes 0x80, the others 0, and those of the
-    // references not enabled 0 as well.
-    static constexpr uint32_t kEnabled[16] = {
-        0x00000000u, 0x00008000u, 0x00000080u, 0x00008080u, 0x00800000u, 0x00808000u, 0x00800080u, 0x00808080u,
-        0x80000000u, 0x80008000u, 0x80000080u, 0x80008080u, 0x80800000u, 0x80808000u, 0x80800080u, 0x80808080u};
+    // The four pixels above from the upper left on, then the one behind by
+    // the distance and the left neighbour, one a byte: a byte equal to the
+    // pixel becomes 0x80, the others 0, and those of the references not
+    // enabled 0 as well.
+    static constexpr uint64_t kEnabled[16] = {
+        0x0000800000000000ull, 0x0000800000008000ull, 0x0000800000000080ull, 0x0000800000008080ull,
+        0x0000800000800000ull, 0x0000800000808000ull, 0x0000800000800080ull, 0x0000800000808080ull,
+        0x0000808080000000ull, 0x0000808080008000ull, 0x0000808080000080ull, 0x0000808080008080ull,
+        0x0000808080800000ull, 0x0000808080808000ull, 0x0000808080800080ull, 0x0000808080808080ull};
     uint32_t w;
     std::memcpy(&w, p - 1, 4);
-    const uint32_t d = w ^ (v * 0x01010101u);
-    const uint32_t zero =
-        ~(((d & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | d) & kEnabled[(mask >> 1) & 15] & ctx->screenAboveBytes;
-    if ((zero | sides) == 0) return 0;
+    const uint64_t all = uint64_t(w) | uint64_t(c[-1]) << 40 | uint64_t(c[-repeat]) << 32;
+    const uint64_t d = all ^ (v * 0x0101010101010101ull);
+    const uint64_t zero = ~(((d & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | d) &
+                          kEnabled[(mask >> 1) & 15] & ctx->screenBytes;
+    if (zero == 0) return 0;
     // Gathered by one multiply: upper left to bit 2, above to 1, upper
-    // right to 3, two to the upper right to 4.
-    return sides | (uint32_t((uint64_t(zero >> 7) * 0x402081u) >> 20) & 0x1Eu);
+    // right to 3, two to the upper right to 4; the left neighbour to 0 and
+    // the one behind to 4.
+    return (uint32_t((uint64_t(uint32_t(zero) >> 7) * 0x402081u) >> 20) & 0x1Eu) | uint32_t(zero >> 47) |
+           (uint32_t(zero >> 35) & 0x10u);
   } else {
+    const uint32_t sides =
+        (uint32_t(PixelValue<B>(c - B) == v) | uint32_t(PixelValue<B>(c - repeat * B) == v) << 4) &
+        ctx->screenSides & (mask | 1u);
     const uint32_t above = uint32_t(PixelValue<B>(p) == v) << 1 | uint32_t(PixelValue<B>(p - B) == v) << 2 |
                            uint32_t(PixelValue<B>(p + B) == v) << 3 |
                            (repeat == 1 ? uint32_t(PixelValue<B>(p + 2 * B) == v) << 4 : 0);
@@ -227,11 +234,13 @@ inline uint32_t EqualPixels(const uint8_t* c, int32_t x, const ES_SQ21_MatchCont
 // or (Screened) of them the ones whose pixel the screen found equal; then a
 // literal's coder reads the left neighbour's entry alone, and the pixels
 // need no compare.
-template <int B, bool Screened>
-__attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
-                                              ES_SQ21_MatchScratch* s, uint32_t tried) {
+// Kind: the current run's, 0 fill or 1 data, when known (else -1).
+template <int B, bool Screened, int Kind>
+__attribute__((always_inline)) inline int32_t BesideBody(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
+                                                         ES_SQ21_MatchScratch* s, uint32_t tried) {
   if (!Screened) ClearReferences(s);
   ES_Run* const cur = ctx->currentRun;
+  const bool data = Kind < 0 ? IsData(cur) : Kind == 1;
   const uint8_t* const here = s->current;
   constexpr int32_t kKind = ES_RUN_DATA | ES_RUN_TAG_MASK;
   ES_Run* const currentLast = ctx->currentLast;
@@ -244,7 +253,7 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   ES_Run* const left = x == cur->start ? cur - 1 : cur;
   const uint8_t* leftPixel = PixelAt<B>(left, x - 1);
   if (((left->flags ^ cur->flags) & kKind) == 0 && (Screened ? (tried & 1u) != 0 : Equal<B>(leftPixel, here))) {
-    best = LeftLength<B>(cur, x, here) << 3 | (4 - positions[0]);
+    best = (Kind == 0 ? cur->end - x + 1 : LeftLength<B>(cur, x, here)) << 3 | (4 - positions[0]);
   } else {
     s->reference[0] = leftPixel;
     s->referenceFlags[0] = left->flags;
@@ -254,13 +263,19 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   // Inlined at each of its four uses: left to the compiler it can become a
   // call, which costs about a third of the matcher's instructions.
   auto consider = [&](int32_t id, ES_Run* ref, int32_t rx, const ES_Run* refLast) __attribute__((always_inline)) {
-    const uint8_t* there = PixelAt<B>(ref, rx);
-    if (((ref->flags ^ cur->flags) & kKind) != 0 || (!Screened && !Equal<B>(there, here))) {
-      if (!Screened) {
+    const uint8_t* there;
+    if constexpr (Screened) {
+      if (((ref->flags ^ cur->flags) & kKind) != 0) return;
+      // Alike in kind: a data run where the current run is one, and a fill
+      // run's colour is not read.
+      there = data ? ref->value.pixels + (rx - ref->start) * B : nullptr;
+    } else {
+      there = PixelAt<B>(ref, rx);
+      if (((ref->flags ^ cur->flags) & kKind) != 0 || !Equal<B>(there, here)) {
         s->reference[id] = there;
         s->referenceFlags[id] = ref->flags;
+        return;
       }
-      return;
     }
     // Runs that end at different columns end the match with the shorter
     // one, as Measure finds; runs that end together and match to their end
@@ -268,7 +283,7 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
     const int32_t dc = cur->end - x + 1;
     const int32_t dr = ref->end - rx + 1;
     const int32_t d = dc < dr ? dc : dr;
-    int32_t length = IsData(cur) ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
+    int32_t length = data ? ES_LineCode_CommonPixels<B>(here, there, d) : d;
     if (dc == dr && length == d) length += MeasureNext<B>(cur, ref, currentLast, refLast);
     const int32_t key = length << 3 | (4 - positions[id]);
     best = key > best ? key : best;
@@ -301,6 +316,19 @@ __attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* c
   }
   if (best >= 8) *position = 4 - (best & 7);
   return best >> 3;
+}
+
+// Screened, a body for each kind of current run: a fill run's references
+// need neither their pixels nor a compare.
+template <int B, bool Screened>
+__attribute__((noinline)) int32_t MatchBeside(int32_t x, ES_SQ21_MatchContext* ctx, int32_t* position,
+                                              ES_SQ21_MatchScratch* s, uint32_t tried) {
+  if constexpr (Screened) {
+    if (IsData(ctx->currentRun)) return BesideBody<B, true, 1>(x, ctx, position, s, tried);
+    return BesideBody<B, true, 0>(x, ctx, position, s, tried);
+  } else {
+    return BesideBody<B, false, -1>(x, ctx, position, s, tried);
+  }
 }
 
 // A literal of a screened column whose references all differ at their
@@ -457,7 +485,9 @@ void ES_SQ21_SetScreen(ES_SQ21_MatchContext* ctx, uint8_t* currentData, const ui
   const int32_t repeat = ctx->repeatDistance;
   ctx->screenFirst = repeat == 1 ? 1 : repeat;
   ctx->screenEnd = repeat == 1 ? width - 2 : width - 1;
-  ctx->screenAboveBytes = repeat == 1 ? 0x80808080u : 0x00808080u;
+  // The bytes of the one-byte screen (see EqualPixels): the four above or
+  // three of them and the one behind, and the left neighbour.
+  ctx->screenBytes = repeat == 1 ? 0x0000800080808080ull : 0x0000808000808080ull;
   ctx->screenSides = repeat == 1 ? 0x01u : 0x11u;
   if (!currentData || !previousData || !ctx->runsFollowOn || repeat < 1) ctx->screenFirst = ctx->screenEnd = 0;
 }

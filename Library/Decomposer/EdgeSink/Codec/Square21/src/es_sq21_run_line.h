@@ -39,8 +39,8 @@ struct ES_SQ21_MatchContext {
   const uint8_t* previousData;
   int32_t screenFirst;
   int32_t screenEnd;
-  uint32_t screenAboveBytes;  // the references of the line above in the screen
-  uint32_t screenSides;  // and those of the current line
+  uint64_t screenBytes;  // the references in the screen of one-byte pixels
+  uint32_t screenSides;  // those of the current line, four-byte pixels
   // 1 when a literal of an image run reads every reference's entry (the
   // near match); else a literal reads the left neighbour's alone.
   int32_t nearMatch;
