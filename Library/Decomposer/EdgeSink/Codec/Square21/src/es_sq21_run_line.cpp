@@ -174,7 +174,9 @@ ES_Window* WindowOf(ES_Buffer* buffer) {
   return &b->window;
 }
 
-int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
+// One function a mode: the mode's tests leave the line loop.
+template <Mode mode>
+int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
   // The previous line's colours stay laid only if it was the last line coded.
   const ES_RunLine* const painted = s->paintedLine;
   s->paintedLine = nullptr;
@@ -255,12 +257,16 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];
   const bool grayLiteral = s->literalCoder == ES_SQ21_LiteralCoderGray;
+  // Image runs take their own match parameter only in the exact mode, and
+  // only where it differs: else no run's kind is read for it.
+  const uint32_t matchOther = s->matchOther;
+  const uint32_t matchKind2 = mode == kALLA ? s->matchKind2 : matchOther;
+  const bool matchByKind = matchKind2 != matchOther;
 
   int32_t x = 0;
   while (x < s->width) {
     if (c.repeatDistance != 1 && s->width - x < c.repeatDistance) ES_SQ21_PadLineMargins(s);
-    const bool image = (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2;
-    match = mode == kALLA && image ? s->matchKind2 : s->matchOther;
+    match = matchByKind && (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2 ? matchKind2 : matchOther;
     ctx.matchParameter = match;
     int32_t position = 0;
     int32_t o = s->matcher(x, &ctx, &position, &scratch);
@@ -357,10 +363,10 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
 
 }  // namespace
 
-int32_t ES_SQ21_EncodeLineALLA(ES_SQ21LineState* s, ES_RunLine* line) { return s ? Encode(s, line, kALLA) : -1; }
+int32_t ES_SQ21_EncodeLineALLA(ES_SQ21LineState* s, ES_RunLine* line) { return s ? Encode<kALLA>(s, line) : -1; }
 
 int32_t ES_SQ21_EncodeLineImageReduction(ES_SQ21LineState* s, ES_RunLine* line) {
-  return s ? Encode(s, line, kImageReduction) : -1;
+  return s ? Encode<kImageReduction>(s, line) : -1;
 }
 
 void ES_SQ21_PadLineMargins(ES_SQ21LineState* s) {
