@@ -289,7 +289,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
         // a pending run, in one write with it.
         const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
         if (runLength > 0) {
-          ES_LineCode_PutRunAndLiteral(&c, runReference, runLength, difference);
+          ES_LineCode_PutShortRunAndLiteral(&c, runReference, runLength, difference);
         } else {
           ES_LineCode_PutLiteral(&c, &difference, 1);
         }
@@ -306,7 +306,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
         runLength += o;
       } else {
         if (runLength > 0) {
-          ES_LineCode_PutRun(&c, runReference, runLength);
+          ES_LineCode_PutShortRun(&c, runReference, runLength);
           afterRun = runLength % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
         }
         // After a run that stopped at a mismatch its reference cannot
