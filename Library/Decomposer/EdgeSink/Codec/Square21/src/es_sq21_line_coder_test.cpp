@@ -300,15 +300,21 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
     for (int32_t entry : entries)
       for (int32_t length : lengths)
         for (uint8_t d : differences) {
-          Bits one, two;
-          for (Bits* b : {&one, &two}) {
+          // The in-place forms of the run-line loop write the same bits.
+          Bits one, two, inPlace, run, runInPlace;
+          for (Bits* b : {&one, &two, &inPlace, &run, &runInPlace}) {
             b->coder.codeRow = row;
             ES_LineCode_PutBits(&b->coder, 0x5, 3);
           }
           ES_LineCode_PutRunAndLiteral(&one.coder, entry, length, d);
           ES_LineCode_PutReferenceRun(&two.coder, entry, length);
           ES_LineCode_PutLiteral(&two.coder, &d, 1);
+          ES_LineCode_PutShortRunAndLiteral(&inPlace.coder, entry, length, d);
+          ES_LineCode_PutRun(&run.coder, entry, length);
+          ES_LineCode_PutShortRun(&runInPlace.coder, entry, length);
           EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+          EXPECT_EQ(inPlace.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+          EXPECT_EQ(runInPlace.Text(), run.Text()) << row << " " << entry << " " << length;
         }
   // Entry 1 and length 1 (110 00), then the literal and difference 1 (10 001).
   Bits b;
