@@ -7,6 +7,9 @@
 // them), the pixels of all five references are read from there first: a
 // column that equals none of them is a literal without a run looked up.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "es_sq21_run_line.h"
 
@@ -447,14 +450,25 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
     typedef uint64_t Pair __attribute__((vector_size(16)));
     const Pair pair = {word, word};
     if (n < 128) {
-      const int32_t last = n - 16;
-      // Stores past the last whole sixteen go to it again: k less what lies
-      // beyond it, by arithmetic (a select became a branch a store).
-#pragma GCC unroll 8
+      // Stores past the last whole sixteen go to it again: the eight
+      // offsets held to it at once.
+#if defined(__SSE2__)
+      const __m128i offsets =
+          _mm_min_epi16(_mm_setr_epi16(0, 16, 32, 48, 64, 80, 96, 112), _mm_set1_epi16(int16_t(n - 16)));
+      std::memcpy(to + _mm_extract_epi16(offsets, 0), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 1), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 2), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 3), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 4), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 5), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 6), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 7), &pair, 16);
+#else
       for (int32_t k = 0; k < 128; k += 16) {
-        const int32_t beyond = k - last;
+        const int32_t beyond = k - (n - 16);
         std::memcpy(to + (k - (beyond & ~(beyond >> 31))), &pair, 16);
       }
+#endif
       continue;
     }
     if (bytes == 1) {
