@@ -250,7 +250,9 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
     *RightMarginByte(current) = Guard(fill, lastPrevious, lastCurrent, fifth);
   }
   if (ES_SQ21_PaintFillColumns(current, s->width, bytes, mode == kImageReduction)) s->paintedLine = current;
-  ES_SQ21_SetScreen(&ctx, s->paintedLine ? current->data : nullptr, previous == painted ? previous->data : nullptr,
+  // A line without a data area holds no laid colours, whatever it held before.
+  const bool previousPainted = previous == painted && previous->hasData != 0;
+  ES_SQ21_SetScreen(&ctx, s->paintedLine ? current->data : nullptr, previousPainted ? previous->data : nullptr,
                     s->width);
   ctx.nearMatch = mode == kImageReduction;
   ES_SQ21_AdvanceRunCursors(0, &ctx);
