@@ -328,7 +328,9 @@ inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t
 // The usual cases of a run and of a run with a one-byte literal written
 // where they are called, without the call and its saved registers: a short
 // run (entry 0 to 4, length 1 to 673); anything else through
-// ES_LineCode_PutRun and ES_LineCode_PutRunAndLiteral.
+// ES_LineCode_PutRun and ES_LineCode_PutRunAndLiteral. The line code's
+// tables hold no bit above a code's length, so that their codes are joined
+// without masks.
 __attribute__((always_inline)) inline void ES_LineCode_PutShortRun(ES_LineCoder* c, int32_t entry, int32_t length) {
   if (uint32_t(entry) > 4 || uint32_t(length - 1) >= 673) {
     ES_LineCode_PutRun(c, entry, length);
@@ -337,8 +339,7 @@ __attribute__((always_inline)) inline void ES_LineCode_PutShortRun(ES_LineCoder*
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
   const ES_ALLACode& reference = codes.mode[c->codeRow & 1][entry + 1];
   const ES_ALLACode& run = codes.shortRun[length];
-  ES_LineCode_PutBits(c, ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run),
-                      reference.length + run.length);
+  ES_LineCode_PutBits(c, uint64_t(reference.bits) << run.length | run.bits, reference.length + run.length);
 }
 
 __attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_LineCoder* c, int32_t entry,
@@ -360,9 +361,9 @@ __attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_
   }
   // -128 rather than +128, as in ES_LineCode_PutLiteral.
   const uint32_t d = difference == 128 ? k.bits | (1u << 6) : k.bits;
-  uint64_t code = ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run);
-  code = code << literal.length | ES_LineCode_Field(literal);
-  ES_LineCode_PutBits(c, code << k.length | (d & ((1u << k.length) - 1)), bits);
+  uint64_t code = uint64_t(reference.bits) << run.length | run.bits;
+  code = code << literal.length | literal.bits;
+  ES_LineCode_PutBits(c, code << k.length | d, bits);
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight

@@ -290,6 +290,18 @@ TEST(LineCode, Differences) {
   }
 }
 
+// The in-place writers join codes without masking them.
+TEST(LineCode, CodesHoldNoBitAboveTheirLength) {
+  const ES_ALLACodes& codes = ES_ALLA_Codes();
+  auto clean = [](uint32_t bits, int32_t length) { return length >= 1 && length <= 16 && bits >> length == 0; };
+  for (int32_t row = 0; row < 2; ++row)
+    for (const ES_ALLACode& k : codes.mode[row]) EXPECT_TRUE(clean(k.bits, k.length)) << row;
+  for (int32_t n = 1; n < 674; ++n) EXPECT_TRUE(clean(codes.shortRun[n].bits, codes.shortRun[n].length)) << n;
+  for (int32_t d = 0; d < 256; ++d) EXPECT_TRUE(clean(codes.difference[d].bits, codes.difference[d].length)) << d;
+  // -128's sign bit, set by the writers, lies within its code.
+  EXPECT_TRUE(clean(codes.difference[128].bits | (1u << 6), codes.difference[128].length));
+}
+
 TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
   // Both rows, short and long runs, the signed -128, a start inside a
   // byte, and an entry outside the run tokens (its code is left out).
