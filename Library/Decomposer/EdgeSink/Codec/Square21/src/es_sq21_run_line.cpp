@@ -264,6 +264,8 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
   const uint32_t matchOther = s->matchOther;
   const uint32_t matchKind2 = mode == kALLA ? s->matchKind2 : matchOther;
   const bool matchByKind = matchKind2 != matchOther;
+  // The order list as ids in a register, written out where it is read.
+  uint32_t packedOrder = ES_SQ21_PackOrder(&c);
 
   int32_t x = 0;
   while (x < s->width) {
@@ -279,6 +281,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
     if (mode == kImageReduction && o == 0 && (scratch.currentFlags & ES_RUN_TAG_MASK) == 2) {
       const int32_t tolerance = runLength < 64 ? c.tolerance[runLength] : 0;
       uint8_t* error = errorLine + size_t(x) * size_t(bytes);
+      if (packedOrder != ~0u) ES_SQ21_UnpackOrder(&c, packedOrder);
       if (s->approxMatcher(x, &scratch, error, c.order, &position, tolerance)) {
         o = 1;
       } else {
@@ -315,7 +318,12 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
         // follow, so the places behind it are coded one lower.
         runReference = position - afterRun;
         if (runReference == 0) balance += 1;
-        ES_SQ21_PromoteReference(&c, position);
+        if (packedOrder == ~0u) {
+          ES_SQ21_PromoteReference(&c, position);
+        } else if (uint32_t(position) <= 4) {
+          ES_SQ21_PromotePositions(c.positions, position);
+          packedOrder = ES_SQ21_PromotePacked(packedOrder, position);
+        }
         runLength = o;
       }
       if (runLength >= ES_LINECODER_MAX_RUN) {
@@ -336,6 +344,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
     }
   }
 
+  if (packedOrder != ~0u) ES_SQ21_UnpackOrder(&c, packedOrder);
   ES_SQ21_RestoreRightMargin(s);
   ES_SQ21_SaveRunState(s, runLength, runReference, afterRun, match);
   ES_LineCode_SwitchRowAtBalance(&c, balance);
@@ -451,15 +460,24 @@ void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
 #pragma GCC unroll 4
   for (int32_t i = 4; i > 0; --i) order[i] = order[i - int32_t(uint32_t(k - i) >> 31 ^ 1)];
   order[0] = moved;
-  // The positions follow from themselves: the promoted one goes to the
-  // front (0), those before it one back (+1 when p < k).
-  int32_t* positions = holder->positions;
-#pragma GCC unroll 5
-  for (int32_t id = 0; id < 5; ++id) {
-    const int32_t p = positions[id];
-    const int32_t back = p + int32_t(uint32_t(p - k) >> 31);
-    positions[id] = back & -int32_t(p != k);
+  ES_SQ21_PromotePositions(holder->positions, k);
+}
+
+uint32_t ES_SQ21_PackOrder(const ES_LineCoder* holder) {
+  uint32_t packed = 0;
+  uint32_t seen = 0;
+  for (int32_t i = 0; i < 5; ++i) {
+    const ES_LineCoderReference* r = holder->order[i];
+    const int32_t id = r ? r->id : -1;
+    if (uint32_t(id) > 4 || r != &holder->references[id] || (seen >> id & 1)) return ~0u;
+    seen |= 1u << id;
+    packed |= uint32_t(id) << (4 * i);
   }
+  return packed;
+}
+
+void ES_SQ21_UnpackOrder(ES_LineCoder* holder, uint32_t packed) {
+  for (int32_t i = 0; i < 5; ++i) holder->order[i] = &holder->references[(packed >> (4 * i)) & 0xF];
 }
 
 int32_t ES_SQ21_CopyRunLine(const ES_RunLine* source, ES_RunLine* destination, int32_t workBytes, int32_t width) {
