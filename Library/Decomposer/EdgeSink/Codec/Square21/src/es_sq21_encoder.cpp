@@ -519,6 +519,9 @@ int32_t ES_SQ21Encoder_BeginPage(ES_SQ21Encoder* e) {
   e->line.lastLineSize = e->line.lastLineBytes = 0;
   e->output->ops.Reserve(e->output, e->line.reserveSize);
   GiveBack(e, e->line.previous);
+  // The pool may hand back the line the last page ended with: the colours
+  // laid in its data area are not those of the page's first reference.
+  e->line.paintedLine = nullptr;
   e->line.previous = ES_LinePool_GetRunLine(e->pool);
   if (!e->line.previous) return -1;
   ES_RunLine* r = e->line.previous;

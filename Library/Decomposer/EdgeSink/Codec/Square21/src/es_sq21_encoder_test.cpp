@@ -145,7 +145,9 @@ class SQ21EncoderTest : public EdgeSinkTest {
     std::string stream;
   };
 
-  Coded Encode(int32_t config, const Page& page, bool allLines = true) {
+  // pages: the page coded that many times, one after another by the one
+  // encoder; the stream is the last page's.
+  Coded Encode(int32_t config, const Page& page, bool allLines = true, int32_t pages = 1) {
     Coded c;
     const int32_t height = int32_t(page.rows.size());
     const ES_Descriptor d{0, 0, 6, 0, 32, 3, 1, 1};
@@ -160,26 +162,28 @@ class SQ21EncoderTest : public EdgeSinkTest {
       out->ops.Destroy(out);
       return c;
     }
-    Written().clear();
-    out->ops.Open(out, nullptr, 0, ES_WINDOW_WRITE, 0);
-    ES_SQ21Encoder_SelectPlaneSet(e, 1, device_.get());
-    c.startPage = e->ops.StartPage(e, page.width, height, &f);
-    if (c.startPage == 0) {
-      for (size_t y = 0; y < page.rows.size() && (allLines || y + 1 < page.rows.size()); ++y) {
-        ES_RunLine* line = e->ops.GetLine(e);
-        EXPECT_NE(line, nullptr);
-        if (!line) break;
-        FillLine(line, page.rows[y], page.setup.LineBytes());
-        c.putLine.push_back(e->ops.PutLine(e, line));
-        c.heldAfterLine.push_back(pool->lineCount - pool->freeLineCount);
+    for (int32_t n = 0; n < pages; ++n) {
+      Written().clear();
+      out->ops.Open(out, nullptr, 0, ES_WINDOW_WRITE, 0);
+      ES_SQ21Encoder_SelectPlaneSet(e, 1, device_.get());
+      c.startPage = e->ops.StartPage(e, page.width, height, &f);
+      if (c.startPage == 0) {
+        for (size_t y = 0; y < page.rows.size() && (allLines || y + 1 < page.rows.size()); ++y) {
+          ES_RunLine* line = e->ops.GetLine(e);
+          EXPECT_NE(line, nullptr);
+          if (!line) break;
+          FillLine(line, page.rows[y], page.setup.LineBytes());
+          c.putLine.push_back(e->ops.PutLine(e, line));
+          c.heldAfterLine.push_back(pool->lineCount - pool->freeLineCount);
+        }
       }
+      c.endPage = e->ops.EndPage(e);
+      if (c.endPage >= 0) {
+        EXPECT_EQ(out->ops.FinishPage(out), 0);
+      }
+      c.stream = Written();
+      e->ops.ReleasePlaneSet(e);
     }
-    c.endPage = e->ops.EndPage(e);
-    if (c.endPage >= 0) {
-      EXPECT_EQ(out->ops.FinishPage(out), 0);
-    }
-    c.stream = Written();
-    e->ops.ReleasePlaneSet(e);
     // Every line is back in the pool.
     EXPECT_EQ(pool->freeLineCount, pool->lineCount);
     EXPECT_EQ(e->ops.Destroy(e), 0);
@@ -288,6 +292,32 @@ TEST_F(SQ21EncoderTest, RunLineModesReadBack) {
     const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
     ASSERT_EQ(back.startResult, 0);
     EXPECT_EQ(MaxDifference(page, back.rows, t.colourMask, t.tagged), 0);
+  }
+}
+
+// The next page's first reference line comes from the pool, often in the
+// line that held the last page's last line: its pixels must not be taken
+// for the new line's.
+TEST_F(SQ21EncoderTest, RunLineModesReadBackOnTheNextPage) {
+  for (const TypeCase& t : kTypes) {
+    SCOPED_TRACE(t.name);
+    SetModes(1.0f / 64, 1.0f / 64, {Level(0, t.leftDistance)});
+    // Every row the same: a box of another colour than the background with
+    // the background's tag (a fill run that only its colour tells apart from
+    // the line above the first), and data runs.
+    Page page = MakePage(t.setup, 97, 23, 11);
+    const bool gray = t.setup.colorMode <= 1;
+    Row row = page.rows.back();
+    for (int32_t x = 20; x < 40; ++x) row[size_t(x)] = Pixel{gray ? 0x60u : 0x20406080u, uint8_t(gray ? 0 : 3)};
+    for (Row& r : page.rows) r = row;
+    for (const int32_t config : {int32_t(0xFFFF0000u), Modes(1, 1)}) {
+      const Coded c = Encode(config, page, true, 2);
+      ASSERT_EQ(c.startPage, 0) << AllSaid();
+      ASSERT_GT(c.endPage, 0);
+      const Decoded back = DecodePage(heap_, page.setup, page.width, int32_t(page.rows.size()), c.stream);
+      ASSERT_EQ(back.startResult, 0);
+      EXPECT_EQ(MaxDifference(page, back.rows, t.colourMask, t.tagged), 0) << std::hex << config;
+    }
   }
 }
 

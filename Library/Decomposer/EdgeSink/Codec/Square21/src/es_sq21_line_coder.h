@@ -325,6 +325,47 @@ inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t
   ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
 }
 
+// The usual cases of a run and of a run with a one-byte literal written
+// where they are called, without the call and its saved registers: a short
+// run (entry 0 to 4, length 1 to 673); anything else through
+// ES_LineCode_PutRun and ES_LineCode_PutRunAndLiteral. The line code's
+// tables hold no bit above a code's length, so that their codes are joined
+// without masks.
+__attribute__((always_inline)) inline void ES_LineCode_PutShortRun(ES_LineCoder* c, int32_t entry, int32_t length) {
+  if (uint32_t(entry) > 4 || uint32_t(length - 1) >= 673) {
+    ES_LineCode_PutRun(c, entry, length);
+    return;
+  }
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode& reference = codes.mode[c->codeRow & 1][entry + 1];
+  const ES_ALLACode& run = codes.shortRun[length];
+  ES_LineCode_PutBits(c, uint64_t(reference.bits) << run.length | run.bits, reference.length + run.length);
+}
+
+__attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_LineCoder* c, int32_t entry,
+                                                                            int32_t length, uint8_t difference) {
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
+  const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
+  const ES_ALLACode& k = codes.difference[difference];
+  if (uint32_t(entry) > 4 || uint32_t(length - 1) >= 673) {
+    ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
+    return;
+  }
+  const ES_ALLACode& reference = row[entry + 1];
+  const ES_ALLACode& run = codes.shortRun[length];
+  const int32_t bits = reference.length + run.length + literal.length + k.length;
+  if (bits > 56) {
+    ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
+    return;
+  }
+  // -128 rather than +128, as in ES_LineCode_PutLiteral.
+  const uint32_t d = difference == 128 ? k.bits | (1u << 6) : k.bits;
+  uint64_t code = uint64_t(reference.bits) << run.length | run.bits;
+  code = code << literal.length | literal.bits;
+  ES_LineCode_PutBits(c, code << k.length | d, bits);
+}
+
 // Leading pixels of B bytes that a and b have alike, at most limit: eight
 // bytes compared at a time, the last word ending with the limit (it
 // overlaps pixels already found alike), so that no pixel is compared on

@@ -290,6 +290,18 @@ TEST(LineCode, Differences) {
   }
 }
 
+// The in-place writers join codes without masking them.
+TEST(LineCode, CodesHoldNoBitAboveTheirLength) {
+  const ES_ALLACodes& codes = ES_ALLA_Codes();
+  auto clean = [](uint32_t bits, int32_t length) { return length >= 1 && length <= 16 && bits >> length == 0; };
+  for (int32_t row = 0; row < 2; ++row)
+    for (const ES_ALLACode& k : codes.mode[row]) EXPECT_TRUE(clean(k.bits, k.length)) << row;
+  for (int32_t n = 1; n < 674; ++n) EXPECT_TRUE(clean(codes.shortRun[n].bits, codes.shortRun[n].length)) << n;
+  for (int32_t d = 0; d < 256; ++d) EXPECT_TRUE(clean(codes.difference[d].bits, codes.difference[d].length)) << d;
+  // -128's sign bit, set by the writers, lies within its code.
+  EXPECT_TRUE(clean(codes.difference[128].bits | (1u << 6), codes.difference[128].length));
+}
+
 TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
   // Both rows, short and long runs, the signed -128, a start inside a
   // byte, and an entry outside the run tokens (its code is left out).
@@ -300,15 +312,21 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
     for (int32_t entry : entries)
       for (int32_t length : lengths)
         for (uint8_t d : differences) {
-          Bits one, two;
-          for (Bits* b : {&one, &two}) {
+          // The in-place forms of the run-line loop write the same bits.
+          Bits one, two, inPlace, run, runInPlace;
+          for (Bits* b : {&one, &two, &inPlace, &run, &runInPlace}) {
             b->coder.codeRow = row;
             ES_LineCode_PutBits(&b->coder, 0x5, 3);
           }
           ES_LineCode_PutRunAndLiteral(&one.coder, entry, length, d);
           ES_LineCode_PutReferenceRun(&two.coder, entry, length);
           ES_LineCode_PutLiteral(&two.coder, &d, 1);
+          ES_LineCode_PutShortRunAndLiteral(&inPlace.coder, entry, length, d);
+          ES_LineCode_PutRun(&run.coder, entry, length);
+          ES_LineCode_PutShortRun(&runInPlace.coder, entry, length);
           EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+          EXPECT_EQ(inPlace.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+          EXPECT_EQ(runInPlace.Text(), run.Text()) << row << " " << entry << " " << length;
         }
   // Entry 1 and length 1 (110 00), then the literal and difference 1 (10 001).
   Bits b;

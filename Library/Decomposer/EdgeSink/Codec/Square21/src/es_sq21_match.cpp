@@ -7,6 +7,9 @@
 // them), the pixels of all five references are read from there first: a
 // column that equals none of them is a literal without a run looked up.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "es_sq21_run_line.h"
 
@@ -443,9 +446,11 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
     if (r.flags & ES_RUN_DATA) continue;
     uint8_t* to = line->data + r.start * bytes;
     const int32_t n = (r.end - r.start + 1) * bytes;
-    // Sixteen bytes at a time, the last sixteen ending with the run, and
-    // long runs by memset: a call of memset for each short run costs more
-    // than the stores.
+    // Runs up to 127 bytes by a fixed number of stores that overlap where
+    // the run is shorter, without a loop whose end the processor cannot
+    // foresee; long runs sixteen bytes at a time, the last sixteen ending
+    // with the run, or by memset: a call of memset for each short run
+    // costs more than the stores.
     uint64_t word;
     if (bytes == 1) {
       word = r.value.color[0] * 0x0101010101010101ull;
@@ -454,8 +459,15 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
       std::memcpy(&pixel, r.value.color, 4);
       word = pixel * 0x0000000100000001ull;
     }
+    if (n < 4) {
+      // One-byte pixels only: the first, the middle and the last.
+      to[0] = to[n >> 1] = to[n - 1] = uint8_t(word);
+      continue;
+    }
     if (n < 8) {
-      for (int32_t k = 0; k < n; ++k) to[k] = uint8_t(word >> (8 * (k & 3)));
+      const uint32_t half = uint32_t(word);
+      std::memcpy(to, &half, 4);
+      std::memcpy(to + n - 4, &half, 4);
       continue;
     }
     if (n < 16) {
@@ -463,12 +475,34 @@ int32_t ES_SQ21_PaintFillColumns(ES_RunLine* line, int32_t width, int32_t bytes,
       std::memcpy(to + n - 8, &word, 8);
       continue;
     }
-    if (bytes == 1 && n >= 128) {
+    typedef uint64_t Pair __attribute__((vector_size(16)));
+    const Pair pair = {word, word};
+    if (n < 128) {
+      // Stores past the last whole sixteen go to it again: the eight
+      // offsets held to it at once.
+#if defined(__SSE2__)
+      const __m128i offsets =
+          _mm_min_epi16(_mm_setr_epi16(0, 16, 32, 48, 64, 80, 96, 112), _mm_set1_epi16(int16_t(n - 16)));
+      std::memcpy(to + _mm_extract_epi16(offsets, 0), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 1), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 2), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 3), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 4), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 5), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 6), &pair, 16);
+      std::memcpy(to + _mm_extract_epi16(offsets, 7), &pair, 16);
+#else
+      for (int32_t k = 0; k < 128; k += 16) {
+        const int32_t beyond = k - (n - 16);
+        std::memcpy(to + (k - (beyond & ~(beyond >> 31))), &pair, 16);
+      }
+#endif
+      continue;
+    }
+    if (bytes == 1) {
       std::memset(to, r.value.color[0], size_t(n));
       continue;
     }
-    typedef uint64_t Pair __attribute__((vector_size(16)));
-    const Pair pair = {word, word};
     for (int32_t k = 0; k + 16 <= n; k += 16) std::memcpy(to + k, &pair, 16);
     std::memcpy(to + n - 16, &pair, 16);
   }

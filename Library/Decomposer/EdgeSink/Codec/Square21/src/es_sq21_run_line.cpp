@@ -174,7 +174,9 @@ ES_Window* WindowOf(ES_Buffer* buffer) {
   return &b->window;
 }
 
-int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
+// One function a mode: the mode's tests leave the line loop.
+template <Mode mode>
+int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
   // The previous line's colours stay laid only if it was the last line coded.
   const ES_RunLine* const painted = s->paintedLine;
   s->paintedLine = nullptr;
@@ -248,19 +250,27 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
     *RightMarginByte(current) = Guard(fill, lastPrevious, lastCurrent, fifth);
   }
   if (ES_SQ21_PaintFillColumns(current, s->width, bytes, mode == kImageReduction)) s->paintedLine = current;
-  ES_SQ21_SetScreen(&ctx, s->paintedLine ? current->data : nullptr, previous == painted ? previous->data : nullptr,
+  // A line without a data area holds no laid colours, whatever it held before.
+  const bool previousPainted = previous == painted && previous->hasData != 0;
+  ES_SQ21_SetScreen(&ctx, s->paintedLine ? current->data : nullptr, previousPainted ? previous->data : nullptr,
                     s->width);
   ctx.nearMatch = mode == kImageReduction;
   ES_SQ21_AdvanceRunCursors(0, &ctx);
   ES_SQ21_MatchScratch scratch{};
   uint8_t* errorLine = c.linePointers[ES_LINECODER_CURRENT_ERROR];
   const bool grayLiteral = s->literalCoder == ES_SQ21_LiteralCoderGray;
+  // Image runs take their own match parameter only in the exact mode, and
+  // only where it differs: else no run's kind is read for it.
+  const uint32_t matchOther = s->matchOther;
+  const uint32_t matchKind2 = mode == kALLA ? s->matchKind2 : matchOther;
+  const bool matchByKind = matchKind2 != matchOther;
+  // The order list as ids in a register, written out where it is read.
+  uint32_t packedOrder = ES_SQ21_PackOrder(&c);
 
   int32_t x = 0;
   while (x < s->width) {
     if (c.repeatDistance != 1 && s->width - x < c.repeatDistance) ES_SQ21_PadLineMargins(s);
-    const bool image = (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2;
-    match = mode == kALLA && image ? s->matchKind2 : s->matchOther;
+    match = matchByKind && (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2 ? matchKind2 : matchOther;
     ctx.matchParameter = match;
     int32_t position = 0;
     int32_t o = s->matcher(x, &ctx, &position, &scratch);
@@ -271,6 +281,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
     if (mode == kImageReduction && o == 0 && (scratch.currentFlags & ES_RUN_TAG_MASK) == 2) {
       const int32_t tolerance = runLength < 64 ? c.tolerance[runLength] : 0;
       uint8_t* error = errorLine + size_t(x) * size_t(bytes);
+      if (packedOrder != ~0u) ES_SQ21_UnpackOrder(&c, packedOrder);
       if (s->approxMatcher(x, &scratch, error, c.order, &position, tolerance)) {
         o = 1;
       } else {
@@ -283,7 +294,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
         // a pending run, in one write with it.
         const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
         if (runLength > 0) {
-          ES_LineCode_PutRunAndLiteral(&c, runReference, runLength, difference);
+          ES_LineCode_PutShortRunAndLiteral(&c, runReference, runLength, difference);
         } else {
           ES_LineCode_PutLiteral(&c, &difference, 1);
         }
@@ -300,14 +311,19 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
         runLength += o;
       } else {
         if (runLength > 0) {
-          ES_LineCode_PutRun(&c, runReference, runLength);
+          ES_LineCode_PutShortRun(&c, runReference, runLength);
           afterRun = runLength % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
         }
         // After a run that stopped at a mismatch its reference cannot
         // follow, so the places behind it are coded one lower.
         runReference = position - afterRun;
         if (runReference == 0) balance += 1;
-        ES_SQ21_PromoteReference(&c, position);
+        if (packedOrder == ~0u) {
+          ES_SQ21_PromoteReference(&c, position);
+        } else if (uint32_t(position) <= 4) {
+          ES_SQ21_PromotePositions(c.positions, position);
+          packedOrder = ES_SQ21_PromotePacked(packedOrder, position);
+        }
         runLength = o;
       }
       if (runLength >= ES_LINECODER_MAX_RUN) {
@@ -328,6 +344,7 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
     }
   }
 
+  if (packedOrder != ~0u) ES_SQ21_UnpackOrder(&c, packedOrder);
   ES_SQ21_RestoreRightMargin(s);
   ES_SQ21_SaveRunState(s, runLength, runReference, afterRun, match);
   ES_LineCode_SwitchRowAtBalance(&c, balance);
@@ -357,10 +374,10 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line, Mode mode) {
 
 }  // namespace
 
-int32_t ES_SQ21_EncodeLineALLA(ES_SQ21LineState* s, ES_RunLine* line) { return s ? Encode(s, line, kALLA) : -1; }
+int32_t ES_SQ21_EncodeLineALLA(ES_SQ21LineState* s, ES_RunLine* line) { return s ? Encode<kALLA>(s, line) : -1; }
 
 int32_t ES_SQ21_EncodeLineImageReduction(ES_SQ21LineState* s, ES_RunLine* line) {
-  return s ? Encode(s, line, kImageReduction) : -1;
+  return s ? Encode<kImageReduction>(s, line) : -1;
 }
 
 void ES_SQ21_PadLineMargins(ES_SQ21LineState* s) {
@@ -443,15 +460,24 @@ void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position) {
 #pragma GCC unroll 4
   for (int32_t i = 4; i > 0; --i) order[i] = order[i - int32_t(uint32_t(k - i) >> 31 ^ 1)];
   order[0] = moved;
-  // The positions follow from themselves: the promoted one goes to the
-  // front (0), those before it one back (+1 when p < k).
-  int32_t* positions = holder->positions;
-#pragma GCC unroll 5
-  for (int32_t id = 0; id < 5; ++id) {
-    const int32_t p = positions[id];
-    const int32_t back = p + int32_t(uint32_t(p - k) >> 31);
-    positions[id] = back & -int32_t(p != k);
+  ES_SQ21_PromotePositions(holder->positions, k);
+}
+
+uint32_t ES_SQ21_PackOrder(const ES_LineCoder* holder) {
+  uint32_t packed = 0;
+  uint32_t seen = 0;
+  for (int32_t i = 0; i < 5; ++i) {
+    const ES_LineCoderReference* r = holder->order[i];
+    const int32_t id = r ? r->id : -1;
+    if (uint32_t(id) > 4 || r != &holder->references[id] || (seen >> id & 1)) return ~0u;
+    seen |= 1u << id;
+    packed |= uint32_t(id) << (4 * i);
   }
+  return packed;
+}
+
+void ES_SQ21_UnpackOrder(ES_LineCoder* holder, uint32_t packed) {
+  for (int32_t i = 0; i < 5; ++i) holder->order[i] = &holder->references[(packed >> (4 * i)) & 0xF];
 }
 
 int32_t ES_SQ21_CopyRunLine(const ES_RunLine* source, ES_RunLine* destination, int32_t workBytes, int32_t width) {

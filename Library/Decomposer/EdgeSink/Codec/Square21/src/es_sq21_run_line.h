@@ -135,6 +135,30 @@ void ES_SQ21_LoadRunState(const ES_SQ21LineState* state, int32_t* runLength, int
                           int32_t* afterRun, uint32_t* match);
 // Moves the reference at the place to the front; rewrites positions.
 void ES_SQ21_PromoteReference(ES_LineCoder* holder, int32_t position);
+// The positions' part of it (place 0 to 4), without a branch on the place
+// (which the processor cannot foresee): the promoted one goes to the front
+// (0), those before it one back (+1 when p < k).
+inline void ES_SQ21_PromotePositions(int32_t* positions, int32_t k) {
+#pragma GCC unroll 5
+  for (int32_t id = 0; id < 5; ++id) {
+    const int32_t p = positions[id];
+    const int32_t back = p + int32_t(uint32_t(p - k) >> 31);
+    positions[id] = back & -int32_t(p != k);
+  }
+}
+// The order list's ids four bits a place, place 0 lowest, for a list whose
+// references are references[id] with ids 0 to 4 each once; ~0u when it is
+// not. The run-line loop promotes this form in a register (the matcher
+// reads only the positions) and writes the list out where it is read.
+uint32_t ES_SQ21_PackOrder(const ES_LineCoder* holder);
+void ES_SQ21_UnpackOrder(ES_LineCoder* holder, uint32_t packed);
+// The place (0 to 4) moved to the front of the packed ids.
+inline uint32_t ES_SQ21_PromotePacked(uint32_t packed, int32_t k) {
+  const uint32_t shift = 4 * uint32_t(k);
+  const uint32_t before = packed & ((1u << shift) - 1);
+  const uint32_t after = packed & ~((0x10u << shift) - 1);
+  return after | before << 4 | ((packed >> shift) & 0xF);
+}
 // The cursors to the first runs that end at the column or after it.
 inline void ES_SQ21_AdvanceRunCursors(int32_t column, ES_SQ21_MatchContext* ctx) {
   while (ctx->currentRun < ctx->currentLast && ctx->currentRun->end < column) ++ctx->currentRun;

@@ -438,6 +438,37 @@ TEST(SQ21Pieces, PromoteReferenceRewritesPositions) {
   EXPECT_EQ(c.order[0]->id, ids[0]);
 }
 
+// The line loop's packed order list promotes as the list itself does.
+TEST(SQ21Pieces, PackedOrderPromotesAsTheList) {
+  ES_LineCoder list{}, packed{};
+  ES_LineCoder_ResetReferences(&list);
+  ES_LineCoder_ResetReferences(&packed);
+  uint32_t ids = ES_SQ21_PackOrder(&packed);
+  EXPECT_EQ(ids, 0x43210u);
+  std::mt19937 random(17);
+  for (int32_t step = 0; step < 60; ++step) {
+    const int32_t place = int32_t(random() % 5);
+    ES_SQ21_PromoteReference(&list, place);
+    ES_SQ21_PromotePositions(packed.positions, place);
+    ids = ES_SQ21_PromotePacked(ids, place);
+    ES_SQ21_UnpackOrder(&packed, ids);
+    for (int32_t i = 0; i < 5; ++i) {
+      ASSERT_EQ(packed.order[i], &packed.references[list.order[i]->id]) << "step " << step;
+      ASSERT_EQ(packed.positions[i], list.positions[i]) << "step " << step;
+    }
+    ASSERT_EQ(ES_SQ21_PackOrder(&packed), ids);
+  }
+  // Not packed: a reference twice, or one outside the coder's own.
+  ES_LineCoder twice{}, foreign{};
+  ES_LineCoder_ResetReferences(&twice);
+  twice.order[1] = twice.order[0];
+  EXPECT_EQ(ES_SQ21_PackOrder(&twice), ~0u);
+  ES_LineCoderReference other{2, 0};
+  ES_LineCoder_ResetReferences(&foreign);
+  foreign.order[3] = &other;
+  EXPECT_EQ(ES_SQ21_PackOrder(&foreign), ~0u);
+}
+
 TEST(SQ21Pieces, ErrorSteps) {
   // Offsets -1, m, m + 1, m + 3 with m = 4 on one error row of bytes.
   const int32_t offsets[4] = {-1, 4, 5, 7};
