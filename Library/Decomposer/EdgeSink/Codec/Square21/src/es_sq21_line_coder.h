@@ -297,29 +297,61 @@ inline uint64_t ES_LineCode_Field(const ES_ALLACode& code) {
   return uint64_t(code.bits) & ((uint64_t{1} << code.length) - 1);
 }
 
-inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t length, uint8_t difference) {
-  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
-  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
+// A short run's entry (0 to 4) and length (1 to 673) of the row as one code,
+// read straight from the tables (at most 32 bits); its length in *bits.
+inline uint64_t ES_LineCode_ShortRunCode(const ES_ALLACodes& codes, const ES_ALLACode* row, int32_t entry,
+                                         int32_t length, int32_t* bits) {
+  const ES_ALLACode& reference = row[entry + 1];
+  const ES_ALLACode& run = codes.shortRun[length];
+  *bits = reference.length + run.length;
+  return ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run);
+}
+
+// A literal of one difference byte of the row as one code (at most 32
+// bits); its length in *bits.
+inline uint64_t ES_LineCode_LiteralCode(const ES_ALLACodes& codes, const ES_ALLACode* row, uint8_t difference,
+                                        int32_t* bits) {
   const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
   const ES_ALLACode& k = codes.difference[difference];
   // -128 rather than +128, as in ES_LineCode_PutLiteral.
-  const uint32_t bits = difference == 128 ? k.bits | (1u << 6) : k.bits;
-  const uint64_t tail = ES_LineCode_Field(literal) << k.length | (bits & ((1u << k.length) - 1));
-  const int32_t literalBits = literal.length + k.length;
+  const uint32_t d = difference == 128 ? k.bits | (1u << 6) : k.bits;
+  *bits = literal.length + k.length;
+  return ES_LineCode_Field(literal) << k.length | (d & ((1u << k.length) - 1));
+}
+
+inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t length, uint8_t difference) {
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
+  int32_t literalBits;
+  const uint64_t tail = ES_LineCode_LiteralCode(codes, row, difference, &literalBits);
   uint64_t head;
   int32_t runBits;
   if (uint32_t(entry) <= 4 && uint32_t(length - 1) < 673) {
     // The usual case, a short run: its codes read straight from the tables.
-    const ES_ALLACode& reference = row[entry + 1];
-    const ES_ALLACode& run = codes.shortRun[length];
-    head = ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run);
-    runBits = reference.length + run.length;
+    head = ES_LineCode_ShortRunCode(codes, row, entry, length, &runBits);
   } else {
     head = ES_LineCode_RunCode(c, entry, length, &runBits);
   }
   if (runBits == 0 || runBits + literalBits > 56) {
     ES_LineCode_PutReferenceRun(c, entry, length);
     ES_LineCode_PutLiteral(c, &difference, 1);
+    return;
+  }
+  ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
+}
+
+// ES_LineCode_PutRunAndLiteral for a short run (entry 0 to 4, length 1 to
+// 673), with the code tables and the row given: a line worker takes both
+// once a line (the row changes only between lines). Always inlined into
+// the worker; codes too long for one write go the general way.
+__attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_LineCoder* c, const ES_ALLACodes& codes,
+                                                                            const ES_ALLACode* row, int32_t entry,
+                                                                            int32_t length, uint8_t difference) {
+  int32_t runBits, literalBits;
+  const uint64_t head = ES_LineCode_ShortRunCode(codes, row, entry, length, &runBits);
+  const uint64_t tail = ES_LineCode_LiteralCode(codes, row, difference, &literalBits);
+  if (runBits + literalBits > 56) {
+    ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
     return;
   }
   ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
