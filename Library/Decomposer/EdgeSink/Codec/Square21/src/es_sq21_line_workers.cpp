@@ -105,50 +105,38 @@ uint32_t Guard(const Layout& L, const uint8_t* cur, const ES_LineCoder* c, int32
 }
 
 // The pending run and the reference order, held aside from the coder while
-// a line is coded (the order by place, each place the reference's offset in
-// the low half of a word and its id in the high half, not pointers into the
-// coder) and put back when it ends.
+// a line is coded (the order as ids and offsets by place, not as pointers
+// into the coder) and put back when it ends.
 struct LineRuns {
   ES_LineCoder* c;
   int32_t length;
   int32_t reference;
   int32_t afterRun;
-  uint64_t places[5];
+  int32_t ids[5];
+  int32_t offsets[5];
 
   explicit LineRuns(ES_LineCoder* coder)
       : c(coder), length(coder->runLength), reference(coder->runReference), afterRun(coder->afterRun) {
-    for (int32_t p = 0; p < 5; ++p)
-      places[p] = uint64_t(uint32_t(c->order[p]->offset)) | uint64_t(uint32_t(c->order[p]->id)) << 32;
+    for (int32_t p = 0; p < 5; ++p) {
+      ids[p] = c->order[p]->id;
+      offsets[p] = c->order[p]->offset;
+    }
   }
-
-  int32_t Offset(int32_t p) const { return int32_t(uint32_t(places[p])); }
-  int32_t Id(int32_t p) const { return int32_t(places[p] >> 32); }
 
   void Keep() const {
     c->runLength = length;
     c->runReference = reference;
     c->afterRun = afterRun;
     for (int32_t p = 0; p < 5; ++p) {
-      c->order[p] = &c->references[Id(p)];
-      c->positions[Id(p)] = p;
+      c->order[p] = &c->references[ids[p]];
+      c->positions[ids[p]] = p;
     }
   }
 
   void WritePending() {
     if (length <= 0) return;
-    if (uint32_t(length - 1) < 673) {
-      // The usual case, a short run (the reference is always 0 to 4 here):
-      // written inline from the tables instead of by a call that checks
-      // every range again.
-      const ES_ALLACodes& codes = ES_LineCode_Codes(c);
-      int32_t bits;
-      const uint64_t code = ES_LineCode_ShortRunCode(codes, codes.mode[c->codeRow & 1], reference, length, &bits);
-      ES_LineCode_PutBits(c, code, bits);
-      afterRun = 1;
-    } else {
-      ES_LineCode_PutReferenceRun(c, reference, length);
-      afterRun = length % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
-    }
+    ES_LineCode_PutReferenceRun(c, reference, length);
+    afterRun = length % ES_LINECODER_MAX_RUN != 0 ? 1 : 0;
     length = 0;
   }
 
@@ -156,19 +144,19 @@ struct LineRuns {
   // four places behind the front: a loop up to the place becomes a call of
   // memmove for a few bytes.
   void Promote(int32_t place) {
-    const uint64_t moved = places[place];
+    const int32_t id = ids[place], offset = offsets[place];
 #pragma GCC unroll 4
     for (int32_t p = 4; p > 0; --p) {
       if (p > place) continue;
-      places[p] = places[p - 1];
+      ids[p] = ids[p - 1];
+      offsets[p] = offsets[p - 1];
     }
-    places[0] = moved;
+    ids[0] = id;
+    offsets[0] = offset;
   }
 
-  // A run of n at the place; answers the balance it adds. Out of line, as
-  // the compiler left it before: inline it grows the line function and the
-  // combined source, which moves the compiler's inlining elsewhere in it.
-  [[gnu::noinline]] int32_t Put(int32_t place, int32_t n) {
+  // A run of n at the place; answers the balance it adds.
+  int32_t Put(int32_t place, int32_t n) {
     int32_t balance = 0;
     if (length > 0 && place == 0) {
       length += n;
@@ -182,22 +170,15 @@ struct LineRuns {
       reference = token - 1;
       length = n;
     }
-    if (length >= ES_LINECODER_MAX_RUN) balance += PutLongest();
-    return balance;
-  }
-
-  // The pieces of the longest length of a pending run that reached it. Out
-  // of line: it is rare, and inline its code made every run's bookkeeping
-  // save more registers.
-  [[gnu::noinline]] int32_t PutLongest() {
-    int32_t balance = 0;
-    while (length >= ES_LINECODER_MAX_RUN) {
-      ES_LineCode_PutReferenceRun(c, reference, ES_LINECODER_MAX_RUN);
-      length -= ES_LINECODER_MAX_RUN;
-      reference = 0;
-      ++balance;
+    if (length >= ES_LINECODER_MAX_RUN) {
+      while (length >= ES_LINECODER_MAX_RUN) {
+        ES_LineCode_PutReferenceRun(c, reference, ES_LINECODER_MAX_RUN);
+        length -= ES_LINECODER_MAX_RUN;
+        reference = 0;
+        ++balance;
+      }
+      afterRun = 0;
     }
-    afterRun = 0;
     return balance;
   }
 };
@@ -253,7 +234,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
         // Every run ends at the guard; the left neighbour's run is the
         // run of pixels equal to the pixel before them. A reference that
         // differs where it would have to go on to win is not measured.
-        const int32_t off = runs.Offset(p);
+        const int32_t off = runs.offsets[p];
         if (Load(at + b * bestLength, b) != Load(at + b * (bestLength + off), b)) continue;
         const int32_t n = RunAgainst(L, at, off);
         if (n > bestLength) {
@@ -272,7 +253,7 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       int32_t best = t + 1, place = -1;
       uint32_t chosen = 0;
       for (int32_t p = 0; p < 5; ++p) {
-        const uint32_t ref = Load(at + b * runs.Offset(p), b);
+        const uint32_t ref = Load(at + b * runs.offsets[p], b);
         const int32_t diff = Distance(pixel, ref, L.compared);
         if (diff < best) {
           best = diff;
@@ -290,12 +271,8 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
         }
         Store(ecur + b * x, b, error);
         lastError = error;
-        // A pixel is stored only where it changes: a word load of the next
-        // runs over a byte just stored waits for the store to complete.
-        if (after != pixel) {
-          pixel = after;
-          Store(at, b, pixel);
-        }
+        pixel = after;
+        Store(at, b, pixel);
         // Types whose tag byte is kept run on only when the tags agree too.
         if (pixel == chosen) {
           balance += runs.Put(place, 1);
@@ -303,11 +280,8 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
           continue;
         }
       }
-      const uint32_t diffused = Diffuse(L, pixel, ecur + b * x, c->errorOffsets);
-      if (diffused != pixel) {
-        pixel = diffused;
-        Store(at, b, pixel);
-      }
+      pixel = Diffuse(L, pixel, ecur + b * x, c->errorOffsets);
+      Store(at, b, pixel);
     }
     // Literal: differences to the left neighbour.
     const uint32_t left = Load(at - b, b);
