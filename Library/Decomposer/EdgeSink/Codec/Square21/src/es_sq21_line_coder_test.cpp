@@ -292,7 +292,8 @@ TEST(LineCode, Differences) {
 
 TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
   // Both rows, short and long runs, the signed -128, a start inside a
-  // byte, and an entry outside the run tokens (its code is left out).
+  // byte, and an entry outside the run tokens (its code is left out). The
+  // short-run writer, given the tables and the row, writes the same.
   const int32_t entries[] = {0, 2, 4, -1};
   const int32_t lengths[] = {1, 9, 673, 674, 17057};
   const uint8_t differences[] = {0, 5, 127, 128, 255};
@@ -309,6 +310,13 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
           ES_LineCode_PutReferenceRun(&two.coder, entry, length);
           ES_LineCode_PutLiteral(&two.coder, &d, 1);
           EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
+          if (entry < 0 || length > 673) continue;
+          Bits apart;
+          apart.coder.codeRow = row;
+          ES_LineCode_PutBits(&apart.coder, 0x5, 3);
+          const ES_ALLACodes& codes = ES_LineCode_Codes(&apart.coder);
+          ES_LineCode_PutShortRunAndLiteral(&apart.coder, codes, codes.mode[row], entry, length, d);
+          EXPECT_EQ(apart.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
         }
   // Entry 1 and length 1 (110 00), then the literal and difference 1 (10 001).
   Bits b;
