@@ -291,7 +291,8 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       diff[i] = uint8_t(((pixel >> (8 * k)) & 0xFF) - ((left >> (8 * k)) & 0xFF));
     }
     if (L.literalCount == 1 && runs.length > 0) {
-      if (uint32_t(runs.length - 1) < 673)
+      // A short run (the usual case) inline, from the tables and the row.
+      if (uint32_t(runs.reference) <= 4 && uint32_t(runs.length - 1) < 673)
         ES_LineCode_PutShortRunAndLiteral(c, codes, row, runs.reference, runs.length, diff[0]);
       else
         ES_LineCode_PutRunAndLiteral(c, runs.reference, runs.length, diff[0]);
