@@ -292,28 +292,39 @@ inline void ES_LineCode_PutLiteral(ES_LineCoder* c, const uint8_t* differences, 
   ES_LineCode_PutBits(c, code, length);
 }
 
-// A code's bits under its length, as a field of a longer code.
-inline uint64_t ES_LineCode_Field(const ES_ALLACode& code) {
-  return uint64_t(code.bits) & ((uint64_t{1} << code.length) - 1);
+// A short run's entry (0 to 4) and length (1 to 673) of the row as one code,
+// read straight from the tables (at most 32 bits); its length in *bits. The
+// tables hold no bit above a code's length, so codes join without masks.
+inline uint64_t ES_LineCode_ShortRunCode(const ES_ALLACodes& codes, const ES_ALLACode* row, int32_t entry,
+                                         int32_t length, int32_t* bits) {
+  const ES_ALLACode& reference = row[entry + 1];
+  const ES_ALLACode& run = codes.shortRun[length];
+  *bits = reference.length + run.length;
+  return uint64_t(reference.bits) << run.length | run.bits;
+}
+
+// A literal of one difference byte of the row as one code (at most 32
+// bits); its length in *bits.
+inline uint64_t ES_LineCode_LiteralCode(const ES_ALLACodes& codes, const ES_ALLACode* row, uint8_t difference,
+                                        int32_t* bits) {
+  const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
+  const ES_ALLACode& k = codes.difference[difference];
+  // -128 rather than +128, as in ES_LineCode_PutLiteral.
+  const uint32_t d = difference == 128 ? k.bits | (1u << 6) : k.bits;
+  *bits = literal.length + k.length;
+  return uint64_t(literal.bits) << k.length | d;
 }
 
 inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t length, uint8_t difference) {
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
   const ES_ALLACode* row = codes.mode[c->codeRow & 1];
-  const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
-  const ES_ALLACode& k = codes.difference[difference];
-  // -128 rather than +128, as in ES_LineCode_PutLiteral.
-  const uint32_t bits = difference == 128 ? k.bits | (1u << 6) : k.bits;
-  const uint64_t tail = ES_LineCode_Field(literal) << k.length | (bits & ((1u << k.length) - 1));
-  const int32_t literalBits = literal.length + k.length;
+  int32_t literalBits;
+  const uint64_t tail = ES_LineCode_LiteralCode(codes, row, difference, &literalBits);
   uint64_t head;
   int32_t runBits;
   if (uint32_t(entry) <= 4 && uint32_t(length - 1) < 673) {
     // The usual case, a short run: its codes read straight from the tables.
-    const ES_ALLACode& reference = row[entry + 1];
-    const ES_ALLACode& run = codes.shortRun[length];
-    head = ES_LineCode_Field(reference) << run.length | ES_LineCode_Field(run);
-    runBits = reference.length + run.length;
+    head = ES_LineCode_ShortRunCode(codes, row, entry, length, &runBits);
   } else {
     head = ES_LineCode_RunCode(c, entry, length, &runBits);
   }
@@ -328,42 +339,35 @@ inline void ES_LineCode_PutRunAndLiteral(ES_LineCoder* c, int32_t entry, int32_t
 // The usual cases of a run and of a run with a one-byte literal written
 // where they are called, without the call and its saved registers: a short
 // run (entry 0 to 4, length 1 to 673); anything else through
-// ES_LineCode_PutRun and ES_LineCode_PutRunAndLiteral. The line code's
-// tables hold no bit above a code's length, so that their codes are joined
-// without masks.
+// ES_LineCode_PutRun and ES_LineCode_PutRunAndLiteral.
 __attribute__((always_inline)) inline void ES_LineCode_PutShortRun(ES_LineCoder* c, int32_t entry, int32_t length) {
   if (uint32_t(entry) > 4 || uint32_t(length - 1) >= 673) {
     ES_LineCode_PutRun(c, entry, length);
     return;
   }
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
-  const ES_ALLACode& reference = codes.mode[c->codeRow & 1][entry + 1];
-  const ES_ALLACode& run = codes.shortRun[length];
-  ES_LineCode_PutBits(c, uint64_t(reference.bits) << run.length | run.bits, reference.length + run.length);
+  int32_t bits;
+  const uint64_t code = ES_LineCode_ShortRunCode(codes, codes.mode[c->codeRow & 1], entry, length, &bits);
+  ES_LineCode_PutBits(c, code, bits);
 }
 
-__attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_LineCoder* c, int32_t entry,
+// With the code tables and the row given: a line loop may take both once a
+// line (the row changes only between lines).
+__attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_LineCoder* c, const ES_ALLACodes& codes,
+                                                                            const ES_ALLACode* row, int32_t entry,
                                                                             int32_t length, uint8_t difference) {
-  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
-  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
-  const ES_ALLACode& literal = row[ES_ALLA_LITERAL];
-  const ES_ALLACode& k = codes.difference[difference];
   if (uint32_t(entry) > 4 || uint32_t(length - 1) >= 673) {
     ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
     return;
   }
-  const ES_ALLACode& reference = row[entry + 1];
-  const ES_ALLACode& run = codes.shortRun[length];
-  const int32_t bits = reference.length + run.length + literal.length + k.length;
-  if (bits > 56) {
+  int32_t runBits, literalBits;
+  const uint64_t head = ES_LineCode_ShortRunCode(codes, row, entry, length, &runBits);
+  const uint64_t tail = ES_LineCode_LiteralCode(codes, row, difference, &literalBits);
+  if (runBits + literalBits > 56) {
     ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
     return;
   }
-  // -128 rather than +128, as in ES_LineCode_PutLiteral.
-  const uint32_t d = difference == 128 ? k.bits | (1u << 6) : k.bits;
-  uint64_t code = uint64_t(reference.bits) << run.length | run.bits;
-  code = code << literal.length | literal.bits;
-  ES_LineCode_PutBits(c, code << k.length | d, bits);
+  ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight

@@ -304,7 +304,8 @@ TEST(LineCode, CodesHoldNoBitAboveTheirLength) {
 
 TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
   // Both rows, short and long runs, the signed -128, a start inside a
-  // byte, and an entry outside the run tokens (its code is left out).
+  // byte, and an entry outside the run tokens (its code is left out). The
+  // short-run writers, given the tables and the row, write the same.
   const int32_t entries[] = {0, 2, 4, -1};
   const int32_t lengths[] = {1, 9, 673, 674, 17057};
   const uint8_t differences[] = {0, 5, 127, 128, 255};
@@ -321,7 +322,8 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
           ES_LineCode_PutRunAndLiteral(&one.coder, entry, length, d);
           ES_LineCode_PutReferenceRun(&two.coder, entry, length);
           ES_LineCode_PutLiteral(&two.coder, &d, 1);
-          ES_LineCode_PutShortRunAndLiteral(&inPlace.coder, entry, length, d);
+          const ES_ALLACodes& codes = ES_LineCode_Codes(&inPlace.coder);
+          ES_LineCode_PutShortRunAndLiteral(&inPlace.coder, codes, codes.mode[row], entry, length, d);
           ES_LineCode_PutRun(&run.coder, entry, length);
           ES_LineCode_PutShortRun(&runInPlace.coder, entry, length);
           EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);

@@ -214,6 +214,9 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
   const uint32_t replaceMask = MaskOf(L.replaced);
   const int32_t guardReach = std::max<int32_t>(32, c->repeatDistance + 1);
   Store(cur + b * w, b, Guard(L, cur, c, w));
+  // The code row changes only between lines.
+  const ES_ALLACodes& codes = ES_LineCode_Codes(c);
+  const ES_ALLACode* row = codes.mode[c->codeRow & 1];
   LineRuns runs(c);
   int32_t balance = 0;
   uint32_t lastError = 0;
@@ -288,7 +291,8 @@ void CodeLine(ES_LineCoder* c, const uint8_t* pixels, const Layout& L) {
       diff[i] = uint8_t(((pixel >> (8 * k)) & 0xFF) - ((left >> (8 * k)) & 0xFF));
     }
     if (L.literalCount == 1 && runs.length > 0) {
-      ES_LineCode_PutRunAndLiteral(c, runs.reference, runs.length, diff[0]);
+      // A short run (the usual case) inline, from the tables and the row.
+      ES_LineCode_PutShortRunAndLiteral(c, codes, row, runs.reference, runs.length, diff[0]);
       runs.length = 0;
     } else {
       runs.WritePending();

@@ -294,7 +294,8 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
         // a pending run, in one write with it.
         const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
         if (runLength > 0) {
-          ES_LineCode_PutShortRunAndLiteral(&c, runReference, runLength, difference);
+          ES_LineCode_PutShortRunAndLiteral(&c, ES_LineCode_Codes(&c), ES_LineCode_Codes(&c).mode[c.codeRow & 1],
+                                            runReference, runLength, difference);
         } else {
           ES_LineCode_PutLiteral(&c, &difference, 1);
         }
