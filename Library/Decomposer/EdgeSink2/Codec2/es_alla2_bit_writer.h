@@ -44,24 +44,20 @@ struct ES_ALLA2RunTables {
   const uint32_t* classBase;  // table 3
   const uint32_t* extraBits;  // table 4
   const ES_Huffman2Code* shortLengths;  // table 5
+  const ES_Huffman2Code* lengths;  // the codes of lengths below ES_ALLA2_TABLED_LENGTHS
 };
 
 inline ES_ALLA2RunTables ES_ALLA2_RunTables(const ES_ALLA2Huffman* h) {
-  return {h->tableMode ? h->table2 : h->table1, h->table3, h->table4, h->table5};
+  return {h->tableMode ? h->table2 : h->table1, h->table3, h->table4, h->table5, h->lengthCodes};
 }
 
 // A run's symbol, length class and extra bits: at most 5 + 6 + 14 bits.
 inline ES_ALLA2Bits ES_ALLA2_RunBits(const ES_ALLA2RunTables& t, int32_t code, int32_t length) {
   ES_ALLA2Bits bits;
   bits.Add(t.symbols[code]);
-  if (length <= 25) {
-    bits.Add(t.shortLengths[length]);
-  } else {
-    int32_t i = 7;
-    while (i < 14 && uint32_t(length) >= t.classBase[i + 1]) ++i;
-    bits.Add(uint32_t(i + 49), 6);
-    const uint32_t extra = t.extraBits[i];
-    if (extra) bits.Add((uint32_t(length) - t.classBase[i]) & ((1u << extra) - 1), extra);
-  }
+  if (length < ES_ALLA2_TABLED_LENGTHS) [[likely]]
+    bits.Add(t.lengths[length]);
+  else
+    bits.Add(ES_ALLA2_LengthCode(t.shortLengths, t.classBase, t.extraBits, uint32_t(length)));
   return bits;
 }

@@ -56,6 +56,13 @@ constexpr std::array<ES_Huffman2Code, 256> MakeTable6() {
 
 constexpr std::array<ES_Huffman2Code, 26> kTable5 = MakeTable5();
 constexpr std::array<ES_Huffman2Code, 256> kTable6 = MakeTable6();
+// One lookup instead of a branch and a walk of the classes on most runs.
+constexpr std::array<ES_Huffman2Code, ES_ALLA2_TABLED_LENGTHS> MakeLengthCodes() {
+  std::array<ES_Huffman2Code, ES_ALLA2_TABLED_LENGTHS> t{};
+  for (uint32_t n = 0; n < t.size(); ++n) t[n] = ES_ALLA2_LengthCode(kTable5.data(), kTable3, kTable4, n);
+  return t;
+}
+constexpr std::array<ES_Huffman2Code, ES_ALLA2_TABLED_LENGTHS> kLengthCodes = MakeLengthCodes();
 constexpr ES_Huffman2Code kTable7[4] = {{0, 1}, {2, 2}, {6, 3}, {7, 3}};
 constexpr ES_Huffman2Code kTable8[8] = {{0, 1}, {4, 3}, {10, 4}, {11, 4}, {12, 4}, {13, 4}, {14, 4}, {15, 4}};
 
@@ -66,6 +73,7 @@ const ES_Huffman2Code* ES_Huffman2_GetCodeTable2() { return kTable2; }
 const uint32_t* ES_Huffman2_GetCodeTable3() { return kTable3; }
 const uint32_t* ES_Huffman2_GetCodeTable4() { return kTable4; }
 const ES_Huffman2Code* ES_Huffman2_GetCodeTable5() { return kTable5.data(); }
+const ES_Huffman2Code* ES_Huffman2_GetLengthCodes() { return kLengthCodes.data(); }
 const ES_Huffman2Code* ES_Huffman2_GetCodeTable6() { return kTable6.data(); }
 const ES_Huffman2Code* ES_Huffman2_GetCodeTable7() { return kTable7; }
 const ES_Huffman2Code* ES_Huffman2_GetCodeTable8() { return kTable8; }

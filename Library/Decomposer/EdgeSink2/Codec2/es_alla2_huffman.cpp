@@ -282,6 +282,7 @@ ES_ALLA2Huffman* ES_ALLA2Huffman_Allocate(int32_t buffers, const ES_ALLA2Huffman
   h->table6 = ES_Huffman2_GetCodeTable6();
   h->table7 = ES_Huffman2_GetCodeTable7();
   h->table8 = ES_Huffman2_GetCodeTable8();
+  h->lengthCodes = ES_Huffman2_GetLengthCodes();
   h->arrangement = buffers;
   h->lines = lines;
   for (int32_t i = 0; i < buffers; ++i) {

@@ -92,6 +92,7 @@ struct ES_ALLA2Huffman {
   const ES_Huffman2Code* table6;
   const ES_Huffman2Code* table7;
   const ES_Huffman2Code* table8;
+  const ES_Huffman2Code* lengthCodes;  // run lengths 0..161, from tables 3 to 5
   int32_t tableMode;
   // The arrangement: its streams, report lines and current literal coder.
   int32_t arrangement;  // 1, 4 or 5
