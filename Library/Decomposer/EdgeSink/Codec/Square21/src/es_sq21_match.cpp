@@ -72,10 +72,9 @@ int32_t Measure(const ES_Run* cr, int32_t cx, const uint8_t* here, const ES_Run*
 }
 
 // Measure from the runs after cr and rr, which ended together alike; none
-// after the last run of either line. Always inlined: edits elsewhere in the
-// combined source can make the compiler call it, which costs each run call.
+// after the last run of either line.
 template <int B>
-__attribute__((always_inline)) inline int32_t MeasureNext(const ES_Run* cr, const ES_Run* rr, const ES_Run* curLast, const ES_Run* refLast) {
+int32_t MeasureNext(const ES_Run* cr, const ES_Run* rr, const ES_Run* curLast, const ES_Run* refLast) {
   if (cr >= curLast || rr >= refLast) return 0;
   ++cr;
   ++rr;
