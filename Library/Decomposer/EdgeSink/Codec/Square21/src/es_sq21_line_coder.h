@@ -197,11 +197,13 @@ void ES_LineCode_PutBitsChecked(ES_LineCoder* coder, uint64_t acc, int32_t bits)
 
 // Always inlined: left to the compiler, the joined run and literal writer
 // calls it out of line, a call for every token it writes.
-__attribute__((always_inline)) inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
-  if (length <= 0) return;
+// A code of 1 to 56 bits that holds no bit at or above its length, as the
+// code tables' entries and the codes joined from them do: without the mask
+// and the test of the length.
+__attribute__((always_inline)) inline void ES_LineCode_PutExactBits(ES_LineCoder* c, uint64_t code, int32_t length) {
   // The waiting bits (none when bitCount is 0: the shift empties the byte).
   uint64_t acc = uint64_t(uint32_t(c->pendingBits) & 0xFF) >> (8 - c->bitCount);
-  acc = (acc << length) | (code & ((uint64_t{1} << length) - 1));
+  acc = (acc << length) | code;
   const int32_t bits = c->bitCount + length;
   if (c->outCount + 8 > c->outCapacity) {
     ES_LineCode_PutBitsChecked(c, acc, bits);
@@ -213,6 +215,11 @@ __attribute__((always_inline)) inline void ES_LineCode_PutBits(ES_LineCoder* c, 
   c->outCount += bits >> 3;
   c->bitCount = bits & 7;
   c->pendingBits = uint8_t(acc << (8 - (bits & 7)));
+}
+
+__attribute__((always_inline)) inline void ES_LineCode_PutBits(ES_LineCoder* c, uint64_t code, int32_t length) {
+  if (length <= 0) return;
+  ES_LineCode_PutExactBits(c, code & ((uint64_t{1} << length) - 1), length);
 }
 
 inline const ES_ALLACodes& ES_LineCode_Codes(const ES_LineCoder* c) { return c->codes ? *c->codes : ES_ALLA_Codes(); }
@@ -348,7 +355,7 @@ __attribute__((always_inline)) inline void ES_LineCode_PutShortRun(ES_LineCoder*
   const ES_ALLACodes& codes = ES_LineCode_Codes(c);
   int32_t bits;
   const uint64_t code = ES_LineCode_ShortRunCode(codes, codes.mode[c->codeRow & 1], entry, length, &bits);
-  ES_LineCode_PutBits(c, code, bits);
+  ES_LineCode_PutExactBits(c, code, bits);
 }
 
 // With the code tables and the row given: a line loop may take both once a
@@ -367,7 +374,7 @@ __attribute__((always_inline)) inline void ES_LineCode_PutShortRunAndLiteral(ES_
     ES_LineCode_PutRunAndLiteral(c, entry, length, difference);
     return;
   }
-  ES_LineCode_PutBits(c, head << literalBits | tail, runBits + literalBits);
+  ES_LineCode_PutExactBits(c, head << literalBits | tail, runBits + literalBits);
 }
 
 // Leading pixels of B bytes that a and b have alike, at most limit: eight

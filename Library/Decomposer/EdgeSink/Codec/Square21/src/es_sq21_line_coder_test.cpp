@@ -314,8 +314,8 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
       for (int32_t length : lengths)
         for (uint8_t d : differences) {
           // The in-place forms of the run-line loop write the same bits.
-          Bits one, two, inPlace, run, runInPlace;
-          for (Bits* b : {&one, &two, &inPlace, &run, &runInPlace}) {
+          Bits one, two, inPlace, run, runInPlace, literal, literalInPlace;
+          for (Bits* b : {&one, &two, &inPlace, &run, &runInPlace, &literal, &literalInPlace}) {
             b->coder.codeRow = row;
             ES_LineCode_PutBits(&b->coder, 0x5, 3);
           }
@@ -329,6 +329,12 @@ TEST(LineCode, RunAndLiteralInOneWriteAsInTwo) {
           EXPECT_EQ(one.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
           EXPECT_EQ(inPlace.Text(), two.Text()) << row << " " << entry << " " << length << " " << int(d);
           EXPECT_EQ(runInPlace.Text(), run.Text()) << row << " " << entry << " " << length;
+          // A literal alone, as one exact code.
+          int32_t bits = 0;
+          const uint64_t code = ES_LineCode_LiteralCode(codes, codes.mode[row], d, &bits);
+          ES_LineCode_PutExactBits(&literalInPlace.coder, code, bits);
+          ES_LineCode_PutLiteral(&literal.coder, &d, 1);
+          EXPECT_EQ(literalInPlace.Text(), literal.Text()) << row << " " << int(d);
         }
   // Entry 1 and length 1 (110 00), then the literal and difference 1 (10 001).
   Bits b;

@@ -267,11 +267,20 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
   // The order list as ids in a register, written out where it is read.
   uint32_t packedOrder = ES_SQ21_PackOrder(&c);
 
+  // The margins are padded for the columns whose reference behind by the
+  // distance would lie past the line's end.
+  const int32_t padFrom = c.repeatDistance != 1 ? s->width - c.repeatDistance : s->width;
+  // One parameter for the whole line unless image runs take their own.
+  if (!matchByKind && s->width > 0) match = matchOther;
+  ctx.matchParameter = match;
+
   int32_t x = 0;
   while (x < s->width) {
-    if (c.repeatDistance != 1 && s->width - x < c.repeatDistance) ES_SQ21_PadLineMargins(s);
-    match = matchByKind && (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2 ? matchKind2 : matchOther;
-    ctx.matchParameter = match;
+    if (x > padFrom) ES_SQ21_PadLineMargins(s);
+    if (matchByKind) {
+      match = (ctx.currentRun->flags & ES_RUN_TAG_MASK) == 2 ? matchKind2 : matchOther;
+      ctx.matchParameter = match;
+    }
     int32_t position = 0;
     int32_t o = s->matcher(x, &ctx, &position, &scratch);
     if (!scratch.current) {
@@ -293,11 +302,14 @@ int32_t Encode(ES_SQ21LineState* s, ES_RunLine* line) {
         // The gray literal coder's one difference byte, written here: after
         // a pending run, in one write with it.
         const uint8_t difference = uint8_t(scratch.current[0] - scratch.reference[0][0]);
+        const ES_ALLACodes& codes = ES_LineCode_Codes(&c);
+        const ES_ALLACode* row = codes.mode[c.codeRow & 1];
         if (runLength > 0) {
-          ES_LineCode_PutShortRunAndLiteral(&c, ES_LineCode_Codes(&c), ES_LineCode_Codes(&c).mode[c.codeRow & 1],
-                                            runReference, runLength, difference);
+          ES_LineCode_PutShortRunAndLiteral(&c, codes, row, runReference, runLength, difference);
         } else {
-          ES_LineCode_PutLiteral(&c, &difference, 1);
+          int32_t bits;
+          const uint64_t code = ES_LineCode_LiteralCode(codes, row, difference, &bits);
+          ES_LineCode_PutExactBits(&c, code, bits);
         }
       } else {
         if (runLength > 0) ES_LineCode_PutRun(&c, runReference, runLength);
