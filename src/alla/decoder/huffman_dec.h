@@ -58,6 +58,15 @@ class HuffmanDec : public Huffman {
   void reset();
   void set_callback_in(Callback callback, void* const data[5]);
 
+  bool one_stream() const { return streams_ == 1; }
+
+  // The one stream's reader state held in locals for a loop of token reads
+  // (one-stream layout only), so that the loop's stores through byte
+  // pointers do not make each code wait for it to load again. Written back
+  // before every read that goes through the reader itself and when the
+  // loop ends.
+  class Local;
+
   int32_t read_ahead_bytes_of(int32_t stream) const;
   int32_t consumed_bytes_of(int32_t stream) const;
   int32_t copy_read_ahead(uint8_t* out);
@@ -115,6 +124,63 @@ class HuffmanDec : public Huffman {
   WholeCode tag_whole_[1 << 6] = {};
   WholeCode marker_whole_[1 << 7] = {};
   bool complete_ = false;
+};
+
+class HuffmanDec::Local {
+ public:
+  explicit Local(HuffmanDec& h)
+      : h_(h),
+        state_(h.readers_[0]->state()),
+        plain_bytes_(h.info_.tag_bit == 0 && (h.colour_bytes_ == 1 || h.colour_bytes_ == 4) ? h.colour_bytes_ : 0) {}
+  ~Local() { reader().set_state(state_); }
+  Local(const Local&) = delete;
+  Local& operator=(const Local&) = delete;
+
+  int32_t read_order() { return decode(h_.tables_[kOrder]); }
+  int32_t read_run() { return decode(h_.tables_[kRun]); }
+  int32_t read_marker() {
+    reader().set_state(state_);
+    const int32_t v = h_.read_marker();
+    state_ = reader().state();
+    return v;
+  }
+  void read_residuals(uint8_t* residual) {
+    if (plain_bytes_ == 1) {  // grey
+      residual[0] = static_cast<uint8_t>(decode(h_.tables_[kError]));
+      return;
+    }
+    if (plain_bytes_ == 4) {  // CMYK
+      for (int32_t j = 0; j < 4; ++j) residual[j] = static_cast<uint8_t>(decode(h_.tables_[kError]));
+      return;
+    }
+    reader().set_state(state_);
+    h_.read_residuals(residual);
+    state_ = reader().state();
+  }
+
+ private:
+  int32_t decode(const DecodeTable& table) {
+    uint32_t bits;
+    if (InCodeBuffer::peek(state_, table.whole_bits, bits)) {
+      const WholeCode c = table.whole[bits];
+      if (c.whole) {
+        state_.held -= c.length;
+        return c.value;
+      }
+    }
+    reader().set_state(state_);
+    const int32_t v = h_.decode_by_prefix(table, reader());
+    state_ = reader().state();
+    return v;
+  }
+
+  // Loaded again where needed rather than held: registers are scarce in
+  // the token loop.
+  InCodeBuffer& reader() const { return *h_.readers_[0]; }
+
+  HuffmanDec& h_;
+  InCodeBuffer::State state_;
+  const int32_t plain_bytes_;  // colour bytes of a literal without a tag, else 0
 };
 
 }  // namespace alla

@@ -39,28 +39,24 @@ class InCodeBuffer : public CodeBuffer {
   // where there are six), so that callback_in is called exactly when the
   // bitwise path would call it; false when fewer than two bytes are
   // buffered. The used and read-ahead counts depend only on the bits taken.
-  bool peek(int32_t k, uint32_t& bits) {
-    if (held_ < k) {
-      const ptrdiff_t available = end_ - cursor_;
-      if (available >= 6) {
-        uint64_t v = 0;
-        for (int i = 0; i < 6; ++i) v = (v << 8) | cursor_[i];
-        bits_ = (bits_ << 48) | v;
-        cursor_ += 6;
-        taken_ += 6;
-        held_ += 48;
-      } else if (available >= 2) {
-        bits_ = (bits_ << 16) | (uint32_t{cursor_[0]} << 8) | cursor_[1];
-        cursor_ += 2;
-        taken_ += 2;
-        held_ += 16;
-      } else {
-        return false;
-      }
-    }
-    bits = static_cast<uint32_t>(bits_ >> (held_ - k)) & ((1u << k) - 1);
-    return true;
+  bool peek(int32_t k, uint32_t& bits) { return peek(bits_, held_, cursor_, end_, taken_, k, bits); }
+  // The reader's moving parts, to be held in locals across a loop of reads
+  // (stores through byte pointers would otherwise make them load again).
+  struct State {
+    uint64_t bits;
+    uint8_t* cursor;
+    uint8_t* end;
+    int32_t held;
+    int32_t taken;
+  };
+  State state() const { return State{bits_, cursor_, end_, held_, taken_}; }
+  void set_state(const State& s) {
+    bits_ = s.bits;
+    cursor_ = s.cursor;
+    held_ = s.held;
+    taken_ = s.taken;
   }
+  static bool peek(State& s, int32_t k, uint32_t& bits) { return peek(s.bits, s.held, s.cursor, s.end, s.taken, k, bits); }
   void skip_bits(int32_t n) { held_ -= n; }
   void align() { held_ -= held_ % 8; }
 
@@ -75,6 +71,30 @@ class InCodeBuffer : public CodeBuffer {
  private:
   // The bits taken in, the last held_ of them not yet read (up to 63).
   uint64_t bits_ = 0;
+
+  static bool peek(uint64_t& word, int32_t& held, uint8_t*& cursor, uint8_t* end, int32_t& taken, int32_t k,
+                   uint32_t& bits) {
+    if (held < k) {
+      const ptrdiff_t available = end - cursor;
+      if (available >= 6) {
+        uint64_t v = 0;
+        for (int i = 0; i < 6; ++i) v = (v << 8) | cursor[i];
+        word = (word << 48) | v;
+        cursor += 6;
+        taken += 6;
+        held += 48;
+      } else if (available >= 2) {
+        word = (word << 16) | (uint32_t{cursor[0]} << 8) | cursor[1];
+        cursor += 2;
+        taken += 2;
+        held += 16;
+      } else {
+        return false;
+      }
+    }
+    bits = static_cast<uint32_t>(word >> (held - k)) & ((1u << k) - 1);
+    return true;
+  }
 };
 
 }  // namespace alla

@@ -72,6 +72,19 @@ void repeat_pattern(uint8_t* dst, const uint8_t* pattern, int32_t d, int32_t n) 
   }
 }
 
+// The huffman decoder's own reads (layouts of several streams).
+class DirectReader {
+ public:
+  explicit DirectReader(HuffmanDec& h) : h_(h) {}
+  int32_t read_order() { return h_.read_order(); }
+  int32_t read_run() { return h_.read_run(); }
+  int32_t read_marker() { return h_.read_marker(); }
+  void read_residuals(uint8_t* residual) { h_.read_residuals(residual); }
+
+ private:
+  HuffmanDec& h_;
+};
+
 }  // namespace
 
 void Distributor::distribute_run(int32_t p, int32_t n) {
@@ -184,6 +197,15 @@ bool LrleDec::run_changes_nothing(const Distributor& r, int32_t position, int32_
 }
 
 int32_t LrleDec::decode_tokens(HuffmanDec& huffman, Symbol& symbol, int32_t position) {
+  if (huffman.one_stream()) return decode_tokens_with<HuffmanDec::Local>(huffman, symbol, position);
+  return decode_tokens_with<DirectReader>(huffman, symbol, position);
+}
+
+// The reader is made here, not passed in, so that its state can stay in
+// registers: the loop's calls never see its address.
+template <class Reader>
+int32_t LrleDec::decode_tokens_with(HuffmanDec& decoder, Symbol& symbol, int32_t position) {
+  Reader huffman(decoder);
   const int32_t upl = info_.units_per_line;
   const int32_t u = info_.bytes_per_unit;
   const ErrorRecord* error = info_.error;

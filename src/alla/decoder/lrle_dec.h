@@ -97,6 +97,10 @@ class LrleDec : public Lrle {
   void forget_uniform_lines() { current_ = previous_ = Uniform{}; }
 
  private:
+  // The token loop over either reader: the huffman decoder itself or its
+  // one stream's state in locals.
+  template <class Reader>
+  int32_t decode_tokens_with(HuffmanDec& decoder, Symbol& symbol, int32_t position);
   Distributor* ref(int32_t position) const { return static_cast<Distributor*>(at_position(position)); }
   // What a work line is known to hold: one unit value throughout (the lines
   // of blank paper) or nothing known. Without sampling only.
