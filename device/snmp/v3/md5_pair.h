@@ -20,6 +20,9 @@ class PmcMd5Repeats {
   PmcMd5Repeats& operator=(const PmcMd5Repeats&) = delete;
   // Block k of the repeated stream.
   const uint8_t* Block(size_t k) const { return piece_.data() + 64 * (k % pattern_length_); }
+  // The 64 copies, which run on into one another as the stream does.
+  const uint8_t* data() const { return piece_.data(); }
+  size_t size() const { return piece_.size(); }
 
  private:
   std::vector<uint8_t> piece_;

@@ -1,10 +1,8 @@
 #include "v3/password_key.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -38,8 +36,7 @@ int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, siz
   const EVP_MD* md = DigestOf(hash, hash_length);
   // The library hashes the repeated phrase 64 bytes at a time; a piece of
   // 64 phrases gives the digest the same bytes in 64 times fewer calls.
-  std::vector<u_char> piece(64 * pass_length);
-  for (size_t i = 0; i < piece.size(); ++i) piece[i] = pass[i % pass_length];
+  const PmcMd5Repeats piece(pass, pass_length);
   std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
   unsigned int length = 0;
   bool ok = context && EVP_DigestInit_ex(context.get(), md, nullptr) == 1;
@@ -49,7 +46,6 @@ int PmcV3GenerateKu(const oid* hash, size_t hash_length, const u_char* pass, siz
     left -= n;
   }
   ok = ok && EVP_DigestFinal_ex(context.get(), key, &length) == 1;
-  OPENSSL_cleanse(piece.data(), piece.size());
   if (!ok) return SNMPERR_GENERR;
   *key_length = length;
   return SNMPERR_SUCCESS;
