@@ -1,5 +1,6 @@
 // File handles: CreateFileW and the calls on its handles. Only synchronous
-// I/O; sharing modes are accepted but not enforced.
+// I/O. Sharing modes hold between the handles of every process of the
+// machine root (fs/share_table.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "base/kernel_object.h"
 #include "fs/fs_common.h"
+#include "fs/share_table.h"
 #include "usb/usb_device.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
@@ -22,15 +24,13 @@
 namespace velwin::fs {
 namespace {
 
-constexpr DWORD kReadAccess = GENERIC_READ | GENERIC_ALL;
-constexpr DWORD kWriteAccess = GENERIC_WRITE | GENERIC_ALL;
-
 class File : public KernelObject {
  public:
-  File(int fd, DWORD access, std::filesystem::path delete_on_close)
-      : fd_(fd), access_(access), delete_on_close_(std::move(delete_on_close)) {}
+  File(int fd, DWORD access, std::filesystem::path delete_on_close, std::unique_ptr<ShareEntry> share)
+      : fd_(fd), access_(access), delete_on_close_(std::move(delete_on_close)), share_(std::move(share)) {}
   ~File() override {
     if (!delete_on_close_.empty()) unlink(delete_on_close_.c_str());
+    share_.reset();
     close(fd_);
   }
   File(const File&) = delete;
@@ -48,26 +48,27 @@ class File : public KernelObject {
   int fd_;
   DWORD access_;
   std::filesystem::path delete_on_close_;
+  std::unique_ptr<ShareEntry> share_;
   std::mutex position_mutex_;
 };
 
 std::shared_ptr<File> FindFile(HANDLE handle) { return FindKernelObject<File>(handle); }
 
 // Opens with O_EXCL first where Windows reports whether the file was there,
-// so that the report cannot race with another creator.
+// so that the report cannot race with another creator. Nothing is
+// truncated here: that waits until the sharing modes allow the open.
 int OpenForDisposition(const std::filesystem::path& path, int base, DWORD disposition, mode_t mode, bool* existed) {
   *existed = false;
   switch (disposition) {
     case CREATE_NEW: return open(path.c_str(), base | O_CREAT | O_EXCL, mode);
-    case OPEN_EXISTING: *existed = true; return open(path.c_str(), base);
-    case TRUNCATE_EXISTING: *existed = true; return open(path.c_str(), base | O_TRUNC);
+    case OPEN_EXISTING:
+    case TRUNCATE_EXISTING: *existed = true; return open(path.c_str(), base);
     case CREATE_ALWAYS:
     case OPEN_ALWAYS: {
-      const int again = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
       for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = open(path.c_str(), base | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
-        fd = open(path.c_str(), base | again);
+        fd = open(path.c_str(), base);
         if (fd >= 0 || errno != ENOENT) {
           *existed = true;
           return fd;
@@ -78,6 +79,50 @@ int OpenForDisposition(const std::filesystem::path& path, int base, DWORD dispos
     }
     default: errno = EINVAL; return -1;
   }
+}
+
+DWORD OpenError(int err, const std::filesystem::path& path, bool follow) {
+  switch (err) {
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENXIO: return ERROR_ACCESS_DENIED;  // a FIFO without a reader, a socket
+    case ELOOP: return follow ? PathError(err, path) : ERROR_CANT_ACCESS_FILE;
+    default: return PathError(err, path);
+  }
+}
+
+// Opens the file and enters the handle into its sharing table. A FIFO, a
+// socket or a device is refused at once: the open does not wait for a
+// peer (O_NONBLOCK, cleared again for a regular file). -1 with the
+// Windows error on failure.
+int OpenShared(const std::filesystem::path& path, int base, DWORD disposition, mode_t mode, unsigned uses,
+               DWORD share, bool* existed, std::unique_ptr<ShareEntry>* entry, DWORD* error) {
+  const bool follow = !(base & O_NOFOLLOW);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = OpenForDisposition(path, base | O_NONBLOCK, disposition, mode, existed);
+    if (fd < 0) {
+      *error = OpenError(errno, path, follow);
+      return -1;
+    }
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      // Folders open only with backup semantics, which nothing here needs.
+      close(fd);
+      *error = ERROR_ACCESS_DENIED;
+      return -1;
+    }
+    const DWORD joined = JoinShareTable(path, follow, st, uses, share, entry);
+    if (joined == ERROR_SUCCESS) return fd;
+    close(fd);
+    if (joined != kPathChanged) {
+      *error = joined;
+      return -1;
+    }
+    // Deleted or replaced between the open and the table: open it again.
+  }
+  *error = ERROR_SHARING_VIOLATION;
+  return -1;
 }
 
 bool NewPosition(File& file, LONGLONG distance, DWORD method, LONGLONG* target) {
@@ -139,7 +184,7 @@ using velwin::Fail;
 using velwin::fs::File;
 using velwin::fs::FindFile;
 
-HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode*/,
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                           LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                           DWORD dwFlagsAndAttributes, HANDLE /*hTemplateFile*/) {
   if (velwin::fs::EmptyPath(lpFileName)) return Fail(ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
@@ -158,30 +203,31 @@ HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwS
   bool ownerOnly = false;
   if (!velwin::DescriptorIsOwnerOnly(lpSecurityAttributes, &ownerOnly))
     return Fail(ERROR_INVALID_SECURITY_DESCR, INVALID_HANDLE_VALUE);
-  int base = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  // A disposition that truncates needs a descriptor that may (the handle's
+  // own rights are checked by the calls on it).
+  const bool truncates = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == TRUNCATE_EXISTING;
+  int base = O_CLOEXEC | (read && (write || truncates) ? O_RDWR : write || truncates ? O_WRONLY : O_RDONLY);
   if (dwFlagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) base |= O_NOFOLLOW;
   // The descriptor applies to a file this call creates, as on Windows.
   const mode_t shared = ownerOnly ? 0600 : 0666;
   const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? (shared & 0444) : shared;
   bool existed = false;
-  const int fd = velwin::fs::OpenForDisposition(path, base, dwCreationDisposition, mode, &existed);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == EEXIST) return Fail(ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
-    if (err == EISDIR) return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
-    if (err == ELOOP && (dwFlagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT))
-      return Fail(ERROR_CANT_ACCESS_FILE, INVALID_HANDLE_VALUE);
-    return Fail(velwin::fs::PathError(err, path), INVALID_HANDLE_VALUE);
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    // Folders open only with backup semantics, which nothing here needs.
+  std::unique_ptr<velwin::fs::ShareEntry> share;
+  DWORD error = ERROR_SUCCESS;
+  const int fd = velwin::fs::OpenShared(path, base, dwCreationDisposition, mode,
+                                        velwin::fs::UsesOf(dwDesiredAccess, dwFlagsAndAttributes), dwShareMode,
+                                        &existed, &share, &error);
+  if (fd < 0) return Fail(error, INVALID_HANDLE_VALUE);
+  if (truncates && existed && ftruncate(fd, 0) != 0) {
+    error = velwin::ErrorFromErrno(errno);
+    share.reset();
     close(fd);
-    return Fail(ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE);
+    return Fail(error, INVALID_HANDLE_VALUE);
   }
   std::filesystem::path delete_on_close;
   if (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) delete_on_close = std::filesystem::absolute(path);
-  HANDLE handle = velwin::KernelHandles().Insert(std::make_shared<File>(fd, dwDesiredAccess, delete_on_close));
+  HANDLE handle = velwin::KernelHandles().Insert(
+      std::make_shared<File>(fd, dwDesiredAccess, delete_on_close, std::move(share)));
   const bool reports_existing = dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
   SetLastError(reports_existing && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;

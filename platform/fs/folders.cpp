@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "fs/fs_common.h"
+#include "fs/share_table.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
@@ -36,10 +37,9 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName) {
 BOOL WINAPI DeleteFileW(LPCWSTR lpFileName) {
   if (velwin::fs::EmptyPath(lpFileName)) return Fail(ERROR_PATH_NOT_FOUND, FALSE);
   const auto path = velwin::HostPath(velwin::WideView(lpFileName));
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return Fail(velwin::fs::PathError(errno, path), FALSE);
-  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED, FALSE);
-  if (unlink(path.c_str()) != 0) return Fail(velwin::fs::PathError(errno, path), FALSE);
+  // A file open without FILE_SHARE_DELETE stays, as on Windows.
+  const DWORD error = velwin::fs::DeleteUnlessInUse(path);
+  if (error != ERROR_SUCCESS) return Fail(error, FALSE);
   return TRUE;
 }
 

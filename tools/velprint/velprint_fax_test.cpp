@@ -4,6 +4,8 @@
 // to the device holds the fax lines. The sample printer is made an
 // all-in-one device of the OEM whose fax the package's library serves,
 // with its fax unit installed; the render module is the recording one.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
 #include "pxl_reader.h"
+#include "velwin/paths.h"
 
 namespace fax_road {
 namespace {
@@ -115,6 +118,41 @@ TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
   run = Print("JobType=Fax --fax '123\"'");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_NE(run.out.find("character rules"), std::string::npos) << run.out;
+}
+
+// A job text prepared by another program, named by a setting.
+constexpr const char* kOneTimeFile =
+    "*Feature: FileNameOneTime\r\n{\r\n    *OEMDataType: OEMDM_MUST\r\n    *InputType: Text\r\n"
+    "    *DataType: STR(260)\r\n    *DMOrder: \"92\"\r\n    *DefaultOption: \"\"\r\n"
+    "    *MaxLength: 259\r\n}\r\n";
+
+// A one-time file that is a FIFO nobody writes to is refused at once, as
+// any file that cannot be read: the job asks for its recipients instead of
+// waiting for a writer, fails with the reason when none are given, and
+// prints with those given. The FIFO stays; a plain file is taken.
+TEST_F(VelprintFax, AOneTimeFileThatIsAFifoDoesNotHoldTheJob) {
+  InstallFax("libvelfax.so", std::string(kAllInOne) + kOneTimeFile);
+  const fs::path jobs = velwin::HostPath(u"C:\\Jobs");
+  fs::create_directories(jobs);
+  ASSERT_EQ(mkfifo((jobs / "fax.txt").c_str(), 0600), 0);
+  std::ofstream(jobs / "plain.txt") << "FAX JOB";
+  // A job that waits is killed long before the test's own time is up.
+  const auto print = [&](const std::string& file, const std::string& args) {
+    return RunTool("timeout -s KILL 60 env " + Machine() + Bin() + "velprint print Corvus " + Document(2) +
+                   " JobType=Fax 'FileNameOneTime=C:\\Jobs\\" + file + "' " + args);
+  };
+  ToolRun run = print("plain.txt", "");
+  EXPECT_EQ(run.exit_code, 0) << "the file gives the job its text: " << run.out;
+  EXPECT_FALSE(fs::exists(jobs / "plain.txt"));
+  run = print("fax.txt", "");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find("none were given"), std::string::npos) << run.out;
+  run = print("fax.txt", "--fax 123");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  int pages = 0;
+  EXPECT_NE(Header(run, &pages).find("@PJL SET JOBATTR=\"@FANU=123{20}{30}\""), std::string::npos);
+  EXPECT_EQ(pages, 2);
+  EXPECT_TRUE(fs::is_fifo(jobs / "fax.txt"));
 }
 
 TEST_F(VelprintFax, WithoutTheFaxUnitAFaxJobPrintsAsANormalOne) {

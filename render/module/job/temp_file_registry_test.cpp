@@ -3,12 +3,18 @@
 // that deletes only the driver's own files.
 #include "job/temp_file_registry.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 
 #include "context/work_files.h"
+#include "output/page_store_file.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
 #include "velwin/registry.h"
@@ -145,6 +151,92 @@ TEST_F(TempFileRegistry, CleanStaleFiles) {
   }
   // Nothing left: the next start finds the key empty.
   EXPECT_EQ(CleanStaleTempFiles(), 0);
+}
+
+// A job running in another process: it makes its page store's file, as a
+// job does, and reports the name; told to go on, it reads its pages back
+// and deletes the file itself; told to die, it is killed with the file open.
+class RunningJob {
+ public:
+  RunningJob() {
+    int report[2], go[2];
+    EXPECT_EQ(pipe(report), 0);
+    EXPECT_EQ(pipe(go), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(report[0]);
+      close(go[1]);
+      _exit(Run(report[1], go[0]));
+    }
+    close(report[1]);
+    close(go[0]);
+    go_ = go[1];
+    WCHAR name[260] = {};
+    EXPECT_EQ(read(report[0], name, sizeof name), static_cast<ssize_t>(sizeof name));
+    close(report[0]);
+    name_ = name;
+  }
+  ~RunningJob() {
+    if (go_ >= 0) close(go_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  const std::u16string& name() const { return name_; }
+  // Lets the job finish: its exit code (0 when its pages were all there).
+  int Finish() {
+    EXPECT_EQ(write(go_, "x", 1), 1);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid_, &status, 0), pid_);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  }
+  void Kill() {
+    kill(pid_, SIGKILL);
+    EXPECT_EQ(waitpid(pid_, nullptr, 0), pid_);
+    pid_ = -1;
+  }
+
+ private:
+  static int Run(int report, int go) {
+    PageStoreSpoolFile spool;
+    if (InitSpoolFile(&spool, nullptr, 0) != 0 || CreateSpoolFile(&spool) != 0) return 2;
+    constexpr char kPages[] = "stored pages";
+    if (SpoolFileWrite(&spool, kPages, sizeof kPages) != static_cast<int>(sizeof kPages)) return 3;
+    if (write(report, spool.name, sizeof spool.name) != static_cast<ssize_t>(sizeof spool.name)) return 4;
+    char byte;
+    if (read(go, &byte, 1) != 1) return 5;
+    char back[sizeof kPages] = {};
+    if (SpoolFileSeek(&spool, 0) != 0 || SpoolFileRead(&spool, back, sizeof back) != static_cast<int>(sizeof back) ||
+        std::memcmp(back, kPages, sizeof kPages) != 0)
+      return 6;
+    return DeleteSpoolFile(&spool) == 0 ? 0 : 7;
+  }
+
+  pid_t pid_ = -1;
+  int go_ = -1;
+  std::u16string name_;
+};
+
+// The clean-up at another job's start, while a job runs: the running job's
+// file is in use and loses only its key, and the job reads its pages to
+// the end; a job that died leaves its file to the next clean-up.
+TEST_F(TempFileRegistry, AJobRunningInAnotherProcessKeepsItsFile) {
+  {
+    RunningJob job;
+    ASSERT_FALSE(job.name().empty());
+    ASSERT_TRUE(KeyExists(job.name()));
+    EXPECT_EQ(CleanStaleTempFiles(), 0);
+    EXPECT_TRUE(FileExists(job.name())) << "the running job's pages";
+    EXPECT_FALSE(KeyExists(job.name()));
+    EXPECT_EQ(job.Finish(), 0);
+    EXPECT_FALSE(FileExists(job.name()));
+  }
+  RunningJob crashed;
+  crashed.Kill();
+  ASSERT_TRUE(FileExists(crashed.name()));
+  ASSERT_TRUE(KeyExists(crashed.name()));
+  EXPECT_EQ(CleanStaleTempFiles(), 0);
+  EXPECT_FALSE(FileExists(crashed.name())) << "nothing holds a dead job's file";
+  EXPECT_FALSE(KeyExists(crashed.name()));
 }
 
 }  // namespace
