@@ -23,8 +23,9 @@ class FileMappings : public velwin::testing::SysRootTest {
     HANDLE empty = CreateFileW(u"C:\\Maps\\empty.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(empty);
   }
+  // Reading and writing shared: a test holds a reader and a writer at once.
   static HANDLE Open(const WCHAR* name, DWORD access = GENERIC_READ) {
-    return CreateFileW(name, access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   std::string content_ = std::string(200000, '\0');
 };
