@@ -242,6 +242,51 @@ TEST_F(VelddmSession, DevmodeTravelsInBothForms) {
   EXPECT_EQ(DdmDLL_ReplaceDevmode(session_, wideSize, wide.data()), kOk);
 }
 
+TEST_F(VelddmSession, ReplacedDevmodeWhosePrivatePartOverrunsItIsRefused) {
+  // The driver's part lies behind the Unidrv core's, whose size word is at
+  // offset 8 of the driver extra; the part's first word is its own size.
+  LONG size = 0;
+  ASSERT_EQ(DdmDLL_ExtractDevmode(session_, &size, nullptr), kTooSmall);
+  std::vector<BYTE> held(static_cast<size_t>(size));
+  ASSERT_EQ(DdmDLL_ExtractDevmode(session_, &size, held.data()), kOk);
+  DEVMODEW dm;
+  std::memcpy(&dm, held.data(), sizeof dm);
+  ASSERT_GE(dm.dmDriverExtra, 11);
+  WORD core = 0;
+  std::memcpy(&core, held.data() + dm.dmSize + 8, sizeof core);
+  const size_t partAt = size_t{dm.dmSize} + core;
+  ASSERT_LE(partAt + 32, held.size());
+  DWORD partSize = 0;
+  std::memcpy(&partSize, held.data() + partAt, sizeof partSize);
+  ASSERT_GT(partSize, 64u);
+  const std::vector<BYTE> blockBefore = Block();
+
+  // Its header moved towards the end: a core part that claims the room.
+  std::vector<BYTE> moved = held;
+  const WORD movedCore = static_cast<WORD>(dm.dmDriverExtra - 48);
+  std::memcpy(moved.data() + dm.dmSize + 8, &movedCore, sizeof movedCore);
+  std::memcpy(moved.data() + dm.dmSize + movedCore, held.data() + partAt, 32);
+  // In place, with a size beyond the DEVMODE.
+  std::vector<BYTE> grown = held;
+  const DWORD grownSize = static_cast<DWORD>(held.size() - partAt + 1);
+  std::memcpy(grown.data() + partAt, &grownSize, sizeof grownSize);
+  std::memcpy(grown.data() + partAt + 12, &grownSize, sizeof grownSize);
+  const struct {
+    const char* what;
+    const std::vector<BYTE>& devmode;
+  } lying[] = {{"header 48 bytes before the end", moved}, {"size one byte beyond the end", grown}};
+  for (const auto& l : lying) {
+    EXPECT_EQ(DdmDLL_ReplaceDevmode(session_, size, l.devmode.data()), kWrongSize) << l.what;
+    EXPECT_EQ(DdmDLL_ReplaceDevmodeEx(session_, size, l.devmode.data(), 0), kWrongSize) << l.what;
+    EXPECT_EQ(Block(), blockBefore) << l.what;
+    std::vector<BYTE> after(held.size());
+    LONG afterSize = size;
+    ASSERT_EQ(DdmDLL_ExtractDevmode(session_, &afterSize, after.data()), kOk);
+    EXPECT_EQ(after, held) << l.what;
+  }
+  EXPECT_EQ(DdmDLL_ReplaceDevmode(session_, size, held.data()), kOk);
+}
+
 TEST_F(VelddmSession, SavedSettingsReachTheNextSession) {
   LONG duplex = 0;
   ASSERT_EQ(DdmDLL_GetValue(session_, kDuplexId, &duplex), kOk);

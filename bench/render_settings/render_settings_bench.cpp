@@ -47,7 +47,7 @@ struct Machine {
     defaults->Release();
     object.printer = printer;
     object.description = Qvpf::CDXDSingleton::GetInstance()->GetDescription(printer);
-    object.model = Qvpf::MakeSettingsModel(reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, object.description,
+    object.model = Qvpf::MakeSettingsModel(reinterpret_cast<DEVMODEW*>(devmode.data()), {}, object.description,
                                            core, printer);
     velfuzz::Check(object.model != nullptr, "model");
     Qvpf::ExportSettings(*object.model, printer, Qvpf::kStoragePrintTime);

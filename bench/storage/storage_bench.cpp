@@ -160,7 +160,7 @@ void BM_SettingsStorage(benchmark::State& state) {
   HANDLE printer = sample.Printer();
   {
     // The first open writes the caches; a save makes every stored value exist.
-    CPrinterDriverSettings first(description, printer, nullptr);
+    CPrinterDriverSettings first(description, printer, nullptr, 0);
     if (!first.SaveSettings(printer, Qvpf::kOpPreferences)) std::abort();
   }
   std::u16string userKey;
@@ -168,19 +168,19 @@ void BM_SettingsStorage(benchmark::State& state) {
   userKey = userKey.substr(userKey.find_last_of(u'\\') + 1);
   RawReader raw(u"Sample", userKey);
 
-  CPrinterDriverSettings open(description, printer, nullptr);
+  CPrinterDriverSettings open(description, printer, nullptr, 0);
   size_t sink = 0;
   std::vector<Operation> ops = {
       {"raw SQLite read of the stored values (floor)", {}, [&] { sink += raw.ReadAll(); }, {}},
       {"open, layout caches warm", {},
        [&] {
-         CPrinterDriverSettings s(description, printer, nullptr);
+         CPrinterDriverSettings s(description, printer, nullptr, 0);
          sink += s.Store(0) != nullptr;
        },
        {}},
       {"open, layout caches cold", [&] { DropLayoutCaches(printer); },
        [&] {
-         CPrinterDriverSettings s(description, printer, nullptr);
+         CPrinterDriverSettings s(description, printer, nullptr, 0);
          sink += s.Store(0) != nullptr;
        },
        {}},

@@ -39,7 +39,7 @@ class IDataMgr : public IMessageDataMgr {
   virtual void SetUniHelper(IPrintCoreHelperUni* helper) = 0;
   virtual void SetDescription(CDeviceDescription_PlugIn* description) = 0;
   virtual void SetPublicDevmode(DEVMODEW* devmode) = 0;
-  virtual void SetPrivateDevmode(void* privateDevmode) = 0;
+  virtual void SetPrivateDevmode(void* privateDevmode, DWORD bytes) = 0;
   virtual HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) = 0;
   HRESULT GetOptionW(const std::string& feature, std::u16string* out) override = 0;
   virtual HRESULT GetOptionInt(const std::string& feature, int* out) = 0;

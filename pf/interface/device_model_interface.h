@@ -51,7 +51,8 @@ class IDeviceModelMgr {
   virtual void SetUniHelper(IPrintCoreHelperUni* helper) = 0;
   virtual void SetDescription(CDeviceDescription_PlugIn* description) = 0;
   virtual void SetPublicDevmode(DEVMODEW* devmode) = 0;
-  virtual void SetPrivateDevmode(void* privateDevmode) = 0;
+  // The driver's part and the bytes of it that may be read and written.
+  virtual void SetPrivateDevmode(void* privateDevmode, DWORD bytes) = 0;
   virtual HRESULT Initialize(BYTE mode) = 0;
   virtual HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) = 0;
   virtual HRESULT GetOptionW(const std::string& feature, std::u16string* out) = 0;

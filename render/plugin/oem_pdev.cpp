@@ -48,8 +48,8 @@ std::unique_ptr<COemPDEVUni> BuildPdev(PDEVOBJ pdevobj, IPrintCoreHelperUni* hel
   object->printer = pdevobj->hPrinter;
   object->description = DescriptionOf(pdevobj->hPrinter);
   object->StorePrivateDevmode(pdevobj->pOEMDM);
-  object->model = MakeSettingsModel(pdevobj->pPublicDM, object->privateCopy.empty() ? nullptr : object->privateCopy.data(),
-                                    object->description, helper, object->printer);
+  object->model =
+      MakeSettingsModel(pdevobj->pPublicDM, object->privateCopy, object->description, helper, object->printer);
   if (object->model) ExportSettings(*object->model, object->printer, kStoragePrintTime);
   return object;
 }

@@ -86,7 +86,7 @@ STDMETHODIMP COemUni3::DevMode(DWORD mode, POEMDMPARAM param) {
   std::unique_ptr<SettingsModel> model;
   auto makeModel = [&]() -> IDeviceModelMgr* {
     if (!description_) description_ = DescriptionOf(param->hPrinter);
-    model = MakeSettingsModel(nullptr, nullptr, description_, coreHelper_, param->hPrinter);
+    model = MakeSettingsModel(nullptr, {}, description_, coreHelper_, param->hPrinter);
     if (model) ExportSettings(*model, param->hPrinter, kStorageDefaults);
     return model.get();
   };

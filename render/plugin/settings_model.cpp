@@ -3,15 +3,17 @@
 #include <exception>
 
 #include "description/dxdset/dxd_singleton.h"
+#include "storage/devmode/private_devmode.h"
 
 namespace Qvpf {
 
-std::unique_ptr<SettingsModel> MakeSettingsModel(DEVMODEW* publicDevmode, void* privatePart,
+std::unique_ptr<SettingsModel> MakeSettingsModel(DEVMODEW* publicDevmode, std::span<BYTE> privatePart,
                                                  CDeviceDescription_PlugIn* description, IPrintCoreHelperUni* helper,
                                                  HANDLE printer) {
   auto model = std::make_unique<SettingsModel>();
   model->SetPublicDevmode(publicDevmode);
-  model->SetPrivateDevmode(privatePart);
+  const PrivatePart part = PrivatePartIn(privatePart.data(), privatePart.data(), privatePart.size());
+  model->SetPrivateDevmode(part.part, part.usable);
   model->SetDescription(description);
   model->SetUniHelper(helper);
   model->SetPrinter(printer);

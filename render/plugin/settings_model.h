@@ -2,6 +2,7 @@
 // The settings model of a device context (and of the plug-in's default
 // devmode): a device-model manager bound in the plug-in's order.
 #include <memory>
+#include <span>
 
 #include "ddm/manager/ddm_manager.h"
 
@@ -17,9 +18,10 @@ using SettingsModel = CDeviceModelMgrDdm;
 inline constexpr DWORD kStorageDefaults = 0;
 inline constexpr DWORD kStoragePrintTime = 4;
 
-// Binds public devmode, private part, description, core helper and
-// printer, initialises in mode 0; null when the models cannot be made.
-std::unique_ptr<SettingsModel> MakeSettingsModel(DEVMODEW* publicDevmode, void* privatePart,
+// Binds public devmode, private part (the bytes held of it; empty for
+// none), description, core helper and printer, initialises in mode 0; null
+// when the models cannot be made.
+std::unique_ptr<SettingsModel> MakeSettingsModel(DEVMODEW* publicDevmode, std::span<BYTE> privatePart,
                                                  CDeviceDescription_PlugIn* description, IPrintCoreHelperUni* helper,
                                                  HANDLE printer);
 // Exchanges the feature values with the store of the given index.

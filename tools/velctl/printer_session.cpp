@@ -63,7 +63,7 @@ PrinterSession::PrinterSession(const std::string& printer) {
   std::unique_ptr<Qvpf::CDeviceModelMgr> defaults;
   std::vector<BYTE> defaultsDevmode = coreOnly;
   auto manager = [&]() -> Qvpf::IDeviceModelMgr* {
-    if (!defaults) defaults = MakeManager(reinterpret_cast<DEVMODEW*>(defaultsDevmode.data()), nullptr);
+    if (!defaults) defaults = MakeManager(reinterpret_cast<DEVMODEW*>(defaultsDevmode.data()), {});
     return defaults.get();
   };
   // The user's DEVMODE merged as the core driver merges an application's;
@@ -77,7 +77,8 @@ PrinterSession::PrinterSession(const std::string& printer) {
   // The session's DEVMODE is the core's current one, as the core driver
   // gives its plug-ins: what the model writes with a null DEVMODE lands in it.
   BindCurrentDevmode(true);
-  manager_ = MakeManager(reinterpret_cast<DEVMODEW*>(devmode_.data()), devmodePart_.PrivatePart());
+  manager_ = MakeManager(reinterpret_cast<DEVMODEW*>(devmode_.data()),
+                         Qvpf::PrivatePartIn(devmodePart_.PrivatePart(), devmode_.data(), devmode_.size()));
   if (!manager_) throw Failure("the printer's model cannot be built from its description");
   handler_ = Qvpf::CCstHandler::Create(description, manager_.get());
   if (!handler_) throw Failure("the printer's constraints cannot be read");
@@ -104,12 +105,12 @@ PrinterSession::~PrinterSession() {
   if (printer_ != nullptr) ClosePrinter(printer_);
 }
 
-std::unique_ptr<Qvpf::CDeviceModelMgr> PrinterSession::MakeManager(DEVMODEW* devmode, void* privatePart) {
+std::unique_ptr<Qvpf::CDeviceModelMgr> PrinterSession::MakeManager(DEVMODEW* devmode, Qvpf::PrivatePart privatePart) {
   auto manager = std::make_unique<Qvpf::CDeviceModelMgr>();
   manager->SetDescription(description_);
   manager->SetPrinter(printer_);
   manager->SetPublicDevmode(devmode);
-  manager->SetPrivateDevmode(privatePart);
+  manager->SetPrivateDevmode(privatePart.part, privatePart.usable);
   if (uni_ != nullptr) manager->SetUniHelper(uni_);
   if (ps_ != nullptr) manager->SetPsHelper(ps_);
   if (manager->Initialize(1) != S_OK) return nullptr;

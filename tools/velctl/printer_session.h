@@ -14,6 +14,7 @@
 #include "description/resource/resource_handler.h"
 #include "devmode_part.h"
 #include "model/datamgr/cdata_mgr.h"
+#include "storage/devmode/private_devmode.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/coredriver.h"
 
@@ -42,8 +43,9 @@ class PrinterSession {
   // Qvpf::kCorePostScript).
   IUnknown* Core() const;
   DWORD CoreKind() const { return coreKind_; }
-  // A manager over that DEVMODE (null when the model cannot be built).
-  std::unique_ptr<Qvpf::CDeviceModelMgr> MakeManager(DEVMODEW* devmode, void* privatePart);
+  // A manager over that DEVMODE and its private part, bounded by the bytes
+  // held of it (null when the model cannot be built).
+  std::unique_ptr<Qvpf::CDeviceModelMgr> MakeManager(DEVMODEW* devmode, Qvpf::PrivatePart privatePart);
 
  private:
   void BindCore(const std::vector<std::u16string>& dependentFiles);

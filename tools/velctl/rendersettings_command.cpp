@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ int RenderSettings(const velcli::Invocation& in) {
   object.printer = session.Printer();
   object.description = session.Description();
   const BYTE* part = static_cast<const BYTE*>(session.Devmode().PrivatePart());
-  void* privatePart = part ? devmode.data() + (part - session.DevmodeBytes().data()) : nullptr;
+  // The part in this copy, as far as the copy holds it.
+  const size_t at = part ? static_cast<size_t>(part - session.DevmodeBytes().data()) : devmode.size();
+  const std::span<BYTE> privatePart(devmode.data() + at, devmode.size() - at);
   object.model = Qvpf::MakeSettingsModel(publicDevmode, privatePart, object.description, helper, object.printer);
   if (helper) helper->Release();
   if (!object.model) throw Failure("the printer's settings model cannot be built");

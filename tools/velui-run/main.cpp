@@ -50,9 +50,10 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 std::string SettingsOf(const std::string& printer, std::vector<BYTE> devmode) {
   velctl::PrinterSession session(printer);
   auto* pub = reinterpret_cast<DEVMODEW*>(devmode.data());
-  const Qvpf::PrivatePart part = Qvpf::GetPrivatePart(pub, session.CoreKind());
+  const Qvpf::PrivatePart part =
+      Qvpf::PrivatePartIn(Qvpf::FindPrivateDevmode(pub, session.CoreKind()), devmode.data(), devmode.size());
   if (!part) throw Failure("the resulting DEVMODE has no driver part");
-  auto manager = session.MakeManager(pub, part.part);
+  auto manager = session.MakeManager(pub, part);
   if (!manager) throw Failure("the resulting DEVMODE cannot be read by the printer's model");
   std::vector<std::string> features;
   manager->EnumFeatures(&features);

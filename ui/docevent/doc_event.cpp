@@ -250,7 +250,10 @@ int CDocEvent::PrepareDataModel() {
     else manager_->SetUniHelper(static_cast<IPrintCoreHelperUni*>(helper_));
   }
   if (!devmode_.empty()) manager_->SetPublicDevmode(Devmode());
-  if (privatePart_) manager_->SetPrivateDevmode(privatePart_);
+  if (privatePart_) {
+    const Qvpf::PrivatePart part = Qvpf::PrivatePartIn(privatePart_, devmode_.data(), devmode_.size());
+    manager_->SetPrivateDevmode(part.part, part.usable);
+  }
   int result = DOCUMENTEVENT_SUCCESS;
   if (!devmode_.empty() && privatePart_) {
     if (!description_ || FAILED(manager_->Initialize(1))) result = DOCUMENTEVENT_FAILURE;

@@ -382,6 +382,26 @@ TEST(DocEventBase, DevmodeSizesAreCheckedAgainstTheBytes) {
   EXPECT_EQ(event.LoadDevmode(nullptr, 220, 0), 0u);
 }
 
+TEST(DocEventBase, HeldPrivatePartIsBoundedByTheHeldCopy) {
+  // A PostScript DEVMODE whose core part (its size word at 114) puts the
+  // driver's header 40 bytes before the end, claiming 4000 bytes.
+  constexpr WORD kExtra = 400, kCore = kExtra - 40;
+  std::vector<BYTE> devmode = MakeDevmode(kExtra);
+  std::memcpy(devmode.data() + sizeof(DEVMODEW) + 114, &kCore, sizeof kCore);
+  const size_t at = sizeof(DEVMODEW) + kCore;
+  const DWORD header[2] = {4000, 0x51565046};
+  std::memcpy(devmode.data() + at, header, sizeof header);
+  auto model = Model();
+  auto* manager = model.get();
+  Scripted<CDocEventPS> event(std::move(model));
+  ASSERT_EQ(event.LoadDevmode(reinterpret_cast<DEVMODEW*>(devmode.data()), static_cast<DWORD>(devmode.size()), 0),
+            devmode.size());
+  ASSERT_EQ(event.PrivatePart(), event.DevmodeCopy().data() + at);
+  event.PrepareDataModel();
+  EXPECT_EQ(manager->GetPrivateDevmode(), event.PrivatePart());
+  EXPECT_EQ(manager->GetPrivateDevmodeBytes(), 40u);
+}
+
 TEST(DocEventBase, SettingsPulledOncePerDocument) {
   auto model = Model();
   auto* table = model.get();

@@ -44,7 +44,7 @@ HRESULT IOemUI::JobAttributes(HANDLE hPrinter, PDEVMODEW pDevmode, DWORD dwLevel
   if (!lpAttributeInfo) return S_FALSE;
   manager_.SetPrinter(hPrinter);
   manager_.SetPublicDevmode(pDevmode);
-  InitializeModel(nullptr);
+  InitializeModel(nullptr, 0);
   AttachHandlers();
   if (!data_.IsChanged()) data_.LoadSettings(hPrinter, 4, true, false);
   const HRESULT answer = AnswerCollate(lpAttributeInfo);

@@ -113,7 +113,7 @@ STDMETHODIMP IOemUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
       PrepareDescription(p->hPrinter);
       manager_.SetPublicDevmode(p->pPublicDM);
       manager_.SetPrinter(p->hPrinter);
-      if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
+      if (SUCCEEDED(InitializeCoreModel(p))) {
         AttachHandlers();
         propSheet_ = std::make_unique<Qvpf::CDocumentPropSheet>(pPSUIInfo->hComPropSheet, p,
                                                                 pPSUIInfo->pfnComPropSheet,
@@ -132,7 +132,7 @@ STDMETHODIMP IOemUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
       // A device sheet has no DEVMODE: none of an earlier sheet is kept.
       manager_.SetPublicDevmode(p->pPublicDM);
       manager_.SetPrinter(p->hPrinter);
-      if (SUCCEEDED(InitializeModel(p->pOEMDM))) {
+      if (SUCCEEDED(InitializeCoreModel(p))) {
         // The sheet shows, and at OK stores back, the printer's device
         // settings: read from their stores first, or the defaults would be
         // shown and then written over what the printer had.
@@ -188,9 +188,15 @@ void IOemUI::PrepareDescription(HANDLE printer) {
   }
 }
 
-HRESULT IOemUI::InitializeModel(void* privateDevmode) {
+HRESULT IOemUI::InitializeCoreModel(const OEMUIPSPARAM* param) {
+  // The core's part: bounded by the DEVMODE around it when it lies inside.
+  const Qvpf::PrivatePart part = Qvpf::BoundPrivatePart(param->pOEMDM, param->pPublicDM, 0xFFFF);
+  return InitializeModel(part.part, part.usable);
+}
+
+HRESULT IOemUI::InitializeModel(void* privateDevmode, DWORD bytes) {
   if (!description_) return E_FAIL;
-  manager_.SetPrivateDevmode(privateDevmode);
+  manager_.SetPrivateDevmode(privateDevmode, bytes);
   manager_.SetDescription(description_);
   // A model over a caller's devmode must not be read after the call.
   const bool overCallerMemory = manager_.GetPublicDevmode() != nullptr || privateDevmode != nullptr;

@@ -54,7 +54,8 @@ class IOemUI final : public IPrintOemUI2 {
 
   // Preparation steps the methods share.
   void PrepareDescription(HANDLE printer);
-  HRESULT InitializeModel(void* privateDevmode);
+  HRESULT InitializeModel(void* privateDevmode, DWORD bytes);
+  HRESULT InitializeCoreModel(const OEMUIPSPARAM* param);
   void AttachHandlers();
   bool RefreshCapabilityCache(HANDLE printer);
 

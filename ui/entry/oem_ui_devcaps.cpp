@@ -5,6 +5,7 @@
 #include "description/log/log.h"
 #include "description/system/system_queries.h"
 #include "oem_ui.h"
+#include "storage/devmode/private_devmode.h"
 
 namespace velui {
 extern std::atomic<bool> g_callTrace;
@@ -71,7 +72,7 @@ HRESULT IOemUI::DeviceCapabilitiesWorker(HANDLE hPrinter, WORD wCapability, PVOI
     manager_.SetPrinter(hPrinter);
   }
   if (pPublicDM) BindCallDevmode(pPublicDM, pOEMDM);
-  const HRESULT initialized = InitializeModel(manager_.GetPrivateDevmode());
+  const HRESULT initialized = InitializeModel(manager_.GetPrivateDevmode(), manager_.GetPrivateDevmodeBytes());
   modelSource_ = ModelSource::kCapsCopy;
   if (FAILED(initialized)) return E_NOTIMPL;
   manager_.LoadSettings(hPrinter, 0, false, false);
@@ -82,7 +83,7 @@ void IOemUI::BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm) {
   capsDevmode_.clear();
   if (!publicDm) {
     manager_.SetPublicDevmode(nullptr);
-    manager_.SetPrivateDevmode(nullptr);
+    manager_.SetPrivateDevmode(nullptr, 0);
     return;
   }
   const size_t total = size_t{publicDm->dmSize} + publicDm->dmDriverExtra;
@@ -92,7 +93,10 @@ void IOemUI::BindCallDevmode(const DEVMODEW* publicDm, const void* privateDm) {
   // The plug-in's part lies inside the devmode; one elsewhere is not read.
   const auto* part = static_cast<const BYTE*>(privateDm);
   const bool inside = part && part >= begin + publicDm->dmSize && part < begin + total;
-  manager_.SetPrivateDevmode(inside ? capsDevmode_.data() + (part - begin) : nullptr);
+  const Qvpf::PrivatePart copy =
+      inside ? Qvpf::PrivatePartIn(capsDevmode_.data() + (part - begin), capsDevmode_.data(), capsDevmode_.size())
+             : Qvpf::PrivatePart{};
+  manager_.SetPrivateDevmode(copy.part, copy.usable);
 }
 
 bool IOemUI::RefreshCapabilityCache(HANDLE printer) {

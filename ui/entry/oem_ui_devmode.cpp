@@ -52,7 +52,7 @@ HRESULT IOemUI::DevModeLocked(DWORD dwMode, POEMDMPARAM pOemDMParam) {
     if (dwMode != OEMDM_DEFAULT) return &manager_;
     PrepareDescription(printer);
     manager_.SetPrinter(printer);
-    if (FAILED(InitializeModel(nullptr))) return nullptr;
+    if (FAILED(InitializeModel(nullptr, 0))) return nullptr;
     manager_.LoadSettings(printer, 0, false, false);
     return &manager_;
   };

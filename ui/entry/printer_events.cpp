@@ -12,6 +12,7 @@
 #include "description/resource/resource_handler.h"
 #include "model/devicemodel/driver_customize_info.h"
 #include "oem_ui.h"
+#include "storage/devmode/private_devmode.h"
 #include "storage/userreg/printer_user_keys.h"
 #include "watermark/font_substitute.h"
 #include "velwin/spooler.h"
@@ -79,7 +80,9 @@ void IOemUI::InitializePrinter(HANDLE printer) {
   const BYTE* stored = devmodeHandler_->LoadStoredDefault();
   PrepareDescription(printer);
   manager_.SetPrinter(printer);
-  InitializeModel(const_cast<BYTE*>(stored));
+  // The stored part was accepted only with its size within what was read.
+  const Qvpf::PrivatePart part = Qvpf::BoundPrivatePart(const_cast<BYTE*>(stored), nullptr, 0xFFFF);
+  InitializeModel(part.part, part.usable);
   manager_.LoadSettings(printer, kStorageInitialize, false, false);
   manager_.SaveSettings(printer, kStorageInitialize);
   if (!psFlag_) {

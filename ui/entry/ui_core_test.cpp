@@ -255,7 +255,8 @@ TEST_F(UiCoreTest, DocumentPropertiesOfAnApplication) {
     manager.SetPrinter(*printer_);
     manager.SetDescription(Qvpf::CDXDSingleton::GetInstance()->GetDescription(*printer_));
     manager.SetPublicDevmode(pub);
-    manager.SetPrivateDevmode(Qvpf::GetPrivatePart(pub, Qvpf::kCoreUnidrv).part);
+    const Qvpf::PrivatePart part = Qvpf::GetPrivatePart(pub, Qvpf::kCoreUnidrv);
+    manager.SetPrivateDevmode(part.part, part.usable);
     std::string path;
     if (manager.Initialize(1) == S_OK) manager.GetOption("DocPropFileName", &path);
     uni->Release();

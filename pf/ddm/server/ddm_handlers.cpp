@@ -74,6 +74,10 @@ void* CDdmServer::PrivatePartOf(DEVMODEW* devmode, bool isPostScript) {
   return FindPrivateDevmode(devmode, isPostScript ? kCorePostScript : kCoreUnidrv);
 }
 
+PrivatePart CDdmServer::HeldPrivatePart(bool isPostScript) {
+  return PrivatePartIn(PrivatePartOf(Held(), isPostScript), devmode_.data(), devmode_.size());
+}
+
 bool CDdmServer::BuildManager(bool isPostScript) {
   CDeviceDescription_PlugIn_bin* description = nullptr;
   try {
@@ -82,14 +86,14 @@ bool CDdmServer::BuildManager(bool isPostScript) {
     return false;
   }
   if (!description) return false;
-  void* privatePart = PrivatePartOf(Held(), isPostScript);
-  CDevmodeHandler(printer_, CDevmodeHandler::kOwnerUi).LoadFromDevmode(Held(), privatePart, core_);
+  const PrivatePart privatePart = HeldPrivatePart(isPostScript);
+  CDevmodeHandler(printer_, CDevmodeHandler::kOwnerUi).LoadFromDevmode(Held(), privatePart.part, core_);
   auto manager = std::make_unique<CDeviceModelMgrDdm>();
   manager->SetDescription(description);
   if (isPostScript) manager->SetPsHelper(static_cast<IPrintCoreHelperPS*>(core_));
   else manager->SetUniHelper(static_cast<IPrintCoreHelperUni*>(core_));
   manager->SetPublicDevmode(Held());
-  manager->SetPrivateDevmode(privatePart);
+  manager->SetPrivateDevmode(privatePart.part, privatePart.usable);
   manager->SetPrinter(printer_);
   if (manager->Initialize(0) != S_OK) return false;
   manager_ = std::move(manager);
@@ -331,13 +335,25 @@ LONG CDdmServer::ReplaceDevmode(const BYTE* data, LONG size, DWORD flags, bool i
   if (size != static_cast<LONG>(HeldSize())) return kDdmWrongDevmodeSize;
   // The DEVMODE's own sizes must agree with the bytes sent: they place its
   // private part.
-  DEVMODEW incoming{};
-  std::memcpy(&incoming, data, std::min<size_t>(sizeof incoming, static_cast<size_t>(size)));
-  if (DWORD{incoming.dmSize} + incoming.dmDriverExtra != HeldSize() || incoming.dmSize < offsetof(DEVMODEW, dmFields))
+  std::vector<BYTE> incoming(data, data + size);
+  DEVMODEW words{};
+  std::memcpy(&words, incoming.data(), std::min(sizeof words, incoming.size()));
+  if (DWORD{words.dmSize} + words.dmDriverExtra != HeldSize() || words.dmSize < offsetof(DEVMODEW, dmFields))
     return kDdmWrongDevmodeSize;
-  std::memcpy(devmode_.data(), data, devmode_.size());
+  // So must the private part's own size: its values are read and written
+  // at its offsets. A part that claims more than the DEVMODE holds is
+  // refused before anything of it is taken.
+  if (const void* part = PrivatePartOf(reinterpret_cast<DEVMODEW*>(incoming.data()), isPostScript)) {
+    DWORD partSize = 0;
+    std::memcpy(&partSize, part, sizeof partSize);
+    if (partSize > static_cast<size_t>(incoming.data() + incoming.size() - static_cast<const BYTE*>(part)))
+      return kDdmWrongDevmodeSize;
+  }
+  // Copied over, not swapped: the manager's models keep pointing into it.
+  std::memcpy(devmode_.data(), incoming.data(), devmode_.size());
+  const PrivatePart part = HeldPrivatePart(isPostScript);
   manager_->SetPublicDevmode(Held());
-  manager_->SetPrivateDevmode(PrivatePartOf(Held(), isPostScript));
+  manager_->SetPrivateDevmode(part.part, part.usable);
   if (manager_->Initialize(0) != S_OK) return kDdmFailed;
   if (flags & 1) {
     const char* name = nullptr;

@@ -10,6 +10,7 @@
 
 #include "ddm/manager/ddm_manager.h"
 #include "ddm/server/ddm_request.h"
+#include "storage/devmode/private_devmode.h"
 #include "watermark/watermark_settings.h"
 #include "velwin/coredriver.h"
 
@@ -65,6 +66,8 @@ class CDdmServer {
 
   bool BuildManager(bool isPostScript);
   void* PrivatePartOf(DEVMODEW* devmode, bool isPostScript);
+  // The held DEVMODE's private part, bounded by the held bytes.
+  PrivatePart HeldPrivatePart(bool isPostScript);
   void LoadExtras();
   bool DocPropFileName(std::u16string* out);
   void RewriteGlobalDevmode(bool isPostScript);

@@ -24,7 +24,9 @@ class CDataMgr : public IDataMgr {
   void SetUniHelper(IPrintCoreHelperUni* helper) override { manager_->SetUniHelper(helper); }
   void SetDescription(CDeviceDescription_PlugIn* description) override { manager_->SetDescription(description); }
   void SetPublicDevmode(DEVMODEW* devmode) override { manager_->SetPublicDevmode(devmode); }
-  void SetPrivateDevmode(void* privateDevmode) override { manager_->SetPrivateDevmode(privateDevmode); }
+  void SetPrivateDevmode(void* privateDevmode, DWORD bytes) override {
+    manager_->SetPrivateDevmode(privateDevmode, bytes);
+  }
   HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override {
     return manager_->GetBinaryValue(feature, buffer, size);
   }

@@ -49,7 +49,7 @@ HRESULT CDeviceModel::GetOptionAttributeObject(const char*, const char*, const c
 HRESULT CDeviceModel::SaveSettings(HANDLE, DWORD) { return S_OK; }
 HRESULT CDeviceModel::LoadSettings(HANDLE, DWORD) { return S_OK; }
 void CDeviceModel::BindPublicDevmode(DEVMODEW*) {}
-void CDeviceModel::BindPrivateDevmode(void*) {}
+void CDeviceModel::BindPrivateDevmode(void*, DWORD) {}
 void CDeviceModel::BindPsHelper(IPrintCoreHelperPS*) {}
 void CDeviceModel::BindUniHelper(IPrintCoreHelperUni*) {}
 void CDeviceModel::SaveFavorite(HANDLE, std::u16string* name) {
@@ -99,10 +99,10 @@ void CDeviceModelContainer::CreatePpdModel(IPrintCoreHelperPS* helper) {
 }
 
 void CDeviceModelContainer::AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode,
-                                              HANDLE printer, DWORD coreKind) {
+                                              DWORD bytes, HANDLE printer, DWORD coreKind) {
   if (!GetModel(0))
-    models_[0] = std::make_unique<CDeviceModel_PlugIn>(description, privateDevmode, printer, coreKind);
-  models_[0]->BindPrivateDevmode(privateDevmode);
+    models_[0] = std::make_unique<CDeviceModel_PlugIn>(description, privateDevmode, bytes, printer, coreKind);
+  models_[0]->BindPrivateDevmode(privateDevmode, bytes);
 }
 
 void CDeviceModelContainer::CreatePublicModel(DEVMODEW* devmode) {
@@ -128,8 +128,8 @@ void CDeviceModelContainer::BindPublicDevmode(DEVMODEW* devmode) {
   }
 }
 
-void CDeviceModelContainer::BindPrivateDevmode(void* privateDevmode) {
-  if (CDeviceModel* m = GetModel(0)) m->BindPrivateDevmode(privateDevmode);
+void CDeviceModelContainer::BindPrivateDevmode(void* privateDevmode, DWORD bytes) {
+  if (CDeviceModel* m = GetModel(0)) m->BindPrivateDevmode(privateDevmode, bytes);
 }
 
 void CDeviceModelContainer::BindPsHelper(IPrintCoreHelperPS* helper) {

@@ -63,7 +63,7 @@ class CDeviceModel {
   virtual HRESULT SaveSettings(HANDLE target, DWORD kind);
   virtual HRESULT LoadSettings(HANDLE source, DWORD kind);
   virtual void BindPublicDevmode(DEVMODEW* devmode);
-  virtual void BindPrivateDevmode(void* privateDevmode);
+  virtual void BindPrivateDevmode(void* privateDevmode, DWORD bytes);
   virtual void BindPsHelper(IPrintCoreHelperPS* helper);
   virtual void BindUniHelper(IPrintCoreHelperUni* helper);
   virtual void SaveFavorite(HANDLE printer, std::u16string* name);
@@ -95,15 +95,15 @@ class CDeviceModelContainer {
   virtual void CreateGpdModel(IPrintCoreHelperUni* helper);
   virtual void CreatePpdModel(IPrintCoreHelperPS* helper);
   // The plug-in's model, its stores made for the core driver `coreKind`.
-  virtual void AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer,
-                                 DWORD coreKind);
+  virtual void AttachPlugInModel(CDeviceDescription_PlugIn* description, void* privateDevmode, DWORD bytes,
+                                 HANDLE printer, DWORD coreKind);
   virtual void CreatePublicModel(DEVMODEW* devmode);
   virtual CDeviceModel* GetModel(DWORD index) const;
   // Takes the model over when the index is empty; else the caller keeps it.
   virtual void SetModel(DWORD index, CDeviceModel* model);
   virtual bool IsGpd() const;
   virtual void BindPublicDevmode(DEVMODEW* devmode);
-  virtual void BindPrivateDevmode(void* privateDevmode);
+  virtual void BindPrivateDevmode(void* privateDevmode, DWORD bytes);
   virtual void BindPsHelper(IPrintCoreHelperPS* helper);
   virtual void BindUniHelper(IPrintCoreHelperUni* helper);
 

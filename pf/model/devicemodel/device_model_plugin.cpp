@@ -5,11 +5,11 @@
 
 namespace Qvpf {
 
-CDeviceModel_PlugIn::CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode,
+CDeviceModel_PlugIn::CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, DWORD bytes,
                                          HANDLE printer, DWORD coreKind)
     : description_(description) {
   if (!description_) throw std::invalid_argument("CDeviceModel_PlugIn");
-  settings_ = std::make_unique<CPrinterDriverSettings>(description_, printer, privateDevmode, coreKind);
+  settings_ = std::make_unique<CPrinterDriverSettings>(description_, printer, privateDevmode, bytes, coreKind);
   resources_ = std::make_unique<CResourceHandler>(description_->GetFolder());
 }
 
@@ -159,7 +159,9 @@ HRESULT CDeviceModel_PlugIn::LoadSettings(HANDLE source, DWORD kind) {
   return settings_->LoadSettings(source, kind) ? S_OK : E_FAIL;
 }
 
-void CDeviceModel_PlugIn::BindPrivateDevmode(void* privateDevmode) { settings_->AttachDevmode(privateDevmode); }
+void CDeviceModel_PlugIn::BindPrivateDevmode(void* privateDevmode, DWORD bytes) {
+  settings_->AttachDevmode(privateDevmode, bytes);
+}
 
 HRESULT CDeviceModel_PlugIn::EnumDeviceFonts(OptionList* list, DWORD* count) {
   if (!list || !count) return E_INVALIDARG;

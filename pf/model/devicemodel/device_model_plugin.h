@@ -15,7 +15,8 @@ namespace Qvpf {
 class CDeviceModel_PlugIn : public CDeviceModel {
  public:
   // Throws std::invalid_argument("CDeviceModel_PlugIn") without a description.
-  CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, HANDLE printer,
+  // `bytes`: how much of the private part its holder holds.
+  CDeviceModel_PlugIn(CDeviceDescription_PlugIn* description, void* privateDevmode, DWORD bytes, HANDLE printer,
                       DWORD coreKind = kCoreUnidrv);
   ~CDeviceModel_PlugIn() override;
 
@@ -52,7 +53,7 @@ class CDeviceModel_PlugIn : public CDeviceModel {
                                    CDDAttribute* out) override;
   HRESULT SaveSettings(HANDLE target, DWORD kind) override;
   HRESULT LoadSettings(HANDLE source, DWORD kind) override;
-  void BindPrivateDevmode(void* privateDevmode) override;
+  void BindPrivateDevmode(void* privateDevmode, DWORD bytes) override;
   HRESULT EnumDeviceFonts(OptionList* list, DWORD* count) override;
   HRESULT GetDeviceFontAttribute(const char* font, const char* attribute, DWORD* type, const BYTE** data,
                                  DWORD* size) override;

@@ -31,7 +31,7 @@ class PlugInModelTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
     desc_ = testing::DescribeSample();
-    model_ = std::make_unique<CDeviceModel_PlugIn>(desc_.get(), nullptr, nullptr);
+    model_ = std::make_unique<CDeviceModel_PlugIn>(desc_.get(), nullptr, 0, nullptr);
   }
   Answer Feature(const char* feature, const char* attribute) {
     Answer a;
@@ -54,7 +54,7 @@ class PlugInModelTest : public velwin::testing::SysRootTest {
 
 TEST_F(PlugInModelTest, NullDescriptionThrows) {
   try {
-    CDeviceModel_PlugIn broken(nullptr, nullptr, nullptr);
+    CDeviceModel_PlugIn broken(nullptr, nullptr, 0, nullptr);
     FAIL();
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "CDeviceModel_PlugIn");
@@ -215,7 +215,7 @@ class SmallModelTest : public velwin::testing::SysRootTest {
  protected:
   void Use(const std::string& text) {
     desc_ = testing::DescribeText(text);
-    model_ = std::make_unique<CDeviceModel_PlugIn>(desc_.get(), nullptr, nullptr);
+    model_ = std::make_unique<CDeviceModel_PlugIn>(desc_.get(), nullptr, 0, nullptr);
   }
   std::unique_ptr<CDeviceDescription_PlugIn_bin> desc_;
   std::unique_ptr<CDeviceModel_PlugIn> model_;
@@ -315,7 +315,7 @@ TEST_F(SmallModelTest, ResDllReferences) {
 
 class CountingModel : public CDeviceModel {
  public:
-  void BindPrivateDevmode(void* p) override { bound = p; }
+  void BindPrivateDevmode(void* p, DWORD) override { bound = p; }
   void BindUniHelper(IPrintCoreHelperUni*) override { ++uniBinds; }
   void* bound = nullptr;
   int uniBinds = 0;
@@ -326,9 +326,9 @@ TEST(DeviceModelContainerTest, ModelsAreBoundNeverReplaced) {
   auto desc = testing::DescribeSample();
   CDeviceModelContainer container;
   int devmodeA = 0, devmodeB = 0;
-  container.AttachPlugInModel(desc.get(), &devmodeA, nullptr, kCoreUnidrv);
+  container.AttachPlugInModel(desc.get(), &devmodeA, sizeof devmodeA, nullptr, kCoreUnidrv);
   CDeviceModel* first = container.GetModel(0);
-  container.AttachPlugInModel(desc.get(), &devmodeB, nullptr, kCoreUnidrv);
+  container.AttachPlugInModel(desc.get(), &devmodeB, sizeof devmodeB, nullptr, kCoreUnidrv);
   EXPECT_EQ(container.GetModel(0), first);
 
   // A model 1 answers only bindings of its own kind.

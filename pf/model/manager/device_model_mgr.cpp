@@ -44,7 +44,7 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
     if (psHelper_) container_.BindPsHelper(psHelper_);
     if (uniHelper_) container_.BindUniHelper(uniHelper_);
     container_.BindPublicDevmode(publicDevmode_);
-    container_.BindPrivateDevmode(privateDevmode_);
+    container_.BindPrivateDevmode(privateDevmode_, privateBytes_);
     initialized_ = 1;
     return S_OK;
   }
@@ -58,7 +58,7 @@ HRESULT CDeviceModelMgr::Initialize(BYTE mode) {
     container_.CreateGpdModel(uniHelper_);
     coreKind_ = kCoreUnidrv;
   }
-  if (description_) container_.AttachPlugInModel(description_, privateDevmode_, printer_, coreKind_);
+  if (description_) container_.AttachPlugInModel(description_, privateDevmode_, privateBytes_, printer_, coreKind_);
   if (!customizedChecked_) {
     CDriverCustomizeInfo info(this, nullptr, printer_);
     customized_ = info.GetCustomizedDriverState() ? 1 : 0;

@@ -43,7 +43,10 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   void SetUniHelper(IPrintCoreHelperUni* helper) override { uniHelper_ = helper; }
   void SetDescription(CDeviceDescription_PlugIn* description) override { description_ = description; }
   void SetPublicDevmode(DEVMODEW* devmode) override { publicDevmode_ = devmode; }
-  void SetPrivateDevmode(void* privateDevmode) override { privateDevmode_ = privateDevmode; }
+  void SetPrivateDevmode(void* privateDevmode, DWORD bytes) override {
+    privateDevmode_ = privateDevmode;
+    privateBytes_ = privateDevmode ? bytes : 0;
+  }
   HRESULT Initialize(BYTE mode) override;
   HRESULT GetBinaryValue(const std::string& feature, BYTE* buffer, DWORD* size) override;
   HRESULT GetOptionW(const std::string& feature, std::u16string* out) override;
@@ -125,6 +128,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   virtual IPrintCoreHelperPS* GetPsHelper() const { return psHelper_; }
   virtual IPrintCoreHelperUni* GetUniHelper() const { return uniHelper_; }
   virtual void* GetPrivateDevmode() const { return privateDevmode_; }
+  DWORD GetPrivateDevmodeBytes() const { return privateBytes_; }
   // Slots the settings-management escape's manager fills; here they refuse
   // or do nothing.
   virtual HRESULT Reserved1() { return E_FAIL; }
@@ -199,6 +203,7 @@ class CDeviceModelMgr : public IDeviceModelMgr {
   IPrintCoreHelperUni* uniHelper_ = nullptr;
   CDeviceDescription_PlugIn* description_ = nullptr;
   void* privateDevmode_ = nullptr;
+  DWORD privateBytes_ = 0;
   CDeviceModelContainer container_;
   std::unordered_map<std::string, std::unique_ptr<CFeature>> features_;
   std::vector<const char*> featureList_;

@@ -59,6 +59,12 @@ PrivatePart BoundPrivatePart(void* part, const DEVMODEW* holder, DWORD limit) {
   return {p, usable};
 }
 
+PrivatePart PrivatePartIn(void* part, const BYTE* buffer, size_t size) {
+  const BYTE* p = static_cast<const BYTE*>(part);
+  if (!p || !buffer || p < buffer || p >= buffer + size) return {};
+  return BoundPrivatePart(part, nullptr, static_cast<DWORD>(std::min<size_t>(buffer + size - p, 0xFFFF)));
+}
+
 DWORD PackVersionString(const char* text) {
   DWORD parts[4] = {0, 0, 0, 0};
   if (text) {

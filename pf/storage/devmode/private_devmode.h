@@ -60,6 +60,9 @@ PrivatePart GetPrivatePart(DEVMODEW* devmode, DWORD coreKind);
 // DEVMODE that holds it when it lies inside one, else by `limit`; none when
 // fewer than the header's bytes remain.
 PrivatePart BoundPrivatePart(void* part, const DEVMODEW* holder, DWORD limit);
+// A part inside a buffer of `size` bytes (a held copy of a DEVMODE),
+// bounded by what the buffer holds behind it; none when it lies outside.
+PrivatePart PrivatePartIn(void* part, const BYTE* buffer, size_t size);
 
 DWORD PackVersionString(const char* text);
 // versionCopy when the signature copies agree, else the foreign version.

@@ -80,6 +80,22 @@ TEST(PrivateDevmode, CheckedPartNeverReachesBeyondTheDevmode) {
   EXPECT_EQ(BoundPrivatePart(b.data() + part, dm, 0xFFFF).usable, 64u);
   EXPECT_EQ(BoundPrivatePart(b.data() + part, nullptr, 100).usable, 100u);
   EXPECT_FALSE(BoundPrivatePart(b.data() + part, nullptr, 31));
+  // A part in a held copy is bounded by the copy, whatever its words say.
+  dm->dmDriverExtra = 0xFFFF;
+  const struct {
+    const char* what;
+    size_t at, from, to;  // the part, and the copy's first and end offsets
+    DWORD usable;
+  } held[] = {
+      {"the copy's end", part, 0, b.size(), 64},
+      {"a shorter copy", part, 0, b.size() - 10, 54},
+      {"too few for a header", part, 0, part + 31, 0},
+      {"before the copy", part, part + 1, b.size(), 0},
+      {"at the copy's end", part, 0, part, 0},
+  };
+  for (const auto& h : held)
+    EXPECT_EQ(PrivatePartIn(b.data() + h.at, b.data() + h.from, h.to - h.from).usable, h.usable) << h.what;
+  EXPECT_FALSE(PrivatePartIn(nullptr, b.data(), b.size()));
 }
 
 TEST(PrivateDevmode, StoredDefaultsAndEffectiveVersion) {

@@ -146,7 +146,7 @@ HRESULT CDevmodeHandler::ApplyPreConfigDuplex(DEVMODEW* publicDevmode, IPrintCor
 HRESULT CDevmodeHandler::ApplyPlatformTrueType(DEVMODEW* publicDevmode, const PrivatePart& part,
                                                IPrintCoreHelper* helper) {
   if (!BindDescription()) return E_FAIL;
-  CDeviceModel_PlugIn model(description_, part.part, printer_);
+  CDeviceModel_PlugIn model(description_, part.part, part.usable, printer_);
   DWORD type = 0, size = 0;
   const BYTE* data = nullptr;
   if (model.GetFeatureAttribute("TTOption", "DefaultOption", &type, &data, &size) != S_OK || !data) return E_FAIL;

@@ -34,7 +34,7 @@ HRESULT CDevmodeHandler::ApplyDevmodeEmulation(POEMDMPARAM request) {
   const PrivatePart part = BoundPrivatePart(request->pOEMDMOut, out, request->cbBufSize);
   if (!PrepareLayout() || !part) return E_FAIL;
   if (part.ValueBytes() < layout_.GetLayoutSize()) return S_OK;
-  CDeviceModel_PlugIn model(description_, part.part, printer_);
+  CDeviceModel_PlugIn model(description_, part.part, part.usable, printer_);
   model.Settings()->LoadSettings(printer_, kOpDeviceSheet);
 
   const char* on = nullptr;

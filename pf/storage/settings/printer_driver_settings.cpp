@@ -120,12 +120,12 @@ const char* CPrinterDriverSettings::DescribeCode(DWORD index, DWORD code) {
 }
 
 CPrinterDriverSettings::CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer,
-                                               void* privateDevmode, DWORD coreKind)
+                                               void* privateDevmode, DWORD bytes, DWORD coreKind)
     : coreKind_(coreKind) {
   for (DWORD i = 0; i < kStoreCount; ++i) stores_[i] = MakeStore(i, coreKind);
   if (description) LoadLayouts(description, printer, kRows);
   if (privateDevmode) {
-    AttachDevmode(privateDevmode);
+    AttachDevmode(privateDevmode, bytes);
   } else {
     FillOwnDevmodeArea();
   }
@@ -186,15 +186,16 @@ void CPrinterDriverSettings::FillOwnDevmodeArea() {
   FillDefaults(0);
 }
 
-void CPrinterDriverSettings::AttachDevmode(void* privateDevmode) {
+void CPrinterDriverSettings::AttachDevmode(void* privateDevmode, DWORD bytes) {
   CPreservation& store = *stores_[0];
-  // Only a part whose own size holds the whole layout is attached: the
-  // values are read and written at their offsets without further checks.
-  const PrivatePart part = BoundPrivatePart(privateDevmode, nullptr, 0xFFFF);
+  // Only a part that holds the whole layout, by its own size and by what
+  // its holder holds, is attached: the values are read and written at
+  // their offsets without further checks.
+  const PrivatePart part = BoundPrivatePart(privateDevmode, nullptr, bytes);
   if (!part || part.ValueBytes() < store.GetLayoutSize()) {
     // Values borrowed from an earlier caller's DEVMODE are never read again:
     // that DEVMODE may be gone. The model goes back to an area of its own.
-    if (areas_[0].area && !areas_[0].owned) FillOwnDevmodeArea();
+    if (!areas_[0].owned) FillOwnDevmodeArea();
     return;
   }
   areas_[0].Borrow(part.Values(), store.GetLayoutSize());

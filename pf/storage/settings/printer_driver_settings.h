@@ -39,14 +39,19 @@ class CPrinterDriverSettings {
   enum : DWORD { kStateDefault = 0, kStateLoaded = 1, kStateSet = 2, kStateNone = 3 };
 
   // The stores of a printer for the core driver `coreKind` (kCoreUnidrv,
-  // kCorePostScript), which decides the features they keep.
-  CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer, void* privateDevmode,
+  // kCorePostScript), which decides the features they keep; the devmode
+  // store over `privateDevmode` as AttachDevmode attaches it.
+  CPrinterDriverSettings(CDeviceDescription_PlugIn* description, HANDLE printer, void* privateDevmode, DWORD bytes,
                          DWORD coreKind = kCoreUnidrv);
   CPrinterDriverSettings(const CPrinterDriverSettings&) = delete;
   CPrinterDriverSettings& operator=(const CPrinterDriverSettings&) = delete;
   virtual ~CPrinterDriverSettings();
 
-  virtual void AttachDevmode(void* privateDevmode);
+  // The devmode store's values become the part's: `bytes` is how much of
+  // it its holder holds. A part whose layout does not fit in the smaller of
+  // that and its own size is not attached; the store keeps an area of its
+  // own then.
+  virtual void AttachDevmode(void* privateDevmode, DWORD bytes);
   virtual HRESULT GetBinaryValue(const char* keyword, BYTE* buffer, DWORD* count);
   virtual HRESULT GetValue(const DEVMODEW* devmode, DWORD size, const char* keyword, const char** out);
   virtual HRESULT SetBinaryValue(const char* keyword, const BYTE* bytes, DWORD count);

@@ -76,7 +76,7 @@ class Storage : public testing::SampleModelTest {
     desc_->SetKey(kKey);
   }
   std::unique_ptr<CPrinterDriverSettings> Open() {
-    return std::make_unique<CPrinterDriverSettings>(desc_.get(), *printer_, nullptr);
+    return std::make_unique<CPrinterDriverSettings>(desc_.get(), *printer_, nullptr, 0);
   }
   static std::string Value(CPrinterDriverSettings& s, const char* keyword) {
     const char* text = nullptr;
@@ -338,7 +338,7 @@ TEST_F(Storage, FailedSavesAreReported) {
   HANDLE user = nullptr;
   std::u16string name = u"Sample";
   ASSERT_TRUE(OpenPrinterW(name.data(), &user, &use));
-  s = std::make_unique<CPrinterDriverSettings>(desc_.get(), user, nullptr);
+  s = std::make_unique<CPrinterDriverSettings>(desc_.get(), user, nullptr, 0);
   Put(*s, "AccountMode", "User");
   Put(*s, "TrayComposition", "2Tray");
   EXPECT_FALSE(s->SaveSettings(user, kOpDeviceSheet));
@@ -440,6 +440,45 @@ TEST_F(Storage, AKilledSaveLosesNothingSavedBefore) {
   const std::string trays = Value(*s, "TrayComposition");
   EXPECT_TRUE(trays == "3Tray" || trays == "2Tray") << trays;
   EXPECT_EQ(s->GetFeatureState(1, "AccountMode"), CPrinterDriverSettings::kStateLoaded) << "a whole package";
+}
+
+TEST_F(Storage, ADevmodePartIsAttachedOnlyWhereItsLayoutFitsTheBytesHeld) {
+  auto s = Open();
+  CPreservation& store = *s->Store(0);
+  const DWORD full = 32 + store.GetLayoutSize();
+  const struct {
+    const char* what;
+    DWORD held, ownSize;
+    bool attached;
+  } cases[] = {
+      {"exactly the layout", full, full, true},
+      {"a size beyond the bytes held, the layout within", full, full + 100, true},
+      {"one byte short of the layout", full - 1, full, false},
+      {"a size short of the layout", full + 8, full - 1, false},
+      {"a header alone", 32, full, false},
+  };
+  for (const auto& c : cases) {
+    // Exactly the held bytes: the sanitizers watch the end.
+    std::vector<BYTE> held(c.held, 0);
+    std::memcpy(held.data(), &c.ownSize, sizeof c.ownSize);
+    const std::vector<BYTE> before = held;
+    s->AttachDevmode(held.data(), c.held);
+    const bool inside = store.Area() >= held.data() && store.Area() < held.data() + held.size();
+    EXPECT_EQ(inside, c.attached) << c.what;
+    if (c.attached) {
+      EXPECT_EQ(store.Area(), held.data() + 32) << c.what;
+    }
+    // Every value read and written back, wherever the store keeps them.
+    for (const auto& [keyword, feature] : store.Features()) {
+      const std::string text = Value(*s, keyword.c_str());
+      s->SetValue(nullptr, 0, keyword.c_str(), text.c_str());
+    }
+    if (!c.attached) {
+      EXPECT_EQ(held, before) << c.what << ": a refused part is not written";
+    }
+  }
+  s->AttachDevmode(nullptr, 0);
+  EXPECT_NE(store.Area(), nullptr);
 }
 
 TEST_F(Storage, FitsMaxPathCountsTheFormattedText) {

@@ -130,7 +130,8 @@ CDevCaps_HandlerForDevice::CDevCaps_HandlerForDevice(CDeviceModelMgr* manager, b
     if (coreSize + sizeof(PrivateDevmodeHeader) <= copy->dmDriverExtra) {
       own_ = std::make_unique<CDeviceModelMgr>();
       own_->SetPrinter(printer);
-      own_->SetPrivateDevmode(devmode_.data() + copy->dmSize + coreSize);
+      const PrivatePart part = PrivatePartIn(devmode_.data() + copy->dmSize + coreSize, devmode_.data(), devmode_.size());
+      own_->SetPrivateDevmode(part.part, part.usable);
       own_->SetPublicDevmode(copy);
       if (ps)
         own_->SetPsHelper(manager->GetPsHelper());
