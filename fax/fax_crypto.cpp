@@ -52,12 +52,11 @@ void Put32(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-int WrapKey(const uint8_t key[32], uint8_t out[256]) {
+int WrapKey(std::vector<uint8_t>& blob, const uint8_t key[32], uint8_t out[256]) {
   Algorithm rsa(BCRYPT_RSA_ALGORITHM, 0);
   if (!rsa.handle) return kFaxCryptoProvider;
   Key pub;
-  const auto blob = FaxDevicePublicKeyBlob();
-  if (!Ok(BCryptImportKeyPair(rsa.handle, nullptr, BCRYPT_RSAPUBLIC_BLOB, &pub.handle, const_cast<PUCHAR>(blob.data()),
+  if (!Ok(BCryptImportKeyPair(rsa.handle, nullptr, BCRYPT_RSAPUBLIC_BLOB, &pub.handle, blob.data(),
                               static_cast<ULONG>(blob.size()), 0)))
     return kFaxCryptoProvider;
   BCRYPT_OAEP_PADDING_INFO padding{BCRYPT_SHA256_ALGORITHM, nullptr, 0};
@@ -132,8 +131,8 @@ int FaxAesGcmEncrypt(const uint8_t key[32], const uint8_t nonce[12], std::span<c
   return encrypted ? kFaxCryptoOk : kFaxCryptoProvider;
 }
 
-int FaxKeyFingerprint(uint8_t out[32]) {
-  const auto blob = FaxDevicePublicKeyBlob();
+int FaxKeyFingerprint(std::span<const uint8_t> blob, uint8_t out[32]) {
+  if (blob.size() != 24 + 3 + 256) return kFaxCryptoProvider;
   Algorithm sha(BCRYPT_SHA256_ALGORITHM, 0);
   if (!sha.handle) return kFaxCryptoProvider;
   Hash hash;
@@ -147,9 +146,12 @@ int FaxKeyFingerprint(uint8_t out[32]) {
 
 int FaxCryptoInit(FaxJobKeyMaterial* material) {
   FaxCryptoClear(material);
-  if (Random(material->derivation_key, 32) != kFaxCryptoOk || Random(material->salt, 32) != kFaxCryptoOk ||
+  std::vector<uint8_t> blob = FaxDevicePublicKeyBlob();
+  if (blob.empty() || Random(material->derivation_key, 32) != kFaxCryptoOk ||
+      Random(material->salt, 32) != kFaxCryptoOk ||
       FaxHmacSha256(material->derivation_key, material->salt, material->content_key) != kFaxCryptoOk ||
-      WrapKey(material->derivation_key, material->wrapped_key) != kFaxCryptoOk) {
+      WrapKey(blob, material->derivation_key, material->wrapped_key) != kFaxCryptoOk ||
+      FaxKeyFingerprint(blob, material->fingerprint) != kFaxCryptoOk) {
     FaxCryptoClear(material);
     return kFaxCryptoProvider;
   }
@@ -173,7 +175,7 @@ int FaxEncryptEnvelope(std::span<const uint8_t> value, const FaxJobKeyMaterial& 
   out[1] = 1;
   Put32(&out[2], static_cast<uint32_t>(value.size()));
   Put32(&out[6], static_cast<uint32_t>(total));
-  if (FaxKeyFingerprint(&out[16]) != kFaxCryptoOk) return kFaxCryptoProvider;
+  std::memcpy(&out[16], material.fingerprint, 32);
   std::memcpy(&out[48], material.salt, 32);
   std::memcpy(&out[80], material.wrapped_key, 256);
   if (Random(&out[336], 12) != kFaxCryptoOk) return kFaxCryptoProvider;

@@ -15,6 +15,9 @@ struct FaxJobKeyMaterial {
   uint8_t salt[32];
   uint8_t content_key[32];
   uint8_t wrapped_key[256];
+  // Of the key that wrapped it, so that every envelope of the job names
+  // that key even when the setting changes during the job.
+  uint8_t fingerprint[32];
   bool valid;
 };
 
@@ -25,10 +28,17 @@ inline constexpr size_t kFaxEnvelopeHeader = 364;
 inline constexpr size_t kFaxEnvelopeCapacity = 537;
 inline constexpr size_t kFaxMaxValue = 99500;
 
-// The device public key as a provider blob, and its fingerprint.
-std::span<const uint8_t> FaxDevicePublicKeyBlob();
-int FaxKeyFingerprint(uint8_t out[32]);
+// The machine setting that holds the devices' public key blob in
+// hexadecimal; the job headers' key comes from the same one.
+inline constexpr char kFaxDeviceKeySetting[] = "crypt.device.public_key";
 
+// The device public key as a provider blob; empty when the setting is unset
+// or holds no RSA-2048 key blob. Nothing is sealed without it.
+std::vector<uint8_t> FaxDevicePublicKeyBlob();
+// The SHA-256 of the blob's modulus.
+int FaxKeyFingerprint(std::span<const uint8_t> blob, uint8_t out[32]);
+
+// Fails (the material stays invalid) when no device key is set.
 int FaxCryptoInit(FaxJobKeyMaterial* material);
 int FaxHmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> message, uint8_t out[32]);
 int FaxAesGcmEncrypt(const uint8_t key[32], const uint8_t nonce[12], std::span<const uint8_t> value,

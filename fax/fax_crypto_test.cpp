@@ -1,16 +1,20 @@
 // Sealed fax values opened as the device opens them: the derivation key
-// unwrapped by openssl with the test half of the device key, the content key
-// and the value recovered with OpenSSL.
+// unwrapped by openssl with the private half of the test key installed as
+// the device key, the content key and the value recovered with OpenSSL.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fax_crypto.h"
+#include "jobheader/testing/test_keys.h"
+#include "description/text/string_convert.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -43,8 +47,8 @@ std::vector<uint8_t> Unwrap(const velwin::testing::TempRoot& root, const uint8_t
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string Open(const velwin::testing::TempRoot& root, const std::vector<uint8_t>& envelope) {
-  const auto key = Unwrap(root, &envelope[80]);
+// The value of an envelope under its unwrapped derivation key.
+std::string OpenWith(const std::vector<uint8_t>& key, const std::vector<uint8_t>& envelope) {
   if (key.size() != 32) return "unwrap failed";
   uint8_t content[32];
   unsigned int length = 0;
@@ -65,9 +69,29 @@ std::string Open(const velwin::testing::TempRoot& root, const std::vector<uint8_
   return std::string(plain.begin(), plain.begin() + total);
 }
 
+std::string Open(const velwin::testing::TempRoot& root, const std::vector<uint8_t>& envelope) {
+  return OpenWith(Unwrap(root, &envelope[80]), envelope);
+}
+
+// Installs the public half of a test key as the machine's device key.
+bool InstallDeviceKey(const Qvpf::testing::TestKeys& keys) {
+  const auto blob = keys.PublicBlob();
+  return velwin::SetMachineSetting(fax::kFaxDeviceKeySetting, Qvpf::BytesToHex(blob.data(), blob.size()));
+}
+
+std::vector<uint8_t> Sha256(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> digest(32);
+  unsigned int length = 0;
+  EVP_Digest(data, size, digest.data(), &length, EVP_sha256(), nullptr);
+  return digest;
+}
+
 class FaxCryptoTest : public velwin::testing::SysRootTest {
  protected:
-  void SetUp() override { ASSERT_EQ(fax::FaxCryptoInit(&material_), 0); }
+  void SetUp() override {
+    ASSERT_TRUE(InstallDeviceKey(Qvpf::testing::TestKeys(std::string(VEL_FAX_TESTDATA) + "/device_test_key.pem")));
+    ASSERT_EQ(fax::FaxCryptoInit(&material_), 0);
+  }
   FaxJobKeyMaterial material_{};
   velwin::testing::TempRoot keys_;
 };
@@ -139,6 +163,45 @@ TEST_F(FaxCryptoTest, LimitsAndInvalidMaterial) {
   text = "kept";
   EXPECT_NE(fax::ProtectFaxValue({reinterpret_cast<const uint8_t*>("1234"), 4}, invalid, &text), 0);
   EXPECT_EQ(text, "kept");
+}
+
+// Only the key installed on the machine seals: without it (or with a
+// setting that holds no key blob) no material is made and nothing sealed.
+TEST_F(FaxCryptoTest, SealsOnlyForTheInstalledDeviceKey) {
+  const std::vector<uint8_t> value = {'4', '3', '2', '1'};
+  Qvpf::testing::TestKeys device;
+  const auto blob = device.PublicBlob();
+  std::string wrongMagic = Qvpf::BytesToHex(blob.data(), blob.size());
+  wrongMagic[0] = '0';
+  const std::optional<std::string> settings[] = {
+      std::nullopt, "", "00", Qvpf::BytesToHex(blob.data(), blob.size()).substr(2) + "zz", wrongMagic};
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(setting ? "\"" + setting->substr(0, 16) + "\"" : "unset");
+    ASSERT_TRUE(setting ? velwin::SetMachineSetting(fax::kFaxDeviceKeySetting, *setting)
+                        : velwin::DeleteMachineSetting(fax::kFaxDeviceKeySetting));
+    FaxJobKeyMaterial material{};
+    EXPECT_NE(fax::FaxCryptoInit(&material), 0);
+    EXPECT_FALSE(material.valid);
+    std::string text = "kept";
+    EXPECT_NE(fax::ProtectFaxValue(value, material, &text), 0);
+    EXPECT_EQ(text, "kept");
+  }
+
+  // A key of the test's own: its private half opens the envelope, which
+  // names it by its fingerprint, also after the setting changed mid-job.
+  ASSERT_TRUE(InstallDeviceKey(device));
+  FaxJobKeyMaterial material{};
+  ASSERT_EQ(fax::FaxCryptoInit(&material), 0);
+  ASSERT_TRUE(InstallDeviceKey(Qvpf::testing::TestKeys(std::string(VEL_FAX_TESTDATA) + "/device_test_key.pem")));
+  std::string text;
+  ASSERT_EQ(fax::ProtectFaxValue(value, material, &text), 0);
+  const auto envelope = FromBase64(text);
+  ASSERT_EQ(envelope.size(), 368u);
+  const auto key = device.Unwrap(&envelope[80]);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(OpenWith(*key, envelope), "4321");
+  EXPECT_EQ(std::vector<uint8_t>(&envelope[16], &envelope[48]), Sha256(blob.data() + 27, 256));
+  EXPECT_EQ(Open(keys_, envelope), "unwrap failed") << "the repository's test key does not open it";
 }
 
 TEST(FaxBase64, MatchesOpenSsl) {

@@ -107,6 +107,10 @@ BOOL StartDocFaxAio(void*, HWND parent, void* buffer) {
   const int written = fax::WriteFaxJobAttributes(*record, job.data(), job.size(), std::time(nullptr));
   if (written < 0) {
     fax::Tell("the job text cannot be made: a fax number breaks its character rules or a password cannot be sealed");
+    if (!record->key_material.valid)
+      fax::Tell(std::string("passwords are sealed for the devices' public key, and none is set: set the machine "
+                            "setting ") +
+                fax::kFaxDeviceKeySetting + " (veladmin setting set " + fax::kFaxDeviceKeySetting + " HEX)");
     return FALSE;
   }
   std::memcpy(buffer, job.data(), static_cast<size_t>(written) + 1);

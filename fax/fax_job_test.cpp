@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "description/text/string_convert.h"
 #include "fax_job.h"
 #include "jobheader/testing/pjl_checker.h"
+#include "jobheader/testing/test_keys.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -20,6 +23,8 @@ using fax::FaxRecipientEntry;
 class FaxJobTest : public velwin::testing::SysRootTest {
  protected:
   void SetUp() override {
+    const auto blob = device_.PublicBlob();
+    ASSERT_TRUE(velwin::SetMachineSetting(fax::kFaxDeviceKeySetting, Qvpf::BytesToHex(blob.data(), blob.size())));
     record_ = std::make_unique<FaxJobRecord>();
     fax::InitFaxJobRecord(record_.get());
     ASSERT_TRUE(record_->key_material.valid);
@@ -53,6 +58,7 @@ class FaxJobTest : public velwin::testing::SysRootTest {
     return lines;
   }
   std::unique_ptr<FaxJobRecord> record_;
+  Qvpf::testing::TestKeys device_;
 };
 
 TEST_F(FaxJobTest, OneRecipientAsInTheExample) {
@@ -117,6 +123,39 @@ TEST_F(FaxJobTest, SecretsAreSealed) {
   // Material that could not be made: nothing is handed over.
   fax::FaxCryptoClear(&record_->key_material);
   EXPECT_EQ(Write(), "failed");
+}
+
+// Without a device key on the machine a job with a secret is not written;
+// one without any needs no key.
+TEST_F(FaxJobTest, WithoutTheDeviceKeyNoSecretIsSealed) {
+  ASSERT_TRUE(velwin::DeleteMachineSetting(fax::kFaxDeviceKeySetting));
+  fax::InitFaxJobRecord(record_.get());
+  EXPECT_FALSE(record_->key_material.valid);
+  FaxRecipientEntry& e = Add("Office", "123");
+  EXPECT_EQ(Write(), "Office\n123\n@PJL SET JOBATTR=\"@FANU=123{20}{30}\"\n");
+  struct Case {
+    const char* name;
+    void (*set)(FaxJobRecord&, FaxRecipientEntry&);
+  };
+  const Case cases[] = {
+      {"mailbox passcode",
+       [](FaxJobRecord&, FaxRecipientEntry& entry) {
+         entry.send_kind = '4';
+         std::strcpy(entry.mailbox_id, "12");
+         std::strcpy(entry.mailbox_passcode, "4321");
+       }},
+      {"F-code password",
+       [](FaxJobRecord&, FaxRecipientEntry& entry) { std::strcpy(entry.f_code_password, "pass"); }},
+      {"authentication password",
+       [](FaxJobRecord& r, FaxRecipientEntry&) { std::memcpy(r.auth_password, u"0042", 10); }},
+  };
+  for (const Case& c : cases) {
+    const FaxRecipientEntry kept = e;
+    c.set(*record_, e);
+    EXPECT_EQ(Write(), "failed") << c.name;
+    e = kept;
+    std::memset(record_->auth_password, 0, sizeof record_->auth_password);
+  }
 }
 
 TEST_F(FaxJobTest, SummaryLines) {

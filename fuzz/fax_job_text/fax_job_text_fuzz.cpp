@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "fax_job.h"
+#include "fuzz_machine.h"
+#include "velwin/sysroot.h"
 
 namespace {
 
@@ -19,12 +23,24 @@ const fax::FaxJobRecord& Template() {
   static const auto record = [] {
     auto r = std::make_unique<fax::FaxJobRecord>();
     fax::InitFaxJobRecord(r.get());
+    velfuzz::Check(r->key_material.valid, "no key material");
     return r;
   }();
   return *record;
 }
 
 }  // namespace
+
+// Passwords are sealed only for a device key installed on the machine: the
+// sample's public half, in a root of the target's own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velfuzz::MakeRoot("fax-job-text-fuzz");
+  std::ifstream in(velfuzz::SampleFile("device_public_key.hex"));
+  std::string hex;
+  in >> hex;
+  velfuzz::Check(velwin::SetMachineSetting(fax::kFaxDeviceKeySetting, hex), "device key not set");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto record = std::make_unique<fax::FaxJobRecord>(Template());

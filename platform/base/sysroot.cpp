@@ -121,7 +121,9 @@ bool DeleteMachineSetting(std::string_view name) {
 std::span<const MachineSettingInfo> KnownMachineSettings() {
   static constexpr MachineSettingInfo kSettings[] = {
       {"clock.utc", "pins the clock to a UTC time (YYYY-MM-DDTHH:MM:SS[.mmm]Z); unset: the real clock"},
-      {"crypt.device.public_key", "hexadecimal RSA public key blob of the devices, for the job key of job headers (566 digits)"},
+      {"crypt.device.public_key",
+       "hexadecimal RSA public key blob of the devices, for the job key of job headers and the sealed fax passwords "
+       "(566 digits)"},
       {"crypt.pin.value", "hexadecimal PIN value of the string encryption (64 digits)"},
       {"crypt.string.key", "hexadecimal key of the string encryption (64 digits)"},
       {"crypt.string.nonce", "hexadecimal nonce of the string encryption (24 digits)"},

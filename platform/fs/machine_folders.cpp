@@ -24,6 +24,8 @@ constexpr std::u16string_view kSystemDirectory = u"C:\\Windows\\System32";
 // The machine's processes (spooler, drivers, applications) share the
 // system's temporary folder.
 constexpr std::u16string_view kTempDirectory = u"C:\\Windows\\Temp";
+constexpr std::u16string_view kProgramFiles = u"C:\\Program Files";
+constexpr std::u16string_view kProgramFilesX86 = u"C:\\Program Files (x86)";
 
 // Folders every Windows machine has; made on first mention in a fresh root.
 void EnsureFolder(std::u16string_view windows_path) {
@@ -84,7 +86,7 @@ std::vector<std::pair<std::u16string, std::u16string>> MachineEnvironment() {
       {u"USERPROFILE", profile},
       {u"APPDATA", profile + u"\\AppData\\Roaming"},
       {u"LOCALAPPDATA", profile + u"\\AppData\\Local"},
-      {u"ProgramFiles", u"C:\\Program Files"},
+      {u"ProgramFiles", std::u16string(kProgramFiles)},
       {u"ProgramData", u"C:\\ProgramData"},
       {u"ALLUSERSPROFILE", u"C:\\ProgramData"},
       {u"USERNAME", user},
@@ -137,6 +139,8 @@ HRESULT WINAPI SHGetFolderPathW(HWND, int csidl, HANDLE hToken, DWORD dwFlags, L
   switch (csidl & 0xFF) {  // the high byte carries flags such as CSIDL_FLAG_CREATE
     case CSIDL_PERSONAL: folder = u"C:\\Users\\" + velwin::UserName() + u"\\Documents"; break;
     case CSIDL_COMMON_DOCUMENTS: folder = u"C:\\Users\\Public\\Documents"; break;
+    case CSIDL_PROGRAM_FILES: folder = velwin::kProgramFiles; break;
+    case CSIDL_PROGRAM_FILESX86: folder = velwin::kProgramFilesX86; break;
     default: return E_INVALIDARG;
   }
   if (folder.size() >= MAX_PATH) return E_FAIL;

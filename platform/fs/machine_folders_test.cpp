@@ -168,8 +168,8 @@ TEST_F(MachineFolders, ExpandForUserKnowsOnlyTheCallingUser) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
-// The shell's documents folders exist on every machine; other folders and
-// other users' tokens are refused with an empty path.
+// The shell's documents and program folders exist on every machine; other
+// folders and other users' tokens are refused with an empty path.
 TEST_F(MachineFolders, ShellDocumentsFolders) {
   velwin::SetMachineSetting("user.name", "ada");
   struct Case {
@@ -181,6 +181,8 @@ TEST_F(MachineFolders, ShellDocumentsFolders) {
       {CSIDL_COMMON_DOCUMENTS, S_OK, u"C:\\Users\\Public\\Documents"},
       {CSIDL_COMMON_DOCUMENTS | CSIDL_FLAG_CREATE, S_OK, u"C:\\Users\\Public\\Documents"},
       {CSIDL_PERSONAL, S_OK, u"C:\\Users\\ada\\Documents"},
+      {CSIDL_PROGRAM_FILES, S_OK, u"C:\\Program Files"},
+      {CSIDL_PROGRAM_FILESX86, S_OK, u"C:\\Program Files (x86)"},
       {0x1a, E_INVALIDARG, u""},  // application data: not kept here
   };
   for (const auto& c : cases) {

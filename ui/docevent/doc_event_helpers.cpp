@@ -1,8 +1,10 @@
 // The programs a job starts beside itself: the manual-duplex and fax
 // helpers from the driver's folder, and the web page of the job's user.
 // None is waited for and none can fail the job.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "description/text/string_convert.h"
@@ -13,6 +15,7 @@
 #include "velwin/handle.h"
 #include "velwin/process_start.h"
 #include "velwin/spooler.h"
+#include "velwin/utf.h"
 #include "velwin/window_pos.h"
 
 namespace {
@@ -50,6 +53,17 @@ void StartProgram(std::u16string& line) {
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+}
+
+// Only a web page is opened: the shell would run whatever another scheme
+// (file:, javascript:, a program's own) is bound to. Schemes match in
+// either case.
+bool IsWebAddress(std::string_view address) {
+  const auto startsWith = [address](std::u16string_view scheme) {
+    const std::u16string head(address.begin(), address.begin() + std::min(address.size(), scheme.size()));
+    return velwin::EqualNoCase(head, scheme);
+  };
+  return startsWith(u"http://") || startsWith(u"https://");
 }
 
 }  // namespace
@@ -123,7 +137,7 @@ bool CDocEvent::LaunchWebPage() {
   if (FAILED(manager_->GetOption("AccountingSystem", &option)) || option == "None") return false;
   if (FAILED(manager_->GetOption("AccountIDSelection", &option)) || option == "BillingID") return false;
   std::string address;
-  if (FAILED(manager_->GetOption("SpecifyURL", &address))) return false;
+  if (FAILED(manager_->GetOption("SpecifyURL", &address)) || !IsWebAddress(address)) return false;
   address += "?qvid=";
 
   std::vector<BYTE> block(Qvpf::kAccountBlockSize);

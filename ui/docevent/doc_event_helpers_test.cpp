@@ -97,10 +97,10 @@ TEST_F(DocEventHelpers, FaxHelperGetsTheLocaleText) {
   EXPECT_EQ(calls[0].args, (V{"C:\\Program Files\\Vel Driver\\mdup.exe", ""}));
 }
 
-void SetBrowser(const std::u16string& command) {
+void SetBrowser(const std::u16string& command, const std::u16string& scheme = u"http") {
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Classes\\http\\shell\\open\\command", 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+  const std::u16string path = u"Software\\Classes\\" + scheme + u"\\shell\\open\\command";
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                            static_cast<DWORD>((command.size() + 1) * sizeof(WCHAR))),
@@ -170,6 +170,37 @@ TEST_F(DocEventHelpers, WebPageOpensForANamedUserOnly) {
   EXPECT_EQ(calls[1].args, (V{browser, "http://host/acct?qvid=Pop+Up"}));
   EXPECT_EQ(calls[2].args, (V{browser, "http://host/acct?qvid=En+Tered"}));
   EXPECT_EQ(calls[3].args, (V{browser, "http://host/acct?qvid=En+Tered"}));
+}
+
+// Only web addresses go to the shell; every other scheme has a program
+// bound here that would run.
+TEST_F(DocEventHelpers, WebPageOpensWebAddressesOnly) {
+  for (const char16_t* scheme : {u"http", u"https", u"file", u"javascript", u"ms-settings"})
+    SetBrowser(u"\"" + std::u16string(kHelper) + u"\" \"%1\"", scheme);
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"file:///C:/Windows/System32/calc.exe", false},
+      {"javascript:alert(1)//", false},
+      {"ms-settings:privacy", false},
+      {" http://host/acct", false},
+      {"http:/host/acct", false},
+      {"HTTPS://host/acct", true},
+      {"http://host/acct", true},
+  };
+  size_t opened = 0;
+  for (const Case& c : cases) {
+    Helpers event({{"AccountingSystem", "Local"}, {"AccountIDSelection", "UserID"}, {"SpecifyURL", c.address}});
+    event.Record().SetStringA(Qvpf::kUserName, "ann");
+    EXPECT_EQ(event.LaunchWebPage(), c.opened) << c.address;
+    if (c.opened) Calls(++opened);
+  }
+  const auto calls = Calls(opened);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args.at(1), "HTTPS://host/acct?qvid=ann");
+  EXPECT_EQ(calls[1].args.at(1), "http://host/acct?qvid=ann");
 }
 
 // The job's events start them: the duplex helper and the web page at the

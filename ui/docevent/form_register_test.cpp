@@ -119,7 +119,7 @@ TEST_F(FormJobs, RefusedForms) {
 TEST_F(FormJobs, AnnouncedToTheJobMonitor) {
   const std::filesystem::path calls = root() / "tavlib";
   unsetenv("VEL_TAVLIB_FAIL");
-  ASSERT_TRUE(tavlib_testing::InstallStandIn(HKEY_LOCAL_MACHINE, u"C:\\Lumbrook", calls));
+  ASSERT_TRUE(tavlib_testing::InstallStandIn(HKEY_LOCAL_MACHINE, tavlib_testing::kStandInFolder, calls));
   manager_.options["JobMon_IF_Version"] = "0x200";
   manager_.options["UseOskel"] = "On";
   EXPECT_TRUE(Qvpf::WantsFormJobMonitor(manager_));

@@ -1,7 +1,9 @@
 #include "tavlib_loader.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "velwin/files.h"
 #include "velwin/module.h"
@@ -50,10 +52,39 @@ struct TavlibDllDeleter {
 };
 using TavlibDllPtr = std::unique_ptr<TavlibDll, TavlibDllDeleter>;
 
+// A path the machine's administrator installed: absolute (a drive and a
+// backslash), no "." or ".." part that could lead out, no stream name, and
+// below one of the machine's program folders. Anything else could load a
+// library from wherever the user or the current folder happens to be.
+bool InsideProgramFolders(std::u16string_view path) {
+  if (path.size() < 3 || path[1] != u':' || path[2] != u'\\') return false;
+  const char16_t drive = velwin::FoldChar(path[0]);
+  if (drive < u'A' || drive > u'Z') return false;
+  if (path.find(u':', 2) != std::u16string_view::npos) return false;
+  std::u16string_view rest = path.substr(3);
+  if (!rest.empty() && (rest.back() == u'\\' || rest.back() == u'/')) rest.remove_suffix(1);
+  for (size_t start = 0; start <= rest.size();) {
+    const size_t end = std::min(rest.find_first_of(u"\\/", start), rest.size());
+    const std::u16string_view part = rest.substr(start, end - start);
+    if (part.find_first_not_of(u". ") == std::u16string_view::npos) return false;  // empty, dots or blanks
+    start = end + 1;
+  }
+  for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) {
+    WCHAR folder[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) continue;
+    const std::u16string_view base = velwin::WideView(folder);
+    if (path.size() > base.size() + 1 && (path[base.size()] == u'\\' || path[base.size()] == u'/') &&
+        velwin::EqualNoCase(path.substr(0, base.size()), base))
+      return true;
+  }
+  return false;
+}
+
 // The folder "InstalledPath" names (the folder itself or a file in it);
-// empty when no hive and view gives one.
+// empty when no hive and view gives one. The machine's key comes first: a
+// user's key must not put another library in place of the installed one.
 std::u16string GetInstallDir() {
-  for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+  for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(KEY_READ | KEY_WOW64_32KEY)}) {
       HKEY key = nullptr;
       if (RegOpenKeyExW(hive, u"SOFTWARE\\Danoru Brevant\\Lumbrook", 0, access, &key) != ERROR_SUCCESS) continue;
@@ -65,6 +96,7 @@ std::u16string GetInstallDir() {
       RegCloseKey(key);
       if (status != ERROR_SUCCESS || type != REG_SZ || size == 0 || size >= sizeof text) continue;
       text[MAX_PATH - 1] = 0;
+      if (!InsideProgramFolders(velwin::WideView(text))) continue;
       const DWORD attributes = GetFileAttributesW(text);
       if (attributes == INVALID_FILE_ATTRIBUTES) continue;
       std::u16string path(velwin::WideView(text));

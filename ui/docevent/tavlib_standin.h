@@ -14,10 +14,15 @@
 
 namespace tavlib_testing {
 
-// Installs it in C:\Lumbrook, names `installedPath` under `hive` and
-// records into `record`; false when the library is not built.
-inline bool InstallStandIn(HKEY hive, const std::u16string& installedPath, const std::filesystem::path& record) {
-  const std::filesystem::path folder = velwin::HostPath(u"C:\\Lumbrook");
+// Where its installer puts it: the library is only taken from the
+// machine's program folders.
+inline constexpr const char16_t* kStandInFolder = u"C:\\Program Files\\Danoru Brevant\\Lumbrook";
+
+// Installs it in `where`, names `installedPath` under `hive` and records
+// into `record`; false when the library is not built.
+inline bool InstallStandIn(HKEY hive, const std::u16string& installedPath, const std::filesystem::path& record,
+                           const std::u16string& where = kStandInFolder) {
+  const std::filesystem::path folder = velwin::HostPath(where);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   std::filesystem::copy_file(velwin::testing::BinDir() / "libTavlib64.so", folder / "libTavlib64.so",

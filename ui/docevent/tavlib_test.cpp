@@ -17,6 +17,7 @@
 #include "model/testing/table_model_mgr.h"
 #include "tavlib_job_record.h"
 #include "tavlib_standin.h"
+#include "velwin/files.h"
 #include "velwin/paths.h"
 #include "velwin/registry.h"
 #include "velwin/testing/temp_root.h"
@@ -71,7 +72,8 @@ class JobMonitor : public velwin::testing::SysRootTest {
 };
 
 TEST_F(JobMonitor, AnnouncesTheJobWithItsBlocks) {
-  Install(HKEY_LOCAL_MACHINE, u"C:\\Lumbrook\\monitor.exe");  // a file names its folder
+  // A file names its folder.
+  Install(HKEY_LOCAL_MACHINE, std::u16string(tavlib_testing::kStandInFolder) + u"\\monitor.exe");
   CDocEventPCLDQZ event(nullptr, Model({{"JobMon_IF_Version", "512"}, {"UseOskel", "On"}, {"StapleInMenu", "Off"}}));
   FillRecord(event.Record(), "Fax");
   event.Record().SetStringA(Qvpf::kFaxJobText, "@PJL SET A=1\n@PJL SET JOBATTR=\"@DESE=1\"\n");
@@ -111,7 +113,7 @@ TEST_F(JobMonitor, AnnouncesTheJobWithItsBlocks) {
 // Only a model of the library's interface that uses it is announced; the
 // probe alone runs otherwise.
 TEST_F(JobMonitor, OtherModelsAndFormJobsOnlyProbe) {
-  Install(HKEY_CURRENT_USER, u"C:\\Lumbrook");
+  Install(HKEY_CURRENT_USER, tavlib_testing::kStandInFolder);
   struct Case {
     const char* name;
     std::map<std::string, std::string> options;
@@ -144,7 +146,7 @@ TEST_F(JobMonitor, FailuresEndSilently) {
     event.StartJobMonitor();  // not installed
     EXPECT_TRUE(Calls().empty());
   }
-  Install(HKEY_CURRENT_USER, u"C:\\Lumbrook");
+  Install(HKEY_CURRENT_USER, tavlib_testing::kStandInFolder);
   setenv("VEL_TAVLIB_FAIL", "SetW", 1);
   CDocEventPCLDQZ event(nullptr, Model(options));
   FillRecord(event.Record(), "Normal");
@@ -160,6 +162,56 @@ TEST_F(JobMonitor, FailuresEndSilently) {
   EXPECT_EQ(Calls(), (V{"SetLogMethodW", "Init", "Uninit", "SetLogMethodW", "Init", "GetClientIdW", "GetJobIdW",
                         "Uninit"}));
   EXPECT_STREQ(event.Record().GetStringA(Qvpf::kJobClientId), "kept");
+}
+
+// The library is loaded only from below the machine's program folders, and
+// the machine's key comes before the user's.
+TEST_F(JobMonitor, OnlyTheMachinesInstalledLibraryIsLoaded) {
+  const auto forget = [] {
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) RegDeleteTreeW(hive, u"SOFTWARE\\Danoru Brevant");
+  };
+  const auto probe = [&] {
+    TavlibDll* dll = TavlibLoader_Init();
+    if (dll) TavlibLoader_Uninit(dll);
+    return Calls();
+  };
+  // The stand-in's copies where each value finds one.
+  struct Case {
+    const char* name;
+    HKEY hive;
+    const char16_t* installedPath;
+    const char16_t* where;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"relative to the current folder", HKEY_LOCAL_MACHINE, u"Lumbrook", u"C:\\Lumbrook", false},
+      {"a folder outside", HKEY_LOCAL_MACHINE, u"C:\\Lumbrook", u"C:\\Lumbrook", false},
+      {"a user's folder", HKEY_CURRENT_USER, u"C:\\Users\\user\\Lumbrook", u"C:\\Users\\user\\Lumbrook", false},
+      {"out through ..", HKEY_LOCAL_MACHINE, u"C:\\Program Files\\..\\Lumbrook", u"C:\\Lumbrook", false},
+      {"drive-relative", HKEY_LOCAL_MACHINE, u"C:Lumbrook", u"C:\\Lumbrook", false},
+      {"the 64-bit program folder", HKEY_LOCAL_MACHINE, u"c:\\program files\\Lumbrook\\",
+       u"C:\\Program Files\\Lumbrook", true},
+      {"the 32-bit program folder", HKEY_CURRENT_USER, u"C:\\Program Files (x86)\\Lumbrook",
+       u"C:\\Program Files (x86)\\Lumbrook", true},
+  };
+  const std::filesystem::path current = std::filesystem::current_path();
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forget();
+    ASSERT_TRUE(tavlib_testing::InstallStandIn(c.hive, c.installedPath, record_, c.where));
+    EXPECT_EQ(probe(), c.loaded ? kProbe : V{});
+  }
+  std::filesystem::current_path(current);
+
+  // A user's key naming another library (here one that cannot load) does
+  // not take the installed one's place.
+  forget();
+  Install(HKEY_LOCAL_MACHINE, tavlib_testing::kStandInFolder);
+  const std::u16string other = u"C:\\Program Files\\Other";
+  ASSERT_TRUE(tavlib_testing::InstallStandIn(HKEY_CURRENT_USER, other, record_, other));
+  std::ofstream(velwin::HostPath(other) / "libTavlib64.so", std::ios::trunc) << "not a library";
+  EXPECT_EQ(probe(), kProbe);
 }
 
 long long LocalTime(int hour, int minute, int second) {

@@ -4,10 +4,12 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -47,6 +49,14 @@ struct TestKeys::Pkey {
 TestKeys::TestKeys() : key_(std::make_unique<Pkey>()) {
   key_->key = EVP_RSA_gen(2048);
   if (!key_->key) throw std::runtime_error("EVP_RSA_gen");
+}
+
+TestKeys::TestKeys(const std::string& privateKeyPem) : key_(std::make_unique<Pkey>()) {
+  FILE* file = std::fopen(privateKeyPem.c_str(), "r");
+  if (!file) throw std::runtime_error("cannot open " + privateKeyPem);
+  key_->key = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
+  std::fclose(file);
+  if (!key_->key) throw std::runtime_error("no private key in " + privateKeyPem);
 }
 
 TestKeys::~TestKeys() = default;
@@ -90,6 +100,20 @@ std::vector<unsigned char> TestKeys::PublicBlob() const {
   return blob;
 }
 
+std::optional<std::vector<unsigned char>> TestKeys::Unwrap(const unsigned char* wrapped) const {
+  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key_->key, nullptr);
+  std::vector<unsigned char> key(256);
+  size_t keyLength = key.size();
+  const bool unwrapped = ctx && EVP_PKEY_decrypt_init(ctx) == 1 &&
+                         EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING) == 1 &&
+                         EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) == 1 &&
+                         EVP_PKEY_decrypt(ctx, key.data(), &keyLength, wrapped, 256) == 1;
+  EVP_PKEY_CTX_free(ctx);
+  if (!unwrapped) return std::nullopt;
+  key.resize(keyLength);
+  return key;
+}
+
 std::optional<TestKeys::Record> TestKeys::Open(std::string_view base64, std::string* error) const {
   if (base64.empty() || base64.size() % 4 != 0) return Fail(error, "not Base64");
   std::vector<unsigned char> raw(base64.size() / 4 * 3);
@@ -110,16 +134,9 @@ std::optional<TestKeys::Record> TestKeys::Open(std::string_view base64, std::str
   if (std::any_of(raw.begin() + 10, raw.begin() + 16, [](unsigned char b) { return b != 0; }))
     return Fail(error, "reserved bytes");
 
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key_->key, nullptr);
-  std::vector<unsigned char> key(256);
-  size_t keyLength = key.size();
-  const bool unwrapped = ctx && EVP_PKEY_decrypt_init(ctx) == 1 &&
-                         EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING) == 1 &&
-                         EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) == 1 &&
-                         EVP_PKEY_decrypt(ctx, key.data(), &keyLength, raw.data() + 80, 256) == 1;
-  EVP_PKEY_CTX_free(ctx);
-  if (!unwrapped || keyLength != 32) return Fail(error, "wrapped key");
-  key.resize(32);
+  const auto unwrapped = Unwrap(raw.data() + 80);
+  if (!unwrapped || unwrapped->size() != 32) return Fail(error, "wrapped key");
+  const std::vector<unsigned char>& key = *unwrapped;
 
   EVP_CIPHER_CTX* aes = EVP_CIPHER_CTX_new();
   std::string pin(cipher, '\0');

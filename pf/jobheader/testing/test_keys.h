@@ -17,6 +17,8 @@ namespace Qvpf::testing {
 class TestKeys {
  public:
   TestKeys();
+  // The pair of a PEM private-key file instead of a fresh one.
+  explicit TestKeys(const std::string& privateKeyPem);
   ~TestKeys();
   TestKeys(const TestKeys&) = delete;
   TestKeys& operator=(const TestKeys&) = delete;
@@ -35,6 +37,10 @@ class TestKeys {
   // layout, unwraps the job key with the private key and decrypts the PIN;
   // an error text on the first fault.
   std::optional<Record> Open(std::string_view base64, std::string* error = nullptr) const;
+
+  // The device's side of RSA-OAEP (SHA-256): the key wrapped in 256
+  // bytes, or nothing when the private key does not open it.
+  std::optional<std::vector<unsigned char>> Unwrap(const unsigned char* wrapped) const;
 
   const std::vector<unsigned char>& JobKey() const { return secret_; }
   const std::vector<unsigned char>& HashKey() const { return hashKey_; }
