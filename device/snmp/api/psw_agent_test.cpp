@@ -334,9 +334,16 @@ TEST_F(PswAgentTest, ABindingKeepsItsSnmpV3KeysUntilTheDeviceIsUnbound) {
     int count = 0;
     ASSERT_EQ(PSWGetNumberOfInputTrayInfo(lib.h, &count), 0);
     EXPECT_EQ(log.Count("dropped"), 0u) << log.text;  // the option and tray readers share it
-    // Binding the device again unbinds it first.
+    // Binding the device again unbinds it first, before any request of
+    // the new binding.
+    PmcModuleLogger("snmp")->SetLevelMask(mask | kPmcLogInfo | kPmcLogTrace);
+    const size_t before = log.text.size();
     ASSERT_EQ(PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &keep_all, kTimeout, kRetries), 0);
+    PmcModuleLogger("snmp")->SetLevelMask(mask | kPmcLogInfo);
     EXPECT_EQ(log.Count(unbind), 1u) << log.text;
+    const size_t request = log.text.find("send_sync_internal", before);
+    ASSERT_NE(request, std::string::npos) << log.text;
+    EXPECT_LT(log.text.find(unbind, before), request) << log.text.substr(before);
     // Binding under SNMPv1 unbinds the SNMPv3 binding; its own unbind has
     // nothing to drop.
     ASSERT_EQ(PSWInitDevice(lib.h, "127.0.0.1", 1, kTimeout, kRetries), 0);
@@ -351,6 +358,75 @@ TEST_F(PswAgentTest, ABindingKeepsItsSnmpV3KeysUntilTheDeviceIsUnbound) {
     EXPECT_EQ(log.text.find(u.priv_pass), std::string::npos);
   }
   PmcModuleLogger("snmp")->SetLevelMask(mask);
+}
+
+
+// A user record of the agent's users (0 the built-in MD5/DES user, 1 the
+// SHA/AES one), or one of them with one thing wrong.
+PSWUsmParam Record(size_t which, const char* wrong = "") {
+  const pmc_test::V3User u = pmc_test::V3Users().at(which);
+  PSWUsmParam r{};
+  std::strcpy(r.userName, u.name.c_str());
+  r.securityLevel = 2;
+  r.authProtocol = u.auth == "SHA" ? 2 : 1;
+  r.privProtocol = u.priv == "AES" ? 2 : 1;
+  std::strcpy(r.authPassphrase, u.auth_pass.c_str());
+  std::strcpy(r.privPassphrase, u.priv_pass.c_str());
+  const std::string what = wrong;
+  if (what == "auth phrase") std::strcpy(r.authPassphrase, "not-the-auth-phrase");
+  if (what == "priv phrase") std::strcpy(r.privPassphrase, "not-the-priv-phrase");
+  if (what == "auth protocol") r.authProtocol = 3 - r.authProtocol;
+  if (what == "priv protocol") r.privProtocol = 3 - r.privProtocol;
+  return r;
+}
+
+// Every binding of a user is checked with its own pass phrases and
+// protocols, whatever other bindings of the same user to the same device
+// are alive: a wrong one fails as it fails alone, a right one reads.
+TEST_F(PswAgentTest, EachSnmpV3BindingIsCheckedWithItsOwnKeys) {
+  Agent("profile_a.txt").UseAsDevice();
+  constexpr uint32_t kShort = 300;  // a wrong privacy key goes unanswered
+  const auto bind = [](const Handle& lib, const PSWUsmParam& r, uint32_t timeout) {
+    return PSWInitDeviceEx(lib.h, "127.0.0.1", 1, 2, &r, timeout, 0);
+  };
+  const auto reads = [this](const Handle& lib) {
+    return PSWRefreshOptions(lib.h) == 0 && Text(lib.h, "SysName") == "corvus-a";
+  };
+  for (size_t user : {size_t{0}, size_t{1}}) {
+    const PSWUsmParam good = Record(user);
+    for (const char* what : {"auth phrase", "priv phrase", "auth protocol", "priv protocol"}) {
+      SCOPED_TRACE(pmc_test::V3Users().at(user).name + ", wrong " + what);
+      const PSWUsmParam wrong = Record(user, what);
+      int alone = 0;
+      {
+        Handle lib;
+        alone = bind(lib, wrong, kShort);
+      }
+      ASSERT_TRUE(alone == -214 || alone == -203) << alone;
+      {
+        // Wrong after good on one handle, then good again.
+        Handle lib;
+        ASSERT_EQ(bind(lib, good, kTimeout), 0);
+        EXPECT_EQ(bind(lib, wrong, kShort), alone);
+        EXPECT_EQ(bind(lib, good, kTimeout), 0);
+        EXPECT_TRUE(reads(lib));
+      }
+      {
+        // Wrong beside a good binding of another handle, which still reads.
+        Handle first, second;
+        ASSERT_EQ(bind(first, good, kTimeout), 0);
+        EXPECT_EQ(bind(second, wrong, kShort), alone);
+        EXPECT_TRUE(reads(first));
+      }
+      {
+        // Good beside a wrong binding made first.
+        Handle first, second;
+        EXPECT_EQ(bind(first, wrong, kShort), alone);
+        EXPECT_EQ(bind(second, good, kTimeout), 0);
+        EXPECT_TRUE(reads(second));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -63,13 +63,15 @@ int InitDevice(PSWLibrary* library, const char* address, int32_t protocol, int v
   auto* reader = new (std::nothrow) CPSWUniversalOption();
   if (!reader) return kPmcNoMemory;
   // The readers of the device just bound share one SNMPv3 session and its
-  // keys; the former device's go (wiped) with its readers.
+  // keys; the former device's go (wiped) with both its readers before the
+  // new binding's first request.
   std::shared_ptr<PmcV3Binding> binding = PmcCreateV3Binding();
   if (!binding) {
     delete reader;
     return kPmcNoMemory;
   }
   reader->UseV3Binding(binding);
+  library->tray_reader.reset();
   library->option_reader.reset(reader);
   UsmRecord copy(usm);
   library->usm->Load(version, &copy.record, -1);

@@ -622,7 +622,8 @@ TEST_F(V3BindingTest, AnAgentRestartedUnderAnotherEngineIdIsReachedAgain) {
 
 TEST_F(V3BindingTest, AnUnboundExchangeWithTheSameUserLeavesTheBindingWorking) {
   // An unbound exchange removes the library's user of its engine and name
-  // when it ends, which is also the bound session's user.
+  // when it ends; the bound session holds a user of its own, which is not
+  // lost with it.
   auto binding = PmcCreateV3Binding();
   ASSERT_EQ(Get(binding, kUsers[5], agent_->port()), 0);
   auto unbound = UserTarget(kUsers[5], agent_->port());
@@ -631,8 +632,57 @@ TEST_F(V3BindingTest, AnUnboundExchangeWithTheSameUserLeavesTheBindingWorking) {
   std::string name;
   ASSERT_EQ(Get(binding, kUsers[5], agent_->port(), &name), 0);
   EXPECT_EQ(name, "vel-test-printer");
-  EXPECT_TRUE(CapturedLog::Get().Has("[v3 binding] localised keys dropped: the library lost the user."));
+  EXPECT_FALSE(CapturedLog::Get().Has("dropped"));
+  EXPECT_EQ(binding->counts().sessions_opened, 1);
   EXPECT_EQ(binding->counts().key_derivations, 2);
+}
+
+
+// Two bindings of one user to one device, alive at once with different
+// keys, each answered by its own keys in whichever order they speak: the
+// library's user of that engine and name is never the other binding's.
+TEST_F(V3BindingTest, BindingsOfOneUserKeepTheirKeysApart) {
+  struct Variant {
+    const char* what;
+    User (*make)(User);
+  };
+  const Variant variants[] = {
+      {"auth phrase", [](User u) { u.auth_pass = "not-the-auth-phrase"; return u; }},
+      {"priv phrase", [](User u) { u.priv_pass = "not-the-priv-phrase"; return u; }},
+      {"auth protocol", [](User u) { u.auth = 3 - u.auth; return u; }},
+      {"priv protocol", [](User u) { u.priv = 3 - u.priv; return u; }},
+  };
+  for (const User& good : kUsers) {
+    if (good.level == 0) continue;
+    for (const Variant& v : variants) {
+      if (good.level == 1 && std::string(v.what).rfind("priv", 0) == 0) continue;
+      const User wrong = v.make(good);
+      SCOPED_TRACE(good.name + std::string(", wrong ") + v.what);
+      int alone = 0;
+      {
+        auto binding = PmcCreateV3Binding();
+        alone = Get(binding, wrong, agent_->port(), nullptr, 300);
+      }
+      ASSERT_TRUE(alone == kPmcSecurityFailure || alone == kPmcTimeout) << alone;
+      for (const bool good_first : {true, false}) {
+        SCOPED_TRACE(good_first ? "good first" : "wrong first");
+        auto right = PmcCreateV3Binding();
+        auto other = PmcCreateV3Binding();
+        for (int round = 0; round < 2; ++round) {
+          std::string name;
+          if (good_first) {
+            ASSERT_EQ(Get(right, good, agent_->port(), &name), 0);
+          }
+          EXPECT_EQ(Get(other, wrong, agent_->port(), nullptr, 300), alone);
+          if (!good_first) {
+            ASSERT_EQ(Get(right, good, agent_->port(), &name), 0);
+          }
+          EXPECT_EQ(name, "vel-test-printer");
+        }
+        EXPECT_EQ(right->counts().sessions_opened, 1);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // What one bound device keeps between its SNMPv3 requests: the library
-// session opened for it (whose library user holds the keys localised to the
-// device's engine ID) and the keys derived from the pass phrases. Deriving
+// session opened for it, its library user (the keys localised to the
+// device's engine ID, held out of the library's process-wide list between
+// its requests so that no other binding of the same user name signs or
+// checks with them; usm_user.h) and the keys derived from the pass phrases. Deriving
 // a key hashes a megabyte and opening a session probes the engine ID, so
 // doing both for every request made an option read many times slower than
 // the same read under SNMPv1.

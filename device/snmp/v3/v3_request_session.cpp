@@ -26,6 +26,7 @@
 #include "v3/datagram_transport.h"
 #include "v3/oid_arcs.h"
 #include "v3/password_key.h"
+#include "v3/usm_user.h"
 #include "v3/v3_binding.h"
 #include "v3/snmp_library.h"
 
@@ -319,10 +320,7 @@ void CloseLibrarySession(void* session) {
   }
   snmp_sess_close(session);
   if (!engine.empty()) {
-    while (struct usmUser* user = usm_get_user(engine.data(), engine.size(), const_cast<char*>(name.c_str()))) {
-      usm_remove_user(user);
-      usm_free_user(user);
-    }
+    PmcV3UnlistUsers(engine.data(), engine.size(), name.c_str());
     free_enginetime(engine.data(), engine.size());
   }
 }
@@ -613,6 +611,9 @@ int RequestBuilder::OpenSession(IPmsSnmpTarget* target, PmcV3DerivedKeys* keys, 
     PmcTransportDataOf(transport)->after_first_send = deferred.release();
     fill = DeferredKeys::Fill;
   }
+  // A user of this name still listed would lend the session its keys
+  // (usm_user.h); nothing else is inside the library now.
+  PmcV3UnlistUsers(name.c_str());
   // The library takes the transport over, also when it fails.
   session_ = snmp_sess_add(&session, transport, fill, nullptr);
   if (!session_) {
@@ -1015,6 +1016,9 @@ struct PmcV3Binding::State {
   std::string auth_pass;
   std::string priv_pass;
   PmcV3DerivedKeys keys;
+  // The library's user of the session, made from this binding's keys and
+  // listed only while the session exchanges.
+  PmcV3HeldUser user;
   Counts counts;
 
   ~State() { WipePassPhrases(); }
@@ -1035,6 +1039,7 @@ struct PmcV3Binding::State {
   void Close() {
     if (session) CloseLibrarySession(session);
     session = nullptr;
+    user.Reset();
     engine.clear();
   }
   // Drops the session, and all keys as well unless keep_derived.
@@ -1122,6 +1127,7 @@ int PmcV3Binding::Send(IPmsPdu* pdu, IPmsSnmpTarget* target) {
       const int r = opener.OpenSession(target, &s.keys, &s.counts.key_derivations);
       if (r == 0) {
         s.session = opener.ReleaseSession();
+        s.user.TakeFrom(snmp_sess_session(s.session));
         s.engine = EngineOf(s.session);
         ++s.counts.sessions_opened;
         if (s.identity.empty()) {
@@ -1141,7 +1147,11 @@ int PmcV3Binding::Send(IPmsPdu* pdu, IPmsSnmpTarget* target) {
     RequestBuilder builder = RequestBuilder::Borrowing(s.session);
     int library_error = 0;
     bool heard = false;
-    const int result = ExchangeOn(builder, pdu, target, &library_error, &heard);
+    int result = 0;
+    {
+      PmcV3HeldUser::Exchange listed(s.user, snmp_sess_session(s.session));
+      result = ExchangeOn(builder, pdu, target, &library_error, &heard);
+    }
     // A time-out although the device sent datagrams: the library dropped
     // everything it said, as it does with reports for an engine it does
     // not know.
