@@ -63,6 +63,10 @@ class CDocEvent {
   virtual DWORD GetDevmodeQueryCode() = 0;
   virtual int AddPrinterData(CRenderSendData& container);
   virtual int AddJobInfo(CRenderSendData& container);
+  // The job information could not be added (its passcode would not
+  // seal): says why and answers the event's failure, so that the job
+  // fails rather than print without its secure-print data.
+  static int JobInfoNotSent();
   virtual bool CollectPrinterData(std::vector<BYTE>* out);
   virtual int AddCoverSheet(CRenderSendData& container);
   virtual int SendJobData(CRenderSendData& container);
