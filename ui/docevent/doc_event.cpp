@@ -123,6 +123,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
   if (created == 0) {
+    if (!TakeSecurePrintEntry()) return Refused("the secure-print user ID or passcode given is not valid for the printer");
     SetupJobType();
     result = StartDocPrompts();
     if (result == DOCUMENTEVENT_SUCCESS) result = CheckJobSettings();

@@ -94,6 +94,14 @@ class CDocEvent {
   bool CheckFaxHardware(std::string* type);
   // False to refuse the job (after the message that says why).
   bool CheckSecurePrintSettings(PrintTimeData& data);
+  // The secure-print entry the host gave (user ID and passcode, as typed
+  // into the secure-print dialog before the sheet's OK) into this job's
+  // settings; false when a value is not taken.
+  bool TakeSecurePrintEntry();
+  // A refused job: says why in the debugger output and leaves a last error
+  // of its own (no message text a check loaded may stand in for it);
+  // answers the event's failure.
+  static int Refused(const std::string& why);
   int GetPasscodeMinDigits();
   // The job data inside the print thunk: the job-information file, or a
   // one-page side job that hands it to the render side.
