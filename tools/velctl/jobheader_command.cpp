@@ -16,6 +16,7 @@
 #include "cli/text_fields.h"
 #include "description/textcheck/check_string_code.h"
 #include "job_keys.h"
+#include "passcode_file.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "printer_session.h"
 #include "user_changes.h"
@@ -108,22 +109,6 @@ void SetField(Qvpf::JobInfoRecord& job, const std::string& entry) {
   if (!stored) throw Failure("field " + std::to_string(field) + " does not hold that text (too long)");
 }
 
-// The passcode from a file, or standard input for "-": never from the
-// command line, which every user of the machine can see. One line; a
-// final line end is not part of it.
-std::string ReadPasscode(const std::string& path) {
-  std::vector<char> bytes = velcli::ReadWholeFile(path == "-" ? "/dev/stdin" : path, 4096);
-  std::string text(bytes.begin(), bytes.end());
-  std::fill(bytes.begin(), bytes.end(), '\0');
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  if (text.find_first_of("\r\n") != std::string::npos) {
-    std::fill(text.begin(), text.end(), '\0');
-    throw velcli::UsageError("the passcode file holds more than one line");
-  }
-  return text;
-}
-
 // A whole job: the header, no page data, the footer.
 void Spool(HANDLE printer, const std::string& bytes) {
   std::u16string name = u"velctl job header", type = u"RAW";
@@ -146,9 +131,9 @@ const std::span<const velcli::Option> kJobHeaderOptions = kOptions;
 int JobHeader(const velcli::Invocation& in) {
   if (in.Has("--out") && in.Has("--spool")) throw velcli::UsageError("--out and --spool exclude each other");
   const auto style = in.Has("--style") ? velcli::ParseWhole(*in.Value("--style"), 3, "--style") : 3;
-  const std::string type = in.Value("--job-type").value_or("NormalPrint");
-  if (std::find_if(std::begin(kJobTypes), std::end(kJobTypes), [&](const char* t) { return type == t; }) ==
-      std::end(kJobTypes))
+  const auto jobType = in.Value("--job-type");
+  if (jobType && std::find_if(std::begin(kJobTypes), std::end(kJobTypes), [&](const char* t) { return *jobType == t; }) ==
+                     std::end(kJobTypes))
     throw velcli::UsageError("--job-type takes NormalPrint, SecurePrint, SamplePrint, DelayedPrint, Fax, "
                              "SaveToMailBox, Form, PrivateMailBox or PublicMailBox");
   const auto pdl = in.Value("--pdl");
@@ -172,10 +157,14 @@ int JobHeader(const velcli::Invocation& in) {
   job.Init();
   job.SetModel(&manager);
   job.SetUtf8(Qvpf::IsPjlUtf8Supported(&manager));
+  // Without --job-type the job's own "JobType" setting, a change given
+  // included, is the job type, as a print job's is.
+  std::string type = jobType.value_or("");
+  if (!jobType && (manager.GetOption("JobType", &type) != S_OK || type.empty())) type = "NormalPrint";
   if (!job.SetStringA(Qvpf::kJobType, type)) throw Failure("the job type cannot be stored");
   for (const auto& entry : in.Values("--field")) SetField(job, entry);
   if (auto file = in.Value("--passcode-file")) {
-    std::string passcode = ReadPasscode(*file);
+    std::string passcode = ReadPasscodeFile(*file);
     SetText(job, Qvpf::kSecurePrintPasscode, passcode, "the passcode");
     std::fill(passcode.begin(), passcode.end(), '\0');
   }
@@ -189,7 +178,8 @@ int JobHeader(const velcli::Invocation& in) {
   if (header || in.Has("--spool")) {
     if (!maker.MakeHeader(bytes))
       throw Failure("the job header cannot be made: a PIN or password of the job cannot be sent safely "
-                    "(no key material, a failed encryption, or a passcode in style 1); the job fails");
+                    "(no key material, a failed encryption, a passcode in style 1, or a secure-print job "
+                    "without its passcode); the job fails");
   }
   if (!header || in.Has("--spool")) maker.MakeFooter(bytes);
 

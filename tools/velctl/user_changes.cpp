@@ -21,6 +21,12 @@ Changes ParseChanges(const std::vector<std::string>& words) {
     const size_t eq = change.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == change.size())
       throw velcli::UsageError("a change is FEATURE=OPTION, not \"" + velcli::Escaped(change) + "\"");
+    // The value is not repeated: it is the secret.
+    if (change.substr(0, eq) == kPasscodeFeature)
+      throw velcli::UsageError(std::string(kPasscodeFeature) +
+                               " is a passcode: it is never given on the command line, which every user of the "
+                               "machine can see (print and jobheader read it with --passcode-file FILE, - for "
+                               "standard input)");
     pairs.emplace_back(change.substr(0, eq), change.substr(eq + 1));
   }
   return pairs;

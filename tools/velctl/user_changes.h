@@ -13,7 +13,11 @@ namespace velctl {
 
 using Changes = std::vector<std::pair<std::string, std::string>>;
 
-// Throws velcli::UsageError for a word that is not FEATURE=OPTION.
+// The secure-print passcode: never a change typed on the command line.
+inline constexpr const char* kPasscodeFeature = "SecurePrintPasscode";
+
+// Throws velcli::UsageError for a word that is not FEATURE=OPTION, and for
+// a passcode.
 Changes ParseChanges(const std::vector<std::string>& words);
 // Input types of features whose value is typed rather than picked.
 inline constexpr DWORD kNumberInput = 2;

@@ -2,6 +2,8 @@
 // installs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -271,6 +273,39 @@ TEST_F(VelctlTool, JobHeaderOfTheCurrentSettings) {
   EXPECT_TRUE(opened) << header;
   EXPECT_TRUE(Has(header, "\n@PJL SET USERNAME=\"u1\"\n")) << header;
 
+  // The job type given as the feature makes the same secure header as the
+  // option: every line alike but the clock and the PIN record, whose PIN
+  // is the same.
+  const auto comparable = [&](const std::string& text) {
+    const auto checked = Qvpf::testing::CheckPjlHeader(text, 3, 1);
+    EXPECT_TRUE(checked.ok) << checked.error << text;
+    std::vector<std::string> lines;
+    for (const auto& line : checked.lines) {
+      const std::string key = "@PJL SET HOLDENCRYPTKEY=\"";
+      if (line.rfind(key, 0) == 0) {
+        const auto record = device.Open(line.substr(key.size(), line.size() - key.size() - 1));
+        lines.push_back("PIN " + (record ? record->pin : std::string("(does not open)")));
+      } else if (line.rfind("@PJL COMMENT DATE=", 0) != 0 && line.rfind("@PJL COMMENT TIME=", 0) != 0) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  };
+  const auto byFeature = root() / "feature.pjl";
+  run = velwin::testing::RunTool("printf '4711\\n' | " + Machine() + Bin() +
+                                 "velctl jobheader Corvus --pdl PCL JobType=SecurePrint --passcode-file - "
+                                 "--field 18=u1 --test-keys " + dir.string() + " --out " + byFeature.string());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream featureFile(byFeature, std::ios::binary);
+  const std::string featureHeader{std::istreambuf_iterator<char>(featureFile), {}};
+  const auto expected = comparable(header);
+  EXPECT_EQ(comparable(featureHeader), expected);
+  EXPECT_NE(std::find(expected.begin(), expected.end(), "PIN 4711"), expected.end());
+  // Without a passcode a secure-print header is not made.
+  run = Tool("jobheader Corvus --pdl PCL JobType=SecurePrint --field 18=u1 --test-keys " + dir.string());
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_FALSE(Has(run.out, "HOLD=STORE")) << run.out;
+
   std::ofstream(root() / "passcode") << "4711";
   run = Tool("jobheader Corvus --job-type SecurePrint --passcode-file " + (root() / "passcode").string() + " --out " +
              (root() / "none.pjl").string());
@@ -334,7 +369,8 @@ TEST_F(VelctlTool, TypedValuesOfTextAndNumberFeatures) {
       {"set Corvus SecurePrintUserID=bob", 0, "SecurePrintUserID=bob: applied\n"},
       {"set Corvus SecurePrintUserID=" + std::string(33, 'b'), 1, "SecurePrintUserID takes at most 32 characters"},
       {"set Corvus SecurePrintUserID=a/b", 1, "SecurePrintUserID cannot hold \"a/b\""},
-      {"set Corvus SecurePrintPasscode=12ab", 1, "SecurePrintPasscode cannot hold \"(set, kept encrypted)\""},
+      // A passcode is never typed on the command line, whatever it holds.
+      {"set Corvus SecurePrintPasscode=12ab", 2, "SecurePrintPasscode is a passcode: it is never given on the command line"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
@@ -346,10 +382,10 @@ TEST_F(VelctlTool, TypedValuesOfTextAndNumberFeatures) {
 // Values the description keeps encrypted (passcodes, passwords) are taken
 // but never shown, neither when set nor when listed or prepared.
 TEST_F(VelctlTool, EncryptedValuesAreNeverShown) {
-  const ToolRun set = Tool("set Corvus SecurePrintPasscode=4711 MailboxPassword=s3cr3t");
+  const ToolRun set = Tool("set Corvus MailboxPassword=s3cr3t");
   EXPECT_EQ(set.exit_code, 0) << set.out;
-  EXPECT_TRUE(Has(set.out, "SecurePrintPasscode=(set, kept encrypted): applied\n"
-                           "  SecurePrintPasscode:  -> (set, kept encrypted)\n")) << set.out;
+  EXPECT_TRUE(Has(set.out, "MailboxPassword=(set, kept encrypted): applied\n"
+                           "  MailboxPassword:  -> (set, kept encrypted)\n")) << set.out;
   for (const std::string& args : {std::string("features Corvus"), std::string("prepare Corvus MailboxPassword=s3cr3t")}) {
     const ToolRun run = Tool(args);
     EXPECT_EQ(run.exit_code, 0) << args << "\n" << run.out;

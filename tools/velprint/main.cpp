@@ -20,6 +20,8 @@
 #include "job_decode.h"
 #include "job_devmode.h"
 #include "page_image.h"
+#include "passcode_file.h"
+#include "secure_print_entry.h"
 #include "print_script.h"
 #include "printer_session.h"
 #include "spool_job.h"
@@ -95,12 +97,17 @@ int Print(const Invocation& in) {
   if (velprint::LooksLikePageImage(document)) image = velprint::PageImageReader::Open(document, path);
   else script.emplace(document, path);
 
+  std::string passcode;
+  if (auto file = in.Value("--passcode-file")) passcode = velctl::ReadPasscodeFile(*file);
+  const velprint::WipedOnExit wipe(passcode);
+
   velctl::PrinterSession session(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
   // The fax library's recipient dialog, answered as a user would.
   if (const std::vector<std::string> numbers = in.Values("--fax"); !numbers.empty())
     velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, numbers);
+  velprint::GiveSecurePrintEntry(session, passcode);
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
@@ -114,6 +121,7 @@ int Print(const Invocation& in) {
     if (script) player.PlayScript(*script, path);
     else player.PlayImage(*image, path);
   });
+  velwin::prompts::ClearAnswers();
   std::printf("spooled job %u\n", job);
   return velcli::kOk;
 }
@@ -189,19 +197,24 @@ int Decode(const Invocation& in) {
 }
 
 const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true},
-                                        {.name = "--fax", .value = "NUMBER", .repeatable = true}};
+                                        {.name = "--fax", .value = "NUMBER", .repeatable = true},
+                                        {.name = "--passcode-file", .value = "FILE", .host_path = true}};
 const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
 const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
                                          {"--mode", "colour|gray"}};
 
 const velcli::Command kCommands[] = {
-    {.name = "print", .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...]",
+    {.name = "print",
+     .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...] [--passcode-file FILE]",
      .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
                 "driver, with the printer's settings and the changes given applied as a user's choices;\n"
                 "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
                 "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job.\n"
                 "A fax job (JobType=Fax) is sent to each --fax NUMBER, the answer of the fax library's\n"
-                "recipient dialog",
+                "recipient dialog. A secure-print job takes its passcode from --passcode-file FILE (- for\n"
+                "standard input; never on the command line) and its user ID from SecurePrintUserID, as\n"
+                "typed into the secure-print dialog; the driver's UI plug-in carries them to the job, and\n"
+                "a secure-print job without a passcode is not printed",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
     {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"

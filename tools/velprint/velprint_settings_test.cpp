@@ -63,7 +63,7 @@ class SettingsById : public printed_job::FirstPrintedJob {
 TEST_F(SettingsById, ChoicesOfAJobAreReadByTheRenderModuleUnderTheirIds) {
   Install(true, TraceConfig());
   const std::string choices =
-      "OutputColor=Color Duplex=DuplexLongEdge MultipleUp=4Up PosterMode=3x3 JobType=SecurePrint "
+      "OutputColor=Color Duplex=DuplexLongEdge MultipleUp=4Up PosterMode=3x3 JobType=SamplePrint "
       "FormOverlay=On PageOrder=BackToFront PageFrames=On PosterCutMarks=On";
   struct Row {
     int id;
@@ -79,7 +79,9 @@ TEST_F(SettingsById, ChoicesOfAJobAreReadByTheRenderModuleUnderTheirIds) {
       {270, "OutputColor (grey by the site's pre-configuration)", "0x1", "0x2"},
       {295, "MultipleUp", "0x01", "0x04"},
       {296, "PosterMode", "0x202", "0x303"},
-      {334, "JobType: secure print", "0x0", "0x1"},
+      // A sample print: without the UI plug-in no secure-print job, which
+      // needs its passcode carried by the document events, is printed.
+      {334, "JobType: sample print", "0x0", "0x2"},
       {336, "JobType: form job", "0x00", "0x00"},
       {339, "FormOverlay", "0x00", "0x01"},
       {1312, "PageOrder (a flag)", "0", "1"},

@@ -15,7 +15,9 @@
 #include "jobheader/jobinfo/private_escapes.h"
 #include "model/datamgr/cdata_mgr.h"
 #include "render_send_data.h"
+#include "velwin/debug.h"
 #include "velwin/gdi.h"
+#include "velwin/last_error.h"
 #include "velwin/printoemui.h"
 
 namespace {
@@ -26,6 +28,8 @@ constexpr int kPublicDevmodeSize = 220;
 constexpr DWORD kDevmodeSizeFields = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 // A fax job of more sheets needs the fax helper program.
 constexpr int kFaxSheetLimit = 250;
+// NTE_NO_KEY: no usable key to seal the passcode with.
+constexpr DWORD kNoStringKeyError = 0x8009000D;
 
 }  // namespace
 
@@ -119,6 +123,7 @@ int CDocEvent::OnStartDoc(ULONG, PVOID, ULONG, PVOID) {
   int created = 0;
   if (!ReadInt("DocEventCreateJobType", &created)) created = 0;
   if (created == 0) {
+    if (!TakeSecurePrintEntry()) return Refused("the secure-print user ID or passcode given is not valid for the printer");
     SetupJobType();
     result = StartDocPrompts();
     if (result == DOCUMENTEVENT_SUCCESS) result = CheckJobSettings();
@@ -284,7 +289,7 @@ int CDocEvent::PagesPerSheet(const std::string& option) {
 
 int CDocEvent::SendRenderData() {
   CRenderSendData container;
-  AddJobInfo(container);
+  if (AddJobInfo(container) == DOCUMENTEVENT_FAILURE) return JobInfoNotSent();
   AddPrinterData(container);
   AddCoverSheet(container);
   SendJobData(container);
@@ -295,11 +300,18 @@ int CDocEvent::AddJobInfo(CRenderSendData& container) {
   // What goes into a file carries the passcode sealed; the render side
   // that reads the file opens it.
   std::optional<Qvpf::CSealedPasscode> seal;
-  if (JobDataGoesThroughFile() && !seal.emplace(record_).Sealed()) return -1;
+  if (JobDataGoesThroughFile() && !seal.emplace(record_).Sealed()) return DOCUMENTEVENT_FAILURE;
   std::vector<BYTE> stream(record_.GetSerializedSize());
   const DWORD written = record_.Serialize(stream.data(), static_cast<DWORD>(stream.size()));
   container.AddItem(Qvpf::kItemJobInfo, written, stream.data());
   return DOCUMENTEVENT_SUCCESS;
+}
+
+int CDocEvent::JobInfoNotSent() {
+  OutputDebugStringW(u"UI DocumentEvent: the secure-print passcode cannot be sealed for the job-information file "
+                     u"(the machine's string key is unusable); the job is not printed without it.\n");
+  SetLastError(kNoStringKeyError);
+  return DOCUMENTEVENT_FAILURE;
 }
 
 bool CDocEvent::CollectPrinterData(std::vector<BYTE>* out) {

@@ -63,6 +63,10 @@ class CDocEvent {
   virtual DWORD GetDevmodeQueryCode() = 0;
   virtual int AddPrinterData(CRenderSendData& container);
   virtual int AddJobInfo(CRenderSendData& container);
+  // The job information could not be added (its passcode would not
+  // seal): says why and answers the event's failure, so that the job
+  // fails rather than print without its secure-print data.
+  static int JobInfoNotSent();
   virtual bool CollectPrinterData(std::vector<BYTE>* out);
   virtual int AddCoverSheet(CRenderSendData& container);
   virtual int SendJobData(CRenderSendData& container);
@@ -90,6 +94,14 @@ class CDocEvent {
   bool CheckFaxHardware(std::string* type);
   // False to refuse the job (after the message that says why).
   bool CheckSecurePrintSettings(PrintTimeData& data);
+  // The secure-print entry the host gave (user ID and passcode, as typed
+  // into the secure-print dialog before the sheet's OK) into this job's
+  // settings; false when a value is not taken.
+  bool TakeSecurePrintEntry();
+  // A refused job: says why in the debugger output and leaves a last error
+  // of its own (no message text a check loaded may stand in for it);
+  // answers the event's failure.
+  static int Refused(const std::string& why);
   int GetPasscodeMinDigits();
   // The job data inside the print thunk: the job-information file, or a
   // one-page side job that hands it to the render side.

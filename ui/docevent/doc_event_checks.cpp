@@ -53,16 +53,16 @@ int CDocEvent::CheckJobSettings() {
   if (type == "SaveToMailBox") {
     if (ReadText("MailboxNumber", &text) && text == u"0") {
       data.Show<Qvpf::CCstMessage_108>();
-      return DOCUMENTEVENT_FAILURE;
+      return Refused("the mailbox number 0 cannot be used");
     }
     if (OptionIs("RetrieveDocType", "Manual") && (!ReadText("RetrieveDocName", &text) || text.empty())) {
       data.Show<Qvpf::CCstMessage_109>();
-      return DOCUMENTEVENT_FAILURE;
+      return Refused("the name of the document to retrieve is empty");
     }
   }
   if (type == "Form" && jobTypeFixed_ && (!ReadText("FormName", &text) || text.empty())) {
     data.Show<Qvpf::CCstMessage_110>();
-    return DOCUMENTEVENT_FAILURE;
+    return Refused("the form name is empty");
   }
   const std::string keySet = OptionIs("AccountMode", "Administrator") ? "_Admin" : "_User";
   if (!OptionIs("AccountPopup" + keySet, "Off")) return DOCUMENTEVENT_SUCCESS;
@@ -72,7 +72,7 @@ int CDocEvent::CheckJobSettings() {
   if (owner.empty() && !OptionIs("AccountIDSelection", "BillingID") && !OptionIs("SelectAccountingID", "AccountID") &&
       !OptionIs("SelectAccountingID", "None")) {
     data.Show<Qvpf::CCstMessage_75>();
-    return DOCUMENTEVENT_FAILURE;
+    return Refused("neither a job owner nor an account is set");
   }
   std::u16string billing;
   ReadText("BillingID" + keySet, &billing);
@@ -80,7 +80,7 @@ int CDocEvent::CheckJobSettings() {
     const std::string feature = "BillingIDPassword" + keySet;
     Qvpf::CCstMessage_55 message(&data.Data(), data.StringModule(), GetActiveWindow());
     message.ShowWith(feature.c_str(), GetPasscodeMinDigits());
-    return DOCUMENTEVENT_FAILURE;
+    return Refused("the billing-ID password is shorter than the printer asks");
   }
   return DOCUMENTEVENT_SUCCESS;
 }

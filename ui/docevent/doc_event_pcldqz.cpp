@@ -187,7 +187,7 @@ void CDocEventPCLDQZ::CloseExtraPage() {
 
 int CDocEventPCLDQZ::SendRenderData() {
   CRenderSendData container;
-  AddJobInfo(container);
+  if (AddJobInfo(container) == DOCUMENTEVENT_FAILURE) return JobInfoNotSent();
   AddPrinterData(container);
   AddCoverSheet(container);
   HeaderFooterJob& job = EnsureHeaderFooter();

@@ -1,6 +1,7 @@
 // The checks and prompts of a job at STARTDOC. Prompts are answered by the
 // job's settings; one that only a dialog could answer fails the job with
 // its reason in the debugger output.
+#include <iterator>
 #include <string>
 
 #include "constraint/message/numbered.h"
@@ -11,6 +12,7 @@
 #include "velwin/debug.h"
 #include "velwin/last_error.h"
 #include "velwin/printoemui.h"
+#include "velwin/prompt_answers.h"
 #include "velwin/utf.h"
 #include "velwin/win_error.h"
 #include "velwin/window.h"
@@ -50,29 +52,56 @@ int CDocEvent::GetPasscodeMinDigits() {
   return 0;
 }
 
+int CDocEvent::Refused(const std::string& why) {
+  OutputDebugStringW(velwin::ToUtf16("UI DocumentEvent: " + why + "; the job is not printed.\n").c_str());
+  SetLastError(ERROR_INVALID_DATA);
+  return DOCUMENTEVENT_FAILURE;
+}
+
+bool CDocEvent::TakeSecurePrintEntry() {
+  const auto entry = velwin::prompts::Answer(velwin::prompts::kSecurePrintEntry);
+  if (!entry) return true;
+  static constexpr const char* kFields[] = {"SecurePrintUserID", "SecurePrintPasscode"};
+  for (size_t i = 0; i < entry->size() && i < std::size(kFields); ++i)
+    if (!(*entry)[i].empty() && manager_->SetOption(kFields[i], (*entry)[i]) != S_OK) return false;
+  return true;
+}
+
 bool CDocEvent::CheckSecurePrintSettings(PrintTimeData& data) {
+  const auto Refuse = [](const std::string& why) {
+    Refused(why);
+    return false;
+  };
   const std::string type = record_.GetStringA(Qvpf::kJobType);
   std::string platform;
   const bool selvor = manager_->GetOption("pfsst_DevicePF", &platform) == S_OK && platform == "Selvor";
   if (Is(type, {"SecurePrint", "SamplePrint", "PrivateMailBox", "PublicMailBox"})) {
     std::string user;
-    if (data.Data().GetOption("SecurePrintUserID", &user) != S_OK) return false;
+    if (data.Data().GetOption("SecurePrintUserID", &user) != S_OK)
+      return Refuse("the secure-print user ID cannot be read");
     if (user.empty()) {
       data.Show<Qvpf::CCstMessage_107>();
-      return false;
+      return Refuse("the job type " + type + " needs a user ID");
     }
   }
   if (type == "SecurePrint" || type == "PrivateMailBox" || (type == "PublicMailBox" && !selvor)) {
     std::string passcode;
-    if (data.Data().GetOption("SecurePrintPasscode", &passcode) != S_OK) return false;
+    if (data.Data().GetOption("SecurePrintPasscode", &passcode) != S_OK)
+      return Refuse("the secure-print passcode cannot be read");
     if (static_cast<int>(passcode.size()) < GetPasscodeMinDigits()) {
       if (jobTypeFixed_) {
         data.Show<Qvpf::CCstMessage_79>();
-        return false;
+        return Refuse("the secure-print passcode is shorter than the printer asks");
       }
-      if (data.Show<Qvpf::CCstMessage_78>() != kIdOk) return false;
+      if (data.Show<Qvpf::CCstMessage_78>() != kIdOk)
+        return Refuse("the secure-print passcode is shorter than the printer asks");
       record_.SetStringA(Qvpf::kJobType, "NormalPrint");
+      return true;
     }
+    // Held without a passcode, a secure-print job would wait at the device
+    // for anyone to release it.
+    if (type == "SecurePrint" && passcode.empty())
+      return Refuse("a secure-print job needs its passcode, and none was given");
   }
   return true;
 }

@@ -137,6 +137,26 @@ TEST_F(SpooledJobEvents, ContainerGoesToThePrivateFileSealed) {
   EXPECT_STREQ(event.Record().GetStringA(Qvpf::kSecurePrintPasscode), "4711");
 }
 
+// A passcode that cannot be sealed (the machine's string key is unusable)
+// fails the document at STARTDOCPOST with the reason: the job data go
+// neither into the file nor by escape, rather than print without them.
+TEST_F(SpooledJobEvents, AnUnsealablePasscodeFailsTheDocument) {
+  ASSERT_TRUE(velwin::SetMachineSetting("crypt.string.key", "not a key"));
+  ThunkEvent event(*printer_, kSecureJob);
+  event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr);
+  velwin::debug::ClearOutput();
+  SetLastError(0);
+  DWORD jobId = jobId_;
+  EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOCPOST, nullptr, sizeof jobId, &jobId, 0, nullptr, nullptr), -1);
+  EXPECT_NE(GetLastError(), 0u);
+  EXPECT_EQ(std::count(event.sent.begin(), event.sent.end(), Qvpf::ZRWESC_JOBDATA), 0);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  const auto said = velwin::debug::Output();
+  ASSERT_FALSE(said.empty());
+  EXPECT_NE(velwin::ToUtf8(said.back()).find("passcode"), std::string::npos) << velwin::ToUtf8(said.back());
+  EXPECT_STREQ(event.Record().GetStringA(Qvpf::kSecurePrintPasscode), "4711");
+}
+
 // Whatever lies at the file's name beforehand is replaced, never written
 // through: a link keeps its target unchanged, a file of another's rights
 // gives way to one of the owner's only.

@@ -9,6 +9,7 @@
 #include "jobheader/maker/structural_items.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "jobheader/testing/item_model_mgr.h"
+#include "jobheader/testing/test_keys.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -138,6 +139,7 @@ TEST_F(PjlMaker, HostileFieldsNeverInjectALine) {
   };
   const DWORD fields[] = {kDocumentName,   kUserName,     kHostName, kJobClientId,
                           kHostAddressCode, kEMailAddress, kAttrLUNA, kAttrACNA};
+  testing::TestKeys keys;
   for (const char* pdl : {"PS", "PCL", "DQZ", "RQTM"}) {
     for (PjlStyle style : {1, 2, 3}) {
       for (bool utf8 : {false, true}) {
@@ -159,6 +161,12 @@ TEST_F(PjlMaker, HostileFieldsNeverInjectALine) {
           JobInfoRecord job;
           job.SetUtf8(utf8);
           ASSERT_TRUE(job.SetStringA(kJobType, "SecurePrint"));
+          // A secure-print job goes out only with its passcode, which the
+          // short commands never carry.
+          if (style != 1) {
+            keys.Fill(job);
+            ASSERT_TRUE(job.SetStringA(kSecurePrintPasscode, "4711"));
+          }
           for (DWORD field : fields) job.SetBytes(field, value.c_str(), static_cast<DWORD>(value.size() + 1));
           const WORD all = 0x7F;
           ASSERT_TRUE(job.SetBytes(kPasswordFlags, &all, 2));

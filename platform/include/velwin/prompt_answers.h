@@ -21,5 +21,8 @@ VELWIN_EXPORT void ClearAnswers();
 
 // The recipients of a fax job: one fax number a value.
 inline constexpr std::string_view kFaxRecipients = "fax.recipients";
+// The secure-print dialog of a job's document properties: the user ID, then
+// the passcode, as the user typed them.
+inline constexpr std::string_view kSecurePrintEntry = "secureprint.entry";
 
 }  // namespace velwin::prompts

@@ -325,7 +325,9 @@ TEST_F(HeaderWithTicket, TicketFirstThenThePjlHeader) {
 // from the printer and this job's settings; what came by escape is kept.
 TEST_F(HeaderWithTicket, JobDataWithoutEscapesComeFromTheSettings) {
   ASSERT_EQ(pdev_.model->SetOption("pfsst_JTKF_SpecialPages", "OFF"), S_OK);
-  ASSERT_EQ(pdev_.model->SetOption("JobType", "SecurePrint"), S_OK);
+  // A sample print carries the user ID (a secure print would need its
+  // passcode too, which no setting here holds).
+  ASSERT_EQ(pdev_.model->SetOption("JobType", "SamplePrint"), S_OK);
   ASSERT_EQ(pdev_.model->SetOptionW("SecurePrintUserID", u"alice"), S_OK);
   const std::string filled = Header();
   EXPECT_NE(filled.find("@PJL SET USERNAME=\"alice\""), std::string::npos) << filled;
@@ -333,7 +335,7 @@ TEST_F(HeaderWithTicket, JobDataWithoutEscapesComeFromTheSettings) {
 
   pdev_.documentInfo = std::make_unique<DocumentInfoUni>();
   pdev_.documentInfo->jobInfoReceived = 1;
-  ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kJobType, "SecurePrint"));
+  ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kJobType, "SamplePrint"));
   ASSERT_TRUE(pdev_.documentInfo->record.SetStringA(kSecurePrintUserId, "bob"));
   const std::string received = Header();
   EXPECT_NE(received.find("@PJL SET USERNAME=\"bob\""), std::string::npos) << received;

@@ -54,8 +54,13 @@ void CPjlItem_JobHold::MakeSecure(std::string& out) {
     WriteJobAttr(out, "ACPR", "CONFIDENTIAL");
     return;
   }
+  // Held without a passcode, the job would wait at the device for anyone to
+  // release it: it is not sent.
+  if (passcode.empty()) {
+    FailHeader("a secure-print job needs its passcode");
+    return;
+  }
   WriteSet(out, "HOLD", "STORE", false);
-  if (passcode.empty()) return;
   std::string oem;
   if (manager_ && manager_->GetOption("pfsst_OEM", &oem) == S_OK)
     WriteSet(out, "HOLDTYPE", oem == "Tunmo" ? "SECURE" : "PRIVATE", false);

@@ -35,7 +35,12 @@ class JobHold : public testing::ItemTest {
 
 TEST_F(JobHold, SecurePrintKeyIsEncrypted) {
   ASSERT_TRUE(job.SetStringA(kJobType, "SecurePrint"));
-  EXPECT_EQ(Run<CPjlItem_JobHold>(3, 1), "@PJL SET HOLD=STORE\n") << "no passcode";
+  // Without its passcode the job would be held open for anyone: it fails.
+  for (const int style : {2, 3}) {
+    bool failed = false;
+    EXPECT_EQ(Run<CPjlItem_JobHold>(static_cast<PjlStyle>(style), 1, nullptr, &failed), "") << style;
+    EXPECT_TRUE(failed) << style;
+  }
   ASSERT_TRUE(job.SetStringA(kSecurePrintPasscode, "4711"));
   std::string out = Run<CPjlItem_JobHold>(3, 1);
   EXPECT_EQ(out.substr(0, 20), "@PJL SET HOLD=STORE\n") << "no HOLDTYPE while pfsst_OEM is unreadable";

@@ -171,9 +171,10 @@ void CPjlItem_PODR::Make(std::string& out) {
 
 void CPjlItem_SlipSheet::Make(std::string& out) {
   if (pdl_ == kPdlPostScript || !IsPrintJob() || OnSelvorPlatform() || !manager_) return;
-  // The copies item's reading: a count that is none counts as unreadable.
-  const auto copies = ReadCopies();
-  if (copies && copies->value != 1) {
+  // Any number but one turns slip sheets off, also a count the copies item
+  // refuses (0, negative); only no number at all counts as unreadable.
+  const auto copies = ReadNumber("Copies");
+  if (copies && *copies != 1) {
     WriteSet(out, "SLIPSHEET", "OFF", false);
     return;
   }

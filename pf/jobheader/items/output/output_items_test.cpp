@@ -146,13 +146,18 @@ TEST_F(OutputItems, BinsSlipSheetsAndSeparators) {
       {"PCL printed, copies unreadable", &OutputItems::Run<CPjlItem_SlipSheet>,
        {{"SeparatorOptions", "Printed"}, {"OHPPaperTray", "Bypass"}}, 1,
        Set("SLIPSHEET", "COPY") + Set("SLIPSHEETFEEDER", "SMH")},
-      // The copies item's reading: a count that is none is unreadable, here
-      // as there, and the inserts still go out.
+      // A count that is no number is unreadable and the inserts still go
+      // out; any other number but one turns them off, also one the copies
+      // item refuses.
       {"PCL blank, copies no number", &OutputItems::Run<CPjlItem_SlipSheet>,
        {{"Copies", "abc"}, {"SeparatorOptions", "Blank"}, {"OHPPaperTray", "Auto"}}, 1,
        Set("SLIPSHEET", "BLANK") + Set("SLIPSHEETFEEDER", "AUTO")},
       {"PCL blank, copies 0", &OutputItems::Run<CPjlItem_SlipSheet>,
-       {{"Copies", "0"}, {"SeparatorOptions", "Blank"}}, 1, Set("SLIPSHEET", "BLANK")},
+       {{"Copies", "0"}, {"SeparatorOptions", "Blank"}}, 1, Set("SLIPSHEET", "OFF")},
+      {"PCL blank, copies -1", &OutputItems::Run<CPjlItem_SlipSheet>,
+       {{"Copies", "-1"}, {"SeparatorOptions", "Blank"}}, 1, Set("SLIPSHEET", "OFF")},
+      {"DQZ insert on, copies 40000", &OutputItems::Run<CPjlItem_SlipSheet>,
+       {{"Copies", "40000"}, {"OHPInsertEnabled", "On"}, {"OHPInsertPrint", "Blank"}}, 2, Set("SLIPSHEET", "OFF")},
       {"PCL blank, copies 2x", &OutputItems::Run<CPjlItem_SlipSheet>,
        {{"Copies", "2x"}, {"SeparatorOptions", "Blank"}}, 1, Set("SLIPSHEET", "BLANK")},
       {"PCL blank, copies 001", &OutputItems::Run<CPjlItem_SlipSheet>,

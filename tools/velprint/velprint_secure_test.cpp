@@ -1,0 +1,178 @@
+// Secure and sample print through velprint: the passcode comes from a file
+// or standard input, never the command line; with the UI plug-in the
+// document events carry the user ID and passcode to the job, whose header
+// holds the passcode only as the device's PIN record; a job that could not
+// carry its passcode is not printed and leaves no job.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "printed_job_fixture.h"
+#include "velwin/spooler.h"
+
+namespace secure_road {
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlPcl = 1;
+
+class VelprintSecure : public printed_job::FirstPrintedJob {
+ public:
+  ToolRun Print(const std::string& args, const std::string& input = "") {
+    const std::string feed = input.empty() ? "" : "printf " + ShellQuoted(input) + " | ";
+    return RunTool(feed + Machine() + Bin() + "velprint print Corvus " + Document(1) + " PDLKind=PCL " + args);
+  }
+  // A file of its own for each passcode.
+  std::string PasscodeFile(const std::string& text) {
+    const fs::path path = root() / ("passcode-" + std::to_string(std::hash<std::string>{}(text)));
+    std::ofstream(path, std::ios::binary) << text;
+    return ShellQuoted(path);
+  }
+  // The header lines of the job the run spooled.
+  Qvpf::testing::PjlCheck Header(const ToolRun& run) {
+    const size_t at = run.out.find("spooled job ");
+    EXPECT_NE(at, std::string::npos) << run.out;
+    if (at == std::string::npos) return {};
+    const std::string bytes = JobBytes(static_cast<DWORD>(std::stoul(run.out.substr(at + 12))));
+    EXPECT_EQ(bytes.find("4711"), std::string::npos) << "the passcode never goes out in the clear";
+    const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+    EXPECT_NE(stream, std::string::npos);
+    const auto header = Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr,
+                                                      kPdlPcl);
+    EXPECT_TRUE(header.ok) << header.error;
+    return header;
+  }
+  // The lines of the hold and the user; the PIN record as its PIN.
+  std::vector<std::string> HoldLines(const Qvpf::testing::PjlCheck& header) {
+    std::vector<std::string> lines;
+    for (const std::string& line : header.lines) {
+      const std::string key = "@PJL SET HOLDENCRYPTKEY=\"";
+      if (line.rfind(key, 0) == 0) {
+        const auto record = device_.Open(line.substr(key.size(), line.size() - key.size() - 1));
+        lines.push_back("PIN " + (record ? record->pin : std::string("(does not open)")));
+      } else if (line.rfind("@PJL SET HOLD", 0) == 0 || line.rfind("@PJL SET USERNAME=", 0) == 0) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+  size_t Jobs() {
+    DWORD needed = 0, count = 0;
+    std::u16string name = u"Corvus";
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return 0;
+    EnumJobsW(printer, 0, 100, 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed + 1);
+    EnumJobsW(printer, 0, 100, 1, buffer.data(), needed, &needed, &count);
+    ClosePrinter(printer);
+    return count;
+  }
+};
+
+// A passcode on the command line is refused before anything is printed,
+// and never shown; on every tool that takes changes.
+TEST_F(VelprintSecure, APasscodeIsNeverTakenFromTheCommandLine) {
+  Install(true, {}, true);
+  for (const std::string& command :
+       {"velprint print Corvus " + Document(1) + " JobType=SecurePrint SecurePrintPasscode=4711",
+        std::string("velctl set Corvus SecurePrintPasscode=4711"),
+        std::string("velctl jobheader Corvus --job-type SecurePrint SecurePrintPasscode=4711")}) {
+    const ToolRun run = RunTool(Machine() + Bin() + command);
+    EXPECT_EQ(run.exit_code, 2) << command << "\n" << run.out;
+    EXPECT_NE(run.out.find("SecurePrintPasscode is a passcode"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("4711"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Jobs(), 0u);
+}
+
+// With the UI plug-in: the user ID and the passcode (from a file or from
+// standard input) reach the job; the header holds the user, the hold
+// type and the passcode sealed in the device's PIN record.
+TEST_F(VelprintSecure, TheDocumentEventsCarryUserAndPasscode) {
+  Install(true, {}, true);
+  const std::vector<std::string> secure = {"@PJL SET HOLD=STORE", "@PJL SET HOLDTYPE=PRIVATE", "PIN 4711",
+                                           "@PJL SET USERNAME=\"bob\""};
+  const struct {
+    const char* name;
+    std::string args;
+    std::string input;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"from a file", "JobType=SecurePrint SecurePrintUserID=bob --passcode-file " + PasscodeFile("4711\n"), "", secure},
+      {"from standard input", "JobType=SecurePrint SecurePrintUserID=bob --passcode-file -", "4711\n", secure},
+      {"sample print needs no passcode", "JobType=SamplePrint SecurePrintUserID=bob", "",
+       {"@PJL SET HOLD=PROOF", "@PJL SET USERNAME=\"bob\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = Print(c.args, c.input);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(run.out.find("4711"), std::string::npos) << run.out;
+    EXPECT_EQ(HoldLines(Header(run)), c.lines);
+  }
+}
+
+// A secure-print job that cannot carry its passcode is not printed: it
+// fails with the reason and leaves no job behind.
+struct Refusal {
+  const char* name;
+  std::string args;
+  const char* reason;
+};
+
+void ExpectRefused(const ToolRun& run, const Refusal& c, size_t jobs) {
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("4711"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("47x1"), std::string::npos) << run.out;
+  // Not the failed look-up of a message text that stood in for the reason.
+  EXPECT_EQ(run.out.find("error 1814"), std::string::npos) << run.out;
+  EXPECT_EQ(jobs, 0u);
+}
+
+TEST_F(VelprintSecure, WithoutItsPasscodeASecureJobFails) {
+  Install(true, {}, true);
+  const Refusal cases[] = {
+      {"no passcode given", "JobType=SecurePrint SecurePrintUserID=bob", "a secure-print job needs its passcode"},
+      {"no user ID", "JobType=SecurePrint --passcode-file " + PasscodeFile("4711"), "needs a user ID"},
+      {"a passcode the feature refuses", "JobType=SecurePrint SecurePrintUserID=bob --passcode-file " + PasscodeFile("47x1"),
+       "cannot hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = Print(c.args);
+    ExpectRefused(run, c, Jobs());
+  }
+}
+
+// Without the UI plug-in no document events carry a passcode: a secure-print
+// job is refused before anything is printed, with or without a passcode.
+TEST_F(VelprintSecure, WithoutTheUiPlugInASecureJobFails) {
+  Install();
+  const Refusal cases[] = {
+      {"no passcode", "JobType=SecurePrint SecurePrintUserID=bob", "has no UI plug-in"},
+      {"a passcode from a file", "JobType=SecurePrint SecurePrintUserID=bob --passcode-file " + PasscodeFile("4711"),
+       "has no UI plug-in"},
+      {"a passcode from standard input", "JobType=SecurePrint SecurePrintUserID=bob --passcode-file -",
+       "has no UI plug-in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = Print(c.args, "4711\n");
+    ExpectRefused(run, c, Jobs());
+  }
+  // A normal job prints as before.
+  EXPECT_EQ(Print("").exit_code, 0);
+}
+
+}  // namespace
+}  // namespace secure_road
