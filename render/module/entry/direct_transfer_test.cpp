@@ -8,6 +8,7 @@
 #include "drawing/drawing_test_fixture.h"
 #include "entry/escape_dispatch.h"
 #include "entry/escape_state.h"
+#include "graphics/page_composer.h"
 
 namespace {
 
@@ -77,8 +78,10 @@ TEST_F(DirectTransferTest, ChunksOfOneTransferDrawOneImage) {
 TEST_F(DirectTransferTest, AnotherNumberCancelsAndNumbersWrap) {
   devdata_->escape.transferCounter = 16383;
   ASSERT_EQ(Send(TransferChunk(9, 0, 0, {1, 2, 3})), 1) << "16383 wraps to 1";
+  EXPECT_EQ(devdata_->output.composer->pendingImage.kind, kCollectImage);
   EXPECT_EQ(Send(TransferChunk(9, 3, 2, {4, 5, 6})), -4);
   EXPECT_EQ(devdata_->escape.currentTransfer, 0) << "cancelled";
+  EXPECT_EQ(devdata_->output.composer->pendingImage.kind, kCollectNone) << "with its image";
   EXPECT_EQ(Send(TransferChunk(9, 0, 0, {1, 2, 3})), 2);
 }
 

@@ -8,6 +8,7 @@
 #include "entry/common_exports.h"
 #include "entry/escape_handlers.h"
 #include "entry/escape_state.h"
+#include "graphics/page_composer.h"
 #include "job/document.h"
 #include "job/job_flow.h"
 #include "settings/setting_access.h"
@@ -194,10 +195,15 @@ int EscapeDirectBlt(const EscapeCall& call) {
   const int ready = PrepareDrawing(devdata);
   if (ready == kDrawingIgnored) return 1;
   if (ready != 0) return -1;
+  const int16_t open = devdata->escape.currentTransfer;
   const int number = TakeTransferNumber(devdata->escape, ReadEscapeField<uint32_t>(header, 8),
                                         ReadEscapeField<uint32_t>(header, 12), ReadEscapeField<uint32_t>(header, 16),
                                         ReadEscapeField<uint32_t>(header, 20));
-  if (number == 0) return -4;
+  if (number == 0) {
+    // A transfer cancelled by another number takes its unfinished image.
+    if (open != 0 && devdata->escape.currentTransfer == 0) ComposerCancelImage(devdata->output.composer.get());
+    return -4;
+  }
   FlushImageQueue(devdata, false);
   if (const int drawn = DrawEscapeImage(devdata, call.in, call.inSize); drawn != 0) return drawn;
   JobPageState& job = devdata->jobPage;

@@ -36,32 +36,6 @@ void ClearCollector(OutputState* state, ImageDataCollector& collector) {
   collector = ImageDataCollector{};
 }
 
-// Waits for the data of a mask or image header in direct mode; with no data
-// expected the library is called at once.
-int Collect(const Route& route, int16_t kind, std::vector<uint8_t> header, const uint8_t* palette,
-            uint16_t paletteLength, uint64_t expected, int (*draw)(const Route&, const ImageDataCollector&)) {
-  ImageDataCollector& collector = route.session->collector;
-  ClearCollector(route.state, collector);
-  if (expected > 0x7FFFFFFFu) return -1;
-  try {
-    collector.header = std::move(header);
-    if (palette != nullptr) collector.palette.assign(palette, palette + paletteLength);
-    // The buffer grows as the data arrive: the size a header announces is
-    // not memory anyone has sent yet.
-    collector.buffer.reserve(static_cast<size_t>(std::min<uint64_t>(expected, kCollectReserve)));
-  } catch (const std::bad_alloc&) {
-    collector = ImageDataCollector{};
-    return -1;
-  }
-  collector.kind = kind;
-  collector.expected = static_cast<uint32_t>(expected);
-  ++route.state->liveBlocks;
-  if (expected > 0) return 0;
-  const int r = draw(route, collector);
-  ClearCollector(route.state, collector);
-  return r;
-}
-
 template <typename T>
 std::vector<uint8_t> HeaderBytes(const T& header) {
   std::vector<uint8_t> bytes(sizeof(T));
@@ -75,6 +49,8 @@ T HeaderOf(const ImageDataCollector& collector) {
   std::memcpy(&header, collector.header.data(), sizeof(T));
   return header;
 }
+
+bool PaletteFormat(uint8_t format) { return format >= 8 && format <= 11; }
 
 int DrawCollectedMask(const Route& route, const ImageDataCollector& collector) {
   const auto h = HeaderOf<ComposerMaskHeader>(collector);
@@ -100,7 +76,94 @@ int DrawCollectedImage(const Route& route, const ImageDataCollector& collector) 
                               mask ? data : nullptr, image ? data + maskLength : nullptr, nullptr);
 }
 
-bool PaletteFormat(uint8_t format) { return format >= 8 && format <= 11; }
+int WriteMaskRecord(OutputState* state, const ComposerMaskHeader& header) {
+  Record record(state, Op('C', 'p'));
+  record.Real(header.x).Real(header.y).Word(header.width).Word(header.height).Byte(header.polarity);
+  for (float v : header.matrix) record.Real(v);
+  record.Long(static_cast<int32_t>(header.dataLength));
+  return record.Result();
+}
+
+int WriteImageRecord(OutputState* state, const ComposerImageHeader& header, const std::vector<uint8_t>& palette) {
+  const bool mask = header.maskKind == 2;
+  const bool image = header.imageKind == 2;
+  Record record(state, Op('C', 'q'));
+  record.Real(header.x).Real(header.y);
+  for (float v : header.matrix) record.Real(v);
+  record.Word(header.width).Word(header.height).Byte(header.maskKind);
+  if (mask) record.Byte(header.maskFormat).Long(static_cast<int32_t>(header.maskLength));
+  record.Byte(header.imageKind);
+  if (image) {
+    record.Byte(header.colourFormat);
+    if (PaletteFormat(header.colourFormat)) {
+      record.Byte(header.paletteBits).Word(header.paletteCount).Word(header.paletteLength);
+      record.Bytes(header.paletteLength, palette.data());
+    }
+    record.Byte(header.imageFlag).Byte(header.bitsPerComponent).Byte(header.compression);
+    record.Long(static_cast<int32_t>(header.dataLength));
+  }
+  return record.Result();
+}
+
+// The record of a complete image: its header, then the data that waited
+// and the last piece, which is not copied when only records are written.
+int WriteCollected(OutputState* state, const ImageDataCollector& collector, const uint8_t* last,
+                   uint32_t lastLength) {
+  const int header = collector.kind == kCollectMask
+                         ? WriteMaskRecord(state, HeaderOf<ComposerMaskHeader>(collector))
+                         : WriteImageRecord(state, HeaderOf<ComposerImageHeader>(collector), collector.palette);
+  if (header != 0) return -1;
+  // The data follow their header record as raw bytes.
+  SetOutputChannel(state, OutputChannel::kCommands);
+  const auto held = static_cast<uint32_t>(collector.buffer.size());
+  int result = OutputWriteBytes(state, held, collector.buffer.data()) == static_cast<int>(held) ? 0 : -1;
+  if (result == 0 && lastLength > 0 && OutputWriteBytes(state, lastLength, last) != static_cast<int>(lastLength))
+    result = -1;
+  SetOutputChannel(state, OutputChannel::kRaw);
+  return result;
+}
+
+// The library call and the record of an image whose data are complete;
+// `last` is the piece that completed it, already in the buffer when the
+// library is called.
+int SendCollected(const Route& route, const ImageDataCollector& collector, const uint8_t* last, uint32_t lastLength) {
+  return Send(
+      route,
+      [&] {
+        return collector.kind == kCollectMask ? DrawCollectedMask(route, collector) : DrawCollectedImage(route, collector);
+      },
+      [&] { return route.call ? WriteCollected(route.state, collector, nullptr, 0)
+                              : WriteCollected(route.state, collector, last, lastLength); });
+}
+
+// A mask or image header waits for its data; with no data expected it is
+// sent at once.
+int Collect(const Route& route, PageComposer* composer, int16_t kind, std::vector<uint8_t> header,
+            const uint8_t* palette, uint16_t paletteLength, uint64_t expected) {
+  ImageDataCollector& collector = composer->pendingImage;
+  ClearCollector(route.state, collector);
+  if (!route.valid) return -1;
+  // No record can carry more: the player refuses it.
+  if (expected > 0x7FFFFFFFu) return -1;
+  try {
+    collector.header = std::move(header);
+    if (palette != nullptr) collector.palette.assign(palette, palette + paletteLength);
+    // The buffer grows as the data arrive: the size a header announces is
+    // not memory anyone has sent yet. Records take data that come whole
+    // straight from the caller, so only the library's way sets any aside.
+    if (route.call) collector.buffer.reserve(static_cast<size_t>(std::min<uint64_t>(expected, kCollectReserve)));
+  } catch (const std::bad_alloc&) {
+    collector = ImageDataCollector{};
+    return -1;
+  }
+  collector.kind = kind;
+  collector.expected = static_cast<uint32_t>(expected);
+  ++route.state->liveBlocks;
+  if (expected > 0) return 0;
+  const int r = SendCollected(route, collector, nullptr, 0);
+  ClearCollector(route.state, collector);
+  return r;
+}
 
 }  // namespace
 
@@ -257,21 +320,7 @@ int ComposerDrawImageMask(PageComposer* composer, const ComposerMaskHeader& head
   const Route route = RouteOf(composer);
   if (!route.state) return -1;
   if (route.Idle()) return 0;
-  composer->imageBytesDue = 0;
-  const int r = Send(
-      route,
-      [&] {
-        return Collect(route, kCollectMask, HeaderBytes(header), nullptr, 0, header.dataLength, DrawCollectedMask);
-      },
-      [&] {
-        Record record(route.state, Op('C', 'p'));
-        record.Real(header.x).Real(header.y).Word(header.width).Word(header.height).Byte(header.polarity);
-        for (float v : header.matrix) record.Real(v);
-        record.Long(static_cast<int32_t>(header.dataLength));
-        return record.Result();
-      });
-  if (r == 0) composer->imageBytesDue = header.dataLength;
-  return r;
+  return Collect(route, composer, kCollectMask, HeaderBytes(header), nullptr, 0, header.dataLength);
 }
 
 int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header) {
@@ -281,95 +330,48 @@ int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header)
   const bool mask = header.maskKind == 2;
   const bool image = header.imageKind == 2;
   const bool palette = image && PaletteFormat(header.colourFormat);
-  if (palette && header.paletteLength > 0 && header.palette == nullptr) return -1;
+  if (palette && header.paletteLength > 0 && header.palette == nullptr) {
+    ClearCollector(route.state, composer->pendingImage);
+    return -1;
+  }
   const uint64_t expected = (mask ? uint64_t{header.maskLength} : 0) + (image ? uint64_t{header.dataLength} : 0);
-  composer->imageBytesDue = 0;
-  if (expected > 0xFFFFFFFFu) return -1;
-  const int r = Send(
-      route,
-      [&] {
-        ComposerImageHeader copy = header;
-        copy.palette = nullptr;  // the collector keeps its own copy
-        return Collect(route, kCollectImage, HeaderBytes(copy), palette ? header.palette : nullptr,
-                       palette ? header.paletteLength : 0, expected, DrawCollectedImage);
-      },
-      [&] {
-        Record record(route.state, Op('C', 'q'));
-        record.Real(header.x).Real(header.y);
-        for (float v : header.matrix) record.Real(v);
-        record.Word(header.width).Word(header.height).Byte(header.maskKind);
-        if (mask) record.Byte(header.maskFormat).Long(static_cast<int32_t>(header.maskLength));
-        record.Byte(header.imageKind);
-        if (image) {
-          record.Byte(header.colourFormat);
-          if (palette) {
-            record.Byte(header.paletteBits).Word(header.paletteCount).Word(header.paletteLength);
-            record.Bytes(header.paletteLength, header.palette);
-          }
-          record.Byte(header.imageFlag).Byte(header.bitsPerComponent).Byte(header.compression);
-          record.Long(static_cast<int32_t>(header.dataLength));
-        }
-        return record.Result();
-      });
-  if (r == 0) composer->imageBytesDue = static_cast<uint32_t>(expected);
-  return r;
+  ComposerImageHeader copy = header;
+  copy.palette = nullptr;  // the collector keeps its own copy
+  return Collect(route, composer, kCollectImage, HeaderBytes(copy), palette ? header.palette : nullptr,
+                 palette ? header.paletteLength : 0, expected);
 }
 
 int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t length) {
   const Route route = RouteOf(composer);
   if (!route.state || (bytes == nullptr && length > 0)) return -1;
   if (route.Idle()) return 0;
-  if (length > composer->imageBytesDue) {
-    ComposerCancelImage(composer);
+  ImageDataCollector& collector = composer->pendingImage;
+  if (collector.kind == kCollectNone) return -1;
+  if (uint64_t{collector.collected} + length > collector.expected) {
+    ClearCollector(route.state, collector);
     return -1;
   }
-  const int r = Send(
-      route,
-      [&] {
-        ImageDataCollector& collector = route.session->collector;
-        if (collector.kind == kCollectNone) return -1;
-        if (uint64_t{collector.collected} + length > collector.expected) {
-          ClearCollector(route.state, collector);
-          return -1;
-        }
-        try {
-          collector.buffer.insert(collector.buffer.end(), bytes, bytes + length);
-        } catch (const std::bad_alloc&) {
-          ClearCollector(route.state, collector);
-          return -1;
-        }
-        collector.collected += length;
-        if (collector.collected < collector.expected) return 0;
-        const int r = collector.kind == kCollectMask ? DrawCollectedMask(route, collector)
-                                                     : DrawCollectedImage(route, collector);
-        ClearCollector(route.state, collector);
-        return r;
-      },
-      [&] {
-        // The data follow their header record as raw bytes.
-        SetOutputChannel(route.state, OutputChannel::kCommands);
-        const int written = OutputWriteBytes(route.state, length, bytes);
-        SetOutputChannel(route.state, OutputChannel::kRaw);
-        return written == static_cast<int>(length) ? 0 : -1;
-      });
-  composer->imageBytesDue = r == 0 ? composer->imageBytesDue - length : 0;
+  const bool complete = collector.collected + length == collector.expected;
+  // The library takes the data in one block; records take the last piece
+  // straight from the caller.
+  if (!complete || route.call) {
+    try {
+      collector.buffer.insert(collector.buffer.end(), bytes, bytes + length);
+    } catch (const std::bad_alloc&) {
+      ClearCollector(route.state, collector);
+      return -1;
+    }
+  }
+  collector.collected += length;
+  if (!complete) return 0;
+  const int r = SendCollected(route, collector, bytes, length);
+  ClearCollector(route.state, collector);
   return r;
 }
 
 int ComposerCancelImage(PageComposer* composer) {
   const Route route = RouteOf(composer);
   if (!route.state) return -1;
-  const uint32_t due = std::exchange(composer->imageBytesDue, 0);
-  if (route.call && route.session != nullptr) ClearCollector(route.state, route.session->collector);
-  if (!route.record || due == 0) return 0;
-  const std::vector<uint8_t> zeros(std::min<uint32_t>(due, 4096), 0);
-  SetOutputChannel(route.state, OutputChannel::kCommands);
-  int result = 0;
-  for (uint32_t left = due; left > 0 && result == 0;) {
-    const uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(zeros.size()));
-    if (OutputWriteBytes(route.state, n, zeros.data()) != static_cast<int>(n)) result = -1;
-    left -= n;
-  }
-  SetOutputChannel(route.state, OutputChannel::kRaw);
-  return result;
+  ClearCollector(route.state, composer->pendingImage);
+  return 0;
 }

@@ -23,19 +23,6 @@ struct RQ_DebugParam {
 };
 static_assert(sizeof(RQ_DebugParam) == 268);
 
-// Image or mask header waiting for its data in direct mode.
-struct ImageDataCollector {
-  std::vector<uint8_t> header;   // copy of the composer's header record
-  std::vector<uint8_t> palette;  // copy of its palette
-  int16_t kind = 0;              // 0 none, 1 mask, 2 image
-  std::vector<uint8_t> buffer;
-  uint32_t expected = 0;
-  uint32_t collected = 0;
-};
-inline constexpr int16_t kCollectNone = 0;
-inline constexpr int16_t kCollectMask = 1;
-inline constexpr int16_t kCollectImage = 2;
-
 // Background of the hatch and mask pattern records.
 struct PatternBackground {
   uint8_t target = 0;
@@ -58,7 +45,6 @@ struct GraphicsSessionBlock {
   int16_t printableOffsetX = 0;
   int16_t printableOffsetY = 0;
   RQ_Handle* handle = nullptr;
-  ImageDataCollector collector;
   PatternBackground patternBackground;
   std::unique_ptr<RQFunctionTable> functions;
 };

@@ -40,6 +40,22 @@ struct GraphicsStateCache {
   int32_t patternResolution = 0;
 };
 
+// An image or mask header waiting for its data. Nothing of it reaches the
+// library or a record until all the data it announced have come, so an
+// image that never completes leaves no trace and no record stands without
+// its data.
+struct ImageDataCollector {
+  std::vector<uint8_t> header;   // copy of the composer's header
+  std::vector<uint8_t> palette;  // copy of its palette
+  int16_t kind = 0;              // 0 none, 1 mask, 2 image
+  std::vector<uint8_t> buffer;
+  uint32_t expected = 0;
+  uint32_t collected = 0;
+};
+inline constexpr int16_t kCollectNone = 0;
+inline constexpr int16_t kCollectMask = 1;
+inline constexpr int16_t kCollectImage = 2;
+
 struct PageComposer {
   GraphicsStateCache cache;
   OutputState* output = nullptr;
@@ -47,9 +63,9 @@ struct PageComposer {
   int32_t pointKnown = 0;
   int32_t pointX = 0;
   int32_t pointY = 0;
-  // Data bytes the last image or mask header announced and that have not
-  // come yet; more than that is refused.
-  uint32_t imageBytesDue = 0;
+  // The image or mask whose data are still due; more data than its
+  // header announced are refused.
+  ImageDataCollector pendingImage;
   // Filled by the job settings at document start.
   int32_t state = 1;
   int32_t fontStream = 0;
@@ -126,12 +142,15 @@ int ComposerDrawPath(PageComposer* composer);
 int ComposerDrawRectangle(PageComposer* composer, FixPoint topLeft, FixPoint bottomRight);
 int ComposerDrawRectangleInts(PageComposer* composer, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 int ComposerDrawEllipseArc(PageComposer* composer, const float values[6]);
+// A mask or image header waits for its data (ComposerImageData): once all
+// the bytes it announced have come, the library is called and the record
+// with its data written, by the mode of that moment. A new header drops
+// the one still waiting.
 int ComposerDrawImageMask(PageComposer* composer, const ComposerMaskHeader& header);
 int ComposerDrawImage(PageComposer* composer, const ComposerImageHeader& header);
 int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t length);
-// Gives up the image whose data are still due: the library is not called
-// for it, and recorded output gets the missing bytes as zeros so that the
-// records after it stay in step.
+// Gives up the image whose data are still due: neither the library nor
+// the recorded output gets any of it.
 int ComposerCancelImage(PageComposer* composer);
 // "DE": one glyph given as data; the block starts with 4 bytes and its
 // total length (32 bits, little-endian).

@@ -331,26 +331,49 @@ TEST_F(PageComposerTest, DirectModeHoldsOnlyTheImageDataThatArrived) {
   ComposerCancelImage(&composer_);
 }
 
-// A given-up image: recorded output gets the rest of the announced bytes
-// as zeros so the next record still starts where a reader expects it, and
-// no data are taken for it afterwards; direct mode drops it.
-TEST_F(PageComposerTest, ACancelledImageLeavesTheRecordsInStep) {
+// A given-up image leaves nothing in recorded output, and a record never
+// stands without its data: an image whose data come after other drawing
+// is written whole where its last piece came, as direct mode draws it
+// there; direct mode drops a given-up image.
+TEST_F(PageComposerTest, AnImageIsRecordedOnlyWithAllItsData) {
   ASSERT_EQ(OpenDumpFile(&state_, dump_.c_str()), 0);
   ComposerMaskHeader mask;
   mask.width = 8;
   mask.height = 10;
   mask.dataLength = 10;
   ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
-  const Bytes four(4, 0xAB);
+  const Bytes four(4, 0xAB), six(6, 0xCD);
   ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
   ASSERT_EQ(ComposerCancelImage(&composer_), 0);
   EXPECT_EQ(ComposerImageData(&composer_, four.data(), 1), -1);
   ASSERT_EQ(ComposerInitClip(&composer_), 0);
+  // Announced far beyond what comes: nothing is written for it.
+  mask.dataLength = 100000000;
+  ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
+  ASSERT_EQ(ComposerCancelImage(&composer_), 0);
+  // Drawing between two pieces of one image.
+  mask.dataLength = 10;
+  ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
+  ASSERT_EQ(ComposerClipPath(&composer_), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, six.data(), 6), 0);
+  // A new header drops the one still waiting.
+  ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
+  ASSERT_EQ(ComposerDrawImageMask(&composer_, mask), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, six.data(), 6), 0);
+  ASSERT_EQ(ComposerImageData(&composer_, four.data(), 4), 0);
   ASSERT_EQ(CloseDumpFile(&state_), 0);
+  const auto maskRecord = [](Expect& e) -> Expect& {
+    e.Op("Cp").Real(0).Real(0).Word(8).Word(10).Byte(0);
+    for (int i = 0; i < 6; ++i) e.Real(0);
+    return e.Long(10);
+  };
   Expect expected;
-  expected.Op("Cp").Real(0).Real(0).Word(8).Word(10).Byte(0);
-  for (int i = 0; i < 6; ++i) expected.Real(0);
-  expected.Long(10).Raw(four.data(), 4).Raw(Bytes(6, 0).data(), 6).Op("AR");
+  expected.Op("AR").Op("AC");
+  maskRecord(expected).Raw(four.data(), 4).Raw(six.data(), 6);
+  maskRecord(expected).Raw(six.data(), 6).Raw(four.data(), 4);
   EXPECT_EQ(DumpBytes(), expected.bytes);
 
   UseFakeLibrary();

@@ -11,9 +11,11 @@
 
 #include "context/work_files.h"
 #include "job/document.h"
+#include "job/document_objects.h"
 #include "output/output_state.h"
 #include "testing/fake_velrender.h"
 #include "testing/printer_fixture.h"
+#include "testing/recording_library.h"
 #include "velwin/files.h"
 #include "velwin/paths.h"
 
@@ -30,7 +32,9 @@ class DocumentCallsTest : public PrinterFixture {
 };
 
 TEST_F(DocumentCallsTest, AFailedDocumentRefusesEveryPageAfterwards) {
-  devdata_.flags = kDevDataDocumentFailed;
+  // A device context without a printer has no job to write to: the
+  // document cannot start.
+  ASSERT_FALSE(DoStartDoc(&devdata_, u"doc", 5));
   EXPECT_FALSE(DoStartPage(&devdata_));
   EXPECT_FALSE(devdata_.flags & kDevDataInsidePage);
   // A later document that ends normally does not clear the mark.
@@ -64,13 +68,32 @@ TEST_F(DocumentCallsTest, ACarriedJobOnlyTakesTheDocumentMarkAndJobId) {
 }
 
 TEST_F(DocumentCallsTest, EndWithoutAPageFreesTheOutputAndSendsNothing) {
+  // The document's job, opened by the print system, and the module's
+  // output into it as StartDoc leaves it.
+  AddPrinter({u"corvus.ddd"});
+  DOC_INFO_1W doc{};
+  doc.pDocName = const_cast<LPWSTR>(u"doc");
+  doc.pDatatype = const_cast<LPWSTR>(u"RAW");
+  const DWORD job = StartDocPrinterW(printer_, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  devdata_.printer = printer_;
   devdata_.flags = kDevDataDocumentOpen | kDevDataCacheValid;
   devdata_.jobPage.jobFlags = kJobDocumentOpen;
   devdata_.output.state.reset(new OutputState);
+  ASSERT_EQ(InitOutputForJob(&devdata_, printer_), 0);
+  devdata_.output.state->session = recording_library::NewSession();
+  ASSERT_EQ(CreatePageComposer(&devdata_, 7), 0);
+  recording_library::Log().clear();
   EXPECT_TRUE(DoEndDoc(&devdata_, 0));
+  EXPECT_EQ(recording_library::Log(), std::vector<std::string>{}) << "no call of the graphics library";
   EXPECT_EQ(devdata_.output.state, nullptr);
   EXPECT_EQ(devdata_.flags, 0u);
   EXPECT_EQ(devdata_.jobPage.jobFlags, 0u);
+  ASSERT_TRUE(EndDocPrinter(printer_));
+  // No header, no trailer: the job holds no byte.
+  const auto sent = velwin::spooler::ReadJobData(u"P", job);
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(std::string(sent->begin(), sent->end()), "");
 }
 
 TEST_F(DocumentCallsTest, EndDocAnswersFalseWhenTheFinalOutputFailed) {
