@@ -267,8 +267,10 @@ TEST_F(OutputStateTest, ADumpWriteThatKeepsFailingStopsAsking) {
     // Opened for reading only: every write fails.
     state.dumpFile = CreateFileW(dump_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(state.dumpFile, INVALID_HANDLE_VALUE);
+    // The user gives up at last, so that a loop without a bound ends too.
+    int asked = 0;
     if (c.answered)
-      velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+      velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return ++asked < 50 ? IDOK : IDCANCEL; });
     else
       velwin::msgbox::SetPolicy({});
     velwin::msgbox::ClearRecords();

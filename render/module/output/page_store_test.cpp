@@ -297,8 +297,10 @@ TEST_F(PageStoreTest, AWriteThatKeepsFailingStopsAsking) {
     const std::u16string name = state.spool.name;
     CloseHandle(state.spool.file);
     state.spool.file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    // The user gives up at last, so that a loop without a bound ends too.
+    int asked = 0;
     if (c.answered)
-      velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+      velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return ++asked < 50 ? IDOK : IDCANCEL; });
     else
       velwin::msgbox::SetPolicy({});
     const Bytes data = {1, 2, 3};
