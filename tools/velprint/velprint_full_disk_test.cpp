@@ -91,7 +91,9 @@ TEST_F(FullDiskJob, AJobWhosePagesCannotBeStoredFailsAfterOneRetry) {
     // retry failed too, and nobody was there to be asked again.
     EXPECT_EQ(Count(run.out, kBox), 1) << run.out;
     EXPECT_NE(run.out.find("Unable to write to print file"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("failed"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("failed: StretchDIBits: There is not enough space on the disk"), std::string::npos)
+        << "the job fails with its reason:\n"
+        << run.out;
     const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
     EXPECT_EQ(jobs.out, "no jobs\n") << "a failed job is not left finished";
   }
