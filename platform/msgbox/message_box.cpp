@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "msgbox/msgbox_internal.h"
 #include "store/store.h"
 #include "velwin/last_error.h"
 #include "velwin/msgbox.h"
@@ -127,6 +128,11 @@ void SetPolicy(std::function<int(const Record&)> policy) {
 void SetCheckPolicy(std::function<bool(const Record&)> policy) {
   std::lock_guard lock(g_mutex);
   g_check_policy = std::move(policy);
+}
+
+bool Answered() {
+  std::lock_guard lock(g_mutex);
+  return static_cast<bool>(g_policy);
 }
 
 int DefaultAnswer(UINT type) {

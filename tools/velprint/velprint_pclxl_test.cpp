@@ -382,6 +382,9 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
       {"overlay on", "FormOverlay=On FormOverlayName=Letterhead", true},
       {"overlay off", "FormOverlay=Off FormOverlayName=Letterhead", false},
       {"no such form", "FormOverlay=On FormOverlayName=Missing", false},
+      // Names that could point anywhere are refused: no overlay.
+      {"a name with a folder", "FormOverlay=On 'FormOverlayName=..\\Forms\\Letterhead'", false},
+      {"a name with a drive", "FormOverlay=On 'FormOverlayName=C:Letterhead'", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -404,6 +407,31 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
       EXPECT_EQ(page.At(75, 75), c.overlay ? 0x0000FFu : 0xFFFFFFu) << "the form's square";
       EXPECT_EQ(page.At(310, 438), 0xFF0000u) << "the page's own drawing";
     }
+  }
+}
+
+// A form job whose form file cannot be made has failed: the document's end
+// says so and no job is left, printed or ready.
+TEST_F(PclXlPrintedJob, AFormJobThatCannotWriteItsFormFailsAndLeavesNoJob) {
+  Install();
+  const auto path = root() / "form.prn";
+  std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\npage\nbrush solid #0000FF\nrect 300 300 900 900\n";
+  // A folder stands where the form file would be created.
+  fs::create_directories(root() / "c" / "Site Forms" / "Logo.frm");
+  struct Case {
+    const char* name;
+    const char* changes;
+  } cases[] = {
+      {"the form file cannot be created", "FormName=Logo 'FormFolder=C:\\Site Forms'"},
+      {"a name that would leave the folder", "'FormName=..\\Climbed'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    EXPECT_EQ(Print(ShellQuoted(path), std::string("PDLKind=PCL JobType=Form ") + c.changes, &out), 0u) << out;
+    EXPECT_NE(out.find("the document's end failed"), std::string::npos) << out;
+    const printed_job::ToolRun jobs = printed_job::RunTool(Machine() + Bin() + "veladmin job list Corvus");
+    EXPECT_EQ(jobs.out, "no jobs\n") << "a failed form job leaves no job";
   }
 }
 

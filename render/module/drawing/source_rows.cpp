@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "velwin/last_error.h"
+
 namespace {
 
 constexpr ULONG kWhite = 0xFFFFFF;
@@ -190,8 +192,12 @@ HGLOBAL RowBlock::Release() {
 
 void RowBlock::Free() {
   if (handle_ != nullptr) {
+    // Freeing after a failure must keep its reason: the last unlock sets
+    // NO_ERROR.
+    const DWORD error = GetLastError();
     if (data_ != nullptr) GlobalUnlock(handle_);
     GlobalFree(handle_);
+    SetLastError(error);
   }
   handle_ = nullptr;
   data_ = nullptr;

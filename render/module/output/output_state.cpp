@@ -6,9 +6,11 @@
 
 #include "context/raw_channel.h"
 #include "graphics/graphics_session.h"
+#include "output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
+#include "velwin/last_error.h"
 #include "velwin/msgbox.h"
 #include "velwin/resource.h"
 #include "velwin/window.h"
@@ -47,8 +49,8 @@ void ReportDumpWriteFailure(const OutputState& state) {
   MessageBoxW(GetActiveWindow(), text, caption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
-// Writes the whole block to the dump file, asking after each failed or short
-// write; under the report-once policy a short write, or a dump file that is
+// Writes the whole block to the dump file, asking after a failed write as
+// often as output/write_retry.h allows; under the report-once policy a short write, or a dump file that is
 // not open, is reported and fails. Without an open dump file nothing can
 // succeed, so nothing is asked.
 int WriteDump(const OutputState& state, const uint8_t* data, uint32_t length) {
@@ -62,6 +64,7 @@ int WriteDump(const OutputState& state, const uint8_t* data, uint32_t length) {
     return -1;
   }
   if (state.dumpFile == INVALID_HANDLE_VALUE) return -1;
+  int retries = 0;
   while (length > 0) {
     DWORD written = 0;
     const BOOL ok = WriteFile(state.dumpFile, data, length, &written, nullptr);
@@ -70,7 +73,9 @@ int WriteDump(const OutputState& state, const uint8_t* data, uint32_t length) {
     length -= written;
     if (length == 0) break;
     if (ok && written > 0) continue;
-    if (!AskRetryDumpWrite(state)) return -1;
+    const DWORD error = ok ? ERROR_DISK_FULL : GetLastError();
+    if (!MayRetryWrite(retries) || !AskRetryDumpWrite(state)) return velwin::Fail(error, -1);
+    ++retries;
   }
   return 0;
 }

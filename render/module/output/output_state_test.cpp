@@ -12,10 +12,12 @@
 
 #include "context/raw_channel.h"
 #include "output/page_index.h"
+#include "output/write_retry.h"
 #include "testing/printer_fixture.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
+#include "velwin/last_error.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/paths.h"
@@ -244,6 +246,41 @@ TEST_F(PrinterJobTest, ACancelledDumpWriteFailsTheFlushThoughThePrinterTookTheBy
   state.printer = nullptr;
   FreeLibrary(state.resourceLibrary);
   EXPECT_EQ(JobBytes(), (Bytes{'A', 'B'}));
+}
+
+// A dump write that keeps failing asks a few times at most, whatever the
+// answers, and once only when nobody is there to answer.
+TEST_F(OutputStateTest, ADumpWriteThatKeepsFailingStopsAsking) {
+  struct Case {
+    const char* name;
+    bool answered;
+    size_t questions;
+  } cases[] = {
+      {"a user who always answers OK", true, kWriteRetryLimit},
+      {"nobody to answer", false, 1},
+  };
+  std::ofstream(velwin::HostPath(dump_)).put('x');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputState state;
+    state.mode = kOutputDump;
+    // Opened for reading only: every write fails.
+    state.dumpFile = CreateFileW(dump_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(state.dumpFile, INVALID_HANDLE_VALUE);
+    // The user gives up at last, so that a loop without a bound ends too.
+    int asked = 0;
+    if (c.answered)
+      velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return ++asked < 50 ? IDOK : IDCANCEL; });
+    else
+      velwin::msgbox::SetPolicy({});
+    velwin::msgbox::ClearRecords();
+    ASSERT_EQ(OutputWriteWord(&state, 0x4142), 0);
+    SetLastError(0);
+    EXPECT_EQ(FlushOutputBuffer(&state), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(velwin::msgbox::Records().size(), c.questions);
+    velwin::msgbox::SetPolicy({});
+  }
 }
 
 TEST_F(OutputStateTest, DumpFileAndOutputFailures) {

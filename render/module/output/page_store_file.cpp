@@ -6,9 +6,11 @@
 
 #include "context/work_files.h"
 #include "job/temp_file_registry.h"
+#include "output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
+#include "velwin/last_error.h"
 #include "velwin/msgbox.h"
 #include "velwin/resource.h"
 #include "velwin/window.h"
@@ -101,6 +103,7 @@ int SpoolFileWrite(PageStoreSpoolFile* spool, const void* data, uint32_t length)
   }
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t total = 0;
+  int retries = 0;
   for (;;) {
     DWORD written = 0;
     const BOOL ok = WriteFile(spool->file, bytes + total, length - total, &written, nullptr);
@@ -110,10 +113,13 @@ int SpoolFileWrite(PageStoreSpoolFile* spool, const void* data, uint32_t length)
     total += written;
     if (ok && total == length) return static_cast<int>(total);
     if (ok && written > 0) continue;  // a short write: the rest goes next
-    if (AskRetryWriteFailure(spool) != IDOK) {
+    // The write's reason (a full disk) is the job's, whatever the question did.
+    const DWORD error = ok ? ERROR_DISK_FULL : GetLastError();
+    if (!MayRetryWrite(retries) || AskRetryWriteFailure(spool) != IDOK) {
       spool->usable = 0;
-      return -1;
+      return velwin::Fail(error, -1);
     }
+    ++retries;
     if (!SeekAbsolute(spool->file, spool->position)) return -1;
   }
 }

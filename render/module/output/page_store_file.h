@@ -33,7 +33,9 @@ int InitSpoolFile(PageStoreSpoolFile* spool, HMODULE resourceLibrary, int clean)
 int CreateSpoolFile(PageStoreSpoolFile* spool);
 // Closes and deletes the file; the object is reset.
 int DeleteSpoolFile(PageStoreSpoolFile* spool);
-// Bytes written at the position, retrying after the user's OK. A write
+// Bytes written at the position, retrying after the user's OK as often as
+// output/write_retry.h allows; a write that still fails makes the file
+// unusable. A write
 // that would carry the size past kSpoolFileLimit fails, with a message,
 // before a byte is written.
 int SpoolFileWrite(PageStoreSpoolFile* spool, const void* data, uint32_t length);

@@ -12,9 +12,11 @@
 #include "output/output_state.h"
 #include "output/page_index.h"
 #include "output/page_store_file.h"
+#include "output/write_retry.h"
 #include "velwin/access.h"
 #include "velwin/files.h"
 #include "velwin/handle.h"
+#include "velwin/last_error.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/paths.h"
@@ -271,6 +273,44 @@ TEST_F(PageStoreTest, AFailedWriteAskedWithOkContinuesWhereItStopped) {
   EXPECT_EQ(SpoolFileWrite(&state_.spool, data.data(), 5), -1);
   EXPECT_EQ(state_.spool.usable, 0);
   EXPECT_EQ(SpoolFileSeek(&state_.spool, 0), -1);  // an unusable file refuses everything
+}
+
+// A write that keeps failing (a full disk) is tried again a few times at
+// most, whatever the answers, and once only when nobody is there to answer:
+// the box's default OK is nobody's choice. The write's reason stays.
+TEST_F(PageStoreTest, AWriteThatKeepsFailingStopsAsking) {
+  struct Case {
+    const char* name;
+    bool answered;
+    size_t questions;
+  } cases[] = {
+      {"a user who always answers OK", true, kWriteRetryLimit},
+      {"nobody to answer", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputState state;
+    state.mode = kOutputDirect;
+    ASSERT_EQ(CreatePageIndex(&state, 1, kStoredPageInfoSize, 2), 0);
+    velwin::msgbox::ClearRecords();
+    // Reopened for reading: every write fails.
+    const std::u16string name = state.spool.name;
+    CloseHandle(state.spool.file);
+    state.spool.file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    // The user gives up at last, so that a loop without a bound ends too.
+    int asked = 0;
+    if (c.answered)
+      velwin::msgbox::SetPolicy([&](const velwin::msgbox::Record&) { return ++asked < 50 ? IDOK : IDCANCEL; });
+    else
+      velwin::msgbox::SetPolicy({});
+    const Bytes data = {1, 2, 3};
+    SetLastError(0);
+    EXPECT_EQ(SpoolFileWrite(&state.spool, data.data(), 3), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(velwin::msgbox::Records().size(), c.questions);
+    EXPECT_EQ(state.spool.usable, 0);
+    velwin::msgbox::SetPolicy({});
+  }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "forms/form_copier.h"
 #include "forms/form_paths.h"
 #include "job/page_flow.h"
-#include "job/page_flow.h"
 #include "output/stream_writers.h"
 #include "velwin/files.h"
 
@@ -95,7 +94,11 @@ int DefineFormOverlay(XlDevData* dev, bool mayDefine, uint32_t* formSize, int32_
   if (formSize != nullptr) *formSize = 0;
   if (colourMode != nullptr) *colourMode = 0;
   if (dev == nullptr || !FormOverlayOn(dev)) return 0;
-  const std::u16string path = ResolveFormPath(FormOverlayName(dev), dev);
+  // A name with a drive or folder could point anywhere: it is refused and
+  // the overlay is empty, as for a form that cannot be used.
+  const std::u16string name = FormOverlayName(dev);
+  if (!IsPlainFormName(name)) return 0;
+  const std::u16string path = ResolveFormPath(name, dev);
   if (path.empty()) return -1;
   std::vector<uint8_t> form;
   if (!ReadWholeFile(path.c_str(), &form)) return 0;

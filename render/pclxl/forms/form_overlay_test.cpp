@@ -165,22 +165,28 @@ TEST_F(FormOverlayTest, ManualDuplexBackSidesExecuteTheDefinedStream) {
   for (const pxl_testing::Page& page : r.pages) EXPECT_EQ(page.At(5, 5), 0xFF0000u);
 }
 
+// Names with a drive or folder could point anywhere: refused like a form
+// that cannot be used, though the file they name is a good form.
 TEST_F(FormOverlayTest, AFormThatCannotBeUsedLeavesThePagesAlone) {
+  const std::string good(kRedBoxForm, sizeof kRedBoxForm - 1);
   struct Case {
     const char* name;
+    const char16_t* overlay;
     std::string form;  // empty: no file
   };
   const Case cases[] = {
-      {"no form file", ""},
-      {"a page operator in the form", std::string(") HP-PCL XL;2;1;form\n\x43", 22)},
-      {"a value cut short", std::string(") HP-PCL XL;2;1;form\n\xC1\x05", 23)},
+      {"no form file", u"logo", ""},
+      {"a page operator in the form", u"logo", std::string(") HP-PCL XL;2;1;form\n\x43", 22)},
+      {"a value cut short", u"logo", std::string(") HP-PCL XL;2;1;form\n\xC1\x05", 23)},
+      {"a name with a folder", u"..\\Forms\\logo", good},
+      {"a name with a drive", u"C:\\Forms\\logo", good},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     std::filesystem::remove(velwin::HostPath(u"C:\\Forms\\logo.frm"));
     if (!c.form.empty()) WriteForm(c.form);
-    OverlayOn();
+    OverlayOn(c.overlay);
     const pxl_testing::Result r = Job(1, pxl_testing::Mode::kStrict);
     ASSERT_TRUE(r.ok()) << r.Describe();
     EXPECT_EQ(Count(r, kXlOpBeginStream), 0);
@@ -188,12 +194,6 @@ TEST_F(FormOverlayTest, AFormThatCannotBeUsedLeavesThePagesAlone) {
     EXPECT_EQ(dev_.xlJob.formSize, 0u);
     TearDown();
   }
-}
-
-TEST_F(FormOverlayTest, AnOverlayNameThatIsNoFileNameFailsThePage) {
-  WriteForm(std::string(kRedBoxForm, sizeof kRedBoxForm - 1));
-  OverlayOn(u"..\\Forms\\logo");
-  EXPECT_EQ(BeginPageOrRecord(&dev_, kXlPageMonochrome, 1, 2, 0, 0), -1);
 }
 
 TEST_F(FormOverlayTest, TheOverlayNeedsTheSwitchAndAName) {

@@ -292,12 +292,18 @@ BOOL XlSendPage(XlDevData* dev) {
 BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
   if (dev == nullptr) return FALSE;
   RemoveAllDownloadedFonts(dev);  // a failed write shows in the document's end
+  BOOL result = TRUE;
   if (flags & kEndDocAbort) {
     AbortDocument(dev);
   } else if ((dev->flags & kDevDataPageStarted) || HasJobFlags(dev, kJobDrawingSeen) || HasJobFlags(dev, kJobOutputBegun)) {
-    if (FinishDocument(dev) != 0) AbortDocument(dev);
+    // A job whose end failed (a form file that could not be written, the
+    // last pages lost) is reported, not left as printed.
+    if (FinishDocument(dev) != 0) {
+      AbortDocument(dev);
+      result = FALSE;
+    }
   }
   ResetJobState(dev);
   dev->flags &= ~(kDevDataDocumentOpen | kDevDataPageStarted | kDevDataJobCarriedIn);
-  return TRUE;
+  return result;
 }
