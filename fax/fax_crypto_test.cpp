@@ -115,9 +115,18 @@ TEST_F(FaxCryptoTest, DeviceOpensEveryEnvelope) {
   for (const char* p = hex; digit(p[0]) && digit(p[1]); p += 2)
     modulus.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
   ASSERT_EQ(modulus.size(), 256u);
-  std::vector<uint8_t> digest(32);
-  ASSERT_EQ(EVP_Digest(modulus.data(), modulus.size(), digest.data(), nullptr, EVP_sha256(), nullptr), 1);
-  EXPECT_EQ(std::vector<uint8_t>(&envelopes[0][16], &envelopes[0][48]), digest);
+  uint8_t digest[32];
+  ASSERT_EQ(EVP_Digest(modulus.data(), modulus.size(), digest, nullptr, EVP_sha256(), nullptr), 1);
+  const auto hex_of = [](const uint8_t* bytes) {
+    std::string text;
+    for (int i = 0; i < 32; ++i) {
+      char b[3];
+      std::snprintf(b, sizeof b, "%02x", bytes[i]);
+      text += b;
+    }
+    return text;
+  };
+  EXPECT_EQ(hex_of(&envelopes[0][16]), hex_of(digest));
 
   // A tampered ciphertext is refused by the tag.
   auto tampered = envelopes[0];
