@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -127,20 +128,29 @@ TEST_F(FaxCryptoTest, DeviceOpensEveryEnvelope) {
 
   // The fingerprint is the SHA-256 of the modulus, as openssl reads it.
   const std::string command = "openssl rsa -in " + std::string(VEL_FAX_TESTDATA) +
-                              "/device_test_key.pem -noout -modulus | cut -d= -f2 | xxd -r -p | openssl dgst "
-                              "-sha256 -binary | xxd -p -c 64";
+                              "/device_test_key.pem -noout -modulus | cut -d= -f2";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
-  char hex[80] = {};
+  char hex[1024] = {};
   ASSERT_NE(std::fgets(hex, sizeof hex, pipe), nullptr);
   ::pclose(pipe);
-  std::string ours;
-  for (int i = 16; i < 48; ++i) {
-    char b[3];
-    std::snprintf(b, sizeof b, "%02x", envelopes[0][i]);
-    ours += b;
-  }
-  EXPECT_EQ(ours, std::string(hex).substr(0, 64));
+  std::vector<uint8_t> modulus;
+  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  for (const char* p = hex; digit(p[0]) && digit(p[1]); p += 2)
+    modulus.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+  ASSERT_EQ(modulus.size(), 256u);
+  uint8_t digest[32];
+  ASSERT_EQ(EVP_Digest(modulus.data(), modulus.size(), digest, nullptr, EVP_sha256(), nullptr), 1);
+  const auto hex_of = [](const uint8_t* bytes) {
+    std::string text;
+    for (int i = 0; i < 32; ++i) {
+      char b[3];
+      std::snprintf(b, sizeof b, "%02x", bytes[i]);
+      text += b;
+    }
+    return text;
+  };
+  EXPECT_EQ(hex_of(&envelopes[0][16]), hex_of(digest));
 
   // A tampered ciphertext is refused by the tag.
   auto tampered = envelopes[0];

@@ -11,103 +11,34 @@
 // SNMPv3 with the same user, one snmpget or snmpgetnext process per request,
 // all three interleaved. Counters: v3_ms, v1_ms, tools_ms, v3_over_v1,
 // v3_over_tools, v3_requests, tools_requests.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
-#include <poll.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "api/default_usm.h"
 #include "api/printer_agent.h"
 #include "api/psw_api.h"
+#include "codec/udp_relay.h"
 #include "velwin/sysroot.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Forwards datagrams between one client at a time and the agent, counting
-// the client's.
-class Relay {
- public:
-  explicit Relay(uint16_t agent_port) {
-    front_ = Bound(0);
-    back_ = Bound(0);
-    agent_.sin_family = AF_INET;
-    agent_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    agent_.sin_port = htons(agent_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~Relay() {
-    stop_ = true;
-    thread_.join();
-    ::close(front_);
-    ::close(back_);
-  }
-  uint16_t port() const {
-    sockaddr_in in{};
-    socklen_t n = sizeof in;
-    ::getsockname(front_, reinterpret_cast<sockaddr*>(&in), &n);
-    return ntohs(in.sin_port);
-  }
-  long requests() const { return requests_; }
-
- private:
-  static int Bound(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in in{};
-    in.sin_family = AF_INET;
-    in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    in.sin_port = htons(port);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in);
-    return fd;
-  }
-  void Run() {
-    std::vector<uint8_t> buffer(65536);
-    sockaddr_in client{};
-    while (!stop_) {
-      pollfd p[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-      if (::poll(p, 2, 50) <= 0) continue;
-      if (p[0].revents & POLLIN) {
-        socklen_t n = sizeof client;
-        const ssize_t got = ::recvfrom(front_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &n);
-        if (got > 0) {
-          ++requests_;
-          ::sendto(back_, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&agent_), sizeof agent_);
-        }
-      }
-      if (p[1].revents & POLLIN) {
-        const ssize_t got = ::recv(back_, buffer.data(), buffer.size(), 0);
-        if (got > 0)
-          ::sendto(front_, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&client),
-                   sizeof client);
-      }
-    }
-  }
-  int front_ = -1, back_ = -1;
-  sockaddr_in agent_{};
-  std::atomic<bool> stop_{false};
-  std::atomic<long> requests_{0};
-  std::thread thread_;
-};
-
 struct Lab {
   pmc_test::PrinterAgent agent;
-  std::unique_ptr<Relay> relay;
+  std::unique_ptr<pmc_test::UdpRelay> relay;
 };
 
 Lab& TheLab() {
@@ -120,7 +51,7 @@ Lab& TheLab() {
       std::fprintf(stderr, "no agent: %s\n", why.c_str());
       std::exit(1);
     }
-    l->relay = std::make_unique<Relay>(l->agent.port());
+    l->relay = std::make_unique<pmc_test::UdpRelay>(l->agent.port());
     l->agent.UseAsDevice();  // the built-in SNMPv3 user's pass phrases
     velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(l->relay->port()));
     return l;
@@ -287,7 +218,7 @@ void Replay(const std::vector<Step>& plan, std::vector<Sent>* sent = nullptr) {
 
 template <typename Ours, typename Theirs>
 void Interleaved(benchmark::State& state, Ours ours, Theirs theirs) {
-  Relay& relay = *TheLab().relay;
+  pmc_test::UdpRelay& relay = *TheLab().relay;
   double ours_s = 0, theirs_s = 0;
   long ours_n = 0, theirs_n = 0;
   for (auto _ : state) {
@@ -376,7 +307,7 @@ void ToolsRefreshV3() {
 
 void RefreshV3(benchmark::State& state) {
   const bool with_tools = state.range(0) != 0;
-  Relay& relay = *TheLab().relay;
+  pmc_test::UdpRelay& relay = *TheLab().relay;
   std::filesystem::create_directories(velwin::SystemRoot() / "tools");
   RefreshRequests();
   double v3_s = 0, v1_s = 0, tools_s = 0;

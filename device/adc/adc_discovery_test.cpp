@@ -2,10 +2,15 @@
 // object itself, against Net-SNMP's agent on loopback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "adc_device.h"
 #include "adc_test_agents.h"
+#include "codec/udp_relay.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -111,12 +116,34 @@ TEST_F(AdcDiscoveryTest, SearchTellsPrintersApart) {
   }
 }
 
+// The user cancels while the first row (SNMPv1) runs, once the printer has
+// answered it: that row is listed to its end and the SNMPv3 row that the
+// agent would answer too is never sent.
 TEST_F(AdcDiscoveryTest, CancelledSearchStopsAfterTheFirstRow) {
-  UseAgent("profile_a.txt");
-  CFoundList list;
+  pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent("profile_a.txt");
+  ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
+  agent->UseAsDevice();
   adc::CWorker worker;
-  worker.cancelled = true;
+  std::atomic<bool> cancel_on_answer{false};
+  std::atomic<int> v3_requests{0};
+  pmc_test::UdpRelay relay(agent->port(), [&](bool request, std::span<const uint8_t> datagram) {
+    if (!request && cancel_on_answer) worker.cancelled = true;
+    if (request && pmc_test::SnmpVersionOf(datagram) == 3) ++v3_requests;
+  });
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+
+  CFoundList all;
+  ASSERT_EQ(device_->FindDevices(&worker, "127.0.0.1", 1, &all), adc::kWorkOk);
+  ASSERT_GT(v3_requests, 0) << "uncancelled, the search goes on to the SNMPv3 row";
+
+  v3_requests = 0;
+  cancel_on_answer = true;
+  CFoundList list;
   EXPECT_EQ(device_->FindDevices(&worker, "127.0.0.1", 1, &list), adc::kWorkCancelled);
+  ASSERT_EQ(list.entries.size(), 1u);
+  EXPECT_EQ(list.entries[0].text, "127.0.0.1\tcorvus-a");
+  EXPECT_EQ(list.entries[0].version, 0);
+  EXPECT_EQ(v3_requests, 0);
 }
 
 TEST_F(AdcDiscoveryTest, RefusedCommunityEndsTheSearch) {

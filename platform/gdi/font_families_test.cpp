@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,12 +102,15 @@ TEST(FontFamilies, FacesOfOneFamilyAgainstFreeType) {
   EXPECT_EQ(EnumFontFamiliesW(dc, u"dejavu sans", Collect, reinterpret_cast<LPARAM>(&sans)), 7) << "any case";
   std::vector<std::u16string> styles;
   for (const auto& f : sans.listed) styles.push_back(f.style);
-  EXPECT_EQ(styles, (std::vector<std::u16string>{u"Book", u"Bold", u"Oblique", u"Bold Oblique"}));
+  // The faces below are read by their place in this list.
+  ASSERT_EQ(styles, (std::vector<std::u16string>{u"Book", u"Bold", u"Oblique", u"Bold Oblique"}));
 
   FT_Library library = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  const std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> library_owner(library, FT_Done_FreeType);
   FT_Face face = nullptr;
   ASSERT_EQ(FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face), 0);
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face_owner(face, FT_Done_Face);
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   ASSERT_NE(os2, nullptr);
   const Listed& book = sans.listed[0];
@@ -124,8 +128,6 @@ TEST(FontFamilies, FacesOfOneFamilyAgainstFreeType) {
   EXPECT_EQ(lf.lfPitchAndFamily & 0x0F, 2) << "variable pitch";
   EXPECT_EQ(lf.lfPitchAndFamily & 0xF0, 0x20) << "swiss";
   EXPECT_EQ(book.full, u"DejaVu Sans");
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
 
   const struct {
     size_t index;

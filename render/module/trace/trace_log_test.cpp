@@ -10,6 +10,7 @@
 #include "settings/setting_access.h"
 #include "testing/fake_velrender.h"
 #include "testing/printer_fixture.h"
+#include "velwin/debug.h"
 
 namespace {
 
@@ -74,8 +75,11 @@ TEST_F(TraceLog, TheFirstCallDecidesTheCallTrace) {
 
 TEST_F(TraceLog, DebuggerOutputWritesNoFile) {
   Configure("Log=0x80000003\n");
-  TraceEnter("DrvEndDoc");
-  TraceLeave("DrvEndDoc RetValue = %d", 1);
+  velwin::debug::ClearOutput();
+  EXPECT_EQ(TraceEnter("DrvEndDoc"), 1);
+  EXPECT_EQ(TraceLeave("DrvEndDoc RetValue = %d", 1), 1);
+  EXPECT_EQ(velwin::debug::Output(),
+            (std::vector<std::u16string>{u"IN <<DrvEndDoc\n", u"OUT>>DrvEndDoc RetValue = 1\n"}));
   EXPECT_FALSE(std::filesystem::exists(LogFile()));
 }
 
