@@ -165,5 +165,25 @@ TEST_F(PagePlacement, LandscapePagesFillNupCellsInReadingOrder) {
   }
 }
 
+// Ink drawn past the page's edges stops at the device's image area: from
+// the printable origin to its far edge, the pixel it starts in included.
+// (The PCL XL module sends no clip of its own yet: RQTM only.)
+TEST_F(PagePlacement, InkPastThePrintableAreaStopsAtTheImageArea) {
+  Install();
+  const std::string flood = "page\nbrush solid #FF0000\nrect -300 -300 8000 8000\n";
+  // The sample's A4 image area at 600 dpi.
+  constexpr int kRight = 4861, kBottom = 6917;
+  for (const char* orientation : {"PORTRAIT", "LANDSCAPE_CC90"}) {
+    SCOPED_TRACE(orientation);
+    const auto sheets = RedAndBlue(flood, std::string("PDLKind=RQTM Orientation=") + orientation);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Box& ink = sheets[0].first;
+    EXPECT_EQ(ink.left, kMargin);
+    EXPECT_EQ(ink.top, kMargin);
+    EXPECT_EQ(ink.right, kRight);
+    EXPECT_EQ(ink.bottom, kBottom);
+  }
+}
+
 }  // namespace
 }  // namespace placement_road
