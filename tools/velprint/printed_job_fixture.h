@@ -166,10 +166,12 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   }
 
   // Decodes the job into folder and runs a line of Python (Pillow) on each
-  // page image `im`, in page order; gives what it printed.
-  std::string OnDecodedPages(DWORD job, const std::string& folder, const std::string& perPage) {
-    const ToolRun decode =
-        RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) + " Corvus " + std::to_string(job));
+  // page image `im`, in page order; gives what it printed. `mode` is the
+  // decoder's colour mode for a job whose header names none.
+  std::string OnDecodedPages(DWORD job, const std::string& folder, const std::string& perPage,
+                             const std::string& mode = "") {
+    const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / folder) +
+                                   " Corvus " + std::to_string(job) + (mode.empty() ? "" : " --mode " + mode));
     EXPECT_EQ(decode.exit_code, 0) << decode.out;
     const ToolRun look = RunTool(
         "/usr/bin/python3 -c " +

@@ -197,10 +197,12 @@ int32_t SIF_Device_ShowPage(SIF_DeviceContext* device) {
   const float h = device->rasterHeight;
   const float left = device->printLeft, top = device->printTop;
   const float right = device->printRight, bottom = device->printBottom;
-  if (w != 0 && top > 0) imager.drawRectangle(job, 0, 0, w + 0.5f, top, 0);
-  if (left > 0 && bottom > top) imager.drawRectangle(job, 0, 0, left, h + 0.5f, 0);
-  if (right < w && bottom > top) imager.drawRectangle(job, right, 0, w + 0.5f, h + 0.5f, 0);
-  if (w != 0 && bottom < h) imager.drawRectangle(job, 0, bottom, w + 0.5f, h + 0.5f, 0);
+  // The bands are exact: trimmed as drawing rectangles are, the top and
+  // left bands would stop a pixel short of the printable area.
+  if (w != 0 && top > 0) imager.drawRectangle(job, 0, 0, w + 0.5f, top, 1);
+  if (left > 0 && bottom > top) imager.drawRectangle(job, 0, 0, left, h + 0.5f, 1);
+  if (right < w && bottom > top) imager.drawRectangle(job, right, 0, w + 0.5f, h + 0.5f, 1);
+  if (w != 0 && bottom < h) imager.drawRectangle(job, 0, bottom, w + 0.5f, h + 0.5f, 1);
 
   const SIF_RenderParameter& chosen = device->useSetA ? device->renderA : device->renderB;
   device->location.second = chosen.word[8] ? static_cast<int32_t>(device->location.handle & 0xFFFFFFFFu) : -1;

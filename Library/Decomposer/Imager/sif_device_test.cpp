@@ -134,8 +134,8 @@ TEST_F(Device, MarginsArePaintedWhiteOutsideThePrintableArea) {
     const char* first;
   } cases[] = {
       {0, 0, 0, nullptr},
-      {0, 50, 1, "img.DrawRectangle 0 0 4960.5 50 0"},
-      {100, 100, 4, "img.DrawRectangle 0 0 4960.5 100 0"},
+      {0, 50, 1, "img.DrawRectangle 0 0 4960.5 50 1"},
+      {100, 100, 4, "img.DrawRectangle 0 0 4960.5 100 1"},
   };
   for (const Case& c : cases) {
     RQ_PageInfo info = A4Page();

@@ -71,6 +71,9 @@ Made NewDeviceName(CDeviceModelMgrDdm* owner);
 Made NewSpecVersion(CDeviceModelMgrDdm* owner);
 Made NewDmDriverVersion(CDeviceModelMgrDdm* owner);
 Made NewDmFields(CDeviceModelMgrDdm* owner);
+// The page orientation of the public DEVMODE, for models that map no
+// feature to its ID.
+Made NewDmOrientation(CDeviceModelMgrDdm* owner);
 Made NewPaperWidthLength(CDeviceModelMgrDdm* owner);
 Made NewPrintQuality(CDeviceModelMgrDdm* owner);
 Made NewFormName(CDeviceModelMgrDdm* owner);

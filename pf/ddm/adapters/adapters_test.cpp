@@ -310,6 +310,34 @@ TEST_F(DdmAdapters, DevmodeFieldsOfTheContextOrTheHeldDevmode) {
   EXPECT_EQ(value, 0x1234);
 }
 
+// The page orientation the render modules place pages by: the DEVMODE's
+// field, portrait unless it says landscape; the core's feature owns it.
+TEST_F(DdmAdapters, OrientationIsThePublicDevmodesField) {
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  const struct {
+    DWORD fields;
+    short orientation;
+    int read;
+  } cases[] = {{DM_ORIENTATION, DMORIENT_LANDSCAPE, 2}, {DM_ORIENTATION, DMORIENT_PORTRAIT, 1},
+               {0, DMORIENT_LANDSCAPE, 1}, {DM_ORIENTATION, 0, 1}};
+  for (const auto& c : cases) {
+    dm.dmFields = c.fields;
+    dm.dmOrientation = c.orientation;
+    int value = 0;
+    ASSERT_EQ(ddm_->GetValueById(&dm, sizeof dm, ddm_id::kOrientation, &value), S_OK);
+    EXPECT_EQ(value, c.read) << c.fields << " " << c.orientation;
+  }
+  EXPECT_EQ(ddm_->SetValueById(&dm, sizeof dm, ddm_id::kOrientation, 1), E_FAIL);
+  EXPECT_EQ(dm.dmOrientation, 0);
+  ddmDevmode_.dmFields |= DM_ORIENTATION;
+  ddmDevmode_.dmOrientation = DMORIENT_LANDSCAPE;
+  int value = 0;
+  ASSERT_EQ(ddm_->GetValueById(nullptr, 0, ddm_id::kOrientation, &value), S_OK);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(Values(ddm_id::kOrientation), (std::vector<LONG>{1, 2}));
+}
+
 // The sample's copy count is a description feature kept in the public
 // DEVMODE: the simple map reads and writes dmCopies, of the request's
 // DEVMODE or the manager's, and no store of the driver keeps a copy.

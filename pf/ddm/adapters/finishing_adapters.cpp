@@ -137,7 +137,7 @@ class CDdmAdpt_MarginEdge : public CDdmFixedIdsAdapter {
     if (value < 1 || value > 4) return E_FAIL;
     int pages = 1, margin = 1, edge = 0;
     if (GetById(context, scope, kNupPages, &pages) != S_OK) pages = 1;
-    if (GetById(context, scope, kBindingMargin, &margin) != S_OK) margin = 1;
+    if (GetById(context, scope, kOrientation, &margin) != S_OK) margin = 1;
     GetById(context, scope, kBindingEdge, &edge);
     const int pageClass = (pages == 1 || pages == 4 || pages == 9 || pages == 16) ? 1
                           : (pages == 2 || pages == 8 || pages == 32)            ? 2

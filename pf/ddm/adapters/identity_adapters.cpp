@@ -91,6 +91,24 @@ class CDdmAdpt_DMFields : public CDdmFixedIdsAdapter {
   }
 };
 
+// The page's orientation as the core keeps it in the public DEVMODE (1
+// portrait, 2 landscape): the render modules place pages by it. The core's
+// own feature owns the field, so a write by ID is refused, not faked.
+class CDdmAdpt_DMOrientation : public CDdmFixedIdsAdapter {
+ public:
+  explicit CDdmAdpt_DMOrientation(CDeviceModelMgrDdm* owner)
+      : CDdmFixedIdsAdapter(owner, kDdmPickOne, 2, {kOrientation}) {}
+  HRESULT GetValue(DEVMODEW* context, DWORD, WORD, int* value) override {
+    const DEVMODEW* dm = DevmodeOf(owner_, context);
+    if (!dm) return E_FAIL;
+    // A DEVMODE that names no orientation is the core's portrait.
+    *value = (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE
+                                                                                        : DMORIENT_PORTRAIT;
+    return S_OK;
+  }
+  bool GetValueList(WORD, DdmValueList* values) override { return Append(values, {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}); }
+};
+
 class CDdmAdpt_PaperWidthLength : public CDdmFixedIdsAdapter {
  public:
   explicit CDdmAdpt_PaperWidthLength(CDeviceModelMgrDdm* owner)
@@ -338,6 +356,7 @@ Made NewDeviceName(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_Dev
 Made NewSpecVersion(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_SpecVersion>(o); }
 Made NewDmDriverVersion(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_DMDriverVersion>(o); }
 Made NewDmFields(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_DMFields>(o); }
+Made NewDmOrientation(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_DMOrientation>(o); }
 Made NewPaperWidthLength(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_PaperWidthLength>(o); }
 Made NewPrintQuality(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_PrintQuality>(o); }
 Made NewFormName(CDeviceModelMgrDdm* o) { return std::make_unique<CDdmAdpt_FormName>(o); }

@@ -38,6 +38,9 @@ constexpr Row kFirstRows[] = {
     {NewPasswordWithEncrypting, When::kAlways}, {NewConfigEnableBidi, When::kAlways},
     {NewTonerSave, When::kAlways},          {NewColorTemperature, When::kAlways},
     {NewGammaCorrection, When::kAlways},
+    // The orientation field: the render modules place pages by its ID,
+    // which a model's own feature map takes first when it has one.
+    {NewDmOrientation, When::kAlways},
 };
 
 constexpr Row kMiddleRows[] = {
