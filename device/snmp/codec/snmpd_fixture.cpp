@@ -113,7 +113,9 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
     *why = "snmpd cannot be started: " + std::string(std::strerror(spawned));
     return false;
   }
-  // Ready when it answers a GetRequest for sysName.0.
+  // Ready when it answers a GetRequest for sysName.0. A loaded machine (a
+  // whole test run on few cores) can take well over five seconds to start
+  // it; the wait ends as soon as it answers or exits.
   PmcOwned<PmcPdu> pdu(PmcCreatePdu(nullptr));
   pdu->SetType(0);
   pdu->SetRequestId(1);
@@ -121,7 +123,7 @@ bool SnmpAgent::Start(std::string* why, const std::string& extra_config) {
   auto target = Target(1, "public");
   int result = 0;
   const std::vector<uint8_t> probe = Encode(pdu.get(), target.get(), &result);
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (!Exchange(probe, 100).empty()) return true;
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
