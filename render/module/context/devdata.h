@@ -115,6 +115,7 @@ struct DEVDATA {
   uint32_t colorDeviceKind = 0;
   EscapeState escape;
   std::vector<BYTE> escapeInteraction;  // the job-management interaction data an escape hands over
+  const PrivateEscapeTable* privateEscapes = nullptr;  // the module's own; null: the core's
   ClipState clip;  // the library clip of the open page
   DistinctColorCounter colourCounter;
   RotationBuffer rotation;

@@ -7,6 +7,7 @@
 // -4 wrong size or missing block, -5 bad value, -6 not allowed now.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "context/devdata.h"
 
@@ -23,6 +24,14 @@ using EscapeHandler = int (*)(const EscapeCall& call);
 
 // The form-file switch bit that keeps the job data out of the job.
 inline constexpr uint32_t kFormFileNoJobData = 0x10;
+
+// The common entry of the private functions: the answer of a query, of a
+// call without input, behind a closed gate or to a function the device
+// context's table refuses; nothing when the handler goes on.
+std::optional<int> PrivateEntry(const EscapeCall& call, uint16_t function);
+// The direct transfer's chunk bookkeeping: the transfer's number while it
+// goes on or as it ends, 0 when the chunk does not belong to it.
+int TakeTransferNumber(EscapeState& state, uint32_t total, uint32_t offset, uint32_t chunk, uint32_t number);
 
 // Standard escapes.
 int EscapeGetTechnology(const EscapeCall& call);

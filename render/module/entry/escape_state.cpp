@@ -48,17 +48,21 @@ void InitPrivateEscapeState(DEVDATA* devdata) {
   state = EscapeState{};
   const uint32_t kind = devdata->colorDeviceKind;
   if (kind != kColorDeviceBW && kind != kColorDeviceColor && kind != kColorDeviceColorOnly) return;
-  const uint32_t version = GetPdlVersion(devdata);
-  state.interfaceVersion = version >= kEscapeVersionLowest && version <= kEscapeVersionHighest &&
-                                   ReadSettingNumber(devdata, kSettingEscapeVersionOn) != 0
-                               ? version
-                               : kEscapeVersionLowest;
+  // A module with its own functions answers its own interface versions.
+  const PrivateEscapeTable* table = devdata->privateEscapes;
+  const uint32_t lowest = table != nullptr ? table->versionLowest : kEscapeVersionLowest;
+  const uint32_t highest = table != nullptr ? table->versionHighest : kEscapeVersionHighest;
+  const uint32_t version = table != nullptr ? table->pdlVersion(devdata) : GetPdlVersion(devdata);
+  state.interfaceVersion =
+      version >= lowest && version <= highest && ReadSettingNumber(devdata, kSettingEscapeVersionOn) != 0 ? version
+                                                                                                          : lowest;
   state.layoutFlags = static_cast<uint32_t>(ReadSettingNumber(devdata, kSettingLayoutFlags));
   state.colourDevice = kind == kColorDeviceColor ? 1 : 0;
 }
 
 int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
   if (devdata == nullptr) return -1;
+  if (devdata->privateEscapes != nullptr) return devdata->privateEscapes->lookup(devdata, function, row);
   if (function == kFunctionDirectBlt && ReadSettingNumber(devdata, SettingId::kPlainGraphicsCaps) != 0) return -1;
   const uint32_t version = devdata->escape.interfaceVersion;
   const bool versionInRange = version >= kEscapeVersionLowest && version <= kEscapeVersionHighest;

@@ -69,6 +69,16 @@ struct PrivateEscapeFunction {
   uint32_t valueB;
 };
 
+// The private functions a render module offers behind the gate: its
+// table's lookup, and the PDL version and interface versions it answers.
+// A device context without one has the core's.
+struct PrivateEscapeTable {
+  int (*lookup)(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row);
+  uint32_t (*pdlVersion)(DEVDATA* devdata);
+  uint32_t versionLowest;
+  uint32_t versionHighest;
+};
+
 // Private function IDs.
 inline constexpr uint16_t kFunctionGate = 0x1101;
 inline constexpr uint16_t kFunctionDirectBlt = 0x1102;
@@ -82,7 +92,7 @@ inline constexpr uint16_t kFunctionJobOwner = 0x1110;
 void InitPrivateEscapeState(DEVDATA* devdata);
 
 // 0 when the function is allowed (its row copied into `row` when given),
-// else -1.
+// else -1; by the device context's own table when it has one.
 int LookupPrivateEscapeEntry(DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row);
 
 // The feature's "*CustomizeFlag:" is "NotChange".

@@ -25,8 +25,8 @@ constexpr uint32_t kMaxInteractionBytes = 0xFFFC;
 
 bool IsPagesPerSheet(int32_t n) { return n == 1 || n == 2 || n == 4 || n == 8 || n == 9 || n == 16 || n == 32; }
 
-// The common entry of the private functions: an answer, or nothing when
-// the handler goes on.
+}  // namespace
+
 std::optional<int> PrivateEntry(const EscapeCall& call, uint16_t function) {
   if (call.query) return call.devdata == nullptr ? -1 : call.devdata->escape.gate != 0 ? 1 : 0;
   if (call.devdata == nullptr || call.in == nullptr) return -1;
@@ -34,8 +34,6 @@ std::optional<int> PrivateEntry(const EscapeCall& call, uint16_t function) {
   return std::nullopt;
 }
 
-// The direct transfer's chunk bookkeeping: the transfer's number while it
-// goes on or as it ends, 0 when the chunk does not belong to it.
 int TakeTransferNumber(EscapeState& state, uint32_t total, uint32_t offset, uint32_t chunk, uint32_t number) {
   if (state.currentTransfer == 0) {
     if (offset != 0 || number != 0) return 0;
@@ -60,6 +58,8 @@ int TakeTransferNumber(EscapeState& state, uint32_t total, uint32_t offset, uint
   state.transferReceived = static_cast<uint32_t>(received);
   return current;
 }
+
+namespace {
 
 // Copies an 8-bit text of the input, read no further than the input's
 // size, into its field of the job-owner block, cut to `capacity` bytes

@@ -6,17 +6,32 @@
 #include "context/xl_device_info.h"
 #include "entry/module_services.h"
 #include "entry/xl_guard.h"
+#include "image/private_escape_table.h"
 #include "job/xl_document.h"
+#include "job/xl_job_settings.h"
 #include "state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 
 namespace {
 
-DEVDATA* ConstructXlDevData(void* block) { return new (block) XlDevData{}; }
+constexpr PrivateEscapeTable kXlPrivateEscapes{
+    [](DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
+      return XlLookupPrivateEscapeEntry(static_cast<XlDevData*>(devdata), function, row);
+    },
+    [](DEVDATA* devdata) { return GetPdlVersion(static_cast<XlDevData*>(devdata)); }, kXlEscapeVersionLowest,
+    kXlEscapeVersionHighest};
+
+DEVDATA* ConstructXlDevData(void* block) {
+  auto* dev = new (block) XlDevData{};
+  dev->privateEscapes = &kXlPrivateEscapes;
+  return dev;
+}
 void DestroyXlDevData(DEVDATA* devdata) { static_cast<XlDevData*>(devdata)->~XlDevData(); }
 
 }  // namespace
+
+const PrivateEscapeTable& XlPrivateEscapeTable() { return kXlPrivateEscapes; }
 
 const DevDataKind& XlDevDataKind() {
   static constexpr DevDataKind kXl{sizeof(XlDevData), ConstructXlDevData, DestroyXlDevData, FillXlDeviceInfo};

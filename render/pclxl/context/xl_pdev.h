@@ -7,6 +7,9 @@
 
 // The record kind the core's steps build for this module.
 const DevDataKind& XlDevDataKind();
+// What the module's device contexts answer their private functions by:
+// this module's table, PDL version and interface versions.
+const PrivateEscapeTable& XlPrivateEscapeTable();
 
 XlDevData* CreateDeviceContext(DEVMODEW* devmode, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
                                GDIINFO* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HDEV hdev, HANDLE printer,

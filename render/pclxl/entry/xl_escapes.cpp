@@ -8,6 +8,7 @@
 #include "graphics/clip_conversion.h"
 #include "job/job_flow.h"
 #include "entry/escape_dispatch.h"
+#include "entry/xl_direct_blt.h"
 #include "entry/xl_guard.h"
 #include "job/page_transform.h"
 #include "job/xl_document.h"
@@ -24,6 +25,7 @@ constexpr uint16_t kPassThrough = 0x13;
 constexpr uint16_t kGetTechnology = 0x14;
 constexpr uint16_t kStampMode = 0x5003;
 constexpr uint16_t kPaperOffset = 0x5004;
+constexpr uint16_t kDirectBlt = 0x1072;
 constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
@@ -140,7 +142,8 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
 
 ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULONG outSize, PVOID out) {
   const auto code = static_cast<uint16_t>(escape & 0xFFFF);
-  const bool own = code == kGetTechnology || code == kPassThrough || code == kStampMode || code == kPaperOffset;
+  const bool own = code == kGetTechnology || code == kPassThrough || code == kStampMode || code == kPaperOffset ||
+                   code == kDirectBlt;
   if (surface != nullptr && escape != kQueryEscSupport && (code == kGetHeaderFooter || code == kGetPageNumber)) {
     const ULONG result = DispatchDrvEscape(surface, escape, inSize, in, outSize, out);
     if (const XlDevData* dev = GuardXlSurface(surface)) PutPageNumber(*dev, code, outSize, static_cast<BYTE*>(out));
@@ -158,6 +161,7 @@ ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULO
     case kGetTechnology: result = HandleTechnologyEscape(dev, outSize, output); break;
     case kPassThrough: result = HandlePassThroughEscape(dev, inSize, input); break;
     case kStampMode: result = HandleStampModeEscape(dev, inSize, input, outSize, output); break;
+    case kDirectBlt: result = XlEscapeDirectBlt(EscapeCall{dev, inSize, input, outSize, output, false}); break;
     default: result = HandlePaperOffsetEscape(dev, inSize, input); break;
   }
   return static_cast<ULONG>(result);

@@ -1,6 +1,7 @@
 #pragma once
 // DrvEscape of the PCL XL module: the core's dispatcher, with this
-// module's answers for GETTECHNOLOGY, PASSTHROUGH and the stamp mode.
+// module's answers for GETTECHNOLOGY, PASSTHROUGH, the stamp mode and the
+// direct image; the private functions answer by this module's table.
 #include "context/xl_devdata.h"
 #include "velwin/winddi.h"
 

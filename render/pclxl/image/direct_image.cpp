@@ -74,14 +74,21 @@ int SendDirectImage(XlDevData* dev, const XlDirectImage& image) {
   return kDirectImageDone;
 }
 
+void ClearImage(XlDirectImage& image) {
+  image.pending = false;
+  image.declaredLength = 0;
+  std::vector<BYTE>().swap(image.data);
+}
+
 }  // namespace
 
 void DropPendingDirectImage(XlDevData* dev) {
   if (dev == nullptr) return;
-  XlDirectImage& image = dev->directImage;
-  image.pending = false;
-  image.declaredLength = 0;
-  std::vector<BYTE>().swap(image.data);
+  ClearImage(dev->directImage);
+  // Its transfer ends with it: the next image starts a new one.
+  EscapeState& escape = dev->escape;
+  escape.currentTransfer = 0;
+  escape.transferSize = escape.transferReceived = 0;
 }
 
 int IsColorJpeg(const BYTE* input, uint32_t size) {
@@ -106,7 +113,8 @@ int DirectImageTransfer(XlDevData* dev, const BYTE* input, uint32_t size) {
     job.pageColourKind = 2;
 
   if (r.first) {
-    DropPendingDirectImage(dev);
+    // An image left short is dropped; this call's transfer is already open.
+    ClearImage(image);
     if (r.totalLength == 0 || r.sourceWidth == 0 || r.sourceHeight == 0) return kDirectImageFailed;
     image.pending = true;
     image.declaredLength = r.totalLength;
@@ -123,6 +131,10 @@ int DirectImageTransfer(XlDevData* dev, const BYTE* input, uint32_t size) {
     image.destWidth = r.destWidth;
     image.destHeight = r.destHeight;
   } else if (!image.pending) {
+    return kDirectImageFailed;
+  } else if (r.totalLength != image.declaredLength) {
+    // A chunk of an image of another size belongs to no image here.
+    DropPendingDirectImage(dev);
     return kDirectImageFailed;
   }
   const uint64_t collected = image.data.size();

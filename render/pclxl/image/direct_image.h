@@ -18,11 +18,11 @@ inline constexpr uint32_t kDirectImageChunkLimit = 65280;
 // the calls that follow, are collected until they reach the declared
 // length, and then the image goes out whole: clip, state, BeginImage, one
 // JPEG ReadImage, EndImage. Data that overrun the declared length, a call
-// that continues no image, or a record whose parts lie outside it fail the
-// image without writing anything of it.
+// that continues no image or declares another length, or a record whose
+// parts lie outside it fail the image without writing anything of it.
 int DirectImageTransfer(XlDevData* dev, const BYTE* input, uint32_t size);
-// Drops an image whose data did not all arrive (before other output, at
-// page end).
+// Drops an image whose data did not all arrive (at the page's end, or when
+// its transfer broke off), and ends its transfer.
 void DropPendingDirectImage(XlDevData* dev);
 // 1 when the input is the first call of a JPEG image of more than one
 // component that the transfer accepts, else 0.

@@ -193,6 +193,24 @@ TEST_F(DirectImage, DataOverSeveralCallsGoOutWholeOnceTheyAddUp) {
   EXPECT_EQ(dev_.Take(), oneCall);
 }
 
+// Every call of an image declares the length its first call declared; a
+// call of another length ends the image and its transfer.
+TEST_F(DirectImage, ACallDeclaringAnotherLengthEndsTheImage) {
+  const size_t half = colour_.size() / 2;
+  Record first, second;
+  first.chunk.assign(colour_.begin(), colour_.begin() + long(half));
+  first.totalData = uint32_t(colour_.size());
+  second.chunk.assign(colour_.begin() + long(half), colour_.end());
+  second.totalData = first.totalData + 1;
+  second.continuation = uint32_t(half);
+  dev_->escape.currentTransfer = 7;
+  EXPECT_EQ(Send(first), kDirectImageDone);
+  EXPECT_EQ(Send(second), kDirectImageFailed);
+  EXPECT_FALSE(dev_->directImage.pending);
+  EXPECT_EQ(dev_->escape.currentTransfer, 0);
+  EXPECT_TRUE(dev_.Take().empty());
+}
+
 TEST_F(DirectImage, ColourSpaceFromTheFramesComponents) {
   const struct {
     const char* name;

@@ -11,7 +11,9 @@ namespace direct_image_test {
 struct Record {
   uint32_t compression = 4;  // JPEG
   uint16_t rotation = 0;
-  uint32_t continuation = 0;
+  uint32_t continuation = 0;  // the chunk's offset in the image's data
+  uint16_t transfer = 0;      // the transfer's number after its first call
+  uint32_t rop = 0x00CC0020;  // SRCCOPY
   uint32_t totalData = 0;  // 0: the chunk's size
   int16_t x = 40, y = 60;
   uint16_t destWidth = 32, destHeight = 16;
@@ -34,6 +36,7 @@ struct Record {
     Put32(b, 4 + 8, totalData != 0 ? totalData : static_cast<uint32_t>(chunk.size()));
     Put32(b, 4 + 12, continuation);
     Put32(b, 4 + 16, static_cast<uint32_t>(chunk.size()));
+    Put16(b, 4 + 20, transfer);
     Put16(b, 4 + 22, rotation);
     Put32(b, 4 + 32, clip ? kClip : 0);
     Put16(b, kInfo + 4, static_cast<uint16_t>(x));
@@ -45,7 +48,7 @@ struct Record {
     Put16(b, kInfo + 18, sourceHeight);
     Put32(b, kInfo + 20, dataAt != 0 ? dataAt : data);
     Put32(b, kInfo + 24, headerAt != 0 ? headerAt : kBitmapHeader);
-    Put32(b, kInfo + 28, 0x00CC0020);
+    Put32(b, kInfo + 28, rop);
     Put32(b, kBitmapHeader, 40);
     Put32(b, kBitmapHeader + 4, static_cast<uint32_t>(biWidth));
     Put32(b, kBitmapHeader + 8, static_cast<uint32_t>(biHeight));

@@ -8,6 +8,7 @@
 #include "drawing/image_queue.h"
 #include "drawing/xl_queued_images.h"
 #include "entry/common_exports.h"
+#include "image/direct_image.h"
 #include "image/image_jpeg.h"
 #include "entry/module_locks.h"
 #include "entry/escape_state.h"
@@ -244,6 +245,7 @@ int AbortDocument(XlDevData* dev) {
 
 int ResetJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
+  DropPendingDirectImage(dev);
   dev->jobPage.jobFlags = 0;
   dev->jobPage.pageStoreState = 0;
   if (OutputState* state = XlOutputState(dev); state != nullptr) {
@@ -277,6 +279,8 @@ BOOL XlSendPage(XlDevData* dev) {
   if (dev == nullptr) return FALSE;
   // Character codes start again at 0 on every page.
   BOOL ok = RemoveAllDownloadedFonts(dev) == 0 ? TRUE : FALSE;
+  // A direct image whose data did not all arrive is not printed.
+  DropPendingDirectImage(dev);
   // The images the colour library held back go out on their page.
   if (HasJobFlags(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
   if (HasJobFlags(dev, kJobAborted) || dev->composer == nullptr) {
