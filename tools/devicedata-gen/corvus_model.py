@@ -22,6 +22,9 @@ FONT_SANS = 101
 FONT_MONO = 102
 # Printer-resident fonts of the PCL XL module: record IDs and font IDs.
 FONT_COURIER, FONT_HELVETICA, FONT_TIMES, FONT_GOTHIC = 111, 112, 113, 114
+FONT_COURIER_BOLD, FONT_COURIER_ITALIC, FONT_COURIER_BOLD_ITALIC = 115, 116, 117
+FONT_HELVETICA_BOLD, FONT_HELVETICA_ITALIC, FONT_HELVETICA_BOLD_ITALIC = 118, 119, 120
+FONT_TIMES_BOLD, FONT_TIMES_ITALIC, FONT_TIMES_BOLD_ITALIC = 121, 122, 123
 PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM = 9, 1, 8, 262
 PAPER_LEGAL, PAPER_EXECUTIVE, PAPER_ENV10 = 5, 7, 20
 
@@ -112,7 +115,8 @@ def mono_metrics():
 
 def helvetica_widths():
     # The published Helvetica widths of 0x20 to 0x7E in code page 1252
-    # (0x27 the straight quote, 0x60 the grave accent).
+    # (0x27 the straight quote, 0x60 the grave accent); the oblique face
+    # has the same.
     return [
         278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  # space to /
         556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  # 0 to ?
@@ -120,6 +124,18 @@ def helvetica_widths():
         667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  # P to _
         333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  # ` to o
         556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,  # p to ~
+    ]
+
+
+def helvetica_bold_widths():
+    # Helvetica Bold's, which the bold oblique face shares.
+    return [
+        278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,  # space to /
+        556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,  # 0 to ?
+        975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,  # @ to O
+        667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,  # P to _
+        333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,  # ` to o
+        611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584,  # p to ~
     ]
 
 
@@ -135,10 +151,51 @@ def times_widths():
     ]
 
 
+def times_bold_widths():
+    return [
+        250, 333, 555, 500, 500, 1000, 833, 278, 333, 333, 500, 570, 250, 333, 250, 278,  # space to /
+        500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 333, 333, 570, 570, 570, 500,  # 0 to ?
+        930, 722, 667, 722, 722, 667, 611, 778, 778, 389, 500, 778, 667, 944, 722, 778,  # @ to O
+        611, 778, 722, 556, 667, 722, 722, 1000, 722, 722, 667, 333, 278, 333, 581, 500,  # P to _
+        333, 500, 556, 444, 556, 444, 333, 500, 556, 278, 333, 556, 278, 833, 556, 500,  # ` to o
+        556, 556, 444, 389, 333, 556, 500, 722, 500, 500, 444, 394, 220, 394, 520,  # p to ~
+    ]
+
+
+def times_italic_widths():
+    return [
+        250, 333, 420, 500, 500, 833, 778, 214, 333, 333, 500, 675, 250, 333, 250, 278,  # space to /
+        500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 333, 333, 675, 675, 675, 500,  # 0 to ?
+        920, 611, 611, 667, 722, 611, 611, 722, 722, 333, 444, 667, 556, 833, 667, 722,  # @ to O
+        611, 722, 611, 500, 556, 722, 611, 833, 611, 556, 556, 389, 278, 389, 422, 500,  # P to _
+        333, 500, 500, 444, 500, 444, 278, 500, 500, 278, 278, 444, 278, 722, 500, 500,  # ` to o
+        500, 500, 389, 389, 278, 500, 444, 667, 444, 444, 389, 400, 275, 400, 541,  # p to ~
+    ]
+
+
+def times_bold_italic_widths():
+    return [
+        250, 389, 555, 500, 500, 833, 778, 278, 333, 333, 500, 570, 250, 333, 250, 278,  # space to /
+        500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 333, 333, 570, 570, 570, 500,  # 0 to ?
+        832, 667, 667, 667, 722, 667, 667, 722, 778, 389, 500, 667, 611, 889, 722, 722,  # @ to O
+        611, 722, 667, 556, 611, 722, 667, 889, 667, 611, 611, 333, 278, 333, 570, 500,  # P to _
+        333, 500, 500, 444, 500, 444, 333, 500, 556, 278, 278, 500, 278, 778, 556, 500,  # ` to o
+        500, 500, 389, 389, 278, 556, 444, 667, 500, 444, 389, 348, 220, 348, 570,  # p to ~
+    ]
+
+
 def resident_fonts():
     """The printer's resident fonts (kind 11, font data for the PCL XL module).
     Pitch and family: family in the high nibble (FF_MODERN 0x30, FF_SWISS 0x20,
-    FF_ROMAN 0x10), low nibble 0 for fixed pitch, 1 for proportional."""
+    FF_ROMAN 0x10), low nibble 0 for fixed pitch, 1 for proportional.
+
+    Courier, Helvetica and Times come in four faces each: the regular face
+    first, then bold (weight 700), italic (or oblique) and bold italic, each
+    record named as the module's name table knows it and carrying the
+    16-byte name a PCL XL interpreter knows the face by. A family's faces
+    share its second name, so only the regular face is reported to the
+    engine; the others are chosen by weight and slant. Font IDs: the
+    regular face's, plus 0x100 bold, 0x200 italic, 0x300 bold italic."""
     # Offsets 8 and 14 to 18 of the metric block: lowest ppem, cap height,
     # x height, strike-out reference; 34 the underscore size.
     block = bytearray(52)
@@ -146,20 +203,40 @@ def resident_fonts():
     struct.pack_into("<hhh", block, 14, 700, 500, 520)
     struct.pack_into("<h", block, 34, 50)
     block = bytes(block)
+
+    def record(rid, name, family, aliases, pcl_name, font_id, **face):
+        return FontRecord(rid, Text(name), Text(family), [Text(a) for a in aliases], [], b"",
+                          XlFace(name.encode("latin-1"), family.encode("latin-1"), font_id, 0, metric_block=block,
+                                 **face),
+                          0, [Typed(SETTING_STRING, Text(pcl_name)), Typed(SETTING_UINT16, 590)])
+
+    courier = dict(pitch_family=0x30, first=0x20, last=0xFF, widths=[600] * 0xE0, ascender=833, descender=300,
+                   average=600, maximum=600, default_char=0)
+    helvetica = dict(pitch_family=0x21, first=0x20, last=0x7E, ascender=905, descender=212)
+    times = dict(pitch_family=0x11, first=0x20, last=0x7E, ascender=891, descender=216)
     return [
-        FontRecord(FONT_COURIER, Text("Courier"), Text("Courier"), [Text("Courier New")], [], b"",
-                   XlFace(b"Courier", b"Courier", 0x3, 0, 0x30, 400, 0x20, 0xFF, [600] * 0xE0, ascender=833,
-                          descender=300, average=600, maximum=600, default_char=0, metric_block=block),
-                   0, [Typed(SETTING_STRING, Text("Courier         ")), Typed(SETTING_UINT16, 590)]),
-        FontRecord(FONT_HELVETICA, Text("Helvetica"), Text("Helvetica"), [Text("Arial")], [], b"",
-                   XlFace(b"Helvetica", b"Helvetica", 0x4, 0, 0x21, 400, 0x20, 0x7E, helvetica_widths(),
-                          ascender=905, descender=212, maximum=1015, kerning=[(0x41, 0x56, -70), (0x54, 0x6F, -80)],
-                          metric_block=block),
-                   0, [Typed(SETTING_STRING, Text("Helvetica       ")), Typed(SETTING_UINT16, 590)]),
-        FontRecord(FONT_TIMES, Text("Times Rm"), Text("Times"), [Text("Times New Roman")], [], b"",
-                   XlFace(b"Times Rm", b"Times", 0x5, 0, 0x11, 400, 0x20, 0x7E, times_widths(), ascender=891,
-                          descender=216, maximum=1000, metric_block=block),
-                   0, [Typed(SETTING_STRING, Text("Times New       ")), Typed(SETTING_UINT16, 590)]),
+        record(FONT_COURIER, "Courier", "Courier", ["Courier New"], "Courier         ", 0x3, weight=400, **courier),
+        record(FONT_COURIER_BOLD, "Courier Bd", "Courier", [], "Courier       Bd", 0x103, weight=700, **courier),
+        record(FONT_COURIER_ITALIC, "Courier It", "Courier", [], "Courier       It", 0x203, weight=400, italic=1,
+               **courier),
+        record(FONT_COURIER_BOLD_ITALIC, "Courier Bd It", "Courier", [], "Courier     BdIt", 0x303, weight=700,
+               italic=1, **courier),
+        record(FONT_HELVETICA, "Helvetica", "Helvetica", ["Arial"], "Helvetica       ", 0x4, weight=400,
+               widths=helvetica_widths(), maximum=1015, kerning=[(0x41, 0x56, -70), (0x54, 0x6F, -80)], **helvetica),
+        record(FONT_HELVETICA_BOLD, "Helvetica Bd", "Helvetica", [], "Helvetica     Bd", 0x104, weight=700,
+               widths=helvetica_bold_widths(), maximum=975, **helvetica),
+        record(FONT_HELVETICA_ITALIC, "Helvetica Obl", "Helvetica", [], "Helvetica     Ob", 0x204, weight=400,
+               italic=1, widths=helvetica_widths(), maximum=1015, **helvetica),
+        record(FONT_HELVETICA_BOLD_ITALIC, "Helvetica Bd Obl", "Helvetica", [], "Helvetica   BdOb", 0x304, weight=700,
+               italic=1, widths=helvetica_bold_widths(), maximum=975, **helvetica),
+        record(FONT_TIMES, "Times Rm", "Times", ["Times New Roman"], "Times        Rmn", 0x5, weight=400,
+               widths=times_widths(), maximum=1000, **times),
+        record(FONT_TIMES_BOLD, "Times Bd", "Times", [], "Times         Bd", 0x105, weight=700,
+               widths=times_bold_widths(), maximum=1000, **times),
+        record(FONT_TIMES_ITALIC, "Times It", "Times", [], "Times         It", 0x205, weight=400, italic=1,
+               widths=times_italic_widths(), maximum=920, **times),
+        record(FONT_TIMES_BOLD_ITALIC, "Times Bd It", "Times", [], "Times       BdIt", 0x305, weight=700, italic=1,
+               widths=times_bold_italic_widths(), maximum=889, **times),
         # A Japanese gothic: character set 128, fixed pitch, no width table
         # (every code takes half the maximum width).
         FontRecord(FONT_GOTHIC, Text("Corvus Gothic"), Text("CorvusGothic"), [], [], b"",

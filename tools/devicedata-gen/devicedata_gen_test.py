@@ -152,7 +152,12 @@ def afm_widths(path):
 class ResidentFontTest(unittest.TestCase):
     def test_proportional_fonts_have_the_published_widths(self):
         faces = {f.metrics.name: f.metrics for f in corvus_model.resident_fonts()}
-        for name, afm in ((b"Helvetica", "NimbusSans-Regular.afm"), (b"Times Rm", "NimbusRoman-Regular.afm")):
+        faces_and_metrics = (
+            (b"Helvetica", "NimbusSans-Regular.afm"), (b"Helvetica Bd", "NimbusSans-Bold.afm"),
+            (b"Helvetica Obl", "NimbusSans-Italic.afm"), (b"Helvetica Bd Obl", "NimbusSans-BoldItalic.afm"),
+            (b"Times Rm", "NimbusRoman-Regular.afm"), (b"Times Bd", "NimbusRoman-Bold.afm"),
+            (b"Times It", "NimbusRoman-Italic.afm"), (b"Times Bd It", "NimbusRoman-BoldItalic.afm"))
+        for name, afm in faces_and_metrics:
             widths, names = afm_widths(URW_FONTS + afm)
             # The font's own encoding has curly quotes where code page 1252
             # has the straight quote and the grave accent.
@@ -161,6 +166,24 @@ class ResidentFontTest(unittest.TestCase):
             for code in range(face.first, face.last + 1):
                 self.assertEqual(face.widths[code - face.first], widths[names[code]], "%s %r" % (name, chr(code)))
             self.assertGreaterEqual(face.maximum, max(face.widths), name)
+
+    def test_faces_of_a_family_differ_in_weight_and_slant_only(self):
+        # Each family's four faces: one second name, the PCL XL names of
+        # the printer's faces (16 bytes), weight 700 for bold, italic set.
+        records = [f for f in corvus_model.resident_fonts() if f.metrics.second_name != b"CorvusGothic"]
+        faces = {}
+        for r in records:
+            pcl_name = r.typed[0].value.text
+            self.assertEqual(len(pcl_name), 16, pcl_name)
+            faces.setdefault(r.metrics.second_name, []).append((r.metrics.weight, r.metrics.italic, pcl_name))
+        self.assertEqual(faces, {
+            b"Courier": [(400, 0, "Courier         "), (700, 0, "Courier       Bd"), (400, 1, "Courier       It"),
+                         (700, 1, "Courier     BdIt")],
+            b"Helvetica": [(400, 0, "Helvetica       "), (700, 0, "Helvetica     Bd"), (400, 1, "Helvetica     Ob"),
+                           (700, 1, "Helvetica   BdOb")],
+            b"Times": [(400, 0, "Times        Rmn"), (700, 0, "Times         Bd"), (400, 1, "Times         It"),
+                       (700, 1, "Times       BdIt")],
+        })
 
 
 class VariantTest(unittest.TestCase):

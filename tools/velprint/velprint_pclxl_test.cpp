@@ -266,7 +266,7 @@ TEST_F(PclXlPrintedJob, ResidentFontsPrintByNameAndOthersAreDownloaded) {
   ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[0], "Courier         ");
   EXPECT_EQ(names[1], "Helvetica       ");
-  EXPECT_EQ(names[2], "Times New       ");
+  EXPECT_EQ(names[2], "Times        Rmn");
   EXPECT_NE(names[3].find("DejaVu Sans"), std::string::npos) << names[3];
   // One font downloaded: the installed face's.
   ASSERT_EQ(result.fonts.size(), 1u);
@@ -300,6 +300,67 @@ TEST_F(PclXlPrintedJob, ResidentFontsPrintByNameAndOthersAreDownloaded) {
   };
   EXPECT_FALSE(inkIn(0, 300 / 8));
   for (int line = 0; line < 4; ++line) EXPECT_TRUE(inkIn(300 * (line + 1) / 8, 300 * (line + 1) / 8 + 38)) << line;
+}
+
+// Bold and italic runs substituted by resident fonts keep their weight and
+// slant: each goes out in the printer's face of that weight and slant, by
+// the 16-byte name the printer knows it by, stepping by that face's own
+// widths; nothing is downloaded or simulated.
+TEST_F(PclXlPrintedJob, BoldAndItalicRunsPrintInThePrintersFacesOfTheirStyle) {
+  Install();
+  struct Run {
+    const char* font;
+    const char* name;
+    int widthH, widthI;  // the face's, in 1/1000 em
+  } runs[] = {
+      {"\"DejaVu Sans\" 12", "Helvetica       ", 722, 222},
+      {"\"DejaVu Sans\" 12 bold", "Helvetica     Bd", 722, 278},
+      {"\"DejaVu Sans\" 12 italic", "Helvetica     Ob", 722, 222},
+      {"\"DejaVu Sans\" 12 bold italic", "Helvetica   BdOb", 722, 278},
+      {"\"DejaVu Serif\" 12", "Times        Rmn", 722, 278},
+      {"\"DejaVu Serif\" 12 bold", "Times         Bd", 778, 278},
+      {"\"DejaVu Serif\" 12 italic", "Times         It", 722, 278},
+      {"\"DejaVu Serif\" 12 bold italic", "Times       BdIt", 778, 278},
+      {"\"DejaVu Sans Mono\" 12 bold", "Courier       Bd", 600, 600},
+  };
+  std::string script = "vel-print 1\nresolution 600\npage\ntextcolor #000000\n";
+  int y = 300;
+  for (const Run& r : runs) {
+    script += std::string("font ") + r.font + "\ntext 300 " + std::to_string(y) + " \"Hi there\"\n";
+    y += 150;
+  }
+  const auto path = root() / "styles.prn";
+  std::ofstream(path, std::ios::binary) << script;
+  std::string out;
+  const DWORD job = Print(ShellQuoted(path), "PDLKind=PCL PaperSize=A5 TTOption=SubDev", &out);
+  ASSERT_NE(job, 0u) << out;
+  const pxl_testing::Result result = ReadJob(JobBytes(job));
+  ASSERT_TRUE(result.ok()) << result.Describe();
+  std::vector<std::string> names;
+  std::vector<const pxl_testing::Operation*> texts;
+  for (const auto& op : result.operations) {
+    if (op.tag == pxl_testing::kSetFont) names.push_back(op.Get(pxl_testing::aFontName)->Text());
+    if (op.tag == pxl_testing::kText) texts.push_back(&op);
+    if (op.tag == pxl_testing::kSetCharBoldValue) {
+      EXPECT_EQ((*op.Get(pxl_testing::aCharBoldValue))[0], 0);
+    }
+    if (op.tag == pxl_testing::kSetCharShear) {
+      EXPECT_EQ((*op.Get(pxl_testing::aCharShear))[0], 0);
+    }
+  }
+  EXPECT_TRUE(result.fonts.empty()) << "nothing is downloaded";
+  ASSERT_EQ(names.size(), std::size(runs));
+  ASSERT_EQ(texts.size(), std::size(runs));
+  for (size_t i = 0; i < std::size(runs); ++i) {
+    SCOPED_TRACE(runs[i].font);
+    EXPECT_EQ(names[i], runs[i].name);
+    // 12 points at 600 dpi: a 100-pixel em.
+    const auto* xs = texts[i]->Get(pxl_testing::aXSpacingData);
+    ASSERT_NE(xs, nullptr);
+    ASSERT_GE(xs->numbers.size(), 2u);
+    EXPECT_NEAR(xs->numbers[0], runs[i].widthH / 10.0, 0.6) << "H";
+    EXPECT_NEAR(xs->numbers[1], runs[i].widthI / 10.0, 1.1) << "i";
+  }
 }
 
 // The job's TrueType option decides what becomes of text in an installed

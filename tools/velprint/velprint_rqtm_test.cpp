@@ -421,6 +421,73 @@ TEST_F(FirstPrintedJob, PathsBrushesAndClipsPrintWhereTheyWereDrawn) {
   }
 }
 
+// Paths reaching far past the page at a low logical resolution (device
+// coordinates of 2^22 and more, beyond the graphics library's range):
+// their part on the page prints as drawn, under both fill rules and as
+// strokes, lines and curves alike; paths wholly off the page are dropped
+// and the page goes on.
+TEST_F(FirstPrintedJob, PathsReachingFarPastThePagePrintTheirPartOnIt) {
+  Install();
+  const fs::path script = root() / "long.prn";
+  std::ofstream(script, std::ios::binary)
+      << "vel-print 1\n"
+         "resolution 72\n"
+         "page\n"
+         "pen 0 null #000000\n"
+         // A square of 2,000,000 units around the page with a hole in it.
+         "fillmode alternate\n"
+         "brush solid #C0C0C0\n"
+         "fill M -1000000 -1000000 L 1000000 -1000000 L 1000000 1000000 L -1000000 1000000 Z "
+         "M 100 250 L 300 250 L 300 350 L 100 350 Z\n"
+         // 503,320 units: 4,194,333 device pixels.
+         "pen 4 solid #000000\nstroke M 36 420 L 503320 420\n"
+         // Curves far below and far above the page: two upright arms.
+         "pen 4 solid #0000C0\nstroke M 36 450 C 36 1000000 380 1000000 380 450\n"
+         "pen 0 null #000000\nbrush solid #C00000\nfill M 150 470 C 150 -1000000 250 -1000000 250 470 Z\n"
+         "pen 4 solid #000000\nstroke M 600000 100 L 700000 100\nfill M 600000 100 L 700000 100 L 700000 200 Z\n"
+         "brush solid #00A000\nfill M 300 500 L 340 500 L 340 540 L 300 540 Z\n";
+  std::string out;
+  const DWORD job = Print(ShellQuoted(script), "PaperSize=A5 OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  const ToolRun decode = RunTool(Machine() + Bin() + "velprint decode " + ShellQuoted(root() / "long") + " Corvus " +
+                                 std::to_string(job) + " --mode colour");
+  ASSERT_EQ(decode.exit_code, 0) << decode.out;
+  struct Probe {
+    int x, y;  // in the script's units
+    const char* colour;
+    const char* what;
+  } probes[] = {
+      {50, 50, "c0c0c0", "the square around the page"},
+      {120, 300, "ffffff", "its hole"},
+      {200, 300, "c00000", "the curved fill over the hole"},
+      {200, 100, "c00000", "the curved fill near the top"},
+      {200, 520, "c0c0c0", "below the curved fill's closing edge"},
+      {100, 420, "000000", "the long line"},
+      {395, 420, "000000", "the long line at the printable area's edge"},
+      {100, 426, "c0c0c0", "below the long line"},
+      {36, 560, "0000c0", "the curve's left arm"},
+      {380, 560, "0000c0", "the curve's right arm"},
+      {200, 560, "c0c0c0", "between the arms"},
+      {320, 520, "00a000", "drawn after the paths off the page"},
+  };
+  // Device pixels at 600 dpi, from the printable area's corner.
+  std::string points;
+  for (const Probe& p : probes) points += " " + std::to_string(99 + p.x * 25 / 3) + "," + std::to_string(100 + p.y * 25 / 3);
+  const ToolRun look = RunTool("/usr/bin/python3 -c " +
+                               ShellQuoted("import sys\nfrom PIL import Image\n"
+                                           "im = Image.open(sys.argv[1]).convert('RGB')\n"
+                                           "for p in sys.argv[2:]:\n"
+                                           "  print('%02x%02x%02x' % im.getpixel(tuple(int(v) for v in p.split(','))))") +
+                               " " + ShellQuoted(root() / "long" / "page-1.png") + points);
+  ASSERT_EQ(look.exit_code, 0) << look.out;
+  std::istringstream lines(look.out);
+  for (const Probe& p : probes) {
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << look.out;
+    EXPECT_EQ(line, p.colour) << p.what;
+  }
+}
+
 // The trailer of jobs whose pages are combined or held sums up what was
 // printed: sheets (sides) against logical pages, the layout and the order.
 TEST_F(FirstPrintedJob, TrailersOfLayoutJobsCountSheetsAndPages) {

@@ -192,14 +192,8 @@ PageMatrix CurrentPageTransform(const PageComposer* composer) {
   return PageMatrix{a[0], a[1], a[2], a[3], a[4], a[5]};
 }
 
-BOOL DrawGeneralPath(DEVDATA* devdata, PATHOBJ* path, const LINEATTRS* line, XFORMOBJ* transform, int kind) {
+BOOL StrokeSentPath(DEVDATA* devdata, const LINEATTRS* line, XFORMOBJ* transform, int kind) {
   PageComposer* composer = ComposerOf(devdata);
-  if (!SendPathObject(composer, path, nullptr, 0)) return FALSE;
-  if (kind == kPaintFill) {
-    ComposerSetDrawMode(composer, kPaintFill);
-    ComposerDrawPath(composer);
-    return TRUE;
-  }
   XFORML x{};
   const ULONG xkind = Geometric(line) && transform != nullptr ? XFORMOBJ_iGetXform(transform, &x) : GX_IDENTITY;
   const bool transformed = xkind != GX_IDENTITY;
@@ -216,6 +210,29 @@ BOOL DrawGeneralPath(DEVDATA* devdata, PATHOBJ* path, const LINEATTRS* line, XFO
   return drawn && restored ? TRUE : FALSE;
 }
 
+BOOL DrawGeneralPath(DEVDATA* devdata, PATHOBJ* path, const LINEATTRS* line, XFORMOBJ* transform, int kind) {
+  PageComposer* composer = ComposerOf(devdata);
+  RECTFX bounds{};
+  PATHOBJ_vGetBounds(path, &bounds);
+  // Cut to the library's range, a fill and a stroke close figures apart:
+  // a path that needs both goes out once for each.
+  if (kind == kPaintStrokeAndFill && !InPathRange(bounds))
+    return DrawGeneralPath(devdata, path, line, transform, kPaintFill) &&
+                   DrawGeneralPath(devdata, path, line, transform, kPaintStroke)
+               ? TRUE
+               : FALSE;
+  const int sent =
+      SendDrawingPath(composer, path, kind == kPaintFill ? FigureClosing::kEvery : FigureClosing::kClosedOnly);
+  if (sent < 0) return FALSE;
+  if (sent == 0) return TRUE;  // nothing of it within reach of any page
+  if (kind == kPaintFill) {
+    ComposerSetDrawMode(composer, kPaintFill);
+    ComposerDrawPath(composer);
+    return TRUE;
+  }
+  return StrokeSentPath(devdata, line, transform, kind);
+}
+
 }  // namespace
 
 BOOL PaintDevicePath(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* transform, BRUSHOBJ* strokeBrush,
@@ -228,7 +245,11 @@ BOOL PaintDevicePath(DEVDATA* devdata, PATHOBJ* path, CLIPOBJ* clip, XFORMOBJ* t
   if (ready != 0 || FlushImageQueue(devdata, true) != 0 || devdata->output.composer == nullptr ||
       !SetPathClip(devdata, path, clip, kind))
     return FALSE;
-  const int shape = ClassifyPathShape(path, line, transform, kind);
+  RECTFX bounds{};
+  PATHOBJ_vGetBounds(path, &bounds);
+  // The rectangle and ellipse commands cannot be cut to the library's
+  // range; such a path goes out as a path.
+  const int shape = InPathRange(bounds) ? ClassifyPathShape(path, line, transform, kind) : kPathGeneral;
   LINEATTRS roundJoins{};
   const LINEATTRS* attributes = line;
   if (shape == kPathRectangle && kind != kPaintFill) {

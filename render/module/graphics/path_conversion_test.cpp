@@ -88,6 +88,29 @@ TEST_F(PathConversionTest, RunsBeyondSixteenBitCountsGoOutInPieces) {
   }
 }
 
+// Past the library's range a path goes out cut to it, a fill with every
+// figure closed and a stroke with its open figures open; a path with
+// nothing left near the page sends no figure, and the drawing skips it.
+TEST_F(PathConversionTest, PathsPastTheLibrarysRangeGoOutCutToIt) {
+  constexpr FIX kFar = FIX{1} << 30;
+  const std::string edge = std::to_string(kPathRangeFix / 16);
+  PathObject vee;  // open: a fill closes it along y = 100 across the page
+  const POINTFIX arms[3] = {{-kFar, 1600}, {0, 0}, {kFar, 1600}};
+  ASSERT_TRUE(vee.MoveTo(arms[0]));
+  ASSERT_TRUE(vee.LineTo(arms + 1, 2));
+  ASSERT_EQ(SendDrawingPath(composer(), &vee.obj, FigureClosing::kClosedOnly), 1);
+  EXPECT_EQ(Records(), (Lines{"BA", "Bb -" + edge + " 0.1875", "Bp 2: 0 0 " + edge + " 0.1875"}));
+  ASSERT_EQ(SendDrawingPath(composer(), &vee.obj, FigureClosing::kEvery), 1);
+  EXPECT_EQ(Records(), (Lines{"BA", "Bb -" + edge + " 100", "Bp 4: -" + edge + " 0.1875 0 0 " + edge + " 0.1875 " +
+                                      edge + " 100"}));
+
+  PathObject away;
+  ASSERT_TRUE(away.MoveTo({kFar, 0}));
+  ASSERT_TRUE(away.LineTo({kFar, kFar}));
+  ASSERT_EQ(SendDrawingPath(composer(), &away.obj, FigureClosing::kEvery), 0);
+  EXPECT_EQ(Records(), (Lines{"BA"}));
+}
+
 struct Shape {
   const char* name;
   std::vector<POINTFIX> points;  // one closed figure of lines

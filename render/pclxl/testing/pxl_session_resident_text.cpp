@@ -1,7 +1,8 @@
 // Text in a printer-resident font. The reader has none of the printer's
 // fonts, so it draws the text in an installed face of the same design,
 // chosen by the font name's family (Courier, Helvetica, Times, a Japanese
-// gothic; anything else in DejaVu Sans), through cairo's font selection
+// gothic; anything else in DejaVu Sans) and style (bold, italic or oblique
+// at the name's end), through cairo's font selection
 // (Fontconfig and FreeType). Glyph shapes and widths then differ a little
 // from the printer's, but the text stands where the stream put it: at the
 // cursor, at the character size, scale, shear and angle set, advanced by
@@ -50,6 +51,24 @@ const char* FaceFor(const std::string& fontName) {
   return "DejaVu Sans";
 }
 
+// A resident face's style stands at the right of its 16-byte name, after
+// the family and the padding ("Helvetica   BdOb", "Times         It").
+struct Style {
+  cairo_font_weight_t weight = CAIRO_FONT_WEIGHT_NORMAL;
+  cairo_font_slant_t slant = CAIRO_FONT_SLANT_NORMAL;
+};
+
+Style StyleOf(const std::string& fontName) {
+  const size_t end = fontName.find_last_not_of(' ');
+  const size_t gap = end == std::string::npos ? std::string::npos : fontName.rfind(' ', end);
+  Style style;
+  if (gap == std::string::npos || fontName.find_first_not_of(' ') > gap) return style;
+  const std::string tail = fontName.substr(gap + 1, end - gap);
+  if (tail.find("Bd") != std::string::npos) style.weight = CAIRO_FONT_WEIGHT_BOLD;
+  if (tail.find("It") != std::string::npos || tail.find("Ob") != std::string::npos) style.slant = CAIRO_FONT_SLANT_ITALIC;
+  return style;
+}
+
 // Codes of the resident fonts' symbol sets as text: the low 256 are the
 // Windows Latin 1 set, wider codes Unicode.
 std::string Utf8(uint32_t code) {
@@ -87,7 +106,8 @@ bool Session::ResidentTextOperation(const Operation& op, const Value& text) {
     ReleaseFontCachesAtExit();
     cairo_save(cr_);
     ApplySource(s.brush);
-    cairo_select_font_face(cr_, FaceFor(s.font), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const Style style = StyleOf(s.font);
+    cairo_select_font_face(cr_, FaceFor(s.font), style.slant, style.weight);
     // Character space: the size scaled and sheared; the page's y runs down,
     // so a positive angle turns the baseline up the page.
     cairo_matrix_t m;

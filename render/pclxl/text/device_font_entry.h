@@ -13,6 +13,7 @@ inline constexpr uint16_t kXlDefaultSymbolSet = 590;
 
 struct DeviceFontEntry {
   std::u16string wideName;  // at most 32 characters
+  std::u16string familyName;  // the record's second name: its faces' family
   std::array<BYTE, kXlPclFontNameBytes + 1> pclName{};  // 16 bytes and a zero
   uint16_t symbolSet = kXlDefaultSymbolSet;
   int32_t fontId = 0;

@@ -93,19 +93,6 @@ size_t Length(const WCHAR* text, size_t limit) {
   return n;
 }
 
-void FillWidths(const XlDeviceFontRecord& f, std::array<uint16_t, 256>* widths) {
-  if (f.widths.empty()) {
-    const int half = DoubleByteSet(f.charSet) ? 2 : 1;
-    widths->fill(static_cast<uint16_t>(std::max<int>(f.maximumWidth, 0) / half));
-    return;
-  }
-  const size_t defaultAt = f.defaultChar;
-  const int16_t fallback = defaultAt < f.widths.size() ? f.widths[defaultAt] : 0;
-  widths->fill(static_cast<uint16_t>(std::max<int16_t>(fallback, 0)));
-  for (size_t i = 0; i < f.widths.size(); ++i)
-    (*widths)[f.firstChar + i] = static_cast<uint16_t>(std::max<int16_t>(f.widths[i], 0));
-}
-
 void FillPanose(const XlDeviceFontRecord& f, bool fixedPitch, USHORT weight, PANOSE* p) {
   *p = PANOSE{};
   switch (f.pitchAndFamily >> 4) {
@@ -214,6 +201,19 @@ void FillIfi(const XlDeviceFontRecord& f, const std::array<uint16_t, 256>& width
 
 }  // namespace
 
+void FillDeviceFontWidths(const XlDeviceFontRecord& f, std::array<uint16_t, 256>* widths) {
+  if (f.widths.empty()) {
+    const int half = DoubleByteSet(f.charSet) ? 2 : 1;
+    widths->fill(static_cast<uint16_t>(std::max<int>(f.maximumWidth, 0) / half));
+    return;
+  }
+  const size_t defaultAt = f.defaultChar;
+  const int16_t fallback = defaultAt < f.widths.size() ? f.widths[defaultAt] : 0;
+  widths->fill(static_cast<uint16_t>(std::max<int16_t>(fallback, 0)));
+  for (size_t i = 0; i < f.widths.size(); ++i)
+    (*widths)[f.firstChar + i] = static_cast<uint16_t>(std::max<int16_t>(f.widths[i], 0));
+}
+
 std::unique_ptr<XlDeviceFontMetrics> BuildDeviceFontMetrics(const XlDeviceFontRecord& parsed,
                                                             std::span<const uint8_t> record,
                                                             const FontNameConvEntry* names) {
@@ -222,7 +222,7 @@ std::unique_ptr<XlDeviceFontMetrics> BuildDeviceFontMetrics(const XlDeviceFontRe
   m->metricBlock = parsed.metricBlock;
   m->record.assign(record.begin(), record.end());
   m->parsed = parsed;
-  FillWidths(parsed, &m->widths);
+  FillDeviceFontWidths(parsed, &m->widths);
   m->glyphSetBlock = BuildGlyphSet(parsed);
 
   const WCHAR empty[1] = {0};

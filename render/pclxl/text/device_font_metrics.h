@@ -44,6 +44,11 @@ struct XlDeviceFontMetrics {
   const FD_GLYPHSET* GlyphSet() const { return reinterpret_cast<const FD_GLYPHSET*>(glyphSetBlock.data()); }
 };
 
+// The 256 character widths of a font (1,000 units an em): with a width
+// table the default character's width where the table has none; without
+// one the maximum width, halved for double-byte character sets.
+void FillDeviceFontWidths(const XlDeviceFontRecord& parsed, std::array<uint16_t, 256>* widths);
+
 // The metrics of a font from its parsed record and record copy; `names` is
 // the row of the module's name table whose long name is the record's name
 // (null when none matches: the names are empty).

@@ -191,9 +191,12 @@ TEST_F(XlSampleFonts, ResidentFontsOfTheSample) {
     bool widthTable;
   };
   const std::vector<Expected> expected = {
-      {"Courier", 0x3, 0, 0x30, true},
-      {"Helvetica", 0x4, 0, 0x21, true},
-      {"Times Rm", 0x5, 0, 0x11, true},
+      {"Courier", 0x3, 0, 0x30, true},          {"Courier Bd", 0x103, 0, 0x30, true},
+      {"Courier It", 0x203, 0, 0x30, true},     {"Courier Bd It", 0x303, 0, 0x30, true},
+      {"Helvetica", 0x4, 0, 0x21, true},        {"Helvetica Bd", 0x104, 0, 0x21, true},
+      {"Helvetica Obl", 0x204, 0, 0x21, true},  {"Helvetica Bd Obl", 0x304, 0, 0x21, true},
+      {"Times Rm", 0x5, 0, 0x11, true},         {"Times Bd", 0x105, 0, 0x11, true},
+      {"Times It", 0x205, 0, 0x11, true},       {"Times Bd It", 0x305, 0, 0x11, true},
       {"Corvus Gothic", 0x8, 128, 0x30, false},
   };
   std::vector<XlDeviceFontRecord> found;

@@ -96,6 +96,7 @@ XlDeviceFonts ReadDeviceFonts(DeviceDataSet* set, const std::u16string* trueType
     if (ParseXlDeviceFontRecord(MakeXlFontRecordCopy(font.fontData), &parsed) != 0) continue;
     DeviceFontEntry entry = previous;
     entry.wideName = Widen(parsed.name, kXlDeviceFontNameChars);
+    entry.familyName = Widen(parsed.secondName, kXlDeviceFontNameChars);
     ReadStreamName(font, &entry);
     entry.fontId = parsed.fontId;
     entry.pitchAndFamily = parsed.pitchAndFamily;

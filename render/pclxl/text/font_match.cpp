@@ -95,8 +95,12 @@ int CharSetScore(BYTE device, BYTE wanted) {
   return device == wanted ? 16 : 0;
 }
 
+bool WantsItalic(const XlTrueTypeFace& face) {
+  return (face.fontType & FO_SIM_ITALIC) != 0 || (face.metrics->fsSelection & FM_SEL_ITALIC) != 0;
+}
+
 int WeightAndSlantScore(const DeviceFontEntry& font, const XlTrueTypeFace& face) {
-  const bool wantItalic = (face.fontType & FO_SIM_ITALIC) != 0 || (face.metrics->fsSelection & FM_SEL_ITALIC) != 0;
+  const bool wantItalic = WantsItalic(face);
   const bool italic = font.italic != 0;
   const int slant = wantItalic == italic ? 57 : (wantItalic ? 45 : 0);
   const int wanted = face.metrics->usWinWeight;
@@ -122,6 +126,12 @@ int PitchAndFamilyScore(const DeviceFontEntry& font, const XlTrueTypeFace& face,
 
 }  // namespace
 
+bool DeviceFontHasStyle(const DeviceFontEntry& font, const XlTrueTypeFace& face) {
+  if (face.metrics == nullptr) return false;
+  const bool wantBold = (face.fontType & FO_SIM_BOLD) != 0 || face.metrics->usWinWeight >= kXlBoldWeight;
+  return wantBold == (font.weight >= kXlBoldWeight) && WantsItalic(face) == (font.italic != 0);
+}
+
 const WCHAR* FindKeyInPairList(const WCHAR* list, const WCHAR* key) {
   if (list == nullptr || key == nullptr) return nullptr;
   const std::u16string_view wanted(key);
@@ -146,7 +156,13 @@ int MatchFontBySubstitution(XlFontSubstitution* substitution, const XlTrueTypeFa
   if (name == nullptr) return kXlMatchNone;
   if (face.metrics == nullptr) return kXlMatchNoMetrics;
   Scores scores(fonts.size());
-  scores.AddToAll([&](size_t i) { return fonts[i].wideName == name ? 2 : 0; });
+  // The table names one face of a family; the family's other weights and
+  // slants stand beside it, for the weight-and-slant score to choose from.
+  const auto named = std::find_if(fonts.begin(), fonts.end(), [&](const DeviceFontEntry& f) { return f.wideName == name; });
+  const std::u16string_view family = named == fonts.end() ? std::u16string_view() : std::u16string_view(named->familyName);
+  scores.AddToAll([&](size_t i) {
+    return fonts[i].wideName == name || (!family.empty() && fonts[i].familyName == family) ? 2 : 0;
+  });
   if (scores.Best() == 0) return kXlMatchNone;
   const uint8_t before = scores.Best();
   scores.AddToBest([&](size_t i) { return CharSetScore(fonts[i].charSet, face.metrics->jWinCharSet); });

@@ -42,6 +42,12 @@ int MatchFontBySubstitution(XlFontSubstitution* substitution, const XlTrueTypeFa
 int MatchFontByScore(XlFontSubstitution* substitution, const XlTrueTypeFace& face,
                      std::span<const DeviceFontEntry> fonts, int* index);
 
+// Whether a device font has the weight and slant a TrueType run asks for:
+// bold (weight 600 and above, or simulated) and italic (the face's own or
+// simulated) alike.
+inline constexpr int kXlBoldWeight = 600;
+bool DeviceFontHasStyle(const DeviceFontEntry& font, const XlTrueTypeFace& face);
+
 // The value of the first key equal to the given one in a list of key and
 // value texts (each zero-ended, the list ended by an empty key), or null.
 const WCHAR* FindKeyInPairList(const WCHAR* list, const WCHAR* key);

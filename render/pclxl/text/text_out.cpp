@@ -1,6 +1,8 @@
 #include "text/text_out.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "context/xl_devdata.h"
@@ -22,6 +24,7 @@
 #include "job/xl_document.h"
 #include "settings/setting_numbers.h"
 #include "state/state_operators.h"
+#include "text/device_font_metrics.h"
 #include "text/device_fonts.h"
 #include "text/send_text_run.h"
 #include "text/text_run_state.h"
@@ -46,6 +49,23 @@ constexpr uint8_t kMixRop[16] = {0xFF, 0x00, 0x05, 0x0A, 0x0F, 0x50, 0x55, 0x5A,
 
 bool IsDoubleByteCharSet(uint8_t charSet) {
   return charSet == 128 || charSet == 129 || charSet == 134 || charSet == 136;
+}
+
+// A character's code in the font: the character itself for symbol fonts,
+// else its bytes in the system code page (two bytes high first); false
+// when the code page has none.
+bool DeviceFontCode(const XlDeviceFontRecord& record, UINT codePage, uint16_t c, uint16_t* code) {
+  if (record.charSet == 2) {
+    *code = c;
+    return true;
+  }
+  const WCHAR wide = static_cast<WCHAR>(c);
+  char bytes[2] = {};
+  const int n = WideCharToMultiByte(codePage, 0, &wide, 1, bytes, 2, nullptr, nullptr);
+  if (n <= 0 || (n == 1 && bytes[0] == '?' && c != u'?')) return false;
+  *code = n == 1 ? static_cast<uint8_t>(bytes[0])
+                 : static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]));
+  return true;
 }
 
 // Whether the font has a character: a single-byte code inside its range,
@@ -100,8 +120,12 @@ const WCHAR* FaceName(const IFIMETRICS* ifi) {
   return reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(ifi) + ifi->dpwszFaceName);
 }
 
+// `pen`: where a resident font standing in for the face left the run
+// before (unset when the engine's places hold).
 BOOL DrawGlyphRun(XlDevData* dev, ULONG colour, std::span<GLYPHPOS> glyphs, FONTOBJ* font, STROBJ* string,
-                  const WCHAR* chars, MIX mix, int pass) {
+                  const WCHAR* chars, MIX mix, int pass, XlResidentPen* pen) {
+  const XlResidentPen from = *pen;
+  *pen = XlResidentPen{};
   if (glyphs.empty()) return TRUE;
   if (chars == nullptr || font == nullptr) return FALSE;
   if (!SetTextPaint(dev, colour, mix, pass)) return FALSE;
@@ -128,7 +152,23 @@ BOOL DrawGlyphRun(XlDevData* dev, ULONG colour, std::span<GLYPHPOS> glyphs, FONT
   if (mode == kXlFontDevice) {
     const DeviceFontEntry& entry = dev->deviceFonts->entries[static_cast<size_t>(deviceFont)];
     const std::string_view name(reinterpret_cast<const char*>(entry.pclName.data()), kXlPclFontNameBytes);
-    NameDeviceFont(name, entry.symbolSet, simBold, simItalic, vertical, &state);
+    if (font->flFontType & FO_TYPE_DEVICE) {
+      NameDeviceFont(name, entry.symbolSet, simBold, simItalic, vertical, &state);
+      return SendTextRun(dev, glyphs, string->ulCharInc, string->flAccel, codes, state) == 0 ? TRUE : FALSE;
+    }
+    // A printer font standing in for a TrueType face: it has the weight
+    // and slant asked for, so nothing is simulated, and where the engine
+    // placed the glyphs by the face's own widths they step by the printer
+    // font's.
+    NameDeviceFont(name, entry.symbolSet, false, false, vertical, &state);
+    std::vector<GLYPHPOS> placed(glyphs.begin(), glyphs.end());
+    XlResidentPen at = from;
+    if ((string->flAccel & SO_FLAG_DEFAULT_PLACEMENT) && !vertical && ifi != nullptr &&
+        PlaceByResidentWidths(dev->deviceFonts->records[static_cast<size_t>(deviceFont)], FontMatrix(font),
+                              ifi->fwdUnitsPerEm, codes, placed, &at)) {
+      *pen = at;
+      return SendTextRun(dev, placed, 0, string->flAccel, codes, state) == 0 ? TRUE : FALSE;
+    }
     return SendTextRun(dev, glyphs, string->ulCharInc, string->flAccel, codes, state) == 0 ? TRUE : FALSE;
   }
   // A TrueType run goes out as bitmaps when its font file, or a glyph of
@@ -179,17 +219,34 @@ bool DeviceFontHasCodes(XlDevData* dev, int deviceFont, std::span<const uint16_t
   const XlDeviceFontRecord& record = dev->deviceFonts->records[static_cast<size_t>(deviceFont)];
   const UINT codePage = GetACP();
   for (uint16_t c : codes) {
-    uint16_t code = c;
-    if (record.charSet != 2) {
-      const WCHAR wide = static_cast<WCHAR>(c);
-      char bytes[2] = {};
-      const int n = WideCharToMultiByte(codePage, 0, &wide, 1, bytes, 2, nullptr, nullptr);
-      if (n <= 0 || (n == 1 && bytes[0] == '?' && c != u'?')) return false;
-      code = n == 1 ? static_cast<uint8_t>(bytes[0])
-                    : static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]));
-    }
-    if (!HasGlyph(record, code)) return false;
+    uint16_t code = 0;
+    if (!DeviceFontCode(record, codePage, c, &code) || !HasGlyph(record, code)) return false;
   }
+  return true;
+}
+
+bool PlaceByResidentWidths(const XlDeviceFontRecord& record, const XlFontMatrix& m, uint16_t unitsPerEm,
+                           std::span<const uint16_t> codes, std::span<GLYPHPOS> glyphs, XlResidentPen* pen) {
+  if (glyphs.empty() || codes.size() != glyphs.size() || unitsPerEm == 0 || pen == nullptr) return false;
+  std::array<uint16_t, 256> widths{};
+  FillDeviceFontWidths(record, &widths);
+  const UINT codePage = GetACP();
+  // The baseline's device vector of one unit of the printer font's
+  // 1,000-unit em: the face's em (its units through the transform).
+  const double unit = double(unitsPerEm) / 1000.0;
+  const double ux = m.m11 * unit, uy = m.m12 * unit;
+  double x = pen->set ? pen->x : glyphs[0].ptl.x, y = pen->set ? pen->y : glyphs[0].ptl.y;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    uint16_t code = 0;
+    if (!DeviceFontCode(record, codePage, codes[i], &code)) return false;
+    if (!(std::fabs(x) < 0x7FFFFFFF && std::fabs(y) < 0x7FFFFFFF)) return false;
+    glyphs[i].ptl = POINTL{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+    // A two-byte character is a full em-box of its font.
+    const double width = code > 0xFF ? std::max<int>(record.maximumWidth, 0) : widths[code];
+    x += width * ux;
+    y += width * uy;
+  }
+  *pen = XlResidentPen{true, x, y};
   return true;
 }
 
@@ -217,19 +274,22 @@ int ChooseFontMode(XlDevData* dev, FONTOBJ* font, STROBJ* string, int* mode, int
     const XlTrueTypeFace face{FaceName(ifi), ifi, font->flFontType};
     const int how = ReadSettingNumber(dev, kSettingSubstitution);
     int index = -1;
+    int found = kXlMatchNone;
     if (how == 2) {
-      if (MatchFontBySubstitution(&fonts->substitution, face, fonts->entries, &index) == kXlMatchFound) {
-        *deviceFont = index;
-        *mode = kXlFontDevice;
-        return 0;
-      }
+      found = MatchFontBySubstitution(&fonts->substitution, face, fonts->entries, &index);
     } else if (how == 0) {
-      if (MatchFontByScore(&fonts->substitution, face, fonts->entries, &index) != kXlMatchFound) return -1;
+      found = MatchFontByScore(&fonts->substitution, face, fonts->entries, &index);
+      if (found != kXlMatchFound) return -1;
+    } else {
+      return -1;
+    }
+    // The printer's font must have the run's weight and slant (the match
+    // prefers the family's face that has them); a family without such a
+    // face leaves the run to a downloaded font.
+    if (found == kXlMatchFound && DeviceFontHasStyle(fonts->entries[static_cast<size_t>(index)], face)) {
       *deviceFont = index;
       *mode = kXlFontDevice;
       return 0;
-    } else {
-      return -1;
     }
   }
   *mode = (font->flFontType & FO_TYPE_TRUETYPE) && ReadSettingNumber(dev, kSettingBitmapText) == 0 ? kXlFontTrueType
@@ -278,10 +338,18 @@ BOOL TextOutPrepared(XlDevData* dev, STROBJ* string, FONTOBJ* font, CLIPOBJ* cli
   const int passes = WantsSecondStampPass(dev) ? 2 : 1;
   const WCHAR* chars = string->pwszOrg;
   bool ok = true;
+  // Resident text goes on from where the run before it ended; each pass of
+  // a run starts from the same place.
+  XlResidentPen pen;
+  const auto drawRun = [&](std::span<GLYPHPOS> run) {
+    const XlResidentPen start = pen;
+    for (int pass = 0; ok && pass < passes; ++pass) {
+      pen = start;
+      ok = DrawGlyphRun(dev, colour, run, font, string, chars, mix, pass, &pen) != FALSE;
+    }
+  };
   if (string->pgp != nullptr) {
-    for (int pass = 0; ok && pass < passes; ++pass)
-      ok = DrawGlyphRun(dev, colour, std::span<GLYPHPOS>(string->pgp, string->cGlyphs), font, string, chars, mix,
-                        pass) != FALSE;
+    drawRun(std::span<GLYPHPOS>(string->pgp, string->cGlyphs));
   } else {
     STROBJ_vEnumStart(string);
     BOOL more = TRUE;
@@ -290,8 +358,7 @@ BOOL TextOutPrepared(XlDevData* dev, STROBJ* string, FONTOBJ* font, CLIPOBJ* cli
       GLYPHPOS* glyphs = nullptr;
       more = STROBJ_bEnum(string, &count, &glyphs);
       if (count == 0 || glyphs == nullptr) continue;
-      for (int pass = 0; ok && pass < passes; ++pass)
-        ok = DrawGlyphRun(dev, colour, std::span<GLYPHPOS>(glyphs, count), font, string, chars, mix, pass) != FALSE;
+      drawRun(std::span<GLYPHPOS>(glyphs, count));
       if (chars != nullptr) chars += count;
     }
   }

@@ -21,7 +21,8 @@ BOOL TextOutPrepared(XlDevData* dev, STROBJ* string, FONTOBJ* font, CLIPOBJ* cli
 // How the run goes out (kXlFontDevice, kXlFontTrueType, kXlFontBitmap) and,
 // for a resident font, its index among the device context's fonts. 0, or
 // -1 when the engine names a resident font the context lacks, or asks for
-// a substitution that finds none.
+// a substitution that finds none. A resident font stands in for a TrueType
+// face only with the face's weight and slant.
 int ChooseFontMode(XlDevData* dev, FONTOBJ* font, STROBJ* string, int* mode, int* deviceFont);
 
 // Codes of a resident-font run after the character-set adjustments, and
@@ -29,6 +30,20 @@ int ChooseFontMode(XlDevData* dev, FONTOBJ* font, STROBJ* string, int* mode, int
 // that a resident one stands in for).
 void AdjustDeviceFontCodes(uint8_t charSet, std::span<uint16_t> codes);
 bool DeviceFontHasCodes(XlDevData* dev, int deviceFont, std::span<const uint16_t> codes);
+
+// Glyphs placed by a resident font's widths (`codes` its codes) along the
+// font's baseline, given by the face's transform with its units per em:
+// from the pen when it is set (a run going on from the one before), else
+// from the first glyph; the pen ends after the last glyph. False (glyphs
+// left as they may be) for a code the font cannot take.
+struct XlDeviceFontRecord;
+struct XlFontMatrix;
+struct XlResidentPen {
+  bool set = false;
+  double x = 0, y = 0;
+};
+bool PlaceByResidentWidths(const XlDeviceFontRecord& record, const XlFontMatrix& m, uint16_t unitsPerEm,
+                           std::span<const uint16_t> codes, std::span<GLYPHPOS> glyphs, XlResidentPen* pen);
 
 // The ternary raster operation of a text's foreground mix.
 uint8_t TextMixRop(MIX mix);

@@ -19,10 +19,11 @@ namespace {
 
 using xl_drawing_testing::XlDrawingFixture;
 
-LOGFONTW Logfont(const char16_t* face, LONG height) {
+LOGFONTW Logfont(const char16_t* face, LONG height, LONG weight = FW_NORMAL, bool italic = false) {
   LOGFONTW lf{};
   lf.lfHeight = height;
-  lf.lfWeight = FW_NORMAL;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic ? 1 : 0;
   for (int i = 0; face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
   return lf;
 }
@@ -50,9 +51,12 @@ class XlTextOut : public XlDrawingFixture {
     Read();
   }
 
-  std::unique_ptr<velwin::ddi::StringObject> Text(const char16_t* face, std::u16string_view text, POINTL origin) {
+  std::unique_ptr<velwin::ddi::StringObject> Text(const char16_t* face, std::u16string_view text, POINTL origin,
+                                                  LONG weight = FW_NORMAL, bool italic = false,
+                                                  ULONG batch = velwin::ddi::kStringBatch) {
     velwin::ddi::TextRequest r;
-    r.logfont = Logfont(face, -50);
+    r.batch = batch;
+    r.logfont = Logfont(face, -50, weight, italic);
     r.resolution = SIZE{300, 300};
     r.text = text;
     r.origin = origin;
@@ -61,32 +65,47 @@ class XlTextOut : public XlDrawingFixture {
   }
 };
 
+// Each face in the resident face of its design, weight and slant, set by
+// the resident face's own widths ('H' and 'i' at a 50-pixel em).
 TEST_F(XlTextOut, TrueTypeFacesPrintInTheResidentFontThatStandsInForThem) {
   struct Case {
     const char16_t* face;
+    LONG weight;
+    bool italic;
     std::string pclName;
+    int widthH, widthI;  // in 1/1000 em
   };
   const std::vector<Case> cases = {
-      {u"DejaVu Sans Mono", "Courier         "},
-      {u"DejaVu Sans", "Helvetica       "},
-      {u"DejaVu Serif", "Times New       "},
+      {u"DejaVu Sans Mono", FW_NORMAL, false, "Courier         ", 600, 600},
+      {u"DejaVu Sans Mono", FW_BOLD, true, "Courier     BdIt", 600, 600},
+      {u"DejaVu Sans", FW_NORMAL, false, "Helvetica       ", 722, 222},
+      {u"DejaVu Sans", FW_BOLD, false, "Helvetica     Bd", 722, 278},
+      {u"DejaVu Sans", FW_NORMAL, true, "Helvetica     Ob", 722, 222},
+      {u"DejaVu Serif", FW_NORMAL, false, "Times        Rmn", 722, 278},
+      {u"DejaVu Serif", FW_BOLD, false, "Times         Bd", 778, 278},
+      {u"DejaVu Serif", FW_NORMAL, true, "Times         It", 722, 278},
+      {u"DejaVu Serif", FW_BOLD, true, "Times       BdIt", 778, 278},
   };
-  LONG y = 100;
+  LONG y = 60;
   for (const auto& c : cases) {
-    auto text = Text(c.face, u"Hi!", POINTL{60, y});
+    auto text = Text(c.face, u"Hi!", POINTL{60, y}, c.weight, c.italic);
     ASSERT_NE(text, nullptr);
     BRUSHOBJ brush{};
     brush.iSolidColor = 0x000000;
     ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
                                 nullptr, R2_COPYPEN));
-    y += 100;
+    y += 60;
   }
   Read();
   const auto fonts = Find("SetFont");
   const auto texts = Find("Text");
   ASSERT_EQ(fonts.size(), cases.size());
   ASSERT_EQ(texts.size(), cases.size());
+  EXPECT_TRUE(Find("BeginFontHeader").empty()) << "nothing is downloaded";
+  for (const auto* bold : Find("SetCharBoldValue")) EXPECT_EQ((*bold->Get(pxl_testing::aCharBoldValue))[0], 0.0);
+  for (const auto* shear : Find("SetCharShear")) EXPECT_EQ((*shear->Get(pxl_testing::aCharShear))[0], 0.0);
   for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].pclName);
     EXPECT_EQ(fonts[i]->Get(pxl_testing::aFontName)->Text(), cases[i].pclName);
     EXPECT_EQ(fonts[i]->Get(pxl_testing::aSymbolSet)->IntAt(0), 590);
     // A 50-pixel em.
@@ -94,23 +113,96 @@ TEST_F(XlTextOut, TrueTypeFacesPrintInTheResidentFontThatStandsInForThem) {
     EXPECT_EQ(texts[i]->Get(pxl_testing::aTextData)->numbers, (std::vector<double>{'H', 'i', '!'}));
     const auto* xs = texts[i]->Get(pxl_testing::aXSpacingData);
     ASSERT_NE(xs, nullptr);
-    EXPECT_GT((*xs)[0], 0);
+    ASSERT_EQ(xs->numbers.size(), 3u);
+    EXPECT_NEAR((*xs)[0], cases[i].widthH * 0.05, 0.6);
+    EXPECT_NEAR((*xs)[1], cases[i].widthI * 0.05, 1.1);
     EXPECT_EQ(xs->numbers.back(), 0);
   }
   // The reader draws each line in a face like the resident one: ink lies
   // right of each line's start, above its baseline; the page elsewhere
   // stays white.
   ASSERT_EQ(Pixel(20, 20), 0xFFFFFFu);
-  for (LONG line = 0; line < 3; ++line) {
+  for (LONG line = 0; line < static_cast<LONG>(cases.size()); ++line) {
     bool ink = false;
     for (int x = 60; x < 160 && !ink; ++x)
-      for (int yy = 100 * (line + 1) - 35; yy < 100 * (line + 1) && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
+      for (int yy = 60 * (line + 1) - 35; yy < 60 * (line + 1) && !ink; ++yy) ink = Pixel(x, yy) != 0xFFFFFFu;
     EXPECT_TRUE(ink) << "line " << line;
   }
   // The cursor goes to the first glyph of each run.
   const auto cursors = Find("SetCursor");
   ASSERT_EQ(cursors.size(), cases.size());
-  EXPECT_EQ((*cursors[1]->Get(pxl_testing::aPoint))[1], 200);
+  EXPECT_EQ((*cursors[1]->Get(pxl_testing::aPoint))[1], 120);
+}
+
+// A string the engine hands over in several runs steps by the resident
+// widths throughout: each run starts where the one before ended, not where
+// the face's own widths put it.
+TEST_F(XlTextOut, ResidentTextOfSeveralRunsStepsByItsOwnWidthsThroughout) {
+  auto text = Text(u"DejaVu Sans", u"Hi there", POINTL{60, 100}, FW_NORMAL, false, 3);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->obj.pgp, nullptr) << "enumerated run by run";
+  BRUSHOBJ brush{};
+  ASSERT_TRUE(TextOutPrepared(dev(), text->strobj(), text->fontobj(), nullptr, nullptr, nullptr, &brush, nullptr,
+                              nullptr, R2_COPYPEN));
+  Read();
+  const auto cursors = Find("SetCursor");
+  ASSERT_EQ(cursors.size(), 3u);
+  // Helvetica: H 722, i 222, space 278, t 278, h 556, e 556, r 333 at a
+  // 50-pixel em.
+  const double starts[3] = {60, 60 + (722 + 222 + 278) * 0.05, 60 + (722 + 222 + 278 + 278 + 556 + 556) * 0.05};
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR((*cursors[i]->Get(pxl_testing::aPoint))[0], starts[i], 0.6) << i;
+}
+
+// A family without the face of a run's weight or slant leaves the run to
+// a downloaded font; a substitution table naming the regular face finds
+// the family's other faces.
+TEST_F(XlTextOut, AFaceThePrinterLacksIsDownloaded) {
+  XlDeviceFonts& fonts = *dev()->deviceFonts;
+  const XlDeviceFonts all = fonts;
+  for (size_t i = fonts.entries.size(); i-- > 0;) {
+    if (fonts.entries[i].wideName != u"Helvetica Bd" && fonts.entries[i].wideName != u"Helvetica Bd Obl") continue;
+    fonts.entries.erase(fonts.entries.begin() + static_cast<std::ptrdiff_t>(i));
+    fonts.records.erase(fonts.records.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  struct Case {
+    const char16_t* face;
+    LONG weight;
+    bool italic;
+    int substitution;  // setting 292
+    int mode;
+    std::u16string deviceFont;
+  } cases[] = {
+      {u"DejaVu Sans", FW_BOLD, false, 0, kXlFontTrueType, u""},
+      {u"DejaVu Sans", FW_BOLD, true, 0, kXlFontTrueType, u""},
+      {u"DejaVu Sans", FW_NORMAL, true, 0, kXlFontDevice, u"Helvetica Obl"},
+      {u"DejaVu Sans Mono", FW_BOLD, false, 0, kXlFontDevice, u"Courier Bd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)) + " " +
+                 std::to_string(c.weight) + (c.italic ? " italic" : ""));
+    fake_.SetValues({{292, c.substitution}});
+    auto text = Text(c.face, u"abc", POINTL{60, 100}, c.weight, c.italic);
+    ASSERT_NE(text, nullptr);
+    int mode = -1, font = -1;
+    ASSERT_EQ(ChooseFontMode(dev(), text->fontobj(), text->strobj(), &mode, &font), 0);
+    EXPECT_EQ(mode, c.mode);
+    if (c.mode == kXlFontDevice) {
+      EXPECT_EQ(fonts.entries[static_cast<size_t>(font)].wideName, c.deviceFont);
+    }
+  }
+  fonts = all;
+  // "Times New Roman" is substituted by "Times Rm" by the table: its bold
+  // face by "Times Bd".
+  auto times = Text(u"DejaVu Serif", u"abc", POINTL{60, 100}, FW_BOLD);
+  ASSERT_NE(times, nullptr);
+  const IFIMETRICS* bold = FONTOBJ_pifi(times->fontobj());
+  ASSERT_NE(bold, nullptr);
+  XlFontSubstitution table;
+  table.load = [] { return std::u16string(u"Times New Roman\0Times Rm\0\0", 26); };
+  const XlTrueTypeFace face{u"Times New Roman", bold, 0};
+  int index = -1;
+  ASSERT_EQ(MatchFontBySubstitution(&table, face, fonts.entries, &index), kXlMatchFound);
+  EXPECT_EQ(fonts.entries[static_cast<size_t>(index)].wideName, u"Times Bd");
 }
 
 TEST_F(XlTextOut, ACharacterTheResidentFontLacksIsNotPrintedWithIt) {
@@ -281,10 +373,20 @@ TEST(XlResidentFonts, LoadedFromTheSampleDeviceData) {
     uint8_t charSet;
     bool reported;
   };
+  // Each family's faces after its regular one, reported with it once.
   const std::vector<Expected> expected = {
       {u"Courier", "Courier         ", 3, 0, true},
+      {u"Courier Bd", "Courier       Bd", 0x103, 0, false},
+      {u"Courier It", "Courier       It", 0x203, 0, false},
+      {u"Courier Bd It", "Courier     BdIt", 0x303, 0, false},
       {u"Helvetica", "Helvetica       ", 4, 0, false},
-      {u"Times Rm", "Times New       ", 5, 0, true},
+      {u"Helvetica Bd", "Helvetica     Bd", 0x104, 0, false},
+      {u"Helvetica Obl", "Helvetica     Ob", 0x204, 0, false},
+      {u"Helvetica Bd Obl", "Helvetica   BdOb", 0x304, 0, false},
+      {u"Times Rm", "Times        Rmn", 5, 0, true},
+      {u"Times Bd", "Times         Bd", 0x105, 0, false},
+      {u"Times It", "Times         It", 0x205, 0, false},
+      {u"Times Bd It", "Times       BdIt", 0x305, 0, false},
       {u"Corvus Gothic", "CorvusGothic    ", 8, 128, true},
   };
   ASSERT_EQ(fonts.entries.size(), expected.size());

@@ -13,6 +13,12 @@ pixels or --height-tolerance of the RQTM line's height, whichever is more
 (the faces' ascenders and side bearings differ with their size), and at the
 right within --width-tolerance of the RQTM width, where the resident face's
 last glyph ends a little apart.
+With --resident-faces a line's right edge may instead match that of the
+same line drawn by the reference renderer in the installed stand-ins of
+the printer's resident faces (Nimbus Sans, Roman and Mono PS, whose
+advances are the published widths of Helvetica, Times and Courier): text
+set in a resident font steps by the resident face's widths, not by the
+application's face's.
 The line's colour (the mean of its darkest ink) must match within --colour.
 Text turned off the horizontal does not split into lines: with --split Y
 the rows from Y down are taken as one block of ink, compared as one line.
@@ -24,7 +30,7 @@ at least N of them.
 usage: pclxl_text_compare.py --bin DIR --samples DIR --out DIR SCRIPT
                              [--rqtm-origin X,Y] [--pclxl-origin X,Y] [--tolerance N] [--height-tolerance F]
                              [--width-tolerance F] [--colour N] [--split Y]
-                             [--outline-checker FILE] [--min-fonts N] [CHANGE...]"""
+                             [--outline-checker FILE] [--min-fonts N] [--resident-faces] [CHANGE...]"""
 
 import argparse
 import os
@@ -36,6 +42,13 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import print_compare  # noqa: E402
 import rebuilt_fonts  # noqa: E402
+from page_renderer import render_script  # noqa: E402
+from script_reader import read_script  # noqa: E402
+
+# The installed faces of the scripts and the stand-ins of the resident
+# faces that take their text (longest name first).
+RESIDENT_STAND_INS = (("DejaVu Sans Mono", "Nimbus Mono PS"), ("DejaVu Serif", "Nimbus Roman"),
+                      ("DejaVu Sans", "Nimbus Sans"))
 
 print_compare.LIBRARIES = print_compare.LIBRARIES + ("libvelrendb.so",)
 
@@ -74,6 +87,18 @@ def lines(image, split=None):
     return out
 
 
+def resident_reference(script, size, origin, split):
+    """The lines of each page of the script drawn in the resident stand-ins,
+    within the area compared (the page less the origin's border)."""
+    with open(script, encoding="utf-8") as f:
+        text = f.read()
+    for face, stand_in in RESIDENT_STAND_INS:
+        text = text.replace(f'font "{face}"', f'font "{stand_in}"')
+    (w, h), (x, y) = size, origin
+    area = (x, y, w - x, h - y)
+    return [lines(page.crop(area), split) for page in render_script(read_script(text), 600, size, origin, None, 1)]
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="compare where text lies on RQTM and PCL XL pages")
     parser.add_argument("script")
@@ -90,6 +115,7 @@ def main(argv):
     parser.add_argument("--split", type=int, default=None)
     parser.add_argument("--outline-checker", default=None)
     parser.add_argument("--min-fonts", type=int, default=0)
+    parser.add_argument("--resident-faces", action="store_true")
     args = parser.parse_args(argv)
     rx, ry = (int(v) for v in args.rqtm_origin.split(","))
     px, py = (int(v) for v in args.pclxl_origin.split(","))
@@ -121,6 +147,10 @@ def main(argv):
         print(f"{count} downloaded TrueType fonts compared with their sources, {len(problems)} differ")
     elif args.min_fonts:
         parser.error("--min-fonts needs --outline-checker")
+    resident = None
+    if args.resident_faces:
+        size = Image.open(rqtm[0]).size
+        resident = resident_reference(args.script, size, (rx, ry), args.split)
     for number, (mine, theirs) in enumerate(zip(pclxl, rqtm), 1):
         reference = Image.open(theirs)
         w, h = reference.size[0] - 2 * rx, reference.size[1] - 2 * ry
@@ -130,15 +160,27 @@ def main(argv):
             print(f"page {number}: {len(found)} lines of text, RQTM has {len(expected)}", file=sys.stderr)
             failed += 1
             continue
+        rights = [[ref[2]] for ref, _ in expected]
+        if resident is not None:
+            drawn = resident[number - 1] if number <= len(resident) else []
+            if len(drawn) != len(expected):
+                print(f"page {number}: {len(drawn)} lines in the resident faces, RQTM has {len(expected)}",
+                      file=sys.stderr)
+                failed += 1
+                continue
+            for right, (box, _) in zip(rights, drawn):
+                right.append(box[2])
         for i, ((box, colour), (ref, ref_colour)) in enumerate(zip(found, expected), 1):
             width, height = ref[2] - ref[0], ref[3] - ref[1]
             slack = max(args.tolerance, args.height_tolerance * height)
+            reach = max(args.tolerance, args.width_tolerance * width)
             near = (abs(box[0] - ref[0]) <= slack and abs(box[1] - ref[1]) <= slack
                     and abs(box[3] - ref[3]) <= slack
-                    and abs(box[2] - ref[2]) <= max(args.tolerance, args.width_tolerance * width))
+                    and any(abs(box[2] - right) <= reach for right in rights[i - 1]))
             same_colour = all(abs(a - b) <= args.colour for a, b in zip(colour, ref_colour))
             if not (near and same_colour):
-                print(f"page {number} line {i}: PCL XL {box} {colour}, RQTM {ref} {ref_colour}", file=sys.stderr)
+                print(f"page {number} line {i}: PCL XL {box} {colour}, RQTM {ref} {ref_colour}, right edges "
+                      f"{rights[i - 1]}", file=sys.stderr)
                 failed += 1
     return 1 if failed else 0
 
