@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -115,15 +116,20 @@ class EscapeImageJobs : public FirstPrintedJob {
                                            "OutputColor=Auto"};
   static constexpr int kFileLimitBlocks = 16384;  // of 512 bytes (the shell's unit): 8 MiB
   static constexpr uint32_t kHundredMegabytes = 100000000;
+
+  void ExpectLeftOut(std::initializer_list<const char*> modes);
 };
 
-TEST_F(EscapeImageJobs, AnImageThatNeverCompletesIsLeftOutInEveryMode) {
+// Each mode's job with the unfinished image decodes to the pages of the
+// same script without it. (The modes are split over three tests: each
+// prints and decodes two jobs a mode, which on a loaded machine takes long.)
+void EscapeImageJobs::ExpectLeftOut(std::initializer_list<const char*> modes) {
   Install();
   const fs::path plain = Write("plain.prn", ThreePages(""));
   // 100 MB announced, 16 bytes sent, and the page goes on drawing.
   const fs::path shortImage = Write("short.prn", ThreePages(ImageChunk(kHundredMegabytes, 0, 0, 16)));
   int folder = 0;
-  for (const char* changes : kModes) {
+  for (const char* changes : modes) {
     SCOPED_TRACE(std::string("changes: ") + changes);
     const auto expected = PrintLimited(plain, changes);
     const DWORD expectedJob = JobOf(expected);
@@ -137,6 +143,18 @@ TEST_F(EscapeImageJobs, AnImageThatNeverCompletesIsLeftOutInEveryMode) {
     EXPECT_EQ(want.find(" 0)\n"), std::string::npos) << "no page is blank:\n" << want;
     EXPECT_EQ(got, want);
   }
+}
+
+TEST_F(EscapeImageJobs, AnImageThatNeverCompletesIsLeftOutInDirectOutputAndReverseOrder) {
+  ExpectLeftOut({kModes[0], kModes[1]});
+}
+
+TEST_F(EscapeImageJobs, AnImageThatNeverCompletesIsLeftOutOfNupAndBookletPages) {
+  ExpectLeftOut({kModes[2], kModes[3]});
+}
+
+TEST_F(EscapeImageJobs, AnImageThatNeverCompletesIsLeftOutUnderAutomaticColour) {
+  ExpectLeftOut({kModes[4]});
 }
 
 // An image given up after 16 of its announced 100 MB: the escape fails (as
