@@ -251,6 +251,51 @@ TEST_F(FirstPrintedJob, CopiesReachTheJobHeader) {
   }
 }
 
+// Collation as the user chose it, in both languages: three collated copies
+// of three pages are the printer's sets (the header's quantity), three
+// uncollated ones its copies of each page; either way the driver sends each
+// page once, and velctl's header for the same choices says the same.
+TEST_F(FirstPrintedJob, CopiesAreCollatedOrNotAsTheUserChose) {
+  Install();
+  struct CollateCase {
+    const char* changes;
+    int pdl;
+    const char* copies;  // the header's COPIES and QTY
+    const char* quantity;
+    const char* jobCopies;  // the trailer's
+    const char* pageCopies;
+  } const cases[] = {
+      {"PDLKind=RQTM PJLCollate=On", kPdlRqtm, "1", "3", "3", "1"},
+      {"PDLKind=RQTM PJLCollate=Off", kPdlRqtm, "3", "1", "1", "3"},
+      {"PDLKind=PCL PJLCollate=On", 1, "1", "3", "3", "1"},
+      {"PDLKind=PCL PJLCollate=Off", 1, "3", "1", "1", "3"},
+  };
+  for (const CollateCase& c : cases) {
+    SCOPED_TRACE(c.changes);
+    const std::string changes = std::string("Copies=3 ") + c.changes;
+    std::string out;
+    const DWORD job = Print(Document(3), changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const std::string head = bytes.substr(0, bytes.find("@PJL ENTER LANGUAGE"));
+    const std::string lines =
+        std::string("@PJL SET COPIES=") + c.copies + "\n@PJL SET QTY=" + c.quantity + "\n";
+    EXPECT_NE(head.find(lines), std::string::npos) << head;
+    const ToolRun header = RunTool(Machine() + Bin() + "velctl jobheader Corvus --pdl " +
+                                   (c.pdl == kPdlRqtm ? "RQTM " : "PCL ") + changes);
+    ASSERT_EQ(header.exit_code, 0) << header.out;
+    EXPECT_NE(header.out.find(lines), std::string::npos) << header.out;
+    const Qvpf::testing::PjlTrailerCheck trailer = Trailer(bytes, kStyleJobAttr, c.pdl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("JOBCOPIES"), c.jobCopies);
+    EXPECT_EQ(trailer.info.at("PAGECOPIES"), c.pageCopies);
+    EXPECT_EQ(trailer.pages.size(), 3u);
+    // The pages as the job's independent reader draws them: each once.
+    const std::string pages = OnDecodedPages(job, std::to_string(job), "print(1)");
+    EXPECT_EQ(pages, "1\n1\n1\n");
+  }
+}
+
 // A printer that does not collate (its device setting, kept printer-wide):
 // the driver holds the pages and prints them once a copy, and the header
 // asks for one.
