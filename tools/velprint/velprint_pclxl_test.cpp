@@ -58,9 +58,11 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
     double customWidth, customHeight;  // millimetres
   } cases[] = {
       {"one A4 page", "", 1, "210.0X297.0", 2, 0, 0},
-      // No paper record of its own in the device data: a custom size of
-      // the paper's own (a star marks it in the job information).
-      {"three A5 pages", "PaperSize=A5", 3, "*148.0X210.0", -1, 148, 210},
+      // Papers of their own records: their MediaSize codes (eA5Paper,
+      // eJB5Paper).
+      {"three A5 pages", "PaperSize=A5", 3, "148.0X210.0", 16, 0, 0},
+      {"a B5 page", "PaperSize=B5", 1, "182.0X257.0", 11, 0, 0},
+
       {"grey pages", "OutputColor=Gray", 2, "210.0X297.0", 2, 0, 0},
   };
   for (const auto& c : cases) {
