@@ -123,7 +123,7 @@ void CoreOptions::Read(const DEVMODEW* dm, Settings* s) const {
     if (!f.tie.offset || f.tie.offset + 2 > dm->dmSize || !(dm->dmFields & f.tie.field_bit)) continue;
     short value = Load<short>(base + f.tie.offset);
     for (size_t o = 0; o < f.public_values.size(); ++o) {
-      if (f.public_values[o] != 0 && f.public_values[o] == value) {
+      if (f.public_values[o] == value) {
         if (f.public_values[s->index[i]] != value) s->index[i] = static_cast<WORD>(o);
         break;
       }
@@ -145,13 +145,13 @@ void CoreOptions::Write(PDEVMODEW dm, const Settings& s) const {
   for (size_t i = 0; i < features_.size(); ++i) {
     const CoreFeature& f = features_[i];
     if (!f.tie.offset || f.tie.offset + 2 > dm->dmSize || f.custom_size) continue;
-    short value = f.public_values[s.index[i]];
-    if (value == 0) {
+    const std::optional<short> value = f.public_values[s.index[i]];
+    if (!value) {
       // The field cannot say this option: it must not override it later.
       dm->dmFields &= ~f.tie.field_bit;
       continue;
     }
-    Store<short>(base + f.tie.offset, value);
+    Store<short>(base + f.tie.offset, *value);
     dm->dmFields |= f.tie.field_bit;
   }
 }

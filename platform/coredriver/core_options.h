@@ -3,6 +3,7 @@
 // file, the current settings, and the core's private DEVMODE part in which
 // a DEVMODE carries them.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ struct CoreFeature {
   std::vector<std::string> options;
   size_t default_index = 0;
   PublicTie tie;
-  std::vector<short> public_values;  // per option, 0: not tied
+  // Per option; none where the field has no value for it. 0 is a value:
+  // DMCOLLATE_FALSE.
+  std::vector<std::optional<short>> public_values;
   // A value feature ("%CustomPageSize"): no option list; its value is five
   // numbers kept in the private part, checked against these limits (points).
   bool custom_size = false;
@@ -41,12 +44,12 @@ struct StandardName {
 };
 
 // Ties `f` to the public DEVMODE field at `offset` (`bit` its dmFields bit):
-// each option takes the value of its standard name, 0 for any other.
+// each option takes the value of its standard name, none for any other.
 template <size_t N>
 void TiePublicField(CoreFeature* f, size_t offset, DWORD bit, const StandardName (&names)[N]) {
   f->tie = {offset, bit};
   for (const std::string& o : f->options) {
-    short value = 0;
+    std::optional<short> value;
     for (const StandardName& n : names) {
       if (o == n.name) value = n.value;
     }

@@ -47,8 +47,8 @@ TEST_F(UniHelperTest, EnumeratesTheGpdFeaturesAndOptions) {
   PCSTR* list = nullptr;
   DWORD n = 0;
   ASSERT_EQ(uni_->EnumFeatures(&list, &n), S_OK);
-  EXPECT_EQ(List(list, n), (std::vector<std::string>{"Orientation", "PaperSize", "InputBin", "Duplex", "ColorMode",
-                                                     "Resolution"}));
+  EXPECT_EQ(List(list, n), (std::vector<std::string>{"Orientation", "PaperSize", "InputBin", "Duplex", "Collate",
+                                                     "ColorMode", "Resolution"}));
   ASSERT_EQ(uni_->EnumOptions("PaperSize", &list, &n), S_OK);
   EXPECT_EQ(List(list, n), (std::vector<std::string>{"A4", "A5", "B5", "LETTER", "LEGAL", "EXECUTIVE", "ENV_10",
                                                      "CUSTOMSIZE"}));
@@ -121,6 +121,9 @@ TEST_F(UniHelperTest, NullDevmodeCallsReachTheBoundDevmode) {
       {"PaperSize", "A5", offsetof(DEVMODEW, dmPaperSize), 11},
       {"Duplex", "VERTICAL", offsetof(DEVMODEW, dmDuplex), 2},
       {"InputBin", "MANUAL", offsetof(DEVMODEW, dmDefaultSource), 4},
+      // DMCOLLATE_FALSE is a value of its own, not "no value".
+      {"Collate", "OFF", offsetof(DEVMODEW, dmCollate), 0},
+      {"Collate", "ON", offsetof(DEVMODEW, dmCollate), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.feature) + "=" + c.option);
@@ -137,6 +140,9 @@ TEST_F(UniHelperTest, NullDevmodeCallsReachTheBoundDevmode) {
   // An application's change of a public field is seen by null reads.
   dm->dmPaperSize = 5;
   EXPECT_EQ(Option(uni_, nullptr, "PaperSize"), "LEGAL");
+  dm->dmCollate = DMCOLLATE_FALSE;
+  EXPECT_EQ(Option(uni_, nullptr, "Collate"), "OFF");
+  EXPECT_NE(dm->dmFields & DM_COLLATE, 0u);
 
   // A DEVMODE without the core's part, or too short, is not bound.
   std::vector<BYTE> foreign(buffer.size(), 0);

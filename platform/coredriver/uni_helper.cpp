@@ -20,6 +20,7 @@ constexpr StandardName kPaperSize[] = {{"LETTER", 1}, {"LEGAL", 5},  {"EXECUTIVE
 constexpr StandardName kInputBin[] = {{"UPPER", 1},    {"ONLYONE", 1},   {"LOWER", 2}, {"MIDDLE", 3},
                                       {"MANUAL", 4},   {"ENVELOPE", 5}, {"ENVMANUAL", 6}, {"AUTO", 7}};
 constexpr StandardName kDuplex[] = {{"NONE", 1}, {"VERTICAL", 2}, {"HORIZONTAL", 3}};
+constexpr StandardName kCollate[] = {{"ON", DMCOLLATE_TRUE}, {"OFF", DMCOLLATE_FALSE}};
 
 std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
   std::vector<CoreFeature> features;
@@ -32,6 +33,7 @@ std::vector<CoreFeature> FeaturesOf(const GpdFile& gpd) {
     if (f.keyword == "PaperSize") TiePublicField(&f, offsetof(DEVMODEW, dmPaperSize), 0x2, kPaperSize);
     if (f.keyword == "InputBin") TiePublicField(&f, offsetof(DEVMODEW, dmDefaultSource), 0x200, kInputBin);
     if (f.keyword == "Duplex") TiePublicField(&f, offsetof(DEVMODEW, dmDuplex), 0x1000, kDuplex);
+    if (f.keyword == "Collate") TiePublicField(&f, offsetof(DEVMODEW, dmCollate), DM_COLLATE, kCollate);
     features.push_back(std::move(f));
   }
   return features;

@@ -1,8 +1,10 @@
 """The device data of the VEL Corvus C40 sample model.
 
 Sizes are in 0.1 mm. Paper-size records carry the form's paper ID (9 A4,
-1 Letter, 8 A3, 5 Legal, 7 Executive, 20 the No. 10 envelope, 262 the
-custom size); paper sources 1 to 3 are the trays by the DEVMODE's codes
+1 Letter, 8 A3, 5 Legal, 7 Executive, 20 the No. 10 envelope, 11 A5, 13
+B5, 262 the custom size) and the paper's code, which the RQTM module sends
+in its page headers and the PCL XL module as its MediaSize (A5 16 and B5
+11 are PCL XL's eA5Paper and eJB5Paper); paper sources 1 to 3 are the trays by the DEVMODE's codes
 (1 tray 1, 3 tray 2, 2 tray 3) and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
 Names that the string library velcorvusstr holds are resource references
 (selector 1) to its string IDs, with the name as their fallback text.
@@ -27,6 +29,7 @@ FONT_HELVETICA_BOLD, FONT_HELVETICA_ITALIC, FONT_HELVETICA_BOLD_ITALIC = 118, 11
 FONT_TIMES_BOLD, FONT_TIMES_ITALIC, FONT_TIMES_BOLD_ITALIC = 121, 122, 123
 PAPER_A4, PAPER_LETTER, PAPER_A3, PAPER_CUSTOM = 9, 1, 8, 262
 PAPER_LEGAL, PAPER_EXECUTIVE, PAPER_ENV10 = 5, 7, 20
+PAPER_A5, PAPER_B5 = 11, 13
 
 
 def text_element(text):
@@ -272,6 +275,10 @@ def build_model():
         16: ((1758, 2583), (1758, 2583)),
         17: ((1048, 2413), (1048, 2413)),  # No. 10 envelope
         18: ((964, 2329), (964, 2329)),
+        19: ((1480, 2100), (1480, 2100)),  # A5
+        20: ((1396, 2016), (1396, 2016)),
+        21: ((1820, 2570), (1820, 2570)),  # B5 (JIS)
+        22: ((1736, 2486), (1736, 2486)),
     }
     size = {rid: SizeRecord(rid, a, b) for rid, (a, b) in sizes.items()}
     # The customised custom range lives in the companion.
@@ -286,6 +293,8 @@ def build_model():
         PaperRecord(PAPER_LEGAL, Text("Legal"), 4, (13, 14, 3), PAPER_LEGAL, 0x0A05, 1, 0, 0x5005),
         PaperRecord(PAPER_EXECUTIVE, Text("Executive"), 5, (15, 16, 3), PAPER_EXECUTIVE, 0x0A07, 1, 0, 0x5006),
         PaperRecord(PAPER_ENV10, Text("Env10"), 6, (17, 18, 3), PAPER_ENV10, 0x0A14, 1, 0, 0x5007),
+        PaperRecord(PAPER_A5, Text("A5"), 16, (19, 20, 3), PAPER_A5, 0x0A0B, 1, 0, 0x5008),
+        PaperRecord(PAPER_B5, Text("B5"), 11, (21, 22, 3), PAPER_B5, 0x0A0D, 1, 0, 0x5009),
         PaperRecord(PAPER_CUSTOM, ResourceRef(1, 1008, "Custom Size"), 0xFF, (8, 9, 3), 0xFFFF, 0x0AFF, 2, 10,
                     0x5004, file="cdd"),
     ]
@@ -297,8 +306,8 @@ def build_model():
                                  0, 0x5000))
 
     sources = [
-        SourceRecord(KIND_SOURCE, 1, Text("Tray 1"), 11, 550, [PAPER_A4, PAPER_LETTER, 11], [1, 1, 2], 1,
-                     Text("TRAY1")),
+        SourceRecord(KIND_SOURCE, 1, Text("Tray 1"), 11, 550, [PAPER_A4, PAPER_LETTER, PAPER_A5, PAPER_B5],
+                     [1, 1, 2, 1], 1, Text("TRAY1")),
         # The DEVMODE's codes: 3 (the middle bin) is tray 2, 2 (the lower) tray 3.
         SourceRecord(KIND_SOURCE, 2, ResourceRef(1, 2304, "Tray 3"), 11, 550, [PAPER_A4], [3], 1, Text("TRAY3")),
         SourceRecord(KIND_SOURCE, 3, ResourceRef(1, 2303, "Tray 2"), 11, 550, [PAPER_A4, PAPER_LETTER], [1, 1], 1,

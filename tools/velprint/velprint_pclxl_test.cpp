@@ -58,9 +58,11 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
     double customWidth, customHeight;  // millimetres
   } cases[] = {
       {"one A4 page", "", 1, "210.0X297.0", 2, 0, 0},
-      // No paper record of its own in the device data: a custom size of
-      // the paper's own (a star marks it in the job information).
-      {"three A5 pages", "PaperSize=A5", 3, "*148.0X210.0", -1, 148, 210},
+      // Papers of their own records: their MediaSize codes (eA5Paper,
+      // eJB5Paper).
+      {"three A5 pages", "PaperSize=A5", 3, "148.0X210.0", 16, 0, 0},
+      {"a B5 page", "PaperSize=B5", 1, "182.0X257.0", 11, 0, 0},
+
       {"grey pages", "OutputColor=Gray", 2, "210.0X297.0", 2, 0, 0},
   };
   for (const auto& c : cases) {
@@ -568,6 +570,54 @@ TEST_F(PclXlPrintedJob, TheTrailerCountsSheetsAndBlankPagesAsTheRqtmJobDoes) {
     }
     EXPECT_EQ(got, want);
     EXPECT_EQ(trailer.info.at("JOBCOPIES"), expected.info.at("JOBCOPIES"));
+  }
+}
+
+// Automatic colour: a page drawn in colour is sent in colour and billed as
+// a colour page, a grey one as monochrome, in the PCL XL trailer as in the
+// RQTM job of the same document: pages sent as they are drawn, a sheet of
+// both, and pages the driver holds to print them once a copy.
+TEST_F(PclXlPrintedJob, AutomaticColourCountsEachPageByWhatItHolds) {
+  Install();
+  const auto path = root() / "colour-and-grey.prn";
+  std::ofstream(path, std::ios::binary) << BoxesScript({0xC02020, 0x808080});
+  const std::string colour = "MODE[COLOR]:COLORS[0]", grey = "MODE[MONOCHROME]";
+  const struct {
+    const char* changes;
+    std::vector<std::string> modes;
+    bool deviceCollates;
+  } jobs[] = {
+      {"", {colour, grey}, true},
+      {"MultipleUp=2Up", {colour}, true},
+      {"Copies=2", {colour, grey, colour, grey}, false},
+  };
+  for (const auto& [changes, modes, deviceCollates] : jobs) {
+    if (!deviceCollates) {
+      const printed_job::ToolRun set =
+          printed_job::RunTool(Machine() + Bin() + "velctl set Corvus --save device DeviceCollate=False");
+      ASSERT_EQ(set.exit_code, 0) << set.out;
+    }
+    for (const char* pdl : {"RQTM", "PCL"}) {
+      SCOPED_TRACE(std::string(pdl) + " " + changes);
+      std::string out;
+      const DWORD job =
+          Print(ShellQuoted(path), std::string("OutputColor=Auto PDLKind=") + pdl + " " + changes, &out);
+      ASSERT_NE(job, 0u) << out;
+      const std::string bytes = JobBytes(job);
+      const bool pcl = std::string(pdl) == "PCL";
+      const auto trailer = Trailer(bytes, kStyleJobAttr, pcl ? kPdlPcl : 3);
+      ASSERT_TRUE(trailer.ok) << trailer.error;
+      ASSERT_EQ(trailer.pages.size(), modes.size());
+      for (size_t i = 0; i < modes.size(); ++i)
+        EXPECT_NE(trailer.pages[i].find(":" + modes[i] + ":"), std::string::npos) << trailer.pages[i];
+      if (!pcl) continue;
+      const pxl_testing::Result result = ReadJob(bytes);
+      ASSERT_TRUE(result.ok()) << result.Describe();
+      ASSERT_EQ(result.pages.size(), modes.size());
+      if (changes[0] == 0) {
+        EXPECT_EQ(result.pages[0].At(310, 438), 0xC02020u) << "the colour page is sent in colour";
+      }
+    }
   }
 }
 

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "job_split.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
+#include "sif/validate/sif_cmd_validator.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
@@ -58,6 +60,7 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       {"duplex, odd page count", "Duplex=DuplexLongEdge", 3, Line(2100), Px(2970), "210.0X297.0"},
       // The chosen paper reaches the page, whatever its size against A4.
       {"A5 portrait", "PaperSize=A5", 1, Line(1480), Px(2100), "148.0X210.0"},
+      {"B5 portrait", "PaperSize=B5", 1, Line(1820), Px(2570), "182.0X257.0"},
       // Each size has a paper record of its own in the device data.
       {"Letter portrait", "PaperSize=Letter", 1, Line(2159), Px(2794), "215.9X279.4"},
       // Larger than the A4 default sheet, and smaller ones, on their records.
@@ -96,6 +99,38 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
     for (int i = 0; i < c.pages; ++i)
       expected += std::to_string(c.width) + " " + std::to_string(c.height) + " 255 255\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
+  }
+}
+
+// Each paper reports its own code in the device's page headers, as the
+// device data gives it (the command stream read by the tests' checker).
+TEST_F(FirstPrintedJob, EachPaperReportsItsOwnCode) {
+  Install();
+  const struct {
+    const char* paper;
+    uint32_t code;
+    const char* size;  // the trailer's
+  } papers[] = {
+      {"A4", 2, "210.0X297.0"},    {"Letter", 3, "215.9X279.4"},    {"Legal", 4, "215.9X355.6"},
+      {"Executive", 5, "184.2X266.7"}, {"Env10", 6, "104.8X241.3"}, {"A5", 16, "148.0X210.0"},
+      {"B5", 11, "182.0X257.0"},
+  };
+  for (const auto& p : papers) {
+    SCOPED_TRACE(p.paper);
+    std::string out;
+    const DWORD job = Print(Document(2), std::string("PaperSize=") + p.paper, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const std::span<const uint8_t> whole(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const velprint::JobParts parts = velprint::SplitJob(whole, "job");
+    const sif_validate::Job stream = sif_validate::Parse(parts.stream);
+    ASSERT_TRUE(stream.ok()) << stream.error;
+    ASSERT_EQ(stream.pages.size(), 2u);
+    for (const sif_validate::Page& page : stream.pages) EXPECT_EQ(page.Number(0x94), p.code);
+    const Qvpf::testing::PjlTrailerCheck trailer = Trailer(bytes, kStyleJobAttr, kPdlRqtm);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    for (const std::string& page : trailer.pages)
+      EXPECT_TRUE(page.starts_with(std::string("SIZE[") + p.size + "]")) << page;
   }
 }
 
@@ -248,6 +283,51 @@ TEST_F(FirstPrintedJob, CopiesReachTheJobHeader) {
     EXPECT_EQ(trailer.pages.size(), 2u);
     const std::string blankA4 = std::to_string(Line(2100)) + " " + std::to_string(Px(2970)) + " 255 255\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), blankA4 + blankA4);
+  }
+}
+
+// Collation as the user chose it, in both languages: three collated copies
+// of three pages are the printer's sets (the header's quantity), three
+// uncollated ones its copies of each page; either way the driver sends each
+// page once, and velctl's header for the same choices says the same.
+TEST_F(FirstPrintedJob, CopiesAreCollatedOrNotAsTheUserChose) {
+  Install();
+  struct CollateCase {
+    const char* changes;
+    int pdl;
+    const char* copies;  // the header's COPIES and QTY
+    const char* quantity;
+    const char* jobCopies;  // the trailer's
+    const char* pageCopies;
+  } const cases[] = {
+      {"PDLKind=RQTM PJLCollate=On", kPdlRqtm, "1", "3", "3", "1"},
+      {"PDLKind=RQTM PJLCollate=Off", kPdlRqtm, "3", "1", "1", "3"},
+      {"PDLKind=PCL PJLCollate=On", 1, "1", "3", "3", "1"},
+      {"PDLKind=PCL PJLCollate=Off", 1, "3", "1", "1", "3"},
+  };
+  for (const CollateCase& c : cases) {
+    SCOPED_TRACE(c.changes);
+    const std::string changes = std::string("Copies=3 ") + c.changes;
+    std::string out;
+    const DWORD job = Print(Document(3), changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    const std::string bytes = JobBytes(job);
+    const std::string head = bytes.substr(0, bytes.find("@PJL ENTER LANGUAGE"));
+    const std::string lines =
+        std::string("@PJL SET COPIES=") + c.copies + "\n@PJL SET QTY=" + c.quantity + "\n";
+    EXPECT_NE(head.find(lines), std::string::npos) << head;
+    const ToolRun header = RunTool(Machine() + Bin() + "velctl jobheader Corvus --pdl " +
+                                   (c.pdl == kPdlRqtm ? "RQTM " : "PCL ") + changes);
+    ASSERT_EQ(header.exit_code, 0) << header.out;
+    EXPECT_NE(header.out.find(lines), std::string::npos) << header.out;
+    const Qvpf::testing::PjlTrailerCheck trailer = Trailer(bytes, kStyleJobAttr, c.pdl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("JOBCOPIES"), c.jobCopies);
+    EXPECT_EQ(trailer.info.at("PAGECOPIES"), c.pageCopies);
+    EXPECT_EQ(trailer.pages.size(), 3u);
+    // The pages as the job's independent reader draws them: each once.
+    const std::string pages = OnDecodedPages(job, std::to_string(job), "print(1)");
+    EXPECT_EQ(pages, "1\n1\n1\n");
   }
 }
 

@@ -78,7 +78,8 @@ TEST_F(CoreModelTest, GpdModelForwardsToTheUnidrvCore) {
   DWORD count = 0;
   ASSERT_EQ(gpd.EnumFeatures(&list, &count), S_OK);
   EXPECT_EQ(List(list, count),
-            (std::vector<std::string>{"Orientation", "PaperSize", "InputBin", "Duplex", "ColorMode", "Resolution"}));
+            (std::vector<std::string>{"Orientation", "PaperSize", "InputBin", "Duplex", "Collate", "ColorMode",
+                                      "Resolution"}));
   ASSERT_EQ(gpd.EnumOptions("Duplex", &list, &count), S_OK);
   EXPECT_EQ(List(list, count), (std::vector<std::string>{"NONE", "VERTICAL", "HORIZONTAL"}));
   EXPECT_EQ(Option(gpd, "Duplex"), "NONE");

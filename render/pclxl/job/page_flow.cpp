@@ -189,7 +189,13 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   JobPageState& job = dev->jobPage;
   const int32_t setupMode = job.pageSetupMode;
   if (HasJobFlags(dev, kJobBlankPage)) job.pageSetupMode = kBlankPages;
+  // The entry bills the page in the colour its BeginPage sends: a played
+  // page's colour was found while it was recorded, though the state
+  // restored for it is the one its recording began with.
+  const int32_t colourState = job.pageColourKind;
+  if (colourKind == kXlPageColour) job.pageColourKind = kXlPageColour;
   AddJobInfoPage(dev, custom);
+  job.pageColourKind = colourState;
   job.pageSetupMode = setupMode;
   if (dev->xlJob.dualColour) {
     const BYTE data[4] = {'E', 'J', 0x02, DualColourBits(dev->xlJob)};
