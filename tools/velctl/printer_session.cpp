@@ -3,6 +3,7 @@
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
 #include "description/dxdset/dxd_singleton.h"
+#include "sp_list_model.h"
 #include "storage/handler/devmode_handler.h"
 #include "storage/settings/operation_kind.h"
 #include "velwin/last_error.h"
@@ -90,8 +91,13 @@ PrinterSession::PrinterSession(const std::string& printer) {
   data_.SetCstHandler(handler_.get());
   data_.SetResourceHandler(resources_.get());
   data_.SetLayoutHandler(layout_.get());
-  // The settings as the printing preferences show them.
+  // The settings as the printing preferences show them, with the special
+  // pages read from their store as the sheet's special-pages list reads them
+  // (the list sets the cover options that go with its first cover).
   data_.LoadSettings(printer_, Qvpf::kOpPreferences, false, false);
+  if (Qvpf::CSP_ListViewDisplayInfo* pages = Qvpf::CSP_ListViewDisplayInfo::GetInstance(&data_, 0))
+    pages->ReadSummary(&data_);
+  Qvpf::CSP_ListViewDisplayInfo::ReleaseInstances(&data_);
 }
 
 PrinterSession::~PrinterSession() {

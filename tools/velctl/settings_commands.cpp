@@ -94,6 +94,11 @@ std::vector<std::string> SaveSettings(PrinterSession& session, const SaveTarget&
 void OpenPreferences(PrinterSession& session) {
   Qvpf::CPrinterDriverSettings* settings = SettingsOf(session);
   if (!settings) return;
+  // As the preferences sheet's OK marks its DEVMODE: saved as the user's
+  // default, every job made from it reads the user's own non-devmode values
+  // (the special pages) as this session does. A model without the setting
+  // keeps the mark for this session only.
+  session.Data().SetOption("PrinterPreference", "True");
   settings->Store(5)->SetNamedValue(u"PrinterPreference", u"True");
   session.Manager().LoadSettings(session.Printer(), Qvpf::kOpPreferences, false, false);
 }

@@ -14,6 +14,7 @@
 #include "velwin/utf.h"
 #include "watermark/watermark_info.h"
 #include "watermark/watermark_list.h"
+#include "watermark_bitmap_file.h"
 #include "watermark_painter.h"
 
 namespace velctl {
@@ -85,6 +86,14 @@ int Add(Qvpf::CDataMgr& data, Qvpf::CWaterMarkList& list, const std::u16string& 
   Qvpf::WatermarkSettings record{};
   if (!Qvpf::CWatermarkInfo(data.GetDeviceModelMgr()).GetSettings(&record))
     throw Failure("the watermark's values do not make a watermark");
+  // A bitmap the pages cannot draw is refused now, not left to print nothing.
+  if (record.type == Qvpf::kWmBitmap) {
+    const std::string path = Utf8(record.bitmapPath, std::size(record.bitmapPath));
+    std::string why;
+    if (path.empty()) throw Failure("a bitmap watermark needs its file (wmBitmap)");
+    if (!Qvpf::CheckWatermarkBitmapFile(velwin::ToUtf16(path), &why))
+      throw Failure("not saved: the bitmap file " + velcli::Escaped(path) + " " + why);
+  }
   if (list.SaveAs(&data, name) != S_OK) throw Failure("the watermark could not be stored");
   std::printf("saved watermark %s\n", velcli::Escaped(velwin::ToUtf8(name)).c_str());
   return 0;

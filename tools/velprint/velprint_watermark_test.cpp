@@ -197,5 +197,131 @@ TEST_F(PrintedMarks, PclXlPagesCarryTheWatermarkAndTheItems) {
   EXPECT_NE(pages[0].bottomPrint, pages[1].bottomPrint) << "each page prints its own number";
 }
 
+// A user's bitmap watermark, added with velctl as the edit dialog saves one.
+class PrintedBitmapMarks : public PrintedMarks {
+ protected:
+  // A 24-bit 60 x 30 BMP at C:\\wm.bmp: magenta left half, green right half,
+  // a black row along the top, so that a turned or mirrored copy shows.
+  void WriteBitmap() {
+    const ToolRun made = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys\nfrom PIL import Image\nim = Image.new('RGB', (60, 30), (0, 160, 0))\n"
+                    "for x in range(60):\n  for y in range(30):\n"
+                    "    im.putpixel((x, y), (0, 0, 0) if y < 3 else (200, 0, 200) if x < 30 else (0, 160, 0))\n"
+                    "im.save(sys.argv[1])\n") +
+        " " + ShellQuoted(root() / "c" / "wm.bmp"));
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+  }
+  ToolRun AddWatermark(const std::string& name, const std::string& file) {
+    return RunTool(Machine() + Bin() + "velctl watermark Corvus add " + name + " wmType=Bitmap " +
+                   ShellQuoted("wmBitmap=C:\\" + file) + " wmScale=400");
+  }
+
+  // Where the bitmap's ink lies on each decoded page and whether every
+  // bitmap pixel's centre there holds that pixel's colour: "L T R B OK" a
+  // page, "-1 -1 -1 -1 0" with no bitmap ink.
+  std::string BitmapOnPages(const std::string& folder) {
+    const ToolRun look = RunTool(
+        "/usr/bin/python3 -c " +
+        ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
+                    "src = Image.open(sys.argv[2]).convert('RGB')\n"
+                    "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
+                    "  im = Image.open(p).convert('RGB'); r, g, b = im.split()\n"
+                    "  ink = C.lighter(r.point(lambda v: 255 if v == 200 else 0), g.point(lambda v: 255 if v == 160 else 0))\n"
+                    "  box = ink.getbbox()\n"
+                    "  if box is None:\n    print(-1, -1, -1, -1, 0); continue\n"
+                    "  l, t, rt, bt = box; w = rt - l; h = (bt - t) * 30 / 27; t = bt - h\n"
+                    "  ok = all(im.getpixel((int(l + (i + 0.5) * w / 60), int(t + (j + 0.5) * h / 30))) == src.getpixel((i, j))\n"
+                    "           for i in range(60) for j in range(30))\n"
+                    "  print(l, int(t + 0.5), rt - 1, bt - 1, int(ok))\n") +
+        " " + ShellQuoted(folder) + " " + ShellQuoted(root() / "c" / "wm.bmp"));
+    EXPECT_EQ(look.exit_code, 0) << look.out;
+    return look.out;
+  }
+};
+
+// The bitmap prints in both languages where the placement puts it (centred,
+// 400 %), pixel for pixel; without the watermark those pixels stay white.
+TEST_F(PrintedBitmapMarks, TheBitmapPrintsInBothLanguagesWhereItLies) {
+  Install(true, {}, true);
+  WriteBitmap();
+  ToolRun added = AddWatermark("Logo", "wm.bmp");
+  ASSERT_EQ(added.exit_code, 0) << added.out;
+  struct Road {
+    const char* changes;
+    bool pclxl;
+  };
+  for (const Road& road : {Road{"OutputColor=Color wmName=Logo", false}, Road{"OutputColor=Color", false},
+                           Road{"PDLKind=PCL OutputColor=Color wmName=Logo", true}}) {
+    SCOPED_TRACE(road.changes);
+    std::string out;
+    const DWORD job = Print(Squares(1), road.changes, &out);
+    ASSERT_NE(job, 0u) << out;
+    std::string folder = (root() / ("pages-" + std::to_string(job))).string();
+    if (road.pclxl) {
+      ASSERT_EQ(DrawPclXl(job).size(), 1u);
+      folder = (root() / ("pxl-" + std::to_string(job))).string();
+    } else {
+      ASSERT_EQ(Decode(job).size(), 1u);
+    }
+    std::istringstream in(BitmapOnPages(folder));
+    int left, top, right, bottom, matches;
+    ASSERT_TRUE(in >> left >> top >> right >> bottom >> matches);
+    if (std::string(road.changes).find("wmName") == std::string::npos) {
+      EXPECT_EQ(left, -1) << "no watermark, no bitmap ink";
+      continue;
+    }
+    ASSERT_GE(left, 0) << "the bitmap is on the page";
+    EXPECT_TRUE(matches) << "each bitmap pixel is drawn in its colour";
+    // 60 x 30 pixels at 96 dpi, 400 %: 1000 x 500 device pixels at 600
+    // dpi (150 dpi as the PCL XL reader draws), centred on the page.
+    const int scale = road.pclxl ? 150 : 600;
+    EXPECT_NEAR(right - left + 1, 60 * 4 * scale / 96, 2);
+    EXPECT_NEAR(bottom - top + 1, 30 * 4 * scale / 96, 2);
+  }
+}
+
+// A file the pages could not draw is refused when the watermark is added,
+// with the reason; nothing is stored.
+TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
+  Install(true, {}, true);
+  WriteBitmap();
+  const auto c = root() / "c";
+  std::ifstream in(c / "wm.bmp", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(c / "cut.bmp", std::ios::binary) << whole.substr(0, whole.size() / 2);
+  std::string lying = whole;
+  lying[19] = 1;  // 316 pixels wide: more rows than the file holds
+  std::ofstream(c / "lying.bmp", std::ios::binary) << lying;
+  std::string huge = whole;
+  huge[21] = '\x7F';  // over two thousand million pixels wide
+  std::ofstream(c / "huge.bmp", std::ios::binary) << huge;
+  std::string coded = whole;
+  coded[30] = 1;  // run-length coded
+  std::ofstream(c / "coded.bmp", std::ios::binary) << coded;
+  std::ofstream(c / "picture.gif", std::ios::binary) << "GIF89a\x01\x00\x01\x00";
+  struct Case {
+    const char* file;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut.bmp", "is cut short in its pixels"},
+      {"lying.bmp", "is cut short in its pixels"},
+      {"huge.bmp", "has a width or height outside 1 to 32768 or more than 2^25 pixels"},
+      {"coded.bmp", "is not an uncompressed bitmap of 1, 4, 8 or 24 bits per pixel"},
+      {"picture.gif", "is not a BMP file"},
+      {"missing.bmp", "cannot be opened"},
+  };
+  for (const Case& k : cases) {
+    const ToolRun run = AddWatermark("Bad", k.file);
+    EXPECT_EQ(run.exit_code, 1) << k.file;
+    EXPECT_NE(run.out.find(std::string("not saved: the bitmap file ") + "C:\\\\" + k.file + " " + k.why),
+              std::string::npos)
+        << run.out;
+  }
+  const ToolRun list = RunTool(Machine() + Bin() + "velctl watermark Corvus list");
+  EXPECT_EQ(list.out.find("Bad"), std::string::npos) << list.out;
+}
+
 }  // namespace
 }  // namespace watermark_road

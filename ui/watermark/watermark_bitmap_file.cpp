@@ -30,11 +30,18 @@ void Grey(uint8_t* bgr) {
   bgr[0] = bgr[1] = bgr[2] = g;
 }
 
+bool Refuse(std::string* why, const char* reason) {
+  if (why) *why = reason;
+  return false;
+}
+
 }  // namespace
 
-bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density, std::vector<uint8_t>* packed) {
+bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density, std::vector<uint8_t>* packed,
+                          std::string* why) {
   density = std::clamp(density, 0, 100);
-  if (file.size() < 14 + 12 || U16(file, 0) != 0x4D42) return false;
+  if (file.size() < 2 || U16(file, 0) != 0x4D42) return Refuse(why, "is not a BMP file");
+  if (file.size() < 14 + 12) return Refuse(why, "is cut short in its headers");
   const uint64_t offBits = U32(file, 10);
   const uint32_t headerSize = U32(file, 14);
   BITMAPINFOHEADER h{};
@@ -50,7 +57,7 @@ bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density,
     entryBytes = 3;
     entries = h.biBitCount <= 8 && h.biBitCount ? uint64_t(1) << h.biBitCount : 0;
   } else if (headerSize == 40) {
-    if (file.size() < 14 + 40) return false;
+    if (file.size() < 14 + 40) return Refuse(why, "is cut short in its headers");
     h.biWidth = int32_t(U32(file, 18));
     h.biHeight = int32_t(U32(file, 22));
     h.biPlanes = U16(file, 26);
@@ -60,20 +67,25 @@ bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density,
     paletteAt = 14 + 40;
     entries = h.biClrUsed ? h.biClrUsed : h.biBitCount <= 8 && h.biBitCount ? uint64_t(1) << h.biBitCount : 0;
   } else {
-    return false;
+    return Refuse(why, "has a header kind other than the 40-byte and 12-byte ones");
   }
   const uint16_t bits = h.biBitCount;
-  if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || h.biCompression != BI_RGB || h.biPlanes != 1 ||
-      h.biWidth < 1 || h.biHeight < 1 || h.biWidth > kMaxSide || h.biHeight > kMaxSide ||
-      int64_t(h.biWidth) * h.biHeight > kMaxPixels || entries > 256 || (bits <= 8 && entries > (1u << bits)))
-    return false;
+  if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || h.biCompression != BI_RGB || h.biPlanes != 1)
+    return Refuse(why, "is not an uncompressed bitmap of 1, 4, 8 or 24 bits per pixel");
+  if (h.biHeight < 0) return Refuse(why, "has its rows top-down");
+  if (h.biWidth < 1 || h.biHeight < 1 || h.biWidth > kMaxSide || h.biHeight > kMaxSide ||
+      int64_t(h.biWidth) * h.biHeight > kMaxPixels)
+    return Refuse(why, "has a width or height outside 1 to 32768 or more than 2^25 pixels");
+  if (entries > 256 || (bits <= 8 && entries > (1u << bits)))
+    return Refuse(why, "has more palette colours than its pixels can name");
   const uint64_t stride = (uint64_t(bits) * uint64_t(h.biWidth) + 31) / 32 * 4;
   // The size the rows take, whatever the header says.
   const uint64_t imageSize = stride * uint64_t(h.biHeight);
   const uint64_t paletteEnd = paletteAt + entries * entryBytes;
   const uint64_t bitsAt = offBits ? offBits : paletteEnd;
-  if (paletteEnd > file.size() || bitsAt < paletteEnd || bitsAt > file.size() || file.size() - bitsAt < imageSize)
-    return false;
+  if (paletteEnd > file.size()) return Refuse(why, "is cut short in its palette");
+  if (bitsAt < paletteEnd || bitsAt > file.size()) return Refuse(why, "places its pixels outside the file's pixel area");
+  if (file.size() - bitsAt < imageSize) return Refuse(why, "is cut short in its pixels");
   h.biSizeImage = uint32_t(imageSize);
   h.biClrUsed = uint32_t(entries);
 
@@ -103,11 +115,12 @@ bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density,
   return true;
 }
 
-HGLOBAL LoadWatermarkBitmap(const std::u16string& path, bool mono, int density) {
+bool ReadWatermarkBitmapFile(const std::u16string& path, std::vector<uint8_t>* out) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t>& bytes = *out;
+  bytes.clear();
   // The largest file a bitmap within the bounds needs, and some room.
   const int64_t most = kMaxPixels * 3 + kMaxSide * 4 + 4096;
   if (GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= most) {
@@ -122,8 +135,18 @@ HGLOBAL LoadWatermarkBitmap(const std::u16string& path, bool mono, int density) 
     bytes.resize(done);
   }
   CloseHandle(file);
-  std::vector<uint8_t> packed;
-  if (!ParseWatermarkBitmap(bytes, mono, density, &packed)) return nullptr;
+  return true;
+}
+
+bool CheckWatermarkBitmapFile(const std::u16string& path, std::string* why) {
+  std::vector<uint8_t> bytes, packed;
+  if (!ReadWatermarkBitmapFile(path, &bytes)) return Refuse(why, "cannot be opened");
+  return ParseWatermarkBitmap(bytes, false, 100, &packed, why);
+}
+
+HGLOBAL LoadWatermarkBitmap(const std::u16string& path, bool mono, int density) {
+  std::vector<uint8_t> bytes, packed;
+  if (!ReadWatermarkBitmapFile(path, &bytes) || !ParseWatermarkBitmap(bytes, mono, density, &packed)) return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, packed.size());
   if (!block) return nullptr;
   void* data = GlobalLock(block);

@@ -19,8 +19,15 @@
 
 namespace Qvpf {
 
-// The packed bitmap of a file's bytes; false when the file is refused.
-bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density, std::vector<uint8_t>* packed);
+// The packed bitmap of a file's bytes; false when the file is refused, with
+// why (a phrase after "the file") when asked.
+bool ParseWatermarkBitmap(std::span<const uint8_t> file, bool mono, int density, std::vector<uint8_t>* packed,
+                          std::string* why = nullptr);
+// The file's bytes, up to the largest a bitmap within the bounds needs;
+// false when it cannot be opened.
+bool ReadWatermarkBitmapFile(const std::u16string& path, std::vector<uint8_t>* bytes);
+// Whether the page drawing can take the file, and why not.
+bool CheckWatermarkBitmapFile(const std::u16string& path, std::string* why);
 // The block (GMEM_MOVEABLE | GMEM_ZEROINIT; the caller frees it with
 // GlobalFree), or null.
 HGLOBAL LoadWatermarkBitmap(const std::u16string& path, bool mono, int density);

@@ -91,28 +91,38 @@ TEST(WatermarkBitmapFile, CoreHeadersAndRefusals) {
     return f;
   };
   auto put32 = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  // Each refusal says why, as the watermark's add reports it.
   struct Case {
     const char* name;
     std::vector<uint8_t> file;
+    const char* why;
   };
+  const char* const kFormat = "is not an uncompressed bitmap of 1, 4, 8 or 24 bits per pixel";
+  const char* const kSides = "has a width or height outside 1 to 32768 or more than 2^25 pixels";
   const Case refused[] = {
-      {"not BM", changed(BmpLayout{}, [](auto& f) { f[0] = 'X'; })},
-      {"16 bits: its pixels are not triples", BmpBytes(BmpLayout{.bits = 16})},
-      {"32 bits", BmpBytes(BmpLayout{.bits = 32})},
-      {"run-length coded", BmpBytes(BmpLayout{.bits = 8, .compression = 1})},
-      {"top-down", BmpBytes(BmpLayout{.height = -2})},
-      {"width 0", BmpBytes(BmpLayout{.width = 0})},
-      {"a V5 header", BmpBytes(BmpLayout{.headerSize = 124})},
-      {"300 colours", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 46, 300); })},
-      {"pixels one byte short", changed(BmpLayout{}, [](auto& f) { f.pop_back(); })},
-      {"pixels inside the palette", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 10, 60); })},
-      {"pixels past the end", changed(BmpLayout{}, [&](auto& f) { put32(f, 10, 0xFFFFFFF0u); })},
-      {"a huge width", changed(BmpLayout{}, [&](auto& f) { put32(f, 18, 0x7FFFFFFF); })},
-      {"a core header cut short", std::vector<uint8_t>(core.begin(), core.begin() + 30)},
+      {"not BM", changed(BmpLayout{}, [](auto& f) { f[0] = 'X'; }), "is not a BMP file"},
+      {"16 bits: its pixels are not triples", BmpBytes(BmpLayout{.bits = 16}), kFormat},
+      {"32 bits", BmpBytes(BmpLayout{.bits = 32}), kFormat},
+      {"run-length coded", BmpBytes(BmpLayout{.bits = 8, .compression = 1}), kFormat},
+      {"top-down", BmpBytes(BmpLayout{.height = -2}), "has its rows top-down"},
+      {"width 0", BmpBytes(BmpLayout{.width = 0}), kSides},
+      {"a V5 header", BmpBytes(BmpLayout{.headerSize = 124}), "has a header kind other than the 40-byte and 12-byte ones"},
+      {"300 colours", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 46, 300); }),
+       "has more palette colours than its pixels can name"},
+      {"pixels one byte short", changed(BmpLayout{}, [](auto& f) { f.pop_back(); }), "is cut short in its pixels"},
+      {"pixels inside the palette", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 10, 60); }),
+       "places its pixels outside the file's pixel area"},
+      {"pixels past the end", changed(BmpLayout{}, [&](auto& f) { put32(f, 10, 0xFFFFFFF0u); }),
+       "places its pixels outside the file's pixel area"},
+      {"a huge width", changed(BmpLayout{}, [&](auto& f) { put32(f, 18, 0x7FFFFFFF); }), kSides},
+      {"a core header cut short", std::vector<uint8_t>(core.begin(), core.begin() + 30), "is cut short in its palette"},
+      {"headers cut short", std::vector<uint8_t>(core.begin(), core.begin() + 20), "is cut short in its headers"},
   };
   for (const Case& c : refused) {
     std::vector<uint8_t> out;
-    EXPECT_FALSE(ParseWatermarkBitmap(c.file, false, 50, &out)) << c.name;
+    std::string why;
+    EXPECT_FALSE(ParseWatermarkBitmap(c.file, false, 50, &out, &why)) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
   }
 }
 

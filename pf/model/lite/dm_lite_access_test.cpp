@@ -456,7 +456,9 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
                                                "HFDatePosition", "HFTimeToPrint", "HFTimePosition", "HFFont",
                                                "HFFontSize", "HFFontBold", "HFFontItalic", "HFFontColor",
                                                // The default resident font and its size.
-                                               "DefaultDeviceFont", "FontSetupNotAppFontSize", "TrueTypeFont"}));
+                                               "DefaultDeviceFont", "FontSetupNotAppFontSize", "TrueTypeFont",
+                                               // The printing preferences' mark, last of all.
+                                               "PrinterPreference"}));
 
   // From the cache and from the description alike.
   for (const HANDLE from : {printer, static_cast<HANDLE>(nullptr)}) {

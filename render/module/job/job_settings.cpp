@@ -147,7 +147,9 @@ bool ReadCovers(const Settings& s, JobSettings* job) {
 }
 
 void ReadMarksAndHeaders(const Settings& s, JobSettings* job) {
-  if (s.StringSet(297) && s.StringSet(299)) {
+  // A named watermark with something to draw: its text, or the bitmap file
+  // a bitmap watermark names instead (it may carry no text).
+  if (s.StringSet(297) && (s.StringSet(299) || s.StringSet(1857))) {
     (s.Flag(1288) ? job->stampKindA : job->stampKindB) = 1;
     job->stampValue = s.Flag(1286);
     job->stampPattern = s.Flag(1287);

@@ -195,6 +195,18 @@ TEST_F(JobSettingsTest, CoversAndInsertedSheets) {
   EXPECT_EQ(Read(), -1);
 }
 
+// A bitmap watermark names its file where a text watermark has its text.
+TEST_F(JobSettingsTest, ABitmapWatermarkIsAStampWithoutText) {
+  plugin_.SetString(1857, u"C:\\logo.bmp");
+  Apply({{1288, 0}});
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(job().stampKindB, 0) << "a bitmap with no watermark named is no stamp";
+  plugin_.SetString(297, u"Logo");
+  ASSERT_EQ(Read(), 0);
+  EXPECT_EQ(job().stampKindB, 1);
+  EXPECT_EQ(job().stampKindA, 0);
+}
+
 TEST_F(JobSettingsTest, StampsAndBookletFinishing) {
   plugin_.SetString(297, u"CONFIDENTIAL");
   Apply({{1288, 1}, {1286, 1}, {1287, 0}});

@@ -1,0 +1,97 @@
+// Special pages through the road a user takes: covers and inserts added
+// with velctl specialpages are kept with the printing preferences, and a job
+// velprint prints afterwards carries them: the settings show them, and the
+// job ticket in front of the job header (checked by xmllint) asks the device
+// for the cover and the inserted sheet, ahead of a header the PJL checker
+// accepts and the document's own pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "printed_job_fixture.h"
+
+namespace special_pages_road {
+namespace {
+
+using printed_job::FirstPrintedJob;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlRqtm = 3;
+
+class PrintedSpecialPages : public FirstPrintedJob {
+ protected:
+  ToolRun Velctl(const std::string& args) { return RunTool(Machine() + Bin() + "velctl " + args); }
+
+  // What xmllint finds at an XPath expression of the ticket.
+  std::string XPath(const std::string& ticket, const std::string& expression) {
+    const auto file = root() / "ticket.xml";
+    std::ofstream(file, std::ios::binary) << ticket;
+    std::string found = RunTool("xmllint --xpath " + ShellQuoted(expression) + " " + ShellQuoted(file)).out;
+    if (!found.empty() && found.back() == '\n') found.pop_back();
+    return found;
+  }
+};
+
+TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
+  Install(true, {}, true);
+  ToolRun run = Velctl("specialpages Corvus add cover CoverOptions=FrontOnly CoverPrintingOptions=Printed");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  run = Velctl("specialpages Corvus add insert InsertPages=2 SPPaperColor=Blue");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+
+  // The job's settings: the list's first cover sets the cover options.
+  run = Velctl("features Corvus");
+  EXPECT_NE(run.out.find("\nCoverOptions = FrontOnly\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\nSpecialPagesSummary = 02000000010e01"), std::string::npos)
+      << "two records, a front cover first";
+
+  std::string out;
+  const DWORD job = Print(Document(3), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t end = bytes.find("</ZZZTKF>");
+  ASSERT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << bytes.substr(0, 200);
+  ASSERT_NE(end, std::string::npos);
+  const std::string ticket = bytes.substr(0, end + 9);
+  const auto file = root() / "job-ticket.xml";
+  std::ofstream(file, std::ios::binary) << ticket;
+  EXPECT_EQ(RunTool("xmllint --noout " + ShellQuoted(file)).exit_code, 0) << ticket;
+  EXPECT_EQ(XPath(ticket, "count(/ZZZTKF/job-template-attributes/cover-front)"), "1");
+  EXPECT_EQ(XPath(ticket, "string(//cover-front/cover-type)"), "print-front");
+  EXPECT_EQ(XPath(ticket, "count(//insert-sheet/value)"), "1");
+  EXPECT_EQ(XPath(ticket, "string(//insert-sheet/value/insert-after-page-number)"), "2");
+  EXPECT_EQ(XPath(ticket, "string(//insert-sheet/value/insert-count)"), "1");
+  EXPECT_EQ(XPath(ticket, "string(//insert-sheet//media-color)"), "blue");
+
+  // The job header follows the ticket directly; the device makes the cover
+  // and the inserted sheet, the job holds the document's three pages.
+  const size_t language = bytes.find("@PJL ENTER LANGUAGE", end);
+  ASSERT_NE(language, std::string::npos);
+  const std::string header = bytes.substr(end + 9, bytes.find('\n', language) + 1 - (end + 9));
+  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
+  const std::string pages = PageSizes(job, "pages");
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), '\n'), 3) << pages;
+  const Qvpf::testing::PjlTrailerCheck trailer = Trailer(bytes, kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(trailer.ok) << trailer.error;
+  EXPECT_EQ(trailer.pages.size(), 3u);
+}
+
+// Without special pages the job starts with its header, as before.
+TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
+  Install(true, {}, true);
+  ASSERT_EQ(Velctl("specialpages Corvus add insert InsertPages=2").exit_code, 0);
+  ASSERT_EQ(Velctl("specialpages Corvus remove all").exit_code, 0);
+  std::string out;
+  const DWORD job = Print(Document(1), "", &out);
+  ASSERT_NE(job, 0u) << out;
+  EXPECT_EQ(JobBytes(job).rfind("\x1b%-12345X", 0), 0u);
+}
+
+}  // namespace
+}  // namespace special_pages_road
