@@ -429,6 +429,10 @@ bool GdiPrintTarget::Play(const Escape& command) {
     std::printf("escape 0x%X answer %d %s\n", command.code, result, hex.c_str());
   }
   if (result > 0) return true;
+  if (command.mayFail) {
+    std::printf("escape 0x%X answer %d: going on without it\n", command.code, result);
+    return true;
+  }
   char code[16];
   std::snprintf(code, sizeof code, "0x%X", command.code);
   if (result == 0) return Refuse(std::string("ExtEscape: the driver does not take escape ") + code);

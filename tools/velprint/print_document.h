@@ -144,6 +144,7 @@ struct Escape {
   uint32_t code = 0;  // the escape number as the driver receives it
   std::vector<uint8_t> data;
   uint32_t outSize = 0;  // bytes the driver may answer into (private escapes)
+  bool mayFail = false;  // a refusal or failure is shown and the script goes on
 };
 
 inline constexpr uint32_t kEscapeSetCopyCount = 17;

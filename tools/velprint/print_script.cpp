@@ -397,13 +397,18 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
         e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the pass-through data");
         if (e.data.empty()) p.Throw("the pass-through data is empty");
       } else {
-        // "out N": the driver answers into N bytes, which velprint shows.
+        // "mayfail": as an application that draws on without the escape.
         size_t words = p.Count();
+        if (words >= 3 && p.At(words - 1) == "mayfail" && !p.Quoted(words - 1)) {
+          e.mayFail = true;
+          --words;
+        }
+        // "out N": the driver answers into N bytes, which velprint shows.
         if (words >= 4 && p.At(words - 2) == "out" && !p.Quoted(words - 2)) {
           e.outSize = static_cast<uint32_t>(p.Number(words - 1, 1, kMaxEscapeBytes, "the answer's size"));
           words -= 2;
         }
-        if (words > 3) p.Throw("the form is \"escape CODE [HEX] [out N]\"");
+        if (words > 3) p.Throw("the form is \"escape CODE [HEX] [out N] [mayfail]\"");
         uint64_t code = 0;
         const bool hex = kind.starts_with("0x");
         const char* begin = kind.data() + (hex ? 2 : 0);

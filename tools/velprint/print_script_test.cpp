@@ -203,7 +203,7 @@ TEST(PrintScript, RefusesFaultsWithTheirLine) {
       {"odd hex", head + "escape passthrough 1B4\n", 3, "odd number of hex digits"},
       {"copies out of range", head + "escape setcopycount 0\n", 3, "the number of copies is 1 to 9999"},
       {"no room for an answer", head + "escape 0x5006 out 0\n", 3, "the answer's size is 1 to 65536"},
-      {"data in two words", head + "escape 0x5007 00 11\n", 3, "the form is \"escape CODE [HEX] [out N]\""},
+      {"data in two words", head + "escape 0x5007 00 11\n", 3, "the form is \"escape CODE [HEX] [out N] [mayfail]\""},
       {"face too long", head + "font \"" + std::string(40, 'a') + "\" 12\n", 3, "at most 31 UTF-16 units"},
       {"line too long", head + "text 1 1 \"" + std::string(kMaxScriptLineBytes, 'a') + "\"\n", 3,
        "the line is longer than 1048576 bytes"},

@@ -90,7 +90,18 @@ bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, 
   const float sx = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->width) / destWidth : 1.0f;
   const float sy = destWidth != 0 && destHeight != 0 ? static_cast<float>(header->height) / destHeight : 1.0f;
   header->dataLength = EscapeLong(image.record + 8);
-  header->matrix = SetEscapeImageMatrix(EscapeWord(image.record + 22), sx, sy, header->width, header->height);
+  const uint16_t rotation = EscapeWord(image.record + 22);
+  header->matrix = SetEscapeImageMatrix(rotation, sx, sy, header->width, header->height);
+  // The library turns an image about the corner of its first pixel and
+  // takes no translation from the matrix: that corner moves so that the
+  // turned picture fills the destination, as the translation means.
+  const float across = header->width / sx, down = header->height / sy;
+  switch (rotation) {
+    case 90: header->y += across; break;
+    case 180: header->x += across, header->y += down; break;
+    case 270: header->x += down; break;
+    default: break;
+  }
   return true;
 }
 

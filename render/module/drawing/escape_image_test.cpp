@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "drawing/drawing_test_fixture.h"
+#include "drawing/escape_image_test_files.h"
 #include "drawing/image_output.h"
 
 namespace drawing_test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using escape_test_files::EscapeTestFile;
+
+// The PNG's pixels as the library takes them: blue, green, red.
+const Bytes kRgbPngRows = {0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255,
+                           0, 0, 0,   30, 20, 10, 60, 50, 40, 90, 80, 70};
 
 // Builds an escape input: total size, escape record, image info, bitmap
 // header, palette, then the data chunk.
@@ -95,21 +101,26 @@ class EscapeImageTest : public DrawingFixture {
   }
 };
 
-TEST_F(EscapeImageTest, AJpegInTwoChunksIsDrawnWhenAllDataCame) {
+// The library takes no JPEG: the file is decoded once all of it came, and
+// its rows go out uncompressed.
+TEST_F(EscapeImageTest, AJpegInTwoChunksIsDrawnDecodedWhenAllDataCame) {
+  const Bytes jpeg = EscapeTestFile(escape_test_files::kJpeg);
   EscapeBuilder e;
-  e.totalData = 7;
+  e.totalData = static_cast<uint32_t>(jpeg.size());
   e.clip = true;
-  e.chunk = {1, 2, 3, 4};
+  e.chunk.assign(jpeg.begin(), jpeg.begin() + 300);
   ASSERT_EQ(Send(e.Build()), 0);
   EXPECT_EQ(ImageCall(), "");
   e.continuation = 1;
-  e.chunk = {5, 6, 7};
+  e.chunk.assign(jpeg.begin() + 300, jpeg.end());
   ASSERT_EQ(Send(e.Build()), 0);
   const std::vector<std::string> expected = {"InitClip", "RectClip 10 20 30 40", "Rop 2 204",
-                                             "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 5 bits 8 entries 0"};
+                                             "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 4 bits 8 entries 0"};
   EXPECT_EQ(Calls(), expected);
   ASSERT_EQ(g_library.images.size(), 1u);
-  EXPECT_EQ(g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6, 7}));
+  ASSERT_EQ(g_library.images[0].size(), 24u);
+  const uint8_t bgr[3] = {50, 100, 200};
+  for (size_t i = 0; i < 24; ++i) EXPECT_NEAR(g_library.images[0][i], bgr[i % 3], 3) << i;
 }
 
 TEST_F(EscapeImageTest, ChunkLimitIsExactAndAnOversizedChunkCancelsTheImage) {
@@ -168,24 +179,36 @@ TEST_F(EscapeImageTest, InconsistentOrShortInputsAreRefused) {
   EXPECT_EQ(Send(input), -5);
 }
 
-TEST_F(EscapeImageTest, PngPalettesAndRotations) {
+// Whatever the bitmap header's palette, a PNG is drawn from its own
+// colours; a turned picture keeps the destination's top-left corner, the
+// library turning it about its first pixel's corner.
+TEST_F(EscapeImageTest, PngsAreDecodedAndTurnedInTheirDestination) {
+  // Black, red and blue of the palette PNG, blue byte first.
+  const Bytes k = {0, 0, 0}, r = {0, 0, 255}, b = {255, 0, 0};
+  Bytes paletteRows;
+  for (const Bytes* p : {&k, &r, &b, &r, &b, &r, &k, &k}) paletteRows.insert(paletteRows.end(), p->begin(), p->end());
   struct Case {
     const char* name;
+    std::string_view file;
     uint16_t bitCount;
     uint32_t colorsUsed, paletteEntries;
     uint16_t rotation;
     std::string call;
-    size_t paletteBytes;
+    const Bytes* rows;
   };
   const Case cases[] = {
-      {"8 bits, no count: 256 entries", 8, 0, 256, 0,
-       "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 11 bits 8 entries 256", 768},
-      {"8 bits, two used", 8, 2, 2, 0, "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 11 bits 8 entries 2", 6},
-      {"24 bits turned a quarter", 24, 0, 0, 90, "Image 100 200 4x2 matrix 0 -0.1 0.1 0 format 4 bits 8 entries 0", 0},
-      {"24 bits upside down", 24, 0, 0, 180, "Image 100 200 4x2 matrix -0.1 0 0 -0.1 format 4 bits 8 entries 0",
-       0},
-      {"24 bits three quarters", 24, 0, 0, 270, "Image 100 200 4x2 matrix 0 0.1 -0.1 0 format 4 bits 8 entries 0",
-       0},
+      {"8 bits, no count", escape_test_files::kPalettePng, 8, 0, 256, 0,
+       "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 4 bits 8 entries 0", &paletteRows},
+      {"8 bits, two used", escape_test_files::kPalettePng, 8, 2, 2, 0,
+       "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 4 bits 8 entries 0", &paletteRows},
+      {"24 bits", escape_test_files::kRgbPng, 24, 0, 0, 0,
+       "Image 100 200 4x2 matrix 0.1 0 0 0.1 format 4 bits 8 entries 0", &kRgbPngRows},
+      {"24 bits turned a quarter", escape_test_files::kRgbPng, 24, 0, 0, 90,
+       "Image 100 240 4x2 matrix 0 -0.1 0.1 0 format 4 bits 8 entries 0", &kRgbPngRows},
+      {"24 bits upside down", escape_test_files::kRgbPng, 24, 0, 0, 180,
+       "Image 140 220 4x2 matrix -0.1 0 0 -0.1 format 4 bits 8 entries 0", &kRgbPngRows},
+      {"24 bits three quarters", escape_test_files::kRgbPng, 24, 0, 0, 270,
+       "Image 120 200 4x2 matrix 0 0.1 -0.1 0 format 4 bits 8 entries 0", &kRgbPngRows},
   };
   for (const Case& c : cases) {
     ClearCalls();
@@ -195,17 +218,53 @@ TEST_F(EscapeImageTest, PngPalettesAndRotations) {
     e.colorsUsed = c.colorsUsed;
     e.paletteEntries = c.paletteEntries;
     e.rotation = c.rotation;
-    e.totalData = 3;
-    e.chunk = {7, 8, 9};
+    e.chunk = EscapeTestFile(c.file);
+    e.totalData = static_cast<uint32_t>(e.chunk.size());
     ASSERT_EQ(Send(e.Build()), 0) << c.name;
     EXPECT_EQ(ImageCall(), c.call) << c.name;
+    ASSERT_EQ(g_library.images.size(), 1u) << c.name;
+    EXPECT_EQ(g_library.images[0], *c.rows) << c.name;
     ASSERT_EQ(g_library.palettes.size(), 1u) << c.name;
-    ASSERT_EQ(g_library.palettes[0].size(), c.paletteBytes) << c.name;
-    // The first three bytes of each entry, as stored.
-    if (c.paletteBytes >= 6) {
-      EXPECT_EQ(Bytes(g_library.palettes[0].begin(), g_library.palettes[0].begin() + 6), (Bytes{0, 1, 2, 1, 2, 3}))
-          << c.name;
-    }
+    EXPECT_TRUE(g_library.palettes[0].empty()) << c.name;
+  }
+}
+
+// A file that does not decode, or decodes to another size than the header
+// gives, fails its image alone: nothing is drawn and the next image is.
+TEST_F(EscapeImageTest, ADamagedOrMislabelledPictureFailsAlone) {
+  Bytes cut = EscapeTestFile(escape_test_files::kJpeg);
+  cut.resize(cut.size() / 2);
+  Bytes broken = EscapeTestFile(escape_test_files::kRgbPng);
+  broken[45] ^= 0x5A;  // inside the compressed rows: their checksum fails
+  struct Case {
+    const char* name;
+    uint32_t compression;
+    Bytes file;
+    uint16_t width;
+  };
+  const Case cases[] = {
+      {"JPEG cut short", 4, cut, 4},
+      {"PNG with damaged rows", 5, broken, 4},
+      {"PNG said to be 5 wide", 5, EscapeTestFile(escape_test_files::kRgbPng), 5},
+      {"PNG sent as a JPEG", 4, EscapeTestFile(escape_test_files::kRgbPng), 4},
+  };
+  for (const Case& c : cases) {
+    ClearCalls();
+    EscapeBuilder e;
+    e.compression = c.compression;
+    e.imageWidth = c.width;
+    e.biWidth = c.width;
+    e.chunk = c.file;
+    e.totalData = static_cast<uint32_t>(e.chunk.size());
+    EXPECT_EQ(Send(e.Build()), -1) << c.name;
+    EXPECT_TRUE(g_library.images.empty()) << c.name;
+    EscapeBuilder good;
+    good.compression = 5;
+    good.chunk = EscapeTestFile(escape_test_files::kRgbPng);
+    good.totalData = static_cast<uint32_t>(good.chunk.size());
+    ASSERT_EQ(Send(good.Build()), 0) << c.name;
+    ASSERT_EQ(g_library.images.size(), 1u) << c.name;
+    EXPECT_EQ(g_library.images[0], kRgbPngRows) << c.name;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "drawing/brush.h"
 #include "drawing/drawing_colours.h"
 #include "drawing/drawing_composer.h"
+#include "drawing/image_compression_offer.h"
 #include "drawing/raster_codes.h"
 #include "graphics/clip_conversion.h"
 #include "drawing/image_queue.h"
@@ -158,7 +159,7 @@ BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* 
                                         static_cast<uint32_t>(area.width), static_cast<uint32_t>(area.height),
                                         palette.data(), converted.data(), header.paletteCount, header.colourFormat,
                                         static_cast<uint32_t>(bits), blackAndWhite ? 1 : 0);
-  const uint8_t* pixels = rows.data();
+  uint8_t* pixels = rows.data();
   if (result == 2) {
     if (indexed) {
       header.colourFormat = kFormatIndexedGray;
@@ -179,6 +180,7 @@ BOOL DrawSourceImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* 
     return FALSE;
   }
 
+  if (OfferImageCompression(devdata, &header, pixels) != 0) return FALSE;
   if (ComposerDrawImage(composer, header) != 0) return FALSE;
   if (mask != nullptr) {
     RowBlock maskRows;
@@ -210,6 +212,11 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
 
   const bool monochrome = ropKind == kRopThreeOperand &&
                           IsMonochromeSource(source, area.point, translation, brush, ropCode, area.width, area.height);
+  // While images are held back only unmasked colour images are queued (the
+  // queue keeps no mask rows); any other goes out now, so the held ones go
+  // first, and under its own clip rather than whatever clip is current.
+  const bool queued = ImagesHeldBack(devdata) && mask == nullptr && !monochrome;
+  if (ImagesHeldBack(devdata) && !queued && FlushImageQueue(devdata, true) != 0) return FALSE;
   if (ComposerSetRopMode(composer, monochrome ? kRopTwoOperand : ropKind,
                          monochrome ? kRop2CopyPen : static_cast<int32_t>(ropCode)) != 0)
     return FALSE;
@@ -228,7 +235,7 @@ BOOL BlitImage(DEVDATA* devdata, CLIPOBJ* clip, SURFOBJ* source, SURFOBJ* mask, 
       return FALSE;
     }
   }
-  if (!ImagesHeldBack(devdata) && !SetClipFromClipObject(devdata, clip, &fill, nullptr)) return FALSE;
+  if (!queued && !SetClipFromClipObject(devdata, clip, &fill, nullptr)) return FALSE;
 
   const Matrix matrix = {static_cast<float>(area.width) / static_cast<float>(dest.right - dest.left), 0.0f, 0.0f,
                          static_cast<float>(area.height) / static_cast<float>(dest.bottom - dest.top), 0.0f, 0.0f};

@@ -196,11 +196,23 @@ TEST_F(ImageOutputTest, SourcesOverTheHeaderRangeGoOutInTiles) {
 }
 
 // While the colour library holds images back, an image without a clip
-// object is queued with no clip; a masked one is drawn at once, since the
-// queue keeps only the pixel rows and could not send the mask it announces.
-TEST_F(ImageOutputTest, HeldImagesAreQueuedUnlessMasked) {
+// object is queued with no clip. A masked one cannot wait (the queue keeps
+// only the pixel rows): it goes out after the held ones, in drawing order,
+// and under its own clip, not the one the last held image left.
+TEST_F(ImageOutputTest, HeldImagesGoFirstAndAMaskedOneFollowsUnderItsClip) {
+  // The colour library that holds them back, leaving their pixels alone.
   colour_->imageSteps |= kStepHoldBack;
+  colour_->qmcHandle = 1;
+  colour_->qmc.beginParam = [](intptr_t, int32_t, void*, int32_t) { return 0; };
+  colour_->qmc.createParam = [](intptr_t, const uint8_t*, int32_t, int32_t) { return 0; };
+  colour_->qmc.endParam = [](intptr_t) { return 0; };
+  colour_->qmc.deleteParam = [](intptr_t) { return 0; };
+  colour_->qmc.convert = [](intptr_t, const uint8_t* in, uint8_t* out, int32_t w, int32_t h) {
+    std::copy_n(in, static_cast<size_t>(w) * static_cast<size_t>(h) * 3, out);
+    return 0;
+  };
   TestBitmap source(BMF_24BPP, 2, 1, {1, 2, 3, 4, 5, 6, 0, 0}, 8);
+  TestBitmap other(BMF_24BPP, 2, 1, {7, 8, 9, 10, 11, 12, 0, 0}, 8);
   TestBitmap mask(BMF_1BPP, 2, 1, {0x80, 0, 0, 0}, 4);
   ASSERT_TRUE(Draw(&source.surface, nullptr, {0, 0}, {2, 1}, {10, 0, 12, 1}));
   EXPECT_TRUE(g_library.images.empty());
@@ -208,21 +220,29 @@ TEST_F(ImageOutputTest, HeldImagesAreQueuedUnlessMasked) {
   EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
   EXPECT_FALSE(ImageQueueOf(devdata_.get())->first->clip.present);
 
+  CLIPOBJ clip{};
+  clip.iDComplexity = DC_RECT;
+  clip.rclBounds = {20, 0, 21, 1};
   const RECTL dest{20, 0, 22, 1};
-  ASSERT_TRUE(BlitImage(devdata_.get(), nullptr, &source.surface, &mask.surface, {2, 1}, {0, 0}, {0, 0}, dest, dest,
+  ASSERT_TRUE(BlitImage(devdata_.get(), &clip, &other.surface, &mask.surface, {2, 1}, {0, 0}, {0, 0}, dest, dest,
                         nullptr, nullptr, nullptr, kRopThreeOperand, 0xCC));
-  EXPECT_EQ(LastImageCall(), "Image 20 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0 masked");
+  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 0);
+  ASSERT_EQ(g_library.images.size(), 2u);
+  EXPECT_EQ(g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(g_library.images[1], (Bytes{7, 8, 9, 10, 11, 12}));
   ASSERT_EQ(g_library.masks.size(), 1u);
   EXPECT_EQ(g_library.masks[0], (Bytes{0x80}));
-  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 1);
-
-  // The flush sends the held one, unclipped.
-  ClearCalls();
-  ASSERT_EQ(FlushImageQueue(devdata_.get(), false), 0);
-  EXPECT_EQ(LastImageCall(), "Image 10 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0");
-  ASSERT_EQ(g_library.images.size(), 1u);
-  EXPECT_EQ(g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(ImageQueueOf(devdata_.get())->count, 0);
+  const auto at = [&](const std::string& call) {
+    return std::find(Calls().begin(), Calls().end(), call) - Calls().begin();
+  };
+  const auto held = at("Image 10 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0");
+  const auto clipped = at("RectClip 20 0 21 1");
+  const auto masked = at("Image 20 0 2x1 matrix 1 0 0 1 format 4 bits 8 entries 0 masked");
+  const auto end = static_cast<std::ptrdiff_t>(Calls().size());
+  ASSERT_LT(masked, end);
+  ASSERT_LT(clipped, end);
+  EXPECT_LT(held, clipped);
+  EXPECT_LT(clipped, masked);
 }
 
 TEST_F(ImageOutputTest, BlackAndWhiteSourceWithASolidBrushBecomesAMask) {

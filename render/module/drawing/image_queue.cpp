@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "drawing/image_compression_offer.h"
 #include "drawing/image_output.h"
 #include "graphics/clip_conversion.h"
 
@@ -110,6 +111,7 @@ int OutputQueuedImages(DEVDATA* devdata) {
     const PathCopy* path = entry->clip.path.records != nullptr ? &entry->clip.path : nullptr;
     if (!SetClipFromClipObject(devdata, clip, &entry->destination, path)) return 0;
     entry->header.palette = entry->palette.empty() ? nullptr : entry->palette.data();
+    if (OfferImageCompression(devdata, &entry->header, pixels) != 0) return 0;
     if (ComposerDrawImage(composer, entry->header) != 0) return 0;
     if (ComposerImageData(composer, pixels, entry->header.dataLength) != 0) return 0;
     if (RemoveQueuedImage(queue, entry, 1) != 0) return 0;

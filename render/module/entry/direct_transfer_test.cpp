@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drawing/drawing_test_fixture.h"
+#include "drawing/escape_image_test_files.h"
 #include "entry/escape_dispatch.h"
 #include "entry/escape_state.h"
 #include "graphics/page_composer.h"
@@ -18,7 +19,7 @@ void Put32At(Bytes& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// A JPEG of 4 x 2 pixels drawn 40 x 20 at (100, 200): the 32-bit size, the
+// A PNG of 4 x 2 pixels drawn 40 x 20 at (100, 200): the 32-bit size, the
 // transfer record, the image info, the bitmap header, then the chunk.
 Bytes TransferChunk(uint32_t total, uint32_t offset, uint32_t number, const Bytes& chunk, uint32_t rop = 0xCC0020) {
   constexpr uint32_t kRecord = 4, kInfo = 40, kHeader = 72, kData = 112;
@@ -43,7 +44,7 @@ Bytes TransferChunk(uint32_t total, uint32_t offset, uint32_t number, const Byte
   Put32At(b, kHeader + 8, 2);
   b[kHeader + 12] = 1;
   b[kHeader + 14] = 24;
-  Put32At(b, kHeader + 16, 4);  // JPEG
+  Put32At(b, kHeader + 16, 5);  // PNG
   std::copy(chunk.begin(), chunk.end(), b.begin() + kData);
   return b;
 }
@@ -63,16 +64,40 @@ class DirectTransferTest : public drawing_test::DrawingFixture {
 };
 
 TEST_F(DirectTransferTest, ChunksOfOneTransferDrawOneImage) {
-  ASSERT_EQ(Send(TransferChunk(7, 0, 0, {1, 2, 3, 4})), 1);
+  const Bytes png = escape_test_files::EscapeTestFile(escape_test_files::kRgbPng);
+  const auto total = static_cast<uint32_t>(png.size());
+  const Bytes head(png.begin(), png.begin() + 40), tail(png.begin() + 40, png.end());
+  ASSERT_EQ(Send(TransferChunk(total, 0, 0, head)), 1);
   EXPECT_EQ(devdata_->escape.currentTransfer, 1);
   // A chunk that does not follow what came is refused; the transfer stays.
-  EXPECT_EQ(Send(TransferChunk(7, 3, 1, {5, 6, 7})), -4);
+  EXPECT_EQ(Send(TransferChunk(total, 39, 1, tail)), -4);
   EXPECT_EQ(devdata_->escape.currentTransfer, 1);
   EXPECT_TRUE(drawing_test::g_library.images.empty());
-  ASSERT_EQ(Send(TransferChunk(7, 4, 1, {5, 6, 7})), 1);
+  ASSERT_EQ(Send(TransferChunk(total, 40, 1, tail)), 1);
   EXPECT_EQ(devdata_->escape.currentTransfer, 0) << "the transfer ended";
   ASSERT_EQ(drawing_test::g_library.images.size(), 1u);
-  EXPECT_EQ(drawing_test::g_library.images[0], (Bytes{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(drawing_test::g_library.images[0].size(), 24u) << "decoded";
+}
+
+// The transfer number is 16 bits at offset 20: the image's rotation right
+// after it is no part of it, so a turned image's chunks keep their transfer.
+TEST_F(DirectTransferTest, ATurnedImageKeepsItsTransfer) {
+  const Bytes png = escape_test_files::EscapeTestFile(escape_test_files::kRgbPng);
+  const auto total = static_cast<uint32_t>(png.size());
+  const Bytes head(png.begin(), png.begin() + 40), tail(png.begin() + 40, png.end());
+  for (uint16_t rotation : {90, 180, 270}) {
+    drawing_test::g_library.images.clear();
+    Bytes first = TransferChunk(total, 0, 0, head), second = TransferChunk(total, 40, 0, tail);
+    for (Bytes* b : {&first, &second}) {
+      (*b)[4 + 22] = static_cast<uint8_t>(rotation);
+      (*b)[4 + 23] = static_cast<uint8_t>(rotation >> 8);
+    }
+    const int number = Send(first);
+    ASSERT_GT(number, 0) << rotation;
+    second[4 + 20] = static_cast<uint8_t>(number);
+    ASSERT_EQ(Send(second), number) << rotation;
+    EXPECT_EQ(drawing_test::g_library.images.size(), 1u) << rotation;
+  }
 }
 
 TEST_F(DirectTransferTest, AnotherNumberCancelsAndNumbersWrap) {

@@ -183,8 +183,9 @@ int EscapePrivateGate(const EscapeCall& call) {
 int EscapeDirectBlt(const EscapeCall& call) {
   if (auto answer = PrivateEntry(call, kFunctionDirectBlt)) return *answer;
   DEVDATA* devdata = call.devdata;
-  // The size word and the transfer header up to its number.
-  if (call.inSize < 4 + 24) return -4;
+  // The size word and the transfer header up to its number (16 bits at
+  // 20, the image's rotation follows it).
+  if (call.inSize < 4 + 22) return -4;
   const uint32_t size = ReadEscapeField<uint32_t>(call.in, 0);
   const BYTE* header = call.in + 4;
   const uint32_t imageOffset = ReadEscapeField<uint32_t>(header, 4);
@@ -198,7 +199,7 @@ int EscapeDirectBlt(const EscapeCall& call) {
   const int16_t open = devdata->escape.currentTransfer;
   const int number = TakeTransferNumber(devdata->escape, ReadEscapeField<uint32_t>(header, 8),
                                         ReadEscapeField<uint32_t>(header, 12), ReadEscapeField<uint32_t>(header, 16),
-                                        ReadEscapeField<uint32_t>(header, 20));
+                                        ReadEscapeField<uint16_t>(header, 20));
   if (number == 0) {
     // A transfer cancelled by another number takes its unfinished image.
     if (open != 0 && devdata->escape.currentTransfer == 0) ComposerCancelImage(devdata->output.composer.get());

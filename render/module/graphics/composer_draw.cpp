@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/composer_record.h"
+#include "graphics/image_decode.h"
 
 using namespace composer;
 
@@ -134,6 +135,39 @@ int SendCollected(const Route& route, const ImageDataCollector& collector, const
       },
       [&] { return route.call ? WriteCollected(route.state, collector, nullptr, 0)
                               : WriteCollected(route.state, collector, last, lastLength); });
+}
+
+bool CollectingCompressed(const ImageDataCollector& collector) {
+  return collector.kind == kCollectImage && IsCompressedImageData(HeaderOf<ComposerImageHeader>(collector).compression);
+}
+
+// A JPEG or PNG image, complete in the buffer, becomes the RGB rows the
+// library draws: its header then announces them uncompressed, and the page
+// store keeps them so. False for a file that does not decode.
+bool DecodeCollected(ImageDataCollector& collector) {
+  auto header = HeaderOf<ComposerImageHeader>(collector);
+  const size_t maskLength = header.maskKind == 2 ? header.maskLength : 0;
+  std::vector<uint8_t> rows;
+  if (collector.buffer.size() < maskLength ||
+      !DecodeImageData(header.compression, collector.buffer.data() + maskLength, collector.buffer.size() - maskLength,
+                       header.width, header.height, &rows))
+    return false;
+  header.colourFormat = kDecodedColourFormat;
+  header.paletteBits = 0;
+  header.paletteCount = 0;
+  header.paletteLength = 0;
+  header.bitsPerComponent = 8;
+  header.compression = kDecodedCompression;
+  header.dataLength = static_cast<uint32_t>(rows.size());
+  try {
+    collector.buffer.resize(maskLength);
+    collector.buffer.insert(collector.buffer.end(), rows.begin(), rows.end());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  collector.header = HeaderBytes(header);
+  collector.palette.clear();
+  return true;
 }
 
 // A mask or image header waits for its data; with no data expected it is
@@ -352,9 +386,10 @@ int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t len
     return -1;
   }
   const bool complete = collector.collected + length == collector.expected;
+  const bool compressed = CollectingCompressed(collector);
   // The library takes the data in one block; records take the last piece
-  // straight from the caller.
-  if (!complete || route.call) {
+  // straight from the caller, unless it is decoded first.
+  if (!complete || route.call || compressed) {
     try {
       collector.buffer.insert(collector.buffer.end(), bytes, bytes + length);
     } catch (const std::bad_alloc&) {
@@ -364,6 +399,15 @@ int ComposerImageData(PageComposer* composer, const uint8_t* bytes, uint32_t len
   }
   collector.collected += length;
   if (!complete) return 0;
+  if (compressed) {
+    // A damaged file fails its image only; the page goes on without it.
+    if (!DecodeCollected(collector)) {
+      ClearCollector(route.state, collector);
+      return -1;
+    }
+    bytes = nullptr;
+    length = 0;
+  }
   const int r = SendCollected(route, collector, bytes, length);
   ClearCollector(route.state, collector);
   return r;
