@@ -98,7 +98,10 @@ bool BuildEscapeImageHeader(const EscapeInput& input, const EscapeImage& image, 
   const float across = header->width / sx, down = header->height / sy;
   switch (rotation) {
     case 90: header->y += across; break;
-    case 180: header->x += across, header->y += down; break;
+    case 180:
+      header->x += across;
+      header->y += down;
+      break;
     case 270: header->x += down; break;
     default: break;
   }
