@@ -1,9 +1,9 @@
-// Special pages through the road a user takes: covers and inserts added
-// with velctl specialpages are kept with the printing preferences, and a job
-// velprint prints afterwards carries them: the settings show them, and the
-// job ticket in front of the job header (checked by xmllint) asks the device
-// for the cover and the inserted sheet, ahead of a header the PJL checker
-// accepts and the document's own pages.
+// Covers and inserts added with velctl specialpages are kept with the
+// printing preferences, and a job velprint prints afterwards carries them:
+// the settings show them, and the job ticket in front of the job header
+// (checked by xmllint) asks the device for the cover and the inserted
+// sheet, ahead of a header the PJL checker accepts and the document's own
+// pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +82,7 @@ TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
   EXPECT_EQ(trailer.pages.size(), 3u);
 }
 
-// Without special pages the job starts with its header, as before.
+// Without special pages there is no ticket: the job starts with its header.
 TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
   Install(true, {}, true);
   ASSERT_EQ(Velctl("specialpages Corvus add insert InsertPages=2").exit_code, 0);
