@@ -94,6 +94,24 @@ std::string GetMachineSetting(std::string_view name, std::string_view fallback) 
   return value ? *value : std::string(fallback);
 }
 
+std::optional<std::vector<unsigned char>> GetMachineSettingBytes(std::string_view name, size_t size) {
+  const std::optional<std::string> hex = GetMachineSetting(name);
+  if (!hex || hex->size() != 2 * size) return std::nullopt;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<unsigned char> bytes(size);
+  for (size_t i = 0; i < size; ++i) {
+    const int high = digit((*hex)[2 * i]), low = digit((*hex)[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<unsigned char>(high << 4 | low);
+  }
+  return bytes;
+}
+
 bool SetMachineSetting(std::string_view name, std::string_view value) {
   try {
     store::Statement upsert(SettingsDb(),

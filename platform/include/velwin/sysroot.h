@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "velwin/export.h"
 
@@ -33,6 +34,9 @@ VELWIN_EXPORT std::optional<std::string> GetMachineSetting(std::string_view name
 VELWIN_EXPORT std::string GetMachineSetting(std::string_view name, std::string_view fallback);
 VELWIN_EXPORT bool SetMachineSetting(std::string_view name, std::string_view value);
 VELWIN_EXPORT bool DeleteMachineSetting(std::string_view name);
+// A setting that holds `size` bytes written in hexadecimal (keys, blobs);
+// none when it is missing or anything else.
+VELWIN_EXPORT std::optional<std::vector<unsigned char>> GetMachineSettingBytes(std::string_view name, size_t size);
 
 // The settings the machine reads, with what each means; administration
 // tools refuse other names.

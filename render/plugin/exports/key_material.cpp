@@ -12,13 +12,6 @@ namespace {
 constexpr DWORD kKeyError = 99;
 constexpr size_t kPublicBlobSize = 24 + 3 + 256;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool FillRandomBytes(BYTE* buffer, ULONG size) {
   std::fill_n(buffer, size, BYTE{0});
   return BCryptGenRandom(nullptr, buffer, size, BCRYPT_USE_SYSTEM_PREFERRED_RNG) == 0;
@@ -68,15 +61,8 @@ void Put(JobInfoRecord& record, const char* name, const std::array<BYTE, N>& val
 }  // namespace
 
 std::vector<BYTE> DevicePublicKey() {
-  const std::optional<std::string> hex = velwin::GetMachineSetting(kDevicePublicKeySetting);
-  if (!hex || hex->size() != 2 * kPublicBlobSize) return {};
-  std::vector<BYTE> blob(kPublicBlobSize);
-  for (size_t i = 0; i < blob.size(); ++i) {
-    const int high = HexDigit((*hex)[2 * i]), low = HexDigit((*hex)[2 * i + 1]);
-    if (high < 0 || low < 0) return {};
-    blob[i] = static_cast<BYTE>(high * 16 + low);
-  }
-  return blob;
+  const auto blob = velwin::GetMachineSettingBytes(kDevicePublicKeySetting, kPublicBlobSize);
+  return blob ? *blob : std::vector<BYTE>{};
 }
 
 std::optional<JobKeyMaterial> CreateJobKeyMaterial(const std::vector<BYTE>& devicePublicKey, DWORD* error) {
