@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/direct_image_test_record.h"
 #include "printed_job_fixture.h"
 
 namespace escape_image_road {
@@ -22,44 +23,24 @@ using printed_job::Hex;
 using velwin::testing::RunTool;
 using velwin::testing::ShellQuoted;
 
-void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void Put16(std::vector<unsigned char>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<unsigned char>(v);
-  b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-
 // One call of escape 0x1072 as a script line: a JPEG of 4 x 2 pixels drawn
 // 400 x 200 at (600, 600) whose data are `total` bytes, this call bringing
 // `data` at `offset` of transfer `number`. `stated` is the chunk length the
 // record gives (the data's own length unless said).
 std::string ImageChunk(uint32_t total, uint32_t offset, uint32_t number, size_t data, int64_t stated = -1) {
-  constexpr size_t kRecord = 4, kInfo = 40, kBitmap = 72, kData = 112;
-  std::vector<unsigned char> b(kData + data, 0x5A);
-  std::fill(b.begin(), b.begin() + kData, 0);
-  Put32(b, 0, static_cast<uint32_t>(b.size()));
-  Put32(b, kRecord + 4, kInfo);
-  Put32(b, kRecord + 8, total);
-  Put32(b, kRecord + 12, offset);
-  Put32(b, kRecord + 16, static_cast<uint32_t>(stated < 0 ? data : stated));
-  Put32(b, kRecord + 20, number);
-  Put16(b, kInfo + 4, 600);
-  Put16(b, kInfo + 6, 600);
-  Put16(b, kInfo + 8, 400);
-  Put16(b, kInfo + 10, 200);
-  Put16(b, kInfo + 16, 4);
-  Put16(b, kInfo + 18, 2);
-  Put32(b, kInfo + 20, kData);
-  Put32(b, kInfo + 24, kBitmap);
-  Put32(b, kInfo + 28, 0xCC0020);
-  Put32(b, kBitmap, 40);
-  Put32(b, kBitmap + 4, 4);
-  Put32(b, kBitmap + 8, 2);
-  Put16(b, kBitmap + 12, 1);
-  Put16(b, kBitmap + 14, 24);
-  Put32(b, kBitmap + 16, 4);  // JPEG
-  return "escape 0x1072 " + Hex(b) + "\n";
+  direct_image_test::Record record;
+  record.chunk.assign(data, 0x5A);
+  record.totalData = total;
+  record.continuation = offset;
+  record.chunkLength = static_cast<uint32_t>(stated < 0 ? data : stated);
+  record.transfer = static_cast<uint16_t>(number);
+  record.x = 600;
+  record.y = 600;
+  record.destWidth = 400;
+  record.destHeight = 200;
+  record.sourceWidth = record.biWidth = 4;
+  record.sourceHeight = record.biHeight = 2;
+  return "escape 0x1072 " + Hex(record.Build()) + "\n";
 }
 
 // Three pages of boxes; `image` stands on the second page between its two

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "image/direct_image_test_record.h"
 #include "printed_job_fixture.h"
 
 namespace escape_picture_road {
@@ -29,48 +30,30 @@ constexpr uint32_t kBiJpeg = 4, kBiPng = 5;
 constexpr int kScale = 4;  // device pixels a picture pixel
 constexpr int kAtX = 600, kAtY = 600;
 
-void Put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-void Put16(Bytes& b, size_t at, uint16_t v) {
-  b[at] = static_cast<unsigned char>(v);
-  b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-
 // The escape calls that send `file` (40 x 20 pixels) drawn kScale times
 // its size at (kAtX, kAtY), turned by `rotation`, in chunks of at most
 // `chunk` bytes: the first call opens the transfer (number 0), the others
 // carry the number it was given, which is `number`.
 std::string PictureCalls(const Bytes& file, uint32_t compression, uint16_t rotation, size_t chunk, uint16_t number,
                          bool mayFail = false) {
-  constexpr size_t kRecord = 4, kInfo = 40, kBitmap = 72, kData = 112;
   std::string calls;
   for (size_t offset = 0; offset < file.size(); offset += chunk) {
     const size_t length = std::min(chunk, file.size() - offset);
-    Bytes b(kData + length, 0);
-    Put32(b, 0, static_cast<uint32_t>(b.size()));
-    Put32(b, kRecord + 4, kInfo);
-    Put32(b, kRecord + 8, static_cast<uint32_t>(file.size()));
-    Put32(b, kRecord + 12, static_cast<uint32_t>(offset));
-    Put32(b, kRecord + 16, static_cast<uint32_t>(length));
-    Put16(b, kRecord + 20, offset == 0 ? 0 : number);
-    Put16(b, kRecord + 22, rotation);
-    Put16(b, kInfo + 4, kAtX);
-    Put16(b, kInfo + 6, kAtY);
-    Put16(b, kInfo + 8, 40 * kScale);
-    Put16(b, kInfo + 10, 20 * kScale);
-    Put16(b, kInfo + 16, 40);
-    Put16(b, kInfo + 18, 20);
-    Put32(b, kInfo + 20, kData);
-    Put32(b, kInfo + 24, kBitmap);
-    Put32(b, kInfo + 28, 0xCC0020);
-    Put32(b, kBitmap, 40);
-    Put32(b, kBitmap + 4, 40);
-    Put32(b, kBitmap + 8, 20);
-    Put16(b, kBitmap + 12, 1);
-    Put16(b, kBitmap + 14, 24);
-    Put32(b, kBitmap + 16, compression);
-    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), length, b.begin() + kData);
+    direct_image_test::Record record;
+    record.compression = compression;
+    record.rotation = rotation;
+    record.chunk.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                        file.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    record.totalData = static_cast<uint32_t>(file.size());
+    record.continuation = static_cast<uint32_t>(offset);
+    record.transfer = offset == 0 ? 0 : number;
+    record.x = kAtX;
+    record.y = kAtY;
+    record.destWidth = 40 * kScale;
+    record.destHeight = 20 * kScale;
+    record.sourceWidth = record.biWidth = 40;
+    record.sourceHeight = record.biHeight = 20;
+    const Bytes b = record.Build();
     calls += "escape 0x1072 " + Hex(b) + (mayFail ? " mayfail\n" : "\n");
   }
   return calls;

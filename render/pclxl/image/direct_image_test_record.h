@@ -15,6 +15,7 @@ struct Record {
   uint16_t transfer = 0;      // the transfer's number after its first call
   uint32_t rop = 0x00CC0020;  // SRCCOPY
   uint32_t totalData = 0;  // 0: the chunk's size
+  uint32_t chunkLength = 0;  // the length the record states (0: the chunk's size)
   int16_t x = 40, y = 60;
   uint16_t destWidth = 32, destHeight = 16;
   uint16_t sourceWidth = 32, sourceHeight = 16;
@@ -35,7 +36,7 @@ struct Record {
     Put32(b, 4 + 4, infoAt != 0 ? infoAt : kInfo);
     Put32(b, 4 + 8, totalData != 0 ? totalData : static_cast<uint32_t>(chunk.size()));
     Put32(b, 4 + 12, continuation);
-    Put32(b, 4 + 16, static_cast<uint32_t>(chunk.size()));
+    Put32(b, 4 + 16, chunkLength != 0 ? chunkLength : static_cast<uint32_t>(chunk.size()));
     Put16(b, 4 + 20, transfer);
     Put16(b, 4 + 22, rotation);
     Put32(b, 4 + 32, clip ? kClip : 0);
