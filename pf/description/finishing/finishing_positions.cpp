@@ -103,13 +103,15 @@ bool CapabilityIsFalse(IDeviceModelMgr* manager, const char* keyword) {
 
 }  // namespace
 
+bool IsPortraitOrientation(const std::string& option) { return option == "Portrait" || option == "PORTRAIT"; }
+
 std::string GetSheetOrientation(IDeviceModelMgr* manager) {
-  const std::string page = Read(manager, "Orientation");
+  const bool portrait = IsPortraitOrientation(Read(manager, "Orientation"));
   const std::string nup = Read(manager, "MultipleUp");
-  // These layouts keep the page's shape on the sheet; the others lay pages
-  // side by side and turn it.
-  if (nup == "None" || nup == "4Up" || nup == "9Up" || nup == "16Up") return page;
-  return page == "Portrait" ? "Landscape" : "Portrait";
+  // These layouts keep the page's shape on the sheet (one page a sheet is
+  // "None" or "1Up" by model); the others lay pages side by side and turn it.
+  const bool keeps = nup == "None" || nup == "1Up" || nup == "4Up" || nup == "9Up" || nup == "16Up";
+  return portrait == keeps ? "Portrait" : "Landscape";
 }
 
 BYTE GetStaplePosition(IDeviceModelMgr* manager) {

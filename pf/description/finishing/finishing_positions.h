@@ -47,6 +47,11 @@ enum : BYTE {
   kFoldZHalfMixed = 6,
 };
 
+// Whether an "Orientation" option names a portrait page: the core drivers
+// spell it differently (the Unidrv core "PORTRAIT", the PostScript core and
+// the public DEVMODE "Portrait").
+bool IsPortraitOrientation(const std::string& option);
+
 // "Portrait" or "Landscape": the page's orientation, turned by the N-up
 // layouts that lay pages side by side on a sheet of the other orientation.
 std::string GetSheetOrientation(IDeviceModelMgr* manager);

@@ -46,6 +46,9 @@ TEST(FinishingPositions, SheetOrientationTurnsWithSideBySideLayouts) {
       {"Landscape", "16Up", "Landscape"}, {"Portrait", "2Up", "Landscape"},  {"Portrait", "6Up", "Landscape"},
       {"Landscape", "8Up", "Portrait"},   {"Landscape", "32Up", "Portrait"}, {"Portrait", "-", "Landscape"},
       {"-", "2Up", "Portrait"},
+      // The Unidrv core's keywords, and one page a sheet named "1Up".
+      {"PORTRAIT", "1Up", "Portrait"},    {"LANDSCAPE_CC90", "1Up", "Landscape"},
+      {"PORTRAIT", "2Up", "Landscape"},   {"LANDSCAPE_CC90", "2Up", "Portrait"},
   };
   for (const auto& c : cases) {
     testing::TableModelMgr m;

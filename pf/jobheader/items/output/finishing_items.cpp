@@ -1,5 +1,6 @@
 #include "finishing_items.h"
 
+#include "description/finishing/finishing_positions.h"
 #include "jobheader/items/word_table.h"
 
 namespace Qvpf {
@@ -59,7 +60,7 @@ void CPjlItem_Staple::Make(std::string& out) {
 
 bool CPjlItem_Staple::IsPortraitAfterNup() {
   const auto orientation = ReadOption("Orientation");
-  bool portrait = !orientation || *orientation == "Portrait";
+  bool portrait = !orientation || IsPortraitOrientation(*orientation);
   // These layouts turn the sheet.
   const auto nup = ReadOption("MultipleUp");
   if (nup && (*nup == "2Up" || *nup == "6Up" || *nup == "8Up" || *nup == "32Up")) portrait = !portrait;
@@ -73,7 +74,7 @@ bool CPjlItem_Staple::IsLargeMixedPaper() {
 
 void CPjlItem_Staple::WriteSingleMixed(std::string& out) {
   const auto orientation = ReadOption("Orientation");
-  if (orientation) WriteSet(out, "STAPLE", *orientation == "Portrait" ? "TOPLEFT" : "BOTTOMLEFT", false);
+  if (orientation) WriteSet(out, "STAPLE", IsPortraitOrientation(*orientation) ? "TOPLEFT" : "BOTTOMLEFT", false);
 }
 
 void CPjlItem_Staple::WriteDualMixed(std::string& out) {
@@ -82,7 +83,7 @@ void CPjlItem_Staple::WriteDualMixed(std::string& out) {
     return;
   }
   const auto orientation = ReadOption("Orientation");
-  if (orientation) WriteSet(out, "STAPLE", *orientation == "Portrait" ? "TOPDUAL" : "BOTTOMDUAL", false);
+  if (orientation) WriteSet(out, "STAPLE", IsPortraitOrientation(*orientation) ? "TOPDUAL" : "BOTTOMDUAL", false);
 }
 
 void CPjlItem_Staple::WriteQuadMixed(std::string& out) {
@@ -91,7 +92,7 @@ void CPjlItem_Staple::WriteQuadMixed(std::string& out) {
     return;
   }
   const auto orientation = ReadOption("Orientation");
-  if (orientation) WriteSet(out, "STAPLE", *orientation == "Portrait" ? "TOPQUAD" : "BOTTOMQUAD", false);
+  if (orientation) WriteSet(out, "STAPLE", IsPortraitOrientation(*orientation) ? "TOPQUAD" : "BOTTOMQUAD", false);
 }
 
 void CPjlItem_Staple::WriteSingle(std::string& out) {
@@ -157,7 +158,7 @@ void CPjlItem_Punch::Make(std::string& out) {
           return;
         }
         if (const auto orientation = ReadOption("Orientation")) {
-          WriteSet(out, "PUNCH", *orientation == "Portrait" ? "TOP" : "BOTTOM", false);
+          WriteSet(out, "PUNCH", IsPortraitOrientation(*orientation) ? "TOP" : "BOTTOM", false);
           return;
         }
       }
