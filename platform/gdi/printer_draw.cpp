@@ -302,6 +302,63 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
   return EngBitBlt(call.pso, source.so, nullptr, call.Clip(), pxlo, &target, &from, nullptr, pbo, &origin, rop4);
 }
 
+namespace velwin::gdi {
+namespace {
+
+// The bitmap behind a handle, copied out of the lock.
+bool BitmapDib(HBITMAP bitmap, Dib* out) {
+  auto& state = Gdi();
+  std::lock_guard<std::mutex> guard(state.lock);
+  Object* object = FindObject(state, bitmap);
+  if (!object || object->kind != Object::kBitmap) return Fail(ERROR_INVALID_HANDLE, false);
+  *out = object->dib;
+  return true;
+}
+
+}  // namespace
+}  // namespace velwin::gdi
+
+BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+                    HBITMAP hbmMask, int xMask, int yMask, DWORD rop) {
+  // Without a mask the foreground operation alone applies, as in BitBlt.
+  if (!hbmMask) return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, rop & 0x00FFFFFF);
+  auto p = DrawingDc(hdcDest);
+  if (!p) return FALSE;
+  if (width <= 0 || height <= 0) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  // MAKEROP4: the foreground code in bits 16-23, the background's in 24-31;
+  // the display driver takes them as the low and high byte.
+  const ROP4 rop4 = ((rop >> 16) & 0xFF) | (((rop >> 24) & 0xFF) << 8);
+  velwin::gdi::Dib maskDib;
+  if (!velwin::gdi::BitmapDib(hbmMask, &maskDib)) return FALSE;
+  if (maskDib.header.biBitCount != 1) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  velwin::gdi::DibSurface mask;
+  if (!mask.Make(maskDib)) return FALSE;
+  const bool usesSource = (((rop4 >> 2) ^ rop4) & 0x3333) != 0;
+  velwin::gdi::Dib dib;
+  velwin::gdi::DibSurface source;
+  if (usesSource && (!hdcSrc || !velwin::gdi::SourceDib(hdcSrc, &dib))) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (usesSource && !source.Make(dib)) return FALSE;
+  velwin::gdi::Selected selected;
+  if (!velwin::gdi::ReadSelected(hdcDest, &selected)) return FALSE;
+  velwin::gdi::Call call(*p);
+  auto xlate = usesSource ? velwin::ddi::CreateXlate(source.palette, call.device) : nullptr;
+  std::unique_ptr<velwin::ddi::BrushObject> brush;
+  const bool usesBrush = (((rop4 >> 4) ^ rop4) & 0x0F0F) != 0;
+  if (usesBrush && selected.brush.style != BS_NULL &&
+      !(brush = velwin::gdi::MakeBrush(call, selected.brush, selected.textColor, p->draw.bkColor)))
+    return FALSE;
+  RECTL target{xDest, yDest, xDest + width, yDest + height};
+  POINTL from{xSrc, ySrc}, maskAt{xMask, yMask}, origin{0, 0};
+  SURFOBJ* pso = usesSource ? source.so : nullptr;
+  BRUSHOBJ* pbo = brush ? &brush->obj : nullptr;
+  XLATEOBJ* pxlo = xlate ? &xlate->obj : nullptr;
+  if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvBitBlt>(call.pso, INDEX_DrvBitBlt))
+    return hook(call.pso, pso, mask.so, call.Clip(), pxlo, &target, usesSource ? &from : nullptr, &maskAt, pbo, &origin,
+                rop4);
+  return EngBitBlt(call.pso, pso, mask.so, call.Clip(), pxlo, &target, usesSource ? &from : nullptr, &maskAt, pbo,
+                   &origin, rop4);
+}
+
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                        int wSrc, int hSrc, DWORD rop) {
   if (!velwin::paint::IsWindowDc(hdcDest) && !velwin::gdi::IsMemoryDc(hdcDest)) return Fail(ERROR_NOT_SUPPORTED, FALSE);

@@ -524,4 +524,31 @@ TEST_F(PrinterDraw, RefusesTextTheDriverDoesNotDraw) {
   EXPECT_TRUE(refused.empty());
 }
 
+// MaskBlt hands the driver the mask with the two codes of MAKEROP4 as the
+// low (foreground, mask 1) and high (background, mask 0) byte.
+TEST_F(PrinterDraw, MaskedBlitsReachTheDriverWithTheirMask) {
+  constexpr DWORD kKeep = 0x00AA0029;
+  const auto lines = DrawOnPage([&](HDC dc) {
+    MemoryBitmap source(24);
+    const BYTE rows[] = {0xF0, 0, 0, 0};
+    HBITMAP mask = CreateBitmap(4, 1, 1, 1, rows);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(MaskBlt(dc, 10, 20, 4, 1, source.dc, 1, 2, mask, 0, 0, MAKEROP4(kKeep, SRCCOPY)));
+    EXPECT_TRUE(MaskBlt(dc, 0, 0, 2, 2, source.dc, 0, 0, nullptr, 0, 0, MAKEROP4(SRCCOPY, kKeep)));
+    SetLastError(0);
+    EXPECT_FALSE(MaskBlt(dc, 0, 0, 2, 2, source.dc, 0, 0, source.bitmap, 0, 0, MAKEROP4(kKeep, SRCCOPY)))
+        << "a mask of more than one bit";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    SetLastError(0);
+    EXPECT_FALSE(MaskBlt(dc, 0, 0, 4, 1, nullptr, 0, 0, mask, 0, 0, MAKEROP4(kKeep, SRCCOPY))) << "no source";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    DeleteObject(mask);
+  });
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "DrvBitBlt device (10,20,14,21) src=8x8/5/xlate:000000,000001 from=1,2 mask=4x1/1 at=0,0 "
+                      "clip=trivial brush=none rop=00CCAA");
+  EXPECT_EQ(lines[1], "DrvBitBlt device (0,0,2,2) src=8x8/5/xlate:000000,000001 from=0,0 clip=trivial brush=none "
+                      "rop=00CCCC");
+}
+
 }  // namespace

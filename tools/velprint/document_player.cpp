@@ -24,6 +24,7 @@ const char* CommandName(const CommandData& command) {
         else if constexpr (std::is_same_v<T, PlgBitmap>) return "plg";
         else if constexpr (std::is_same_v<T, TransparentBitmap>) return "transparent";
         else if constexpr (std::is_same_v<T, BlendBitmap>) return "blend";
+        else if constexpr (std::is_same_v<T, MaskedBitmap>) return "masked";
         else return "escape";
       },
       command);

@@ -71,6 +71,7 @@ class RecordingTarget : public IPrintTarget {
   bool Play(const DrawBitmap& c) override { return Note("draw " + c.bitmap->name); }
   bool Play(const PlgBitmap& c) override { return Note("plg " + c.bitmap->name); }
   bool Play(const TransparentBitmap& c) override { return Note("transparent " + c.bitmap->name); }
+  bool Play(const MaskedBitmap& c) override { return Note("masked " + c.bitmap->name); }
   bool Play(const BlendBitmap& c) override { return Note("blend " + c.bitmap->name); }
   bool Play(const Escape& c) override { return Note("escape " + std::to_string(c.code)); }
   bool StartImagePage(const ImagePage& page) override {

@@ -380,6 +380,29 @@ bool GdiPrintTarget::Play(const TransparentBitmap& command) {
   });
 }
 
+bool GdiPrintTarget::Play(const MaskedBitmap& command) {
+  const Bitmap& b = *command.bitmap;
+  const Bitmap& m = *command.mask;
+  // CreateBitmap's rows are whole 16-bit words.
+  const size_t stride = (static_cast<size_t>(m.width) + 15) / 16 * 2;
+  std::vector<BYTE> rows(stride * static_cast<size_t>(m.height), 0);
+  for (int32_t y = 0; y < m.height; ++y)
+    std::copy_n(m.bits.begin() + static_cast<std::ptrdiff_t>(m.RowBytes() * static_cast<size_t>(y)), m.RowBytes(),
+                rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)));
+  constexpr DWORD kKeepDestination = 0x00AA0029;
+  return WithSource(b, false, [&](HDC memory) {
+    SetLastError(0);
+    HBITMAP mask = CreateBitmap(m.width, m.height, 1, 1, rows.data());
+    if (!mask) return Failed("CreateBitmap of the mask");
+    SetLastError(0);
+    const bool drawn = MaskBlt(dc_, Scale(command.target.left), Scale(command.target.top), b.width, b.height, memory,
+                               0, 0, mask, 0, 0, MAKEROP4(kKeepDestination, SRCCOPY)) ||
+                       Failed("MaskBlt");
+    DeleteObject(mask);
+    return drawn;
+  });
+}
+
 bool GdiPrintTarget::Play(const BlendBitmap& command) {
   const Bitmap& b = *command.bitmap;
   const Rect& r = command.target;

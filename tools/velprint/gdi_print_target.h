@@ -43,6 +43,7 @@ class GdiPrintTarget : public IPrintTarget {
   bool Play(const DrawBitmap& command) override;
   bool Play(const PlgBitmap& command) override;
   bool Play(const TransparentBitmap& command) override;
+  bool Play(const MaskedBitmap& command) override;
   bool Play(const BlendBitmap& command) override;
   bool Play(const Escape& command) override;
 

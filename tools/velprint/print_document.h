@@ -130,6 +130,15 @@ struct TransparentBitmap {
   Rect target;
   Colour transparent;
 };
+// The bitmap placed through a 1-bit mask of at least its size, one device
+// pixel a bitmap pixel: drawn where the mask holds 0, the page kept where it
+// holds 1 (MaskBlt with MAKEROP4(DSTCOPY, SRCCOPY), which a driver takes as
+// an image with its mask).
+struct MaskedBitmap {
+  std::shared_ptr<const Bitmap> bitmap;
+  std::shared_ptr<const Bitmap> mask;
+  Rect target;
+};
 // The bitmap blended over a rectangle (stretched) by a constant alpha and,
 // when perPixel, by a 32-bit bitmap's fourth byte as its premultiplied alpha.
 struct BlendBitmap {
@@ -152,7 +161,7 @@ inline constexpr uint32_t kEscapePassThrough = 19;
 
 using CommandData = std::variant<SetPen, SetBrush, SetFillMode, SetFont, SetTextColour, ClipRect, ClipPath,
                                  ClipReset, FillPath, StrokePath, StrokeAndFillPath, FillRect, TextRun, DrawBitmap,
-                                 PlgBitmap, TransparentBitmap, BlendBitmap, Escape>;
+                                 PlgBitmap, TransparentBitmap, BlendBitmap, Escape, MaskedBitmap>;
 
 struct Command {
   int64_t line = 0;  // where the script holds it

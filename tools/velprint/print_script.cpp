@@ -569,6 +569,18 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
       p.Exactly(7, "transparent NAME X Y W H #RRGGBB");
       TransparentBitmap t{bitmap(1), target(), p.ColourAt(6, "the transparent colour")};
       add(std::move(t));
+    } else if (verb == "masked") {
+      p.Exactly(5, "masked NAME MASK X Y");
+      MaskedBitmap m{bitmap(1), bitmap(2), {}};
+      if (m.mask->bitsPerPixel != 1) p.Throw("the mask " + m.mask->name + " is a bitmap of 1 bit a pixel");
+      if (m.mask->width < m.bitmap->width || m.mask->height < m.bitmap->height)
+        p.Throw("the mask " + m.mask->name + " is smaller than the bitmap " + m.bitmap->name);
+      // X and Y are words 3 and 4 here, after the mask's name.
+      const int32_t x = p.Coordinate(3, "x"), y = p.Coordinate(4, "y");
+      if (int64_t{x} + m.bitmap->width > kMaxCoordinate || int64_t{y} + m.bitmap->height > kMaxCoordinate)
+        p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
+      m.target = Rect{x, y, x + m.bitmap->width, y + m.bitmap->height};
+      add(std::move(m));
     } else if (verb == "blend") {
       if (p.Count() != 7 && (p.Count() != 8 || p.At(7) != "perpixel"))
         p.Throw("the form is \"blend NAME X Y W H ALPHA [perpixel]\"");

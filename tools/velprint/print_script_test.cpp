@@ -129,6 +129,28 @@ TEST(PrintScript, TextAndBitmapsKeepTheirBytes) {
   EXPECT_FALSE(blend.perPixel);
 }
 
+TEST(PrintScript, MaskedBitmapsTakeTheirMask) {
+  const ReadScript s = ReadText(
+      "vel-print 1\n"
+      "image two 3 2 24\n"
+      "row 000000FFFFFF00FF00\n"
+      "row 0000FF000000FFFFFF\n"
+      "end\n"
+      "image holes 4 2 1\n"
+      "palette #000000 #FFFFFF\n"
+      "row A0\n"
+      "row 50\n"
+      "end\n"
+      "page\n"
+      "masked two holes 7 -3\n");
+  ASSERT_EQ(s.pages.size(), 1u);
+  const MaskedBitmap& masked = As<MaskedBitmap>(s.pages[0].commands[0]);
+  EXPECT_EQ(masked.bitmap->name, "two");
+  EXPECT_EQ(masked.mask->name, "holes");
+  EXPECT_EQ(masked.mask->bits, (std::vector<uint8_t>{0xA0, 0x50}));
+  EXPECT_EQ(masked.target, (Rect{7, -3, 10, -1}));
+}
+
 TEST(PrintScript, PagesComeOneAtATime) {
   std::string text = "vel-print 1\n";
   for (int page = 0; page < 50; ++page) {
@@ -199,6 +221,14 @@ TEST(PrintScript, RefusesFaultsWithTheirLine) {
        "the alpha is 0 to 255"},
       {"transparent without its colour", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\ntransparent a 0 0 1 1\n",
        6, "the form is \"transparent NAME X Y W H #RRGGBB\""},
+      {"mask of colour", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\nmasked a a 0 0\n", 6,
+       "the mask a is a bitmap of 1 bit a pixel"},
+      {"mask smaller than its bitmap",
+       "vel-print 1\nimage a 2 1 24\nrow 000000000000\nend\nimage m 1 1 1\npalette #000000 #FFFFFF\nrow 00\nend\n"
+       "page\nmasked a m 0 0\n",
+       10, "the mask m is smaller than the bitmap a"},
+      {"masked without its place", "vel-print 1\nimage a 1 1 24\nrow 000000\nend\npage\nmasked a a 0\n", 6,
+       "the form is \"masked NAME MASK X Y\""},
       {"escape code by number", head + "escape 17 0100\n", 3, "is written \"escape setcopycount"},
       {"odd hex", head + "escape passthrough 1B4\n", 3, "odd number of hex digits"},
       {"copies out of range", head + "escape setcopycount 0\n", 3, "the number of copies is 1 to 9999"},

@@ -63,6 +63,7 @@ class IPrintTarget {
   virtual bool Play(const TransparentBitmap& command) = 0;
   virtual bool Play(const BlendBitmap& command) = 0;
   virtual bool Play(const Escape& command) = 0;
+  virtual bool Play(const MaskedBitmap& command) = 0;
 
   virtual bool StartImagePage(const ImagePage& page) = 0;
   virtual bool PlayBand(const ImageBand& band) = 0;

@@ -267,11 +267,16 @@ BOOL APIENTRY HookStrokeAndFillPath(SURFOBJ* pso, PATHOBJ* ppo, CLIPOBJ* pco, XF
   return TRUE;
 }
 
-BOOL APIENTRY HookBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ*, CLIPOBJ* pco, XLATEOBJ* pxlo, RECTL* prclTrg,
-                         POINTL* pptlSrc, POINTL*, BRUSHOBJ* pbo, POINTL*, ROP4 rop4) {
+BOOL APIENTRY HookBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, CLIPOBJ* pco, XLATEOBJ* pxlo,
+                         RECTL* prclTrg, POINTL* pptlSrc, POINTL* pptlMask, BRUSHOBJ* pbo, POINTL*, ROP4 rop4) {
+  std::string mask;
+  if (psoMask)
+    mask = " mask=" + std::to_string(psoMask->sizlBitmap.cx) + "x" + std::to_string(psoMask->sizlBitmap.cy) + "/" +
+           std::to_string(psoMask->iBitmapFormat) +
+           (pptlMask ? " at=" + std::to_string(pptlMask->x) + "," + std::to_string(pptlMask->y) : std::string());
   Record("DrvBitBlt " + Device(psoTrg) + " " + Rect(prclTrg) + " " + Source(psoSrc, pxlo) +
-         (pptlSrc ? " from=" + std::to_string(pptlSrc->x) + "," + std::to_string(pptlSrc->y) : std::string()) + " " +
-         Clip(pco) + " " + Brush("brush", pbo) + " rop=" + Hex(rop4));
+         (pptlSrc ? " from=" + std::to_string(pptlSrc->x) + "," + std::to_string(pptlSrc->y) : std::string()) + mask +
+         " " + Clip(pco) + " " + Brush("brush", pbo) + " rop=" + Hex(rop4));
   return TRUE;
 }
 

@@ -746,3 +746,12 @@ VELWIN_API BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDe
 // premultiplied alpha: DrvAlphaBlend, or the engine's EngAlphaBlend.
 VELWIN_API BOOL WINAPI AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
                                   int ySrc, int wSrc, int hSrc, BLENDFUNCTION blend);
+// Onto a printer's context: the source where the 1-bit mask holds 1 by the
+// foreground code and where it holds 0 by the background code of
+// MAKEROP4(fore, back), through DrvBitBlt (or the engine's EngBitBlt) with
+// the mask. Without a mask, BitBlt with the foreground code.
+VELWIN_API BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc,
+                               int ySrc, HBITMAP hbmMask, int xMask, int yMask, DWORD rop);
+#ifndef MAKEROP4
+#define MAKEROP4(fore, back) static_cast<DWORD>((((back) << 8) & 0xFF000000) | (fore))
+#endif
