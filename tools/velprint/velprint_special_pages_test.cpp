@@ -67,6 +67,13 @@ TEST_F(PrintedSpecialPages, ACoverAndAnInsertFromTheStoreReachTheJob) {
   EXPECT_EQ(XPath(ticket, "string(//insert-sheet/value/insert-after-page-number)"), "2");
   EXPECT_EQ(XPath(ticket, "string(//insert-sheet/value/insert-count)"), "1");
   EXPECT_EQ(XPath(ticket, "string(//insert-sheet//media-color)"), "blue");
+  // The paper of each: the store's paper size (Letter by default) and type.
+  for (const char* sheet : {"//cover-front", "//insert-sheet/value"}) {
+    SCOPED_TRACE(sheet);
+    EXPECT_EQ(XPath(ticket, std::string("string(") + sheet + "/media-col/media-type)"), "stationery");
+    EXPECT_EQ(XPath(ticket, std::string("string(") + sheet + "/media-col/media-size/x-dimension)"), "21590");
+    EXPECT_EQ(XPath(ticket, std::string("string(") + sheet + "/media-col/media-size/y-dimension)"), "27940");
+  }
 
   // The job header follows the ticket directly; the device makes the cover
   // and the inserted sheet, the job holds the document's three pages.
