@@ -34,6 +34,16 @@ std::string Range(LRESULT low, LRESULT high, LRESULT position) {
 
 }  // namespace
 
+std::u16string DumpedText(HWND h) {
+  WCHAR name[16] = {}, text[256] = {};
+  GetClassNameW(h, name, 16);
+  const int n = GetWindowTextW(h, text, 256);
+  // A password never reaches a dump or a journal: it is written as shown.
+  if (FoldCase(name) == FoldCase(u"Edit"))
+    if (const WCHAR mask = WCHAR(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0))) return std::u16string(size_t(n), mask);
+  return std::u16string(text, size_t(n));
+}
+
 std::string ControlState(HWND h) {
   WCHAR name[64] = {};
   GetClassNameW(h, name, 64);
