@@ -416,19 +416,16 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (e->selecting && (wp & MK_LBUTTON)) {
-        const size_t at = PositionAt(h, *e, PointOfLParam(lp));
-        if (at != e->caret) {
-          e->caret = at;
-          Moved(h, *e);
-        }
+      if (!e->selecting || !(wp & MK_LBUTTON)) return DefWindowProcW(h, msg, wp, lp);
+      if (const size_t at = PositionAt(h, *e, PointOfLParam(lp)); at != e->caret) {
+        e->caret = at;
+        Moved(h, *e);
       }
       return 0;
     case WM_LBUTTONUP:
-      if (e->selecting) {
-        e->selecting = false;
-        ReleaseCapture();
-      }
+      if (!e->selecting) return DefWindowProcW(h, msg, wp, lp);
+      e->selecting = false;
+      ReleaseCapture();
       return 0;
     case WM_CAPTURECHANGED:
       e->selecting = false;
@@ -437,6 +434,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       SetSelection(h, *e, 0, -1);
       return 0;
     case WM_VSCROLL:
+      // From the field's WS_VSCROLL bar or its owner: the first line shown
+      // is the field's own.
       if (IsMultiLine(h)) Scroll(h, *e, LOWORD(wp), HIWORD(wp));
       return 0;
     case WM_MOUSEWHEEL: {
