@@ -1,38 +1,37 @@
-// EDIT: text entry with selection, limit, one-level undo, read-only,
-// password and number styles. EN_UPDATE comes before the new text is
-// shown and EN_CHANGE after, for typing, replacing, undoing and WM_SETTEXT.
+// EDIT: text entry with a caret, selection by keys and mouse, the
+// clipboard, limit, one-level undo, read-only, password and number styles,
+// and multi-line fields that wrap and scroll. EN_UPDATE comes before the new
+// text is shown and EN_CHANGE after, for typing, replacing, pasting,
+// undoing and WM_SETTEXT.
 #include <algorithm>
+#include <cstring>
 
-#include "controls/controls_internal.h"
+#include "controls/edit_state.h"
+#include "velwin/clipboard.h"
+#include "velwin/commctrl.h"
+#include "velwin/focus.h"
+#include "velwin/memory.h"
 #include "velwin/sysparams.h"
+
+// The other scroll codes of WM_VSCROLL (commctrl.h has the up-down's).
+#ifndef SB_LINEUP
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#endif
 
 namespace velwin::controls {
 namespace {
 
-constexpr size_t kDefaultLimit = 30000;
 constexpr size_t kMaxLimit = 0x7FFFFFFE;
-constexpr int kMargin = 1;
+constexpr int kWheelDelta = 120;
+constexpr int kWheelLines = 3;
 
-struct Edit {
-  std::u16string text;
-  size_t anchor = 0, caret = 0;  // the selection runs between them
-  size_t limit = kDefaultLimit;
-  HFONT font = nullptr;
-  WCHAR password = u'*';
-  bool modified = false;
-  bool can_undo = false;
-  std::u16string undo_text;
-  size_t undo_anchor = 0, undo_caret = 0;
-
-  size_t Start() const { return std::min(anchor, caret); }
-  size_t End() const { return std::max(anchor, caret); }
-};
-
-// The text as shown: the password character in place of each character.
-std::u16string Shown(HWND h, const Edit& e) {
-  if ((StyleOf(h) & ES_PASSWORD) && e.password) return std::u16string(e.text.size(), e.password);
-  return e.text;
-}
+bool IsLineBreak(const std::u16string& t, size_t at) { return t.compare(at, 2, u"\r\n") == 0; }
 
 // The new text is laid out (invalidated), announced (EN_UPDATE), shown,
 // then reported (EN_CHANGE).
@@ -41,6 +40,11 @@ void Shown(HWND h) {
   Notify(h, EN_UPDATE);
   UpdateWindow(h);
   Notify(h, EN_CHANGE);
+}
+
+void Moved(HWND h, Edit& e) {
+  ScrollToCaret(h, e);
+  InvalidateRect(h, nullptr, TRUE);
 }
 
 // Replaces the selection with the text; fires EN_UPDATE, redraws, fires
@@ -56,44 +60,102 @@ void Replace(HWND h, Edit& e, std::u16string_view with, bool keep_undo) {
   e.text.replace(start, e.End() - start, with);
   e.anchor = e.caret = start + with.size();
   e.modified = true;
+  ScrollToCaret(h, e);
   Shown(h);
 }
 
-// What may be inserted of a typed or replaced text: the limit (EN_MAXTEXT
-// when it cuts) and, for a single line without ES_AUTOHSCROLL, the width.
+// What may be inserted of a typed, pasted or replaced text: the limit
+// (EN_MAXTEXT when it cuts) and, without scrolling, the room: a single line
+// without ES_AUTOHSCROLL takes what fits its width, a multi-line field
+// without ES_AUTOVSCROLL (or a vertical bar) the lines that fit its height.
 std::u16string Fit(HWND h, Edit& e, std::u16string_view with) {
   const size_t room = e.limit - std::min(e.limit, e.text.size() - (e.End() - e.Start()));
   std::u16string take(with.substr(0, std::min(room, with.size())));
   const DWORD style = StyleOf(h);
-  if (!(style & (ES_AUTOHSCROLL | ES_MULTILINE))) {
-    RECT r;
-    GetClientRect(h, &r);
+  const bool multi = style & ES_MULTILINE;
+  const bool width_bound = !multi && !(style & ES_AUTOHSCROLL);
+  const bool height_bound = multi && !(style & (ES_AUTOVSCROLL | WS_VSCROLL));
+  if (width_bound || height_bound) {
+    RECT r = FormatRect(h, e);
+    Edit after = e;
     while (!take.empty()) {
-      std::u16string after = e.text;
-      after.replace(e.Start(), e.End() - e.Start(), take);
-      if (TextWidth(h, e.font, after) <= r.right - 2 * kMargin) break;
+      after.text = e.text;
+      after.text.replace(e.Start(), e.End() - e.Start(), take);
+      if (width_bound && TextWidth(h, e.font, ShownText(h, after)) <= r.right - r.left) break;
+      if (height_bound && Lines(h, after).size() <= VisibleLines(h, e)) break;
       take.pop_back();
     }
   }
+  // A line break goes in whole or not at all.
+  if (!take.empty() && take.size() < with.size() && take.back() == u'\r' && with[take.size()] == u'\n') take.pop_back();
   if (take.size() < with.size()) Notify(h, EN_MAXTEXT);
   return take;
 }
 
+// A password field gives nothing away: WM_COPY and WM_CUT do nothing there.
+bool Copy(HWND h, const Edit& e) {
+  if (e.password || e.Start() == e.End()) return false;
+  const std::u16string part = e.text.substr(e.Start(), e.End() - e.Start());
+  if (!OpenClipboard(h)) return false;
+  bool done = false;
+  if (EmptyClipboard()) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (part.size() + 1) * sizeof(WCHAR));
+    if (auto* p = block ? static_cast<WCHAR*>(GlobalLock(block)) : nullptr) {
+      std::memcpy(p, part.c_str(), (part.size() + 1) * sizeof(WCHAR));
+      GlobalUnlock(block);
+      done = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+    }
+    if (block && !done) GlobalFree(block);
+  }
+  CloseClipboard();
+  return done;
+}
+
+// The clipboard's text up to its end mark; a single line takes its first
+// line only.
+void Paste(HWND h, Edit& e) {
+  if (StyleOf(h) & ES_READONLY) return;
+  std::u16string text;
+  if (!OpenClipboard(h)) return;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* p = static_cast<const WCHAR*>(GlobalLock(block))) {
+      const size_t most = GlobalSize(block) / sizeof(WCHAR);
+      text.assign(p, std::find(p, p + most, WCHAR(0)));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  const DWORD style = StyleOf(h);
+  if (!(style & ES_MULTILINE)) text = text.substr(0, text.find_first_of(u"\r\n"));
+  for (auto& c : text) {
+    if ((style & ES_UPPERCASE) && c >= u'a' && c <= u'z') c = WCHAR(c - 32);
+    if ((style & ES_LOWERCASE) && c >= u'A' && c <= u'Z') c = WCHAR(c + 32);
+  }
+  if (text.empty()) return;
+  const std::u16string fit = Fit(h, e, text);
+  if (!fit.empty()) Replace(h, e, fit, true);
+}
+
 void Type(HWND h, Edit& e, WCHAR c) {
   const DWORD style = StyleOf(h);
+  switch (c) {
+    case 1:  // Ctrl+A
+      e.anchor = 0;
+      e.caret = e.text.size();
+      Moved(h, e);
+      return;
+    case 3: SendMessageW(h, WM_COPY, 0, 0); return;     // Ctrl+C
+    case 0x16: SendMessageW(h, WM_PASTE, 0, 0); return;  // Ctrl+V
+    case 0x18: SendMessageW(h, WM_CUT, 0, 0); return;    // Ctrl+X
+    default: break;
+  }
   if (style & ES_READONLY) return;
   if (c == 8) {  // Backspace
     if (e.Start() == e.End()) {
       if (e.caret == 0) return;
-      e.anchor = e.caret - 1;
+      e.anchor = e.caret >= 2 && IsLineBreak(e.text, e.caret - 2) ? e.caret - 2 : e.caret - 1;
     }
     Replace(h, e, u"", true);
-    return;
-  }
-  if (c == 1) {  // Ctrl+A
-    e.anchor = 0;
-    e.caret = e.text.size();
-    InvalidateRect(h, nullptr, TRUE);
     return;
   }
   if (c == u'\r' && (style & ES_MULTILINE)) {
@@ -109,19 +171,55 @@ void Type(HWND h, Edit& e, WCHAR c) {
   if (!fit.empty()) Replace(h, e, fit, true);
 }
 
+// Where the caret goes on another line: the character nearest its column.
+size_t OnLine(HWND h, const Edit& e, size_t line) {
+  const POINT now = PointOf(h, e, e.caret);
+  const RECT r = FormatRect(h, e);
+  const LONG y = r.top + (LONG(line) - LONG(e.top_line)) * LineHeight(e) + LineHeight(e) / 2;
+  return PositionAt(h, e, {now.x, y});
+}
+
+// The end of a line as the caret reaches it: before a wrapped line's last
+// character (its end is the next line's start).
+size_t LineEnd(const std::vector<EditLine>& lines, size_t i) {
+  const EditLine& line = lines[i];
+  const bool wrapped = i + 1 < lines.size() && lines[i + 1].start == line.end;
+  return wrapped && line.end > line.start ? line.end - 1 : line.end;
+}
+
 void Key(HWND h, Edit& e, WPARAM vk) {
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool multi = IsMultiLine(h);
+  const std::vector<EditLine> lines = Lines(h, e);
+  const size_t line = LineOf(lines, e.caret);
+  const size_t n = e.text.size();
   size_t to = e.caret;
   switch (vk) {
-    case VK_LEFT: to = e.caret > 0 ? e.caret - 1 : 0; break;
-    case VK_RIGHT: to = std::min(e.text.size(), e.caret + 1); break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = e.text.size(); break;
+    case VK_LEFT:
+      if (e.caret > 0) to = e.caret >= 2 && IsLineBreak(e.text, e.caret - 2) ? e.caret - 2 : e.caret - 1;
+      break;
+    case VK_RIGHT: to = std::min(n, e.caret + (IsLineBreak(e.text, e.caret) ? 2 : 1)); break;
+    case VK_HOME: to = multi && !ctrl ? lines[line].start : 0; break;
+    case VK_END: to = multi && !ctrl ? LineEnd(lines, line) : n; break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (!multi) return;
+      const size_t step = (vk == VK_PRIOR || vk == VK_NEXT) ? VisibleLines(h, e) : 1;
+      const bool down = vk == VK_DOWN || vk == VK_NEXT;
+      const size_t target = down ? std::min(lines.size() - 1, line + step) : line - std::min(line, step);
+      if (target == line) return;
+      if (step > 1) ScrollToLine(h, e, LONG_PTR(e.top_line) + (down ? 1 : -1) * LONG_PTR(step));
+      to = OnLine(h, e, target);
+      break;
+    }
     case VK_DELETE:
       if (StyleOf(h) & ES_READONLY) return;
       if (e.Start() == e.End()) {
-        if (e.caret >= e.text.size()) return;
-        e.anchor = e.caret + 1;
+        if (e.caret >= n) return;
+        e.anchor = e.caret + (IsLineBreak(e.text, e.caret) ? 2 : 1);
       }
       Replace(h, e, u"", true);
       return;
@@ -130,7 +228,7 @@ void Key(HWND h, Edit& e, WPARAM vk) {
   }
   e.caret = to;
   if (!shift) e.anchor = to;
-  InvalidateRect(h, nullptr, TRUE);
+  Moved(h, e);
 }
 
 void SetSelection(HWND h, Edit& e, LONG_PTR start, LONG_PTR end) {
@@ -141,18 +239,23 @@ void SetSelection(HWND h, Edit& e, LONG_PTR start, LONG_PTR end) {
     e.anchor = size_t(std::clamp<LONG_PTR>(start, 0, LONG_PTR(n)));
     e.caret = end < 0 ? n : size_t(std::min<LONG_PTR>(end, LONG_PTR(n)));
   }
-  InvalidateRect(h, nullptr, TRUE);
+  Moved(h, e);
 }
 
-// The character position under a client x.
-size_t PositionAt(HWND h, const Edit& e, int x) {
-  const std::u16string shown = Shown(h, e);
-  for (size_t i = 0; i < shown.size(); ++i) {
-    const int left = TextWidth(h, e.font, std::u16string_view(shown).substr(0, i));
-    const int right = TextWidth(h, e.font, std::u16string_view(shown).substr(0, i + 1));
-    if (x - kMargin < (left + right) / 2) return i;
+void Scroll(HWND h, Edit& e, WORD code, WORD thumb) {
+  const LONG_PTR top = LONG_PTR(e.top_line), page = LONG_PTR(VisibleLines(h, e));
+  switch (code) {
+    case SB_LINEUP: ScrollToLine(h, e, top - 1); break;
+    case SB_LINEDOWN: ScrollToLine(h, e, top + 1); break;
+    case SB_PAGEUP: ScrollToLine(h, e, top - page); break;
+    case SB_PAGEDOWN: ScrollToLine(h, e, top + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollToLine(h, e, thumb); break;
+    case SB_TOP: ScrollToLine(h, e, 0); break;
+    case SB_BOTTOM: ScrollToLine(h, e, LONG_PTR(e.text.size()) + 1); break;
+    default: return;
   }
-  return shown.size();
+  InvalidateRect(h, nullptr, TRUE);
 }
 
 void Paint(HWND h, Edit& e) {
@@ -161,28 +264,46 @@ void Paint(HWND h, Edit& e) {
   const DWORD style = StyleOf(h);
   const bool passive = (style & ES_READONLY) || !IsWindowEnabled(h);
   HBRUSH background = ControlColour(h, passive ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, dc);
-  RECT r;
-  GetClientRect(h, &r);
-  if (background) FillRect(dc, &r, background);
+  RECT client;
+  GetClientRect(h, &client);
+  if (background) FillRect(dc, &client, background);
   if (e.font) SelectObject(dc, e.font);
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  const std::u16string shown = Shown(h, e);
-  const int width = TextWidth(h, e.font, shown);
-  int x = kMargin;
-  if (!(style & ES_MULTILINE)) {
-    if ((style & 3) == ES_CENTER) x = (r.right - width) / 2;
-    if ((style & 3) == ES_RIGHT) x = r.right - kMargin - width;
-  }
-  TextOutW(dc, x, kMargin, shown.c_str(), int(shown.size()));
-  // The selection, shown while focused (always with ES_NOHIDESEL).
-  if (e.Start() != e.End() && (GetFocus() == h || (style & ES_NOHIDESEL))) {
-    const int left = x + TextWidth(h, e.font, std::u16string_view(shown).substr(0, e.Start()));
-    const std::u16string_view part = std::u16string_view(shown).substr(e.Start(), e.End() - e.Start());
-    const RECT sel{left, kMargin, left + TextWidth(h, e.font, part), kMargin + FontHeight(e.font)};
+  const bool multi = style & ES_MULTILINE;
+  const RECT fr = FormatRect(h, e);
+  // Text outside the formatting rectangle is clipped (a single line only
+  // at its sides, so that a short field still shows whole characters).
+  IntersectClipRect(dc, fr.left, multi ? fr.top : client.top, fr.right, multi ? fr.bottom : client.bottom);
+  const std::u16string shown = ShownText(h, e);
+  const std::vector<EditLine> lines = Lines(h, e);
+  const int lh = LineHeight(e);
+  const size_t first = multi ? std::min(e.top_line, lines.size() - 1) : 0;
+  const size_t last = std::min(lines.size(), first + VisibleLines(h, e) + 1);
+  const bool focused = GetFocus() == h;
+  const bool show_selection = e.Start() != e.End() && (focused || (style & ES_NOHIDESEL));
+  for (size_t i = first; i < last; ++i) {
+    const EditLine& line = lines[i];
+    const int x = LineLeft(h, e, shown, line) - e.x_scroll;
+    const int y = fr.top + int(i - first) * lh;
+    TextOutW(dc, x, y, shown.c_str() + line.start, int(line.end - line.start));
+    // The selection, shown while focused (always with ES_NOHIDESEL).
+    const size_t s = std::max(e.Start(), line.start), t = std::min(e.End(), line.end);
+    if (!show_selection || s >= t) continue;
+    const std::u16string_view view(shown);
+    const int left = x + TextWidth(h, e.font, view.substr(line.start, s - line.start));
+    const std::u16string_view part = view.substr(s, t - s);
+    const RECT sel{left, y, left + TextWidth(h, e.font, part), y + lh};
     FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    TextOutW(dc, left, kMargin, part.data(), int(part.size()));
+    const COLORREF text_colour = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    TextOutW(dc, left, y, part.data(), int(part.size()));
+    SetTextColor(dc, text_colour);
+  }
+  // The caret, where the next character goes, while there is no selection.
+  if (focused && e.Start() == e.End()) {
+    const POINT at = PointOf(h, e, e.caret);
+    const RECT bar{at.x, at.y, at.x + 1, at.y + lh};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
   EndPaint(h, &ps);
 }
@@ -199,6 +320,8 @@ bool ComboKey(WPARAM vk) {
   return vk == VK_UP || vk == VK_DOWN || vk == VK_F4 || vk == VK_RETURN || vk == VK_ESCAPE;
 }
 
+POINT PointOfLParam(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -209,6 +332,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Edit* made = Attach<Edit>(h);
       const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
       if (cs && cs->lpszName && cs->lpszName[0] != 0xFFFF) made->text = cs->lpszName;
+      // Only a single line masks its text.
+      if (cs && (cs->style & ES_PASSWORD) && !(cs->style & ES_MULTILINE)) made->password = u'*';
       made->anchor = made->caret = 0;
       return TRUE;
     }
@@ -225,10 +350,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return code;
     }
     case WM_SETTEXT: {
-      // Setting the text selects nothing, forgets the undo and notifies.
-      // The limit is the user's: a program's text is kept whole.
+      // Setting the text selects nothing, forgets the undo, shows the
+      // start and notifies. The limit is the user's: a program's text is
+      // kept whole.
       e->text = lp ? reinterpret_cast<LPCWSTR>(lp) : u"";
       e->anchor = e->caret = 0;
+      e->x_scroll = 0;
+      e->top_line = 0;
       e->can_undo = false;
       e->modified = false;
       Shown(h);
@@ -276,14 +404,47 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSKEYDOWN:
       if (HWND combo = ComboParent(h); combo && (wp == VK_DOWN || wp == VK_UP)) return SendMessageW(combo, msg, wp, lp);
       return DefWindowProcW(h, msg, wp, lp);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       SetFocus(h);
-      e->anchor = e->caret = PositionAt(h, *e, GET_X_LPARAM(lp));
-      InvalidateRect(h, nullptr, TRUE);
+      // Shift+click extends the selection; pressing starts a drag that
+      // moves the caret and keeps the anchor.
+      e->caret = PositionAt(h, *e, PointOfLParam(lp));
+      if (!(wp & MK_SHIFT)) e->anchor = e->caret;
+      e->selecting = true;
+      SetCapture(h);
+      Moved(h, *e);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (!e->selecting || !(wp & MK_LBUTTON)) return DefWindowProcW(h, msg, wp, lp);
+      if (const size_t at = PositionAt(h, *e, PointOfLParam(lp)); at != e->caret) {
+        e->caret = at;
+        Moved(h, *e);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (!e->selecting) return DefWindowProcW(h, msg, wp, lp);
+      e->selecting = false;
+      ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED:
+      e->selecting = false;
       return 0;
     case WM_LBUTTONDBLCLK:
       SetSelection(h, *e, 0, -1);
       return 0;
+    case WM_VSCROLL:
+      // From the field's WS_VSCROLL bar or its owner: the first line shown
+      // is the field's own.
+      if (IsMultiLine(h)) Scroll(h, *e, LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      if (!IsMultiLine(h)) return DefWindowProcW(h, msg, wp, lp);
+      const int notches = short(HIWORD(wp)) / kWheelDelta;
+      ScrollToLine(h, *e, LONG_PTR(e->top_line) - notches * kWheelLines);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case EM_GETSEL: {
       const DWORD start = DWORD(e->Start()), end = DWORD(e->End());
       if (wp) *reinterpret_cast<DWORD*>(wp) = start;
@@ -298,6 +459,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       Replace(h, *e, fit, wp != 0);
       return 0;
     }
+    case WM_COPY:
+      Copy(h, *e);
+      return 0;
+    case WM_CUT:
+      if (!e->password && !(StyleOf(h) & ES_READONLY) && Copy(h, *e)) Replace(h, *e, u"", true);
+      return 0;
+    case WM_PASTE:
+      Paste(h, *e);
+      return 0;
     case EM_LIMITTEXT:
       e->limit = wp ? std::min<size_t>(wp, kMaxLimit) : kMaxLimit;
       return 0;
@@ -313,6 +483,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       std::swap(e->anchor, e->undo_anchor);
       std::swap(e->caret, e->undo_caret);
       e->modified = true;
+      ScrollToCaret(h, *e);
       Shown(h);
       return TRUE;
     }
@@ -324,13 +495,35 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETMODIFY:
       e->modified = wp != 0;
       return 0;
-    case EM_GETLINECOUNT: {
-      size_t lines = 1;
-      if (StyleOf(h) & ES_MULTILINE)
-        for (size_t i = 0; i + 1 < e->text.size(); ++i)
-          if (e->text[i] == u'\r' && e->text[i + 1] == u'\n') ++lines;
-      return LRESULT(lines);
+    case EM_GETLINECOUNT:
+      return LRESULT(Lines(h, *e).size());
+    case EM_GETFIRSTVISIBLELINE: {
+      if (IsMultiLine(h)) return LRESULT(e->top_line);
+      // A single line: the first character not scrolled off.
+      const std::u16string shown = ShownText(h, *e);
+      size_t i = 0;
+      while (i < shown.size() && TextWidth(h, e->font, std::u16string_view(shown).substr(0, i)) < e->x_scroll) ++i;
+      return LRESULT(i);
     }
+    case EM_LINESCROLL: {
+      if (!IsMultiLine(h)) return FALSE;
+      ScrollToLine(h, *e, LONG_PTR(e->top_line) + LONG_PTR(lp));
+      if (!Wraps(h) && wp) e->x_scroll = std::max(0, e->x_scroll + int(wp) * std::max(1, TextWidth(h, e->font, u"x")));
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case EM_GETRECT:
+      if (lp) *reinterpret_cast<RECT*>(lp) = FormatRect(h, *e);
+      return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+      // Only a multi-line field takes a formatting rectangle; null gives
+      // back the default one.
+      if (!IsMultiLine(h)) return 0;
+      e->has_rect = lp != 0;
+      if (lp) e->rect = *reinterpret_cast<const RECT*>(lp);
+      if (msg == EM_SETRECT) InvalidateRect(h, nullptr, TRUE);
+      return 0;
     case EM_SETREADONLY: {
       const DWORD style = StyleOf(h);
       SetWindowLongW(h, GWL_STYLE, LONG(wp ? (style | ES_READONLY) : (style & ~ES_READONLY)));
@@ -338,11 +531,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case EM_SETPASSWORDCHAR:
+      // Any field made without ES_PASSWORD is masked too; 0 shows the text
+      // and takes ES_PASSWORD away. A multi-line field has no mask.
+      if (IsMultiLine(h)) return 0;
       e->password = WCHAR(wp);
-      InvalidateRect(h, nullptr, TRUE);
+      if (!wp) SetWindowLongW(h, GWL_STYLE, LONG(StyleOf(h) & ~ES_PASSWORD));
+      Moved(h, *e);
       return 0;
     case EM_GETPASSWORDCHAR:
-      return (StyleOf(h) & ES_PASSWORD) ? e->password : 0;
+      return e->password;
     case WM_CLEAR:
       if (!(StyleOf(h) & ES_READONLY) && e->Start() != e->End()) Replace(h, *e, u"", true);
       return 0;

@@ -1,6 +1,7 @@
 // What the state dump tells of a control besides its window: the check of
 // a check box or radio button, the items and selection of a list, a combo
-// box or a tab control, the range and position of a trackbar or up-down.
+// box or a tab control, the range and position of a trackbar or up-down,
+// how far an edit is scrolled.
 #include <string>
 
 #include "commctrl/commctrl_internal.h"
@@ -33,6 +34,16 @@ std::string Range(LRESULT low, LRESULT high, LRESULT position) {
 }
 
 }  // namespace
+
+std::u16string DumpedText(HWND h) {
+  WCHAR name[16] = {}, text[256] = {};
+  GetClassNameW(h, name, 16);
+  const int n = GetWindowTextW(h, text, 256);
+  // A password never reaches a dump or a journal: it is written as shown.
+  if (FoldCase(name) == FoldCase(u"Edit"))
+    if (const WCHAR mask = WCHAR(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0))) return std::u16string(size_t(n), mask);
+  return std::u16string(text, size_t(n));
+}
 
 std::string ControlState(HWND h) {
   WCHAR name[64] = {};
@@ -72,6 +83,11 @@ std::string ControlState(HWND h) {
   if (cls == FoldCase(TRACKBAR_CLASSW))
     return Range(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), SendMessageW(h, TBM_GETRANGEMAX, 0, 0),
                  SendMessageW(h, TBM_GETPOS, 0, 0));
+  if (cls == FoldCase(u"Edit")) {
+    // A scrolled field: its first character (a multi-line one's first line) in view.
+    const LRESULT first = SendMessageW(h, EM_GETFIRSTVISIBLELINE, 0, 0);
+    return first > 0 ? " first=" + std::to_string(first) : std::string();
+  }
   if (cls == FoldCase(DATETIMEPICK_CLASSW)) return " shows=" + ToUtf8(commctrl::DateTimePickerText(h));
   if (cls == FoldCase(UPDOWN_CLASSW)) {
     int low = 0, high = 0;

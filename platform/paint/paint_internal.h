@@ -12,6 +12,8 @@ namespace velwin::paint {
 
 // The state dump's words on a control of a known class (empty for others).
 std::string ControlState(HWND h);
+// A window's text as the dump writes it: a masked edit's as it is shown.
+std::u16string DumpedText(HWND h);
 
 // Where a window context draws: computed from the window tree, outside the
 // GDI lock.

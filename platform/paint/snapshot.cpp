@@ -175,9 +175,9 @@ std::string DumpState(HWND hwnd) {
   const HWND focus = GetFocus();
   struct Walk {
     static void Run(std::ostringstream& out, HWND h, int depth, const RECT& origin, HWND focus) {
-      WCHAR cls[64] = {}, text[256] = {};
+      WCHAR cls[64] = {};
       GetClassNameW(h, cls, 64);
-      GetWindowTextW(h, text, 256);
+      const std::u16string text = DumpedText(h);
       RECT r;
       GetWindowRect(h, &r);
       OffsetRect(&r, -origin.left, -origin.top);

@@ -136,6 +136,48 @@ TEST_F(VeluiRun, JobTypeCheckOnOk) {
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n"));
 }
 
+// The secure-print fields as a user works them: a copy from the passcode
+// gives nothing to paste, a copy of the user ID pastes after its end, and
+// the state dump and the journal mask the passcode.
+TEST_F(VeluiRun, SecurePrintFieldsCopyPasteAndMask) {
+  InstallSample(true);
+  const std::string open = "select 1140 Secure Print\nanswer ok\nok\n# the secure-print dialog is in front\n";
+  const auto run = Run("document Corvus " +
+                       Script(open +
+                              "type 1402 2468\nkey a ctrl\nkey c ctrl\n"
+                              "type 1401 alice\nkey v ctrl\nkey a ctrl\nkey c ctrl\nkey end\nkey v ctrl\n"
+                              "snap fields\nok\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string fields = Read("fields.txt");
+  EXPECT_TRUE(Has(fields, "Edit id=1401 \"alicealice\" style=")) << fields;
+  EXPECT_TRUE(Has(fields, "Edit id=1402 \"****\" style=")) << fields;
+  EXPECT_FALSE(Has(fields, "2468")) << fields;
+  EXPECT_FALSE(Has(Read("journal.txt"), "2468")) << Read("journal.txt");
+}
+
+// A user ID typed past the field's width scrolls so that its end is shown,
+// the field's limit taken; Home shows its start again.
+TEST_F(VeluiRun, SecurePrintUserIdScrollsUnderTheCaret) {
+  InstallSample(true);
+  const std::string id(32, 'W');
+  const auto typed = Run("document Corvus " +
+                         Script("select 1140 Secure Print\nanswer ok\nok\ntype 1401 " + id +
+                                "WW\nsnap long\nkey home\nsnap home\nok\nok\n") +
+                         " --out " + Out());
+  ASSERT_EQ(typed.exit_code, 0) << typed.out;
+  // The field's line of a state dump.
+  auto field = [](const std::string& dump) {
+    const size_t at = dump.find("Edit id=1401 ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  const std::string at_end = field(Read("long.txt"));
+  EXPECT_TRUE(Has(at_end, "Edit id=1401 \"" + id + "\" style=")) << "at most 32 characters: " << at_end;
+  EXPECT_TRUE(Has(at_end, " first=")) << at_end;
+  EXPECT_FALSE(Has(field(Read("home.txt")), " first=")) << "Home shows the start again: " << Read("home.txt");
+}
+
 // The printing preferences hold a sample print of one copy for the DQZ
 // language: the sheet's start makes it a normal print and, once the page
 // is up, shows the message saying so, which the user answers; OK keeps it.
