@@ -7,6 +7,7 @@
 
 #include "description/userreg/current_user_reg.h"
 #include "model/testing/sample_model.h"
+#include "velwin/utf.h"
 #include "watermark/watermark_info.h"
 #include "watermark/watermark_list.h"
 
@@ -213,6 +214,30 @@ TEST_F(WatermarkStoresTest, ListPutsThePredefinedFirst) {
   EXPECT_EQ(Text("wmName"), u"");
   ASSERT_EQ(list->DeleteAll(data_.get()), S_OK);
   EXPECT_EQ(list->Count(), 3u);
+}
+
+// Which store a name belongs to, and the limits: a name the user store holds
+// beside a predefined one (written there by the store itself, as an older
+// version could) is in both.
+TEST_F(WatermarkStoresTest, ListAnswersWhichStoreHoldsAName) {
+  CWaterMarkList* list = CWaterMarkList::GetInstance(data_.get());
+  ASSERT_EQ(list->Count(), 3u) << "no user watermark: the predefined ones only";
+  ASSERT_EQ(Predefined()->Apply(data_.get(), u"Draft"), S_OK);
+  ASSERT_EQ(User()->Save(data_.get(), u"Mine"), S_OK);
+  ASSERT_EQ(User()->Save(data_.get(), u"Draft"), S_OK);
+  struct Case {
+    const char16_t* name;
+    bool predefined, user;
+  };
+  for (const Case& c : {Case{u"Confidential", true, false}, Case{u"Mine", false, true}, Case{u"Draft", true, true},
+                        Case{u"Unknown", false, false}, Case{u"", false, false}}) {
+    EXPECT_EQ(list->IsPredefined(c.name), c.predefined) << velwin::ToUtf8(c.name);
+    EXPECT_EQ(list->IsUserDefined(c.name), c.user) << velwin::ToUtf8(c.name);
+    EXPECT_EQ(list->Contains(c.name), c.predefined || c.user) << velwin::ToUtf8(c.name);
+  }
+  EXPECT_EQ(list->Count(), 5u);
+  EXPECT_EQ(list->UserCapacity(data_.get()), 8u) << "the options of \"Watermark\" but \"None\"";
+  EXPECT_EQ(list->Capacity(data_.get()), 3u + 8u);
 }
 
 TEST_F(WatermarkStoresTest, SheetsOfTwoThreadsShareOneList) {

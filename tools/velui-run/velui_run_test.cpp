@@ -194,6 +194,49 @@ TEST_F(VeluiRun, TheSheetStartRepairsAndSaysSo) {
   EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = NormalPrint\n"));
 }
 
+// Secure print kept in the printing preferences without its user ID: once
+// the first page is up, the sheet says the entry is missing and opens the
+// secure-print dialog on that field; with it typed, OK keeps the job type.
+TEST_F(VeluiRun, TheSheetStartAsksForAMissingEntry) {
+  InstallSample(true);
+  ASSERT_EQ(Tool("set Corvus --save preferences JobType=SecurePrint").exit_code, 0);
+  const auto run = Run("document Corvus " +
+                       Script("answer ok\n# the secure-print dialog is in front\nsnap dialog\ntype 1401 alice\nok\n"
+                              "snap basic\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\"")) << journal;
+  EXPECT_TRUE(Has(journal, "enter a user ID")) << journal;
+  const std::string dialog = Read("dialog.txt");
+  EXPECT_TRUE(Has(dialog, "Edit id=1401 \"\" style=")) << dialog;
+  EXPECT_TRUE(Has(dialog, "focused")) << dialog;
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Secure Print\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n")) << Read("settings.txt");
+}
+
+// A layout without the secure-print dialog that the job type's check opens:
+// the check's message shows, the dialog does not open, the debug log names
+// it and the sheet goes on; nothing thrown leaves the page's procedure.
+TEST_F(VeluiRun, ADialogTheLayoutLacksIsNamedAndStaysClosed) {
+  sampleFolder_ = (root() / "variant").string() + "/";
+  WriteVariant(root() / "variant", [](std::string* layouts) {
+    const std::string name = "DLG_D002_SecurePrint";
+    for (size_t at = layouts->find(name); at != std::string::npos; at = layouts->find(name, at + name.size() + 5))
+      layouts->replace(at, name.size(), name + "Other");
+  });
+  InstallSample(true);
+  ASSERT_EQ(Tool("set Corvus --save preferences JobType=SecurePrint").exit_code, 0);
+  const auto run = velwin::testing::RunTool("VEL_DEBUG_STDERR=1 " + Machine() + Bin() + "velui-run document Corvus " +
+                                            Script("answer ok\nsnap basic\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with Cancel")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the layout declares no \"DLG_D002_SecurePrint\"")) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "enter a user ID")) << Read("journal.txt");
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Secure Print\"")) << Read("basic.txt");
+}
+
 // The README's picture: its script runs to the end on the sample (the
 // secure-print user ID asked for and typed) and draws what the README
 // shows. The sheet is drawn the same on every run; the tolerance allows
@@ -314,6 +357,27 @@ TEST_F(VeluiRun, MenuEntriesArePickedFromTheControlsMenu) {
     EXPECT_TRUE(Has(failed.out, "sheet closed with Cancel")) << c.script << failed.out;
     EXPECT_EQ(Has(Read("journal.txt"), "-> dismissed"), c.shown) << Read("journal.txt");
   }
+}
+
+// A button whose menu the layout does not declare: no menu opens, the debug
+// log names it, and the step that wanted the menu fails saying so.
+TEST_F(VeluiRun, AMenuTheLayoutLacksIsNamedAndStaysClosed) {
+  sampleFolder_ = (root() / "variant").string() + "/";
+  WriteContextMenuVariant(root() / "variant");
+  const auto description = root() / "variant" / "corvus.dxd";
+  std::ifstream in(description, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  const size_t at = text.find("*Target: MN_Color");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("*Target: MN_Color").size(), "*Target: MN_Missing");
+  std::ofstream(description, std::ios::binary) << text;
+  InstallSample(true);
+  const auto run = velwin::testing::RunTool("VEL_DEBUG_STDERR=1 " + Machine() + Bin() + "velui-run document Corvus " +
+                                            Script("menu 1150 Color\nok\n") + " --out " + Out());
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "script line 1: control 1150 showed no menu")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the layout declares no \"MN_Missing\"")) << run.out;
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "hot_key_event.h"
+#include "procedure_guard.h"
 #include "velwin/controls.h"
 #include "velwin/dialog.h"
 
@@ -135,7 +136,7 @@ LRESULT CALLBACK CEditBox::EditBoxSubclassProc(HWND window, UINT message, WPARAM
   auto* self = reinterpret_cast<CEditBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   CMsgInfo record(message, wParam, lParam, self->dialog_);
-  return self->OnSubclassedMessage(&record);
+  return GuardProcedure(message, [&] { return self->OnSubclassedMessage(&record); });
 }
 
 LRESULT CEditBox::OnSubclassedMessage(CMsgInfo* record) {

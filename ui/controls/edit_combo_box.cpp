@@ -5,6 +5,7 @@
 #include "edit_box_text.h"
 #include "hot_key_event.h"
 #include "model/datamgr/data_mgr.h"
+#include "procedure_guard.h"
 #include "velwin/dialog.h"
 #include "velwin/text.h"
 
@@ -105,7 +106,7 @@ LRESULT CALLBACK CEditComboBox::EditSubclassProc(HWND window, UINT message, WPAR
   auto* self = reinterpret_cast<CEditComboBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   CMsgInfo record(message, wParam, lParam, self->window_);
-  return self->EditWindowProc(&record);
+  return GuardProcedure(message, [&] { return self->EditWindowProc(&record); });
 }
 
 LRESULT CEditComboBox::EditWindowProc(CMsgInfo* record) {

@@ -2,6 +2,7 @@
 // Controls that take over their dialog item's window procedure and find
 // themselves again through the window's GWLP_USERDATA.
 #include "msg_info.h"
+#include "procedure_guard.h"
 #include "velwin/window.h"
 
 namespace Qvpf {
@@ -27,7 +28,7 @@ LRESULT UserDataProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!self) return DefWindowProcW(window, message, wParam, lParam);
   CMsgInfo record(message, wParam, lParam, self->GetDialogWindow());
-  return (self->*Handler)(&record);
+  return GuardProcedure(message, [&] { return (self->*Handler)(&record); });
 }
 
 }  // namespace Qvpf

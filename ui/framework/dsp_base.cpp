@@ -5,6 +5,7 @@
 
 #include "ctr_creator.h"
 #include "html_help_call.h"
+#include "procedure_guard.h"
 #include "velwin/dialog.h"
 
 namespace Qvpf {
@@ -58,7 +59,7 @@ LRESULT DispatchToHost(CDspBasic* initHost, HWND window, UINT message, WPARAM wP
   }
   if (!host) return 0;
   CMsgInfo record(message, wParam, lParam, window);
-  return host->DispatchMessage(&record);
+  return GuardProcedure(message, [&] { return host->DispatchMessage(&record); });
 }
 
 void CDspBasic::AttachWindow(HWND window) {

@@ -1,28 +1,105 @@
-// The host factory's layout types: 1 tab, 2 dialog, 3 dialog with pages,
-// 4 page of such a dialog.
+// The host factory's tables, and the layout types of the other names:
+// 1 tab, 2 dialog, 3 dialog with pages, 4 page of such a dialog.
 #include "dsp_creator.h"
+
+#include <algorithm>
 
 #include "tab_classes.h"
 
 namespace Qvpf {
+namespace {
+
+template <class Host, class Made>
+std::unique_ptr<Host> Make(CSystemUIInfo* context, IDataMgr* data, const std::string& name, bool permission) {
+  return std::make_unique<Made>(context, data, name, permission);
+}
+
+template <class Host>
+const CDspCreator::Row<Host>* FindRow(std::span<const CDspCreator::Row<Host>> rows, const std::string& name) {
+  for (const auto& row : rows)
+    if (std::find(row.names.begin(), row.names.end(), name) != row.names.end()) return &row;
+  return nullptr;
+}
+
+using TabRow = CDspCreator::Row<CDspBase>;
+using PageRow = CDspCreator::Row<CDspPropPage>;
+constexpr auto kPending = nullptr;
+
+const TabRow kTabRows[] = {
+    {{"TAB_T003_PaperOutput", "TAB_T019_General"}, "CTabPaperOutput", &Make<CDspBase, CTabPaperOutput>},
+    {{"TAB_T007_Advanced"}, "CDspAdvanced", kPending},
+    {{"TAB_T008_AdvancedConfiguration"}, "CDspAdvancedConfiguration", kPending},
+    {{"TAB_T010_SpecialPages"}, "CTabSepcialPage", &Make<CDspBase, CTabSepcialPage>},
+    {{"TAB_T006_LayoutWatermark"}, "CTabLayoutWatermark", kPending},
+    {{"TAB_T013_Basic", "TAB_T013_Basic_Marlo"}, "CTabBasic", &Make<CDspBase, CTabBasic>},
+    {{"TAB_T014_WatermarkForm"}, "CTabWatermarkForm", kPending},
+    {{"TAB_T012_Fax"}, "CTabFax", &Make<CDspBase, CTabFax>},
+    {{"TAB_T001_Configuration"}, "CTabConfiguration", &Make<CDspBase, CTabConfiguration>},
+    {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", &Make<CDspBase, CTabTrayOutput>},
+};
+
+const TabRow kDialogRows[] = {
+    {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", kPending},
+    {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", kPending},
+    {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", kPending},
+    {{"DLG_D018_SaveSetting"}, "CDlgSaveSetting", kPending},
+    {{"DLG_D019_LoadSetting"}, "CDlgLoadSetting", kPending},
+    {{"DLG_D026_EditWatermark"}, "CDlgEditWatermark", kPending},
+    {{"DLG_D029_About"}, "CDlgAbout", kPending},
+    {{"DLG_D030_EnterUserDetails"}, "CDlgEnterUserDetails", kPending},
+    {{"DLG_D035_AddCovers"}, "CDlgAddCovers", kPending},
+    {{"DLG_D036_AddInserts"}, "CDlgAddInserts", kPending},
+    {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", kPending},
+    {{"DLG_D034_SpecifyPaperSize"}, "CDlgSpecifyPaperSize", kPending},
+    {{"DLG_D010_MixedSizeSettings", "DLG_D010_MixedSizeSettings_Second"}, "CDlgMixedSizeSettings", kPending},
+    // Known without the dialog prefix only.
+    {{"D032_InstallableOptions"}, "CDlgSpecifyPaperSize", kPending},
+    {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", kPending},
+    {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", kPending},
+    {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", kPending},
+    {{"DLG_D052_CustomForm"}, "CDlgCustomForm", kPending},
+    {{"DLG_D016_BookletCreation", "DLG_D025_BookletFinishing"}, "CDlgBookletCreation", kPending},
+    {{"DLG_D048_EditSetting"}, "CDlgEditSetting", kPending},
+    {{"DLG_D058_SaveSetting"}, "CDlgFavoriteSaveSetting", kPending},
+    {{"DLG_D059_TrimmerSquareFold"}, "CDlgTrimmerSquareFold", kPending},
+    {{"DLG_D014_Folding", "DLG_D014_FoldingWithTrimmer"}, "CDlgFolding", kPending},
+    {{"DLG_D061_PosterBooklet", "DLG_D061_PosterBookletWithTrimmer", "DLG_D061_PosterBooklet_Creep",
+      "DLG_D061_PosterBookletWithTrimmer_Creep"},
+     "CDlgPosterBooklet",
+     kPending},
+    {{"DLG_D001_Accounting"}, "CDlgAccounting", kPending},
+    {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", kPending},
+    {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", kPending},
+    {{"DLG_D092_PrivateMailBox"}, "CDlgPrivateMailbox", kPending},
+    {{"DLG_D093_PublicMailBox"}, "CDlgPublicMailbox", kPending},
+    {{"DLG_D091_Feedmap", "DLG_D091_Feedmap_PostCard"}, "CDlgFeedmap", kPending},
+    {{"DLG_D094_CACPassword"}, "CDlgCACPassword", kPending},
+    {{"DLG_D038_BiDirectionalSetup"}, "CDlgBiDirectionalSetup", kPending},
+};
+
+const PageRow kPageRows[] = {
+    {{"CTAB_C002_ProFileSettings"}, "CDlgProFileSettings", kPending},
+    {{"CTAB_C004_EdgeErase"}, "CPropPageEdgeErase", kPending},
+    {{"CTAB_C008_BodyFinishingSettings"}, "CDlgBodyFinishingSettings", kPending},
+};
+
+}  // namespace
+
+std::span<const CDspCreator::Row<CDspBase>> CDspCreator::TabRows() { return kTabRows; }
+std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
+std::span<const CDspCreator::Row<CDspPropPage>> CDspCreator::PageRows() { return kPageRows; }
 
 std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                                  const std::string& name) {
-  if (name == "TAB_T003_PaperOutput" || name == "TAB_T019_General")
-    return std::make_unique<CTabPaperOutput>(context, data, name, permission);
-  if (name == "TAB_T013_Basic" || name == "TAB_T013_Basic_Marlo")
-    return std::make_unique<CTabBasic>(context, data, name, permission);
-  if (name == "TAB_T012_Fax") return std::make_unique<CTabFax>(context, data, name, permission);
-  if (name == "TAB_T016_TrayOutput" || name == "TAB_T016_TrayOutput_Marlo")
-    return std::make_unique<CTabTrayOutput>(context, data, name, permission);
-  if (name == "TAB_T010_SpecialPages") return std::make_unique<CTabSepcialPage>(context, data, name, permission);
-  if (name == "TAB_T001_Configuration") return std::make_unique<CTabConfiguration>(context, data, name, permission);
+  if (const auto* row = FindRow(TabRows(), name); row && row->make) return row->make(context, data, name, permission);
   if (data->GetLayoutTypeID(name) != 1) return nullptr;
   return std::make_unique<CDspTab>(context, data, name, permission);
 }
 
 std::unique_ptr<CDspBase> CDspCreator::CreateDialog(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                                     const std::string& name) {
+  if (const auto* row = FindRow(DialogRows(), name); row && row->make)
+    return row->make(context, data, name, permission);
   switch (data->GetLayoutTypeID(name)) {
     case 2: return std::make_unique<CDspDlg>(context, data, name, permission);
     case 3: {
@@ -36,7 +113,9 @@ std::unique_ptr<CDspBase> CDspCreator::CreateDialog(CSystemUIInfo* context, IDat
 
 std::unique_ptr<CDspPropPage> CDspCreator::CreatePage(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                                       const std::string& name) {
-  if (data->GetLayoutTypeID(name) != 4) return nullptr;
+  const DWORD type = data->GetLayoutTypeID(name);
+  if (const auto* row = FindRow(PageRows(), name); row && row->make) return row->make(context, data, name, permission);
+  if (type != 4) return nullptr;
   return std::make_unique<CDspPropPage>(context, data, name, permission);
 }
 

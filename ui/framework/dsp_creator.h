@@ -1,8 +1,12 @@
 #pragma once
 // The factory of tabs, setting dialogs and the pages of dialog-run sheets:
-// one host for one layout name, by the name's layout type.
+// the names it knows get a class of their own, any other name the generic
+// host of its layout type.
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dsp_dlg.h"
 
@@ -10,18 +14,34 @@ namespace Qvpf {
 
 class CDspCreator {
  public:
+  // A row of a factory table: the layout names it knows, the class it makes
+  // and how. A row whose class is not built yet has no maker: its names go
+  // the way of any other name meanwhile.
+  template <class Host>
+  struct Row {
+    std::vector<std::string_view> names;
+    std::string_view className;
+    std::unique_ptr<Host> (*make)(CSystemUIInfo* context, IDataMgr* data, const std::string& name, bool permission);
+  };
+
   CDspCreator() = default;
   virtual ~CDspCreator() = default;
 
   // Null when the layout type does not fit. A name the layout does not
-  // declare raises the layout's invalid-argument exception.
+  // declare raises the layout's invalid-argument exception, except a tab
+  // or dialog that a row makes (known names match first).
   std::unique_ptr<CDspBase> CreateTab(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                       const std::string& name);
   // A dialog-run sheet comes with its pages made.
   std::unique_ptr<CDspBase> CreateDialog(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                          const std::string& name);
+  // The layout type is asked first, for every name.
   std::unique_ptr<CDspPropPage> CreatePage(CSystemUIInfo* context, IDataMgr* data, bool permission,
                                            const std::string& name);
+
+  static std::span<const Row<CDspBase>> TabRows();
+  static std::span<const Row<CDspBase>> DialogRows();
+  static std::span<const Row<CDspPropPage>> PageRows();
 };
 
 }  // namespace Qvpf

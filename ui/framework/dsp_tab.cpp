@@ -2,6 +2,7 @@
 // procedure and the property-sheet notifications.
 #include "dsp_tab.h"
 
+#include "job_type_check.h"
 #include "module_context.h"
 #include "velwin/actctx.h"
 #include "velwin/compstui.h"
@@ -135,8 +136,11 @@ LRESULT CDspTab::OnChanged(CMsgInfo* record) {
   return CDspBasic::DispatchMessage(record);
 }
 
-LRESULT CDspTab::OnShowPendingMessages(CMsgInfo*) {
+LRESULT CDspTab::OnShowPendingMessages(CMsgInfo* record) {
   ShowPendingMessages();
+  // A job type kept without the entries it needs says so as soon as the
+  // page is up, and opens the dialog of the missing entry.
+  if (!ValidateJobTypeEntries(data_, context_, record->window)) record->PostRefreshRequest();
   return 1;
 }
 

@@ -140,9 +140,11 @@ TEST_F(JobTypeCheckTest, BasicTabKeepsTheSheetOpenUntilTheEntriesAreComplete) {
                         CSystemUIInfo::kDocumentProperties);
   CTabBasic tab(&context, data_.get(), "TAB_T013_Basic", true);
   ASSERT_NE(tab.CreatePage(), nullptr);
-  ASSERT_EQ(data_->SetOption("JobType", "SecurePrint"), S_OK);
   const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {
     velwin::testing::PumpUntilIdle();
+    EXPECT_TRUE(seen_.dialogs.empty()) << "a normal print needs no entry at the start";
+    // The user picks the secure print on the page.
+    ASSERT_EQ(data_->SetOption("JobType", "SecurePrint"), S_OK);
     velwin::testing::PressOk(window);
     velwin::testing::PumpUntilIdle();
     EXPECT_TRUE(IsWindow(window) && SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0)) << "still open";

@@ -8,6 +8,7 @@
 #include "coredriver/com_prop_sheet.h"
 #include "dsp_tab.h"
 #include "framework_test_util.h"
+#include "velwin/dialog.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/ui_driver.h"
 
@@ -71,10 +72,16 @@ class SessionStartTest : public testing::SampleDialogTest {
     Rebuild(false, "");
     template_ = testing::OneComboPageTemplate();
     g_template = &template_;
-    // Every box is answered OK and kept.
+    // Every box is answered OK and kept; a dialog the sheet's start opens
+    // (the job type's missing entry) is noted and cancelled.
     velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDOK; });
+    velwin::dialog::SetModalIdleHook([this](HWND dialog) {
+      ++dialogs_;
+      velwin::testing::PressCancel(dialog);
+    });
   }
   void TearDown() override {
+    velwin::dialog::SetModalIdleHook({});
     g_template = nullptr;
     g_sheet = nullptr;
     SampleDialogTest::TearDown();
@@ -113,6 +120,7 @@ class SessionStartTest : public testing::SampleDialogTest {
   }
 
   std::vector<BYTE> template_;
+  int dialogs_ = 0;  // opened by the sheet and cancelled
   CSystemUIInfo context_{reinterpret_cast<HANDLE>(0x77), &parameters_, &ForwardingCore,
                          CSystemUIInfo::kDocumentProperties};
 };
@@ -202,6 +210,7 @@ TEST_F(SessionStartTest, AChangeAFixedPrinterSettingForbidsOpensTheSheetReadOnly
   Set("PDLKind", "DQZ");
   Set("JobType", "SecurePrint");
   Set("SecurePrintUserID", "alice");
+  Set("SecurePrintPasscode", "1234");  // the job type's entries complete
   Store();
   // The printer property is the printer's: set in its own sheet.
   ASSERT_EQ(data_->SaveSettings(*printer_, CSystemUIInfo::kSheetDevice), S_OK);

@@ -1,5 +1,7 @@
 #include "sub_class.h"
 
+#include "procedure_guard.h"
+
 namespace Qvpf {
 namespace {
 constexpr char16_t kProperty[] = u"QvpfSubClassInfo";
@@ -24,7 +26,8 @@ LRESULT CSubClassBase::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK CSubClassBase::CommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* object = static_cast<CSubClassBase*>(GetPropW(window, kProperty));
   if (!object) return DefWindowProcW(window, message, wParam, lParam);
-  const LRESULT answer = object->WindowProc(window, message, wParam, lParam);
+  const LRESULT answer =
+      GuardProcedure(message, [&] { return object->WindowProc(window, message, wParam, lParam); });
   if (message == WM_DESTROY && object->window_) {
     if (object->previous_) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(object->previous_));
     RemovePropW(window, kProperty);

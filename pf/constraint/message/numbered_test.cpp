@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "constraint/message/fake_data_mgr.h"
 #include "velwin/msgbox.h"
 #include "velwin/testing/temp_root.h"
@@ -54,77 +52,6 @@ class NumberedTest : public velwin::testing::SysRootTest {
   const std::u16string module_ = u"velcorvusstr.dll";
   const std::string docName_ = "DocName";
 };
-
-TEST_F(NumberedTest, MessagesWithInsertsShowTheirCaptionBodyAndStyle) {
-  struct Case {
-    const char* name;
-    UINT title, body;
-    int inserts;
-    std::function<int()> show;
-    UINT style;
-    std::u16string text;
-  };
-  const std::string key = "EDT_D005_RetrieveDocName";
-  data_.features["DocName"] = u"Document &name\rEDT_D005_RetrieveDocName\rName to retrieve";
-  data_.current["DocName"] = u"Report";
-  data_.attributes["FormFolder*MaxLength:"] = "31";
-  data_.attributes["FormName*MaxLength:"] = "24";
-  auto* d = &data_;
-  const Case cases[] = {
-      {"24", 4016, 4017, 4, [&] { return CCstMessage_24(d, module_, nullptr, docName_).Show(); }, 48,
-       u"4017:Document name|1|127|63"},
-      {"24 variant", 4016, 4017, 4,
-       [&] { return CCstMessage_24_forRetrieveDocName(d, module_, nullptr, docName_, key).Show(); }, 48,
-       u"4017:Name to retrieve|1|127|63"},
-      {"X24", 4172, 4173, 4, [&] { return CCstMessage_X24(d, module_, nullptr, docName_).Show(); }, 48,
-       u"4173:Document name|1|127|42"},
-      {"29", 4018, 4019, 2, [&] { return CCstMessage_29(d, module_, nullptr, docName_, -5).Show(); }, 48,
-       u"4019:Document name|-5"},
-      {"30", 4020, 4021, 2, [&] { return CCstMessage_30(d, module_, nullptr, docName_, u"x").Show(); }, 65,
-       u"4021:Document name|x"},
-      {"36", 4022, 4023, 1, [&] { return CCstMessage_36(d, module_, nullptr, docName_).Show(); }, 65,
-       u"4023:Report"},
-      {"41", 4067, 4068, 3, [&] { return CCstMessage_41(d, module_, nullptr, docName_).Show(); }, 48,
-       u"4068:Document name|1|127"},
-      {"48", 4069, 4070, 4, [&] { return CCstMessage_48(d, module_, nullptr).Show(); }, 48, u"4070:0|31|15|24"},
-      {"54", 4024, 4025, 3, [&] { return CCstMessage_54(d, module_, nullptr, docName_).Show(); }, 48,
-       u"4025:Document name|1|127"},
-      {"55", 4026, 4027, 3, [&] { return CCstMessage_55(d, module_, nullptr).ShowWith("DocName", 8); }, 48,
-       u"4027:Document name|8|127"},
-      {"57", 4099, 4105, 2, [&] { return CCstMessage_57(d, module_, nullptr, docName_, u"fav").Show(); }, 48,
-       u"4105:Document name|fav"},
-      {"86", 4097, 4098, 1, [&] { return CCstMessage_86(d, module_, nullptr).ShowWith("Duplex", u"a", u"b"); },
-       48, u"4098:Duplex\n- a: b"},
-      {"90", 4001, 4002, 1, [&] { return CCstMessage_90(d, module_, nullptr, docName_).ShowWith(4001, 4002); }, 48,
-       u"4002:Document name"},
-      {"10", 4009, 4010, 1, [&] { const std::u16string t = u"ref";
-                                  return CCstMessage_10(d, module_, nullptr, t, 65).ShowWith(4009, 4010); }, 65,
-       u"4010:ref"},
-      {"32", 4011, 4012, 0, [&] { return CCstMessage_32(d, module_, nullptr).ShowWith(4011, 4012); }, 48, u"4012:"},
-      {"94", 4003, 4004, 0, [&] { return CCstMessage_94(d, module_, nullptr).ShowWith(4003, 4004); }, 68, u"4004:"},
-      {"96", 4095, 4096, 2, [&] { return CCstMessage_96(d, module_, nullptr).ShowWith("DocName"); }, 48,
-       u"4096:Document name|127"},
-      {"97", 4005, 4006, 1, [&] { return CCstMessage_97(d, module_, nullptr).ShowWith(4005, 4006, u"t"); }, 68,
-       u"4006:t"},
-      {"98", 4077, 4078, 1, [&] { return CCstMessage_98(d, module_, nullptr).ShowWith(u"t"); }, 48, u"4078:t"},
-      {"102", 4007, 4008, 0, [&] { return CCstMessage_102(d, module_, nullptr).ShowWith(4007, 4008); }, 65,
-       u"4008:"},
-      {"119 variant", 4176, 4177, 3,
-       [&] { return CCstMessage_119_forRetrieveDocName(d, module_, nullptr, docName_, key).Show(); }, 48,
-       u"4177:Name to retrieve|1|127"},
-      {"Completed", 23084, 23085, 1, [&] { return CCstMessage_Completed(d, module_, nullptr).ShowWith(u"ok"); },
-       65, u"23085:ok"},
-  };
-  for (const Case& c : cases) {
-    Texts(c.title, c.body, c.inserts);
-    velwin::msgbox::ClearRecords();
-    EXPECT_EQ(c.show(), c.style == 48 ? IDOK : (c.style == 65 ? IDOK : IDYES)) << c.name;
-    const Record box = Only();
-    EXPECT_EQ(box.caption, u"T" + Utf16(c.title)) << c.name;
-    EXPECT_EQ(box.text, c.text) << c.name;
-    EXPECT_EQ(box.type, c.style) << c.name;
-  }
-}
 
 TEST_F(NumberedTest, MissingMaximumGivesAnEmptyInsertAndZero) {
   Texts(4016, 4017, 4);

@@ -134,7 +134,7 @@ std::pair<const CLayoutInfo*, CDXDInterpreter*> CLayoutHandler::GetInterpreter(c
       if (interpreter && interpreter->Accepts(*it->second)) return {it->second, interpreter};
     }
   }
-  throw std::invalid_argument("CLayoutHandler::GetInterpreter()");
+  throw CLayoutNameError("CLayoutHandler::GetInterpreter()", name);
 }
 
 bool CLayoutHandler::GetResourceModules(std::vector<std::string>* out) {
@@ -175,7 +175,7 @@ bool CLayoutHandler::GetFeatures(const std::string& name, std::vector<std::strin
 
 DWORD CLayoutHandler::GetLayoutTypeID(const std::string& name) {
   auto it = index_.find(name);
-  if (it == index_.end()) throw std::invalid_argument("CLayoutHandler::GetLayoutTypeID()");
+  if (it == index_.end()) throw CLayoutNameError("CLayoutHandler::GetLayoutTypeID()", name);
   return it->second->GetType()->type;
 }
 

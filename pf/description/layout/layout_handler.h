@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "description/layout/layout_interpreter.h"
+#include "description/layout/layout_name_error.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -42,8 +43,8 @@ class ILayoutHandler {
   virtual DWORD GetLayoutLevel(const std::string& name) = 0;
 };
 
-// Operations by item name throw std::invalid_argument for a name that no
-// layout item has.
+// Operations by item name throw std::invalid_argument (a CLayoutNameError)
+// for a name that no layout item has.
 class CLayoutHandler : public ILayoutHandler {
  public:
   CLayoutHandler() = default;

@@ -489,6 +489,13 @@ TEST_F(LayoutTest, UnknownNamesAndAttributesThrow) {
   // Before Init nothing is indexed.
   CLayoutHandler fresh;
   EXPECT_EQ(text_of([&] { fresh.GetFeature("T", &text); }), lookup);
+  // The refusal carries the missing name, for the logs of whoever catches it.
+  try {
+    h.GetLayoutTypeID("DLG_D099_Gone");
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const CLayoutNameError& missing) {
+    EXPECT_EQ(missing.Name(), "DLG_D099_Gone");
+  }
 }
 
 TEST_F(LayoutTest, MalformedEntriesGiveEmptyAnswers) {
