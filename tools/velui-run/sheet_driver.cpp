@@ -135,6 +135,7 @@ SheetDriver::~SheetDriver() {
 
 int SheetDriver::AnswerBox(const std::u16string& caption, const std::u16string& text, unsigned type) {
   int answer = velwin::msgbox::DefaultAnswer(type);
+  if (answers_.empty()) PullAnswers();
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
@@ -318,6 +319,18 @@ std::string FontText(const std::u16string& face, int points, bool bold, bool ita
 
 }  // namespace
 
+void SheetDriver::PullAnswers() {
+  if (!pull_answers_) return;
+  while (error_.empty() && next_ < steps_.size()) {
+    const Step& step = steps_[next_];
+    const bool answers = step.verb == Verb::kAnswer || step.verb == Verb::kFile || step.verb == Verb::kColor ||
+                         step.verb == Verb::kFont || step.verb == Verb::kWait;
+    if (!answers) return;
+    ++next_;
+    Work(step, nullptr, false);
+  }
+}
+
 void SheetDriver::InstallDialogPolicies() {
   velwin::filedialog::SetPolicy([this](const velwin::filedialog::Record& r) -> std::optional<std::u16string> {
     std::string line = std::string(r.save ? "save" : "open") + " dialog \"" + OneLine(r.title) + "\" in " +
@@ -325,6 +338,7 @@ void SheetDriver::InstallDialogPolicies() {
     for (const auto& [description, pattern] : r.filters) line += " " + OneLine(description) + " (" + OneLine(pattern) + ")";
     line += ", OK labelled " + OneLine(r.ok_label) + SnapDialog(r.window, "file");
     const Step* step = nullptr;
+    if (file_answers_.empty()) PullAnswers();
     if (!file_answers_.empty()) {
       step = file_answers_.front();
       file_answers_.pop_front();
@@ -341,6 +355,7 @@ void SheetDriver::InstallDialogPolicies() {
     for (COLORREF c : r.custom) line += " " + Hex(c);
     line += SnapDialog(r.window, "color");
     const Step* step = nullptr;
+    if (color_answers_.empty()) PullAnswers();
     if (!color_answers_.empty()) {
       step = color_answers_.front();
       color_answers_.pop_front();
@@ -360,6 +375,7 @@ void SheetDriver::InstallDialogPolicies() {
         if (r.flags & CF_TTONLY) line += ", TrueType only";
         line += SnapDialog(r.window, "font");
         const Step* step = nullptr;
+        if (font_answers_.empty()) PullAnswers();
         if (!font_answers_.empty()) {
           step = font_answers_.front();
           font_answers_.pop_front();

@@ -28,6 +28,11 @@ class SheetDriver {
 
   // Works steps until one closes the sheet, the script ends or a step fails.
   void DriveSheet(HWND sheet);
+  // For a host with no sheet of its own (a print job): a message box or a
+  // common dialog that comes takes the script's next answer steps (answer,
+  // file, color, font, wait) when none is queued; the modal dialogs it
+  // opens are worked as on a sheet.
+  void AnswerFromScript() { pull_answers_ = true; }
 
   // The first step that failed ("line 4: ..."), empty when none did.
   const std::string& Error() const { return error_; }
@@ -64,6 +69,10 @@ class SheetDriver {
   bool Snap(HWND window, const std::string& name);
   std::string SnapDialog(HWND window, const char* kind);
   std::deque<const Step*> file_answers_, color_answers_, font_answers_;
+  bool pull_answers_ = false;
+  // With pull_answers_: queues the script's next steps while they answer
+  // something to come.
+  void PullAnswers();
   int dialogs_snapped_ = 0;
 };
 
