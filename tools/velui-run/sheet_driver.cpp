@@ -314,7 +314,7 @@ std::string Hex(unsigned colorref) {
 }
 
 std::string FontText(const std::u16string& face, int points, bool bold, bool italic) {
-  return OneLine(face) + " " + std::to_string(points) + (bold ? " bold" : "") + (italic ? " italic" : "");
+  return (face.empty() ? std::string("(no face)") : OneLine(face)) + " " + std::to_string(points) + (bold ? " bold" : "") + (italic ? " italic" : "");
 }
 
 }  // namespace
