@@ -2,6 +2,7 @@
 #include <deque>
 #include <mutex>
 
+#include "commdlg/drawn_dialog.h"
 #include "commdlg/file_choice.h"
 #include "velwin/commdlg.h"
 #include "velwin/files.h"
@@ -11,7 +12,7 @@ namespace velwin::filedialog {
 namespace {
 
 constexpr size_t kKept = 1000;
-constexpr UINT kHooksAndTemplates = 0x00000020u | 0x00000040u | 0x00000080u;  // OFN_ENABLEHOOK, ..TEMPLATE, ..HANDLE
+constexpr UINT kTemplates = 0x00000040u | 0x00000080u;  // OFN_ENABLETEMPLATE, ..HANDLE
 constexpr UINT kMultiSelect = 0x00000200u;
 
 struct Dialogs {
@@ -25,15 +26,7 @@ Dialogs& State() {
   return *state;
 }
 
-thread_local DWORD t_error = 0;
-
-// A text of at most `most` units (none past a missing terminator).
-std::u16string Bounded(LPCWSTR s, size_t most = 32768) {
-  std::u16string out;
-  if (!s) return out;
-  for (size_t i = 0; i < most && s[i]; ++i) out += s[i];
-  return out;
-}
+using commdlg::Bounded;
 
 std::vector<std::pair<std::u16string, std::u16string>> Filters(LPCWSTR list) {
   std::vector<std::pair<std::u16string, std::u16string>> out;
@@ -68,7 +61,7 @@ void Keep(Record r) {
 namespace {
 
 BOOL Finish(Record& r, DWORD error) {
-  t_error = error;
+  commdlg::SetExtendedError(error);
   r.error = error;
   Keep(r);
   return FALSE;
@@ -113,13 +106,20 @@ DWORD Decide(Record& r, std::u16string* chosen_path) {
 namespace {
 
 BOOL Run(LPOPENFILENAMEW ofn, bool save) {
-  t_error = 0;
+  commdlg::SetExtendedError(0);
   if (!ofn || ofn->lStructSize != sizeof(OPENFILENAMEW)) {
-    t_error = CDERR_STRUCTSIZE;
+    commdlg::SetExtendedError(CDERR_STRUCTSIZE);
     return FALSE;
   }
-  if ((ofn->Flags & (kHooksAndTemplates | kMultiSelect)) || !ofn->lpstrFile || ofn->nMaxFile == 0) {
-    t_error = CDERR_INITIALIZATION;
+  if ((ofn->Flags & OFN_ENABLEHOOK) && !ofn->lpfnHook) {
+    commdlg::SetExtendedError(CDERR_NOHOOK);
+    return FALSE;
+  }
+  // Only the explorer dialog's hook is served: an old-style hook is the
+  // procedure of the old dialog itself.
+  const bool old_hook = (ofn->Flags & OFN_ENABLEHOOK) && !(ofn->Flags & OFN_EXPLORER);
+  if (old_hook || (ofn->Flags & (kTemplates | kMultiSelect)) || !ofn->lpstrFile || ofn->nMaxFile == 0) {
+    commdlg::SetExtendedError(CDERR_INITIALIZATION);
     return FALSE;
   }
   Record r;
@@ -133,7 +133,7 @@ BOOL Run(LPOPENFILENAMEW ofn, bool save) {
   r.filter_index = ofn->nFilterIndex;
   r.flags = ofn->Flags;
   std::u16string path;
-  const DWORD error = Decide(r, &path);
+  const DWORD error = ShowDialog(r, {}, ofn, &path);
   if (error || path.empty()) return Finish(r, error);
   const size_t name_at = path.find_last_of(u"\\/") + 1;
   if (path.size() + 1 > ofn->nMaxFile) {
@@ -176,4 +176,4 @@ void ClearRecords() {
 
 BOOL WINAPI GetOpenFileNameW(LPOPENFILENAMEW lpofn) { return velwin::filedialog::Run(lpofn, false); }
 BOOL WINAPI GetSaveFileNameW(LPOPENFILENAMEW lpofn) { return velwin::filedialog::Run(lpofn, true); }
-DWORD WINAPI CommDlgExtendedError() { return velwin::filedialog::t_error; }
+DWORD WINAPI CommDlgExtendedError() { return velwin::commdlg::ExtendedError(); }

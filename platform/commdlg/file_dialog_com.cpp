@@ -119,7 +119,7 @@ class DialogBase : public Counted<Interface> {
     r.filter_index = type_index_;
     r.flags = options_;
     std::u16string path;
-    const DWORD error = Decide(r, &path);
+    const DWORD error = ShowDialog(r, ok_label_, nullptr, &path);
     r.error = error;
     Keep(r);
     if (error) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
@@ -174,7 +174,10 @@ class DialogBase : public Counted<Interface> {
     title_ = title ? title : u"";
     return S_OK;
   }
-  STDMETHODIMP SetOkButtonLabel(LPCWSTR) override { return S_OK; }  // no button is drawn
+  STDMETHODIMP SetOkButtonLabel(LPCWSTR label) override {
+    ok_label_ = label ? label : u"";
+    return S_OK;
+  }
   STDMETHODIMP SetFileNameLabel(LPCWSTR) override { return S_OK; }
   STDMETHODIMP GetResult(IShellItem** ppsi) override {
     if (!ppsi) return E_POINTER;
@@ -213,7 +216,7 @@ class DialogBase : public Counted<Interface> {
 
   bool save_;
   FILEOPENDIALOGOPTIONS options_ = 0;
-  std::u16string title_, folder_, default_folder_, file_name_, default_ext_, result_;
+  std::u16string title_, folder_, default_folder_, file_name_, default_ext_, result_, ok_label_;
   std::vector<std::pair<std::u16string, std::u16string>> types_;
   UINT type_index_ = 1;
 };

@@ -100,13 +100,17 @@ TEST_F(FileDialogs, CancelsAndRefusals) {
     DWORD size;
     DWORD max_file;
     DWORD error;
+    LPOFNHOOKPROC hook = nullptr;
   } cases[] = {
       {"a missing file", u"C:\\Forms\\none.frm", OFN_FILEMUSTEXIST, sizeof(OPENFILENAMEW), 260, FNERR_INVALIDFILENAME},
       {"a missing folder", u"C:\\None\\a.frm", OFN_PATHMUSTEXIST, sizeof(OPENFILENAMEW), 260, FNERR_INVALIDFILENAME},
       {"a folder as the answer", u"C:\\Forms\\", 0, sizeof(OPENFILENAMEW), 260, FNERR_INVALIDFILENAME},
       {"a buffer too small", u"C:\\Forms\\letter.frm", 0, sizeof(OPENFILENAMEW), 10, FNERR_BUFFERTOOSMALL},
       {"an old record size", u"C:\\Forms\\letter.frm", 0, 76, 260, CDERR_STRUCTSIZE},
-      {"a hook", u"C:\\Forms\\letter.frm", 0x20, sizeof(OPENFILENAMEW), 260, CDERR_INITIALIZATION},
+      {"an old-style hook", u"C:\\Forms\\letter.frm", OFN_ENABLEHOOK, sizeof(OPENFILENAMEW), 260, CDERR_INITIALIZATION,
+       [](HWND, UINT, WPARAM, LPARAM) -> UINT_PTR { return 0; }},
+      {"a hook flag without a hook", u"C:\\Forms\\letter.frm", OFN_ENABLEHOOK | OFN_EXPLORER, sizeof(OPENFILENAMEW), 260,
+       CDERR_NOHOOK},
       {"several files", u"C:\\Forms\\letter.frm", 0x200, sizeof(OPENFILENAMEW), 260, CDERR_INITIALIZATION},
   };
   for (const auto& c : cases) {
@@ -115,6 +119,7 @@ TEST_F(FileDialogs, CancelsAndRefusals) {
     o = Record(c.flags);
     o.lStructSize = c.size;
     o.nMaxFile = c.max_file;
+    o.lpfnHook = c.hook;
     EXPECT_FALSE(GetOpenFileNameW(&o));
     EXPECT_EQ(CommDlgExtendedError(), c.error);
     if (c.error == FNERR_BUFFERTOOSMALL) {

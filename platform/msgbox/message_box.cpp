@@ -142,6 +142,8 @@ int DefaultAnswer(UINT type) {
   return index < buttons.size() ? buttons[index] : buttons[0];
 }
 
+std::vector<int> ButtonsOf(UINT type) { return Buttons(type); }
+
 std::vector<Record> Records() {
   std::lock_guard lock(g_mutex);
   return {g_records.begin(), g_records.end()};

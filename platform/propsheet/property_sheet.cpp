@@ -306,8 +306,15 @@ bool Layout(Sheet& s) {
   RECT frame{0, 0, client_w, client_h};
   AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(s.hwnd, GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongW(s.hwnd, GWL_EXSTYLE)));
-  SetWindowPos(s.hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Sized to its pages, and kept whole on the screen (a sheet placed at
+  // the screen's corner has its frame above and left of it).
+  RECT now{};
+  GetWindowRect(s.hwnd, &now);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  const int left = std::max(0, std::min<int>(now.left, GetSystemMetrics(SM_CXSCREEN) - w));
+  const int top = std::max(0, std::min<int>(now.top, GetSystemMetrics(SM_CYSCREEN) - h));
+  const bool child = (GetWindowLongW(s.hwnd, GWL_STYLE) & WS_CHILD) != 0;
+  SetWindowPos(s.hwnd, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE | (child ? SWP_NOMOVE : 0u));
   return true;
 }
 

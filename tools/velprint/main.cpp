@@ -19,6 +19,7 @@
 #include "driver_target.h"
 #include "job_decode.h"
 #include "job_devmode.h"
+#include "job_ui_script.h"
 #include "page_image.h"
 #include "passcode_file.h"
 #include "secure_print_entry.h"
@@ -108,6 +109,9 @@ int Print(const Invocation& in) {
   if (const std::vector<std::string> numbers = in.Values("--fax"); !numbers.empty())
     velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, numbers);
   velprint::GiveSecurePrintEntry(session, passcode);
+  // The dialogs and boxes the job opens, answered by the user's script.
+  std::optional<velprint::JobUiScript> ui;
+  if (auto file = in.Value("--ui-script")) ui.emplace(*file, in.Value("--ui-out").value_or("velprint-ui"));
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
@@ -122,6 +126,7 @@ int Print(const Invocation& in) {
     else player.PlayImage(*image, path);
   });
   velwin::prompts::ClearAnswers();
+  if (ui) ui->Finish();
   std::printf("spooled job %u\n", job);
   return velcli::kOk;
 }
@@ -198,14 +203,17 @@ int Decode(const Invocation& in) {
 
 const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true},
                                         {.name = "--fax", .value = "NUMBER", .repeatable = true},
-                                        {.name = "--passcode-file", .value = "FILE", .host_path = true}};
+                                        {.name = "--passcode-file", .value = "FILE", .host_path = true},
+                                        {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
+                                        {.name = "--ui-out", .value = "DIR", .host_path = true}};
 const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
 const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
                                          {"--mode", "colour|gray"}};
 
 const velcli::Command kCommands[] = {
     {.name = "print",
-     .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...] [--passcode-file FILE]",
+     .synopsis = "PRINTER DOCUMENT [FEATURE=OPTION...] [--devmode-out FILE] [--fax NUMBER...] [--passcode-file FILE]\n"
+                 "[--ui-script SCRIPT [--ui-out DIR]]",
      .summary = "print a drawing script (.prn) or a page image (PNG, PNM) on the printer through its\n"
                 "driver, with the printer's settings and the changes given applied as a user's choices;\n"
                 "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
@@ -214,7 +222,10 @@ const velcli::Command kCommands[] = {
                 "recipient dialog. A secure-print job takes its passcode from --passcode-file FILE (- for\n"
                 "standard input; never on the command line) and its user ID from SecurePrintUserID, as\n"
                 "typed into the secure-print dialog; the driver's UI plug-in carries them to the job, and\n"
-                "a secure-print job without a passcode is not printed",
+                "a secure-print job without a passcode is not printed. The message boxes and dialogs the\n"
+                "job opens are worked by --ui-script SCRIPT (velui-run's verbs; a box or dialog takes the\n"
+                "script's next answer, file, color or font step), its snapshots and journal.txt in DIR\n"
+                "(default velprint-ui) and the journal printed",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
     {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -97,6 +98,26 @@ TEST_F(FullDiskJob, AJobWhosePagesCannotBeStoredFailsAfterOneRetry) {
     const ToolRun jobs = RunTool(Machine() + Bin() + "veladmin job list Corvus");
     EXPECT_EQ(jobs.out, "no jobs\n") << "a failed job is not left finished";
   }
+}
+
+// The question the job asks is the user's to answer: a --ui-script
+// answers it, and its journal names the box and the button it returned.
+TEST_F(FullDiskJob, TheJobsQuestionIsAnsweredByTheUiScript) {
+  Install();
+  const std::string document = NoiseDocument(40);
+  const fs::path script = root() / "answers.txt";
+  std::ofstream(script) << "# the job asks whether to try again\nanswer cancel\n";
+  const fs::path out = root() / "ui";
+  const ToolRun run = PrintOnFullDisk(document, "PageOrder=BackToFront --ui-script " + ShellQuoted(script) +
+                                                    " --ui-out " + ShellQuoted(out));
+  ASSERT_NE(run.out.find("\nexit "), std::string::npos) << "velprint kept asking:\n" << run.out.substr(0, 600);
+  EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << run.out;
+  EXPECT_EQ(Count(run.out, kBox), 1) << run.out;
+  std::ifstream in(out / "journal.txt", std::ios::binary);
+  const std::string journal((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(journal.find("message box"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Unable to write to print file"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("-> Cancel\n"), std::string::npos) << journal;
 }
 
 }  // namespace

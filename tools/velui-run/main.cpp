@@ -165,7 +165,11 @@ const velcli::Tool kTool{
              "menu ID ENTRY (the control's menu opened, by a press of a push button or a right\n"
              "click, and ENTRY picked by its text or command id; a grayed entry fails the step),\n"
              "type ID TEXT, key NAME [shift|ctrl|alt...], answer ok|cancel|yes|no|retry|ignore|abort\n"
-             "(the next message box), wait MS, snap NAME, ok, cancel, apply. IDs are the control\n"
+             "(the next message box), wait MS, snap NAME, ok, cancel, apply; click ID X Y (at a\n"
+             "point of the control), dclick ID, rclick ID, hover ID; file PATH|cancel,\n"
+             "color RRGGBB|cancel, font FACE SIZE [bold] [italic]|cancel (the next such dialog; each\n"
+             "is snapped and its set-up journaled, one no step answers is cancelled). Every snapshot's\n"
+             "layout is checked, the findings in the journal. IDs are the control\n"
              "ids of the page or dialog in front. A script that ends with the sheet open cancels it.\n"
              "Exit codes: 0 done, 1 the printer, its plug-in, the script or a step failed, 2 the\n"
              "command line is wrong.",

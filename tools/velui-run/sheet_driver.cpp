@@ -1,16 +1,20 @@
 #include "sheet_driver.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <string_view>
 
+#include "velwin/commdlg.h"
 #include "velwin/dialog.h"
 #include "velwin/menu.h"
 #include "velwin/message.h"
 #include "velwin/msgbox.h"
 #include "velwin/paint.h"
 #include "velwin/prsht.h"
+#include "velwin/testing/layout_check.h"
 #include "velwin/testing/ui_driver.h"
 #include "velwin/utf.h"
 #include "velwin/window.h"
@@ -113,6 +117,7 @@ bool IsPushButton(HWND control) {
 
 SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
     : steps_(std::move(steps)), out_(std::move(out)) {
+  InstallDialogPolicies();
   velwin::msgbox::SetPolicy(
       [this](const velwin::msgbox::Record& box) { return AnswerBox(box.caption, box.text, box.type); });
   velwin::dialog::SetModalIdleHook([this](HWND dialog) { DriveDialog(dialog); });
@@ -120,6 +125,9 @@ SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
 }
 
 SheetDriver::~SheetDriver() {
+  velwin::filedialog::SetPolicy({});
+  velwin::commdlg::SetColorPolicy({});
+  velwin::commdlg::SetFontPolicy({});
   velwin::menus::SetTrackIdleHook({});
   velwin::dialog::SetModalIdleHook({});
   velwin::msgbox::SetPolicy({});
@@ -127,11 +135,16 @@ SheetDriver::~SheetDriver() {
 
 int SheetDriver::AnswerBox(const std::u16string& caption, const std::u16string& text, unsigned type) {
   int answer = velwin::msgbox::DefaultAnswer(type);
+  if (answers_.empty()) PullAnswers();
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  journal_.push_back("message box \"" + OneLine(caption) + "\": " + OneLine(text) + " -> " + ButtonWord(answer));
+  // What the box returned: an answer it has no button for returns none.
+  const std::vector<int> buttons = velwin::msgbox::ButtonsOf(type);
+  const bool has = std::find(buttons.begin(), buttons.end(), answer) != buttons.end();
+  journal_.push_back("message box \"" + OneLine(caption) + "\": " + OneLine(text) + " -> " +
+                     (has ? ButtonWord(answer) : std::string("none (the box has no ") + ButtonWord(answer) + " button)"));
   return answer;
 }
 
@@ -215,6 +228,15 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
     case Verb::kClick:
       if (!control(&target)) return false;
       if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      if (step.at_point) {
+        RECT client{};
+        GetClientRect(target, &client);
+        if (step.x >= client.right || step.y >= client.bottom)
+          return Fail(step, "the point " + std::to_string(step.x) + "," + std::to_string(step.y) + " is outside control " +
+                                std::to_string(step.number) + " (" + std::to_string(client.right) + "x" +
+                                std::to_string(client.bottom) + ")");
+        return drive::ClickAt(target, POINT{step.x, step.y}) || Fail(step, "control " + std::to_string(step.number) + " is hidden");
+      }
       // With the keyboard, as for a selection: focus, then Space.
       SetFocus(target);
       drive::PumpUntilIdle();
@@ -243,20 +265,129 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
     case Verb::kKey: drive::Key(BYTE(step.number), step.modifiers); return true;
     case Verb::kAnswer: answers_.push_back(step.number); return true;
     case Verb::kWait: drive::Wait(DWORD(step.number)); return true;
-    case Verb::kSnap: {
-      const auto png = out_ / (step.text + ".png");
-      if (!velwin::paint::SnapshotPng(front, png.string())) return Fail(step, "cannot write " + png.string());
-      std::ofstream dump(out_ / (step.text + ".txt"), std::ios::binary);
-      dump << velwin::paint::DumpState(front);
-      return dump.flush() ? true : Fail(step, "cannot write the state of " + step.text);
-    }
+    case Verb::kSnap: return Snap(front, step.text) || Fail(step, "cannot write the snapshot " + step.text);
     case Verb::kOk: return drive::PressOk(front) || Fail(step, "no OK button");
     case Verb::kCancel: return drive::PressCancel(front) || Fail(step, "no Cancel button");
     case Verb::kApply:
       if (!sheet) return Fail(step, "a dialog is in front, not the sheet");
       return drive::PressButton(front, IDC_APPLYNOW) || Fail(step, "Apply is disabled");
+    case Verb::kHover:
+    case Verb::kDoubleClick:
+    case Verb::kRightClick: {
+      if (!control(&target)) return false;
+      const bool done = step.verb == Verb::kHover         ? drive::Hover(target)
+                        : step.verb == Verb::kDoubleClick ? drive::DoubleClick(target)
+                                                          : drive::RightClick(target);
+      return done || Fail(step, "control " + std::to_string(step.number) + " is hidden");
+    }
+    case Verb::kFile: file_answers_.push_back(&step); return true;
+    case Verb::kColor: color_answers_.push_back(&step); return true;
+    case Verb::kFont: font_answers_.push_back(&step); return true;
   }
   return false;
+}
+
+bool SheetDriver::Snap(HWND window, const std::string& name) {
+  const auto png = out_ / (name + ".png");
+  if (!velwin::paint::SnapshotPng(window, png.string())) return false;
+  std::ofstream dump(out_ / (name + ".txt"), std::ios::binary);
+  dump << velwin::paint::DumpState(window);
+  if (!dump.flush()) return false;
+  const auto findings = velwin::testing::CheckLayout(window);
+  if (findings.empty()) journal_.push_back("layout of " + name + ": no finding");
+  for (const auto& finding : findings) journal_.push_back("layout of " + name + ": " + finding.text);
+  return true;
+}
+
+std::string SheetDriver::SnapDialog(HWND window, const char* kind) {
+  const std::string name = std::string(kind) + "-" + std::to_string(++dialogs_snapped_);
+  return window && Snap(window, name) ? ", shown as " + name + ".png" : std::string();
+}
+
+namespace {
+
+std::string Hex(unsigned colorref) {
+  char text[8];
+  // RRGGBB, as the script writes it.
+  std::snprintf(text, sizeof text, "%02X%02X%02X", colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+  return text;
+}
+
+std::string FontText(const std::u16string& face, int points, bool bold, bool italic) {
+  return (face.empty() ? std::string("(no face)") : OneLine(face)) + " " + std::to_string(points) + (bold ? " bold" : "") + (italic ? " italic" : "");
+}
+
+}  // namespace
+
+void SheetDriver::PullAnswers() {
+  if (!pull_answers_) return;
+  while (error_.empty() && next_ < steps_.size()) {
+    const Step& step = steps_[next_];
+    const bool answers = step.verb == Verb::kAnswer || step.verb == Verb::kFile || step.verb == Verb::kColor ||
+                         step.verb == Verb::kFont || step.verb == Verb::kWait;
+    if (!answers) return;
+    ++next_;
+    Work(step, nullptr, false);
+  }
+}
+
+void SheetDriver::InstallDialogPolicies() {
+  velwin::filedialog::SetPolicy([this](const velwin::filedialog::Record& r) -> std::optional<std::u16string> {
+    std::string line = std::string(r.save ? "save" : "open") + " dialog \"" + OneLine(r.title) + "\" in " +
+                       OneLine(r.initial_dir) + ", types";
+    for (const auto& [description, pattern] : r.filters) line += " " + OneLine(description) + " (" + OneLine(pattern) + ")";
+    line += ", OK labelled " + OneLine(r.ok_label) + SnapDialog(r.window, "file");
+    const Step* step = nullptr;
+    if (file_answers_.empty()) PullAnswers();
+    if (!file_answers_.empty()) {
+      step = file_answers_.front();
+      file_answers_.pop_front();
+    }
+    if (!step || step->cancel) {
+      journal_.push_back(line + " -> Cancel");
+      return std::nullopt;
+    }
+    journal_.push_back(line + " -> " + step->text);
+    return velwin::ToUtf16(step->text);
+  });
+  velwin::commdlg::SetColorPolicy([this](const velwin::commdlg::ColorRecord& r) -> std::optional<COLORREF> {
+    std::string line = "color dialog from " + Hex(r.initial) + ", custom";
+    for (COLORREF c : r.custom) line += " " + Hex(c);
+    line += SnapDialog(r.window, "color");
+    const Step* step = nullptr;
+    if (color_answers_.empty()) PullAnswers();
+    if (!color_answers_.empty()) {
+      step = color_answers_.front();
+      color_answers_.pop_front();
+    }
+    if (!step || step->cancel) {
+      journal_.push_back(line + " -> Cancel");
+      return std::nullopt;
+    }
+    journal_.push_back(line + " -> " + Hex(step->color));
+    return COLORREF(step->color);
+  });
+  velwin::commdlg::SetFontPolicy(
+      [this](const velwin::commdlg::FontRecord& r) -> std::optional<velwin::commdlg::FontRecord::Choice> {
+        std::string line = "font dialog from " + FontText(r.face, r.points, r.bold, r.italic);
+        if (r.flags & CF_LIMITSIZE)
+          line += ", sizes " + std::to_string(r.size_min) + " to " + std::to_string(r.size_max);
+        if (r.flags & CF_TTONLY) line += ", TrueType only";
+        line += SnapDialog(r.window, "font");
+        const Step* step = nullptr;
+        if (font_answers_.empty()) PullAnswers();
+        if (!font_answers_.empty()) {
+          step = font_answers_.front();
+          font_answers_.pop_front();
+        }
+        if (!step || step->cancel) {
+          journal_.push_back(line + " -> Cancel");
+          return std::nullopt;
+        }
+        const std::u16string face = velwin::ToUtf16(step->text);
+        journal_.push_back(line + " -> " + FontText(face, step->points, step->bold, step->italic));
+        return velwin::commdlg::FontRecord::Choice{face, step->points, step->bold, step->italic};
+      });
 }
 
 void SheetDriver::Drive(HWND front, bool sheet) {

@@ -1,10 +1,14 @@
 #pragma once
 // Works a script's steps on an open property sheet and on the modal
 // dialogs its controls open, and keeps the journal of what the user saw:
-// message boxes with their answers and the menus shown. A menu that no
-// menu step waits for is dismissed.
+// message boxes with the buttons they returned, the menus shown, the file,
+// colour and font dialogs with their set-up (each also snapped as
+// file-N, color-N or font-N) and the layout check's findings on every
+// snapshot. A menu that no menu step waits for is dismissed; a common
+// dialog that no step answers is cancelled.
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,11 @@ class SheetDriver {
 
   // Works steps until one closes the sheet, the script ends or a step fails.
   void DriveSheet(HWND sheet);
+  // For a host with no sheet of its own (a print job): a message box or a
+  // common dialog that comes takes the script's next answer steps (answer,
+  // file, color, font, wait) when none is queued; the modal dialogs it
+  // opens are worked as on a sheet.
+  void AnswerFromScript() { pull_answers_ = true; }
 
   // The first step that failed ("line 4: ..."), empty when none did.
   const std::string& Error() const { return error_; }
@@ -52,6 +61,19 @@ class SheetDriver {
   std::vector<std::string> journal_;
   std::string error_;
   const Step* picking_ = nullptr;  // the menu step whose menu is awaited
+
+  // The common dialogs: answered by the file, color and font steps.
+  void InstallDialogPolicies();
+  // NAME.png and NAME.txt of the window, the layout check's findings in
+  // the journal; false when a file could not be written.
+  bool Snap(HWND window, const std::string& name);
+  std::string SnapDialog(HWND window, const char* kind);
+  std::deque<const Step*> file_answers_, color_answers_, font_answers_;
+  bool pull_answers_ = false;
+  // With pull_answers_: queues the script's next steps while they answer
+  // something to come.
+  void PullAnswers();
+  int dialogs_snapped_ = 0;
 };
 
 }  // namespace velui_run

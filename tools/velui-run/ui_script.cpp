@@ -19,15 +19,19 @@ struct VerbShape {
   Verb verb;
   bool takesNumber;  // a number first
   bool takesText;    // then the rest of the line
+  bool textOptional = false;  // which may be missing
 };
 
 const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"tab", {Verb::kTab, true, false}},        {"select", {Verb::kSelect, true, true}},
-    {"click", {Verb::kClick, true, false}},    {"type", {Verb::kType, true, true}},
+    {"click", {Verb::kClick, true, true, true}}, {"type", {Verb::kType, true, true}},
     {"key", {Verb::kKey, false, true}},        {"answer", {Verb::kAnswer, false, true}},
     {"wait", {Verb::kWait, true, false}},      {"snap", {Verb::kSnap, false, true}},
     {"ok", {Verb::kOk, false, false}},         {"cancel", {Verb::kCancel, false, false}},
     {"apply", {Verb::kApply, false, false}},     {"menu", {Verb::kMenu, true, true}},
+    {"hover", {Verb::kHover, true, false}},      {"dclick", {Verb::kDoubleClick, true, false}},
+    {"rclick", {Verb::kRightClick, true, false}}, {"file", {Verb::kFile, false, true}},
+    {"color", {Verb::kColor, false, true}},      {"font", {Verb::kFont, false, true}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},
@@ -68,6 +72,58 @@ void ReadKey(const std::string& rest, Step* step) {
   }
 }
 
+// "X Y": a point of the control's client area.
+void ReadPoint(const std::string& rest, Step* step) {
+  std::istringstream words(rest);
+  std::string x, y, more;
+  words >> x >> y;
+  if (y.empty() || (words >> more)) throw Failure("a point is two numbers, X and Y: " + rest);
+  try {
+    step->x = static_cast<int>(velcli::ParseWhole(x, 0x7FFF, "X"));
+    step->y = static_cast<int>(velcli::ParseWhole(y, 0x7FFF, "Y"));
+  } catch (const velcli::UsageError& e) {
+    throw Failure(e.what());
+  }
+  step->at_point = true;
+}
+
+void ReadColor(const std::string& rest, Step* step) {
+  if (rest == "cancel") {
+    step->cancel = true;
+    return;
+  }
+  if (rest.size() != 6 || rest.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    throw Failure("a colour is RRGGBB in hexadecimal, or cancel: " + rest);
+  const unsigned rgb = static_cast<unsigned>(std::stoul(rest, nullptr, 16));
+  // COLORREF keeps red in the low byte.
+  step->color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// FACE SIZE [bold] [italic]: the face may have spaces, so the words are
+// read from the end.
+void ReadFont(const std::string& rest, Step* step) {
+  if (rest == "cancel") {
+    step->cancel = true;
+    return;
+  }
+  std::vector<std::string> words;
+  std::istringstream in(rest);
+  for (std::string word; in >> word;) words.push_back(word);
+  while (!words.empty() && (words.back() == "bold" || words.back() == "italic")) {
+    (words.back() == "bold" ? step->bold : step->italic) = true;
+    words.pop_back();
+  }
+  if (words.size() < 2) throw Failure("a font is FACE SIZE [bold] [italic], or cancel: " + rest);
+  try {
+    step->points = static_cast<int>(velcli::ParseWhole(words.back(), 1638, "SIZE"));
+  } catch (const velcli::UsageError& e) {
+    throw Failure(e.what());
+  }
+  if (step->points == 0) throw Failure("a font's size is at least 1 point");
+  words.pop_back();
+  for (const auto& word : words) step->text += (step->text.empty() ? "" : " ") + word;
+}
+
 // A snapshot's name becomes two file names: nothing that leaves the folder.
 void CheckSnapName(const std::string& name) {
   for (char c : name)
@@ -95,7 +151,7 @@ Step ParseLine(const std::string& line) {
     }
     rest = cut == std::string::npos ? std::string() : Trimmed(rest.substr(cut));
   }
-  if (shape.takesText && rest.empty()) throw Failure(word + " needs " + (shape.takesNumber ? "a text" : "a word"));
+  if (shape.takesText && !shape.textOptional && rest.empty()) throw Failure(word + " needs " + (shape.takesNumber ? "a text" : "a word"));
   if (!shape.takesText && !rest.empty()) throw Failure(word + " takes nothing more: " + rest);
   switch (step.verb) {
     case Verb::kKey: ReadKey(rest, &step); break;
@@ -105,6 +161,15 @@ Step ParseLine(const std::string& line) {
       step.number = answer->second;
       break;
     }
+    case Verb::kClick:
+      if (!rest.empty()) ReadPoint(rest, &step);
+      break;
+    case Verb::kColor: ReadColor(rest, &step); break;
+    case Verb::kFont: ReadFont(rest, &step); break;
+    case Verb::kFile:
+      step.cancel = rest == "cancel";
+      step.text = rest;
+      break;
     case Verb::kSnap: CheckSnapName(rest); [[fallthrough]];
     default: step.text = rest;
   }

@@ -5,6 +5,10 @@
 //   tab N                 choose the sheet's tab N (0 first)
 //   select ID TEXT        pick the item TEXT of a list or combo box
 //   click ID              click a control (button, check box, radio button)
+//   click ID X Y          a left click at the control's client point X, Y
+//   dclick ID             a double click on the control's centre
+//   rclick ID             a right click on the control's centre
+//   hover ID              the mouse moves onto the control's centre
 //   menu ID ENTRY         open the control's menu as a user does (a push
 //                         button is pressed, anything else right-clicked)
 //                         and pick ENTRY: its text, with or without its
@@ -17,6 +21,11 @@
 //   answer BUTTON         the next message box is answered with BUTTON
 //                         (ok, cancel, yes, no, retry, ignore, abort)
 //   wait MS               time passes (tooltips, hovers)
+//   file PATH | cancel    the next file dialog chooses PATH (a Windows
+//                         path, or a name in the dialog's folder)
+//   color RRGGBB | cancel the next colour dialog chooses that colour
+//   font FACE SIZE [bold] [italic] | cancel
+//                         the next font dialog chooses that font
 //   snap NAME             NAME.png and NAME.txt: the window and its state
 //   ok | cancel | apply   the buttons of the sheet or of the dialog
 //
@@ -27,7 +36,8 @@
 
 namespace velui_run {
 
-enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply };
+enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply,
+                  kHover, kDoubleClick, kRightClick, kFile, kColor, kFont };
 
 struct Step {
   int line = 0;
@@ -35,6 +45,12 @@ struct Step {
   int number = 0;        // tab index, control id, milliseconds, message box answer, virtual key
   unsigned modifiers = 0;  // of a key (velwin::testing::Modifiers)
   std::string text;      // item or typed text, menu entry, snapshot name
+  bool at_point = false;  // a click at (x, y) of the control's client area
+  int x = 0, y = 0;
+  bool cancel = false;  // a file, colour or font dialog is cancelled
+  unsigned color = 0;   // COLORREF of a colour answer
+  int points = 0;       // of a font answer (its face in text)
+  bool bold = false, italic = false;
 };
 
 // The steps of a script's text; throws velcli::Failure naming the line at

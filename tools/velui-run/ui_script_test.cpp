@@ -68,5 +68,58 @@ TEST(UiScript, FaultsNameTheirLine) {
   }
 }
 
+TEST(UiScript, ReadsThePointerVerbsAndTheDialogAnswers) {
+  const auto steps = ParseScript(
+      "click 1150 12 7\nclick 1150\ndclick 1201\nrclick 1202\nhover 1203\nfile C:\\Forms\\a b.frm\nfile cancel\n"
+      "color 0080FF\ncolor cancel\nfont DejaVu Sans 12 italic bold\nfont Tahoma 9\nfont cancel\n");
+  ASSERT_EQ(steps.size(), 12u);
+  EXPECT_TRUE(steps[0].at_point);
+  EXPECT_EQ(steps[0].x, 12);
+  EXPECT_EQ(steps[0].y, 7);
+  EXPECT_FALSE(steps[1].at_point) << "the centre, by the keyboard as before";
+  EXPECT_EQ(steps[2].verb, Verb::kDoubleClick);
+  EXPECT_EQ(steps[3].verb, Verb::kRightClick);
+  EXPECT_EQ(steps[4].verb, Verb::kHover);
+  EXPECT_EQ(steps[4].number, 1203);
+  EXPECT_EQ(steps[5].text, "C:\\Forms\\a b.frm");
+  EXPECT_FALSE(steps[5].cancel);
+  EXPECT_TRUE(steps[6].cancel);
+  EXPECT_EQ(steps[7].color, 0xFF8000u) << "a COLORREF: red in the low byte";
+  EXPECT_TRUE(steps[8].cancel);
+  EXPECT_EQ(steps[9].text, "DejaVu Sans");
+  EXPECT_EQ(steps[9].points, 12);
+  EXPECT_TRUE(steps[9].bold);
+  EXPECT_TRUE(steps[9].italic);
+  EXPECT_EQ(steps[10].text, "Tahoma");
+  EXPECT_FALSE(steps[10].bold);
+  EXPECT_TRUE(steps[11].cancel);
+
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"click 1150 12", "line 1: a point is two numbers"},
+           Case{"click 1150 1 2 3", "line 1: a point is two numbers"},
+           Case{"click 1150 a 2", "line 1: X must be a whole number"},
+           Case{"hover", "line 1: hover needs a number"},
+           Case{"dclick 1 2", "line 1: dclick takes nothing more"},
+           Case{"color red", "line 1: a colour is RRGGBB"},
+           Case{"color 12345", "line 1: a colour is RRGGBB"},
+           Case{"font Tahoma", "line 1: a font is FACE SIZE"},
+           Case{"font 12 bold", "line 1: a font is FACE SIZE"},
+           Case{"font Tahoma big", "line 1: SIZE must be a whole number"},
+           Case{"font Tahoma 0", "line 1: a font's size is at least 1 point"},
+           Case{"file", "line 1: file needs a word"},
+       }) {
+    try {
+      ParseScript(c.script);
+      ADD_FAILURE() << c.script << ": accepted";
+    } catch (const velcli::Failure& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.script << ": " << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velui_run

@@ -103,6 +103,9 @@ VELWIN_EXPORT void SetCheckPolicy(std::function<bool(const Record&)> policy);
 // The box's default button: MB_DEFBUTTONn of its buttons, the first when n
 // is beyond them; 0 for an invalid style.
 VELWIN_EXPORT int DefaultAnswer(UINT type);
+// The buttons a box of that style has (none for an invalid style): an
+// answer that is not among them makes MessageBoxW return 0.
+VELWIN_EXPORT std::vector<int> ButtonsOf(UINT type);
 
 // The boxes shown in this process, oldest first (the newest 1000 are kept).
 VELWIN_EXPORT std::vector<Record> Records();
