@@ -11,6 +11,7 @@
 #include "velwin/msgbox.h"
 #include "velwin/paint.h"
 #include "velwin/prsht.h"
+#include "velwin/scroll.h"
 #include "velwin/testing/ui_driver.h"
 #include "velwin/utf.h"
 #include "velwin/window.h"
@@ -107,6 +108,29 @@ bool IsPushButton(HWND control) {
   if (std::u16string_view(name) != u"Button") return false;
   const LONG_PTR type = GetWindowLongPtrW(control, GWL_STYLE) & 0x0F;
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+bool IsComboBox(HWND control) {
+  WCHAR name[32] = {};
+  GetClassNameW(control, name, 32);
+  return std::u16string_view(name) == u"ComboBox";
+}
+
+// The wheel turned with the mouse over the control: it goes to the focus,
+// so the control takes the focus first unless it or its own child (a
+// combo box's edit) has it.
+void TurnWheel(HWND control, int notches) {
+  HWND focus = GetFocus();
+  if (focus != control && !IsChild(control, focus)) {
+    SetFocus(control);
+    drive::PumpUntilIdle();
+  }
+  RECT r{};
+  GetWindowRect(control, &r);
+  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  velwin::input::MouseMove(centre);
+  const int step = notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA;
+  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) velwin::input::MouseWheel(centre, step);
 }
 
 }  // namespace
@@ -255,6 +279,19 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
     case Verb::kApply:
       if (!sheet) return Fail(step, "a dialog is in front, not the sheet");
       return drive::PressButton(front, IDC_APPLYNOW) || Fail(step, "Apply is disabled");
+    case Verb::kDropDown:
+      if (!control(&target)) return false;
+      if (!IsComboBox(target)) return Fail(step, "control " + std::to_string(step.number) + " is not a combo box");
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      SetFocus(target);
+      drive::PumpUntilIdle();
+      drive::Key(VK_F4);
+      return true;
+    case Verb::kWheel:
+      if (!control(&target)) return false;
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      TurnWheel(target, step.amount);
+      return true;
   }
   return false;
 }

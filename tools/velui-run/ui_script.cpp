@@ -28,6 +28,7 @@ const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"wait", {Verb::kWait, true, false}},      {"snap", {Verb::kSnap, false, true}},
     {"ok", {Verb::kOk, false, false}},         {"cancel", {Verb::kCancel, false, false}},
     {"apply", {Verb::kApply, false, false}},     {"menu", {Verb::kMenu, true, true}},
+    {"dropdown", {Verb::kDropDown, true, false}}, {"wheel", {Verb::kWheel, true, true}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},
@@ -37,7 +38,8 @@ const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"
 const std::map<std::string, int, std::less<>> kKeys = {
     {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},   {"space", VK_SPACE}, {"up", VK_UP},
     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT}, {"home", VK_HOME}, {"end", VK_END},
-    {"f1", VK_F1},        {"backspace", VK_BACK}, {"delete", VK_DELETE}};
+    {"f1", VK_F1},        {"backspace", VK_BACK}, {"delete", VK_DELETE},
+    {"f4", VK_F4},        {"pageup", VK_PRIOR},   {"pagedown", VK_NEXT}};
 
 const std::map<std::string, unsigned, std::less<>> kModifiers = {
     {"shift", velwin::testing::kShift}, {"ctrl", velwin::testing::kControl}, {"alt", velwin::testing::kAlt}};
@@ -103,6 +105,18 @@ Step ParseLine(const std::string& line) {
       const auto answer = kAnswers.find(rest);
       if (answer == kAnswers.end()) throw Failure("unknown answer: " + rest);
       step.number = answer->second;
+      break;
+    }
+    case Verb::kWheel: {
+      // A whole number of notches, either way; a few screens at most.
+      const bool back = rest[0] == '-';
+      try {
+        const auto notches = static_cast<int>(velcli::ParseWhole(back ? rest.substr(1) : rest, 100, word));
+        if (notches == 0) throw Failure("wheel needs a number of notches other than 0");
+        step.amount = back ? -notches : notches;
+      } catch (const velcli::UsageError& e) {
+        throw Failure(e.what());
+      }
       break;
     }
     case Verb::kSnap: CheckSnapName(rest); [[fallthrough]];

@@ -12,8 +12,12 @@
 //                         cannot be picked
 //   type ID TEXT          focus an edit control and type TEXT
 //   key NAME [MOD...]     a key (enter, escape, tab, space, up, down, left,
-//                         right, home, end, f1, a letter or digit) with
-//                         shift, ctrl or alt held
+//                         right, home, end, pageup, pagedown, f1, f4, a
+//                         letter or digit) with shift, ctrl or alt held
+//   dropdown ID           focus a combo box and open its list with F4,
+//                         choosing nothing
+//   wheel ID N            turn the mouse wheel N notches over the control
+//                         (negative: towards the user, down the list)
 //   answer BUTTON         the next message box is answered with BUTTON
 //                         (ok, cancel, yes, no, retry, ignore, abort)
 //   wait MS               time passes (tooltips, hovers)
@@ -27,7 +31,7 @@
 
 namespace velui_run {
 
-enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply };
+enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply, kDropDown, kWheel };
 
 struct Step {
   int line = 0;
@@ -35,6 +39,7 @@ struct Step {
   int number = 0;        // tab index, control id, milliseconds, message box answer, virtual key
   unsigned modifiers = 0;  // of a key (velwin::testing::Modifiers)
   std::string text;      // item or typed text, menu entry, snapshot name
+  int amount = 0;        // wheel notches
 };
 
 // The steps of a script's text; throws velcli::Failure naming the line at

@@ -125,6 +125,19 @@
 #define LBS_NOINTEGRALHEIGHT 0x0100u
 #define LBS_WANTKEYBOARDINPUT 0x0400u
 #define LBS_EXTENDEDSEL 0x0800u
+#define LBS_USETABSTOPS 0x0080u
+#define LBS_DISABLENOSCROLL 0x1000u
+#define LB_GETSELITEMS 0x0191u
+#define LB_SETTABSTOPS 0x0192u
+#define LB_GETHORIZONTALEXTENT 0x0193u
+#define LB_SETHORIZONTALEXTENT 0x0194u
+#define LB_GETANCHORINDEX 0x019Du
+#define LB_GETCARETINDEX 0x019Fu
+#define LB_GETLISTBOXINFO 0x01B2u
+// To the owner of an LBS_WANTKEYBOARDINPUT list box on a key: wParam the
+// key and the caret's index, lParam the list box. The answer: -2 handled,
+// -1 the list's own handling, else the item it acts on.
+#define WM_VKEYTOITEM 0x002Eu
 #define LB_ADDSTRING 0x0180u
 #define LB_INSERTSTRING 0x0181u
 #define LB_DELETESTRING 0x0182u
