@@ -29,6 +29,7 @@ struct Combo {
   int field_height = 0;
   int field_item = 0;  // an owner-drawn field's height (WM_MEASUREITEM for item -1)
   int wheel = 0;       // a wheel's turn short of a notch
+  DWORD list_bars = 0;  // the WS_VSCROLL / WS_HSCROLL it was made with: its list's
 };
 
 UINT Kind(HWND h) { return StyleOf(h) & 3; }
@@ -222,9 +223,15 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (const UINT forward = ListMessage(msg)) return SendMessageW(c->list, forward, wp, lp);
   }
   switch (msg) {
-    case WM_NCCREATE:
-      Attach<Combo>(h);
+    case WM_NCCREATE: {
+      // The scroll bars a template gives a combo box are its list's; the
+      // field keeps the whole width.
+      Combo* made = Attach<Combo>(h);
+      const DWORD style = StyleOf(h);
+      made->list_bars = style & (WS_VSCROLL | WS_HSCROLL);
+      if (made->list_bars) SetWindowLongW(h, GWL_STYLE, LONG(style & ~made->list_bars));
       return DefWindowProcW(h, msg, wp, lp);
+    }
     case WM_CREATE: {
       const DWORD style = StyleOf(h);
       const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(h, GWLP_HINSTANCE));
@@ -232,7 +239,7 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (style & CBS_SORT) list_style |= LBS_SORT;
       if (style & CBS_OWNERDRAWFIXED) list_style |= LBS_OWNERDRAWFIXED;
       if (style & CBS_HASSTRINGS) list_style |= LBS_HASSTRINGS;
-      list_style |= style & WS_VSCROLL;  // the dropped list scrolls with a bar
+      list_style |= c->list_bars & WS_VSCROLL;  // the dropped list scrolls with a bar
       if (style & CBS_OWNERDRAWFIXED) {
         // The owner sizes the selection field first (item -1), then the rows.
         MEASUREITEMSTRUCT mis{ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(-1), 0, UINT(FontHeight(c->font)), 0};

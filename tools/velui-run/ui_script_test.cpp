@@ -38,6 +38,23 @@ TEST(UiScript, ReadsEveryVerb) {
   EXPECT_EQ(steps[12].text, "&Help Topics");
 }
 
+// The verbs of lists and combo boxes: the list dropped, the wheel turned
+// either way, the keys that page through a list.
+TEST(UiScript, ReadsTheListVerbs) {
+  const auto steps = ParseScript("dropdown 1201\nwheel 1201 -3\nwheel 1102 2\nkey f4\nkey pageup\nkey pagedown\nkey l\n");
+  ASSERT_EQ(steps.size(), 7u);
+  EXPECT_EQ(steps[0].verb, Verb::kDropDown);
+  EXPECT_EQ(steps[0].number, 1201);
+  EXPECT_EQ(steps[1].verb, Verb::kWheel);
+  EXPECT_EQ(steps[1].number, 1201);
+  EXPECT_EQ(steps[1].amount, -3);
+  EXPECT_EQ(steps[2].amount, 2);
+  EXPECT_EQ(steps[3].number, VK_F4);
+  EXPECT_EQ(steps[4].number, VK_PRIOR);
+  EXPECT_EQ(steps[5].number, VK_NEXT);
+  EXPECT_EQ(steps[6].number, 'L');
+}
+
 TEST(UiScript, FaultsNameTheirLine) {
   struct Case {
     const char* script;
@@ -58,6 +75,12 @@ TEST(UiScript, FaultsNameTheirLine) {
            Case{"answer maybe", "line 1: unknown answer: maybe"},
            Case{"snap ../x", "line 1: a snapshot name takes letters"},
            Case{"\n# note\nsnap a/b", "line 3: a snapshot name"},
+           Case{"dropdown", "line 1: dropdown needs a number"},
+           Case{"dropdown 1201 now", "line 1: dropdown takes nothing more: now"},
+           Case{"wheel 1201", "line 1: wheel needs a text"},
+           Case{"wheel 1201 0", "line 1: wheel needs a number of notches other than 0"},
+           Case{"wheel 1201 down", "line 1: wheel must be a whole number"},
+           Case{"wheel 1201 -500", "line 1: wheel"},
        }) {
     try {
       ParseScript(c.script);
