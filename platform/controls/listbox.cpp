@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/controls_internal.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/dialog.h"
 #include "velwin/scroll.h"
 #include "velwin/sysparams.h"
@@ -92,10 +93,7 @@ void UpdateBars(HWND h, ListBox& l) {
     const int visible = Visible(h, l);
     l.top = std::clamp(l.top, 0, std::max(0, count - visible));
     l.left = std::clamp(l.left, 0, std::max(0, l.extent - ClientWidth(h)));
-    if (l.bars & WS_VSCROLL) {
-      SCROLLINFO v{sizeof v, SIF_ALL | (keep ? SIF_DISABLENOSCROLL : 0u), 0, std::max(0, count - 1), UINT(visible), l.top, 0};
-      SetScrollInfo(h, SB_VERT, &v, TRUE);
-    }
+    if (l.bars & WS_VSCROLL) scroll::SetRowBar(h, count, visible, l.top, keep);
     if (l.bars & WS_HSCROLL) {
       SCROLLINFO w{sizeof w, SIF_ALL | (keep ? SIF_DISABLENOSCROLL : 0u), 0, std::max(0, l.extent - 1), UINT(ClientWidth(h)), l.left, 0};
       SetScrollInfo(h, SB_HORZ, &w, TRUE);
@@ -113,20 +111,6 @@ void ScrollTo(HWND h, ListBox& l, int top, int left) {
   InvalidateRect(h, nullptr, TRUE);
 }
 
-// A WM_VSCROLL / WM_HSCROLL request: the new first row or pixel offset.
-int Scrolled(int code, int now, int line, int page, int thumb, int last) {
-  switch (code) {
-    case SB_LINEUP: return std::max(0, now - line);
-    case SB_LINEDOWN: return std::min(last, now + line);
-    case SB_PAGEUP: return std::max(0, now - page);
-    case SB_PAGEDOWN: return std::min(last, now + page);
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: return std::clamp(thumb, 0, last);
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return last;
-    default: return now;
-  }
-}
 
 int Insert(HWND h, ListBox& l, int at, LPARAM lp, bool sorted) {
   Item item;
@@ -404,23 +388,18 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       UpdateBars(h, *l);
       return 0;
     case WM_VSCROLL:
-      ScrollTo(h, *l, Scrolled(LOWORD(wp), l->top, 1, std::max(1, Visible(h, *l) - 1), HIWORD(wp), LastTop(h, *l)),
+      ScrollTo(h, *l, scroll::Scrolled(LOWORD(wp), l->top, 1, std::max(1, Visible(h, *l) - 1), HIWORD(wp), LastTop(h, *l)),
                l->left);
       return 0;
     case WM_HSCROLL: {
       const int line = std::max(1, TextWidth(h, l->font, u"x"));
       ScrollTo(h, *l, l->top,
-               Scrolled(LOWORD(wp), l->left, line, ClientWidth(h), HIWORD(wp), std::max(0, l->extent - ClientWidth(h))));
+               scroll::Scrolled(LOWORD(wp), l->left, line, ClientWidth(h), HIWORD(wp), std::max(0, l->extent - ClientWidth(h))));
       return 0;
     }
     case WM_MOUSEWHEEL: {
-      UINT lines = 3;
-      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-      l->wheel += GET_WHEEL_DELTA_WPARAM(wp);
-      const int notches = l->wheel / WHEEL_DELTA;
-      l->wheel %= WHEEL_DELTA;
-      if (notches)
-        ScrollTo(h, *l, std::clamp(l->top - notches * int(lines), 0, LastTop(h, *l)), l->left);
+      const int lines = scroll::WheelLines(wp, &l->wheel);
+      if (lines) ScrollTo(h, *l, std::clamp(l->top + lines, 0, LastTop(h, *l)), l->left);
       return 0;
     }
     case LB_ADDSTRING:
@@ -495,7 +474,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     }
     case LB_GETLISTBOXINFO:
-      return Visible(h, *l);  // the items a column shows; this list has one column
+      return count;  // the items of a column: every item, in the one column this list has
     case LB_GETSELCOUNT:
       if (!Multiple(style)) return LB_ERR;
       return std::count_if(l->items.begin(), l->items.end(), [](const Item& i) { return i.selected; });
@@ -560,3 +539,5 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace velwin::controls
+
+DWORD WINAPI GetListBoxInfo(HWND hwnd) { return DWORD(SendMessageW(hwnd, LB_GETLISTBOXINFO, 0, 0)); }

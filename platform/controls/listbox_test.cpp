@@ -166,10 +166,16 @@ TEST_F(ListKeys, TheBarsFollowTheItemsTheWheelAndTheBar) {
   Fill(list, 20);
   EXPECT_NE(style() & WS_VSCROLL, 0u);
   EXPECT_EQ(style() & WS_HSCROLL, 0u);
-  const int visible = int(SendMessageW(list, LB_GETLISTBOXINFO, 0, 0));
+  EXPECT_EQ(GetListBoxInfo(list), 20u) << "one column holds them all";
+  const int item_height = int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const auto rows = [&] {
+    RECT c;
+    GetClientRect(list, &c);
+    return int(c.bottom) / item_height;
+  };
+  const int visible = rows();
   RECT client;
   GetClientRect(list, &client);
-  EXPECT_EQ(visible, client.bottom / int(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
   SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
   EXPECT_EQ(si.nMax, 19);
@@ -178,8 +184,8 @@ TEST_F(ListKeys, TheBarsFollowTheItemsTheWheelAndTheBar) {
   SendMessageW(list, LB_SETHORIZONTALEXTENT, 400, 0);
   EXPECT_EQ(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), 400);
   EXPECT_NE(style() & WS_HSCROLL, 0u);
-  const int shown = int(SendMessageW(list, LB_GETLISTBOXINFO, 0, 0));
-  EXPECT_LE(shown, visible) << "the horizontal bar takes its rows";
+  const int shown = rows();
+  EXPECT_LT(shown, visible) << "the horizontal bar takes its rows";
 
   struct Case {
     const char* what;

@@ -206,4 +206,33 @@ void TrackWindowBar(HWND hwnd, int bar, POINT screen) {
   }
 }
 
+int Scrolled(int code, int now, int line, int page, int thumb, int last) {
+  switch (code) {
+    case SB_LINEUP: return std::max(0, now - line);
+    case SB_LINEDOWN: return std::min(last, now + line);
+    case SB_PAGEUP: return std::max(0, now - page);
+    case SB_PAGEDOWN: return std::min(last, now + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return std::clamp(thumb, 0, last);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return std::clamp(now, 0, std::max(0, last));
+  }
+}
+
+int WheelLines(WPARAM wp, int* rest) {
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  *rest += GET_WHEEL_DELTA_WPARAM(wp);
+  const int notches = *rest / WHEEL_DELTA;
+  *rest %= WHEEL_DELTA;
+  return -notches * int(lines);
+}
+
+void SetRowBar(HWND h, int count, int page, int top, bool keep_disabled) {
+  const SCROLLINFO si{sizeof si, SIF_ALL | (keep_disabled ? SIF_DISABLENOSCROLL : 0u), 0, std::max(0, count - 1),
+                      UINT(std::max(page, 0)), top, 0};
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+}
+
 }  // namespace velwin::scroll

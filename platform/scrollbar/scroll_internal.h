@@ -41,4 +41,14 @@ void PaintWindowBars(HWND hwnd, HDC window_dc);
 // modal tracking of the default procedure does.
 void TrackWindowBar(HWND hwnd, int bar, POINT screen);
 
+// Controls that scroll by rows or pixels: the first row (or pixel) a
+// WM_VSCROLL / WM_HSCROLL request leaves shown, from `now`, between 0 and
+// `last`.
+int Scrolled(int code, int now, int line, int page, int thumb, int last);
+// The lines a WM_MOUSEWHEEL turns (forward negative, as rows go up), with
+// what is short of a notch kept in *rest for the next one.
+int WheelLines(WPARAM wp, int* rest);
+// A control's vertical bar for `count` rows of which `page` show from `top`.
+void SetRowBar(HWND h, int count, int page, int top, bool keep_disabled);
+
 }  // namespace velwin::scroll

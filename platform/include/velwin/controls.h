@@ -275,3 +275,6 @@ static_assert(sizeof(void*) != 8 || sizeof(COMBOBOXINFO) == 64);
 // window it drops down. FALSE (ERROR_INVALID_PARAMETER) for a wrong cbSize
 // or a window that is not a combo box.
 VELWIN_API BOOL WINAPI GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);
+// The items of a column of the list box (LB_GETLISTBOXINFO): all of them
+// in a list of one column.
+VELWIN_API DWORD WINAPI GetListBoxInfo(HWND hwnd);
