@@ -11,7 +11,6 @@
 #include "velwin/msgbox.h"
 #include "velwin/paint.h"
 #include "velwin/prsht.h"
-#include "velwin/scroll.h"
 #include "velwin/testing/ui_driver.h"
 #include "velwin/utf.h"
 #include "velwin/window.h"
@@ -114,23 +113,6 @@ bool IsComboBox(HWND control) {
   WCHAR name[32] = {};
   GetClassNameW(control, name, 32);
   return std::u16string_view(name) == u"ComboBox";
-}
-
-// The wheel turned with the mouse over the control: it goes to the focus,
-// so the control takes the focus first unless it or its own child (a
-// combo box's edit) has it.
-void TurnWheel(HWND control, int notches) {
-  HWND focus = GetFocus();
-  if (focus != control && !IsChild(control, focus)) {
-    SetFocus(control);
-    drive::PumpUntilIdle();
-  }
-  RECT r{};
-  GetWindowRect(control, &r);
-  const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  velwin::input::MouseMove(centre);
-  const int step = notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA;
-  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) velwin::input::MouseWheel(centre, step);
 }
 
 }  // namespace
@@ -290,8 +272,16 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
     case Verb::kWheel:
       if (!control(&target)) return false;
       if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
-      TurnWheel(target, step.amount);
-      return true;
+      return drive::Wheel(target, step.amount) || Fail(step, "control " + std::to_string(step.number) + " is hidden");
+    case Verb::kDrag:
+      if (!control(&target)) return false;
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      return drive::Drag(target, POINT{step.points[0], step.points[1]}, POINT{step.points[2], step.points[3]}) ||
+             Fail(step, "control " + std::to_string(step.number) + " is hidden");
+    case Verb::kTree:
+      if (!control(&target)) return false;
+      return drive::ClickTreePath(target, velwin::ToUtf16(step.text)) ||
+             Fail(step, "control " + std::to_string(step.number) + " is no tree with the items \"" + step.text + "\"");
   }
   return false;
 }

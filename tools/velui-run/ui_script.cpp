@@ -29,6 +29,7 @@ const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"ok", {Verb::kOk, false, false}},         {"cancel", {Verb::kCancel, false, false}},
     {"apply", {Verb::kApply, false, false}},     {"menu", {Verb::kMenu, true, true}},
     {"dropdown", {Verb::kDropDown, true, false}}, {"wheel", {Verb::kWheel, true, true}},
+    {"drag", {Verb::kDrag, true, true}},          {"tree", {Verb::kTree, true, true}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},
@@ -117,6 +118,21 @@ Step ParseLine(const std::string& line) {
       } catch (const velcli::UsageError& e) {
         throw Failure(e.what());
       }
+      break;
+    }
+    case Verb::kDrag: {
+      std::istringstream words(rest);
+      std::string word;
+      int n = 0;
+      try {
+        for (; words >> word; ++n) {
+          if (n == 4) throw Failure("drag takes four numbers: X1 Y1 X2 Y2");
+          step.points[n] = static_cast<int>(velcli::ParseWhole(word, 0xFFFF, word));
+        }
+      } catch (const velcli::UsageError& e) {
+        throw Failure("drag: " + std::string(e.what()));
+      }
+      if (n != 4) throw Failure("drag takes four numbers: X1 Y1 X2 Y2");
       break;
     }
     case Verb::kSnap: CheckSnapName(rest); [[fallthrough]];

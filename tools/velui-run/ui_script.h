@@ -18,6 +18,12 @@
 //                         choosing nothing
 //   wheel ID N            turn the mouse wheel N notches over the control
 //                         (negative: towards the user, down the list)
+//   drag ID X1 Y1 X2 Y2   press at the control's client point X1 Y1, move
+//                         to X2 Y2 and let go (a scroll bar's thumb lies
+//                         past the client area; a dropped list below its
+//                         combo box)
+//   tree ID A/B/C         open a tree view's items A and B and click C,
+//                         each the first of its level starting with the text
 //   answer BUTTON         the next message box is answered with BUTTON
 //                         (ok, cancel, yes, no, retry, ignore, abort)
 //   wait MS               time passes (tooltips, hovers)
@@ -31,7 +37,7 @@
 
 namespace velui_run {
 
-enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply, kDropDown, kWheel };
+enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply, kDropDown, kWheel, kDrag, kTree };
 
 struct Step {
   int line = 0;
@@ -40,6 +46,7 @@ struct Step {
   unsigned modifiers = 0;  // of a key (velwin::testing::Modifiers)
   std::string text;      // item or typed text, menu entry, snapshot name
   int amount = 0;        // wheel notches
+  int points[4] = {};    // a drag's client points: from x, y, to x, y
 };
 
 // The steps of a script's text; throws velcli::Failure naming the line at

@@ -41,8 +41,17 @@ TEST(UiScript, ReadsEveryVerb) {
 // The verbs of lists and combo boxes: the list dropped, the wheel turned
 // either way, the keys that page through a list.
 TEST(UiScript, ReadsTheListVerbs) {
-  const auto steps = ParseScript("dropdown 1201\nwheel 1201 -3\nwheel 1102 2\nkey f4\nkey pageup\nkey pagedown\nkey l\n");
-  ASSERT_EQ(steps.size(), 7u);
+  const auto steps = ParseScript(
+      "dropdown 1201\nwheel 1201 -3\nwheel 1102 2\nkey f4\nkey pageup\nkey pagedown\nkey l\n"
+      "drag 1201 209 40 209 600\ntree 1007 Paper/Size: A4\n");
+  ASSERT_EQ(steps.size(), 9u);
+  EXPECT_EQ(steps[7].verb, Verb::kDrag);
+  EXPECT_EQ(steps[7].number, 1201);
+  EXPECT_EQ(steps[7].points[0], 209);
+  EXPECT_EQ(steps[7].points[1], 40);
+  EXPECT_EQ(steps[7].points[3], 600);
+  EXPECT_EQ(steps[8].verb, Verb::kTree);
+  EXPECT_EQ(steps[8].text, "Paper/Size: A4");
   EXPECT_EQ(steps[0].verb, Verb::kDropDown);
   EXPECT_EQ(steps[0].number, 1201);
   EXPECT_EQ(steps[1].verb, Verb::kWheel);
@@ -81,6 +90,10 @@ TEST(UiScript, FaultsNameTheirLine) {
            Case{"wheel 1201 0", "line 1: wheel needs a number of notches other than 0"},
            Case{"wheel 1201 down", "line 1: wheel must be a whole number"},
            Case{"wheel 1201 -500", "line 1: wheel"},
+           Case{"drag 1201 1 2 3", "line 1: drag takes four numbers: X1 Y1 X2 Y2"},
+           Case{"drag 1201 1 2 3 4 5", "line 1: drag takes four numbers"},
+           Case{"drag 1201 1 2 -3 4", "line 1: drag: "},
+           Case{"tree 1007", "line 1: tree needs a text"},
        }) {
     try {
       ParseScript(c.script);

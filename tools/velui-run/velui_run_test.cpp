@@ -1,6 +1,7 @@
 // velui-run on the sample printer installed as the main job installs it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -311,10 +312,29 @@ TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
   EXPECT_EQ(selection(line(scrolled)), selection(line(before))) << "the wheel chose nothing";
   EXPECT_EQ(selection(line(closed)), selection(line(before)));
 
-  // A drop-down of something that is not a combo box is named.
+  // The list's thumb, below the field and at its right edge, dragged far
+  // down: the list shows its last page, and still nothing is chosen.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  const std::string field = line(before);
+  ASSERT_EQ(std::sscanf(field.c_str() + field.find(" rect="), " rect=(%d,%d)-(%d,%d)", &left, &top, &right, &bottom), 4);
+  const int x = right - left - 9, y = bottom - top + 1 + 17 + 4;  // the bar, past its up arrow, on the thumb
+  const auto dragged = Run("document Corvus " +
+                           Script("tab 1\nsnap start\ndropdown 1201\ndrag 1201 " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                  std::to_string(x) + " 600\nsnap dragged\nkey escape\nok\n") +
+                           " --out " + Out());
+  ASSERT_EQ(dragged.exit_code, 0) << dragged.out;
+  const std::string after = line(Read("dragged.txt"));
+  EXPECT_TRUE(Has(after, " dropped top=12 vscroll")) << "22 items, 10 rows\n" << after;
+  EXPECT_EQ(selection(after), selection(line(Read("start.txt"))));
+
+  // A drop-down of something that is not a combo box is named, so is a
+  // tree walk on what is no tree.
   const auto wrong = Run("document Corvus " + Script("tab 1\ndropdown 1211\n") + " --out " + Out());
   EXPECT_EQ(wrong.exit_code, 1);
   EXPECT_TRUE(Has(wrong.out, "script line 2: control 1211 is not a combo box")) << wrong.out;
+  const auto no_tree = Run("document Corvus " + Script("tab 1\ntree 1201 Center Tray\n") + " --out " + Out());
+  EXPECT_EQ(no_tree.exit_code, 1);
+  EXPECT_TRUE(Has(no_tree.out, "script line 2: control 1201 is no tree with the items \"Center Tray\"")) << no_tree.out;
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
