@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
 
@@ -40,6 +41,8 @@ struct ListView {
   int clicked_item = -1;
   int clicked_sub_item = 0;
   HIMAGELIST images[3] = {};  // by LVSIL_*; the report shows the small ones
+  int wheel = 0;              // a wheel's turn short of a notch
+  bool syncing = false;       // the bar is being set
 };
 
 ListView* Of(HWND h) { return controls::StateOf<ListView>(h); }
@@ -492,9 +495,31 @@ LRESULT ColumnMessage(HWND h, ListView& l, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+// The vertical bar follows the rows and the first one shown (unless
+// LVS_NOSCROLL); the bar's coming or going changes no row count.
+void SyncBar(HWND h, ListView& l) {
+  if (l.syncing || (StyleOf(h) & LVS_NOSCROLL)) return;
+  l.syncing = true;
+  const int count = int(l.items.size()), rows = Rows(h, l);
+  l.top = std::clamp(l.top, 0, std::max(0, count - rows));
+  scroll::SetRowBar(h, count, rows, l.top, false);
+  l.syncing = false;
+}
+
+LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
 }  // namespace
 
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT answer = ListViewMessage(h, msg, wp, lp);
+  if (msg != WM_NCDESTROY && msg != WM_NCCREATE && msg != WM_PAINT && msg != WM_NCPAINT)
+    if (ListView* l = Of(h)) SyncBar(h, *l);
+  return answer;
+}
+
+namespace {
+
+LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   ListView* l = Of(h);
   if (!l && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   const int index = int(wp);
@@ -665,6 +690,19 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return TRUE;
     case LVM_GETTOPINDEX:
       return l->top;
+    case WM_VSCROLL: {
+      const int last = std::max(0, int(l->items.size()) - Rows(h, *l));
+      l->top = scroll::Scrolled(LOWORD(wp), l->top, 1, std::max(1, Rows(h, *l) - 1), HIWORD(wp), last);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int lines = scroll::WheelLines(wp, &l->wheel);
+      if (!lines) return 0;
+      l->top = std::clamp(l->top + lines, 0, std::max(0, int(l->items.size()) - Rows(h, *l)));
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case LVM_GETCOUNTPERPAGE:
       return Rows(h, *l);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
@@ -693,4 +731,5 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+}  // namespace
 }  // namespace velwin::commctrl

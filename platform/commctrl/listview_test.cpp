@@ -1,5 +1,9 @@
 #include "commctrl/commctrl_test_util.h"
 
+#include <functional>
+
+#include "velwin/scroll.h"
+
 namespace velwin::testing {
 namespace {
 
@@ -343,6 +347,51 @@ TEST_F(ListViews, ImageListsKeepCopiesAndShowSmallImages) {
   DestroyWindow(keeper);
   EXPECT_TRUE(ImageList_Remove(shared, -1));
   EXPECT_TRUE(ImageList_Destroy(shared)) << "a shared list stays its owner's";
+}
+
+// More rows than fit: the bar shows, and the wheel, the bar's requests and
+// a press on its arrow scroll the rows, never past the last page.
+TEST_F(ListViews, RowsScrollUnderTheBar) {
+  HWND list = MakeList(0, LVS_EX_FULLROWSELECT);
+  EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & LONG(WS_VSCROLL), 0) << "four rows fit";
+  for (int i = 4; i < 24; ++i) {
+    const std::u16string name = u"Form " + std::u16string(1, char16_t(u'A' + i));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPWSTR>(name.c_str());
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & LONG(WS_VSCROLL), 0);
+  const int rows = int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_LT(rows, 24);
+  SetFocus(list);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int top;
+  } const cases[] = {
+      {"wheel back a notch", [&] { input::MouseWheel(POINT{50, 50}, -WHEEL_DELTA); Pump(); }, 3},
+      {"line up", [&] { SendMessageW(list, WM_VSCROLL, SB_LINEUP, 0); }, 2},
+      {"bottom", [&] { SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0); }, 24 - rows},
+      {"thumb", [&] { SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0); }, 5},
+      {"the bar's up arrow", [&] {
+         RECT r;
+         GetWindowRect(list, &r);
+         const POINT at{r.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2, r.top + 1 + GetSystemMetrics(SM_CYVSCROLL) / 2};
+         input::MouseButton(at, input::Button::kLeft, true);
+         input::MouseButton(at, input::Button::kLeft, false);
+         Pump();
+       }, 4},
+      {"wheel forward far", [&] { input::MouseWheel(POINT{50, 50}, 5 * WHEEL_DELTA); Pump(); }, 0},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), c.top) << c.what;
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), c.top) << c.what;
+  }
+  SendMessageW(list, LVM_ENSUREVISIBLE, 23, FALSE);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 24 - rows) << "the bar follows the view";
 }
 
 }  // namespace

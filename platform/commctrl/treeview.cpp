@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
 #include "velwin/utf.h"
@@ -39,6 +40,8 @@ struct Tree {
   HFONT font = nullptr;
   bool clicked = false;
   HIMAGELIST images = nullptr;  // the caller's, shown before the texts
+  int wheel = 0;                // a wheel's turn short of a notch
+  bool syncing = false;         // the bar is being set
 };
 
 Tree* TreeOf(HWND h) { return controls::StateOf<Tree>(h); }
@@ -473,9 +476,31 @@ LRESULT SetItem(HWND h, Tree& t, const TVITEMW* item) {
   return TRUE;
 }
 
+// The vertical bar follows the rows shown (the expanded items) and the
+// first of them (unless TVS_NOSCROLL).
+void SyncBar(HWND h, Tree& t) {
+  if (t.syncing || (StyleOf(h) & TVS_NOSCROLL)) return;
+  t.syncing = true;
+  const int count = int(Visible(t).size()), page = PageRows(h, t);
+  t.top = std::clamp(t.top, 0, std::max(0, count - page));
+  scroll::SetRowBar(h, count, page, t.top, false);
+  t.syncing = false;
+}
+
+LRESULT TreeViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
 }  // namespace
 
 LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT answer = TreeViewMessage(h, msg, wp, lp);
+  if (msg != WM_NCDESTROY && msg != WM_NCCREATE && msg != WM_PAINT && msg != WM_NCPAINT)
+    if (Tree* t = TreeOf(h)) SyncBar(h, *t);
+  return answer;
+}
+
+namespace {
+
+LRESULT TreeViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Tree* t = TreeOf(h);
   if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
   switch (msg) {
@@ -535,6 +560,19 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KEYDOWN:
       TreeKeyDown(h, wp);
       return 0;
+    case WM_VSCROLL: {
+      const int page = PageRows(h, *t), last = std::max(0, int(Visible(*t).size()) - page);
+      t->top = scroll::Scrolled(LOWORD(wp), t->top, 1, std::max(1, page - 1), HIWORD(wp), last);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int lines = scroll::WheelLines(wp, &t->wheel);
+      if (!lines) return 0;
+      t->top = std::clamp(t->top + lines, 0, std::max(0, int(Visible(*t).size()) - PageRows(h, *t)));
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case TVM_INSERTITEMW: {
       const auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
       return in ? LRESULT(Insert(h, *t, *in)) : 0;
@@ -611,4 +649,5 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
+}  // namespace
 }  // namespace velwin::commctrl

@@ -1,4 +1,5 @@
 #include "commctrl/commctrl_test_util.h"
+#include "velwin/scroll.h"
 #include "velwin/icon.h"
 
 namespace velwin::testing {
@@ -240,6 +241,39 @@ TEST_F(TreeViews, LooksAsReviewed) {
   // At most 80 pixels may differ, each channel by any amount: glyph
   // hinting may move pixels of text between FreeType versions.
   EXPECT_TRUE(LooksLike(parent_, "treeview", 80, 255));
+}
+
+// The rows shown are the expanded items: expanding past the height shows
+// the bar, the wheel scrolls them, collapsing takes the bar away again.
+TEST_F(TreeViews, ExpandedRowsScrollUnderTheBar) {
+  HWND tree = MakeTree(TVS_HASBUTTONS | TVS_LINESATROOT, {10, 10, 200, 70});
+  const auto bar = [&] { return (GetWindowLongW(tree, GWL_STYLE) & LONG(WS_VSCROLL)) != 0; };
+  const int page = int(SendMessageW(tree, TVM_GETVISIBLECOUNT, 0, 0));
+  ASSERT_EQ(page, 3) << "the fixture's rows";
+  EXPECT_FALSE(bar()) << "three roots fit";
+  for (int name : {0, 3, 4}) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[name]));
+  EXPECT_TRUE(bar()) << "nine rows";
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(tree, SB_VERT, &si));
+  EXPECT_EQ(si.nMax, 8);
+  EXPECT_EQ(si.nPage, 3u);
+  SetFocus(tree);
+  input::MouseWheel(POINT{50, 50}, -WHEEL_DELTA);
+  Pump();
+  const auto first = [&] {
+    TVITEMW item{};
+    item.mask = TVIF_PARAM;
+    item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return kNames[item.lParam];
+  };
+  EXPECT_EQ(first(), std::string(kNames[3])) << "three rows on";
+  EXPECT_EQ(GetScrollPos(tree, SB_VERT), 3);
+  SendMessageW(tree, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(GetScrollPos(tree, SB_VERT), 6);
+  for (int name : {0, 3}) SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(items_[name]));
+  EXPECT_FALSE(bar()) << "three rows again";
+  EXPECT_EQ(first(), std::string(kNames[0]));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The up-down control: two arrow buttons that step a position within a
 // range, shown in a buddy window's text when asked (UDS_SETBUDDYINT).
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -18,6 +19,7 @@ struct UpDown {
   int pos = 0;
   HWND buddy = nullptr;
   int pressed = 0;  // +1 the up (right) button, -1 the down (left) one
+  int base = 10;    // the buddy's digits: decimal (signed) or hexadecimal (unsigned)
 };
 
 UpDown* UpDownOf(HWND h) { return controls::StateOf<UpDown>(h); }
@@ -74,9 +76,18 @@ std::u16string Format(int value, bool thousands) {
   return value < 0 ? u"-" + out : out;
 }
 
+std::u16string FormatHex(int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, uint32_t(value), 16).ptr;
+  std::u16string out = u"0x";
+  for (const char* c = digits; c != end; ++c) out += char16_t(std::toupper(static_cast<unsigned char>(*c)));
+  return out;
+}
+
 void ShowInBuddy(HWND h, const UpDown& u) {
   if (!u.buddy || !(StyleOf(h) & UDS_SETBUDDYINT)) return;
-  SetWindowTextW(u.buddy, Format(u.pos, !(StyleOf(h) & UDS_NOTHOUSANDS)).c_str());
+  const std::u16string text = u.base == 16 ? FormatHex(u.pos) : Format(u.pos, !(StyleOf(h) & UDS_NOTHOUSANDS));
+  SetWindowTextW(u.buddy, text.c_str());
 }
 
 int Low(const UpDown& u) { return std::min(u.lower, u.upper); }
@@ -97,8 +108,20 @@ int ReadPos(HWND h, UpDown& u, bool* error) {
     text += char(c);
   }
   int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < Low(u) || value > High(u)) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  std::from_chars_result read{};
+  if (u.base == 16) {
+    // Hexadecimal digits are unsigned, with or without their "0x".
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) first += 2;
+    uint32_t bits = 0;
+    read = std::from_chars(first, last, bits, 16);
+    value = int(bits);
+  } else {
+    read = std::from_chars(first, last, value);
+  }
+  const auto [end, ec] = read;
+  if (ec != std::errc() || end != last || first == last || value < Low(u) || value > High(u)) {
     *error = true;
     return u.pos;
   }
@@ -273,6 +296,15 @@ LRESULT CALLBACK UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return reinterpret_cast<LRESULT>(SetBuddy(h, *u, reinterpret_cast<HWND>(wp)));
     case UDM_GETBUDDY:
       return reinterpret_cast<LRESULT>(u->buddy);
+    case UDM_SETBASE: {
+      if (wp != 10 && wp != 16) return 0;
+      const int previous = u->base;
+      u->base = int(wp);
+      ShowInBuddy(h, *u);
+      return previous;
+    }
+    case UDM_GETBASE:
+      return u->base;
     default:
       return DefWindowProcW(h, msg, wp, lp);
   }

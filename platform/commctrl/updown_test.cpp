@@ -1,4 +1,5 @@
 #include "commctrl/commctrl_test_util.h"
+#include "velwin/utf.h"
 
 namespace velwin::testing {
 namespace {
@@ -128,6 +129,35 @@ TEST_F(UpDowns, RangeAndPositionMessages) {
   EXPECT_TRUE(error) << "a number outside the range";
   EXPECT_EQ(SendMessageW(spin, UDM_SETBUDDY, 0, 0), reinterpret_cast<LRESULT>(edit));
   EXPECT_EQ(SendMessageW(spin, UDM_GETBUDDY, 0, 0), 0);
+}
+
+// The base decides the buddy's digits both ways: shown in it, and read
+// back from what the user typed there.
+TEST_F(UpDowns, TheBaseGivesTheBuddysDigits) {
+  HWND spin = MakePair(UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 4095, 1234);
+  EXPECT_EQ(BuddyText(), u"1,234");
+  EXPECT_EQ(SendMessageW(spin, UDM_GETBASE, 0, 0), 10);
+  EXPECT_EQ(SendMessageW(spin, UDM_SETBASE, 8, 0), 0) << "neither 10 nor 16";
+  EXPECT_EQ(SendMessageW(spin, UDM_SETBASE, 16, 0), 10) << "the previous base";
+  EXPECT_EQ(BuddyText(), u"0x4D2");
+  struct Case {
+    const char16_t* typed;
+    int pos;
+    bool error;
+  } const cases[] = {
+      {u"0xff", 255, false}, {u"1F", 31, false}, {u"0x", 31, true}, {u"0x1000", 31, true} /* above the range */,
+      {u"12g", 31, true},
+  };
+  for (const Case& c : cases) {
+    SetWindowTextW(edit_, c.typed);
+    BOOL error = FALSE;
+    EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), c.pos) << ToUtf8(c.typed);
+    EXPECT_EQ(error != FALSE, c.error) << ToUtf8(c.typed);
+  }
+  SendMessageW(spin, UDM_SETPOS32, 0, 4095);
+  EXPECT_EQ(BuddyText(), u"0xFFF");
+  EXPECT_EQ(SendMessageW(spin, UDM_SETBASE, 10, 0), 16);
+  EXPECT_EQ(BuddyText(), u"4,095");
 }
 
 TEST_F(UpDowns, BuddyPlacementAndItsSubclass) {

@@ -1,11 +1,15 @@
 // COMBOBOX: a drop-down list, or a drop-down with its edit child, over a
 // real list window ("ComboLBox") that drops down below it. Dropping down
 // and picking an item notify CBN_DROPDOWN, CBN_SELCHANGE, then
-// CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP.
+// CBN_SELENDOK (or CBN_SELENDCANCEL), then CBN_CLOSEUP. A key or the wheel
+// that changes the selection of a closed list ends a choice at once:
+// CBN_SELENDOK, then CBN_SELCHANGE.
 #include <algorithm>
 
 #include "controls/controls_internal.h"
+#include "velwin/gdi.h"
 #include "velwin/last_error.h"
+#include "velwin/scroll.h"
 #include "velwin/sysparams.h"
 
 namespace velwin::controls {
@@ -23,6 +27,9 @@ struct Combo {
   int dropped_width = 0;
   int min_visible = kMinVisible;
   int field_height = 0;
+  int field_item = 0;  // an owner-drawn field's height (WM_MEASUREITEM for item -1)
+  int wheel = 0;       // a wheel's turn short of a notch
+  DWORD list_bars = 0;  // the WS_VSCROLL / WS_HSCROLL it was made with: its list's
 };
 
 UINT Kind(HWND h) { return StyleOf(h) & 3; }
@@ -51,7 +58,7 @@ void ShowSelection(HWND h, Combo& c) {
 void Layout(HWND h, Combo& c) {
   // The window is as high as its selection field; the height it was made
   // with is what the list may drop to.
-  c.field_height = std::max(ItemHeight(c), FontHeight(c.font)) + 6;
+  c.field_height = (c.field_item ? c.field_item : std::max(ItemHeight(c), FontHeight(c.font))) + 6;
   RECT r;
   GetWindowRect(h, &r);
   if (r.bottom - r.top != c.field_height)
@@ -95,7 +102,15 @@ void Choose(HWND h, Combo& c, int index) {
   if (index == int(SendMessageW(c.list, LB_GETCURSEL, 0, 0))) return;
   SendMessageW(c.list, LB_SETCURSEL, WPARAM(index), 0);
   ShowSelection(h, c);
+  // Closed, the change is the user's choice: the owner that keeps what is
+  // chosen on CBN_SELENDOK hears of it first.
+  if (!c.dropped) Notify(h, CBN_SELENDOK);
   Notify(h, CBN_SELCHANGE);
+}
+
+int PageRows(Combo& c) {
+  const int count = int(SendMessageW(c.list, LB_GETCOUNT, 0, 0));
+  return std::max(1, std::min(count, std::max(1, c.min_visible)) - 1);
 }
 
 bool Key(HWND h, Combo& c, WPARAM vk, bool alt) {
@@ -123,6 +138,8 @@ bool Key(HWND h, Combo& c, WPARAM vk, bool alt) {
     case VK_DOWN: to = std::min(count - 1, sel + 1); break;
     case VK_HOME: to = 0; break;
     case VK_END: to = count - 1; break;
+    case VK_PRIOR: to = std::max(0, sel - PageRows(c)); break;
+    case VK_NEXT: to = std::min(count - 1, sel + PageRows(c)); break;
     default: return false;
   }
   Choose(h, c, to);
@@ -139,13 +156,6 @@ void Paint(HWND h, Combo& c) {
   DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (field) FillRect(dc, &edge, field);
   RECT button{edge.right - ButtonWidth(), edge.top, edge.right, edge.bottom};
-  DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | (c.dropped ? DFCS_PUSHED : 0u));
-  // The arrow: a small triangle pointing down.
-  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2 - 1;
-  for (int i = 0; i < 4; ++i) {
-    RECT line{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1};
-    FillRect(dc, &line, GetSysColorBrush(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-  }
   if (!c.edit) {
     const int sel = int(SendMessageW(c.list, LB_GETCURSEL, 0, 0));
     RECT item{edge.left + 1, edge.top + 1, button.left - 1, edge.bottom - 1};
@@ -153,14 +163,18 @@ void Paint(HWND h, Combo& c) {
     // The owner draws the field with the control's font, as the list's rows.
     if (c.font) SelectObject(dc, c.font);
     if (StyleOf(h) & CBS_OWNERDRAWFIXED) {
+      // Whatever the owner draws stays in the field; the button comes after.
+      const int saved = SaveDC(dc);
+      IntersectClipRect(dc, item.left, item.top, item.right, item.bottom);
       DRAWITEMSTRUCT dis{ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(sel), ODA_DRAWENTIRE,
-                         ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0u), h, dc, item,
-                         ULONG_PTR(sel >= 0 ? SendMessageW(c.list, LB_GETITEMDATA, WPARAM(sel), 0) : 0)};
+                         ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0u) |
+                             (IsWindowEnabled(h) ? 0u : ODS_DISABLED),
+                         h, dc, item, ULONG_PTR(sel >= 0 ? SendMessageW(c.list, LB_GETITEMDATA, WPARAM(sel), 0) : 0)};
       SendMessageW(GetParent(h), WM_DRAWITEM, GetDlgCtrlID(h), reinterpret_cast<LPARAM>(&dis));
+      RestoreDC(dc, saved);
     } else if (sel >= 0) {
       std::u16string text(size_t(SendMessageW(c.list, LB_GETTEXTLEN, WPARAM(sel), 0)) + 1, u'\0');
       text.resize(size_t(SendMessageW(c.list, LB_GETTEXT, WPARAM(sel), reinterpret_cast<LPARAM>(text.data()))));
-      if (c.font) SelectObject(dc, c.font);
       SetBkMode(dc, TRANSPARENT);
       if (focused) {
         FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -172,6 +186,13 @@ void Paint(HWND h, Combo& c) {
       DrawTextW(dc, text.c_str(), int(text.size()), &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       if (focused) DrawFocusRect(dc, &item);
     }
+  }
+  DrawFrameControl(dc, &button, DFC_BUTTON, DFCS_BUTTONPUSH | (c.dropped ? DFCS_PUSHED : 0u));
+  // The arrow: a small triangle pointing down.
+  const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2 - 1;
+  for (int i = 0; i < 4; ++i) {
+    RECT line{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1};
+    FillRect(dc, &line, GetSysColorBrush(IsWindowEnabled(h) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
   EndPaint(h, &ps);
 }
@@ -202,9 +223,15 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (const UINT forward = ListMessage(msg)) return SendMessageW(c->list, forward, wp, lp);
   }
   switch (msg) {
-    case WM_NCCREATE:
-      Attach<Combo>(h);
+    case WM_NCCREATE: {
+      // The scroll bars a template gives a combo box are its list's; the
+      // field keeps the whole width.
+      Combo* made = Attach<Combo>(h);
+      const DWORD style = StyleOf(h);
+      made->list_bars = style & (WS_VSCROLL | WS_HSCROLL);
+      if (made->list_bars) SetWindowLongW(h, GWL_STYLE, LONG(style & ~made->list_bars));
       return DefWindowProcW(h, msg, wp, lp);
+    }
     case WM_CREATE: {
       const DWORD style = StyleOf(h);
       const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(h, GWLP_HINSTANCE));
@@ -212,6 +239,13 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (style & CBS_SORT) list_style |= LBS_SORT;
       if (style & CBS_OWNERDRAWFIXED) list_style |= LBS_OWNERDRAWFIXED;
       if (style & CBS_HASSTRINGS) list_style |= LBS_HASSTRINGS;
+      list_style |= c->list_bars & WS_VSCROLL;  // the dropped list scrolls with a bar
+      if (style & CBS_OWNERDRAWFIXED) {
+        // The owner sizes the selection field first (item -1), then the rows.
+        MEASUREITEMSTRUCT mis{ODT_COMBOBOX, UINT(GetDlgCtrlID(h)), UINT(-1), 0, UINT(FontHeight(c->font)), 0};
+        SendMessageW(GetParent(h), WM_MEASUREITEM, WPARAM(GetDlgCtrlID(h)), reinterpret_cast<LPARAM>(&mis));
+        c->field_item = int(mis.itemHeight);
+      }
       c->list = CreateWindowExW(WS_EX_TOOLWINDOW, u"ComboLBox", u"", list_style, 0, 0, 10, 10, h, nullptr, instance,
                                 nullptr);
       if (!c->list) return -1;
@@ -366,11 +400,23 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case CB_GETMINVISIBLE:
       return c->min_visible;
     case CB_SETITEMHEIGHT:
-      if (int(wp) != -1) SendMessageW(c->list, LB_SETITEMHEIGHT, wp, lp);
+      if (int(LOWORD(lp)) <= 0 || int(LOWORD(lp)) > 255) return CB_ERR;
+      if (int(wp) == -1)
+        c->field_item = int(LOWORD(lp));
+      else
+        SendMessageW(c->list, LB_SETITEMHEIGHT, wp, lp);
       Layout(h, *c);
       return 0;
     case CB_GETITEMHEIGHT:
       return int(wp) == -1 ? c->field_height - 6 : ItemHeight(*c);
+    case WM_MOUSEWHEEL: {
+      if (c->dropped) return SendMessageW(c->list, msg, wp, lp);
+      // Closed, each notch is a step up or down the list, as the arrows.
+      c->wheel += GET_WHEEL_DELTA_WPARAM(wp);
+      for (; c->wheel >= WHEEL_DELTA; c->wheel -= WHEEL_DELTA) Key(h, *c, VK_UP, false);
+      for (; c->wheel <= -WHEEL_DELTA; c->wheel += WHEEL_DELTA) Key(h, *c, VK_DOWN, false);
+      return 0;
+    }
     case CB_LIMITTEXT:
       return c->edit ? SendMessageW(c->edit, EM_LIMITTEXT, wp, 0) : CB_ERR;
     case CB_GETEDITSEL:

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "controls/controls_internal.h"
+#include "scrollbar/scroll_internal.h"
+#include "velwin/dialog.h"
+#include "velwin/scroll.h"
 #include "velwin/sysparams.h"
 #include "velwin/utf.h"
 
@@ -22,6 +25,13 @@ struct ListBox {
   int item_height = 0;
   HFONT font = nullptr;
   HWND combo = nullptr;  // a combo box's list
+  DWORD bars = 0;        // the WS_VSCROLL / WS_HSCROLL it was made with
+  int left = 0;          // scrolled this many pixels to the right
+  int extent = 0;        // LB_SETHORIZONTALEXTENT
+  int anchor = -1;       // where a Shift range starts (extended selection)
+  int wheel = 0;         // a wheel's turn short of a line
+  bool updating = false;
+  std::vector<int> tabs;  // dialog units; empty: every 32
 };
 
 bool HasStrings(DWORD style) { return !(style & (LBS_OWNERDRAWFIXED | 0x20u)) || (style & LBS_HASSTRINGS); }
@@ -60,6 +70,48 @@ int Find(const ListBox& l, int after, std::u16string_view text, bool exact) {
   return LB_ERR;
 }
 
+int Visible(HWND h, ListBox& l) {
+  RECT r;
+  GetClientRect(h, &r);
+  return std::max(1, int(r.bottom) / std::max(1, Height(h, l)));
+}
+
+int ClientWidth(HWND h) {
+  RECT r;
+  GetClientRect(h, &r);
+  return r.right;
+}
+
+// The bars follow the items, the rows shown and the extent; showing or
+// hiding one changes the client area, so once more after a change.
+void UpdateBars(HWND h, ListBox& l) {
+  if (!l.bars || l.updating) return;
+  l.updating = true;
+  const bool keep = (StyleOf(h) & LBS_DISABLENOSCROLL) != 0;
+  for (int round = 0; round < 2; ++round) {
+    const int count = int(l.items.size());
+    const int visible = Visible(h, l);
+    l.top = std::clamp(l.top, 0, std::max(0, count - visible));
+    l.left = std::clamp(l.left, 0, std::max(0, l.extent - ClientWidth(h)));
+    if (l.bars & WS_VSCROLL) scroll::SetRowBar(h, count, visible, l.top, keep);
+    if (l.bars & WS_HSCROLL) {
+      SCROLLINFO w{sizeof w, SIF_ALL | (keep ? SIF_DISABLENOSCROLL : 0u), 0, std::max(0, l.extent - 1), UINT(ClientWidth(h)), l.left, 0};
+      SetScrollInfo(h, SB_HORZ, &w, TRUE);
+    }
+    if (Visible(h, l) == visible) break;
+  }
+  l.updating = false;
+}
+
+void ScrollTo(HWND h, ListBox& l, int top, int left) {
+  if (top == l.top && left == l.left) return;
+  l.top = top;
+  l.left = left;
+  UpdateBars(h, l);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+
 int Insert(HWND h, ListBox& l, int at, LPARAM lp, bool sorted) {
   Item item;
   if (HasStrings(StyleOf(h)))
@@ -77,18 +129,54 @@ int Insert(HWND h, ListBox& l, int at, LPARAM lp, bool sorted) {
   }
   l.items.insert(l.items.begin() + at, std::move(item));
   if (l.current >= at) ++l.current;
+  if (l.anchor >= at) ++l.anchor;
+  UpdateBars(h, l);
   InvalidateRect(h, nullptr, TRUE);
   return at;
 }
 
+// The caret's item comes into view.
+void Reveal(HWND h, ListBox& l, int index) {
+  if (index < 0) return;
+  const int visible = Visible(h, l);
+  int top = l.top;
+  if (index < top) top = index;
+  if (index >= top + visible) top = index - visible + 1;
+  ScrollTo(h, l, top, l.left);
+}
+
 void Select(HWND h, ListBox& l, int index) {
   l.current = index;
-  if (index >= 0) {
-    const RECT r = [&] { RECT c; GetClientRect(h, &c); return c; }();
-    const int visible = std::max(1, int(r.bottom) / std::max(1, Height(h, l)));
-    if (index < l.top) l.top = index;
-    if (index >= l.top + visible) l.top = index - visible + 1;
+  Reveal(h, l, index);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+// Extended selection: the items from a to b, alone or added to the others.
+void SelectRange(ListBox& l, int a, int b, bool add) {
+  if (!add)
+    for (Item& i : l.items) i.selected = false;
+  for (int i = std::min(a, b); i <= std::max(a, b); ++i)
+    if (i >= 0 && i < int(l.items.size())) l.items[size_t(i)].selected = true;
+}
+
+// A click or key that moves the caret of a multiple-selection list to `to`.
+void MultipleTo(HWND h, ListBox& l, int to, bool shift, bool ctrl, bool toggle) {
+  const DWORD style = StyleOf(h);
+  if (style & LBS_EXTENDEDSEL) {
+    if (shift && l.anchor >= 0) {
+      SelectRange(l, l.anchor, to, ctrl);
+    } else if (ctrl) {
+      if (toggle) l.items[size_t(to)].selected = !l.items[size_t(to)].selected;
+      l.anchor = to;
+    } else {
+      SelectRange(l, to, to, false);
+      l.anchor = to;
+    }
+  } else if (toggle) {
+    l.items[size_t(to)].selected = !l.items[size_t(to)].selected;
   }
+  l.current = to;
+  Reveal(h, l, to);
   InvalidateRect(h, nullptr, TRUE);
 }
 
@@ -96,6 +184,39 @@ int ItemAt(HWND h, ListBox& l, int y) {
   if (y < 0) return -1;
   const int i = l.top + y / std::max(1, Height(h, l));
   return i < int(l.items.size()) ? i : -1;
+}
+
+int LastTop(HWND h, ListBox& l) { return std::max(0, int(l.items.size()) - Visible(h, l)); }
+
+// Tab stops in pixels (LBS_USETABSTOPS): dialog units of the list's font.
+int TabStop(HWND h, const ListBox& l, int n) {
+  const int average = std::max(1, TextWidth(h, l.font, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") / 52);
+  const auto pixels = [&](int units) { return units * average / 4; };
+  if (l.tabs.empty()) return pixels(32) * (n + 1);
+  if (l.tabs.size() == 1) return pixels(l.tabs[0]) * (n + 1);
+  if (size_t(n) < l.tabs.size()) return pixels(l.tabs[size_t(n)]);
+  // Past the last stop, on at the last interval.
+  const int step = std::max(1, l.tabs.back() - l.tabs[l.tabs.size() - 2]);
+  return pixels(l.tabs.back() + step * (n - int(l.tabs.size()) + 1));
+}
+
+void RowText(HWND h, const ListBox& l, HDC dc, int x, int y, const std::u16string& text) {
+  if (!(StyleOf(h) & LBS_USETABSTOPS) || text.find(u'\t') == std::u16string::npos) {
+    TextOutW(dc, x, y, text.c_str(), int(text.size()));
+    return;
+  }
+  size_t from = 0;
+  int stop = 0, at = x;
+  for (;;) {
+    const size_t tab = text.find(u'\t', from);
+    const std::u16string_view piece(text.data() + from, (tab == std::u16string::npos ? text.size() : tab) - from);
+    TextOutW(dc, at, y, piece.data(), int(piece.size()));
+    if (tab == std::u16string::npos) return;
+    const int end = at + TextWidth(h, l.font, piece) - x;
+    while (TabStop(h, l, stop) <= end) ++stop;
+    at = x + TabStop(h, l, stop++);
+    from = tab + 1;
+  }
 }
 
 void Paint(HWND h, ListBox& l) {
@@ -113,7 +234,7 @@ void Paint(HWND h, ListBox& l) {
   for (int i = l.top, y = 0; i < int(l.items.size()) && y < r.bottom; ++i, y += ih) {
     const Item& item = l.items[size_t(i)];
     const bool selected = Multiple(style) ? item.selected : i == l.current;
-    RECT row{0, y, r.right, y + ih};
+    RECT row{-l.left, y, std::max(int(r.right), l.extent) - l.left, y + ih};
     if (style & LBS_OWNERDRAWFIXED) {
       DRAWITEMSTRUCT dis{UINT(l.combo ? ODT_COMBOBOX : ODT_LISTBOX), OwnerId(h, l), UINT(i), ODA_DRAWENTIRE,
                          selected ? ODS_SELECTED : 0u, l.combo ? l.combo : h, dc, row, item.data};
@@ -122,7 +243,7 @@ void Paint(HWND h, ListBox& l) {
     }
     if (selected) FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_colour);
-    TextOutW(dc, 2, y, item.text.c_str(), int(item.text.size()));
+    RowText(h, l, dc, 2 - l.left, y, item.text);
   }
   EndPaint(h, &ps);
 }
@@ -154,6 +275,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
       l->font = reinterpret_cast<HFONT>(wp);
       l->item_height = 0;
+      UpdateBars(h, *l);
       if (lp) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -175,6 +297,14 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       GetClientRect(h, &r);
       const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
       if (l->combo) {
+        // The list holds the mouse while dropped: a press on its bar scrolls.
+        POINT screen = pt;
+        ClientToScreen(h, &screen);
+        const LRESULT hit = SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (!PtInRect(&r, pt) && (hit == HTVSCROLL || hit == HTHSCROLL)) {
+          SendMessageW(h, WM_NCLBUTTONDOWN, WPARAM(hit), MAKELPARAM(screen.x, screen.y));
+          return 0;
+        }
         // A click on an item picks it; one outside the list cancels.
         const int i = PtInRect(&r, pt) ? ItemAt(h, *l, pt.y) : -1;
         if (PtInRect(&r, pt) && i < 0) return 0;
@@ -189,9 +319,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (Multiple(style)) {
-        l->items[size_t(i)].selected = !l->items[size_t(i)].selected;
-        l->current = i;
-        InvalidateRect(h, nullptr, TRUE);
+        MultipleTo(h, *l, i, (wp & MK_SHIFT) != 0, (wp & MK_CONTROL) != 0, true);
         NotifyOwner(h, *l, LBN_SELCHANGE);
       } else if (i != l->current) {
         Select(h, *l, i);
@@ -200,19 +328,78 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_KEYDOWN: {
-      if (count == 0) return 0;
-      int to = l->current;
+      int from = l->current;
+      if ((style & LBS_WANTKEYBOARDINPUT) && !l->combo) {
+        // The owner may act on the key itself (Delete in a list of files).
+        const LRESULT answer = SendMessageW(Owner(h, *l), WM_VKEYTOITEM, MAKEWPARAM(WORD(wp), WORD(from)),
+                                            reinterpret_cast<LPARAM>(h));
+        if (answer == -2) return 0;
+        if (answer >= 0) from = int(answer);
+      }
+      const int n = int(l->items.size());
+      if (n == 0) return 0;
+      const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+      const int page = std::max(1, Visible(h, *l) - 1);
+      int to = from;
       switch (wp) {
-        case VK_UP: to = std::max(0, l->current - 1); break;
-        case VK_DOWN: to = std::min(count - 1, l->current + 1); break;
+        case VK_UP: to = std::max(0, from - 1); break;
+        case VK_DOWN: to = std::min(n - 1, from + 1); break;
+        case VK_PRIOR: to = std::max(0, from - page); break;
+        case VK_NEXT: to = std::min(n - 1, from + page); break;
         case VK_HOME: to = 0; break;
-        case VK_END: to = count - 1; break;
+        case VK_END: to = n - 1; break;
+        case VK_SPACE:
+          if (!Multiple(style) || from < 0 || from >= n) return 0;
+          MultipleTo(h, *l, from, false, (style & LBS_EXTENDEDSEL) ? true : ctrl, true);
+          NotifyOwner(h, *l, LBN_SELCHANGE);
+          return 0;
         default: return 0;
+      }
+      to = std::clamp(to, 0, n - 1);
+      if (Multiple(style)) {
+        // Ctrl moves the caret alone; a plain list of several only moves it.
+        if (style & LBS_EXTENDEDSEL) {
+          if (ctrl && !shift) {
+            l->current = to;
+            Reveal(h, *l, to);
+            InvalidateRect(h, nullptr, TRUE);
+            return 0;
+          }
+          MultipleTo(h, *l, to, shift, false, false);
+          NotifyOwner(h, *l, LBN_SELCHANGE);
+        } else {
+          l->current = to;
+          Reveal(h, *l, to);
+          InvalidateRect(h, nullptr, TRUE);
+        }
+        return 0;
       }
       if (to != l->current) {
         Select(h, *l, to);
         NotifyOwner(h, *l, LBN_SELCHANGE);
       }
+      return 0;
+    }
+    case WM_CREATE:
+      l->bars = reinterpret_cast<const CREATESTRUCTW*>(lp)->style & (WS_VSCROLL | WS_HSCROLL);
+      UpdateBars(h, *l);
+      return 0;
+    case WM_SIZE:
+      UpdateBars(h, *l);
+      return 0;
+    case WM_VSCROLL:
+      ScrollTo(h, *l, scroll::Scrolled(LOWORD(wp), l->top, 1, std::max(1, Visible(h, *l) - 1), HIWORD(wp), LastTop(h, *l)),
+               l->left);
+      return 0;
+    case WM_HSCROLL: {
+      const int line = std::max(1, TextWidth(h, l->font, u"x"));
+      ScrollTo(h, *l, l->top,
+               scroll::Scrolled(LOWORD(wp), l->left, line, ClientWidth(h), HIWORD(wp), std::max(0, l->extent - ClientWidth(h))));
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int lines = scroll::WheelLines(wp, &l->wheel);
+      if (lines) ScrollTo(h, *l, std::clamp(l->top + lines, 0, LastTop(h, *l)), l->left);
       return 0;
     }
     case LB_ADDSTRING:
@@ -222,14 +409,19 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_DELETESTRING:
       if (!valid(wp)) return LB_ERR;
       l->items.erase(l->items.begin() + int(wp));
-      if (l->current == int(wp)) l->current = -1;
-      else if (l->current > int(wp)) --l->current;
+      // A list of several keeps its caret where it was.
+      if (l->current == int(wp) && !Multiple(style)) l->current = -1;
+      else if (l->current > int(wp) || l->current >= int(l->items.size())) --l->current;
+      if (l->anchor >= int(l->items.size())) l->anchor = int(l->items.size()) - 1;
+      UpdateBars(h, *l);
       InvalidateRect(h, nullptr, TRUE);
       return LRESULT(l->items.size());
     case LB_RESETCONTENT:
       l->items.clear();
       l->current = -1;
+      l->anchor = -1;
       l->top = 0;
+      UpdateBars(h, *l);
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case LB_SETCURSEL:
@@ -255,6 +447,34 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case LB_GETSEL:
       if (!valid(wp)) return LB_ERR;
       return Multiple(style) ? l->items[wp].selected : int(wp) == l->current;
+    case LB_GETSELITEMS: {
+      if (!Multiple(style) || !lp) return LB_ERR;
+      auto* out = reinterpret_cast<int*>(lp);
+      int n = 0;
+      for (int i = 0; i < count && n < int(wp); ++i)
+        if (l->items[size_t(i)].selected) out[n++] = i;
+      return n;
+    }
+    case LB_GETCARETINDEX:
+      return l->current < 0 ? 0 : l->current;
+    case LB_GETANCHORINDEX:
+      return l->anchor;
+    case LB_SETHORIZONTALEXTENT:
+      l->extent = int(wp);
+      UpdateBars(h, *l);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return l->extent;
+    case LB_SETTABSTOPS: {
+      if (!(style & LBS_USETABSTOPS) || (wp && !lp)) return FALSE;
+      const auto* stops = reinterpret_cast<const int*>(lp);
+      l->tabs.assign(stops, stops + wp);
+      InvalidateRect(h, nullptr, TRUE);
+      return TRUE;
+    }
+    case LB_GETLISTBOXINFO:
+      return count;  // the items of a column: every item, in the one column this list has
     case LB_GETSELCOUNT:
       if (!Multiple(style)) return LB_ERR;
       return std::count_if(l->items.begin(), l->items.end(), [](const Item& i) { return i.selected; });
@@ -294,6 +514,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case LB_SETITEMHEIGHT:
       l->item_height = int(LOWORD(lp));
+      UpdateBars(h, *l);
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case LB_GETITEMHEIGHT:
@@ -302,8 +523,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return l->top;
     case LB_SETTOPINDEX:
       if (!valid(wp)) return LB_ERR;
-      l->top = int(wp);
-      InvalidateRect(h, nullptr, TRUE);
+      ScrollTo(h, *l, std::min(int(wp), LastTop(h, *l)), l->left);
       return 0;
     case LB_GETITEMRECT: {
       if (!valid(wp) || !lp) return LB_ERR;
@@ -319,3 +539,5 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace velwin::controls
+
+DWORD WINAPI GetListBoxInfo(HWND hwnd) { return DWORD(SendMessageW(hwnd, LB_GETLISTBOXINFO, 0, 0)); }

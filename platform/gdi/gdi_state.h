@@ -105,6 +105,7 @@ struct Dc {
     COLORREF textColor;
     int bkMode;
     COLORREF bkColor;
+    RECT clip;  // a window's context: what it may touch
   };
   std::vector<Saved> saved;
 };

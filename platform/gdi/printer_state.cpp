@@ -103,7 +103,7 @@ velwin::gdi::Dc* PlainDc(velwin::gdi::State& state, HDC hdc) {
 }
 
 int SavePlainDc(velwin::gdi::State& state, velwin::gdi::Dc* dc) {
-  dc->saved.push_back({dc->pen, dc->brush, dc->font, dc->textColor, dc->bkMode, dc->bkColor});
+  dc->saved.push_back({dc->pen, dc->brush, dc->font, dc->textColor, dc->bkMode, dc->bkColor, dc->clip});
   for (HGDIOBJ o : {dc->pen, dc->brush, dc->font})
     if (auto* object = velwin::gdi::FindObject(state, o)) ++object->selected;
   return static_cast<int>(dc->saved.size());
@@ -120,6 +120,7 @@ BOOL RestorePlainDc(velwin::gdi::State& state, velwin::gdi::Dc* dc, int nSavedDC
   dc->textColor = restored.textColor;
   dc->bkMode = restored.bkMode;
   dc->bkColor = restored.bkColor;
+  dc->clip = restored.clip;
   for (size_t i = static_cast<size_t>(level - 1); i < dc->saved.size(); ++i)
     for (HGDIOBJ o : {dc->saved[i].pen, dc->saved[i].brush, dc->saved[i].font})
       if (auto* object = velwin::gdi::FindObject(state, o)) --object->selected;
@@ -220,6 +221,18 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  {
+    // A window's context clips to a rectangle of its top-level bitmap.
+    auto& state = velwin::gdi::Gdi();
+    std::lock_guard<std::mutex> guard(state.lock);
+    velwin::gdi::Dc* dc = PlainDc(state, hdc);
+    if (dc && dc->kind == velwin::gdi::Dc::kWindow && dc->root) {
+      RECT r{left, top, right, bottom};
+      OffsetRect(&r, dc->origin.x, dc->origin.y);
+      if (!IntersectRect(&dc->clip, &dc->clip, &r)) dc->clip = RECT{0, 0, 0, 0};
+      return IsRectEmpty(&dc->clip) ? NULLREGION : SIMPLEREGION;
+    }
+  }
   auto p = DrawingDc(hdc);
   if (!p) return RGN_ERROR;
   return velwin::gdi::Combine(*p, velwin::ddi::Region(RECTL{left, top, right, bottom}), RGN_AND);

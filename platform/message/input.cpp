@@ -6,6 +6,7 @@
 #include "winpos/winpos_internal.h"
 #include "velwin/cursor.h"
 #include "velwin/last_error.h"
+#include "velwin/scroll.h"
 #include "velwin/sysparams.h"
 #include "velwin/win_time.h"
 
@@ -218,6 +219,21 @@ void Key(BYTE vk, bool down, WCHAR character) {
   if (alt && vk != VK_MENU) lparam |= 1u << 29;
   if (!down) lparam |= 0xC0000000u;
   PostInput(target, message, vk, LPARAM(lparam), pt);
+}
+
+void MouseWheel(POINT screen, int delta) {
+  HWND target = nullptr;
+  WPARAM flags = 0;
+  {
+    std::lock_guard lock(window::GetState().lock);
+    TheDevices().cursor = screen;
+    flags = KeyFlagsLocked();
+    window::Queue* q = &window::OwnQueueLocked();
+    if (!q->focus && !q->active)
+      if (window::Window* fg = window::FindLocked(window::GetState().foreground)) q = &window::QueueLocked(fg->thread);
+    target = q->focus ? q->focus : q->active;
+  }
+  if (target) PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(flags), WORD(short(delta))), MAKELPARAM(screen.x, screen.y), screen);
 }
 
 }  // namespace velwin::input

@@ -7,6 +7,7 @@
 #include "commctrl/commctrl_internal.h"
 #include "paint/paint_internal.h"
 #include "velwin/commctrl.h"
+#include "velwin/controls.h"
 #include "velwin/utf.h"
 
 namespace velwin::paint {
@@ -31,6 +32,16 @@ std::u16string ListText(HWND h, UINT length_message, UINT text_message, int i) {
 
 std::string Range(LRESULT low, LRESULT high, LRESULT position) {
   return " range=" + std::to_string(low) + ".." + std::to_string(high) + " position=" + std::to_string(position);
+}
+
+// A list scrolled or with a bar shown: " top=N vscroll hscroll".
+std::string Scrolled(HWND h) {
+  const DWORD style = DWORD(GetWindowLongW(h, GWL_STYLE));
+  const LRESULT top = SendMessageW(h, LB_GETTOPINDEX, 0, 0);
+  std::string out = top > 0 ? " top=" + std::to_string(top) : std::string();
+  if (style & WS_VSCROLL) out += " vscroll";
+  if (style & WS_HSCROLL) out += " hscroll";
+  return out;
 }
 
 }  // namespace
@@ -64,11 +75,19 @@ std::string ControlState(HWND h) {
   if (cls == FoldCase(u"ListBox") || cls == FoldCase(u"ComboLBox"))
     return " selection=" + std::to_string(SendMessageW(h, LB_GETCURSEL, 0, 0)) +
            Items(int(SendMessageW(h, LB_GETCOUNT, 0, 0)),
-                 [&](int i) { return ListText(h, LB_GETTEXTLEN, LB_GETTEXT, i); });
-  if (cls == FoldCase(u"ComboBox"))
-    return " selection=" + std::to_string(SendMessageW(h, CB_GETCURSEL, 0, 0)) +
-           Items(int(SendMessageW(h, CB_GETCOUNT, 0, 0)),
-                 [&](int i) { return ListText(h, CB_GETLBTEXTLEN, CB_GETLBTEXT, i); });
+                 [&](int i) { return ListText(h, LB_GETTEXTLEN, LB_GETTEXT, i); }) +
+           Scrolled(h);
+  if (cls == FoldCase(u"ComboBox")) {
+    std::string out = " selection=" + std::to_string(SendMessageW(h, CB_GETCURSEL, 0, 0)) +
+                      Items(int(SendMessageW(h, CB_GETCOUNT, 0, 0)),
+                            [&](int i) { return ListText(h, CB_GETLBTEXTLEN, CB_GETLBTEXT, i); });
+    // The list it dropped is a window of its own, outside the tree.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (SendMessageW(h, CB_GETDROPPEDSTATE, 0, 0) && GetComboBoxInfo(h, &info) && info.hwndList)
+      out += " dropped" + Scrolled(info.hwndList);
+    return out;
+  }
   if (cls == FoldCase(WC_TABCONTROLW))
     return " selection=" + std::to_string(SendMessageW(h, TCM_GETCURSEL, 0, 0)) +
            Items(int(SendMessageW(h, TCM_GETITEMCOUNT, 0, 0)), [&](int i) {

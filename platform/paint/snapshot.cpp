@@ -7,6 +7,7 @@
 
 #include "paint/canvas.h"
 #include "paint/paint_internal.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/focus.h"
 #include "velwin/last_error.h"
 #include "velwin/sysparams.h"
@@ -147,6 +148,7 @@ void PaintFrame(HWND hwnd) {
   }
   if (ex & WS_EX_CLIENTEDGE) DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (ex & 0x00020000u /* WS_EX_STATICEDGE */) DrawEdge(hdc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  scroll::PaintWindowBars(hwnd, hdc);
   ReleaseDC(hwnd, hdc);
 }
 

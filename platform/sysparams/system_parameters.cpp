@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velwin/last_error.h"
+#include "velwin/scroll.h"
 #include "velwin/sysparams.h"
 #include "velwin/win_error.h"
 
@@ -73,6 +74,10 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UI
     case SPI_GETMOUSEHOVERTIME:
       if (!pvParam) break;
       *static_cast<UINT*>(pvParam) = uiAction == SPI_GETMOUSEHOVERTIME ? 400 : 4;
+      return TRUE;
+    case SPI_GETWHEELSCROLLLINES:  // three lines a notch
+      if (!pvParam) break;
+      *static_cast<UINT*>(pvParam) = 3;
       return TRUE;
     case SPI_GETMENUDROPALIGNMENT:
     case SPI_GETKEYBOARDCUES:  // access-key underlines show only once Alt is pressed

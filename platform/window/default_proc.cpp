@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "paint/paint_internal.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/cursor.h"
 #include "velwin/focus.h"
 #include "velwin/sysparams.h"
@@ -231,6 +232,17 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCPAINT:
       paint::PaintFrame(hWnd);
       return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+        scroll::TrackWindowBar(hWnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                               POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_MOUSEWHEEL: {
+      // A child that does not scroll passes the wheel up.
+      const Relations r = RelationsOf(hWnd);
+      return (r.style & WS_CHILD) && r.parent ? SendMessageW(r.parent, Msg, wParam, lParam) : 0;
+    }
     default:
       return 0;
   }

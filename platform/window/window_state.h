@@ -37,6 +37,16 @@ struct WindowClass {
   bool Global() const { return (style & CS_GLOBALCLASS) != 0; }
 };
 
+// A standard scroll bar's parameters (SetScrollInfo).
+struct ScrollBarState {
+  int min = 0, max = 100;  // a bar given no range has 0 to 100
+  UINT page = 0;
+  int pos = 0;
+  int track = 0;          // the thumb's position while it is dragged
+  bool set = false;       // given parameters once
+  bool disabled = false;  // shown but not needed (SIF_DISABLENOSCROLL)
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> cls;
@@ -63,6 +73,7 @@ struct Window {
   bool erase = false;
   bool internal_paint = false;
   std::map<std::u16string, HANDLE> props;  // by folded name, "#n" for an atom
+  ScrollBarState scroll[2];  // SB_HORZ, SB_VERT
 };
 
 struct Timer {

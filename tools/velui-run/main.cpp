@@ -171,6 +171,9 @@ const velcli::Tool kTool{
              "is snapped and its set-up journaled, one no step answers is cancelled). Every snapshot's\n"
              "layout is checked, the findings in the journal. IDs are the control\n"
              "ids of the page or dialog in front. A script that ends with the sheet open cancels it.\n"
+             "Lists: dropdown ID (F4, nothing chosen), wheel ID N (notches, negative down the list),\n"
+             "drag ID X1 Y1 X2 Y2 (client points; a thumb lies past the client area), tree ID A/B/C\n"
+             "(A and B opened, C clicked); the keys also f4, pageup and pagedown.\n"
              "Exit codes: 0 done, 1 the printer, its plug-in, the script or a step failed, 2 the\n"
              "command line is wrong.",
 };

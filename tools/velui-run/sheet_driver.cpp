@@ -113,6 +113,12 @@ bool IsPushButton(HWND control) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
 }
 
+bool IsComboBox(HWND control) {
+  WCHAR name[32] = {};
+  GetClassNameW(control, name, 32);
+  return std::u16string_view(name) == u"ComboBox";
+}
+
 }  // namespace
 
 SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
@@ -283,6 +289,27 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
     case Verb::kFile: file_answers_.push_back(&step); return true;
     case Verb::kColor: color_answers_.push_back(&step); return true;
     case Verb::kFont: font_answers_.push_back(&step); return true;
+    case Verb::kDropDown:
+      if (!control(&target)) return false;
+      if (!IsComboBox(target)) return Fail(step, "control " + std::to_string(step.number) + " is not a combo box");
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      SetFocus(target);
+      drive::PumpUntilIdle();
+      drive::Key(VK_F4);
+      return true;
+    case Verb::kWheel:
+      if (!control(&target)) return false;
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      return drive::Wheel(target, step.amount) || Fail(step, "control " + std::to_string(step.number) + " is hidden");
+    case Verb::kDrag:
+      if (!control(&target)) return false;
+      if (!IsWindowEnabled(target)) return Fail(step, "control " + std::to_string(step.number) + " is disabled");
+      return drive::Drag(target, POINT{step.drag[0], step.drag[1]}, POINT{step.drag[2], step.drag[3]}) ||
+             Fail(step, "control " + std::to_string(step.number) + " is hidden");
+    case Verb::kTree:
+      if (!control(&target)) return false;
+      return drive::ClickTreePath(target, velwin::ToUtf16(step.text)) ||
+             Fail(step, "control " + std::to_string(step.number) + " is no tree with the items \"" + step.text + "\"");
   }
   return false;
 }

@@ -32,6 +32,8 @@ const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"hover", {Verb::kHover, true, false}},      {"dclick", {Verb::kDoubleClick, true, false}},
     {"rclick", {Verb::kRightClick, true, false}}, {"file", {Verb::kFile, false, true}},
     {"color", {Verb::kColor, false, true}},      {"font", {Verb::kFont, false, true}},
+    {"dropdown", {Verb::kDropDown, true, false}}, {"wheel", {Verb::kWheel, true, true}},
+    {"drag", {Verb::kDrag, true, true}},          {"tree", {Verb::kTree, true, true}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},
@@ -41,7 +43,8 @@ const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"
 const std::map<std::string, int, std::less<>> kKeys = {
     {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},   {"space", VK_SPACE}, {"up", VK_UP},
     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT}, {"home", VK_HOME}, {"end", VK_END},
-    {"f1", VK_F1},        {"backspace", VK_BACK}, {"delete", VK_DELETE}};
+    {"f1", VK_F1},        {"backspace", VK_BACK}, {"delete", VK_DELETE},
+    {"f4", VK_F4},        {"pageup", VK_PRIOR},   {"pagedown", VK_NEXT}};
 
 const std::map<std::string, unsigned, std::less<>> kModifiers = {
     {"shift", velwin::testing::kShift}, {"ctrl", velwin::testing::kControl}, {"alt", velwin::testing::kAlt}};
@@ -170,6 +173,33 @@ Step ParseLine(const std::string& line) {
       step.cancel = rest == "cancel";
       step.text = rest;
       break;
+    case Verb::kWheel: {
+      // A whole number of notches, either way; a few screens at most.
+      const bool back = rest[0] == '-';
+      try {
+        const auto notches = static_cast<int>(velcli::ParseWhole(back ? rest.substr(1) : rest, 100, word));
+        if (notches == 0) throw Failure("wheel needs a number of notches other than 0");
+        step.amount = back ? -notches : notches;
+      } catch (const velcli::UsageError& e) {
+        throw Failure(e.what());
+      }
+      break;
+    }
+    case Verb::kDrag: {
+      std::istringstream words(rest);
+      std::string word;
+      int n = 0;
+      try {
+        for (; words >> word; ++n) {
+          if (n == 4) throw Failure("drag takes four numbers: X1 Y1 X2 Y2");
+          step.drag[n] = static_cast<int>(velcli::ParseWhole(word, 0xFFFF, word));
+        }
+      } catch (const velcli::UsageError& e) {
+        throw Failure("drag: " + std::string(e.what()));
+      }
+      if (n != 4) throw Failure("drag takes four numbers: X1 Y1 X2 Y2");
+      break;
+    }
     case Verb::kSnap: CheckSnapName(rest); [[fallthrough]];
     default: step.text = rest;
   }

@@ -16,8 +16,18 @@
 //                         cannot be picked
 //   type ID TEXT          focus an edit control and type TEXT
 //   key NAME [MOD...]     a key (enter, escape, tab, space, up, down, left,
-//                         right, home, end, f1, a letter or digit) with
-//                         shift, ctrl or alt held
+//                         right, home, end, pageup, pagedown, f1, f4, a
+//                         letter or digit) with shift, ctrl or alt held
+//   dropdown ID           focus a combo box and open its list with F4,
+//                         choosing nothing
+//   wheel ID N            turn the mouse wheel N notches over the control
+//                         (negative: towards the user, down the list)
+//   drag ID X1 Y1 X2 Y2   press at the control's client point X1 Y1, move
+//                         to X2 Y2 and let go (a scroll bar's thumb lies
+//                         past the client area; a dropped list below its
+//                         combo box)
+//   tree ID A/B/C         open a tree view's items A and B and click C,
+//                         each the first of its level starting with the text
 //   answer BUTTON         the next message box is answered with BUTTON
 //                         (ok, cancel, yes, no, retry, ignore, abort)
 //   wait MS               time passes (tooltips, hovers)
@@ -37,7 +47,7 @@
 namespace velui_run {
 
 enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply,
-                  kHover, kDoubleClick, kRightClick, kFile, kColor, kFont };
+                  kHover, kDoubleClick, kRightClick, kFile, kColor, kFont, kDropDown, kWheel, kDrag, kTree };
 
 struct Step {
   int line = 0;
@@ -51,6 +61,8 @@ struct Step {
   unsigned color = 0;   // COLORREF of a colour answer
   int points = 0;       // of a font answer (its face in text)
   bool bold = false, italic = false;
+  int amount = 0;        // wheel notches
+  int drag[4] = {};      // a drag's client points: from x, y, to x, y
 };
 
 // The steps of a script's text; throws velcli::Failure naming the line at

@@ -38,6 +38,32 @@ TEST(UiScript, ReadsEveryVerb) {
   EXPECT_EQ(steps[12].text, "&Help Topics");
 }
 
+// The verbs of lists and combo boxes: the list dropped, the wheel turned
+// either way, the keys that page through a list.
+TEST(UiScript, ReadsTheListVerbs) {
+  const auto steps = ParseScript(
+      "dropdown 1201\nwheel 1201 -3\nwheel 1102 2\nkey f4\nkey pageup\nkey pagedown\nkey l\n"
+      "drag 1201 209 40 209 600\ntree 1007 Paper/Size: A4\n");
+  ASSERT_EQ(steps.size(), 9u);
+  EXPECT_EQ(steps[7].verb, Verb::kDrag);
+  EXPECT_EQ(steps[7].number, 1201);
+  EXPECT_EQ(steps[7].drag[0], 209);
+  EXPECT_EQ(steps[7].drag[1], 40);
+  EXPECT_EQ(steps[7].drag[3], 600);
+  EXPECT_EQ(steps[8].verb, Verb::kTree);
+  EXPECT_EQ(steps[8].text, "Paper/Size: A4");
+  EXPECT_EQ(steps[0].verb, Verb::kDropDown);
+  EXPECT_EQ(steps[0].number, 1201);
+  EXPECT_EQ(steps[1].verb, Verb::kWheel);
+  EXPECT_EQ(steps[1].number, 1201);
+  EXPECT_EQ(steps[1].amount, -3);
+  EXPECT_EQ(steps[2].amount, 2);
+  EXPECT_EQ(steps[3].number, VK_F4);
+  EXPECT_EQ(steps[4].number, VK_PRIOR);
+  EXPECT_EQ(steps[5].number, VK_NEXT);
+  EXPECT_EQ(steps[6].number, 'L');
+}
+
 TEST(UiScript, FaultsNameTheirLine) {
   struct Case {
     const char* script;
@@ -58,6 +84,16 @@ TEST(UiScript, FaultsNameTheirLine) {
            Case{"answer maybe", "line 1: unknown answer: maybe"},
            Case{"snap ../x", "line 1: a snapshot name takes letters"},
            Case{"\n# note\nsnap a/b", "line 3: a snapshot name"},
+           Case{"dropdown", "line 1: dropdown needs a number"},
+           Case{"dropdown 1201 now", "line 1: dropdown takes nothing more: now"},
+           Case{"wheel 1201", "line 1: wheel needs a text"},
+           Case{"wheel 1201 0", "line 1: wheel needs a number of notches other than 0"},
+           Case{"wheel 1201 down", "line 1: wheel must be a whole number"},
+           Case{"wheel 1201 -500", "line 1: wheel"},
+           Case{"drag 1201 1 2 3", "line 1: drag takes four numbers: X1 Y1 X2 Y2"},
+           Case{"drag 1201 1 2 3 4 5", "line 1: drag takes four numbers"},
+           Case{"drag 1201 1 2 -3 4", "line 1: drag: "},
+           Case{"tree 1007", "line 1: tree needs a text"},
        }) {
     try {
       ParseScript(c.script);

@@ -1,6 +1,7 @@
 // velui-run on the sample printer installed as the main job installs it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -378,6 +379,68 @@ TEST_F(VeluiRun, AMenuTheLayoutLacksIsNamedAndStaysClosed) {
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_TRUE(Has(run.out, "script line 1: control 1150 showed no menu")) << run.out;
   EXPECT_TRUE(Has(run.out, "the layout declares no \"MN_Missing\"")) << run.out;
+}
+
+// Paper Size focused, Down pressed on the closed list and OK: the size the
+// field shows is the one the preferences keep and a job prints with.
+TEST_F(VeluiRun, AKeyOnAClosedListIsTheChoice) {
+  InstallSample(true);
+  const auto run = Run("document Corvus " + Script("click 1102\nkey down\nsnap basic\nok\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1102 \"A5 (148 x 210 mm)\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has("\n" + Read("settings.txt"), "\nPaperSize = A5\n"));
+  const auto devmode = (root() / "job.bin").string();
+  const auto job = velwin::testing::RunTool(Machine() + Bin() + "velprint devmode Corvus --devmode-out " + devmode);
+  ASSERT_EQ(job.exit_code, 0) << job.out;
+  EXPECT_TRUE(Has(job.out, "paper 11 ")) << "DMPAPER_A5\n" << job.out;
+}
+
+// The output tray's list dropped and the wheel turned down over it: the
+// list scrolls under its bar and nothing is chosen; Esc closes it.
+TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
+  InstallSample(true);
+  const auto run = Run("document Corvus " +
+                       Script("tab 1\nsnap before\ndropdown 1201\nwheel 1201 -3\nsnap scrolled\nkey escape\n"
+                              "snap closed\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string before = Read("before.txt"), scrolled = Read("scrolled.txt"), closed = Read("closed.txt");
+  const auto line = [](const std::string& dump) {
+    const size_t at = dump.find("ComboBox id=1201 ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_TRUE(Has(line(scrolled), " dropped top=")) << line(scrolled);
+  EXPECT_TRUE(Has(line(scrolled), " vscroll")) << "ten rows of more items\n" << line(scrolled);
+  EXPECT_FALSE(Has(line(scrolled), " dropped top=1 ")) << "the wheel moved it on";
+  EXPECT_FALSE(Has(line(closed), "dropped")) << line(closed);
+  const auto selection = [](const std::string& l) { return l.substr(l.find(" selection="), 13); };
+  EXPECT_EQ(selection(line(scrolled)), selection(line(before))) << "the wheel chose nothing";
+  EXPECT_EQ(selection(line(closed)), selection(line(before)));
+
+  // The list's thumb, below the field and at its right edge, dragged far
+  // down: the list shows its last page, and still nothing is chosen.
+  int left = 0, top = 0, right = 0, bottom = 0;
+  const std::string field = line(before);
+  ASSERT_EQ(std::sscanf(field.c_str() + field.find(" rect="), " rect=(%d,%d)-(%d,%d)", &left, &top, &right, &bottom), 4);
+  const int x = right - left - 9, y = bottom - top + 1 + 17 + 4;  // the bar, past its up arrow, on the thumb
+  const auto dragged = Run("document Corvus " +
+                           Script("tab 1\nsnap start\ndropdown 1201\ndrag 1201 " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                  std::to_string(x) + " 600\nsnap dragged\nkey escape\nok\n") +
+                           " --out " + Out());
+  ASSERT_EQ(dragged.exit_code, 0) << dragged.out;
+  const std::string after = line(Read("dragged.txt"));
+  EXPECT_TRUE(Has(after, " dropped top=12 vscroll")) << "22 items, 10 rows\n" << after;
+  EXPECT_EQ(selection(after), selection(line(Read("start.txt"))));
+
+  // A drop-down of something that is not a combo box is named, so is a
+  // tree walk on what is no tree.
+  const auto wrong = Run("document Corvus " + Script("tab 1\ndropdown 1211\n") + " --out " + Out());
+  EXPECT_EQ(wrong.exit_code, 1);
+  EXPECT_TRUE(Has(wrong.out, "script line 2: control 1211 is not a combo box")) << wrong.out;
+  const auto no_tree = Run("document Corvus " + Script("tab 1\ntree 1201 Center Tray\n") + " --out " + Out());
+  EXPECT_EQ(no_tree.exit_code, 1);
+  EXPECT_TRUE(Has(no_tree.out, "script line 2: control 1201 is no tree with the items \"Center Tray\"")) << no_tree.out;
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.

@@ -133,6 +133,19 @@
 #define LBS_NOINTEGRALHEIGHT 0x0100u
 #define LBS_WANTKEYBOARDINPUT 0x0400u
 #define LBS_EXTENDEDSEL 0x0800u
+#define LBS_USETABSTOPS 0x0080u
+#define LBS_DISABLENOSCROLL 0x1000u
+#define LB_GETSELITEMS 0x0191u
+#define LB_SETTABSTOPS 0x0192u
+#define LB_GETHORIZONTALEXTENT 0x0193u
+#define LB_SETHORIZONTALEXTENT 0x0194u
+#define LB_GETANCHORINDEX 0x019Du
+#define LB_GETCARETINDEX 0x019Fu
+#define LB_GETLISTBOXINFO 0x01B2u
+// To the owner of an LBS_WANTKEYBOARDINPUT list box on a key: wParam the
+// key and the caret's index, lParam the list box. The answer: -2 handled,
+// -1 the list's own handling, else the item it acts on.
+#define WM_VKEYTOITEM 0x002Eu
 #define LB_ADDSTRING 0x0180u
 #define LB_INSERTSTRING 0x0181u
 #define LB_DELETESTRING 0x0182u
@@ -270,3 +283,6 @@ static_assert(sizeof(void*) != 8 || sizeof(COMBOBOXINFO) == 64);
 // window it drops down. FALSE (ERROR_INVALID_PARAMETER) for a wrong cbSize
 // or a window that is not a combo box.
 VELWIN_API BOOL WINAPI GetComboBoxInfo(HWND hwndCombo, PCOMBOBOXINFO pcbi);
+// The items of a column of the list box (LB_GETLISTBOXINFO): all of them
+// in a list of one column.
+VELWIN_API DWORD WINAPI GetListBoxInfo(HWND hwnd);

@@ -45,6 +45,18 @@ VELWIN_EXPORT bool SelectText(HWND list_or_combo, std::u16string_view text);
 VELWIN_EXPORT bool ClickTreeItem(HWND tree, std::u16string_view start);
 // The tree view's item texts (UTF-8), depth first, two spaces a level.
 VELWIN_EXPORT std::vector<std::string> TreeItemTexts(HWND tree);
+// A press at one client point, the mouse moved to another and let go there
+// (a client point may lie on a scroll bar, past the client area); false
+// for a hidden or invalid window.
+VELWIN_EXPORT bool Drag(HWND hwnd, POINT from, POINT to);
+// The wheel turned `notches` over the window (negative: towards the user,
+// down a list), the window given the focus first.
+VELWIN_EXPORT bool Wheel(HWND hwnd, int notches);
+// Walks down a tree view by its items' texts, "A/B/C" (each the first item
+// of its level whose text starts with the part): each item before the last
+// clicked and opened with the right arrow, the last clicked. False when a
+// part names no item.
+VELWIN_EXPORT bool ClickTreePath(HWND tree, std::u16string_view path);
 // Clicks the dialog's IDOK / IDCANCEL button, or presses Enter / Esc when
 // it has none.
 VELWIN_EXPORT bool PressOk(HWND dialog);
