@@ -147,7 +147,7 @@ const velcli::Command kCommands[] = {
                 "opens them; OK keeps them as the user's default), work the script on them and write\n"
                 "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
-                "with their answers, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
+                "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
                 "settings.txt (each feature's option in it)",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Document, .host_path_arg = 1},
     {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR]",
