@@ -108,6 +108,36 @@ BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
   return TRUE;
 }
 
+BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority) {
+  auto thread = velwin::FindKernelObject<velwin::ThreadHandle>(hThread);
+  if (!thread) return velwin::Fail(ERROR_INVALID_HANDLE, FALSE);
+  switch (nPriority) {
+    case THREAD_PRIORITY_IDLE:
+    case THREAD_PRIORITY_LOWEST:
+    case THREAD_PRIORITY_BELOW_NORMAL:
+    case THREAD_PRIORITY_NORMAL:
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+    case THREAD_PRIORITY_HIGHEST:
+    case THREAD_PRIORITY_TIME_CRITICAL:
+      break;
+    case THREAD_MODE_BACKGROUND_BEGIN:
+    case THREAD_MODE_BACKGROUND_END:
+      return velwin::Fail(ERROR_NOT_SUPPORTED, FALSE);
+    default:
+      return velwin::Fail(ERROR_INVALID_PARAMETER, FALSE);
+  }
+  std::lock_guard<std::mutex> hold(thread->state().lock);
+  thread->state().priority = nPriority;
+  return TRUE;
+}
+
+int WINAPI GetThreadPriority(HANDLE hThread) {
+  auto thread = velwin::FindKernelObject<velwin::ThreadHandle>(hThread);
+  if (!thread) return velwin::Fail(ERROR_INVALID_HANDLE, int{THREAD_PRIORITY_ERROR_RETURN});
+  std::lock_guard<std::mutex> hold(thread->state().lock);
+  return thread->state().priority;
+}
+
 void WINAPI ExitThread(DWORD dwExitCode) { velwin::EndThread(dwExitCode, nullptr); }
 
 void WINAPI FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode) {

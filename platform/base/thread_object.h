@@ -14,6 +14,7 @@ struct ThreadState {
   std::condition_variable ended_signal;
   bool ended = false;
   DWORD exit_code = 0;
+  int priority = 0;  // THREAD_PRIORITY_NORMAL until SetThreadPriority
 };
 
 class ThreadHandle : public KernelObject {

@@ -69,6 +69,41 @@ TEST(Thread, ExitThreadUnwindsTheStack) {
   CloseHandle(thread);
 }
 
+TEST(Thread, PriorityLevels) {
+  g_release = false;
+  HANDLE thread = CreateThread(nullptr, 0, ReturnsItsParameter, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_NORMAL);
+  struct Case {
+    int value;
+    DWORD error;  // 0: taken
+  };
+  const Case cases[] = {
+      {THREAD_PRIORITY_ABOVE_NORMAL, 0}, {THREAD_PRIORITY_IDLE, 0},        {THREAD_PRIORITY_TIME_CRITICAL, 0},
+      {THREAD_PRIORITY_LOWEST, 0},       {3, ERROR_INVALID_PARAMETER},     {-3, ERROR_INVALID_PARAMETER},
+      {16, ERROR_INVALID_PARAMETER},     {THREAD_MODE_BACKGROUND_BEGIN, ERROR_NOT_SUPPORTED},
+  };
+  int kept = THREAD_PRIORITY_NORMAL;
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(SetThreadPriority(thread, c.value), c.error ? FALSE : TRUE) << c.value;
+    EXPECT_EQ(GetLastError(), c.error) << c.value;
+    if (!c.error) kept = c.value;
+    EXPECT_EQ(GetThreadPriority(thread), kept) << "after " << c.value;
+  }
+  g_release = true;
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  HANDLE event = CreateMutexW(nullptr, FALSE, nullptr);  // a handle, not a thread's
+  for (HANDLE bad : {static_cast<HANDLE>(nullptr), event}) {
+    SetLastError(0);
+    EXPECT_FALSE(SetThreadPriority(bad, THREAD_PRIORITY_NORMAL));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(GetThreadPriority(bad), THREAD_PRIORITY_ERROR_RETURN);
+  }
+  CloseHandle(event);
+}
+
 TEST(Thread, RefusedArguments) {
   SetLastError(0);
   EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);

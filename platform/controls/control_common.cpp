@@ -105,4 +105,15 @@ void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y) {
   DeleteDC(memory);
 }
 
+void StretchImage(HDC dc, HANDLE bitmap, const RECT& to) {
+  const SIZE size = ImageSize(bitmap, IMAGE_BITMAP);
+  if (!size.cx || !size.cy) return;
+  HDC memory = CreateCompatibleDC(dc);
+  if (HGDIOBJ old = SelectObject(memory, bitmap)) {
+    StretchBlt(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, memory, 0, 0, size.cx, size.cy, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+}
+
 }  // namespace velwin::controls

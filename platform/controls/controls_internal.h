@@ -41,6 +41,8 @@ int FontHeight(HFONT font);
 // is none. And drawing it with its top left at (x, y).
 SIZE ImageSize(HANDLE image, UINT type);
 void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y);
+// A bitmap stretched or shrunk to fill a rectangle.
+void StretchImage(HDC dc, HANDLE bitmap, const RECT& to);
 
 // The window procedures.
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);

@@ -56,9 +56,13 @@ void Paint(HWND h, Static& s) {
       if (background) FillRect(dc, &r, background);
       const UINT kind = type == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
       const SIZE size = ImageSize(s.image, kind);
-      // Centred with SS_CENTERIMAGE, else at the top left.
+      // Centred with SS_CENTERIMAGE, else at the top left; a bitmap of a
+      // control that keeps its own size is stretched to it.
       const bool centre = (style & SS_CENTERIMAGE) != 0;
-      DrawImage(dc, s.image, kind, centre ? (r.right - size.cx) / 2 : 0, centre ? (r.bottom - size.cy) / 2 : 0);
+      if (kind == IMAGE_BITMAP && (style & SS_REALSIZECONTROL) && !centre)
+        StretchImage(dc, s.image, r);
+      else
+        DrawImage(dc, s.image, kind, centre ? (r.right - size.cx) / 2 : 0, centre ? (r.bottom - size.cy) / 2 : 0);
       break;
     }
     default: {
@@ -72,6 +76,20 @@ void Paint(HWND h, Static& s) {
     }
   }
   EndPaint(h, &ps);
+}
+
+// A bitmap static takes its picture's size (its client area the picture),
+// unless it centres the picture or fits the picture to itself.
+void FitToBitmap(HWND h, const Static& s) {
+  const DWORD style = StyleOf(h);
+  if ((style & SS_TYPEMASK) != SS_BITMAP || (style & (SS_CENTERIMAGE | SS_REALSIZECONTROL)) || !s.image) return;
+  const SIZE size = ImageSize(s.image, IMAGE_BITMAP);
+  RECT window, client;
+  GetWindowRect(h, &window);
+  GetClientRect(h, &client);
+  const int frame_x = (window.right - window.left) - client.right;
+  const int frame_y = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(h, nullptr, 0, 0, size.cx + frame_x, size.cy + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -97,6 +115,9 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (cs && cs->lpszName && cs->lpszName[0] == 0xFFFF) return TRUE;
       return DefWindowProcW(h, msg, wp, lp);
     }
+    case WM_CREATE:
+      FitToBitmap(h, *s);
+      return DefWindowProcW(h, msg, wp, lp);
     case WM_NCDESTROY:
       Detach<Static>(h);
       return DefWindowProcW(h, msg, wp, lp);
@@ -131,6 +152,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case STM_SETIMAGE: {
       HANDLE old = s->image;
       s->image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wp : WPARAM(lp));
+      if (msg == STM_SETIMAGE && wp == IMAGE_BITMAP) FitToBitmap(h, *s);
       InvalidateRect(h, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }

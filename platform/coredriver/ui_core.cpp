@@ -239,13 +239,21 @@ HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, co
   parameters.pPrinterName = name.data();
   parameters.hModule = module_;
   parameters.dwFlags = flags;
+  // The sheet works on a copy: the caller's DEVMODE takes the settings only
+  // when a page's result is accepted (Apply or OK), so a Cancel hands back
+  // what came in, or what the last Apply kept.
+  std::vector<BYTE> working;
+  if (devmode) working = *devmode;
   DEVMODEW* current = nullptr;
-  if (devmode && devmode->size() >= sizeof(DEVMODEW)) {
-    current = reinterpret_cast<DEVMODEW*>(devmode->data());
+  if (devmode && working.size() >= sizeof(DEVMODEW)) {
+    current = reinterpret_cast<DEVMODEW*>(working.data());
     parameters.pPublicDM = current;
-    parameters.pOEMDM = devmode->data() + current->dmSize + CoreExtraSize();
+    parameters.pOEMDM = working.data() + current->dmSize + CoreExtraSize();
   }
-  const CurrentDevmode bound(helper_, current, devmode ? static_cast<DWORD>(devmode->size()) : 0);
+  const CurrentDevmode bound(helper_, current, devmode ? static_cast<DWORD>(working.size()) : 0);
+  auto commit = [&] {
+    if (devmode) *devmode = working;
+  };
   PROPSHEETUI_INFO info{};
   info.cbSize = sizeof info;
   info.Version = PROPSHEETUI_INFO_VERSION;
@@ -260,6 +268,10 @@ HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, co
     const HRESULT answer = call(PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&set));
     run->answers[2] = answer;
     ++run->results;
+    if (SUCCEEDED(answer) && pageResult == CPSUI_OK) {
+      commit();
+      run->applied = true;
+    }
     return SUCCEEDED(answer) ? 1 : 0;
   });
   info.hComPropSheet = sheet.Handle();
@@ -276,11 +288,13 @@ HRESULT UiCore::Sheet(bool document, std::vector<BYTE>* devmode, DWORD flags, co
   if (header.pTitle) run->title = header.pTitle;
   if (drive) {
     run->ended = sheet.Show(nullptr, name + (document ? u" Printing Preferences" : u" Properties"), *drive);
+    if (run->ended == 1) commit();
   } else {
     SETRESULT_INFO set{sizeof(SETRESULT_INFO), 0, nullptr, result};
     last = call(PROPSHEETUI_REASON_SET_RESULT, reinterpret_cast<LPARAM>(&set));
     run->answers[2] = last;
     if (FAILED(last)) return last;
+    if (result == CPSUI_OK) commit();
   }
   last = call(PROPSHEETUI_REASON_DESTROY, 0);
   run->answers[3] = last;

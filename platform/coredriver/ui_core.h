@@ -66,8 +66,10 @@ class VELWIN_EXPORT UiCore {
   // One round of the core's document (or printer) property sheet with the
   // plug-in, as a user opens it and presses OK, without showing it: INIT,
   // GET_INFO_HEADER, SET_RESULT with `result`, DESTROY. `devmode` is the
-  // sheet's DEVMODE (the core's layout; null for the printer's sheet),
-  // changed in place; `flags` the parameter block's dwFlags. Each reason's
+  // sheet's DEVMODE (the core's layout; null for the printer's sheet); the
+  // plug-in works on a copy, which replaces it only when a result is
+  // CPSUI_OK (a page's accepted Apply, or OK); `flags` the parameter
+  // block's dwFlags. Each reason's
   // answer lands in `answers` (in that order) and the header's title in
   // `title`. Pages the plug-in adds are not shown.
   struct SheetRun {
@@ -76,6 +78,7 @@ class VELWIN_EXPORT UiCore {
     INT_PTR ended = 0;  // how a shown sheet was closed: 1 OK, 0 Cancel, -1 not shown
     int results = 0;    // the SET_RESULT calls its pages made
     LONG_PTR pages = 0; // the pages the plug-in added at INIT
+    bool applied = false;  // a page's CPSUI_OK result was accepted (Apply or OK)
   };
   HRESULT RunPropertySheet(bool document, std::vector<BYTE>* devmode, DWORD flags, LRESULT result, SheetRun* run);
   // The same sheet shown: INIT (the plug-in adds its pages through the

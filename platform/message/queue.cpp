@@ -153,8 +153,11 @@ BOOL WINAPI PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
   const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
   bool input = false;
   {
-    std::lock_guard lock(GetState().lock);
+    std::unique_lock lock(GetState().lock);
     if (!ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    // Messages other threads sent run first, whatever the filter.
+    if (ServeSentLocked(lock, OwnQueueLocked()) && !ValidFilterLocked(hWnd))
+      return Fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
     if (!TakeLocked(OwnQueueLocked(), hWnd, wMsgFilterMin, wMsgFilterMax, remove, lpMsg, &input)) return FALSE;
   }
   if (input && remove) SetCursorFor(*lpMsg);
@@ -169,7 +172,10 @@ BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
   // The queue lives as long as the state; the reference stays good while waiting.
   Queue& q = OwnQueueLocked();
   bool input = false;
-  while (!TakeLocked(q, hWnd, wMsgFilterMin, wMsgFilterMax, true, lpMsg, &input)) {
+  for (;;) {
+    // Messages other threads sent run as they come, whatever the filter.
+    if (ServeSentLocked(lock, q) && !ValidFilterLocked(hWnd)) return Fail(ERROR_INVALID_WINDOW_HANDLE, -1);
+    if (TakeLocked(q, hWnd, wMsgFilterMin, wMsgFilterMax, true, lpMsg, &input)) break;
     DWORD due = 0, hover = 0;
     bool timed = NextTimerLocked(q, &due);
     if (input::NextHoverLocked(q.thread, &hover) && (!timed || DWORD(hover - due) > 0x7FFFFFFFu)) {

@@ -17,6 +17,17 @@ void WakeAllLocked();
 // Applies a retrieved input message to the thread's key state.
 void TrackKeysLocked(Queue& q, const MSG& msg);
 
+// A message to a window of another thread: queued there, and the caller
+// waits for the answer, serving the messages sent to itself meanwhile.
+// Called without the lock.
+LRESULT SendToThread(HWND hwnd, DWORD thread, UINT message, WPARAM wparam, LPARAM lparam);
+// Runs the messages other threads sent to the calling thread, oldest first
+// (the lock held on entry and on return, released while each runs); true
+// when one ran.
+bool ServeSentLocked(std::unique_lock<std::mutex>& lock, Queue& q);
+// A window going: sends still waiting for it are answered 0.
+void AnswerSendsToLocked(Queue& q, HWND hwnd);
+
 }  // namespace velwin::window
 
 namespace velwin::input {

@@ -3,6 +3,7 @@
 #include "velwin/last_error.h"
 #include "velwin/msgbox.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
 #include "velwin/win_error.h"
 
 namespace {
@@ -130,6 +131,32 @@ TEST_F(MessageBox, KeepsTheNewestRecords) {
   const auto records = velwin::msgbox::Records();
   EXPECT_EQ(records.size(), 1000u);
   EXPECT_EQ(records.back().text, u"last");
+}
+
+}  // namespace
+
+namespace {
+
+// Beeps are journaled in order, and the observer sees each with its kind
+// as it comes, between the boxes it goes with.
+TEST_F(MessageBox, BeepsAreJournaledInOrderWithTheBoxes) {
+  velwin::msgbox::ClearBeeps();
+  std::vector<std::string> seen;
+  velwin::msgbox::SetBeepObserver([&](UINT type) { seen.push_back(velwin::msgbox::BeepName(type)); });
+  velwin::msgbox::SetPolicy([&](const Record& box) {
+    seen.push_back("box " + velwin::ToUtf8(box.text));
+    return IDOK;
+  });
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  MessageBoxW(owner_, u"No address", u"Search", MB_OK | MB_ICONEXCLAMATION);
+  for (UINT type : {0xFFFFFFFFu, MB_OK, MB_ICONHAND, MB_ICONQUESTION, MB_ICONASTERISK}) EXPECT_TRUE(MessageBeep(type));
+  velwin::msgbox::SetBeepObserver({});
+  EXPECT_EQ(seen, (std::vector<std::string>{"warning", "box No address", "simple", "default", "error", "question",
+                                            "information"}));
+  EXPECT_EQ(velwin::msgbox::Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, 0xFFFFFFFFu, MB_OK, MB_ICONHAND,
+                                                        MB_ICONQUESTION, MB_ICONASTERISK}));
+  velwin::msgbox::ClearBeeps();
+  EXPECT_TRUE(velwin::msgbox::Beeps().empty());
 }
 
 }  // namespace

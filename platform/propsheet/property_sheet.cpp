@@ -133,12 +133,14 @@ bool Show(Sheet& s, int index, int direction = 1) {
   return false;
 }
 
+// The page a wizard step answer names: its resource id or name, or for a
+// page made from a template in memory, that template's address.
 int TemplateIndex(const Sheet& s, LRESULT id) {
   for (size_t i = 0; i < s.pages.size(); ++i) {
     const PROPSHEETPAGEW* p = s.pages[i]->Page();
-    if (!(p->dwFlags & PSP_DLGINDIRECT) && IS_INTRESOURCE(p->pszTemplate) &&
-        LRESULT(reinterpret_cast<ULONG_PTR>(p->pszTemplate)) == id)
-      return int(i);
+    const void* named = (p->dwFlags & PSP_DLGINDIRECT) ? static_cast<const void*>(p->pResource)
+                                                       : static_cast<const void*>(p->pszTemplate);
+    if (named && LRESULT(reinterpret_cast<ULONG_PTR>(named)) == id) return int(i);
   }
   return -1;
 }

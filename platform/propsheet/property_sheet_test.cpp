@@ -475,6 +475,27 @@ TEST_F(PropertySheetTest, WizardStepsSkipsAndFinishes) {
   EXPECT_EQ(SendMessageW(sheet_, PSM_GETRESULT, 0, 0), 1);
 }
 
+// A step answer that is the template of a page made from memory jumps to
+// that page, both ways.
+TEST_F(PropertySheetTest, WizardStepToAnIndirectPagesTemplate) {
+  templates_.push_back(PageTemplate(180, 90));
+  pages_ = {Page(&a_, u"A", 0), Page(&b_, u"B", 1), Page(&c_, u"C", 2)};
+  a_.answers[PSN_WIZNEXT] = reinterpret_cast<LRESULT>(templates_[2].data());
+  c_.answers[PSN_WIZBACK] = reinterpret_cast<LRESULT>(templates_[0].data());
+  PROPSHEETHEADERW h = Header(pages_, PSH_MODELESS | PSH_WIZARD);
+  sheet_ = reinterpret_cast<HWND>(PropertySheetW(&h));
+  ASSERT_NE(sheet_, nullptr);
+  Take();
+  ASSERT_TRUE(PressButton(sheet_, IDC_NEXT));
+  EXPECT_EQ(Take(), (Lines{"A wiznext", "A killactive", "C create", "C init", "C setactive"}));
+  ASSERT_TRUE(PressButton(sheet_, IDC_BACK));
+  EXPECT_EQ(Take(), (Lines{"C wizback", "C killactive", "A setactive"}));
+  // An address that is no page's template stays.
+  a_.answers[PSN_WIZNEXT] = reinterpret_cast<LRESULT>(templates_[2].data() + 1);
+  ASSERT_TRUE(PressButton(sheet_, IDC_NEXT));
+  EXPECT_EQ(Take(), (Lines{"A wiznext"}));
+}
+
 TEST_F(PropertySheetTest, Picture) {
   OpenSheet();
   ChooseTab(sheet_, 1);

@@ -46,13 +46,6 @@ std::vector<HWND> OwnedLocked(HWND owner) {
   return owned;
 }
 
-WNDPROC ProcOf(HWND handle) {
-  auto& state = GetState();
-  std::lock_guard lock(state.lock);
-  Window* w = FindLocked(handle);
-  return w ? w->proc : nullptr;
-}
-
 // WM_DESTROY to the window, then to its children, parents first.
 void SendDestroy(HWND handle) {
   SendMessageW(handle, WM_DESTROY, 0, 0);
@@ -95,6 +88,7 @@ void Free(HWND handle) {
     UnlinkLocked(*gone);
     --gone->cls->windows;
     ForgetTimersLocked(QueueLocked(gone->thread), handle);
+    AnswerSendsToLocked(QueueLocked(gone->thread), handle);
   }
 }
 
@@ -330,8 +324,18 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
 }
 
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC proc = ProcOf(hWnd);
+  WNDPROC proc = nullptr;
+  DWORD thread = 0;
+  {
+    std::lock_guard lock(GetState().lock);
+    if (Window* w = FindLocked(hWnd)) {
+      proc = w->proc;
+      thread = w->thread;
+    }
+  }
   if (!proc) return Fail(ERROR_INVALID_WINDOW_HANDLE, LRESULT{0});
+  // A window's procedure runs on its own thread.
+  if (thread != GetCurrentThreadId()) return SendToThread(hWnd, thread, Msg, wParam, lParam);
   return proc(hWnd, Msg, wParam, lParam);
 }
 

@@ -76,6 +76,18 @@ struct Window {
   ScrollBarState scroll[2];  // SB_HORZ, SB_VERT
 };
 
+// A message sent to a window of another thread: waiting in that thread's
+// queue until it retrieves messages, then answered to the sender.
+struct SentMessage {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+  DWORD sender = 0;
+  LRESULT result = 0;
+  bool done = false;
+};
+
 struct Timer {
   HWND hwnd = nullptr;
   UINT_PTR id = 0;
@@ -99,6 +111,7 @@ struct Queue {
   HWND capture = nullptr;
   MSG last{};  // the message last retrieved: GetMessageTime, GetMessagePos
   BYTE keys[256]{};  // GetKeyState: 0x80 down, 0x01 toggled
+  std::deque<std::shared_ptr<SentMessage>> sent;  // from other threads, not yet taken
 };
 
 struct State {

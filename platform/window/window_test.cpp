@@ -161,13 +161,19 @@ TEST_F(Windows, OnlyTheCreatingThreadDestroys) {
     if (msg == WM_USER) threadSeen = GetCurrentThreadId();
     return std::nullopt;
   };
-  std::thread([&] {
+  const DWORD mainThread = GetCurrentThreadId();
+  std::thread other([&] {
     callerThread = GetCurrentThreadId();
-    SendMessageW(w, WM_USER, 0, 0);  // runs here, on the sending thread
+    SendMessageW(w, WM_USER, 0, 0);  // runs on the window's thread, which retrieves it
     destroyed = DestroyWindow(w);
     error = GetLastError();
-  }).join();
-  EXPECT_EQ(threadSeen, callerThread);
+    PostThreadMessageW(mainThread, WM_APP, 0, 0);
+  });
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0 && !(m.hwnd == nullptr && m.message == WM_APP)) DispatchMessageW(&m);
+  other.join();
+  EXPECT_NE(callerThread, mainThread);
+  EXPECT_EQ(threadSeen, mainThread);
   EXPECT_FALSE(destroyed);
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetWindowThreadProcessId(w, nullptr), GetCurrentThreadId());

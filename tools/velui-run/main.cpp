@@ -115,8 +115,9 @@ int Run(const Invocation& in, bool document) {
     if (FAILED(core->BuildDevmode(reinterpret_cast<const DEVMODEW*>(devmode.data()), DWORD(devmode.size()), &merged)))
       throw Failure("the core driver refuses the resulting DEVMODE");
     // OK on the printing preferences keeps them as the user's default, as
-    // the print system does; the next sheet starts from them.
-    if (ok) {
+    // the print system does, and so does an accepted Apply (a later Cancel
+    // hands back what it kept); the next sheet starts from them.
+    if (ok || run.applied) {
       PRINTER_INFO_9W info{reinterpret_cast<DEVMODEW*>(merged.data())};
       if (!SetPrinterW(printer.get(), 9, reinterpret_cast<LPBYTE>(&info), 0))
         throw Failure("cannot keep the printing preferences of " + name + " (error " +
@@ -146,7 +147,7 @@ const velcli::Command kCommands[] = {
                 "opens them; OK keeps them as the user's default), work the script on them and write\n"
                 "into DIR (default velui-run-out):\n"
                 "the snapshots the script asks for (NAME.png, NAME.txt), journal.txt (message boxes\n"
-                "with their answers, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
+                "with their answers, beeps, help topics, menus), devmode.bin (the resulting DEVMODE) and\n"
                 "settings.txt (each feature's option in it)",
      .options = kRunOptions, .min_args = 2, .max_args = 2, .run = Document, .host_path_arg = 1},
     {.name = "device", .synopsis = "PRINTER SCRIPT [--out DIR]",

@@ -128,12 +128,15 @@ SheetDriver::SheetDriver(std::vector<Step> steps, std::filesystem::path out)
       [this](const velwin::msgbox::Record& box) { return AnswerBox(box.caption, box.text, box.type); });
   velwin::dialog::SetModalIdleHook([this](HWND dialog) { DriveDialog(dialog); });
   velwin::menus::SetTrackIdleHook([this](HWND window, HMENU menu) { RecordMenu(window, menu); });
+  velwin::msgbox::SetBeepObserver(
+      [this](UINT type) { journal_.push_back(std::string("beep: ") + velwin::msgbox::BeepName(type)); });
 }
 
 SheetDriver::~SheetDriver() {
   velwin::filedialog::SetPolicy({});
   velwin::commdlg::SetColorPolicy({});
   velwin::commdlg::SetFontPolicy({});
+  velwin::msgbox::SetBeepObserver({});
   velwin::menus::SetTrackIdleHook({});
   velwin::dialog::SetModalIdleHook({});
   velwin::msgbox::SetPolicy({});

@@ -443,6 +443,39 @@ TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
   EXPECT_TRUE(Has(no_tree.out, "script line 2: control 1201 is no tree with the items \"Center Tray\"")) << no_tree.out;
 }
 
+// Cancel hands back the settings the sheet was opened with, and after an
+// accepted Apply the applied ones: those became the user's default, so the
+// next sheet and velctl start from them, as on the device sheet.
+TEST_F(VeluiRun, CancelHandsBackWhatWasOpenedOrLastApplied) {
+  InstallSample(true);
+  ASSERT_EQ(Run("document Corvus " + Script("cancel\n") + " --out " + Out()).exit_code, 0);
+  const std::string opened = Read("settings.txt");
+  ASSERT_TRUE(Has(opened, "\nJobType = ")) << opened;
+  ASSERT_FALSE(Has(opened, "\nJobType = Fax\n")) << opened;
+  ASSERT_FALSE(Has(opened, "\nDuplex = DuplexLongEdge\n")) << opened;
+
+  const auto cancelled =
+      Run("document Corvus " + Script("select 1140 Fax\nselect 1130 Long Edge\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(cancelled.exit_code, 0) << cancelled.out;
+  EXPECT_TRUE(Has(cancelled.out, "sheet closed with Cancel")) << cancelled.out;
+  // (compared whole; the lines are many, so the failure names the two)
+  const std::string back = Read("settings.txt");
+  EXPECT_TRUE(back == opened) << "the cancelled choices came back: Fax " << Has(back, "\nJobType = Fax\n")
+                              << ", long edge " << Has(back, "\nDuplex = DuplexLongEdge\n");
+
+  const auto applied = Run("document Corvus " +
+                           Script("select 1140 Fax\napply\nselect 1130 Long Edge\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(applied.exit_code, 0) << applied.out;
+  EXPECT_TRUE(Has(applied.out, "sheet closed with Cancel")) << applied.out;
+  const std::string settings = Read("settings.txt");
+  EXPECT_TRUE(Has(settings, "\nJobType = Fax\n")) << settings;
+  EXPECT_FALSE(Has(settings, "\nDuplex = DuplexLongEdge\n")) << "chosen after the Apply: " << settings;
+  const auto again = Run("document Corvus " + Script("snap basic\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Fax\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has(Tool("features Corvus").out, "\nJobType = Fax\n"));
+}
+
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);

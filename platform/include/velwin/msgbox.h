@@ -73,6 +73,11 @@
 // caption is "Error", as on Windows.
 VELWIN_API int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 
+// Plays the sound of a kind of message (MB_ICONHAND, MB_ICONQUESTION,
+// MB_ICONEXCLAMATION, MB_ICONASTERISK, MB_OK, or 0xFFFFFFFF for a simple
+// beep): no sound here, the beep is journaled (velwin::msgbox::Beeps).
+VELWIN_API BOOL WINAPI MessageBeep(UINT uType);
+
 // The box with "don't show this again". Once that choice was made for
 // pszRegVal (compared without case) the function returns iDefault without a
 // box. The choice is kept only when the box was not cancelled. -1 on error.
@@ -110,6 +115,15 @@ VELWIN_EXPORT std::vector<int> ButtonsOf(UINT type);
 // The boxes shown in this process, oldest first (the newest 1000 are kept).
 VELWIN_EXPORT std::vector<Record> Records();
 VELWIN_EXPORT void ClearRecords();
+
+// The sounds MessageBeep was asked for in this process, oldest first (the
+// newest 1000 are kept); an observer (empty: none) sees each as it comes.
+VELWIN_EXPORT std::vector<UINT> Beeps();
+VELWIN_EXPORT void ClearBeeps();
+VELWIN_EXPORT void SetBeepObserver(std::function<void(UINT type)> observer);
+// A beep's sound by name: "simple" (0xFFFFFFFF), "error", "question",
+// "warning", "information"; "default" for MB_OK and any other value.
+VELWIN_EXPORT const char* BeepName(UINT type);
 
 }  // namespace velwin::msgbox
 
