@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (step.verb == Verb::kWheel)
         Check(step.amount != 0 && step.amount >= -100 && step.amount <= 100, "a wheel turn out of range");
       if (step.verb == Verb::kDrag)
-        for (int p : step.points) Check(p >= 0 && p <= 0xFFFF, "a drag point out of range");
+        for (int p : step.drag) Check(p >= 0 && p <= 0xFFFF, "a drag point out of range");
       if (step.verb == Verb::kSnap) {
         Check(!step.text.empty(), "no snapshot name");
         for (char c : step.text) Check(c != '/' && c != '\\' && c != '.' && c != '\0', "a name that leaves the folder");
