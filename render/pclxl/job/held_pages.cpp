@@ -120,6 +120,8 @@ int RecordPageEnd(XlDevData* dev) {
 
 int RecordEndMark(XlDevData* dev) { return dev == nullptr ? -1 : Record(dev, kXlRecordEndMark, 0, nullptr); }
 
+int RecordClipToPage(XlDevData* dev) { return dev == nullptr ? -1 : Record(dev, kXlRecordClipToPage, 0, nullptr); }
+
 int RecordPageTransform(XlDevData* dev, const XlMatrix& matrix) {
   if (dev == nullptr) return -1;
   TransformPayload p{};
