@@ -166,22 +166,31 @@ TEST_F(PagePlacement, LandscapePagesFillNupCellsInReadingOrder) {
 }
 
 // Ink drawn past the page's edges stops at the device's image area: from
-// the printable origin to its far edge, the pixel it starts in included.
-// (The PCL XL module sends no clip of its own yet: RQTM only.)
+// the printable origin to its far edge, the pixel it starts in included,
+// in both languages, however the page is turned or placed on the sheet.
 TEST_F(PagePlacement, InkPastThePrintableAreaStopsAtTheImageArea) {
   Install();
-  const std::string flood = "page\nbrush solid #FF0000\nrect -300 -300 8000 8000\n";
-  // The sample's A4 image area at 600 dpi.
-  constexpr int kRight = 4861, kBottom = 6917;
-  for (const char* orientation : {"PORTRAIT", "LANDSCAPE_CC90"}) {
-    SCOPED_TRACE(orientation);
-    const auto sheets = RedAndBlue(flood, std::string("PDLKind=RQTM Orientation=") + orientation);
-    ASSERT_EQ(sheets.size(), 1u);
-    const Box& ink = sheets[0].first;
-    EXPECT_EQ(ink.left, kMargin);
-    EXPECT_EQ(ink.top, kMargin);
-    EXPECT_EQ(ink.right, kRight);
-    EXPECT_EQ(ink.bottom, kBottom);
+  // Past every edge of the sheet, even from a page scaled into an N-up cell.
+  const std::string flood = "page\nbrush solid #FF0000\nrect -9000 -9000 16000 16000\n";
+  // The sample's A4 image area at 600 dpi: its far edges lie at 4861.4 and
+  // 6916.5 (a 7015.7-pixel sheet less its 99.2-pixel margin). The graphics
+  // library's page keeps one more row at the bottom.
+  constexpr int kRight = 4861;
+  const struct {
+    Language language;
+    int bottom;
+  } languages[] = {{kLanguages[0], 6917}, {kLanguages[1], 6916}};
+  for (const auto& [language, bottom] : languages) {
+    for (const char* layout : {"Orientation=PORTRAIT", "Orientation=LANDSCAPE_CC90", "MultipleUp=2Up"}) {
+      SCOPED_TRACE(std::string(language.name) + " " + layout);
+      const auto sheets = RedAndBlue(flood, std::string(language.changes) + " " + layout);
+      ASSERT_EQ(sheets.size(), 1u);
+      const Box& ink = sheets[0].first;
+      EXPECT_EQ(ink.left, kMargin);
+      EXPECT_EQ(ink.top, kMargin);
+      EXPECT_EQ(ink.right, kRight);
+      EXPECT_EQ(ink.bottom, bottom);
+    }
   }
 }
 

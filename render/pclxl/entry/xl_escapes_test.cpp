@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "encoder/xl_tags.h"
@@ -110,9 +111,11 @@ TEST_F(XlEscapesTest, PaperOffsetMovesThePageAndResetsBothClipCaches) {
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(dev_.composer->matrix.m[i], placed[i]) << i;
   EXPECT_NEAR(dev_.composer->matrix.m[4], placed[4] + 100.0f, 1.0f);
   EXPECT_NEAR(dev_.composer->matrix.m[5], placed[5] + 50.0f, 1.0f);
+  // The clip opens to the page, then keeps to the image area again.
   const Bytes written = Written();
   ASSERT_FALSE(written.empty());
-  EXPECT_EQ(written.back(), kXlOpSetClipToPage);
+  EXPECT_EQ(written.back(), kXlOpSetClipRectangle);
+  EXPECT_NE(std::find(written.begin(), written.end(), kXlOpSetClipToPage), written.end());
 }
 
 }  // namespace
