@@ -2,9 +2,9 @@
 
 Sizes are in 0.1 mm. Paper-size records carry the form's paper ID (9 A4,
 1 Letter, 8 A3, 5 Legal, 7 Executive, 20 the No. 10 envelope, 11 A5, 13
-B5, 262 the custom size) and the paper's code, which the RQTM module sends
-in its page headers and the PCL XL module as its MediaSize (A5 16 and B5
-11 are PCL XL's eA5Paper and eJB5Paper); paper sources 1 to 3 are the trays by the DEVMODE's codes
+B5, 262 the custom size) and the device's paper code, which the RQTM module
+sends in its page headers (the PCL XL module sends PCL XL's MediaSize of the
+paper ID); paper sources 1 to 3 are the trays by the DEVMODE's codes
 (1 tray 1, 3 tray 2, 2 tray 3) and 4 the bypass; paper types follow the MediaType options of corvus.dxd.
 Names that the string library velcorvusstr holds are resource references
 (selector 1) to its string IDs, with the name as their fallback text.

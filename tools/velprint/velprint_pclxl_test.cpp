@@ -62,6 +62,13 @@ TEST_F(PclXlPrintedJob, DocumentsComeOutAsStrictPclXlJobs) {
       // eJB5Paper).
       {"three A5 pages", "PaperSize=A5", 3, "148.0X210.0", 16, 0, 0},
       {"a B5 page", "PaperSize=B5", 1, "182.0X257.0", 11, 0, 0},
+      // The device data's own paper codes are not PCL XL's: each paper goes
+      // out as PCL XL names it (eLetterPaper, eLegalPaper,
+      // eExecPaper, eCOM10Envelope).
+      {"a Letter page", "PaperSize=Letter", 1, "215.9X279.4", 0, 0, 0},
+      {"a Legal page", "PaperSize=Legal", 1, "215.9X355.6", 1, 0, 0},
+      {"an Executive page", "PaperSize=Executive", 1, "184.2X266.7", 3, 0, 0},
+      {"a No. 10 envelope", "PaperSize=Env10", 1, "104.8X241.3", 6, 0, 0},
 
       {"grey pages", "OutputColor=Gray", 2, "210.0X297.0", 2, 0, 0},
   };

@@ -166,22 +166,83 @@ TEST_F(PagePlacement, LandscapePagesFillNupCellsInReadingOrder) {
 }
 
 // Ink drawn past the page's edges stops at the device's image area: from
-// the printable origin to its far edge, the pixel it starts in included.
-// (The PCL XL module sends no clip of its own yet: RQTM only.)
+// the printable origin to its far edge, the pixel it starts in included,
+// in both languages, however the page is turned or placed on the sheet.
 TEST_F(PagePlacement, InkPastThePrintableAreaStopsAtTheImageArea) {
   Install();
-  const std::string flood = "page\nbrush solid #FF0000\nrect -300 -300 8000 8000\n";
-  // The sample's A4 image area at 600 dpi.
-  constexpr int kRight = 4861, kBottom = 6917;
-  for (const char* orientation : {"PORTRAIT", "LANDSCAPE_CC90"}) {
-    SCOPED_TRACE(orientation);
-    const auto sheets = RedAndBlue(flood, std::string("PDLKind=RQTM Orientation=") + orientation);
-    ASSERT_EQ(sheets.size(), 1u);
-    const Box& ink = sheets[0].first;
-    EXPECT_EQ(ink.left, kMargin);
-    EXPECT_EQ(ink.top, kMargin);
-    EXPECT_EQ(ink.right, kRight);
-    EXPECT_EQ(ink.bottom, kBottom);
+  // Past every edge of the sheet, even from a page scaled into an N-up cell.
+  const std::string flood = "page\nbrush solid #FF0000\nrect -9000 -9000 16000 16000\n";
+  // The sample's A4 image area at 600 dpi: its far edges lie at 4861.4 and
+  // 6916.5 (a 7015.7-pixel sheet less its 99.2-pixel margin). The graphics
+  // library's page keeps one more row at the bottom.
+  constexpr int kRight = 4861;
+  const struct {
+    Language language;
+    int bottom;
+  } languages[] = {{kLanguages[0], 6917}, {kLanguages[1], 6916}};
+  for (const auto& [language, bottom] : languages) {
+    for (const char* layout : {"Orientation=PORTRAIT", "Orientation=LANDSCAPE_CC90", "MultipleUp=2Up"}) {
+      SCOPED_TRACE(std::string(language.name) + " " + layout);
+      const auto sheets = RedAndBlue(flood, std::string(language.changes) + " " + layout);
+      ASSERT_EQ(sheets.size(), 1u);
+      const Box& ink = sheets[0].first;
+      EXPECT_EQ(ink.left, kMargin);
+      EXPECT_EQ(ink.top, kMargin);
+      EXPECT_EQ(ink.right, kRight);
+      EXPECT_EQ(ink.bottom, bottom);
+    }
+  }
+}
+
+// The paper-offset escape moves the origin of what is drawn next as the
+// plug-in's stamps and headers expect: the sheet's printable corner moved
+// by the offset, in the sheet's direction and at the sheet's size, on one
+// page a sheet, N-up sheets and booklets alike; the page's own drawing
+// before it stays in its cell. Both languages put it in the same place.
+TEST_F(PagePlacement, DrawingAfterAPaperOffsetStartsAtTheMovedSheetOrigin) {
+  Install();
+  // (600, 300) device pixels, then a 100-pixel blue square at the origin.
+  const std::string page =
+      "page\nbrush solid #FF0000\nrect 0 0 600 300\nescape 0x5004 580200002c010000\n"
+      "brush solid #0000FF\nrect 0 0 100 100\n";
+  struct Case {
+    const char* layout;
+    size_t sheets;
+    bool turned;  // the sheet is placed landscape
+  } cases[] = {{"MultipleUp=1Up", 2, false},
+               {"MultipleUp=2Up", 1, true},
+               {"MultipleUp=4Up", 1, false},
+               {"PageLayout=Booklet", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const auto rqtm = RedAndBlue(page + page, std::string("PDLKind=RQTM ") + c.layout);
+    const auto pcl = RedAndBlue(page + page, std::string("PDLKind=PCL ") + c.layout);
+    ASSERT_EQ(rqtm.size(), c.sheets);
+    ASSERT_EQ(pcl.size(), c.sheets);
+    for (size_t sheet = 0; sheet < c.sheets; ++sheet) {
+      SCOPED_TRACE(sheet);
+      const Box& blue = pcl[sheet].second;
+      const Box& reference = rqtm[sheet].second;
+      EXPECT_NEAR(blue.Width(), 100, 1);
+      EXPECT_NEAR(blue.Height(), 100, 1);
+      EXPECT_NEAR(blue.left, reference.left, kSlack);
+      EXPECT_NEAR(blue.top, reference.top, kSlack);
+      // The pages' own marks: where the layout puts them, not moved.
+      const Box& red = pcl[sheet].first;
+      EXPECT_NEAR(red.left, rqtm[sheet].first.left, kSlack);
+      EXPECT_NEAR(red.top, rqtm[sheet].first.top, kSlack);
+      EXPECT_NEAR(red.Width(), rqtm[sheet].first.Width(), kSlack);
+      EXPECT_NEAR(red.Height(), rqtm[sheet].first.Height(), kSlack);
+    }
+    if (!c.turned) {
+      EXPECT_EQ(pcl[0].second.left, kMargin + 600);
+      EXPECT_EQ(pcl[0].second.top, kMargin + 300);
+    } else {
+      // Turned onto the upright sheet: the offset's x runs up from the
+      // sheet's bottom edge, its y along it from the left.
+      EXPECT_NEAR(pcl[0].second.left, kMargin + 300, kSlack);
+      EXPECT_NEAR(pcl[0].second.bottom, kSheetHeight - 1 - kMargin - 600, kSlack);
+    }
   }
 }
 

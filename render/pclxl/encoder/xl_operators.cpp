@@ -42,7 +42,10 @@ int XlBeginPage(XlDevData* dev, int16_t mediaSource, int16_t mediaSize, float cu
       return -1;
     }
   }
-  return XlWriteOperator(dev, kXlOpBeginPage);
+  const int written = XlWriteOperator(dev, kXlOpBeginPage);
+  // The new page's clip is the whole page until its placement narrows it.
+  if (written >= 0) dev->gs.printableClip = 0;
+  return written;
 }
 
 int XlBeginFontHeader(XlDevData* dev, uint16_t nameLength, const BYTE* name) {

@@ -10,8 +10,12 @@
 #include "entry/escape_dispatch.h"
 #include "entry/xl_direct_blt.h"
 #include "entry/xl_guard.h"
+#include "job/held_pages.h"
 #include "job/page_transform.h"
 #include "job/xl_document.h"
+#include "pagestore/booklet_layout.h"
+#include "pagestore/page_store.h"
+#include "placement/escape_placement.h"
 #include "settings/setting_numbers.h"
 #include "state/state_operators.h"
 #include "trace/trace_log.h"
@@ -57,6 +61,8 @@ bool StampCoversLayout(const JobSettings& job) {
   return (job.bookletHeaderFooterSwitch && job.stampKindA) || (job.booklet && job.stampKindB) ||
          (job.pagesPerSheet > 1 && job.stampKindB);
 }
+
+XlMatrix ToXlMatrix(const PageMatrix& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 
 // 0.1 mm at `dpi` dots an inch.
 LONG TenthMmToDots(int32_t tenths, uint16_t dpi) { return static_cast<LONG>(int64_t{tenths} * dpi / 254); }
@@ -124,15 +130,49 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   int result = FlushImageQueue(dev, false);
   int32_t offset[2] = {};
   std::memcpy(offset, in, sizeof offset);
-  // Pages are placed one to a sheet with the identity (the layouts that
-  // move them are refused at the job's start), so the offset is the move.
-  XlMatrix matrix = kXlIdentityMatrix;
-  matrix[4] = static_cast<float>(offset[0]);
-  matrix[5] = static_cast<float>(offset[1]);
-  if (SetPageMatrix(dev->composer.get(), matrix) != 0) return -1;
+  XlPageComposer* composer = dev->composer.get();
+  if (composer == nullptr) return -1;
   const JobSettings& job = dev->jobSettings;
-  if (!(job.bookletHeaderFooterSwitch && job.stampKindA)) {
+  // A stamp over a booklet's half sheets is kept to its half.
+  const bool halfSheetStamp = dev->pageLayout.halfSheetMode && job.stampKindA && dev->jobPage.stampMode;
+  if (halfSheetStamp) {
+    PageMatrix sheet;
+    if (EscapeOriginMatrix(dev, 0.0f, 0.0f, &sheet) != 0) return -1;
+    result |= SetPageTransform(dev, ToXlMatrix(sheet));
     result |= XlSetClipToPage(dev);
+    const PageLayout& layout = dev->pageLayout;
+    const LayoutPaperRecord& paper = layout.outputPaper;
+    HalfSheetPlacement half;
+    if (ComputeHalfSheetPlacement(layout.resolutionX, paper, paper.originX, paper.originY, 0, 0, &half) != 0)
+      return -1;
+    const POINTL extent{static_cast<LONG>(half.target.right - half.target.left),
+                        static_cast<LONG>(half.target.top - half.target.bottom)};
+    result |= XlSetClipRectangle(dev, POINTL{0, 0}, extent);
+    ResetClipState(dev);
+  }
+  // The page's own placement with its origin moved: the whole sheet as one
+  // page, as the drawing of a stamp or header expects, wherever the page's
+  // cell lies.
+  PageMatrix placed;
+  if (EscapeOriginMatrix(dev, static_cast<float>(offset[0]), static_cast<float>(offset[1]), &placed) != 0)
+    return -1;
+  const XlMatrix matrix = ToXlMatrix(placed);
+  if ((halfSheetStamp ? SetPageTransform(dev, matrix) : SetPageMatrix(composer, matrix)) != 0) return -1;
+  if (halfSheetStamp) {
+    if (!Has(dev, kJobOutputBegun)) return -1;
+    const uint32_t store = dev->jobPage.pageStoreState;
+    // A held page's clip is opened where it is played, in its final place.
+    if (store & kStoreRecording) {
+      result |= RecordClipToPage(dev);
+      dev->gs.clipState = kXlClipPage;
+    } else {
+      result |= XlSetClipToPage(dev);
+    }
+    ResetClipState(dev);
+  } else if (!(job.bookletHeaderFooterSwitch && job.stampKindA)) {
+    result |= XlSetClipToPage(dev);
+    // The next page transform is sent again, whatever the matrix was.
+    composer->matrix.valid = 0;
     // The path layer's clip cache would still hold the clip it set: it
     // starts again from the page at its next drawing.
     ResetClipState(dev);

@@ -11,6 +11,8 @@ ULONG DispatchEscape(SURFOBJ* surface, ULONG escape, ULONG inSize, PVOID in, ULO
 int HandleTechnologyEscape(XlDevData* dev, ULONG outSize, BYTE* out);
 int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in);
 int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG outSize, BYTE* out);
-// The page moved by {x, y} device dots (two 32-bit values) for the stamp
-// or header the plug-in draws next; the clip becomes the page.
+// The origin of what the plug-in draws next (its stamp or header) moved by
+// {x, y} device dots (two 32-bit values): the page's placement on the whole
+// sheet with its printable corner moved; the clip becomes the page (or a
+// booklet's half sheet for a stamp over half sheets).
 int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in);

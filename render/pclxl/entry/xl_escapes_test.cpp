@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "encoder/xl_tags.h"
@@ -97,15 +98,24 @@ TEST_F(XlEscapesTest, PaperOffsetMovesThePageAndResetsBothClipCaches) {
   const auto* in = reinterpret_cast<const BYTE*>(offset);
   EXPECT_EQ(HandlePaperOffsetEscape(&dev_, 4, in), 1) << "another size is taken and ignored";
   EXPECT_EQ(HandlePaperOffsetEscape(&dev_, 8, nullptr), 1);
+  const int32_t none[2] = {0, 0};
+  ASSERT_EQ(HandlePaperOffsetEscape(&dev_, 8, reinterpret_cast<const BYTE*>(none)), 1);
+  const XlMatrix placed = dev_.composer->matrix.m;
+  EXPECT_GT(placed[4], 0.0f) << "the page's placement is kept: its printable corner";
   dev_.clip.kind = kClipRectangle;
+  dev_.gs.clipState = kXlClipRectangle;
   ASSERT_EQ(HandlePaperOffsetEscape(&dev_, 8, in), 1);
   EXPECT_EQ(dev_.clip.kind, kClipResetPending) << "the path layer sends its clip again";
   EXPECT_EQ(dev_.gs.clipState, kXlClipPage);
-  EXPECT_EQ(dev_.composer->matrix.m[4], 100.0f);
-  EXPECT_EQ(dev_.composer->matrix.m[5], 50.0f);
+  // The offset (taken in 0.1 mm) moves the placement, in its direction.
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(dev_.composer->matrix.m[i], placed[i]) << i;
+  EXPECT_NEAR(dev_.composer->matrix.m[4], placed[4] + 100.0f, 1.0f);
+  EXPECT_NEAR(dev_.composer->matrix.m[5], placed[5] + 50.0f, 1.0f);
+  // The clip opens to the page, then keeps to the image area again.
   const Bytes written = Written();
   ASSERT_FALSE(written.empty());
-  EXPECT_EQ(written.back(), kXlOpSetClipToPage);
+  EXPECT_EQ(written.back(), kXlOpSetClipRectangle);
+  EXPECT_NE(std::find(written.begin(), written.end(), kXlOpSetClipToPage), written.end());
 }
 
 }  // namespace

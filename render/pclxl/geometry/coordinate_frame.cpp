@@ -7,6 +7,7 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_operators.h"
 #include "encoder/xl_tags.h"
+#include "state/printable_clip.h"
 
 namespace {
 
@@ -176,5 +177,9 @@ int SetPageTransformFromMatrix(XlDevData* dev, const float matrix[6]) {
   };
   if (MoveOriginBy(dev, offset(matrix[4]), offset(matrix[5])) < 0) return -1;
   if (XlSetPageRotation(dev, angle) < 0) return -1;
-  return XlSetPageScale(dev, scaleX, scaleY);
+  if (XlSetPageScale(dev, scaleX, scaleY) < 0) return -1;
+  std::copy(matrix, matrix + 6, dev->gs.pageMatrix.begin());
+  // The first placement of a page: its clip, still the whole page, keeps
+  // to the image area from here on.
+  return dev->gs.printableClip ? 0 : XlClipToPrintableArea(dev, matrix);
 }

@@ -90,7 +90,10 @@ int ReplayRecord(XlDevData* dev, OutputState* output, const ControlRecordHeader&
     case kXlRecordEndMark: return header.payloadSize != 0 ? -1 : 0;
     case kXlRecordClipToPage:
       if (header.payloadSize != 0) return -1;
-      return (flags & kXlReplayClips) ? XlSetClipToPage(dev) : 0;
+      if (!(flags & kXlReplayClips)) return 0;
+      // The bytes played before it set clips the cache never saw.
+      dev->gs.clipState = kXlUnknownKind;
+      return XlSetClipToPage(dev);
     default: return -1;
   }
 }
@@ -110,6 +113,9 @@ int RecordPageBegin(XlDevData* dev, int colourKind, int mediaSource, int mediaSi
   p.trayValue = dev->pageLayout.paperSource;
   p.colourState = static_cast<uint32_t>(dev->jobPage.pageColourKind);
   if (Record(dev, kXlRecordPageBegin, sizeof p, &p) != 0) return -1;
+  // The played page begins with the whole page as its clip: its bytes
+  // narrow it again at their first placement.
+  dev->gs.printableClip = 0;
   return XlWriteOperator(dev, kXlOpPushGS) < 0 ? -1 : 0;
 }
 
@@ -119,6 +125,8 @@ int RecordPageEnd(XlDevData* dev) {
 }
 
 int RecordEndMark(XlDevData* dev) { return dev == nullptr ? -1 : Record(dev, kXlRecordEndMark, 0, nullptr); }
+
+int RecordClipToPage(XlDevData* dev) { return dev == nullptr ? -1 : Record(dev, kXlRecordClipToPage, 0, nullptr); }
 
 int RecordPageTransform(XlDevData* dev, const XlMatrix& matrix) {
   if (dev == nullptr) return -1;

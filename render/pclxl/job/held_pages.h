@@ -51,6 +51,8 @@ int RecordPageBegin(XlDevData* dev, int colourKind, int mediaSource, int mediaSi
 // PopGS, then the record of the page end.
 int RecordPageEnd(XlDevData* dev);
 int RecordEndMark(XlDevData* dev);
+// The record of a clip opened to the page.
+int RecordClipToPage(XlDevData* dev);
 // The matrix as a transform record.
 int RecordPageTransform(XlDevData* dev, const XlMatrix& matrix);
 

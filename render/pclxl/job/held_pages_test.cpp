@@ -144,14 +144,19 @@ TEST_F(HeldPagesTest, TheReplayWritesWhatItsFlagsAskFor) {
 }
 
 TEST_F(HeldPagesTest, EqualTransformsGoOutOnceDirectlyAndEveryTimeInAReplay) {
+  // A page's first placement also narrows its clip to the image area:
+  // these pages have had theirs, only transforms are counted.
+  dev_.gs.printableClip = 1;
   ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
   const size_t once = Written().size();
   SetUp();
+  dev_.gs.printableClip = 1;
   ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
   ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
   EXPECT_EQ(Written().size(), once);
 
   SetUp();
+  dev_.gs.printableClip = 1;
   ASSERT_EQ(StartPageStore(&dev_, 0, 4), 0);
   ASSERT_EQ(BeginPageRecording(&dev_, 0, kXlPageMonochrome, kStoreTransformRecords), 0);
   ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);

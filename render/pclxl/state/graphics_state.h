@@ -53,6 +53,8 @@ struct XlGraphicsState {
   uint8_t clipMode = kXlUnknownByte;
   uint8_t clipWritten = kXlUnknownByte;  // 0 once a clip operator went out since the reset
   std::array<int32_t, 4> clipRect{};     // left, top, right, bottom in page coordinates
+  uint8_t printableClip = 0;             // 1 once the page's clip keeps to the image area
+  std::array<float, 6> pageMatrix{1, 0, 0, 1, 0, 0};  // the page transform last sent
   uint8_t fillMode = kXlUnknownByte;
   uint32_t miterLimit = kXlUnknownUInt;  // 0xFFFF after a fractional limit
   float miterLimitReal = -1.0f;

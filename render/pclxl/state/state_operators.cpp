@@ -8,6 +8,9 @@
 #include "encoder/xl_encoder.h"
 #include "encoder/xl_tags.h"
 #include "geometry/coordinate_frame.h"
+#include "job/held_pages.h"
+#include "pagestore/page_store.h"
+#include "state/printable_clip.h"
 
 namespace {
 
@@ -334,10 +337,19 @@ int XlSetClipRectangle(XlDevData* dev, POINTL leftTop, POINTL rightBottom) {
 
 int XlSetClipToPage(XlDevData* dev) {
   if (dev->gs.clipState == kXlClipPage) return 0;
+  const uint32_t store = dev->jobPage.pageStoreState;
+  if ((store & kStoreRecording) && (store & kStoreTransformRecords)) {
+    // A page placed when it is played: its image area is known only there.
+    if (RecordSpoolCommand(XlOutputState(dev), kXlRecordClipToPage, 0, nullptr) != 0) return -1;
+    dev->gs.clipState = kXlClipPage;
+    dev->gs.clipWritten = 0;
+    return 0;
+  }
   if (XlWriteOperator(dev, kXlOpSetClipToPage) < 0) return -1;
   dev->gs.clipState = kXlClipPage;
   dev->gs.clipWritten = 0;
-  return 0;
+  // The page's clip is the device's image area, not the whole sheet.
+  return XlClipToPrintableArea(dev);
 }
 
 int XlSetClipModeEvenOdd(XlDevData* dev) {
