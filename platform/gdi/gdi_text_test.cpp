@@ -102,7 +102,10 @@ TEST(GdiDeviceContexts, DisplayMemoryAndObjects) {
   EXPECT_NE(old, nullptr);
   SelectObject(memory, old);
   EXPECT_TRUE(DeleteObject(bitmap));
+  // Run-length coded pictures have no section to write into.
   bi.info.bmiHeader.biBitCount = 8;
+  bi.info.bmiHeader.biHeight = 8;
+  bi.info.bmiHeader.biCompression = 1;  // BI_RLE8
   EXPECT_EQ(CreateDIBSection(memory, &bi.info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
   EXPECT_TRUE(DeleteDC(memory));

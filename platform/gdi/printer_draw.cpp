@@ -9,6 +9,7 @@
 #include "ddi/clipobj.h"
 #include "ddi/device_faces.h"
 #include "ddi/strobj.h"
+#include "gdi/dib_decode.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
@@ -311,6 +312,15 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                          int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                          DWORD rop) {
+  // Coded rows, bit fields, 16 bits and longer headers: drawn from the
+  // decoded picture.
+  if (lpbmi && lpBits && !velwin::gdi::PlainDib(lpbmi->bmiHeader)) {
+    velwin::gdi::Dib picture;
+    if (!velwin::gdi::DecodeCallerDib(lpbmi, lpBits, &picture)) return Fail(ERROR_INVALID_PARAMETER, 0);
+    const std::vector<uint8_t> info = velwin::gdi::PlainInfo(picture);
+    return StretchDIBits(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                         picture.bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()), iUsage, rop);
+  }
   if (velwin::gdi::IsMemoryDc(hdc))
     return velwin::gdi::MemoryStretchDIBits(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
                                             lpBits, lpbmi, iUsage, rop);

@@ -22,7 +22,7 @@ struct Pixels {
 };
 
 // The pixels of a window context or of a memory context with a bitmap of
-// 1, 4, 8, 24 or 32 bits; false (last error set) for any other.
+// 1, 4, 8, 16, 24 or 32 bits; false (last error set) for any other.
 bool PixelsOfLocked(gdi::State& state, HDC hdc, Pixels* out);
 
 }  // namespace velwin::paint
