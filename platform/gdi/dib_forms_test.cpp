@@ -210,5 +210,25 @@ TEST(StretchDIBits, DrawsCodedRowsAndBitFields) {
   DeleteObject(target);
 }
 
+TEST(StretchDIBits, HalftoneAveragesWhatEachPixelCovers) {
+  HBITMAP target = White(2, 1);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  // Four pixels of 16 bits (red, blue, green, white) onto two.
+  const uint8_t four[8] = {0x00, 0x7C, 0x1F, 0x00, 0xE0, 0x03, 0xFF, 0x7F};
+  Info info(40, 4, 1, 16, BI_RGB);
+  EXPECT_EQ(SetStretchBltMode(dc, HALFTONE), BLACKONWHITE);
+  EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 4, 1, four, info.get(), DIB_RGB_COLORS, SRCCOPY), 1);
+  SelectObject(dc, old);
+  EXPECT_EQ(Rgb(target, 2, 1), (std::vector<uint32_t>{0x800080, 0x80FF80}));
+  SelectObject(dc, target);
+  EXPECT_EQ(SetStretchBltMode(dc, COLORONCOLOR), HALFTONE);
+  EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 4, 1, four, info.get(), DIB_RGB_COLORS, SRCCOPY), 1);
+  SelectObject(dc, old);
+  EXPECT_EQ(Rgb(target, 2, 1), (std::vector<uint32_t>{R, G}));
+  DeleteDC(dc);
+  DeleteObject(target);
+}
+
 }  // namespace
 }  // namespace dib_forms

@@ -100,6 +100,7 @@ struct Dc {
   };
   std::vector<Kept> kept;
   int bkMode = 2;  // OPAQUE
+  int stretchMode = 1;  // BLACKONWHITE (SetStretchBltMode)
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};
   // SaveDC of a context other than a printer's: its selections and colours.

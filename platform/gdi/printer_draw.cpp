@@ -13,6 +13,7 @@
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
+#include "velwin/image.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -343,6 +344,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   RECTL src{xSrc, h.biHeight < 0 ? ySrc : rows - ySrc - SrcHeight, xSrc + SrcWidth, 0};
   src.bottom = src.top + SrcHeight;
   if (src.left < 0 || src.top < 0 || src.right > h.biWidth || src.bottom > rows) return Fail(ERROR_INVALID_PARAMETER, 0);
+  // The driver is told HALFTONE when the context asks for it.
+  const ULONG mode = GetStretchBltMode(hdc) == HALFTONE ? HALFTONE : COLORONCOLOR;
   velwin::gdi::Call call(*p);
   auto xlate = velwin::ddi::CreateXlate(source.palette, call.device);
   XLATEOBJ* pxlo = xlate ? &xlate->obj : nullptr;
@@ -357,10 +360,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
       done = EngCopyBits(call.pso, source.so, call.Clip(), pxlo, &dest, &from);
   } else if (rop == SRCCOPY) {
     if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvStretchBlt>(call.pso, INDEX_DrvStretchBlt))
-      done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr, COLORONCOLOR);
+      done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr, mode);
     else
       done = EngStretchBlt(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                           COLORONCOLOR);
+                           mode);
   } else {
     velwin::gdi::Selected selected;
     if (!velwin::gdi::ReadSelected(hdc, &selected)) return 0;
@@ -371,10 +374,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     const ROP4 rop4 = velwin::gdi::Rop4Of(rop);
     if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvStretchBltROP>(call.pso, INDEX_DrvStretchBltROP))
       done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                  COLORONCOLOR, pbo, rop4);
+                  mode, pbo, rop4);
     else
       done = EngStretchBltROP(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                              COLORONCOLOR, pbo, rop4);
+                              mode, pbo, rop4);
   }
   return done ? SrcHeight : 0;
 }

@@ -61,6 +61,21 @@ bool Pixels::Read(int x, int y, uint32_t* px) const {
   }
 }
 
+bool Pixels::Average(int x0, int y0, int x1, int y1, uint32_t* px) const {
+  uint64_t sum[3] = {0, 0, 0}, count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      uint32_t v = 0;
+      if (!Read(x, y, &v)) continue;
+      for (int c = 0; c < 3; ++c) sum[c] += (v >> (8 * c)) & 0xFF;
+      ++count;
+    }
+  if (count == 0) return false;
+  *px = 0;
+  for (int c = 0; c < 3; ++c) *px |= uint32_t((sum[c] + count / 2) / count) << (8 * c);
+  return true;
+}
+
 void Pixels::Write(int x, int y, uint32_t px) {
   if (window) {
     RECT r;

@@ -16,6 +16,9 @@ struct Pixels {
   bool Mono() const { return !window && dib->header.biBitCount == 1; }
   // 0x00RRGGBB at a device point; false outside the bitmap.
   bool Read(int x, int y, uint32_t* px) const;
+  // The mean of the pixels of [x0, x1) x [y0, y1) inside the bitmap, each
+  // channel rounded; false when none is.
+  bool Average(int x0, int y0, int x1, int y1, uint32_t* px) const;
   // Inside the bitmap (and a window context's clip) only; the nearest
   // colour of the table for bitmaps of 8 bits or fewer.
   void Write(int x, int y, uint32_t px);

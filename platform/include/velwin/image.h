@@ -124,3 +124,22 @@ VELWIN_API int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, v
 // or DIB_PAL_COLORS.
 VELWIN_API int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits,
                                 const BITMAPINFO* lpbmi, UINT ColorUse);
+
+// ---- Stretching modes ----
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
+#define STRETCH_ANDSCANS BLACKONWHITE
+#define STRETCH_ORSCANS WHITEONBLACK
+#define STRETCH_DELETESCANS COLORONCOLOR
+#define STRETCH_HALFTONE HALFTONE
+
+// How StretchBlt and StretchDIBits shrink onto the context: HALFTONE
+// averages the source pixels each target pixel covers; the others take the
+// one source pixel it falls on (COLORONCOLOR deletes the rest, as
+// BLACKONWHITE and WHITEONBLACK do here too). A printer's driver is told
+// HALFTONE, or COLORONCOLOR for the others. The previous mode, 0 on failure
+// (ERROR_INVALID_HANDLE, ERROR_INVALID_PARAMETER for another mode).
+VELWIN_API int WINAPI SetStretchBltMode(HDC hdc, int mode);
+VELWIN_API int WINAPI GetStretchBltMode(HDC hdc);
