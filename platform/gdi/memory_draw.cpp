@@ -471,10 +471,11 @@ bool MemoryTextToPath(HDC hdc, int x, int y, std::u16string_view text, BOOL* res
   OutlineSink sink{m.draw->path.get(), x + ascent * s, y + ascent * c};
   const FT_Outline_Funcs funcs{SinkMove, SinkLine, SinkConic, SinkCubic, 0, 0};
   for (char16_t ch : text) {
-    const FT_UInt index = GlyphIndex(*font, ch);
-    const int advance = Advance(*font, index);
-    if (LoadOutline(*font, index, true)) {
-      FT_Outline* outline = &font->face->glyph->outline;
+    FT_UInt index = 0;
+    Font& face = FontFor(*font, ch, &index);
+    const int advance = Advance(face, index);
+    if (LoadOutline(face, index, true)) {
+      FT_Outline* outline = &face.face->glyph->outline;
       if (angle != 0) FT_Outline_Transform(outline, &turn);
       sink.open = false;
       FT_Outline_Decompose(outline, &funcs, &sink);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "velwin/controls.h"
 #include "velwin/paint.h"
 #include "velwin/sysparams.h"
+#include "velwin/testing/png_compare.h"
 #include "window/window_test_util.h"
 
 namespace velwin::testing {
@@ -162,6 +164,22 @@ TEST_F(Painting, DrawTextMeasuresAsItDraws) {
       if (p.At(x, y) == 0) ink_left = std::min(ink_left, x);
   EXPECT_GE(ink_left, left - 1);
   EXPECT_LE(ink_left, left + 2) << "centred by the measured width";
+}
+
+// A dialog's static with Chinese and Latin text in the dialog face: the
+// ideographs come from a face that has them, against the reviewed picture
+// (at most 40 pixels may differ, by any amount: hinting may move glyph
+// pixels between FreeType versions).
+TEST_F(Painting, AChineseLineIsDrawnFromAFaceThatHasIt) {
+  HWND top = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 180, 20});
+  HWND text = CreateWindowExW(0, u"Static", u"打印机设置 Printer 文字", WS_CHILD | WS_VISIBLE | SS_LEFT, 2, 2, 176, 16,
+                              top, nullptr, nullptr, nullptr);
+  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  Pump();
+  std::string why;
+  EXPECT_TRUE(SnapshotMatches(top, std::filesystem::path(VEL_PAINT_REFERENCES) / "chinese_line.png", 40, 255,
+                                       &why))
+      << why;
 }
 
 // DT_EDITCONTROL: a last line the rectangle cannot hold whole is left out,
