@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t kRle8 = 1, kRle4 = 2, kBitfields = 3;
 constexpr int32_t kMaxSide = 0x8000;
+// Coded rows expand without bound on the bytes (a delta skips 255 rows in
+// four): their pictures are held to 2^25 pixels.
+constexpr uint64_t kMaxCodedPixels = uint64_t(1) << 25;
 
 uint32_t Dword(std::span<const uint8_t> b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -26,6 +29,7 @@ bool GoodMask(uint32_t mask, uint16_t bits) {
 }  // namespace
 
 uint8_t MaskChannel(uint32_t px, uint32_t mask) {
+  if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const int width = std::popcount(mask);
   uint32_t v = (px & mask) >> shift;
@@ -37,6 +41,7 @@ uint8_t MaskChannel(uint32_t px, uint32_t mask) {
 }
 
 uint32_t MaskValue(uint8_t channel, uint32_t mask) {
+  if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const int width = std::popcount(mask);
   const uint64_t most = (uint64_t(1) << width) - 1;
@@ -152,6 +157,9 @@ bool ReadHeader(std::span<const uint8_t> info, DibLayout* out) {
     case kBitfields: if (bits != 16 && bits != 32) return false; break;
     default: return false;
   }
+  if ((h.biCompression == kRle8 || h.biCompression == kRle4) &&
+      uint64_t(h.biWidth) * uint64_t(h.biHeight) > kMaxCodedPixels)
+    return false;
   if (bits <= 8) {
     const uint32_t most = 1u << bits;
     if (h.biClrUsed > most) return false;

@@ -26,12 +26,12 @@ struct DibLayout {
 
 // Reads and checks a header: lengths 40, 52, 56, 108 or 124; one plane;
 // width 1 to 32768, height of 1 to 32768 rows either way (compressed ones
-// bottom-up only); 1, 4, 8, 16, 24 or 32 bits; BI_RLE8 with 8 bits,
-// BI_RLE4 with 4, BI_BITFIELDS with 16 or 32 and masks that are each one
-// run of bits, inside the pixel and apart; a colour table of at most the
-// 2^bits entries the pixels can name (256 beside 16 to 32 bits). info holds
-// at least what the header says comes before the pixels. False on any
-// other.
+// bottom-up only, of at most 2^25 pixels); 1, 4, 8, 16, 24 or 32 bits;
+// BI_RLE8 with 8 bits, BI_RLE4 with 4, BI_BITFIELDS with 16 or 32 and
+// masks that are each one run of bits, inside the pixel and apart; a colour
+// table of at most the 2^bits entries the pixels can name (256 beside 16 to
+// 32 bits). info holds at least what the header says comes before the
+// pixels. False on any other.
 VELWIN_EXPORT bool ReadDibLayout(std::span<const uint8_t> info, DibLayout* out);
 
 // A caller's structure (as long as its header says) read and checked as

@@ -204,6 +204,9 @@ TEST(BitmapFiles, RefuseWhatTheyCannotHold) {
   Case longer{"runs longer than the file says", RunFile(8, {2, 1, 0, 1}), false};
   put32(longer.file, 34, 100);
   cases.push_back(longer);
+  Case huge{"runs for more than 2^25 pixels", RunFile(8, {0, 1}, 0x8000), false};
+  put32(huge.file, 22, 0x401);
+  cases.push_back(huge);
   Case rleUp{"top-down runs", RunFile(8, {2, 1, 0, 1}), false};
   put32(rleUp.file, 22, uint32_t(-2));
   cases.push_back(rleUp);

@@ -4,8 +4,8 @@
 // LoadImageW reads Windows bitmap files into DIB sections. Files are outside
 // input: 1, 4, 8, 16, 24 and 32 bits per pixel; BI_RGB, BI_BITFIELDS (16
 // and 32 bits, each mask one run of bits, inside the pixel, apart from the
-// others), BI_RLE8 and BI_RLE4 (bottom-up, runs inside the picture, ended
-// by the end-of-bitmap mark); a BITMAPINFOHEADER or a longer header (52,
+// others), BI_RLE8 and BI_RLE4 (bottom-up, at most 2^25 pixels, runs
+// inside the picture, ended by the end-of-bitmap mark); a BITMAPINFOHEADER or a longer header (52,
 // 56, V4 108, V5 124 bytes); rows either way; width and height from 1 to
 // 32768, at most 2^bits colour entries, and pixel data at least as long as
 // the rows need; anything else is refused (ERROR_INVALID_DATA). Coded rows
