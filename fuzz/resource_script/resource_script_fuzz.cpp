@@ -2,7 +2,7 @@
 // them: any script is compiled or refused with a message, never with an
 // exception, and a compiled table is one the loader reads, with a resource
 // for every statement that names data, every dialog one the dialog
-// manager reads.
+// manager reads, every version resource one the version calls read.
 //
 // Input: one selector byte; even: the script, odd: the bytes of the bitmap
 // file "in.bmp" that a fixed script names. Beside the script lie "a.bmp", a
@@ -16,10 +16,13 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rc_compiler.h"
 #include "resource/resource_table.h"
+#include "resource/version_blocks.h"
 #include "velwin/dialog.h"
+#include "velwin/file_version.h"
 
 namespace {
 
@@ -78,6 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velwin::dialog::Template t;
     if (!e.type.is_string && e.type.id == 5)
       Check(velwin::dialog::ParseTemplate(std::span(e.data, e.size), &t), "a dialog template the parser refuses");
+    if (!e.type.is_string && e.type.id == 16) {
+      Check(velwin::resource::VersionResourceValid(std::span(e.data, e.size)),
+            "a version resource the version calls refuse");
+      std::vector<uint8_t> copy(e.data, e.data + e.size);
+      void* value = nullptr;
+      UINT length = 0;
+      Check(VerQueryValueW(copy.data(), u"\\", &value, &length) && length == sizeof(VS_FIXEDFILEINFO),
+            "a version resource without its fixed part");
+    }
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // file outside the supported forms is refused.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -65,6 +66,11 @@ TEST(BitmapFiles, LoadWhatImageMagickWrites) {
       {"8 bits", "rose: -colors 200 -type palette -compress none BMP3:"},
       {"24 bits", "rose: -type truecolor BMP3:"},
       {"24 bits, V5 header", "rose: -type truecolor BMP:"},
+      {"16 bits 5-6-5, masks in a V5 header", "rose: -define bmp:subtype=RGB565 BMP:"},
+      {"16 bits 5-5-5, masks in a V5 header", "rose: -define bmp:subtype=RGB555 BMP:"},
+      {"32 bits with alpha, V5 header", "rose: -type truecoloralpha BMP:"},
+      {"8 bits run-length coded, 200 colours", "rose: -colors 200 -type palette -compress rle BMP3:"},
+      {"8 bits run-length coded, 12 colours", "rose: -colors 12 -type palette -compress rle BMP3:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +107,53 @@ std::vector<uint8_t> SmallFile(uint16_t bits, uint32_t colors) {
   return f;
 }
 
+// A 2 x 2 file of 16 or 32 bits (or another count) with BI_BITFIELDS and
+// the masks after its 40-byte header.
+std::vector<uint8_t> FieldsFile(uint16_t bits, std::array<uint32_t, 3> masks) {
+  const uint32_t stride = (2 * bits + 31) / 32 * 4;
+  std::vector<uint8_t> f(14 + 40 + 12 + 2 * stride, 0);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, uint32_t(f.size()));
+  put32(10, 14 + 40 + 12);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  put16(26, 1);
+  put16(28, bits);
+  put32(30, 3);
+  for (size_t k = 0; k < 3; ++k) put32(54 + 4 * k, masks[k]);
+  return f;
+}
+
+// A 2-row file (2 pixels wide unless told) of 8 or 4 bits coded in runs (BI_RLE8, BI_RLE4), four
+// colours, biSizeImage the runs' length.
+std::vector<uint8_t> RunFile(uint16_t bits, const std::vector<uint8_t>& runs, int32_t width = 2) {
+  const uint32_t off = 14 + 40 + 16;
+  std::vector<uint8_t> f(off, 0);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
+  f[0] = 'B', f[1] = 'M';
+  put32(10, off);
+  put32(14, 40);
+  put32(18, 2);
+  put32(22, 2);
+  put16(26, 1);
+  put16(28, bits);
+  put32(18, uint32_t(width));
+  put32(30, bits == 8 ? 1 : 2);
+  put32(34, uint32_t(runs.size()));
+  put32(46, 4);
+  const uint8_t table[16] = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+  std::memcpy(&f[54], table, 16);
+  f.insert(f.end(), runs.begin(), runs.end());
+  // ImageMagick wants more bytes than the runs; biSizeImage ends them.
+  f.resize(f.size() + 64);
+  put32(2, uint32_t(f.size()));
+  return f;
+}
+
 TEST(BitmapFiles, RefuseWhatTheyCannotHold) {
   velwin::testing::TempRoot root;
   auto put32 = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
@@ -121,14 +174,56 @@ TEST(BitmapFiles, RefuseWhatTheyCannotHold) {
     change(c.file);
     cases.push_back(std::move(c));
   };
+  cases.push_back({"16 bits", SmallFile(16, 0), true});
+  cases.push_back({"32 bits", SmallFile(32, 0), true});
+  Case topDown{"top-down rows", SmallFile(24, 0), true};
+  put32(topDown.file, 22, uint32_t(-2));
+  cases.push_back(topDown);
+  cases.push_back({"bit fields 5-6-5 after a 40-byte header", FieldsFile(16, {0xF800, 0x07E0, 0x001F}), true});
+  cases.push_back({"bit fields of 32 bits", FieldsFile(32, {0xFF, 0xFF00, 0xFF0000}), true});
+  cases.push_back({"bit fields, a mask of 0", FieldsFile(16, {0xF800, 0, 0x001F}), false});
+  cases.push_back({"bit fields overlapping", FieldsFile(16, {0xF800, 0x0FE0, 0x001F}), false});
+  cases.push_back({"bit fields, a mask with a gap", FieldsFile(16, {0xF000 | 0x0400, 0x03E0, 0x001F}), false});
+  cases.push_back({"bit fields past 16 bits", FieldsFile(16, {0x1F0000, 0x07E0, 0x001F}), false});
+  cases.push_back({"bit fields of 24 bits", FieldsFile(24, {0xFF0000, 0xFF00, 0xFF}), false});
+  // Pictures coded in runs, 4 pixels wide: a run of 4, end of line, three
+  // pixels given absolutely (padded to 16 bits), end of bitmap.
+  cases.push_back({"8-bit runs", RunFile(8, {4, 1, 0, 0, 0, 3, 3, 2, 1, 0, 0, 1}, 4), true});
+  cases.push_back({"4-bit runs", RunFile(4, {4, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}, 4), true});
+  cases.push_back({"a delta over the picture", RunFile(8, {0, 2, 1, 1, 1, 3, 0, 1}), true});
+  cases.push_back({"runs without the end-of-bitmap mark", RunFile(8, {2, 1, 0, 0, 2, 1}), false});
+  cases.push_back({"a run into the row's padding", RunFile(8, {4, 1, 0, 1}), true});
+  cases.push_back({"a run past the row's padding", RunFile(8, {5, 1, 0, 1}), false});
+  cases.push_back({"a 4-bit run past the row's padding", RunFile(4, {9, 0x11, 0, 1}), false});
+  cases.push_back({"a run past the last row", RunFile(8, {2, 1, 0, 0, 2, 1, 0, 0, 1, 1, 0, 1}), false});
+  cases.push_back({"an absolute run past the row", RunFile(8, {0, 5, 1, 2, 3, 1, 2, 0, 0, 1}), false});
+  cases.push_back({"an absolute run past the data", RunFile(8, {0, 3, 1, 2}, 4), false});
+  cases.push_back({"a delta below the picture", RunFile(8, {0, 2, 0, 3, 0, 1}), false});
+  cases.push_back({"a delta past the row", RunFile(8, {0, 2, 5, 0, 0, 1}), false});
+  cases.push_back({"a delta cut short", RunFile(8, {0, 2, 1}), false});
+  Case longer{"runs longer than the file says", RunFile(8, {2, 1, 0, 1}), false};
+  put32(longer.file, 34, 100);
+  cases.push_back(longer);
+  Case huge{"runs for more than 2^25 pixels", RunFile(8, {0, 1}, 0x8000), false};
+  put32(huge.file, 22, 0x401);
+  cases.push_back(huge);
+  Case rleUp{"top-down runs", RunFile(8, {2, 1, 0, 1}), false};
+  put32(rleUp.file, 22, uint32_t(-2));
+  cases.push_back(rleUp);
+  Case rle8On4{"8-bit runs on 4 bits", RunFile(4, {2, 1, 0, 1}), false};
+  put32(rle8On4.file, 30, 1);
+  cases.push_back(rle8On4);
+  Case rle4On8{"4-bit runs on 8 bits", RunFile(8, {2, 1, 0, 1}), false};
+  put32(rle4On8.file, 30, 2);
+  cases.push_back(rle4On8);
   changed("not BM", 24, 0, [](auto& f) { f[1] = 'A'; });
-  changed("16 bits", 24, 0, [&](auto& f) { put16(f, 28, 16); });
-  changed("32 bits", 24, 0, [&](auto& f) { put16(f, 28, 32); });
   changed("0 bits", 24, 0, [&](auto& f) { put16(f, 28, 0); });
-  changed("run-length coded", 8, 0, [&](auto& f) { put32(f, 30, 1); });
+  changed("2 bits", 24, 0, [&](auto& f) { put16(f, 28, 2); });
+  changed("JPEG inside", 24, 0, [&](auto& f) { put32(f, 30, 4); });
   changed("two planes", 24, 0, [&](auto& f) { put16(f, 26, 2); });
   changed("width 0", 24, 0, [&](auto& f) { put32(f, 18, 0); });
-  changed("top-down rows", 24, 0, [&](auto& f) { put32(f, 22, uint32_t(-2)); });
+  changed("height 0", 24, 0, [&](auto& f) { put32(f, 22, 0); });
+  changed("height past the bound upwards", 24, 0, [&](auto& f) { put32(f, 22, uint32_t(-0x8001)); });
   changed("width past the bound", 24, 0, [&](auto& f) { put32(f, 18, 0x8001); });
   changed("width of 2^31 - 1", 24, 0, [&](auto& f) { put32(f, 18, 0x7FFFFFFF); });
   changed("300 colours", 8, 0, [&](auto& f) { put32(f, 46, 300); });
@@ -151,6 +246,51 @@ TEST(BitmapFiles, RefuseWhatTheyCannotHold) {
     } else {
       EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_DATA)) << c.name;
     }
+  }
+}
+
+// Forms ImageMagick does not write, made here: their pixels as ImageMagick
+// reads the same files.
+TEST(BitmapFiles, LoadMadeFormsAsImageMagickReadsThem) {
+  velwin::testing::TempRoot root;
+  auto put32 = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+  // Uncompressed pictures get pixels of every value pattern.
+  auto patterned = [](std::vector<uint8_t> f) {
+    uint32_t off;
+    std::memcpy(&off, &f[10], 4);
+    for (size_t i = off; i < f.size(); ++i) f[i] = uint8_t(i * 37 + 11);
+    return f;
+  };
+  std::vector<uint8_t> topDown = patterned(SmallFile(24, 0));
+  put32(topDown, 22, uint32_t(-2));
+  std::vector<uint8_t> topDown8 = patterned(SmallFile(8, 0));
+  put32(topDown8, 22, uint32_t(-2));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"8-bit runs", RunFile(8, {4, 1, 0, 0, 0, 3, 3, 2, 1, 0, 0, 1}, 4)},
+      {"4-bit runs", RunFile(4, {4, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}, 4)},
+      {"8-bit runs, a line left short", RunFile(8, {1, 2, 0, 0, 4, 3, 0, 1}, 4)},
+      {"a delta over the picture", RunFile(8, {0, 2, 1, 1, 1, 3, 0, 1})},
+      {"top-down 24 bits", topDown},
+      {"top-down 8 bits", topDown8},
+      {"16 bits 5-5-5", patterned(SmallFile(16, 0))},
+      {"32 bits", patterned(SmallFile(32, 0))},
+      {"bit fields 5-6-5", patterned(FieldsFile(16, {0xF800, 0x07E0, 0x001F}))},
+      {"bit fields of 32 bits, red lowest", patterned(FieldsFile(32, {0xFF, 0xFF00, 0xFF0000}))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path bmp = root.path() / "made.bmp", rgb = root.path() / "made.rgb";
+    WriteFileBytes(bmp, c.file);
+    const auto read = RunTool("convert " + ShellQuoted(bmp) + " -depth 8 rgb:" + ShellQuoted(rgb));
+    ASSERT_EQ(read.exit_code, 0) << read.out;
+    int width = 0, height = 2;
+    std::memcpy(&width, &c.file[18], 4);
+    std::vector<uint8_t> ours;
+    ASSERT_TRUE(LoadAsRgb(bmp, &width, &height, &ours)) << GetLastError();
+    EXPECT_EQ(ours, ReadFileBytes(rgb));
   }
 }
 

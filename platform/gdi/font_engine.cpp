@@ -82,11 +82,22 @@ std::string Utf8(const WCHAR* name) {
   return velwin::ToUtf8(wide);
 }
 
-// The face file and index Fontconfig matches to the logical font.
-bool MatchFaceUncached(const LOGFONTW& lf, std::string* file, int* index) {
+// The face file and index Fontconfig matches to the logical font; with a
+// character, only a face that has it.
+bool MatchFaceUncached(const LOGFONTW& lf, std::string* file, int* index, UINT character = 0) {
   if (!FontconfigReady()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
+  if (character) {
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    // Chinese faces before Japanese ones for the ideographs both write,
+    // unless the font is a Japanese one.
+    if (character >= 0x4E00 && character < 0xA000 && lf.lfCharSet != SHIFTJIS_CHARSET)
+      FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+  }
   const std::string family = Utf8(lf.lfFaceName);
   if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   const int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
@@ -97,6 +108,30 @@ bool MatchFaceUncached(const LOGFONTW& lf, std::string* file, int* index) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
+  if (character) {
+    // The family outranks coverage in a match: the faces in order of
+    // closeness, the first that has the character.
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    bool found = false;
+    for (int k = 0; sorted && k < sorted->nfont && !found; ++k) {
+      FcCharSet* has = nullptr;
+      FcChar8* path = nullptr;
+      FcBool scalable = FcFalse;
+      if (FcPatternGetCharSet(sorted->fonts[k], FC_CHARSET, 0, &has) != FcResultMatch ||
+          !FcCharSetHasChar(has, character) ||
+          FcPatternGetString(sorted->fonts[k], FC_FILE, 0, &path) != FcResultMatch ||
+          (FcPatternGetBool(sorted->fonts[k], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
+        continue;
+      int i = 0;
+      if (FcPatternGetInteger(sorted->fonts[k], FC_INDEX, 0, &i) != FcResultMatch) i = 0;
+      *file = reinterpret_cast<const char*>(path);
+      *index = i;
+      found = true;
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    return found;
+  }
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return false;
@@ -252,6 +287,19 @@ std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONT
   font->charSet = charSet;
   font->codePage = CodePageOf(charSet);
 
+  // Bold at dialog sizes: stems of two pixels, as Windows draws them.
+  if (lf.lfWeight >= 600 && !font->simulateBold && font->ppemY <= 24 && charSet != SYMBOL_CHARSET) {
+    FT_UInt probe = FT_Get_Char_Index(face, 'l');
+    if (!probe) probe = FT_Get_Char_Index(face, 'I');
+    if (probe && FT_Load_Glyph(face, probe, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0 &&
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0 && face->glyph->bitmap.rows > 0) {
+      const FT_Bitmap& b = face->glyph->bitmap;
+      const uint8_t* row = b.buffer + ptrdiff_t(b.rows / 2) * b.pitch;
+      int stem = 0;
+      for (unsigned c = 0; c < b.width; ++c) stem += (row[c >> 3] >> (7 - (c & 7))) & 1;
+      if (stem == 1) font->stemWidening = 64;
+    }
+  }
   const double sy = font->ppemY / upem, sx = font->ppemX / upem;
   TEXTMETRICW& tm = font->tm;
   tm.tmAscent = Round(winAscent * sy);
@@ -277,6 +325,36 @@ std::shared_ptr<Font> OpenFont(const std::string& file, int index, const LOGFONT
                              TMPF_VECTOR | (FT_IS_SFNT(face) ? TMPF_TRUETYPE : 0));
   tm.tmCharSet = charSet;
   return font;
+}
+
+Font& FontFor(Font& font, UINT code, FT_UInt* index) {
+  *index = GlyphIndex(font, code);
+  // Symbol faces name their own characters; controls and surrogate halves
+  // have no face.
+  if (*index || font.charSet == SYMBOL_CHARSET || code < 0x20 || (code >= 0xD800 && code < 0xE000)) return font;
+  auto known = font.fallbackOf.find(code);
+  if (known == font.fallbackOf.end()) {
+    int which = -1;
+    std::string file;
+    int faceIndex = 0;
+    if (MatchFaceUncached(font.logfont, &file, &faceIndex, code)) {
+      for (size_t k = 0; k < font.fallbacks.size() && which < 0; ++k)
+        if (font.fallbacks[k]->file == file && font.fallbacks[k]->faceIndex == faceIndex) which = int(k);
+      if (which < 0 && font.fallbacks.size() < kMaxFallbackFaces) {
+        if (std::shared_ptr<Font> other = OpenFont(file, faceIndex, font.logfont)) {
+          font.fallbacks.push_back(std::move(other));
+          which = int(font.fallbacks.size() - 1);
+        }
+      }
+    }
+    known = font.fallbackOf.emplace(code, which).first;
+  }
+  if (known->second < 0) return font;
+  Font& other = *font.fallbacks[size_t(known->second)];
+  const FT_UInt there = GlyphIndex(other, code);
+  if (!there) return font;
+  *index = there;
+  return other;
 }
 
 FT_UInt GlyphIndex(const Font& font, UINT code) {
@@ -318,6 +396,7 @@ bool LoadOutline(Font& font, FT_UInt index, bool hinted) {
     const FT_Pos strength = FT_Pos(font.ppemY) * 64 / 24;
     FT_Outline_EmboldenXY(&slot->outline, strength, strength);
   }
+  if (font.stemWidening && hinted) FT_Outline_EmboldenXY(&slot->outline, font.stemWidening, 0);
   if (font.simulateItalic) {
     const FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
     FT_Outline_Transform(&slot->outline, &shear);
@@ -332,7 +411,7 @@ int Advance(Font& font, FT_UInt index) {
   FT_Fixed advance = 0;
   const int pixels = FT_Get_Advance(font.face, index, FT_LOAD_TARGET_MONO, &advance) != 0
                          ? 0
-                         : int((advance + 0x8000) >> 16) + (font.simulateBold ? 1 : 0);
+                         : int((advance + 0x8000) >> 16) + (font.simulateBold || font.stemWidening ? 1 : 0);
   if (keep) {
     if (font.advances.empty()) font.advances.assign(size_t(font.face->num_glyphs), -1);
     font.advances[index] = pixels;

@@ -33,6 +33,9 @@ struct Font {
   LOGFONTW logfont{};
   int ppemX = 0, ppemY = 0;
   bool simulateBold = false;
+  // A bold face whose hinted stems come out one pixel wide at this size is
+  // widened by a pixel (26.6 units), so that bold reads as bold.
+  FT_Pos stemWidening = 0;
   bool simulateItalic = false;
   BYTE charSet = ANSI_CHARSET;
   UINT codePage = 1252;  // 0 for the symbol character set
@@ -48,7 +51,14 @@ struct Font {
   // GetOutlineTextMetricsA's answer (structure and names in the font's own
   // code page), made at its first call; empty until then.
   std::string outlineMetricsA;
+  // Faces found for characters this face lacks (sized as this font), and
+  // which of them each such character takes (-1: no face has it).
+  std::vector<std::shared_ptr<Font>> fallbacks;
+  std::unordered_map<UINT, int> fallbackOf;
 };
+
+// The bound of the faces one font borrows characters from.
+constexpr size_t kMaxFallbackFaces = 8;
 
 // The bound of one font's rendered glyphs; past it the font forgets them all.
 constexpr size_t kMaxGlyphBytes = size_t(4) << 20;
@@ -74,6 +84,11 @@ bool FontconfigReady();
 
 // The glyph of a UTF-16 code unit (the default glyph 0 when the face lacks it).
 FT_UInt GlyphIndex(const Font& font, UINT code);
+// The font that draws and measures a character, as Windows links fonts: the
+// font itself when its face has it, else a face Fontconfig finds with it,
+// sized and styled as the font and kept with it; *index is the glyph there
+// (0, the font's default glyph, when no face has it).
+Font& FontFor(Font& font, UINT code, FT_UInt* index);
 // Decodes the bytes of an A call in the font's code page.
 std::u16string DecodeA(const Font& font, const char* bytes, int count);
 // The character of an A call's code (one byte, or lead * 256 + trail).

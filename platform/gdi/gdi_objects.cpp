@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdi/dib_decode.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
+#include "velwin/image.h"
 #include "velwin/last_error.h"
 #include "velwin/text.h"
 
@@ -62,21 +64,26 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
   if (!pbmi || usage != DIB_RGB_COLORS || hSection || offset) {
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
   }
-  const BITMAPINFOHEADER& h = pbmi->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
-      (h.biBitCount != 1 && h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB ||
-      h.biWidth > 0x8000 ||
-      h.biHeight > 0x8000 || h.biHeight < -0x8000) {
+  // Any header the loader takes, uncompressed: the caller writes the
+  // pixels in its form.
+  velwin::gdi::DibLayout layout;
+  if (!velwin::gdi::ReadCallerLayout(pbmi, &layout) || layout.Compressed())
     return velwin::Fail(ERROR_INVALID_PARAMETER, static_cast<HBITMAP>(nullptr));
-  }
+  const BITMAPINFOHEADER& h = layout.header;
   Object bitmap(Object::kBitmap);
   bitmap.dib.header = h;
   bitmap.dib.header.biSize = sizeof(BITMAPINFOHEADER);
-  if (h.biBitCount == 1) {
-    const DWORD used = h.biClrUsed == 0 || h.biClrUsed > 2 ? 2 : h.biClrUsed;
-    bitmap.dib.palette.assign(pbmi->bmiColors, pbmi->bmiColors + used);
+  bitmap.dib.header.biCompression = BI_RGB;
+  if (h.biBitCount <= 8) {
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(pbmi) + layout.tableAt);
+    bitmap.dib.palette.assign(table, table + layout.colors);
+    for (RGBQUAD& q : bitmap.dib.palette) q.rgbReserved = 0;
   }
-  bitmap.dib.stride = (uint32_t(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+  bitmap.dib.header.biClrUsed = uint32_t(bitmap.dib.palette.size());
+  if (h.biBitCount == 16 || (h.biBitCount == 32 && h.biCompression == BI_BITFIELDS))
+    std::copy(std::begin(layout.masks), std::end(layout.masks), bitmap.dib.masks);
+  bitmap.dib.stride = uint32_t(layout.stride);
+  bitmap.dib.header.biSizeImage = bitmap.dib.stride * uint32_t(bitmap.dib.Rows());
   bitmap.dib.bits.assign(size_t(bitmap.dib.stride) * size_t(bitmap.dib.Rows()), 0);
   HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(state.next++);
   auto [it, inserted] = state.objects.emplace(handle, std::move(bitmap));

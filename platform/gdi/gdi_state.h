@@ -29,6 +29,9 @@ struct Dib {
   // memory context's first bitmap): one of 1 bit takes the target's text
   // and background colours when it is blitted onto colour.
   bool device = false;
+  // The red, green and blue masks of a 16-bit or bit-field 32-bit DIB
+  // section; all 0 for the standard 32-bit layout.
+  uint32_t masks[3] = {0, 0, 0};
   // Row r of the picture (top first) in bits.
   uint8_t* Row(int32_t r) {
     const int32_t rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
@@ -97,6 +100,7 @@ struct Dc {
   };
   std::vector<Kept> kept;
   int bkMode = 2;  // OPAQUE
+  int stretchMode = 1;  // BLACKONWHITE (SetStretchBltMode)
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};
   // SaveDC of a context other than a printer's: its selections and colours.

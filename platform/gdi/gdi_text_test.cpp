@@ -102,7 +102,10 @@ TEST(GdiDeviceContexts, DisplayMemoryAndObjects) {
   EXPECT_NE(old, nullptr);
   SelectObject(memory, old);
   EXPECT_TRUE(DeleteObject(bitmap));
+  // Run-length coded pictures have no section to write into.
   bi.info.bmiHeader.biBitCount = 8;
+  bi.info.bmiHeader.biHeight = 8;
+  bi.info.bmiHeader.biCompression = 1;  // BI_RLE8
   EXPECT_EQ(CreateDIBSection(memory, &bi.info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
   EXPECT_TRUE(DeleteDC(memory));
@@ -400,3 +403,104 @@ TEST(GdiFonts, LongFaceNamesAreCut) {
 }
 
 }  // namespace
+
+namespace velwin_fallback {
+namespace {
+
+const char kMicroHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char kTahoma[] = "/usr/share/wine/fonts/tahoma.ttf";
+
+// Whole-pixel advance and set pixels of a hinted glyph, from FreeType.
+void Glyph(FT_Face face, char16_t ch, long* advance, int* ink) {
+  ASSERT_EQ(FT_Load_Char(face, ch, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME), 0);
+  *advance = (face->glyph->advance.x + 32) >> 6;
+  *ink = 0;
+  const FT_Bitmap& b = face->glyph->bitmap;
+  for (unsigned r = 0; r < b.rows; ++r)
+    for (unsigned c = 0; c < b.width; ++c) *ink += (b.buffer[r * unsigned(b.pitch) + c / 8] >> (7 - c % 8)) & 1;
+}
+
+// A dialog's face lacks Chinese: those characters are measured and drawn
+// from a face that has them (WenQuanYi Micro Hei), the rest from the face.
+TEST(GdiFontFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  FreeTypeFace chinese(kMicroHei, 11), tahoma(kTahoma, 11);
+  ASSERT_EQ(FT_Get_Char_Index(tahoma.get(), u'中'), 0u) << "the dialog face has no Chinese";
+  long a1 = 0, a2 = 0, a3 = 0;
+  int ink1 = 0, ink2 = 0, ink3 = 0;
+  Glyph(chinese.get(), u'中', &a1, &ink1);
+  Glyph(chinese.get(), u'文', &a2, &ink2);
+  Glyph(tahoma.get(), u'A', &a3, &ink3);
+  const struct {
+    const char16_t* face;
+    BYTE charSet;
+  } fonts[] = {{u"MS Shell Dlg", DEFAULT_CHARSET}, {u"Tahoma", ANSI_CHARSET}};
+  for (const auto& f : fonts) {
+    Dc dc;
+    dc.Select(Logical(f.face, -11, FW_NORMAL, f.charSet));
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc.dc, u"中文A", 3, &size));
+    EXPECT_EQ(size.cx, a1 + a2 + a3);
+    // Drawn: each character's ink where its advance puts it.
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, 60, -20, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(dc.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::memset(bits, 0xFF, 60 * 3 * 20);
+    HGDIOBJ old = SelectObject(dc.dc, picture);
+    SetBkMode(dc.dc, TRANSPARENT);
+    ASSERT_TRUE(TextOutW(dc.dc, 0, 0, u"中文A", 3));
+    SelectObject(dc.dc, old);
+    auto inkIn = [&](long from, long to) {
+      int n = 0;
+      for (int y = 0; y < 20; ++y)
+        for (long x = from; x < to; ++x) n += static_cast<uint8_t*>(bits)[size_t(y) * 180 + size_t(x) * 3] == 0;
+      return n;
+    };
+    EXPECT_EQ(inkIn(0, a1), ink1) << "中";
+    EXPECT_EQ(inkIn(a1, a1 + a2), ink2) << "文";
+    EXPECT_EQ(inkIn(a1 + a2, 60), ink3) << "A";
+    DeleteObject(picture);
+  }
+}
+
+}  // namespace
+}  // namespace velwin_fallback
+
+namespace velwin_bold {
+namespace {
+
+// The width of the ink across the middle of a drawn "l".
+int StemOf(LONG height, LONG weight) {
+  Dc dc;
+  dc.Select(Logical(u"MS Shell Dlg", height, weight, DEFAULT_CHARSET));
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 20, -40, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP picture = CreateDIBSection(dc.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::memset(bits, 0xFF, 60 * 40);
+  HGDIOBJ old = SelectObject(dc.dc, picture);
+  SetBkMode(dc.dc, TRANSPARENT);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc.dc, &tm);
+  TextOutW(dc.dc, 2, 0, u"l", 1);
+  SelectObject(dc.dc, old);
+  // Half way up the ascender.
+  const size_t y = size_t(tm.tmAscent / 2 + 1);
+  int stem = 0;
+  for (size_t x = 0; x < 20; ++x) stem += static_cast<uint8_t*>(bits)[y * 60 + 3 * x] == 0;
+  DeleteObject(picture);
+  return stem;
+}
+
+// Bold dialog text (titles of 8 to 11 points) has stems of two pixels;
+// regular text keeps its one.
+TEST(GdiBold, TwoPixelStemsAtDialogSizes) {
+  for (LONG height : {-11, -12, -13, -15}) {
+    SCOPED_TRACE(height);
+    EXPECT_EQ(StemOf(height, FW_BOLD), 2);
+    EXPECT_EQ(StemOf(height, FW_NORMAL), 1);
+  }
+}
+
+}  // namespace
+}  // namespace velwin_bold

@@ -13,10 +13,13 @@
 #include <mutex>
 #include <utility>
 
+#include "gdi/dib_decode.h"
 #include "gdi/fix_points.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "paint/paint_internal.h"
+#include "paint/pixels.h"
+#include "velwin/image.h"
 #include "velwin/last_error.h"
 #include "velwin/paint.h"
 
@@ -468,10 +471,11 @@ bool MemoryTextToPath(HDC hdc, int x, int y, std::u16string_view text, BOOL* res
   OutlineSink sink{m.draw->path.get(), x + ascent * s, y + ascent * c};
   const FT_Outline_Funcs funcs{SinkMove, SinkLine, SinkConic, SinkCubic, 0, 0};
   for (char16_t ch : text) {
-    const FT_UInt index = GlyphIndex(*font, ch);
-    const int advance = Advance(*font, index);
-    if (LoadOutline(*font, index, true)) {
-      FT_Outline* outline = &font->face->glyph->outline;
+    FT_UInt index = 0;
+    Font& face = FontFor(*font, ch, &index);
+    const int advance = Advance(face, index);
+    if (LoadOutline(face, index, true)) {
+      FT_Outline* outline = &face.face->glyph->outline;
       if (angle != 0) FT_Outline_Transform(outline, &turn);
       sink.open = false;
       FT_Outline_Decompose(outline, &funcs, &sink);
@@ -508,6 +512,13 @@ int MemoryStretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHe
   const int w = std::abs(destWidth), hgt = std::abs(destHeight);
   // A bottom-up picture counts its source rectangle from its lower left.
   const int64_t top = h.biHeight > 0 ? rows - int64_t(ySrc) - srcHeight : ySrc;
+  // HALFTONE: each target pixel the mean of the source pixels it covers.
+  Dib source;
+  paint::Pixels averaged;
+  if (m.dc->stretchMode == HALFTONE) {
+    if (!DecodeCallerDib(info, bits, &source)) return Fail(ERROR_INVALID_PARAMETER, 0);
+    averaged.dib = &source;
+  }
   for (int dy = 0; dy < hgt; ++dy) {
     const int ty = yDest + (destHeight < 0 ? -1 - dy : dy);
     if (ty < 0 || ty >= dib->Rows()) continue;
@@ -521,6 +532,17 @@ int MemoryStretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHe
       const int64_t sx = int64_t(xSrc) + int64_t(dx) * srcWidth / w;
       if (sx < 0 || sx >= h.biWidth) continue;
       uint8_t* d = drow + 3 * size_t(tx);
+      if (averaged.dib) {
+        const int64_t sx2 = std::max(sx + 1, int64_t(xSrc) + int64_t(dx + 1) * srcWidth / w);
+        const int64_t sy2 = std::max(sy + 1, top + int64_t(dy + 1) * srcHeight / hgt);
+        uint32_t px = 0;
+        if (averaged.Average(int(sx), int(sy), int(sx2), int(sy2), &px)) {
+          d[0] = uint8_t(px);
+          d[1] = uint8_t(px >> 8);
+          d[2] = uint8_t(px >> 16);
+        }
+        continue;
+      }
       if (bpp >= 24) {
         std::memcpy(d, srow + size_t(sx) * (bpp / 8), 3);
         continue;

@@ -9,9 +9,11 @@
 #include "ddi/clipobj.h"
 #include "ddi/device_faces.h"
 #include "ddi/strobj.h"
+#include "gdi/dib_decode.h"
 #include "gdi/font_engine.h"
 #include "gdi/gdi_state.h"
 #include "gdi/memory_draw.h"
+#include "velwin/image.h"
 #include "gdi/printer_dc.h"
 #include "paint/paint_internal.h"
 #include "velwin/last_error.h"
@@ -368,6 +370,15 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
                          int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage,
                          DWORD rop) {
+  // Coded rows, bit fields, 16 bits and longer headers: drawn from the
+  // decoded picture.
+  if (lpbmi && lpBits && !velwin::gdi::PlainDib(lpbmi->bmiHeader)) {
+    velwin::gdi::Dib picture;
+    if (!velwin::gdi::DecodeCallerDib(lpbmi, lpBits, &picture)) return Fail(ERROR_INVALID_PARAMETER, 0);
+    const std::vector<uint8_t> info = velwin::gdi::PlainInfo(picture);
+    return StretchDIBits(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                         picture.bits.data(), reinterpret_cast<const BITMAPINFO*>(info.data()), iUsage, rop);
+  }
   if (velwin::gdi::IsMemoryDc(hdc))
     return velwin::gdi::MemoryStretchDIBits(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
                                             lpBits, lpbmi, iUsage, rop);
@@ -390,6 +401,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   RECTL src{xSrc, h.biHeight < 0 ? ySrc : rows - ySrc - SrcHeight, xSrc + SrcWidth, 0};
   src.bottom = src.top + SrcHeight;
   if (src.left < 0 || src.top < 0 || src.right > h.biWidth || src.bottom > rows) return Fail(ERROR_INVALID_PARAMETER, 0);
+  // The driver is told HALFTONE when the context asks for it.
+  const ULONG mode = GetStretchBltMode(hdc) == HALFTONE ? HALFTONE : COLORONCOLOR;
   velwin::gdi::Call call(*p);
   auto xlate = velwin::ddi::CreateXlate(source.palette, call.device);
   XLATEOBJ* pxlo = xlate ? &xlate->obj : nullptr;
@@ -404,10 +417,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
       done = EngCopyBits(call.pso, source.so, call.Clip(), pxlo, &dest, &from);
   } else if (rop == SRCCOPY) {
     if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvStretchBlt>(call.pso, INDEX_DrvStretchBlt))
-      done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr, COLORONCOLOR);
+      done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr, mode);
     else
       done = EngStretchBlt(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                           COLORONCOLOR);
+                           mode);
   } else {
     velwin::gdi::Selected selected;
     if (!velwin::gdi::ReadSelected(hdc, &selected)) return 0;
@@ -418,10 +431,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     const ROP4 rop4 = velwin::gdi::Rop4Of(rop);
     if (auto hook = velwin::ddi::HookedFunctionAs<PFN_DrvStretchBltROP>(call.pso, INDEX_DrvStretchBltROP))
       done = hook(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                  COLORONCOLOR, pbo, rop4);
+                  mode, pbo, rop4);
     else
       done = EngStretchBltROP(call.pso, source.so, nullptr, call.Clip(), pxlo, nullptr, &origin, &dest, &src, nullptr,
-                              COLORONCOLOR, pbo, rop4);
+                              mode, pbo, rop4);
   }
   return done ? SrcHeight : 0;
 }

@@ -85,7 +85,11 @@ UINT Copy(const std::string& bytes, UINT cbData, void* out) {
 
 bool Extent(Font& font, std::u16string_view text, SIZE* size) {
   LONG width = 0;
-  for (char16_t c : text) width += velwin::gdi::Advance(font, velwin::gdi::GlyphIndex(font, c));
+  for (char16_t c : text) {
+    FT_UInt index = 0;
+    velwin::gdi::Font& face = velwin::gdi::FontFor(font, c, &index);
+    width += velwin::gdi::Advance(face, index);
+  }
   size->cx = width;
   size->cy = font.tm.tmHeight;
   return true;

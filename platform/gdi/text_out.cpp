@@ -161,9 +161,10 @@ BOOL Draw(HDC hdc, int x, int y, const std::u16string* wide, const char* bytes, 
   const double ascent = font->tm.tmAscent;
   double penX = x + ascent * s, penY = y + ascent * c;
   for (char16_t ch : text) {
-    const FT_UInt index = velwin::gdi::GlyphIndex(*font, ch);
-    const int advance = velwin::gdi::Advance(*font, index);
-    const velwin::gdi::MonoGlyph& glyph = *velwin::gdi::TurnedGlyph(*font, index);
+    FT_UInt index = 0;
+    velwin::gdi::Font& face = velwin::gdi::FontFor(*font, ch, &index);
+    const int advance = velwin::gdi::Advance(face, index);
+    const velwin::gdi::MonoGlyph& glyph = *velwin::gdi::TurnedGlyph(face, index);
     const int left = int(std::lround(penX)) + glyph.left;
     const int top = int(std::lround(penY)) - glyph.top;
     if (dib.header.biBitCount == 1 && left >= 0 && left + 8 * int64_t(glyph.pitch) <= dib.header.biWidth) {

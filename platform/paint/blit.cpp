@@ -1,8 +1,10 @@
 // Blits between window and memory contexts, with GDI's colour rules for
 // monochrome bitmaps.
+#include <algorithm>
 #include <mutex>
 
 #include "paint/pixels.h"
+#include "velwin/image.h"
 #include "velwin/last_error.h"
 
 namespace velwin::paint {
@@ -83,15 +85,19 @@ BOOL StretchBltPixels(HDC hdc, int x, int y, int cx, int cy, HDC src, int x1, in
   const bool colour_to_mono = !source.Mono() && target.Mono();
   const uint32_t text = Px(target.dc->textColor), back = Px(target.dc->bkColor), key = Px(source.dc->bkColor);
   // A copy first: the source may be the same bitmap. Each target pixel
-  // takes the source pixel it falls on (nearest pixel).
+  // takes the source pixel it falls on (nearest pixel), or with HALFTONE
+  // the mean of the colour pixels it covers.
+  const bool halftone = target.dc->stretchMode == HALFTONE && !source.Mono();
   std::vector<uint32_t> block(size_t(cx) * size_t(cy));
   std::vector<bool> present(block.size());
   for (int j = 0; j < cy; ++j) {
     const int sy = y1 + int(int64_t(j) * cy1 / cy);
+    const int sy2 = std::max(sy + 1, y1 + int(int64_t(j + 1) * cy1 / cy));
     for (int i = 0; i < cx; ++i) {
       const int sx = x1 + int(int64_t(i) * cx1 / cx);
+      const int sx2 = std::max(sx + 1, x1 + int(int64_t(i + 1) * cx1 / cx));
       uint32_t& v = block[size_t(j) * cx + i];
-      present[size_t(j) * cx + i] = source.Read(sx, sy, &v);
+      present[size_t(j) * cx + i] = halftone ? source.Average(sx, sy, sx2, sy2, &v) : source.Read(sx, sy, &v);
       if (mono_to_colour) v = v == kWhite ? back : text;
       if (colour_to_mono) v = v == key ? kWhite : 0;
     }

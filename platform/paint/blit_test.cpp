@@ -1,6 +1,12 @@
 // Blits between window and memory contexts: the colour rules of
 // monochrome bitmaps, compatible bitmaps, and stretching.
+#include <filesystem>
+
+#include "velwin/controls.h"
 #include "velwin/image.h"
+#include "velwin/last_error.h"
+#include "velwin/paths.h"
+#include "velwin/testing/png_compare.h"
 #include "velwin/paint.h"
 #include "velwin/sysparams.h"
 #include "window/window_test_util.h"
@@ -137,6 +143,79 @@ TEST_F(Blits, CompatibleBitmapsAndStretching) {
   DeleteObject(mono);
   DeleteDC(memory);
   DeleteDC(mono_dc);
+}
+
+TEST_F(Blits, StretchModes) {
+  HWND w = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 2, 1});
+  Pump();
+  HDC dc = GetDC(w);
+  EXPECT_EQ(GetStretchBltMode(dc), BLACKONWHITE);
+  EXPECT_EQ(SetStretchBltMode(dc, 0), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(SetStretchBltMode(dc, 5), 0);
+  EXPECT_EQ(SetStretchBltMode(reinterpret_cast<HDC>(uintptr_t(0x77)), HALFTONE), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  // Four pixels onto two: deleting keeps the first of each pair, halftone
+  // their mean.
+  Row four({kRed, kBlue, kGreen, RGB(255, 255, 255)});
+  const struct {
+    int mode;
+    std::vector<uint32_t> pixels;
+  } modes[] = {
+      {COLORONCOLOR, {Px(kRed), Px(kGreen)}},
+      {HALFTONE, {Px(RGB(100, 0, 110)), Px(RGB(128, 208, 128))}},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.mode);
+    const int previous = GetStretchBltMode(dc);
+    EXPECT_EQ(SetStretchBltMode(dc, m.mode), previous);
+    EXPECT_EQ(GetStretchBltMode(dc), m.mode);
+    ASSERT_TRUE(StretchBlt(dc, 0, 0, 2, 1, four.dc, 0, 0, 4, 1, SRCCOPY)) << GetLastError();
+    EXPECT_EQ(Snap(w), m.pixels);
+  }
+  ReleaseDC(w, dc);
+}
+
+// Bitmap files of 8 bits coded in runs and of 32 bits with alpha, shown by
+// picture statics, and the second shrunk to half with HALFTONE: against
+// ImageMagick's pictures of the same files (its "+append" and "-scale 50%"
+// box mean), kept in references/. The statics must match exactly; the
+// halftone within 1 in a channel (rounding of the mean).
+TEST_F(Blits, PicturesOfFilesAndAHalftoneMatchImageMagick) {
+  const std::filesystem::path data = std::filesystem::path(VEL_PAINT_REFERENCES) / ".." / "testdata";
+  const std::filesystem::path references(VEL_PAINT_REFERENCES);
+  auto load = [&](const char* name) {
+    return static_cast<HBITMAP>(LoadImageW(nullptr, velwin::WindowsPath(data / name).c_str(), IMAGE_BITMAP, 0, 0,
+                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  };
+  HBITMAP rle = load("rose_rle8.bmp"), argb = load("rose_argb32.bmp");
+  ASSERT_NE(rle, nullptr) << GetLastError();
+  ASSERT_NE(argb, nullptr) << GetLastError();
+  HWND w = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 140, 46});
+  HWND left = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 70, 46, w, nullptr,
+                              nullptr, nullptr);
+  HWND right = CreateWindowExW(0, u"Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, 70, 0, 70, 46, w, nullptr,
+                               nullptr, nullptr);
+  SendMessageW(left, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(rle));
+  SendMessageW(right, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(argb));
+  Pump();
+  std::string why;
+  EXPECT_TRUE(SnapshotMatches(w, references / "bitmap_forms.png", 0, 0, &why)) << why;
+
+  HWND half = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 35, 23});
+  Pump();
+  HDC dc = GetDC(half);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, argb);
+  SetStretchBltMode(dc, HALFTONE);
+  ASSERT_TRUE(StretchBlt(dc, 0, 0, 35, 23, memory, 0, 0, 70, 46, SRCCOPY)) << GetLastError();
+  ReleaseDC(half, dc);
+  EXPECT_TRUE(SnapshotMatches(half, references / "halftone_rose.png", 35 * 23, 1, &why)) << why;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DestroyWindow(w);
+  DeleteObject(rle);
+  DeleteObject(argb);
 }
 
 }  // namespace

@@ -211,7 +211,11 @@ BOOL TextOnWindow(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u1
   gdi::Font* font = gdi::SelectedFont(state, hdc);
   if (!font) return Fail(ERROR_INVALID_HANDLE, FALSE);
   int width = 0;
-  for (char16_t ch : text) width += gdi::Advance(*font, gdi::GlyphIndex(*font, ch));
+  for (char16_t ch : text) {
+    FT_UInt index = 0;
+    gdi::Font& face = gdi::FontFor(*font, ch, &index);
+    width += gdi::Advance(face, index);
+  }
   if (rect && (options & ETO_OPAQUE)) c.Fill(*rect, Px(c.dc->bkColor));
   if (rect && (options & ETO_CLIPPED)) {
     RECT r = *rect, placed;
@@ -223,10 +227,11 @@ BOOL TextOnWindow(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u1
   int pen = x;
   const int baseline = y + int(font->tm.tmAscent);
   for (char16_t ch : text) {
-    const FT_UInt index = gdi::GlyphIndex(*font, ch);
-    const int advance = gdi::Advance(*font, index);
-    if (gdi::LoadOutline(*font, index, true)) {
-      FT_GlyphSlot slot = font->face->glyph;
+    FT_UInt index = 0;
+    gdi::Font& face = gdi::FontFor(*font, ch, &index);
+    const int advance = gdi::Advance(face, index);
+    if (gdi::LoadOutline(face, index, true)) {
+      FT_GlyphSlot slot = face.face->glyph;
       if (slot->outline.n_points > 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
         const FT_Bitmap& b = slot->bitmap;
         const int left = pen + slot->bitmap_left, top = baseline - slot->bitmap_top;

@@ -149,6 +149,19 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     return height;
   }
 
+  // As an edit control shows it: only the lines the rectangle holds whole.
+  if ((format & DT_EDITCONTROL) && !single && line_height > 0) {
+    const size_t fit = size_t(std::max(0, (lprc->bottom - lprc->top) / line_height));
+    if (lines.size() > fit) {
+      lines.resize(fit);
+      if (!lines.empty() && (format & DT_END_ELLIPSIS)) {
+        TextLine& last = lines.back();
+        while (!last.text.empty() && Width(hdc, last.text + u"...") > box_width) last.text.pop_back();
+        if (last.underline >= int(last.text.size())) last.underline = -1;
+        last.text += u"...";
+      }
+    }
+  }
   int y = lprc->top;
   if (single && (format & DT_VCENTER)) y = lprc->top + (lprc->bottom - lprc->top - line_height) / 2;
   if (single && (format & DT_BOTTOM)) y = lprc->bottom - line_height;
@@ -172,5 +185,5 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     y += line_height;
   }
   if (single && (format & (DT_VCENTER | DT_BOTTOM))) return y - lprc->top;
-  return height;
+  return line_height * int(lines.size());
 }

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "velwin/controls.h"
 #include "velwin/paint.h"
 #include "velwin/sysparams.h"
+#include "velwin/testing/png_compare.h"
 #include "window/window_test_util.h"
 
 namespace velwin::testing {
@@ -162,6 +164,78 @@ TEST_F(Painting, DrawTextMeasuresAsItDraws) {
       if (p.At(x, y) == 0) ink_left = std::min(ink_left, x);
   EXPECT_GE(ink_left, left - 1);
   EXPECT_LE(ink_left, left + 2) << "centred by the measured width";
+}
+
+// A dialog's static with Chinese and Latin text in the dialog face: the
+// ideographs come from a face that has them, against the reviewed picture
+// (at most 40 pixels may differ, by any amount: hinting may move glyph
+// pixels between FreeType versions).
+TEST_F(Painting, AChineseLineIsDrawnFromAFaceThatHasIt) {
+  HWND top = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 180, 20});
+  HWND text = CreateWindowExW(0, u"Static", u"打印机设置 Printer 文字", WS_CHILD | WS_VISIBLE | SS_LEFT, 2, 2, 176, 16,
+                              top, nullptr, nullptr, nullptr);
+  SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  Pump();
+  std::string why;
+  EXPECT_TRUE(SnapshotMatches(top, std::filesystem::path(VEL_PAINT_REFERENCES) / "chinese_line.png", 40, 255,
+                                       &why))
+      << why;
+}
+
+// DT_EDITCONTROL: a last line the rectangle cannot hold whole is left out,
+// and with DT_END_ELLIPSIS (the About page's comment, DT_WORDBREAK |
+// DT_EDITCONTROL | DT_END_ELLIPSIS) the last line drawn ends in dots.
+TEST_F(Painting, EditControlTextDrawsOnlyWholeLines) {
+  HWND w = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  Pump();
+  HDC dc = GetDC(w);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  const int h = tm.tmHeight;
+  SIZE extent;
+  GetTextExtentPoint32W(dc, u"Paper size", 10, &extent);
+  // Rows with ink in [top, bottom) of columns [left, right).
+  auto ink = [&](int left, int right, int top, int bottom) {
+    const Picture p = Snap(w);
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += p.At(x, y) == 0;
+    return n;
+  };
+  const struct {
+    const char* name;
+    UINT format;
+    int drawn;  // lines
+  } cases[] = {
+      {"as a static draws it", DT_LEFT, 3},
+      {"as an edit control draws it", DT_EDITCONTROL, 2},
+  };
+  int left = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT box{left, 0, left + 60, 2 * h + h / 2};
+    EXPECT_EQ(DrawTextW(dc, u"one\ntwo\nthree", -1, &box, c.format), c.drawn * h);
+    EXPECT_GT(ink(left, left + 60, h, 2 * h), 0) << "the second line";
+    EXPECT_EQ(ink(left, left + 60, 2 * h, 2 * h + h / 2) > 0, c.drawn == 3) << "the cut third line";
+    left += 70;
+  }
+  // Three wrapped lines into two: the second ends in dots, inside the box.
+  RECT box{0, 50, extent.cx + 2, 50 + 2 * h};
+  EXPECT_EQ(DrawTextW(dc, u"Paper size Paper size Paper", -1, &box, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS),
+            2 * h);
+  ReleaseDC(w, dc);
+  const Picture p = Snap(w);
+  int last = -1;
+  for (int x = 0; x < 200; ++x)
+    for (int y = 50 + h; y < 50 + 2 * h; ++y)
+      if (p.At(x, y) == 0) last = std::max(last, x);
+  ASSERT_GE(last, 0);
+  EXPECT_LE(last, extent.cx + 1);
+  // The last ink column is a dot's: ink only near the baseline.
+  for (int y = 50 + h; y < 50 + h + tm.tmAscent - 2; ++y) EXPECT_NE(p.At(last, y), 0u) << y;
 }
 
 // The picture of a small dialog-like window, compared with the reviewed

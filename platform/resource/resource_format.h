@@ -42,5 +42,6 @@ inline constexpr uint16_t kRtDialog = 5;
 inline constexpr uint16_t kRtGroupIcon = 14;
 inline constexpr uint16_t kRtString = 6;
 inline constexpr uint16_t kRtRcdata = 10;
+inline constexpr uint16_t kRtVersion = 16;
 
 }  // namespace velwin::resfmt

@@ -14,6 +14,7 @@
 #include "icon/icon_format.h"
 #include "rc_dialog.h"
 #include "rc_text.h"
+#include "rc_version.h"
 #include "resource/resource_format.h"
 
 namespace velrc {
@@ -175,11 +176,13 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
       SkipBlanks(line, i);
       if (i >= line.size() || line[i] == '#' || line.substr(i, 2) == "//") continue;
       {
-        // "<name> DIALOGEX ...": the statement runs to its END.
+        // "<name> DIALOGEX ..." and "<name> VERSIONINFO": the statement
+        // runs to its END.
         size_t j = i;
         const auto first = NextWord(line, j);
         const auto second = NextWord(line, j);
-        if (first && second && *second == "DIALOGEX") {
+        if (first && second && (*second == "DIALOGEX" || *second == "VERSIONINFO")) {
+          const bool version = *second == "VERSIONINFO";
           in_strings = false;
           const size_t header_line = line_number;
           std::vector<std::string_view> body{line};
@@ -198,20 +201,22 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
             if (word && (*word == "BEGIN" || *word == "{")) ++depth;
             if (word && (*word == "END" || *word == "}") && --depth <= 0) ended = true;
           }
-          if (!ended) throw Failure("DIALOGEX without END");
+          if (!ended) throw Failure(*second + " without END");
           Resource res;
-          res.type.id = fmt::kRtDialog;
+          res.type.id = version ? fmt::kRtVersion : fmt::kRtDialog;
           res.name = ParseKey(*first);
           res.language = language;
           size_t failed = 0;
           try {
-            res.data = CompileDialogEx(body, &failed);
+            res.data = version ? CompileVersionInfo(body, &failed) : CompileDialogEx(body, &failed);
           } catch (const Failure&) {
             line_number = header_line + failed;
             throw;
           }
-          if (!seen.emplace(std::make_tuple(res.type, res.name, res.language), true).second)
+          if (!seen.emplace(std::make_tuple(res.type, res.name, res.language), true).second) {
+            line_number = header_line;
             throw Failure("resource defined twice");
+          }
           resources.push_back(std::move(res));
           continue;
         }

@@ -15,6 +15,7 @@
 //                                    numbered from 1 in script order)
 //   RESOURCE <type> <name> <file>  raw data of any other type
 //   <name> DIALOGEX ...            a dialog template (see rc_dialog.h)
+//   <name> VERSIONINFO ...         a version resource (see rc_version.h)
 // Names and types are numbers (decimal or 0x hex, up to 65535) or words;
 // files are relative to the script's folder, quoted when they hold blanks.
 #include <cstdint>

@@ -11,68 +11,6 @@
 namespace velrc {
 namespace {
 
-std::string Trim(std::string_view s) {
-  size_t a = 0, b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return std::string(s.substr(a, b - a));
-}
-
-bool Skipped(const std::string& line) { return line.empty() || line[0] == '#' || line.rfind("//", 0) == 0; }
-
-// The arguments of a statement, split at the commas outside quotes.
-std::vector<std::string> Arguments(std::string_view rest) {
-  std::vector<std::string> out;
-  std::string current;
-  bool quoted = false;
-  for (size_t i = 0; i < rest.size(); ++i) {
-    const char c = rest[i];
-    if (quoted && c == '\\' && i + 1 < rest.size()) {  // an escape keeps the next character in the text
-      current += c;
-      current += rest[++i];
-      continue;
-    }
-    if (c == '"') {
-      quoted = !quoted;
-      current += c;
-      continue;
-    }
-    if (c == ',' && !quoted) {
-      out.push_back(Trim(current));
-      current.clear();
-      continue;
-    }
-    current += c;
-  }
-  if (quoted) throw Failure("unterminated string");
-  if (!Trim(current).empty() || !out.empty()) out.push_back(Trim(current));
-  return out;
-}
-
-// A decimal or 0x number, negative with a leading minus, within 32 bits.
-std::optional<int64_t> SignedNumber(std::string_view w) {
-  bool negative = false;
-  if (!w.empty() && w[0] == '-') {
-    negative = true;
-    w.remove_prefix(1);
-  }
-  int base = 10;
-  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
-    base = 16;
-    w.remove_prefix(2);
-  }
-  if (w.empty()) return std::nullopt;
-  int64_t v = 0;
-  for (char c : w) {
-    int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                            : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) return std::nullopt;
-    v = v * base + d;
-    if (v > 0xFFFFFFFFll) throw Failure("number out of range: " + std::string(w));
-  }
-  return negative ? -v : v;
-}
-
 int64_t Value(const std::string& word) {
   if (auto n = SignedNumber(word)) return *n;
   static const std::map<std::string, int64_t, std::less<>> kIds = {

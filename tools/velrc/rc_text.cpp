@@ -2,6 +2,7 @@
 #include "rc_text.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace velrc {
 namespace {
@@ -123,6 +124,68 @@ std::optional<std::string> NextWord(std::string_view line, size_t& i) {
   const size_t start = i;
   while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
   return std::string(line.substr(start, i - start));
+}
+
+std::string Trim(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+bool Skipped(const std::string& line) { return line.empty() || line[0] == '#' || line.rfind("//", 0) == 0; }
+
+// The arguments of a statement, split at the commas outside quotes.
+std::vector<std::string> Arguments(std::string_view rest) {
+  std::vector<std::string> out;
+  std::string current;
+  bool quoted = false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (quoted && c == '\\' && i + 1 < rest.size()) {  // an escape keeps the next character in the text
+      current += c;
+      current += rest[++i];
+      continue;
+    }
+    if (c == '"') {
+      quoted = !quoted;
+      current += c;
+      continue;
+    }
+    if (c == ',' && !quoted) {
+      out.push_back(Trim(current));
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (quoted) throw Failure("unterminated string");
+  if (!Trim(current).empty() || !out.empty()) out.push_back(Trim(current));
+  return out;
+}
+
+// A decimal or 0x number, negative with a leading minus, within 32 bits.
+std::optional<int64_t> SignedNumber(std::string_view w) {
+  bool negative = false;
+  if (!w.empty() && w[0] == '-') {
+    negative = true;
+    w.remove_prefix(1);
+  }
+  int base = 10;
+  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+    base = 16;
+    w.remove_prefix(2);
+  }
+  if (w.empty()) return std::nullopt;
+  int64_t v = 0;
+  for (char c : w) {
+    int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                            : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    v = v * base + d;
+    if (v > 0xFFFFFFFFll) throw Failure("number out of range: " + std::string(w));
+  }
+  return negative ? -v : v;
 }
 
 }  // namespace velrc

@@ -482,8 +482,11 @@ VELWIN_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, GLY
                                          void* pvBuffer, const MAT2* lpmat2);
 VELWIN_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT uChar, UINT fuFormat, GLYPHMETRICS* lpgm, DWORD cjBuffer,
                                          void* pvBuffer, const MAT2* lpmat2);
-// 1, 24 and 32 bits per pixel, BI_RGB, DIB_RGB_COLORS; the bits start cleared.
-// hSection must be null.
+// 1, 4, 8, 16, 24 and 32 bits per pixel, BI_RGB or BI_BITFIELDS (16 and 32
+// bits), any header length LoadImageW takes (velwin/image.h), rows either
+// way, DIB_RGB_COLORS; the bits start cleared and keep the caller's form.
+// Anything else (run-length coding among it) fails with
+// ERROR_INVALID_PARAMETER. hSection must be null.
 // Device-dependent bitmaps: of 1 bit (black and white) or 32 bits, rows of
 // lpBits aligned to 16 bits; a size of 0 gives the 1 x 1 monochrome bitmap.
 // A compatible bitmap has 32 bits for a window or screen context, and for

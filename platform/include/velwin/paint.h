@@ -108,6 +108,10 @@ static_assert(sizeof(void*) != 8 || sizeof(PAINTSTRUCT) == 72);
 #define DT_WORD_ELLIPSIS 0x00040000u
 #define DT_HIDEPREFIX 0x00100000u
 #define DT_PREFIXONLY 0x00200000u
+// Drawn as a multi-line edit shows it: a last line the rectangle cannot
+// hold whole is not drawn; with DT_END_ELLIPSIS the last line drawn ends in
+// "..." when lines were left out.
+#define DT_EDITCONTROL 0x00002000u
 
 // The painting bracket: the update region's bounding rectangle becomes the
 // clip and rcPaint, WM_ERASEBKGND is sent first when erasing was asked
