@@ -7,36 +7,26 @@
 #include <cstring>
 
 #include "controls/edit_state.h"
+#include "scrollbar/scroll_internal.h"
 #include "velwin/clipboard.h"
 #include "velwin/commctrl.h"
 #include "velwin/focus.h"
 #include "velwin/memory.h"
+#include "velwin/scroll.h"
 #include "velwin/sysparams.h"
-
-// The other scroll codes of WM_VSCROLL (commctrl.h has the up-down's).
-#ifndef SB_LINEUP
-#define SB_LINEUP 0
-#define SB_LINEDOWN 1
-#define SB_PAGEUP 2
-#define SB_PAGEDOWN 3
-#define SB_THUMBTRACK 5
-#define SB_TOP 6
-#define SB_BOTTOM 7
-#endif
 
 namespace velwin::controls {
 namespace {
 
 constexpr size_t kMaxLimit = 0x7FFFFFFE;
-constexpr int kWheelDelta = 120;
-constexpr int kWheelLines = 3;
 
 bool IsLineBreak(const std::u16string& t, size_t at) { return t.compare(at, 2, u"\r\n") == 0; }
 
-// The new text is laid out (invalidated), announced (EN_UPDATE), shown,
-// then reported (EN_CHANGE).
-void Shown(HWND h) {
+// The new text is laid out (invalidated, the bars set), announced
+// (EN_UPDATE), shown, then reported (EN_CHANGE).
+void Shown(HWND h, const Edit& e) {
   InvalidateRect(h, nullptr, TRUE);
+  UpdateBars(h, e);
   Notify(h, EN_UPDATE);
   UpdateWindow(h);
   Notify(h, EN_CHANGE);
@@ -45,6 +35,13 @@ void Shown(HWND h) {
 void Moved(HWND h, Edit& e) {
   ScrollToCaret(h, e);
   InvalidateRect(h, nullptr, TRUE);
+  UpdateBars(h, e);
+}
+
+// Shown from another line or column: drawn again, the bars follow.
+void Scrolled(HWND h, const Edit& e) {
+  InvalidateRect(h, nullptr, TRUE);
+  UpdateBars(h, e);
 }
 
 // Replaces the selection with the text; fires EN_UPDATE, redraws, fires
@@ -61,7 +58,7 @@ void Replace(HWND h, Edit& e, std::u16string_view with, bool keep_undo) {
   e.anchor = e.caret = start + with.size();
   e.modified = true;
   ScrollToCaret(h, e);
-  Shown(h);
+  Shown(h, e);
 }
 
 // What may be inserted of a typed, pasted or replaced text: the limit
@@ -243,19 +240,11 @@ void SetSelection(HWND h, Edit& e, LONG_PTR start, LONG_PTR end) {
 }
 
 void Scroll(HWND h, Edit& e, WORD code, WORD thumb) {
-  const LONG_PTR top = LONG_PTR(e.top_line), page = LONG_PTR(VisibleLines(h, e));
-  switch (code) {
-    case SB_LINEUP: ScrollToLine(h, e, top - 1); break;
-    case SB_LINEDOWN: ScrollToLine(h, e, top + 1); break;
-    case SB_PAGEUP: ScrollToLine(h, e, top - page); break;
-    case SB_PAGEDOWN: ScrollToLine(h, e, top + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollToLine(h, e, thumb); break;
-    case SB_TOP: ScrollToLine(h, e, 0); break;
-    case SB_BOTTOM: ScrollToLine(h, e, LONG_PTR(e.text.size()) + 1); break;
-    default: return;
-  }
-  InvalidateRect(h, nullptr, TRUE);
+  if (code == SB_ENDSCROLL) return;
+  const size_t count = Lines(h, e).size(), page = VisibleLines(h, e);
+  const int last = int(count > page ? count - page : 0);
+  ScrollToLine(h, e, scroll::Scrolled(code, int(e.top_line), 1, int(page), thumb, last));
+  Scrolled(h, e);
 }
 
 void Paint(HWND h, Edit& e) {
@@ -359,7 +348,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       e->top_line = 0;
       e->can_undo = false;
       e->modified = false;
-      Shown(h);
+      Shown(h, *e);
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -372,8 +361,17 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETTEXTLENGTH:
       return LRESULT(e->text.size());
+    case WM_CREATE:
+      UpdateBars(h, *e);
+      return 0;
+    case WM_SIZE:
+      // Fewer or more lines fit: the first one stays within the text.
+      ScrollToLine(h, *e, LONG_PTR(e->top_line));
+      UpdateBars(h, *e);
+      return 0;
     case WM_SETFONT:
       e->font = reinterpret_cast<HFONT>(wp);
+      UpdateBars(h, *e);
       if (lp) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_GETFONT:
@@ -438,11 +436,17 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       // is the field's own.
       if (IsMultiLine(h)) Scroll(h, *e, LOWORD(wp), HIWORD(wp));
       return 0;
+    case WM_HSCROLL:
+      if (LOWORD(wp) == SB_ENDSCROLL) return 0;
+      ScrollSideways(h, *e, LOWORD(wp), HIWORD(wp));
+      Scrolled(h, *e);
+      return 0;
     case WM_MOUSEWHEEL: {
       if (!IsMultiLine(h)) return DefWindowProcW(h, msg, wp, lp);
-      const int notches = short(HIWORD(wp)) / kWheelDelta;
-      ScrollToLine(h, *e, LONG_PTR(e->top_line) - notches * kWheelLines);
-      InvalidateRect(h, nullptr, TRUE);
+      if (const int lines = scroll::WheelLines(wp, &e->wheel)) {
+        ScrollToLine(h, *e, LONG_PTR(e->top_line) + lines);
+        Scrolled(h, *e);
+      }
       return 0;
     }
     case EM_GETSEL: {
@@ -484,7 +488,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       std::swap(e->caret, e->undo_caret);
       e->modified = true;
       ScrollToCaret(h, *e);
-      Shown(h);
+      Shown(h, *e);
       return TRUE;
     }
     case EM_EMPTYUNDOBUFFER:
@@ -509,7 +513,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!IsMultiLine(h)) return FALSE;
       ScrollToLine(h, *e, LONG_PTR(e->top_line) + LONG_PTR(lp));
       if (!Wraps(h) && wp) e->x_scroll = std::max(0, e->x_scroll + int(wp) * std::max(1, TextWidth(h, e->font, u"x")));
-      InvalidateRect(h, nullptr, TRUE);
+      Scrolled(h, *e);
       return TRUE;
     }
     case EM_GETRECT:
@@ -522,6 +526,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (!IsMultiLine(h)) return 0;
       e->has_rect = lp != 0;
       if (lp) e->rect = *reinterpret_cast<const RECT*>(lp);
+      ScrollToLine(h, *e, LONG_PTR(e->top_line));
+      UpdateBars(h, *e);
       if (msg == EM_SETRECT) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case EM_SETREADONLY: {

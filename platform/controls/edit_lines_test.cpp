@@ -7,6 +7,7 @@
 #include "dialog/dialog_test_util.h"
 #include "velwin/commctrl.h"
 #include "velwin/paint.h"
+#include "velwin/scroll.h"
 #include "velwin/testing/png_compare.h"
 
 namespace velwin::testing {
@@ -219,6 +220,120 @@ TEST_F(EditLines, ScrolledSummaryMatchesThePicture) {
                               64, &why))
       << why;
   DestroyWindow(top);
+}
+
+// The same summary with its own bar, scrolled to its last lines: the
+// thumb stands at the bottom, as long as the share of the lines shown.
+// Same tolerance as above.
+TEST_F(EditLines, SummaryBarMatchesThePicture) {
+  HWND top = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 150, 90, nullptr, nullptr, instance(), nullptr);
+  ASSERT_NE(top, nullptr);
+  HWND e = CreateWindowExW(WS_EX_CLIENTEDGE, u"Edit",
+                           u"Paper Size: A4\r\nPaper Colour: White\r\nPaper Type: Plain Paper\r\nInput Tray: Tray 1"
+                           u"\r\nStaple: Top Left\r\nPunch: Off\r\nCopies: 1\r\nSides: One",
+                           WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 4, 4, 142,
+                           82, top, nullptr, instance(), nullptr);
+  SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  SendMessageW(e, WM_VSCROLL, SB_BOTTOM, 0);
+  ASSERT_GT(First(e), 0);
+  ASSERT_EQ(GetScrollPos(e, SB_VERT), First(e));
+  ShowWindow(top, SW_SHOW);
+  std::string why;
+  EXPECT_TRUE(SnapshotMatches(top, std::filesystem::path(VEL_CONTROLS_REFERENCES) / "edit_summary_bar.png", 40, 64,
+                              &why))
+      << why;
+  DestroyWindow(top);
+}
+
+// A summary's bars follow its lines: the vertical one's range is the line
+// count, its page the lines shown and its position the first line, after
+// typing, keys, scroll requests and the wheel (a page no larger than the
+// range, as SetScrollInfo keeps it); a press on its arrow and a
+// drag of its thumb scroll the text. The horizontal one spans the widest
+// line in pixels.
+TEST_F(EditLines, TheBarsFollowTheLines) {
+  TEXTMETRICW tm{};
+  HDC dc = GetDC(parent_);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  GetTextMetricsW(dc, &tm);
+  ReleaseDC(parent_, dc);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  HWND e = Control(u"Edit", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, {10, 10, 150, 10 + 6 * tm.tmHeight + 2});
+  auto info = [e] {
+    SCROLLINFO si{sizeof si, SIF_ALL, -1, -1, 0, -1, -1};
+    EXPECT_TRUE(GetScrollInfo(e, SB_VERT, &si)) << GetLastError();
+    return std::tuple<int, UINT, int>(si.nMax, si.nPage, si.nPos);
+  };
+  SetFocus(e);
+  EXPECT_EQ(info(), (std::tuple<int, UINT, int>(0, 1, 0))) << "empty: one line, its page no more than the range";
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int max;
+    int pos;
+  } steps[] = {
+      {"two lines typed", [&] { TypeText(u"Paper Size: A4"), TypeText(u"\rInput Tray: Tray 1"); }, 1, 0},
+      {"eight lines typed", [&] {
+         for (auto line : {u"\rStaple: Off", u"\rPunch: Off", u"\rCopies: 1", u"\rColour: Auto", u"\rSides: One", u"\rOutput: Face Down"})
+           TypeText(line);
+       }, 7, 2},
+      {"Ctrl+Home", [&] { Key(VK_HOME, {VK_CONTROL}); }, 7, 0},
+      {"a line down", [&] { SendMessageW(e, WM_VSCROLL, SB_LINEDOWN, 0); }, 7, 1},
+      {"the wheel back a notch", [&] { SendMessageW(e, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), 0); }, 7, 2},
+      {"EM_LINESCROLL up", [&] { SendMessageW(e, EM_LINESCROLL, 0, -1); }, 7, 1},
+      {"a line deleted", [&] { SendMessageW(e, EM_SETSEL, 0, 16); SendMessageW(e, WM_CLEAR, 0, 0); }, 6, 0},
+      {"a new text", [&] { SetWindowTextW(e, u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"); }, 9, 0},
+      {"the bar's lower arrow pressed", [&] {
+         RECT r;
+         GetWindowRect(e, &r);
+         const POINT at{r.right - bar / 2, r.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+         input::MouseButton(at, input::Button::kLeft, true);
+         input::MouseButton(at, input::Button::kLeft, false);
+         Pump();
+         input::AdvanceClock(1000);
+       }, 9, 1},
+      {"the thumb dragged to the bottom", [&] {
+         // Ten lines, six a page, the first shown: the thumb is six tenths
+         // of the track, a quarter of the way down what it can travel.
+         RECT r;
+         GetWindowRect(e, &r);
+         const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+         const int track = r.bottom - r.top - 2 * arrow, thumb = track * 6 / 10;
+         const POINT from{r.right - bar / 2, r.top + arrow + (track - thumb) / 4 + thumb / 2};
+         const POINT to{from.x, r.bottom - 1};
+         input::MouseButton(from, input::Button::kLeft, true);
+         input::MouseMove(POINT{from.x, (from.y + to.y) / 2});
+         input::MouseMove(to);
+         input::MouseButton(to, input::Button::kLeft, false);
+         Pump();
+         input::AdvanceClock(1000);
+       }, 9, 4},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(info(), (std::tuple<int, UINT, int>(s.max, UINT(std::min(6, s.max + 1)), s.pos))) << s.name;
+    EXPECT_EQ(First(e), s.pos) << s.name << ": the text follows";
+  }
+
+  HWND wide = Control(u"Edit", ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, {10, 100, 110, 160}, 11,
+                      u"short\r\nPaper Type: Plain Paper, Input Tray: Tray 1");
+  SCROLLINFO h{sizeof h, SIF_ALL, -1, -1, 0, -1, -1};
+  ASSERT_TRUE(GetScrollInfo(wide, SB_HORZ, &h)) << GetLastError();
+  RECT fr;
+  SendMessageW(wide, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&fr));
+  HDC wdc = GetDC(wide);
+  SelectObject(wdc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE extent{};
+  const std::u16string_view longest = u"Paper Type: Plain Paper, Input Tray: Tray 1";
+  GetTextExtentPoint32W(wdc, longest.data(), int(longest.size()), &extent);
+  ReleaseDC(wide, wdc);
+  EXPECT_EQ(h.nMax, extent.cx) << "the widest line, and room for the caret after it";
+  EXPECT_EQ(h.nPage, UINT(fr.right - fr.left));
+  EXPECT_EQ(h.nPos, 0);
+  SendMessageW(wide, WM_HSCROLL, SB_PAGERIGHT, 0);
+  EXPECT_EQ(GetScrollPos(wide, SB_HORZ), int(fr.right - fr.left));
+  SendMessageW(wide, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(GetScrollPos(wide, SB_HORZ), extent.cx + 1 - int(fr.right - fr.left));
 }
 
 // Tab goes through a single line, a read-only multi-line summary and OK;

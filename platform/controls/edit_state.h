@@ -27,6 +27,7 @@ struct Edit {
   int x_scroll = 0;       // pixels of the lines scrolled off to the left
   size_t top_line = 0;    // the first line shown (multi-line)
   bool selecting = false; // the left button is down: moving drags the caret
+  int wheel = 0;          // what the wheel turned short of a notch
 
   size_t Start() const { return std::min(anchor, caret); }
   size_t End() const { return std::max(anchor, caret); }
@@ -61,5 +62,10 @@ size_t PositionAt(HWND h, const Edit& e, POINT at);
 void ScrollToCaret(HWND h, Edit& e);
 // Sets the first line shown, kept within the text.
 void ScrollToLine(HWND h, Edit& e, LONG_PTR line);
+// Sets the field's WS_VSCROLL / WS_HSCROLL bars to its lines and scrolling.
+void UpdateBars(HWND h, const Edit& e);
+// A WM_HSCROLL request: the pixels scrolled off to the left, within the
+// widest line.
+void ScrollSideways(HWND h, Edit& e, WORD code, WORD thumb);
 
 }  // namespace velwin::controls

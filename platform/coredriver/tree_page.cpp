@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "icon/sheet_icons.h"
 #include "propsheet/propsheet_internal.h"
 #include "velwin/commctrl.h"
 #include "velwin/icon.h"
@@ -75,12 +76,14 @@ std::u16string BufferText(const OPTITEM& it) {
   return std::u16string(text, n);
 }
 
-// A value's icon: a handle, or a resource of the caller's module; null
-// without one.
+// A value's icon: a handle, or a resource of the caller's module, else
+// one of the sheet's own that callers name by number; null without one.
 HICON IconOf(const TreePage& p, ULONG_PTR id, bool is_handle) {
   if (!id) return nullptr;
   if (is_handle) return reinterpret_cast<HICON>(id);
-  return static_cast<HICON>(LoadImageW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(id)), IMAGE_ICON, 16, 16, LR_SHARED));
+  if (auto own = static_cast<HICON>(LoadImageW(p.ui.hInstCaller, MAKEINTRESOURCEW(WORD(id)), IMAGE_ICON, 16, 16, LR_SHARED)))
+    return own;
+  return id <= 0xFFFF ? icon::SheetIconHandle(int(id), 16, 16) : nullptr;
 }
 
 // A number item's range from its second value (16-bit signed ends).
@@ -107,10 +110,12 @@ const OPTPARAM* IconValue(const OPTITEM& it) {
   return &t->pOptParam[0];
 }
 
-// The image of an item's row in the page's list, -1 for none.
+// The image of an item's row in the page's list, -1 for none. An item
+// without values (a heading) names its icon in Sel.
 int ImageOf(TreePage& p, const OPTITEM& it) {
   const OPTPARAM* v = IconValue(it);
-  HICON icon = v ? IconOf(p, v->IconID, v->Flags & OPTPF_ICONID_AS_HICON) : nullptr;
+  HICON icon = v ? IconOf(p, v->IconID, v->Flags & OPTPF_ICONID_AS_HICON)
+                 : !it.pOptType && it.Sel > 0 ? IconOf(p, ULONG_PTR(it.Sel), false) : nullptr;
   if (!icon || !p.images) return -1;
   auto found = p.image_of.find(icon);
   if (found == p.image_of.end()) found = p.image_of.emplace(icon, ImageList_AddIcon(p.images, icon)).first;
@@ -629,6 +634,7 @@ bool MakeChildren(TreePage& p) {
   // The rows show their values' icons when any value has one.
   for (WORD i = 0; i < p.ui.cOptItem && !p.images; ++i) {
     const OPTTYPE* t = p.ui.pOptItem[i].pOptType;
+    if (!t && p.ui.pOptItem[i].Sel > 0) p.images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
     for (WORD k = 0; t && t->pOptParam && k < t->Count && !p.images; ++k) {
       const bool has_icon = (IsChoice(t->Type) || k == 0) && t->Type != TVOT_PUSHBUTTON && t->pOptParam[k].IconID;
       if (has_icon) p.images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "coredriver/com_prop_sheet.h"
 #include "velwin/commctrl.h"
 #include "velwin/icon.h"
+#include "velwin/imagelist.h"
 #include "velwin/testing/png_compare.h"
 #include "velwin/testing/ui_driver.h"
 
@@ -128,6 +130,12 @@ struct Plugin {
     ui.pOptItemName = const_cast<LPWSTR>(u"Corvus Advanced Document Settings");
   }
   Lines Take() { return std::exchange(heard, {}); }
+  // Headings that name the sheet's own icons, which the plug-in does not
+  // carry: its folder and its settings picture.
+  void UseHeadingIcons() {
+    items[0].Sel = 64077;
+    items[3].Sel = 64066;
+  }
 
   // A page of the value controls instead: a heading, a job name of at most
   // eight characters, a check box and a print quality of three states, the
@@ -238,6 +246,43 @@ TEST_F(TreePageTest, ItemsMakeTheTreeByLevel) {
     tab.cchTextMax = 32;
     SendMessageW(tabs, TCM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tab));
     EXPECT_EQ(Narrow(title), "Advanced");
+  });
+}
+
+// A heading (an item without values) shows the icon its Sel names: the
+// sheet's own folder and settings pictures, each its own image; a number
+// that is no icon anywhere shows none.
+TEST_F(TreePageTest, HeadingsShowTheIconsTheyName) {
+  plugin_.UseHeadingIcons();
+  plugin_.items[6].pOptType = nullptr;  // "Defaults" as a heading of an unknown icon
+  plugin_.items[6].Sel = 12345;
+  ComPropSheet sheet(nullptr);
+  Add(sheet);
+  sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {
+    HWND tree = Tree(s);
+    std::map<std::string, int> image;
+    std::function<void(HTREEITEM)> walk = [&](HTREEITEM at) {
+      for (; at; at = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(at)))) {
+        WCHAR text[64]{};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT | TVIF_IMAGE;
+        item.hItem = at;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        image[Narrow(text)] = item.iImage;
+        walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(at))));
+      }
+    };
+    walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+    ASSERT_TRUE(image.count("Paper/Output") && image.count("Document Options") && image.count("Defaults"));
+    EXPECT_GE(image["Paper/Output"], 0);
+    EXPECT_GE(image["Document Options"], 0);
+    EXPECT_NE(image["Paper/Output"], image["Document Options"]);
+    EXPECT_EQ(image["Defaults"], -1);
+    auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
   });
 }
 
@@ -480,6 +525,7 @@ TEST_F(TreePageTest, RecordsItCannotShowAreRefused) {
 }
 
 TEST_F(TreePageTest, Picture) {
+  plugin_.UseHeadingIcons();
   ComPropSheet sheet(nullptr);
   Add(sheet);
   sheet.Show(parent_, u"Corvus Printing Preferences", [&](HWND s) {

@@ -3,10 +3,12 @@
 // as documented, and damaged data is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "icon/icon_format.h"
+#include "icon/sheet_icons.h"
 #include "velwin/controls.h"
 #include "velwin/icon.h"
 #include "velwin/last_error.h"
@@ -310,6 +312,37 @@ TEST_F(Icons, StaticsAndButtonsShowTheirPictures) {
   // No text: at most 40 pixels may differ (the standard icons' curves as
   // another cairo version may rasterise them), each channel by any amount.
   EXPECT_TRUE(SnapshotMatches(top, fs::path(VEL_ICON_REFERENCES) / "icons.png", 40, 255, &why)) << why;
+}
+
+}  // namespace
+}  // namespace velwin::testing
+
+namespace velwin::testing {
+namespace {
+
+// The sheet's heading icons: drawn at the size asked, one shared handle a
+// size, and no picture for a number that is none of them.
+TEST(SheetIcons, HeadingsHaveTheirOwnPictures) {
+  icon::Picture folder, settings;
+  ASSERT_TRUE(icon::SheetIcon(64077, 16, 16, &folder));
+  ASSERT_TRUE(icon::SheetIcon(64066, 16, 16, &settings));
+  EXPECT_EQ(folder.pixels.size(), 256u);
+  EXPECT_NE(folder.pixels, settings.pixels);
+  EXPECT_TRUE(std::any_of(folder.pixels.begin(), folder.pixels.end(), [](uint32_t p) { return p >> 24; }))
+      << "something is drawn";
+  HICON a = icon::SheetIconHandle(64077, 16, 16);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(icon::SheetIconHandle(64077, 16, 16), a);
+  EXPECT_NE(icon::SheetIconHandle(64077, 32, 32), a);
+  int w = 0, h = 0;
+  EXPECT_TRUE(icon::IconSize(a, &w, &h));
+  EXPECT_EQ(std::pair(w, h), std::pair(16, 16));
+  for (int id : {64000, 64065, 32512, 0}) {
+    SetLastError(0);
+    EXPECT_EQ(icon::SheetIconHandle(id, 16, 16), nullptr) << id;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND)) << id;
+  }
+  EXPECT_FALSE(icon::SheetIcon(64077, 0, 16, &folder));
 }
 
 }  // namespace

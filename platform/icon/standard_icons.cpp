@@ -93,12 +93,17 @@ void Draw(cairo_t* cr, int id) {
 }  // namespace
 
 bool StandardIcon(int id, int width, int height, Picture* out) {
-  if (id < 32512 || id > 32518 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  if (id < 32512 || id > 32518) return false;
+  return DrawnIcon(width, height, [id](cairo_t* cr) { Draw(cr, id); }, out);
+}
+
+bool DrawnIcon(int width, int height, const std::function<void(cairo_t*)>& draw, Picture* out) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_scale(cr, width / 32.0, height / 32.0);
-  Draw(cr, id);
+  draw(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   Picture p;
