@@ -1,0 +1,9 @@
+#include "ui_classes.h"
+
+#include "tab_registration.h"
+
+namespace velui {
+
+void RegisterUiClasses() { Qvpf::RegisterTabClasses(); }
+
+}  // namespace velui
