@@ -172,9 +172,6 @@ std::u16string OpeningTitle(CCtrlBase* button) {
 }  // namespace
 
 std::u16string CButton_DOT::BuildTitleText() { return OpeningTitle(this); }
-std::u16string CButton_FaxExeTool::BuildTitleText() { return OpeningTitle(this); }
-std::u16string CButton_JobType::BuildTitleText() { return OpeningTitle(this); }
-std::u16string CButton_SP_Edit::BuildTitleText() { return OpeningTitle(this); }
 
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option) {
   std::string current;

@@ -89,25 +89,6 @@ class CButton_DOT : public CButton {
   std::u16string BuildTitleText() override;
 };
 
-// Buttons with the caption rule of CButton_DOT.
-class CButton_FaxExeTool : public CButton {
- public:
-  using CButton::CButton;
-  std::u16string BuildTitleText() override;
-};
-
-class CButton_JobType : public CButton {
- public:
-  using CButton::CButton;
-  std::u16string BuildTitleText() override;
-};
-
-class CButton_SP_Edit : public CButton {
- public:
-  using CButton::CButton;
-  std::u16string BuildTitleText() override;
-};
-
 // Whether the feature's current option is exactly `option`.
 bool IsFeatureOptionEqual(IDataMgr* data, const std::string& feature, const std::string& option);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "feature_buttons.h"
 #include "framework_test_util.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/printoemui.h"

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "bidi_link.h"
 #include "constraint/message/message.h"
 #include "constraint/rule/cst_info.h"
 #include "description/paper/paper_helpers.h"
-#include "tab_classes.h"
 #include "tray_texts.h"
 
 namespace Qvpf {

@@ -12,6 +12,7 @@
 #include "sp_list_model.h"
 #include "storage/modify/modify_devmode.h"
 #include "storage/userreg/printer_user_keys.h"
+#include "ui_classes.h"
 #include "velwin/com.h"
 #include "velwin/last_error.h"
 #include "velwin/utf.h"
@@ -66,6 +67,7 @@ LONG_PTR CDocumentPropSheet::OnInit() {
 LONG_PTR CPropSheet::AddPages() {
   std::vector<std::string> names;
   data_->EnumTabs(info_.UiKind() == CSystemUIInfo::kDocumentProperties ? "DOCPROP" : "DEVPROP", &names);
+  velui::RegisterUiClasses();
   CDspCreator creator;
   for (const auto& name : names)
     if (auto tab = creator.CreateTab(&info_, data_, info_.Permission(), name)) {

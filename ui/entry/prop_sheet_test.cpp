@@ -6,7 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string_view>
 
+#include "ctr_creator.h"
+#include "dsp_creator.h"
+#include "feature_buttons.h"
 #include "model/testing/sample_model.h"
 #include "sp_dialog_steps.h"
 #include "sp_list_model.h"
@@ -65,6 +70,31 @@ TEST_F(PropSheetTest, EachSheetReadsTheStoredListNotTheLastSheetsEdits) {
     ASSERT_EQ(list.Elements().size(), 1u) << "the second sheet's unstored insert";
     EXPECT_EQ(list.Elements().front()->GetPage(), 3);
   });
+}
+
+// The framework makes the tab classes and the feature controls by name
+// without linking them: a sheet's start registers them first.
+TEST_F(PropSheetTest, ASheetRegistersTheClassesTheFrameworkMakesByName) {
+  RunSheet([&](CSP_ListViewDisplayInfo&) {});
+  const std::set<std::string_view> built = {"CTabPaperOutput",   "CTabSepcialPage", "CTabBasic",
+                                            "CTabFax",           "CTabConfiguration", "CTabTrayOutput"};
+  for (const auto& row : CDspCreator::TabRows())
+    EXPECT_EQ(row.make != nullptr, built.contains(row.className)) << row.className;
+  Build(false,
+        "*Tab: TAB_T099_Buttons\n{\n"
+        "    *PushButton: BTN_T013_JobTypeSetup\n    {\n    }\n"
+        "    *PushButton: BTN_T012_FaxExeTool\n    {\n    }\n"
+        "    *PushButton: BTN_D045_SpecialPagesEdit\n    {\n    }\n"
+        "}\n");
+  OEMUIPSPARAM parameters{};
+  parameters.cbSize = sizeof parameters;
+  parameters.hPrinter = *printer_;
+  CSystemUIInfo context(nullptr, &parameters, nullptr, CSystemUIInfo::kDocumentProperties);
+  CCtrCreator creator(&context, data_.get());
+  const auto made = [&](const char* name) { return creator.CreateNamedControl(name, nullptr, "TAB_T099_Buttons"); };
+  EXPECT_NE(dynamic_cast<CButton_JobType*>(made("BTN_T013_JobTypeSetup").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CButton_FaxExeTool*>(made("BTN_T012_FaxExeTool").get()), nullptr);
+  EXPECT_NE(dynamic_cast<CButton_SP_Edit*>(made("BTN_D045_SpecialPagesEdit").get()), nullptr);
 }
 
 }  // namespace

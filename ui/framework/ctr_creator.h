@@ -3,6 +3,7 @@
 // or dialog, chosen by the item's name, else by its layout type number.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ctrl_base.h"
 
@@ -37,6 +38,18 @@ class CCtrCreator {
   // Layout type 21: an action, option-stepping or plain clickable bitmap by
   // the feature's "*Action:" and options.
   std::unique_ptr<CCtrlBase> CreateClickBitmap(const std::string& name, HWND dialog);
+
+  // The feature controls live above the framework: the plug-in's entry
+  // registers their makers by item name before a sheet is made; the named
+  // table asks them where those names stood in it.
+  using ControlMaker = std::unique_ptr<CCtrlBase> (*)(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
+                                                      const std::string& name, const std::string& page);
+  static void RegisterControl(std::string_view name, ControlMaker make);
+  template <class Made>
+  static std::unique_ptr<CCtrlBase> MakeControl(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
+                                                const std::string& name, const std::string& page) {
+    return std::make_unique<Made>(context, data, dialog, name, page);
+  }
 
  private:
   CSystemUIInfo* context_;

@@ -3,7 +3,10 @@
 // class belongs to a feature area not built here get the control of their
 // layout type.
 #include <algorithm>
+#include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bitmap_nup_booklet.h"
 #include "button.h"
@@ -59,7 +62,6 @@ constexpr SummaryButton kSummaryButtons[] = {
     {"BTN_D037_ExceptionSelectPaper", "DLG_D037_AddExceptions", "EDT_D037_ExceptionPaperSummary", true}};
 
 constexpr std::string_view kDotButtons[] = {"BTN_T003_JobTypeSetup", "BTN_T016_OpenStapleOrPunch"};
-constexpr std::string_view kSpecialPagesEditButtons[] = {"BTN_T010_SpecialPagesEdit", "BTN_D045_SpecialPagesEdit"};
 constexpr std::string_view kBookletPreviews[] = {"BMP_T006_BookletFinishingBitmap", "BMP_T018_BookletFinishingBitmap",
                                                  "BMP_D016_BookletFinishingBitmap", "BMP_D025_BookletFinishingBitmap"};
 constexpr std::string_view kColourModeIcons[] = {"CLI_T013_COLORMODE", "CLI_T016_COLORMODE"};
@@ -104,7 +106,36 @@ bool IsOneOf(const std::string& name, const std::string_view (&names)[N]) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
+struct RegisteredRows {
+  std::mutex lock;
+  std::vector<std::pair<std::string, CCtrCreator::ControlMaker>> rows;
+};
+
+RegisteredRows& Registered() {
+  static RegisteredRows registered;
+  return registered;
+}
+
+CCtrCreator::ControlMaker RegisteredControl(const std::string& name) {
+  RegisteredRows& registered = Registered();
+  std::lock_guard hold(registered.lock);
+  for (const auto& [known, make] : registered.rows)
+    if (known == name) return make;
+  return nullptr;
+}
+
 }  // namespace
+
+void CCtrCreator::RegisterControl(std::string_view name, ControlMaker make) {
+  RegisteredRows& registered = Registered();
+  std::lock_guard hold(registered.lock);
+  for (auto& [known, maker] : registered.rows)
+    if (known == name) {
+      maker = make;
+      return;
+    }
+  registered.rows.emplace_back(name, make);
+}
 
 std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& name, HWND dialog,
                                                            const std::string& page) {
@@ -121,10 +152,7 @@ std::unique_ptr<CCtrlBase> CCtrCreator::CreateNamedControl(const std::string& na
     return std::make_unique<CButtonSummary>(context_, data_, dialog, name, std::move(where), std::move(anchor));
   }
   if (IsOneOf(name, kDotButtons)) return std::make_unique<CButton_DOT>(context_, data_, dialog, name, page);
-  if (IsOneOf(name, kSpecialPagesEditButtons))
-    return std::make_unique<CButton_SP_Edit>(context_, data_, dialog, name, page);
-  if (name == "BTN_T012_FaxExeTool") return std::make_unique<CButton_FaxExeTool>(context_, data_, dialog, name, page);
-  if (name == "BTN_T013_JobTypeSetup") return std::make_unique<CButton_JobType>(context_, data_, dialog, name, page);
+  if (const ControlMaker make = RegisteredControl(name)) return make(context_, data_, dialog, name, page);
   if (IsOneOf(name, kBookletPreviews)) return std::make_unique<CBitmapCtrl_NupBooklet>(context_, data_, dialog, name);
   if (IsOneOf(name, kColourModeIcons)) return std::make_unique<CClickIconCtrl>(context_, data_, dialog, name, 9, 9);
   if (IsOneOf(name, kSingleByteFields)) return std::make_unique<CEditBoxSBCS>(context_, data_, dialog, name);

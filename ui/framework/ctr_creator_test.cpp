@@ -13,6 +13,8 @@
 #include "combo_box_tray.h"
 #include "dsp_base.h"
 #include "edit_box_text.h"
+#include "feature_buttons.h"
+#include "feature_registration.h"
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
 #include "radio_buttons.h"
@@ -68,6 +70,8 @@ class CtrCreatorTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    // The feature controls' rows come with the registration the plug-in makes.
+    RegisterFeatureControls();
     Open(kFactoryLayout, {{1001, 0x0085}, {1002, 0x0082}, {1003, 0x0085}, {1004, 0x0085}});
   }
 };

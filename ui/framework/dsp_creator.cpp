@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "tab_classes.h"
-
 namespace Qvpf {
 namespace {
 
@@ -25,17 +23,18 @@ using TabRow = CDspCreator::Row<CDspBase>;
 using PageRow = CDspCreator::Row<CDspPropPage>;
 constexpr auto kPending = nullptr;
 
-const TabRow kTabRows[] = {
-    {{"TAB_T003_PaperOutput", "TAB_T019_General"}, "CTabPaperOutput", &Make<CDspBase, CTabPaperOutput>},
+// The makers of the built tab classes come with their registration.
+TabRow kTabRows[] = {
+    {{"TAB_T003_PaperOutput", "TAB_T019_General"}, "CTabPaperOutput", kPending},
     {{"TAB_T007_Advanced"}, "CDspAdvanced", kPending},
     {{"TAB_T008_AdvancedConfiguration"}, "CDspAdvancedConfiguration", kPending},
-    {{"TAB_T010_SpecialPages"}, "CTabSepcialPage", &Make<CDspBase, CTabSepcialPage>},
+    {{"TAB_T010_SpecialPages"}, "CTabSepcialPage", kPending},
     {{"TAB_T006_LayoutWatermark"}, "CTabLayoutWatermark", kPending},
-    {{"TAB_T013_Basic", "TAB_T013_Basic_Marlo"}, "CTabBasic", &Make<CDspBase, CTabBasic>},
+    {{"TAB_T013_Basic", "TAB_T013_Basic_Marlo"}, "CTabBasic", kPending},
     {{"TAB_T014_WatermarkForm"}, "CTabWatermarkForm", kPending},
-    {{"TAB_T012_Fax"}, "CTabFax", &Make<CDspBase, CTabFax>},
-    {{"TAB_T001_Configuration"}, "CTabConfiguration", &Make<CDspBase, CTabConfiguration>},
-    {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", &Make<CDspBase, CTabTrayOutput>},
+    {{"TAB_T012_Fax"}, "CTabFax", kPending},
+    {{"TAB_T001_Configuration"}, "CTabConfiguration", kPending},
+    {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", kPending},
 };
 
 const TabRow kDialogRows[] = {
@@ -86,6 +85,16 @@ const PageRow kPageRows[] = {
 }  // namespace
 
 std::span<const CDspCreator::Row<CDspBase>> CDspCreator::TabRows() { return kTabRows; }
+
+bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
+  bool found = false;
+  for (auto& row : kTabRows)
+    if (row.className == className) {
+      row.make = make;
+      found = true;
+    }
+  return found;
+}
 std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
 std::span<const CDspCreator::Row<CDspPropPage>> CDspCreator::PageRows() { return kPageRows; }
 

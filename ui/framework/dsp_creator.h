@@ -23,6 +23,17 @@ class CDspCreator {
     std::string_view className;
     std::unique_ptr<Host> (*make)(CSystemUIInfo* context, IDataMgr* data, const std::string& name, bool permission);
   };
+  using TabMaker = decltype(Row<CDspBase>::make);
+
+  // The tab classes live above the framework: the plug-in's entry hands
+  // their makers to the tab rows by class name before a sheet is made.
+  // False when no tab row names the class.
+  static bool RegisterTab(std::string_view className, TabMaker make);
+  template <class Made>
+  static std::unique_ptr<CDspBase> MakeTab(CSystemUIInfo* context, IDataMgr* data, const std::string& name,
+                                           bool permission) {
+    return std::make_unique<Made>(context, data, name, permission);
+  }
 
   CDspCreator() = default;
   virtual ~CDspCreator() = default;

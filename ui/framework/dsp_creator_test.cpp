@@ -11,6 +11,7 @@
 
 #include "framework_test_util.h"
 #include "tab_classes.h"
+#include "tab_registration.h"
 
 namespace Qvpf {
 namespace {
@@ -48,7 +49,14 @@ std::string Declarations(const std::vector<Expected>& rows, const char* keyword,
   return text;
 }
 
-class DspCreatorTest : public testing::SampleDialogTest {};
+// The tab rows get their makers from the registration the plug-in makes.
+class DspCreatorTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    RegisterTabClasses();
+  }
+};
 
 TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
   const std::vector<Expected> tabs = {

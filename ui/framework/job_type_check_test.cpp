@@ -9,6 +9,7 @@
 #include "dsp_creator.h"
 #include "framework_test_util.h"
 #include "tab_classes.h"
+#include "tab_registration.h"
 #include "velwin/dialog.h"
 #include "velwin/msgbox.h"
 #include "velwin/testing/ui_driver.h"
@@ -52,6 +53,7 @@ class JobTypeCheckTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    RegisterTabClasses();
     Build(false, Layout());
     parameters_.cbSize = sizeof parameters_;
     parameters_.hPrinter = *printer_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "adc/adc_information_control.h"
+#include "bidi_link.h"
 #include "constraint/message/numbered.h"
 #include "description/customize/customize.h"
 #include "description/driver/printer_data.h"
@@ -18,7 +19,6 @@
 #include "poster_checker.h"
 #include "storage/modify/modify_devmode.h"
 #include "storage/preservation/admin_handle.h"
-#include "tab_classes.h"
 #include "velwin/locale.h"
 #include "velwin/text.h"
 #include "velwin/utf.h"

@@ -16,6 +16,7 @@
 #include "sp_dialog_steps.h"
 #include "sp_list_model.h"
 #include "storage/userreg/printer_user_keys.h"
+#include "tab_registration.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -41,6 +42,7 @@ class TabClassesTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    RegisterTabClasses();
     BuildSheet(kFaxLayout);
   }
 };
@@ -119,6 +121,7 @@ class ConfigurationTabTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    RegisterTabClasses();
     BuildSheet(kConfigurationLayout);
   }
 
@@ -212,6 +215,7 @@ class SpecialPagesTabTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    RegisterTabClasses();
     BuildSheet(kSpecialPagesLayout);
   }
   void TearDown() override {

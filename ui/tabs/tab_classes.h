@@ -8,24 +8,10 @@
 // tray and output tab (tooltips always on).
 #include <string>
 
+#include "bidi_link.h"
 #include "dsp_tab.h"
 
 namespace Qvpf {
-
-// Whether the sheet may talk with the printer: never in a protected
-// browser process; else when the feature set's device-information feature
-// is "On".
-bool IsBidiCommunicationOn(IDataMgr* data);
-
-// Starts the printer's status program once its settings are stored.
-class CBidiADCInitializer {
- public:
-  explicit CBidiADCInitializer(IDataMgr* data) : data_(data) {}
-  void Run();
-
- private:
-  IDataMgr* data_;
-};
 
 class CTabPaperOutput : public CDspTab {
  public:

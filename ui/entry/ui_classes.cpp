@@ -1,0 +1,13 @@
+#include "ui_classes.h"
+
+#include "feature_registration.h"
+#include "tab_registration.h"
+
+namespace velui {
+
+void RegisterUiClasses() {
+  Qvpf::RegisterTabClasses();
+  Qvpf::RegisterFeatureControls();
+}
+
+}  // namespace velui

@@ -1,0 +1,8 @@
+#pragma once
+// Hands the tab classes' makers to the host factory's tab rows. The plug-in
+// calls it before it makes a sheet's tabs; calling it again changes nothing.
+namespace Qvpf {
+
+void RegisterTabClasses();
+
+}  // namespace Qvpf
