@@ -506,6 +506,26 @@ TEST_F(VeluiRun, EveryPageNamesItsOptionsAndShowsItsGroupsAndButtons) {
   EXPECT_TRUE(Has(DumpLine(secure, 1401), " focused ")) << secure;
 }
 
+// Labels are fed from the bypass tray: the dropped paper sources mark the
+// trays the rule refuses, and choosing one says why and keeps the choice.
+TEST_F(VeluiRun, AListMarksTheOptionsItsRulesRefuse) {
+  InstallSample(true);
+  const std::filesystem::path folder = VEL_VELUI_RUN_DIR;
+  const auto run = Run("document Corvus " +
+                       Script("select 1103 Labels\nclick 1104\nkey f4\nsnap paper_source_refused\nkey escape\n"
+                              "answer ok\nselect 1104 Tray 1\nsnap after\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\": Paper Source cannot be set to Tray 1")) << journal;
+  EXPECT_TRUE(Has(DumpLine(Read("after.txt"), 1104), "\"Auto Select\"")) << Read("after.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nInputBin = Auto\n")) << Read("settings.txt");
+  const auto picture = root() / "out" / "paper_source_refused.png";
+  velwin::testing::UpdateReferenceIfAsked(picture, folder / "paper_source_refused.png");
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / "paper_source_refused.png", 200, 64, &why)) << why;
+}
+
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);
