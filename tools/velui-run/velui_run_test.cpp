@@ -526,6 +526,23 @@ TEST_F(VeluiRun, AListMarksTheOptionsItsRulesRefuse) {
   EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / "paper_source_refused.png", 200, 64, &why)) << why;
 }
 
+// A freshly installed printer: the installed options confirmed in its
+// properties stay through the first printing preferences' OK, whose default
+// DEVMODE is the first one made.
+TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
+  InstallSample(true);
+  const auto device = Run("device Corvus " + Script("select 1303 Finisher B\nok\n") + " --out " + Out());
+  ASSERT_EQ(device.exit_code, 0) << device.out;
+  const auto document = Run("document Corvus " + Script("tab 1\nsnap finishing\nok\n") + " --out " + Out());
+  ASSERT_EQ(document.exit_code, 0) << document.out;
+  EXPECT_TRUE(Has(document.out, "sheet closed with OK")) << document.out;
+  // The finisher's tray is offered: the sheet saw the finisher.
+  EXPECT_TRUE(Has(DumpLine(Read("finishing.txt"), 1201), "|Finisher Tray|")) << Read("finishing.txt");
+  const auto features = Tool("features Corvus");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nFinisher = BFinisher\n")) << features.out;
+}
+
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);
