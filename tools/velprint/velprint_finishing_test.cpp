@@ -35,12 +35,13 @@ class VelprintFinishing : public printed_job::FirstPrintedJob {
   int scripts_ = 0;
 };
 
-// Finisher B installed; staple at the top left and OK: the finisher tray
-// is stored, no rule refuses it, and the job's header carries the tray and
-// the staple.
+// Finisher B confirmed in the printer properties; staple at the top left
+// and OK in the printing preferences: the finisher tray is stored, no rule
+// refuses it, and the job's header carries the tray and the staple.
 TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
   Install(true, {}, true);
-  ASSERT_EQ(Tool("velctl", "set Corvus --save device Finisher=BFinisher").exit_code, 0);
+  const ToolRun device = Sheet("device", "select 1303 Finisher B\nok\n");
+  ASSERT_EQ(device.exit_code, 0) << device.out;
   const ToolRun sheet = Sheet("document", "tab 1\nselect 1202 Top Left\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
