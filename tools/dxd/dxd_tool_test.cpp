@@ -118,7 +118,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   ASSERT_EQ(tab.exit_code, 0) << tab.out;
   EXPECT_EQ(tab.out,
             "TAB_T013_Basic  type 1 level 1\n"
-            "  GRP_Paper  type 6 level 2\n"
+            "  GRP_Paper  type 6 level 2 feature PaperGroupTitle\n"
             "  CB_PaperSize  type 9 level 2 feature PaperSize\n"
             "  CB_MediaType  type 9 level 2 feature MediaType\n"
             "  CB_InputBin  type 9 level 2 feature InputBin\n"
@@ -128,7 +128,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "    RB_OutputColor_Color  type 17 level 3\n"
             "  ICB_Duplex  type 10 level 2 feature Duplex\n"
             "  CB_JobType  type 9 level 2 feature JobType\n"
-            "  PB_SecurePrint  type 14 level 2\n"
+            "  PB_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
             "  BM_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n");
 
   // The preview's switch on Duplex: the default None, then a long-edge setting.

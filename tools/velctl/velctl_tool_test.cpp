@@ -59,19 +59,28 @@ TEST_F(VelctlTool, QuestionsTakeTheGivenAnswer) {
   EXPECT_TRUE(Has(no.out, punch + "refused\n  message \"Change Settings\" (answered no):\n")) << no.out;
   const ToolRun yes = Tool("set Corvus --answer yes Finisher=BFinisher Punch=2Holes");
   EXPECT_EQ(yes.exit_code, 0) << yes.out;
-  EXPECT_TRUE(Has(yes.out, punch + "applied\n  OutputBin: Auto -> FinisherTray\n  Punch: None -> 2Holes\n"
+  EXPECT_TRUE(Has(yes.out, punch + "applied\n  OutputBin: Auto -> FinisherTray\n  PJLOutputBin: MAINTRAY -> OUTBIN1\n"
+                                   "  Punch: None -> 2Holes\n"
                                    "  message \"Change Settings\" (answered yes):\n"))
       << yes.out;
 }
 
 TEST_F(VelctlTool, PreparesTheSettingsOfAJob) {
+  // The finisher without finishing: the preparation picks its tray.
+  const ToolRun plain = Tool("prepare Corvus Finisher=BFinisher");
+  ASSERT_EQ(plain.exit_code, 0) << plain.out;
+  EXPECT_TRUE(Has(plain.out, "Finisher=BFinisher: applied\n"
+                             "prepared for printing:\n  OutputBin: Auto -> CenterTrayALT\nsettings of the job:\n"))
+      << plain.out;
   const ToolRun run = Tool("prepare Corvus Finisher=BFinisher StapleInMenu=Staple1");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  // Stapling on the finisher sends the sheets to the finisher tray.
+  // Stapling on the finisher sends the sheets to the finisher tray, by the
+  // staple's own rule already; the preparation leaves it there.
   EXPECT_TRUE(Has(run.out, "Finisher=BFinisher: applied\nStapleInMenu=Staple1: applied\n"
-                           "prepared for printing:\n  OutputBin: Auto -> FinisherTray\nsettings of the job:\n"))
+                           "prepared for printing:\nsettings of the job:\n"))
       << run.out;
   EXPECT_TRUE(Has(run.out, "\n  OutputBin = FinisherTray\n")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\n  PJLOutputBin = OUTBIN1\n")) << run.out;
   EXPECT_EQ(Tool("prepare Corvus Finisher=Nothing").out, "velctl: Finisher has no option Nothing\n");
 }
 

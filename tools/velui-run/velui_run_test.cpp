@@ -296,11 +296,10 @@ void WriteContextMenuVariant(const std::filesystem::path& folder) {
         ASSERT_NE(at, std::string::npos);
         layouts->insert(at + field.size(), "        *HelpTopic: media.htm\n");
         // The secure-print button opens the colour menu instead.
-        const std::string button = "        *Dialog: DLG_D002_SecurePrint\n    }\n    *Bitmap:";
+        const std::string button = "        *Feature: OpenSecurePrint\n";
         const size_t dialog = layouts->find(button);
         ASSERT_NE(dialog, std::string::npos);
-        layouts->replace(dialog, std::string("        *Dialog: DLG_D002_SecurePrint\n").size(),
-                         "        *Feature: OpenColorMenu\n");
+        layouts->replace(dialog, button.size(), "        *Feature: OpenColorMenu\n");
         *layouts +=
             "\n*Menu: MN_ContextMenu\n{\n    *MenuItem: MI_Help\n    {\n        *Feature: Help\n    }\n"
             "    *MenuSeparator: MS_Help\n    {\n    }\n"
@@ -474,6 +473,74 @@ TEST_F(VeluiRun, CancelHandsBackWhatWasOpenedOrLastApplied) {
   ASSERT_EQ(again.exit_code, 0) << again.out;
   EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Fax\"")) << Read("basic.txt");
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nJobType = Fax\n"));
+}
+
+// The line of a state dump that shows the control with this id.
+std::string DumpLine(const std::string& dump, int id) {
+  const size_t at = dump.find(" id=" + std::to_string(id) + " ");
+  if (at == std::string::npos) return {};
+  const size_t start = dump.rfind('\n', at) + 1;
+  return dump.substr(start, dump.find('\n', at) - start);
+}
+
+// Every page of both sheets: no option is without its name, and the group
+// box and the button that bind no setting of their own are drawn; the
+// button opens its dialog.
+TEST_F(VeluiRun, EveryPageNamesItsOptionsAndShowsItsGroupsAndButtons) {
+  InstallSample(true);
+  const auto document = Run("document Corvus " +
+                            Script("snap basic\nclick 1150\nsnap secure\ncancel\ntab 1\nsnap finishing\ncancel\n") +
+                            " --out " + Out());
+  ASSERT_EQ(document.exit_code, 0) << document.out;
+  const std::string basic = Read("basic.txt"), secure = Read("secure.txt"), finishing = Read("finishing.txt");
+  const auto device = Run("device Corvus " + Script("snap device\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(device.exit_code, 0) << device.out;
+  for (const std::string& dump : {basic, secure, finishing, Read("device.txt")}) {
+    ASSERT_FALSE(dump.empty());
+    EXPECT_FALSE(Has(dump, "unknown")) << dump;
+  }
+  EXPECT_TRUE(Has(finishing, "|Center Tray (Alternate)|")) << finishing;
+  EXPECT_TRUE(Has(Read("device.txt"), "|Finisher A]")) << Read("device.txt");
+  for (int id : {1101, 1150}) EXPECT_TRUE(Has(DumpLine(basic, id), " visible enabled ")) << id << "\n" << basic;
+  EXPECT_TRUE(Has(secure, "#32770 id=0 \"Secure Print\"")) << secure;
+  EXPECT_TRUE(Has(DumpLine(secure, 1401), " focused ")) << secure;
+}
+
+// Labels are fed from the bypass tray: the dropped paper sources mark the
+// trays the rule refuses, and choosing one says why and keeps the choice.
+TEST_F(VeluiRun, AListMarksTheOptionsItsRulesRefuse) {
+  InstallSample(true);
+  const std::filesystem::path folder = VEL_VELUI_RUN_DIR;
+  const auto run = Run("document Corvus " +
+                       Script("select 1103 Labels\nclick 1104\nkey f4\nsnap paper_source_refused\nkey escape\n"
+                              "answer ok\nselect 1104 Tray 1\nsnap after\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Setting Not Allowed\": Paper Source cannot be set to Tray 1")) << journal;
+  EXPECT_TRUE(Has(DumpLine(Read("after.txt"), 1104), "\"Auto Select\"")) << Read("after.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nInputBin = Auto\n")) << Read("settings.txt");
+  const auto picture = root() / "out" / "paper_source_refused.png";
+  velwin::testing::UpdateReferenceIfAsked(picture, folder / "paper_source_refused.png");
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / "paper_source_refused.png", 200, 64, &why)) << why;
+}
+
+// A freshly installed printer: the installed options confirmed in its
+// properties stay through the first printing preferences' OK, whose default
+// DEVMODE is the first one made.
+TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
+  InstallSample(true);
+  const auto device = Run("device Corvus " + Script("select 1303 Finisher B\nok\n") + " --out " + Out());
+  ASSERT_EQ(device.exit_code, 0) << device.out;
+  const auto document = Run("document Corvus " + Script("tab 1\nsnap finishing\nok\n") + " --out " + Out());
+  ASSERT_EQ(document.exit_code, 0) << document.out;
+  EXPECT_TRUE(Has(document.out, "sheet closed with OK")) << document.out;
+  // The finisher's tray is offered: the sheet saw the finisher.
+  EXPECT_TRUE(Has(DumpLine(Read("finishing.txt"), 1201), "|Finisher Tray|")) << Read("finishing.txt");
+  const auto features = Tool("features Corvus");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nFinisher = BFinisher\n")) << features.out;
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.

@@ -35,9 +35,12 @@ TEST_F(SampleRulesTest, MarksFollowTheWholeBlock) {
 
   CCstOptionsInfo options;
   handler_->GetOptionsInfo(0, 0, "OutputBin", &options);
+  // Every bin changes the job header's tray word silently (code 1); the
+  // marks a list shows are the others.
   auto list = [](const CCstOptionsInfo& info) {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& e : info.GetList()) out.emplace_back(e.option, e.code);
+    for (const auto& e : info.GetList())
+      if (e.code != 1) out.emplace_back(e.option, e.code);
     return out;
   };
   // The forced rule's MARKED option comes after the normal rules' marks.
@@ -65,7 +68,9 @@ TEST_F(SampleRulesTest, ChangesAndTheirDependentChanges) {
       {"losing the disk ends secure print", {{"HardDisk", "True"}, {"JobType", "SecurePrint"}}, "HardDisk", "False",
        true, {{"HardDisk", "False"}, {"JobType", "NormalPrint"}}},
       {"stapling sends the output to the finisher", {{"Finisher", "BFinisher"}}, "Staple", "TopLeft", true,
-       {{"OutputBin", "FinisherTray"}, {"Staple", "TopLeft"}}},
+       {{"OutputBin", "FinisherTray"}, {"PJLOutputBin", "OUTBIN1"}, {"Staple", "TopLeft"}}},
+      {"so do the finishing tab's staples", {{"Finisher", "BFinisher"}}, "StapleInMenu", "Staple1", true,
+       {{"OutputBin", "FinisherTray"}, {"PJLOutputBin", "OUTBIN1"}, {"StapleInMenu", "Staple1"}}},
       {"removing the finisher undoes finishing",
        {{"Finisher", "BFinisher"}, {"Staple", "TopLeft"}, {"OutputBin", "FinisherTray"}}, "Finisher", "None", true,
        // Punch is None already: nothing to change there.

@@ -95,9 +95,10 @@ TEST_F(DdmAdapters, IntegerSettingsByTable) {
       {"staple code unknown", {}, 326, 5, E_FAIL, "StapleInMenu", "Off", 0, kCstNormal},
       {"punch position", {{"PunchHoleInMenu", "CoilPunch"}}, 344, 257, S_OK, "2Staple", "P_T_L_R", 257, kCstNormal},
       {"punch off", {}, 344, 0, S_OK, "PunchHoleInMenu", "None", 0, kCstNormal},
+      // Holes send the sheets to the finisher tray, the user asked.
       {"coil punch without tab paper", {{"PunchHoleInMenu", "None"}}, 445, 3, S_OK, "PunchHoleInMenu", "CoilPunch", 3,
-       false},
-      {"coil punch on tab paper", {}, 1360, 1, S_OK, "PunchHoleInMenu", "CoilPunchTab", 1, kCstNormal},
+       kCstSelectionChange},
+      {"coil punch on tab paper", {}, 1360, 1, S_OK, "PunchHoleInMenu", "CoilPunchTab", 1, kCstSelectionChange},
       {"tri-fold outside", {{"FoldingType", "CTriFoldSingleInside"}}, 450, 1, S_OK, "FoldingType",
        "CTriFoldSingleOutside", 1, kCstNormal},
       {"fold side ignored on multiple", {{"FoldingType", "BiFoldMutiple"}}, 450, 1, S_OK, "FoldingType", "BiFoldMutiple",

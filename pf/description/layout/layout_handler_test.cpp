@@ -99,7 +99,8 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
 TEST_F(LayoutTest, SampleFeaturesFollowTheCurrentDuplexOption) {
   CLayoutHandler& h = LoadSample();
   EXPECT_EQ(Feature("CB_PaperSize"), "PaperSize");
-  EXPECT_EQ(Feature("GRP_Paper"), "<none>");
+  EXPECT_EQ(Feature("GRP_Paper"), "PaperGroupTitle");
+  EXPECT_EQ(Feature("RB_OutputColor_Auto"), "<none>");
   manager_.current["Duplex"] = "None";
   EXPECT_EQ(Feature("BM_Preview"), "OutputColor");
   manager_.current["Duplex"] = "DuplexLongEdge";

@@ -436,9 +436,9 @@ TEST_F(SampleTest, FinishingFunctionFromTheFinishingSettings) {
   const Case cases[] = {
       {{}, "FS_Default"},
       {{{"OffsetStacking", "Offset"}}, "FS_Offset"},
-      {{{"OffsetStacking", "Offset"}, {"PunchHoleInMenu", "2Holes"}, {"StapleInMenu", "TopLeft"}}, "FS_Punch_Offset"},
-      {{{"PunchHoleInMenu", "2Holes"}, {"StapleInMenu", "TopLeft"}}, "FS_Punch"},
-      {{{"StapleInMenu", "TopLeft"}, {"FoldingType", "BiFoldMutiple"}}, "FS_Staple"},
+      {{{"OffsetStacking", "Offset"}, {"PunchHoleInMenu", "2Holes"}, {"StapleInMenu", "Staple1"}}, "FS_Punch_Offset"},
+      {{{"PunchHoleInMenu", "2Holes"}, {"StapleInMenu", "Staple1"}}, "FS_Punch"},
+      {{{"StapleInMenu", "Staple1"}, {"FoldingType", "BiFoldMutiple"}}, "FS_Staple"},
       {{{"FoldingType", "BiFoldAndStapleMultiple"}}, "FS_SaddleStaple"},
       {{{"FoldingType", "BiFoldMutiple"}}, "FS_BiFold"},
       {{{"FoldingType", "BiFoldSingleOutside"}}, "FS_BiFold"},

@@ -439,7 +439,8 @@ TEST_F(LiteSampleTest, ReadsWhatTheFullModelHolds) {
   // Under the Unidrv core the mapped paper, duplex and tray features are
   // the core's; everything else of the class is here.
   EXPECT_EQ(written, (std::vector<std::string>{"PDLKind", "CustomPageWidth", "CustomPageLength", "OutputColor",
-                                               "MediaType", "OutputBin", "Staple", "Punch", "JobType",
+                                               "MediaType", "OutputBin", "PJLOutputBin", "Staple", "StapleInMenu", "Punch",
+                                               "PunchHoleInMenu", "JobType",
                                                "MarginShiftPosition", "MultipleUp", "ImageOrder", "SelectedFormName",
                                                "SelectedFormType", "DocPropFileName", "PageOrder", "PageLayout",
                                                "PosterMode", "BookletCreep", "CreepWidth", "PageFrames",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "description/driver/driver_files.h"
@@ -20,6 +21,20 @@ namespace Qvpf {
 namespace {
 
 constexpr char16_t kDefaultValueName[] = u"Default OEM DevMode";
+
+// Settings kept in the printer's data or the user's keys, not in a DEVMODE:
+// a default DEVMODE carries none of them, and setting them to their
+// defaults here would reset what the printer properties confirmed in the
+// manager the sheet later saves.
+bool IsKeptOutsideDevmode(IDeviceModelMgr* manager, const char* feature) {
+  DWORD type = 0, bytes = 0;
+  const BYTE* data = nullptr;
+  if (manager->GetFeatureAttributeRaw(feature, "*OEMDataType:", &type, &data, &bytes) != S_OK || !data ||
+      type != kAttrText)
+    return false;
+  const std::string_view kind(reinterpret_cast<const char*>(data));
+  return kind == "PRINTERDATA" || kind == "EXTERNAL" || kind == "EXTERNAL_PRINTERDATA";
+}
 
 std::mutex& ConfigPathLock() {
   static std::mutex lock;
@@ -194,6 +209,7 @@ bool CDevmodeHandler::WriteFeatureDefaults(DEVMODEW* devmode, IDeviceModelMgr* m
       description_->SplitList(reinterpret_cast<const char*>(data), &items);
       if (items.size() > 1 && items[0] == "BYTE") continue;  // byte arrays keep their zeros
     }
+    if (IsKeptOutsideDevmode(manager, feature.c_str())) continue;
     data = nullptr;
     if (manager->GetFeatureAttributeRaw(feature.c_str(), "DefaultOption", &type, &data, &bytes) != S_OK || !data ||
         type != kAttrText)

@@ -191,6 +191,23 @@ TEST_F(DevmodeHandlerTest, DefaultPartByteByByteAndItsTwoStores) {
   EXPECT_EQ(std::vector<BYTE>(PartOf(second).at, PartOf(second).at + part.size()), expected);
 }
 
+// The default part is built in the manager the sheet goes on with: the
+// installed options it holds (kept in printer data, not in a DEVMODE) are
+// not set back to their defaults.
+TEST_F(DevmodeHandlerTest, DefaultsLeaveWhatNoDevmodeHolds) {
+  ASSERT_NE(Manager(), nullptr);
+  ASSERT_EQ(manager_->SetOption("Finisher", "BFinisher"), S_OK);
+  ASSERT_EQ(manager_->SetOption("HardDisk", "True"), S_OK);
+  std::vector<BYTE> dm;
+  ASSERT_EQ(Run(CDevmodeHandler::kOwnerUi, nullptr, &dm), S_OK);
+  ASSERT_NE(manager_, nullptr) << "defaults were built in the manager";
+  for (const auto& [feature, option] : {std::pair{"Finisher", "BFinisher"}, std::pair{"HardDisk", "True"}}) {
+    std::string now;
+    ASSERT_EQ(manager_->GetOption(feature, &now), S_OK) << feature;
+    EXPECT_EQ(now, option) << feature;
+  }
+}
+
 TEST_F(DevmodeHandlerTest, StoredDefaultsThatCannotServe) {
   std::vector<BYTE> dm;
   ASSERT_EQ(Run(CDevmodeHandler::kOwnerRender, nullptr, &dm), S_OK);

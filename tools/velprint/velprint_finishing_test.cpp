@@ -1,0 +1,76 @@
+// Stapling chosen on the finishing tab of the printing preferences: the
+// preferences keep the staples and the tray the rules send stapled sheets
+// to, and a job printed with them asks the device for both.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "jobheader/testing/pjl_checker.h"
+#include "printed_job_fixture.h"
+
+namespace finishing_road {
+namespace {
+
+namespace fs = std::filesystem;
+using velwin::testing::RunTool;
+using velwin::testing::ShellQuoted;
+using velwin::testing::ToolRun;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlPcl = 1;
+
+class VelprintFinishing : public printed_job::FirstPrintedJob {
+ protected:
+  ToolRun Tool(const std::string& program, const std::string& args) {
+    return RunTool(Machine() + Bin() + program + " " + args);
+  }
+  // velui-run on the printer with a script of its own; its output folder.
+  ToolRun Sheet(const std::string& kind, const std::string& script) {
+    const fs::path path = root() / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(path) << script;
+    return Tool("velui-run", kind + " Corvus " + ShellQuoted(path) + " --out " + ShellQuoted(root() / "out"));
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  int scripts_ = 0;
+};
+
+// Finisher B confirmed in the printer properties; staple at the top left
+// and OK in the printing preferences: the finisher tray is stored, no rule
+// refuses it, and the job's header carries the tray and the staple.
+TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
+  Install(true, {}, true);
+  const ToolRun device = Sheet("device", "select 1303 Finisher B\nok\n");
+  ASSERT_EQ(device.exit_code, 0) << device.out;
+  const ToolRun sheet = Sheet("document", "tab 1\nselect 1202 Top Left\nok\n");
+  ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
+  ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
+
+  const ToolRun features = Tool("velctl", "features Corvus");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nStapleInMenu = Staple1\n")) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nOutputBin = FinisherTray\n")) << features.out;
+  const size_t chosen = features.out.find("\n  FinisherTray *");
+  ASSERT_NE(chosen, std::string::npos) << features.out;
+  const std::string line = features.out.substr(chosen + 1, features.out.find('\n', chosen + 1) - chosen - 1);
+  EXPECT_FALSE(Has(line, "NOTALLOW")) << "refused by no rule: " << line;
+
+  std::string out;
+  const DWORD job = Print(Document(1), "PDLKind=PCL", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const size_t stream = bytes.find("@PJL ENTER LANGUAGE=PCLXL");
+  ASSERT_NE(stream, std::string::npos) << bytes.substr(0, 2000);
+  const auto header =
+      Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', stream) + 1), kStyleJobAttr, kPdlPcl);
+  ASSERT_TRUE(header.ok) << header.error;
+  std::string lines;
+  for (const std::string& line : header.lines) lines += line + "\n";
+  EXPECT_TRUE(Has(lines, "@PJL SET STAPLE=")) << lines;
+  EXPECT_FALSE(Has(lines, "@PJL SET STAPLE=NONE")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET FINISH=ON")) << lines;
+  EXPECT_TRUE(Has(lines, "@PJL SET OUTBIN=OUTBIN1\n")) << "the finisher tray\n" << lines;
+}
+
+}  // namespace
+}  // namespace finishing_road
