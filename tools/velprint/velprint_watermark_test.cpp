@@ -202,14 +202,17 @@ class PrintedBitmapMarks : public PrintedMarks {
  protected:
   // A 24-bit 60 x 30 BMP at C:\\wm.bmp: magenta left half, green right half,
   // a black row along the top, so that a turned or mirrored copy shows.
-  void WriteBitmap() {
+  // Another name and other magenta and green levels for the forms that
+  // keep fewer bits of each colour.
+  void WriteBitmap(const std::string& name = "wm.bmp", int magenta = 200, int green = 160) {
     const ToolRun made = RunTool(
         "/usr/bin/python3 -c " +
-        ShellQuoted("import sys\nfrom PIL import Image\nim = Image.new('RGB', (60, 30), (0, 160, 0))\n"
+        ShellQuoted("import sys\nfrom PIL import Image\nm, g = int(sys.argv[2]), int(sys.argv[3])\n"
+                    "im = Image.new('RGB', (60, 30), (0, g, 0))\n"
                     "for x in range(60):\n  for y in range(30):\n"
-                    "    im.putpixel((x, y), (0, 0, 0) if y < 3 else (200, 0, 200) if x < 30 else (0, 160, 0))\n"
+                    "    im.putpixel((x, y), (0, 0, 0) if y < 3 else (m, 0, m) if x < 30 else (0, g, 0))\n"
                     "im.save(sys.argv[1])\n") +
-        " " + ShellQuoted(root() / "c" / "wm.bmp"));
+        " " + ShellQuoted(root() / "c" / name) + " " + std::to_string(magenta) + " " + std::to_string(green));
     ASSERT_EQ(made.exit_code, 0) << made.out;
   }
   ToolRun AddWatermark(const std::string& name, const std::string& file) {
@@ -220,21 +223,23 @@ class PrintedBitmapMarks : public PrintedMarks {
   // Where the bitmap's ink lies on each decoded page and whether every
   // bitmap pixel's centre there holds that pixel's colour: "L T R B OK" a
   // page, "-1 -1 -1 -1 0" with no bitmap ink.
-  std::string BitmapOnPages(const std::string& folder) {
+  std::string BitmapOnPages(const std::string& folder, const std::string& source = "wm.bmp", int magenta = 200,
+                            int green = 160) {
     const ToolRun look = RunTool(
         "/usr/bin/python3 -c " +
         ShellQuoted("import sys, glob\nfrom PIL import Image, ImageChops as C\n"
-                    "src = Image.open(sys.argv[2]).convert('RGB')\n"
+                    "src = Image.open(sys.argv[2]).convert('RGB'); mv, gv = int(sys.argv[3]), int(sys.argv[4])\n"
                     "for p in sorted(glob.glob(sys.argv[1] + '/page-*.png'), key=lambda s: int(s.split('-')[-1][:-4])):\n"
                     "  im = Image.open(p).convert('RGB'); r, g, b = im.split()\n"
-                    "  ink = C.lighter(r.point(lambda v: 255 if v == 200 else 0), g.point(lambda v: 255 if v == 160 else 0))\n"
+                    "  ink = C.lighter(r.point(lambda v: 255 if v == mv else 0), g.point(lambda v: 255 if v == gv else 0))\n"
                     "  box = ink.getbbox()\n"
                     "  if box is None:\n    print(-1, -1, -1, -1, 0); continue\n"
                     "  l, t, rt, bt = box; w = rt - l; h = (bt - t) * 30 / 27; t = bt - h\n"
                     "  ok = all(im.getpixel((int(l + (i + 0.5) * w / 60), int(t + (j + 0.5) * h / 30))) == src.getpixel((i, j))\n"
                     "           for i in range(60) for j in range(30))\n"
                     "  print(l, int(t + 0.5), rt - 1, bt - 1, int(ok))\n") +
-        " " + ShellQuoted(folder) + " " + ShellQuoted(root() / "c" / "wm.bmp"));
+        " " + ShellQuoted(folder) + " " + ShellQuoted(root() / "c" / source) + " " + std::to_string(magenta) + " " +
+        std::to_string(green));
     EXPECT_EQ(look.exit_code, 0) << look.out;
     return look.out;
   }
@@ -281,6 +286,77 @@ TEST_F(PrintedBitmapMarks, TheBitmapPrintsInBothLanguagesWhereItLies) {
   }
 }
 
+// The other forms the system's loader reads (ImageMagick's 32-bit and
+// 16-bit bit fields, its RLE8, rows turned top-down) are taken when the
+// watermark is added and print in both languages, pixel for pixel.
+TEST_F(PrintedBitmapMarks, OtherBitmapFormsAreAddedAndPrint) {
+  Install(true, {}, true);
+  WriteBitmap();
+  WriteBitmap("wm565.bmp", 206, 162);  // levels 5 and 6 bits keep exactly
+  const auto c = root() / "c";
+  const std::string top =
+      "import sys, struct\nd = bytearray(open(sys.argv[1], 'rb').read())\n"
+      "off = struct.unpack_from('<I', d, 10)[0]; w, h = struct.unpack_from('<ii', d, 18); s = (w * 3 + 3) // 4 * 4\n"
+      "rows = [d[off + i * s:off + (i + 1) * s] for i in range(h)]\n"
+      "d[off:off + s * h] = b''.join(reversed(rows)); struct.pack_into('<i', d, 22, -h)\n"
+      "open(sys.argv[2], 'wb').write(d)\n";
+  struct Form {
+    const char* file;
+    std::string made;
+    const char* source;
+    int magenta, green;
+    int bits, compression, height;  // as the file states them
+  };
+  const Form forms[] = {
+      {"wm32.bmp", "convert wm.bmp -type TrueColorAlpha BMP:wm32.bmp", "wm.bmp", 200, 160, 32, 3, 30},
+      {"wm16.bmp", "convert wm565.bmp -define bmp:subtype=RGB565 BMP:wm16.bmp", "wm565.bmp", 206, 162, 16, 3, 30},
+      {"rle8.bmp", "convert wm.bmp -type palette -compress RLE BMP3:rle8.bmp", "wm.bmp", 200, 160, 8, 1, 30},
+      {"top.bmp", "/usr/bin/python3 -c " + ShellQuoted(top) + " wm.bmp top.bmp", "wm.bmp", 200, 160, 24, 0, -30},
+  };
+  int n = 0;
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.file);
+    const ToolRun made = RunTool("cd " + ShellQuoted(c) + " && " + form.made);
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+    std::ifstream in(c / form.file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GE(bytes.size(), 54u);
+    auto field = [&](size_t at, size_t size) {
+      int64_t v = 0;
+      for (size_t k = 0; k < size; ++k) v |= int64_t(uint8_t(bytes[at + k])) << (8 * k);
+      return size == 4 && v >= 0x80000000LL ? v - 0x100000000LL : v;
+    };
+    ASSERT_EQ(field(28, 2), form.bits);
+    ASSERT_EQ(field(30, 4), form.compression);
+    ASSERT_EQ(field(22, 4), form.height);
+    const std::string name = "Form" + std::to_string(n++);
+    const ToolRun added = AddWatermark(name, form.file);
+    ASSERT_EQ(added.exit_code, 0) << added.out;
+    for (const bool pclxl : {false, true}) {
+      SCOPED_TRACE(pclxl ? "PCL XL" : "RQTM");
+      std::string out;
+      const DWORD job = Print(Squares(1), std::string(pclxl ? "PDLKind=PCL " : "") + "OutputColor=Color wmName=" + name,
+                              &out);
+      ASSERT_NE(job, 0u) << out;
+      std::string folder = (root() / ("pages-" + std::to_string(job))).string();
+      if (pclxl) {
+        ASSERT_EQ(DrawPclXl(job).size(), 1u);
+        folder = (root() / ("pxl-" + std::to_string(job))).string();
+      } else {
+        ASSERT_EQ(Decode(job).size(), 1u);
+      }
+      std::istringstream look(BitmapOnPages(folder, form.source, form.magenta, form.green));
+      int left, top_, right, bottom, matches;
+      ASSERT_TRUE(look >> left >> top_ >> right >> bottom >> matches);
+      ASSERT_GE(left, 0) << "the bitmap is on the page";
+      EXPECT_TRUE(matches) << "each bitmap pixel is drawn in its colour";
+      const int scale = pclxl ? 150 : 600;
+      EXPECT_NEAR(right - left + 1, 60 * 4 * scale / 96, 2);
+      EXPECT_NEAR(bottom - top_ + 1, 30 * 4 * scale / 96, 2);
+    }
+  }
+}
+
 // A file the pages could not draw is refused when the watermark is added,
 // with the reason; nothing is stored.
 TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
@@ -308,7 +384,7 @@ TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
       {"cut.bmp", "is cut short in its pixels"},
       {"lying.bmp", "is cut short in its pixels"},
       {"huge.bmp", "has a width or height outside 1 to 32768 or more than 2^25 pixels"},
-      {"coded.bmp", "is not an uncompressed bitmap of 1, 4, 8 or 24 bits per pixel"},
+      {"coded.bmp", "is not a bitmap of 1, 4, 8, 16, 24 or 32 bits per pixel, plain, in bit fields or run-length coded"},
       {"picture.gif", "is not a BMP file"},
       {"missing.bmp", "cannot be opened"},
   };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "velwin/gdi.h"
@@ -103,5 +104,32 @@ struct Picture {
     return ok;
   }
 };
+
+// Turns an uncompressed bottom-up bitmap file top-down in place: the height
+// negated and the rows reversed. False when the file is not of that kind.
+inline bool TurnTopDown(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> f((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  if (f.size() < 54 || f[0] != 'B' || f[1] != 'M') return false;
+  uint32_t off, compression;
+  int32_t width, height;
+  uint16_t bits;
+  std::memcpy(&off, &f[10], 4);
+  std::memcpy(&width, &f[18], 4);
+  std::memcpy(&height, &f[22], 4);
+  std::memcpy(&bits, &f[28], 2);
+  std::memcpy(&compression, &f[30], 4);
+  const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+  if (compression != 0 || height < 1 || off + stride * size_t(height) > f.size()) return false;
+  std::vector<uint8_t> rows(f.begin() + off, f.begin() + off + stride * size_t(height));
+  for (int32_t r = 0; r < height; ++r)
+    std::memcpy(&f[off + size_t(r) * stride], &rows[size_t(height - 1 - r) * stride], stride);
+  height = -height;
+  std::memcpy(&f[22], &height, 4);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
+  return bool(out);
+}
 
 }  // namespace Qvpf::testing_files

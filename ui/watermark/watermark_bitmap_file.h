@@ -4,11 +4,11 @@
 // palette, the bits), greyed for monochrome jobs and lightened by the
 // watermark's density, ready for StretchDIBits.
 //
-// Files are outside input: only 1, 4, 8 and 24 bits per pixel with BI_RGB
-// (a BITMAPINFOHEADER or a 12-byte core header), bottom-up rows, width and
-// height from 1 to 32768 and at most 2^25 pixels, at most 2^bits palette
-// entries, and the pixel data whole in the file; anything else gives no
-// block.
+// Files are outside input, read by the system's bitmap loader
+// (velwin/bitmap_file.h) and what it takes, plus the 12-byte core header;
+// 32-bit and decoded 16-bit and bit-field pixels become 24-bit rows, coded
+// rows are expanded and top-down rows turned bottom-up. Anything else gives
+// no block.
 #include <cstdint>
 #include <span>
 #include <string>

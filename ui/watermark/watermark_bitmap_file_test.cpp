@@ -97,16 +97,21 @@ TEST(WatermarkBitmapFile, CoreHeadersAndRefusals) {
     std::vector<uint8_t> file;
     const char* why;
   };
-  const char* const kFormat = "is not an uncompressed bitmap of 1, 4, 8 or 24 bits per pixel";
+  const char* const kFormat =
+      "is not a bitmap of 1, 4, 8, 16, 24 or 32 bits per pixel, plain, in bit fields or run-length coded";
   const char* const kSides = "has a width or height outside 1 to 32768 or more than 2^25 pixels";
   const Case refused[] = {
       {"not BM", changed(BmpLayout{}, [](auto& f) { f[0] = 'X'; }), "is not a BMP file"},
-      {"16 bits: its pixels are not triples", BmpBytes(BmpLayout{.bits = 16}), kFormat},
-      {"32 bits", BmpBytes(BmpLayout{.bits = 32}), kFormat},
-      {"run-length coded", BmpBytes(BmpLayout{.bits = 8, .compression = 1}), kFormat},
-      {"top-down", BmpBytes(BmpLayout{.height = -2}), "has its rows top-down"},
+      {"2 bits", BmpBytes(BmpLayout{.bits = 2}), kFormat},
+      {"run-length coding of 24 bits", BmpBytes(BmpLayout{.compression = 1}), kFormat},
+      {"run-length coded top-down", BmpBytes(BmpLayout{.height = -2, .bits = 8, .compression = 1}),
+       "has run-length coded rows top-down"},
+      {"runs past the picture", changed(BmpLayout{.width = 2, .height = 1, .bits = 8, .compression = 1},
+                                        [](auto& f) { f[f.size() - 4] = 9; }),
+       "has bit masks, runs or pixels that cannot be read"},
       {"width 0", BmpBytes(BmpLayout{.width = 0}), kSides},
-      {"a V5 header", BmpBytes(BmpLayout{.headerSize = 124}), "has a header kind other than the 40-byte and 12-byte ones"},
+      {"a 64-byte header", BmpBytes(BmpLayout{.headerSize = 64}),
+       "has a header kind other than those of 12, 40, 52, 56, 108 and 124 bytes"},
       {"300 colours", changed(BmpLayout{.bits = 8}, [&](auto& f) { put32(f, 46, 300); }),
        "has more palette colours than its pixels can name"},
       {"pixels one byte short", changed(BmpLayout{}, [](auto& f) { f.pop_back(); }), "is cut short in its pixels"},
@@ -130,10 +135,26 @@ TEST(WatermarkBitmapFile, ImageMagickReadsThePackedBlock) {
   velwin::testing::TempRoot root;
   using velwin::testing::RunTool;
   using velwin::testing::ShellQuoted;
-  for (const char* options : {"rose: -colors 200 -type palette -compress none BMP3:", "rose: -type truecolor BMP3:"}) {
-    SCOPED_TRACE(options);
+  struct Form {
+    const char* options;
+    bool topDown;  // the file's rows turned top-down after writing
+    int slack;     // 5- and 6-bit channels widen with rounding of their own
+  };
+  const Form forms[] = {
+      {"rose: -colors 200 -type palette -compress none BMP3:", false, 0},
+      {"rose: -type truecolor BMP3:", false, 0},
+      {"rose: -type TrueColorAlpha BMP:", false, 0},             // 32 bits, bit fields, a V5 header
+      {"rose: -define bmp:subtype=RGB565 BMP:", false, 1},       // 16 bits in bit fields
+      {"rose: -colors 200 -type palette -compress RLE BMP3:", false, 0},
+      {"rose: -type truecolor BMP3:", true, 0},
+  };
+  for (const Form& form : forms) {
+    SCOPED_TRACE(std::string(form.options) + (form.topDown ? " top-down" : ""));
     const auto bmp = root.path() / "in.bmp", out = root.path() / "out.bmp";
-    ASSERT_EQ(RunTool(std::string("convert ") + options + ShellQuoted(bmp)).exit_code, 0);
+    ASSERT_EQ(RunTool(std::string("convert ") + form.options + ShellQuoted(bmp)).exit_code, 0);
+    if (form.topDown) {
+      ASSERT_TRUE(testing_files::TurnTopDown(bmp));
+    }
     HGLOBAL block = LoadWatermarkBitmap(velwin::WindowsPath(bmp), false, 50);
     ASSERT_NE(block, nullptr);
     BITMAPINFOHEADER h{};
@@ -159,7 +180,11 @@ TEST(WatermarkBitmapFile, ImageMagickReadsThePackedBlock) {
     };
     std::vector<uint8_t> expected = rgb(bmp);
     for (uint8_t& c : expected) c = uint8_t(c + (255 - c) * 50 / 100);
-    EXPECT_EQ(rgb(out), expected);
+    const std::vector<uint8_t> got = rgb(out);
+    ASSERT_EQ(got.size(), expected.size());
+    size_t off = 0;
+    for (size_t i = 0; i < got.size(); ++i) off += std::abs(int(got[i]) - int(expected[i])) > form.slack;
+    EXPECT_EQ(off, 0u) << "colour bytes off";
   }
   EXPECT_EQ(LoadWatermarkBitmap(u"C:\\missing.bmp", false, 50), nullptr);
 }
