@@ -1,6 +1,7 @@
 // The list view, shown as a report: a header row of columns, then one row
 // per item with its subitem texts.
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ struct ListView {
   DWORD ex_style = 0;
   HFONT font = nullptr;
   int top = 0;
+  int left = 0;  // pixels scrolled to the right
   int mark = -1;  // where a shift-click range starts
   bool clicked = false;  // a press waits for its release to send NM_CLICK
   int clicked_item = -1;
@@ -174,6 +176,7 @@ Hit HitTest(HWND h, const ListView& l, POINT pt) {
   Hit hit;
   const int header = HeaderHeight(h, l);
   if (pt.y < header || pt.x < 0) return hit;
+  pt.x += l.left;
   const int index = l.top + (pt.y - header) / RowHeight(l);
   if (!Valid(l, index) || pt.x >= RowWidth(h, l)) return hit;
   int column = 0;
@@ -306,6 +309,8 @@ void Paint(HWND h, const ListView& l) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   if (l.font) SelectObject(dc, l.font);
   SetBkMode(dc, TRANSPARENT);
+  // Rows and the header move left by what is scrolled.
+  const int dx = -l.left;
   const bool focused = GetFocus() == h;
   const bool enabled = IsWindowEnabled(h);
   const int header = HeaderHeight(h, l);
@@ -313,18 +318,19 @@ void Paint(HWND h, const ListView& l) {
   const int columns = std::max(1, int(l.columns.size()));
   for (int i = l.top; i < int(l.items.size()) && header + (i - l.top) * row < client.bottom; ++i) {
     const Item& item = l.items[size_t(i)];
-    const RECT bounds = RowRect(h, l, i);
+    RECT bounds = RowRect(h, l, i);
+    OffsetRect(&bounds, dx, 0);
     const bool selected = (item.state & LVIS_SELECTED) && (focused || (StyleOf(h) & LVS_SHOWSELALWAYS));
     RECT label = bounds;
-    label.left = CheckWidth(l);
-    if (!(l.ex_style & LVS_EX_FULLROWSELECT) && !l.columns.empty()) label.right = l.columns[0].width;
+    label.left = CheckWidth(l) + dx;
+    if (!(l.ex_style & LVS_EX_FULLROWSELECT) && !l.columns.empty()) label.right = l.columns[0].width + dx;
     if (selected) FillRect(dc, &label, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     if (l.ex_style & LVS_EX_CHECKBOXES) {
-      RECT box{2, bounds.top + (row - kCheckSize) / 2, 2 + kCheckSize, bounds.top + (row - kCheckSize) / 2 + kCheckSize};
+      RECT box{2 + dx, bounds.top + (row - kCheckSize) / 2, 2 + kCheckSize + dx, bounds.top + (row - kCheckSize) / 2 + kCheckSize};
       DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (Checked(item) ? DFCS_CHECKED : 0u));
     }
     for (int c = 0; c < columns; ++c) {
-      RECT cell{ColumnLeft(l, c), bounds.top, l.columns.empty() ? bounds.right : ColumnLeft(l, c + 1), bounds.bottom};
+      RECT cell{ColumnLeft(l, c) + dx, bounds.top, l.columns.empty() ? bounds.right : ColumnLeft(l, c + 1) + dx, bounds.bottom};
       if (c == 0) {
         cell.left += CheckWidth(l);
         // An image index past the list shows no picture but keeps the room.
@@ -350,8 +356,8 @@ void Paint(HWND h, const ListView& l) {
       LineTo(dc, client.right, y);
     }
     for (int c = 1; c <= int(l.columns.size()); ++c) {
-      MoveToEx(dc, ColumnLeft(l, c) - 1, header, nullptr);
-      LineTo(dc, ColumnLeft(l, c) - 1, client.bottom);
+      MoveToEx(dc, ColumnLeft(l, c) - 1 + dx, header, nullptr);
+      LineTo(dc, ColumnLeft(l, c) - 1 + dx, client.bottom);
     }
     SelectObject(dc, old);
     DeleteObject(pen);
@@ -361,7 +367,7 @@ void Paint(HWND h, const ListView& l) {
     RECT band{0, 0, client.right, header};
     FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));
     for (int c = 0; c < int(l.columns.size()); ++c) {
-      RECT cell{ColumnLeft(l, c), 0, ColumnLeft(l, c + 1), header};
+      RECT cell{ColumnLeft(l, c) + dx, 0, ColumnLeft(l, c + 1) + dx, header};
       RECT edge = cell;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
       DrawCell(dc, l.columns[size_t(c)].text, cell, l.columns[size_t(c)].fmt);
@@ -495,14 +501,25 @@ LRESULT ColumnMessage(HWND h, ListView& l, UINT msg, WPARAM wp, LPARAM lp) {
   }
 }
 
-// The vertical bar follows the rows and the first one shown (unless
-// LVS_NOSCROLL); the bar's coming or going changes no row count.
+// The first pixel shown of the row when `wanted` is asked for.
+int ClampLeft(HWND h, const ListView& l, int wanted) {
+  return std::clamp(wanted, 0, std::max(0, RowWidth(h, l) - scroll::ClientWidth(h)));
+}
+
+// The vertical bar follows the rows and the first one shown, the horizontal
+// one the columns' width and the first pixel shown (unless LVS_NOSCROLL).
+// Each bar's coming or going narrows the other's page, so once more after.
 void SyncBar(HWND h, ListView& l) {
   if (l.syncing || (StyleOf(h) & LVS_NOSCROLL)) return;
   l.syncing = true;
-  const int count = int(l.items.size()), rows = Rows(h, l);
-  l.top = std::clamp(l.top, 0, std::max(0, count - rows));
-  scroll::SetRowBar(h, count, rows, l.top, false);
+  for (int round = 0; round < 2; ++round) {
+    const int count = int(l.items.size()), rows = Rows(h, l), width = scroll::ClientWidth(h);
+    l.top = std::clamp(l.top, 0, std::max(0, count - rows));
+    l.left = ClampLeft(h, l, l.left);
+    scroll::SetRowBar(h, count, rows, l.top, false);
+    scroll::SetPixelBar(h, RowWidth(h, l), scroll::ClientWidth(h), l.left);
+    if (Rows(h, l) == rows && scroll::ClientWidth(h) == width) break;
+  }
   l.syncing = false;
 }
 
@@ -670,6 +687,7 @@ LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         bounds.left = part == LVIR_LABEL ? CheckWidth(*l) : 0;
         if (!l->columns.empty()) bounds.right = l->columns[0].width;
       }
+      OffsetRect(&bounds, -l->left, 0);
       *r = bounds;
       return TRUE;
     }
@@ -693,6 +711,12 @@ LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
       const int last = std::max(0, int(l->items.size()) - Rows(h, *l));
       l->top = scroll::Scrolled(LOWORD(wp), l->top, 1, std::max(1, Rows(h, *l) - 1), HIWORD(wp), last);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      const int line = std::max(1, controls::TextWidth(h, l->font, u"x"));
+      l->left = scroll::Scrolled(LOWORD(wp), l->left, line, scroll::ClientWidth(h), HIWORD(wp), ClampLeft(h, *l, INT_MAX));
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     }

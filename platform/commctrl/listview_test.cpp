@@ -394,5 +394,79 @@ TEST_F(ListViews, RowsScrollUnderTheBar) {
   EXPECT_EQ(GetScrollPos(list, SB_VERT), 24 - rows) << "the bar follows the view";
 }
 
+// Columns wider than the control: the horizontal bar spans them, WM_HSCROLL
+// moves the rows and the header, and rectangles and hit tests move along.
+TEST_F(ListViews, ColumnsPastTheEdgeScrollSideways) {
+  HWND list = MakeList(0, LVS_EX_FULLROWSELECT, {10, 10, 200, 140});
+  const auto hbar = [&] { return (GetWindowLongW(list, GWL_STYLE) & LONG(WS_HSCROLL)) != 0; };
+  ASSERT_TRUE(hbar()) << "three columns of 90 in a narrower control";
+  RECT client;
+  GetClientRect(list, &client);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &si));
+  EXPECT_EQ(si.nMax, 269);
+  EXPECT_EQ(si.nPage, UINT(client.right));
+  const int last = 270 - client.right;
+  struct Case {
+    const char* what;
+    WPARAM request;
+    int left;
+  } const cases[] = {
+      {"page right", SB_PAGERIGHT, std::min(last, int(client.right))},
+      {"left end", SB_LEFT, 0},
+      {"thumb", MAKEWPARAM(SB_THUMBPOSITION, 40), 40},
+      {"past the right end", MAKEWPARAM(SB_THUMBTRACK, 500), last},
+      {"right end", SB_RIGHT, last},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(list, WM_HSCROLL, c.request, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_HORZ), c.left) << c.what;
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(r.left, -c.left) << c.what;
+    EXPECT_EQ(r.right, 270 - c.left) << c.what;
+    // The client point 5 pixels into the third column, wherever it now is.
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{180 + 5 - c.left, (r.top + r.bottom) / 2};
+    if (hit.pt.x < client.right) {
+      EXPECT_EQ(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1) << c.what;
+      EXPECT_EQ(hit.iSubItem, 2) << c.what;
+    }
+  }
+  // A click on what now shows of the third column picks that subitem.
+  Click(list, POINT{180 + 5 - last, RowPoint(list, 2).y});
+  EXPECT_EQ(States(list), "- - SF -");
+  // Narrowed columns fit again: the bar goes and the view comes back.
+  for (int c = 0; c < 3; ++c) SendMessageW(list, LVM_SETCOLUMNWIDTH, c, MAKELPARAM(40, 0));
+  EXPECT_FALSE(hbar());
+  EXPECT_EQ(RowPoint(list, 0).x, 20);
+  RECT r{};
+  r.left = LVIR_BOUNDS;
+  SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 0) << "scrolled back to the start";
+}
+
+// A list with both bars, scrolled down and sideways; the tolerance allows
+// for the font's hinting.
+TEST_F(ListViews, BothBarsLookRight) {
+  HWND list = MakeList(LVS_SHOWSELALWAYS, LVS_EX_GRIDLINES, {10, 10, 200, 90});
+  for (int i = 4; i < 12; ++i) {
+    const std::u16string name = u"Form " + std::u16string(1, char16_t(u'A' + i));
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPWSTR>(name.c_str());
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  Set(list, 3, LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(list, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 2), 0);
+  SendMessageW(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 50), 0);
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & LONG(WS_VSCROLL), 0);
+  EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & LONG(WS_HSCROLL), 0);
+  Pump();
+  EXPECT_TRUE(LooksLike(parent_, "listview_both_bars", 80, 255));
+}
+
 }  // namespace
 }  // namespace velwin::testing

@@ -35,6 +35,7 @@ struct Tree {
   std::vector<Id> roots;
   Id caret = 0;
   int top = 0;  // the first visible row shown
+  int left = 0;  // pixels scrolled to the right
   Id next_id = 1;
   int indent = 19;
   HFONT font = nullptr;
@@ -294,6 +295,7 @@ TreeHit HitTest(HWND h, Tree& t, POINT pt) {
   TreeHit hit;
   if (pt.y < 0 || row < 0 || row >= int(rows.size())) return hit;
   hit.id = rows[size_t(row)].id;
+  pt.x += t.left;
   const int image_left = IndentOf(h, t, rows[size_t(row)].depth);
   const int left = image_left + ImageRoom(t);
   const int text_width = controls::TextWidth(h, t.font, t.nodes[hit.id].text) + 4;
@@ -312,7 +314,7 @@ RECT ItemRect(HWND h, Tree& t, Id id, bool text_only) {
   GetClientRect(h, &r);
   const int y = (row - t.top) * RowHeight(t);
   if (!text_only) return RECT{0, y, r.right, y + RowHeight(t)};
-  const int left = IndentOf(h, t, rows[size_t(row)].depth) + ImageRoom(t);
+  const int left = IndentOf(h, t, rows[size_t(row)].depth) + ImageRoom(t) - t.left;
   return RECT{left, y, left + controls::TextWidth(h, t.font, t.nodes[id].text) + 4, y + RowHeight(t)};
 }
 
@@ -328,16 +330,17 @@ void Paint(HWND h, Tree& t) {
   const bool focused = GetFocus() == h;
   const int height = RowHeight(t);
   const std::vector<Row> rows = Visible(t);
+  const int dx = -t.left;  // everything moves left by what is scrolled
   HPEN line = CreatePen(PS_DOT, 1, GetSysColor(COLOR_GRAYTEXT));
   HPEN solid = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
   HGDIOBJ old_pen = SelectObject(dc, line);
   for (int i = t.top; i < int(rows.size()) && (i - t.top) * height < client.bottom; ++i) {
     const Node& n = t.nodes[rows[size_t(i)].id];
     const int y = (i - t.top) * height;
-    const int left = IndentOf(h, t, rows[size_t(i)].depth);
+    const int left = IndentOf(h, t, rows[size_t(i)].depth) + dx;
     const int mid_y = y + height / 2;
     const int mid_x = left - t.indent / 2;
-    const bool has_column = left >= t.indent;
+    const bool has_column = left - dx >= t.indent;
     if ((style & TVS_HASLINES) && has_column) {
       SelectObject(dc, line);
       MoveToEx(dc, mid_x, mid_y, nullptr);
@@ -353,8 +356,8 @@ void Paint(HWND h, Tree& t) {
       for (int d = rows[size_t(i)].depth - 1; a && d >= 0; --d, a = t.nodes[a].parent) {
         const Node& an = t.nodes[a];
         const std::vector<Id>& as = an.parent ? t.nodes[an.parent].kids : t.roots;
-        const int ax = IndentOf(h, t, d) - t.indent / 2;
-        if (as.back() != a && ax >= 0) {
+        const int ax = IndentOf(h, t, d) - t.indent / 2 + dx;
+        if (as.back() != a && ax - dx >= 0) {
           MoveToEx(dc, ax, y, nullptr);
           LineTo(dc, ax, y + height);
         }
@@ -476,14 +479,30 @@ LRESULT SetItem(HWND h, Tree& t, const TVITEMW* item) {
   return TRUE;
 }
 
+// The right end of the widest row shown: how wide the tree is.
+int ContentWidth(HWND h, Tree& t) {
+  int widest = 0;
+  for (const Row& row : Visible(t))
+    widest = std::max(widest, IndentOf(h, t, row.depth) + ImageRoom(t) + controls::TextWidth(h, t.font, t.nodes[row.id].text) + 4);
+  return widest;
+}
+int LastLeft(HWND h, Tree& t) { return std::max(0, ContentWidth(h, t) - scroll::ClientWidth(h)); }
+
 // The vertical bar follows the rows shown (the expanded items) and the
-// first of them (unless TVS_NOSCROLL).
+// first of them, the horizontal one the widest row and the first pixel
+// shown (unless TVS_NOSCROLL). Each bar's coming or going narrows the
+// other's page, so once more after.
 void SyncBar(HWND h, Tree& t) {
   if (t.syncing || (StyleOf(h) & TVS_NOSCROLL)) return;
   t.syncing = true;
-  const int count = int(Visible(t).size()), page = PageRows(h, t);
-  t.top = std::clamp(t.top, 0, std::max(0, count - page));
-  scroll::SetRowBar(h, count, page, t.top, false);
+  for (int round = 0; round < 2; ++round) {
+    const int count = int(Visible(t).size()), page = PageRows(h, t), width = scroll::ClientWidth(h);
+    t.top = std::clamp(t.top, 0, std::max(0, count - page));
+    t.left = std::clamp(t.left, 0, LastLeft(h, t));
+    scroll::SetRowBar(h, count, page, t.top, false);
+    scroll::SetPixelBar(h, ContentWidth(h, t), scroll::ClientWidth(h), t.left);
+    if (PageRows(h, t) == page && scroll::ClientWidth(h) == width) break;
+  }
   t.syncing = false;
 }
 
@@ -563,6 +582,12 @@ LRESULT TreeViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: {
       const int page = PageRows(h, *t), last = std::max(0, int(Visible(*t).size()) - page);
       t->top = scroll::Scrolled(LOWORD(wp), t->top, 1, std::max(1, page - 1), HIWORD(wp), last);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      const int line = std::max(1, controls::TextWidth(h, t->font, u"x"));
+      t->left = scroll::Scrolled(LOWORD(wp), t->left, line, scroll::ClientWidth(h), HIWORD(wp), LastLeft(h, *t));
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     }

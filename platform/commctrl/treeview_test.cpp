@@ -276,5 +276,77 @@ TEST_F(TreeViews, ExpandedRowsScrollUnderTheBar) {
   EXPECT_EQ(first(), std::string(kNames[0]));
 }
 
+// Rows wider than the control: the horizontal bar spans the widest shown,
+// WM_HSCROLL moves the rows, and rectangles and hit tests move along.
+TEST_F(TreeViews, WideRowsScrollSideways) {
+  HWND tree = MakeTree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, {10, 10, 90, 150});
+  const auto hbar = [&] { return (GetWindowLongW(tree, GWL_STYLE) & LONG(WS_HSCROLL)) != 0; };
+  EXPECT_FALSE(hbar()) << "the roots fit";
+  for (int name : {3, 4}) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[name]));
+  ASSERT_TRUE(hbar()) << "\"Top left\" three indents in";
+  RECT label;
+  *reinterpret_cast<HTREEITEM*>(&label) = items_[5];
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+  RECT client;
+  GetClientRect(tree, &client);
+  SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(tree, SB_HORZ, &si));
+  EXPECT_EQ(si.nMax, label.right - 1) << "the widest row ends the range";
+  EXPECT_EQ(si.nPage, UINT(client.right));
+  const int last = int(label.right - client.right);
+  struct Case {
+    const char* what;
+    WPARAM request;
+    int left;
+  } const cases[] = {
+      {"line right", SB_LINERIGHT, -1},  // a character's width
+      {"right end", SB_RIGHT, last},
+      {"past the left end", MAKEWPARAM(SB_THUMBTRACK, 0), 0},
+      {"thumb", MAKEWPARAM(SB_THUMBPOSITION, last / 2), last / 2},
+      {"page right", SB_PAGERIGHT, last},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(tree, WM_HSCROLL, c.request, 0);
+    const int left = GetScrollPos(tree, SB_HORZ);
+    if (c.left >= 0) EXPECT_EQ(left, c.left) << c.what;
+    else EXPECT_GT(left, 0) << c.what;
+    RECT r;
+    *reinterpret_cast<HTREEITEM*>(&r) = items_[5];
+    ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    EXPECT_EQ(r.left, label.left - left) << c.what;
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{r.left + 3, (r.top + r.bottom) / 2};
+    if (hit.pt.x >= 0 && hit.pt.x < client.right) {
+      EXPECT_EQ(SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), reinterpret_cast<LRESULT>(items_[5]))
+          << c.what;
+      EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMLABEL)) << c.what;
+    }
+  }
+  // A click on the scrolled label selects it.
+  Click(tree, PointOf(tree, 5));
+  EXPECT_EQ(Caret(tree), "Top left");
+  // Collapsed, the rows fit again: the bar goes and the view comes back.
+  SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(items_[3]));
+  EXPECT_FALSE(hbar());
+  RECT root;
+  *reinterpret_cast<HTREEITEM*>(&root) = items_[0];
+  ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&root)));
+  EXPECT_EQ(root.left, SendMessageW(tree, TVM_GETINDENT, 0, 0)) << "scrolled back to the start";
+}
+
+// A tree with both bars, scrolled down and sideways; the tolerance allows
+// for the font's hinting.
+TEST_F(TreeViews, BothBarsLookRight) {
+  HWND tree = MakeTree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, {10, 10, 90, 80});
+  for (int name : {0, 3, 4}) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(items_[name]));
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(items_[5]));
+  SendMessageW(tree, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+  SendMessageW(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+  EXPECT_NE(GetWindowLongW(tree, GWL_STYLE) & LONG(WS_VSCROLL), 0);
+  EXPECT_NE(GetWindowLongW(tree, GWL_STYLE) & LONG(WS_HSCROLL), 0);
+  Pump();
+  EXPECT_TRUE(LooksLike(parent_, "treeview_both_bars", 80, 255));
+}
+
 }  // namespace
 }  // namespace velwin::testing

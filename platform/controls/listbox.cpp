@@ -527,10 +527,11 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case LB_GETITEMRECT: {
       if (!valid(wp) || !lp) return LB_ERR;
+      // Where the row is drawn: moved left by what is scrolled.
       RECT r;
       GetClientRect(h, &r);
-      const int ih = Height(h, *l);
-      *reinterpret_cast<RECT*>(lp) = RECT{0, (int(wp) - l->top) * ih, r.right, (int(wp) - l->top + 1) * ih};
+      const int ih = Height(h, *l), y = (int(wp) - l->top) * ih;
+      *reinterpret_cast<RECT*>(lp) = RECT{-l->left, y, std::max(int(r.right), l->extent) - l->left, y + ih};
       return 1;
     }
     default:

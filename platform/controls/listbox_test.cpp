@@ -218,6 +218,12 @@ TEST_F(ListKeys, TheBarsFollowTheItemsTheWheelAndTheBar) {
   EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), shown - 1);
   SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
   EXPECT_EQ(GetScrollPos(list, SB_HORZ), client.right);
+  // The item's rectangle is where the row is drawn, moved with the view.
+  RECT item{};
+  ASSERT_EQ(SendMessageW(list, LB_GETITEMRECT, WPARAM(shown), reinterpret_cast<LPARAM>(&item)), 1);
+  EXPECT_EQ(item.left, -client.right);
+  EXPECT_EQ(item.right, 400 - client.right);
+  EXPECT_EQ(item.top, (shown - LONG(SendMessageW(list, LB_GETTOPINDEX, 0, 0))) * item_height);
 
   // Emptied, the bars go, unless the list keeps them disabled.
   SendMessageW(list, LB_RESETCONTENT, 0, 0);

@@ -235,4 +235,15 @@ void SetRowBar(HWND h, int count, int page, int top, bool keep_disabled) {
   SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
 
+void SetPixelBar(HWND h, int width, int page, int left) {
+  const SCROLLINFO si{sizeof si, SIF_ALL, 0, std::max(0, width - 1), UINT(std::max(page, 0)), left, 0};
+  SetScrollInfo(h, SB_HORZ, &si, TRUE);
+}
+
+int ClientWidth(HWND h) {
+  RECT r;
+  GetClientRect(h, &r);
+  return r.right;
+}
+
 }  // namespace velwin::scroll

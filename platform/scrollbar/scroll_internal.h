@@ -50,5 +50,10 @@ int Scrolled(int code, int now, int line, int page, int thumb, int last);
 int WheelLines(WPARAM wp, int* rest);
 // A control's vertical bar for `count` rows of which `page` show from `top`.
 void SetRowBar(HWND h, int count, int page, int top, bool keep_disabled);
+// A control's horizontal bar for content `width` pixels wide of which
+// `page` show from pixel `left`.
+void SetPixelBar(HWND h, int width, int page, int left);
+// The width of a window's client area: a horizontal bar's page.
+int ClientWidth(HWND h);
 
 }  // namespace velwin::scroll

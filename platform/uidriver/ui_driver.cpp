@@ -149,7 +149,8 @@ bool Select(HWND h, int index) {
   SendMessageW(list, LB_SETTOPINDEX, WPARAM(index), 0);
   RECT item;
   if (SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR) return false;
-  return ClickAt(list, POINT{item.left + 3, (item.top + item.bottom) / 2});
+  // A row scrolled sideways starts left of the client area: press its shown part.
+  return ClickAt(list, POINT{(item.left < 0 ? 0 : item.left) + 3, (item.top + item.bottom) / 2});
 }
 
 bool SelectText(HWND h, std::u16string_view text) {

@@ -34,7 +34,19 @@ bool ClickLabel(HWND tree, HTREEITEM h) {
   if (!SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||
       !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
     return false;
-  return ClickAt(tree, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  // The middle of what shows of the label, which a sideways scroll may cut;
+  // one scrolled out of sight is brought back as a user drags the thumb.
+  RECT client;
+  GetClientRect(tree, &client);
+  if (r.right <= 0 || r.left >= client.right) {
+    const int to = GetScrollPos(tree, SB_HORZ) + int(r.left);
+    SendMessageW(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to < 0 ? 0 : to), 0);
+    *reinterpret_cast<HTREEITEM*>(&r) = h;
+    if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+  }
+  const LONG left = r.left < 0 ? 0 : r.left, right = r.right > client.right ? client.right : r.right;
+  if (left >= right) return false;
+  return ClickAt(tree, POINT{(left + right) / 2, (r.top + r.bottom) / 2});
 }
 
 }  // namespace

@@ -76,5 +76,45 @@ TEST_F(DriverLists, WalksATreeByItsTexts) {
   EXPECT_FALSE(ClickTreePath(list, u"Paper")) << "not a tree";
 }
 
+// Scrolled sideways, a list's row and a tree's label are still pressed
+// where they show.
+TEST_F(DriverLists, PressesRowsScrolledSideways) {
+  HWND list = Control(u"ListBox", LBS_NOTIFY | WS_BORDER | WS_HSCROLL, {10, 10, 110, 110});
+  for (const char16_t* row : {u"Plain paper, A4, 500 sheets", u"Labels, A4, 100 sheets", u"Envelopes, DL, 50"})
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, 400, 0);
+  SendMessageW(list, WM_HSCROLL, SB_RIGHT, 0);
+  ASSERT_GT(GetScrollPos(list, SB_HORZ), 0);
+  EXPECT_TRUE(Select(list, 1));
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+
+  HWND tree = Control(WC_TREEVIEWW, WS_BORDER | TVS_HASBUTTONS | TVS_LINESATROOT, {130, 10, 200, 120}, 70);
+  std::vector<std::u16string> texts;
+  auto add = [&](HTREEITEM parent, const char16_t* text) {
+    TVINSERTSTRUCTW in{};
+    in.hParent = parent;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT;
+    texts.emplace_back(text);
+    in.item.pszText = texts.back().data();
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+  };
+  HTREEITEM finishing = add(TVI_ROOT, u"Finishing");
+  HTREEITEM staple = add(finishing, u"Staple");
+  HTREEITEM corner = add(staple, u"Top left, one staple at an angle");
+  Pump();
+  const auto caret = [&] { return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)); };
+  // The long label runs past the right edge: pressed where it shows.
+  EXPECT_TRUE(ClickTreePath(tree, u"Finishing/Staple/Top"));
+  EXPECT_EQ(caret(), corner);
+  // Scrolled to the right end, the shorter labels are out of sight on the
+  // left: brought back, as a user drags the thumb, and pressed.
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(corner));
+  SendMessageW(tree, WM_HSCROLL, SB_RIGHT, 0);
+  ASSERT_GT(GetScrollPos(tree, SB_HORZ), 0);
+  EXPECT_TRUE(ClickTreePath(tree, u"Finishing/Staple"));
+  EXPECT_EQ(caret(), staple);
+}
+
 }  // namespace
 }  // namespace velwin::testing
