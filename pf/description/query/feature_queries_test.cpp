@@ -201,19 +201,19 @@ TEST_F(ResetGroupTest, EveryFeatureOfTheGroupAndItsItemsGoesBack) {
   Set("MediaType", "Transparency");
   Set("OutputColor", "Color");
   Set("Finisher", "BFinisher");
-  Set("Staple", "TopLeft");
+  Set("StapleInMenu", "Staple1");
   ASSERT_NE(Get("MediaType"), Default("MediaType"));
   ASSERT_NE(Get("OutputColor"), Default("OutputColor"));
   EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_T013_Basic"));
   EXPECT_EQ(Get("MediaType"), Default("MediaType"));
   EXPECT_EQ(Get("OutputColor"), Default("OutputColor"));
-  EXPECT_EQ(Get("Staple"), "TopLeft");
+  EXPECT_EQ(Get("StapleInMenu"), "Staple1");
   // A name that is no layout item changes nothing and does not throw.
   Set("MediaType", "Transparency");
   EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Nowhere"));
   EXPECT_EQ(Get("MediaType"), "Transparency");
   EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Finishing"));
-  EXPECT_EQ(Get("Staple"), Default("Staple"));
+  EXPECT_EQ(Get("StapleInMenu"), Default("StapleInMenu"));
 }
 
 }  // namespace
