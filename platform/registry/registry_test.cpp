@@ -703,4 +703,44 @@ TEST_F(Registry, ConcurrentWritersInTwoProcessesLoseNothing) {
   EXPECT_EQ(total, 2u * kWrites);
 }
 
+TEST_F(Registry, ProcessesMeetingANewMachineAtOnceAllWrite) {
+  // The first processes of a machine make its database together; none of
+  // their writes may be refused for it.
+  constexpr int kRounds = 40;
+  constexpr int kProcesses = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    velwin::testing::TempRoot fresh;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      const std::u16string name = u"From" + velwin::ToUtf16(std::to_string(p));
+      pid_t child = 0;
+      ASSERT_TRUE(InChild(
+          [&start, name] {
+            close(start[1]);
+            char byte;
+            if (read(start[0], &byte, 1) != 0) return false;
+            HKEY k = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Meet", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                nullptr) != ERROR_SUCCESS)
+              return false;
+            const LSTATUS status = SetDword(k, name.c_str(), 1);
+            RegCloseKey(k);
+            return status == ERROR_SUCCESS;
+          },
+          &child));
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    int succeeded = 0;
+    for (const pid_t child : children) succeeded += Exited(child) ? 1 : 0;
+    EXPECT_EQ(succeeded, kProcesses) << "round " << round;
+    Key meet;
+    ASSERT_EQ(Open(HKEY_CURRENT_USER, u"Software\\Meet", meet), ERROR_SUCCESS) << "round " << round;
+    EXPECT_EQ(ValueNames(meet).size(), static_cast<size_t>(kProcesses)) << "round " << round;
+  }
+}
+
 }  // namespace

@@ -95,9 +95,24 @@ struct DbAccess {
     }
     std::unique_ptr<Db> db(new Db(raw, path.string(), read_only));
     sqlite3_busy_timeout(raw, 10000);
-    db->Exec(read_only ? "PRAGMA foreign_keys=ON;"
-                       : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    if (!read_only) SwitchToWal(*db);
+    db->Exec(read_only ? "PRAGMA foreign_keys=ON;" : "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     return db;
+  }
+
+  // Processes that meet a new database at once all switch it to WAL. The
+  // switch writes the file's header under a read lock it already holds, and
+  // SQLite refuses that at once, without the busy wait, while another
+  // connection is writing the same header. Then wait for that writer as
+  // any writer does and switch again: the file is in WAL by then.
+  static void SwitchToWal(Db& db) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+      const int rc = sqlite3_exec(db.handle(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) return;
+      if ((rc & 0xFF) != SQLITE_BUSY || attempt == kAttempts) db.Fail();
+      db.Exec("BEGIN IMMEDIATE; ROLLBACK");
+    }
   }
 };
 
