@@ -188,9 +188,13 @@ bool ReadDibLayout(std::span<const uint8_t> info, DibLayout* out) {
     if ((out->masks[0] & out->masks[1]) || (out->masks[0] & out->masks[2]) || (out->masks[1] & out->masks[2]))
       return false;
   } else if (bits == 16) {
-    out->masks[0] = 0x7C00, out->masks[1] = 0x03E0, out->masks[2] = 0x001F;
+    out->masks[0] = 0x7C00;
+    out->masks[1] = 0x03E0;
+    out->masks[2] = 0x001F;
   } else if (bits == 32) {
-    out->masks[0] = 0xFF0000, out->masks[1] = 0xFF00, out->masks[2] = 0xFF;
+    out->masks[0] = 0xFF0000;
+    out->masks[1] = 0xFF00;
+    out->masks[2] = 0xFF;
   }
   return true;
 }
