@@ -9,6 +9,7 @@
 #include "velwin/commctrl.h"
 #include "velwin/utf.h"
 #include "velwin/win_time.h"
+#include "tree_items.h"
 
 namespace velwin::testing {
 namespace {
@@ -179,23 +180,15 @@ bool PressButton(HWND dialog, int id) {
 }
 
 namespace {
-HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT how) {
-  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
-}
+using tree_items::Next;
 // Every item from `first` on, depth first, until `visit` answers true:
 // that item, else null.
 template <typename Visit>
 HTREEITEM WalkTree(HWND tree, HTREEITEM first, int depth, const Visit& visit) {
-  for (HTREEITEM h = first; h; h = TreeNext(tree, h, TVGN_NEXT)) {
-    WCHAR text[256]{};
-    TVITEMW item{};
-    item.mask = TVIF_TEXT | TVIF_HANDLE;
-    item.hItem = h;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  for (HTREEITEM h = first; h; h = Next(tree, h, TVGN_NEXT)) {
+    const std::u16string text = tree_items::Text(tree, h);
     if (visit(h, depth, std::u16string_view(text))) return h;
-    if (HTREEITEM found = WalkTree(tree, TreeNext(tree, h, TVGN_CHILD), depth + 1, visit)) return found;
+    if (HTREEITEM found = WalkTree(tree, Next(tree, h, TVGN_CHILD), depth + 1, visit)) return found;
   }
   return nullptr;
 }
@@ -203,7 +196,7 @@ HTREEITEM WalkTree(HWND tree, HTREEITEM first, int depth, const Visit& visit) {
 
 std::vector<std::string> TreeItemTexts(HWND tree) {
   std::vector<std::string> out;
-  WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int depth, std::u16string_view text) {
+  WalkTree(tree, Next(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int depth, std::u16string_view text) {
     out.push_back(std::string(size_t(depth) * 2, ' ') + ToUtf8(text));
     return false;
   });
@@ -212,7 +205,7 @@ std::vector<std::string> TreeItemTexts(HWND tree) {
 
 bool ClickTreeItem(HWND tree, std::u16string_view start) {
   if (!IsClass(tree, WC_TREEVIEWW)) return false;
-  HTREEITEM h = WalkTree(tree, TreeNext(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int, std::u16string_view text) {
+  HTREEITEM h = WalkTree(tree, Next(tree, nullptr, TVGN_ROOT), 0, [&](HTREEITEM, int, std::u16string_view text) {
     return text.substr(0, start.size()) == start;
   });
   RECT r{};

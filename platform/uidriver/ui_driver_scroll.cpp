@@ -5,25 +5,17 @@
 #include "velwin/commctrl.h"
 #include "velwin/scroll.h"
 #include "velwin/testing/ui_driver.h"
+#include "tree_items.h"
 
 namespace velwin::testing {
 namespace {
 
-HTREEITEM Next(HWND tree, HTREEITEM item, UINT how) {
-  return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
-}
+using tree_items::Next;
 
 // The first of the items from `first` on (siblings) whose text starts with `start`.
 HTREEITEM Sibling(HWND tree, HTREEITEM first, std::u16string_view start) {
   for (HTREEITEM h = first; h; h = Next(tree, h, TVGN_NEXT)) {
-    WCHAR text[256]{};
-    TVITEMW item{};
-    item.mask = TVIF_TEXT | TVIF_HANDLE;
-    item.hItem = h;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    if (std::u16string_view(text).substr(0, start.size()) == start) return h;
+    if (std::u16string_view(tree_items::Text(tree, h)).substr(0, start.size()) == start) return h;
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
-// Covers and inserts added with velctl specialpages are kept with the
-// printing preferences, and a job velprint prints afterwards carries them:
+// Covers and inserts added through velctl are kept with the printing
+// preferences, and a job velprint prints afterwards carries them:
 // the settings show them, and the job ticket in front of the job header
 // (checked by xmllint) asks the device for the cover and the inserted
 // sheet, ahead of a header the PJL checker accepts and the document's own
@@ -12,7 +12,7 @@
 
 #include "printed_job_fixture.h"
 
-namespace special_pages_road {
+namespace printed_covers {
 namespace {
 
 using printed_job::FirstPrintedJob;
@@ -101,4 +101,4 @@ TEST_F(PrintedSpecialPages, NoSpecialPagesNoTicket) {
 }
 
 }  // namespace
-}  // namespace special_pages_road
+}  // namespace printed_covers
