@@ -20,8 +20,8 @@
 namespace Qvpf {
 
 std::unique_ptr<CCtrlBase> CCtrCreator::CreateControl(const std::string& name, HWND dialog, const std::string& page,
-                                                      void*) {
-  if (auto named = CreateNamedControl(name, dialog, page)) return named;
+                                                      void* controlContext) {
+  if (auto named = CreateNamedControl(name, dialog, page, controlContext)) return named;
   return CreateControlByType(name, dialog, page);
 }
 

@@ -2,8 +2,10 @@
 // The control factory: one control object for one layout item of a page
 // or dialog, chosen by the item's name, else by its layout type number.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ctrl_base.h"
 
@@ -31,8 +33,10 @@ class CCtrCreator {
                                                            WORD firstId);
   virtual std::unique_ptr<CCtrlBase> CreateControlByType(const std::string& name, HWND dialog,
                                                          const std::string& page);
-  // An item of the named-control table, or null for a name it does not hold.
-  std::unique_ptr<CCtrlBase> CreateNamedControl(const std::string& name, HWND dialog, const std::string& page);
+  // An item of the named-control table, or null for a name it does not hold
+  // or whose class is not built yet (its layout type makes it meanwhile).
+  std::unique_ptr<CCtrlBase> CreateNamedControl(const std::string& name, HWND dialog, const std::string& page,
+                                                void* controlContext = nullptr);
   // Layout type 12 by the feature's "*InputType:".
   std::unique_ptr<CCtrlBase> CreateEditByInputType(const std::string& name, HWND dialog);
   // Layout type 21: an action, option-stepping or plain clickable bitmap by
@@ -50,6 +54,31 @@ class CCtrCreator {
                                                 const std::string& name, const std::string& page) {
     return std::make_unique<Made>(context, data, dialog, name, page);
   }
+
+  // A row of the named-control table: the item names it binds, the class it
+  // makes and how. A row without a maker names a class not built yet (or
+  // one the plug-in's entry registers by item name). A row with a condition
+  // applies only when the condition holds; the first row of a name that
+  // applies decides.
+  struct NamedRow {
+    std::vector<std::string_view> names;
+    std::string_view className;
+    ControlMaker make;
+    bool (*applies)(IDataMgr* data, void* controlContext) = nullptr;
+  };
+  static std::span<const NamedRow> NamedControlRows();
+
+  // A row of the named menu entries, of one layout type (26 popup, 27
+  // entry); a row without a maker names a class not built yet.
+  using MenuMaker = std::unique_ptr<CMenuEntry> (*)(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
+                                                    const std::string& name, WORD firstId);
+  struct MenuRow {
+    int type;
+    std::vector<std::string_view> names;
+    std::string_view className;
+    MenuMaker make;
+  };
+  static std::span<const MenuRow> NamedMenuRows();
 
  private:
   CSystemUIInfo* context_;

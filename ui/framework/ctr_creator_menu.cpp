@@ -3,6 +3,8 @@
 // handed out.
 #include "ctr_creator.h"
 
+#include <algorithm>
+
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
 
@@ -16,6 +18,39 @@ bool IsHiddenFeature(IDataMgr* data, const std::string& name, std::string* featu
   data->GetFeature(name, feature);
   return data->GetFeatureAction(*feature) == kConstraintHide;
 }
+
+template <class C>
+std::unique_ptr<CMenuEntry> Entry(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name,
+                                  WORD firstId) {
+  return std::make_unique<C>(context, data, dialog, name, firstId);
+}
+constexpr CCtrCreator::MenuMaker kEntryNotBuilt = nullptr;
+
+// The named entries; those of classes not built yet take the generic entry
+// of their type meanwhile.
+const CCtrCreator::MenuRow kMenuRows[] = {
+    {26, {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
+     "CMenu_SPSelectPaper", kEntryNotBuilt},
+    {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", kEntryNotBuilt},
+    {27, {"MI_InputBin"}, "CMenuItems_InputBin", kEntryNotBuilt},
+    {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", kEntryNotBuilt},
+    {27, {"MI_MixedSizeSettings"}, "CMenuAction_MixedSizeSettings", kEntryNotBuilt},
+    {27, {"MI_SeparatorsCovers"}, "CMenuAction_SeparatorsCovers", kEntryNotBuilt},
+    {27, {"MI_PaperInDevice"}, "CMenuItems_PaperInDevice", &Entry<CMenuItems_PaperInDevice>},
+    {27, {"MI_SPPaperInDevice", "MI_SPPaperInDevice2nd"}, "CMenuItems_SPPaperInDevice", kEntryNotBuilt},
+    {27, {"MI_SPNoChange"}, "CMenuAction_SPNoChange", kEntryNotBuilt},
+    {27, {"MI_SPTray8Inserter", "MI_SPTray8Inserter2nd"}, "CMenuAction_SPTray8Inserter", kEntryNotBuilt},
+    {27,
+     {"MI_CoverPaperSize", "MI_CoverPaperColor", "MI_CoverPaperType", "MI_BackCoverPaperSize",
+      "MI_BackCoverPaperColor", "MI_BackCoverPaperType", "MI_InsertPaperSize", "MI_InsertPaperColor",
+      "MI_InsertPaperType", "MI_ExceptionPaperSize", "MI_ExceptionPaperColor", "MI_ExceptionPaperType"},
+     "CMenuItems_SPPaper",
+     kEntryNotBuilt},
+    {27, {"MI_Watermark"}, "CMenuItems_Watermark", kEntryNotBuilt},
+    {27, {"MI_NewWatermark"}, "CMenuAction_NewWM", kEntryNotBuilt},
+    {27, {"MI_EditWatermark"}, "CMenuAction_EditWM", kEntryNotBuilt},
+    {27, {"MI_DeleteWatermark"}, "CMenuAction_DelWM", kEntryNotBuilt},
+};
 
 }  // namespace
 
@@ -44,15 +79,17 @@ std::unique_ptr<CMenuEntry> CCtrCreator::CreateMenuEntryByType(HWND dialog, int 
   }
 }
 
+std::span<const CCtrCreator::MenuRow> CCtrCreator::NamedMenuRows() { return kMenuRows; }
+
 std::unique_ptr<CMenuEntry> CCtrCreator::CreateNamedMenuEntry(HWND dialog, int type, const std::string& name,
                                                               WORD firstId) {
-  // The special-pages popups and the other named entries belong to feature
-  // areas not built here: their names take the generic entry.
-  if (type != 27) return nullptr;
+  if (type != 26 && type != 27) return nullptr;
+  // A hidden entry is never made, whatever its name.
   std::string feature;
-  if (IsHiddenFeature(data_, name, &feature)) return nullptr;
-  if (name == "MI_PaperInDevice")
-    return std::make_unique<CMenuItems_PaperInDevice>(context_, data_, dialog, name, firstId);
+  if (type == 27 && IsHiddenFeature(data_, name, &feature)) return nullptr;
+  for (const MenuRow& row : NamedMenuRows())
+    if (row.type == type && std::find(row.names.begin(), row.names.end(), name) != row.names.end())
+      return row.make ? row.make(context_, data_, dialog, name, firstId) : nullptr;
   return nullptr;
 }
 

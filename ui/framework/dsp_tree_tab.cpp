@@ -15,6 +15,7 @@
 #include "html_help_call.h"
 #include "menu_entry.h"
 #include "module_context.h"
+#include "procedure_guard.h"
 #include "ui_command.h"
 #include "velwin/dialog.h"
 #include "velwin/icon.h"
@@ -316,7 +317,11 @@ HWND FindTreeView(HWND page) {
 
 LONG APIENTRY CDspTreeTab::Callback(CPSUICBPARAM* param) {
   auto* host = param ? reinterpret_cast<CDspTreeTab*>(param->UserData) : nullptr;
-  return host ? host->OnCallback(param) : CPSUICB_ACTION_NONE;
+  if (!host) return CPSUICB_ACTION_NONE;
+  // Nothing thrown may leave into the core's sheet: what was to open stays
+  // closed and the page unchanged.
+  return GuardCallback("tree tab callback, reason " + std::to_string(param->Reason), LONG(CPSUICB_ACTION_NONE),
+                       [&] { return host->OnCallback(param); });
 }
 
 LONG CDspTreeTab::OnCallback(CPSUICBPARAM* param) {

@@ -11,11 +11,13 @@
 #include "coredriver/com_prop_sheet.h"
 #include "coredriver/tree_page.h"
 #include "framework_test_util.h"
+#include "velwin/debug.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/menu.h"
 #include "velwin/message.h"
 #include "velwin/msgbox.h"
 #include "velwin/testing/ui_driver.h"
+#include "velwin/utf.h"
 
 namespace Qvpf {
 namespace {
@@ -57,6 +59,11 @@ const char kTree[] =
     "*Menu: MN_AdvancedContextMenu\n{\n    *MenuItem: MI_T092_Help\n    {\n        *Feature: Help\n    }\n}\n"
     "*Tab: TAB_T095_Helped\n{\n    *HelpTopic: advanced.htm\n    *Tree: TV_T095_Helped\n    {\n"
     "        *Node: ND_T095_Duplex\n        {\n            *Feature: Duplex\n        }\n    }\n}\n"
+    "*Feature: TestOpenGone\n{\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+    "    *Action: OpenDialog\n    {\n        *Target: DLG_D099_Gone\n    }\n"
+    "    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Tab: TAB_T096_Gone\n{\n    *Tree: TV_T096_Gone\n    {\n"
+    "        *Node: ND_T096_Open\n        {\n            *Feature: TestOpenGone\n        }\n    }\n}\n"
     "*Tab: TAB_T093_Detail\n{\n    *Tree: TV_T093_Detail\n    {\n"
     "        *Node: ND_T007_Detail\n        {\n            *rcNameID: RESDLL.StringRes.3043\n        }\n"
     "    }\n}\n";
@@ -369,6 +376,31 @@ TEST_F(DspTreeTabTest, FocusOnADialogButtonAddsTheModelsWordToItsText) {
     EXPECT_EQ(CDspTreeTab::Callback(&param), CPSUICB_ACTION_NONE);
     EXPECT_EQ(row.tab->GetButtonSubClass()->GetText(), row.text);
   }
+}
+
+// A dialog button naming a dialog the layout lacks: the sheet's callback
+// answers that nothing changed and the debug log names the dialog.
+TEST_F(DspTreeTabTest, ADialogTheLayoutLacksStaysClosedAndIsNamed) {
+  CSystemUIInfo context(nullptr, &parameters_, nullptr, CSystemUIInfo::kDocumentProperties);
+  CountingTreeTab tab(&context, data_.get(), "TAB_T096_Gone", true);
+  tab.BuildTree();
+  ASSERT_EQ(tab.GetItems().size(), 1u);
+  ASSERT_NE(tab.GetItems()[0].pOptType, nullptr);
+  ASSERT_EQ(tab.GetItems()[0].pOptType->Type, TVOT_PUSHBUTTON);
+  CPSUICBPARAM param{};
+  param.cbSize = sizeof param;
+  param.Reason = CPSUICB_REASON_PUSHBUTTON;
+  param.pCurItem = &tab.GetItems()[0];
+  param.UserData = reinterpret_cast<ULONG_PTR>(&tab);
+  velwin::debug::ClearOutput();
+  LONG answer = -1;
+  EXPECT_NO_THROW(answer = CDspTreeTab::Callback(&param));
+  EXPECT_EQ(answer, CPSUICB_ACTION_NONE);
+  const auto said = velwin::debug::Output();
+  ASSERT_EQ(said.size(), 1u);
+  const std::string line = velwin::ToUtf8(said[0]);
+  EXPECT_NE(line.find("tree tab callback"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"DLG_D099_Gone\""), std::string::npos) << line;
 }
 
 TEST_F(DspTreeTabTest, TheTreeViewShowsTheTabsHelpAndKeepsRightClicks) {

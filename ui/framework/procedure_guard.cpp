@@ -10,9 +10,13 @@
 namespace Qvpf {
 
 void ReportProcedureFailure(UINT message, const std::exception& failure) {
-  char head[64];
-  std::snprintf(head, sizeof head, "UI: message 0x%04X stopped: ", message);
-  std::string text = head;
+  char head[32];
+  std::snprintf(head, sizeof head, "message 0x%04X", message);
+  ReportProcedureFailure(std::string(head), failure);
+}
+
+void ReportProcedureFailure(const std::string& what, const std::exception& failure) {
+  std::string text = "UI: " + what + " stopped: ";
   if (const auto* missing = dynamic_cast<const CLayoutNameError*>(&failure))
     text += "the layout declares no \"" + missing->Name() + "\" (" + failure.what() + "); nothing was opened\n";
   else
