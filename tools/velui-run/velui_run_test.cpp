@@ -380,6 +380,35 @@ TEST_F(VeluiRun, AMenuTheLayoutLacksIsNamedAndStaysClosed) {
   EXPECT_TRUE(Has(run.out, "the layout declares no \"MN_Missing\"")) << run.out;
 }
 
+// A menu entry whose dialog the layout does not declare: the pick opens
+// nothing, the debug log names the dialog, and the sheet goes on to OK.
+// The entry is picked by its command id: its text is padded to the
+// button's width.
+TEST_F(VeluiRun, AMenuEntrysDialogTheLayoutLacksIsNamedAndStaysClosed) {
+  sampleFolder_ = (root() / "variant").string() + "/";
+  WriteContextMenuVariant(root() / "variant");
+  const auto layouts = root() / "variant" / "corvus.dxdt";
+  std::ifstream in(layouts, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  const std::string menu = "*Menu: MN_Color\n{\n";
+  const size_t at = text.find(menu);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + menu.size(), "    *MenuItem: MI_Gone\n    {\n        *Feature: OpenGone\n    }\n");
+  std::ofstream(layouts, std::ios::binary) << text;
+  std::ofstream(root() / "variant" / "corvus.dxd", std::ios::app)
+      << "\n*Feature: OpenGone\n{\n    *rcNameID: TXT.3000\n    *OEMDataType: TEMPORARY\n    *DataType: BYTE\n"
+         "    *InputType: PickOne\n    *DefaultOption: On\n    *Option: On\n"
+         "    *Action: OpenDialog\n    {\n        *Target: DLG_D099_Gone\n    }\n}\n";
+  InstallSample(true);
+  const auto run = velwin::testing::RunTool("VEL_DEBUG_STDERR=1 " + Machine() + Bin() + "velui-run document Corvus " +
+                                            Script("menu 1150 2\nok\n") + " --out " + Out());
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  EXPECT_TRUE(Has(run.out, "the layout declares no \"DLG_D099_Gone\"")) << run.out;
+  EXPECT_TRUE(Has(Read("journal.txt"), "-> picked &Basic")) << Read("journal.txt");
+}
+
 // Paper Size focused, Down pressed on the closed list and OK: the size the
 // field shows is the one the preferences keep and a job prints with.
 TEST_F(VeluiRun, AKeyOnAClosedListIsTheChoice) {

@@ -44,8 +44,9 @@ class CCtrCreator {
   std::unique_ptr<CCtrlBase> CreateClickBitmap(const std::string& name, HWND dialog);
 
   // The feature controls live above the framework: the plug-in's entry
-  // registers their makers by item name before a sheet is made; the named
-  // table asks them where those names stood in it.
+  // registers their makers by item name before a sheet is made; a row of
+  // the named table without a maker of its own takes the one registered for
+  // the item's name (a name the table does not hold stays a generic item).
   using ControlMaker = std::unique_ptr<CCtrlBase> (*)(CSystemUIInfo* context, IDataMgr* data, HWND dialog,
                                                       const std::string& name, const std::string& page);
   static void RegisterControl(std::string_view name, ControlMaker make);
