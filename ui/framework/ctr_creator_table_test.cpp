@@ -533,8 +533,9 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
     // The feature controls' rows come with the registration the plug-in makes.
     RegisterFeatureControls();
   }
-  // Every name of the table declared as a static text: a row not built
-  // yet leaves its item to that layout type.
+  // Every name of the table declared as a static text (the sample's own
+  // items keep their declaration): a row not built yet leaves its item to
+  // its layout type.
   void Declare(const std::string& menus) {
     std::string layout = "*Tab: " + std::string(kHost) + "\n{\n";
     for (const Expected& row : ExpectedControls())
@@ -599,7 +600,8 @@ TEST_F(CtrCreatorTableTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) 
       } else {
         EXPECT_EQ(made, nullptr) << name << ": " << row.className << " is not built";
         auto generic = creator.CreateControl(name, dialog_, kHost, controlContext);
-        EXPECT_TRUE(IsExactly<CStaticText>(generic.get())) << name << " by its layout type";
+        auto byType = creator.CreateControlByType(name, dialog_, kHost);
+        EXPECT_TRUE(generic && byType && typeid(*generic) == typeid(*byType)) << name << " by its layout type";
       }
     }
   }
