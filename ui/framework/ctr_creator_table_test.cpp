@@ -61,8 +61,8 @@ Is Decimal(int digits, int scale, bool unitsConvert) {
     if (!IsExactly<CSpinEditBox_Decimal>(made)) return false;
     auto* box = static_cast<CSpinEditBox_Decimal*>(made);
     const bool millimetres = data->SetOption("Units", "Millimeter") == S_OK && box->GetShownDigits() == digits;
-    const bool inches = data->SetOption("Units", "Inches") == S_OK &&
-                        box->GetShownDigits() == (unitsConvert ? digits + 1 : digits);
+    const bool inches =
+        data->SetOption("Units", "Inches") == S_OK && box->GetShownDigits() == (unitsConvert ? digits + 1 : digits);
     data->SetOption("Units", "Millimeter");
     return millimetres && inches && box->GetScale() == scale;
   };
@@ -94,7 +94,9 @@ struct Expected {
 const std::vector<Expected>& ExpectedControls() {
   static const std::vector<Expected> rows = {
       // T001
-      {{"TXT_T001_BiDiSetupInfo", "TXT_T001_InstallableOptionsInfo", "TXT_T001_AccountingInfo"}, "CStaticText_Info", Titled<CStaticText_Info>(0)},
+      {{"TXT_T001_BiDiSetupInfo", "TXT_T001_InstallableOptionsInfo", "TXT_T001_AccountingInfo"},
+       "CStaticText_Info",
+       Titled<CStaticText_Info>(0)},
       // T003
       {{"EDT_T003_PaperSummary"}, "CEditBox_PaperSummary", kPending},
       {{"EDT_T003_FinishingSummary"}, "CEditBox_FinishingSummary", kPending},
@@ -228,16 +230,25 @@ const std::vector<Expected>& ExpectedControls() {
       // C010
       {{"LST_C010_PerfectBindingSettingSummary"}, "CListBox_PB_Summary", kPending},
       // C011
-      {{"SPN_C011_FinishingSizeShift_HeadTail", "SPN_C011_FinishingSizeShift_Fore"}, "CSpinEditBox_PerfectBinding", kPending},
+      {{"SPN_C011_FinishingSizeShift_HeadTail", "SPN_C011_FinishingSizeShift_Fore"},
+       "CSpinEditBox_PerfectBinding",
+       kPending},
       {{"BMP_C011_FinishingSizeShiftBitmap"}, "CBitmapCtrl_FinishingSizeShift", kPending},
       // C012
-      {{"SPN_C012_ImagePositionShift_Height", "SPN_C012_ImagePositionShift_Width"}, "CSpinEditBox_PerfectBinding", kPending},
+      {{"SPN_C012_ImagePositionShift_Height", "SPN_C012_ImagePositionShift_Width"},
+       "CSpinEditBox_PerfectBinding",
+       kPending},
       // C013
-      {{"SPN_C013_TrimAngleShift_Head", "SPN_C013_TrimAngleShift_Tail", "SPN_C013_TrimAngleShift_Fore", "SPN_C013_TrimAngleShift_Head_TopBind", "SPN_C013_TrimAngleShift_Tail_TopBind"}, "CSpinEditBox_PerfectBinding", kPending},
+      {{"SPN_C013_TrimAngleShift_Head", "SPN_C013_TrimAngleShift_Tail", "SPN_C013_TrimAngleShift_Fore",
+        "SPN_C013_TrimAngleShift_Head_TopBind", "SPN_C013_TrimAngleShift_Tail_TopBind"},
+       "CSpinEditBox_PerfectBinding",
+       kPending},
       // C014
       {{"SPN_C014_TrimPositionShift_HeadTail"}, "CSpinEditBox_PerfectBinding", kPending},
       // C015
-      {{"SPN_C015_CoverPositionShift_Vertical", "SPN_C015_CoverPositionShift_Horizontal"}, "CSpinEditBox_PerfectBinding", kPending},
+      {{"SPN_C015_CoverPositionShift_Vertical", "SPN_C015_CoverPositionShift_Horizontal"},
+       "CSpinEditBox_PerfectBinding",
+       kPending},
       // Names without a page code.
       {{"BTN_PaperOutputDefaults", "BTN_GeneralDefaults"}, "CButton_DefaultPaperOutput", kPending},
       // D001
@@ -269,7 +280,9 @@ const std::vector<Expected>& ExpectedControls() {
       {{"EDT_D007_ZoomInfo"}, "CEditBox_D007_ZoomInfo_AdvancePaperSelection", kPending},
       // D008
       {{"EDT_D008_SeparatorLocations"}, "CEditBox_SeparatorLocations", kPending},
-      {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"}, "CComboBox_InputBinAndPaperInfo", Trays(true)},
+      {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"},
+       "CComboBox_InputBinAndPaperInfo",
+       Trays(true)},
       // D009
       {{"EDT_D009_PaperSummary"}, "CEditBox_PaperSummary", kPending},
       {{"CMB_D009_OHPPaperTray"}, "CComboBox_InputBinAndPaperInfo", Trays(false)},
@@ -285,7 +298,10 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D014_UnitTrimWidth"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D014_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       {{"RBN_D014_FoldingType"}, "CRadioButtons_FoldingType", kPending},
-      {{"TXT_D014_BIFOLDSINGLETITLE", "TXT_D014_BIFOLDMULTIPLETITLE", "TXT_D014_CTRIFOLDSINGLETITLE", "TXT_D014_ZTRIFOLDSINGLETITLE"}, "CStaticTextTitle_FoldingType", kPending},
+      {{"TXT_D014_BIFOLDSINGLETITLE", "TXT_D014_BIFOLDMULTIPLETITLE", "TXT_D014_CTRIFOLDSINGLETITLE",
+        "TXT_D014_ZTRIFOLDSINGLETITLE"},
+       "CStaticTextTitle_FoldingType",
+       kPending},
       // D016
       {{"EDT_D016_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", kPending},
       {{"RBN_D016_Units"}, "CRadioButtons_BookletCreationUnits", kPending},
@@ -334,10 +350,14 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D027_OK"}, "CButton_EmailAddressOk", kPending},
       // D028
       {{"SPN_D028_MarginShiftSide1", "SPN_D028_MarginShiftSide2"}, "CSpinEditBox_Decimal", Decimal(0, 10, true)},
-      {{"TXT_D028_MarginShiftSide1_Units", "TXT_D028_MarginShiftSide2_Units"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
+      {{"TXT_D028_MarginShiftSide1_Units", "TXT_D028_MarginShiftSide2_Units"},
+       "CStaticText_Units",
+       Titled<CStaticText_Units>(0)},
       {{"RBN_D028_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D029
-      {{"TXT_D029_AboutModelName", "TXT_D029_VersionInfo", "TXT_D029_CommentInfo", "TXT_D029_CopyRightInfo"}, "CStaticText_VersionInfo", kPending},
+      {{"TXT_D029_AboutModelName", "TXT_D029_VersionInfo", "TXT_D029_CommentInfo", "TXT_D029_CopyRightInfo"},
+       "CStaticText_VersionInfo",
+       kPending},
       {{"BTN_D029_ExecuteWebSite"}, "CButton_ExecuteWebSite", kPending},
       {{"BMP_D029_CORPORATELOGO2"}, "CActionBitmap_Corporation", kPending},
       {{"BMP_D029_CORPORATELOGO"}, "CBitmapCtrl_CorporationLogo", kPending},
@@ -355,10 +375,14 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D032_OptionsDefault"}, "CButton_DefaultOptions", kPending},
       // D034
       {{"SPN_D034_CustomPageWidth", "SPN_D034_CustomPageLength"}, "CSpinEditBox_Decimal", Decimal(1, 10, true)},
-      {{"TXT_D034_UNITCUSTOMPAGEWIDTH", "TXT_D034_UNITCUSTOMPAGELENGTH"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
+      {{"TXT_D034_UNITCUSTOMPAGEWIDTH", "TXT_D034_UNITCUSTOMPAGELENGTH"},
+       "CStaticText_Units",
+       Titled<CStaticText_Units>(0)},
       {{"RBN_D034_CustomPageUnits"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D035
-      {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"}, "CEditBox_SPPaperSummary", kPending},
+      {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"},
+       "CEditBox_SPPaperSummary",
+       kPending},
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kPending},
@@ -373,7 +397,9 @@ const std::vector<Expected>& ExpectedControls() {
       // D037
       {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
       {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", kPending},
-      {{"BTN_D037_ExceptionSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
+      {{"BTN_D037_ExceptionSelectPaper"},
+       "CButton_SPSelectPaper",
+       Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
       {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kPending},
       {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", kPending},
       {{"BTN_D037_OK"}, "CButton_AddSPPages", kPending},
@@ -383,13 +409,24 @@ const std::vector<Expected>& ExpectedControls() {
       {{"RBN_D038_BiDirectionalCommunication"}, "CRadioButtons_BiDirectionalCommunication", kPending},
       {{"EDT_D038_ADCResult"}, "CEdit_ADCResult", kPending},
       // D039
-      {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd", "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"}, "CComboBox_NoChange", kPending},
+      {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd",
+        "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"},
+       "CComboBox_NoChange",
+       kPending},
       {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kPending},
       {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", kPending},
       // D040
-      {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength", "SPN_D040_CustomPageLength2nd"}, "CSpinEditBox_Decimal", Decimal(1, 10, true)},
-      {{"TXT_D040_CustomPageWidth_Unit", "TXT_D040_CustomPageWidth_Unit2nd", "TXT_D040_CustomPageLength_Unit", "TXT_D040_CustomPageLength_Unit2nd"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
-      {{"RBN_D040_CustomPageUnits", "RBN_D040_CustomPageUnits2nd"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
+      {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength",
+        "SPN_D040_CustomPageLength2nd"},
+       "CSpinEditBox_Decimal",
+       Decimal(1, 10, true)},
+      {{"TXT_D040_CustomPageWidth_Unit", "TXT_D040_CustomPageWidth_Unit2nd", "TXT_D040_CustomPageLength_Unit",
+        "TXT_D040_CustomPageLength_Unit2nd"},
+       "CStaticText_Units",
+       Titled<CStaticText_Units>(0)},
+      {{"RBN_D040_CustomPageUnits", "RBN_D040_CustomPageUnits2nd"},
+       "CRadioButtons_Units",
+       Titled<CRadioButtons_Units>(3)},
       // D045
       {{"LST_D045_SpecialPagesSummary"}, "CListView_SP_Summary", kPending},
       {{"BTN_D045_SpecialPagesEdit"}, "CButton_SP_Edit", Exactly<CButton_SP_Edit>()},
@@ -430,7 +467,9 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_D049_Lightness", "BMP_D049_Contrast", "BMP_D049_Saturation"}, "CBitmapCtrl_Lightness", kPending},
       // D052
       {{"SPN_D052_CustomFormWidth", "SPN_D052_CustomFormLength"}, "CSpinEditBox_Decimal_CustomForm", kPending},
-      {{"TXT_D052_UNITCUSTOMFORMWIDTH", "TXT_D052_UNITCUSTOMFORMLENGTH"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
+      {{"TXT_D052_UNITCUSTOMFORMWIDTH", "TXT_D052_UNITCUSTOMFORMLENGTH"},
+       "CStaticText_Units",
+       Titled<CStaticText_Units>(0)},
       {{"TXT_D052_CustomFormSizeInfo"}, "CStaticText_FormSizeInfo", kPending},
       {{"RBN_D052_CustomFormUnits"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       {{"LST_D052_CustomFormListView"}, "CListView_FormList", kPending},
@@ -490,7 +529,10 @@ const std::vector<Expected>& ExpectedControls() {
       {{"SPN_D071_MarginsEntry_Right"}, "CSpinEditBox_MarginRight", kPending},
       {{"SPN_D071_MarginsEntry_Top"}, "CSpinEditBox_MarginTop", kPending},
       {{"SPN_D071_MarginsEntry_Bottom"}, "CSpinEditBox_MarginBottom", kPending},
-      {{"TXT_D071_UnitMargins_Left", "TXT_D071_UnitMargins_Right", "TXT_D071_UnitMargins_Top", "TXT_D071_UnitMargins_Bottom"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
+      {{"TXT_D071_UnitMargins_Left", "TXT_D071_UnitMargins_Right", "TXT_D071_UnitMargins_Top",
+        "TXT_D071_UnitMargins_Bottom"},
+       "CStaticText_Units",
+       Titled<CStaticText_Units>(0)},
       {{"RBN_D071_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       {{"LST_D071_MarginsEntryList"}, "CListBox_MarginsEntry", kPending},
       {{"CMB_D071_MarginsPaperSize"}, "CComboBox_MarginsPaperSize", kPending},
@@ -510,8 +552,12 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D091_FINISH"}, "CButton_FeedmapOk", kPending},
       {{"RBN_D091_FeedmapObjectType"}, "CRadioButtons_ObjectType", kPending},
       {{"BMP_D091_FeedmapObjectTypeBitmap"}, "CBitmapCtrl_ObjectType", kPending},
-      {{"BMP_D091_FeedmapStatus_Step1", "BMP_D091_FeedmapStatus_Step2", "BMP_D091_FeedmapStatus_Step3"}, "CBitmapCtrl_StatusStep", kPending},
-      {{"TXT_D091_FeedmapStatus_Step1", "TXT_D091_FeedmapStatus_Step2", "TXT_D091_FeedmapStatus_Step3"}, "CStaticText_StatusStep", kPending},
+      {{"BMP_D091_FeedmapStatus_Step1", "BMP_D091_FeedmapStatus_Step2", "BMP_D091_FeedmapStatus_Step3"},
+       "CBitmapCtrl_StatusStep",
+       kPending},
+      {{"TXT_D091_FeedmapStatus_Step1", "TXT_D091_FeedmapStatus_Step2", "TXT_D091_FeedmapStatus_Step3"},
+       "CStaticText_StatusStep",
+       kPending},
       {{"TXT_D091_FeedmapStatus_InfoFrame", "TXT_D091_FeedmapStatus_Info"}, "CStaticText_StatusText", kPending},
       {{"BMP_D091_FeedmapGuidanceBitmap"}, "CBitmapCtrl_GuidanceBitmap", kPending},
       {{"TXT_D091_FeedmapGuidance_InfoFrame", "TXT_D091_FeedmapGuidance_Info"}, "CStaticText_GuidanceText", kPending},
@@ -546,13 +592,19 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
   bool Apply(When when) {
     const auto set = [&](const char* feature, const char* option) { return data_->SetOption(feature, option) == S_OK; };
     switch (when) {
-      case kSelvor: return set("pfsst_DevicePF", "Selvor");
-      case kOtherPlatform: return set("pfsst_DevicePF", "Standard");
-      case kSecondMixPattern: return set("pfsst_MixSizeSettingPattern", "Second");
-      case kFirstMixPattern: return set("pfsst_MixSizeSettingPattern", "First");
+      case kSelvor:
+        return set("pfsst_DevicePF", "Selvor");
+      case kOtherPlatform:
+        return set("pfsst_DevicePF", "Standard");
+      case kSecondMixPattern:
+        return set("pfsst_MixSizeSettingPattern", "Second");
+      case kFirstMixPattern:
+        return set("pfsst_MixSizeSettingPattern", "First");
       // The sample has no language of that name.
-      case kDqzLanguage: return false;
-      default: return true;
+      case kDqzLanguage:
+        return false;
+      default:
+        return true;
     }
   }
   // The class of the first row of the name that applies.
@@ -629,8 +681,10 @@ struct ExpectedEntry {
 
 TEST_F(CtrCreatorTableTest, NamedMenuEntriesFirstThenTheirTypesEntry) {
   const std::vector<ExpectedEntry> expected = {
-      {26, {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
-       "CMenu_SPSelectPaper", false},
+      {26,
+       {"MN_CoverSelectPaper", "MN_BackCoverSelectPaper", "MN_InsertSelectPaper", "MN_ExceptionSelectPaper"},
+       "CMenu_SPSelectPaper",
+       false},
       {27, {"MI_PaperSize"}, "CMenuItems_PaperSize", false},
       {27, {"MI_InputBin"}, "CMenuItems_InputBin", false},
       {27, {"MI_TransparencySeparators"}, "CMenuAction_TransparencySeparators", false},

@@ -71,8 +71,7 @@ constexpr char kTabT003PaperOutput[] = "TAB_T003_PaperOutput";
 constexpr char kTabT006LayoutWatermark[] = "TAB_T006_LayoutWatermark";
 
 template <class C, const char* page, const char* anchor>
-Made Summary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name,
-             const std::string& host) {
+Made Summary(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name, const std::string& host) {
   return std::make_unique<C>(context, data, dialog, name, *page ? std::string(page) : host, anchor);
 }
 
@@ -94,13 +93,17 @@ bool HasControlContext(IDataMgr*, void* controlContext) { return controlContext 
 // registration by item name.
 const CCtrCreator::NamedRow kRows[] = {
     // T001
-    {{"TXT_T001_BiDiSetupInfo", "TXT_T001_InstallableOptionsInfo", "TXT_T001_AccountingInfo"}, "CStaticText_Info", &Text<CStaticText_Info, 0>},
+    {{"TXT_T001_BiDiSetupInfo", "TXT_T001_InstallableOptionsInfo", "TXT_T001_AccountingInfo"},
+     "CStaticText_Info",
+     &Text<CStaticText_Info, 0>},
     // T003
     {{"EDT_T003_PaperSummary"}, "CEditBox_PaperSummary", kNotBuilt},
     {{"EDT_T003_FinishingSummary"}, "CEditBox_FinishingSummary", kNotBuilt},
     {{"BTN_T003_InvokeEWS"}, "CButton_PrinterStatus", kNotBuilt},
     {{"BTN_T003_LoadSetting"}, "CButton_OpenLoadSetting", kNotBuilt},
-    {{"BTN_T003_SelectPaper"}, "CButton_SelectPaper", &Summary<CButton_SelectPaper, kTabT003PaperOutput, kEdtT003PaperSummary>},
+    {{"BTN_T003_SelectPaper"},
+     "CButton_SelectPaper",
+     &Summary<CButton_SelectPaper, kTabT003PaperOutput, kEdtT003PaperSummary>},
     {{"BMP_T003_Corporation"}, "CActionBitmap_Corporation", kNotBuilt},
     {{"BMP_T003_BidiLink"}, "CActionBitmap_BidiLink", kNotBuilt},
     {{"CMB_T003_OutputMethod"}, "CComboBox_OutputMethod", kNotBuilt},
@@ -113,7 +116,9 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BTN_T003_EditSetting"}, "CButton_OpenEditSetting", kNotBuilt},
     {{"BMP_T003_SelectFinishingA"}, "CBitmapCtrl_FinisherSummaryA", kNotBuilt},
     {{"BMP_T003_SelectFinishingB"}, "CBitmapCtrl_FinisherSummaryB", kNotBuilt},
-    {{"BTN_T003_SelectFinishing"}, "CButtonSummary", &Summary<CButtonSummary, kTabT003PaperOutput, kEdtT003FinishingSummary>},
+    {{"BTN_T003_SelectFinishing"},
+     "CButtonSummary",
+     &Summary<CButtonSummary, kTabT003PaperOutput, kEdtT003FinishingSummary>},
     {{"BTN_T003_JobTypeSetup"}, "CButton_DOT", &Button<CButton_DOT>},
     // T005
     {{"BTN_T005_Defaults"}, "CButton_PrintPosition_Default", kNotBuilt},
@@ -155,6 +160,7 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BTN_T011_Defaults"}, "CButton_DefaultColor", kNotBuilt},
     // T012
     {{"BTN_T012_FaxExeTool"}, "CButton_FaxExeTool", kNotBuilt},
+    // By the device platform.
     {{"EDT_T012_SenderName"}, "CEditBox_SenderName", kNotBuilt, &IsSelvorPlatform},
     {{"EDT_T012_SenderName"}, "CEditBoxSBCS", &Plain<CEditBoxSBCS>},
     // T013
@@ -228,16 +234,25 @@ const CCtrCreator::NamedRow kRows[] = {
     // C010
     {{"LST_C010_PerfectBindingSettingSummary"}, "CListBox_PB_Summary", kNotBuilt},
     // C011
-    {{"SPN_C011_FinishingSizeShift_HeadTail", "SPN_C011_FinishingSizeShift_Fore"}, "CSpinEditBox_PerfectBinding", kNotBuilt},
+    {{"SPN_C011_FinishingSizeShift_HeadTail", "SPN_C011_FinishingSizeShift_Fore"},
+     "CSpinEditBox_PerfectBinding",
+     kNotBuilt},
     {{"BMP_C011_FinishingSizeShiftBitmap"}, "CBitmapCtrl_FinishingSizeShift", kNotBuilt},
     // C012
-    {{"SPN_C012_ImagePositionShift_Height", "SPN_C012_ImagePositionShift_Width"}, "CSpinEditBox_PerfectBinding", kNotBuilt},
+    {{"SPN_C012_ImagePositionShift_Height", "SPN_C012_ImagePositionShift_Width"},
+     "CSpinEditBox_PerfectBinding",
+     kNotBuilt},
     // C013
-    {{"SPN_C013_TrimAngleShift_Head", "SPN_C013_TrimAngleShift_Tail", "SPN_C013_TrimAngleShift_Fore", "SPN_C013_TrimAngleShift_Head_TopBind", "SPN_C013_TrimAngleShift_Tail_TopBind"}, "CSpinEditBox_PerfectBinding", kNotBuilt},
+    {{"SPN_C013_TrimAngleShift_Head", "SPN_C013_TrimAngleShift_Tail", "SPN_C013_TrimAngleShift_Fore",
+      "SPN_C013_TrimAngleShift_Head_TopBind", "SPN_C013_TrimAngleShift_Tail_TopBind"},
+     "CSpinEditBox_PerfectBinding",
+     kNotBuilt},
     // C014
     {{"SPN_C014_TrimPositionShift_HeadTail"}, "CSpinEditBox_PerfectBinding", kNotBuilt},
     // C015
-    {{"SPN_C015_CoverPositionShift_Vertical", "SPN_C015_CoverPositionShift_Horizontal"}, "CSpinEditBox_PerfectBinding", kNotBuilt},
+    {{"SPN_C015_CoverPositionShift_Vertical", "SPN_C015_CoverPositionShift_Horizontal"},
+     "CSpinEditBox_PerfectBinding",
+     kNotBuilt},
     // Names without a page code.
     {{"BTN_PaperOutputDefaults", "BTN_GeneralDefaults"}, "CButton_DefaultPaperOutput", kNotBuilt},
     // D001
@@ -269,13 +284,16 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"EDT_D007_ZoomInfo"}, "CEditBox_D007_ZoomInfo_AdvancePaperSelection", kNotBuilt},
     // D008
     {{"EDT_D008_SeparatorLocations"}, "CEditBox_SeparatorLocations", kNotBuilt},
-    {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"}, "CComboBox_InputBinAndPaperInfo", &Trays<true>},
+    {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"},
+     "CComboBox_InputBinAndPaperInfo",
+     &Trays<true>},
     // D009
     {{"EDT_D009_PaperSummary"}, "CEditBox_PaperSummary", kNotBuilt},
     {{"CMB_D009_OHPPaperTray"}, "CComboBox_InputBinAndPaperInfo", &Trays<false>},
     // D010
     {{"TXT_D010_MixPageSize"}, "CStaticText_MixPageSize", kNotBuilt},
     {{"TXT_D010_MixSizeInfo"}, "CStaticText_MixPageInfo", kNotBuilt},
+    // One picture by the mix pattern, else by the page language.
     {{"BMP_D010_MixBitmap"}, "CBitmapCtrl_MixBitmap_Second", kNotBuilt, &IsSecondMixPattern},
     {{"BMP_D010_MixBitmap"}, "CBitmapCtrl_MixBitmap_DQZ", kNotBuilt, &IsDqzLanguage},
     {{"BMP_D010_MixBitmap"}, "CBitmapCtrl_MixBitmap", kNotBuilt},
@@ -285,7 +303,10 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"TXT_D014_UnitTrimWidth"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
     {{"RBN_D014_Units"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
     {{"RBN_D014_FoldingType"}, "CRadioButtons_FoldingType", kNotBuilt},
-    {{"TXT_D014_BIFOLDSINGLETITLE", "TXT_D014_BIFOLDMULTIPLETITLE", "TXT_D014_CTRIFOLDSINGLETITLE", "TXT_D014_ZTRIFOLDSINGLETITLE"}, "CStaticTextTitle_FoldingType", kNotBuilt},
+    {{"TXT_D014_BIFOLDSINGLETITLE", "TXT_D014_BIFOLDMULTIPLETITLE", "TXT_D014_CTRIFOLDSINGLETITLE",
+      "TXT_D014_ZTRIFOLDSINGLETITLE"},
+     "CStaticTextTitle_FoldingType",
+     kNotBuilt},
     // D016
     {{"EDT_D016_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", kNotBuilt},
     {{"RBN_D016_Units"}, "CRadioButtons_BookletCreationUnits", kNotBuilt},
@@ -334,10 +355,14 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BTN_D027_OK"}, "CButton_EmailAddressOk", kNotBuilt},
     // D028
     {{"SPN_D028_MarginShiftSide1", "SPN_D028_MarginShiftSide2"}, "CSpinEditBox_Decimal", &Decimal<0, 10, true>},
-    {{"TXT_D028_MarginShiftSide1_Units", "TXT_D028_MarginShiftSide2_Units"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
+    {{"TXT_D028_MarginShiftSide1_Units", "TXT_D028_MarginShiftSide2_Units"},
+     "CStaticText_Units",
+     &Text<CStaticText_Units, 0>},
     {{"RBN_D028_Units"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
     // D029
-    {{"TXT_D029_AboutModelName", "TXT_D029_VersionInfo", "TXT_D029_CommentInfo", "TXT_D029_CopyRightInfo"}, "CStaticText_VersionInfo", kNotBuilt},
+    {{"TXT_D029_AboutModelName", "TXT_D029_VersionInfo", "TXT_D029_CommentInfo", "TXT_D029_CopyRightInfo"},
+     "CStaticText_VersionInfo",
+     kNotBuilt},
     {{"BTN_D029_ExecuteWebSite"}, "CButton_ExecuteWebSite", kNotBuilt},
     {{"BMP_D029_CORPORATELOGO2"}, "CActionBitmap_Corporation", kNotBuilt},
     {{"BMP_D029_CORPORATELOGO"}, "CBitmapCtrl_CorporationLogo", kNotBuilt},
@@ -355,25 +380,37 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BTN_D032_OptionsDefault"}, "CButton_DefaultOptions", kNotBuilt},
     // D034
     {{"SPN_D034_CustomPageWidth", "SPN_D034_CustomPageLength"}, "CSpinEditBox_Decimal", &Decimal<1, 10, true>},
-    {{"TXT_D034_UNITCUSTOMPAGEWIDTH", "TXT_D034_UNITCUSTOMPAGELENGTH"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
+    {{"TXT_D034_UNITCUSTOMPAGEWIDTH", "TXT_D034_UNITCUSTOMPAGELENGTH"},
+     "CStaticText_Units",
+     &Text<CStaticText_Units, 0>},
     {{"RBN_D034_CustomPageUnits"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
     // D035
-    {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"}, "CEditBox_SPPaperSummary", kNotBuilt},
-    {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", &Summary<CButton_SPSelectPaper, kDlgD035AddCovers, kEdtD035CoverPaperSummary>},
-    {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", &Summary<CButton_SPSelectPaper, kDlgD035AddCovers, kEdtD035BackCoverPaperSummary>},
+    {{"EDT_D035_CoverPaperSummary", "EDT_D035_JobSettingReferenceSummary", "EDT_D035_BackCoverPaperSummary"},
+     "CEditBox_SPPaperSummary",
+     kNotBuilt},
+    {{"BTN_D035_CoverSelectPaper"},
+     "CButton_SPSelectPaper",
+     &Summary<CButton_SPSelectPaper, kDlgD035AddCovers, kEdtD035CoverPaperSummary>},
+    {{"BTN_D035_BackCoverSelectPaper"},
+     "CButton_SPSelectPaper",
+     &Summary<CButton_SPSelectPaper, kDlgD035AddCovers, kEdtD035BackCoverPaperSummary>},
     {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kNotBuilt},
     {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", kNotBuilt},
     // D036
     {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kNotBuilt},
     {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", kNotBuilt},
     {{"EDT_D036_InsertPages"}, "CEditBox_Pages", kNotBuilt},
-    {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", &Summary<CButton_SPSelectPaper, kHostPage, kEdtD036InsertPaperSummary>},
+    {{"BTN_D036_InsertSelectPaper"},
+     "CButton_SPSelectPaper",
+     &Summary<CButton_SPSelectPaper, kHostPage, kEdtD036InsertPaperSummary>},
     {{"BTN_D036_OK"}, "CButton_AddSPPages", kNotBuilt},
     {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", kNotBuilt},
     // D037
     {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kNotBuilt},
     {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", kNotBuilt},
-    {{"BTN_D037_ExceptionSelectPaper"}, "CButton_SPSelectPaper", &Summary<CButton_SPSelectPaper, kDlgD037AddExceptions, kEdtD037ExceptionPaperSummary>},
+    {{"BTN_D037_ExceptionSelectPaper"},
+     "CButton_SPSelectPaper",
+     &Summary<CButton_SPSelectPaper, kDlgD037AddExceptions, kEdtD037ExceptionPaperSummary>},
     {{"BMP_D037_ExceptionDuplex"}, "CSelectOptionBitmap_NoChange", kNotBuilt},
     {{"CMB_D037_ExceptionDuplex"}, "CComboBox_NoChange", kNotBuilt},
     {{"BTN_D037_OK"}, "CButton_AddSPPages", kNotBuilt},
@@ -383,13 +420,24 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"RBN_D038_BiDirectionalCommunication"}, "CRadioButtons_BiDirectionalCommunication", kNotBuilt},
     {{"EDT_D038_ADCResult"}, "CEdit_ADCResult", kNotBuilt},
     // D039
-    {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd", "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"}, "CComboBox_NoChange", kNotBuilt},
+    {{"CMB_D039_SPPaperSize", "CMB_D039_SPPaperSize2nd", "CMB_D039_SPPaperColor", "CMB_D039_SPPaperColor2nd",
+      "CMB_D039_SPPaperType", "CMB_D039_SPPaperType2nd"},
+     "CComboBox_NoChange",
+     kNotBuilt},
     {{"EDT_D039_SPPaperSummary", "EDT_D039_SPPaperSummary2nd"}, "CEditBox_SPPaperSummary", kNotBuilt},
     {{"BTN_D039_Defaults", "BTN_D039_Defaults2nd"}, "CButton_DefaultSPPaper", kNotBuilt},
     // D040
-    {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength", "SPN_D040_CustomPageLength2nd"}, "CSpinEditBox_Decimal", &Decimal<1, 10, true>},
-    {{"TXT_D040_CustomPageWidth_Unit", "TXT_D040_CustomPageWidth_Unit2nd", "TXT_D040_CustomPageLength_Unit", "TXT_D040_CustomPageLength_Unit2nd"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
-    {{"RBN_D040_CustomPageUnits", "RBN_D040_CustomPageUnits2nd"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
+    {{"SPN_D040_CustomPageWidth", "SPN_D040_CustomPageWidth2nd", "SPN_D040_CustomPageLength",
+      "SPN_D040_CustomPageLength2nd"},
+     "CSpinEditBox_Decimal",
+     &Decimal<1, 10, true>},
+    {{"TXT_D040_CustomPageWidth_Unit", "TXT_D040_CustomPageWidth_Unit2nd", "TXT_D040_CustomPageLength_Unit",
+      "TXT_D040_CustomPageLength_Unit2nd"},
+     "CStaticText_Units",
+     &Text<CStaticText_Units, 0>},
+    {{"RBN_D040_CustomPageUnits", "RBN_D040_CustomPageUnits2nd"},
+     "CRadioButtons_Units",
+     &Radio<CRadioButtons_Units, 3>},
     // D045
     {{"LST_D045_SpecialPagesSummary"}, "CListView_SP_Summary", kNotBuilt},
     {{"BTN_D045_SpecialPagesEdit"}, "CButton_SP_Edit", kNotBuilt},
@@ -430,7 +478,9 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BMP_D049_Lightness", "BMP_D049_Contrast", "BMP_D049_Saturation"}, "CBitmapCtrl_Lightness", kNotBuilt},
     // D052
     {{"SPN_D052_CustomFormWidth", "SPN_D052_CustomFormLength"}, "CSpinEditBox_Decimal_CustomForm", kNotBuilt},
-    {{"TXT_D052_UNITCUSTOMFORMWIDTH", "TXT_D052_UNITCUSTOMFORMLENGTH"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
+    {{"TXT_D052_UNITCUSTOMFORMWIDTH", "TXT_D052_UNITCUSTOMFORMLENGTH"},
+     "CStaticText_Units",
+     &Text<CStaticText_Units, 0>},
     {{"TXT_D052_CustomFormSizeInfo"}, "CStaticText_FormSizeInfo", kNotBuilt},
     {{"RBN_D052_CustomFormUnits"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
     {{"LST_D052_CustomFormListView"}, "CListView_FormList", kNotBuilt},
@@ -490,7 +540,10 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"SPN_D071_MarginsEntry_Right"}, "CSpinEditBox_MarginRight", kNotBuilt},
     {{"SPN_D071_MarginsEntry_Top"}, "CSpinEditBox_MarginTop", kNotBuilt},
     {{"SPN_D071_MarginsEntry_Bottom"}, "CSpinEditBox_MarginBottom", kNotBuilt},
-    {{"TXT_D071_UnitMargins_Left", "TXT_D071_UnitMargins_Right", "TXT_D071_UnitMargins_Top", "TXT_D071_UnitMargins_Bottom"}, "CStaticText_Units", &Text<CStaticText_Units, 0>},
+    {{"TXT_D071_UnitMargins_Left", "TXT_D071_UnitMargins_Right", "TXT_D071_UnitMargins_Top",
+      "TXT_D071_UnitMargins_Bottom"},
+     "CStaticText_Units",
+     &Text<CStaticText_Units, 0>},
     {{"RBN_D071_Units"}, "CRadioButtons_Units", &Radio<CRadioButtons_Units, 3>},
     {{"LST_D071_MarginsEntryList"}, "CListBox_MarginsEntry", kNotBuilt},
     {{"CMB_D071_MarginsPaperSize"}, "CComboBox_MarginsPaperSize", kNotBuilt},
@@ -510,8 +563,12 @@ const CCtrCreator::NamedRow kRows[] = {
     {{"BTN_D091_FINISH"}, "CButton_FeedmapOk", kNotBuilt},
     {{"RBN_D091_FeedmapObjectType"}, "CRadioButtons_ObjectType", kNotBuilt},
     {{"BMP_D091_FeedmapObjectTypeBitmap"}, "CBitmapCtrl_ObjectType", kNotBuilt},
-    {{"BMP_D091_FeedmapStatus_Step1", "BMP_D091_FeedmapStatus_Step2", "BMP_D091_FeedmapStatus_Step3"}, "CBitmapCtrl_StatusStep", kNotBuilt},
-    {{"TXT_D091_FeedmapStatus_Step1", "TXT_D091_FeedmapStatus_Step2", "TXT_D091_FeedmapStatus_Step3"}, "CStaticText_StatusStep", kNotBuilt},
+    {{"BMP_D091_FeedmapStatus_Step1", "BMP_D091_FeedmapStatus_Step2", "BMP_D091_FeedmapStatus_Step3"},
+     "CBitmapCtrl_StatusStep",
+     kNotBuilt},
+    {{"TXT_D091_FeedmapStatus_Step1", "TXT_D091_FeedmapStatus_Step2", "TXT_D091_FeedmapStatus_Step3"},
+     "CStaticText_StatusStep",
+     kNotBuilt},
     {{"TXT_D091_FeedmapStatus_InfoFrame", "TXT_D091_FeedmapStatus_Info"}, "CStaticText_StatusText", kNotBuilt},
     {{"BMP_D091_FeedmapGuidanceBitmap"}, "CBitmapCtrl_GuidanceBitmap", kNotBuilt},
     {{"TXT_D091_FeedmapGuidance_InfoFrame", "TXT_D091_FeedmapGuidance_Info"}, "CStaticText_GuidanceText", kNotBuilt},
