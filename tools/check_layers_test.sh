@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 # A tree of three layers: base <- middle <- top, and "side" beside middle.
 tree() {
   rm -rf "$work/t"
-  mkdir -p "$work/t/tools" "$work/t/base" "$work/t/middle/testing" "$work/t/top" "$work/t/side"
+  mkdir -p "$work/t/tools" "$work/t/docs" "$work/t/base" "$work/t/middle/testing" "$work/t/top" "$work/t/side"
   cat >"$work/t/tools/layers" <<'TABLE'
 base    libbase   base    -       : the bottom
 middle  libmid    middle  base    : the middle
@@ -16,7 +16,7 @@ side    libside   side    base    : beside the middle
 top     libtop    top     middle,side : the top
 TABLE
   printf 'intro\n<!-- layer map: made by tools/check-layers --readme from tools/layers -->\n<!-- end of layer map -->\n' \
-    >"$work/t/README.md"
+    >"$work/t/docs/building-and-ci.md"
   echo '#pragma once' >"$work/t/base/b.h"
   printf '#include "base/b.h"\n' >"$work/t/middle/m.h"
   printf '#include "middle/m.h"\n#include "b.h"\n' >"$work/t/top/t.cpp"

@@ -20,6 +20,7 @@
 #include "sif/validate/sif_cmd_validator.h"
 #include "jobheader/testing/test_keys.h"
 #include "velwin/spooler.h"
+#include "velwin/testing/png_compare.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -100,6 +101,27 @@ TEST_F(FirstPrintedJob, DocumentsComeOutWithTheirPagesHeaderAndTrailer) {
       expected += std::to_string(c.width) + " " + std::to_string(c.height) + " 255 255\n";
     EXPECT_EQ(PageSizes(job, std::to_string(job)), expected);
   }
+}
+
+// The README's printed page: the first job's first page, printed in colour
+// and decoded from its RQTM job, shrunk to a picture a page of text can
+// hold (Pillow's Lanczos filter) and compared with the one the README shows
+// (at most 400 pixels differing, each channel by at most 48).
+TEST_F(FirstPrintedJob, ReadmePicture) {
+  Install();
+  std::string out;
+  const DWORD job =
+      Print(ShellQuoted(fs::path(VEL_SAMPLES) / "print" / "first-job.prn"), "OutputColor=Color", &out);
+  ASSERT_NE(job, 0u) << out;
+  OnDecodedPages(job, "readme",
+                 "n = p.split('-')[-1]\n"
+                 "  im.convert('RGB').resize((310, 439), Image.LANCZOS).save(sys.argv[1] + '/small-' + n)",
+                 "colour");
+  const fs::path picture = root() / "readme" / "small-1.png";
+  const fs::path reference = fs::path(VEL_SAMPLES).parent_path() / "docs" / "pictures" / "first-job-page-1.png";
+  velwin::testing::UpdateReferenceIfAsked(picture, reference);
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 400, 48, &why)) << why;
 }
 
 // Each paper reports its own code in the device's page headers, as the
