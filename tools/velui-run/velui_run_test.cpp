@@ -543,6 +543,43 @@ TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
   EXPECT_TRUE(Has(features.out, "\nFinisher = BFinisher\n")) << features.out;
 }
 
+// The fax model's printing preferences: its own four tabs, each page drawn
+// as its reference picture shows (at most 300 pixels differ, each channel by
+// at most 64: text may move where hinting differs), laid out without a
+// finding and with every option named; velctl reads the model's settings.
+TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
+  InstallMarlo();
+  const char* const pages[] = {"marlo_basic", "marlo_general", "marlo_tray_output", "marlo_fax"};
+  std::string script;
+  for (size_t i = 0; i < std::size(pages); ++i)
+    script += (i ? "tab " + std::to_string(i) + "\n" : std::string()) + "snap " + pages[i] + "\n";
+  const auto run = Run("document Marlo " + Script(script + "cancel\n") + " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  const std::filesystem::path folder = VEL_VELUI_RUN_DIR;
+  for (const char* page : pages) {
+    const std::string dump = Read(std::string(page) + ".txt");
+    ASSERT_FALSE(dump.empty()) << page;
+    EXPECT_FALSE(Has(dump, "unknown")) << dump;
+    EXPECT_TRUE(Has(dump, "items=[Basic|General|Tray/Output|Fax]")) << dump;
+    EXPECT_TRUE(Has(journal, "layout of " + std::string(page) + ": no finding")) << journal;
+    const auto picture = root() / "out" / (std::string(page) + ".png");
+    const auto reference = folder / (std::string(page) + ".png");
+    velwin::testing::UpdateReferenceIfAsked(picture, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 300, 64, &why)) << page << ": " << why;
+  }
+  const std::string basic = Read("marlo_basic.txt"), fax = Read("marlo_fax.txt");
+  EXPECT_TRUE(Has(DumpLine(basic, 1502), " visible enabled ")) << basic;
+  EXPECT_TRUE(Has(DumpLine(fax, 1801), "\"Standard (200 x 100 dpi)\"")) << fax;
+  EXPECT_TRUE(Has(DumpLine(fax, 1808), "\"Phone Book...\" ")) << fax;
+  EXPECT_TRUE(Has(DumpLine(Read("marlo_tray_output.txt"), 1701), "|Bypass Tray]")) << Read("marlo_tray_output.txt");
+
+  const auto features = Tool("features Marlo");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nFaxModule = True\n")) << features.out;
+}
+
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);
