@@ -546,7 +546,8 @@ TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
 // The fax model's printing preferences: its own four tabs, each page drawn
 // as its reference picture shows (at most 300 pixels differ, each channel by
 // at most 64: text may move where hinting differs), laid out without a
-// finding and with every option named; velctl reads the model's settings.
+// finding and with every option named; velctl reads the model's settings,
+// and its printer properties show its installed options.
 TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
   InstallMarlo();
   const char* const pages[] = {"marlo_basic", "marlo_general", "marlo_tray_output", "marlo_fax"};
@@ -578,6 +579,15 @@ TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
   const auto features = Tool("features Marlo");
   ASSERT_EQ(features.exit_code, 0) << features.out;
   EXPECT_TRUE(Has(features.out, "\nFaxModule = True\n")) << features.out;
+
+  // Its printer properties: the installed options.
+  const auto device = Run("device Marlo " + Script("snap marlo_device\ncancel\n") + " --out " + Out());
+  ASSERT_EQ(device.exit_code, 0) << device.out;
+  const std::string options = Read("marlo_device.txt");
+  EXPECT_TRUE(Has(options, "items=[Configuration]")) << options;
+  EXPECT_TRUE(Has(DumpLine(options, 1902), "|3 Trays]")) << options;
+  EXPECT_FALSE(Has(options, "unknown")) << options;
+  EXPECT_TRUE(Has(Read("journal.txt"), "layout of marlo_device: no finding")) << Read("journal.txt");
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
