@@ -41,13 +41,12 @@ class VelctlFixture : public velwin::testing::SysRootTest {
   void InstallMarlo() {
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
-    std::string files;
-    for (const char* name : {"corvus.dxd"}) files += " --file " + corvus + name;
-    for (const char* name : {"marlo.dxd", "marlo.dxdt"}) files += " --file " + marlo + name;
-    for (const char* name : {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd", "corvus.ini"})
+    // The order counts: marlo.dxd is read after corvus.dxd.
+    std::string files = " --file " + corvus + "corvus.dxd --file " + marlo + "marlo.dxd --file " + marlo + "marlo.dxdt";
+    for (const char* name :
+         {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd", "corvus.ini"})
       files += " --file " + corvus + name;
-    for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so",
-                             "libvelui.so"})
+    for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so", "libvelui.so"})
       files += " --file " + Bin() + name;
     ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + marlo + "marlo.dxd" + files),

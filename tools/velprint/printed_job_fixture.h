@@ -44,6 +44,20 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
   }
 
+  // The graphics and output libraries and the core driver file under the
+  // names the driver installs them by, staged in `stage`, as --file words.
+  std::string StagedLibraries(const fs::path& stage) {
+    fs::create_directories(stage);
+    const std::pair<const char*, const char*> renamed[] = {
+        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
+    std::string files;
+    for (const auto& [from, to] : renamed) {
+      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
+      files += " --file " + ShellQuoted(stage / to);
+    }
+    return files;
+  }
+
   // The sample model with the package's own libraries: the graphics and
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
@@ -54,14 +68,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   void Install(bool deviceKey = true, const fs::path& config = {}, bool ui = false, const std::string& tail = "",
                const std::vector<fs::path>& extra = {}) {
     const fs::path stage = root() / "stage";
-    fs::create_directories(stage);
-    const std::pair<const char*, const char*> renamed[] = {
-        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
-    std::string files;
-    for (const auto& [from, to] : renamed) {
-      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
-      files += " --file " + ShellQuoted(stage / to);
-    }
+    std::string files = StagedLibraries(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     std::string description = corvus + "corvus.dxd";
     if (!tail.empty()) {
@@ -95,16 +102,10 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   // description read after its own, the second's layouts and libraries.
   void InstallMarlo() {
     const fs::path stage = root() / "stage";
-    fs::create_directories(stage);
-    const std::pair<const char*, const char*> renamed[] = {
-        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
-    std::string files;
-    for (const auto& [from, to] : renamed) {
-      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
-      files += " --file " + ShellQuoted(stage / to);
-    }
+    std::string files = StagedLibraries(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
+    // The order counts: marlo.dxd is read after corvus.dxd.
     files += " --file " + corvus + "corvus.dxd --file " + marlo + "marlo.dxd --file " + marlo + "marlo.dxdt";
     for (const char* name : {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd",
                              "corvus.ini", "corvus.ddd", "corvus.cdd"})
