@@ -544,6 +544,42 @@ TEST_F(PropertySheetTest, WizardStepToAnIndirectPagesTemplate) {
   EXPECT_EQ(Take(), (Lines{"A wiznext"}));
 }
 
+// The controls of the common-controls library are there for every page,
+// as on the system, without the page registering them itself: a page with
+// spin buttons is made, and so is its spin item.
+TEST_F(PropertySheetTest, PagesMayHoldEveryCommonControl) {
+  DialogLayout t;
+  t.style = WS_CHILD | WS_DISABLED | DS_SETFONT;
+  t.cx = 180;
+  t.cy = 90;
+  ItemLayout count;
+  count.style = WS_VISIBLE | WS_TABSTOP | ES_NUMBER;
+  count.x = 7;
+  count.y = 7;
+  count.cx = 50;
+  count.cy = 12;
+  count.id = 100;
+  count.atom = 0x0081;
+  ItemLayout spin;
+  spin.style = WS_VISIBLE | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
+  spin.x = 57;
+  spin.y = 7;
+  spin.cx = 10;
+  spin.cy = 12;
+  spin.id = 101;
+  spin.cls = UPDOWN_CLASSW;
+  t.items = {count, spin};
+  templates_.push_back(WriteTemplate(t));
+  pages_ = {Page(&a_, u"Copies", 2)};
+  PROPSHEETHEADERW h = Header(pages_, PSH_MODELESS);
+  sheet_ = reinterpret_cast<HWND>(PropertySheetW(&h));
+  ASSERT_NE(sheet_, nullptr) << GetLastError();
+  Pump();
+  HWND page = CurrentPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(GetDlgItem(page, 101), nullptr);
+}
+
 TEST_F(PropertySheetTest, Picture) {
   OpenSheet();
   ChooseTab(sheet_, 1);

@@ -35,6 +35,24 @@ class VelctlFixture : public velwin::testing::SysRootTest {
               0);
     ASSERT_EQ(Admin("printer add Corvus --driver 'VEL Corvus C40' --port FILE:"), 0);
   }
+  // The second model as printer "Marlo" (samples/marlo/README.md): the
+  // first model's description and includes, its own description read after
+  // them, its own layouts and libraries, and the UI plug-in.
+  void InstallMarlo() {
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
+    // The order counts: marlo.dxd is read after corvus.dxd.
+    std::string files = " --file " + corvus + "corvus.dxd --file " + marlo + "marlo.dxd --file " + marlo + "marlo.dxdt";
+    for (const char* name :
+         {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd", "corvus.ini"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so", "libvelui.so"})
+      files += " --file " + Bin() + name;
+    ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
+                    "libvelspool.so --data " + marlo + "marlo.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Marlo --driver 'VEL Marlo F30' --port FILE:"), 0);
+  }
   static std::string Bin() { return velwin::testing::BinDir().string() + "/"; }
   // Where InstallSample takes the description files from (ending in "/").
   std::string sampleFolder_ = std::string(VEL_SAMPLES) + "/corvus/";

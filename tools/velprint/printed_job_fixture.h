@@ -17,6 +17,7 @@
 #include "velwin/spooler.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
+#include "velwin/utf.h"
 
 namespace printed_job {
 
@@ -43,6 +44,20 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     return std::system((Machine() + Bin() + "veladmin " + args + " >/dev/null 2>&1").c_str());
   }
 
+  // The graphics and output libraries and the core driver file under the
+  // names the driver installs them by, staged in `stage`, as --file words.
+  std::string StagedLibraries(const fs::path& stage) {
+    fs::create_directories(stage);
+    const std::pair<const char*, const char*> renamed[] = {
+        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
+    std::string files;
+    for (const auto& [from, to] : renamed) {
+      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
+      files += " --file " + ShellQuoted(stage / to);
+    }
+    return files;
+  }
+
   // The sample model with the package's own libraries: the graphics and
   // output libraries under the names the description's template derives,
   // and a core driver file named as the Unidrv core's is, whose folder is
@@ -53,14 +68,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   void Install(bool deviceKey = true, const fs::path& config = {}, bool ui = false, const std::string& tail = "",
                const std::vector<fs::path>& extra = {}) {
     const fs::path stage = root() / "stage";
-    fs::create_directories(stage);
-    const std::pair<const char*, const char*> renamed[] = {
-        {"libvelgfx.so", "libvelzd.so"}, {"libvelspool.so", "libvelIS.so"}, {"libvelspool.so", "unidrv.dll"}};
-    std::string files;
-    for (const auto& [from, to] : renamed) {
-      fs::copy_file(Bin() + from, stage / to, fs::copy_options::overwrite_existing);
-      files += " --file " + ShellQuoted(stage / to);
-    }
+    std::string files = StagedLibraries(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
     std::string description = corvus + "corvus.dxd";
     if (!tail.empty()) {
@@ -89,6 +97,31 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
     }
   }
 
+  // The second model (samples/marlo/README.md) as printer "Marlo", which
+  // Print and JobBytes then use: the first model's files with the second's
+  // description read after its own, the second's layouts and libraries.
+  void InstallMarlo() {
+    const fs::path stage = root() / "stage";
+    std::string files = StagedLibraries(stage);
+    const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
+    const std::string marlo = std::string(VEL_SAMPLES) + "/marlo/";
+    // The order counts: marlo.dxd is read after corvus.dxd.
+    files += " --file " + corvus + "corvus.dxd --file " + marlo + "marlo.dxd --file " + marlo + "marlo.dxdt";
+    for (const char* name : {"corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc", "corvus.gpd",
+                             "corvus.ini", "corvus.ddd", "corvus.cdd"})
+      files += " --file " + corvus + name;
+    for (const char* name : {"libvelcorvuslay.so", "libvelmarlostr.so", "libvelmarlolay.so",
+                             "libvelrender.so", "libvelrenda.so", "libvelrendb.so", "libvelres.so", "libvelui.so"})
+      files += " --file " + Bin() + name;
+    const std::string core = ShellQuoted(stage / "unidrv.dll");
+    ASSERT_EQ(Admin("driver add 'VEL Marlo F30' --driver " + core + " --ui " + core + " --data " + marlo +
+                    "marlo.dxd" + files),
+              0);
+    ASSERT_EQ(Admin("printer add Marlo --driver 'VEL Marlo F30' --port FILE:"), 0);
+    ASSERT_EQ(Admin("setting set crypt.device.public_key " + Hex(device_.PublicBlob())), 0);
+    printer_ = "Marlo";
+  }
+
   std::string Document(int pages) {
     std::string text = "vel-print 1\n";
     for (int i = 0; i < pages; ++i) text += "page\n";
@@ -99,7 +132,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
 
   // Prints and gives the spooled job's number, 0 on failure.
   DWORD Print(const std::string& document, const std::string& changes, std::string* out) {
-    const ToolRun run = RunTool(Machine() + Bin() + "velprint print Corvus " + document + " " + changes);
+    const ToolRun run = RunTool(Machine() + Bin() + "velprint print " + printer_ + " " + document + " " + changes);
     *out = run.out;
     if (run.exit_code != 0) return 0;
     const size_t at = run.out.find("spooled job ");
@@ -107,7 +140,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   }
 
   std::string JobBytes(DWORD job) {
-    const auto data = velwin::spooler::ReadJobData(u"Corvus", job);
+    const auto data = velwin::spooler::ReadJobData(velwin::ToUtf16(printer_), job);
     return data ? std::string(data->begin(), data->end()) : std::string();
   }
 
@@ -184,6 +217,7 @@ class FirstPrintedJob : public velwin::testing::SysRootTest {
   }
 
   Qvpf::testing::TestKeys device_;
+  std::string printer_ = "Corvus";
 };
 
 }  // namespace printed_job

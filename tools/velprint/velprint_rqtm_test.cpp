@@ -641,6 +641,21 @@ TEST_F(FirstPrintedJob, APcFaxModelSendsFaxJobs) {
   EXPECT_EQ(footer.info.at("PHYSICALPAGES"), "2");
 }
 
+// The second model names the PC-fax device mode itself: a job printed on
+// it goes out as a fax transmission, with its pages.
+TEST_F(FirstPrintedJob, TheFaxModelSendsFaxJobs) {
+  InstallMarlo();
+  std::string out;
+  const DWORD job = Print(Document(3), "OutputColor=Gray", &out);
+  ASSERT_NE(job, 0u) << out;
+  const std::string bytes = JobBytes(job);
+  const Qvpf::testing::PjlTrailerCheck footer =
+      Qvpf::testing::CheckPjlTrailer(bytes.substr(bytes.rfind(kUel)), kStyleJobAttr, kPdlRqtm);
+  ASSERT_TRUE(footer.ok) << footer.error;
+  EXPECT_EQ(footer.info.at("JOBTYPE"), "SENDOVA");
+  EXPECT_EQ(footer.pages.size(), 3u);
+}
+
 // A stamp drawn as the UI plug-in draws it, through the module's escapes:
 // stamp mode on, the origin moved, the text, stamp mode off. It lands on
 // the decoded sheet moved by the offset, and on an N-up sheet in the

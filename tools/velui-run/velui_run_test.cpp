@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
 
 #include "velctl_fixture.h"
 #include "velwin/testing/png_compare.h"
@@ -600,6 +601,51 @@ TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
   const auto features = Tool("features Corvus");
   ASSERT_EQ(features.exit_code, 0) << features.out;
   EXPECT_TRUE(Has(features.out, "\nFinisher = BFinisher\n")) << features.out;
+}
+
+// The fax model's sheets: its own four tabs of the printing preferences and
+// its configuration tab, each page laid out as its picture in the
+// repository shows it (at most 200 pixels differing, each channel by at most
+// 64), with no text cut and no option unnamed; velctl reads its settings.
+TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
+  InstallMarlo();
+  const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
+  const std::vector<std::string> document_tabs = {"T013_Basic_Marlo", "T019_General", "T016_TrayOutput_Marlo",
+                                                  "T012_Fax"};
+  const std::vector<std::string> device_tabs = {"T001_Configuration"};
+  for (const auto& [sheet, tabs, titles] :
+       {std::tuple{std::string("document"), document_tabs, std::string("items=[Basic|General|Tray/Output|Fax]")},
+        std::tuple{std::string("device"), device_tabs, std::string("items=[Configuration]")}}) {
+    std::string script;
+    for (size_t i = 0; i < tabs.size(); ++i) script += "tab " + std::to_string(i) + "\nsnap " + tabs[i] + "\n";
+    const auto run = Run(sheet + " Marlo " + Script(script + "cancel\n") + " --out " + Out());
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const std::string journal = Read("journal.txt");
+    for (const std::string& tab : tabs) {
+      SCOPED_TRACE(tab);
+      const std::string dump = Read(tab + ".txt");
+      ASSERT_FALSE(dump.empty());
+      EXPECT_FALSE(Has(dump, "unknown")) << dump;
+      EXPECT_TRUE(Has(dump, titles)) << dump;
+      EXPECT_TRUE(Has(journal, "layout of " + tab + ": no finding")) << journal;
+      const auto picture = root() / "out" / (tab + ".png");
+      velwin::testing::UpdateReferenceIfAsked(picture, folder / ("marlo_" + tab + ".png"));
+      std::string why;
+      EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / ("marlo_" + tab + ".png"), 200, 64, &why)) << why;
+    }
+    if (sheet == "document") {
+      const std::string basic = Read("T013_Basic_Marlo.txt"), fax = Read("T012_Fax.txt");
+      EXPECT_TRUE(Has(DumpLine(basic, 1502), " visible enabled ")) << basic;
+      EXPECT_TRUE(Has(DumpLine(fax, 1801), "\"Standard (200 x 100 dpi)\"")) << fax;
+      EXPECT_TRUE(Has(DumpLine(fax, 1808), "\"Phone Book...\" ")) << fax;
+      EXPECT_TRUE(Has(DumpLine(Read("T016_TrayOutput_Marlo.txt"), 1701), "|Bypass Tray]"));
+    } else {
+      EXPECT_TRUE(Has(DumpLine(Read("T001_Configuration.txt"), 1902), "|3 Trays]"));
+    }
+  }
+  const auto features = Tool("features Marlo");
+  ASSERT_EQ(features.exit_code, 0) << features.out;
+  EXPECT_TRUE(Has(features.out, "\nFaxModule = True\n")) << features.out;
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
