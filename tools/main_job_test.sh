@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main job's machine as a user then finds it: the printer it installs
 # opens its printing preferences and its properties in velui-run, since the
-# driver's files include the UI plug-in; so does the fax model's printer.
+# driver's files include the UI plug-in; so does the fax model's printer;
+# it prints in PCL XL too, and the README's newcomer's day runs on it as
+# the README writes it.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -26,4 +28,24 @@ for printer in "VEL Office MFP" "VEL Office Fax"; do
     fi
   done
 done
+# The whole driver is installed: the PCL XL render module too.
+if ! out=$(VEL_SYSROOT="$root" "$top/build/bin/velprint" print "VEL Office MFP" "$top/samples/print/first-job.prn" \
+  PDLKind=PCL 2>&1); then
+  echo "a PCL XL job on the main job's printer: $out" >&2
+  failed=1
+fi
+# The README's commands, in its order, with its folders under this test's.
+sed -n "/^## A newcomer's day/,/^Every tool prints/p" "$top/README.md" | sed -n 's/^    //p' |
+  grep -v '^export VEL_SYSROOT=' | sed "s|/tmp/|$work/|g" >"$work/day.sh"
+if [ "$(grep -c '^build/bin/' "$work/day.sh")" -lt 5 ]; then
+  echo "the README's newcomer's day lost its commands:" >&2
+  cat "$work/day.sh" >&2
+  failed=1
+elif ! out=$(cd "$top" && VEL_SYSROOT="$root" bash -euo pipefail "$work/day.sh" 2>&1); then
+  echo "the README's newcomer's day failed: $out" >&2
+  failed=1
+elif [ ! -f "$work/my-job/page-3.png" ] || [ ! -f "$work/my-sheet/corvus_preferences.png" ]; then
+  echo "the README's newcomer's day left no pages or no sheet: $out" >&2
+  failed=1
+fi
 exit $failed
