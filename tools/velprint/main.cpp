@@ -184,7 +184,7 @@ int Decode(const Invocation& in) {
     if (!ec && size > velprint::kMaxJobBytes)
       throw Failure(velcli::Escaped(*file) + " holds more than " + std::to_string(velprint::kMaxJobBytes) +
                     " bytes, more than a job decoded here");
-    const std::vector<char> bytes = velcli::ReadWholeFile(*file);
+    const std::vector<char> bytes = velcli::ReadWholeFile(*file, velprint::kMaxJobBytes);
     job.assign(bytes.begin(), bytes.end());
     name = *file;
   } else {
