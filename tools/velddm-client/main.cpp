@@ -222,7 +222,9 @@ int Set(const Invocation& in) {
     SetAll(lib, session, in, &numbers);
   }
   // The driver takes a value it cannot keep and saves the old one: what a
-  // fresh session reads is what was saved.
+  // fresh session reads is what was saved. (A user session's values are
+  // the user's own and not read back.)
+  if (in.Has("--user")) return Finish(kOk);
   Session again(lib, in);
   for (const auto& [id, value] : numbers) {
     LONG now = 0;
