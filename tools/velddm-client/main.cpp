@@ -294,6 +294,7 @@ const velcli::Tool kTool{
              "the session of a PostScript printer (it fails at once while another program opens one).\n"
              "Exit codes: 0 done, 1 the printer or a setting refused what was asked, 2 the command line\n"
              "is wrong, 3 velddm or one of its exports is missing.",
+    .needs_machine = true,
 };
 
 }  // namespace

@@ -255,6 +255,7 @@ const velcli::Tool kTool{
              "script's format (version 1) is described in samples/print/README.md.\n"
              "Exit codes: 0 done, 1 the operation failed (a document's fault, a refused change, a\n"
              "job that cannot be decoded, a call the driver refuses), 2 the command line is wrong.",
+    .needs_machine = true,
 };
 
 }  // namespace

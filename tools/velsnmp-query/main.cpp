@@ -302,6 +302,7 @@ const velcli::Tool kTool{
              "Exit codes: 0 done, 1 the printer could not be found, bound or read (or a table of it was\n"
              "longer than velsnmp reads: what was read is printed, the cut on the error stream), 2 the\n"
              "command line is wrong, 3 velsnmp or one of its functions is missing.",
+    .needs_machine = true,
 };
 
 }  // namespace

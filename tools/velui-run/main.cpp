@@ -177,6 +177,7 @@ const velcli::Tool kTool{
              "(A and B opened, C clicked); the keys also f4, pageup and pagedown.\n"
              "Exit codes: 0 done, 1 the printer, its plug-in, the script or a step failed, 2 the\n"
              "command line is wrong.",
+    .needs_machine = true,
 };
 
 }  // namespace
