@@ -284,6 +284,7 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
       {"data get 'Office MFP' Missing", 1,
        "data get: printer \"Office MFP\" has no value \"Missing\" under key \"PrinterDriverData\""},
       {"data delete 'Office MFP' Missing", 1, "data delete: printer \"Office MFP\" has no value \"Missing\""},
+      {"data list 'Office MFP' --key NoKey", 1, "data list: printer \"Office MFP\" has no key \"NoKey\""},
       {"form add Tiny 0 10", 2, "millimetres"},
       {"form add Tiny 1e3 10", 2, "millimetres"},
       {"form add 'Card of thirty-two characters!!!' 10 10", 2, "a form name has at most 31 characters"},
