@@ -81,7 +81,7 @@ bool HasTable(FT_Face face, FT_ULong tag) {
 }
 
 // Under the GDI lock: every scalable face, described.
-std::vector<Face> ListFaces() {
+std::vector<Face> DescribeFaces() {
   std::vector<Face> faces;
   if (!FontconfigReady()) return faces;
   FcPattern* pattern = FcPatternCreate();
@@ -196,19 +196,28 @@ std::vector<Face> Listing(std::vector<Face> faces) {
   return faces;
 }
 
+// Described once a process: the font set is Fontconfig's configuration,
+// which is loaded once (FontconfigReady), and describing every face opens
+// each file with FreeType twice.
+const std::vector<Face>& ListedFaces() {
+  static const std::vector<Face> faces = Listing(DescribeFaces());
+  return faces;
+}
+
 }  // namespace
 }  // namespace velwin::gdi
 
 int WINAPI EnumFontFamiliesW(HDC hdc, LPCWSTR lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam) {
   using namespace velwin::gdi;
   if (!lpProc) return velwin::Fail(ERROR_INVALID_PARAMETER, 0);
-  std::vector<Face> faces;
+  const std::vector<Face>* listed = nullptr;
   {
     auto& state = Gdi();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!FindDc(state, hdc)) return velwin::Fail(ERROR_INVALID_HANDLE, 0);
-    faces = Listing(ListFaces());
+    listed = &ListedFaces();
   }
+  const std::vector<Face>& faces = *listed;
   // The callbacks run unlocked: they may well call GDI.
   if (lpLogfont && !*lpLogfont) lpLogfont = nullptr;  // an empty name asks for every family
   const std::u16string wanted = lpLogfont ? Lower(lpLogfont) : std::u16string();
