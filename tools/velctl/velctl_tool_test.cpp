@@ -582,12 +582,12 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(run.out, "Confidential (predefined)\nDraft (predefined)\nPrinted on (predefined)\n3 of at most 11\n");
 
-  run = Tool("watermark Corvus add 'Top secret' wmText=TOP\\ SECRET wmAngle=-30 wmPosition=LeftBottom wmBorder=Circle");
+  run = Tool("watermark Corvus add 'Top secret' wmText=TOP\\ SECRET wmAngle=330 wmPosition=LeftBottom wmBorder=Circle");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   run = Tool("watermark Corvus show 'Top secret'");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "type Text\ntext TOP SECRET\n")) << run.out;
-  EXPECT_TRUE(Has(run.out, "angle -30, scale 100%")) << run.out;
+  EXPECT_TRUE(Has(run.out, "angle 330, scale 100%")) << run.out;
   EXPECT_TRUE(Has(run.out, "position LeftBottom, offset 0 0 (0.1 mm), border Circle\n")) << run.out;
   run = Tool("watermark Corvus show Draft");
   EXPECT_TRUE(Has(run.out, "text DRAFT\n")) << run.out;
@@ -614,6 +614,11 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
       {"add Mine wmPreviewPaperSize=A5", 2, "not a watermark value"},
       // Checked as settings are: a colour is a number, a text has its length.
       {"add Mine wmColor=blue", 1, "wmColor takes a whole number, not \"blue\""},
+      {"add Huge wmScale=100000", 1, "wmScale takes a number from 1 to 999, not 100000"},
+      {"add Dense wmDensity=500", 1, "wmDensity takes a number from 0 to 100, not 500"},
+      {"add Turned wmAngle=400", 1, "wmAngle takes a number from 0 to 359, not 400"},
+      {"add Turned wmAngle=-5", 1, "wmAngle takes a number from 0 to 359, not -5"},
+      {"add Bright wmColor=16777216", 1, "wmColor takes a number from 0 to 16777215, not 16777216"},
       {"add Mine wmText=" + std::string(65, 'x'), 1, "wmText takes at most 64 characters"},
       {"add 'a\\b'", 2, "no backslash"},
       {"delete Draft", 1, "no user watermark"},
