@@ -25,6 +25,8 @@ namespace Qvpf {
 namespace {
 
 const char16_t kHeader[] = u"Header";
+// The most a section list is read into: far past any favourite's.
+constexpr size_t kMaxListChars = size_t{1} << 20;
 const char16_t kComment[] = u"Sel Comment";
 
 std::string FirstAttribute(IDataMgr* dm, const std::string& feature, const std::string& keyword) {
@@ -157,7 +159,7 @@ bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codeP
   const auto whole = [](const std::function<DWORD(WCHAR*, DWORD)>& read) {
     std::vector<WCHAR> buffer(2048, 0);
     DWORD got = read(buffer.data(), static_cast<DWORD>(buffer.size()));
-    while (got + 2 == buffer.size()) {
+    while (got + 2 == buffer.size() && buffer.size() < kMaxListChars) {
       buffer.assign(buffer.size() * 2, 0);
       got = read(buffer.data(), static_cast<DWORD>(buffer.size()));
     }
@@ -173,7 +175,7 @@ bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codeP
     const std::vector<WCHAR> lines = whole(
         [&](WCHAR* buffer, DWORD size) { return GetPrivateProfileSectionW(section, buffer, size, path.c_str()); });
     const DWORD got = static_cast<DWORD>(lines.size() - 2);
-    if (got == 0) continue;  // an empty section sets nothing
+    if (got == 0) return false;
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
     CFavoriteINIFileInfo::ParseSection(std::u16string(lines.data(), got + 1), &pairs);
     if (pairs.empty()) continue;
