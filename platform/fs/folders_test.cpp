@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -100,6 +101,17 @@ TEST_F(Folders, PrivateFoldersAreWritableByTheirOwnerAlone) {
   EXPECT_TRUE(velwin::IsPrivateFolder(u"C:\\Mine"));
   std::filesystem::permissions(root() / "c/Mine", std::filesystem::perms(0770));
   EXPECT_FALSE(velwin::IsPrivateFolder(u"C:\\Mine"));
+}
+
+// A pipe or a device is no file: deleting it fails as a folder does, and it
+// stays what it is (a writer deleting its target first must not replace it).
+TEST_F(Folders, DeleteLeavesWhatIsNoFile) {
+  std::filesystem::create_directories(root() / "c/Dir");
+  ASSERT_EQ(mkfifo((root() / "c/Dir/pipe").c_str(), 0600), 0);
+  SetLastError(0);
+  EXPECT_FALSE(DeleteFileW(u"C:\\Dir\\pipe"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(std::filesystem::is_fifo(root() / "c/Dir/pipe"));
 }
 
 }  // namespace

@@ -185,7 +185,9 @@ DWORD DeleteUnlessInUse(const std::filesystem::path& path) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return PathError(errno, path);
-    if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+    // A folder, a device or a pipe is no file to delete: a writer that
+    // deletes its target first must never replace /dev/null with a file.
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return ERROR_ACCESS_DENIED;
     GuardedTable table;
     if (const DWORD error = table.Open(st); error != ERROR_SUCCESS) return error;
     struct stat now;

@@ -245,11 +245,12 @@ const std::vector<std::u16string>& FixedPorts() {
   return ports;
 }
 
-// A port of the machine: a fixed one, or "IP_" and a host name or address.
+// A port of the machine: a fixed one, or "IP_" and a host name or address
+// (a host name has at most 253 characters).
 bool IsMachinePort(std::u16string_view port) {
   for (const auto& fixed : FixedPorts())
     if (EqualNoCase(fixed, port)) return true;
-  if (port.size() <= 3 || !EqualNoCase(port.substr(0, 3), u"IP_")) return false;
+  if (port.size() <= 3 || port.size() > 3 + 253 || !EqualNoCase(port.substr(0, 3), u"IP_")) return false;
   for (char16_t c : port.substr(3))
     if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.' ||
           c == u'-' || c == u':' || c == u'_'))

@@ -278,14 +278,17 @@ int Dispatch(const Tool& tool, const std::vector<std::string>& words,
     return kOk;
   }
   if (before_run) before_run(parsed.global);
+  if (tool.needs_machine && !parsed.command->creates_machine) RequireMachine();
+  return parsed.command->run(parsed.invocation);
+}
+
+void RequireMachine() {
   // A root folder that does not exist is a mistyped path, not a machine to
   // make: only init makes one there.
   std::error_code ec;
-  if (tool.needs_machine && !parsed.command->creates_machine && !velwin::MachineExists() &&
-      !std::filesystem::exists(velwin::SystemRoot(), ec))
+  if (!velwin::MachineExists() && !std::filesystem::exists(velwin::SystemRoot(), ec))
     throw Failure("there is no machine at " + Escaped(velwin::SystemRoot().string()) +
                   " (veladmin init makes one)");
-  return parsed.command->run(parsed.invocation);
 }
 
 void UseRoot(const Invocation& global) {

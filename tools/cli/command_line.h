@@ -125,5 +125,8 @@ std::string HelpText(const Tool& tool, const Command* command = nullptr, std::st
 inline constexpr Option kRootOption{"--root", "DIR"};
 // Switches to the root given with --root (which must name a folder).
 void UseRoot(const Invocation& global);
+// Throws Failure when the root names no machine (a folder that is not
+// there): a mistyped root is refused, not made into a machine.
+void RequireMachine();
 
 }  // namespace velcli

@@ -136,6 +136,7 @@ class Described {
  public:
   explicit Described(const Source& source) {
     if (!source.printer.empty()) {
+      velcli::RequireMachine();
       if (!source.files.empty()) throw Usage("give description files or --printer, not both");
       std::u16string name = velwin::ToUtf16(source.printer);
       if (!OpenPrinterW(name.data(), &printer_, nullptr)) {

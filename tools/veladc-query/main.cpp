@@ -137,6 +137,7 @@ const velcli::Tool kTool{
     .notes = "Ports are resolved by the address-resolution library (--resolver, default the stand-in\n"
              "veladdreso.dll: \"IP_<address>\" ports and typed addresses). Exit codes: 0 connected, 1 no\n"
              "printer connected, 2 the command line is wrong, 3 veladc or velsnmp is missing.",
+    .needs_machine = true,
 };
 
 }  // namespace

@@ -177,6 +177,11 @@ int List(const Invocation& in) {
     buffer.assign(needed, 0);
     rc = EnumPrinterDataExW(printer.h, wkey.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count);
   }
+  if (rc == ERROR_FILE_NOT_FOUND) {
+    std::fprintf(stderr, "veladmin: data list: printer \"%s\" has no key \"%s\"\n", Field(in.Arg(0)).c_str(),
+                 Field(key).c_str());
+    return kFailed;
+  }
   if (rc != ERROR_SUCCESS) return Fail("data list " + in.Arg(0) + " " + key, rc);
   const auto* values = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(buffer.data());
   for (DWORD i = 0; i < count; ++i)

@@ -66,7 +66,7 @@ int Add(const Invocation& in) {
     const DWORD error = GetLastError();
     if (error == ERROR_UNKNOWN_PORT)
       throw Failure("printer add " + Field(name_text) + ": the machine has no port " + Field(port) +
-                    " (ports: " + PortList() + ", or IP_ and a host name or address)");
+                    " (ports: " + PortList() + ", or IP_ and a host name or address of at most 253 characters)");
     if (error == ERROR_INVALID_PRINTER_NAME)
       throw Failure("printer add " + Field(name_text) +
                     ": a printer name is 1 to 220 characters without backslash or comma");

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "velwin/bcrypt.h"
 #include "velwin/locale.h"
 #include "velwin/text.h"
 
@@ -146,6 +148,32 @@ std::optional<std::string> Text(std::string_view value, size_t most) {
   return std::nullopt;
 }
 
+// The devices' RSA public key blob: the job key is wrapped with it, so a
+// blob the key import refuses would fail every job that needs a header.
+std::optional<std::string> DeviceKey(std::string_view value) {
+  const char* why = "566 hexadecimal digits of an RSA public key blob (\"RSA1\", 2048 bits, exponent, modulus)";
+  if (Hex(value, 566)) return why;
+  std::vector<UCHAR> blob(value.size() / 2);
+  for (size_t i = 0; i < blob.size(); ++i)
+    blob[i] = static_cast<UCHAR>(std::stoi(std::string(value.substr(2 * i, 2)), nullptr, 16));
+  BCRYPT_ALG_HANDLE alg = nullptr;
+  BCRYPT_KEY_HANDLE key = nullptr;
+  const bool ok = BCryptOpenAlgorithmProvider(&alg, BCRYPT_RSA_ALGORITHM, nullptr, 0) == 0 &&
+                  BCryptImportKeyPair(alg, nullptr, BCRYPT_RSAPUBLIC_BLOB, &key, blob.data(),
+                                      static_cast<ULONG>(blob.size()), 0) == 0;
+  if (key) BCryptDestroyKey(key);
+  if (alg) BCryptCloseAlgorithmProvider(alg, 0);
+  if (!ok) return why;
+  return std::nullopt;
+}
+
+// Net-SNMP derives no key from a pass phrase under 8 characters, and the
+// user structure holds 63.
+std::optional<std::string> PassPhrase(std::string_view value) {
+  if (value.size() < 8 || value.size() > 63) return "a pass phrase of 8 to 63 characters";
+  return std::nullopt;
+}
+
 struct Rule {
   std::string_view name;
   std::optional<std::string> (*check)(std::string_view);
@@ -153,7 +181,7 @@ struct Rule {
 
 constexpr Rule kRules[] = {
     {"clock.utc", UtcTime},
-    {"crypt.device.public_key", [](std::string_view v) { return Hex(v, 566); }},
+    {"crypt.device.public_key", DeviceKey},
     {"crypt.pin.value", [](std::string_view v) { return Hex(v, 64); }},
     {"crypt.string.key", [](std::string_view v) { return Hex(v, 64); }},
     {"crypt.string.nonce", [](std::string_view v) { return Hex(v, 24); }},
@@ -165,8 +193,8 @@ constexpr Rule kRules[] = {
     {"net.addresses", Addresses},
     {"net.print_servers", PrintServers},
     {"net.udp_ports", UdpPorts},
-    {"snmp.v3.auth_passphrase", Anything},
-    {"snmp.v3.priv_passphrase", Anything},
+    {"snmp.v3.auth_passphrase", PassPhrase},
+    {"snmp.v3.priv_passphrase", PassPhrase},
     {"text.acp", CodePage},
     {"text.oemcp", CodePage},
     {"usb.dev_root", AbsoluteFolder},

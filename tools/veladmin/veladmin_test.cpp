@@ -265,6 +265,8 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
       {"printer add X --driver 'No Such Driver'", 1, "printer add X"},
       {"printer add X --driver 'Sample Driver' --port LPT9:", 1, "the machine has no port LPT9: (ports: COM1: "},
       {"printer add X --driver 'Sample Driver' --port /dev/null", 1, "the machine has no port /dev/null"},
+      {"printer add X --driver 'Sample Driver' --port IP_" + std::string(254, 'h'), 1,
+       "or IP_ and a host name or address of at most 253 characters"},
       {"printer add " + bad_name + " --driver 'Sample Driver'", 2, "not valid UTF-8: Bad\\xffName"},
       {"printer remove " + bad_name, 2, "not valid UTF-8: Bad\\xffName"},
       {"printer show Nowhere", 1, "there is no printer \"Nowhere\" (veladmin printer list shows the printers)"},
@@ -282,6 +284,7 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
       {"data get 'Office MFP' Missing", 1,
        "data get: printer \"Office MFP\" has no value \"Missing\" under key \"PrinterDriverData\""},
       {"data delete 'Office MFP' Missing", 1, "data delete: printer \"Office MFP\" has no value \"Missing\""},
+      {"data list 'Office MFP' --key NoKey", 1, "data list: printer \"Office MFP\" has no key \"NoKey\""},
       {"form add Tiny 0 10", 2, "millimetres"},
       {"form add Tiny 1e3 10", 2, "millimetres"},
       {"form add 'Card of thirty-two characters!!!' 10 10", 2, "a form name has at most 31 characters"},
@@ -323,6 +326,10 @@ TEST_F(VelAdmin, BadInputGivesClearErrorsAndExitCodes) {
 // kept and silently answered with the default. Refusals name what the
 // setting takes and never echo the value (it may be a key).
 TEST_F(VelAdmin, SettingValuesAreCheckedWhenSet) {
+  std::ifstream keyFile(std::string(VEL_SAMPLES) + "/corvus/device_public_key.hex");
+  std::string deviceKey;
+  keyFile >> deviceKey;
+  ASSERT_EQ(deviceKey.size(), 566u);
   struct Case {
     std::string name, value;
     bool taken;
@@ -353,6 +360,15 @@ TEST_F(VelAdmin, SettingValuesAreCheckedWhenSet) {
       {"usb.sysfs_root", "/tmp/sys", true, ""},
       {"user.admin", "yes", false, "a whole number from 0 to 1"},
       {"user.name", "avery", true, ""},
+      // Net-SNMP makes no key of a pass phrase under 8 characters.
+      {"snmp.v3.auth_passphrase", "seven77", false, "a pass phrase of 8 to 63 characters"},
+      {"snmp.v3.priv_passphrase", std::string(64, 'p'), false, "a pass phrase of 8 to 63 characters"},
+      {"snmp.v3.priv_passphrase", "eight888", true, ""},
+      // The devices' key is imported as the job header imports it.
+      {"crypt.device.public_key", "00" + deviceKey.substr(2), false, "566 hexadecimal digits of an RSA public key"},
+      {"crypt.device.public_key", deviceKey.substr(0, 48) + std::string(518, '0'), false,
+       "566 hexadecimal digits of an RSA public key"},
+      {"crypt.device.public_key", deviceKey, true, ""},
   };
   for (const Case& c : cases) {
     const auto run = Tool("setting set " + c.name + " '" + c.value + "'");

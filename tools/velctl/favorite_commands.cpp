@@ -1,11 +1,14 @@
 #include "favorite_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/files.h"
+#include "cli/system_errors.h"
 #include "cli/text_fields.h"
 #include "favorite_command.h"
 #include "favorite_import_check.h"
@@ -13,6 +16,8 @@
 #include "printer_session.h"
 #include "settings_commands.h"
 #include "user_changes.h"
+#include "velwin/ini.h"
+#include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/utf.h"
 
@@ -114,15 +119,35 @@ int Load(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16st
 int Export(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::u16string& name,
            const std::string& file) {
   if (!store.FindStoredName(name)) throw Failure("no favourite " + velcli::Escaped(velwin::ToUtf8(name)));
+  // The writer replaces its target: only a file (or nothing) is replaced.
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw Failure(velcli::Escaped(file) + " is not a regular file: a favourite is exported only to a file");
   Qvpf::CFavoriteINIFileInfo ini(velwin::WindowsPath(file), &session.Data());
-  if (!ini.WriteFavoriteIniFile(StoredEntry(store, name))) throw Failure("the file could not be written");
+  if (!ini.WriteFavoriteIniFile(StoredEntry(store, name))) {
+    const DWORD error = GetLastError();
+    std::filesystem::remove(file, ec);  // nothing half-written stays
+    throw Failure("cannot write " + velcli::Escaped(file) + ": " + velcli::DescribeError(error));
+  }
   std::printf("exported %s to %s\n", velwin::ToUtf8(name).c_str(), file.c_str());
   return 0;
 }
 
+// An exported favourite is a few kilobytes: its settings, a comment and a
+// font or two in hexadecimal.
+constexpr size_t kMaxFavoriteFileBytes = size_t{256} << 10;
+
 int Import(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::string& file,
            const std::optional<std::string>& as) {
+  // Read once within the limit before the profile calls read it again; a
+  // device or a pipe would answer them differently.
+  velcli::ReadWholeFile(file, kMaxFavoriteFileBytes);
+  if (!std::filesystem::is_regular_file(file)) throw Failure(velcli::Escaped(file) + " is not a regular file");
   Qvpf::CFavoriteINIFileInfo ini(velwin::WindowsPath(file), &session.Data());
+  WCHAR model[2] = {};
+  if (GetPrivateProfileStringW(u"Header", u"Model Name", u"", model, 2, velwin::WindowsPath(file).c_str()) == 0)
+    throw Failure(velcli::Escaped(file) + " is not an exported favourite (it has no [Header] with a Model Name)");
   if (!ini.IsCompatible()) throw Failure("the file holds a favourite of another printer model or customization");
   Qvpf::FavoriteEntry entry;
   if (!ini.ReadFavoriteIniFile(&entry)) throw Failure("the file holds no favourite");
@@ -131,8 +156,10 @@ int Import(PrinterSession& session, Qvpf::CUICmd_Favorite& store, const std::str
   if (store.FindStoredName(entry.currentName) || store.ContainsName(entry.currentName))
     throw Failure("a favourite " + velcli::Escaped(velwin::ToUtf8(entry.currentName)) +
                   " exists; give another name with --as");
-  for (const auto& feature : ini.CheckImportedValues(&entry))
-    std::printf("%s: not taken (not a value this printer accepts)\n", feature.c_str());
+  std::vector<std::string> why;
+  const std::vector<std::string> dropped = ini.CheckImportedValues(&entry, &why);
+  for (size_t i = 0; i < dropped.size(); ++i)
+    std::printf("%s: not taken (%s)\n", velcli::Escaped(dropped[i]).c_str(), why[i].c_str());
   const Qvpf::FavoriteImportCheck check = Qvpf::CheckImportedFavorite(&session.Data(), &entry);
   if (!check.allowed) {
     std::printf("the printer's customization does not allow some of its values; taken unchanged\n");

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/files.h"
 #include "cli/system_errors.h"
 #include "cli/text_fields.h"
 #include "coredriver/ui_core.h"
@@ -61,12 +61,12 @@ std::vector<std::string> FeatureNames(IXMLDOMDocument2* doc) {
   return names;
 }
 
+// A PrintTicket is a few kilobytes; far more is not one.
+constexpr size_t kMaxTicketBytes = size_t{4} << 20;
+
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read " + velcli::Escaped(path));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  const std::vector<char> bytes = velcli::ReadWholeFile(path, kMaxTicketBytes);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The option the core's helper reads for a feature of the DEVMODE.

@@ -8,6 +8,8 @@
 #include "cli/text_fields.h"
 #include "printer_session.h"
 #include "settings_commands.h"
+#include "velwin/spooler.h"
+#include "velwin/utf.h"
 
 namespace velctl {
 namespace {
@@ -16,6 +18,24 @@ const velcli::Option kQueryOptionTable[] = {
     {.name = "--address", .value = "ADDRESS"},
     {.name = "--save", .value = "device"},
 };
+
+// The printer's port; empty when it cannot be read.
+std::u16string PortOf(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  if (needed == 0) return {};
+  std::vector<BYTE> buffer(needed);
+  if (!GetPrinterW(printer, 2, buffer.data(), needed, &needed)) return {};
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+  return info->pPortName ? std::u16string(info->pPortName) : std::u16string();
+}
+
+// Ports behind which no device can answer a query.
+bool IsDevicelessPort(const std::u16string& port) {
+  for (const char16_t* name : {u"FILE:", u"NUL:", u"PORTPROMPT:"})
+    if (velwin::EqualNoCase(port, name)) return true;
+  return false;
+}
 
 std::string CurrentOption(PrinterSession& session, const char* feature) {
   std::string option;
@@ -36,6 +56,12 @@ int Query(const velcli::Invocation& in) {
   // The community the printer keeps; the query puts it back afterwards.
   const std::string community = CurrentOption(session, "CommunityName");
 
+  if (address.empty()) {
+    const std::u16string port = PortOf(session.Printer());
+    if (IsDevicelessPort(port))
+      throw Failure("the printer has no network port (its port is " + velwin::ToUtf8(port) +
+                    "): give the device's address with --address");
+  }
   Qvpf::CADCInfomationControl query(nullptr, &session.Data(), 0, true);
   const uint32_t result = query.QueryDeviceAndUpdate(address, community);
   if (result != 0) {

@@ -55,6 +55,12 @@ std::optional<long long> Bound(Qvpf::CDataMgr& data, const std::string& feature,
 // feature's text check lets the device receive.
 void CheckTextValue(Qvpf::CDataMgr& data, const std::string& feature, const std::string& value) {
   const std::u16string wide = velwin::ToUtf16(value);
+  // A tab or line break would end the job header's line early: the header
+  // leaves such a value out, so it is refused here instead.
+  for (char16_t c : wide)
+    if (c < 0x20 || c == 0x7F)
+      throw Failure(velcli::Escaped(feature) + " cannot hold \"" + Shown(data, feature, value) +
+                    "\": it has control characters");
   const std::string max = FirstValue(data, feature, "*MaxLength:");
   if (!max.empty() && wide.size() > static_cast<size_t>(std::max(0, std::atoi(max.c_str()))))
     throw Failure(velcli::Escaped(feature) + " takes at most " + max + " characters");

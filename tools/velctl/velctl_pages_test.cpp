@@ -1,8 +1,10 @@
 // velctl specialpages and velctl favorite on the sample model installed as
 // a printer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -128,6 +130,82 @@ TEST_F(VelctlPages, FavouritesTravelThroughFiles) {
   EXPECT_EQ(Tool("favorite Corvus delete Mine").exit_code, 0);
   EXPECT_EQ(Tool("favorite Corvus delete Standard").exit_code, 1);
   EXPECT_FALSE(Has(Tool("favorite Corvus list").out, "Mine"));
+}
+
+// What a favourite file brings in is checked where it enters: the file's
+// size, its kind, each value against its feature (with the reason), and the
+// target of an export stays what it is.
+TEST_F(VelctlPages, FavouriteFilesAreCheckedWhereTheyEnter) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(Tool("favorite Corvus save Mine Copies=3").exit_code, 0);
+  const fs::path good = root() / "good.ini";
+  ToolRun run = Tool("favorite Corvus export Mine '" + good.string() + "'");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream in(good);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const size_t copies = text.find("[Copies]");
+  ASSERT_NE(copies, std::string::npos) << text;
+  const size_t font = text.find("[wmLogfont]");
+  ASSERT_NE(font, std::string::npos) << text;
+  const size_t fontValue = text.find("Keyword=", font) + 8;
+  const size_t fontEnd = text.find_first_of("\r\n", fontValue);
+  const auto variant = [&](const std::string& name, std::string changed) {
+    const fs::path file = root() / (name + ".ini");
+    std::ofstream(file) << changed;
+    return file.string();
+  };
+  const auto withCopies = [&](const std::string& value) {
+    std::string changed = text;
+    const size_t at = changed.find("Keyword=", copies) + 8;
+    changed.replace(at, changed.find_first_of("\r\n", at) - at, value);
+    return changed;
+  };
+  std::string shortFont = text;
+  shortFont.replace(fontValue, fontEnd - fontValue, text.substr(fontValue, 100));
+  std::string openFace = text;  // the face name fills its 32 characters with no end
+  openFace.replace(fontValue + 56, 128, std::string(128, '4'));
+  std::string extra = text;
+  for (int i = 0; i < 500; ++i) extra += "[Extra" + std::to_string(i) + "]\nKeyword=x\n";
+  std::string binary;
+  for (int i = 0; i < 1024; ++i) binary += static_cast<char>(i * 7);
+  const struct {
+    std::string file;
+    int exit_code;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", 1, "cannot read /dev/zero: it holds more than 262144 bytes"},
+      {variant("empty", ""), 1, "is not an exported favourite (it has no [Header] with a Model Name)"},
+      {variant("binary", binary), 1, "is not an exported favourite (it has no [Header] with a Model Name)"},
+      {variant("negative", withCopies("-5")), 0, "Copies: not taken (not a whole number from 1 to 999)\n"},
+      {variant("huge", withCopies("999999999999")), 0, "Copies: not taken (not a whole number from 1 to 999)\n"},
+      {variant("short-font", shortFont), 0, "wmLogfont: not taken (not a font (92 bytes in hexadecimal))\n"},
+      {variant("open-face", openFace), 0,
+       "wmLogfont: not taken (a font whose face name does not end within its 32 characters)\n"},
+      {variant("extra", extra), 0, "Extra499: not taken (not a setting a favourite keeps)\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    run = Tool("favorite Corvus import '" + c.file + "' --as Imported" + std::to_string(++n));
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.file << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.message)) << c.file << "\n" << run.out;
+  }
+  // A refused value is not loaded into the preferences.
+  run = Tool("favorite Corvus load Imported4");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_FALSE(Has(run.out, "Copies: 1 -> -5")) << run.out;
+
+  // An export replaces only a file: a pipe or a folder stays what it is.
+  const fs::path pipe = root() / "pipe", folder = root() / "folder";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_directory(folder);
+  for (const fs::path& target : {pipe, folder}) {
+    run = Tool("favorite Corvus export Mine '" + target.string() + "'");
+    EXPECT_EQ(run.exit_code, 1) << target << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, "is not a regular file: a favourite is exported only to a file")) << run.out;
+    EXPECT_FALSE(Has(run.out, "exported Mine")) << run.out;
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_directory(folder));
 }
 
 }  // namespace

@@ -90,4 +90,14 @@ TEST_F(VelctlQuery, WithoutTheLibraryNothingChanges) {
     EXPECT_TRUE(Has(after.out, line)) << line << after.out;
 }
 
+// A printer on FILE: has no device to ask: said so, not as a silent device.
+TEST_F(VelctlQuery, APrinterWithoutANetworkPortSaysSo) {
+  Install(true);
+  const ToolRun run = Tool("query Corvus");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(Has(run.out, "velctl: the printer has no network port (its port is FILE:): give the device's address "
+                           "with --address\n"))
+      << run.out;
+}
+
 }  // namespace

@@ -126,6 +126,9 @@ TEST_F(VelctlTool, BadInputGivesClearErrors) {
       {"jobticket Nobody", 1, "velctl: no printer Nobody\n"},
       {"rendersettings Corvus --id 65534", 1, "velctl: setting ID 65534 is not readable by a render module\n"},
       {"rendersettings Corvus --id 70000", 2, "velctl: --id"},
+      // Input files are read within a stated limit.
+      {"printticket Corvus --in /dev/zero --out x.xml", 1,
+       "velctl: cannot read /dev/zero: it holds more than 4194304 bytes\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.args);
@@ -378,6 +381,8 @@ TEST_F(VelctlTool, TypedValuesOfTextAndNumberFeatures) {
       {"set Corvus SecurePrintUserID=bob", 0, "SecurePrintUserID=bob: applied\n"},
       {"set Corvus SecurePrintUserID=" + std::string(33, 'b'), 1, "SecurePrintUserID takes at most 32 characters"},
       {"set Corvus SecurePrintUserID=a/b", 1, "SecurePrintUserID cannot hold \"a/b\""},
+      // The job header's lines would end early: left out there, refused here.
+      {"set Corvus \"JobID=$(printf 'a\\tb\\nc')\"", 1, "JobID cannot hold \"a\\tb\\nc\": it has control characters"},
       // A passcode is never typed on the command line, whatever it holds.
       {"set Corvus SecurePrintPasscode=12ab", 2, "SecurePrintPasscode is a passcode: it is never given on the command line"},
   };
@@ -577,12 +582,12 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(run.out, "Confidential (predefined)\nDraft (predefined)\nPrinted on (predefined)\n3 of at most 11\n");
 
-  run = Tool("watermark Corvus add 'Top secret' wmText=TOP\\ SECRET wmAngle=-30 wmPosition=LeftBottom wmBorder=Circle");
+  run = Tool("watermark Corvus add 'Top secret' wmText=TOP\\ SECRET wmAngle=330 wmPosition=LeftBottom wmBorder=Circle");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   run = Tool("watermark Corvus show 'Top secret'");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "type Text\ntext TOP SECRET\n")) << run.out;
-  EXPECT_TRUE(Has(run.out, "angle -30, scale 100%")) << run.out;
+  EXPECT_TRUE(Has(run.out, "angle 330, scale 100%")) << run.out;
   EXPECT_TRUE(Has(run.out, "position LeftBottom, offset 0 0 (0.1 mm), border Circle\n")) << run.out;
   run = Tool("watermark Corvus show Draft");
   EXPECT_TRUE(Has(run.out, "text DRAFT\n")) << run.out;
@@ -600,13 +605,21 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
   EXPECT_EQ(run.out, "794 1123 srgb(255,102,102) 1") << "only lightened red ink";
 
   const struct {
-    const char* args;
+    std::string args;
     int code;
     const char* says;
   } refused[] = {
       {"add Draft wmText=x", 1, "predefined"},
       {"add Mine wmPosition=Middle", 1, "wmPosition=Middle"},
       {"add Mine wmPreviewPaperSize=A5", 2, "not a watermark value"},
+      // Checked as settings are: a colour is a number, a text has its length.
+      {"add Mine wmColor=blue", 1, "wmColor takes a whole number, not \"blue\""},
+      {"add Huge wmScale=100000", 1, "wmScale takes a number from 1 to 999, not 100000"},
+      {"add Dense wmDensity=500", 1, "wmDensity takes a number from 0 to 100, not 500"},
+      {"add Turned wmAngle=400", 1, "wmAngle takes a number from 0 to 359, not 400"},
+      {"add Turned wmAngle=-5", 1, "wmAngle takes a number from 0 to 359, not -5"},
+      {"add Bright wmColor=16777216", 1, "wmColor takes a number from 0 to 16777215, not 16777216"},
+      {"add Mine wmText=" + std::string(65, 'x'), 1, "wmText takes at most 64 characters"},
       {"add 'a\\b'", 2, "no backslash"},
       {"delete Draft", 1, "no user watermark"},
       {"show Nothing", 1, "no watermark"},
@@ -614,7 +627,7 @@ TEST_F(VelctlTool, WatermarksOfTheModelAndTheUser) {
       {"preview Draft", 2, "--out FILE"},
   };
   for (const auto& r : refused) {
-    run = Tool(std::string("watermark Corvus ") + r.args);
+    run = Tool("watermark Corvus " + r.args);
     EXPECT_EQ(run.exit_code, r.code) << r.args << "\n" << run.out;
     EXPECT_TRUE(Has(run.out, r.says)) << r.args << "\n" << run.out;
   }

@@ -80,6 +80,10 @@ int Add(Qvpf::CDataMgr& data, Qvpf::CWaterMarkList& list, const std::u16string& 
   for (const auto& [feature, value] : changes) {
     if (feature.rfind("wm", 0) != 0 || feature.rfind("wmPreview", 0) == 0 || feature == "wmName")
       throw Usage(feature + " is not a watermark value");
+    // Numbers and texts are checked as a setting is: the record would keep
+    // a colour "blue" as black and a scale past 16 bits wrapped.
+    const DWORD input = data.GetInputType(feature);
+    if (input == kNumberInput || input == kTextInput) CheckNames(data, {{feature, value}});
     if (Qvpf::SetWmText(&data, feature, velwin::ToUtf16(value)) != S_OK)
       throw Failure(feature + "=" + value + " is not a value this printer takes");
   }

@@ -1,6 +1,8 @@
 // velddm-client: reads and changes a printer's settings through velddm,
 // loaded by name as an outside management program loads it. The library
 // reaches the driver through a device context this process creates.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/files.h"
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "ddm_binding.h"
@@ -28,6 +31,8 @@ constexpr LONG kNotPostScript = -12;
 constexpr LONG kBusy = -25;
 constexpr DWORD kAttributeValue = 0;
 constexpr DWORD kAttributeString = 1;
+// A settings image holds one DEVMODE and the settings blocks: far under this.
+constexpr size_t kMaxImageBytes = size_t{16} << 20;
 
 #pragma pack(push, 1)
 struct Attribute {
@@ -169,13 +174,13 @@ int Get(const Invocation& in) {
 LONG Save(const DdmBinding& lib, DdmSession s, bool user) { return user ? lib.SaveDataForUser(s) : lib.SaveData(s); }
 
 int Finish(LONG saved) {
+  if (saved != kOk) throw velcli::Failure("the settings were not saved (" + std::to_string(saved) + ")");
   std::printf("saved %ld\n", static_cast<long>(saved));
-  return saved == kOk ? velcli::kOk : velcli::kFailed;
+  return velcli::kOk;
 }
 
-int Set(const Invocation& in) {
-  const DdmBinding& lib = Library();
-  Session session(lib, in);
+void SetAll(const DdmBinding& lib, const Session& session, const Invocation& in,
+            std::vector<std::pair<WORD, LONG>>* numbers) {
   for (size_t i = 1; i < in.Args().size(); ++i) {
     const std::string& item = in.Arg(i);
     const size_t eq = item.find('=');
@@ -186,18 +191,48 @@ int Set(const Invocation& in) {
     LONG result = 0;
     if (a.type == kAttributeValue) {
       char* end = nullptr;
-      const long value = std::strtol(text.c_str(), &end, 0);
+      errno = 0;
+      const long long value = std::strtoll(text.c_str(), &end, 0);
       if (text.empty() || *end != 0) throw velcli::UsageError("setting " + std::to_string(id) + " takes a number");
+      if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        throw velcli::Failure("setting " + std::to_string(id) + " refused: " + text +
+                              " is outside the 32-bit numbers a setting holds");
       result = lib.SetValue(session.get(), id, static_cast<LONG>(value));
+      numbers->emplace_back(id, static_cast<LONG>(value));
     } else if (a.type == kAttributeString) {
       const std::string ansi = Utf8ToAnsi(text);
       result = lib.SetStringData(session.get(), id, ansi.c_str(), static_cast<LONG>(ansi.size() + 1));
     } else {
       throw velcli::UsageError("setting " + std::to_string(id) + " is a font: fonts are not set from text");
     }
-    if (result != kOk) throw velcli::Failure("setting " + std::to_string(id) + " refused (" + std::to_string(result) + ")");
+    if (result != kOk)
+      throw velcli::Failure("setting " + std::to_string(id) + " refused: the driver answered " + std::to_string(result) +
+                            (a.type == kAttributeString ? " (too long, or characters it does not take)"
+                                                        : " (not a value of this setting)"));
   }
-  return Finish(Save(lib, session.get(), in.Has("--user")));
+  const LONG saved = Save(lib, session.get(), in.Has("--user"));
+  if (saved != kOk) throw velcli::Failure("the settings were not saved (" + std::to_string(saved) + ")");
+}
+
+int Set(const Invocation& in) {
+  const DdmBinding& lib = Library();
+  std::vector<std::pair<WORD, LONG>> numbers;
+  {
+    Session session(lib, in);
+    SetAll(lib, session, in, &numbers);
+  }
+  // The driver takes a value it cannot keep and saves the old one: what a
+  // fresh session reads is what was saved. (A user session's values are
+  // the user's own and not read back.)
+  if (in.Has("--user")) return Finish(kOk);
+  Session again(lib, in);
+  for (const auto& [id, value] : numbers) {
+    LONG now = 0;
+    if (lib.GetValue(again.get(), id, &now) == kOk && now != value)
+      throw velcli::Failure("setting " + std::to_string(id) + " refused: " + std::to_string(value) +
+                            " is not a value of this setting (it holds " + std::to_string(now) + ")");
+  }
+  return Finish(kOk);
 }
 
 int SaveCommand(const Invocation& in) {
@@ -211,9 +246,7 @@ int Image(const Invocation& in) {
   Session session(lib, in);
   const std::string& path = in.Arg(1);
   if (in.Has("--apply")) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw velcli::Failure("cannot read " + path);
-    const std::vector<char> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char> image = velcli::ReadWholeFile(path, kMaxImageBytes);
     const LONG result = lib.SetDDMSetting(session.get(), static_cast<LONG>(image.size()), image.data());
     if (result != kOk) throw velcli::Failure("the image was refused (" + std::to_string(result) + ")");
     return Finish(Save(lib, session.get(), in.Has("--user")));
@@ -261,6 +294,7 @@ const velcli::Tool kTool{
              "the session of a PostScript printer (it fails at once while another program opens one).\n"
              "Exit codes: 0 done, 1 the printer or a setting refused what was asked, 2 the command line\n"
              "is wrong, 3 velddm or one of its exports is missing.",
+    .needs_machine = true,
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ using velwin::testing::ToolRun;
 class VelddmClient : public Qvps::ddm::testing::DdmPrinterTest {
  protected:
   ToolRun Client(const std::string& args) const { return Run("velddm-client", args); }
+  // Standard output alone (the runner joins standard error after the line).
+  ToolRun ClientOut(const std::string& args) const { return Run("velddm-client", args + " 2>/dev/null; exit $?"); }
   ToolRun Velctl(const std::string& args) const { return Run("velctl", args); }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
@@ -90,6 +92,30 @@ TEST_F(VelddmClient, ImageRestoresTheSettingsItWasTakenFrom) {
   std::ofstream(root() / "short.img", std::ios::binary) << "not an image";
   run = Client("image Corvus " + velwin::testing::ShellQuoted(root() / "short.img") + " --apply");
   EXPECT_EQ(run.exit_code, 1) << run.out;
+}
+
+// A write the driver refuses or does not keep names the setting and why,
+// on standard error, and fails; nothing says "saved".
+TEST_F(VelddmClient, RefusedWritesSayWhichSettingAndWhy) {
+  const struct {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"set Corvus 16=99999999999", "velddm-client: setting 16 refused: 99999999999 is outside the 32-bit numbers"},
+      {"set Corvus 16=100", "velddm-client: setting 16 refused: 100 is not a value of this setting (it holds 1)"},
+      {"image Corvus /dev/zero --apply", "velddm-client: cannot read /dev/zero: it holds more than 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = Client(c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.args << "\n" << run.out;
+    EXPECT_TRUE(Has(run.out, c.says)) << c.args << "\n" << run.out;
+    EXPECT_EQ(ClientOut(c.args).out, "") << c.args << ": nothing on standard output";
+  }
+  std::ofstream(root() / "short.img", std::ios::binary) << "not an image";
+  ToolRun run = ClientOut("image Corvus " + velwin::testing::ShellQuoted(root() / "short.img") + " --apply");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "") << "no \"saved -10\" on standard output";
+  EXPECT_EQ(Client("get Corvus 16").out, "16 1\n");
 }
 
 TEST_F(VelddmClient, UserSessionsLeaveTheSharedSettings) {

@@ -185,6 +185,26 @@ int Session::RunCall(const Call& call, const std::string& name) {
     Report(name, call.line, call.name + " answered " + got + ", not the expected " + wanted);
     return kUnexpected;
   }
+  if (!is_null && result == 0) {
+    if (call.name == "RQ_StartPage") openPage_ = call.line;
+    if (call.name == "RQ_EndPage") openPage_ = 0;
+    if (call.name == "RQ_StartJob") openJob_ = call.line;
+    if (call.name == "RQ_EndJob") openJob_ = 0;
+  }
+  return kOk;
+}
+
+// A page or job the script started and never ended is no output: the run
+// fails, so that neither an empty file nor a job ready to print is left.
+int Session::CheckEnded(const std::string& name) {
+  if (openPage_) {
+    Report(name, openPage_, "the page started here is never ended (no RQ_EndPage)");
+    return kUsage;
+  }
+  if (openJob_) {
+    Report(name, openJob_, "the job started here is never ended (no RQ_EndJob)");
+    return kUsage;
+  }
   return kOk;
 }
 
@@ -195,6 +215,7 @@ int Session::Run(ScriptStream& script, const std::string& name) {
     Report(name, script.ErrorLine(), script.Error());
     return kUsage;
   }
+  if (const int status = CheckEnded(name); status != kOk) return status;
   EndSpooledJob(true);
   return kOk;
 }
@@ -202,6 +223,7 @@ int Session::Run(ScriptStream& script, const std::string& name) {
 int Session::Run(const Script& script, const std::string& name) {
   for (const Call& call : script.calls)
     if (const int status = RunCall(call, name); status != kOk) return status;
+  if (const int status = CheckEnded(name); status != kOk) return status;
   EndSpooledJob(true);
   return kOk;
 }

@@ -47,6 +47,7 @@ class Session {
  private:
   // Runs one call and checks its result against the expected one.
   int RunCall(const Call& call, const std::string& name);
+  int CheckEnded(const std::string& name);
   void Report(const std::string& name, int line, const std::string& what);
   // Runs one call through its handler of the table.
   int Execute(const Call& call, long long* result, bool* isNull);
@@ -107,6 +108,8 @@ class Session {
   HANDLE printer_ = nullptr;
   DWORD job_ = 0;
   int pages_ = 0;
+  int openPage_ = 0;  // the line of the page started and not yet ended
+  int openJob_ = 0;   // the same for the job
   int32_t formatter_ = 0x6200;
   RQ_OutputParam output_{};
   LOGFONTW textFont_{};  // the last logical font, for measuring runs

@@ -35,6 +35,7 @@ int RunScript(const velcli::Invocation& in) {
   if (auto temp = in.Value("--temp")) options.tempFolder = *temp;
   const int targets = in.Has("--output") + in.Has("--pages") + in.Has("--printer");
   if (targets != 1) throw velcli::UsageError("exactly one of --output, --pages and --printer");
+  if (in.Has("--printer")) velcli::RequireMachine();
   const std::string& path = in.Arg(0);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw velcli::UsageError("the script " + path + " is a folder");

@@ -185,6 +185,11 @@ TEST_F(VelgfxRun, CommandLineAndScriptErrors) {
       {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=1000000000\n", 2,
        "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not 1000000000\n"},
       {"--output 'C:\\Out' S", init, 2, "velgfx-run: --output C:\\Out is a folder, not a file\n"},
+      // A page never ended: no output file is left (checked below).
+      {"--output 'C:\\Out\\open.pdf' S", init + "RQ_SetDrawMode 2\n", 2,
+       "s.gfx:3: the page started here is never ended (no RQ_EndPage)\n"},
+      {"--output 'C:\\Out\\open.pdf' S", init + "RQ_EndPage 0\n", 2,
+       "s.gfx:2: the job started here is never ended (no RQ_EndJob)\n"},
       {"--output 'C:\\Nowhere\\x.pdf' S", init, 1, "velgfx-run: --output C:\\Nowhere\\x.pdf: its folder "},
   };
   const std::string bin = velwin::testing::BinDir().string() + "/";
@@ -198,6 +203,7 @@ TEST_F(VelgfxRun, CommandLineAndScriptErrors) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args << "\n" << run.out;
     EXPECT_TRUE(Has(run.out, c.text)) << c.args << "\n" << run.out;
   }
+  EXPECT_FALSE(fs::exists(root() / "c" / "Out" / "open.pdf")) << "an empty job file is left";
 }
 
 // The script is read a call at a time as it runs: ten times the objects on

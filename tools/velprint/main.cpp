@@ -184,7 +184,7 @@ int Decode(const Invocation& in) {
     if (!ec && size > velprint::kMaxJobBytes)
       throw Failure(velcli::Escaped(*file) + " holds more than " + std::to_string(velprint::kMaxJobBytes) +
                     " bytes, more than a job decoded here");
-    const std::vector<char> bytes = velcli::ReadWholeFile(*file);
+    const std::vector<char> bytes = velcli::ReadWholeFile(*file, velprint::kMaxJobBytes);
     job.assign(bytes.begin(), bytes.end());
     name = *file;
   } else {
@@ -255,6 +255,7 @@ const velcli::Tool kTool{
              "script's format (version 1) is described in samples/print/README.md.\n"
              "Exit codes: 0 done, 1 the operation failed (a document's fault, a refused change, a\n"
              "job that cannot be decoded, a call the driver refuses), 2 the command line is wrong.",
+    .needs_machine = true,
 };
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST_F(VelprintTool, AnswersItsCommandLine) {
       {"check", 2, "check"},
       {"check /nonexistent.prn", 1, "cannot read /nonexistent.prn"},
       {"decode out NoSuchPrinter 3", 1, "no printer NoSuchPrinter"},
+      // A job file is read within the limit of a job, whatever its size says.
+      {"decode out --file /dev/zero", 1, "cannot read /dev/zero: it holds more than 1073741824 bytes"},
   };
   for (const Case& c : kCases) {
     const ToolRun run = Tool(c.args);

@@ -5,16 +5,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "api/option_names.h"
 #include "cli/command_line.h"
+#include "cli/files.h"
 #include "cli/numbers.h"
 #include "cli/text_fields.h"
 #include "cli/tool_main.h"
 #include "psw_binding.h"
+#include "user_file.h"
 #include "velwin/utf.h"
 
 namespace {
@@ -42,55 +43,6 @@ int ProtocolOf(const std::string& name) {
   throw velcli::UsageError("unknown protocol '" + name + "' (ipv4, ipv6 or ipx)");
 }
 
-void CopyField(char* field, size_t size, const std::string& value, const std::string& key) {
-  if (value.size() >= size)
-    throw velcli::Failure(key + " is longer than " + std::to_string(size - 1) + " characters");
-  std::memcpy(field, value.c_str(), value.size() + 1);
-}
-
-// The SNMPv3 user file: "key value" lines; keys not given keep velsnmp's
-// built-in user.
-void ReadUserFile(const std::string& path, PSWUsmParam* usm) {
-  std::ifstream file(path);
-  if (!file) throw velcli::Failure("cannot read " + path);
-  std::memset(usm, 0, sizeof *usm);
-  usm->securityLevel = usm->authProtocol = usm->privProtocol = -1;
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const size_t space = line.find(' ');
-    const std::string key = line.substr(0, space);
-    const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-    const auto choose = [&](std::initializer_list<const char*> names) {
-      int i = 0;
-      for (const char* n : names) {
-        if (value == n) return i;
-        ++i;
-      }
-      throw velcli::Failure(path + ":" + std::to_string(number) + ": unknown " + key + " '" + value + "'");
-    };
-    if (key == "user")
-      CopyField(usm->userName, sizeof usm->userName, value, "user");
-    else if (key == "level")
-      usm->securityLevel = choose({"noAuthNoPriv", "authNoPriv", "authPriv"});
-    else if (key == "auth")
-      usm->authProtocol = choose({"none", "MD5", "SHA"});
-    else if (key == "priv")
-      usm->privProtocol = choose({"none", "DES", "AES"});
-    else if (key == "auth-passphrase")
-      CopyField(usm->authPassphrase, sizeof usm->authPassphrase, value, "auth-passphrase");
-    else if (key == "priv-passphrase")
-      CopyField(usm->privPassphrase, sizeof usm->privPassphrase, value, "priv-passphrase");
-    else if (key == "context")
-      CopyField(usm->contextName, sizeof usm->contextName, value, "context");
-    else
-      throw velcli::Failure(path + ":" + std::to_string(number) + ": unknown key '" + key + "'");
-  }
-}
-
 void ReadConnection(const Invocation& in, Connection* c) {
   if (auto p = in.Value("--protocol")) c->protocol = ProtocolOf(*p);
   if (auto t = in.Value("--timeout")) c->timeout = static_cast<uint32_t>(velcli::ParseWhole(*t, 600000, "--timeout"));
@@ -100,7 +52,8 @@ void ReadConnection(const Invocation& in, Connection* c) {
     c->community = *community;
   }
   if (auto file = in.Value("--v3-user")) {
-    ReadUserFile(*file, &c->usm);
+    const std::vector<char> text = velcli::ReadWholeFile(*file, velsnmpquery::kMaxUserFileBytes);
+    velsnmpquery::ParseUserFile(std::string_view(text.data(), text.size()), *file, &c->usm);
     c->version = 2;
   }
   c->json = in.Has("--json");
@@ -349,6 +302,7 @@ const velcli::Tool kTool{
              "Exit codes: 0 done, 1 the printer could not be found, bound or read (or a table of it was\n"
              "longer than velsnmp reads: what was read is printed, the cut on the error stream), 2 the\n"
              "command line is wrong, 3 velsnmp or one of its functions is missing.",
+    .needs_machine = true,
 };
 
 }  // namespace

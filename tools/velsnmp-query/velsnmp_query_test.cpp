@@ -89,6 +89,23 @@ TEST_F(VelsnmpQueryTest, ErrorsAndExitCodes) {
   auto long_phrase = Run("options 127.0.0.1 --v3-user " + user);
   EXPECT_EQ(long_phrase.exit_code, 1);
   EXPECT_NE(long_phrase.out.find("longer than 63"), std::string::npos) << long_phrase.out;
+  // The user file is read within its limit and checked line by line.
+  const struct {
+    std::string text;
+    std::string says;
+  } refused[] = {
+      {"auth-passphrase seven77\n", ":1: auth-passphrase has fewer than 8 characters"},
+      {"# a user\nuser a\tb\n", ":2: a control character"},
+  };
+  for (const auto& r : refused) {
+    std::ofstream(user) << r.text;
+    auto run = Run("options 127.0.0.1 --v3-user " + user);
+    EXPECT_EQ(run.exit_code, 1) << r.text << run.out;
+    EXPECT_NE(run.out.find(user + r.says), std::string::npos) << run.out;
+  }
+  auto endless = Run("options 127.0.0.1 --v3-user /dev/zero");
+  EXPECT_EQ(endless.exit_code, 1);
+  EXPECT_NE(endless.out.find("cannot read /dev/zero: it holds more than 65536 bytes"), std::string::npos) << endless.out;
 }
 
 // An address the library cannot use is named as such, not as a failed

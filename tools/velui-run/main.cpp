@@ -10,6 +10,7 @@
 #include "cli/files.h"
 #include "cli/tool_main.h"
 #include "coredriver/ui_core.h"
+#include "document_temp_files.h"
 #include "printer_session.h"
 #include "sheet_driver.h"
 #include "storage/devmode/private_devmode.h"
@@ -94,6 +95,7 @@ int Run(const Invocation& in, bool document) {
     if (FAILED(core->BuildDevmode(input, DWORD(stored.size()), &devmode)))
       throw Failure("the core driver cannot make the DEVMODE of " + name);
   }
+  const velui_run::DocumentTempFiles documentFiles;
   velui_run::SheetDriver driver(std::move(steps), out);
   velwin::coredriver::UiCore::SheetRun run;
   const HRESULT hr = core->OpenPropertySheet(document, document ? &devmode : nullptr, 0,
@@ -177,6 +179,7 @@ const velcli::Tool kTool{
              "(A and B opened, C clicked); the keys also f4, pageup and pagedown.\n"
              "Exit codes: 0 done, 1 the printer, its plug-in, the script or a step failed, 2 the\n"
              "command line is wrong.",
+    .needs_machine = true,
 };
 
 }  // namespace

@@ -70,6 +70,10 @@ TEST_F(VeluiRun, ScriptedDocumentProperties) {
   EXPECT_TRUE(Has(Read("basic.txt"), "ComboBox id=1140 \"Fax\"")) << Read("basic.txt");
   EXPECT_TRUE(Has(Read("settings.txt"), "\nDuplex = DuplexLongEdge\n")) << Read("settings.txt");
   EXPECT_TRUE(Has(Tool("features Corvus").out, "\nJobType = Fax\n"));
+  // The document's temporary file ends with the run, the application's.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root() / "c" / "Windows" / "Temp", ec))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("qv")) << entry.path() << " is left";
 }
 
 // The device properties: the device options tab is worked as the

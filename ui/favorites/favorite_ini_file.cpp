@@ -1,6 +1,9 @@
 #include "favorite_ini_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "description/textcheck/check_string_code.h"
 #include "favorite_command.h"
 #include "model/datamgr/data_mgr.h"
+#include "velwin/devmode.h"
 #include "velwin/files.h"
 #include "velwin/ini.h"
 #include "velwin/locale.h"
@@ -21,6 +25,8 @@ namespace Qvpf {
 namespace {
 
 const char16_t kHeader[] = u"Header";
+// The most a section list is read into: far past any favourite's.
+constexpr size_t kMaxListChars = size_t{1} << 20;
 const char16_t kComment[] = u"Sel Comment";
 
 std::string FirstAttribute(IDataMgr* dm, const std::string& feature, const std::string& keyword) {
@@ -148,14 +154,27 @@ bool ReadFavoriteIni(const std::u16string& path, size_t maxNameBytes, UINT codeP
   if (hex.empty()) return false;
   const std::u16string name = CutToBytes(Hex4ToWString(hex), maxNameBytes, codePage);
   entry->storedName = entry->currentName = name;
-  std::vector<WCHAR> names(2048, 0);
-  const DWORD count = GetPrivateProfileSectionNamesW(names.data(), 2048, path.c_str());
-  if (count == 0) return false;
+  // The lists come back cut (size - 2) when the buffer is short: a file with
+  // more sections than the first guess holds is read whole all the same.
+  const auto whole = [](const std::function<DWORD(WCHAR*, DWORD)>& read) {
+    std::vector<WCHAR> buffer(2048, 0);
+    DWORD got = read(buffer.data(), static_cast<DWORD>(buffer.size()));
+    while (got + 2 == buffer.size() && buffer.size() < kMaxListChars) {
+      buffer.assign(buffer.size() * 2, 0);
+      got = read(buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    buffer.resize(got + 2, 0);
+    return buffer;
+  };
+  const std::vector<WCHAR> names = whole(
+      [&](WCHAR* buffer, DWORD size) { return GetPrivateProfileSectionNamesW(buffer, size, path.c_str()); });
+  if (names.front() == 0) return false;
   for (const WCHAR* section = names.data(); *section; section += velwin::WideLength(section) + 1) {
     const std::u16string sectionName(section);
     if (sectionName == kHeader) continue;
-    std::vector<WCHAR> lines(2048, 0);
-    const DWORD got = GetPrivateProfileSectionW(section, lines.data(), 2048, path.c_str());
+    const std::vector<WCHAR> lines = whole(
+        [&](WCHAR* buffer, DWORD size) { return GetPrivateProfileSectionW(section, buffer, size, path.c_str()); });
+    const DWORD got = static_cast<DWORD>(lines.size() - 2);
     if (got == 0) return false;
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
     CFavoriteINIFileInfo::ParseSection(std::u16string(lines.data(), got + 1), &pairs);
@@ -187,36 +206,79 @@ bool CFavoriteINIFileInfo::ReadFavoriteIniFile(FavoriteEntry* entry) {
                          [&](const std::string& feature) { return command.IsEncrypted(feature); }, entry);
 }
 
-std::vector<std::string> CFavoriteINIFileInfo::CheckImportedValues(FavoriteEntry* entry) {
+std::vector<std::string> CFavoriteINIFileInfo::CheckImportedValues(FavoriteEntry* entry, std::vector<std::string>* why) {
   std::vector<std::string> dropped;
   CUICmd_Favorite command(dm_);
   const auto& allowed = command.GetFeatureList();
   for (auto it = entry->features.begin(); it != entry->features.end();) {
     const std::string& feature = it->first;
-    bool keep = std::find(allowed.begin(), allowed.end(), feature) != allowed.end();
-    if (keep && !command.IsByteArrayFeature(feature)) {
-      std::vector<std::string> options;
-      dm_->EnumOptions(feature, &options, 0);
-      const std::string value = WStringToUtf8(it->second);
-      if (!options.empty()) {
-        keep = std::find(options.begin(), options.end(), value) != options.end() ||
-               (feature == "Duplex" && value == "None");
-      } else {
-        const std::string max = FirstAttribute(dm_, feature, "*MaxLength:");
-        if (!max.empty() && it->second.size() > static_cast<size_t>(std::max(0, std::atoi(max.c_str())))) keep = false;
-        if (keep && dm_->GetDeviceModelMgr() && !it->second.empty() &&
-            !CCheckStringCode(dm_->GetDeviceModelMgr(), feature).CheckText(it->second.c_str(), false))
-          keep = false;
-      }
-    }
-    if (keep) {
+    const std::string reason = std::find(allowed.begin(), allowed.end(), feature) == allowed.end()
+                                   ? "not a setting a favourite keeps"
+                                   : ImportedValueFault(feature, it->second, command.IsByteArrayFeature(feature));
+    if (reason.empty()) {
       ++it;
     } else {
       dropped.push_back(feature);
+      if (why) why->push_back(reason);
       it = entry->features.erase(it);
     }
   }
   return dropped;
+}
+
+// Why an imported value is not one this printer takes; empty when it is.
+std::string CFavoriteINIFileInfo::ImportedValueFault(const std::string& feature, const std::u16string& wide,
+                                                     bool byteArray) {
+  const std::string value = WStringToUtf8(wide);
+  if (byteArray) {
+    DWORD size = 0;
+    if (!value.empty() && HexToBytes(value, nullptr, &size) != E_OUTOFMEMORY) return "not hexadecimal bytes";
+    return {};
+  }
+  if (FirstAttribute(dm_, feature, "*InputType:") == "Logfont") return FontValueFault(value);
+  std::vector<std::string> options;
+  dm_->EnumOptions(feature, &options, 0);
+  if (!options.empty()) {
+    if (std::find(options.begin(), options.end(), value) != options.end() || (feature == "Duplex" && value == "None"))
+      return {};
+    return "not an option of the feature";
+  }
+  if (FirstAttribute(dm_, feature, "*InputType:") == "Integer") {
+    const std::string low = FirstAttribute(dm_, feature, "*MinValue:");
+    const std::string high = FirstAttribute(dm_, feature, "*MaxValue:");
+    long long number = 0, min = 0, max = 0;
+    const auto whole = [](const std::string& text, long long* out) {
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+      return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    };
+    const bool hasMin = whole(low, &min), hasMax = whole(high, &max);
+    if (!whole(value, &number) || (hasMin && number < min) || (hasMax && number > max))
+      return "not a whole number from " + (hasMin ? low : std::string("any")) + " to " +
+             (hasMax ? high : std::string("any"));
+    return {};
+  }
+  const std::string max = FirstAttribute(dm_, feature, "*MaxLength:");
+  if (!max.empty() && wide.size() > static_cast<size_t>(std::max(0, std::atoi(max.c_str()))))
+    return "longer than " + max + " characters";
+  if (dm_->GetDeviceModelMgr() && !wide.empty() &&
+      !CCheckStringCode(dm_->GetDeviceModelMgr(), feature).CheckText(wide.c_str(), false))
+    return "characters the device does not accept there";
+  return {};
+}
+
+// A font value is one LOGFONTW in hexadecimal, its face name ending within
+// its field: the watermark's font is read straight from these bytes.
+std::string CFavoriteINIFileInfo::FontValueFault(const std::string& hex) {
+  if (hex.empty()) return {};
+  const auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  DWORD size = sizeof(LOGFONTW);
+  LOGFONTW font{};
+  if (hex.size() != 2 * sizeof(LOGFONTW) || !std::all_of(hex.begin(), hex.end(), digit) ||
+      HexToBytes(hex, reinterpret_cast<BYTE*>(&font), &size) != S_OK)
+    return "not a font (" + std::to_string(sizeof(LOGFONTW)) + " bytes in hexadecimal)";
+  if (std::find(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0') == std::end(font.lfFaceName))
+    return "a font whose face name does not end within its " + std::to_string(LF_FACESIZE) + " characters";
+  return {};
 }
 
 }  // namespace Qvpf

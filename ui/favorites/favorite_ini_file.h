@@ -41,12 +41,17 @@ class CFavoriteINIFileInfo {
   // Drops what this printer must not take from an imported entry: features
   // a favourite does not store, options the feature does not have, and free
   // texts that fail the feature's text rules or "*MaxLength:" (such texts
-  // reach PJL lines). Returns the features dropped.
-  std::vector<std::string> CheckImportedValues(FavoriteEntry* entry);
+  // reach PJL lines), numbers outside "*MinValue:" to "*MaxValue:", fonts
+  // that are no whole LOGFONTW, and binary values that are no hexadecimal
+  // bytes. Returns the features dropped; with why, the reason of each, in
+  // the same order.
+  std::vector<std::string> CheckImportedValues(FavoriteEntry* entry, std::vector<std::string>* why = nullptr);
 
  private:
   bool DriverName(std::u16string* name, int* version);
   bool IsCustomized();
+  std::string ImportedValueFault(const std::string& feature, const std::u16string& value, bool byteArray);
+  static std::string FontValueFault(const std::string& hex);
 
   std::u16string path_;
   IDataMgr* dm_;
