@@ -1,0 +1,70 @@
+#include "booklet_controls.h"
+
+namespace Qvpf {
+namespace {
+
+constexpr const char* kBookletOptions[] = {"On", "OnFold", "OnFoldAndStaple"};
+
+void Hide(CCstOptionsInfo* info, const char* option) { info->Add(option, kCstHide, ""); }
+
+}  // namespace
+
+int CCstHandler_Booklet::FeatureCode(const std::string& feature) {
+  CCstFeaturesInfo features;
+  GetInner()->GetFeaturesInfo(0, 0, &features);
+  for (const auto& entry : features.GetList())
+    if (entry.feature == feature) return entry.code;
+  return kCstNormal;
+}
+
+int CCstHandler_Booklet::OptionCode(const std::string& feature, const std::string& option) {
+  CCstOptionsInfo options;
+  GetInner()->GetOptionsInfo(0, 0, feature, &options);
+  for (const auto& entry : options.GetList())
+    if (entry.option == option) return entry.code;
+  return kCstNormal;
+}
+
+bool CCstHandler_Booklet::GetOptionsInfo(int r1, int r2, const std::string& feature, CCstOptionsInfo* info) {
+  if (!GetInner()->GetOptionsInfo(r1, r2, feature, info)) return false;
+  // A booklet needs the poster/booklet dialog (where the layout has its
+  // button) and the booklet page layout; folding needs the finishing.
+  std::string button;
+  const bool hideAll = (data_->GetFeature("BTN_T013_OpenPosterBooklet", &button) && !button.empty() &&
+                        IsRefused(FeatureCode(button))) ||
+                       IsRefused(FeatureCode("PageLayout")) || IsRefused(OptionCode("PageLayout", "Booklet"));
+  if (hideAll) {
+    for (const char* option : kBookletOptions) Hide(info, option);
+    return true;
+  }
+  if (IsRefused(FeatureCode("BookletFinishing"))) {
+    Hide(info, "OnFold");
+    Hide(info, "OnFoldAndStaple");
+    return true;
+  }
+  if (IsRefused(OptionCode("BookletFinishing", "Fold"))) Hide(info, "OnFold");
+  if (IsRefused(OptionCode("BookletFinishing", "FoldAndStaple"))) Hide(info, "OnFoldAndStaple");
+  return true;
+}
+
+void InstallBookletHandler(CCtrlBase* control, std::unique_ptr<CCstHandler_Booklet>* slot) {
+  IDataMgr* data = control->GetDataMgr();
+  auto handler = std::make_unique<CCstHandler_Booklet>(data->GetCstHandler(), data);
+  // The old display info points at the old handler: it goes first.
+  control->SetDspInfo(CreateDspInfo(data, "Booklet", handler.get()));
+  *slot = std::move(handler);
+}
+
+bool CComboBox_Booklet::Initialize(CToolTip* tooltip) {
+  const bool kept = CIconicComboBox::Initialize(tooltip);
+  InstallBookletHandler(this, &handler_);
+  return kept;
+}
+
+bool CClickIconCtrl_Booklet::Initialize(CToolTip* tooltip) {
+  const bool kept = CClickIconCtrl::Initialize(tooltip);
+  InstallBookletHandler(this, &handler_);
+  return kept;
+}
+
+}  // namespace Qvpf
