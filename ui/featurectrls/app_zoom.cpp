@@ -1,6 +1,6 @@
 #include "app_zoom.h"
 
-#include "basic_tab_controls.h"
+#include "description/query/feature_queries.h"
 #include "model/services/paper_info.h"
 #include "velwin/dialog.h"
 #include "velwin/utf.h"
@@ -33,7 +33,7 @@ LRESULT CEditBox_AppZoom::Refresh(CMsgInfo*) {
   const unsigned flags = GetChangeFlags();
   if (flags & kChangeRebound) UpdateTitle();
   std::u16string fit;
-  if (IsCurrentOption(this, "ApplyZoomToApplication", "Off") && IsCurrentOption(this, "PDLKind", "PS") &&
+  if (IsFeatureCurrentOption(data_, "ApplyZoomToApplication", "Off") && IsFeatureCurrentOption(data_, "PDLKind", "PS") &&
       ComputeFitZoomText(&fit)) {
     accepted_ = fit;
     data_->SetOptionW("AppZoomValue", fit);
@@ -48,7 +48,7 @@ bool CEditBox_AppZoom::ComputeFitZoomText(std::u16string* out) {
   out->clear();
   std::string paper, output;
   if (FAILED(data_->GetOption("PaperSize", &paper))) return false;
-  if (IsCurrentOption(this, "OutputPaperSize", "SameAsPaperSize")) {
+  if (IsFeatureCurrentOption(data_, "OutputPaperSize", "SameAsPaperSize")) {
     output = paper;
   } else if (FAILED(data_->GetOption("OutputPaperSize", &output))) {
     return false;

@@ -1,17 +1,13 @@
-#include "basic_tab_controls.h"
+#include "description/query/feature_queries.h"
 
 #include "constraint/message/numbered.h"
+#include "description/query/feature_queries.h"
 #include "poster_checker.h"
 #include "velwin/controls.h"
 #include "velwin/dialog.h"
 #include "velwin/utf.h"
 
 namespace Qvpf {
-
-bool IsCurrentOption(CCtrlBase* control, const char* feature, const char* option) {
-  std::string current;
-  return SUCCEEDED(control->GetDataMgr()->GetOption(feature, &current)) && current == option;
-}
 
 LRESULT CCheckBox_ApplicationZoom::OnCommand(CMsgInfo* record) {
   const LRESULT answer = CCheckBox::OnCommand(record);
@@ -27,15 +23,15 @@ LRESULT CCheckBox_ApplicationZoom::OnCommand(CMsgInfo* record) {
 void CEditBox_ApplicationZoom::ApplyChangeFlags(unsigned flags, bool indexChanged) {
   // The value is the driver's own zoom only while the page is printed
   // whole: with pages laid out or a poster it cannot be typed.
-  const bool off = IsCurrentOption(this, "ApplicationZoom", "Off");
-  const bool plain = IsCurrentOption(this, "MultipleUp", "None") && IsCurrentOption(this, "PageLayout", "None");
-  const bool readOnly = off && (plain || IsCurrentOption(this, "PageLayout", "Poster"));
+  const bool off = IsFeatureCurrentOption(data_, "ApplicationZoom", "Off");
+  const bool plain = IsFeatureCurrentOption(data_, "MultipleUp", "None") && IsFeatureCurrentOption(data_, "PageLayout", "None");
+  const bool readOnly = off && (plain || IsFeatureCurrentOption(data_, "PageLayout", "Poster"));
   SendMessageW(window_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
   CEditBox_Value::ApplyChangeFlags(flags, indexChanged);
 }
 
 bool CEditBox_ApplicationZoom::IsValidText(const std::u16string& text) {
-  if (IsCurrentOption(this, "ApplicationZoom", "Off")) return true;
+  if (IsFeatureCurrentOption(data_, "ApplicationZoom", "Off")) return true;
   return CEditBox_Value::IsValidText(text);
 }
 
@@ -61,7 +57,7 @@ LRESULT CComboBox_JobType::CommitSelection(CMsgInfo* record) {
   if (sel >= 0 && info_) {
     const unsigned index = info_->ListIndexToOptionIndex(unsigned(sel));
     if (index < info_->GetOptionCount() && info_->GetOptionKeyword(index) == "SamplePrint" &&
-        IsCurrentOption(this, "Copies", "1")) {
+        IsFeatureCurrentOption(data_, "Copies", "1")) {
       // A sample print is one copy before the rest: one copy is nothing
       // to sample. The refresh shows the stored job type again.
       info_->SetCurrentIndex(index);

@@ -5,15 +5,12 @@
 #include <string>
 
 #include "check_box.h"
+#include "description/query/feature_queries.h"
 #include "combo_box.h"
 #include "edit_box_value.h"
 #include "spin_edit_box.h"
 
 namespace Qvpf {
-
-// The feature's current option is exactly the keyword; false when it
-// cannot be read.
-bool IsCurrentOption(CCtrlBase* control, const char* feature, const char* option);
 
 // Ticked, the application zoom starts at 100 % with the focus in its value.
 class CCheckBox_ApplicationZoom : public CCheckBox {
@@ -50,7 +47,7 @@ class CSpinEditBox_Copies : public CSpinEditBox {
   void ShowInvalidMessage() override;
 
  private:
-  bool IsSamplePrint() { return IsCurrentOption(this, "JobType", "SamplePrint"); }
+  bool IsSamplePrint() { return IsFeatureCurrentOption(data_, "JobType", "SamplePrint"); }
   void ShowSamplePrintConflict();
 };
 

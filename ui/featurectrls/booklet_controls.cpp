@@ -1,11 +1,24 @@
 #include "booklet_controls.h"
 
+#include <stdexcept>
+
 namespace Qvpf {
 namespace {
 
 constexpr const char* kBookletOptions[] = {"On", "OnFold", "OnFoldAndStaple"};
 
 void Hide(CCstOptionsInfo* info, const char* option) { info->Add(option, kCstHide, ""); }
+
+// The feature of a layout item; empty when the layout has no such item.
+std::string LayoutFeature(IDataMgr* data, const std::string& item) {
+  std::string feature;
+  try {
+    if (!data->GetFeature(item, &feature)) feature.clear();
+  } catch (const std::invalid_argument&) {
+    feature.clear();
+  }
+  return feature;
+}
 
 }  // namespace
 
@@ -29,9 +42,8 @@ bool CCstHandler_Booklet::GetOptionsInfo(int r1, int r2, const std::string& feat
   if (!GetInner()->GetOptionsInfo(r1, r2, feature, info)) return false;
   // A booklet needs the poster/booklet dialog (where the layout has its
   // button) and the booklet page layout; folding needs the finishing.
-  std::string button;
-  const bool hideAll = (data_->GetFeature("BTN_T013_OpenPosterBooklet", &button) && !button.empty() &&
-                        IsRefused(FeatureCode(button))) ||
+  const std::string button = LayoutFeature(data_, "BTN_T013_OpenPosterBooklet");
+  const bool hideAll = (!button.empty() && IsRefused(FeatureCode(button))) ||
                        IsRefused(FeatureCode("PageLayout")) || IsRefused(OptionCode("PageLayout", "Booklet"));
   if (hideAll) {
     for (const char* option : kBookletOptions) Hide(info, option);

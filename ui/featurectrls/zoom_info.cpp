@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "description/query/feature_queries.h"
 #include "model/services/paper_info.h"
 #include "description/text/pattern_fill.h"
 #include "velwin/controls.h"
@@ -16,10 +17,7 @@ constexpr UINT kPaperJoin = 13500, kLayoutNote = 13501, kZoomPattern = 13502;
 // The zoom piece of the DQZ form.
 constexpr size_t kZoomPieceMax = 9;
 
-bool Is(IDataMgr* data, const char* feature, const char* option) {
-  std::string current;
-  return SUCCEEDED(data->GetOption(feature, &current)) && current == option;
-}
+bool Is(IDataMgr* data, const char* feature, const char* option) { return IsFeatureCurrentOption(data, feature, option); }
 
 // A document laid out several pages a sheet, or as a booklet, has no one
 // zoom to tell.
