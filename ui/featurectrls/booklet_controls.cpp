@@ -22,14 +22,6 @@ std::string LayoutFeature(IDataMgr* data, const std::string& item) {
 
 }  // namespace
 
-int CCstHandler_Booklet::FeatureCode(const std::string& feature) {
-  CCstFeaturesInfo features;
-  GetInner()->GetFeaturesInfo(0, 0, &features);
-  for (const auto& entry : features.GetList())
-    if (entry.feature == feature) return entry.code;
-  return kCstNormal;
-}
-
 int CCstHandler_Booklet::OptionCode(const std::string& feature, const std::string& option) {
   CCstOptionsInfo options;
   GetInner()->GetOptionsInfo(0, 0, feature, &options);
@@ -43,13 +35,13 @@ bool CCstHandler_Booklet::GetOptionsInfo(int r1, int r2, const std::string& feat
   // A booklet needs the poster/booklet dialog (where the layout has its
   // button) and the booklet page layout; folding needs the finishing.
   const std::string button = LayoutFeature(data_, "BTN_T013_OpenPosterBooklet");
-  const bool hideAll = (!button.empty() && IsRefused(FeatureCode(button))) ||
-                       IsRefused(FeatureCode("PageLayout")) || IsRefused(OptionCode("PageLayout", "Booklet"));
+  const bool hideAll = (!button.empty() && IsRefused(GetInner()->GetFeatureAction(button))) ||
+                       IsRefused(GetInner()->GetFeatureAction("PageLayout")) || IsRefused(OptionCode("PageLayout", "Booklet"));
   if (hideAll) {
     for (const char* option : kBookletOptions) Hide(info, option);
     return true;
   }
-  if (IsRefused(FeatureCode("BookletFinishing"))) {
+  if (IsRefused(GetInner()->GetFeatureAction("BookletFinishing"))) {
     Hide(info, "OnFold");
     Hide(info, "OnFoldAndStaple");
     return true;

@@ -17,8 +17,6 @@ class CCstHandler_Booklet : public CCstHandler_Override {
   bool GetOptionsInfo(int r1, int r2, const std::string& feature, CCstOptionsInfo* info) override;
 
  private:
-  // The rules' code for the feature (0 when they name it not).
-  int FeatureCode(const std::string& feature);
   bool IsRefused(int code) { return !GetInner()->IsAllowedByAction(code); }
   int OptionCode(const std::string& feature, const std::string& option);
 

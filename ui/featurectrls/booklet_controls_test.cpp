@@ -78,6 +78,7 @@ TEST_F(BookletHandlerTest, OptionsByFinishingAndLayout) {
   for (const Case& c : cases) {
     Set("Finisher", c.finisher);
     Set("PosterMode", c.poster);
+    handler_->RefreshFeaturesInfo();
     EXPECT_EQ(Shown(), c.shown) << c.finisher << " " << c.poster;
   }
 }

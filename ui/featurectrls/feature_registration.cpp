@@ -10,6 +10,7 @@
 #include "feature_buttons.h"
 #include "paper_size_combo.h"
 #include "poster_controls.h"
+#include "unit_controls.h"
 #include "zoom_info.h"
 
 namespace Qvpf {
@@ -41,6 +42,19 @@ void RegisterFeatureControls() {
     CCtrCreator::RegisterControl("RBN_T019_OutputColor", &CCtrCreator::MakeControl<CRadioButtons_OutputColor>);
     CCtrCreator::RegisterControl("CHK_T020_ApplicationZoom", &CCtrCreator::MakeControl<CCheckBox_AppZoom>);
     CCtrCreator::RegisterControl("EDT_T020_SpecifyZoomValue", &CCtrCreator::MakeControl<CEditBox_AppZoom>);
+    CCtrCreator::RegisterControl("RBN_D024_Units", &CCtrCreator::MakeControl<CRadioButtons_PrintPositionUnits>);
+    for (const char* name : {"TXT_D024_LeftRightShift", "TXT_D024_UpDownShift"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CStaticText_PrintPositionUnits>);
+    CCtrCreator::RegisterControl("RBN_D025_Units", &CCtrCreator::MakeControl<CRadioButtons_BookletFinishingUnits>);
+    CCtrCreator::RegisterControl("TXT_D025_CenterMarginsUnit",
+                                 &CCtrCreator::MakeControl<CStaticText_BookletFinishingUnits>);
+    CCtrCreator::RegisterControl("TXT_D016_CenterMarginsUnit",
+                                 &CCtrCreator::MakeControl<CStaticText_BookletCreationUnits>);
+    for (const char* name : {"BTN_C006_Defaults", "BTN_D024_Defaults", "BTN_T005_Defaults"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CButton_PrintPosition_Default>);
+    CCtrCreator::RegisterControl("EDT_D005_MailboxNumber", &CCtrCreator::MakeControl<CEditBox_MailBoxNumber>);
+    CCtrCreator::RegisterControl("EDT_D027_EMailAddress", &CCtrCreator::MakeControl<CEditBox_EmailAddress>);
+    CCtrCreator::RegisterControl("BTN_D027_OK", &CCtrCreator::MakeControl<CButton_EmailAddressOk>);
     CCtrCreator::RegisterControl("EDT_D007_ZoomInfo",
                                  &CCtrCreator::MakeControl<CEditBox_D007_ZoomInfo_AdvancePaperSelection>);
   });
