@@ -1,5 +1,6 @@
-// The tab control: one row of tabs over a raised display area. The parent
-// may refuse a change of tab (TCN_SELCHANGING) before it happens.
+// The tab control: rows of tabs over a raised display area (one row unless
+// TCS_MULTILINE lets tabs that do not fit wrap). The parent may refuse a
+// change of tab (TCN_SELCHANGING) before it happens.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,18 +32,69 @@ HFONT FontOf(const TabControl& t) {
   return t.font ? t.font : reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-int StripHeight(const TabControl& t) { return controls::FontHeight(FontOf(t)) + 7; }
+int RowHeight(const TabControl& t) { return controls::FontHeight(FontOf(t)) + 7 - kSelectedRise; }
 
-// Each tab's rectangle in its unraised place, left to right from the
-// control's left edge.
-std::vector<RECT> TabRects(HWND h, const TabControl& t) {
-  std::vector<RECT> rects;
-  int x = kSelectedRise;
-  const int height = StripHeight(t);
-  for (const Tab& tab : t.tabs) {
-    const int width = controls::TextWidth(h, FontOf(t), tab.text) + 2 * kTextPadding;
-    rects.push_back(RECT{x, kSelectedRise, x + width, height});
+bool Multiline(HWND h) { return (GetWindowLongW(h, GWL_STYLE) & TCS_MULTILINE) != 0; }
+
+// The tabs of each row, in order: as many as fit the control's width on a
+// row, a tab wider than the control alone on its own.
+std::vector<std::vector<size_t>> Rows(HWND h, const TabControl& t, std::vector<int>* widths) {
+  RECT client{};
+  GetClientRect(h, &client);
+  const int room = client.right - 2 * kSelectedRise;
+  const bool wrap = Multiline(h);
+  std::vector<std::vector<size_t>> rows(1);
+  int x = 0;
+  for (size_t i = 0; i < t.tabs.size(); ++i) {
+    const int width = controls::TextWidth(h, FontOf(t), t.tabs[i].text) + 2 * kTextPadding;
+    widths->push_back(width);
+    if (wrap && !rows.back().empty() && x + width > room) {
+      rows.emplace_back();
+      x = 0;
+    }
+    rows.back().push_back(i);
     x += width;
+  }
+  return rows;
+}
+
+int RowCount(HWND h, const TabControl& t) {
+  std::vector<int> widths;
+  return int(Rows(h, t, &widths).size());
+}
+
+int StripHeight(HWND h, const TabControl& t) { return kSelectedRise + RowCount(h, t) * RowHeight(t); }
+
+// Each tab's rectangle in its unraised place. Rows keep their order round
+// a circle, turned so that the chosen tab's row lies on the display area;
+// with more than one row each row is stretched to the control's width.
+std::vector<RECT> TabRects(HWND h, const TabControl& t) {
+  std::vector<int> widths;
+  const std::vector<std::vector<size_t>> rows = Rows(h, t, &widths);
+  std::vector<RECT> rects(t.tabs.size());
+  RECT client{};
+  GetClientRect(h, &client);
+  const int room = client.right - 2 * kSelectedRise;
+  const int count = int(rows.size()), height = RowHeight(t);
+  int chosen_row = count - 1;
+  for (int r = 0; r < count; ++r)
+    for (size_t i : rows[size_t(r)])
+      if (int(i) == t.selected) chosen_row = r;
+  for (int r = 0; r < count; ++r) {
+    const std::vector<size_t>& row = rows[size_t(r)];
+    const int place = (r - chosen_row - 1 + 2 * count) % count;
+    const int top = kSelectedRise + place * height;
+    int used = 0;
+    for (size_t i : row) used += widths[i];
+    const int spare = count > 1 ? std::max(0, room - used) : 0;
+    int x = kSelectedRise;
+    for (size_t k = 0; k < row.size(); ++k) {
+      // The spare width is shared out, the remainder going to the first tabs.
+      const int extra = spare / int(row.size()) + (int(k) < spare % int(row.size()) ? 1 : 0);
+      const int width = widths[row[k]] + extra;
+      rects[row[k]] = RECT{x, top, x + width, top + height};
+      x += width;
+    }
   }
   return rects;
 }
@@ -97,7 +149,7 @@ void Paint(HWND h, TabControl& t) {
   RECT client;
   GetClientRect(h, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  const int strip = StripHeight(t);
+  const int strip = StripHeight(h, t);
   RECT display{client.left, strip, client.right, client.bottom};
   DrawEdge(dc, &display, EDGE_RAISED, BF_RECT);
   const std::vector<RECT> rects = TabRects(h, t);
@@ -228,6 +280,8 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       *reinterpret_cast<RECT*>(lp) = rects[wp];
       return TRUE;
     }
+    case TCM_GETROWCOUNT:
+      return RowCount(h, *t);
     case TCM_HITTEST: {
       auto* info = reinterpret_cast<TCHITTESTINFO*>(lp);
       if (!info) return -1;
@@ -238,7 +292,7 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case TCM_ADJUSTRECT: {
       auto* r = reinterpret_cast<RECT*>(lp);
       if (!r) return 0;
-      const int top = StripHeight(*t) + kDisplayMargin, side = kDisplayMargin;
+      const int top = StripHeight(h, *t) + kDisplayMargin, side = kDisplayMargin;
       if (wp) {  // display area to window
         r->left -= side;
         r->right += side;

@@ -241,6 +241,16 @@ RECT Dlu(HWND sheet, int x, int y, int cx, int cy) {
   return r;
 }
 
+void InsertTabs(Sheet& s) {
+  for (size_t i = 0; i < s.pages.size(); ++i) {
+    std::u16string title = PageTitle(s.pages[i], s.templates[i]);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = title.data();
+    SendMessageW(s.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
 // Places the tabs (or the wizard's line), the pages' area and the buttons
 // from the largest page, and sizes the sheet around them.
 bool Layout(Sheet& s) {
@@ -266,12 +276,18 @@ bool Layout(Sheet& s) {
     client_h = buttons_y + bh + my;
   } else {
     RECT display{mx, my, mx + page.right, my + page.bottom};
-    s.tab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 10,
-                            10, s.hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(IDC_TABCONTROL)),
+    // Tabs that do not fit wrap into more rows, which push the pages down.
+    s.tab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | TCS_MULTILINE,
+                            0, 0, 10, 10, s.hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(IDC_TABCONTROL)),
                             s.header.hInstance, nullptr);
     if (!s.tab) return false;
     SendMessageW(s.tab, WM_SETFONT, SendMessageW(s.hwnd, WM_GETFONT, 0, 0), FALSE);
     RECT outer = display;
+    SendMessageW(s.tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&outer));
+    // The rows follow from the titles at the control's width.
+    SetWindowPos(s.tab, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InsertTabs(s);
+    outer = display;
     SendMessageW(s.tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&outer));
     OffsetRect(&display, mx - outer.left, my - outer.top);
     OffsetRect(&outer, mx - outer.left, my - outer.top);
@@ -322,15 +338,6 @@ bool Layout(Sheet& s) {
 
 bool Initialise(Sheet& s) {
   if (!Layout(s)) return false;
-  if (s.tab) {
-    for (size_t i = 0; i < s.pages.size(); ++i) {
-      std::u16string title = PageTitle(s.pages[i], s.templates[i]);
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = title.data();
-      SendMessageW(s.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-    }
-  }
   if (s.wizard) SetWizardButtons(s, PSWIZB_BACK | PSWIZB_NEXT);
   if ((s.header.dwFlags & PSH_USECALLBACK) && s.header.pfnCallback) s.header.pfnCallback(s.hwnd, PSCB_INITIALIZED, 0);
   bool shown = false;

@@ -178,6 +178,54 @@ TEST_F(PropertySheetTest, PagesAreMadeOnFirstViewAndActivatedOnEachView) {
   EXPECT_EQ(Take(), (Lines{"A release", "B release", "C release"})) << "the sheet owns every page handle";
 }
 
+// Titles that do not fit one row wrap into more; the chosen tab's row lies
+// on the pages, which stand below every row, and a click on a tab of a
+// back row brings that row forward.
+TEST_F(PropertySheetTest, TabsThatDoNotFitWrapAndTheChosenRowComesForward) {
+  std::vector<PageScript> scripts(9, PageScript{"P", {}});
+  const char16_t* titles[] = {u"Basic", u"Paper/Output", u"Tray/Output", u"Layout", u"Watermark/Form",
+                              u"Special Pages", u"Graphics", u"Perfect Binding", u"Advanced"};
+  for (size_t i = 0; i < scripts.size(); ++i) pages_.push_back(Page(&scripts[i], titles[i]));
+  PROPSHEETHEADERW h = Header(pages_, PSH_MODELESS);
+  sheet_ = reinterpret_cast<HWND>(PropertySheetW(&h));
+  ASSERT_NE(sheet_, nullptr);
+  Pump();
+  HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet_, PSM_GETTABCONTROL, 0, 0));
+  const int rows = int(SendMessageW(tab, TCM_GETROWCOUNT, 0, 0));
+  ASSERT_GE(rows, 2);
+  auto rect = [&](int i) {
+    RECT r{};
+    EXPECT_TRUE(SendMessageW(tab, TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r)));
+    return r;
+  };
+  RECT client{};
+  GetClientRect(tab, &client);
+  const int last = int(pages_.size()) - 1;
+  const int front = rect(0).bottom;
+  EXPECT_LT(rect(last).bottom, front) << "the last tab is on a back row";
+  // Each row is stretched to the control's width, and nothing overlaps.
+  int widest = 0;
+  for (int i = 0; i <= last; ++i) widest = std::max<int>(widest, rect(i).right);
+  EXPECT_GE(widest, client.right - 4);
+  // The page lies below the tabs.
+  RECT page{};
+  GetWindowRect(CurrentPage(), &page);
+  POINT top{0, page.top};
+  ScreenToClient(tab, &top);
+  EXPECT_GE(top.y, front);
+  // Choosing the last tab brings its row onto the page; the page stays put.
+  RECT at = rect(last);
+  SendMessageW(tab, WM_LBUTTONDOWN, 0, MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2));
+  Pump();
+  EXPECT_EQ(CurrentTab(), last);
+  EXPECT_EQ(rect(last).bottom, front);
+  EXPECT_LT(rect(0).bottom, front);
+  RECT now{};
+  GetWindowRect(CurrentPage(), &now);
+  EXPECT_EQ(now.top, page.top);
+  DestroyWindow(sheet_);  // before the pages' scripts go
+}
+
 // One row: what the pages answer, what the user does, what the pages hear,
 // and whether the sheet is still open afterwards.
 struct Case {

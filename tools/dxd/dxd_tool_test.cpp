@@ -111,29 +111,31 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   const ToolRun sheets = Tool("layout " + files);
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out;
   EXPECT_EQ(sheets.out,
-            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_Finishing\n"
-            "DEVPROP\n  TAB_DeviceOptions\n");
+            "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
+            "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
+            "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
+            "DEVPROP\n  TAB_T001_Configuration\n  TAB_T008_AdvancedConfiguration\n");
 
   const ToolRun tab = Tool("layout " + files + " --item TAB_T013_Basic");
   ASSERT_EQ(tab.exit_code, 0) << tab.out;
   EXPECT_EQ(tab.out,
             "TAB_T013_Basic  type 1 level 1\n"
-            "  GRP_Paper  type 6 level 2 feature PaperGroupTitle\n"
-            "  CB_PaperSize  type 9 level 2 feature PaperSize\n"
-            "  CB_MediaType  type 9 level 2 feature MediaType\n"
-            "  CB_InputBin  type 9 level 2 feature InputBin\n"
-            "  RB_OutputColor  type 15 level 2 feature OutputColor\n"
-            "    RB_OutputColor_Auto  type 17 level 3\n"
-            "    RB_OutputColor_Gray  type 17 level 3\n"
-            "    RB_OutputColor_Color  type 17 level 3\n"
-            "  ICB_Duplex  type 10 level 2 feature Duplex\n"
-            "  CB_JobType  type 9 level 2 feature JobType\n"
-            "  PB_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
-            "  BM_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n");
+            "  TXT_T013_PaperGroup  type 6 level 2 feature PaperGroupTitle\n"
+            "  CMB_T013_PaperSize  type 9 level 2 feature PaperSize\n"
+            "  CMB_T013_MediaType  type 9 level 2 feature MediaType\n"
+            "  CMB_T013_InputBin  type 9 level 2 feature InputBin\n"
+            "  RBN_T013_OutputColor  type 15 level 2 feature OutputColor\n"
+            "    RBN_T013_OutputColor_Auto  type 17 level 3\n"
+            "    RBN_T013_OutputColor_Gray  type 17 level 3\n"
+            "    RBN_T013_OutputColor_Color  type 17 level 3\n"
+            "  CMB_T013_Duplex  type 10 level 2 feature Duplex\n"
+            "  CMB_T013_JobType  type 9 level 2 feature JobType\n"
+            "  BTN_T013_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
+            "  BMP_T013_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n");
 
   // The preview's switch on Duplex: the default None, then a long-edge setting.
-  EXPECT_EQ(Tool("layout " + files + " --item BM_Preview --set Duplex=DuplexLongEdge").out,
-            "BM_Preview  type 20 level 2 feature Duplex (by switch: Duplex OutputColor)\n");
+  EXPECT_EQ(Tool("layout " + files + " --item BMP_T013_Preview --set Duplex=DuplexLongEdge").out,
+            "BMP_T013_Preview  type 20 level 2 feature Duplex (by switch: Duplex OutputColor)\n");
 
   const ToolRun unknown = Tool("layout " + files + " --item TAB_Nothing");
   EXPECT_EQ(unknown.exit_code, 1);

@@ -42,7 +42,7 @@ TEST_F(VelprintFinishing, AStapledJobLeavesThroughTheFinisherTray) {
   Install(true, {}, true);
   const ToolRun device = Sheet("device", "select 1303 Finisher B\nok\n");
   ASSERT_EQ(device.exit_code, 0) << device.out;
-  const ToolRun sheet = Sheet("document", "tab 1\nselect 1202 Top Left\nok\n");
+  const ToolRun sheet = Sheet("document", "tab 2\nselect 1202 Top Left\nok\n");
   ASSERT_EQ(sheet.exit_code, 0) << sheet.out;
   ASSERT_TRUE(Has(sheet.out, "sheet closed with OK")) << sheet.out;
 

@@ -38,7 +38,7 @@ class VeluiRunPointer : public velctl_test::VelctlFixture {
 // the screen.
 TEST_F(VeluiRunPointer, TheSampleSheetsHaveASoundLayout) {
   InstallSample(true);
-  const auto document = Run("document", "snap basic\ntab 1\nsnap finishing\n"
+  const auto document = Run("document", "snap basic\ntab 2\nsnap finishing\n"
                                         "tab 0\nselect 1140 Secure Print\nanswer ok\nok\nsnap secure\ncancel\ncancel\n");
   ASSERT_EQ(document.exit_code, 0) << document.out;
   EXPECT_EQ(LayoutLines(), (std::vector<std::string>{"layout of basic: no finding", "layout of finishing: no finding",

@@ -38,7 +38,7 @@ TEST_F(VeluiRun, ScriptedDocumentProperties) {
   InstallSample(true);
   const auto run = Run("document Corvus " +
                        Script("# the basic tab\nselect 1130 Long Edge\nselect 1140 Fax\nsnap basic\n"
-                              "tab 1\nsnap finishing\nok\n") +
+                              "tab 2\nsnap finishing\nok\n") +
                        " --out " + Out());
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
@@ -272,7 +272,7 @@ TEST_F(VeluiRun, FailuresAreNamed) {
                 "script line 1: no control 4242 in the window in front"},
            Case{"document Corvus " + Script("select 1140 Poster\n") + out, 1,
                 "script line 1: control 1140 has no item \"Poster\""},
-           Case{"document Corvus " + Script("tab 7\n") + out, 1, "script line 1: no tab 7"},
+           Case{"document Corvus " + Script("tab 12\n") + out, 1, "script line 1: no tab 12"},
            Case{"document Corvus", 2, "document"},
        }) {
     const auto run = Run(c.args);
@@ -400,7 +400,7 @@ TEST_F(VeluiRun, AKeyOnAClosedListIsTheChoice) {
 TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
   InstallSample(true);
   const auto run = Run("document Corvus " +
-                       Script("tab 1\nsnap before\ndropdown 1201\nwheel 1201 -3\nsnap scrolled\nkey escape\n"
+                       Script("tab 2\nsnap before\ndropdown 1201\nwheel 1201 -3\nsnap scrolled\nkey escape\n"
                               "snap closed\nok\n") +
                        " --out " + Out());
   ASSERT_EQ(run.exit_code, 0) << run.out;
@@ -424,7 +424,7 @@ TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
   ASSERT_EQ(std::sscanf(field.c_str() + field.find(" rect="), " rect=(%d,%d)-(%d,%d)", &left, &top, &right, &bottom), 4);
   const int x = right - left - 9, y = bottom - top + 1 + 17 + 4;  // the bar, past its up arrow, on the thumb
   const auto dragged = Run("document Corvus " +
-                           Script("tab 1\nsnap start\ndropdown 1201\ndrag 1201 " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           Script("tab 2\nsnap start\ndropdown 1201\ndrag 1201 " + std::to_string(x) + " " + std::to_string(y) + " " +
                                   std::to_string(x) + " 600\nsnap dragged\nkey escape\nok\n") +
                            " --out " + Out());
   ASSERT_EQ(dragged.exit_code, 0) << dragged.out;
@@ -434,10 +434,10 @@ TEST_F(VeluiRun, TheWheelScrollsADroppedList) {
 
   // A drop-down of something that is not a combo box is named, so is a
   // tree walk on what is no tree.
-  const auto wrong = Run("document Corvus " + Script("tab 1\ndropdown 1211\n") + " --out " + Out());
+  const auto wrong = Run("document Corvus " + Script("tab 2\ndropdown 1211\n") + " --out " + Out());
   EXPECT_EQ(wrong.exit_code, 1);
   EXPECT_TRUE(Has(wrong.out, "script line 2: control 1211 is not a combo box")) << wrong.out;
-  const auto no_tree = Run("document Corvus " + Script("tab 1\ntree 1201 Center Tray\n") + " --out " + Out());
+  const auto no_tree = Run("document Corvus " + Script("tab 2\ntree 1201 Center Tray\n") + " --out " + Out());
   EXPECT_EQ(no_tree.exit_code, 1);
   EXPECT_TRUE(Has(no_tree.out, "script line 2: control 1201 is no tree with the items \"Center Tray\"")) << no_tree.out;
 }
@@ -489,7 +489,7 @@ std::string DumpLine(const std::string& dump, int id) {
 TEST_F(VeluiRun, EveryPageNamesItsOptionsAndShowsItsGroupsAndButtons) {
   InstallSample(true);
   const auto document = Run("document Corvus " +
-                            Script("snap basic\nclick 1150\nsnap secure\ncancel\ntab 1\nsnap finishing\ncancel\n") +
+                            Script("snap basic\nclick 1150\nsnap secure\ncancel\ntab 2\nsnap finishing\ncancel\n") +
                             " --out " + Out());
   ASSERT_EQ(document.exit_code, 0) << document.out;
   const std::string basic = Read("basic.txt"), secure = Read("secure.txt"), finishing = Read("finishing.txt");
@@ -504,6 +504,36 @@ TEST_F(VeluiRun, EveryPageNamesItsOptionsAndShowsItsGroupsAndButtons) {
   for (int id : {1101, 1150}) EXPECT_TRUE(Has(DumpLine(basic, id), " visible enabled ")) << id << "\n" << basic;
   EXPECT_TRUE(Has(secure, "#32770 id=0 \"Secure Print\"")) << secure;
   EXPECT_TRUE(Has(DumpLine(secure, 1401), " focused ")) << secure;
+}
+
+// Every tab of both sheets opens with its title, each page laid out as its
+// picture in the repository shows it (at most 200 pixels differing, each
+// channel by at most 64), with no text cut and no option unnamed.
+TEST_F(VeluiRun, EveryTabOfBothSheetsOpensLaidOut) {
+  InstallSample(true);
+  const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
+  const std::vector<std::string> document_tabs = {"T013_Basic",          "T003_PaperOutput",    "T016_TrayOutput",
+                                                  "T006_LayoutWatermark", "T014_WatermarkForm", "T010_SpecialPages",
+                                                  "T005_Graphics",        "T018_PerfectBinding", "T007_Advanced"};
+  const std::vector<std::string> device_tabs = {"T001_Configuration", "T008_AdvancedConfiguration"};
+  for (const auto& [sheet, tabs] : {std::pair{std::string("document"), document_tabs}, std::pair{std::string("device"), device_tabs}}) {
+    std::string script;
+    for (size_t i = 0; i < tabs.size(); ++i) script += "tab " + std::to_string(i) + "\nsnap " + tabs[i] + "\n";
+    const auto run = Run(sheet + " Corvus " + Script(script + "cancel\n") + " --out " + Out());
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const std::string journal = Read("journal.txt");
+    for (const std::string& tab : tabs) {
+      SCOPED_TRACE(tab);
+      const std::string dump = Read(tab + ".txt");
+      ASSERT_FALSE(dump.empty());
+      EXPECT_FALSE(Has(dump, "unknown")) << dump;
+      EXPECT_TRUE(Has(journal, "layout of " + tab + ": no finding")) << journal;
+      const auto picture = root() / "out" / (tab + ".png");
+      velwin::testing::UpdateReferenceIfAsked(picture, folder / ("corvus_" + tab + ".png"));
+      std::string why;
+      EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / ("corvus_" + tab + ".png"), 200, 64, &why)) << why;
+    }
+  }
 }
 
 // Labels are fed from the bypass tray: the dropped paper sources mark the
@@ -533,7 +563,7 @@ TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
   InstallSample(true);
   const auto device = Run("device Corvus " + Script("select 1303 Finisher B\nok\n") + " --out " + Out());
   ASSERT_EQ(device.exit_code, 0) << device.out;
-  const auto document = Run("document Corvus " + Script("tab 1\nsnap finishing\nok\n") + " --out " + Out());
+  const auto document = Run("document Corvus " + Script("tab 2\nsnap finishing\nok\n") + " --out " + Out());
   ASSERT_EQ(document.exit_code, 0) << document.out;
   EXPECT_TRUE(Has(document.out, "sheet closed with OK")) << document.out;
   // The finisher's tray is offered: the sheet saw the finisher.

@@ -306,7 +306,7 @@ TEST_F(DspTreeTabTest, FeaturesNoTabPlacesBecomeDetailItems) {
   tab.CollectUnplacedFeatures(&unplaced);
   ASSERT_FALSE(unplaced.empty());
   std::vector<std::string> placed;
-  for (const char* top : {"TAB_T013_Basic", "TAB_Finishing", "DLG_D002_SecurePrint"}) tab.CollectTabFeatures(top, &placed);
+  for (const char* top : {"TAB_T013_Basic", "TAB_T016_TrayOutput", "DLG_D002_SecurePrint"}) tab.CollectTabFeatures(top, &placed);
   for (const char* feature : {"PaperSize", "OutputColor", "Duplex", "StapleInMenu", "SecurePrintPasscode"}) {
     EXPECT_NE(std::find(placed.begin(), placed.end(), feature), placed.end()) << feature << " is on a tab";
     EXPECT_EQ(std::find(unplaced.begin(), unplaced.end(), feature), unplaced.end()) << feature;

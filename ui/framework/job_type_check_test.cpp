@@ -162,7 +162,7 @@ TEST_F(JobTypeCheckTest, BasicTabKeepsTheSheetOpenUntilTheEntriesAreComplete) {
 TEST_F(JobTypeCheckTest, FactoryMakesTheBasicTabs) {
   CDspCreator creator;
   EXPECT_NE(dynamic_cast<CTabBasic*>(creator.CreateTab(&sheet_, data_.get(), true, "TAB_T013_Basic").get()), nullptr);
-  auto plain = creator.CreateTab(&sheet_, data_.get(), true, "TAB_Finishing");
+  auto plain = creator.CreateTab(&sheet_, data_.get(), true, "TAB_T016_TrayOutput");
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(dynamic_cast<CTabPaperOutput*>(plain.get()), nullptr);
   // Tooltips stay on for the basic tab whatever the setting says.

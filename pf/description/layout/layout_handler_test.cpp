@@ -72,10 +72,10 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
     DWORD type;
     DWORD level;
   };
-  for (const Case& c : {Case{"TAB_T013_Basic", 1, 1}, Case{"DLG_D002_SecurePrint", 2, 1}, Case{"GRP_Paper", 6, 2},
-                        Case{"CB_PaperSize", 9, 2}, Case{"RB_OutputColor", 15, 2}, Case{"RB_OutputColor_Auto", 17, 3},
-                        Case{"ICB_Duplex", 10, 2}, Case{"PB_SecurePrint", 14, 2}, Case{"EDT_D002_SecurePrintUserID", 12, 2},
-                        Case{"CK_HardDisk", 18, 2}}) {
+  for (const Case& c : {Case{"TAB_T013_Basic", 1, 1}, Case{"DLG_D002_SecurePrint", 2, 1}, Case{"TXT_T013_PaperGroup", 6, 2},
+                        Case{"CMB_T013_PaperSize", 9, 2}, Case{"RBN_T013_OutputColor", 15, 2}, Case{"RBN_T013_OutputColor_Auto", 17, 3},
+                        Case{"CMB_T013_Duplex", 10, 2}, Case{"BTN_T013_SecurePrint", 14, 2}, Case{"EDT_D002_SecurePrintUserID", 12, 2},
+                        Case{"CHK_T001_HardDisk", 18, 2}}) {
     EXPECT_EQ(h.GetLayoutTypeID(c.name), c.type) << c.name;
     EXPECT_EQ(h.GetLayoutLevel(c.name), c.level) << c.name;
   }
@@ -84,31 +84,31 @@ TEST_F(LayoutTest, SampleTabsTypesAndLevels) {
 TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   LoadSample();
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
-            (Names{"RB_OutputColor", "GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "CB_JobType", "ICB_Duplex",
-                   "PB_SecurePrint", "BM_Preview"}));
+            (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_JobType", "CMB_T013_Duplex",
+                   "BTN_T013_SecurePrint", "BMP_T013_Preview"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
-            (Names{"GRP_Paper", "CB_PaperSize", "CB_MediaType", "CB_InputBin", "RB_OutputColor", "ICB_Duplex", "CB_JobType",
-                   "PB_SecurePrint", "BM_Preview"}));
-  EXPECT_EQ(Layout("RB_OutputColor", true),
-            (Names{"RB_OutputColor_Auto", "RB_OutputColor_Gray", "RB_OutputColor_Color"}));
-  EXPECT_EQ(Layout("CB_PaperSize", true), Names{});
+            (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
+                   "BTN_T013_SecurePrint", "BMP_T013_Preview"}));
+  EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
+            (Names{"RBN_T013_OutputColor_Auto", "RBN_T013_OutputColor_Gray", "RBN_T013_OutputColor_Color"}));
+  EXPECT_EQ(Layout("CMB_T013_PaperSize", true), Names{});
   // The dialog that a push button opens is a level-1 item of its own.
-  EXPECT_EQ(Layout("PB_SecurePrint", false), Names{});
+  EXPECT_EQ(Layout("BTN_T013_SecurePrint", false), Names{});
 }
 
 TEST_F(LayoutTest, SampleFeaturesFollowTheCurrentDuplexOption) {
   CLayoutHandler& h = LoadSample();
-  EXPECT_EQ(Feature("CB_PaperSize"), "PaperSize");
-  EXPECT_EQ(Feature("GRP_Paper"), "PaperGroupTitle");
-  EXPECT_EQ(Feature("RB_OutputColor_Auto"), "<none>");
+  EXPECT_EQ(Feature("CMB_T013_PaperSize"), "PaperSize");
+  EXPECT_EQ(Feature("TXT_T013_PaperGroup"), "PaperGroupTitle");
+  EXPECT_EQ(Feature("RBN_T013_OutputColor_Auto"), "<none>");
   manager_.current["Duplex"] = "None";
-  EXPECT_EQ(Feature("BM_Preview"), "OutputColor");
+  EXPECT_EQ(Feature("BMP_T013_Preview"), "OutputColor");
   manager_.current["Duplex"] = "DuplexLongEdge";
-  EXPECT_EQ(Feature("BM_Preview"), "Duplex");  // the default branch
+  EXPECT_EQ(Feature("BMP_T013_Preview"), "Duplex");  // the default branch
   manager_.current.clear();
-  EXPECT_EQ(Feature("BM_Preview"), "<none>");  // no current option: no branch
+  EXPECT_EQ(Feature("BMP_T013_Preview"), "<none>");  // no current option: no branch
   Names all;
-  EXPECT_TRUE(h.GetFeatures("BM_Preview", &all));
+  EXPECT_TRUE(h.GetFeatures("BMP_T013_Preview", &all));
   EXPECT_EQ(all, (Names{"Duplex", "OutputColor"}));
 }
 
@@ -119,13 +119,13 @@ TEST_F(LayoutTest, SampleTitlesResolveToTheStringLibrary) {
   ASSERT_TRUE(h.GetResource("TAB_T013_Basic", "Title", &module, &id));
   EXPECT_EQ(module, u"velcorvusstr.dll");
   EXPECT_EQ(id, 3000u);
-  ASSERT_TRUE(h.GetResource("GRP_Paper", "Name", &module, &id));
+  ASSERT_TRUE(h.GetResource("TXT_T013_PaperGroup", "Name", &module, &id));
   EXPECT_EQ(id, 3010u);
   // A control's title is its label on the page, in the layout library.
-  ASSERT_TRUE(h.GetResource("CB_PaperSize", "Title", &module, &id));
+  ASSERT_TRUE(h.GetResource("CMB_T013_PaperSize", "Title", &module, &id));
   EXPECT_EQ(module, u"velcorvuslay.dll");
   EXPECT_EQ(id, 1112u);
-  EXPECT_FALSE(h.GetResource("PB_SecurePrint", "Title", &module, &id));
+  EXPECT_FALSE(h.GetResource("BTN_T013_SecurePrint", "Title", &module, &id));
   EXPECT_EQ(id, 0u);
 
   Names modules;
@@ -140,20 +140,27 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   CLayoutHandler& h = LoadSample();
   Names tabs, tops, below, all;
   ASSERT_TRUE(h.EnumTabs("DOCPROP", &tabs));
-  EXPECT_EQ(tabs, (Names{"TAB_T013_Basic", "TAB_Finishing"}));
+  EXPECT_EQ(tabs, (Names{"TAB_T013_Basic", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput", "TAB_T006_LayoutWatermark",
+                          "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
+                          "TAB_T007_Advanced"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "TAB_Finishing", "TAB_T013_Basic"}));
+  EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
+                         "TAB_T007_Advanced", "TAB_T010_SpecialPages", "TAB_T013_Basic", "TAB_T014_WatermarkForm",
+                         "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
   EXPECT_EQ(below, Names{"DLG_D002_SecurePrint"});
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
-  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_Finishing", "TAB_DeviceOptions"}));
+  EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
+                        "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
+                        "TAB_T018_PerfectBinding", "TAB_T007_Advanced", "TAB_T001_Configuration",
+                        "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 4u);
+  ASSERT_EQ(records.size(), 12u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
   ASSERT_TRUE(h.EnumTabs("DEVPROP", &tabs));
-  EXPECT_EQ(tabs, Names{"TAB_DeviceOptions"});
+  EXPECT_EQ(tabs, (Names{"TAB_T001_Configuration", "TAB_T008_AdvancedConfiguration"}));
 }
 
 // The real manager over the sample, under a core model held in memory: a
@@ -183,10 +190,10 @@ TEST_F(LayoutTest, SampleSwitchFollowsTheManagersSettings) {
   CLayoutHandler handler;
   ASSERT_TRUE(handler.Init(description_.get(), &manager));
   std::string feature;
-  ASSERT_TRUE(handler.GetFeature("BM_Preview", &feature));
+  ASSERT_TRUE(handler.GetFeature("BMP_T013_Preview", &feature));
   EXPECT_EQ(feature, "OutputColor");  // Duplex starts at None
   ASSERT_EQ(manager.SetOption("Duplex", "DuplexLongEdge"), S_OK);
-  ASSERT_TRUE(handler.GetFeature("BM_Preview", &feature));
+  ASSERT_TRUE(handler.GetFeature("BMP_T013_Preview", &feature));
   EXPECT_EQ(feature, "Duplex");
 }
 

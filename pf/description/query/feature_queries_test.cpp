@@ -212,7 +212,7 @@ TEST_F(ResetGroupTest, EveryFeatureOfTheGroupAndItsItemsGoesBack) {
   Set("MediaType", "Transparency");
   EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Nowhere"));
   EXPECT_EQ(Get("MediaType"), "Transparency");
-  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_Finishing"));
+  EXPECT_TRUE(ResetFeaturesToDefault(data_.get(), "TAB_T016_TrayOutput"));
   EXPECT_EQ(Get("StapleInMenu"), Default("StapleInMenu"));
 }
 

@@ -552,11 +552,14 @@ static_assert(sizeof(void*) != 8 || sizeof(TVHITTESTINFO) == 24);
 #define DTN_DATETIMECHANGE (DTN_FIRST2 - 6u)
 
 // ---- Tab control ----
-// A row of tabs above a display area. A click on another tab asks the
+// A row of tabs above a display area; with TCS_MULTILINE the tabs that do
+// not fit wrap into further rows, each stretched to the control's width,
+// and the chosen tab's row moves next to the display area. A click on another tab asks the
 // parent first (TCN_SELCHANGING; a nonzero answer keeps the selection),
 // then selects it and tells TCN_SELCHANGE; TCM_SETCURSEL selects without
 // notifying. Left and right arrows move the selection as a click does.
 #define WC_TABCONTROLW u"SysTabControl32"
+#define TCS_MULTILINE 0x0200u
 #define TCIF_TEXT 0x0001u
 #define TCIF_IMAGE 0x0002u
 #define TCIF_PARAM 0x0008u
@@ -570,6 +573,7 @@ static_assert(sizeof(void*) != 8 || sizeof(TVHITTESTINFO) == 24);
 #define TCM_SETCURSEL (TCM_FIRST + 12)
 #define TCM_HITTEST (TCM_FIRST + 13)
 #define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_GETROWCOUNT (TCM_FIRST + 44)
 #define TCM_GETITEMW (TCM_FIRST + 60)
 #define TCM_SETITEMW (TCM_FIRST + 61)
 #define TCM_INSERTITEMW (TCM_FIRST + 62)
