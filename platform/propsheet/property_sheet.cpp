@@ -570,7 +570,10 @@ INT_PTR WINAPI PropertySheetW(LPCPROPSHEETHEADERW lppsph) {
   if (!lppsph || lppsph->dwSize < PROPSHEETHEADERW_V1_SIZE || lppsph->dwSize > PROPSHEETHEADERW_V2_SIZE ||
       lppsph->nPages > MAXPROPPAGES)
     return Fail(ERROR_INVALID_PARAMETER, INT_PTR{-1});
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
+  // The sheet's library has its controls' classes registered once it is
+  // loaded: a page's template may hold an up-down or a list view whatever
+  // its owner registered.
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
   if (!InitCommonControlsEx(&icc)) return -1;
   auto sheet = std::make_unique<Sheet>();
   std::memcpy(&sheet->header, lppsph, lppsph->dwSize);

@@ -7,6 +7,7 @@
 
 #include "bitmap_nup_booklet.h"
 #include "description/finishing/finishing_positions.h"
+#include "description/query/feature_queries.h"
 
 namespace Qvpf {
 namespace {
@@ -79,8 +80,10 @@ int CBitmapCtrl_NupBooklet::GetNupPictureId() {
   std::string count;
   for (const auto& [option, letter] : kCounts)
     if (pages == option) count = letter;
+  const bool single = IsOnePageASheet(data_);
+  if (single) count = "1";
   std::string pair = "NN";
-  if (pages != "None") {
+  if (!single) {
     const std::string order = Current("ImageOrder");
     char letter = 'N';
     if (pages == "2Up") {

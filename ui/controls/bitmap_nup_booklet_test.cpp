@@ -105,6 +105,7 @@ TEST_F(NupBookletPictureTest, PictureBySettings) {
   };
   const Case cases[] = {
       {{}, 40300, "C1PNNN"},
+      {{.pages = "1Up", .order = "Converse_Vert", .outlines = "On"}, 40300, "one page a sheet under its other name"},
       {{.colour = "Gray"}, 40512, "M1PNNN"},
       {{.pages = "4Up", .order = "Regular_Vert"}, 40324, "C4PCNN"},
       {{.pages = "16Up", .order = "Converse_Vert", .outlines = "On"}, 40462, "CAPQBN"},

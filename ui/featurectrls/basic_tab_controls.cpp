@@ -24,7 +24,7 @@ void CEditBox_ApplicationZoom::ApplyChangeFlags(unsigned flags, bool indexChange
   // The value is the driver's own zoom only while the page is printed
   // whole: with pages laid out or a poster it cannot be typed.
   const bool off = IsFeatureCurrentOption(data_, "ApplicationZoom", "Off");
-  const bool plain = IsFeatureCurrentOption(data_, "MultipleUp", "None") && IsFeatureCurrentOption(data_, "PageLayout", "None");
+  const bool plain = IsOnePageASheet(data_) && IsFeatureCurrentOption(data_, "PageLayout", "None");
   const bool readOnly = off && (plain || IsFeatureCurrentOption(data_, "PageLayout", "Poster"));
   SendMessageW(window_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
   CEditBox_Value::ApplyChangeFlags(flags, indexChanged);

@@ -22,7 +22,7 @@ bool Is(IDataMgr* data, const char* feature, const char* option) { return IsFeat
 // A document laid out several pages a sheet, or as a booklet, has no one
 // zoom to tell.
 bool IsLayoutOfPages(IDataMgr* data) {
-  if (!Is(data, "MultipleUp", "None")) return true;
+  if (!IsOnePageASheet(data)) return true;
   return Is(data, "PageLayout", "Booklet");
 }
 

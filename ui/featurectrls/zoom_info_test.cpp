@@ -56,6 +56,7 @@ TEST_F(ZoomInfoTest, TextsBySettings) {
       // Without fitting to the new paper, the paper onto itself.
       {{.output = "A5", .fit = "Off"}, "100%"},
       {{.multipleUp = "2Up"}, " (N-up/booklet)"},
+      {{.multipleUp = "1Up"}, "100%"},
       {{.layout = "Booklet"}, " (N-up/booklet)"},
       // The short names: "A4 (210 x 297 mm)" gives "A4".
       {{.pdl = "DQZ"}, "A4 (100%)"},
