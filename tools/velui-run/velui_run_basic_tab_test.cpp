@@ -134,3 +134,35 @@ TEST_F(VeluiRunBasicTab, DqzPosterThatOutgrowsItsSheetsIsWarnedOf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout tab (tab 3): pages a sheet 1651, their order 1652, the page
+// layout's buttons 1655 and 1656.
+
+// Two pages a sheet name their horizontal orders by the page that comes
+// first; other counts keep the orders' own names.
+TEST_F(VeluiRunBasicTab, TwoUpOrdersHaveNamesOfTheirOwn) {
+  const auto run = Sheet("tab 3\nselect 1651 2\nsnap two\nselect 1651 4\nsnap four\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line(Read("two.txt"), 1652), "items=[Left Page First|Right Page First|")) << Read("two.txt");
+  EXPECT_TRUE(Has(Line(Read("four.txt"), 1652), "items=[Left to Right|Right to Left|")) << Read("four.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nMultipleUp = 4Up\n")) << Read("settings.txt");
+}
+
+// A booklet is never a page-layout button: the group offers the normal
+// page and the poster, stands on its first button while a booklet is set,
+// and keeps a poster chosen there.
+TEST_F(VeluiRunBasicTab, PageLayoutButtonsLeaveTheBookletOut) {
+  ASSERT_EQ(Tool("set Corvus --save preferences PageLayout=Booklet").exit_code, 0);
+  const auto run = Sheet("tab 3\nsnap layout\nclick 1656\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string layout = Read("layout.txt");
+  EXPECT_TRUE(Has(Line(layout, 1655), "\"Normal\"")) << layout;
+  EXPECT_TRUE(Has(Line(layout, 1655), "checked=1")) << layout;
+  EXPECT_TRUE(Has(Line(layout, 1656), "\"Poster\"")) << layout;
+  EXPECT_FALSE(Has(layout, "\"Booklet\"")) << layout;
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nPageLayout = Poster\n")) << Read("settings.txt");
+}
+
+}  // namespace
