@@ -137,6 +137,20 @@ TEST_F(VeluiRunBasicTab, DqzPosterThatOutgrowsItsSheetsIsWarnedOf) {
 
 namespace {
 
+// "Custom Size" opens the custom paper size dialog and leaves the paper
+// size to it: cancelled, the paper stays A4.
+TEST_F(VeluiRunBasicTab, CustomSizeOpensItsDialog) {
+  const auto run = Sheet("select 1102 Custom Size\nsnap custom\ncancel\nsnap basic\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("custom.txt"), "#32770 id=0 \"Custom Paper Size\"")) << Read("custom.txt");
+  EXPECT_TRUE(Has(Line(Read("basic.txt"), 1102), "\"A4 (210 x 297 mm)\"")) << Read("basic.txt");
+  EXPECT_TRUE(Has("\n" + Read("settings.txt"), "\nPaperSize = A4\n")) << Read("settings.txt");
+}
+
+}  // namespace
+
+namespace {
+
 // The layout tab (tab 3): pages a sheet 1651, their order 1652, the page
 // layout's buttons 1655 and 1656.
 
