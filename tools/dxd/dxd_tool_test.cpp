@@ -131,7 +131,11 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CMB_T013_Duplex  type 10 level 2 feature Duplex\n"
             "  CMB_T013_JobType  type 9 level 2 feature JobType\n"
             "  BTN_T013_SecurePrint  type 14 level 2 feature OpenSecurePrint\n"
-            "  BMP_T013_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n");
+            "  BMP_T013_Preview  type 20 level 2 feature OutputColor (by switch: Duplex OutputColor)\n"
+            "  SPN_T013_Copies  type 19 level 2 feature Copies\n"
+            "  CHK_T013_ApplicationZoom  type 18 level 2 feature ApplicationZoom\n"
+            "  EDT_T013_SpecifyZoomValue  type 12 level 2 feature SpecifyZoomValue\n"
+            "  TXT_T013_PaperSizeZoomInfo  type 5 level 2 feature OutputPaperSize\n");
 
   // The preview's switch on Duplex: the default None, then a long-edge setting.
   EXPECT_EQ(Tool("layout " + files + " --item BMP_T013_Preview --set Duplex=DuplexLongEdge").out,

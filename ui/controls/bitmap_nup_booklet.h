@@ -24,7 +24,21 @@ class CBitmapCtrl_NupBooklet : public CBitmapCtrl {
   size_t LayoutCodeCount() const { return layoutCodes_.size(); }
   size_t PosterCodeCount() const { return posterCodes_.size(); }
 
+  // The preview of the current layout settings; 0 for none.
+  int GetBitmapId() override;
+  virtual int GetNupPictureId();
+  virtual int GetBookletPictureId();
+  virtual int GetPosterPictureId();
+  virtual int GetBookletNupPictureId();
+
  private:
+  // The current option; empty when it cannot be read.
+  std::string Current(const char* feature);
+  std::string Orientation();
+  std::string ColourLetter();
+  std::string OrientationLetter();
+  std::string RotationLetter();
+
   std::map<std::string, int> layoutCodes_;
   std::map<std::string, int> posterCodes_;
 };

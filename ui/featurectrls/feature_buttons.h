@@ -11,9 +11,11 @@ class CButton_FaxExeTool : public CButton_DOT {
   using CButton_DOT::CButton_DOT;
 };
 
+// Opens the job type's dialog, never a property sheet.
 class CButton_JobType : public CButton_DOT {
  public:
   using CButton_DOT::CButton_DOT;
+  void OpenDialog(const std::string& name) override;
 };
 
 class CButton_SP_Edit : public CButton_DOT {

@@ -221,6 +221,11 @@ void CUICmd_Default::BuildFeatureList(FeatureList* features) {
   RemoveHeaderFooterFeatures(features);
 }
 
+void CUICmd_Default_PrintPosition::BuildFeatureList(FeatureList* features) {
+  CUICmd_Default::BuildFeatureList(features);
+  std::erase(*features, std::string("PrintPositionBitmap"));
+}
+
 size_t CUICmd_Default::CollectChangedFeatures(const FeatureList& features, FeatureList* changed) {
   return CollectOffDefault(features, changed);
 }

@@ -79,6 +79,13 @@ class CUICmd_Default_FuncID1646 : public CUICmd_Default {
   }
 };
 
+// The print-position page's Defaults: its picture is not a setting to reset.
+class CUICmd_Default_PrintPosition : public CUICmd_Default {
+ public:
+  using CUICmd_Default::CUICmd_Default;
+  void BuildFeatureList(FeatureList* features) override;
+};
+
 class CUICmd_DefaultAll : public CUICmd_DefaultBase {
  public:
   CUICmd_DefaultAll(IDataMgr* data, int origin, int flag) : CUICmd_DefaultBase(data, origin) { (void)flag; }

@@ -117,6 +117,12 @@ bool UsesJobTypeCommand(IDataMgr* data, const std::string& dialog) {
   if (dialog != "DLG_D002_SecurePrint" && dialog != "DLG_D003_SamplePrint") return false;
   std::string pdl;
   if (FAILED(data->GetOption("PDLKind", &pdl)) || pdl != "DQZ") return false;
+  return IsHeldJobTypeAtDefault(data);
+}
+
+}  // namespace
+
+bool IsHeldJobTypeAtDefault(IDataMgr* data) {
   CCustomizeInfo custom(data->GetDeviceModelMgr());
   if (custom.IsAtCustomDefault("JobType", "SamplePrint") || custom.IsAtCustomDefault("JobType", "SecurePrint"))
     return true;
@@ -124,8 +130,6 @@ bool UsesJobTypeCommand(IDataMgr* data, const std::string& dialog) {
   return IsPreConfigDefaultCurrent(preconfig, "JobType", "SamplePrint", data) ||
          IsPreConfigDefaultCurrent(preconfig, "JobType", "SecurePrint", data);
 }
-
-}  // namespace
 
 int GetMinDigitPasscode(IDataMgr* data) {
   std::string digits;

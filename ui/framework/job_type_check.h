@@ -21,6 +21,11 @@ bool ValidateJobTypeEntries(IDataMgr* data, CSystemUIInfo* context, HWND owner);
 void OpenJobTypeDialog(IDataMgr* data, CSystemUIInfo* context, HWND owner, const std::string& dialog,
                        const std::string& focus);
 
+// Whether the sample or secure print is the job type's customised or
+// pre-configured default and the current job type: its dialogs then run
+// through the job-type command.
+bool IsHeldJobTypeAtDefault(IDataMgr* data);
+
 // The minimum passcode length: the setting "MinDigitPasscode", "0" to
 // "12"; anything else is 0.
 int GetMinDigitPasscode(IDataMgr* data);

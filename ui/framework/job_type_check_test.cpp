@@ -140,6 +140,9 @@ TEST_F(JobTypeCheckTest, BasicTabKeepsTheSheetOpenUntilTheEntriesAreComplete) {
   velwin::coredriver::ComPropSheet sheet([](HANDLE, LRESULT) { return LONG_PTR{1}; });
   CSystemUIInfo context(sheet.Handle(), &parameters_, &velwin::coredriver::ComPropSheet::Callback,
                         CSystemUIInfo::kDocumentProperties);
+  // The fixture's blank DEVMODE asks for no copies; the tab's copies box
+  // refuses that before the job type is checked.
+  ASSERT_EQ(data_->SetOption("Copies", "1"), S_OK);
   CTabBasic tab(&context, data_.get(), "TAB_T013_Basic", true);
   ASSERT_NE(tab.CreatePage(), nullptr);
   const INT_PTR end = sheet.Show(nullptr, u"Corvus", [&](HWND window) {

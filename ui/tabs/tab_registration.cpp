@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "ctr_creator.h"
 #include "dsp_creator.h"
+#include "layout_tab_controls.h"
 #include "tab_classes.h"
 
 namespace Qvpf {
@@ -16,6 +18,10 @@ void RegisterTabClasses() {
     CDspCreator::RegisterTab("CTabFax", &CDspCreator::MakeTab<CTabFax>);
     CDspCreator::RegisterTab("CTabConfiguration", &CDspCreator::MakeTab<CTabConfiguration>);
     CDspCreator::RegisterTab("CTabTrayOutput", &CDspCreator::MakeTab<CTabTrayOutput>);
+    // The layout tab's page layout and page order.
+    CCtrCreator::RegisterControl("CMB_T006_ImageOrder", &CCtrCreator::MakeControl<CComboBox_ImageOrder>);
+    CCtrCreator::RegisterControl("CMB_T013_ImageOrder", &CCtrCreator::MakeControl<CIconicComboBox_ImageOrder>);
+    CCtrCreator::RegisterControl("RBN_T006_PageLayout", &CCtrCreator::MakeControl<CRadioButtons_PageLayout>);
   });
 }
 

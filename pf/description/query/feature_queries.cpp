@@ -164,4 +164,8 @@ void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* document
   }
 }
 
+bool IsOnePageASheet(IDataMgr* data) {
+  return IsFeatureCurrentOption(data, "MultipleUp", "None") || IsFeatureCurrentOption(data, "MultipleUp", "1Up");
+}
+
 }  // namespace Qvpf

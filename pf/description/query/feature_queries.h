@@ -35,4 +35,8 @@ void ResetItemsToSingleDefault(IDataMgr* data, const std::string& layout);
 // when "RemoveAppNamefromDocName" is on.
 void RemoveAppNameFromDocName(IDeviceModelMgr* manager, std::u16string* documentName);
 
+// One page a sheet: "MultipleUp" is "None", or "1Up" as models that number
+// every layout name it.
+bool IsOnePageASheet(IDataMgr* data);
+
 }  // namespace Qvpf
