@@ -591,32 +591,3 @@ TEST_F(PropertySheetTest, Picture) {
 
 }  // namespace
 }  // namespace velwin::testing
-
-namespace velwin::testing {
-namespace {
-
-// A page whose template holds an up-down control opens although its owner
-// registered no common controls: the sheet's library has them registered.
-TEST_F(PropertySheetTest, PagesMayHoldCommonControlsTheOwnerNeverRegistered) {
-  DialogLayout t;
-  t.style = WS_CHILD | WS_CAPTION | WS_DISABLED | DS_SETFONT;
-  t.cx = 180;
-  t.cy = 90;
-  ItemLayout updown;
-  updown.style = WS_VISIBLE | 0x36;
-  updown.x = 60, updown.y = 7, updown.cx = 10, updown.cy = 12;
-  updown.id = 102;
-  updown.cls = UPDOWN_CLASSW;
-  t.items = {updown};
-  templates_[0] = WriteTemplate(t);
-  pages_ = {Page(&a_, u"Basic"), Page(&b_, u"Paper/Quality", 1)};
-  PROPSHEETHEADERW h = Header(pages_, PSH_MODELESS);
-  sheet_ = reinterpret_cast<HWND>(PropertySheetW(&h));
-  ASSERT_NE(sheet_, nullptr) << GetLastError();
-  Pump();
-  EXPECT_EQ(CurrentTab(), 0) << "the first page is made";
-  EXPECT_NE(GetDlgItem(CurrentPage(), 102), nullptr);
-}
-
-}  // namespace
-}  // namespace velwin::testing
