@@ -67,8 +67,8 @@ JA = {
     "caption": "プリンターの検索",
     "method_title": "プリンターの検索方法",
     "method_intro": "接続先のポートからプリンターを自動的に特定できませんでした。",
-    "method_text": "プリンターを検索するか、アドレスを指定してプリンター情報を取得できます。"
-                   "\\n\\nブロードキャストを指定した場合は、[次へ]を選択するとプリンターの検索を開始します。",
+    "method_text": "プリンターを検索するか、アドレスを指定して\\nプリンター情報を取得できます。"
+                   "\\n\\nブロードキャストを指定した場合は、\\n[次へ]を選択するとプリンターの検索を開始します。",
     "broadcast": "ブロードキャスト(&C)",
     "specify": "アドレスを指定(&A)",
     "details": "検索の詳細(&T)",
@@ -216,6 +216,8 @@ RU = {
 # (language id, texts); English first so that it is also the table's first.
 LANGUAGES = [(1033, EN), (1041, JA), (2052, ZH_CN), (1049, RU)]
 
+# The titles keep clear of the text under them, the etched line stays
+# inside the page, and page 3002's explanation has room for its lines.
 PAGE = "STYLE DS_SETFONT | WS_CHILD | WS_DISABLED | WS_CAPTION"
 POPUP = "STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU"
 PROGRESS = "STYLE DS_SETFONT | DS_MODALFRAME | DS_CENTER | DS_SYSMODAL | WS_POPUP | WS_CAPTION"
@@ -230,32 +232,32 @@ def dialogs(t):
     g = lambda key: t.get(key, EN[key])
     out = []
     out += ["3002 DIALOGEX 0, 0, 317, 187", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 7, 299, 12" % q(g("method_title")),
+            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("method_title")),
             "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("method_intro")),
             '  LTEXT "", 3360, 0, 0, 0, 0, NOT WS_VISIBLE',
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 317, 1',
-            "  LTEXT %s, 2105, 15, 41, 287, 38" % q(g("method_text")),
+            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
+            "  LTEXT %s, 2105, 15, 38, 295, 49" % q(g("method_text")),
             "  AUTORADIOBUTTON %s, 3202, 21, 90, 110, 10, WS_GROUP | WS_TABSTOP" % q(g("broadcast")),
             "  AUTORADIOBUTTON %s, 3203, 21, 112, 130, 10" % q(g("specify")),
             "  PUSHBUTTON %s, 3201, 136, 88, 82, 14, WS_GROUP | WS_TABSTOP" % q(g("details")),
             "  LTEXT %s, 3307, 22, 136, 280, 18" % q(g("community_text")),
-            "  LTEXT %s, 3308, 22, 156, 60, 11" % q(g("community")),
+            "  LTEXT %s, 3308, 22, 156, 120, 11" % q(g("community")),
             "  EDITTEXT 3309, 26, 168, 105, 12, ES_AUTOHSCROLL | WS_TABSTOP",
             "END", ""]
     out += ["3003 DIALOGEX 0, 0, 317, 179", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 7, 299, 12" % q(g("list_title")),
+            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("list_title")),
             "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("list_intro")),
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 317, 1',
-            "  LTEXT %s, 2105, 15, 41, 275, 28" % q(g("list_text")),
+            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
+            "  LTEXT %s, 2105, 15, 36, 290, 31" % q(g("list_text")),
             "  LTEXT %s, 2106, 15, 67, 120, 8" % q(g("list_label")),
             "  LISTBOX 3401, 15, 78, 297, 99, LBS_USETABSTOPS | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | "
             "WS_HSCROLL | WS_TABSTOP",
             "END", ""]
     out += ["3004 DIALOGEX 0, 0, 317, 179", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 7, 299, 12" % q(g("address_title")),
+            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("address_title")),
             "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("address_intro")),
             '  LTEXT "", 3360, 0, 0, 0, 0, NOT WS_VISIBLE',
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 317, 1',
+            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
             "  LTEXT %s, 2105, 15, 41, 300, 45" % q(g("address_text")),
             "  AUTORADIOBUTTON %s, 3204, 15, 93, 170, 10, WS_GROUP | WS_TABSTOP" % q(g("by_name")),
             "  AUTORADIOBUTTON %s, 3205, 15, 128, 72, 10" % q(g("ipx")),
@@ -281,12 +283,12 @@ def dialogs(t):
             "  PUSHBUTTON %s, 2, 137, 118, 50, 14, WS_TABSTOP" % q(g("cancel")),
             "END", ""]
     out += ["3102 DIALOGEX 0, 0, 130, 62", PROGRESS, "CAPTION " + q(g("finder_caption")), FONT, "BEGIN",
-            "  CTEXT %s, -1, 15, 16, 100, 10" % q(g("finder_text")),
+            "  CTEXT %s, -1, 5, 16, 120, 10" % q(g("finder_text")),
             "  PUSHBUTTON %s, 2, 40, 41, 50, 14, WS_TABSTOP" % q(g("cancel")),
             "END", ""]
     out += ["3103 DIALOGEX 0, 0, 160, 62", PROGRESS, "CAPTION " + q(g("retriever_caption")), FONT, "BEGIN",
             "  PUSHBUTTON %s, 2, 55, 41, 50, 14, WS_TABSTOP" % q(g("cancel")),
-            "  CTEXT %s, -1, 15, 16, 130, 10" % q(g("retriever_text")),
+            "  CTEXT %s, -1, 5, 16, 150, 10" % q(g("retriever_text")),
             "END", ""]
     return out
 
