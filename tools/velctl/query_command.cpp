@@ -8,6 +8,8 @@
 #include "cli/text_fields.h"
 #include "job_ui_script.h"
 #include "printer_session.h"
+#include "velwin/message.h"
+#include "velwin/win_time.h"
 #include "settings_commands.h"
 
 namespace velctl {
@@ -55,6 +57,9 @@ int Query(const velcli::Invocation& in) {
     if (in.Value("--address")) throw velcli::UsageError("--ui-script asks as the user does: the port, else the wizard");
     // The user's query, with the dialogs it opens worked by the script.
     velprint::JobUiScript ui(*script, in.Value("--ui-out").value_or("velctl-ui"));
+    // The dialogs' timers (a progress dialog's time-out) fire when the
+    // script's wait steps move the clock, not while a search runs.
+    velwin::input::UseManualClock(GetTickCount());
     result = QueryAsTheUser(query);
     ui.Finish();
   } else {

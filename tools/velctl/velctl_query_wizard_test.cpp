@@ -2,6 +2,9 @@
 // configuration library's search wizard opens and a script works it as a
 // user would, against Net-SNMP's agent on loopback.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +102,28 @@ TEST_F(VelctlQueryWizard, SearchListsThePrinterAndFinishReadsIt) {
   const ToolRun after = Tool("features Corvus");
   EXPECT_TRUE(Has(after.out, "\nNetworkAddress = 127.0.0.1\n")) << after.out;
   EXPECT_TRUE(Has(after.out, "\nHardDisk = False\n")) << after.out;
+}
+
+// The progress dialog's UI time-out (60 s) against a printer that never
+// answers, fired by the script's wait (no test waits that long): warning
+// 4103 names the printer and the wizard is back on page 3002. The search's
+// thread, still in its requests, is left to the device's closing thread.
+TEST_F(VelctlQueryWizard, UiTimeOutEndsTheSearch) {
+  const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(ntohs(address.sin_port))));
+  const ToolRun run = Query(std::string("click 3201\nclick 3206\n") + Octet(3301, "127") + Octet(3302, "0") +
+                            Octet(3303, "0") + Octet(3304, "1") + "ok\nclick 12324\nwait 60000\nsnap back\ncancel\n");
+  close(silent);
+  EXPECT_TRUE(Has(run.out, "(result 4)")) << run.out << Journal();
+  EXPECT_TRUE(Has(Journal(), "Printer [VEL Corvus C40] could not be found on the network.")) << Journal();
+  EXPECT_TRUE(Has(Read("back.txt"), "Printer Searching Method")) << Read("back.txt");
 }
 
 // Page 3004: a typed address is read at once, or with "Get Information from
