@@ -15,6 +15,7 @@
 #include "api/printer_agent.h"
 #include "velctl_fixture.h"
 #include "velwin/sysroot.h"
+#include "velwin/testing/png_compare.h"
 
 namespace {
 
@@ -202,16 +203,18 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
   struct Case {
     const char* lcid;
     const char* title;  // page 3002's title
+    const char* pictures = nullptr;  // the references' language, when another's
   };
   const Case cases[] = {
+      {"1033", "Printer Searching Method"},
       {"1041", "\xe3\x83\x97\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xbf\xe3\x83\xbc\xe3\x81\xae\xe6\xa4\x9c\xe7\xb4\xa2\xe6\x96\xb9\xe6\xb3\x95"},
       {"2052", "\xe6\x89\x93\xe5\x8d\xb0\xe6\x9c\xba\xe6\x90\x9c\xe7\xb4\xa2\xe6\x96\xb9\xe6\xb3\x95"},
       {"1049", "\xd0\xa1\xd0\xbf\xd0\xbe\xd1\x81\xd0\xbe\xd0\xb1 \xd0\xbf\xd0\xbe\xd0\xb8\xd1\x81\xd0\xba\xd0\xb0 \xd0\xbf\xd1\x80\xd0\xb8\xd0\xbd\xd1\x82\xd0\xb5\xd1\x80\xd0\xb0"},
       // No resources in German: the system's choice, English.
-      {"1031", "Printer Searching Method"},
+      {"1031", "Printer Searching Method", "1033"},
       // A Japanese sublanguage without resources of its own: none are tagged
       // with the neutral sublanguage either, so the system chooses English.
-      {"0x0811", "Printer Searching Method"},
+      {"0x0811", "Printer Searching Method", "1033"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lcid);
@@ -222,6 +225,16 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
     EXPECT_TRUE(Has(run.out, "(result 4)")) << run.out << Journal();
     EXPECT_TRUE(Has(Read("method.txt"), c.title)) << Read("method.txt");
     EXPECT_EQ(Findings(), "");
+    // The pictures as reviewed: the same machine draws them alike, so a few
+    // pixels of slack only (text drawn without antialiasing).
+    for (const char* name : {"method", "details", "address", "searching"}) {
+      const std::filesystem::path got = Out() / (std::string(name) + ".png");
+      const std::filesystem::path reference =
+          std::filesystem::path(VEL_QUERY_TESTDATA) / "wizard" / (std::string(c.pictures ? c.pictures : c.lcid) + "-" + name + ".png");
+      if (!c.pictures) velwin::testing::UpdateReferenceIfAsked(got, reference);
+      std::string why;
+      EXPECT_TRUE(velwin::testing::PngMatches(got, reference, 20, 48, &why)) << name << ": " << why;
+    }
   }
 }
 
