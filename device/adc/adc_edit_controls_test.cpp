@@ -142,3 +142,20 @@ TEST_F(AdcEditControls, TypedAddressIsReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The printer's display name comes from the port or the network: it fills
+// text 4103's "%s" as text, never read as a format, and no box comes
+// without one.
+TEST_F(AdcEditControls, DisplayNameIsPutInPlaceNotFormatted) {
+  velwin::msgbox::ClearRecords();
+  tools_->MessageBox(nullptr, 4103, "100%s %n%x", 4001, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(tools_->MessageBox(nullptr, 4103, nullptr, 4001, MB_OK), 0);
+  const auto boxes = velwin::msgbox::Records();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Printer [100%s %n%x] could not be found on the network.");
+  EXPECT_EQ(boxes[0].caption, u"Warning");
+}
+
+}  // namespace
