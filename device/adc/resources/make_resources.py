@@ -213,8 +213,206 @@ RU = {
           "буквы, цифры или знаки половинной ширины.",
 }
 
+DE = {
+    "caption": "Drucker suchen",
+    "method_title": "Suchmethode für den Drucker",
+    "method_intro": "Der Drucker wurde am Anschluss nicht automatisch erkannt.",
+    "method_text": "Druckerinformationen können durch eine Suche nach Druckern oder durch Angabe der Adresse "
+                   "abgerufen werden.\\n\\nWenn eine Broadcast-Adresse angegeben ist, beginnt die Suche, sobald "
+                   "[Weiter] gewählt wird.",
+    "broadcast": "Broad&cast",
+    "specify": "&Adresse angeben",
+    "details": "Such&details",
+    "community_text": "Wenn ein Community-Name erforderlich ist, geben Sie den Community-Namen an.",
+    "community": "Co&mmunity-Name",
+    "list_title": "Drucker auswählen",
+    "list_intro": "Die folgenden Drucker wurden im Netzwerk gefunden.",
+    "list_text": "Wählen Sie den Drucker und dann [Fertig stellen].\\n\\nDie Informationen werden vom gewählten "
+                 "Drucker abgerufen.",
+    "list_label": "Gefundene Drucker",
+    "address_title": "Adresse angeben",
+    "address_intro": "Geben Sie die Adresse des Druckers an.",
+    "address_text": "Wählen Sie das Protokoll, geben Sie die Druckeradresse ein und wählen Sie [Fertig stellen]."
+                    "\\nDie Druckeradresse steht im [Konfigurationsbericht], den der Drucker druckt.",
+    "by_name": "Druckername oder &IP-Adresse",
+    "now": "Informationen jetzt vom Drucker &abrufen",
+    "details_caption": "Suchdetails",
+    "specify_broadcast": "Broadcast-Adresse an&geben",
+    "part": "Teil %d",
+    "cancel": "Abbrechen",
+    "finder_caption": "Drucker wird gesucht",
+    "finder_text": "Drucker wird gesucht...",
+    "retriever_caption": "Druckerinformationen abrufen",
+    "retriever_text": "Informationen werden abgerufen...",
+    4001: "Warnung",
+    4002: "Fehler",
+    4003: "Ein interner Fehler ist aufgetreten.",
+    4004: "Interner Fehler. Möglicherweise reicht der virtuelle Speicher des Computers nicht aus.",
+    4005: "Es ist kein nutzbares Netzwerk vorhanden; die Konfiguration kann nicht abgerufen werden.",
+    4006: "Der Druckerstatus wird in einem Webbrowser angezeigt.\\nIn der aktuellen Umgebung des Computers kann "
+          "[Status] nicht angezeigt werden.\\nPrüfen Sie die Netzwerkeinstellungen von Windows.",
+    4101: "Vom gewählten Drucker konnten keine Informationen abgerufen werden.\\n\\nMöglicherweise gelingt es auf "
+          "eine dieser Arten:\\n\\n\\u2022 Druckeradresse direkt eingeben\\n\\u2022 Einen anderen gefundenen "
+          "Drucker wählen",
+    4102: "Vom Drucker an der eingegebenen Adresse konnten keine Informationen abgerufen werden.\\n\\nPrüfen "
+          "Sie:\\n\\n\\u2022 Die Adresse ist richtig\\n\\u2022 Der Drucker ist eingeschaltet\\n\\u2022 Der "
+          "Drucker ist richtig mit dem Netzwerk verbunden\\n\\u2022 Das Modell wird unterstützt",
+    4103: "Der Drucker [%s] wurde im Netzwerk nicht gefunden.",
+    4104: "Die Adressangabe ist ungültig.",
+    4105: "Wählen Sie in der Liste den Drucker, dessen Konfiguration abgerufen werden soll.",
+    4106: "Für [Community-Name] wurde ein ungültiger Wert angegeben. Geben Sie [0] bis [32] Zeichen an: "
+          "halbbreite Buchstaben, Ziffern oder halbbreites Katakana.",
+}
+
+FR = {
+    "caption": "Rechercher une imprimante",
+    "method_title": "Méthode de recherche de l'imprimante",
+    "method_intro": "L'imprimante n'a pas pu être identifiée automatiquement à partir du port connecté.",
+    "method_text": "Les informations de l'imprimante peuvent être obtenues en recherchant les imprimantes ou en "
+                   "indiquant l'adresse.\\n\\nSi une adresse de diffusion est indiquée, la recherche commence "
+                   "dès que [Suivant] est choisi.",
+    "broadcast": "Diffu&sion",
+    "specify": "Indiquer l'&adresse",
+    "details": "Dé&tails de recherche",
+    "community_text": "Si un nom de communauté est nécessaire, indiquez le nom de communauté.",
+    "community": "No&m de communauté",
+    "list_title": "Choisir l'imprimante",
+    "list_intro": "Les imprimantes suivantes ont été détectées sur le réseau.",
+    "list_text": "Choisissez l'imprimante, puis [Terminer].\\n\\nLes informations seront obtenues de "
+                 "l'imprimante choisie.",
+    "list_label": "Imprimantes trouvées",
+    "address_title": "Indiquer l'adresse",
+    "address_intro": "Indiquez l'adresse de l'imprimante.",
+    "address_text": "Choisissez le protocole, saisissez l'adresse de l'imprimante, puis choisissez [Terminer]."
+                    "\\nL'adresse figure dans le [Rapport de configuration] imprimé par l'imprimante.",
+    "by_name": "Nom de l'imprimante ou adresse &IP",
+    "now": "Obte&nir maintenant les informations",
+    "details_caption": "Détails de recherche",
+    "specify_broadcast": "Indiquer l'adresse de &diffusion",
+    "part": "Partie %d",
+    "cancel": "Annuler",
+    "finder_caption": "Recherche d'une imprimante",
+    "finder_text": "Recherche en cours...",
+    "retriever_caption": "Informations de l'imprimante",
+    "retriever_text": "Lecture des informations...",
+    4001: "Avertissement",
+    4002: "Erreur",
+    4003: "Une erreur interne s'est produite.",
+    4004: "Erreur interne. La mémoire virtuelle de l'ordinateur est peut-être insuffisante.",
+    4005: "Aucun réseau utilisable : les informations de configuration ne peuvent pas être obtenues.",
+    4006: "L'état de l'imprimante s'affiche dans un navigateur Web.\\nDans l'environnement actuel de "
+          "l'ordinateur, [État] ne peut pas être affiché.\\nVérifiez les paramètres réseau de Windows.",
+    4101: "Impossible d'obtenir les informations de l'imprimante choisie.\\n\\nL'une des méthodes suivantes "
+          "peut réussir :\\n\\n\\u2022 Saisir directement l'adresse de l'imprimante\\n\\u2022 Choisir une "
+          "autre imprimante détectée",
+    4102: "Impossible d'obtenir les informations de l'imprimante à l'adresse saisie.\\n\\nVérifiez les points "
+          "suivants :\\n\\n\\u2022 L'adresse saisie est correcte\\n\\u2022 L'imprimante est allumée\\n\\u2022 "
+          "L'imprimante est bien connectée au réseau\\n\\u2022 Le modèle est compatible",
+    4103: "L'imprimante [%s] est introuvable sur le réseau.",
+    4104: "L'adresse indiquée n'est pas valide.",
+    4105: "Choisissez dans la liste l'imprimante dont obtenir la configuration.",
+    4106: "La valeur de [Nom de communauté] n'est pas valide. Indiquez de [0] à [32] caractères "
+          "alphanumériques ou katakana demi-chasse.",
+}
+
+KO = {
+    "caption": "프린터 검색",
+    "method_title": "프린터 검색 방법",
+    "method_intro": "연결된 포트에서 프린터를 자동으로 식별할 수 없습니다.",
+    "method_text": "프린터를 검색하거나 주소를 지정하여 프린터 정보를 가져올 수 있습니다.\\n\\n브로드캐스트를 "
+                   "지정한 경우 [다음]을 선택하면 프린터 검색을 시작합니다.",
+    "broadcast": "브로드캐스트(&C)",
+    "specify": "주소 지정(&A)",
+    "details": "검색 세부 정보(&T)",
+    "community_text": "커뮤니티 이름 설정이 필요한 경우 커뮤니티 이름을 지정하십시오.",
+    "community": "커뮤니티 이름(&M)",
+    "list_title": "프린터 선택",
+    "list_intro": "네트워크에서 다음 프린터가 검색되었습니다.",
+    "list_text": "프린터를 선택하고 [마침]을 선택하십시오.\\n\\n선택한 프린터에서 정보를 가져옵니다.",
+    "list_label": "검색된 프린터",
+    "address_title": "주소 지정",
+    "address_intro": "프린터 주소를 지정하십시오.",
+    "address_text": "프로토콜을 선택하고 프린터 주소를 입력한 다음 [마침]을 선택하십시오.\\n프린터 주소는 "
+                    "프린터에서 [구성 보고서]를 인쇄하여 확인할 수 있습니다.",
+    "by_name": "프린터 이름 또는 IP 주소(&I)",
+    "ipx": "IPX(&X)",
+    "now": "지금 프린터에서 정보 가져오기(&N)",
+    "details_caption": "검색 세부 정보",
+    "specify_broadcast": "브로드캐스트 주소 지정(&O)",
+    "part": "편집 부분 %d",
+    "ok": "확인",
+    "cancel": "취소",
+    "finder_caption": "프린터 검색 중",
+    "finder_text": "프린터를 검색하는 중...",
+    "retriever_caption": "프린터 정보 가져오기",
+    "retriever_text": "프린터에서 정보를 가져오는 중...",
+    4001: "경고",
+    4002: "오류",
+    4003: "내부 오류가 발생했습니다.",
+    4004: "내부 오류입니다. 컴퓨터의 가상 메모리가 부족할 수 있습니다.",
+    4005: "사용할 수 있는 네트워크가 없어 구성 정보를 가져올 수 없습니다.",
+    4006: "프린터 상태는 웹 브라우저로 표시합니다.\\n현재 컴퓨터 환경에서는 [상태]를 표시할 수 없습니다."
+          "\\nWindows 네트워크 설정을 확인하십시오.",
+    4101: "선택한 프린터에서 정보를 가져올 수 없습니다.\\n\\n다음 방법 중 하나로 정보를 가져올 수 있는 경우가 "
+          "있습니다.\\n\\n\\u2022 프린터 주소를 직접 입력하여 지정\\n\\u2022 검색된 다른 프린터 선택",
+    4102: "입력한 주소의 프린터에서 정보를 가져올 수 없습니다.\\n\\n다음을 확인하십시오.\\n\\n\\u2022 입력한 "
+          "주소가 올바름\\n\\u2022 프린터 전원이 켜져 있음\\n\\u2022 프린터가 네트워크에 올바르게 연결됨"
+          "\\n\\u2022 호환되는 모델임",
+    4103: "네트워크에서 프린터 [%s]을(를) 찾을 수 없습니다.",
+    4104: "주소 지정이 잘못되었습니다.",
+    4105: "구성 정보를 가져올 프린터를 목록에서 선택하십시오.",
+    4106: "[커뮤니티 이름]에 잘못된 값이 지정되었습니다. 반각 영숫자 또는 반각 가타카나로 [0]~[32]자 범위에서 "
+          "지정하십시오.",
+}
+
+ZH_TW = {
+    "caption": "搜尋印表機",
+    "method_title": "印表機搜尋方法",
+    "method_intro": "無法從連接的連接埠自動識別印表機。",
+    "method_text": "可以搜尋印表機或指定位址來取得印表機資訊。\\n\\n指定了廣播時，選擇[下一步]後即開始搜尋印表機。",
+    "broadcast": "廣播(&C)",
+    "specify": "指定位址(&A)",
+    "details": "搜尋詳細資料(&T)",
+    "community_text": "需要設定社群名稱時，請指定社群名稱。",
+    "community": "社群名稱(&M)",
+    "list_title": "選擇印表機",
+    "list_intro": "在網路上偵測到以下印表機。",
+    "list_text": "請選擇印表機，然後選擇[完成]。\\n\\n將從選擇的印表機取得資訊。",
+    "list_label": "搜尋到的印表機",
+    "address_title": "指定位址",
+    "address_intro": "請指定印表機位址。",
+    "address_text": "請選擇指定印表機的通訊協定，輸入印表機位址，然後選擇[完成]。\\n可從印表機列印"
+                    "[組態報告]來確認印表機位址。",
+    "by_name": "印表機名稱或 IP 位址(&I)",
+    "ipx": "IPX(&X)",
+    "now": "立即從印表機取得資訊(&N)",
+    "details_caption": "搜尋詳細資料",
+    "specify_broadcast": "指定廣播位址(&O)",
+    "part": "編輯部分 %d",
+    "ok": "確定",
+    "cancel": "取消",
+    "finder_caption": "正在搜尋印表機",
+    "finder_text": "正在搜尋印表機...",
+    "retriever_caption": "取得印表機資訊",
+    "retriever_text": "正在從印表機取得資訊...",
+    4001: "警告",
+    4002: "錯誤",
+    4003: "發生內部錯誤。",
+    4004: "內部錯誤。電腦的虛擬記憶體可能不足。",
+    4005: "沒有可用的網路，無法取得組態資訊。",
+    4006: "檢視印表機狀態時使用網頁瀏覽器。\\n在目前的電腦環境下無法顯示[狀態]。\\n請檢查 Windows 的網路設定。",
+    4101: "無法從選擇的印表機取得資訊。\\n\\n有時可以用以下方法之一取得資訊。\\n\\n\\u2022 直接輸入並指定"
+          "印表機位址\\n\\u2022 選擇偵測到的其他印表機",
+    4102: "無法從輸入位址的印表機取得資訊。\\n\\n請檢查以下各項。\\n\\n\\u2022 輸入的位址正確\\n\\u2022 "
+          "印表機電源已開啟\\n\\u2022 印表機已正確連接到網路\\n\\u2022 機型相容",
+    4103: "在網路上找不到印表機 [%s]。",
+    4104: "位址指定無效。",
+    4105: "請從清單中選擇要取得組態資訊的印表機。",
+    4106: "為[社群名稱]指定了無效的值。請使用半形英數字或半形片假名，在 [0] 到 [32] 個字元的範圍內指定。",
+}
+
 # (language id, texts); English first so that it is also the table's first.
-LANGUAGES = [(1033, EN), (1041, JA), (2052, ZH_CN), (1049, RU)]
+LANGUAGES = [(1033, EN), (1041, JA), (2052, ZH_CN), (1049, RU), (1031, DE), (1036, FR), (1042, KO), (1028, ZH_TW)]
 
 # The titles keep clear of the text under them, the etched line stays
 # inside the page, and page 3002's explanation has room for its lines.
