@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "adc_texts.h"
+#include "adc_worker.h"
 #include "velwin/locale.h"
 #include "velwin/msgbox.h"
 
@@ -46,9 +47,12 @@ int CFoundList::FindPrefix(const std::string& text) const {
 }
 
 CAdcDevice::CAdcDevice(const char* resolver_name, const char* query_name)
-    : language_(GetUserDefaultLangID()), resolver_(resolver_name), query_lib_(query_name) {}
+    : tools_(LibraryModule(), GetUserDefaultLangID()), resolver_(resolver_name), query_lib_(query_name) {}
 
 CAdcDevice::~CAdcDevice() {
+  // Each kept worker waits for its thread: a search still in a request
+  // finishes before velsnmp goes.
+  delete kept_;
   if (query_) query_lib_.UnInit(query_);
   for (uint32_t i = 0; i < exclude_count_; ++i) HeapDelete(exclude_filters_[i]);
   std::memset(&usm_, 0, sizeof usm_);
@@ -57,7 +61,7 @@ CAdcDevice::~CAdcDevice() {
 uint32_t CAdcDevice::SetAttribute(const char* name, const void* value) {
   const std::string_view n = name;
   if (n == "_QVZADC_LangId") {
-    language_ = static_cast<LANGID>(Read16(value));
+    tools_.SetLanguage(static_cast<LANGID>(Read16(value)));
   } else if (n == "_QVZADC_UiTimeout") {
     ui_timeout_ = Read32(value) * 1000;
   } else if (n == "_QVZADC_FindTimeout") {
@@ -211,7 +215,7 @@ uint32_t CAdcDevice::GetCharSet(uint32_t which, int* out) {
 }
 
 uint32_t CAdcDevice::ShowError(HWND parent, int text) {
-  MessageBoxW(parent, AdcTextOf(text), AdcTextOf(kTextError), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  tools_.MessageBox(parent, UINT(text), kTextError, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   switch (text) {
     case kTextNoMemory: status_ = kAdcNoMemory; break;
     case kTextNoNetwork:
@@ -222,7 +226,31 @@ uint32_t CAdcDevice::ShowError(HWND parent, int text) {
 }
 
 void CAdcDevice::ShowWarning(HWND parent, int text) {
-  MessageBoxW(parent, AdcTextOf(text), AdcTextOf(kTextWarning), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+  tools_.MessageBox(parent, UINT(text), kTextWarning, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
+void CAdcDevice::ShowNotFound(HWND parent) {
+  tools_.MessageBox(parent, kTextNotFound, display_name_, kTextWarning, MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
+void CAdcDevice::KeepWorker(CWorkerThread* worker) {
+  if (!worker) return;
+  if (!worker->IsRunning()) {
+    delete worker;
+    return;
+  }
+  worker->SetNext(kept_);
+  kept_ = worker;
+}
+
+void CAdcDevice::SetCommunity(const char* name) {
+  if (!name || strnlen(name, kCommunitySize) > kCommunityChars) return;
+  CopyCut(community_, sizeof community_, name);
+}
+
+void CAdcDevice::KeepTypedAddress(const char* address) {
+  CopyCut(network_address_, sizeof network_address_, address);
+  status_ = kAdcAddressKept;
 }
 
 }  // namespace adc

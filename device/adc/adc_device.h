@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adc_library.h"
+#include "adc_ui.h"
 #include "api/psw_types.h"
 #include "dll_loader.h"
 #include "velwin/win_types.h"
@@ -49,6 +50,8 @@ struct AdcFindPlanEntry {
 struct CWorker {
   std::atomic<bool> cancelled{false};
 };
+
+class CWorkerThread;
 
 // What the search lists for the user: "address<TAB>name" entries, each with
 // the version selector that found it. The wizard shows it in its list box.
@@ -111,6 +114,30 @@ class CAdcDevice : public HeapObject {
   uint32_t FindTimeout() const { return find_timeout_; }
   uint32_t UiTimeout() const { return ui_timeout_; }
 
+  // For the progress dialogs and the wizard.
+  CUiTools& Tools() { return tools_; }
+  void SetStatus(uint32_t status) { status_ = status; }
+  uint32_t ShowError(HWND parent, int text);
+  void ShowWarning(HWND parent, int text);
+  // Text 4103 with the printer's display name.
+  void ShowNotFound(HWND parent);
+  // Keeps a worker whose thread still runs until the device dies; deletes
+  // a finished one.
+  void KeepWorker(CWorkerThread* worker);
+  bool TransportAvailable(int protocol) { return query_lib_.TransportAvailable(protocol); }
+  int16_t Mode() const { return mode_; }
+  bool CommunityGiven() const { return community_given_; }
+  const char* Community() const { return community_; }
+  // At most 32 characters; a longer name leaves the name as it was.
+  void SetCommunity(const char* name);
+  // A typed address kept without asking the printer (at most 255 characters).
+  void KeepTypedAddress(const char* address);
+  // The found entry's version is used from now on.
+  void FixVersion(int version) {
+    snmp_version_ = version;
+    version_fixed_ = true;
+  }
+
  private:
   int FindOnce(PSWLibrary* search, const char* address, const AdcFindPlanEntry& row, CWorker* worker,
                CFoundList* list, int count);
@@ -121,12 +148,11 @@ class CAdcDevice : public HeapObject {
   void SetUsmPreset1();
   void SetUsmPreset2();
   uint32_t Mapped();
-  uint32_t ShowError(HWND parent, int text);
-  void ShowWarning(HWND parent, int text);
 
-  LANGID language_;
+  CUiTools tools_;
   CAddResoDll resolver_;
   CTarvelDll query_lib_;
+  CWorkerThread* kept_ = nullptr;
   PSWLibrary* query_ = nullptr;
   uint32_t status_ = 0;
   int16_t mode_ = 1;

@@ -3,10 +3,21 @@
 #include "adc_device.h"
 #include "adc_library.h"
 #include "velwin/module.h"
+#include "velwin/handle.h"
+#include "velwin/sync.h"
+#include "velwin/thread.h"
 
 namespace {
 
 adc::CAdcDevice* Device(QvzAdcDevice* device) { return reinterpret_cast<adc::CAdcDevice*>(device); }
+
+// The device dies on its own thread: kept workers may still be in a long
+// request, and the caller must not wait for them.
+DWORD WINAPI CloseOnThread(LPVOID device) {
+  delete static_cast<adc::CAdcDevice*>(device);
+  if (HMODULE self = adc::LibraryModule()) FreeLibraryAndExitThread(self, 0);
+  return 0;
+}
 
 }  // namespace
 
@@ -28,9 +39,10 @@ QvzAdcDevice* QVZADC_OpenDevice(const char* resolver_name, const char* query_nam
 
 uint32_t QVZADC_CloseDevice(QvzAdcDevice* device) {
   if (!device) return adc::kAdcArgument;
-  // The platform layer starts no threads of its own here: the device dies on
-  // the caller's thread, as when a closing thread cannot be made, and the
-  // library's reference is dropped after it.
+  if (HANDLE thread = CreateThread(nullptr, 0, CloseOnThread, Device(device), 0, nullptr)) {
+    CloseHandle(thread);
+    return adc::kAdcOk;
+  }
   delete Device(device);
   if (HMODULE self = adc::LibraryModule()) FreeLibrary(self);
   return adc::kAdcOk;

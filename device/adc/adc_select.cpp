@@ -3,6 +3,8 @@
 
 #include "adc_device.h"
 #include "adc_texts.h"
+#include "adc_wizard.h"
+#include "adc_worker.h"
 
 namespace adc {
 
@@ -62,9 +64,9 @@ uint32_t CAdcDevice::Select(HWND parent, const char* port, const char* display_n
   }
   if (result != kAdcFailed) return result;
   if (connect_type_ == 1 || mode_ == 3) return kAdcFailed;
-  // The discovery wizard is not part of this library's build: the printer
-  // stays not found.
-  return kAdcFailed;
+  CAdcWizardUI wizard(this);
+  wizard.Run(parent);
+  return status_;
 }
 
 uint32_t CAdcDevice::SelectByPortAddress() {
@@ -123,12 +125,15 @@ bool CAdcDevice::ConnectByAddress(HWND parent, const char* text, int protocol, i
       protocol = answer == kProtoIPv4 || answer == kProtoIPv6 ? ClassifyAddress(resolved) : answer;
     }
   }
-  // Without the progress dialogs the connection runs on the caller's thread
-  // in every mode; its outcome is the same.
-  const int result = Connect(nullptr, address, protocol);
-  if (result == kWorkOk) return true;
-  if (failure_text >= 0) ShowWarning(parent, failure_text);
-  return false;
+  if (mode_ == 3) return Connect(nullptr, address, protocol) == kWorkOk;
+  auto* worker = new CInfoRetriever(this, address, protocol);
+  if (!worker) {
+    ShowError(parent, kTextNoMemory);
+    return false;
+  }
+  const bool connected = worker->RunWithMessage(parent, failure_text);
+  KeepWorker(worker);
+  return connected;
 }
 
 void CAdcDevice::SetUsmPreset1() {

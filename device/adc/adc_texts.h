@@ -1,5 +1,5 @@
 #pragma once
-// The library's texts for its message boxes.
+// Ids of the library's texts in its string table (resources/veladc.rc).
 namespace adc {
 
 enum AdcText : int {
@@ -12,9 +12,9 @@ enum AdcText : int {
   kTextListedFailed = 4101,
   kTextTypedFailed = 4102,
   kTextNotFound = 4103,
+  kTextBadAddress = 4104,
+  kTextNoSelection = 4105,
+  kTextBadCommunity = 4106,
 };
-
-// The text with the id, in UTF-16; empty for an unknown id.
-const char16_t* AdcTextOf(int id);
 
 }  // namespace adc

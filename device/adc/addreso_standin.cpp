@@ -1,6 +1,7 @@
 // Stand-in of the address-resolution library that lies outside the package:
 // a standard TCP/IP port "IP_<address>" resolves to its address, a typed
-// address literal or host name to itself; other ports have no address.
+// address literal or host name to itself; other ports ("FILE:", "LPT1:",
+// "USB001") have no address.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -23,6 +24,9 @@ int Resolve(const char* port, char* out) {
   if (!port || !out) return -1;
   std::string text = port;
   if (text.rfind("IP_", 0) == 0) text.erase(0, 3);
+  // Port names such as "FILE:", "LPT1:" or "COM2:" end in a colon; no
+  // address does.
+  else if (!text.empty() && text.back() == ':') return -1;
   else if (text.find(':') == std::string::npos && text.find('.') == std::string::npos && text != "localhost")
     return -1;  // a local or file port
   if (!Plain(text)) return -1;

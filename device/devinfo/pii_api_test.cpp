@@ -3,11 +3,13 @@
 // independent encoder of the status block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "pii_exports.h"
+#include "velwin/afx.h"
 #include "velwin/module.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
@@ -69,6 +71,27 @@ class PiIApiTest : public velwin::testing::SysRootTest {
   }
   PiI api_;
 };
+
+// The library's application object is made when it is loaded, started by
+// its attach, and gone when it is unloaded.
+TEST(PiIApplication, LivesFromLoadToUnload) {
+  const auto before = velwin::afx::LiveApps();
+  CWinApp* app = nullptr;
+  {
+    PiI pii;
+    ASSERT_NE(pii.module, nullptr);
+    const auto loaded = velwin::afx::LiveApps();
+    ASSERT_EQ(loaded.size(), before.size() + 1);
+    app = loaded.back();
+    EXPECT_EQ(app->m_hInstance, pii.module);
+    EXPECT_TRUE(app->m_started);
+    int32_t port = 0;
+    EXPECT_EQ(pii.port(&port), 0) << "no current target after the start";
+  }
+  const auto unloaded = velwin::afx::LiveApps();
+  EXPECT_EQ(unloaded.size(), before.size());
+  EXPECT_EQ(std::find(unloaded.begin(), unloaded.end(), app), unloaded.end());
+}
 
 TEST_F(PiIApiTest, StatusValuesFromTheSampleModel) {
   const std::string id = Encode("Corvus C40",

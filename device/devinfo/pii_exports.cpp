@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pii_app.h"
 #include "printer_info.h"
 #include "velwin/module.h"
 
@@ -50,8 +51,18 @@ int32_t CopyWhole(const std::u16string& text, char16_t* buffer, int32_t count) {
 
 }  // namespace
 
+namespace devinfo {
+
+void ClearCurrentTarget() { State().Cleared(); }
+
+}  // namespace devinfo
+
 VEL_EXPORT_C BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    return devinfo::TheApp().StartInModule(instance);
+  }
+  if (reason == DLL_PROCESS_DETACH) devinfo::TheApp().EndInModule();
   return TRUE;
 }
 

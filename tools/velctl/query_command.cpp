@@ -6,7 +6,10 @@
 
 #include "adc/adc_information_control.h"
 #include "cli/text_fields.h"
+#include "job_ui_script.h"
 #include "printer_session.h"
+#include "velwin/message.h"
+#include "velwin/win_time.h"
 #include "settings_commands.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
@@ -17,6 +20,8 @@ namespace {
 const velcli::Option kQueryOptionTable[] = {
     {.name = "--address", .value = "ADDRESS"},
     {.name = "--save", .value = "device"},
+    {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
+    {.name = "--ui-out", .value = "DIR", .host_path = true},
 };
 
 // The printer's port; empty when it cannot be read.
@@ -43,6 +48,16 @@ std::string CurrentOption(PrinterSession& session, const char* feature) {
   return option;
 }
 
+// The selection's answer for a typed address kept without a check.
+constexpr uint32_t kAddressKept = 8;
+
+// As the user's "get information" button: the printer behind the port, or
+// the one the discovery wizard finds or is given.
+uint32_t QueryAsTheUser(Qvpf::CADCInfomationControl& query) {
+  std::string address;
+  return query.Execute(Qvpf::CADCInfomationControl::kModeInteractive, &address);
+}
+
 }  // namespace
 
 const std::span<const velcli::Option> kQueryOptions = kQueryOptionTable;
@@ -63,7 +78,23 @@ int Query(const velcli::Invocation& in) {
                     "): give the device's address with --address");
   }
   Qvpf::CADCInfomationControl query(nullptr, &session.Data(), 0, true);
-  const uint32_t result = query.QueryDeviceAndUpdate(address, community);
+  uint32_t result = 0;
+  if (auto script = in.Value("--ui-script")) {
+    if (in.Value("--address")) throw velcli::UsageError("--ui-script asks as the user does: the port, else the wizard");
+    // The user's query, with the dialogs it opens worked by the script.
+    velprint::JobUiScript ui(*script, in.Value("--ui-out").value_or("velctl-ui"));
+    // The dialogs' timers (a progress dialog's time-out) fire when the
+    // script's wait steps move the clock, not while a search runs.
+    velwin::input::UseManualClock(GetTickCount());
+    result = QueryAsTheUser(query);
+    ui.Finish();
+  } else {
+    result = query.QueryDeviceAndUpdate(address, community);
+  }
+  if (result == kAddressKept) {
+    std::printf("kept %s without asking the printer\n", velcli::Escaped(CurrentOption(session, "NetworkAddress")).c_str());
+    return SaveSettings(session, target, {"NetworkAddress"}).empty() ? 0 : 3;
+  }
   if (result != 0) {
     throw Failure("the device query failed (result " + std::to_string(result) +
                   "): no printer answered at " + (address.empty() ? "the printer's port" : velcli::Escaped(address)) +

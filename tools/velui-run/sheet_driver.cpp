@@ -1,6 +1,8 @@
 #include "sheet_driver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -313,6 +315,17 @@ bool SheetDriver::Work(const Step& step, HWND front, bool sheet) {
       if (!control(&target)) return false;
       return drive::ClickTreePath(target, velwin::ToUtf16(step.text)) ||
              Fail(step, "control " + std::to_string(step.number) + " is no tree with the items \"" + step.text + "\"");
+    case Verb::kAwait: {
+      // Real time: the work behind a progress dialog runs on a thread of
+      // its own and ends it by a message.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.number);
+      for (drive::PumpUntilIdle(); !Closed(front, sheet); drive::PumpUntilIdle()) {
+        if (std::chrono::steady_clock::now() > until)
+          return Fail(step, "the window in front stayed open for " + std::to_string(step.number) + " ms");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      return true;
+    }
   }
   return false;
 }
@@ -431,8 +444,10 @@ void SheetDriver::Drive(HWND front, bool sheet) {
 void SheetDriver::DriveSheet(HWND sheet) { Drive(sheet, true); }
 
 void SheetDriver::DriveDialog(HWND dialog) {
-  Drive(dialog, false);
-  if (Closed(dialog, false)) return;
+  // A modal property sheet (a wizard a call opens) is worked as a sheet.
+  const bool sheet = SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+  Drive(dialog, sheet);
+  if (Closed(dialog, sheet)) return;
   // A failed step or the end of the script: the dialog is cancelled, or
   // its modal loop would wait for ever.
   if (error_.empty()) error_ = "the script ended with a dialog open";

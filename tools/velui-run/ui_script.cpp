@@ -34,6 +34,7 @@ const std::map<std::string, VerbShape, std::less<>> kVerbs = {
     {"color", {Verb::kColor, false, true}},      {"font", {Verb::kFont, false, true}},
     {"dropdown", {Verb::kDropDown, true, false}}, {"wheel", {Verb::kWheel, true, true}},
     {"drag", {Verb::kDrag, true, true}},          {"tree", {Verb::kTree, true, true}},
+    {"await", {Verb::kAwait, true, false}},
 };
 
 const std::map<std::string, int, std::less<>> kAnswers = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"yes", IDYES},

@@ -31,6 +31,8 @@
 //   answer BUTTON         the next message box is answered with BUTTON
 //                         (ok, cancel, yes, no, retry, ignore, abort)
 //   wait MS               time passes (tooltips, hovers)
+//   await MS              the window in front closes by itself (a progress
+//                         dialog, when its work ends) within MS of real time
 //   file PATH | cancel    the next file dialog chooses PATH (a Windows
 //                         path, or a name in the dialog's folder)
 //   color RRGGBB | cancel the next colour dialog chooses that colour
@@ -47,7 +49,8 @@
 namespace velui_run {
 
 enum class Verb { kTab, kSelect, kClick, kMenu, kType, kKey, kAnswer, kWait, kSnap, kOk, kCancel, kApply,
-                  kHover, kDoubleClick, kRightClick, kFile, kColor, kFont, kDropDown, kWheel, kDrag, kTree };
+                  kHover, kDoubleClick, kRightClick, kFile, kColor, kFont, kDropDown, kWheel, kDrag, kTree,
+                  kAwait };
 
 struct Step {
   int line = 0;
