@@ -105,13 +105,16 @@ int Print(const Invocation& in) {
   velctl::PrinterSession session(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
-  // The fax library's recipient dialog, answered as a user would.
-  if (const std::vector<std::string> numbers = in.Values("--fax"); !numbers.empty())
-    velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, numbers);
   velprint::GiveSecurePrintEntry(session, passcode);
-  // The dialogs and boxes the job opens, answered by the user's script.
+  // The dialogs and boxes the job opens, answered by the user's script, or
+  // the fax library's recipient dialog answered as a user would: each
+  // number typed and added, then OK.
   std::optional<velprint::JobUiScript> ui;
+  const std::vector<std::string> numbers = in.Values("--fax");
+  if (!numbers.empty() && in.Value("--ui-script"))
+    throw Failure("--fax answers the recipient dialog; a --ui-script answers it itself: give one of them");
   if (auto file = in.Value("--ui-script")) ui.emplace(*file, in.Value("--ui-out").value_or("velprint-ui"));
+  if (!numbers.empty()) ui.emplace(numbers);
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
