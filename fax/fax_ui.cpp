@@ -89,9 +89,10 @@ FaxJobRecord* DialogRecord(HWND dialog) {
 std::u16string ItemText(HWND dialog, int id) {
   HWND item = GetDlgItem(dialog, id);
   if (!item) return {};
-  const int length = GetWindowTextLengthW(item);
+  // Asked of the control itself: a combo box answers with its edit's text.
+  const LRESULT length = SendMessageW(item, WM_GETTEXTLENGTH, 0, 0);
   std::u16string text(static_cast<size_t>(length > 0 ? length : 0) + 1, u'\0');
-  const int got = GetWindowTextW(item, text.data(), static_cast<int>(text.size()));
+  const LRESULT got = SendMessageW(item, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(got > 0 ? got : 0));
   return text;
 }

@@ -117,7 +117,7 @@ void UpdateButtons(HWND dialog) {
   FaxJobRecord* record = DialogRecord(dialog);
   const bool number = !ItemText(dialog, kNumber).empty();
   const bool bookOnly = record->job_options & kOptionBookOnly;
-  Enable(dialog, kAdd, number && !bookOnly && ListCount(dialog) < record->recipient_limit);
+  Enable(dialog, kAdd, number && !bookOnly);
   const size_t selected = SelectedItems(dialog).size();
   Enable(dialog, kDelete, selected > 0);
   Enable(dialog, kEdit, selected == 1 && !bookOnly);
