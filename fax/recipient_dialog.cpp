@@ -9,6 +9,7 @@
 #include "fax_job.h"
 #include "fax_state.h"
 #include "fax_ui.h"
+#include "book_pages.h"
 #include "recipient_book.h"
 #include "recipient_fields.h"
 #include "velwin/commctrl.h"
@@ -433,8 +434,7 @@ BOOL Open(HWND dialog, FaxJobRecord* record) {
 
   const bool speedDial = record->job_options & kOptionSpeedDial;
   record->speed_dial_entry = speedDial ? 1 : 0;
-  // The search window over both address books is not built yet.
-  Enable(dialog, kSearch, false);
+  Enable(dialog, kSearch, !speedDial);
   Enable(dialog, kImport, !speedDial);
   if (!speedDial) ReadLastAddressBookFile(record);
   HWND book = GetDlgItem(dialog, kBook);
@@ -538,6 +538,9 @@ void Command(HWND dialog, int id, int code) {
     case kEdit: EditSelected(dialog); break;
     case kHelp: ShowFaxHelp(dialog, *record, u"/html/id_help_recipient.htm"); break;
     case kBrowse: BrowseAddressBookFile(dialog, record); break;
+    case kSearch:
+      if (SearchAddressBooks(dialog, record)) RefillRecipientList(dialog);
+      break;
     case kImport: ImportRecipients(dialog, record); break;
     case kAddToBook: AddSelectedToAddressBook(dialog, record, SelectedItems(dialog)); break;
     case IDOK: Ok(dialog); break;

@@ -431,8 +431,11 @@ void SheetDriver::Drive(HWND front, bool sheet) {
 void SheetDriver::DriveSheet(HWND sheet) { Drive(sheet, true); }
 
 void SheetDriver::DriveDialog(HWND dialog) {
-  Drive(dialog, false);
-  if (Closed(dialog, false)) return;
+  // A modal property sheet that a dialog opened is worked as a sheet: its
+  // controls are those of the page in front.
+  const bool sheet = SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+  Drive(dialog, sheet);
+  if (Closed(dialog, sheet)) return;
   // A failed step or the end of the script: the dialog is cancelled, or
   // its modal loop would wait for ever.
   if (error_.empty()) error_ = "the script ended with a dialog open";
