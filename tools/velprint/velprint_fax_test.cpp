@@ -20,6 +20,7 @@
 #include "printed_job_fixture.h"
 #include "pxl_reader.h"
 #include "velwin/paths.h"
+#include "velwin/registry.h"
 
 namespace fax_road {
 namespace {
@@ -47,7 +48,7 @@ class VelprintFax : public printed_job::FirstPrintedJob {
 
   // The sample with `tail` added at the end of its description, the fax
   // library `library` beside the plug-ins and a help file.
-  void InstallFax(const std::string& library, const std::string& tail) {
+  void InstallFax(const std::string& library, const std::string& tail, const std::string& extra = {}) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
@@ -65,6 +66,7 @@ class VelprintFax : public printed_job::FirstPrintedJob {
     for (const std::string& name : {std::string("libvelcorvusstr.so"), std::string("libvelcorvuslay.so"),
                                     std::string("libvelrender.so"), std::string("libvelui.so"), library})
       files += " --file " + Bin() + name;
+    if (!extra.empty()) files += " --file " + Bin() + extra;
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + ShellQuoted(stage / "corvus.dxd") + files),
               0);
@@ -126,15 +128,31 @@ TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
   EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << run.out;
 }
 
-// The recipient dialog worked by a user's script: a named recipient and a
-// typed one, the authentication password and a send at 9:05. The header
+// The recipient dialog worked by a user's script: a named recipient, one
+// from the user's phone book through the address-book interface library
+// (its stand-in beside the driver), the authentication password and a
+// send at 9:05. The header
 // has one FANU line per recipient, DESE and the sealed password; the
 // password is in the clear nowhere, neither in the output, the journal nor
 // the snapshot. Cancel prints nothing.
 TEST_F(VelprintFax, TheRecipientDialogDrivenByAScript) {
-  InstallFax("libvelfax.so", kAllInOne);
+  InstallFax("libvelfax.so", kAllInOne, "libvelabif.so");
+  // The model's address-book key names the library and the user's last file.
+  const auto set = [](HKEY root, const char16_t* path, const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+    RegCloseKey(key);
+  };
+  set(HKEY_LOCAL_MACHINE, u"Software\\VEL\\Fax Address Book", u"IFDLLNAME64", u"velabif.dll");
+  set(HKEY_LOCAL_MACHINE, u"Software\\VEL\\Fax Address Book", u"GADLOCATION", u"Software\\VEL\\Book");
+  set(HKEY_CURRENT_USER, u"Software\\VEL\\Book", u"LastFileName", u"C:\\Books\\my.book");
+  fs::create_directories(velwin::HostPath(u"C:\\Books"));
+  std::ofstream(velwin::HostPath(u"C:\\Books\\my.book")) << "C\t1\tAnn\t789\n";
   const fs::path script = root() / "fax.ui";
   std::ofstream(script) << "type 1001 Office\ntype 1004 123\nclick 1006\ntype 1004 456\nclick 1006\n"
+                           "click 1010\nselect 45100 Ann <789>\nclick 45040\nok\n"
                            "type 1038 4321\nclick 803\ntype 804 9\ntype 805 5\nsnap recipients\nok\n";
   const fs::path out = root() / "ui";
   ToolRun run = Print("JobType=Fax --ui-script " + ShellQuoted(script) + " --ui-out " + ShellQuoted(out));
@@ -144,7 +162,7 @@ TEST_F(VelprintFax, TheRecipientDialogDrivenByAScript) {
   const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
   EXPECT_TRUE(check.ok) << check.error << "\n" << header;
   for (const char* line : {"@PJL SET JOBATTR=\"@FANU=123{20}{30}\"", "@PJL SET JOBATTR=\"@FANU=456{20}{30}\"",
-                           "@PJL SET JOBATTR=\"@DESE=09:05\""})
+                           "@PJL SET JOBATTR=\"@FANU=789{20}{30}\"", "@PJL SET JOBATTR=\"@DESE=09:05\""})
     EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
   const size_t faep = header.find("@PJL SET JOBATTR=\"@FAEP=");
   ASSERT_NE(faep, std::string::npos) << header;
