@@ -173,10 +173,12 @@ void PrintEntry(const fax::FaxRecipientEntry& e) {
 
 int Run(const Invocation& in) {
   const std::string& which = in.Arg(0);
-  const char* procName = which == "comm" ? "CommDlgProc" : which == "show-comm" ? "ShowCommDlgProc"
-                         : which == "info"                               ? "ShowDBInfoDlgProc"
-                                                                         : nullptr;
-  if (!procName) throw UsageError("the dialog is comm, show-comm or info, not " + which);
+  const char* procName = which == "comm"        ? "CommDlgProc"
+                         : which == "show-comm" ? "ShowCommDlgProc"
+                         : which == "info"      ? "ShowDBInfoDlgProc"
+                         : which == "recipients" ? "RecipientDlgProc"
+                                                 : nullptr;
+  if (!procName) throw UsageError("the dialog is comm, show-comm, info or recipients, not " + which);
   auto record = MakeRecord(in);
   auto script = in.Value("--ui-script");
   if (!script) throw UsageError("the dialog is worked by a --ui-script: nobody else is there to answer it");
@@ -205,8 +207,9 @@ int Run(const Invocation& in) {
     velui_run::SheetDriver driver(velui_run::ParseScript(std::string(text.begin(), text.end())), out);
     driver.AnswerFromScript();
     const LPARAM param = reinterpret_cast<LPARAM>(record.get());
+    const WORD id = which == "recipients" ? 101 : 104;
     result = which == "info" ? DialogBoxIndirectParamW(nullptr, info.get(), nullptr, proc, param)
-                             : DialogBoxParamW(library, MAKEINTRESOURCEW(104), nullptr, proc, param);
+                             : DialogBoxParamW(library, MAKEINTRESOURCEW(id), nullptr, proc, param);
     std::string journal;
     for (const auto& line : driver.Journal()) {
       std::printf("ui: %s\n", line.c_str());
@@ -222,6 +225,9 @@ int Run(const Invocation& in) {
   std::printf("%s\n", result == IDOK ? "ok" : "closed");
   // What a host copies back after OK.
   if (which == "comm" && result == IDOK) PrintEntry(record->working_entry);
+  if (which == "recipients" && result == IDOK)
+    for (int i = 0; i < record->recipient_count && i < fax::kFaxMaxRecipients; ++i)
+      std::printf("recipient %s <%s>\n", Get(record->recipients[i].name).c_str(), Get(record->recipients[i].number).c_str());
   return velcli::kOk;
 }
 
@@ -229,11 +235,12 @@ const velcli::Option kRunOptions[] = {{.name = "--ui-script", .value = "SCRIPT",
                                       {.name = "--ui-out", .value = "DIR", .host_path = true}};
 
 const velcli::Command kCommands[] = {
-    {.name = "run", .synopsis = "comm|show-comm|info [FIELD=VALUE...] --ui-script SCRIPT [--ui-out DIR]",
+    {.name = "run", .synopsis = "comm|show-comm|info|recipients [FIELD=VALUE...] --ui-script SCRIPT [--ui-out DIR]",
      .summary = "run a dialog of velfax on a record whose working entry has the fields given (name,\n"
                 "number, mode, send 0/4/1, mailbox, passcode, station, print, destinations 005,0#3,\n"
-                "fcode, fpassword, speeddial, options); after OK of comm the entry is printed, its\n"
-                "secrets as lengths only",
+                "fcode, fpassword, speeddial, options: the job options, 0x10000 the re-entry of each\n"
+                "number); after OK of comm the entry is printed, its secrets as lengths only, after\n"
+                "OK of recipients the recipient list",
      .options = kRunOptions, .min_args = 1, .max_args = velcli::kAnyNumber, .run = Run},
 };
 

@@ -110,4 +110,21 @@ TEST_F(FaxHost, TheReadOnlyViews) {
   EXPECT_NE(view.str().find("Button id=1 \"OK\" style="), std::string::npos);
 }
 
+// With job option 0x10000 each number is typed again before it is added:
+// a mismatch is refused and the field emptied, the same number (in any
+// case) adds it.
+TEST_F(FaxHost, TheReEntryOfEachNumber) {
+  const ToolRun run = Host("recipients", "options=0x10000",
+                           "type 1001 Ann\ntype 1004 123\nclick 1006\ntype 2002 124\nok\ntype 2002 123\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("\xE6\x97\xA0\xE6\xB3\x95\xE7\xA1\xAE\xE8\xAE\xA4\xE4\xBC\xA0\xE7\x9C\x9F\xE5\x8F\xB7\xE7\xA0\x81"),
+            std::string::npos)
+      << "the not-confirmed message: " << run.out;
+  EXPECT_NE(run.out.find("recipient Ann <123>\n"), std::string::npos) << run.out;
+  // Cancel in the re-entry leaves the recipient out.
+  const ToolRun left = Host("recipients", "options=0x10000",
+                            "type 1004 123\nclick 1006\ncancel\nok\ncancel\n");
+  EXPECT_EQ(left.out.find("recipient "), std::string::npos) << left.out;
+}
+
 }  // namespace
