@@ -18,6 +18,7 @@
 #include "velwin/paths.h"
 #include "velwin/registry.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
 
 namespace {
 
@@ -138,6 +139,37 @@ TEST_F(AddressBooks, RefusalsOfTheBooks) {
   // The device's book behind a wrong password.
   run = Work("type 1038 9999\nclick 1010\ntab 1\ncancel\ncancel\n");
   EXPECT_NE(run.journal.find("密码不正确。请在0000至9999的范围内指定。"), std::string::npos) << run.journal;
+}
+
+// Values longer than their fields are refused, not cut, and a book's
+// names and numbers that the job text cannot take are not offered.
+TEST_F(AddressBooks, OutsideValuesWithinTheirLimits) {
+  const auto combo = [&](const std::string& script) {
+    Work(script);
+    std::ifstream in(root_.path() / "s.txt");
+    std::stringstream snap;
+    snap << in.rdbuf();
+    const std::string text = snap.str();
+    const size_t at = text.find("ComboBox id=1034");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  EXPECT_NE(combo("snap s\ncancel\n").find("\"C:\\Books\\my.book\""), std::string::npos) << "the last file used";
+  const std::u16string longest = u"C:\\" + std::u16string(257, u'b');  // 260 characters
+  SetString(HKEY_CURRENT_USER, u"Software\\Vel\\BookUser", u"LastFileName", longest);
+  EXPECT_NE(combo("snap s\ncancel\n").find(velwin::ToUtf8(longest)), std::string::npos);
+  SetString(HKEY_CURRENT_USER, u"Software\\Vel\\BookUser", u"LastFileName", longest + u"b");
+  EXPECT_NE(combo("snap s\ncancel\n").find("items=[]"), std::string::npos) << "261 characters are refused";
+  SetString(HKEY_LOCAL_MACHINE, u"Software\\Vel\\Book", u"GADLOCATION", std::u16string(361, u'k'));
+  EXPECT_NE(combo("snap s\ncancel\n").find("items=[]"), std::string::npos) << "a location of 361 characters";
+
+  SetString(HKEY_CURRENT_USER, u"Software\\Vel\\BookUser", u"LastFileName", u"C:\\Books\\my.book");
+  SetString(HKEY_LOCAL_MACHINE, u"Software\\Vel\\Book", u"GADLOCATION", u"Software\\Vel\\BookUser");
+  Write(u"C:\\Books\\my.book", "C\t1\tAnn\t1\"2\nC\t2\tBo\x01b\t222\nC\t3\tCy\t333\n");
+  const Run run = Work("click 1010\nsnap s\ncancel\ncancel\n");
+  std::ifstream in(root_.path() / "s.txt");
+  std::stringstream snap;
+  snap << in.rdbuf();
+  EXPECT_NE(snap.str().find("items=[Cy <333>]"), std::string::npos) << snap.str() << run.journal;
 }
 
 TEST_F(AddressBooks, ImportAndAddToTheBook) {
