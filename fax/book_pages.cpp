@@ -9,6 +9,7 @@
 #include "book_records.h"
 #include "fax_state.h"
 #include "recipient_book.h"
+#include "recipient_fields.h"
 #include "velwin/controls.h"
 #include "velwin/focus.h"
 #include "velwin/gdi.h"
