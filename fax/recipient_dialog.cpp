@@ -181,11 +181,23 @@ bool AddTyped(HWND dialog) {
     FaxWarn(dialog, FaxString(kTextOneRecipient), kTextAddCaption);
     return false;
   }
-  const std::u16string number = ItemText(dialog, kNumber);
+  std::u16string number = ItemText(dialog, kNumber);
   if (number.empty()) {
-    FaxWarn(dialog, FaxString(kTextEnterNumber), kTextAddCaption);
+    FaxWarn(dialog, FaxString(record->speed_dial_entry ? kTextEnterSpeedDial : kTextEnterNumber), kTextAddCaption);
     FocusItem(dialog, kNumber);
     return false;
+  }
+  if (record->speed_dial_entry) {
+    const bool stations = record->job_options & kFaxJobOptionDateTime;
+    const SpeedDial checked = CheckSpeedDial(number, stations, record->speed_dial_maximum);
+    if (!checked.number) {
+      FaxWarn(dialog, FaxString(!checked.form_ok ? (stations ? kTextSpeedDialFormatStations : kTextSpeedDialFormat)
+                                                 : kTextSpeedDialRange),
+              kTextAddCaption);
+      FocusItem(dialog, kNumber);
+      return false;
+    }
+    number = *checked.number;
   }
   if (record->recipient_count >= record->recipient_limit) {
     FaxWarn(dialog, FaxString(kTextListFull));
@@ -308,7 +320,15 @@ void FilterName(HWND dialog) {
 void FilterNumber(HWND dialog) {
   const std::u16string number = ItemText(dialog, kNumber);
   bool removed = false;
-  const std::u16string kept = FilterNumberTyping(number, &removed);
+  std::u16string kept = FilterNumberTyping(number, &removed);
+  // A speed-dial number takes digits and "*" only.
+  if (DialogRecord(dialog)->speed_dial_entry) {
+    std::u16string digits;
+    for (char16_t c : kept)
+      if ((c >= u'0' && c <= u'9') || c == u'*') digits.push_back(c);
+      else removed = true;
+    kept = digits;
+  }
   if (kept != number) {
     DWORD start = 0;
     SendDlgItemMessageW(dialog, kNumber, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);

@@ -137,6 +137,40 @@ std::optional<int> TimeFieldValue(std::u16string_view text, int maximum) {
   return value;
 }
 
+SpeedDial CheckSpeedDial(std::u16string_view typed, bool stations, int maximum) {
+  SpeedDial result;
+  size_t digits = 0;
+  while (digits < typed.size() && typed[digits] >= u'0' && typed[digits] <= u'9') ++digits;
+  const std::u16string_view stars = typed.substr(digits);
+  for (char16_t c : stars)
+    if (c != u'*') return result;
+  if (!stations) {
+    // ddd, dd*, ***
+    result.form_ok = (stars.empty() && digits >= 1 && digits <= 3) || (digits == 2 && stars.size() == 1) ||
+                     (digits == 0 && stars.size() == 3);
+  } else {
+    // dddd, *, d*, dd*, ddd*, **, d**, dd**
+    result.form_ok = (stars.empty() && digits >= 1 && digits <= 4) || (stars.size() == 1 && digits <= 3) ||
+                     (stars.size() == 2 && digits <= 2);
+  }
+  if (!result.form_ok) return result;
+  const size_t width = stations ? 4 : 3;
+  int value = 0;
+  for (size_t i = 0; i < digits; ++i) value = value * 10 + (typed[i] - u'0');
+  if (stars.empty()) {
+    if (value == 0 || value > maximum) return result;
+    result.number = std::u16string(width - digits, u'0') + std::u16string(typed);
+    return result;
+  }
+  // A wildcard stands for the numbers it begins: the first of them must be
+  // in range.
+  int first = value;
+  for (size_t i = 0; i < stars.size(); ++i) first *= 10;
+  if (first > maximum) return result;
+  result.number = std::u16string(typed);
+  return result;
+}
+
 std::u16string TrimSpaces(std::u16string_view text) {
   size_t first = 0, last = text.size();
   while (first < last && text[first] == u' ') ++first;

@@ -47,6 +47,16 @@ bool AddressBookPathAccepted(std::u16string_view path);
 // letter or a value out of range gives nothing.
 std::optional<int> TimeFieldValue(std::u16string_view text, int maximum);
 
+// A speed-dial number as it is added: padded with leading zeros to 3
+// characters (4 when stations are counted), or nothing when its form is
+// not one the range takes (*form_ok false) or it is out of range (0
+// without a wildcard, or above the maximum).
+struct SpeedDial {
+  bool form_ok = false;
+  std::optional<std::u16string> number;
+};
+SpeedDial CheckSpeedDial(std::u16string_view typed, bool stations, int maximum);
+
 // Leading and trailing spaces removed.
 std::u16string TrimSpaces(std::u16string_view text);
 

@@ -127,4 +127,40 @@ TEST_F(FaxHost, TheReEntryOfEachNumber) {
   EXPECT_EQ(left.out.find("recipient "), std::string::npos) << left.out;
 }
 
+// Speed-dial entry (job option 0x40000): digits and "*" only, padded to 3
+// characters (4 with stations counted, option 0x20), the wildcard forms of
+// each, and the range of 1 to 500.
+TEST_F(FaxHost, SpeedDialNumbers) {
+  struct Case {
+    const char* options;
+    const char* typed;
+    const char* added;    // the number listed, or null
+    const char* message;  // the refusal, or null
+  } cases[] = {
+      {"0x40000", "5", "005", nullptr},
+      {"0x40000", "12*", "12*", nullptr},
+      {"0x40000", "***", "***", nullptr},
+      {"0x40000", "1a2", "012", nullptr},  // the letter is dropped while typing
+      {"0x40000", "1234", "123", nullptr},  // a fourth digit cannot be typed
+      {"0x40000", "1*", nullptr, "formats dd* or ***"},
+      {"0x40000", "0", nullptr, "out of range"},
+      {"0x40000", "501", nullptr, "out of range"},
+      {"0x40020", "12", "0012", nullptr},
+      {"0x40020", "5**", "5**", nullptr},
+      {"0x40020", "6**", nullptr, "out of range"},
+      {"0x40020", "12*3", nullptr, "formats *, d*, dd*, ddd*, **, d** or dd**"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Host("recipients", std::string("options=") + c.options,
+                             std::string("type 1004 ") + c.typed + "\nclick 1006\n" + (c.added ? "ok\n" : "cancel\n"));
+    EXPECT_EQ(run.exit_code, 0) << c.typed << "\n" << run.out;
+    if (c.added) {
+      EXPECT_NE(run.out.find(std::string("recipient  <") + c.added + ">\n"), std::string::npos) << c.typed << "\n" << run.out;
+    }
+    if (c.message) {
+      EXPECT_NE(run.out.find(c.message), std::string::npos) << c.typed << "\n" << run.out;
+    }
+  }
+}
+
 }  // namespace
