@@ -40,4 +40,25 @@ TEST(FaxExports, HelpFileCallbackAndMemory) {
   FreeLibrary(module);
 }
 
+// Every export under its ordinal, as a host that binds by ordinal finds it.
+TEST(FaxExports, TheExportsUnderTheirOrdinals) {
+  velwin::testing::TempRoot root;
+  HMODULE module = LoadLibraryW(u"velfax.dll");
+  ASSERT_NE(module, nullptr);
+  const char* names[] = {"uiPhonebook",       "SetHelpFax",         "StartDocFaxAio",     "FreeAllocatedMemory_Fax",
+                         "SetupGDPCallbackAio", "ABPropertyDlgProc", "CommDlgProc",        "DevicebookDlgProc",
+                         "DllMain",           "FaxReEntryDlgProc",  "PhonebookDlgProcEx", "RecipientDlgProc",
+                         "ShowCommDlgProc",   "ShowDBInfoDlgProc"};
+  for (uintptr_t ordinal = 1; ordinal <= 14; ++ordinal) {
+    const FARPROC byName = GetProcAddress(module, names[ordinal - 1]);
+    EXPECT_NE(byName, nullptr) << names[ordinal - 1];
+    EXPECT_EQ(GetProcAddress(module, reinterpret_cast<const char*>(ordinal)), byName) << ordinal;
+  }
+  EXPECT_EQ(GetProcAddress(module, reinterpret_cast<const char*>(uintptr_t{15})), nullptr);
+  // The host looks these up and finds them absent.
+  EXPECT_EQ(GetProcAddress(module, "StartDocFax"), nullptr);
+  EXPECT_EQ(GetProcAddress(module, "StartDocFaxEx"), nullptr);
+  FreeLibrary(module);
+}
+
 }  // namespace

@@ -11,9 +11,14 @@
 
 #include "fax_exports.h"
 #include "fax_state.h"
+#include "fax_ui.h"
+#include "recipient_dialog.h"
+#include "velwin/commctrl.h"
 #include "velwin/debug.h"
+#include "velwin/last_error.h"
 #include "velwin/msgbox.h"
-#include "velwin/prompt_answers.h"
+#include "velwin/resource.h"
+#include "velwin/winsta.h"
 #include "velwin/utf.h"
 
 namespace fax {
@@ -51,35 +56,22 @@ KeyAndModel SplitKeyAndModel(std::u16string_view text) {
   return {std::u16string(text), std::u16string()};
 }
 
-int RunRecipientDialog(HWND, FaxJobRecord* record) {
-  // What the dialog sets when it opens.
-  if (!(record->device_options & 1)) record->mode_list_1[2] = -1;
-  if (record->speed_dial_maximum == 0) record->speed_dial_maximum = 500;
-  record->recipient_limit = 30;
-  record->station_limit = 600;
-  record->station_count = record->recipient_count = record->page_recipient_count = 0;
-  record->delayed_send = record->delay_hour = record->delay_minute = 0;
-
-  const auto numbers = velwin::prompts::Answer(velwin::prompts::kFaxRecipients);
-  if (!numbers || numbers->empty()) {
-    Tell("the fax recipients are asked in a dialog, which cannot be shown here, and none were given");
+int RunRecipientDialog(HWND parent, FaxJobRecord* record) {
+  // Nobody sees the dialog where no one answers the process's boxes: the
+  // job is not held waiting for a click that cannot come.
+  USEROBJECTFLAGS flags{};
+  if (!GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags, nullptr) ||
+      !(flags.dwFlags & WSF_VISIBLE)) {
+    Tell("the fax recipients are asked in a dialog, and nobody is there to answer it: none were given");
     return IDCANCEL;
   }
-  if (numbers->size() > static_cast<size_t>(record->recipient_limit)) {
-    Tell("a fax job takes at most " + std::to_string(record->recipient_limit) + " recipients");
-    return IDCANCEL;
-  }
-  for (const std::string& number : *numbers) {
-    if (number.empty() || number.size() >= sizeof record->blank_entry.number) {
-      Tell("a fax number has 1 to 50 characters");
-      return IDCANCEL;
-    }
-    FaxRecipientEntry& entry = record->recipients[record->recipient_count++];
-    entry = record->blank_entry;
-    std::memcpy(entry.number, number.data(), number.size());
-    ++record->station_count;
-  }
-  return IDOK;
+  // The dialog's time field has an up-down control.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+  const INT_PTR result = DialogBoxParamW(LibraryState().module, MAKEINTRESOURCEW(kFaxTemplateRecipients), parent,
+                                         RecipientDlgProc, reinterpret_cast<LPARAM>(record));
+  if (result == -1) Tell("the recipient dialog cannot be made (error " + std::to_string(GetLastError()) + ")");
+  return result == 1 ? IDOK : IDCANCEL;
 }
 
 }  // namespace fax

@@ -17,9 +17,8 @@ struct KeyAndModel {
 KeyAndModel SplitKeyAndModel(std::u16string_view text);
 
 // The recipient dialog of a job started by the host; IDOK when the user
-// confirmed the recipients. No dialog can be shown here: the recipients are
-// the host's answer to the prompt (velwin/prompt_answers.h), one number
-// each, and without one the dialog ends as cancelled.
+// confirmed the recipients. Where nobody answers the process's windows the
+// dialog is not shown and the job counts as cancelled.
 int RunRecipientDialog(HWND parent, FaxJobRecord* record);
 
 }  // namespace fax

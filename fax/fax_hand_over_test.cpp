@@ -11,14 +11,30 @@
 #include "fax_exports.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
-#include "velwin/prompt_answers.h"
 #include "velwin/registry.h"
+#include "sheet_driver.h"
+#include "ui_script.h"
 #include "velwin/testing/call_record.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
 
-using velwin::prompts::kFaxRecipients;
+// The recipient dialog worked by a user's script while `run` runs.
+template <typename Run>
+auto Driven(const std::string& script, Run run, std::vector<std::string>* journal = nullptr) {
+  velui_run::SheetDriver driver(velui_run::ParseScript(script), {});
+  driver.AnswerFromScript();
+  auto result = run();
+  if (journal) *journal = driver.Journal();
+  return result;
+}
+
+// Each number typed and added, then OK.
+std::string Numbers(const std::vector<std::string>& numbers) {
+  std::string script;
+  for (const std::string& n : numbers) script += "type 1004 " + n + "\nclick 1006\n";
+  return script + "ok\n";
+}
 
 class FaxHandOver : public ::testing::Test {
  protected:
@@ -28,11 +44,10 @@ class FaxHandOver : public ::testing::Test {
     start_ = velwin::ProcAs<decltype(&StartDocFaxAio)>(GetProcAddress(module_, "StartDocFaxAio"));
     phonebook_ = velwin::ProcAs<decltype(&uiPhonebook)>(GetProcAddress(module_, "uiPhonebook"));
     ASSERT_TRUE(start_ && phonebook_);
-    velwin::prompts::ClearAnswers();
   }
-  void TearDown() override {
-    velwin::prompts::ClearAnswers();
-    FreeLibrary(module_);
+  void TearDown() override { FreeLibrary(module_); }
+  BOOL Start(const std::string& script, std::vector<char>* buffer, std::vector<std::string>* journal = nullptr) {
+    return Driven(script, [&] { return start_(nullptr, nullptr, buffer->data()); }, journal);
   }
   // The host's buffer with its input text (no terminator: the zeros end it).
   static std::vector<char> Buffer(std::u16string_view input) {
@@ -48,42 +63,39 @@ class FaxHandOver : public ::testing::Test {
 };
 
 TEST_F(FaxHandOver, TheRecipientsGivenBecomeTheJobText) {
-  velwin::prompts::SetAnswer(kFaxRecipients, {"123", "03-ABC"});
   std::vector<char> buffer = Buffer(u"Software\\Vel\\Book\\Corvus C40");
-  ASSERT_EQ(start_(nullptr, nullptr, buffer.data()), TRUE);
+  std::vector<std::string> journal;
+  ASSERT_EQ(Start(Numbers({"123", "03-456"}), &buffer, &journal), TRUE) << ::testing::PrintToString(journal);
   // First name unknown and one other; the number summary marks the others.
   EXPECT_EQ(std::string(buffer.data()),
             "\xB5\xDA\xD2\xBB\xB8\xF6\xC3\xFB\xB3\xC6\xCE\xB4\xD6\xAA\x20\xBC\xB0"
             "1\xB8\xF6\xC6\xE4\xCB\xFB\n"
             "123,...\n"
             "@PJL SET JOBATTR=\"@FANU=123{20}{30}\"\n"
-            "@PJL SET JOBATTR=\"@FANU=03-222{20}{30}\"\n");
+            "@PJL SET JOBATTR=\"@FANU=03-456{20}{30}\"\n");
 }
 
 TEST_F(FaxHandOver, WithoutAnAnswerOrWithABadOneTheBufferIsKept) {
   const std::vector<char> input = Buffer(u"Key\\Model");
   std::vector<char> buffer = input;
   EXPECT_EQ(start_(nullptr, nullptr, nullptr), FALSE);
-  EXPECT_EQ(start_(nullptr, nullptr, buffer.data()), FALSE) << "no recipients given";
+  EXPECT_EQ(start_(nullptr, nullptr, buffer.data()), FALSE) << "nobody answers the dialog";
   EXPECT_EQ(buffer, input);
-  const std::vector<std::vector<std::string>> refused = {
-      {"12\"3"},                          // a quote would end the PJL value
-      {"12\r\n@PJL SET X=1"},             // nor may a line break add a line
-      {""},                               // an empty number
-      {std::string(51, '1')},             // longer than the field
-      std::vector<std::string>(31, "1"),  // more than the dialog admits
-  };
-  for (const auto& numbers : refused) {
-    velwin::prompts::SetAnswer(kFaxRecipients, numbers);
-    EXPECT_EQ(start_(nullptr, nullptr, buffer.data()), FALSE) << numbers.front();
+  // Numbers the dialog refuses leave no recipient, and its Cancel ends it.
+  for (const std::string& number : {std::string("12\"3"), std::string("12(3"), std::string("abc")}) {
+    std::vector<std::string> journal;
+    EXPECT_EQ(Start("type 1004 " + number + "\nclick 1006\nok\ncancel\n", &buffer, &journal), FALSE) << number;
     EXPECT_EQ(buffer, input);
+    std::string all;
+    for (const std::string& line : journal) all += line + "\n";
+    EXPECT_NE(all.find("\xE7\x94\xB5\xE8\xAF\x9D\xE5\x8F\xB7\xE7\xA0\x81\xE5\x8C\x85\xE5\x90\xAB"), std::string::npos)
+        << number << ": the invalid-number message\n" << all;
   }
   // An input that does not end within the key's field.
-  velwin::prompts::SetAnswer(kFaxRecipients, {"1"});
   std::vector<char> endless = Buffer(std::u16string(300, u'k'));
-  EXPECT_EQ(start_(nullptr, nullptr, endless.data()), FALSE);
+  EXPECT_EQ(Start(Numbers({"1"}), &endless), FALSE);
   std::vector<char> longest = Buffer(std::u16string(272, u'k'));
-  EXPECT_EQ(start_(nullptr, nullptr, longest.data()), TRUE);
+  EXPECT_EQ(Start(Numbers({"1"}), &longest), TRUE);
 }
 
 TEST(FaxHandOverText, SplitsAtTheLastBackslashAfterTheFirstCharacter) {

@@ -5,6 +5,7 @@
 
 #include "fax_exports.h"
 #include "fax_hand_over.h"
+#include "fax_registry.h"
 #include "fax_state.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
@@ -20,13 +21,10 @@ constexpr int kInterfaceVersion = 3;
 
 // A string value of the key of at most 263 characters; false otherwise.
 bool ReadPathValue(HKEY key, const char16_t* name, std::u16string* value) {
-  char16_t data[kTextChars + 1] = {};
-  DWORD type = 0, size = sizeof data - sizeof(char16_t);
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS) return false;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-  *value = std::u16string(data, size / sizeof(char16_t));
-  while (!value->empty() && value->back() == 0) value->pop_back();
-  return !value->empty();
+  auto read = fax::ReadStringValue(key, name, kTextChars);
+  if (!read) return false;
+  *value = std::move(*read);
+  return true;
 }
 
 // "/USB", "/NET address" or "/OFFLINE".

@@ -14,6 +14,7 @@
 
 #include "base/handle_table.h"
 #include "module/module_internal.h"
+#include "velwin/export_ordinals.h"
 #include "velwin/last_error.h"
 #include "velwin/paths.h"
 #include "velwin/utf.h"
@@ -131,6 +132,18 @@ void* FindOwnSymbol(const Module& m, const char* name, const ElfW(Sym)** symbol 
     *symbol = static_cast<const ElfW(Sym)*>(extra);
   }
   return address;
+}
+
+// The export the module's ordinal table (velwin/export_ordinals.h) names
+// for the ordinal, or null.
+const char* NameOfOrdinal(const Module& m, WORD ordinal) {
+  const ElfW(Sym)* symbol = nullptr;
+  const auto* table = static_cast<const VelExportOrdinal*>(FindOwnSymbol(m, "vel_export_ordinals", &symbol));
+  if (!table || ELF64_ST_TYPE(symbol->st_info) != STT_OBJECT || ordinal == 0) return nullptr;
+  const size_t n = symbol->st_size / sizeof(VelExportOrdinal);
+  for (size_t i = 0; i < n; ++i)
+    if (table[i].ordinal == ordinal) return table[i].name;
+  return nullptr;
 }
 
 PFN_DLLMAIN EntryOf(const Module& m) { return reinterpret_cast<PFN_DLLMAIN>(FindOwnSymbol(m, "DllMain")); }
@@ -457,8 +470,11 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   std::lock_guard lock(Reg().lock);
   auto m = FindLocked(hModule);
   if (!m) return Fail(ERROR_INVALID_HANDLE, static_cast<FARPROC>(nullptr));
-  // Exports by ordinal do not exist here.
-  if (reinterpret_cast<uintptr_t>(lpProcName) >> 16 == 0) return Fail(ERROR_PROC_NOT_FOUND, static_cast<FARPROC>(nullptr));
+  // An ordinal is the name the module's ordinal table gives it.
+  if (reinterpret_cast<uintptr_t>(lpProcName) >> 16 == 0) {
+    lpProcName = NameOfOrdinal(*m, static_cast<WORD>(reinterpret_cast<uintptr_t>(lpProcName)));
+    if (!lpProcName) return Fail(ERROR_PROC_NOT_FOUND, static_cast<FARPROC>(nullptr));
+  }
   void* address = FindOwnSymbol(*m, lpProcName);
   // System functions that share their name with the C library's carry a
   // prefix in the platform layer (see velwin/winsock.h).

@@ -211,6 +211,21 @@ TEST_F(ModuleTest, GetProcAddressFindsOnlyTheModulesOwnExports) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+TEST_F(ModuleTest, GetProcAddressAnswersOrdinalsByTheModulesTable) {
+  HMODULE module = LoadLibraryW(u"velwin_testmod.dll");
+  ASSERT_NE(module, nullptr);
+  const auto ordinal = [](int n) { return reinterpret_cast<const char*>(static_cast<uintptr_t>(n)); };
+  EXPECT_EQ(GetProcAddress(module, ordinal(7)), GetProcAddress(module, "testmod_answer"));
+  EXPECT_EQ(GetProcAddress(module, ordinal(9)), GetProcAddress(module, "testmod_self"));
+  EXPECT_NE(GetProcAddress(module, ordinal(7)), nullptr);
+  for (int missing : {11, 8, 0xFFFF}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(module, ordinal(missing)), nullptr) << missing;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST_F(ModuleTest, ModuleFileNameFollowsTheSizeProtocol) {
   HMODULE module = LoadLibraryW(u"velwin_testmod.dll");
   ASSERT_NE(module, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "velwin/export_ordinals.h"
 #include "velwin/module.h"
 #include "velwin/thread.h"
 
@@ -64,3 +65,6 @@ VEL_EXPORT_C DWORD WINAPI testmod_unload_thread(LPVOID module) {
   Unwound guard;
   FreeLibraryAndExitThread(static_cast<HMODULE>(module), 7);
 }
+
+// Two exports by ordinal, and an ordinal whose name the module lacks.
+VEL_EXPORT_ORDINALS = {{7, "testmod_answer"}, {9, "testmod_self"}, {11, "testmod_missing"}};

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/files.h"
+#include "fax_recipient_steps.h"
 #include "sheet_driver.h"
 #include "ui_script.h"
 
@@ -25,9 +26,18 @@ JobUiScript::JobUiScript(const std::string& script_path, std::filesystem::path o
   driver_->AnswerFromScript();
 }
 
+JobUiScript::JobUiScript(const std::vector<std::string>& fax_numbers) {
+  written_ = true;
+  driver_ = std::make_unique<velui_run::SheetDriver>(FaxRecipientSteps(fax_numbers), std::filesystem::path());
+  driver_->AnswerFromScript();
+}
+
 JobUiScript::~JobUiScript() {
   try {
     WriteJournal();
+    // What the dialogs said tells why a job that failed was not printed.
+    if (!finished_)
+      for (const auto& line : driver_->Journal()) std::printf("ui: %s\n", line.c_str());
   } catch (...) {
     // The job's own failure is the one to report.
   }
@@ -42,6 +52,7 @@ void JobUiScript::WriteJournal() {
 }
 
 void JobUiScript::Finish() {
+  finished_ = true;
   WriteJournal();
   for (const auto& line : driver_->Journal()) std::printf("ui: %s\n", line.c_str());
   if (!driver_->Error().empty()) throw velcli::Failure("ui script " + driver_->Error());

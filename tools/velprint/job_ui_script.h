@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velui_run {
 class SheetDriver;
@@ -16,7 +17,10 @@ class JobUiScript {
   // Reads the script (its faults name their line) and installs its
   // answers for the job; snapshots and journal.txt go to `out`.
   JobUiScript(const std::string& script_path, std::filesystem::path out);
-  // Writes the journal, also when the job failed.
+  // The fax recipient dialog answered with these numbers (--fax): each
+  // typed and added, then OK. Nothing is written; the journal is printed.
+  explicit JobUiScript(const std::vector<std::string>& fax_numbers);
+  // Writes the journal, also when the job failed (and prints it then).
   ~JobUiScript();
   JobUiScript(const JobUiScript&) = delete;
   JobUiScript& operator=(const JobUiScript&) = delete;
@@ -30,6 +34,7 @@ class JobUiScript {
   std::filesystem::path out_;
   std::unique_ptr<velui_run::SheetDriver> driver_;
   bool written_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace velprint

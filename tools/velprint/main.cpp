@@ -105,13 +105,16 @@ int Print(const Invocation& in) {
   velctl::PrinterSession session(in.Arg(0));
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
-  // The fax library's recipient dialog, answered as a user would.
-  if (const std::vector<std::string> numbers = in.Values("--fax"); !numbers.empty())
-    velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, numbers);
   velprint::GiveSecurePrintEntry(session, passcode);
-  // The dialogs and boxes the job opens, answered by the user's script.
+  // The dialogs and boxes the job opens, answered by the user's script, or
+  // the fax library's recipient dialog answered as a user would: each
+  // number typed and added, then OK.
   std::optional<velprint::JobUiScript> ui;
+  const std::vector<std::string> numbers = in.Values("--fax");
+  if (!numbers.empty() && in.Value("--ui-script"))
+    throw Failure("--fax answers the recipient dialog; a --ui-script answers it itself: give one of them");
   if (auto file = in.Value("--ui-script")) ui.emplace(*file, in.Value("--ui-out").value_or("velprint-ui"));
+  if (!numbers.empty()) ui.emplace(numbers);
 
   std::string why;
   std::unique_ptr<velprint::IPrintTarget> target = velprint::MakeDriverTarget(&why);
@@ -218,8 +221,8 @@ const velcli::Command kCommands[] = {
                 "driver, with the printer's settings and the changes given applied as a user's choices;\n"
                 "the job's DEVMODE is written to FILE first. The spooled job's number is printed; a\n"
                 "document that fails (a fault of its own, a call GDI or the driver refuses) leaves no job.\n"
-                "A fax job (JobType=Fax) is sent to each --fax NUMBER, the answer of the fax library's\n"
-                "recipient dialog. A secure-print job takes its passcode from --passcode-file FILE (- for\n"
+                "A fax job (JobType=Fax) is sent to each --fax NUMBER: each is typed into the fax\n"
+                "library's recipient dialog and added, then OK (or --ui-script works the dialog). A secure-print job takes its passcode from --passcode-file FILE (- for\n"
                 "standard input; never on the command line) and its user ID from SecurePrintUserID, as\n"
                 "typed into the secure-print dialog; the driver's UI plug-in carries them to the job, and\n"
                 "a secure-print job without a passcode is not printed. The message boxes and dialogs the\n"

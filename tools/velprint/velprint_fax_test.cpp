@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "printed_job_fixture.h"
 #include "pxl_reader.h"
 #include "velwin/paths.h"
+#include "velwin/registry.h"
 
 namespace fax_road {
 namespace {
@@ -46,7 +48,7 @@ class VelprintFax : public printed_job::FirstPrintedJob {
 
   // The sample with `tail` added at the end of its description, the fax
   // library `library` beside the plug-ins and a help file.
-  void InstallFax(const std::string& library, const std::string& tail) {
+  void InstallFax(const std::string& library, const std::string& tail, const std::string& extra = {}) {
     const fs::path stage = root() / "stage";
     fs::create_directories(stage);
     const std::string corvus = std::string(VEL_SAMPLES) + "/corvus/";
@@ -64,6 +66,7 @@ class VelprintFax : public printed_job::FirstPrintedJob {
     for (const std::string& name : {std::string("libvelcorvusstr.so"), std::string("libvelcorvuslay.so"),
                                     std::string("libvelrender.so"), std::string("libvelui.so"), library})
       files += " --file " + Bin() + name;
+    if (!extra.empty()) files += " --file " + Bin() + extra;
     ASSERT_EQ(Admin("driver add 'VEL Corvus C40' --driver " + Bin() + "libvelspool.so --ui " + Bin() +
                     "libvelspool.so --data " + ShellQuoted(stage / "corvus.dxd") + files),
               0);
@@ -94,16 +97,15 @@ constexpr const char* kAllInOne =
 
 TEST_F(VelprintFax, TheNumbersGivenReachTheJobHeader) {
   InstallFax("libvelfax.so", kAllInOne);
-  const ToolRun run = Print("JobType=Fax --fax 123 --fax 03-ABC");
+  const ToolRun run = Print("JobType=Fax --fax 123 --fax 03-456");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   int pages = 0;
   const std::string header = Header(run, &pages);
   EXPECT_EQ(pages, 2);
   const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
   EXPECT_TRUE(check.ok) << check.error << "\n" << header;
-  // One line per recipient, the letters turned into keypad digits, and the
-  // fax settings of the job.
-  for (const char* line : {"@PJL SET JOBATTR=\"@FANU=123{20}{30}\"", "@PJL SET JOBATTR=\"@FANU=03-222{20}{30}\"",
+  // One line per recipient and the fax settings of the job.
+  for (const char* line : {"@PJL SET JOBATTR=\"@FANU=123{20}{30}\"", "@PJL SET JOBATTR=\"@FANU=03-456{20}{30}\"",
                            "@PJL SET JOBATTR=\"@FARE=NORMAL\"", "@PJL SET JOBATTR=\"@TRRE=ONERROR\""})
     EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
   // The summary lines are the host's, never the device's.
@@ -115,9 +117,69 @@ TEST_F(VelprintFax, AFaxJobWithoutRecipientsOrWithABadNumberIsNotPrinted) {
   ToolRun run = Print("JobType=Fax");
   EXPECT_EQ(run.exit_code, 1) << run.out;
   EXPECT_NE(run.out.find("none were given"), std::string::npos) << run.out;
+  // The dialog refuses the number when its field is left, and OK with no
+  // recipient keeps it open: the answers end and the job is cancelled.
   run = Print("JobType=Fax --fax '123\"'");
   EXPECT_EQ(run.exit_code, 1) << run.out;
-  EXPECT_NE(run.out.find("character rules"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\xE7\x94\xB5\xE8\xAF\x9D\xE5\x8F\xB7\xE7\xA0\x81\xE5\x8C\x85\xE5\x90\xAB"
+                         "\xE6\x97\xA0\xE6\x95\x88\xE5\xAD\x97\xE7\xAC\xA6"),
+            std::string::npos)
+      << "the invalid-number message: " << run.out;
+  EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << run.out;
+}
+
+// The recipient dialog worked by a user's script: a named recipient, one
+// from the user's phone book through the address-book interface library
+// (its stand-in beside the driver), the authentication password and a
+// send at 9:05. The header
+// has one FANU line per recipient, DESE and the sealed password; the
+// password is in the clear nowhere, neither in the output, the journal nor
+// the snapshot. Cancel prints nothing.
+TEST_F(VelprintFax, TheRecipientDialogDrivenByAScript) {
+  InstallFax("libvelfax.so", kAllInOne, "libvelabif.so");
+  // The model's address-book key names the library and the user's last file.
+  const auto set = [](HKEY root, const char16_t* path, const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+    RegCloseKey(key);
+  };
+  set(HKEY_LOCAL_MACHINE, u"Software\\VEL\\Fax Address Book", u"IFDLLNAME64", u"velabif.dll");
+  set(HKEY_LOCAL_MACHINE, u"Software\\VEL\\Fax Address Book", u"GADLOCATION", u"Software\\VEL\\Book");
+  set(HKEY_CURRENT_USER, u"Software\\VEL\\Book", u"LastFileName", u"C:\\Books\\my.book");
+  fs::create_directories(velwin::HostPath(u"C:\\Books"));
+  std::ofstream(velwin::HostPath(u"C:\\Books\\my.book")) << "C\t1\tAnn\t789\n";
+  const fs::path script = root() / "fax.ui";
+  std::ofstream(script) << "type 1001 Office\ntype 1004 123\nclick 1006\ntype 1004 456\nclick 1006\n"
+                           "click 1010\nselect 45100 Ann <789>\nclick 45040\nok\n"
+                           "type 1038 4321\nclick 803\ntype 804 9\ntype 805 5\nsnap recipients\nok\n";
+  const fs::path out = root() / "ui";
+  ToolRun run = Print("JobType=Fax --ui-script " + ShellQuoted(script) + " --ui-out " + ShellQuoted(out));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  int pages = 0;
+  const std::string header = Header(run, &pages);
+  const Qvpf::testing::PjlCheck check = Qvpf::testing::CheckPjlHeader(header, kStyleJobAttr, kPdlRqtm);
+  EXPECT_TRUE(check.ok) << check.error << "\n" << header;
+  for (const char* line : {"@PJL SET JOBATTR=\"@FANU=123{20}{30}\"", "@PJL SET JOBATTR=\"@FANU=456{20}{30}\"",
+                           "@PJL SET JOBATTR=\"@FANU=789{20}{30}\"", "@PJL SET JOBATTR=\"@DESE=09:05\""})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+  const size_t faep = header.find("@PJL SET JOBATTR=\"@FAEP=");
+  ASSERT_NE(faep, std::string::npos) << header;
+  // A 4-digit password seals into 368 bytes: 492 characters of Base64.
+  EXPECT_EQ(header.find('"', faep + 24) - (faep + 24), 492u) << header;
+  EXPECT_EQ(run.out.find("4321"), std::string::npos) << run.out;
+  ASSERT_TRUE(fs::exists(out / "recipients.png"));
+  for (const auto& file : fs::directory_iterator(out)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("4321"), std::string::npos) << file.path();
+  }
+
+  std::ofstream(script) << "type 1004 123\nclick 1006\ncancel\n";
+  run = Print("JobType=Fax --ui-script " + ShellQuoted(script) + " --ui-out " + ShellQuoted(out));
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_EQ(run.out.find("spooled job"), std::string::npos) << run.out;
 }
 
 // A job text prepared by another program, named by a setting.

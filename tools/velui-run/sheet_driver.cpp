@@ -444,7 +444,8 @@ void SheetDriver::Drive(HWND front, bool sheet) {
 void SheetDriver::DriveSheet(HWND sheet) { Drive(sheet, true); }
 
 void SheetDriver::DriveDialog(HWND dialog) {
-  // A modal property sheet (a wizard a call opens) is worked as a sheet.
+  // A modal property sheet that a dialog opened is worked as a sheet: its
+  // controls are those of the page in front.
   const bool sheet = SendMessageW(dialog, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
   Drive(dialog, sheet);
   if (Closed(dialog, sheet)) return;

@@ -15,6 +15,8 @@
 #include "model/testing/table_model_mgr.h"
 #include "print_time_data.h"
 #include "velwin/paths.h"
+#include "sheet_driver.h"
+#include "ui_script.h"
 #include "velwin/prompt_answers.h"
 #include "velwin/registry.h"
 #include "velwin/spooler.h"
@@ -134,25 +136,30 @@ TEST_F(FaxPrompt, AnAllInOneDeviceAsksThePackagesLibrary) {
   auto model = Model("velfax.dll");
   model->options["pfsst_OEM"] = "Tunmo";
   model->globals["*CapSupport_AIO:"] = "True";
-  velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, {"03-ABC"});
   bool cancelled = true;
-  ASSERT_TRUE(Prompt(std::move(model), &cancelled));
+  {
+    // The library's recipient dialog, worked as a user would.
+    velui_run::SheetDriver user(velui_run::ParseScript("type 1004 03-456\nclick 1006\nok\n"), {});
+    user.AnswerFromScript();
+    ASSERT_TRUE(Prompt(std::move(model), &cancelled));
+  }
   EXPECT_FALSE(cancelled);
   // The name summary (no name given), the number summary, the job lines.
   EXPECT_EQ(Field(Qvpf::kFaxRecipientText), "\xCE\xB4\xD6\xAA\xC3\xFB\xB3\xC6");
-  EXPECT_EQ(Field(Qvpf::kFaxNumberText), "03-222");
-  EXPECT_EQ(Field(Qvpf::kFaxJobText), "@PJL SET JOBATTR=\"@FANU=03-222{20}{30}\"\n");
+  EXPECT_EQ(Field(Qvpf::kFaxNumberText), "03-456");
+  EXPECT_EQ(Field(Qvpf::kFaxJobText), "@PJL SET JOBATTR=\"@FANU=03-456{20}{30}\"\n");
   EXPECT_TRUE(event_->FaxCoverSheet().empty());
 
-  // No recipients given: the library's dialog ends as cancelled.
-  velwin::prompts::ClearAnswers();
+  // Nobody answers the library's dialog: it ends as cancelled.
   EXPECT_FALSE(Again(&cancelled));
   EXPECT_TRUE(cancelled);
 }
 
 TEST_F(FaxPrompt, NoLibraryOrNoHelpFileGivesNoJobAndNoCancel) {
   Install(true);
-  velwin::prompts::SetAnswer(velwin::prompts::kFaxRecipients, {"123"});
+  // A user who would answer the dialog, which never opens.
+  velui_run::SheetDriver user(velui_run::ParseScript("type 1004 123\nclick 1006\nok\n"), {});
+  user.AnswerFromScript();
   bool cancelled = true;
   EXPECT_FALSE(Prompt(Model(nullptr), &cancelled));
   EXPECT_FALSE(cancelled);
