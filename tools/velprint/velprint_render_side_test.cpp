@@ -181,5 +181,32 @@ TEST_F(RenderSideJob, ALoginNameTooLongForTheJobHeaderIsNotCut) {
   }
 }
 
+// An application that resets the device context between pages (ResetDC)
+// moves the running job to the new context: the job goes on and ends as
+// one job with all its pages.
+TEST_F(RenderSideJob, AResetBetweenPagesCarriesTheJob) {
+  Install();
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00C000, 0x0000FF};
+  std::string script = BoxesScript(colours);
+  // The second and third pages start on a reset device context.
+  for (size_t at = script.find("page\n", script.find("page\n") + 1); at != std::string::npos;
+       at = script.find("page\n", at + 13))
+    script.replace(at, 5, "page resetdc\n");
+  const fs::path path = root() / "reset.prn";
+  std::ofstream(path, std::ios::binary) << script;
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    std::string out;
+    const DWORD job =
+        Print(printed_job::ShellQuoted(path), std::string("OutputColor=Auto PDLKind=") + language.pdlKind, &out);
+    ASSERT_NE(job, 0u) << out;
+    EXPECT_EQ(PageCentres(job, std::string("reset-") + language.pdlKind),
+              (std::vector<std::string>{"ff0000", "00c000", "0000ff"}));
+    const auto trailer = Trailer(JobBytes(job), kStyleJobAttr, language.pdl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
+  }
+}
+
 }  // namespace
 }  // namespace render_side
