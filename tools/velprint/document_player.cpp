@@ -44,6 +44,7 @@ int32_t DocumentPlayer::PlayScript(ScriptReader& script, const std::string& name
   int32_t pages = 0;
   while (script.NextPage(&page)) {
     const std::string where = name + ":" + std::to_string(page.line);
+    if (page.resetDevice) Check(target_.ResetDevice(), where, "the device context's reset");
     Check(target_.StartPage(page.number), where, "the page's start");
     for (const Command& command : page.commands) play(command);
     Check(target_.EndPage(), where, "the page's end");

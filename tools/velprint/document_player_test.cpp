@@ -41,6 +41,7 @@ class RecordingTarget : public IPrintTarget {
   DWORD JobId() const override { return job; }
   bool StartPage(int32_t number) override { return Note("StartPage " + std::to_string(number)); }
   bool EndPage() override { return Note("EndPage"); }
+  bool ResetDevice() override { return Note("ResetDevice"); }
   bool EndDocument() override {
     // What a driver sends ends up in the job.
     DWORD written = 0;

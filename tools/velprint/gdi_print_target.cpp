@@ -145,6 +145,7 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
   SetLastError(0);
   dc_ = CreateDCW(nullptr, start.printerName.c_str(), nullptr, devmode);
   if (!dc_) return Failed("the printer's device context (CreateDCW)");
+  if (devmode) devmode_.assign(start.devmode.begin(), start.devmode.end());
   resolution_ = start.resolution;
   deviceDpi_ = GetDeviceCaps(dc_, LOGPIXELSX);
   if (deviceDpi_ <= 0) return Refuse("the driver gives the device no resolution");
@@ -171,6 +172,13 @@ bool GdiPrintTarget::StartDocument(const DocumentStart& start) {
 bool GdiPrintTarget::StartPage(int32_t) {
   SetLastError(0);
   return ::StartPage(dc_) > 0 || Failed("StartPage");
+}
+
+bool GdiPrintTarget::ResetDevice() {
+  if (!dc_) return Refuse("no document is running");
+  if (devmode_.empty()) return Refuse("the job has no DEVMODE to reset the device context with");
+  SetLastError(0);
+  return ResetDCW(dc_, reinterpret_cast<const DEVMODEW*>(devmode_.data())) != nullptr || Failed("ResetDCW");
 }
 
 bool GdiPrintTarget::EndPage() {

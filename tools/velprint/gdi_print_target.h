@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print_target.h"
 #include "velwin/gdi.h"
@@ -24,6 +25,7 @@ class GdiPrintTarget : public IPrintTarget {
   DWORD JobId() const override { return job_; }
   bool StartPage(int32_t number) override;
   bool EndPage() override;
+  bool ResetDevice() override;
   bool EndDocument() override;
   void AbortDocument() override;
 
@@ -69,6 +71,7 @@ class GdiPrintTarget : public IPrintTarget {
   bool WithSource(const Bitmap& bitmap, bool keep32, const std::function<bool(HDC)>& draw);
 
   HDC dc_ = nullptr;
+  std::vector<BYTE> devmode_;  // the job's, for a reset
   DWORD job_ = 0;
   bool running_ = false;  // between StartDocW and EndDoc or AbortDoc
   int32_t resolution_ = 0;  // of the script's coordinates

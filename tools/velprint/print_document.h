@@ -172,6 +172,7 @@ struct Page {
   int32_t number = 0;  // from 1
   int64_t line = 0;    // of its "page" line
   std::vector<Command> commands;
+  bool resetDevice = false;  // "page resetdc": the device context is reset before the page
 };
 
 }  // namespace velprint

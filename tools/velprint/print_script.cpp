@@ -331,7 +331,9 @@ bool ScriptReader::NextPage(Page* page) {
   page->commands.clear();
   {
     std::string error;
-    if (Split(line_, &error).size() != 1) Fail("the form is \"page\"");
+    const auto words = Split(line_, &error);
+    page->resetDevice = words.size() == 2 && words[1].text == "resetdc" && !words[1].quoted;
+    if (words.size() != 1 && !page->resetDevice) Fail("the form is \"page\" or \"page resetdc\"");
   }
   while (ReadLine()) {
     std::string error;

@@ -14,6 +14,8 @@
 //     row HEX                       H rows top to bottom, DIB pixel order
 //   end
 //   page                          starts the next page
+//   page resetdc                  resets the device context with the job's
+//                                 DEVMODE (ResetDC) first, between pages
 //   pen WIDTH STYLE #RRGGBB       STYLE solid dash dot dashdot dashdotdot null
 //   brush solid #RRGGBB | brush hatch KIND #RRGGBB | brush pattern NAME
 //   brush null                    KIND horizontal vertical fdiagonal bdiagonal

@@ -170,6 +170,17 @@ TEST(PrintScript, PagesComeOneAtATime) {
   EXPECT_FALSE(reader.NextPage(&page));
 }
 
+TEST(PrintScript, APageMayResetTheDeviceContextFirst) {
+  std::istringstream in("vel-print 1\npage\nrect 0 0 1 1\npage resetdc\nrect 0 0 1 1\n");
+  ScriptReader reader(in, "reset.prn");
+  Page page;
+  ASSERT_TRUE(reader.NextPage(&page));
+  EXPECT_FALSE(page.resetDevice);
+  ASSERT_TRUE(reader.NextPage(&page));
+  EXPECT_TRUE(page.resetDevice);
+  EXPECT_EQ(page.commands.size(), 1u);
+}
+
 struct Fault {
   const char* name;
   std::string text;
@@ -188,6 +199,7 @@ TEST(PrintScript, RefusesFaultsWithTheirLine) {
       {"late resolution", "vel-print 1\nescape 5\nresolution 300\npage\n", 3, "resolution stands before"},
       {"resolution out of range", "vel-print 1\nresolution 50\npage\n", 2, "resolution is 72 to 2400"},
       {"unknown command", head + "circle 1 2 3\n", 3, "unknown command \"circle\""},
+      {"page with another word", "vel-print 1\npage twice\n", 2, "the form is \"page\" or \"page resetdc\""},
       {"open path", head + "fill L 1 2\n", 3, "L needs a figure"},
       {"short curve", head + "stroke M 0 0 C 1 2 3 4 5\n", 3, "C takes 6 coordinates"},
       {"bad path word", head + "fill M 0 0 Q 1 1\n", 3, "a path element is M, L, C or Z"},

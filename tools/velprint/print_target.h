@@ -41,6 +41,9 @@ class IPrintTarget {
   virtual DWORD JobId() const = 0;
   virtual bool StartPage(int32_t number) = 0;
   virtual bool EndPage() = 0;
+  // Between pages: the device context made again with the job's DEVMODE, as
+  // an application's ResetDC does.
+  virtual bool ResetDevice() = 0;
   virtual bool EndDocument() = 0;
   // Ends the document without finishing it (after a failure).
   virtual void AbortDocument() = 0;

@@ -85,5 +85,32 @@ TEST_F(PrintedHeldImages, HeldImagesGoOutUnderTheirClipsBeforeTheNextDrawing) {
   EXPECT_EQ(colours, "df7f3f df7f3f df7f3f ffffff 00c000 00c000 ffffff\n");
 }
 
+// Images that nothing else follows on their page are held to its end: the
+// page's end converts them before holding back ends, in both languages.
+TEST_F(PrintedHeldImages, ImagesHeldToThePagesEndAreConverted) {
+  InstallWithLibrary();
+  ToolRun set = Velctl("set Corvus --save device ColorMatchingLibrary=On");
+  ASSERT_EQ(set.exit_code, 0) << set.out;
+  const std::string script = "vel-print 1\nresolution 600\n" + SolidImage("blue", 16, 16, "2080C0") +
+                             "page\n"
+                             "stretch blue 1000 1000 400 400\n"
+                             "stretch blue 2000 1000 400 400\n";
+  const fs::path document = root() / "held-to-end.prn";
+  std::ofstream(document, std::ios::binary) << script;
+  for (const char* pdl : {"RQTM", "PCL"}) {
+    SCOPED_TRACE(pdl);
+    std::string out;
+    const DWORD job = Print(ShellQuoted(document), std::string("OutputColor=Color PDLKind=") + pdl, &out);
+    ASSERT_NE(job, 0u) << out;
+    // Inverted by the library: 2080C0 becomes DF7F3F; paper between them.
+    EXPECT_EQ(ColoursAt(job, "[(1200, 1200), (2200, 1200), (1700, 1200)]"), "df7f3f df7f3f ffffff\n");
+    const std::string bytes = JobBytes(job);
+    const size_t at = bytes.rfind("\x1b%-12345X");
+    const auto trailer = Qvpf::testing::CheckPjlTrailer(at == std::string::npos ? std::string() : bytes.substr(at), 3,
+                                                        std::string(pdl) == "PCL" ? 1 : 3);
+    EXPECT_TRUE(trailer.ok) << trailer.error;
+  }
+}
+
 }  // namespace
 }  // namespace held_images_road

@@ -183,7 +183,8 @@ TEST_F(PclXlPrintedJob, NUpPagesLandInTheirCells) {
       doc = ShellQuoted(three);
     }
     std::string out;
-    const DWORD job = Print(doc, std::string("PDLKind=PCL ") + c.changes, &out);
+    // In colour: the sample's site prints grey unless asked.
+    const DWORD job = Print(doc, std::string("PDLKind=PCL OutputColor=Color ") + c.changes, &out);
     ASSERT_NE(job, 0u) << out;
     const pxl_testing::Result result = ReadJob(JobBytes(job));
     ASSERT_TRUE(result.ok()) << result.Describe();
@@ -209,7 +210,7 @@ TEST_F(PclXlPrintedJob, EverySheetSetsItsOwnState) {
   const auto path = root() / "same.prn";
   std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\n" + page + page + page;
   std::string out;
-  const DWORD job = Print(ShellQuoted(path), "PDLKind=PCL", &out);
+  const DWORD job = Print(ShellQuoted(path), "PDLKind=PCL OutputColor=Color", &out);
   ASSERT_NE(job, 0u) << out;
   const pxl_testing::Result result = ReadJob(JobBytes(job));
   ASSERT_TRUE(result.ok()) << result.Describe();
@@ -414,7 +415,9 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
   const std::string blue = "page\nbrush solid #0000FF\nrect 300 300 900 900\n";
   const std::string red = "page\nbrush solid #FF0000\nrect 1480 2508 3480 4508\n";
   std::string out;
-  const DWORD formJob = Print(script("form.prn", blue), "PDLKind=PCL JobType=Form FormName=Letterhead", &out);
+  // In colour, as the jobs that print over the form.
+  const DWORD formJob =
+      Print(script("form.prn", blue), "PDLKind=PCL OutputColor=Color JobType=Form FormName=Letterhead", &out);
   ASSERT_NE(formJob, 0u) << out;
   EXPECT_EQ(JobBytes(formJob).find(") HP-PCL XL"), std::string::npos) << "a form job prints nothing";
   std::vector<fs::path> forms;
@@ -458,7 +461,8 @@ TEST_F(PclXlPrintedJob, FormJobsMakeFormsThatLaterJobsPrintUnderEveryPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DWORD job = Print(script("pages.prn", red + red), std::string("PDLKind=PCL ") + c.changes, &out);
+    const DWORD job =
+        Print(script("pages.prn", red + red), std::string("PDLKind=PCL OutputColor=Color ") + c.changes, &out);
     ASSERT_NE(job, 0u) << out;
     const pxl_testing::Result result = ReadJob(JobBytes(job));
     ASSERT_TRUE(result.ok()) << result.Describe();
@@ -645,7 +649,8 @@ TEST_F(PclXlPrintedJob, DuplexJobsPutTwoPagesOnASheet) {
     SCOPED_TRACE(std::string(tray) + " " + order);
     std::string out;
     const DWORD job = Print(ShellQuoted(path),
-                            std::string("PDLKind=PCL Duplex=DuplexLongEdge InputBin=") + tray + " PageOrder=" + order,
+                            std::string("PDLKind=PCL OutputColor=Color Duplex=DuplexLongEdge InputBin=") + tray +
+                                " PageOrder=" + order,
                             &out);
     ASSERT_NE(job, 0u) << out;
     const std::string bytes = JobBytes(job);

@@ -376,7 +376,10 @@ TEST_F(QueuedImagesTest, TheLibrarySeesTheRunThenConvertsIt) {
       {"held run", kStepHoldBack, true, "", 0, 0, begin + params + end + convert + remove, 255 - 10},
       {"the library keeps the pixels", kStepHoldBack, true, "QMC_CreateParam_End32", 1, 0,
        begin + params + end + remove, 10},
-      {"not held any more", kStepHoldBack, false, "", 0, 0, "", 10},
+      // The page's end: the images held so far are converted, then holding
+      // back ends.
+      {"the last run of the page", kStepHoldBack, false, "", 0, 0,
+       "QMC_CreateParam_Begin32 81 2 0\n" + params + end + convert + remove, 255 - 10},
       {"begin fails", kStepHoldBack, true, "QMC_CreateParam_Begin32", 3, -6, begin, 10},
       {"a parameter fails", kStepHoldBack, true, "QMC_CreateParam32", 1,
        -6, begin + "QMC_CreateParam32 81 2x1 first 10\n" + remove, 10},
@@ -390,6 +393,9 @@ TEST_F(QueuedImagesTest, TheLibrarySeesTheRunThenConvertsIt) {
     EXPECT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, c.keepHolding), c.result) << c.name;
     EXPECT_EQ(Log(), c.log) << c.name;
     EXPECT_EQ(Pixels(queue_.first)[0], c.firstPixel) << c.name;
+    if (!c.keepHolding) {
+      EXPECT_EQ(object_.imageSteps & kStepHoldBack, 0) << c.name;
+    }
     // Put the images back for the next case.
     uint8_t first = 10;
     for (QueuedImage* entry = queue_.first; entry != nullptr; entry = entry->next, first += 10) {
@@ -410,10 +416,13 @@ TEST_F(QueuedImagesTest, ImageMatrixAfterTheLibrary) {
   // Inverted by the library, then darkened.
   EXPECT_EQ(Pixels(queue_.first)[0], 255 - 10 - 50);
   EXPECT_EQ(Pixels(queue_.first->next)[0], 255 - 20 - 50);
+  // The page's end: the library converts what was held, then holding ends.
+  ASSERT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, false), 0);
+  EXPECT_EQ(Pixels(queue_.first)[0], 255 - (255 - 10 - 50) - 50);
   // Not held any more: the matrix alone, and the library sees nothing.
   Control<void (*)()>("VelQmc_Reset")();
   ASSERT_EQ(ConvertQueuedImageColors(&object_, &queue_, nullptr, false), 0);
-  EXPECT_EQ(Pixels(queue_.first)[0], 255 - 10 - 100);
+  EXPECT_EQ(Pixels(queue_.first)[0], 0) << "10 darkened by 50, at least 0";
   EXPECT_EQ(Log(), "");
 }
 

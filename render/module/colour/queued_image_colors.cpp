@@ -48,7 +48,16 @@ int CopyPixels(const LockedImage& image, std::size_t count, std::vector<uint8_t>
 
 int ConvertQueuedImageColors(ColorConversion* object, ImageQueue* queue, DEVDATA* devdata, bool keepHolding) {
   if (object == nullptr || queue == nullptr || queue->first == nullptr || object->imageSteps == 0) return 0;
-  if (!keepHolding) object->imageSteps &= static_cast<uint16_t>(~kStepHoldBack);
+  // Holding back ends only after the images held so far went through the
+  // library: cleared first, the images held to a page's end would go out
+  // unconverted.
+  struct EndHolding {
+    ColorConversion* object;
+    bool keepHolding;
+    ~EndHolding() {
+      if (!keepHolding) object->imageSteps &= static_cast<uint16_t>(~kStepHoldBack);
+    }
+  } endHolding{object, keepHolding};
   const bool heldAtEntry = (object->imageSteps & kStepHoldBack) != 0 && object->qmcHandle != 0;
   const QmcFunctions& qmc = object->qmc;
   const intptr_t handle = object->qmcHandle;

@@ -37,6 +37,9 @@ inline constexpr uint32_t kColorDeviceColor = 2;
 inline constexpr uint32_t kColorDeviceColorOnly = 18;
 
 inline constexpr std::size_t kPageSetupBlockSize = 5960;
+// Where the page set-up source keeps the dmFields of the DEVMODE the
+// context was enabled with (the trace log dumps it).
+inline constexpr std::size_t kPageSetupFieldMaskOffset = 64;
 inline constexpr std::size_t kJobScratchSize = 6564;
 inline constexpr std::size_t kDocumentEndTextChars = 1056;
 
@@ -66,7 +69,7 @@ static_assert(sizeof(PageTextState) == 48);
 struct DEVDATA {
   uint32_t magicStart = kDevDataMagic;
   uint32_t jobId = 0;
-  // Never filled by this module; the trace reads a field mask at byte 64.
+  // Only its DEVMODE field mask is filled by this module.
   std::array<uint8_t, kPageSetupBlockSize> pageSetupSource{};
   uint8_t* scratch = nullptr;  // kJobScratchSize bytes from the private heap
   HANDLE heap = nullptr;

@@ -137,7 +137,7 @@ void FreePdevResources(DEVDATA* devdata, const DevDataKind& kind) {
   if (heap != nullptr) HeapDestroy(heap);
 }
 
-DEVDATA* EnablePdev(DEVMODEW*, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize, GDIINFO* gdiInfo,
+DEVDATA* EnablePdev(DEVMODEW* devmode, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize, GDIINFO* gdiInfo,
                     ULONG devInfoSize, DEVINFO* devInfo, HDEV hdev, HANDLE printer, void* pdev,
                     const DevDataKind& kind) {
   if (gdiInfo == nullptr || devInfo == nullptr || hdev == nullptr || printer == nullptr) {
@@ -146,6 +146,9 @@ DEVDATA* EnablePdev(DEVMODEW*, ULONG patternCount, HSURF* patterns, ULONG gdiInf
   }
   DEVDATA* devdata = NewDevData(hdev, printer, pdev, kind);
   if (devdata == nullptr) return nullptr;
+  if (devmode != nullptr)
+    std::memcpy(devdata->pageSetupSource.data() + kPageSetupFieldMaskOffset, &devmode->dmFields,
+                sizeof devmode->dmFields);
   AcquireResourceDll(pdev);
   const bool marginInfoRead = ReadMarginInfo(devdata);
   auto preConfig = CommonExport<PFN_CwrapperIsPreConfigColorMode>(kIsPreConfigColorMode);
@@ -198,7 +201,8 @@ BOOL ResetPdev(void* oldPointer, void* newPointer) {
     to->savedPageValues = from->savedPageValues;
     to->imageQueue = std::exchange(from->imageQueue, nullptr);
     to->colourObjects = std::exchange(from->colourObjects, nullptr);
-    to->jobScratchInt = std::exchange(from->jobScratchInt, nullptr);
+    to->jobScratchInt =
+        static_cast<int32_t*>(MoveHeapBlock(from->heap, std::exchange(from->jobScratchInt, nullptr), to->heap));
     FreeImageScratchFile(static_cast<ImageScratchFile*>(to->imageScratchFile));
     to->imageScratchFile = std::exchange(from->imageScratchFile, nullptr);
     to->imageWork = std::exchange(from->imageWork, {});

@@ -239,6 +239,10 @@ TEST_F(DeviceContextTest, ResetCarriesARunningJobWithTheNamedFlagsOnly) {
   ASSERT_NE(fax, nullptr);
   for (int i = 0; i < 3000; ++i) fax[i] = static_cast<uint8_t>(i);
   from->faxData = fax;
+  // The job's scratch integer, another block of that heap.
+  from->jobScratchInt = static_cast<int32_t*>(HeapAlloc(from->heap, HEAP_ZERO_MEMORY, sizeof(int32_t)));
+  ASSERT_NE(from->jobScratchInt, nullptr);
+  *from->jobScratchInt = 77;
   ASSERT_TRUE(ResetPdev(from, to));
   EXPECT_EQ(to->flags, toOwn | kDevDataJobCarriedIn | kDevDataDocumentOpen | kDevDataPageStarted);
   EXPECT_TRUE(from->flags & kDevDataJobMovedAway);
@@ -250,6 +254,7 @@ TEST_F(DeviceContextTest, ResetCarriesARunningJobWithTheNamedFlagsOnly) {
   EXPECT_EQ(from->colourObjects, nullptr);  // the old context no longer frees it
   to->colourObjects = nullptr;
   EXPECT_EQ(from->faxData, nullptr);
+  EXPECT_EQ(from->jobScratchInt, nullptr);
   DisablePdev(from);
   // The block lives on with the new context, on its heap.
   ASSERT_NE(to->faxData, nullptr);
@@ -258,6 +263,9 @@ TEST_F(DeviceContextTest, ResetCarriesARunningJobWithTheNamedFlagsOnly) {
   bool same = true;
   for (int i = 0; i < 3000; ++i) same = same && carried[i] == static_cast<uint8_t>(i);
   EXPECT_TRUE(same);
+  ASSERT_NE(to->jobScratchInt, nullptr);
+  EXPECT_EQ(HeapSize(to->heap, 0, to->jobScratchInt), sizeof(int32_t));
+  EXPECT_EQ(*to->jobScratchInt, 77);
   DisablePdev(to);
 }
 

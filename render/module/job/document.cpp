@@ -151,8 +151,7 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   if (fontStream == 0 || CreatePageComposer(devdata, fontStream) != 0 || devdata->output.composer == nullptr)
     result = -1;
   if (CreateColorObjects(devdata) != 0) result = -1;
-  // Without the record the trailer only lacks its comment lines.
-  CreatePrintJobInfoRecord(devdata);
+  if (CreatePrintJobInfoRecord(devdata) != 0) result = -1;
   devdata->jobScratchInt = static_cast<int32_t*>(HeapAlloc(devdata->heap, HEAP_ZERO_MEMORY, sizeof(int32_t)));
   if (devdata->jobScratchInt == nullptr) result = -1;
   if (CreateImageQueue(devdata) != 0) result = -1;

@@ -33,8 +33,9 @@ struct TraceState {
   int fd = -1;
   bool openFailed = false;
   int openCount = 0;
+  bool configLookedUp = false;
   bool callTrace = true;
-  uint32_t traceCalls = 0;
+  bool callTraceDecided = false;
   int64_t frequency = 0;
   int64_t start = 0;
   int64_t end = 0;
@@ -74,8 +75,16 @@ bool ReadExtraLogIds() {
   return true;
 }
 
+// The first call that can know the configuration decides the call trace
+// for good. The core asks for the surface size before any device context
+// has looked for the ".cfg" file: such calls write nothing and decide
+// nothing.
 bool IsCallTraceOn() {
-  if (g_trace.traceCalls++ == 0) g_trace.callTrace = IsLogEnabled() && (g_trace.flags & kLogCalls) != 0;
+  if (!g_trace.callTraceDecided) {
+    if (!g_trace.configLookedUp && !g_trace.settingsRead) return false;
+    g_trace.callTraceDecided = true;
+    g_trace.callTrace = IsLogEnabled() && (g_trace.flags & kLogCalls) != 0;
+  }
   return g_trace.callTrace;
 }
 
@@ -139,6 +148,7 @@ int FindLogConfigFile(HANDLE printer) {
       GlobalFree(info);
     }
     if (!tooLong) g_trace.configPath = found;
+    g_trace.configLookedUp = true;
   }
   ReadLogSettings();
   return 1;

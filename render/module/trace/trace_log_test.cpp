@@ -73,6 +73,18 @@ TEST_F(TraceLog, TheFirstCallDecidesTheCallTrace) {
   EXPECT_FALSE(std::filesystem::exists(LogFile()));
 }
 
+// The core asks for the surface size before any device context has looked
+// for the configuration: that call decides nothing, the first one after the
+// lookup does.
+TEST_F(TraceLog, CallsBeforeTheConfigurationIsKnownDecideNothing) {
+  EXPECT_EQ(TraceEnter("GetSurfaceSize"), 1);
+  EXPECT_EQ(TraceLeave("GetSurfaceSize RetValue = %d", 1), 1);
+  EXPECT_EQ(TraceCallTime("GetSurfaceSize"), 1);
+  Configure("Log=0x3\n");
+  EXPECT_EQ(TraceEnter("DrvEnablePDEV"), 1);
+  EXPECT_EQ(Log(), "IN <<DrvEnablePDEV\n");
+}
+
 TEST_F(TraceLog, DebuggerOutputWritesNoFile) {
   Configure("Log=0x80000003\n");
   velwin::debug::ClearOutput();
@@ -107,8 +119,8 @@ TEST_F(TraceLog, SettingsDumpWithholdsSecrets) {
 }
 
 // Bits 0, 3 and 16: only the dump after the device context is made, with
-// the DEVMODE's field lines; this module's page set-up source holds no
-// fields, so every one is off.
+// the DEVMODE's field lines; a context made with no DEVMODE fields shows
+// every one off.
 TEST_F(TraceLog, FieldMaskDumpAfterEnable) {
   FakeVelrender plugin;
   ASSERT_TRUE(plugin.Bind());

@@ -66,13 +66,10 @@ void TraceSettingValue(DEVDATA* devdata, uint16_t id, bool extra) {
   }
 }
 
-// Where the page set-up source keeps its DEVMODE field mask.
-constexpr std::size_t kFieldMaskOffset = 64;
-
 void TraceDevmodeFields(const DEVDATA* devdata) {
   const bool opened = TraceOpenFile();
   uint32_t mask = 0;
-  std::memcpy(&mask, devdata->pageSetupSource.data() + kFieldMaskOffset, sizeof mask);
+  std::memcpy(&mask, devdata->pageSetupSource.data() + kPageSetupFieldMaskOffset, sizeof mask);
   TraceWriteLine("\nDEVMODE(dmFields)");
   for (const Qvpf::DevmodeFieldBit& field : Qvpf::kDevmodeFieldBits)
     TraceWrite("%s = %s", field.name, (mask & field.bit) ? "ON" : "OFF");

@@ -7,17 +7,30 @@
 #include "colour/dual_colour_lut.h"
 #include "context/xl_devdata.h"
 #include "entry/stamp_mode.h"
+#include "settings/setting_access.h"
 
 namespace {
 
 constexpr uint32_t kImageRgbFormat = 4;
 constexpr uint32_t kImageIndexedFormat = 11;
+constexpr uint16_t kColorModeMonochrome = 1;  // setting 270
 
 bool PageMonochrome(const XlDevData* dev) { return dev->jobPage.pageColourKind == 1; }
 
 // The core answers grey as ink (0 white); PCL XL grey levels are light.
 void InvertGrey(uint8_t* grey, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) grey[i] = static_cast<uint8_t>(255 - grey[i]);
+}
+
+// A monochrome job prints its drawing colours as their luminance grey, as
+// its images and the RQTM module's pages do; left in colour, a printer
+// would print them in colour. Pixels are blue-green-red.
+int ToLuminanceGrey(uint8_t* bgr, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bgr + i * 3;
+    bgr[i] = static_cast<uint8_t>((p[1] * 151 + p[0] * 28 + p[2] * 77) >> 8);
+  }
+  return 2;
 }
 
 }  // namespace
@@ -88,6 +101,8 @@ int ConvertColors(XlDevData* dev, const uint8_t* bgr, uint8_t* out, uint32_t wid
     result = TranslateColors(object, 0, dev, bgr, out, width, height, kind, 0);
   }
   if (result == 2) InvertGrey(out, count);
+  if (result == 1 && GetSettingUShort(dev, kSettingColorMode) == kColorModeMonochrome)
+    result = ToLuminanceGrey(out, count);
   return result;
 }
 

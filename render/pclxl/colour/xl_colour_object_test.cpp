@@ -55,8 +55,10 @@ TEST_F(XlColourObject, SettingsChooseTheConversion) {
       {"temperature and gamma", {{286, 1}, {287, 1}, {288, 1}}, 0, 0x80, {255, 255, 255}, 1, {255, 255, 255}},
       {"temperature out of the table", {{286, 1}, {287, 6}, {288, 1}}, 0, 0, {30, 200, 10}, 1, {30, 200, 10}},
       {"gamma out of the table", {{286, 1}, {287, 1}, {288, 10}}, 0, 0, {30, 200, 10}, 1, {30, 200, 10}},
-      {"black graphics in monochrome", {{270, 1}, {454, 2}}, 0, 0, {30, 200, 10}, 1, {0, 0, 0}},
-      {"white stays white in monochrome", {{270, 1}, {454, 2}}, 0, 0, {255, 255, 255}, 1, {255, 255, 255}},
+      {"black graphics in monochrome", {{270, 1}, {454, 2}}, 0, 0, {30, 200, 10}, 2, {0}},
+      {"white stays white in monochrome", {{270, 1}, {454, 2}}, 0, 0, {255, 255, 255}, 2, {255}},
+      // (200 x 151 + 30 x 28 + 10 x 77) >> 8, as a monochrome job's images.
+      {"colour in monochrome is its luminance grey", {{270, 1}}, 0, 0, {30, 200, 10}, 2, {124}},
       {"grey compensation", {{455, 2}}, 0, 0, {200, 200, 200}, 2, {200}},
       {"grey compensation keeps colour", {{455, 2}}, 0, 0, {30, 200, 10}, 1, {30, 200, 10}},
       {"dual colour red", {}, 1, 0x800, {0, 255, 0}, 1, {151, 124, 255}},

@@ -220,8 +220,8 @@ TEST_F(XlBrushTest, ColourConversionFollowsTheJobsColourSettings) {
   };
   const std::vector<Case> cases = {
       {"no steps: unchanged", {}, {10, 20, 30}, 1, {10, 20, 30}},
-      {"monochrome with black for graphics: non-white turns black", {{270, 1}, {454, 2}},
-       {10, 20, 30, 255, 255, 255}, 1, {0, 0, 0, 255, 255, 255}},
+      {"monochrome with black for graphics: non-white turns black, as grey", {{270, 1}, {454, 2}},
+       {10, 20, 30, 255, 255, 255}, 2, {0, 255}},
       {"grey compensation: a neutral colour is one light grey byte", {{455, 2}}, {200, 200, 200}, 2, {200}},
   };
   for (const Case& c : cases) {

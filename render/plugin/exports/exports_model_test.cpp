@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exports/common_exports.h"
@@ -181,6 +182,14 @@ TEST_F(ModelCallbacks, JobDataOfTheDocument) {
   EXPECT_STREQ(doc.record.GetStringA(kAttrJOAU), "alice");
   EXPECT_STREQ(doc.record.GetStringA(kAttrACNA), "accounting");
   EXPECT_LE(std::strlen(doc.record.GetStringA(kAttrJOEP)), 65u);
+  // The login name's field has 261 bytes; the job header takes 64.
+  for (const auto& [length, expected] : {std::pair<size_t, std::string>{64, std::string(64, 'l')},
+                                         {65, "UnknownUser"}, {260, "UnknownUser"}}) {
+    std::memset(owner + 327, 0, 261);
+    std::memset(owner + 327, 'l', length);
+    EXPECT_EQ(CwrapperSetValueToJobInfo(&pdev_, 850, owner), 1);
+    EXPECT_EQ(doc.record.GetStringA(kAttrLUNA), expected) << length;
+  }
 
   WCHAR csdx[1056];
   std::fill(std::begin(csdx), std::end(csdx), u'#');

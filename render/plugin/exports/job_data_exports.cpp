@@ -13,7 +13,9 @@ namespace {
 
 constexpr WORD kJobOwnerBlockId = 850;
 constexpr size_t kJobOwnerTextSize = 65;
-constexpr size_t kJobOwnerTexts[] = {2, 67, 132, 197, 262, 327};
+constexpr size_t kJobOwnerTexts[] = {2, 67, 132, 197, 262};
+constexpr size_t kLoginNameOffset = 327;
+constexpr size_t kLoginNameSize = 261;
 constexpr size_t kJobOwnerLastText = 588;
 
 DocumentInfoUni* DocumentOf(void* object) { return object ? ObjectOf(object)->GetDocumentInfo() : nullptr; }
@@ -29,6 +31,14 @@ std::string FieldText(const BYTE* block, size_t offset, size_t size) {
   const char* start = reinterpret_cast<const char*>(block + offset);
   const void* end = std::memchr(start, '\0', size);
   return std::string(start, end ? static_cast<const char*>(end) - start : size);
+}
+
+// The block holds a login name of up to 260 bytes, the job header one of
+// 64: a longer name is not cut into someone else's, it goes out as the
+// header's name for a refused user.
+std::string LoginNameText(const BYTE* block) {
+  std::string name = FieldText(block, kLoginNameOffset, kLoginNameSize);
+  return name.size() < kJobOwnerTextSize ? name : std::string("UnknownUser");
 }
 
 }  // namespace
@@ -108,6 +118,7 @@ VEL_EXPORT_C int CwrapperSetValueToJobInfo(void* object, WORD id, const BYTE* bl
   if (record.GetFieldType(kPasswordFlags) == kJobInfoWord) record.SetBytes(kPasswordFlags, block, sizeof(WORD));
   DWORD field = kAttrJOAU;
   for (size_t offset : kJobOwnerTexts) record.SetStringA(field++, FieldText(block, offset, kJobOwnerTextSize));
+  record.SetStringA(kAttrLUNA, LoginNameText(block));
   // The last text runs to the end of the 850-byte block.
   record.SetStringA(kAttrACNA, FieldText(block, kJobOwnerLastText, kJobOwnerBlockId - kJobOwnerLastText));
   return 1;

@@ -1,0 +1,212 @@
+// Jobs printed through velprint on the sample in both languages, read back
+// where the render module leaves its traces: the call trace log that the
+// printer's configuration file switches on, and the job header's user name
+// that an application's job-owner block gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printed_job_fixture.h"
+
+namespace render_side {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStyleJobAttr = 3;
+constexpr int kPdlPcl = 1;
+constexpr int kPdlRqtm = 3;
+
+struct Language {
+  const char* pdlKind;
+  int pdl;
+};
+constexpr Language kLanguages[] = {{"RQTM", kPdlRqtm}, {"PCL", kPdlPcl}};
+
+class RenderSideJob : public printed_job::FirstPrintedJob {
+ protected:
+  // The sample's configuration with the trace log switched by `log`.
+  fs::path TraceConfig(const std::string& log) {
+    std::ifstream in(std::string(VEL_SAMPLES) + "/corvus/corvus.cfg");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const size_t at = config.find("\nLog=0");
+    EXPECT_NE(at, std::string::npos);
+    config.replace(at, 6, "\nLog=" + log);
+    const fs::path folder = root() / "config";
+    fs::create_directories(folder);
+    std::ofstream(folder / "corvus.cfg") << config;
+    return folder / "corvus.cfg";
+  }
+
+  fs::path TraceFile() const { return root() / "c" / "DEBUG_LOG" / "WIN2000" / "DDI_UM_TRACE_LOG.txt"; }
+
+  std::vector<std::string> TraceLines() const {
+    std::ifstream in(TraceFile());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  DWORD PrintScript(const std::string& script, const std::string& changes, std::string* out) {
+    const fs::path path = root() / "script.prn";
+    std::ofstream(path, std::ios::binary) << "vel-print 1\nresolution 600\n" << script;
+    return Print(printed_job::ShellQuoted(path), changes, out);
+  }
+
+  // The job header up to its language switch, read by the PJL checker.
+  Qvpf::testing::PjlCheck Header(const std::string& bytes, int pdl) {
+    const size_t enter = bytes.find("@PJL ENTER LANGUAGE=");
+    EXPECT_NE(enter, std::string::npos);
+    return Qvpf::testing::CheckPjlHeader(bytes.substr(0, bytes.find('\n', enter) + 1), kStyleJobAttr, pdl);
+  }
+
+  void ExpectTrailerSound(const std::string& bytes, int pdl) {
+    const auto trailer = Trailer(bytes, kStyleJobAttr, pdl);
+    EXPECT_TRUE(trailer.ok) << trailer.error;
+  }
+};
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+}
+
+// With "Log=0x3" every entry-point call of a printed job has its entry,
+// exit and call-time lines, though the core's first call (the surface
+// size) comes before any device context has found the configuration.
+TEST_F(RenderSideJob, ACallTraceConfiguredWritesTheCallsOfAJob) {
+  Install(true, TraceConfig("0x3"));
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    fs::remove(TraceFile());
+    std::string out;
+    const DWORD job = Print(Document(2), std::string("PDLKind=") + language.pdlKind, &out);
+    ASSERT_NE(job, 0u) << out;
+    ExpectTrailerSound(JobBytes(job), language.pdl);
+    const std::vector<std::string> lines = TraceLines();
+    ASSERT_FALSE(lines.empty()) << "no trace file";
+    for (const char* call : {"DrvEnablePDEV", "DrvStartDoc", "DrvStartPage", "DrvSendPage", "DrvEndDoc"}) {
+      SCOPED_TRACE(call);
+      EXPECT_TRUE(HasLine(lines, std::string("IN <<") + call));
+      EXPECT_TRUE(HasLineStarting(lines, std::string("OUT>>") + call + " RetValue = "));
+      EXPECT_TRUE(HasLineStarting(lines, std::string("OUT>>") + call + " -> Calling Time is "));
+    }
+    // Only call lines: no settings dump.
+    EXPECT_FALSE(HasLineStarting(lines, "-----"));
+  }
+}
+
+// With "Log=0x10009" the dump after the device context is made lists the
+// DEVMODE's field mask: every field the job's DEVMODE holds is ON (the
+// core's merge with the printer's defaults may add more), the display
+// fields no printer DEVMODE holds are OFF.
+TEST_F(RenderSideJob, TheFieldMaskDumpShowsTheFieldsOfTheJobsDevmode) {
+  Install(true, TraceConfig("0x10009"));
+  struct Field {
+    const char* name;
+    uint32_t bit;
+  };
+  const Field fields[] = {{"dmOrientation", 0x1},   {"dmPaperSize", 0x2},    {"dmScale", 0x10},
+                          {"dmCopies", 0x100},      {"dmDefaultSource", 0x200}, {"dmPrintQuality", 0x400},
+                          {"dmColor", 0x800},       {"dmDuplex", 0x1000},    {"dmYResolution", 0x2000},
+                          {"dmTTOption", 0x4000},   {"dmCollate", 0x8000},   {"dmFormName", 0x10000},
+                          {"dmMediaType", 0x2000000}};
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    fs::remove(TraceFile());
+    const fs::path devmode = root() / "job.devmode";
+    std::string out;
+    const DWORD job = Print(Document(1),
+                            std::string("PDLKind=") + language.pdlKind + " --devmode-out " +
+                                printed_job::ShellQuoted(devmode),
+                            &out);
+    ASSERT_NE(job, 0u) << out;
+    ExpectTrailerSound(JobBytes(job), language.pdl);
+    std::ifstream in(devmode, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 76u);
+    uint32_t mask = 0;
+    std::memcpy(&mask, bytes.data() + 72, sizeof mask);  // dmFields
+    ASSERT_NE(mask, 0u);
+    const std::vector<std::string> lines = TraceLines();
+    ASSERT_TRUE(HasLine(lines, "<OUTPUT DEVMODE>")) << "no dump";
+    ASSERT_TRUE(HasLine(lines, "DEVMODE(dmFields)"));
+    for (const Field& field : fields) {
+      SCOPED_TRACE(field.name);
+      if (mask & field.bit) {
+        EXPECT_TRUE(HasLine(lines, std::string(field.name) + " = ON"));
+      }
+    }
+    for (const char* display : {"dmPelsWidth", "dmPelsheight", "dmDisplayFlags", "dmDisplayFrequen", "dmPanningHeight"})
+      EXPECT_TRUE(HasLine(lines, std::string(display) + " = OFF")) << display;
+  }
+}
+
+// The job-owner block carries a login name of up to 260 bytes, the job
+// header one of 64: a name that fits goes out whole, a longer one as the
+// header's name for a refused user, never cut.
+TEST_F(RenderSideJob, ALoginNameTooLongForTheJobHeaderIsNotCut) {
+  Install();
+  const std::string fits(64, 'f');
+  const std::string tooLong = std::string(64, 'c') + "tail-of-a-long-login-name";
+  for (const Language& language : kLanguages) {
+    for (const auto& [name, expected] : {std::pair{fits, fits}, std::pair{tooLong, std::string("UnknownUser")}}) {
+      SCOPED_TRACE(std::string(language.pdlKind) + " " + name);
+      std::vector<unsigned char> block(850, 0);
+      block[0] = 0x20;  // the login name is set
+      std::memcpy(block.data() + 327, name.data(), name.size());
+      std::string out;
+      const DWORD job = PrintScript("escape 0x5033 " + printed_job::Hex(block) + "\npage\nrect 0 0 10 10\n",
+                                    std::string("PDLKind=") + language.pdlKind, &out);
+      ASSERT_NE(job, 0u) << out;
+      const std::string bytes = JobBytes(job);
+      const auto header = Header(bytes, language.pdl);
+      ASSERT_TRUE(header.ok) << header.error;
+      std::vector<std::string> luna;
+      for (const std::string& line : header.lines)
+        if (line.find("LUNA=") != std::string::npos) luna.push_back(line);
+      EXPECT_EQ(luna, std::vector<std::string>{"@PJL SET JOBATTR=\"@LUNA=" + expected + "\""})
+          << bytes.substr(0, bytes.find("@PJL ENTER LANGUAGE="));
+      ExpectTrailerSound(bytes, language.pdl);
+    }
+  }
+}
+
+// An application that resets the device context between pages (ResetDC)
+// moves the running job to the new context: the job goes on and ends as
+// one job with all its pages.
+TEST_F(RenderSideJob, AResetBetweenPagesCarriesTheJob) {
+  Install();
+  const std::vector<uint32_t> colours = {0xFF0000, 0x00C000, 0x0000FF};
+  std::string script = BoxesScript(colours);
+  // The second and third pages start on a reset device context.
+  for (size_t at = script.find("page\n", script.find("page\n") + 1); at != std::string::npos;
+       at = script.find("page\n", at + 13))
+    script.replace(at, 5, "page resetdc\n");
+  const fs::path path = root() / "reset.prn";
+  std::ofstream(path, std::ios::binary) << script;
+  for (const Language& language : kLanguages) {
+    SCOPED_TRACE(language.pdlKind);
+    std::string out;
+    const DWORD job =
+        Print(printed_job::ShellQuoted(path), std::string("OutputColor=Auto PDLKind=") + language.pdlKind, &out);
+    ASSERT_NE(job, 0u) << out;
+    EXPECT_EQ(PageCentres(job, std::string("reset-") + language.pdlKind),
+              (std::vector<std::string>{"ff0000", "00c000", "0000ff"}));
+    const auto trailer = Trailer(JobBytes(job), kStyleJobAttr, language.pdl);
+    ASSERT_TRUE(trailer.ok) << trailer.error;
+    EXPECT_EQ(trailer.info.at("PHYSICALPAGES"), "3");
+  }
+}
+
+}  // namespace
+}  // namespace render_side
