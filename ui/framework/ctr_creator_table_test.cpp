@@ -8,7 +8,11 @@
 #include <functional>
 #include <typeinfo>
 
+#include "app_zoom.h"
+#include "basic_tab_controls.h"
+#include "basic_tab_display.h"
 #include "bitmap_nup_booklet.h"
+#include "booklet_controls.h"
 #include "button.h"
 #include "combo_box_tray.h"
 #include "ctr_creator.h"
@@ -19,10 +23,14 @@
 #include "icon_ctrl.h"
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
+#include "paper_size_combo.h"
+#include "poster_controls.h"
 #include "radio_buttons.h"
 #include "spin_edit_box.h"
 #include "static_text.h"
 #include "static_text_info.h"
+#include "unit_controls.h"
+#include "zoom_info.h"
 
 namespace Qvpf::named_table_test {
 namespace {
@@ -118,7 +126,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_T003_SelectFinishing"}, "CButtonSummary", Opens<CButtonSummary>("TAB_T003_PaperOutput")},
       {{"BTN_T003_JobTypeSetup"}, "CButton_DOT", Exactly<CButton_DOT>()},
       // T005
-      {{"BTN_T005_Defaults"}, "CButton_PrintPosition_Default", kPending},
+      {{"BTN_T005_Defaults"}, "CButton_PrintPosition_Default", Exactly<CButton_PrintPosition_Default>()},
       {{"EDT_T005_ImageShiftSummary"}, "CEditBox_ImageShiftSummary", kPending},
       {{"SPN_T005_Brightness"}, "CSpinEditBox_Density", kPending},
       {{"EDT_T005_AppZoomValue"}, "CEditBox_AppZoomValue", kPending},
@@ -164,20 +172,20 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CMB_T013_SelectFavoriteName_Marlo"}, "CComboBox_SelectFavoriteName_Marlo", kPending},
       {{"CMB_T013_ImageOrder"}, "CIconicComboBox_ImageOrder", kPending},
       {{"BTN_T013_InvokeEWS"}, "CButton_PrinterStatus", kPending},
-      {{"TXT_T013_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", kPending},
+      {{"TXT_T013_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"BTN_T013_Defaults"}, "CButton_DefaultPaperOutput", kPending},
       {{"BMP_T013_FinishingBitmap"}, "CFinishingBitmap", kPending},
-      {{"CHK_T013_ApplicationZoom"}, "CCheckBox_ApplicationZoom", kPending},
-      {{"CMB_T013_PaperSize", "CMB_T013_OutputPaperSize"}, "CComboBox_PaperSizeDQZ", kPending},
-      {{"EDT_T013_SpecifyZoomValue"}, "CEditBox_ApplicationZoom", kPending},
+      {{"CHK_T013_ApplicationZoom"}, "CCheckBox_ApplicationZoom", Exactly<CCheckBox_ApplicationZoom>()},
+      {{"CMB_T013_PaperSize", "CMB_T013_OutputPaperSize"}, "CComboBox_PaperSizeDQZ", Exactly<CComboBox_PaperSizeDQZ>()},
+      {{"EDT_T013_SpecifyZoomValue"}, "CEditBox_ApplicationZoom", Exactly<CEditBox_ApplicationZoom>()},
       {{"BTN_T013_JobTypeSetup"}, "CButton_JobType", Exactly<CButton_JobType>()},
-      {{"CMB_T013_JobType"}, "CComboBox_JobType", kPending},
-      {{"SPN_T013_Copies"}, "CSpinEditBox_Copies", kPending},
+      {{"CMB_T013_JobType"}, "CComboBox_JobType", Exactly<CComboBox_JobType>()},
+      {{"SPN_T013_Copies"}, "CSpinEditBox_Copies", Exactly<CSpinEditBox_Copies>()},
       {{"SPN_T013_Copies_Marlo"}, "CSpinEditBox_Copies_Marlo", kPending},
-      {{"CMB_T013_Booklet"}, "CComboBox_Booklet", kPending},
-      {{"CLI_T013_BOOKLET"}, "CClickIconCtrl_Booklet", kPending},
+      {{"CMB_T013_Booklet"}, "CComboBox_Booklet", Exactly<CComboBox_Booklet>()},
+      {{"CLI_T013_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
       {{"CLI_T013_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},
-      {{"CMB_T013_DualColorHue"}, "CIconicComboBox_DualColorHue", kPending},
+      {{"CMB_T013_DualColorHue"}, "CIconicComboBox_DualColorHue", Exactly<CIconicComboBox_DualColorHue>()},
       // T014
       {{"BTN_T014_Browse"}, "CButton_BrowseForm", kPending},
       {{"BTN_T014_NewWatermark"}, "CButton_NewWM", kPending},
@@ -192,12 +200,12 @@ const std::vector<Expected>& ExpectedControls() {
       // T016
       {{"CMB_T016_SelectFavoriteName_Marlo"}, "CComboBox_SelectFavoriteName_Marlo", kPending},
       {{"BTN_T016_InvokeEWS"}, "CButton_PrinterStatus", kPending},
-      {{"TXT_T016_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", kPending},
+      {{"TXT_T016_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"CMB_T016_InputBin"}, "CComboBox_InputBinAndPaperInfo", Trays(true)},
       {{"BMP_T016_FinishingBitmap"}, "CFinishingBitmap", kPending},
-      {{"TXT_T016_OutputBin"}, "CStaticText_OutputBin", kPending},
+      {{"TXT_T016_OutputBin"}, "CStaticText_OutputBin", Exactly<CStaticText_OutputBin>()},
       {{"BTN_T016_OpenStapleOrPunch"}, "CButton_DOT", Exactly<CButton_DOT>()},
-      {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", kPending},
+      {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
       {{"CLI_T016_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},
       // T017
       {{"LST_T017_DualColorHue"}, "CListBox_DualColorHue", kPending},
@@ -209,17 +217,17 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_T018_FinishingBitmap"}, "CFinishingBitmap", kPending},
       {{"BMP_T018_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
       // T019
-      {{"RBN_T019_OutputColor"}, "CRadioButtons_OutputColor", kPending},
+      {{"RBN_T019_OutputColor"}, "CRadioButtons_OutputColor", Exactly<CRadioButtons_OutputColor>()},
       // T020
-      {{"CHK_T020_ApplicationZoom"}, "CCheckBox_AppZoom", kPending},
-      {{"EDT_T020_SpecifyZoomValue"}, "CEditBox_AppZoom", kPending},
+      {{"CHK_T020_ApplicationZoom"}, "CCheckBox_AppZoom", Exactly<CCheckBox_AppZoom>()},
+      {{"EDT_T020_SpecifyZoomValue"}, "CEditBox_AppZoom", Exactly<CEditBox_AppZoom>()},
       // C002
       {{"BTN_C002_Pro_BrowseMonitor", "BTN_C002_InputImage"}, "CButton_BrowseProFile", kPending},
       {{"CMB_C002_PRO_MONITOR", "CMB_C002_PRO_INPUTIMAGE"}, "CComboBox_ProFile", kPending},
       {{"RBN_C002_ProFileSettings"}, "CRadioButtons_ProFileSettings", kPending},
       {{"BTN_C002_Defaults"}, "CButton_DefaultProFile", kPending},
       // C006
-      {{"BTN_C006_Defaults"}, "CButton_PrintPosition_Default", kPending},
+      {{"BTN_C006_Defaults"}, "CButton_PrintPosition_Default", Exactly<CButton_PrintPosition_Default>()},
       // C008
       {{"SPN_C008_FinishingSizeLength"}, "CSpinEditBox_FinishingSizeLength", kPending},
       {{"SPN_C008_FinishingSizeWidth"}, "CSpinEditBox_FinishingSizeWidth", kPending},
@@ -271,13 +279,13 @@ const std::vector<Expected>& ExpectedControls() {
       {{"EDT_D004_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
       // D005
       {{"EDT_D005_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
-      {{"EDT_D005_MailboxNumber"}, "CEditBox_MailBoxNumber", kPending},
+      {{"EDT_D005_MailboxNumber"}, "CEditBox_MailBoxNumber", Exactly<CEditBox_MailBoxNumber>()},
       {{"EDT_D005_MailboxPassword"}, "CEditBoxSBCS", Exactly<CEditBoxSBCS>()},
       // D007
       {{"EDT_D007_PaperSummary"}, "CEditBox_PaperSummary", kPending},
-      {{"CMB_D007_PaperSize"}, "CComboBox_PaperSize", kPending},
-      {{"TXT_D007_ZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", kPending},
-      {{"EDT_D007_ZoomInfo"}, "CEditBox_D007_ZoomInfo_AdvancePaperSelection", kPending},
+      {{"CMB_D007_PaperSize"}, "CComboBox_PaperSize", Exactly<CComboBox_PaperSize>()},
+      {{"TXT_D007_ZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
+      {{"EDT_D007_ZoomInfo"}, "CEditBox_D007_ZoomInfo_AdvancePaperSelection", Exactly<CEditBox_D007_ZoomInfo_AdvancePaperSelection>()},
       // D008
       {{"EDT_D008_SeparatorLocations"}, "CEditBox_SeparatorLocations", kPending},
       {{"CMB_D008_FrontCoverTray", "CMB_D008_BackCoverTray", "CMB_D008_SeparatorTray"},
@@ -307,7 +315,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"RBN_D016_Units"}, "CRadioButtons_BookletCreationUnits", kPending},
       {{"RBN_D016_Divide"}, "CRadioButtons_Divide", kPending},
       {{"RBN_D016_BookletFinishing"}, "CRadioButtons_BookletFinishing", kPending},
-      {{"TXT_D016_CenterMarginsUnit"}, "CStaticText_BookletCreationUnits", kPending},
+      {{"TXT_D016_CenterMarginsUnit"}, "CStaticText_BookletCreationUnits", Exactly<CStaticText_BookletCreationUnits>()},
       {{"BMP_D016_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
       {{"SPN_D016_CenterMarginWidth"}, "CSpinEditBox_CenterMarginWidth", kPending},
       // D018
@@ -324,13 +332,13 @@ const std::vector<Expected>& ExpectedControls() {
       {{"SPN_D023_LowDensity", "SPN_D023_MiddleDensity", "SPN_D023_HighDensity"}, "CSpinEditBox_Density", kPending},
       // D024
       {{"SPN_D024_LeftRightShift", "SPN_D024_UpDownShift"}, "CSpinEditBox_Decimal", Decimal(1, 10, true)},
-      {{"TXT_D024_LeftRightShift", "TXT_D024_UpDownShift"}, "CStaticText_PrintPositionUnits", kPending},
-      {{"RBN_D024_Units"}, "CRadioButtons_PrintPositionUnits", kPending},
-      {{"BTN_D024_Defaults"}, "CButton_PrintPosition_Default", kPending},
+      {{"TXT_D024_LeftRightShift", "TXT_D024_UpDownShift"}, "CStaticText_PrintPositionUnits", Exactly<CStaticText_PrintPositionUnits>()},
+      {{"RBN_D024_Units"}, "CRadioButtons_PrintPositionUnits", Exactly<CRadioButtons_PrintPositionUnits>()},
+      {{"BTN_D024_Defaults"}, "CButton_PrintPosition_Default", Exactly<CButton_PrintPosition_Default>()},
       // D025
       {{"EDT_D025_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", kPending},
-      {{"RBN_D025_Units"}, "CRadioButtons_BookletFinishingUnits", kPending},
-      {{"TXT_D025_CenterMarginsUnit"}, "CStaticText_BookletFinishingUnits", kPending},
+      {{"RBN_D025_Units"}, "CRadioButtons_BookletFinishingUnits", Exactly<CRadioButtons_BookletFinishingUnits>()},
+      {{"TXT_D025_CenterMarginsUnit"}, "CStaticText_BookletFinishingUnits", Exactly<CStaticText_BookletFinishingUnits>()},
       {{"RBN_D025_Divide"}, "CRadioButtons_Divide", kPending},
       {{"RBN_D025_BookletFinishing"}, "CRadioButtons_BookletFinishing", kPending},
       {{"BMP_D025_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
@@ -346,8 +354,8 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D026_Defaults"}, "CButton_DefaultWatermark", kPending},
       {{"RBN_D026_wmUnits"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D027
-      {{"EDT_D027_EMailAddress"}, "CEditBox_EmailAddress", kPending},
-      {{"BTN_D027_OK"}, "CButton_EmailAddressOk", kPending},
+      {{"EDT_D027_EMailAddress"}, "CEditBox_EmailAddress", Exactly<CEditBox_EmailAddress>()},
+      {{"BTN_D027_OK"}, "CButton_EmailAddressOk", Exactly<CButton_EmailAddressOk>()},
       // D028
       {{"SPN_D028_MarginShiftSide1", "SPN_D028_MarginShiftSide2"}, "CSpinEditBox_Decimal", Decimal(0, 10, true)},
       {{"TXT_D028_MarginShiftSide1_Units", "TXT_D028_MarginShiftSide2_Units"},
@@ -503,11 +511,11 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D059_UnitTrimWidth"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D059_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D060
-      {{"TXT_D060_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", kPending},
+      {{"TXT_D060_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"BMP_D060_FinishingBitmap"}, "CFinishingBitmap", kPending},
       {{"CMB_D060_OHPPaperTray"}, "CComboBox_InputBinAndPaperInfo", Trays(false)},
       // D061
-      {{"TXT_D061_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", kPending},
+      {{"TXT_D061_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"TXT_D061_CenterMarginInfo"}, "CStaticText_CenterMarginInfo", kPending},
       {{"SPN_D061_CenterMarginWidth"}, "CSpinEditBox_Decimal", Decimal(0, 10, true)},
       {{"SPN_D061_TrimWidth"}, "CSpinEditBox_TrimWidth", kPending},
@@ -515,8 +523,8 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D061_UnitTrimWidth", "TXT_D061_CenterMarginsUnit"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D061_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       {{"BMP_D061_FinishingBitmap"}, "CFinishingBitmap", kPending},
-      {{"RBN_D061_PageLayout"}, "CRadioButtons_PageLayoutDQZ", kPending},
-      {{"CMB_D061_PosterMode"}, "CIconicComboBox_PosterMode", kPending},
+      {{"RBN_D061_PageLayout"}, "CRadioButtons_PageLayoutDQZ", Exactly<CRadioButtons_PageLayoutDQZ>()},
+      {{"CMB_D061_PosterMode"}, "CIconicComboBox_PosterMode", Exactly<CIconicComboBox_PosterMode>()},
       {{"RBN_D061_Divide"}, "CRadioButtons_Divide", kPending},
       {{"SPN_D061_SheetsPerSubsets"}, "CSpinEditBox_SheetsPerSubsets", kPending},
       {{"CMB_D061_CreepPaperType"}, "CComboBox_CreepPaperType", kPending},
