@@ -71,7 +71,9 @@ int Query(const velcli::Invocation& in) {
   // The community the printer keeps; the query puts it back afterwards.
   const std::string community = CurrentOption(session, "CommunityName");
 
-  if (address.empty()) {
+  // Without a script nothing can ask the user for the printer: a port that
+  // names no device is an error. With one the search wizard asks.
+  if (address.empty() && !in.Value("--ui-script")) {
     const std::u16string port = PortOf(session.Printer());
     if (IsDevicelessPort(port))
       throw Failure("the printer has no network port (its port is " + velwin::ToUtf8(port) +
