@@ -78,15 +78,19 @@ INT_PTR CWorkerThread::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (LOWORD(wparam) != IDCANCEL) return 0;
       // Ends at once; the thread finishes its step in the background.
       Cancel();
+      ended_ = true;
       EndDialog(window_, kWorkCancelled);
       return 1;
     case WM_TIMER:
       // The work cannot be stopped, but whatever it ends with later must
       // change nothing: it counts as cancelled.
       Cancel();
+      ended_ = true;
       EndDialog(window_, kWorkTimedOut);
       return 1;
-    case kWorkDone: EndDialog(window_, lparam); return 1;
+    case kWorkDone:
+      if (!ended_) EndDialog(window_, lparam);
+      return 1;
     case WM_DESTROY: {
       if (timer_) KillTimer(window_, timer_);
       timer_ = 0;

@@ -46,6 +46,9 @@ class CWorkerThread : public CUiDialog, public CWorker {
   std::string work_text_;
   int work_number_;
   UINT_PTR timer_ = 0;
+  // Set once Cancel or the time-out ended the dialog: the work's own result,
+  // arriving later, must not replace theirs.
+  bool ended_ = false;
 
  private:
   static DWORD WINAPI ThreadProc(LPVOID self);
