@@ -1,6 +1,7 @@
 // Patterns from description and resource files: any pattern fills without
 // reading past the inserts given, keeps to its limit, never ends inside a
-// surrogate pair, and a pattern without "%" comes back as it was (cut).
+// surrogate pair where it cuts, and a pattern without "%" comes back as it
+// was (cut).
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::array<std::u16string, 3> kInserts = {u"215", u"\U0001F4C4wide", u"%s%d"};
   const std::u16string out = Qvps::FillPattern(pattern, kind, std::span(kInserts.data(), count), limit);
   Check(out.size() <= limit);
-  if (!out.empty()) Check(!(out.back() >= 0xD800 && out.back() <= 0xDBFF));
+  // A cut never ends inside a pair (a pattern may end in a lone lead itself).
+  const bool cut = Qvps::FillPattern(pattern, kind, std::span(kInserts.data(), count), SIZE_MAX).size() > limit;
+  if (cut && !out.empty()) Check(!(out.back() >= 0xD800 && out.back() <= 0xDBFF));
   if (pattern.find(u'%') == std::u16string::npos) Check(pattern.compare(0, out.size(), out) == 0);
   return 0;
 }

@@ -18,8 +18,9 @@ size_t PlaceholderLength(std::u16string_view rest, PatternInsert kind) {
 void CutAt(std::u16string* text, size_t maxChars) {
   if (text->size() <= maxChars) return;
   size_t end = maxChars;
-  // A lead surrogate without its trail is not a character.
-  if (end > 0 && (*text)[end - 1] >= 0xD800 && (*text)[end - 1] <= 0xDBFF) --end;
+  // A lead surrogate without its trail is not a character (a malformed
+  // pattern may hold several in a row).
+  while (end > 0 && (*text)[end - 1] >= 0xD800 && (*text)[end - 1] <= 0xDBFF) --end;
   text->resize(end);
 }
 

@@ -34,6 +34,8 @@ TEST(PatternFill, FillsOnlyTheNamedPlaceholdersWithinTheLimit) {
       // The limit cuts, never inside a pair.
       {u"%d percent", PatternInsert::kNumber, {u"12345"}, 9, u"12345 per"},
       {u"ab\U0001F4C4", PatternInsert::kString, {}, 3, u"ab"},
+      // A malformed pattern's lone lead surrogates before the cut go with it.
+      {u"%\xD9D9\xD9D9\xD9D9\xD9D9s", PatternInsert::kString, {u"215"}, 5, u"%"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FillPattern(c.pattern, c.kind, c.inserts, c.limit), c.expected)
