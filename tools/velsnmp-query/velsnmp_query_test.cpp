@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "api/printer_agent.h"
+#include "codec/udp_relay.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -172,6 +175,19 @@ TEST_F(VelsnmpQueryTest, FindWithAWrongSnmpV3KeySaysSo) {
   auto right = Run("find --address 127.0.0.1 --v3-user " + user);
   EXPECT_EQ(right.exit_code, 0) << right.out;
   EXPECT_EQ(right.out, "127.0.0.1\tcorvus-a\t1.3.6.1.4.1.18334.1.1.5.10\n");
+}
+
+// A full option read and the trays after it leave from one socket.
+TEST_F(VelsnmpQueryTest, AnOptionReadSendsFromOneSocket) {
+  pmc_test::UdpRelay relay(agent_->port());
+  velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port()));
+  auto options = Run("options 127.0.0.1");
+  EXPECT_EQ(options.exit_code, 0) << options.out;
+  EXPECT_NE(options.out.find("InputTrayName[1]\tTray 2\n"), std::string::npos);
+  const std::vector<uint16_t> ports = relay.client_ports();
+  EXPECT_GT(ports.size(), 20u);
+  EXPECT_EQ(std::set<uint16_t>(ports.begin(), ports.end()).size(), 1u);
+  agent_->UseAsDevice();
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ PSWUserCopy& PSWUserCopy::operator=(const PSWUserCopy& other) {
   priv_pass_ = other.priv_pass_;
   context_ = other.context_;
   binding_ = other.binding_;
+  socket_ = other.socket_;
   return *this;
 }
 
@@ -142,6 +143,7 @@ PmcUserFields PSWUserCopy::Fields() const {
   fields.priv_pass_phrase = priv_pass_.c_str();
   fields.context = context_.c_str();
   if (version_ == 2) fields.binding = binding_;
+  fields.socket = socket_;
   return fields;
 }
 

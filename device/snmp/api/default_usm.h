@@ -64,6 +64,8 @@ class PSWUserCopy {
   // The bound device's SNMPv3 cache that the requests made from this copy
   // share; taking another user keeps it (the cache notices the change).
   void Bind(std::shared_ptr<PmcV3Binding> binding) { binding_ = std::move(binding); }
+  // The bound device's kept SNMPv1/v2c socket, shared the same way.
+  void BindSocket(std::shared_ptr<PmcBoundSocket> socket) { socket_ = std::move(socket); }
 
  private:
   void Wipe();
@@ -77,4 +79,5 @@ class PSWUserCopy {
   std::string priv_pass_;
   std::string context_;
   std::shared_ptr<PmcV3Binding> binding_;
+  std::shared_ptr<PmcBoundSocket> socket_;
 };

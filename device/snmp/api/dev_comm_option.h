@@ -163,6 +163,8 @@ class VEL_EXPORT CPSWDevCommOption {
   virtual long SetCommunityStr(const char* community);
   // Shares the bound device's SNMPv3 cache (before Init).
   void UseV3Binding(std::shared_ptr<PmcV3Binding> binding) { user_.Bind(std::move(binding)); }
+  // Shares the bound device's kept SNMPv1/v2c socket (before Init).
+  void UseBoundSocket(std::shared_ptr<PmcBoundSocket> socket) { user_.BindSocket(std::move(socket)); }
   // kPmcWalkCutOff when a table was longer than a walk reads: the values
   // read are stored, the table's later rows are missing.
   virtual long refresh_options();

@@ -19,6 +19,8 @@ class PSWInputTrayReader {
 
   // Shares the bound device's SNMPv3 cache (before Init).
   void UseV3Binding(std::shared_ptr<PmcV3Binding> binding) { user_.Bind(std::move(binding)); }
+  // Shares the bound device's kept SNMPv1/v2c socket (before Init).
+  void UseBoundSocket(std::shared_ptr<PmcBoundSocket> socket) { user_.BindSocket(std::move(socket)); }
   int Init(int32_t protocol, const char* address, IPSWPluginUSM* usm, uint32_t timeout, uint32_t retries,
            uint32_t max_size);
   void Release() { delete this; }

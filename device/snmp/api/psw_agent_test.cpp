@@ -3,8 +3,13 @@
 // objects, binding under SNMPv1 and SNMPv3, and the built-in user's pass
 // phrases as machine settings.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <set>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +17,7 @@
 #include "api/default_usm.h"
 #include "api/printer_agent.h"
 #include "api/psw_api.h"
+#include "codec/udp_relay.h"
 #include "log/log_manager.h"
 #include "log/log_output.h"
 #include "session/session.h"
@@ -427,6 +433,53 @@ TEST_F(PswAgentTest, EachSnmpV3BindingIsCheckedWithItsOwnKeys) {
       }
     }
   }
+}
+
+// Whether a UDP port on this machine is free (no socket is bound to it).
+bool PortIsFree(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in in{};
+  in.sin_family = AF_INET;
+  in.sin_addr.s_addr = htonl(INADDR_ANY);
+  in.sin_port = htons(port);
+  const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) == 0;
+  ::close(fd);
+  return free;
+}
+
+// Under SNMPv1 a bound device's requests (the option read's and the tray
+// reader's) leave from one socket; a re-bind to another device closes it
+// before the new binding's first request.
+TEST_F(PswAgentTest, ABindingKeepsOneSocketUntilTheDeviceIsUnbound) {
+  auto a = std::make_unique<pmc_test::UdpRelay>(Agent("profile_a.txt").port());
+  Agent("profile_a.txt").UseAsDevice();
+  velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(a->port()));
+  Handle lib;
+  ASSERT_EQ(PSWInitDevice(lib.h, "127.0.0.1", 1, kTimeout, kRetries), 0);
+  ASSERT_EQ(PSWRefreshOptions(lib.h), 0);
+  int count = 0;
+  ASSERT_EQ(PSWGetNumberOfInputTrayInfo(lib.h, &count), 0);
+  const std::vector<uint16_t> first = a->client_ports();
+  ASSERT_GT(first.size(), 20u);
+  EXPECT_EQ(std::set<uint16_t>(first.begin(), first.end()).size(), 1u);
+  a.reset();
+
+  // The other device's first request looks whether the former socket is
+  // still open.
+  std::atomic<int> old_port_free{-1};
+  const uint16_t old_port = first.front();
+  pmc_test::UdpRelay b(Agent("profile_b.txt").port(), [&](bool request, std::span<const uint8_t>) {
+    if (request && old_port_free < 0) old_port_free = PortIsFree(old_port) ? 1 : 0;
+  });
+  velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(b.port()));
+  ASSERT_EQ(PSWInitDevice(lib.h, "127.0.0.1", 1, kTimeout, kRetries), 0);
+  ASSERT_EQ(PSWRefreshOptions(lib.h), 0);
+  EXPECT_EQ(Text(lib.h, "SysName"), "mono-b");
+  EXPECT_EQ(old_port_free, 1);
+  const std::vector<uint16_t> second = b.client_ports();
+  ASSERT_GT(second.size(), 20u);
+  EXPECT_EQ(std::set<uint16_t>(second.begin(), second.end()).size(), 1u);
+  EXPECT_NE(second.front(), old_port);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "api/dev_comm_option.h"
 #include "api/find_session.h"
 #include "api/input_tray_reader.h"
+#include "session/bound_socket.h"
 #include "transport/net_services.h"
 #include "v3/v3_binding.h"
 
@@ -63,14 +64,16 @@ int InitDevice(PSWLibrary* library, const char* address, int32_t protocol, int v
   auto* reader = new (std::nothrow) CPSWUniversalOption();
   if (!reader) return kPmcNoMemory;
   // The readers of the device just bound share one SNMPv3 session and its
-  // keys; the former device's go (wiped) with both its readers before the
-  // new binding's first request.
+  // keys, and one SNMPv1 socket; the former device's go (the keys wiped)
+  // with both its readers before the new binding's first request.
   std::shared_ptr<PmcV3Binding> binding = PmcCreateV3Binding();
-  if (!binding) {
+  std::shared_ptr<PmcBoundSocket> socket = PmcCreateBoundSocket();
+  if (!binding || !socket) {
     delete reader;
     return kPmcNoMemory;
   }
   reader->UseV3Binding(binding);
+  reader->UseBoundSocket(socket);
   library->tray_reader.reset();
   library->option_reader.reset(reader);
   UsmRecord copy(usm);
@@ -85,6 +88,7 @@ int InitDevice(PSWLibrary* library, const char* address, int32_t protocol, int v
   auto* trays = new (std::nothrow) PSWInputTrayReader();
   if (!trays) return kPmcNoMemory;
   trays->UseV3Binding(binding);
+  trays->UseBoundSocket(socket);
   library->tray_reader.reset(trays);
   if (library->read_community[0]) trays->SetReadCommunity(library->read_community);
   if (library->write_community[0]) trays->SetWriteCommunity(library->write_community);

@@ -56,6 +56,10 @@ void UdpRelay::Run() {
       const ssize_t got = ::recvfrom(front_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &n);
       if (got > 0) {
         ++requests_;
+        {
+          std::lock_guard<std::mutex> hold(ports_lock_);
+          client_ports_.push_back(ntohs(client.sin_port));
+        }
         if (observer_) observer_(true, {buffer.data(), static_cast<size_t>(got)});
         ::sendto(back_, buffer.data(), static_cast<size_t>(got), 0, reinterpret_cast<sockaddr*>(&agent_), sizeof agent_);
       }

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <thread>
+#include <vector>
 
 namespace pmc_test {
 
@@ -27,6 +29,11 @@ class UdpRelay {
 
   uint16_t port() const;
   long requests() const { return requests_; }
+  // The source port of each request so far, in order.
+  std::vector<uint16_t> client_ports() const {
+    std::lock_guard<std::mutex> hold(ports_lock_);
+    return client_ports_;
+  }
 
  private:
   void Run();
@@ -36,6 +43,8 @@ class UdpRelay {
   Observer observer_;
   std::atomic<bool> stop_{false};
   std::atomic<long> requests_{0};
+  mutable std::mutex ports_lock_;
+  std::vector<uint16_t> client_ports_;
   std::thread thread_;
 };
 

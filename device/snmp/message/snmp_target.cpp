@@ -43,6 +43,7 @@ int IPmsSnmpTarget::CopyCommon(const IPmsSnmpTarget* other) {
 void PmcCommunityTarget::Clear() {
   ClearCommon();
   community_.reset();
+  socket_.reset();
 }
 
 IPmsSnmpTarget* PmcCommunityTarget::Clone(int* out) const {
@@ -60,6 +61,7 @@ int PmcCommunityTarget::CopyFrom(const IPmsSnmpTarget* other) {
   if (!other || other->Kind() != kPmsTargetCommunity) return kPmcBadArgument;
   if (int r = CopyCommon(other)) return r;
   community_ = static_cast<const PmcCommunityTarget*>(other)->community_;
+  socket_ = static_cast<const PmcCommunityTarget*>(other)->socket_;
   return 0;
 }
 

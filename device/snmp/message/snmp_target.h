@@ -14,6 +14,7 @@
 class IPmsSnmpTarget;
 class PmcCommunityTarget;
 class PmcV3Binding;
+class PmcBoundSocket;
 
 // The message coder a target's accept leads to: one operation per kind.
 class IPmsMessageCoder {
@@ -100,9 +101,14 @@ class PmcCommunityTarget final : public IPmsSnmpTarget {
   int SetCommunity(const char* community);
   // The community text, or null when there is none.
   const char* GetCommunity() const { return community_ ? community_->c_str() : nullptr; }
+  // The bound device's kept socket that requests to it share (none: every
+  // exchange opens its own). Copies share it too.
+  void SetBoundSocket(std::shared_ptr<PmcBoundSocket> socket) { socket_ = std::move(socket); }
+  PmcBoundSocket* GetBoundSocket() const { return socket_.get(); }
 
  private:
   std::optional<std::string> community_;
+  std::shared_ptr<PmcBoundSocket> socket_;
 };
 
 class PmcUsmTarget final : public IPmsSnmpTarget {

@@ -154,6 +154,7 @@ int PmcRequestBase::init(const char* address, int32_t protocol, uint16_t port, i
     target->SetRetries(static_cast<int32_t>(retries));
     target->SetVersion(0);
     if (int r = community_target_->SetCommunity(community_)) return r;
+    community_target_->SetBoundSocket(user.socket);
     if (int r = target->SetAddress(address_.get())) return r;
   }
   target->SetMaxMessageSize(size);

@@ -24,6 +24,9 @@ struct PmcUserFields {
   // The bound device's SNMPv3 cache, shared by its requests; none for a
   // request of its own.
   std::shared_ptr<PmcV3Binding> binding;
+  // The bound device's kept SNMPv1/v2c socket, shared by its requests;
+  // none for a request of its own.
+  std::shared_ptr<PmcBoundSocket> socket;
 };
 
 // The text buffers the API layer reads answers into, terminator included.

@@ -7,9 +7,14 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "common/pmc_result.h"
+#include "session/bound_socket.h"
 #include "session/udp_responder.h"
 
 namespace {
@@ -197,6 +202,45 @@ TEST(GetData, InitMakesTheTargetOfTheSelector) {
   EXPECT_EQ(wrong->set_community(std::string(256, 'c').c_str()), kPmcBadArgument);
   EXPECT_EQ(wrong->set_community(std::string(255, 'c').c_str()), 0);
   EXPECT_EQ(std::strlen(wrong->Community()), 255u);
+}
+
+// Requests that share a bound device's socket: one after the other they
+// leave from one port and an answer that came twice does not become the
+// next request's; from several threads at once each still gets its own.
+TEST(GetData, RequestsOfABoundDeviceShareItsSocketAndEachGetsItsOwnAnswer) {
+  std::mutex lock;
+  std::set<uint16_t> ports;
+  UdpResponder agent([&](UdpResponder& self, const Bytes& bytes, const sockaddr_in& from) {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      ports.insert(ntohs(from.sin_port));
+    }
+    const Bytes answer = Answer(DecodeRequest(bytes));
+    self.Reply(answer, from);
+    self.Reply(answer, from);
+  });
+  PmcUserFields user;
+  user.socket = PmcCreateBoundSocket();
+  ASSERT_NE(user.socket, nullptr);
+  auto ask = [&](int n) {
+    auto request = NewRequest(agent.port(), 0, user);
+    const std::string oid = "1.3.6.1.4.1.9." + std::to_string(n);
+    if (request->add_oid_string(oid.c_str(), 0) != 0) return false;
+    char buffer[64] = "";
+    return request->get_data(buffer, sizeof buffer) == 0 && std::string(buffer).ends_with(oid);
+  };
+  for (int n = 0; n < 10; ++n) EXPECT_TRUE(ask(n)) << n;
+  EXPECT_EQ(ports.size(), 1u);
+
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i)
+        if (!ask(100 + t * 20 + i)) ++wrong;
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

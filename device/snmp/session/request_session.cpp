@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "codec/snmp_codec.h"
 #include "log/log_manager.h"
+#include "session/bound_socket.h"
 #include "velwin/win_time.h"
 
 namespace {
@@ -61,8 +63,15 @@ int32_t PmcNextRequestId() {
 }
 
 void PmcSessionChannel::Release() {
-  if (socket_) socket_->Destroy();
+  if (socket_ && !borrowed_) socket_->Destroy();
   socket_ = nullptr;
+  borrowed_ = false;
+}
+
+void PmcSessionChannel::Borrow(DataGramSocket* socket) {
+  Release();
+  socket_ = socket;
+  borrowed_ = true;
 }
 
 int PmcSessionChannel::CreateSocket(const IPmsSnmpTarget* target) {
@@ -291,10 +300,26 @@ int RequestSession::fragment_process(IPmsPdu* pdu, IPmsSnmpTarget* target, int64
 
 int RequestSession::send_sync(IPmsPdu* pdu, IPmsSnmpTarget* target) {
   if (!pdu || !target || !target->GetAddress()) return kPmcBadArgument;
-  if (int r = channel_.CreateSocket(target)) return r;
+  // A bound device's exchanges share its socket while it is free.
+  const PmcCommunityTarget* community = target->AsCommunity();
+  PmcBoundSocket* bound = community ? community->GetBoundSocket() : nullptr;
+  std::unique_lock<std::mutex> hold;
+  DataGramSocket* kept = nullptr;
+  const int taken = bound ? bound->Take(target->GetAddress()->GetProtocol(), target->GetPort(), &hold, &kept)
+                          : kPmcBoundSocketBusy;
+  if (taken == 0)
+    channel_.Borrow(kept);
+  else if (taken != kPmcBoundSocketBusy)
+    return taken;
+  else if (int r = channel_.CreateSocket(target))
+    return r;
   int64_t fragments = 0;
   int result = _send_and_receive(pdu, target, &fragments);
   if (fragments) result = fragment_process(pdu, target, fragments);
+  if (kept) {
+    channel_.Release();
+    if (result == kPmcReceiveFailed || result == kPmcSendFailed) bound->Discard();
+  }
   return result;
 }
 

@@ -8,16 +8,19 @@
 #include "codec/raw_packet.h"
 #include "session/session.h"
 
-// The session's socket, renewed at the start of every exchange.
+// The session's socket, renewed at the start of every exchange, or the
+// bound device's kept socket, borrowed for one exchange.
 class PmcSessionChannel {
  public:
   ~PmcSessionChannel() { Release(); }
   int CreateSocket(const IPmsSnmpTarget* target);
+  void Borrow(DataGramSocket* socket);
   DataGramSocket* Socket() const { return socket_; }
   void Release();
 
  private:
   DataGramSocket* socket_ = nullptr;
+  bool borrowed_ = false;
 };
 
 class RequestSession final : public IPmsSession {
