@@ -1,5 +1,6 @@
 // The UI driver's verbs for lists and trees: a drag, the wheel and a walk
 // down a tree by its items' texts.
+#include <cstring>
 #include <string>
 
 #include "velwin/commctrl.h"
@@ -22,7 +23,9 @@ HTREEITEM Sibling(HWND tree, HTREEITEM first, std::u16string_view start) {
 
 bool ClickLabel(HWND tree, HTREEITEM h) {
   RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = h;  // the message takes the item in the rectangle's first bytes
+  // The message takes the item in the rectangle's first bytes.
+  const auto put_item = [&r, h] { std::memcpy(&r, &h, sizeof h); };
+  put_item();
   if (!SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(h)) ||
       !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)))
     return false;
@@ -33,7 +36,7 @@ bool ClickLabel(HWND tree, HTREEITEM h) {
   if (r.right <= 0 || r.left >= client.right) {
     const int to = GetScrollPos(tree, SB_HORZ) + int(r.left);
     SendMessageW(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, to < 0 ? 0 : to), 0);
-    *reinterpret_cast<HTREEITEM*>(&r) = h;
+    put_item();
     if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
   }
   const LONG left = r.left < 0 ? 0 : r.left, right = r.right > client.right ? client.right : r.right;
