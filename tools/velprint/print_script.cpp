@@ -258,6 +258,348 @@ class StatementParser {
   std::string* error_;
 };
 
+
+using Bitmaps = std::map<std::string, std::shared_ptr<const Bitmap>>;
+
+// A list full of commands: refused in the reader's words, not the verb's.
+struct CommandsFull {
+  std::string what;
+};
+
+// An image's head, read by the reader itself since its lines follow.
+struct ImageHead {
+  std::vector<std::string> words;
+  bool quotedName = false;
+};
+
+// One statement's words and where its command goes.
+class Statement {
+ public:
+  Statement(const StatementParser& parser, const std::string& verb, std::vector<Command>* commands, bool inPage,
+            int64_t line, const Bitmaps& bitmaps)
+      : p(parser), verb(verb), commands_(commands), inPage_(inPage), line_(line), bitmaps_(bitmaps) {}
+
+  const StatementParser& p;
+  const std::string& verb;
+  std::optional<ImageHead> image;
+
+  void Add(CommandData data) const {
+    if (commands_->size() == kMaxPageCommands)
+      throw CommandsFull{std::string(inPage_ ? "the page" : "the script's start") + " has more than " +
+                         std::to_string(kMaxPageCommands) + " commands"};
+    commands_->push_back(Command{line_, std::move(data)});
+  }
+  std::shared_ptr<const Bitmap> BitmapAt(size_t i) const {
+    const std::string& name = p.Need(i, "a bitmap's name");
+    const auto it = bitmaps_.find(name);
+    if (it == bitmaps_.end()) p.Throw("no bitmap " + name + " is defined before this line");
+    return it->second;
+  }
+  // A bitmap's rectangle from "X Y W H" at words 2 to 5, or "X Y" and the given size.
+  Rect Target(int32_t w = 0, int32_t h = 0) const {
+    const int32_t x = p.Coordinate(2, "x");
+    const int32_t y = p.Coordinate(3, "y");
+    if (w == 0) w = static_cast<int32_t>(p.Number(4, 1, kMaxCoordinate, "the width"));
+    if (h == 0) h = static_cast<int32_t>(p.Number(5, 1, kMaxCoordinate, "the height"));
+    if (int64_t{x} + w > kMaxCoordinate || int64_t{y} + h > kMaxCoordinate)
+      p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
+    return Rect{x, y, x + w, y + h};
+  }
+
+ private:
+  std::vector<Command>* commands_;
+  bool inPage_;
+  int64_t line_;
+  const Bitmaps& bitmaps_;
+};
+
+void ReadImageHead(Statement& s) {
+  const StatementParser& p = s.p;
+  s.image = ImageHead{p.Count() == 5 ? std::vector<std::string>{p.At(1), p.At(2), p.At(3), p.At(4)}
+                                     : std::vector<std::string>{},
+                      p.Count() > 1 && p.Quoted(1)};
+}
+
+void ReadEscape(Statement& s) {
+  const StatementParser& p = s.p;
+  Escape e;
+  const std::string& kind = p.Need(1, "setcopycount, passthrough or a code");
+  if (kind == "setcopycount") {
+    p.Exactly(3, "escape setcopycount N");
+    e.kind = Escape::kSetCopyCount;
+    e.code = kEscapeSetCopyCount;
+    const auto copies = static_cast<int32_t>(p.Number(2, 1, 9999, "the number of copies"));
+    e.data.resize(4);
+    for (int k = 0; k < 4; ++k) e.data[k] = static_cast<uint8_t>(static_cast<uint32_t>(copies) >> (8 * k));
+  } else if (kind == "passthrough") {
+    p.Exactly(3, "escape passthrough HEX");
+    e.kind = Escape::kPassThrough;
+    e.code = kEscapePassThrough;
+    e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the pass-through data");
+    if (e.data.empty()) p.Throw("the pass-through data is empty");
+  } else {
+    // "mayfail": as an application that draws on without the escape.
+    size_t words = p.Count();
+    if (words >= 3 && p.At(words - 1) == "mayfail" && !p.Quoted(words - 1)) {
+      e.mayFail = true;
+      --words;
+    }
+    // "out N": the driver answers into N bytes, which velprint shows.
+    if (words >= 4 && p.At(words - 2) == "out" && !p.Quoted(words - 2)) {
+      e.outSize = static_cast<uint32_t>(p.Number(words - 1, 1, kMaxEscapeBytes, "the answer's size"));
+      words -= 2;
+    }
+    if (words > 3) p.Throw("the form is \"escape CODE [HEX] [out N] [mayfail]\"");
+    uint64_t code = 0;
+    const bool hex = kind.starts_with("0x");
+    const char* begin = kind.data() + (hex ? 2 : 0);
+    const auto [end, ec] = std::from_chars(begin, kind.data() + kind.size(), code, hex ? 16 : 10);
+    if (ec != std::errc() || end != kind.data() + kind.size() || begin == end || code > 0xFFFFFFFFu || p.Quoted(1))
+      p.Throw("an escape is setcopycount, passthrough or a code from 0 to 0xFFFFFFFF, not \"" + kind + "\"");
+    if (code == kEscapeSetCopyCount || code == kEscapePassThrough)
+      p.Throw("escape " + std::to_string(code) + " is written \"escape " +
+              (code == kEscapeSetCopyCount ? "setcopycount" : "passthrough") + " ...\"");
+    e.code = static_cast<uint32_t>(code);
+    if (words == 3) e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the escape's data");
+  }
+  s.Add(std::move(e));
+}
+
+void RefuseResolution(Statement& s) { s.p.Throw("resolution stands before the first page"); }
+
+void RefuseImageLine(Statement& s) { s.p.Throw(s.verb + " belongs to an image"); }
+
+void ReadPen(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(4, "pen WIDTH STYLE #RRGGBB");
+  SetPen pen;
+  pen.width = static_cast<int32_t>(p.Number(1, 0, 10000, "the pen's width"));
+  static constexpr std::pair<std::string_view, PenStyle> kStyles[] = {
+      {"solid", PenStyle::kSolid},     {"dash", PenStyle::kDash},
+      {"dot", PenStyle::kDot},         {"dashdot", PenStyle::kDashDot},
+      {"dashdotdot", PenStyle::kDashDotDot}, {"null", PenStyle::kNull}};
+  bool known = false;
+  for (const auto& [word, style] : kStyles)
+    if (p.At(2) == word) {
+      pen.style = style;
+      known = true;
+    }
+  if (!known) p.Throw("a pen's style is solid, dash, dot, dashdot, dashdotdot or null, not \"" + p.At(2) + "\"");
+  pen.colour = p.ColourAt(3, "the pen's colour");
+  s.Add(pen);
+}
+
+void ReadBrush(Statement& s) {
+  const StatementParser& p = s.p;
+  SetBrush brush;
+  const std::string& kind = p.Need(1, "solid, hatch, pattern or null");
+  if (kind == "solid") {
+    p.Exactly(3, "brush solid #RRGGBB");
+    brush.kind = SetBrush::kSolid;
+    brush.colour = p.ColourAt(2, "the brush's colour");
+  } else if (kind == "hatch") {
+    p.Exactly(4, "brush hatch KIND #RRGGBB");
+    brush.kind = SetBrush::kHatch;
+    static constexpr std::pair<std::string_view, HatchStyle> kHatches[] = {
+        {"horizontal", HatchStyle::kHorizontal}, {"vertical", HatchStyle::kVertical},
+        {"fdiagonal", HatchStyle::kForwardDiagonal}, {"bdiagonal", HatchStyle::kBackwardDiagonal},
+        {"cross", HatchStyle::kCross}, {"diagcross", HatchStyle::kDiagonalCross}};
+    bool known = false;
+    for (const auto& [word, hatch] : kHatches)
+      if (p.At(2) == word) {
+        brush.hatch = hatch;
+        known = true;
+      }
+    if (!known)
+      p.Throw("a hatch is horizontal, vertical, fdiagonal, bdiagonal, cross or diagcross, not \"" + p.At(2) + "\"");
+    brush.colour = p.ColourAt(3, "the hatch's colour");
+  } else if (kind == "pattern") {
+    p.Exactly(3, "brush pattern NAME");
+    brush.kind = SetBrush::kPattern;
+    brush.pattern = s.BitmapAt(2);
+  } else if (kind == "null") {
+    p.Exactly(2, "brush null");
+    brush.kind = SetBrush::kNull;
+  } else {
+    p.Throw("a brush is solid, hatch, pattern or null, not \"" + kind + "\"");
+  }
+  s.Add(std::move(brush));
+}
+
+void ReadFillMode(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(2, "fillmode alternate|winding");
+  if (p.At(1) != "alternate" && p.At(1) != "winding") p.Throw("the fill mode is alternate or winding");
+  s.Add(SetFillMode{p.At(1) == "winding" ? FillMode::kWinding : FillMode::kAlternate});
+}
+
+void ReadClip(Statement& s) {
+  const StatementParser& p = s.p;
+  const std::string& kind = p.Need(1, "rect, path or none");
+  if (kind == "rect") {
+    p.Exactly(6, "clip rect X0 Y0 X1 Y1");
+    s.Add(ClipRect{p.RectAt(2)});
+  } else if (kind == "path") {
+    s.Add(ClipPath{p.PathFrom(2, p.Count())});
+  } else if (kind == "none") {
+    p.Exactly(2, "clip none");
+    s.Add(ClipReset{});
+  } else {
+    p.Throw("a clip is rect, path or none, not \"" + kind + "\"");
+  }
+}
+
+// fill, stroke and strokefill: a path and its mix.
+void ReadPathDrawing(Statement& s) {
+  const StatementParser& p = s.p;
+  const size_t end = p.OptionsStart(1);
+  uint8_t mix = 13;
+  for (size_t i = end; i < p.Count(); ++i) {
+    if (!p.At(i).starts_with("mix=")) p.Throw(s.verb + " takes mix=N only, not \"" + p.At(i) + "\"");
+    mix = static_cast<uint8_t>(p.Tenths(p.At(i).substr(4), 10, 160, "mix") / 10);
+    if (p.At(i).find('.') != std::string::npos) p.Throw("mix is a whole number");
+  }
+  Path path = p.PathFrom(1, end);
+  if (s.verb == "fill") s.Add(FillPath{std::move(path), mix});
+  else if (s.verb == "stroke") s.Add(StrokePath{std::move(path), mix});
+  else s.Add(StrokeAndFillPath{std::move(path), mix});
+}
+
+void ReadRect(Statement& s) {
+  const StatementParser& p = s.p;
+  const size_t end = p.OptionsStart(1);
+  if (end != 5 || p.Count() > 6) p.Throw("the form is \"rect X0 Y0 X1 Y1 [rop=0xHH]\"");
+  FillRect rect{p.RectAt(1)};
+  if (p.Count() == 6) {
+    if (!p.At(5).starts_with("rop=")) p.Throw("rect takes rop=0xHH only");
+    rect.rop = p.Rop(p.At(5).substr(4));
+  }
+  s.Add(rect);
+}
+
+void ReadFont(Statement& s) {
+  const StatementParser& p = s.p;
+  const size_t end = p.OptionsStart(1, {"bold", "italic"});
+  if (end != 3 || !p.Quoted(1)) p.Throw("the form is \"font \\\"FACE\\\" POINTS [angle=DEGREES] [bold] [italic]\"");
+  SetFont font;
+  font.face = p.At(1);
+  if (font.face.empty() || font.face.size() > kMaxFaceBytes)
+    p.Throw("a face name has 1 to " + std::to_string(kMaxFaceBytes) + " bytes");
+  if (Utf16Of(font.face)->size() > 31) p.Throw("a face name has at most 31 UTF-16 units");
+  font.tenthsOfPoint = static_cast<int32_t>(p.Tenths(p.At(2), 10, 10000, "the size in points"));
+  for (size_t i = end; i < p.Count(); ++i) {
+    const std::string& w = p.At(i);
+    if (w == "bold") font.bold = true;
+    else if (w == "italic") font.italic = true;
+    else if (w.starts_with("angle=")) font.tenthsOfDegree = static_cast<int32_t>(p.Tenths(w.substr(6), -3600, 3600, "the angle"));
+    else p.Throw("font takes angle=DEGREES, bold and italic, not \"" + w + "\"");
+  }
+  s.Add(std::move(font));
+}
+
+void ReadTextColour(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(2, "textcolor #RRGGBB");
+  s.Add(SetTextColour{p.ColourAt(1, "the text's colour")});
+}
+
+void ReadText(Statement& s) {
+  const StatementParser& p = s.p;
+  if (p.Count() != 4 || !p.Quoted(3)) p.Throw("the form is \"text X Y \\\"TEXT\\\"\"");
+  TextRun run{Point{p.Coordinate(1, "x"), p.Coordinate(2, "y")}, *Utf16Of(p.At(3))};
+  if (run.text.empty()) p.Throw("the text is empty");
+  if (run.text.size() > kMaxTextUnits)
+    p.Throw("the text is longer than " + std::to_string(kMaxTextUnits) + " UTF-16 units");
+  s.Add(std::move(run));
+}
+
+// draw at the bitmap's size, stretch to the given one.
+void ReadDraw(Statement& s) {
+  const StatementParser& p = s.p;
+  const bool stretch = s.verb == "stretch";
+  const size_t args = stretch ? 6 : 4;
+  if (p.OptionsStart(1) != args || p.Count() > args + 1)
+    p.Throw(stretch ? "the form is \"stretch NAME X Y W H [rop=0xHH]\"" : "the form is \"draw NAME X Y [rop=0xHH]\"");
+  DrawBitmap draw;
+  draw.bitmap = s.BitmapAt(1);
+  draw.target = stretch ? s.Target() : s.Target(draw.bitmap->width, draw.bitmap->height);
+  if (p.Count() == args + 1) {
+    if (!p.At(args).starts_with("rop=")) p.Throw(s.verb + " takes rop=0xHH only");
+    draw.rop = p.Rop(p.At(args).substr(4));
+  }
+  s.Add(std::move(draw));
+}
+
+void ReadParallelogram(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(8, "plg NAME X0 Y0 X1 Y1 X2 Y2");
+  PlgBitmap plg;
+  plg.bitmap = s.BitmapAt(1);
+  for (size_t k = 0; k < 3; ++k) plg.corners[k] = Point{p.Coordinate(2 + 2 * k, "x"), p.Coordinate(3 + 2 * k, "y")};
+  const int64_t cross = int64_t{plg.corners[1].x - plg.corners[0].x} * (plg.corners[2].y - plg.corners[0].y) -
+                        int64_t{plg.corners[1].y - plg.corners[0].y} * (plg.corners[2].x - plg.corners[0].x);
+  if (cross == 0) p.Throw("the parallelogram is flat (its three corners lie on a line)");
+  s.Add(std::move(plg));
+}
+
+void ReadTransparent(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(7, "transparent NAME X Y W H #RRGGBB");
+  TransparentBitmap t{s.BitmapAt(1), s.Target(), p.ColourAt(6, "the transparent colour")};
+  s.Add(std::move(t));
+}
+
+void ReadMasked(Statement& s) {
+  const StatementParser& p = s.p;
+  p.Exactly(5, "masked NAME MASK X Y");
+  MaskedBitmap m{s.BitmapAt(1), s.BitmapAt(2), {}};
+  if (m.mask->bitsPerPixel != 1) p.Throw("the mask " + m.mask->name + " is a bitmap of 1 bit a pixel");
+  if (m.mask->width < m.bitmap->width || m.mask->height < m.bitmap->height)
+    p.Throw("the mask " + m.mask->name + " is smaller than the bitmap " + m.bitmap->name);
+  // X and Y are words 3 and 4 here, after the mask's name.
+  const int32_t x = p.Coordinate(3, "x");
+  const int32_t y = p.Coordinate(4, "y");
+  if (int64_t{x} + m.bitmap->width > kMaxCoordinate || int64_t{y} + m.bitmap->height > kMaxCoordinate)
+    p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
+  m.target = Rect{x, y, x + m.bitmap->width, y + m.bitmap->height};
+  s.Add(std::move(m));
+}
+
+void ReadBlend(Statement& s) {
+  const StatementParser& p = s.p;
+  if (p.Count() != 7 && (p.Count() != 8 || p.At(7) != "perpixel"))
+    p.Throw("the form is \"blend NAME X Y W H ALPHA [perpixel]\"");
+  BlendBitmap b{s.BitmapAt(1), s.Target(), static_cast<uint8_t>(p.Number(6, 0, 255, "the alpha")), p.Count() == 8};
+  if (b.perPixel && b.bitmap->bitsPerPixel != 32) p.Throw("perpixel takes a bitmap of 32 bits a pixel");
+  s.Add(std::move(b));
+}
+
+struct VerbRule {
+  std::string_view verb;
+  bool pageOnly;  // draws, so belongs to a page
+  void (*read)(Statement&);
+};
+
+constexpr VerbRule kVerbs[] = {
+    {"image", false, ReadImageHead},        {"escape", false, ReadEscape},
+    {"resolution", false, RefuseResolution}, {"pen", true, ReadPen},
+    {"brush", true, ReadBrush},             {"fillmode", true, ReadFillMode},
+    {"clip", true, ReadClip},               {"fill", true, ReadPathDrawing},
+    {"stroke", true, ReadPathDrawing},      {"strokefill", true, ReadPathDrawing},
+    {"rect", true, ReadRect},               {"font", true, ReadFont},
+    {"textcolor", true, ReadTextColour},    {"text", true, ReadText},
+    {"draw", true, ReadDraw},               {"stretch", true, ReadDraw},
+    {"plg", true, ReadParallelogram},       {"transparent", true, ReadTransparent},
+    {"masked", true, ReadMasked},           {"blend", true, ReadBlend},
+    {"end", true, RefuseImageLine},         {"palette", true, RefuseImageLine},
+    {"row", true, RefuseImageLine},
+};
+
+const VerbRule* RuleOf(std::string_view verb) {
+  for (const VerbRule& rule : kVerbs)
+    if (rule.verb == verb) return &rule;
+  return nullptr;
+}
 }  // namespace
 
 ScriptReader::ScriptReader(std::istream& in, std::string name)
@@ -354,248 +696,18 @@ void ScriptReader::ReadStatement(std::vector<Command>* commands, bool inPage) {
   if (!error.empty()) Fail(error);
   StatementParser p(std::move(words), &error);
   const std::string verb = p.At(0);
-  auto add = [&](CommandData data) {
-    if (commands->size() == kMaxPageCommands)
-      Fail(std::string(inPage ? "the page" : "the script's start") + " has more than " +
-           std::to_string(kMaxPageCommands) + " commands");
-    commands->push_back(Command{lineNumber_, std::move(data)});
-  };
-  auto bitmap = [&](size_t i) {
-    const std::string& name = p.Need(i, "a bitmap's name");
-    const auto it = bitmaps_.find(name);
-    if (it == bitmaps_.end()) p.Throw("no bitmap " + name + " is defined before this line");
-    return it->second;
-  };
-  // A bitmap's rectangle from "X Y W H" at words 2 to 5, or "X Y" and the given size.
-  auto target = [&](int32_t w = 0, int32_t h = 0) {
-    const int32_t x = p.Coordinate(2, "x"), y = p.Coordinate(3, "y");
-    if (w == 0) w = static_cast<int32_t>(p.Number(4, 1, kMaxCoordinate, "the width"));
-    if (h == 0) h = static_cast<int32_t>(p.Number(5, 1, kMaxCoordinate, "the height"));
-    if (int64_t{x} + w > kMaxCoordinate || int64_t{y} + h > kMaxCoordinate)
-      p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
-    return Rect{x, y, x + w, y + h};
-  };
+  Statement statement(p, verb, commands, inPage, lineNumber_, bitmaps_);
   try {
     if (p.Quoted(0)) p.Throw("a line starts with a command word, not a quoted text");
-    if (verb == "image") {
-      ReadBitmap(p.Count() == 5 ? std::vector<std::string>{p.At(1), p.At(2), p.At(3), p.At(4)}
-                                : std::vector<std::string>{}, p.Count() > 1 && p.Quoted(1));
-      return;
-    }
-    if (verb == "escape") {
-      Escape e;
-      const std::string& kind = p.Need(1, "setcopycount, passthrough or a code");
-      if (kind == "setcopycount") {
-        p.Exactly(3, "escape setcopycount N");
-        e.kind = Escape::kSetCopyCount;
-        e.code = kEscapeSetCopyCount;
-        const auto copies = static_cast<int32_t>(p.Number(2, 1, 9999, "the number of copies"));
-        e.data.resize(4);
-        for (int k = 0; k < 4; ++k) e.data[k] = static_cast<uint8_t>(static_cast<uint32_t>(copies) >> (8 * k));
-      } else if (kind == "passthrough") {
-        p.Exactly(3, "escape passthrough HEX");
-        e.kind = Escape::kPassThrough;
-        e.code = kEscapePassThrough;
-        e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the pass-through data");
-        if (e.data.empty()) p.Throw("the pass-through data is empty");
-      } else {
-        // "mayfail": as an application that draws on without the escape.
-        size_t words = p.Count();
-        if (words >= 3 && p.At(words - 1) == "mayfail" && !p.Quoted(words - 1)) {
-          e.mayFail = true;
-          --words;
-        }
-        // "out N": the driver answers into N bytes, which velprint shows.
-        if (words >= 4 && p.At(words - 2) == "out" && !p.Quoted(words - 2)) {
-          e.outSize = static_cast<uint32_t>(p.Number(words - 1, 1, kMaxEscapeBytes, "the answer's size"));
-          words -= 2;
-        }
-        if (words > 3) p.Throw("the form is \"escape CODE [HEX] [out N] [mayfail]\"");
-        uint64_t code = 0;
-        const bool hex = kind.starts_with("0x");
-        const char* begin = kind.data() + (hex ? 2 : 0);
-        const auto [end, ec] = std::from_chars(begin, kind.data() + kind.size(), code, hex ? 16 : 10);
-        if (ec != std::errc() || end != kind.data() + kind.size() || begin == end || code > 0xFFFFFFFFu || p.Quoted(1))
-          p.Throw("an escape is setcopycount, passthrough or a code from 0 to 0xFFFFFFFF, not \"" + kind + "\"");
-        if (code == kEscapeSetCopyCount || code == kEscapePassThrough)
-          p.Throw("escape " + std::to_string(code) + " is written \"escape " +
-                  (code == kEscapeSetCopyCount ? "setcopycount" : "passthrough") + " ...\"");
-        e.code = static_cast<uint32_t>(code);
-        if (words == 3) e.data = p.Hex(p.At(2), kMaxEscapeBytes, "the escape's data");
-      }
-      add(std::move(e));
-      return;
-    }
-    if (verb == "resolution") p.Throw("resolution stands before the first page");
-    if (!inPage) p.Throw(verb + " belongs to a page: start one with \"page\"");
-    if (verb == "pen") {
-      p.Exactly(4, "pen WIDTH STYLE #RRGGBB");
-      SetPen pen;
-      pen.width = static_cast<int32_t>(p.Number(1, 0, 10000, "the pen's width"));
-      static constexpr std::pair<std::string_view, PenStyle> kStyles[] = {
-          {"solid", PenStyle::kSolid},     {"dash", PenStyle::kDash},
-          {"dot", PenStyle::kDot},         {"dashdot", PenStyle::kDashDot},
-          {"dashdotdot", PenStyle::kDashDotDot}, {"null", PenStyle::kNull}};
-      bool known = false;
-      for (const auto& [word, style] : kStyles)
-        if (p.At(2) == word) {
-          pen.style = style;
-          known = true;
-        }
-      if (!known) p.Throw("a pen's style is solid, dash, dot, dashdot, dashdotdot or null, not \"" + p.At(2) + "\"");
-      pen.colour = p.ColourAt(3, "the pen's colour");
-      add(pen);
-    } else if (verb == "brush") {
-      SetBrush brush;
-      const std::string& kind = p.Need(1, "solid, hatch, pattern or null");
-      if (kind == "solid") {
-        p.Exactly(3, "brush solid #RRGGBB");
-        brush.kind = SetBrush::kSolid;
-        brush.colour = p.ColourAt(2, "the brush's colour");
-      } else if (kind == "hatch") {
-        p.Exactly(4, "brush hatch KIND #RRGGBB");
-        brush.kind = SetBrush::kHatch;
-        static constexpr std::pair<std::string_view, HatchStyle> kHatches[] = {
-            {"horizontal", HatchStyle::kHorizontal}, {"vertical", HatchStyle::kVertical},
-            {"fdiagonal", HatchStyle::kForwardDiagonal}, {"bdiagonal", HatchStyle::kBackwardDiagonal},
-            {"cross", HatchStyle::kCross}, {"diagcross", HatchStyle::kDiagonalCross}};
-        bool known = false;
-        for (const auto& [word, hatch] : kHatches)
-          if (p.At(2) == word) {
-            brush.hatch = hatch;
-            known = true;
-          }
-        if (!known)
-          p.Throw("a hatch is horizontal, vertical, fdiagonal, bdiagonal, cross or diagcross, not \"" + p.At(2) +
-                  "\"");
-        brush.colour = p.ColourAt(3, "the hatch's colour");
-      } else if (kind == "pattern") {
-        p.Exactly(3, "brush pattern NAME");
-        brush.kind = SetBrush::kPattern;
-        brush.pattern = bitmap(2);
-      } else if (kind == "null") {
-        p.Exactly(2, "brush null");
-        brush.kind = SetBrush::kNull;
-      } else {
-        p.Throw("a brush is solid, hatch, pattern or null, not \"" + kind + "\"");
-      }
-      add(std::move(brush));
-    } else if (verb == "fillmode") {
-      p.Exactly(2, "fillmode alternate|winding");
-      if (p.At(1) != "alternate" && p.At(1) != "winding") p.Throw("the fill mode is alternate or winding");
-      add(SetFillMode{p.At(1) == "winding" ? FillMode::kWinding : FillMode::kAlternate});
-    } else if (verb == "clip") {
-      const std::string& kind = p.Need(1, "rect, path or none");
-      if (kind == "rect") {
-        p.Exactly(6, "clip rect X0 Y0 X1 Y1");
-        add(ClipRect{p.RectAt(2)});
-      } else if (kind == "path") {
-        add(ClipPath{p.PathFrom(2, p.Count())});
-      } else if (kind == "none") {
-        p.Exactly(2, "clip none");
-        add(ClipReset{});
-      } else {
-        p.Throw("a clip is rect, path or none, not \"" + kind + "\"");
-      }
-    } else if (verb == "fill" || verb == "stroke" || verb == "strokefill") {
-      const size_t end = p.OptionsStart(1);
-      uint8_t mix = 13;
-      for (size_t i = end; i < p.Count(); ++i) {
-        if (!p.At(i).starts_with("mix=")) p.Throw(verb + " takes mix=N only, not \"" + p.At(i) + "\"");
-        mix = static_cast<uint8_t>(p.Tenths(p.At(i).substr(4), 10, 160, "mix") / 10);
-        if (p.At(i).find('.') != std::string::npos) p.Throw("mix is a whole number");
-      }
-      Path path = p.PathFrom(1, end);
-      if (verb == "fill") add(FillPath{std::move(path), mix});
-      else if (verb == "stroke") add(StrokePath{std::move(path), mix});
-      else add(StrokeAndFillPath{std::move(path), mix});
-    } else if (verb == "rect") {
-      const size_t end = p.OptionsStart(1);
-      if (end != 5 || p.Count() > 6) p.Throw("the form is \"rect X0 Y0 X1 Y1 [rop=0xHH]\"");
-      FillRect rect{p.RectAt(1)};
-      if (p.Count() == 6) {
-        if (!p.At(5).starts_with("rop=")) p.Throw("rect takes rop=0xHH only");
-        rect.rop = p.Rop(p.At(5).substr(4));
-      }
-      add(rect);
-    } else if (verb == "font") {
-      const size_t end = p.OptionsStart(1, {"bold", "italic"});
-      if (end != 3 || !p.Quoted(1)) p.Throw("the form is \"font \\\"FACE\\\" POINTS [angle=DEGREES] [bold] [italic]\"");
-      SetFont font;
-      font.face = p.At(1);
-      if (font.face.empty() || font.face.size() > kMaxFaceBytes)
-        p.Throw("a face name has 1 to " + std::to_string(kMaxFaceBytes) + " bytes");
-      if (Utf16Of(font.face)->size() > 31) p.Throw("a face name has at most 31 UTF-16 units");
-      font.tenthsOfPoint = static_cast<int32_t>(p.Tenths(p.At(2), 10, 10000, "the size in points"));
-      for (size_t i = end; i < p.Count(); ++i) {
-        const std::string& w = p.At(i);
-        if (w == "bold") font.bold = true;
-        else if (w == "italic") font.italic = true;
-        else if (w.starts_with("angle=")) font.tenthsOfDegree = static_cast<int32_t>(p.Tenths(w.substr(6), -3600, 3600, "the angle"));
-        else p.Throw("font takes angle=DEGREES, bold and italic, not \"" + w + "\"");
-      }
-      add(std::move(font));
-    } else if (verb == "textcolor") {
-      p.Exactly(2, "textcolor #RRGGBB");
-      add(SetTextColour{p.ColourAt(1, "the text's colour")});
-    } else if (verb == "text") {
-      if (p.Count() != 4 || !p.Quoted(3)) p.Throw("the form is \"text X Y \\\"TEXT\\\"\"");
-      TextRun run{Point{p.Coordinate(1, "x"), p.Coordinate(2, "y")}, *Utf16Of(p.At(3))};
-      if (run.text.empty()) p.Throw("the text is empty");
-      if (run.text.size() > kMaxTextUnits)
-        p.Throw("the text is longer than " + std::to_string(kMaxTextUnits) + " UTF-16 units");
-      add(std::move(run));
-    } else if (verb == "draw" || verb == "stretch") {
-      const bool stretch = verb == "stretch";
-      const size_t args = stretch ? 6 : 4;
-      if (p.OptionsStart(1) != args || p.Count() > args + 1)
-        p.Throw(stretch ? "the form is \"stretch NAME X Y W H [rop=0xHH]\"" : "the form is \"draw NAME X Y [rop=0xHH]\"");
-      DrawBitmap draw;
-      draw.bitmap = bitmap(1);
-      draw.target = stretch ? target() : target(draw.bitmap->width, draw.bitmap->height);
-      if (p.Count() == args + 1) {
-        if (!p.At(args).starts_with("rop=")) p.Throw(verb + " takes rop=0xHH only");
-        draw.rop = p.Rop(p.At(args).substr(4));
-      }
-      add(std::move(draw));
-    } else if (verb == "plg") {
-      p.Exactly(8, "plg NAME X0 Y0 X1 Y1 X2 Y2");
-      PlgBitmap plg;
-      plg.bitmap = bitmap(1);
-      for (size_t k = 0; k < 3; ++k) plg.corners[k] = Point{p.Coordinate(2 + 2 * k, "x"), p.Coordinate(3 + 2 * k, "y")};
-      const int64_t cross = int64_t{plg.corners[1].x - plg.corners[0].x} * (plg.corners[2].y - plg.corners[0].y) -
-                            int64_t{plg.corners[1].y - plg.corners[0].y} * (plg.corners[2].x - plg.corners[0].x);
-      if (cross == 0) p.Throw("the parallelogram is flat (its three corners lie on a line)");
-      add(std::move(plg));
-    } else if (verb == "transparent") {
-      p.Exactly(7, "transparent NAME X Y W H #RRGGBB");
-      TransparentBitmap t{bitmap(1), target(), p.ColourAt(6, "the transparent colour")};
-      add(std::move(t));
-    } else if (verb == "masked") {
-      p.Exactly(5, "masked NAME MASK X Y");
-      MaskedBitmap m{bitmap(1), bitmap(2), {}};
-      if (m.mask->bitsPerPixel != 1) p.Throw("the mask " + m.mask->name + " is a bitmap of 1 bit a pixel");
-      if (m.mask->width < m.bitmap->width || m.mask->height < m.bitmap->height)
-        p.Throw("the mask " + m.mask->name + " is smaller than the bitmap " + m.bitmap->name);
-      // X and Y are words 3 and 4 here, after the mask's name.
-      const int32_t x = p.Coordinate(3, "x"), y = p.Coordinate(4, "y");
-      if (int64_t{x} + m.bitmap->width > kMaxCoordinate || int64_t{y} + m.bitmap->height > kMaxCoordinate)
-        p.Throw("the bitmap's rectangle reaches beyond " + std::to_string(kMaxCoordinate));
-      m.target = Rect{x, y, x + m.bitmap->width, y + m.bitmap->height};
-      add(std::move(m));
-    } else if (verb == "blend") {
-      if (p.Count() != 7 && (p.Count() != 8 || p.At(7) != "perpixel"))
-        p.Throw("the form is \"blend NAME X Y W H ALPHA [perpixel]\"");
-      BlendBitmap b{bitmap(1), target(), static_cast<uint8_t>(p.Number(6, 0, 255, "the alpha")), p.Count() == 8};
-      if (b.perPixel && b.bitmap->bitsPerPixel != 32) p.Throw("perpixel takes a bitmap of 32 bits a pixel");
-      add(std::move(b));
-    } else if (verb == "end" || verb == "palette" || verb == "row") {
-      p.Throw(verb + " belongs to an image");
-    } else {
-      p.Throw("unknown command \"" + verb + "\"");
-    }
+    const VerbRule* rule = RuleOf(verb);
+    if ((rule == nullptr || rule->pageOnly) && !inPage) p.Throw(verb + " belongs to a page: start one with \"page\"");
+    if (rule == nullptr) p.Throw("unknown command \"" + verb + "\"");
+    rule->read(statement);
+    if (statement.image) ReadBitmap(statement.image->words, statement.image->quotedName);
   } catch (const std::invalid_argument&) {
     Fail(verb + ": " + error);
+  } catch (const CommandsFull& full) {
+    Fail(full.what);
   }
 }
 
