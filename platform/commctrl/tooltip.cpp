@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "commctrl/message_table.h"
 #include "velwin/resource.h"
 #include "velwin/sysparams.h"
 
@@ -289,147 +290,202 @@ void FillInfo(const Tool& tool, TTTOOLINFOW* ti, size_t text_capacity) {
 // old interface promised.
 constexpr size_t kDefaultTextCapacity = 80;
 
+LRESULT OnDestroy(HWND h, ToolTip& t, WPARAM, LPARAM) {
+  for (const Tool& tool : t.tools)
+    if (tool.flags & TTF_SUBCLASS) Unhook(h, tool.Window());
+  return 0;
+}
+
+LRESULT OnNcDestroy(HWND h, ToolTip&, WPARAM wp, LPARAM lp) {
+  controls::Detach<ToolTip>(h);
+  return DefWindowProcW(h, WM_NCDESTROY, wp, lp);
+}
+
+// The mouse belongs to what is below the tip.
+LRESULT OnNcHitTest(HWND, ToolTip&, WPARAM, LPARAM) { return HTTRANSPARENT; }
+
+LRESULT OnMouseActivate(HWND, ToolTip&, WPARAM, LPARAM) { return MA_NOACTIVATE; }
+
+LRESULT OnPaint(HWND h, ToolTip& t, WPARAM, LPARAM) {
+  Paint(h, t);
+  return 0;
+}
+
+LRESULT OnEraseBackground(HWND, ToolTip&, WPARAM, LPARAM) { return 1; }
+
+LRESULT OnSetFont(HWND, ToolTip& t, WPARAM wp, LPARAM) {
+  t.font = reinterpret_cast<HFONT>(wp);
+  return 0;
+}
+
+LRESULT OnGetFont(HWND, ToolTip& t, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(t.font); }
+
+LRESULT OnTimer(HWND h, ToolTip& t, WPARAM wp, LPARAM) {
+  if (wp == kShowTimer) {
+    KillTimer(h, kShowTimer);
+    const int waiting = std::exchange(t.waiting, -1);
+    if (waiting >= 0 && waiting < int(t.tools.size()) && ToolUnderCursor(t) == waiting) Show(h, t, waiting);
+    if (t.shown < 0) KillTimer(h, kWatchTimer);
+  } else if (wp == kPopTimer) {
+    Pop(h, t);
+  } else if (wp == kWatchTimer) {
+    const int under = ToolUnderCursor(t);
+    if (under < 0 || (under != t.shown && under != t.waiting)) Pop(h, t);
+  }
+  return 0;
+}
+
+LRESULT OnActivate(HWND h, ToolTip& t, WPARAM wp, LPARAM) {
+  t.active = wp != 0;
+  if (!t.active) Pop(h, t);
+  return 0;
+}
+
+LRESULT OnSetDelayTime(HWND, ToolTip& t, WPARAM wp, LPARAM lp) {
+  const int ms = short(LOWORD(lp));
+  const UINT base = ms < 0 ? GetDoubleClickTime() : UINT(ms);
+  switch (wp) {
+    case TTDT_AUTOMATIC: t.initial = base; t.autopop = base * 10; t.reshow = base / 5; break;
+    case TTDT_INITIAL: t.initial = base; break;
+    case TTDT_AUTOPOP: t.autopop = ms < 0 ? base * 10 : base; break;
+    case TTDT_RESHOW: t.reshow = ms < 0 ? base / 5 : base; break;
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT OnGetDelayTime(HWND, ToolTip& t, WPARAM wp, LPARAM) {
+  return wp == TTDT_AUTOPOP ? t.autopop : wp == TTDT_RESHOW ? t.reshow : t.initial;
+}
+
+LRESULT OnRelayEvent(HWND h, ToolTip&, WPARAM, LPARAM lp) {
+  if (const MSG* m = reinterpret_cast<const MSG*>(lp); m && m->message >= WM_MOUSEFIRST && m->message <= WM_MOUSELAST)
+    Relay(h, *m);
+  return 0;
+}
+
+LRESULT OnGetToolCount(HWND, ToolTip& t, WPARAM, LPARAM) { return LRESULT(t.tools.size()); }
+
+LRESULT OnSetMaxTipWidth(HWND, ToolTip& t, WPARAM, LPARAM lp) { return std::exchange(t.max_width, int(lp)); }
+
+LRESULT OnGetMaxTipWidth(HWND, ToolTip& t, WPARAM, LPARAM) { return t.max_width; }
+
+LRESULT OnPop(HWND h, ToolTip& t, WPARAM, LPARAM) {
+  Pop(h, t);
+  return 0;
+}
+
+LRESULT OnUpdate(HWND h, ToolTip& t, WPARAM, LPARAM) {
+  if (t.shown >= 0) {
+    const int shown = t.shown;
+    Pop(h, t);
+    Show(h, t, shown);
+  }
+  return 0;
+}
+
+LRESULT OnAddTool(HWND h, ToolTip& t, WPARAM, LPARAM lp) { return AddTool(h, t, Info(lp)); }
+
+LRESULT OnDeleteTool(HWND h, ToolTip& t, WPARAM, LPARAM lp) {
+  const TTTOOLINFOW* ti = Info(lp);
+  const int i = ti ? Find(t, *ti) : -1;
+  if (i < 0) return 0;
+  if (t.shown == i || t.waiting == i) Pop(h, t);
+  if (t.shown > i) --t.shown;
+  if (t.waiting > i) --t.waiting;
+  const Tool gone = t.tools[size_t(i)];
+  t.tools.erase(t.tools.begin() + i);
+  const bool still_used = std::any_of(t.tools.begin(), t.tools.end(), [&](const Tool& o) {
+    return (o.flags & TTF_SUBCLASS) && o.Window() == gone.Window();
+  });
+  if ((gone.flags & TTF_SUBCLASS) && !still_used) Unhook(h, gone.Window());
+  return 0;
+}
+
+LRESULT OnNewToolRect(HWND, ToolTip& t, WPARAM, LPARAM lp) {
+  const TTTOOLINFOW* ti = Info(lp);
+  const int i = ti ? Find(t, *ti) : -1;
+  if (i >= 0) t.tools[size_t(i)].rect = ti->rect;
+  return 0;
+}
+
+LRESULT OnUpdateTipText(HWND h, ToolTip& t, WPARAM, LPARAM lp) {
+  const TTTOOLINFOW* ti = Info(lp);
+  const int i = ti ? Find(t, *ti) : -1;
+  if (i < 0) return 0;
+  TakeText(t.tools[size_t(i)], ti->lpszText, ti->hinst);
+  if (t.shown == i) SendMessageW(h, TTM_UPDATE, 0, 0);
+  return 0;
+}
+
+LRESULT OnGetToolInfo(HWND, ToolTip& t, WPARAM, LPARAM lp) {
+  auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp);
+  const int i = ti && ValidSize(ti->cbSize) ? Find(t, *ti) : -1;
+  if (i < 0) return FALSE;
+  FillInfo(t.tools[size_t(i)], ti, kDefaultTextCapacity);
+  return TRUE;
+}
+
+// wParam: the buffer's size in characters. A callback tool has no text of
+// its own.
+LRESULT OnGetText(HWND, ToolTip& t, WPARAM wp, LPARAM lp) {
+  auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp);
+  const int i = ti && ValidSize(ti->cbSize) ? Find(t, *ti) : -1;
+  if (i < 0 || !ti->lpszText) return 0;
+  const size_t capacity = wp ? size_t(wp) : kDefaultTextCapacity;
+  const std::u16string& text = t.tools[size_t(i)].text;
+  const size_t n = std::min(text.size(), capacity - 1);
+  text.copy(ti->lpszText, n);
+  ti->lpszText[n] = 0;
+  return 0;
+}
+
+LRESULT OnGetCurrentTool(HWND, ToolTip& t, WPARAM, LPARAM lp) {
+  if (t.shown < 0) return FALSE;
+  if (auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp); ti && ValidSize(ti->cbSize))
+    FillInfo(t.tools[size_t(t.shown)], ti, kDefaultTextCapacity);
+  return TRUE;
+}
+
+constexpr MessageHandler<ToolTip> kToolTipMessages[] = {
+    {WM_DESTROY, OnDestroy},
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_NCHITTEST, OnNcHitTest},
+    {WM_MOUSEACTIVATE, OnMouseActivate},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_TIMER, OnTimer},
+    {TTM_ACTIVATE, OnActivate},
+    {TTM_SETDELAYTIME, OnSetDelayTime},
+    {TTM_GETDELAYTIME, OnGetDelayTime},
+    {TTM_RELAYEVENT, OnRelayEvent},
+    {TTM_GETTOOLCOUNT, OnGetToolCount},
+    {TTM_SETMAXTIPWIDTH, OnSetMaxTipWidth},
+    {TTM_GETMAXTIPWIDTH, OnGetMaxTipWidth},
+    {TTM_POP, OnPop},
+    {TTM_UPDATE, OnUpdate},
+    {TTM_ADDTOOLW, OnAddTool},
+    {TTM_DELTOOLW, OnDeleteTool},
+    {TTM_NEWTOOLRECTW, OnNewToolRect},
+    {TTM_UPDATETIPTEXTW, OnUpdateTipText},
+    {TTM_GETTOOLINFOW, OnGetToolInfo},
+    {TTM_GETTEXTW, OnGetText},
+    {TTM_GETCURRENTTOOLW, OnGetCurrentTool},
+};
+
 }  // namespace
 
 LRESULT CALLBACK ToolTipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  ToolTip* t = ToolTipOf(h);
-  if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  switch (msg) {
-    case WM_NCCREATE:
-      controls::Attach<ToolTip>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_DESTROY:
-      for (const Tool& tool : t->tools)
-        if (tool.flags & TTF_SUBCLASS) Unhook(h, tool.Window());
-      return 0;
-    case WM_NCDESTROY:
-      controls::Detach<ToolTip>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;  // the mouse belongs to what is below the tip
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_PAINT:
-      Paint(h, *t);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      t->font = reinterpret_cast<HFONT>(wp);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(t->font);
-    case WM_TIMER:
-      if (wp == kShowTimer) {
-        KillTimer(h, kShowTimer);
-        const int waiting = std::exchange(t->waiting, -1);
-        if (waiting >= 0 && waiting < int(t->tools.size()) && ToolUnderCursor(*t) == waiting) Show(h, *t, waiting);
-        if (t->shown < 0) KillTimer(h, kWatchTimer);
-      } else if (wp == kPopTimer) {
-        Pop(h, *t);
-      } else if (wp == kWatchTimer) {
-        const int under = ToolUnderCursor(*t);
-        if (under < 0 || (under != t->shown && under != t->waiting)) Pop(h, *t);
-      }
-      return 0;
-    case TTM_ACTIVATE:
-      t->active = wp != 0;
-      if (!t->active) Pop(h, *t);
-      return 0;
-    case TTM_SETDELAYTIME: {
-      const int ms = short(LOWORD(lp));
-      const UINT base = ms < 0 ? GetDoubleClickTime() : UINT(ms);
-      switch (wp) {
-        case TTDT_AUTOMATIC: t->initial = base; t->autopop = base * 10; t->reshow = base / 5; break;
-        case TTDT_INITIAL: t->initial = base; break;
-        case TTDT_AUTOPOP: t->autopop = ms < 0 ? base * 10 : base; break;
-        case TTDT_RESHOW: t->reshow = ms < 0 ? base / 5 : base; break;
-        default: break;
-      }
-      return 0;
-    }
-    case TTM_GETDELAYTIME:
-      return wp == TTDT_AUTOPOP ? t->autopop : wp == TTDT_RESHOW ? t->reshow : t->initial;
-    case TTM_RELAYEVENT:
-      if (const MSG* m = reinterpret_cast<const MSG*>(lp); m && m->message >= WM_MOUSEFIRST && m->message <= WM_MOUSELAST)
-        Relay(h, *m);
-      return 0;
-    case TTM_GETTOOLCOUNT:
-      return LRESULT(t->tools.size());
-    case TTM_SETMAXTIPWIDTH:
-      return std::exchange(t->max_width, int(lp));
-    case TTM_GETMAXTIPWIDTH:
-      return t->max_width;
-    case TTM_POP:
-      Pop(h, *t);
-      return 0;
-    case TTM_UPDATE:
-      if (t->shown >= 0) {
-        const int shown = t->shown;
-        Pop(h, *t);
-        Show(h, *t, shown);
-      }
-      return 0;
-    case TTM_ADDTOOLW:
-      return AddTool(h, *t, Info(lp));
-    case TTM_DELTOOLW: {
-      const TTTOOLINFOW* ti = Info(lp);
-      const int i = ti ? Find(*t, *ti) : -1;
-      if (i < 0) return 0;
-      if (t->shown == i || t->waiting == i) Pop(h, *t);
-      if (t->shown > i) --t->shown;
-      if (t->waiting > i) --t->waiting;
-      const Tool gone = t->tools[size_t(i)];
-      t->tools.erase(t->tools.begin() + i);
-      const bool still_used = std::any_of(t->tools.begin(), t->tools.end(), [&](const Tool& o) {
-        return (o.flags & TTF_SUBCLASS) && o.Window() == gone.Window();
-      });
-      if ((gone.flags & TTF_SUBCLASS) && !still_used) Unhook(h, gone.Window());
-      return 0;
-    }
-    case TTM_NEWTOOLRECTW: {
-      const TTTOOLINFOW* ti = Info(lp);
-      const int i = ti ? Find(*t, *ti) : -1;
-      if (i >= 0) t->tools[size_t(i)].rect = ti->rect;
-      return 0;
-    }
-    case TTM_UPDATETIPTEXTW: {
-      const TTTOOLINFOW* ti = Info(lp);
-      const int i = ti ? Find(*t, *ti) : -1;
-      if (i < 0) return 0;
-      TakeText(t->tools[size_t(i)], ti->lpszText, ti->hinst);
-      if (t->shown == i) SendMessageW(h, TTM_UPDATE, 0, 0);
-      return 0;
-    }
-    case TTM_GETTOOLINFOW: {
-      auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp);
-      const int i = ti && ValidSize(ti->cbSize) ? Find(*t, *ti) : -1;
-      if (i < 0) return FALSE;
-      FillInfo(t->tools[size_t(i)], ti, kDefaultTextCapacity);
-      return TRUE;
-    }
-    case TTM_GETTEXTW: {
-      // wParam: the buffer's size in characters. A callback tool has no
-      // text of its own.
-      auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp);
-      const int i = ti && ValidSize(ti->cbSize) ? Find(*t, *ti) : -1;
-      if (i < 0 || !ti->lpszText) return 0;
-      const size_t capacity = wp ? size_t(wp) : kDefaultTextCapacity;
-      const std::u16string& text = t->tools[size_t(i)].text;
-      const size_t n = std::min(text.size(), capacity - 1);
-      text.copy(ti->lpszText, n);
-      ti->lpszText[n] = 0;
-      return 0;
-    }
-    case TTM_GETCURRENTTOOLW: {
-      if (t->shown < 0) return FALSE;
-      if (auto* ti = reinterpret_cast<TTTOOLINFOW*>(lp); ti && ValidSize(ti->cbSize))
-        FillInfo(t->tools[size_t(t->shown)], ti, kDefaultTextCapacity);
-      return TRUE;
-    }
-    default:
-      return DefWindowProcW(h, msg, wp, lp);
+  if (msg == WM_NCCREATE) {
+    controls::Attach<ToolTip>(h);
+    return DefWindowProcW(h, msg, wp, lp);
   }
+  ToolTip* t = ToolTipOf(h);
+  const auto handle = HandlerOf(kToolTipMessages, msg);
+  if (!t || !handle) return DefWindowProcW(h, msg, wp, lp);
+  return handle(h, *t, wp, lp);
 }
 
 }  // namespace velwin::commctrl
