@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "commctrl/message_table.h"
 #include "scrollbar/scroll_internal.h"
 #include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
@@ -519,159 +520,233 @@ LRESULT CALLBACK TreeViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-LRESULT TreeViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT OnNcDestroy(HWND h, Tree&, WPARAM wp, LPARAM lp) {
+  controls::Detach<Tree>(h);
+  return DefWindowProcW(h, WM_NCDESTROY, wp, lp);
+}
+
+LRESULT OnGetDialogCode(HWND, Tree&, WPARAM, LPARAM) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+LRESULT OnSetFont(HWND h, Tree& t, WPARAM wp, LPARAM lp) {
+  t.font = reinterpret_cast<HFONT>(wp);
+  if (lp) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnGetFont(HWND, Tree& t, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(t.font); }
+
+LRESULT OnPaint(HWND h, Tree& t, WPARAM, LPARAM) {
+  Paint(h, t);
+  return 0;
+}
+
+LRESULT OnEraseBackground(HWND, Tree&, WPARAM, LPARAM) { return 1; }
+
+LRESULT OnFocusChange(HWND h, Tree&, UINT code) {
+  InvalidateRect(h, nullptr, TRUE);
+  NMHDR header{};
+  NotifyParent(h, code, &header);
+  return 0;
+}
+
+LRESULT OnSetFocus(HWND h, Tree& t, WPARAM, LPARAM) { return OnFocusChange(h, t, NM_SETFOCUS); }
+
+LRESULT OnKillFocus(HWND h, Tree& t, WPARAM, LPARAM) { return OnFocusChange(h, t, NM_KILLFOCUS); }
+
+// Taking the focus may run the parent's code, which may destroy the tree.
+LRESULT OnLeftButtonDown(HWND h, Tree&, WPARAM, LPARAM lp) {
+  if (GetFocus() != h) SetFocus(h);
   Tree* t = TreeOf(h);
-  if (!t && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  switch (msg) {
-    case WM_NCCREATE:
-      controls::Attach<Tree>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_NCDESTROY:
-      controls::Detach<Tree>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-      t->font = reinterpret_cast<HFONT>(wp);
-      if (lp) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(t->font);
-    case WM_PAINT:
-      Paint(h, *t);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      InvalidateRect(h, nullptr, TRUE);
-      NMHDR header{};
-      NotifyParent(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, &header);
-      return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      if (GetFocus() != h) SetFocus(h);
-      if ((t = TreeOf(h)) == nullptr) return 0;
-      const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      t->clicked = true;
-      if (hit.flags == TVHT_ONITEMBUTTON) {
-        Expand(h, hit.id, TVE_TOGGLE, true);
-      } else if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) {
-        Select(h, hit.id, TVC_BYMOUSE);
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      if (t->clicked) {
-        t->clicked = false;
-        NMHDR header{};
-        NotifyParent(h, NM_CLICK, &header);
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      NMHDR header{};
-      // Unless the parent handles it, a double click opens or closes the item.
-      if (NotifyParent(h, NM_DBLCLK, &header) || (t = TreeOf(h)) == nullptr) return 0;
-      const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-      if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) Expand(h, hit.id, TVE_TOGGLE, true);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      TreeKeyDown(h, wp);
-      return 0;
-    case WM_VSCROLL: {
-      const int page = PageRows(h, *t), last = std::max(0, int(Visible(*t).size()) - page);
-      t->top = scroll::Scrolled(LOWORD(wp), t->top, 1, std::max(1, page - 1), HIWORD(wp), last);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case WM_HSCROLL: {
-      const int line = std::max(1, controls::TextWidth(h, t->font, u"x"));
-      t->left = scroll::Scrolled(LOWORD(wp), t->left, line, scroll::ClientWidth(h), HIWORD(wp), LastLeft(h, *t));
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int lines = scroll::WheelLines(wp, &t->wheel);
-      if (!lines) return 0;
-      t->top = std::clamp(t->top + lines, 0, std::max(0, int(Visible(*t).size()) - PageRows(h, *t)));
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case TVM_INSERTITEMW: {
-      const auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
-      return in ? LRESULT(Insert(h, *t, *in)) : 0;
-    }
-    case TVM_DELETEITEM:
-      return Delete(h, reinterpret_cast<HTREEITEM>(lp));
-    case TVM_EXPAND:
-      return Expand(h, IdOf(reinterpret_cast<HTREEITEM>(lp)), UINT(wp), false);
-    case TVM_SELECTITEM:
-      if (wp == TVGN_CARET) return Select(h, IdOf(reinterpret_cast<HTREEITEM>(lp)), TVC_UNKNOWN);
-      if (wp == TVGN_FIRSTVISIBLE) {
-        const Id id = IdOf(reinterpret_cast<HTREEITEM>(lp));
-        if (!Find(*t, id)) return FALSE;
-        EnsureVisible(h, *t, id);
-        t->top = std::max(0, RowOf(Visible(*t), id));
-        return TRUE;
-      }
-      return FALSE;
-    case TVM_GETNEXTITEM:
-      return LRESULT(Next(*t, IdOf(reinterpret_cast<HTREEITEM>(lp)), UINT(wp)));
-    case TVM_GETCOUNT:
-      return LRESULT(t->nodes.size());
-    case TVM_GETIMAGELIST:
-      return wp == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(t->images) : 0;
-    case TVM_SETIMAGELIST: {
-      if (wp != TVSIL_NORMAL) return 0;
-      HIMAGELIST old = std::exchange(t->images, reinterpret_cast<HIMAGELIST>(lp));
-      InvalidateRect(h, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TVM_GETINDENT:
-      return t->indent;
-    case TVM_SETINDENT:
-      t->indent = std::max(int(wp), 8);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case TVM_GETVISIBLECOUNT:
-      return PageRows(h, *t);
-    case TVM_ENSUREVISIBLE: {
-      const Id id = IdOf(reinterpret_cast<HTREEITEM>(lp));
-      if (!Find(*t, id)) return FALSE;
-      EnsureVisible(h, *t, id);
-      return TRUE;
-    }
-    case TVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<RECT*>(lp);
-      if (!r) return FALSE;
-      // The caller puts the item into the rectangle's first bytes.
-      HTREEITEM item;
-      std::memcpy(&item, r, sizeof item);
-      const Id id = IdOf(item);
-      if (!Find(*t, id) || RowOf(Visible(*t), id) < 0) return FALSE;
-      *r = ItemRect(h, *t, id, wp != 0);
-      return TRUE;
-    }
-    case TVM_HITTEST: {
-      auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
-      if (!info) return 0;
-      const TreeHit hit = HitTest(h, *t, info->pt);
-      info->flags = hit.flags;
-      info->hItem = hit.flags == TVHT_NOWHERE ? nullptr : Handle(hit.id);
-      return reinterpret_cast<LRESULT>(info->hItem);
-    }
-    case TVM_GETITEMSTATE: {
-      const Node* n = Find(*t, IdOf(reinterpret_cast<HTREEITEM>(wp)));
-      return n ? LRESULT(n->state & UINT(lp)) : 0;
-    }
-    case TVM_GETITEMW:
-      return GetItem(*t, reinterpret_cast<TVITEMW*>(lp));
-    case TVM_SETITEMW:
-      return SetItem(h, *t, reinterpret_cast<const TVITEMW*>(lp));
-    default:
-      return DefWindowProcW(h, msg, wp, lp);
+  if (t == nullptr) return 0;
+  const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+  t->clicked = true;
+  if (hit.flags == TVHT_ONITEMBUTTON) {
+    Expand(h, hit.id, TVE_TOGGLE, true);
+  } else if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) {
+    Select(h, hit.id, TVC_BYMOUSE);
   }
+  return 0;
+}
+
+LRESULT OnLeftButtonUp(HWND h, Tree& t, WPARAM, LPARAM) {
+  if (t.clicked) {
+    t.clicked = false;
+    NMHDR header{};
+    NotifyParent(h, NM_CLICK, &header);
+  }
+  return 0;
+}
+
+// Unless the parent handles it, a double click opens or closes the item.
+LRESULT OnLeftButtonDoubleClick(HWND h, Tree&, WPARAM, LPARAM lp) {
+  NMHDR header{};
+  if (NotifyParent(h, NM_DBLCLK, &header)) return 0;
+  Tree* t = TreeOf(h);
+  if (t == nullptr) return 0;
+  const TreeHit hit = HitTest(h, *t, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+  if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) Expand(h, hit.id, TVE_TOGGLE, true);
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND h, Tree&, WPARAM wp, LPARAM) {
+  TreeKeyDown(h, wp);
+  return 0;
+}
+
+LRESULT OnVerticalScroll(HWND h, Tree& t, WPARAM wp, LPARAM) {
+  const int page = PageRows(h, t);
+  const int last = std::max(0, int(Visible(t).size()) - page);
+  t.top = scroll::Scrolled(LOWORD(wp), t.top, 1, std::max(1, page - 1), HIWORD(wp), last);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnHorizontalScroll(HWND h, Tree& t, WPARAM wp, LPARAM) {
+  const int line = std::max(1, controls::TextWidth(h, t.font, u"x"));
+  t.left = scroll::Scrolled(LOWORD(wp), t.left, line, scroll::ClientWidth(h), HIWORD(wp), LastLeft(h, t));
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnMouseWheel(HWND h, Tree& t, WPARAM wp, LPARAM) {
+  const int lines = scroll::WheelLines(wp, &t.wheel);
+  if (!lines) return 0;
+  t.top = std::clamp(t.top + lines, 0, std::max(0, int(Visible(t).size()) - PageRows(h, t)));
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnInsertItem(HWND h, Tree& t, WPARAM, LPARAM lp) {
+  const auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
+  return in ? LRESULT(Insert(h, t, *in)) : 0;
+}
+
+LRESULT OnDeleteItem(HWND h, Tree&, WPARAM, LPARAM lp) { return Delete(h, reinterpret_cast<HTREEITEM>(lp)); }
+
+LRESULT OnExpand(HWND h, Tree&, WPARAM wp, LPARAM lp) {
+  return Expand(h, IdOf(reinterpret_cast<HTREEITEM>(lp)), UINT(wp), false);
+}
+
+LRESULT OnSelectItem(HWND h, Tree& t, WPARAM wp, LPARAM lp) {
+  if (wp == TVGN_CARET) return Select(h, IdOf(reinterpret_cast<HTREEITEM>(lp)), TVC_UNKNOWN);
+  if (wp == TVGN_FIRSTVISIBLE) {
+    const Id id = IdOf(reinterpret_cast<HTREEITEM>(lp));
+    if (!Find(t, id)) return FALSE;
+    EnsureVisible(h, t, id);
+    t.top = std::max(0, RowOf(Visible(t), id));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT OnGetNextItem(HWND, Tree& t, WPARAM wp, LPARAM lp) {
+  return LRESULT(Next(t, IdOf(reinterpret_cast<HTREEITEM>(lp)), UINT(wp)));
+}
+
+LRESULT OnGetCount(HWND, Tree& t, WPARAM, LPARAM) { return LRESULT(t.nodes.size()); }
+
+LRESULT OnGetImageList(HWND, Tree& t, WPARAM wp, LPARAM) {
+  return wp == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(t.images) : 0;
+}
+
+LRESULT OnSetImageList(HWND h, Tree& t, WPARAM wp, LPARAM lp) {
+  if (wp != TVSIL_NORMAL) return 0;
+  HIMAGELIST old = std::exchange(t.images, reinterpret_cast<HIMAGELIST>(lp));
+  InvalidateRect(h, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetIndent(HWND, Tree& t, WPARAM, LPARAM) { return t.indent; }
+
+LRESULT OnSetIndent(HWND h, Tree& t, WPARAM wp, LPARAM) {
+  t.indent = std::max(int(wp), 8);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnGetVisibleCount(HWND h, Tree& t, WPARAM, LPARAM) { return PageRows(h, t); }
+
+LRESULT OnEnsureVisible(HWND h, Tree& t, WPARAM, LPARAM lp) {
+  const Id id = IdOf(reinterpret_cast<HTREEITEM>(lp));
+  if (!Find(t, id)) return FALSE;
+  EnsureVisible(h, t, id);
+  return TRUE;
+}
+
+LRESULT OnGetItemRect(HWND h, Tree& t, WPARAM wp, LPARAM lp) {
+  auto* r = reinterpret_cast<RECT*>(lp);
+  if (!r) return FALSE;
+  // The caller puts the item into the rectangle's first bytes.
+  HTREEITEM item;
+  std::memcpy(&item, r, sizeof item);
+  const Id id = IdOf(item);
+  if (!Find(t, id) || RowOf(Visible(t), id) < 0) return FALSE;
+  *r = ItemRect(h, t, id, wp != 0);
+  return TRUE;
+}
+
+LRESULT OnHitTest(HWND h, Tree& t, WPARAM, LPARAM lp) {
+  auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
+  if (!info) return 0;
+  const TreeHit hit = HitTest(h, t, info->pt);
+  info->flags = hit.flags;
+  info->hItem = hit.flags == TVHT_NOWHERE ? nullptr : Handle(hit.id);
+  return reinterpret_cast<LRESULT>(info->hItem);
+}
+
+LRESULT OnGetItemState(HWND, Tree& t, WPARAM wp, LPARAM lp) {
+  const Node* n = Find(t, IdOf(reinterpret_cast<HTREEITEM>(wp)));
+  return n ? LRESULT(n->state & UINT(lp)) : 0;
+}
+
+LRESULT OnGetItem(HWND, Tree& t, WPARAM, LPARAM lp) { return GetItem(t, reinterpret_cast<TVITEMW*>(lp)); }
+
+LRESULT OnSetItem(HWND h, Tree& t, WPARAM, LPARAM lp) { return SetItem(h, t, reinterpret_cast<const TVITEMW*>(lp)); }
+
+constexpr MessageHandler<Tree> kTreeMessages[] = {
+    {WM_NCDESTROY, OnNcDestroy},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_LBUTTONDOWN, OnLeftButtonDown},
+    {WM_LBUTTONUP, OnLeftButtonUp},
+    {WM_LBUTTONDBLCLK, OnLeftButtonDoubleClick},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_VSCROLL, OnVerticalScroll},
+    {WM_HSCROLL, OnHorizontalScroll},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+    {TVM_INSERTITEMW, OnInsertItem},
+    {TVM_DELETEITEM, OnDeleteItem},
+    {TVM_EXPAND, OnExpand},
+    {TVM_SELECTITEM, OnSelectItem},
+    {TVM_GETNEXTITEM, OnGetNextItem},
+    {TVM_GETCOUNT, OnGetCount},
+    {TVM_GETIMAGELIST, OnGetImageList},
+    {TVM_SETIMAGELIST, OnSetImageList},
+    {TVM_GETINDENT, OnGetIndent},
+    {TVM_SETINDENT, OnSetIndent},
+    {TVM_GETVISIBLECOUNT, OnGetVisibleCount},
+    {TVM_ENSUREVISIBLE, OnEnsureVisible},
+    {TVM_GETITEMRECT, OnGetItemRect},
+    {TVM_HITTEST, OnHitTest},
+    {TVM_GETITEMSTATE, OnGetItemState},
+    {TVM_GETITEMW, OnGetItem},
+    {TVM_SETITEMW, OnSetItem},
+};
+
+LRESULT TreeViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    controls::Attach<Tree>(h);
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+  Tree* t = TreeOf(h);
+  const auto handle = HandlerOf(kTreeMessages, msg);
+  if (!t || !handle) return DefWindowProcW(h, msg, wp, lp);
+  return handle(h, *t, wp, lp);
 }
 
 }  // namespace
