@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commctrl/commctrl_internal.h"
+#include "commctrl/message_table.h"
 #include "scrollbar/scroll_internal.h"
 #include "velwin/imagelist.h"
 #include "velwin/sysparams.h"
@@ -536,223 +537,327 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  ListView* l = Of(h);
-  if (!l && msg != WM_NCCREATE) return DefWindowProcW(h, msg, wp, lp);
-  const int index = int(wp);
-  switch (msg) {
-    case WM_NCCREATE:
-      controls::Attach<ListView>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case WM_NCDESTROY:
-      // Image lists go with the view unless they are shared.
-      if (l && !(StyleOf(h) & LVS_SHAREIMAGELISTS))
-        for (HIMAGELIST list : l->images)
-          if (list) ImageList_Destroy(list);
-      controls::Detach<ListView>(h);
-      return DefWindowProcW(h, msg, wp, lp);
-    case LVM_SETIMAGELIST: {
-      if (wp > LVSIL_STATE) return 0;
-      HIMAGELIST previous = std::exchange(l->images[wp], reinterpret_cast<HIMAGELIST>(lp));
-      InvalidateRect(h, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(previous);
-    }
-    case LVM_GETIMAGELIST:
-      return wp <= LVSIL_STATE ? reinterpret_cast<LRESULT>(l->images[wp]) : 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFONT:
-      l->font = reinterpret_cast<HFONT>(wp);
-      if (lp) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(l->font);
-    case WM_PAINT:
-      Paint(h, *l);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      InvalidateRect(h, nullptr, TRUE);
-      NMHDR header{};
-      Notify(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, &header);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-      if (GetFocus() != h) SetFocus(h);
-      ListView* m = Of(h);
-      if (!m) return 0;
-      const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      const Hit hit = HitTest(h, *m, pt);
-      const int item = hit.flags == LVHT_NOWHERE ? -1 : hit.item;
-      if (hit.flags == LVHT_ONITEMSTATEICON && msg == WM_LBUTTONDOWN && (m->ex_style & LVS_EX_CHECKBOXES)) {
-        ToggleCheck(h, *m, item);
-      } else if (msg == WM_LBUTTONDOWN || item < 0 || !(m->items[size_t(item)].state & LVIS_SELECTED)) {
-        Press(h, *m, item, wp);
-      }
-      if ((m = Of(h)) == nullptr) return 0;
-      m->clicked = true;
-      m->clicked_item = item;
-      m->clicked_sub_item = hit.sub_item;
-      return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      if (l->clicked) {
-        l->clicked = false;
-        NotifyClick(h, msg == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, l->clicked_item, l->clicked_sub_item,
-                    POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, wp);
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      const Hit hit = HitTest(h, *l, pt);
-      NotifyClick(h, NM_DBLCLK, hit.flags == LVHT_NOWHERE ? -1 : hit.item, hit.sub_item, pt, wp);
-      return 0;
-    }
-    case WM_KEYDOWN:
-      KeyDown(h, wp);
-      return 0;
-    case LVM_GETITEMCOUNT:
-      return LRESULT(l->items.size());
-    case LVM_INSERTITEMW:
-      return InsertItem(h, *l, reinterpret_cast<const LVITEMW*>(lp));
-    case LVM_DELETEITEM:
-      return DeleteItem(h, *l, index);
-    case LVM_DELETEALLITEMS: {
-      // Unless the parent declines them, each item's deletion is told too.
-      NMLISTVIEW nm{};
-      nm.iItem = -1;
-      const bool each = !Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
-      while ((l = Of(h)) != nullptr && !l->items.empty()) DeleteItem(h, *l, 0, each);
-      if (l) {
-        l->top = 0;
-        l->mark = -1;
-      }
-      return TRUE;
-    }
-    case LVM_SETITEMW:
-      return lp && SetItem(h, *l, *reinterpret_cast<const LVITEMW*>(lp));
-    case LVM_SETITEMTEXTW: {
-      if (!lp) return FALSE;
-      LVITEMW in = *reinterpret_cast<const LVITEMW*>(lp);
-      in.iItem = index;
-      in.mask = LVIF_TEXT;
-      return SetItem(h, *l, in);
-    }
-    case LVM_GETITEMW: {
-      auto* out = reinterpret_cast<LVITEMW*>(lp);
-      if (!out || !Valid(*l, out->iItem)) return FALSE;
-      const Item& item = l->items[size_t(out->iItem)];
-      if (out->mask & LVIF_TEXT) CopyText(TextAt(item, out->iSubItem), out->pszText, out->cchTextMax);
-      if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
-      if (out->mask & LVIF_IMAGE) out->iImage = item.image;
-      if (out->mask & LVIF_PARAM) out->lParam = item.param;
-      if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
-      return TRUE;
-    }
-    case LVM_GETITEMTEXTW: {
-      auto* out = reinterpret_cast<LVITEMW*>(lp);
-      if (!out || !Valid(*l, index)) return 0;
-      return CopyText(TextAt(l->items[size_t(index)], out->iSubItem), out->pszText, out->cchTextMax);
-    }
-    case LVM_SETITEMSTATE: {
-      const auto* in = reinterpret_cast<const LVITEMW*>(lp);
-      return in && SetItemState(h, *l, index, in->state, in->stateMask);
-    }
-    case LVM_GETITEMSTATE:
-      return Valid(*l, index) ? LRESULT(l->items[size_t(index)].state & UINT(lp)) : 0;
-    case LVM_GETSELECTEDCOUNT:
-      return std::count_if(l->items.begin(), l->items.end(), [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
-    case LVM_GETSELECTIONMARK:
-      return l->mark;
-    case LVM_GETNEXTITEM: {
-      const UINT want = UINT(lp) & (LVNI_FOCUSED | LVNI_SELECTED);
-      for (int i = std::max(0, index + 1); i < int(l->items.size()); ++i) {
-        const UINT s = l->items[size_t(i)].state;
-        if ((!(want & LVNI_FOCUSED) || (s & LVIS_FOCUSED)) && (!(want & LVNI_SELECTED) || (s & LVIS_SELECTED))) return i;
-      }
-      return -1;
-    }
-    case LVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<RECT*>(lp);
-      if (!r || !Valid(*l, index)) return FALSE;
-      const int part = r->left;
-      RECT bounds = RowRect(h, *l, index);
-      if (part == LVIR_ICON) {
-        bounds.right = CheckWidth(*l);
-      } else if (part == LVIR_LABEL || (part == LVIR_SELECTBOUNDS && !(l->ex_style & LVS_EX_FULLROWSELECT))) {
-        bounds.left = part == LVIR_LABEL ? CheckWidth(*l) : 0;
-        if (!l->columns.empty()) bounds.right = l->columns[0].width;
-      }
-      OffsetRect(&bounds, -l->left, 0);
-      *r = bounds;
-      return TRUE;
-    }
-    case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-      auto* info = reinterpret_cast<LVHITTESTINFO*>(lp);
-      if (!info) return -1;
-      const Hit hit = HitTest(h, *l, info->pt);
-      const bool on = hit.flags != LVHT_NOWHERE || (msg == LVM_SUBITEMHITTEST && hit.item >= 0);
-      info->flags = msg == LVM_SUBITEMHITTEST && hit.item >= 0 && hit.flags == LVHT_NOWHERE ? LVHT_ONITEMLABEL : hit.flags;
-      info->iItem = on ? hit.item : -1;
-      info->iSubItem = on ? hit.sub_item : 0;
-      return info->iItem;
-    }
-    case LVM_ENSUREVISIBLE:
-      if (!Valid(*l, index)) return FALSE;
-      EnsureVisible(h, *l, index);
-      return TRUE;
-    case LVM_GETTOPINDEX:
-      return l->top;
-    case WM_VSCROLL: {
-      const int last = std::max(0, int(l->items.size()) - Rows(h, *l));
-      l->top = scroll::Scrolled(LOWORD(wp), l->top, 1, std::max(1, Rows(h, *l) - 1), HIWORD(wp), last);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case WM_HSCROLL: {
-      const int line = std::max(1, controls::TextWidth(h, l->font, u"x"));
-      l->left = scroll::Scrolled(LOWORD(wp), l->left, line, scroll::ClientWidth(h), HIWORD(wp), ClampLeft(h, *l, INT_MAX));
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int lines = scroll::WheelLines(wp, &l->wheel);
-      if (!lines) return 0;
-      l->top = std::clamp(l->top + lines, 0, std::max(0, int(l->items.size()) - Rows(h, *l)));
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case LVM_GETCOUNTPERPAGE:
-      return Rows(h, *l);
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      const DWORD previous = l->ex_style;
-      const DWORD mask = wp ? DWORD(wp) : ~0u;
-      l->ex_style = (l->ex_style & ~mask) | (DWORD(lp) & mask);
-      if ((l->ex_style & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
-        // Every item gets the unchecked box.
-        for (Item& item : l->items)
-          if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= CheckState(false);
-      }
-      InvalidateRect(h, nullptr, TRUE);
-      return previous;
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-      return l->ex_style;
-    case LVM_INSERTCOLUMNW:
-    case LVM_DELETECOLUMN:
-    case LVM_SETCOLUMNW:
-    case LVM_GETCOLUMNW:
-    case LVM_GETCOLUMNWIDTH:
-    case LVM_SETCOLUMNWIDTH:
-      return ColumnMessage(h, *l, msg, wp, lp);
-    default:
-      return DefWindowProcW(h, msg, wp, lp);
+// Image lists go with the view unless they are shared.
+LRESULT OnNcDestroy(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  if (!(StyleOf(h) & LVS_SHAREIMAGELISTS))
+    for (HIMAGELIST list : l.images)
+      if (list) ImageList_Destroy(list);
+  controls::Detach<ListView>(h);
+  return DefWindowProcW(h, WM_NCDESTROY, wp, lp);
+}
+
+LRESULT OnSetImageList(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  if (wp > LVSIL_STATE) return 0;
+  HIMAGELIST previous = std::exchange(l.images[wp], reinterpret_cast<HIMAGELIST>(lp));
+  InvalidateRect(h, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT OnGetImageList(HWND, ListView& l, WPARAM wp, LPARAM) {
+  return wp <= LVSIL_STATE ? reinterpret_cast<LRESULT>(l.images[wp]) : 0;
+}
+
+LRESULT OnGetDialogCode(HWND, ListView&, WPARAM, LPARAM) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+LRESULT OnSetFont(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  l.font = reinterpret_cast<HFONT>(wp);
+  if (lp) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnGetFont(HWND, ListView& l, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(l.font); }
+
+LRESULT OnPaint(HWND h, ListView& l, WPARAM, LPARAM) {
+  Paint(h, l);
+  return 0;
+}
+
+LRESULT OnEraseBackground(HWND, ListView&, WPARAM, LPARAM) { return 1; }
+
+LRESULT OnFocusChange(HWND h, UINT code) {
+  InvalidateRect(h, nullptr, TRUE);
+  NMHDR header{};
+  Notify(h, code, &header);
+  return 0;
+}
+
+LRESULT OnSetFocus(HWND h, ListView&, WPARAM, LPARAM) { return OnFocusChange(h, NM_SETFOCUS); }
+
+LRESULT OnKillFocus(HWND h, ListView&, WPARAM, LPARAM) { return OnFocusChange(h, NM_KILLFOCUS); }
+
+// Taking the focus and pressing may run the parent's code, which may destroy
+// the view: its state is looked up again after each.
+LRESULT OnButtonDown(HWND h, bool left, WPARAM wp, LPARAM lp) {
+  if (GetFocus() != h) SetFocus(h);
+  ListView* m = Of(h);
+  if (!m) return 0;
+  const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  const Hit hit = HitTest(h, *m, pt);
+  const int item = hit.flags == LVHT_NOWHERE ? -1 : hit.item;
+  if (hit.flags == LVHT_ONITEMSTATEICON && left && (m->ex_style & LVS_EX_CHECKBOXES)) {
+    ToggleCheck(h, *m, item);
+  } else if (left || item < 0 || !(m->items[size_t(item)].state & LVIS_SELECTED)) {
+    Press(h, *m, item, wp);
   }
+  if ((m = Of(h)) == nullptr) return 0;
+  m->clicked = true;
+  m->clicked_item = item;
+  m->clicked_sub_item = hit.sub_item;
+  return 0;
+}
+
+LRESULT OnLeftButtonDown(HWND h, ListView&, WPARAM wp, LPARAM lp) { return OnButtonDown(h, true, wp, lp); }
+
+LRESULT OnRightButtonDown(HWND h, ListView&, WPARAM wp, LPARAM lp) { return OnButtonDown(h, false, wp, lp); }
+
+LRESULT OnButtonUp(HWND h, ListView& l, UINT code, WPARAM wp, LPARAM lp) {
+  if (l.clicked) {
+    l.clicked = false;
+    NotifyClick(h, code, l.clicked_item, l.clicked_sub_item, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, wp);
+  }
+  return 0;
+}
+
+LRESULT OnLeftButtonUp(HWND h, ListView& l, WPARAM wp, LPARAM lp) { return OnButtonUp(h, l, NM_CLICK, wp, lp); }
+
+LRESULT OnRightButtonUp(HWND h, ListView& l, WPARAM wp, LPARAM lp) { return OnButtonUp(h, l, NM_RCLICK, wp, lp); }
+
+LRESULT OnLeftButtonDoubleClick(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  const Hit hit = HitTest(h, l, pt);
+  NotifyClick(h, NM_DBLCLK, hit.flags == LVHT_NOWHERE ? -1 : hit.item, hit.sub_item, pt, wp);
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND h, ListView&, WPARAM wp, LPARAM) {
+  KeyDown(h, wp);
+  return 0;
+}
+
+LRESULT OnGetItemCount(HWND, ListView& l, WPARAM, LPARAM) { return LRESULT(l.items.size()); }
+
+LRESULT OnInsertItem(HWND h, ListView& l, WPARAM, LPARAM lp) {
+  return InsertItem(h, l, reinterpret_cast<const LVITEMW*>(lp));
+}
+
+LRESULT OnDeleteItem(HWND h, ListView& l, WPARAM wp, LPARAM) { return DeleteItem(h, l, int(wp)); }
+
+// Unless the parent declines them, each item's deletion is told too; the
+// parent may destroy the view meanwhile.
+LRESULT OnDeleteAllItems(HWND h, ListView&, WPARAM, LPARAM) {
+  NMLISTVIEW nm{};
+  nm.iItem = -1;
+  const bool each = !Notify(h, LVN_DELETEALLITEMS, &nm.hdr);
+  ListView* l = nullptr;
+  while ((l = Of(h)) != nullptr && !l->items.empty()) DeleteItem(h, *l, 0, each);
+  if (l) {
+    l->top = 0;
+    l->mark = -1;
+  }
+  return TRUE;
+}
+
+LRESULT OnSetItem(HWND h, ListView& l, WPARAM, LPARAM lp) {
+  return lp && SetItem(h, l, *reinterpret_cast<const LVITEMW*>(lp));
+}
+
+LRESULT OnSetItemText(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  if (!lp) return FALSE;
+  LVITEMW in = *reinterpret_cast<const LVITEMW*>(lp);
+  in.iItem = int(wp);
+  in.mask = LVIF_TEXT;
+  return SetItem(h, l, in);
+}
+
+LRESULT OnGetItem(HWND, ListView& l, WPARAM, LPARAM lp) {
+  auto* out = reinterpret_cast<LVITEMW*>(lp);
+  if (!out || !Valid(l, out->iItem)) return FALSE;
+  const Item& item = l.items[size_t(out->iItem)];
+  if (out->mask & LVIF_TEXT) CopyText(TextAt(item, out->iSubItem), out->pszText, out->cchTextMax);
+  if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
+  if (out->mask & LVIF_IMAGE) out->iImage = item.image;
+  if (out->mask & LVIF_PARAM) out->lParam = item.param;
+  if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
+  return TRUE;
+}
+
+LRESULT OnGetItemText(HWND, ListView& l, WPARAM wp, LPARAM lp) {
+  const int index = int(wp);
+  auto* out = reinterpret_cast<LVITEMW*>(lp);
+  if (!out || !Valid(l, index)) return 0;
+  return CopyText(TextAt(l.items[size_t(index)], out->iSubItem), out->pszText, out->cchTextMax);
+}
+
+LRESULT OnSetItemState(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  const auto* in = reinterpret_cast<const LVITEMW*>(lp);
+  return in && SetItemState(h, l, int(wp), in->state, in->stateMask);
+}
+
+LRESULT OnGetItemState(HWND, ListView& l, WPARAM wp, LPARAM lp) {
+  const int index = int(wp);
+  return Valid(l, index) ? LRESULT(l.items[size_t(index)].state & UINT(lp)) : 0;
+}
+
+LRESULT OnGetSelectedCount(HWND, ListView& l, WPARAM, LPARAM) {
+  return std::count_if(l.items.begin(), l.items.end(), [](const Item& i) { return (i.state & LVIS_SELECTED) != 0; });
+}
+
+LRESULT OnGetSelectionMark(HWND, ListView& l, WPARAM, LPARAM) { return l.mark; }
+
+LRESULT OnGetNextItem(HWND, ListView& l, WPARAM wp, LPARAM lp) {
+  const UINT want = UINT(lp) & (LVNI_FOCUSED | LVNI_SELECTED);
+  for (int i = std::max(0, int(wp) + 1); i < int(l.items.size()); ++i) {
+    const UINT s = l.items[size_t(i)].state;
+    if ((!(want & LVNI_FOCUSED) || (s & LVIS_FOCUSED)) && (!(want & LVNI_SELECTED) || (s & LVIS_SELECTED))) return i;
+  }
+  return -1;
+}
+
+LRESULT OnGetItemRect(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  const int index = int(wp);
+  auto* r = reinterpret_cast<RECT*>(lp);
+  if (!r || !Valid(l, index)) return FALSE;
+  const int part = r->left;
+  RECT bounds = RowRect(h, l, index);
+  if (part == LVIR_ICON) {
+    bounds.right = CheckWidth(l);
+  } else if (part == LVIR_LABEL || (part == LVIR_SELECTBOUNDS && !(l.ex_style & LVS_EX_FULLROWSELECT))) {
+    bounds.left = part == LVIR_LABEL ? CheckWidth(l) : 0;
+    if (!l.columns.empty()) bounds.right = l.columns[0].width;
+  }
+  OffsetRect(&bounds, -l.left, 0);
+  *r = bounds;
+  return TRUE;
+}
+
+// A subitem hit test counts the whole row of an item as its label.
+LRESULT HitTestAnswer(HWND h, ListView& l, bool sub_item, LPARAM lp) {
+  auto* info = reinterpret_cast<LVHITTESTINFO*>(lp);
+  if (!info) return -1;
+  const Hit hit = HitTest(h, l, info->pt);
+  const bool on = hit.flags != LVHT_NOWHERE || (sub_item && hit.item >= 0);
+  info->flags = sub_item && hit.item >= 0 && hit.flags == LVHT_NOWHERE ? LVHT_ONITEMLABEL : hit.flags;
+  info->iItem = on ? hit.item : -1;
+  info->iSubItem = on ? hit.sub_item : 0;
+  return info->iItem;
+}
+
+LRESULT OnHitTest(HWND h, ListView& l, WPARAM, LPARAM lp) { return HitTestAnswer(h, l, false, lp); }
+
+LRESULT OnSubItemHitTest(HWND h, ListView& l, WPARAM, LPARAM lp) { return HitTestAnswer(h, l, true, lp); }
+
+LRESULT OnEnsureVisible(HWND h, ListView& l, WPARAM wp, LPARAM) {
+  const int index = int(wp);
+  if (!Valid(l, index)) return FALSE;
+  EnsureVisible(h, l, index);
+  return TRUE;
+}
+
+LRESULT OnGetTopIndex(HWND, ListView& l, WPARAM, LPARAM) { return l.top; }
+
+LRESULT OnVerticalScroll(HWND h, ListView& l, WPARAM wp, LPARAM) {
+  const int last = std::max(0, int(l.items.size()) - Rows(h, l));
+  l.top = scroll::Scrolled(LOWORD(wp), l.top, 1, std::max(1, Rows(h, l) - 1), HIWORD(wp), last);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnHorizontalScroll(HWND h, ListView& l, WPARAM wp, LPARAM) {
+  const int line = std::max(1, controls::TextWidth(h, l.font, u"x"));
+  l.left = scroll::Scrolled(LOWORD(wp), l.left, line, scroll::ClientWidth(h), HIWORD(wp), ClampLeft(h, l, INT_MAX));
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnMouseWheel(HWND h, ListView& l, WPARAM wp, LPARAM) {
+  const int lines = scroll::WheelLines(wp, &l.wheel);
+  if (!lines) return 0;
+  l.top = std::clamp(l.top + lines, 0, std::max(0, int(l.items.size()) - Rows(h, l)));
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnGetCountPerPage(HWND h, ListView& l, WPARAM, LPARAM) { return Rows(h, l); }
+
+LRESULT OnSetExtendedStyle(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  const DWORD previous = l.ex_style;
+  const DWORD mask = wp ? DWORD(wp) : ~0u;
+  l.ex_style = (l.ex_style & ~mask) | (DWORD(lp) & mask);
+  if ((l.ex_style & LVS_EX_CHECKBOXES) && !(previous & LVS_EX_CHECKBOXES)) {
+    // Every item gets the unchecked box.
+    for (Item& item : l.items)
+      if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= CheckState(false);
+  }
+  InvalidateRect(h, nullptr, TRUE);
+  return previous;
+}
+
+LRESULT OnGetExtendedStyle(HWND, ListView& l, WPARAM, LPARAM) { return l.ex_style; }
+
+// The column messages share their own dispatcher.
+template <UINT kMessage>
+LRESULT OnColumn(HWND h, ListView& l, WPARAM wp, LPARAM lp) {
+  return ColumnMessage(h, l, kMessage, wp, lp);
+}
+
+constexpr MessageHandler<ListView> kListViewMessages[] = {
+    {WM_NCDESTROY, OnNcDestroy},
+    {LVM_SETIMAGELIST, OnSetImageList},
+    {LVM_GETIMAGELIST, OnGetImageList},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETFOCUS, OnSetFocus},
+    {WM_KILLFOCUS, OnKillFocus},
+    {WM_LBUTTONDOWN, OnLeftButtonDown},
+    {WM_RBUTTONDOWN, OnRightButtonDown},
+    {WM_LBUTTONUP, OnLeftButtonUp},
+    {WM_RBUTTONUP, OnRightButtonUp},
+    {WM_LBUTTONDBLCLK, OnLeftButtonDoubleClick},
+    {WM_KEYDOWN, OnKeyDown},
+    {LVM_GETITEMCOUNT, OnGetItemCount},
+    {LVM_INSERTITEMW, OnInsertItem},
+    {LVM_DELETEITEM, OnDeleteItem},
+    {LVM_DELETEALLITEMS, OnDeleteAllItems},
+    {LVM_SETITEMW, OnSetItem},
+    {LVM_SETITEMTEXTW, OnSetItemText},
+    {LVM_GETITEMW, OnGetItem},
+    {LVM_GETITEMTEXTW, OnGetItemText},
+    {LVM_SETITEMSTATE, OnSetItemState},
+    {LVM_GETITEMSTATE, OnGetItemState},
+    {LVM_GETSELECTEDCOUNT, OnGetSelectedCount},
+    {LVM_GETSELECTIONMARK, OnGetSelectionMark},
+    {LVM_GETNEXTITEM, OnGetNextItem},
+    {LVM_GETITEMRECT, OnGetItemRect},
+    {LVM_HITTEST, OnHitTest},
+    {LVM_SUBITEMHITTEST, OnSubItemHitTest},
+    {LVM_ENSUREVISIBLE, OnEnsureVisible},
+    {LVM_GETTOPINDEX, OnGetTopIndex},
+    {WM_VSCROLL, OnVerticalScroll},
+    {WM_HSCROLL, OnHorizontalScroll},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+    {LVM_GETCOUNTPERPAGE, OnGetCountPerPage},
+    {LVM_SETEXTENDEDLISTVIEWSTYLE, OnSetExtendedStyle},
+    {LVM_GETEXTENDEDLISTVIEWSTYLE, OnGetExtendedStyle},
+    {LVM_INSERTCOLUMNW, OnColumn<LVM_INSERTCOLUMNW>},
+    {LVM_DELETECOLUMN, OnColumn<LVM_DELETECOLUMN>},
+    {LVM_SETCOLUMNW, OnColumn<LVM_SETCOLUMNW>},
+    {LVM_GETCOLUMNW, OnColumn<LVM_GETCOLUMNW>},
+    {LVM_GETCOLUMNWIDTH, OnColumn<LVM_GETCOLUMNWIDTH>},
+    {LVM_SETCOLUMNWIDTH, OnColumn<LVM_SETCOLUMNWIDTH>},
+};
+
+LRESULT ListViewMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    controls::Attach<ListView>(h);
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+  ListView* l = Of(h);
+  const auto handle = HandlerOf(kListViewMessages, msg);
+  if (!l || !handle) return DefWindowProcW(h, msg, wp, lp);
+  return handle(h, *l, wp, lp);
 }
 
 }  // namespace
