@@ -279,6 +279,11 @@ TEST_F(VeluiRun, FailuresAreNamed) {
                 "script line 1: control 1140 has no item \"Poster\""},
            Case{"document Corvus " + Script("tab 12\n") + out, 1, "script line 1: no tab 12"},
            Case{"document Corvus", 2, "document"},
+           // A binary file as the script: refused by its line, its bytes not echoed.
+           Case{"document Corvus " + Script("ok\n\x7F" "ELF\x02\x01 x\n") + out, 1,
+                "line 2: not a line of text (it holds the control byte \\x7f)"},
+           Case{"document Corvus " + Script("\xFF\xD8\xFF\xE0 JFIF\n") + out, 1,
+                "line 1: not a line of text (it is not UTF-8)"},
        }) {
     const auto run = Run(c.args);
     EXPECT_EQ(run.exit_code, c.exit) << c.args << "\n" << run.out;
