@@ -658,6 +658,17 @@ TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
+// A plug-in library that is gone from the driver's folder is named.
+TEST_F(VeluiRun, AMissingPlugInLibraryIsNamed) {
+  InstallSample(true);
+  std::filesystem::remove(root() / "c/Windows/System32/spool/drivers/x64/3/libvelui.so");
+  const auto run = Run("document Corvus " + Script("ok\n") + " --out " + Out());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "has no UI plug-in that the core driver can load: The specified module could not be "
+                           "found: velui.dll (error 126)"))
+      << run.out;
+}
+
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);
   const auto run = Run("document Corvus " + Script("ok\n") + " --out " + Out());
