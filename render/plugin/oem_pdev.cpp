@@ -165,7 +165,6 @@ COemPDEVUni* EnablePDEVWorker(PDEVOBJ pdevobj, PWSTR printerName, ULONG patternC
   }
   if (!handler) {
     hybrid.RemoveDevice(object.get());
-    object.reset();  // its teardown makes calls of its own
     SetLastError(loadError ? loadError : ERROR_INVALID_DATA);
     return nullptr;
   }
