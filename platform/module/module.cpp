@@ -273,9 +273,23 @@ HMODULE ReferenceLocked(const std::shared_ptr<Module>& m, DWORD flags) {
   return ToHandle(*m);
 }
 
+// What the thread's last load that ended in ERROR_MOD_NOT_FOUND could not
+// find, so that a message can name the library rather than the number.
+thread_local std::string t_missing_module;
+
+HMODULE NotFound(std::string what) {
+  t_missing_module = std::move(what);
+  return Fail(ERROR_MOD_NOT_FOUND, static_cast<HMODULE>(nullptr));
+}
+
 HMODULE OpenFile(const fs::path& file, DWORD flags) {
   void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!dl) return Fail(IsElfFile(file) ? ERROR_MOD_NOT_FOUND : ERROR_BAD_EXE_FORMAT, static_cast<HMODULE>(nullptr));
+  if (!dl) {
+    if (!IsElfFile(file)) return Fail(ERROR_BAD_EXE_FORMAT, static_cast<HMODULE>(nullptr));
+    // A library it needs is missing: the loader's words name that one.
+    const char* why = dlerror();
+    return NotFound(why ? why : file.filename().string());
+  }
   const link_map* map = MapOfHandle(dl);
   auto& reg = Reg();
   std::vector<void (*)(HMODULE)> observers;
@@ -334,6 +348,7 @@ std::shared_ptr<Module> LookupLocked(std::u16string_view name) {
   } else if (auto m = FindLoadedByFileNameLocked(LibraryFileName(name))) {
     return m;
   }
+  t_missing_module.clear();
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }
@@ -369,7 +384,7 @@ HMODULE Load(std::u16string_view name, DWORD flags, const void* caller) {
     if (caller_map) file = FindInFolder(PathOfMap(caller_map).parent_path(), wanted);
     if (!file) file = FindInFolder(ExePath().parent_path(), wanted);
   }
-  if (!file) return Fail(ERROR_MOD_NOT_FOUND, static_cast<HMODULE>(nullptr));
+  if (!file) return NotFound(ToUtf8(name));
   return OpenFile(*file, flags);
 }
 
@@ -444,9 +459,11 @@ HMODULE velwin::LoadLibraryFromFolder(std::u16string_view folder, std::u16string
       folder.empty() || (flags & ~kKnownLoadFlags))
     return Fail(ERROR_INVALID_PARAMETER, static_cast<HMODULE>(nullptr));
   const auto file = FindInFolder(HostPath(folder), LibraryFileName(bare_name));
-  if (!file) return Fail(ERROR_MOD_NOT_FOUND, static_cast<HMODULE>(nullptr));
+  if (!file) return velwin::module::NotFound(ToUtf8(bare_name));
   return OpenFile(*file, flags);
 }
+
+std::string velwin::MissingModule() { return velwin::module::t_missing_module; }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
   auto& reg = Reg();
@@ -509,7 +526,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
   std::lock_guard lock(Reg().lock);
   if (!lpModuleName) return ToHandle(*MainLocked());
-  if (!ValidName(WideView(lpModuleName))) return Fail(ERROR_MOD_NOT_FOUND, static_cast<HMODULE>(nullptr));
+  if (!ValidName(WideView(lpModuleName))) return velwin::module::NotFound({});
   auto m = LookupLocked(WideView(lpModuleName));
   return m ? ToHandle(*m) : nullptr;
 }
@@ -531,11 +548,17 @@ BOOL WINAPI GetModuleHandleExW(DWORD dwFlags, LPCWSTR lpModuleName, HMODULE* phM
   std::shared_ptr<Module> m;
   if (dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) {
     m = AdoptLocked(MapOfAddress(lpModuleName));
-    if (!m) return Fail(ERROR_MOD_NOT_FOUND, FALSE);
+    if (!m) {
+      velwin::module::NotFound({});
+      return FALSE;
+    }
   } else if (!lpModuleName) {
     m = MainLocked();
   } else {
-    if (!ValidName(WideView(lpModuleName))) return Fail(ERROR_MOD_NOT_FOUND, FALSE);
+    if (!ValidName(WideView(lpModuleName))) {
+      velwin::module::NotFound({});
+      return FALSE;
+    }
     m = LookupLocked(WideView(lpModuleName));
     if (!m) return FALSE;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,28 @@ TEST_F(ModuleTest, LoadFailuresReportTheirCause) {
   EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(Log(), "");
+}
+
+// A load that finds no file leaves the name it looked for, for a message;
+// a lookup of a loaded module that fails names nothing.
+TEST_F(ModuleTest, AMissingModuleIsNamedForTheThread) {
+  const struct {
+    std::function<bool()> call;
+    std::string missing;
+  } cases[] = {
+      {[] { return LoadLibraryW(u"velwin_nosuch.dll") != nullptr; }, "velwin_nosuch.dll"},
+      {[] { return LoadLibraryW(u"Z:\\velwin-nosuch-folder\\velwin_testmod.dll") != nullptr; },
+       "Z:\\velwin-nosuch-folder\\velwin_testmod.dll"},
+      {[this] { return velwin::LoadLibraryFromFolder(WindowsPath(root()), u"gone.dll") != nullptr; }, "gone.dll"},
+      {[] { return GetModuleHandleW(u"velwin_nosuch.dll") != nullptr; }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    SetLastError(0);
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(velwin::MissingModule(), c.missing);
+  }
 }
 
 TEST_F(ModuleTest, AFileWithItsOwnExtensionLoadsUnderThatName) {

@@ -152,6 +152,8 @@ COemPDEVUni* EnablePDEVWorker(PDEVOBJ pdevobj, PWSTR printerName, ULONG patternC
   } else {
     handler = ChooseRenderModule(model);
   }
+  // Why the module did not load, kept across the devmode work below.
+  const DWORD loadError = handler ? ERROR_SUCCESS : GetLastError();
   object->handler = handler;
   hybrid.SetDeviceHandler(object.get(), handler);
   if (model) {
@@ -163,6 +165,7 @@ COemPDEVUni* EnablePDEVWorker(PDEVOBJ pdevobj, PWSTR printerName, ULONG patternC
   }
   if (!handler) {
     hybrid.RemoveDevice(object.get());
+    SetLastError(loadError ? loadError : ERROR_INVALID_DATA);
     return nullptr;
   }
   if (handler->IsLoaded())

@@ -48,11 +48,19 @@ BOOL CRMDllHandler::Load(SettingsModel* model) {
   if (!plugIn || length == 0 || length >= kMaxPath) return FALSE;
   if (model) model->GetOption("PDLKind", &pdlName_);
   const std::string name = GetModuleName(model);
-  if (name.empty()) return FALSE;
+  // Each refusal leaves its own last error: the caller's message is built
+  // from it, and an older one (a size query's) would name the wrong cause.
+  if (name.empty()) {
+    SetLastError(ERROR_INVALID_DATA);  // the description names no module
+    return FALSE;
+  }
   std::u16string folder(path, length);
   folder.erase(folder.find_last_of(u'\\') + 1);
   const std::u16string file = Utf8ToWString(name);
-  if (folder.size() + file.size() > kMaxPath - 1) return FALSE;
+  if (folder.size() + file.size() > kMaxPath - 1) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return FALSE;
+  }
   // The name comes from the description: a bare file name in the plug-in's
   // own folder, never a path (loading runs the library's constructors).
   HMODULE module = velwin::LoadLibraryFromFolder(folder, file, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -63,6 +71,7 @@ BOOL CRMDllHandler::Load(SettingsModel* model) {
     slots[i] = GetProcAddress(module, kRMEntryPointNames[i]);
     if (!slots[i]) {
       FreeLibrary(module);
+      SetLastError(ERROR_PROC_NOT_FOUND);
       return FALSE;
     }
   }
@@ -72,6 +81,7 @@ BOOL CRMDllHandler::Load(SettingsModel* model) {
     FreeLibrary(module_);
     module_ = nullptr;
     entries_ = {};
+    SetLastError(ERROR_DLL_INIT_FAILED);
     return FALSE;
   }
   return TRUE;
@@ -95,10 +105,12 @@ CRMDllHandler* CRMDllHandlerRQTM::GetInstance(SettingsModel* model) {
 
 CRMDllHandler* ChooseRenderModule(SettingsModel* model) {
   std::string kind;
-  if (!model || model->GetOption("PDLKind", &kind) != S_OK) return nullptr;
-  if (kind == "PCL") return CRMDllHandlerPCL::GetInstance(model);
-  if (kind == "DQZ") return CRMDllHandlerDQZ::GetInstance(model);
-  if (kind == "RQTM") return CRMDllHandlerRQTM::GetInstance(model);
+  if (model && model->GetOption("PDLKind", &kind) == S_OK) {
+    if (kind == "PCL") return CRMDllHandlerPCL::GetInstance(model);
+    if (kind == "DQZ") return CRMDllHandlerDQZ::GetInstance(model);
+    if (kind == "RQTM") return CRMDllHandlerRQTM::GetInstance(model);
+  }
+  SetLastError(ERROR_INVALID_DATA);  // no page description language this driver renders
   return nullptr;
 }
 

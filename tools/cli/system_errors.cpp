@@ -1,5 +1,6 @@
 #include "cli/system_errors.h"
 
+#include "velwin/module.h"
 #include "velwin/msgbox.h"
 #include "velwin/sysroot.h"
 #include "velwin/utf.h"
@@ -24,6 +25,11 @@ std::string SystemText(DWORD error) {
 std::string DescribeError(DWORD error) {
   const std::string database = velwin::MachineDatabaseFailure();
   if (!database.empty()) return "machine database " + database;
+  // A missing library is named, not only counted.
+  if (error == ERROR_MOD_NOT_FOUND) {
+    const std::string missing = velwin::MissingModule();
+    if (!missing.empty()) return SystemText(error) + ": " + missing + " (error 126)";
+  }
   return SystemText(error) + " (error " + std::to_string(error) + ")";
 }
 

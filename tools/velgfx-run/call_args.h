@@ -48,7 +48,7 @@ class CallArgs {
       if (a.key.empty() && n++ == i) return a.value;
     throw CallError{call_.name + " needs " + std::to_string(i + 1) + " values"};
   }
-  double Number(size_t i) const { return NumberOf(At(i), std::to_string(i + 1)); }
+  double Number(size_t i) const { return NumberOf(At(i), "value " + std::to_string(i + 1)); }
   // A number that must lie in [least, most] (a field's range).
   double Number(size_t i, double least, double most) const {
     const double v = Number(i);
@@ -119,7 +119,8 @@ class CallArgs {
                                                                  : std::to_string(v);
   }
   double NumberOf(const Value& v, const std::string& what) const {
-    if (v.kind != Value::Kind::kNumber) throw CallError{call_.name + ": " + what + " must be a number"};
+    if (v.kind != Value::Kind::kNumber)
+      throw CallError{call_.name + ": " + what + " must be a number, not \"" + v.text + "\""};
     return v.number;
   }
   const Call& call_;

@@ -180,6 +180,11 @@ TEST_F(VelgfxRun, CommandLineAndScriptErrors) {
        "s.gfx:4: RQ_DrawLine: value 1 must be from -32768 to 32767, not 40000\n"},
       {"--output 'C:\\Out\\x.pdf' S", init + "RQ_ShowPage => 9\n", 1,
        "s.gfx:4: RQ_ShowPage answered 0, not the expected 9\n"},
+      // A value that is not a number is named as written.
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_DrawRectangle 50 5o 250 250 1\n", 2,
+       "s.gfx:4: RQ_DrawRectangle: value 2 must be a number, not \"5o\"\n"},
+      {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage colour=blue width=850 height=1100\n", 2,
+       "s.gfx:4: RQ_StartPage: colour must be a number, not \"blue\"\n"},
       {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=-5\n", 2,
        "s.gfx:4: RQ_StartPage: width must be from 1 to 65535, not -5\n"},
       {"--output 'C:\\Out\\x.pdf' S", init + "RQ_StartPage width=1000000000\n", 2,

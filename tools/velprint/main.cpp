@@ -2,7 +2,9 @@
 // makes the job's DEVMODE as the core driver and the driver make it, plays a
 // drawing script or a page image into a spooled job through the printer's
 // driver, and decodes spooled jobs into PNG pages.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,8 +44,9 @@ using velcli::UsageError;
 std::ifstream OpenDocument(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw Failure("cannot read " + velcli::Escaped(path) + ": it is a folder");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read " + velcli::Escaped(path));
+  if (!in) throw Failure("cannot read " + velcli::Escaped(path) + (errno ? ": " + std::string(std::strerror(errno)) : ""));
   return in;
 }
 

@@ -610,6 +610,7 @@ ScriptReader::ScriptReader(std::istream& in, std::string name)
   if (words.size() != 2 || words[0].text != "vel-print" || words[0].quoted)
     Fail("the first line of a script is \"vel-print 1\"");
   if (words[1].text != "1") Fail("version " + words[1].text + " of the script format is not known (1 is)");
+  headerRead_ = true;
   // What stands before the first page.
   bool drawn = false;
   while (ReadLine()) {
@@ -654,6 +655,12 @@ bool ScriptReader::ReadLine() {
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     if (line_.size() > kMaxScriptLineBytes)
       Fail("the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+    // Binary bytes before the header: some other kind of file (a JPEG, a
+    // PDF's body), which no line of a script explains.
+    const bool text = line_.find('\0') == std::string::npos && Utf16Of(line_);
+    if (!text && !headerRead_)
+      Fail("the file is neither a drawing script (its first line is \"vel-print 1\") nor a page image "
+           "(PNG or binary PNM: P4, P5, P6)");
     if (line_.find('\0') != std::string::npos) Fail("the line holds a nul byte");
     if (!Utf16Of(line_)) Fail("the line is not UTF-8");
     size_t first = 0;

@@ -92,6 +92,7 @@ class ScriptReader {
   int32_t pages_ = 0;
   std::vector<Command> prologue_;
   std::map<std::string, std::shared_ptr<const Bitmap>> bitmaps_;
+  bool headerRead_ = false;  // the "vel-print 1" line was read
   size_t bitmapBytes_ = 0;
 };
 

@@ -139,6 +139,19 @@ TEST_F(PclXlPrintedJob, AJobWhoseHeaderCannotBeMadeIsAbortedNotPrintedOpenly) {
   EXPECT_EQ(jobs.out, "no jobs\n") << "an aborted document leaves no job";
 }
 
+// The language's render module gone from the driver's folder: the
+// document fails naming the module, not an older call's error.
+TEST_F(PclXlPrintedJob, AMissingRenderModuleIsNamed) {
+  Install();
+  fs::remove(root() / "c/Windows/System32/spool/drivers/x64/3/libvelrendb.so");
+  const printed_job::ToolRun run =
+      printed_job::RunTool(Machine() + Bin() + "velprint print Corvus " + Document(1) + " PDLKind=PCL");
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+  EXPECT_TRUE(run.out.find("(CreateDCW): The specified module could not be found: velrendb.dll (error 126)") !=
+              std::string::npos)
+      << run.out;
+}
+
 // Logical pages that share a sheet: each N-up cell holds its own page,
 // turned and scaled by the page transform. Every page of the document is a
 // box of its own colour around the page's centre, so the centre of each

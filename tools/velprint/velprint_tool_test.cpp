@@ -101,9 +101,20 @@ TEST_F(VelprintTool, ChecksDocuments) {
   const Case kFaults[] = {
       {"bad.prn", 1, "bad.prn:3: pen: a pen's style is solid, dash, dot, dashdot, dashdotdot or null, not \"wavy\""},
       {"short.ppm", 1, "short.ppm: the header announces 300 x 200 pixels (180000 bytes), the file holds 10 bytes"},
+      // A picture of another format, named as a page: what the file is not,
+      // rather than a complaint about its "line".
+      {"photo.png", 1,
+       "photo.png:1: the file is neither a drawing script (its first line is \"vel-print 1\") nor a page image "
+       "(PNG or binary PNM: P4, P5, P6)"},
+      {"zeros.png", 1, "zeros.png:1: the file is neither a drawing script"},
+      // A file that cannot be opened says why.
+      {"missing.png", 1, "missing.png: No such file or directory"},
+      {"short.ppm/page.png", 1, "page.png: Not a directory"},
   };
   Write("bad.prn", "vel-print 1\npage\npen 1 wavy #000000\n");
   Write("short.ppm", "P6\n300 200\n255\n" + std::string(10, 'x'));
+  Write("photo.png", "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\n\xC3\x28");
+  Write("zeros.png", std::string(64, '\0'));
   for (const Case& c : kFaults) {
     const ToolRun run = Tool("check " + ShellQuoted(root() / c.args));
     EXPECT_EQ(run.exit_code, c.exit_code) << run.out;

@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/files.h"
+#include "cli/system_errors.h"
 #include "cli/tool_main.h"
 #include "coredriver/ui_core.h"
 #include "document_temp_files.h"
@@ -86,8 +87,8 @@ int Run(const Invocation& in, bool document) {
   Printer printer(name);
   auto core = velwin::coredriver::UiCore::Load(printer.get());
   if (!core)
-    throw Failure("the driver of " + name + " has no UI plug-in that the core driver can load (error " +
-                  std::to_string(GetLastError()) + ")");
+    throw Failure("the driver of " + name + " has no UI plug-in that the core driver can load: " +
+                  velcli::DescribeError(GetLastError()));
   std::vector<BYTE> devmode;
   if (document) {
     const std::vector<BYTE> stored = velctl::DevmodePart::StoredDevmode(printer.get());

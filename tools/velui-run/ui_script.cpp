@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/numbers.h"
+#include "cli/text_fields.h"
 #include "velwin/message.h"
 #include "velwin/msgbox.h"
 #include "velwin/testing/ui_driver.h"
@@ -216,6 +217,13 @@ std::vector<Step> ParseScript(const std::string& text) {
   for (int number = 1; std::getline(lines, raw); ++number) {
     const std::string line = Trimmed(raw);
     if (line.empty() || line[0] == '#') continue;
+    // A binary file given as the script: its bytes are never echoed into
+    // a message.
+    for (const char c : line)
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+        throw Failure("line " + std::to_string(number) + ": not a line of text (it holds the control byte " +
+                      velcli::Escaped(std::string(1, c)) + ")");
+    if (!velcli::IsValidUtf8(line)) throw Failure("line " + std::to_string(number) + ": not a line of text (it is not UTF-8)");
     try {
       Step step = ParseLine(line);
       step.line = number;

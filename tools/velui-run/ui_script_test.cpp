@@ -94,6 +94,8 @@ TEST(UiScript, FaultsNameTheirLine) {
            Case{"drag 1201 1 2 3 4 5", "line 1: drag takes four numbers"},
            Case{"drag 1201 1 2 -3 4", "line 1: drag: "},
            Case{"tree 1007", "line 1: tree needs a text"},
+           Case{"ok\nselect 1140 \x01x", "line 2: not a line of text (it holds the control byte \\x01)"},
+           Case{"type 1140 \xC3\x28", "line 1: not a line of text (it is not UTF-8)"},
        }) {
     try {
       ParseScript(c.script);

@@ -279,6 +279,11 @@ TEST_F(VeluiRun, FailuresAreNamed) {
                 "script line 1: control 1140 has no item \"Poster\""},
            Case{"document Corvus " + Script("tab 12\n") + out, 1, "script line 1: no tab 12"},
            Case{"document Corvus", 2, "document"},
+           // A binary file as the script: refused by its line, its bytes not echoed.
+           Case{"document Corvus " + Script("ok\n\x7F" "ELF\x02\x01 x\n") + out, 1,
+                "line 2: not a line of text (it holds the control byte \\x7f)"},
+           Case{"document Corvus " + Script("\xFF\xD8\xFF\xE0 JFIF\n") + out, 1,
+                "line 1: not a line of text (it is not UTF-8)"},
        }) {
     const auto run = Run(c.args);
     EXPECT_EQ(run.exit_code, c.exit) << c.args << "\n" << run.out;
@@ -653,6 +658,17 @@ TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
 }
 
 // A printer whose driver has no UI plug-in: the core cannot open a sheet.
+// A plug-in library that is gone from the driver's folder is named.
+TEST_F(VeluiRun, AMissingPlugInLibraryIsNamed) {
+  InstallSample(true);
+  std::filesystem::remove(root() / "c/Windows/System32/spool/drivers/x64/3/libvelui.so");
+  const auto run = Run("document Corvus " + Script("ok\n") + " --out " + Out());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Has(run.out, "has no UI plug-in that the core driver can load: The specified module could not be "
+                           "found: velui.dll (error 126)"))
+      << run.out;
+}
+
 TEST_F(VeluiRun, PrinterWithoutPlugIn) {
   InstallSample(false);
   const auto run = Run("document Corvus " + Script("ok\n") + " --out " + Out());

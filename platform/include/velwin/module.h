@@ -8,6 +8,7 @@
 // last reference is freed. The Windows system libraries (kernel32.dll,
 // ws2_32.dll, ... by bare name or in the Windows folders) are the platform
 // layer itself.
+#include <string>
 #include <string_view>
 
 #include "velwin/win_error.h"
@@ -55,5 +56,11 @@ template <typename Fn>
 Fn ProcAs(FARPROC proc) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
 }
+
+// What the calling thread's last load that failed with ERROR_MOD_NOT_FOUND
+// could not find: the name asked for, or the system loader's words for a
+// library the module needs. Empty when the last ERROR_MOD_NOT_FOUND of the
+// module calls named nothing.
+VELWIN_EXPORT std::string MissingModule();
 
 }  // namespace velwin
