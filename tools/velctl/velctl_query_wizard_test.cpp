@@ -165,7 +165,7 @@ TEST_F(VelctlQueryWizard, RefusedAddressKeepsThePage) {
   EXPECT_TRUE(Has(Journal(), "beep:")) << Journal();
   const ToolRun empty = Query("click 3203\nclick 12324\nclick 12325\nanswer ok\ncancel\n");
   EXPECT_TRUE(Has(empty.out, "(result 4)")) << empty.out << Journal();
-  EXPECT_TRUE(Has(Journal(), "The address specification is invalid.")) << Journal();
+  EXPECT_TRUE(Has(Journal(), "The address entered is invalid.")) << Journal();
 }
 
 // Cancel in the search's progress dialog ends it at once: no message, page

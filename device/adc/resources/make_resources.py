@@ -57,7 +57,7 @@ EN = {
           "following.\\n\\n\\u2022 The entered address is correct\\n\\u2022 The printer is turned on\\n\\u2022 "
           "The printer is properly connected to the network\\n\\u2022 The model is compatible",
     4103: "Printer [%s] could not be found on the network.",
-    4104: "The address specification is invalid.",
+    4104: "The address entered is invalid.",
     4105: "Select a printer from the list to acquire configuration information from.",
     4106: "An invalid value has been specified for [Community Name]. Specify within the range of [0] to [32] "
           "characters using half-width alphanumeric or half-width katakana characters.",
