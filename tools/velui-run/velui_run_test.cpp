@@ -30,6 +30,34 @@ class VeluiRun : public velctl_test::VelctlFixture {
     std::ifstream in(root() / "out" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  // Opens every tab of one sheet in order and checks each page: every option
+  // named, the text the sheet must show, no layout finding, and its picture
+  // as pages/PREFIX_CODE.png shows it, named by the tab's page code ("T013"):
+  // at most 200 pixels differing, each channel by at most 64.
+  void ExpectTabsLaidOut(const std::string& sheet, const std::string& printer, const std::string& prefix,
+                         const std::vector<std::string>& tabs, const std::string& shown = "") {
+    const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
+    std::string script;
+    for (size_t i = 0; i < tabs.size(); ++i) script += "tab " + std::to_string(i) + "\nsnap " + tabs[i] + "\n";
+    const auto run = Run(sheet + " " + printer + " " + Script(script + "cancel\n") + " --out " + Out());
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const std::string journal = Read("journal.txt");
+    for (const std::string& tab : tabs) {
+      SCOPED_TRACE(tab);
+      const std::string dump = Read(tab + ".txt");
+      ASSERT_FALSE(dump.empty());
+      EXPECT_FALSE(Has(dump, "unknown")) << dump;
+      if (!shown.empty()) {
+        EXPECT_TRUE(Has(dump, shown)) << dump;
+      }
+      EXPECT_TRUE(Has(journal, "layout of " + tab + ": no finding")) << journal;
+      const auto picture = root() / "out" / (tab + ".png");
+      const auto reference = folder / (prefix + "_" + tab.substr(0, 4) + ".png");
+      velwin::testing::UpdateReferenceIfAsked(picture, reference);
+      std::string why;
+      EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << why;
+    }
+  }
   int scripts_ = 0;
 };
 
@@ -550,29 +578,10 @@ TEST_F(VeluiRun, EveryPageNamesItsOptionsAndShowsItsGroupsAndButtons) {
 // channel by at most 64), with no text cut and no option unnamed.
 TEST_F(VeluiRun, EveryTabOfBothSheetsOpensLaidOut) {
   InstallSample(true);
-  const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
-  const std::vector<std::string> document_tabs = {"T013_Basic",          "T003_PaperOutput",    "T016_TrayOutput",
-                                                  "T006_LayoutWatermark", "T014_WatermarkForm", "T010_SpecialPages",
-                                                  "T005_Graphics",        "T018_PerfectBinding", "T007_Advanced"};
-  const std::vector<std::string> device_tabs = {"T001_Configuration", "T008_AdvancedConfiguration"};
-  for (const auto& [sheet, tabs] : {std::pair{std::string("document"), document_tabs}, std::pair{std::string("device"), device_tabs}}) {
-    std::string script;
-    for (size_t i = 0; i < tabs.size(); ++i) script += "tab " + std::to_string(i) + "\nsnap " + tabs[i] + "\n";
-    const auto run = Run(sheet + " Corvus " + Script(script + "cancel\n") + " --out " + Out());
-    ASSERT_EQ(run.exit_code, 0) << run.out;
-    const std::string journal = Read("journal.txt");
-    for (const std::string& tab : tabs) {
-      SCOPED_TRACE(tab);
-      const std::string dump = Read(tab + ".txt");
-      ASSERT_FALSE(dump.empty());
-      EXPECT_FALSE(Has(dump, "unknown")) << dump;
-      EXPECT_TRUE(Has(journal, "layout of " + tab + ": no finding")) << journal;
-      const auto picture = root() / "out" / (tab + ".png");
-      velwin::testing::UpdateReferenceIfAsked(picture, folder / ("corvus_" + tab + ".png"));
-      std::string why;
-      EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / ("corvus_" + tab + ".png"), 200, 64, &why)) << why;
-    }
-  }
+  ExpectTabsLaidOut("document", "Corvus", "corvus",
+                    {"T013_Basic", "T003_PaperOutput", "T016_TrayOutput", "T006_LayoutWatermark", "T014_WatermarkForm",
+                     "T010_SpecialPages", "T005_Graphics", "T018_PerfectBinding", "T007_Advanced"});
+  ExpectTabsLaidOut("device", "Corvus", "corvus", {"T001_Configuration", "T008_AdvancedConfiguration"});
 }
 
 // Labels are fed from the bypass tray: the dropped paper sources mark the
@@ -618,40 +627,15 @@ TEST_F(VeluiRun, InstalledOptionsSurviveTheFirstPreferences) {
 // 64), with no text cut and no option unnamed; velctl reads its settings.
 TEST_F(VeluiRun, TheFaxModelShowsItsOwnTabs) {
   InstallMarlo();
-  const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
-  const std::vector<std::string> document_tabs = {"T013_Basic_Marlo", "T019_General", "T016_TrayOutput_Marlo",
-                                                  "T012_Fax"};
-  const std::vector<std::string> device_tabs = {"T001_Configuration"};
-  for (const auto& [sheet, tabs, titles] :
-       {std::tuple{std::string("document"), document_tabs, std::string("items=[Basic|General|Tray/Output|Fax]")},
-        std::tuple{std::string("device"), device_tabs, std::string("items=[Configuration]")}}) {
-    std::string script;
-    for (size_t i = 0; i < tabs.size(); ++i) script += "tab " + std::to_string(i) + "\nsnap " + tabs[i] + "\n";
-    const auto run = Run(sheet + " Marlo " + Script(script + "cancel\n") + " --out " + Out());
-    ASSERT_EQ(run.exit_code, 0) << run.out;
-    const std::string journal = Read("journal.txt");
-    for (const std::string& tab : tabs) {
-      SCOPED_TRACE(tab);
-      const std::string dump = Read(tab + ".txt");
-      ASSERT_FALSE(dump.empty());
-      EXPECT_FALSE(Has(dump, "unknown")) << dump;
-      EXPECT_TRUE(Has(dump, titles)) << dump;
-      EXPECT_TRUE(Has(journal, "layout of " + tab + ": no finding")) << journal;
-      const auto picture = root() / "out" / (tab + ".png");
-      velwin::testing::UpdateReferenceIfAsked(picture, folder / ("marlo_" + tab + ".png"));
-      std::string why;
-      EXPECT_TRUE(velwin::testing::PngMatches(picture, folder / ("marlo_" + tab + ".png"), 200, 64, &why)) << why;
-    }
-    if (sheet == "document") {
-      const std::string basic = Read("T013_Basic_Marlo.txt"), fax = Read("T012_Fax.txt");
-      EXPECT_TRUE(Has(DumpLine(basic, 1502), " visible enabled ")) << basic;
-      EXPECT_TRUE(Has(DumpLine(fax, 1801), "\"Standard (200 x 100 dpi)\"")) << fax;
-      EXPECT_TRUE(Has(DumpLine(fax, 1808), "\"Phone Book...\" ")) << fax;
-      EXPECT_TRUE(Has(DumpLine(Read("T016_TrayOutput_Marlo.txt"), 1701), "|Bypass Tray]"));
-    } else {
-      EXPECT_TRUE(Has(DumpLine(Read("T001_Configuration.txt"), 1902), "|3 Trays]"));
-    }
-  }
+  ExpectTabsLaidOut("document", "Marlo", "marlo", {"T013_Basic_Marlo", "T019_General", "T016_TrayOutput_Marlo", "T012_Fax"},
+                    "items=[Basic|General|Tray/Output|Fax]");
+  const std::string basic = Read("T013_Basic_Marlo.txt"), fax = Read("T012_Fax.txt");
+  EXPECT_TRUE(Has(DumpLine(basic, 1502), " visible enabled ")) << basic;
+  EXPECT_TRUE(Has(DumpLine(fax, 1801), "\"Standard (200 x 100 dpi)\"")) << fax;
+  EXPECT_TRUE(Has(DumpLine(fax, 1808), "\"Phone Book...\" ")) << fax;
+  EXPECT_TRUE(Has(DumpLine(Read("T016_TrayOutput_Marlo.txt"), 1701), "|Bypass Tray]"));
+  ExpectTabsLaidOut("device", "Marlo", "marlo", {"T001_Configuration"}, "items=[Configuration]");
+  EXPECT_TRUE(Has(DumpLine(Read("T001_Configuration.txt"), 1902), "|3 Trays]"));
   const auto features = Tool("features Marlo");
   ASSERT_EQ(features.exit_code, 0) << features.out;
   EXPECT_TRUE(Has(features.out, "\nFaxModule = True\n")) << features.out;
