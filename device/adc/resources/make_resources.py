@@ -428,12 +428,19 @@ def q(text):
 
 def dialogs(t):
     g = lambda key: t.get(key, EN[key])
+
+    # A wizard page's frame: its caption, title, introduction and the line
+    # under them.
+    def page(id, height, title, intro):
+        return ["%d DIALOGEX 0, 0, 317, %d" % (id, height), PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
+                "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g(title)),
+                "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g(intro))]
+
+    line = '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1'
     out = []
-    out += ["3002 DIALOGEX 0, 0, 317, 187", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("method_title")),
-            "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("method_intro")),
+    out += page(3002, 187, "method_title", "method_intro") + [
             '  LTEXT "", 3360, 0, 0, 0, 0, NOT WS_VISIBLE',
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
+            line,
             "  LTEXT %s, 2105, 15, 38, 295, 49" % q(g("method_text")),
             "  AUTORADIOBUTTON %s, 3202, 21, 90, 110, 10, WS_GROUP | WS_TABSTOP" % q(g("broadcast")),
             "  AUTORADIOBUTTON %s, 3203, 21, 112, 130, 10" % q(g("specify")),
@@ -442,20 +449,16 @@ def dialogs(t):
             "  LTEXT %s, 3308, 22, 156, 120, 11" % q(g("community")),
             "  EDITTEXT 3309, 26, 168, 105, 12, ES_AUTOHSCROLL | WS_TABSTOP",
             "END", ""]
-    out += ["3003 DIALOGEX 0, 0, 317, 179", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("list_title")),
-            "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("list_intro")),
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
+    out += page(3003, 179, "list_title", "list_intro") + [
+            line,
             "  LTEXT %s, 2105, 15, 36, 290, 31" % q(g("list_text")),
             "  LTEXT %s, 2106, 15, 67, 120, 8" % q(g("list_label")),
             "  LISTBOX 3401, 15, 78, 297, 99, LBS_USETABSTOPS | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | "
             "WS_HSCROLL | WS_TABSTOP",
             "END", ""]
-    out += ["3004 DIALOGEX 0, 0, 317, 179", PAGE, "CAPTION " + q(g("caption")), FONT, "BEGIN",
-            "  LTEXT %s, 2103, 7, 6, 299, 11" % q(g("address_title")),
-            "  LTEXT %s, 2104, 15, 18, 275, 8" % q(g("address_intro")),
+    out += page(3004, 179, "address_title", "address_intro") + [
             '  LTEXT "", 3360, 0, 0, 0, 0, NOT WS_VISIBLE',
-            '  CONTROL "", -1, "Static", SS_ETCHEDHORZ, 7, 33, 303, 1',
+            line,
             "  LTEXT %s, 2105, 15, 41, 300, 45" % q(g("address_text")),
             "  AUTORADIOBUTTON %s, 3204, 15, 93, 170, 10, WS_GROUP | WS_TABSTOP" % q(g("by_name")),
             "  AUTORADIOBUTTON %s, 3205, 15, 128, 72, 10" % q(g("ipx")),
