@@ -20,7 +20,6 @@ constexpr UINT kAddressPage = 3004;
 constexpr UINT kDetailsDialog = 3101;
 constexpr int kTitle = 2103;
 constexpr UINT kIcon = 2001;
-constexpr int kPageList = 3401;
 constexpr int kListTabStop = 60;
 constexpr size_t kTypedChars = 255;
 constexpr size_t kCommunityBytes = 33;
@@ -171,7 +170,7 @@ CBroadcastPage::CBroadcastPage(CAdcWizardUI* wizard)
 }
 
 bool CBroadcastPage::FillList() {
-  HWND list = Item(kPageList);
+  HWND list = Item(kFoundPrinterList);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
   const INT stop = kListTabStop;
   SendMessageW(list, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
@@ -192,7 +191,7 @@ bool CBroadcastPage::FillList() {
 }
 
 bool CBroadcastPage::TakeSelection() {
-  HWND list = Item(kPageList);
+  HWND list = Item(kFoundPrinterList);
   CAdcDevice* device = adc_wizard_->Device();
   const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
   const LRESULT version = index == LB_ERR ? LB_ERR : SendMessageW(list, LB_GETITEMDATA, WPARAM(index), 0);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr UINT kFinderDialog = 3102;
 constexpr UINT kRetrieverDialog = 3103;
-constexpr int kWorkerList = 3401;
 constexpr int kListWidth = 520;
 
 }  // namespace
@@ -148,7 +147,7 @@ int CDeviceFinder::Work() {
 }
 
 bool CDeviceFinder::Run(HWND page) {
-  HWND list = GetDlgItem(page, kWorkerList);
+  HWND list = GetDlgItem(page, kFoundPrinterList);
   if (!CWorkerThread::Run(page)) return false;
   // The work has ended (its result came): the list is read on this thread.
   HDC dc = GetDC(list);

@@ -54,6 +54,10 @@ class CWorkerThread : public CUiDialog, public CWorker {
   static DWORD WINAPI ThreadProc(LPVOID self);
 };
 
+// The list box of the found printers on the printer-list page, which the
+// finder fills once its work has ended.
+constexpr int kFoundPrinterList = 3401;
+
 class CDeviceFinder : public CWorkerThread {
  public:
   CDeviceFinder(CAdcDevice* device, const char* broadcast, int protocol_kind);
