@@ -34,6 +34,8 @@ class CDspCreator {
                                            bool permission) {
     return std::make_unique<Made>(context, data, name, permission);
   }
+  // The dialog classes come the same way, by class name to the dialog rows.
+  static bool RegisterDialog(std::string_view className, TabMaker make);
 
   CDspCreator() = default;
   virtual ~CDspCreator() = default;

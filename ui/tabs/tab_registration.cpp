@@ -22,6 +22,7 @@ void RegisterTabClasses() {
     CCtrCreator::RegisterControl("CMB_T006_ImageOrder", &CCtrCreator::MakeControl<CComboBox_ImageOrder>);
     CCtrCreator::RegisterControl("CMB_T013_ImageOrder", &CCtrCreator::MakeControl<CIconicComboBox_ImageOrder>);
     CCtrCreator::RegisterControl("RBN_T006_PageLayout", &CCtrCreator::MakeControl<CRadioButtons_PageLayout>);
+    RegisterBookletDialogs();
   });
 }
 

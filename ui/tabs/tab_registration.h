@@ -4,5 +4,8 @@
 namespace Qvpf {
 
 void RegisterTabClasses();
+// The booklet, poster, folding and trimmer dialogs with their controls;
+// part of RegisterTabClasses.
+void RegisterBookletDialogs();
 
 }  // namespace Qvpf
