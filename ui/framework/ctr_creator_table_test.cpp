@@ -13,22 +13,28 @@
 #include "basic_tab_display.h"
 #include "bitmap_nup_booklet.h"
 #include "booklet_controls.h"
+#include "booklet_dialog.h"
 #include "button.h"
 #include "combo_box_tray.h"
 #include "ctr_creator.h"
 #include "edit_box_text.h"
 #include "feature_buttons.h"
 #include "feature_registration.h"
+#include "folding_dialog.h"
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
+#include "layout_tab_controls.h"
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
 #include "paper_size_combo.h"
+#include "poster_booklet_dialog.h"
 #include "poster_controls.h"
 #include "radio_buttons.h"
 #include "spin_edit_box.h"
 #include "static_text.h"
 #include "static_text_info.h"
+#include "tab_registration.h"
+#include "trimmer_dialog.h"
 #include "unit_controls.h"
 #include "zoom_info.h"
 
@@ -134,11 +140,11 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CHK_T005_TonerSave"}, "CCheckBox_TonerSave", kPending},
       {{"CMB_T005_TonerSave"}, "CComboBox_TonerSave", kPending},
       // T006
-      {{"CMB_T006_ImageOrder"}, "CComboBox_ImageOrder", kPending},
+      {{"CMB_T006_ImageOrder"}, "CComboBox_ImageOrder", Exactly<CComboBox_ImageOrder>()},
       {{"BMP_T006_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
       {{"EDT_T006_Watermark"}, "CEditBox_WatermarkSummary", kPending},
       {{"BTN_T006_Watermark"}, "CButtonSummary", Opens<CButtonSummary>("TAB_T006_LayoutWatermark")},
-      {{"RBN_T006_PageLayout"}, "CRadioButtons_PageLayout", kPending},
+      {{"RBN_T006_PageLayout"}, "CRadioButtons_PageLayout", Exactly<CRadioButtons_PageLayout>()},
       {{"BTN_T006_Defaults"}, "CButton_DefaultLayoutWatermark", kPending},
       {{"BTN_T006_OpenBookletFinishing"}, "CButton_OpenBookletFinishing", kPending},
       // T009
@@ -170,7 +176,7 @@ const std::vector<Expected>& ExpectedControls() {
       // T013
       {{"CMB_T013_SelectFavoriteName"}, "CComboBox_SelectFavoriteName", kPending},
       {{"CMB_T013_SelectFavoriteName_Marlo"}, "CComboBox_SelectFavoriteName_Marlo", kPending},
-      {{"CMB_T013_ImageOrder"}, "CIconicComboBox_ImageOrder", kPending},
+      {{"CMB_T013_ImageOrder"}, "CIconicComboBox_ImageOrder", Exactly<CIconicComboBox_ImageOrder>()},
       {{"BTN_T013_InvokeEWS"}, "CButton_PrinterStatus", kPending},
       {{"TXT_T013_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"BTN_T013_Defaults"}, "CButton_DefaultPaperOutput", kPending},
@@ -301,23 +307,23 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BMP_D010_MixBitmap"}, "CBitmapCtrl_MixBitmap_DQZ", kPending, kDqzLanguage},
       {{"BMP_D010_MixBitmap"}, "CBitmapCtrl_MixBitmap", kPending, kFirstMixPattern},
       // D014
-      {{"SPN_D014_TrimWidth"}, "CSpinEditBox_TrimWidth", kPending},
-      {{"TXT_D014_TrimmingSize"}, "CStaticText_TrimmingSize", kPending},
+      {{"SPN_D014_TrimWidth"}, "CSpinEditBox_TrimWidth", Exactly<CSpinEditBox_TrimWidth>()},
+      {{"TXT_D014_TrimmingSize"}, "CStaticText_TrimmingSize", Exactly<CStaticText_TrimmingSize>()},
       {{"TXT_D014_UnitTrimWidth"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D014_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
-      {{"RBN_D014_FoldingType"}, "CRadioButtons_FoldingType", kPending},
+      {{"RBN_D014_FoldingType"}, "CRadioButtons_FoldingType", Exactly<CRadioButtons_FoldingType>()},
       {{"TXT_D014_BIFOLDSINGLETITLE", "TXT_D014_BIFOLDMULTIPLETITLE", "TXT_D014_CTRIFOLDSINGLETITLE",
         "TXT_D014_ZTRIFOLDSINGLETITLE"},
        "CStaticTextTitle_FoldingType",
-       kPending},
+       Exactly<CStaticTextTitle_FoldingType>()},
       // D016
-      {{"EDT_D016_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", kPending},
-      {{"RBN_D016_Units"}, "CRadioButtons_BookletCreationUnits", kPending},
-      {{"RBN_D016_Divide"}, "CRadioButtons_Divide", kPending},
-      {{"RBN_D016_BookletFinishing"}, "CRadioButtons_BookletFinishing", kPending},
+      {{"EDT_D016_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", Exactly<CEditBox_SheetsPerSubsets>()},
+      {{"RBN_D016_Units"}, "CRadioButtons_BookletCreationUnits", Exactly<CRadioButtons_BookletCreationUnits>()},
+      {{"RBN_D016_Divide"}, "CRadioButtons_Divide", Exactly<CRadioButtons_Divide>()},
+      {{"RBN_D016_BookletFinishing"}, "CRadioButtons_BookletFinishing", Exactly<CRadioButtons_BookletFinishing>()},
       {{"TXT_D016_CenterMarginsUnit"}, "CStaticText_BookletCreationUnits", Exactly<CStaticText_BookletCreationUnits>()},
       {{"BMP_D016_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
-      {{"SPN_D016_CenterMarginWidth"}, "CSpinEditBox_CenterMarginWidth", kPending},
+      {{"SPN_D016_CenterMarginWidth"}, "CSpinEditBox_CenterMarginWidth", Exactly<CSpinEditBox_CenterMarginWidth>()},
       // D018
       {{"CMB_D018_SaveSettingName"}, "CEditComboBox_Favorite_PS", kPending, kControlContext},
       {{"BTN_D018_DeleteSetting"}, "CButton_DeleteSetting", kPending, kControlContext},
@@ -336,13 +342,13 @@ const std::vector<Expected>& ExpectedControls() {
       {{"RBN_D024_Units"}, "CRadioButtons_PrintPositionUnits", Exactly<CRadioButtons_PrintPositionUnits>()},
       {{"BTN_D024_Defaults"}, "CButton_PrintPosition_Default", Exactly<CButton_PrintPosition_Default>()},
       // D025
-      {{"EDT_D025_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", kPending},
+      {{"EDT_D025_SheetsPerSubsets"}, "CEditBox_SheetsPerSubsets", Exactly<CEditBox_SheetsPerSubsets>()},
       {{"RBN_D025_Units"}, "CRadioButtons_BookletFinishingUnits", Exactly<CRadioButtons_BookletFinishingUnits>()},
       {{"TXT_D025_CenterMarginsUnit"}, "CStaticText_BookletFinishingUnits", Exactly<CStaticText_BookletFinishingUnits>()},
-      {{"RBN_D025_Divide"}, "CRadioButtons_Divide", kPending},
-      {{"RBN_D025_BookletFinishing"}, "CRadioButtons_BookletFinishing", kPending},
+      {{"RBN_D025_Divide"}, "CRadioButtons_Divide", Exactly<CRadioButtons_Divide>()},
+      {{"RBN_D025_BookletFinishing"}, "CRadioButtons_BookletFinishing", Exactly<CRadioButtons_BookletFinishing>()},
       {{"BMP_D025_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
-      {{"SPN_D025_CenterMarginWidth"}, "CSpinEditBox_CenterMarginWidth", kPending},
+      {{"SPN_D025_CenterMarginWidth"}, "CSpinEditBox_CenterMarginWidth", Exactly<CSpinEditBox_CenterMarginWidth>()},
       // D026
       {{"BTN_D026_wmOpenStampColor"}, "CButton_OpenStampColor", kPending},
       {{"BTN_D026_wmOpenStampFont"}, "CButton_OpenStampFont", kPending},
@@ -505,9 +511,9 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CMB_D058_SaveSettingName"}, "CEditComboBox_Favoriate_PCLDQZ", kPending},
       {{"EDT_D058_FavoriteCommentSave"}, "CEditBox_CommentSave", kPending},
       // D059
-      {{"CHK_D059_BookletTrim"}, "CCheckBox_TrimWidth", kPending},
-      {{"SPN_D059_TrimWidth"}, "CSpinEditBox_TrimWidth", kPending},
-      {{"TXT_D059_DisplayTrimWidth"}, "CStaticText_DisplayTrimWidth", kPending},
+      {{"CHK_D059_BookletTrim"}, "CCheckBox_TrimWidth", Exactly<CCheckBox_TrimWidth>()},
+      {{"SPN_D059_TrimWidth"}, "CSpinEditBox_TrimWidth", Exactly<CSpinEditBox_TrimWidth>()},
+      {{"TXT_D059_DisplayTrimWidth"}, "CStaticText_DisplayTrimWidth", Exactly<CStaticText_DisplayTrimWidth>()},
       {{"TXT_D059_UnitTrimWidth"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D059_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D060
@@ -516,17 +522,17 @@ const std::vector<Expected>& ExpectedControls() {
       {{"CMB_D060_OHPPaperTray"}, "CComboBox_InputBinAndPaperInfo", Trays(false)},
       // D061
       {{"TXT_D061_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
-      {{"TXT_D061_CenterMarginInfo"}, "CStaticText_CenterMarginInfo", kPending},
+      {{"TXT_D061_CenterMarginInfo"}, "CStaticText_CenterMarginInfo", Exactly<CStaticText_CenterMarginInfo>()},
       {{"SPN_D061_CenterMarginWidth"}, "CSpinEditBox_Decimal", Decimal(0, 10, true)},
-      {{"SPN_D061_TrimWidth"}, "CSpinEditBox_TrimWidth", kPending},
-      {{"TXT_D061_TrimmingSize"}, "CStaticText_TrimmingSize", kPending},
+      {{"SPN_D061_TrimWidth"}, "CSpinEditBox_TrimWidth", Exactly<CSpinEditBox_TrimWidth>()},
+      {{"TXT_D061_TrimmingSize"}, "CStaticText_TrimmingSize", Exactly<CStaticText_TrimmingSize>()},
       {{"TXT_D061_UnitTrimWidth", "TXT_D061_CenterMarginsUnit"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D061_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       {{"BMP_D061_FinishingBitmap"}, "CFinishingBitmap", kPending},
       {{"RBN_D061_PageLayout"}, "CRadioButtons_PageLayoutDQZ", Exactly<CRadioButtons_PageLayoutDQZ>()},
       {{"CMB_D061_PosterMode"}, "CIconicComboBox_PosterMode", Exactly<CIconicComboBox_PosterMode>()},
-      {{"RBN_D061_Divide"}, "CRadioButtons_Divide", kPending},
-      {{"SPN_D061_SheetsPerSubsets"}, "CSpinEditBox_SheetsPerSubsets", kPending},
+      {{"RBN_D061_Divide"}, "CRadioButtons_Divide", Exactly<CRadioButtons_Divide>()},
+      {{"SPN_D061_SheetsPerSubsets"}, "CSpinEditBox_SheetsPerSubsets", Exactly<CSpinEditBox_SheetsPerSubsets>()},
       {{"CMB_D061_CreepPaperType"}, "CComboBox_CreepPaperType", kPending},
       {{"SPN_D061_CreepSize"}, "CSpinEditBox_Decimal", Decimal(2, 100, true)},
       {{"SPN_D061_CreepMarginSize"}, "CSpinEditBox_CreepMarginSize", kPending},
@@ -584,8 +590,10 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
-    // The feature controls' rows come with the registration the plug-in makes.
+    // The feature controls' rows come with the registration the plug-in makes,
+    // the dialogs' controls with the tab classes'.
     RegisterFeatureControls();
+    RegisterTabClasses();
   }
   // Every name of the table declared as a static text (the sample's own
   // items keep their declaration): a row not built yet leaves its item to

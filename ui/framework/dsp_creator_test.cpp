@@ -9,9 +9,13 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "booklet_dialog.h"
+#include "folding_dialog.h"
 #include "framework_test_util.h"
+#include "poster_booklet_dialog.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
+#include "trimmer_dialog.h"
 
 namespace Qvpf {
 namespace {
@@ -49,7 +53,8 @@ std::string Declarations(const std::vector<Expected>& rows, const char* keyword,
   return text;
 }
 
-// The tab rows get their makers from the registration the plug-in makes.
+// The tab and dialog rows get their makers from the registration the
+// plug-in makes.
 class DspCreatorTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
@@ -90,15 +95,15 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", {}},
       {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", {}},
       {{"DLG_D052_CustomForm"}, "CDlgCustomForm", {}},
-      {{"DLG_D016_BookletCreation", "DLG_D025_BookletFinishing"}, "CDlgBookletCreation", {}},
+      {{"DLG_D016_BookletCreation", "DLG_D025_BookletFinishing"}, "CDlgBookletCreation", Is<CDlgBookletCreation>()},
       {{"DLG_D048_EditSetting"}, "CDlgEditSetting", {}},
       {{"DLG_D058_SaveSetting"}, "CDlgFavoriteSaveSetting", {}},
-      {{"DLG_D059_TrimmerSquareFold"}, "CDlgTrimmerSquareFold", {}},
-      {{"DLG_D014_Folding", "DLG_D014_FoldingWithTrimmer"}, "CDlgFolding", {}},
+      {{"DLG_D059_TrimmerSquareFold"}, "CDlgTrimmerSquareFold", Is<CDlgTrimmerSquareFold>()},
+      {{"DLG_D014_Folding", "DLG_D014_FoldingWithTrimmer"}, "CDlgFolding", Is<CDlgFolding>()},
       {{"DLG_D061_PosterBooklet", "DLG_D061_PosterBookletWithTrimmer", "DLG_D061_PosterBooklet_Creep",
         "DLG_D061_PosterBookletWithTrimmer_Creep"},
        "CDlgPosterBooklet",
-       {}},
+       Is<CDlgPosterBooklet>()},
       {{"DLG_D001_Accounting"}, "CDlgAccounting", {}},
       {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", {}},
       {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", {}},
@@ -130,9 +135,10 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspTab))) << name;
     }
   for (const Expected& row : dialogs)
-    for (std::string_view name : row.names)
-      EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, std::string(name)).get(), typeid(CDspDlg)))
-          << name;
+    for (std::string_view name : row.names) {
+      auto host = creator.CreateDialog(&sheet_, data_.get(), true, std::string(name));
+      EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspDlg))) << name;
+    }
   EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D032_InstallableOptions").get(),
                       typeid(CDspPropSheet)));
   for (const Expected& row : pages)
