@@ -94,5 +94,8 @@ class CEditBox_Decimal : public CEditBox_Value {
 // characters.
 std::u16string FillPercentS(const std::u16string& format, std::initializer_list<std::u16string> inserts,
                             size_t limit);
+// Only the first "%s" takes the insert; a later one stays text. At most
+// `limit` characters.
+std::u16string ReplaceFirstPercentS(const std::u16string& format, const std::u16string& insert, size_t limit);
 
 }  // namespace Qvpf

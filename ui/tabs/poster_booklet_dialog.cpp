@@ -8,13 +8,6 @@
 
 namespace Qvpf {
 
-std::u16string ReplaceFirstPercentS(const std::u16string& format, const std::u16string& insert, size_t limit) {
-  std::u16string out = format;
-  if (const size_t at = out.find(u"%s"); at != std::u16string::npos) out.replace(at, 2, insert);
-  if (out.size() > limit) out.resize(limit);
-  return out;
-}
-
 LRESULT CStaticText_CenterMarginInfo::Refresh(CMsgInfo*) {
   GetChangeFlags();
   std::u16string text;

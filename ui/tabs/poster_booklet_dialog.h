@@ -38,7 +38,4 @@ class CSpinEditBox_SheetsPerSubsets : public CSpinEditBox {
   LRESULT CommitValue(CMsgInfo* record) override;
 };
 
-// The text with its first "%s" replaced; at most `limit` characters.
-std::u16string ReplaceFirstPercentS(const std::u16string& format, const std::u16string& insert, size_t limit);
-
 }  // namespace Qvpf
