@@ -11,6 +11,7 @@
 #include <string>
 
 #include "velctl_fixture.h"
+#include "velwin/testing/png_compare.h"
 
 namespace {
 
@@ -194,6 +195,29 @@ TEST_F(VeluiRunBookletDialogs, TrimmerOkClosesWhenTrimmingCannotBeRead) {
   EXPECT_TRUE(Has(Read("trimmer.txt"), "\"Trimmer/Square Fold\"")) << Read("trimmer.txt");
   EXPECT_FALSE(Has(Read("after.txt"), "Trimmer/Square Fold")) << Read("after.txt");
   EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+}
+
+// Each dialog opens laid out (no item off its frame or over another) and
+// looks as pages/corvus_Dnnn.png shows it: at most 200 pixels differing,
+// each channel by at most 64 (VEL_UPDATE_REFERENCES rewrites them).
+TEST_F(VeluiRunBookletDialogs, EveryDialogOpensLaidOut) {
+  ASSERT_EQ(Admin("setting set locale.lcid 0x0809"), 0);
+  ASSERT_EQ(Tool("set Corvus --save preferences PageLayout=Booklet").exit_code, 0);
+  const std::pair<const char*, const char*> dialogs[] = {{"tab 3\nclick 22101", "D025"}, {"tab 3\nclick 22102", "D016"},
+                                                         {"tab 3\nclick 22103", "D014"}, {"tab 3\nclick 22104", "D059"},
+                                                         {"tab 0\nclick 22100", "D061"}};
+  const std::filesystem::path folder = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages";
+  for (const auto& [open, code] : dialogs) {
+    SCOPED_TRACE(code);
+    const auto run = Sheet(std::string(open) + "\nsnap " + code + "\ncancel\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Read("journal.txt"), std::string("layout of ") + code + ": no finding")) << Read("journal.txt");
+    const auto picture = root() / "out" / (std::string(code) + ".png");
+    const auto reference = folder / (std::string("corvus_") + code + ".png");
+    velwin::testing::UpdateReferenceIfAsked(picture, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(picture, reference, 200, 64, &why)) << why;
+  }
 }
 
 }  // namespace
