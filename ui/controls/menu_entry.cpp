@@ -189,6 +189,8 @@ void CContextMenu::CreateChildren() {
         data_->GetFeature(name, &feature);
         if (feature == "Help" || feature == "ContextHelp")
           child = std::make_unique<CMenuActionHelp>(context_, data_, dialog_, name, nextId_, topic_);
+        else if (feature == "OpenVersions")
+          child = std::make_unique<CMenuAction_OpenVersions>(context_, data_, dialog_, name, nextId_);
         else
           child = std::make_unique<CMenuAction>(context_, data_, dialog_, name, nextId_);
         break;
@@ -204,6 +206,11 @@ void CContextMenu::CreateChildren() {
     nextId_ = child->GetNextCommandId();
     AddChild(std::move(child));
   }
+}
+
+std::u16string CMenuAction_OpenVersions::BuildTitleText() {
+  SetTitleStringId(0);
+  return CMenuAction::BuildTitleText();
 }
 
 bool CMenuActionHelp::OnMenuCommand(WORD id) {

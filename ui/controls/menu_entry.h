@@ -131,6 +131,14 @@ class CMenuActionHelp : public CMenuAction {
   std::string topic_;
 };
 
+// The context menu's versions entry: its text is the feature's own name,
+// without the mark of an entry that opens a dialog.
+class CMenuAction_OpenVersions : public CMenuAction {
+ public:
+  using CMenuAction::CMenuAction;
+  std::u16string BuildTitleText() override;
+};
+
 class CMenuSeparator : public CMenuEntry {
  public:
   using CMenuEntry::CMenuEntry;
