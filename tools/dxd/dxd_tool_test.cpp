@@ -135,7 +135,8 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  SPN_T013_Copies  type 19 level 2 feature Copies\n"
             "  CHK_T013_ApplicationZoom  type 18 level 2 feature ApplicationZoom\n"
             "  EDT_T013_SpecifyZoomValue  type 12 level 2 feature SpecifyZoomValue\n"
-            "  TXT_T013_PaperSizeZoomInfo  type 5 level 2 feature OutputPaperSize\n");
+            "  TXT_T013_PaperSizeZoomInfo  type 5 level 2 feature OutputPaperSize\n"
+            "  BTN_T013_OpenPosterBooklet  type 14 level 2 feature OpenPosterBooklet\n");
 
   // The preview's switch on Duplex: the default None, then a long-edge setting.
   EXPECT_EQ(Tool("layout " + files + " --item BMP_T013_Preview --set Duplex=DuplexLongEdge").out,

@@ -1,0 +1,99 @@
+// The booklet, poster, folding and trimmer dialogs over the sample's own
+// layouts and templates: each is made by name, and its "IsOpen..." setting
+// is "True" from its start until the dialog object goes, whichever button
+// closed it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "booklet_dialog.h"
+#include "dsp_creator.h"
+#include "folding_dialog.h"
+#include "framework_test_util.h"
+#include "poster_booklet_dialog.h"
+#include "tab_registration.h"
+#include "trimmer_dialog.h"
+#include "velwin/testing/ui_driver.h"
+
+namespace Qvpf {
+namespace {
+
+// Runs once the next modal loop is up: a message posted before the dialog
+// opens reaches this window from inside it.
+class InsideModal {
+ public:
+  explicit InsideModal(std::function<void()> step) : step_(std::move(step)) {
+    window_ = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    PostMessageW(window_, WM_APP + 51, 0, 0);
+  }
+  ~InsideModal() { DestroyWindow(window_); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<InsideModal*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP + 51 && self) {
+      self->step_();
+      return 0;
+    }
+    return CallWindowProcW(self ? self->previous_ : DefWindowProcW, window, message, wParam, lParam);
+  }
+  std::function<void()> step_;
+  HWND window_ = nullptr;
+  WNDPROC previous_ = nullptr;
+};
+
+class BookletDialogOpenTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    RegisterTabClasses();
+    BuildSheet("");
+  }
+};
+
+TEST_F(BookletDialogOpenTest, OpenFlagIsTrueUntilTheDialogGoes) {
+  struct Case {
+    const char* name;
+    const char* flag;
+    std::function<bool(CDspBase*)> is;
+  };
+  const Case cases[] = {
+      {"DLG_D016_BookletCreation", "IsOpenBookletCreationDialog",
+       [](CDspBase* d) { return dynamic_cast<CDlgBookletCreation*>(d) != nullptr; }},
+      {"DLG_D025_BookletFinishing", "IsOpenBookletCreationDialog",
+       [](CDspBase* d) { return dynamic_cast<CDlgBookletCreation*>(d) != nullptr; }},
+      {"DLG_D061_PosterBooklet", "IsOpenPosterBookletDialog",
+       [](CDspBase* d) { return dynamic_cast<CDlgPosterBooklet*>(d) != nullptr; }},
+      {"DLG_D014_Folding", "IsOpenFoldingDialog",
+       [](CDspBase* d) { return dynamic_cast<CDlgFolding*>(d) != nullptr; }},
+      {"DLG_D059_TrimmerSquareFold", "IsOpenTrimmerSquareFoldDialog",
+       [](CDspBase* d) { return dynamic_cast<CDlgTrimmerSquareFold*>(d) != nullptr; }},
+  };
+  for (const Case& c : cases)
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (ok ? " OK" : " Cancel"));
+      CDspCreator creator;
+      std::unique_ptr<CDspBase> host = creator.CreateDialog(&sheet_, data_.get(), true, c.name);
+      ASSERT_TRUE(c.is(host.get()));
+      auto* dialog = static_cast<CDspDlg*>(host.get());
+      EXPECT_EQ(Current(c.flag), "False");
+      std::string inside;
+      InsideModal step([&] {
+        inside = Current(c.flag);
+        if (ok)
+          velwin::testing::PressOk(dialog->GetWindow());
+        else
+          velwin::testing::PressCancel(dialog->GetWindow());
+      });
+      EXPECT_EQ(dialog->Open(), ok ? IDOK : IDCANCEL);
+      EXPECT_EQ(inside, "True");
+      EXPECT_EQ(Current(c.flag), "True") << "until the object goes";
+      host.reset();
+      EXPECT_EQ(Current(c.flag), "False");
+    }
+}
+
+}  // namespace
+}  // namespace Qvpf
