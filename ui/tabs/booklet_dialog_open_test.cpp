@@ -95,5 +95,50 @@ TEST_F(BookletDialogOpenTest, OpenFlagIsTrueUntilTheDialogGoes) {
     }
 }
 
+// The trimming-size text: the feature's name is the pattern, filled with
+// the stored width and its unit mark; a pattern that asks for more inserts
+// than the two it is given shows nothing.
+const char kTrimmingSize[] =
+    "*Feature: TrimSizeTwo\n{\n    *rcNameID: RESDLL.StringRes.4106\n    *OEMDataType: TEMPORARY\n"
+    "    *DataType: BYTE\n    *InputType: PickOne\n    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Feature: TrimSizeThree\n{\n    *rcNameID: RESDLL.StringRes.50126\n    *OEMDataType: TEMPORARY\n"
+    "    *DataType: BYTE\n    *InputType: PickOne\n    *DefaultOption: On\n    *Option: On\n}\n"
+    "*Tab: TAB_T096_Trim\n{\n"
+    "    *StaticText: TXT_D014_TrimmingSize\n    {\n        *Resource: RESDLL.LayoutRes.1001\n"
+    "        *Feature: TrimSizeTwo\n    }\n"
+    "    *StaticText: TXT_D061_TrimmingSize\n    {\n        *Resource: RESDLL.LayoutRes.1002\n"
+    "        *Feature: TrimSizeThree\n    }\n}\n";
+
+class TrimmingSizeTest : public testing::SampleDialogTest {
+ protected:
+  void SetUp() override {
+    SampleDialogTest::SetUp();
+    Open(kTrimmingSize, {{1001, 0x0082}, {1002, 0x0082}});
+  }
+  std::u16string Shown(const char* item, int id) {
+    CStaticText_TrimmingSize text(&sheet_, data_.get(), dialog_, item, "TAB_T096_Trim");
+    EXPECT_TRUE(text.Initialize(nullptr));
+    text.Refresh(nullptr);
+    WCHAR shown[128] = {};
+    GetDlgItemTextW(dialog_, id, shown, 128);
+    return shown;
+  }
+};
+
+TEST_F(TrimmingSizeTest, StoredWidthWithItsUnitThroughThePattern) {
+  struct Case {
+    const char* units;
+    int stored;
+    const char16_t* shown;
+  };
+  const Case cases[] = {{"Millimeter", 100, u"    10.0: mm\n"}, {"Inches", 127, u"    0.50: \"\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(data_->SetOption("Units", c.units), S_OK);
+    ASSERT_EQ(data_->SetOptionInt("TrimWidth", c.stored), S_OK);
+    EXPECT_EQ(Shown("TXT_D014_TrimmingSize", 1001), c.shown) << c.units;
+    EXPECT_EQ(Shown("TXT_D061_TrimmingSize", 1002), u"") << c.units;
+  }
+}
+
 }  // namespace
 }  // namespace Qvpf
