@@ -95,4 +95,21 @@ TEST_F(VeluiRunMargins, InchesSnapshot) {
   ExpectPicture("D071_inch");
 }
 
+// Landscape: the box labelled Left shows and edits the paper's bottom
+// margin; its label stays.
+TEST_F(VeluiRunMargins, LandscapeLeftEditsTheBottom) {
+  ASSERT_EQ(Tool("set Corvus --save preferences Orientation=LANDSCAPE_CC90 SpecifyMargins=On MarginsEntry1_Bottom=333")
+                .exit_code,
+            0);
+  const auto run = Sheet("tab 6\nclick 62560\nclick 62551\nsnap landscape\n" + Retype(62511, "12.5") +
+                         "click 62521\nok\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string dump = Read("landscape.txt");
+  EXPECT_TRUE(Has(Line(dump, 62511), "\"33.3")) << dump;
+  EXPECT_TRUE(Has(Line(dump, 62510), "\"Left:\"")) << dump;
+  const std::string settings = Read("settings.txt");
+  EXPECT_TRUE(Has(settings, "\nMarginsEntry1_Bottom = 125\n")) << settings;
+  EXPECT_TRUE(Has(settings, "\nMarginsEntry1_Left = 50\n")) << settings;
+}
+
 }  // namespace
