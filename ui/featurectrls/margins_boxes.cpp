@@ -180,7 +180,7 @@ void CSpinEditBox_PrintMargins::SetValueText(int value) {
   SendMessageW(window_, EM_SETSEL, WPARAM(length), length);
 }
 
-LRESULT CSpinEditBox_PrintMargins::Refresh(CMsgInfo* record) {
+LRESULT CSpinEditBox_PrintMargins::Refresh(CMsgInfo*) {
   if (!info_) return 0;
   const unsigned flags = GetChangeFlags();
   if (flags & kChangeRebound) {
@@ -191,7 +191,6 @@ LRESULT CSpinEditBox_PrintMargins::Refresh(CMsgInfo* record) {
   const bool indexChanged = info_->UpdateCurrentIndex();
   ApplyChangeFlags(flags, indexChanged);  // the title, the value and its text
   SubclassEditWindow();
-  (void)record;
   return 0;
 }
 

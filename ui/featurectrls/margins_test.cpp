@@ -84,14 +84,7 @@ TEST_F(MarginsTest, ResetWritesTheDefaultsAndKeepsTheSnapshot) {
 
 // A model without the margin features reads zeros and empty papers.
 TEST_F(MarginsTest, UnreadableSettingsReadAsNothing) {
-  editSample_ = [](std::string& text) {
-    const size_t from = text.find("*% ---- Print margins");
-    const std::string end = "*% ---- End of the print margins ----\n";
-    const size_t to = text.find(end);
-    ASSERT_NE(from, std::string::npos);
-    ASSERT_NE(to, std::string::npos);
-    text.erase(from, to + end.size() - from);
-  };
+  editSample_ = testing::RemoveSampleMargins;
   Build(false);
   CMargins margins(data_.get());
   RECT r{1, 1, 1, 1};
