@@ -21,14 +21,27 @@ OK, TOO_SMALL, WRONG_DEVMODE, FAILED, UNKNOWN_LIST = 1, -5, -8, -10, -12
 INT, STRING, FONT = 1, 2, 3
 
 
+def without_sample_margins(text):
+    """The description without the sample's print margins: the server's
+    margin sets are tested on entries of the test's own."""
+    start = text.index("*% ---- Print margins")
+    end_mark = "*% ---- End of the print margins ----\n"
+    end = text.index(end_mark) + len(end_mark)
+    return text[:start] + text[end:]
+
+
 def machine(root, extra=""):
-    """The sample printer on a fresh machine; extra description text is
-    merged at the end of the sample's description."""
+    """The sample printer (without its print margins) on a fresh machine;
+    extra description text is merged at the end of the sample's
+    description."""
     env = dict(os.environ, VEL_SYSROOT=root)
     corvus = os.path.join(root, "sample")
     shutil.copytree(os.path.join(SAMPLES, "corvus"), corvus)
-    with open(os.path.join(corvus, "corvus.dxd"), "a", encoding="utf-8") as description:
-        description.write(extra)
+    path = os.path.join(corvus, "corvus.dxd")
+    with open(path, encoding="utf-8") as description:
+        text = without_sample_margins(description.read())
+    with open(path, "w", encoding="utf-8") as description:
+        description.write(text + extra)
     files = []
     for name in ("corvus.dxd", "corvus.dxdt", "corvus_paper.inc", "corvus_computed.inc", "corvus_finishing.inc",
                  "corvus.cfg", "corvus.gpd"):

@@ -24,8 +24,17 @@ std::string CurrentOption(IDataMgr* data, const std::string& feature) {
   return value;
 }
 
-// A paper size's base name (the form's own name, not the one the
-// application sees), as a wide text attribute.
+// A decimal number that fills the whole piece; false for anything else.
+bool ParseMicrometres(const std::string& piece, long* out) {
+  if (piece.empty() || piece.size() > 9) return false;
+  for (char c : piece)
+    if (c < '0' || c > '9') return false;
+  *out = std::strtol(piece.c_str(), nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
 bool GetSizeBaseName(IDataMgr* data, const std::string& option, std::u16string* out) {
   DWORD type = 0, size = 0;
   const BYTE* value = nullptr;
@@ -37,17 +46,6 @@ bool GetSizeBaseName(IDataMgr* data, const std::string& option, std::u16string* 
   *out = std::u16string(text, std::find(text, text + chars, u'\0'));
   return true;
 }
-
-// A decimal number that fills the whole piece; false for anything else.
-bool ParseMicrometres(const std::string& piece, long* out) {
-  if (piece.empty() || piece.size() > 9) return false;
-  for (char c : piece)
-    if (c < '0' || c > '9') return false;
-  *out = std::strtol(piece.c_str(), nullptr, 10);
-  return true;
-}
-
-}  // namespace
 
 std::string TrayFeatureName(const char* name, DWORD tray) { return name + std::to_string(tray % 100); }
 

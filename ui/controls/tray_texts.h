@@ -26,6 +26,9 @@ bool GetTrayPaperSizeText(const std::string& feature, std::u16string* out, IData
 bool GetTrayFeedDirectionText(const std::string& feature, std::u16string* out, IDataMgr* data);
 bool GetTrayPaperTypeText(const std::string& feature, std::u16string* out, IDataMgr* data);
 bool GetTrayPaperColorText(const std::string& feature, std::u16string* out, IDataMgr* data);
+// A paper size's base name (the form's own name, not the one the
+// application sees); false (out untouched) without one.
+bool GetSizeBaseName(IDataMgr* data, const std::string& option, std::u16string* out);
 // Removes the part between the last pair of the brackets that the string
 // id names, with one blank before it.
 void StripBracketedText(std::u16string* name, UINT id, IDataMgr* data);

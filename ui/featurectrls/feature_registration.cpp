@@ -57,6 +57,7 @@ void RegisterFeatureControls() {
     CCtrCreator::RegisterControl("BTN_D027_OK", &CCtrCreator::MakeControl<CButton_EmailAddressOk>);
     CCtrCreator::RegisterControl("EDT_D007_ZoomInfo",
                                  &CCtrCreator::MakeControl<CEditBox_D007_ZoomInfo_AdvancePaperSelection>);
+    RegisterPrintMarginsControls();
   });
 }
 

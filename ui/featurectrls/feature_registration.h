@@ -5,5 +5,7 @@
 namespace Qvpf {
 
 void RegisterFeatureControls();
+// Those of the print-margins dialog; RegisterFeatureControls calls it.
+void RegisterPrintMarginsControls();
 
 }  // namespace Qvpf

@@ -84,6 +84,7 @@ TEST_F(MarginsTest, ResetWritesTheDefaultsAndKeepsTheSnapshot) {
 
 // A model without the margin features reads zeros and empty papers.
 TEST_F(MarginsTest, UnreadableSettingsReadAsNothing) {
+  editSample_ = testing::RemoveSampleMargins;
   Build(false);
   CMargins margins(data_.get());
   RECT r{1, 1, 1, 1};

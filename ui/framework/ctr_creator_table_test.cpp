@@ -24,6 +24,8 @@
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
 #include "layout_tab_controls.h"
+#include "margins_boxes.h"
+#include "margins_entries.h"
 #include "menu_entry.h"
 #include "menu_paper_in_device.h"
 #include "paper_size_combo.h"
@@ -539,17 +541,17 @@ const std::vector<Expected>& ExpectedControls() {
       // D066
       {{"CMB_D066_InputBin"}, "CComboBox_InputBinAndPaperInfo", Trays(true)},
       // D071
-      {{"SPN_D071_MarginsEntry_Left"}, "CSpinEditBox_MarginLeft", kPending},
-      {{"SPN_D071_MarginsEntry_Right"}, "CSpinEditBox_MarginRight", kPending},
-      {{"SPN_D071_MarginsEntry_Top"}, "CSpinEditBox_MarginTop", kPending},
-      {{"SPN_D071_MarginsEntry_Bottom"}, "CSpinEditBox_MarginBottom", kPending},
+      {{"SPN_D071_MarginsEntry_Left"}, "CSpinEditBox_MarginLeft", Exactly<CSpinEditBox_MarginLeft>()},
+      {{"SPN_D071_MarginsEntry_Right"}, "CSpinEditBox_MarginRight", Exactly<CSpinEditBox_MarginRight>()},
+      {{"SPN_D071_MarginsEntry_Top"}, "CSpinEditBox_MarginTop", Exactly<CSpinEditBox_MarginTop>()},
+      {{"SPN_D071_MarginsEntry_Bottom"}, "CSpinEditBox_MarginBottom", Exactly<CSpinEditBox_MarginBottom>()},
       {{"TXT_D071_UnitMargins_Left", "TXT_D071_UnitMargins_Right", "TXT_D071_UnitMargins_Top",
         "TXT_D071_UnitMargins_Bottom"},
        "CStaticText_Units",
        Titled<CStaticText_Units>(0)},
       {{"RBN_D071_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
-      {{"LST_D071_MarginsEntryList"}, "CListBox_MarginsEntry", kPending},
-      {{"CMB_D071_MarginsPaperSize"}, "CComboBox_MarginsPaperSize", kPending},
+      {{"LST_D071_MarginsEntryList"}, "CListBox_MarginsEntry", Exactly<CListBox_MarginsEntry>()},
+      {{"CMB_D071_MarginsPaperSize"}, "CComboBox_MarginsPaperSize", Exactly<CComboBox_MarginsPaperSize>()},
       // D074
       {{"SPN_D074_ScaleVertical", "SPN_D074_ScaleHorizontal"}, "CSpinEditBox_Decimal", Decimal(2, 100, false)},
       // D075

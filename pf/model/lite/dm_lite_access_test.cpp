@@ -377,14 +377,16 @@ TEST_F(LiteAccessTest, LockedFeaturesOfACustomizedDriver) {
   EXPECT_EQ(values, (std::vector<std::string>{"Upper"}));
 }
 
-// The sample model under the stand-in cores.
+// The sample model under the stand-in cores, without its print margins:
+// their entries' papers are kept by number, which the lite access reads
+// as the number it is.
 class LiteSampleTest : public LiteAccessTest {
  protected:
   void SetUp() override {
     LiteAccessTest::SetUp();
     const std::string samples = VEL_SAMPLES;
     ASSERT_EQ(velwin::coredriver::CreateUniHelper(samples + "/corvus/corvus.gpd", &uni_), S_OK);
-    desc_ = testing::DescribeSample();
+    desc_ = testing::DescribeSample(testing::RemoveSampleMargins);
     desc_->SetKey(0xC0FFEE);
   }
   void TearDown() override {

@@ -58,9 +58,23 @@ inline void EditSampleDescription(const std::function<void(std::string&)>& edit)
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The sample model's description (without layouts).
-inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeSample() {
+// Takes the sample's print-margins features out of its description, for
+// tests of a model without them or with margins of their own.
+inline void RemoveSampleMargins(std::string& text) {
+  const size_t from = text.find("*% ---- Print margins");
+  const std::string end = "*% ---- End of the print margins ----\n";
+  const size_t to = text.find(end);
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  text.erase(from, to + end.size() - from);
+}
+
+// The sample model's description (without layouts), edited first when an
+// edit is given.
+inline std::unique_ptr<CDeviceDescription_PlugIn_bin> DescribeSample(
+    const std::function<void(std::string&)>& edit = {}) {
   CopySampleFiles();
+  if (edit) EditSampleDescription(edit);
   CDxdTree tree(u"C:\\m\\corvus.dxd");
   auto d = std::make_unique<CDeviceDescription_PlugIn_bin>(CompileDxdImage(tree));
   d->SetFolder((velwin::WindowsPath(velwin::testing::BinDir()) + u"\\corvus.dxd").c_str());
