@@ -13,6 +13,7 @@
 #include "poster_booklet_dialog.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
+#include "velwin/commctrl.h"
 #include "velwin/testing/ui_driver.h"
 
 namespace Qvpf {
@@ -48,6 +49,9 @@ class BookletDialogOpenTest : public testing::SampleDialogTest {
  protected:
   void SetUp() override {
     SampleDialogTest::SetUp();
+    // The dialogs' spin boxes are common controls, registered as a program does.
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&classes));
     RegisterTabClasses();
     BuildSheet("");
   }
