@@ -37,7 +37,7 @@ TabRow kTabRows[] = {
     {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", kPending},
 };
 
-const TabRow kDialogRows[] = {
+TabRow kDialogRows[] = {
     {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", kPending},
     {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", kPending},
     {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", kPending},
@@ -89,6 +89,15 @@ std::span<const CDspCreator::Row<CDspBase>> CDspCreator::TabRows() { return kTab
 bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
   bool found = false;
   for (auto& row : kTabRows)
+    if (row.className == className) {
+      row.make = make;
+      found = true;
+    }
+  return found;
+}
+bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
+  bool found = false;
+  for (auto& row : kDialogRows)
     if (row.className == className) {
       row.make = make;
       found = true;
