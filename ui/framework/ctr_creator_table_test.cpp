@@ -20,6 +20,7 @@
 #include "feature_buttons.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_page_box.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "framework_test_util.h"
@@ -401,13 +402,13 @@ const std::vector<Expected>& ExpectedControls() {
       // D036
       {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
       {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", kPending},
-      {{"EDT_D036_InsertPages"}, "CEditBox_Pages", kPending},
+      {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", kPending},
       // D037
       {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
-      {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", kPending},
+      {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},

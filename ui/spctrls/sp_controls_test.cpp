@@ -2,12 +2,16 @@
 // sample's special-pages tab, over list model 0 of the sample model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ctr_creator.h"
 #include "framework_test_util.h"
+#include "sp_add_dialogs.h"
 #include "sp_buttons.h"
+#include "sp_open_dialog.h"
 #include "sp_list_model.h"
+#include "sp_dialog_steps.h"
 #include "sp_list_view.h"
 #include "sp_registration.h"
 #include "specialpages/summary_entry.h"
@@ -18,6 +22,40 @@
 
 namespace Qvpf {
 namespace {
+
+// Runs a script inside the next modal loop: a message posted before the
+// dialog opens reaches this window once the dialog is up.
+class ModalScript {
+ public:
+  explicit ModalScript(std::function<void()> script) : script_(std::move(script)) {
+    window_ = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    PostMessageW(window_, WM_APP + 50, 0, 0);
+  }
+  ~ModalScript() { DestroyWindow(window_); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<ModalScript*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_APP + 50 && self) {
+      self->script_();
+      return 0;
+    }
+    return CallWindowProcW(self ? self->previous_ : DefWindowProcW, window, message, wParam, lParam);
+  }
+  std::function<void()> script_;
+  HWND window_ = nullptr;
+  WNDPROC previous_ = nullptr;
+};
+
+// A covers dialog whose controls refuse the first OK.
+class RefusingCoversDialog : public CDlgAddCovers {
+ public:
+  using CDlgAddCovers::CDlgAddCovers;
+  bool ValidateOnApply(CMsgInfo*) override { return refusals-- <= 0; }
+  int refusals = 1;
+};
 
 class SpecialPagesControlsTest : public testing::SampleDialogTest {
  protected:
@@ -224,6 +262,33 @@ TEST_F(SpecialPagesControlsTest, MovingToTheEndDisablesThatDirection) {
   EXPECT_FALSE(IsWindowEnabled(Item(3006)));
   EXPECT_TRUE(IsWindowEnabled(Item(3005)));
   EXPECT_EQ(GetFocus(), Item(3005)) << "the focus goes to the other move button";
+}
+
+// The covers' OK changes and stores the list before the controls are
+// checked; when they refuse and the user cancels, the list and the stored
+// summary are what they were, so the page never shows cancelled covers.
+TEST_F(SpecialPagesControlsTest, CancelAfterARefusedCoversOkKeepsTheListAsItWas) {
+  AddInsert(3, "White", false);
+  ASSERT_TRUE(StoreSummary(data_.get(), &Model()));
+  Model().SetChanged(false);
+  RefusingCoversDialog dialog(&sheet_, data_.get(), "DLG_D035_AddCovers", true);
+  dialog.SetParentWindow(dialog_);
+  Model().SetOpenMode(kSPOpenAddCovers);
+  size_t duringRefusal = 0;
+  ModalScript script([&] {
+    data_->SetOption("CoverOptions", "FrontOnly");
+    velwin::testing::PressOk(dialog.GetWindow());
+    duringRefusal = Model().Elements().size();
+    velwin::testing::PressCancel(dialog.GetWindow());
+  });
+  EXPECT_EQ(dialog.Open(), IDCANCEL);
+  EXPECT_EQ(duringRefusal, 2u) << "the refused OK had added the front cover";
+  ASSERT_EQ(Model().Elements().size(), 1u);
+  EXPECT_EQ(Model().Elements().front()->GetKind(), kSPInsert);
+  EXPECT_EQ(Current("IsOpenAddCoversDialog"), "False");
+  CSP_ListViewDisplayInfo fresh;
+  ASSERT_TRUE(fresh.ReadSummary(data_.get()));
+  ASSERT_EQ(fresh.Elements().size(), 1u) << "the stored list has no cover";
 }
 
 }  // namespace

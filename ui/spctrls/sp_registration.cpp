@@ -7,6 +7,7 @@
 #include "sp_add_dialogs.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_page_box.h"
 
 namespace Qvpf {
 namespace {
@@ -41,6 +42,8 @@ void RegisterSpecialPagesClasses() {
     RegisterOnTabAndDialog("BMP", "AddCovers", &MakePicture<CActionBitmap_Covers>);
     RegisterOnTabAndDialog("BMP", "AddInserts", &MakePicture<CActionBitmap_Inserts>);
     RegisterOnTabAndDialog("BMP", "AddExceptions", &MakePicture<CActionBitmap_Exceptions>);
+    for (const char* name : {"EDT_D036_InsertPages", "EDT_D037_ExceptionPages"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
     CDspCreator::RegisterDialog("CDlgAddExceptions", &CDspCreator::MakeTab<CDlgAddExceptions>);
