@@ -122,4 +122,37 @@ TEST_F(VeluiRunSpecialPages, RefusedPageListsAreNamed) {
   EXPECT_EQ(Rows("list"), "[]");
 }
 
+// A front cover on A5 "Thick 1", then both covers on one paper: the back
+// cover takes the front cover's paper without a question, and the list
+// shows both covers on it.
+TEST_F(VeluiRunSpecialPages, BothCoversOnOnePaperTakeTheFrontCoversPaper) {
+  const auto run = Sheet(
+      "tab 5\nclick 3008\nselect 3101 Front Cover\nclick 3102\nselect 3401 A5 (148 x 210 mm)\n"
+      "select 3403 Thick 1\nok\nselect 3101 Front and Back\nclick 3103\nsnap back\nok\nok\nsnap covers\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line("back", 3404), "\"A5 (148 x 210 mm)\"")) << Line("back", 3404);
+  EXPECT_TRUE(Has(Line("back", 3406), "\"Thick 1\"")) << Line("back", 3406);
+  EXPECT_EQ(Rows("covers"), "[Front Cover; Cover; Blank; A5 (148 x 210 mm), Auto, Thick 1|"
+                            "Back Cover; Cover; Blank; A5 (148 x 210 mm), Auto, Thick 1]");
+  const std::string journal = Read("journal.txt");
+  EXPECT_FALSE(Has(journal, "message box")) << journal;
+  EXPECT_TRUE(Has(journal, "layout of back: no finding")) << journal;
+}
+
+// Two inserts edited at once: the dialog is titled for editing, shows both
+// pages, and neither where they go nor their pages can be changed; one
+// insert alone is edited with its page.
+TEST_F(VeluiRunSpecialPages, SeveralInsertsAreEditedWithTheirPagesFixed) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3, 7\nkey tab\nok\n"
+      "click 3001 20 24\nclick 3002\nsnap one\ncancel\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nsnap both\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("one.txt"), "#32770 id=0 \"Edit Inserts\"")) << Read("one.txt");
+  EXPECT_TRUE(Has(Line("one", 3202), "\"3\" style=50810080 visible enabled")) << Line("one", 3202);
+  EXPECT_TRUE(Has(Line("both", 3202), "\"3, 7\"")) << Line("both", 3202);
+  EXPECT_TRUE(Has(Line("both", 3202), " disabled")) << Line("both", 3202);
+  EXPECT_TRUE(Has(Line("both", 3201), " disabled")) << Line("both", 3201);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "feature_buttons.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_option_combos.h"
 #include "sp_page_box.h"
 #include "sp_registration.h"
 #include "feature_registration.h"
@@ -398,10 +399,10 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kPending},
-      {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", kPending},
+      {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", Exactly<CComboBox_CoverOptions>()},
       // D036
       {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
-      {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", kPending},
+      {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", Exactly<CComboBox_InsertOptions>()},
       {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},

@@ -7,6 +7,7 @@
 #include "sp_add_dialogs.h"
 #include "sp_buttons.h"
 #include "sp_list_view.h"
+#include "sp_option_combos.h"
 #include "sp_page_box.h"
 
 namespace Qvpf {
@@ -44,6 +45,8 @@ void RegisterSpecialPagesClasses() {
     RegisterOnTabAndDialog("BMP", "AddExceptions", &MakePicture<CActionBitmap_Exceptions>);
     for (const char* name : {"EDT_D036_InsertPages", "EDT_D037_ExceptionPages"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
+    CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
+    CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
     CDspCreator::RegisterDialog("CDlgAddExceptions", &CDspCreator::MakeTab<CDlgAddExceptions>);
