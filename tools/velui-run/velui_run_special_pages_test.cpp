@@ -155,4 +155,17 @@ TEST_F(VeluiRunSpecialPages, SeveralInsertsAreEditedWithTheirPagesFixed) {
   EXPECT_TRUE(Has(Line("both", 3201), " disabled")) << Line("both", 3201);
 }
 
+// More inserts than the list takes: OK names the page list and the dialog
+// stays open; nothing is added.
+TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
+  const auto run = Sheet("tab 5\nclick 3009\ntype 3202 1-251\nkey tab\nanswer ok\nok\nsnap refused\ncancel\n"
+                         "snap list\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Too Many Special Pages\": Pages names more pages than the list can take."))
+      << journal;
+  EXPECT_TRUE(Has(Read("refused.txt"), "#32770 id=0 \"Add Inserts\"")) << "the dialog stays open";
+  EXPECT_EQ(Rows("list"), "[]");
+}
+
 }  // namespace

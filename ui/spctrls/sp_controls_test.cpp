@@ -291,5 +291,26 @@ TEST_F(SpecialPagesControlsTest, CancelAfterARefusedCoversOkKeepsTheListAsItWas)
   ASSERT_EQ(fresh.Elements().size(), 1u) << "the stored list has no cover";
 }
 
+// Deleting the last element hands the focus to Undo, which brings it back.
+TEST_F(SpecialPagesControlsTest, AfterDeletingTheLastElementUndoHasTheFocus) {
+  ASSERT_NE(Make<CListView_SP_Summary>("LST_T010_SpecialPagesSummary"), nullptr);
+  auto* remove = Make<CButton_SP_Delete>("BTN_T010_SpecialPagesDelete");
+  auto* undo = Make<CButton_SP_Undo>("BTN_T010_SpecialPagesUndo");
+  ASSERT_NE(remove, nullptr);
+  ASSERT_NE(undo, nullptr);
+  AddInsert(3, "White", true);
+  RefreshAll();
+  velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDYES; });
+  remove->OnCommand(nullptr);
+  RefreshAll();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(GetFocus(), Item(3007));
+  undo->OnCommand(nullptr);
+  EXPECT_EQ(Model().GetLastAction(), kSPActionUndone);
+  RefreshAll();
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_FALSE(IsWindowEnabled(Item(3007))) << "one undo";
+}
+
 }  // namespace
 }  // namespace Qvpf
