@@ -10,6 +10,8 @@
 #include <typeinfo>
 
 #include "framework_test_util.h"
+#include "sp_add_dialogs.h"
+#include "sp_registration.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 
@@ -55,6 +57,7 @@ class DspCreatorTest : public testing::SampleDialogTest {
   void SetUp() override {
     SampleDialogTest::SetUp();
     RegisterTabClasses();
+    RegisterSpecialPagesClasses();
   }
 };
 
@@ -80,13 +83,13 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       {{"DLG_D026_EditWatermark"}, "CDlgEditWatermark", {}},
       {{"DLG_D029_About"}, "CDlgAbout", {}},
       {{"DLG_D030_EnterUserDetails"}, "CDlgEnterUserDetails", {}},
-      {{"DLG_D035_AddCovers"}, "CDlgAddCovers", {}},
-      {{"DLG_D036_AddInserts"}, "CDlgAddInserts", {}},
-      {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", {}},
+      {{"DLG_D035_AddCovers"}, "CDlgAddCovers", Is<CDlgAddCovers>()},
+      {{"DLG_D036_AddInserts"}, "CDlgAddInserts", Is<CDlgAddInserts>()},
+      {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", Is<CDlgAddExceptions>()},
       {{"DLG_D034_SpecifyPaperSize"}, "CDlgSpecifyPaperSize", {}},
       {{"DLG_D010_MixedSizeSettings", "DLG_D010_MixedSizeSettings_Second"}, "CDlgMixedSizeSettings", {}},
       {{"D032_InstallableOptions"}, "CDlgSpecifyPaperSize", {}},
-      {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", {}},
+      {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", Is<CDlgSepcialPage>()},
       {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", {}},
       {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", {}},
       {{"DLG_D052_CustomForm"}, "CDlgCustomForm", {}},
@@ -130,9 +133,10 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspTab))) << name;
     }
   for (const Expected& row : dialogs)
-    for (std::string_view name : row.names)
-      EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, std::string(name)).get(), typeid(CDspDlg)))
-          << name;
+    for (std::string_view name : row.names) {
+      auto host = creator.CreateDialog(&sheet_, data_.get(), true, std::string(name));
+      EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspDlg))) << name;
+    }
   EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D032_InstallableOptions").get(),
                       typeid(CDspPropSheet)));
   for (const Expected& row : pages)

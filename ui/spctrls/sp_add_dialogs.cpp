@@ -5,6 +5,7 @@
 #include "constraint/message/numbered_more.h"
 #include "constraint/rule/cst_info.h"
 #include "model/datamgr/data_mgr.h"
+#include "sp_constraint_rules.h"
 #include "sp_default_command.h"
 #include "sp_list_model.h"
 #include "system_ui_info.h"
@@ -114,6 +115,18 @@ LRESULT CDlgAddCovers::OnCancel(CMsgInfo* record) {
     storedByOk_ = false;
   }
   return CDlgAddSpecialPages::OnCancel(record);
+}
+
+LRESULT CDlgSepcialPage::OnInitDialog(CMsgInfo* record) {
+  Model(data_)->ReadSummary(data_);
+  return CDspDlg::OnInitDialog(record);
+}
+
+// The rules run before the controls are checked, so they have run even
+// when the dialog stays open.
+LRESULT CDlgSepcialPage::OnOK(CMsgInfo* record) {
+  CSPConstraintRules(data_).Run();
+  return CDspDlg::OnOK(record);
 }
 
 }  // namespace Qvpf

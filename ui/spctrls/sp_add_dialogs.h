@@ -56,4 +56,13 @@ class CDlgAddExceptions : public CDlgAddSpecialPages {
       : CDlgAddSpecialPages(context, data, std::move(name), permission, SPDialog::kExceptions) {}
 };
 
+// The special-pages list in a dialog of its own: it reads the stored list
+// when it opens and runs the special-pages rules on OK.
+class CDlgSepcialPage : public CDspDlg {
+ public:
+  using CDspDlg::CDspDlg;
+  LRESULT OnInitDialog(CMsgInfo* record) override;
+  LRESULT OnOK(CMsgInfo* record) override;
+};
+
 }  // namespace Qvpf

@@ -9,6 +9,8 @@
 #include "framework_test_util.h"
 #include "sp_add_dialogs.h"
 #include "sp_buttons.h"
+#include "sp_constraint_rules.h"
+#include "dsp_creator.h"
 #include "sp_open_dialog.h"
 #include "sp_list_model.h"
 #include "sp_dialog_steps.h"
@@ -310,6 +312,32 @@ TEST_F(SpecialPagesControlsTest, AfterDeletingTheLastElementUndoHasTheFocus) {
   RefreshAll();
   EXPECT_EQ(Rows(), 1);
   EXPECT_FALSE(IsWindowEnabled(Item(3007))) << "one undo";
+}
+
+// The list as a dialog of its own: it shows the stored list when it opens
+// and runs the special-pages rules on OK, which mark the rule items for
+// what the list now holds.
+TEST_F(SpecialPagesControlsTest, TheSpecialPagesDialogShowsTheStoredListAndRunsTheRulesOnOk) {
+  AddInsert(3, "White", false);
+  ASSERT_TRUE(StoreSummary(data_.get(), &Model()));
+  Model().Reset();
+  for (const auto& rule : SpecialPagesRuleItems()) data_->SetOption(rule, "True");
+  CDspCreator creator;
+  auto host = creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D045_SpecialPages");
+  auto* dialog = dynamic_cast<CDlgSepcialPage*>(host.get());
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetParentWindow(dialog_);
+  int rows = -1;
+  ModalScript script([&] {
+    HWND window = dialog->GetWindow();
+    rows = int(SendMessageW(GetDlgItem(window, 3001), LVM_GETITEMCOUNT, 0, 0));
+    velwin::testing::PressOk(window);
+  });
+  EXPECT_EQ(dialog->Open(), IDOK);
+  EXPECT_EQ(rows, 1) << "the stored insert is listed";
+  int marked = 0;
+  for (const auto& rule : SpecialPagesRuleItems()) marked += Current(rule.c_str()) == "True";
+  EXPECT_LT(marked, int(SpecialPagesRuleItems().size())) << "the rules ran and reset what does not hold";
 }
 
 }  // namespace

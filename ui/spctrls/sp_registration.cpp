@@ -47,6 +47,7 @@ void RegisterSpecialPagesClasses() {
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
     CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
     CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
+    CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
     CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
     CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
     CDspCreator::RegisterDialog("CDlgAddExceptions", &CDspCreator::MakeTab<CDlgAddExceptions>);
