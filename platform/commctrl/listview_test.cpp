@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "velwin/paint.h"
 #include "velwin/scroll.h"
 
 namespace velwin::testing {
@@ -208,6 +209,42 @@ TEST_F(ListViews, TheParentMayRefuseAChange) {
   EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED), 3);
   Set(list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
   EXPECT_EQ(States(list), "SF S S S") << "one item has the focus";
+}
+
+// The state dump names each row by its column texts and the selected rows,
+// so that a script's snapshot shows what a report view lists.
+TEST_F(ListViews, TheStateDumpListsTheRowsAndTheSelection) {
+  HWND list = Control(WC_LISTVIEWW, LVS_REPORT | WS_BORDER, RECT{10, 10, 330, 140}, 61);
+  auto shown = [&] {
+    const std::string dump = paint::DumpState(list);
+    const size_t at = dump.find(" selected=");
+    return at == std::string::npos ? dump : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_EQ(shown(), " selected=[] items=[]");
+  for (int c = 0; c < 2; ++c) {
+    std::u16string title = c ? u"Kind" : u"Pages";
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 60;
+    column.pszText = title.data();
+    ASSERT_EQ(SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(c), reinterpret_cast<LPARAM>(&column)), c);
+  }
+  for (int i = 0; i < 2; ++i) {
+    std::u16string first = i ? u"7" : u"3-4";
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = first.data();
+    ASSERT_EQ(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)), i);
+    std::u16string second = u"Insert";
+    item.iSubItem = 1;
+    item.pszText = second.data();
+    SendMessageW(list, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+  }
+  LVITEMW state{};
+  state.state = state.stateMask = LVIS_SELECTED;
+  SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(shown(), " selected=[1] items=[3-4; Insert|7; Insert]");
 }
 
 TEST_F(ListViews, ColumnsItemsAndTheirTexts) {

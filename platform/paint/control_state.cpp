@@ -2,6 +2,7 @@
 // a check box or radio button, the items and selection of a list, a combo
 // box or a tab control, the range and position of a trackbar or up-down,
 // how far an edit is scrolled.
+#include <algorithm>
 #include <string>
 
 #include "commctrl/commctrl_internal.h"
@@ -99,6 +100,33 @@ std::string ControlState(HWND h) {
              SendMessageW(h, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
              return std::u16string(text);
            });
+  if (cls == FoldCase(WC_LISTVIEWW)) {
+    // Each row's column texts ("a; b; c") and the selected rows' marks.
+    int columns = 0;
+    for (;; ++columns) {
+      LVCOLUMNW column{};
+      column.mask = LVCF_WIDTH;
+      if (!SendMessageW(h, LVM_GETCOLUMNW, WPARAM(columns), reinterpret_cast<LPARAM>(&column))) break;
+    }
+    std::string selected;
+    const int count = int(SendMessageW(h, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+      if (SendMessageW(h, LVM_GETITEMSTATE, WPARAM(i), LVIS_SELECTED) & LVIS_SELECTED)
+        selected += (selected.empty() ? "" : ",") + std::to_string(i);
+    return " selected=[" + selected + "]" + Items(count, [&](int i) {
+             std::u16string row;
+             for (int c = 0; c < std::max(columns, 1); ++c) {
+               WCHAR text[256] = {};
+               LVITEMW item{};
+               item.iSubItem = c;
+               item.pszText = text;
+               item.cchTextMax = 256;
+               SendMessageW(h, LVM_GETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&item));
+               row += (c ? u"; " : u"") + std::u16string(text);
+             }
+             return row;
+           });
+  }
   if (cls == FoldCase(TRACKBAR_CLASSW))
     return Range(SendMessageW(h, TBM_GETRANGEMIN, 0, 0), SendMessageW(h, TBM_GETRANGEMAX, 0, 0),
                  SendMessageW(h, TBM_GETPOS, 0, 0));

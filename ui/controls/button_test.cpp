@@ -7,6 +7,7 @@
 
 #include "feature_buttons.h"
 #include "framework_test_util.h"
+#include "sp_buttons.h"
 #include "velwin/htmlhelp.h"
 #include "velwin/printoemui.h"
 

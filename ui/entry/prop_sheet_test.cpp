@@ -12,6 +12,7 @@
 #include "ctr_creator.h"
 #include "dsp_creator.h"
 #include "feature_buttons.h"
+#include "sp_buttons.h"
 #include "model/testing/sample_model.h"
 #include "sp_dialog_steps.h"
 #include "sp_list_model.h"

@@ -1,6 +1,7 @@
 #include "ui_classes.h"
 
 #include "feature_registration.h"
+#include "sp_registration.h"
 #include "tab_registration.h"
 
 namespace velui {
@@ -8,6 +9,7 @@ namespace velui {
 void RegisterUiClasses() {
   Qvpf::RegisterTabClasses();
   Qvpf::RegisterFeatureControls();
+  Qvpf::RegisterSpecialPagesClasses();
 }
 
 }  // namespace velui

@@ -1,7 +1,7 @@
 #pragma once
 // The buttons of single features that open their setting dialogs or
-// programs: the job type's setup, the fax program and the special pages'
-// edit button. Each keeps the caption rule of CButton_DOT.
+// programs: the job type's setup and the fax program. Each keeps the
+// caption rule of CButton_DOT.
 #include "button.h"
 
 namespace Qvpf {
@@ -16,11 +16,6 @@ class CButton_JobType : public CButton_DOT {
  public:
   using CButton_DOT::CButton_DOT;
   void OpenDialog(const std::string& name) override;
-};
-
-class CButton_SP_Edit : public CButton_DOT {
- public:
-  using CButton_DOT::CButton_DOT;
 };
 
 }  // namespace Qvpf

@@ -19,6 +19,11 @@
 #include "ctr_creator.h"
 #include "edit_box_text.h"
 #include "feature_buttons.h"
+#include "sp_buttons.h"
+#include "sp_list_view.h"
+#include "sp_option_combos.h"
+#include "sp_page_box.h"
+#include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
 #include "framework_test_util.h"
@@ -154,20 +159,20 @@ const std::vector<Expected>& ExpectedControls() {
       {{"LST_T009_RGBColorCorrection", "LST_T009_CMYKColorCorrection"}, "CListBox_GraphicsMode", kPending},
       {{"BMP_T009_Brightness"}, "CBitmapCtrl_Lightness", kPending},
       // T010
-      {{"LST_T010_SpecialPagesSummary"}, "CListView_SP_Summary", kPending},
+      {{"LST_T010_SpecialPagesSummary"}, "CListView_SP_Summary", Exactly<CListView_SP_Summary>()},
       {{"BTN_T010_SpecialPagesEdit"}, "CButton_SP_Edit", Exactly<CButton_SP_Edit>()},
-      {{"BTN_T010_SpecialPagesDelete"}, "CButton_SP_Delete", kPending},
-      {{"BTN_T010_SpecialPagesDeleteAll"}, "CButton_SP_DeleteAll", kPending},
-      {{"BTN_T010_IncreasePageOrder"}, "CButton_SP_Move", kPending},
-      {{"BTN_T010_DecreasePageOrder"}, "CButton_SP_Move", kPending},
-      {{"BTN_T010_SpecialPagesUndo"}, "CButton_SP_Undo", kPending},
-      {{"BTN_T010_AddCovers"}, "CButton_SP_AddCovers", kPending},
-      {{"BTN_T010_AddInserts"}, "CButton_SP_AddInserts", kPending},
-      {{"BTN_T010_AddExceptions"}, "CButton_SP_AddExceptions", kPending},
-      {{"BMP_T010_AddCovers"}, "CActionBitmap_Covers", kPending},
-      {{"BMP_T010_AddInserts"}, "CActionBitmap_Inserts", kPending},
-      {{"BMP_T010_AddExceptions"}, "CActionBitmap_Exceptions", kPending},
-      {{"BTN_T010_SpecialPagesHelp"}, "CButton_SP_Help", kPending},
+      {{"BTN_T010_SpecialPagesDelete"}, "CButton_SP_Delete", Exactly<CButton_SP_Delete>()},
+      {{"BTN_T010_SpecialPagesDeleteAll"}, "CButton_SP_DeleteAll", Exactly<CButton_SP_DeleteAll>()},
+      {{"BTN_T010_IncreasePageOrder"}, "CButton_SP_Move", Exactly<CButton_SP_Move>()},
+      {{"BTN_T010_DecreasePageOrder"}, "CButton_SP_Move", Exactly<CButton_SP_Move>()},
+      {{"BTN_T010_SpecialPagesUndo"}, "CButton_SP_Undo", Exactly<CButton_SP_Undo>()},
+      {{"BTN_T010_AddCovers"}, "CButton_SP_AddCovers", Exactly<CButton_SP_AddCovers>()},
+      {{"BTN_T010_AddInserts"}, "CButton_SP_AddInserts", Exactly<CButton_SP_AddInserts>()},
+      {{"BTN_T010_AddExceptions"}, "CButton_SP_AddExceptions", Exactly<CButton_SP_AddExceptions>()},
+      {{"BMP_T010_AddCovers"}, "CActionBitmap_Covers", Exactly<CActionBitmap_Covers>()},
+      {{"BMP_T010_AddInserts"}, "CActionBitmap_Inserts", Exactly<CActionBitmap_Inserts>()},
+      {{"BMP_T010_AddExceptions"}, "CActionBitmap_Exceptions", Exactly<CActionBitmap_Exceptions>()},
+      {{"BTN_T010_SpecialPagesHelp"}, "CButton_SP_Help", Exactly<CButton_SP_Help>()},
       // T011
       {{"BMP_T011_ImageTypePreview"}, "CBitmapCtrl_ImageTypePreview", kPending},
       {{"BTN_T011_Defaults"}, "CButton_DefaultColor", kPending},
@@ -402,17 +407,17 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_D035_CoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_BackCoverSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>("DLG_D035_AddCovers")},
       {{"BTN_D035_Defaults"}, "CButton_DefaultSPPaper", kPending},
-      {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", kPending},
+      {{"CMB_D035_CoverOptions"}, "CComboBox_CoverOptions", Exactly<CComboBox_CoverOptions>()},
       // D036
       {{"EDT_D036_InsertPaperSummary", "EDT_D036_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
-      {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", kPending},
-      {{"EDT_D036_InsertPages"}, "CEditBox_Pages", kPending},
+      {{"CMB_D036_InsertOptions"}, "CComboBox_InsertOptions", Exactly<CComboBox_InsertOptions>()},
+      {{"EDT_D036_InsertPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D036_InsertSelectPaper"}, "CButton_SPSelectPaper", Opens<CButton_SPSelectPaper>(kHost)},
       {{"BTN_D036_OK"}, "CButton_AddSPPages", kPending},
       {{"BTN_D036_Defaults"}, "CButton_DefaultSPPaper", kPending},
       // D037
       {{"EDT_D037_ExceptionPaperSummary", "EDT_D037_JobSettingReferenceSummary"}, "CEditBox_SPPaperSummary", kPending},
-      {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", kPending},
+      {{"EDT_D037_ExceptionPages"}, "CEditBox_Pages", Exactly<CEditBox_Pages>()},
       {{"BTN_D037_ExceptionSelectPaper"},
        "CButton_SPSelectPaper",
        Opens<CButton_SPSelectPaper>("DLG_D037_AddExceptions")},
@@ -444,20 +449,20 @@ const std::vector<Expected>& ExpectedControls() {
        "CRadioButtons_Units",
        Titled<CRadioButtons_Units>(3)},
       // D045
-      {{"LST_D045_SpecialPagesSummary"}, "CListView_SP_Summary", kPending},
+      {{"LST_D045_SpecialPagesSummary"}, "CListView_SP_Summary", Exactly<CListView_SP_Summary>()},
       {{"BTN_D045_SpecialPagesEdit"}, "CButton_SP_Edit", Exactly<CButton_SP_Edit>()},
-      {{"BTN_D045_SpecialPagesDelete"}, "CButton_SP_Delete", kPending},
-      {{"BTN_D045_SpecialPagesDeleteAll"}, "CButton_SP_DeleteAll", kPending},
-      {{"BTN_D045_IncreasePageOrder"}, "CButton_SP_Move", kPending},
-      {{"BTN_D045_DecreasePageOrder"}, "CButton_SP_Move", kPending},
-      {{"BTN_D045_SpecialPagesUndo"}, "CButton_SP_Undo", kPending},
-      {{"BTN_D045_AddCovers"}, "CButton_SP_AddCovers", kPending},
-      {{"BTN_D045_AddInserts"}, "CButton_SP_AddInserts", kPending},
-      {{"BTN_D045_AddExceptions"}, "CButton_SP_AddExceptions", kPending},
-      {{"BMP_D045_AddCovers"}, "CActionBitmap_Covers", kPending},
-      {{"BMP_D045_AddInserts"}, "CActionBitmap_Inserts", kPending},
-      {{"BMP_D045_AddExceptions"}, "CActionBitmap_Exceptions", kPending},
-      {{"BTN_D045_SpecialPagesHelp"}, "CButton_SP_Help", kPending},
+      {{"BTN_D045_SpecialPagesDelete"}, "CButton_SP_Delete", Exactly<CButton_SP_Delete>()},
+      {{"BTN_D045_SpecialPagesDeleteAll"}, "CButton_SP_DeleteAll", Exactly<CButton_SP_DeleteAll>()},
+      {{"BTN_D045_IncreasePageOrder"}, "CButton_SP_Move", Exactly<CButton_SP_Move>()},
+      {{"BTN_D045_DecreasePageOrder"}, "CButton_SP_Move", Exactly<CButton_SP_Move>()},
+      {{"BTN_D045_SpecialPagesUndo"}, "CButton_SP_Undo", Exactly<CButton_SP_Undo>()},
+      {{"BTN_D045_AddCovers"}, "CButton_SP_AddCovers", Exactly<CButton_SP_AddCovers>()},
+      {{"BTN_D045_AddInserts"}, "CButton_SP_AddInserts", Exactly<CButton_SP_AddInserts>()},
+      {{"BTN_D045_AddExceptions"}, "CButton_SP_AddExceptions", Exactly<CButton_SP_AddExceptions>()},
+      {{"BMP_D045_AddCovers"}, "CActionBitmap_Covers", Exactly<CActionBitmap_Covers>()},
+      {{"BMP_D045_AddInserts"}, "CActionBitmap_Inserts", Exactly<CActionBitmap_Inserts>()},
+      {{"BMP_D045_AddExceptions"}, "CActionBitmap_Exceptions", Exactly<CActionBitmap_Exceptions>()},
+      {{"BTN_D045_SpecialPagesHelp"}, "CButton_SP_Help", Exactly<CButton_SP_Help>()},
       // D046
       {{"SPN_D046_TabMarginShiftValue"}, "CSpinEditBox_TabMarginShiftValue", kPending},
       {{"RBN_D046_Units"}, "CRadioButtons_TabMarginShiftUnits", kPending},
@@ -596,6 +601,7 @@ class CtrCreatorTableTest : public testing::SampleDialogTest {
     // the dialogs' controls with the tab classes'.
     RegisterFeatureControls();
     RegisterTabClasses();
+    RegisterSpecialPagesClasses();
   }
   // Every name of the table declared as a static text (the sample's own
   // items keep their declaration): a row not built yet leaves its item to

@@ -14,6 +14,9 @@
 #include "dsp_base.h"
 #include "edit_box_text.h"
 #include "feature_buttons.h"
+#include "sp_buttons.h"
+#include "sp_list_view.h"
+#include "sp_registration.h"
 #include "feature_registration.h"
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
@@ -72,6 +75,7 @@ class CtrCreatorTest : public testing::SampleDialogTest {
     SampleDialogTest::SetUp();
     // The feature controls' rows come with the registration the plug-in makes.
     RegisterFeatureControls();
+    RegisterSpecialPagesClasses();
     Open(kFactoryLayout, {{1001, 0x0085}, {1002, 0x0082}, {1003, 0x0085}, {1004, 0x0085}});
   }
 };

@@ -95,7 +95,6 @@ bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
     }
   return found;
 }
-std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
 
 bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
   bool found = false;
@@ -106,6 +105,8 @@ bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
     }
   return found;
 }
+std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
+
 std::span<const CDspCreator::Row<CDspPropPage>> CDspCreator::PageRows() { return kPageRows; }
 
 std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMgr* data, bool permission,

@@ -29,13 +29,13 @@ class CDspCreator {
   // their makers to the tab rows by class name before a sheet is made.
   // False when no tab row names the class.
   static bool RegisterTab(std::string_view className, TabMaker make);
+  // The same for the dialog classes.
+  static bool RegisterDialog(std::string_view className, TabMaker make);
   template <class Made>
   static std::unique_ptr<CDspBase> MakeTab(CSystemUIInfo* context, IDataMgr* data, const std::string& name,
                                            bool permission) {
     return std::make_unique<Made>(context, data, name, permission);
   }
-  // The dialog classes come the same way, by class name to the dialog rows.
-  static bool RegisterDialog(std::string_view className, TabMaker make);
 
   CDspCreator() = default;
   virtual ~CDspCreator() = default;

@@ -13,6 +13,8 @@
 #include "folding_dialog.h"
 #include "framework_test_util.h"
 #include "poster_booklet_dialog.h"
+#include "sp_add_dialogs.h"
+#include "sp_registration.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
@@ -60,6 +62,7 @@ class DspCreatorTest : public testing::SampleDialogTest {
   void SetUp() override {
     SampleDialogTest::SetUp();
     RegisterTabClasses();
+    RegisterSpecialPagesClasses();
   }
 };
 
@@ -85,13 +88,13 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       {{"DLG_D026_EditWatermark"}, "CDlgEditWatermark", {}},
       {{"DLG_D029_About"}, "CDlgAbout", {}},
       {{"DLG_D030_EnterUserDetails"}, "CDlgEnterUserDetails", {}},
-      {{"DLG_D035_AddCovers"}, "CDlgAddCovers", {}},
-      {{"DLG_D036_AddInserts"}, "CDlgAddInserts", {}},
-      {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", {}},
+      {{"DLG_D035_AddCovers"}, "CDlgAddCovers", Is<CDlgAddCovers>()},
+      {{"DLG_D036_AddInserts"}, "CDlgAddInserts", Is<CDlgAddInserts>()},
+      {{"DLG_D037_AddExceptions"}, "CDlgAddExceptions", Is<CDlgAddExceptions>()},
       {{"DLG_D034_SpecifyPaperSize"}, "CDlgSpecifyPaperSize", {}},
       {{"DLG_D010_MixedSizeSettings", "DLG_D010_MixedSizeSettings_Second"}, "CDlgMixedSizeSettings", {}},
       {{"D032_InstallableOptions"}, "CDlgSpecifyPaperSize", {}},
-      {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", {}},
+      {{"DLG_D045_SpecialPages"}, "CDlgSepcialPage", Is<CDlgSepcialPage>()},
       {{"DLG_D040_SPSpecifyPaperSize"}, "CDlgSPSpecifyPaperSize", {}},
       {{"DLG_D040_SPSpecifyPaperSize2nd"}, "CDlgSPSpecifyPaperSize2nd", {}},
       {{"DLG_D052_CustomForm"}, "CDlgCustomForm", {}},

@@ -94,8 +94,12 @@ void ParsePageRanges(std::string_view text, std::vector<PageRange>* ranges) {
   for (const std::string& piece : Pieces(text)) ParsePiece(piece, ranges);
 }
 
-int CheckPageText(std::string_view text, int minPage, int maxPage) {
+int CheckPageText(std::string_view text, int minPage, int maxPage) { return CheckPageText(text, minPage, maxPage, {}); }
+
+int CheckPageText(std::string_view text, int minPage, int maxPage,
+                  const std::function<bool(std::string_view)>& textRules) {
   if (text.empty()) return kPageTextValid;
+  if (textRules && !textRules(text)) return kPageTextBadCharacter;
   bool digit = false;
   for (char c : text) {
     if (!IsDigit(c) && c != '-' && c != ',' && c != ' ') return kPageTextBadCharacter;

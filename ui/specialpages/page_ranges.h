@@ -2,6 +2,7 @@
 // The page lists of the insert and exception settings ("1, 3-5, 8-"): the
 // parser that turns the text into ranges and the check of a typed text.
 #include <climits>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -37,5 +38,9 @@ enum PageTextError : int {
 // comma piece a reversed range (4) or more than one open end (5). The empty
 // text is valid.
 int CheckPageText(std::string_view text, int minPage, int maxPage);
+// The same where step 1 also asks the feature's own text rules, which may
+// be narrower than the grammar.
+int CheckPageText(std::string_view text, int minPage, int maxPage,
+                  const std::function<bool(std::string_view)>& textRules);
 
 }  // namespace Qvpf

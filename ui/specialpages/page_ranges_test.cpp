@@ -55,6 +55,7 @@ TEST(PageRanges, ChecksTypedTextStepByStep) {
       {"-3 8-", kPageTextTwoOpenRanges},
       {"-3, 8-", kPageTextValid},
       {"-", kPageTextNoDigit},
+      {"3, -", kPageTextTwoOpenRanges},
       {"1 -", kPageTextValid},  // "1-": the blank before the dash goes
       {"1- -", kPageTextTwoOpenRanges},
       {"1, 3-5, 8-", kPageTextValid},
@@ -64,4 +65,15 @@ TEST(PageRanges, ChecksTypedTextStepByStep) {
 }
 
 }  // namespace
+// Step 1 asks the feature's own text rules too: a feature that takes only
+// digits and commas refuses a range, which the grammar alone would take.
+TEST(PageRanges, TheFeaturesTextRulesComeFirst) {
+  const auto digitsAndCommas = [](std::string_view text) {
+    return text.find_first_not_of("0123456789, ") == std::string_view::npos;
+  };
+  EXPECT_EQ(CheckPageText("3-4", 1, 100, digitsAndCommas), kPageTextBadCharacter);
+  EXPECT_EQ(CheckPageText("3, 4", 1, 100, digitsAndCommas), kPageTextValid);
+  EXPECT_EQ(CheckPageText("3-4", 1, 100, {}), kPageTextValid);
+}
+
 }  // namespace Qvpf

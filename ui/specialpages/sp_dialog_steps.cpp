@@ -201,7 +201,8 @@ void LoadFromElements(IDataMgr* dm, CSP_ListViewDisplayInfo& model, SPDialog dia
   else LoadExceptions(dm, model);
 }
 
-void OpenAddDialog(IDataMgr* dm, CSP_ListViewDisplayInfo* model, SPDialog dialog) {
+void OpenAddDialog(IDataMgr* dm, CSP_ListViewDisplayInfo* model, SPDialog dialog,
+                   const std::function<void()>& runDefaults) {
   CFinalSolutionsInfo open;
   if (dm->ChangeOptionWithLockRules(0, 0, "DocProp", "OPEN", &open))
     for (const auto& record : open.GetSolutions()) dm->SetOption(record->feature, record->option);
@@ -211,6 +212,7 @@ void OpenAddDialog(IDataMgr* dm, CSP_ListViewDisplayInfo* model, SPDialog dialog
   if (ShouldLoadFromElements(*model, dialog)) {
     LoadFromElements(dm, *model, dialog);
   } else {
+    if (runDefaults) runDefaults();
     const int items = dialog == SPDialog::kExceptions ? 4 : 3;
     for (int i = 0; i < items; ++i) dm->SetOption(kNoChangeItems[i], "Off");
   }

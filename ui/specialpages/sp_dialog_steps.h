@@ -4,6 +4,7 @@
 // hands the settings to the list model and stores the summary. The
 // windows themselves come with the user interface; these steps are the
 // same with or without them.
+#include <functional>
 #include <string>
 
 namespace Qvpf {
@@ -18,8 +19,10 @@ const char* OpenItemOf(SPDialog dialog);
 
 // Opening: the constraints of "DocProp" "OPEN", the open item "True", then
 // the dialog's settings loaded from the selected elements or their
-// "NoChange" items reset.
-void OpenAddDialog(IDataMgr* dm, CSP_ListViewDisplayInfo* model, SPDialog dialog);
+// "NoChange" items reset, after `runDefaults` (the dialog's Defaults
+// command) when it is given.
+void OpenAddDialog(IDataMgr* dm, CSP_ListViewDisplayInfo* model, SPDialog dialog,
+                   const std::function<void()>& runDefaults = {});
 bool ShouldLoadFromElements(const CSP_ListViewDisplayInfo& model, SPDialog dialog);
 void LoadFromElements(IDataMgr* dm, CSP_ListViewDisplayInfo& model, SPDialog dialog);
 

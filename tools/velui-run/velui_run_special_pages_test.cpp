@@ -1,0 +1,171 @@
+// The special-pages tab as a user works it through velui-run: covers,
+// inserts after listed pages and exception ranges added by their dialogs,
+// the list's rows, delete with its question, undo, and the page lists the
+// dialogs refuse with their messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "velctl_fixture.h"
+#include "velwin/testing/png_compare.h"
+
+namespace {
+
+class VeluiRunSpecialPages : public velctl_test::VelctlFixture {
+ protected:
+  void SetUp() override {
+    VelctlFixture::SetUp();
+    InstallSample(true);
+  }
+  velwin::testing::ToolRun Sheet(const std::string& script) {
+    const auto path = root() / ("script" + std::to_string(++scripts_) + ".txt");
+    std::ofstream(path) << script;
+    return velwin::testing::RunTool(Machine() + Bin() + "velui-run document Corvus " + path.string() + " --out " +
+                                    (root() / "out").string());
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(root() / "out" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The dump line of the control with this id in the snapshot NAME.
+  std::string Line(const std::string& name, int id) const {
+    const std::string dump = Read(name + ".txt");
+    const size_t at = dump.find(" id=" + std::to_string(id) + " ");
+    if (at == std::string::npos) return {};
+    const size_t start = dump.rfind('\n', at) + 1;
+    return dump.substr(start, dump.find('\n', at) - start);
+  }
+  // The list's rows as the dump shows them: "[row|row...]".
+  std::string Rows(const std::string& name) const {
+    const std::string line = Line(name, kList);
+    const size_t at = line.find(" items=");
+    return at == std::string::npos ? line : line.substr(at + 7);
+  }
+  static constexpr int kList = 3001, kDelete = 3003, kDeleteAll = 3004, kUndo = 3007;
+  int scripts_ = 0;
+};
+
+// Inserts after pages 3, 4 and 7, both covers on one paper and pages 5 to
+// 9 two-sided: the list shows them in print order, each with its three
+// columns. Delete asks first (No keeps the row, Yes takes it) and undo
+// brings it back. The page is laid out as its picture in the repository
+// shows it (at most 200 pixels differing, each channel by at most 64).
+TEST_F(VeluiRunSpecialPages, PagesAreAddedListedDeletedAndUndone) {
+  const auto run = Sheet(
+      "tab 5\nsnap empty\n"
+      "click 3009\ntype 3202 3-4, 7\nkey tab\nok\n"
+      "click 3008\nselect 3101 Front and Back\nok\n"
+      "click 3010\ntype 3302 5-9\nkey tab\nselect 3301 2-Sided (Short Edge)\nok\nsnap added\n"
+      "click 3001 20 40\nanswer no\nclick 3003\nsnap kept\n"
+      "answer yes\nclick 3003\nsnap deleted\nclick 3007\nsnap undone\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+
+  EXPECT_EQ(Rows("empty"), "[]");
+  for (int id : {kDelete, kDeleteAll, kUndo}) EXPECT_TRUE(Has(Line("empty", id), " disabled")) << id;
+  const std::string paper = "Letter (8.5 x 11\"), Auto, Plain";
+  const std::string added = "[Front Cover; Cover; Blank; " + paper + "|3; Insert; Sheets: 1; " + paper +
+                            "|4; Insert; Sheets: 1; " + paper + "|5-9; Exception; 2-Sided (Short Edge); " + paper +
+                            "|7; Insert; Sheets: 1; " + paper + "|Back Cover; Cover; Blank; " + paper + "]";
+  EXPECT_EQ(Rows("added"), added);
+  EXPECT_TRUE(Has(Line("added", kDeleteAll), " enabled")) << Line("added", kDeleteAll);
+  // The row of page 3 was clicked; No keeps it, Yes deletes it.
+  EXPECT_TRUE(Has(Line("kept", kList), "selected=[1]")) << Line("kept", kList);
+  EXPECT_EQ(Rows("kept"), added);
+  EXPECT_TRUE(Has(Line("kept", kDelete), " focused")) << "the button keeps the focus after No";
+  EXPECT_FALSE(Has(Rows("deleted"), "|3; Insert")) << Rows("deleted");
+  EXPECT_EQ(Rows("undone"), added);
+  EXPECT_TRUE(Has(Line("undone", kUndo), " disabled")) << "one undo";
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Delete Special Pages\": Delete the selected special pages? -> No"))
+      << journal;
+  EXPECT_TRUE(Has(journal, "message box \"Delete Special Pages\": Delete the selected special pages? -> Yes"))
+      << journal;
+  for (const char* snap : {"empty", "added", "kept", "deleted", "undone"})
+    EXPECT_TRUE(Has(journal, std::string("layout of ") + snap + ": no finding")) << journal;
+
+  const auto reference = std::filesystem::path(VEL_VELUI_RUN_DIR) / "pages" / "corvus_T010_added.png";
+  velwin::testing::UpdateReferenceIfAsked(root() / "out" / "added.png", reference);
+  std::string why;
+  EXPECT_TRUE(velwin::testing::PngMatches(root() / "out" / "added.png", reference, 200, 64, &why)) << why;
+}
+
+// A page list the grammar or the document refuses is named by its message
+// on leaving the box; the box gets the stored text back and the dialog
+// stays open, so OK adds nothing.
+TEST_F(VeluiRunSpecialPages, RefusedPageListsAreNamed) {
+  struct Case {
+    const char* typed;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"3;4", "Invalid Page List"},             // a character the grammar does not know
+      {"-", "Invalid Page List"},               // no page number
+      {"10000", "Invalid Page List"},           // past the last page
+      {"7-5", "Invalid Page Range"},            // ends before it starts
+      {"3, -", "Too Many Open Ranges"},         // two open ends in one piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto run =
+        Sheet(std::string("tab 5\nclick 3009\nanswer ok\ntype 3202 ") + c.typed + "\nkey tab\nsnap typed\ncancel\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    const std::string journal = Read("journal.txt");
+    EXPECT_TRUE(Has(journal, std::string("message box \"") + c.caption + "\"")) << journal;
+    EXPECT_TRUE(Has(Line("typed", 3202), "\"\"")) << Line("typed", 3202);
+  }
+  const auto after = Sheet("tab 5\nsnap list\ncancel\n");
+  ASSERT_EQ(after.exit_code, 0) << after.out;
+  EXPECT_EQ(Rows("list"), "[]");
+}
+
+// A front cover on A5 "Thick 1", then both covers on one paper: the back
+// cover takes the front cover's paper without a question, and the list
+// shows both covers on it.
+TEST_F(VeluiRunSpecialPages, BothCoversOnOnePaperTakeTheFrontCoversPaper) {
+  const auto run = Sheet(
+      "tab 5\nclick 3008\nselect 3101 Front Cover\nclick 3102\nselect 3401 A5 (148 x 210 mm)\n"
+      "select 3403 Thick 1\nok\nselect 3101 Front and Back\nclick 3103\nsnap back\nok\nok\nsnap covers\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Line("back", 3404), "\"A5 (148 x 210 mm)\"")) << Line("back", 3404);
+  EXPECT_TRUE(Has(Line("back", 3406), "\"Thick 1\"")) << Line("back", 3406);
+  EXPECT_EQ(Rows("covers"), "[Front Cover; Cover; Blank; A5 (148 x 210 mm), Auto, Thick 1|"
+                            "Back Cover; Cover; Blank; A5 (148 x 210 mm), Auto, Thick 1]");
+  const std::string journal = Read("journal.txt");
+  EXPECT_FALSE(Has(journal, "message box")) << journal;
+  EXPECT_TRUE(Has(journal, "layout of back: no finding")) << journal;
+}
+
+// Two inserts edited at once: the dialog is titled for editing, shows both
+// pages, and neither where they go nor their pages can be changed; one
+// insert alone is edited with its page.
+TEST_F(VeluiRunSpecialPages, SeveralInsertsAreEditedWithTheirPagesFixed) {
+  const auto run = Sheet(
+      "tab 5\nclick 3009\ntype 3202 3, 7\nkey tab\nok\n"
+      "click 3001 20 24\nclick 3002\nsnap one\ncancel\n"
+      "click 3001 20 24\nkey down shift\nclick 3002\nsnap both\ncancel\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(Has(Read("one.txt"), "#32770 id=0 \"Edit Inserts\"")) << Read("one.txt");
+  EXPECT_TRUE(Has(Line("one", 3202), "\"3\" style=50810080 visible enabled")) << Line("one", 3202);
+  EXPECT_TRUE(Has(Line("both", 3202), "\"3, 7\"")) << Line("both", 3202);
+  EXPECT_TRUE(Has(Line("both", 3202), " disabled")) << Line("both", 3202);
+  EXPECT_TRUE(Has(Line("both", 3201), " disabled")) << Line("both", 3201);
+}
+
+// More inserts than the list takes: OK names the page list and the dialog
+// stays open; nothing is added.
+TEST_F(VeluiRunSpecialPages, InsertsPastTheLimitAreRefusedByName) {
+  const auto run = Sheet("tab 5\nclick 3009\ntype 3202 1-251\nkey tab\nanswer ok\nok\nsnap refused\ncancel\n"
+                         "snap list\ncancel\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Too Many Special Pages\": Pages names more pages than the list can take."))
+      << journal;
+  EXPECT_TRUE(Has(Read("refused.txt"), "#32770 id=0 \"Add Inserts\"")) << "the dialog stays open";
+  EXPECT_EQ(Rows("list"), "[]");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "sp_registration.h"
+
+#include <mutex>
+
+#include "ctr_creator.h"
+#include "dsp_creator.h"
+#include "sp_add_dialogs.h"
+#include "sp_buttons.h"
+#include "sp_list_view.h"
+#include "sp_option_combos.h"
+#include "sp_page_box.h"
+
+namespace Qvpf {
+namespace {
+
+template <class Made>
+std::unique_ptr<CCtrlBase> MakePicture(CSystemUIInfo* context, IDataMgr* data, HWND dialog, const std::string& name,
+                                       const std::string&) {
+  return std::make_unique<Made>(context, data, dialog, name);
+}
+
+// The same item on the tab and in the dialog: KIND_T010_NAME, KIND_D045_NAME.
+void RegisterOnTabAndDialog(const char* kind, const char* name, CCtrCreator::ControlMaker make) {
+  for (const char* page : {"_T010_", "_D045_"}) CCtrCreator::RegisterControl(std::string(kind) + page + name, make);
+}
+
+}  // namespace
+
+void RegisterSpecialPagesClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterOnTabAndDialog("LST", "SpecialPagesSummary", &CCtrCreator::MakeControl<CListView_SP_Summary>);
+    RegisterOnTabAndDialog("BTN", "SpecialPagesEdit", &CCtrCreator::MakeControl<CButton_SP_Edit>);
+    RegisterOnTabAndDialog("BTN", "SpecialPagesDelete", &CCtrCreator::MakeControl<CButton_SP_Delete>);
+    RegisterOnTabAndDialog("BTN", "SpecialPagesDeleteAll", &CCtrCreator::MakeControl<CButton_SP_DeleteAll>);
+    RegisterOnTabAndDialog("BTN", "IncreasePageOrder", &CCtrCreator::MakeControl<CButton_SP_Move>);
+    RegisterOnTabAndDialog("BTN", "DecreasePageOrder", &CCtrCreator::MakeControl<CButton_SP_Move>);
+    RegisterOnTabAndDialog("BTN", "SpecialPagesUndo", &CCtrCreator::MakeControl<CButton_SP_Undo>);
+    RegisterOnTabAndDialog("BTN", "AddCovers", &CCtrCreator::MakeControl<CButton_SP_AddCovers>);
+    RegisterOnTabAndDialog("BTN", "AddInserts", &CCtrCreator::MakeControl<CButton_SP_AddInserts>);
+    RegisterOnTabAndDialog("BTN", "AddExceptions", &CCtrCreator::MakeControl<CButton_SP_AddExceptions>);
+    RegisterOnTabAndDialog("BTN", "SpecialPagesHelp", &CCtrCreator::MakeControl<CButton_SP_Help>);
+    RegisterOnTabAndDialog("BMP", "AddCovers", &MakePicture<CActionBitmap_Covers>);
+    RegisterOnTabAndDialog("BMP", "AddInserts", &MakePicture<CActionBitmap_Inserts>);
+    RegisterOnTabAndDialog("BMP", "AddExceptions", &MakePicture<CActionBitmap_Exceptions>);
+    for (const char* name : {"EDT_D036_InsertPages", "EDT_D037_ExceptionPages"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_Pages>);
+    CCtrCreator::RegisterControl("CMB_D035_CoverOptions", &CCtrCreator::MakeControl<CComboBox_CoverOptions>);
+    CCtrCreator::RegisterControl("CMB_D036_InsertOptions", &CCtrCreator::MakeControl<CComboBox_InsertOptions>);
+    CDspCreator::RegisterDialog("CDlgSepcialPage", &CDspCreator::MakeTab<CDlgSepcialPage>);
+    CDspCreator::RegisterDialog("CDlgAddCovers", &CDspCreator::MakeTab<CDlgAddCovers>);
+    CDspCreator::RegisterDialog("CDlgAddInserts", &CDspCreator::MakeTab<CDlgAddInserts>);
+    CDspCreator::RegisterDialog("CDlgAddExceptions", &CDspCreator::MakeTab<CDlgAddExceptions>);
+  });
+}
+
+}  // namespace Qvpf
