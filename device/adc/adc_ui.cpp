@@ -1,7 +1,9 @@
 #include "adc_ui.h"
 
 #include <cstring>
+#include <utility>
 
+#include "adc_texts.h"
 #include "velwin/gdi.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
@@ -210,6 +212,7 @@ INT_PTR CUiWizPage::OnNotify(int, NMHDR* header) {
       const DWORD buttons = position_ == kPageFirst    ? PSWIZB_NEXT
                             : position_ == kPageMiddle ? PSWIZB_BACK | PSWIZB_NEXT
                                                        : PSWIZB_BACK | PSWIZB_FINISH;
+      wizard_->NameButtons(Sheet());
       PostMessageW(Sheet(), PSM_SETWIZBUTTONS, 0, LPARAM(buttons));
       return 1;
     }
@@ -263,6 +266,16 @@ void CUiWizard::SetPageResult(HWND page, UINT id) {
   CUiWizPage* target = FindPage(id);
   SetWindowLongPtrW(page, DWLP_MSGRESULT,
                     target ? LONG_PTR(reinterpret_cast<ULONG_PTR>(target->Template())) : LONG_PTR{0});
+}
+
+void CUiWizard::NameButtons(HWND sheet) const {
+  static constexpr std::pair<int, UINT> kButtons[] = {
+      {IDC_BACK, kTextBack}, {IDC_NEXT, kTextNext}, {IDC_FINISH, kTextFinish}, {IDCANCEL, kTextCancel}};
+  for (const auto& [id, text] : kButtons) {
+    const std::u16string name = tools_->String(text);
+    HWND button = GetDlgItem(sheet, id);
+    if (button && !name.empty()) SetWindowTextW(button, name.c_str());
+  }
 }
 
 CUiWizPage* CUiWizard::FindPage(UINT id) {

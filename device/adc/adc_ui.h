@@ -123,6 +123,9 @@ class CUiWizard {
   virtual CUiWizPage* FindPage(UINT id);
 
   CUiTools* Tools() const { return tools_; }
+  // The sheet's Back, Next, Finish and Cancel in the UI language; those
+  // the string table lacks keep the sheet's own.
+  void NameButtons(HWND sheet) const;
 
  protected:
   static constexpr size_t kMaxPages = 100;
