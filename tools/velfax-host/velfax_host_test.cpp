@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "velwin/testing/png_compare.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -209,6 +210,37 @@ TEST_F(FaxHost, BookOnlySettingsAreReadOnly) {
       << "the other kinds are disabled: " << snap.str();
   EXPECT_NE(run.out.find("send=1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("station=5\n"), std::string::npos) << "typing changes nothing: " << run.out;
+}
+
+// The fax dialogs as reviewed: each drawn as the reference picture shows
+// it (the same machine draws alike, so a few pixels of slack only), and
+// the layout check finds no cut text.
+TEST_F(FaxHost, DialogsAsReviewed) {
+  struct Case {
+    const char* dialog;
+    const char* fields;
+    const char* script;
+    const char* picture;
+  } cases[] = {
+      {"recipients", "options=0x20", "type 1001 Ann\ntype 1004 123\nclick 1006\nsnap recipients\ncancel\n",
+       "recipients"},
+      {"recipients", "options=0x10000", "type 1004 123\nclick 1006\nsnap reentry\ncancel\ncancel\n", "reentry"},
+      {"comm", "name=Ann number=123 send=1 station=5 destinations=005,0#3", "snap comm\ncancel\n", "comm"},
+      {"show-comm", "name=Ann number=123 send=4 mailbox=7", "snap showcomm\nclick 314\n", "showcomm"},
+      {"info", "", "snap info\nclick 314\n", "info"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    fs::remove_all(out());
+    const ToolRun run = Host(c.dialog, c.fields, c.script);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find(std::string("ui: layout of ") + c.picture + ": no finding\n"), std::string::npos) << run.out;
+    const fs::path got = out() / (std::string(c.picture) + ".png");
+    const fs::path reference = fs::path(VEL_FAX_HOST_TESTDATA) / (std::string(c.picture) + ".png");
+    velwin::testing::UpdateReferenceIfAsked(got, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(got, reference, 20, 48, &why)) << why;
+  }
 }
 
 }  // namespace
