@@ -59,6 +59,23 @@ int CUiTools::LoadString(UINT id, WCHAR* buffer, int count) const {
   return copied;
 }
 
+int CUiTools::LoadString(UINT id, char* buffer, int count) const {
+  if (!buffer || count < 1) return 0;
+  buffer[0] = 0;
+  WCHAR wide[kBoxChars + 1];
+  int length = LoadString(id, wide, kBoxChars + 1);
+  // The longest start of the text whose bytes fit.
+  for (; length > 0; --length) {
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (bytes > 0 && bytes <= count - 1) {
+      WideCharToMultiByte(CP_ACP, 0, wide, length, buffer, bytes, nullptr, nullptr);
+      buffer[bytes] = 0;
+      return bytes;
+    }
+  }
+  return 0;
+}
+
 std::u16string CUiTools::String(UINT id) const {
   std::u16string text(1024, u'\0');
   text.resize(size_t(LoadString(id, text.data(), int(text.size()))));
