@@ -17,6 +17,7 @@
 #include "velwin/module.h"
 #include "velwin/paths.h"
 #include "velwin/registry.h"
+#include "velwin/testing/png_compare.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/utf.h"
 
@@ -191,6 +192,23 @@ TEST_F(AddressBooks, ImportAndAddToTheBook) {
   EXPECT_NE(file.find("C\t101\tFinn\t666"), std::string::npos) << file;
   run = Work(add);
   EXPECT_NE(run.journal.find("由于所选收件人的姓名和号码已登记，添加已取消。"), std::string::npos) << run.journal;
+}
+
+// The search window's two pages and the property view as reviewed (the
+// same machine draws alike: a few pixels of slack), with no cut text.
+TEST_F(AddressBooks, TheSearchWindowAsReviewed) {
+  Write(u"C:\\ProgramData\\VelAbif\\device-10.0.0.5.book", "C\t7\tDesk\t777\nC\t9\tLab\t999\nG\tFloor\t7,9\n");
+  const Run run = Work("click 1010\nselect 45100 Ann <111>\nsnap phone\nclick 45060\nsnap property\ncancel\n"
+                       "tab 1\nsnap device\ncancel\ncancel\n");
+  for (const char* name : {"phone", "property", "device"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(run.journal.find(std::string("layout of ") + name + ": no finding\n"), std::string::npos) << run.journal;
+    const fs::path got = root_.path() / (std::string(name) + ".png");
+    const fs::path reference = fs::path(VEL_FAX_TESTDATA) / "pictures" / (std::string(name) + ".png");
+    velwin::testing::UpdateReferenceIfAsked(got, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(got, reference, 20, 48, &why)) << why;
+  }
 }
 
 }  // namespace

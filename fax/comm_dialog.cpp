@@ -23,6 +23,7 @@ enum : int {
 };
 constexpr int kMaxDestinations = 20;
 constexpr uint32_t kOptionOneRecipient = 0x20000;
+constexpr uint32_t kOptionBookOnly = 0x80000;
 
 // An edit being set back by the dialog itself: its change is not typing.
 bool& Filtering() {
@@ -227,6 +228,17 @@ void End(HWND dialog, const FaxJobRecord& record, INT_PTR result) {
   EndDialog(dialog, result);
 }
 
+// Only the send kind's radio button stays enabled; the texts can be read
+// and selected, not changed.
+void MakeReadOnly(HWND dialog, const FaxRecipientEntry& e) {
+  const int kind = e.send_kind == '4' ? kSecure : e.send_kind == '1' ? kRelay : kNone;
+  for (int id : {kNone, kSecure, kRelay}) EnableItem(dialog, id, id == kind);
+  for (int id : {kMode, kPrintAtRelay, kGroupSend, kAddDestination, kRemoveDestination, kDestinations})
+    EnableItem(dialog, id, false);
+  for (int id : {kMailbox, kPasscode, kStation, kDestination, kFCode, kFPassword})
+    SendDlgItemMessageW(dialog, id, EM_SETREADONLY, TRUE, 0);
+}
+
 BOOL OpenEdit(HWND dialog, FaxJobRecord* record) {
   SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(record));
   FaxRecipientEntry& e = record->working_entry;
@@ -250,6 +262,8 @@ BOOL OpenEdit(HWND dialog, FaxJobRecord* record) {
   SetGroupSend(dialog, false);
   ShowEntry(dialog, e);
   EnableGroups(dialog, e);
+  // Recipients taken from the address books only keep the books' settings.
+  if (record->job_options & kOptionBookOnly) MakeReadOnly(dialog, e);
   ShowWindow(GetDlgItem(dialog, kClose), SW_HIDE);
   SetFocus(GetDlgItem(dialog, IDOK));
   return FALSE;
@@ -312,12 +326,7 @@ BOOL OpenShow(HWND dialog, FaxJobRecord* record) {
   SendDlgItemMessageW(dialog, kMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode.c_str()));
   SendDlgItemMessageW(dialog, kMode, CB_SETCURSEL, 0, 0);
   ShowEntry(dialog, e);
-  const int kind = e.send_kind == '4' ? kSecure : e.send_kind == '1' ? kRelay : kNone;
-  for (int id : {kNone, kSecure, kRelay}) EnableItem(dialog, id, id == kind);
-  for (int id : {kMode, kPrintAtRelay, kGroupSend, kAddDestination, kRemoveDestination, kDestinations})
-    EnableItem(dialog, id, false);
-  for (int id : {kMailbox, kPasscode, kStation, kDestination, kFCode, kFPassword})
-    SendDlgItemMessageW(dialog, id, EM_SETREADONLY, TRUE, 0);
+  MakeReadOnly(dialog, e);
   for (int id : {int(IDOK), int(IDCANCEL), int(kHelp)}) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   ShowWindow(GetDlgItem(dialog, kClose), SW_SHOW);
   SetFocus(GetDlgItem(dialog, kClose));

@@ -56,6 +56,8 @@ enum FaxText : UINT {
   kTextSpeedDialFormat = 5071,
   kTextSpeedDialFormatStations = 5072,
   kTextSpeedDialRange = 5073,
+  kTextStationsFull = 5074,
+  kTextWildcardStations = 5075,
   kTextToolMissing = 5050,
   kTextImportCaption = 5051,
   kTextNoValidData = 5052,

@@ -1,6 +1,7 @@
 #include "recipient_dialog.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -140,6 +141,20 @@ std::u16string ItemTextOf(std::u16string_view name, std::u16string_view number, 
   return text + u">";
 }
 
+// The stations the listed recipients reach: a speed-dial wildcard counts
+// every number it covers when stations are counted.
+int EntryStations(const FaxJobRecord& record, const FaxRecipientEntry& e) {
+  if (!(record.job_options & kFaxJobOptionDateTime) || e.speed_dial != 1) return 1;
+  return SpeedDialStations(FromAnsi(std::string_view(e.number, strnlen(e.number, sizeof e.number))),
+                           record.speed_dial_maximum);
+}
+
+void RecountStations(FaxJobRecord* record) {
+  int stations = 0;
+  for (int i = 0; i < record->recipient_count; ++i) stations += EntryStations(*record, record->recipients[i]);
+  record->station_count = stations;
+}
+
 // The recipient appended to the list and the record.
 void Append(HWND dialog, std::u16string_view name, std::u16string_view number) {
   FaxJobRecord* record = DialogRecord(dialog);
@@ -151,7 +166,7 @@ void Append(HWND dialog, std::u16string_view name, std::u16string_view number) {
   CopyAnsi(entry.name, sizeof entry.name - 1, name);
   CopyAnsi(entry.number, sizeof entry.number - 1, number);
   entry.speed_dial = speedDial ? 1 : 0;
-  ++record->station_count;
+  RecountStations(record);
   UpdateExtent(dialog);
 }
 
@@ -172,6 +187,29 @@ void ClearFields(HWND dialog) {
   record->number_text[0] = 0;
   UpdateButtons(dialog);
   FocusItem(dialog, kNumber);
+}
+
+// With stations counted, the list stops at the station limit; a wildcard
+// that would pass it names the total it would make.
+bool StationsLeft(HWND dialog, std::u16string_view number) {
+  FaxJobRecord* record = DialogRecord(dialog);
+  if (!(record->job_options & kFaxJobOptionDateTime)) return true;
+  const auto text = [](int value) { return velwin::ToUtf16(std::to_string(value)); };
+  if (record->station_count >= record->station_limit) {
+    FaxWarn(dialog, FaxFormat(FaxString(kTextStationsFull), {text(record->station_count)}), kTextAddCaption);
+    FocusItem(dialog, kNumber);
+    return false;
+  }
+  const int adding = record->speed_dial_entry ? SpeedDialStations(number, record->speed_dial_maximum) : 1;
+  if (record->station_count + adding > record->station_limit) {
+    FaxWarn(dialog,
+            FaxFormat(FaxString(kTextWildcardStations),
+                      {text(record->station_count + adding), text(record->station_limit)}),
+            kTextAddCaption);
+    FocusItem(dialog, kNumber);
+    return false;
+  }
+  return true;
 }
 
 // Add: false when nothing was added.
@@ -203,6 +241,7 @@ bool AddTyped(HWND dialog) {
     FaxWarn(dialog, FaxString(kTextListFull));
     return false;
   }
+  if (!StationsLeft(dialog, number)) return false;
   const std::u16string name = TrimSpaces(ItemText(dialog, kName));
   if (ListHas(dialog, ItemTextOf(name, number, record->speed_dial_entry != 0)) &&
       !FaxAskOk(dialog, FaxFormat(FaxString(kTextDuplicate), {number, name})))
@@ -221,8 +260,8 @@ void RemoveEntries(FaxJobRecord* record, const std::vector<int>& items) {
     std::move(record->recipients + at + 1, record->recipients + record->recipient_count, record->recipients + at);
     --record->recipient_count;
     record->recipients[record->recipient_count] = FaxRecipientEntry{};
-    if (record->station_count > 0) --record->station_count;
   }
+  RecountStations(record);
 }
 
 void DeleteSelected(HWND dialog) {
@@ -582,6 +621,7 @@ void RefillRecipientList(HWND dialog) {
     const std::u16string item = ItemTextOf(FromAnsi(e.name), FromAnsi(e.number), e.speed_dial == 1);
     ListMessage(dialog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
+  RecountStations(record);
   UpdateExtent(dialog);
   UpdateButtons(dialog);
 }

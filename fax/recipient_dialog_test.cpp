@@ -13,9 +13,11 @@
 #include "fax_exports.h"
 #include "sheet_driver.h"
 #include "ui_script.h"
+#include "velwin/htmlhelp.h"
 #include "velwin/module.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
+#include "velwin/utf.h"
 
 namespace {
 
@@ -165,6 +167,42 @@ TEST_F(RecipientDialog, DelayedSendAtTheTimeChosen) {
   EXPECT_NE(run.text.find("@DESE=07:04\""), std::string::npos) << run.text;
   const Run off = Work("type 1004 1\nclick 1006\nclick 803\ntype 804 7\nclick 803\nok\n");
   EXPECT_EQ(off.text.find("@DESE="), std::string::npos) << off.text;
+}
+
+// Browse opens the open-file dialog titled "打开" in the folder of the
+// current file (when it exists) with the library's file types; a path that
+// differs only in case keeps the current one, another becomes the file.
+TEST_F(RecipientDialog, BrowseChoosesTheAddressBookFile) {
+  fs::create_directories(root_.path() / "c" / "Books");
+  Run run = Work("type 1034 C:\\Books\\old.kad\nfile C:\\BOOKS\\OLD.KAD\nclick 1035\nsnap s\ncancel\n");
+  EXPECT_NE(run.journal.find("open dialog \"打开\" in C:\\Books, types"), std::string::npos) << run.journal;
+  EXPECT_NE(run.snap.find("ComboBox id=1034 \"C:\\Books\\old.kad\""), std::string::npos) << run.snap;
+  run = Work("type 1034 C:\\Books\\old.kad\nfile C:\\Books\\new.kad\nclick 1035\nsnap s\ncancel\n");
+  EXPECT_NE(run.snap.find("ComboBox id=1034 \"C:\\Books\\new.kad\""), std::string::npos) << run.snap << run.journal;
+  // A folder that is gone: the dialog starts where the system chooses.
+  run = Work("type 1034 C:\\Gone\\old.kad\nfile cancel\nclick 1035\ncancel\n");
+  EXPECT_EQ(run.journal.find("in C:\\Gone"), std::string::npos) << run.journal;
+  EXPECT_NE(run.journal.find("open dialog \"打开\""), std::string::npos) << run.journal;
+}
+
+// Help and F1 show the recipient topic of the default help file beside the
+// library; closing the dialog tells the viewer to quit for that file.
+TEST_F(RecipientDialog, HelpShowsTheRecipientTopic) {
+  velwin::htmlhelp::TakeJournal();
+  Work("click 1017\nkey f1\ncancel\n");
+  const auto journal = velwin::htmlhelp::TakeJournal();
+  // No help file is installed here, so each topic is followed by the file
+  // alone.
+  std::vector<std::string> asked;
+  for (const auto& r : journal) {
+    std::string file = velwin::ToUtf8(r.file);
+    file = file.substr(file.find_last_of("\\/") + 1);
+    asked.push_back(r.command + " " + file + " " + velwin::ToUtf8(r.topic));
+  }
+  const std::vector<std::string> expected = {
+      "topic velhelp.CHM /html/id_help_recipient.htm", "topic velhelp.CHM ",
+      "topic velhelp.CHM /html/id_help_recipient.htm", "topic velhelp.CHM ", "close all velhelp.CHM "};
+  EXPECT_EQ(asked, expected);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "recipient_fields.h"
 
+#include <algorithm>
+
 #include "velwin/text.h"
 #include "velwin/utf.h"
 
@@ -169,6 +171,20 @@ SpeedDial CheckSpeedDial(std::u16string_view typed, bool stations, int maximum) 
   if (first > maximum) return result;
   result.number = std::u16string(typed);
   return result;
+}
+
+int SpeedDialStations(std::u16string_view number, int maximum) {
+  size_t digits = 0;
+  while (digits < number.size() && number[digits] >= u'0' && number[digits] <= u'9') ++digits;
+  const size_t stars = number.size() - digits;
+  if (stars == 0 || stars > 4) return 1;
+  int first = 0;
+  for (size_t i = 0; i < digits; ++i) first = first * 10 + (number[i] - u'0');
+  int span = 1;
+  for (size_t i = 0; i < stars; ++i) span *= 10;
+  first *= span;
+  const int last = std::min(first + span - 1, maximum);
+  return std::max(0, last - std::max(first, 1) + 1);
 }
 
 std::u16string TrimSpaces(std::u16string_view text) {

@@ -56,6 +56,10 @@ struct SpeedDial {
   std::optional<std::u16string> number;
 };
 SpeedDial CheckSpeedDial(std::u16string_view typed, bool stations, int maximum);
+// The stations a speed-dial number reaches when stations are counted: a
+// wildcard stands for every number it begins (each "*" one digit) from 1
+// to the maximum; any other number is one station.
+int SpeedDialStations(std::u16string_view number, int maximum);
 
 // Leading and trailing spaces removed.
 std::u16string TrimSpaces(std::u16string_view text);

@@ -50,8 +50,10 @@ CAdcDevice::CAdcDevice(const char* resolver_name, const char* query_name)
     : tools_(LibraryModule(), GetUserDefaultLangID()), resolver_(resolver_name), query_lib_(query_name) {}
 
 CAdcDevice::~CAdcDevice() {
-  // Each kept worker waits for its thread: a search still in a request
-  // finishes before velsnmp goes.
+  // Each kept worker's thread ends first: a search still in a request
+  // finishes, into its worker's own members, before any worker or velsnmp
+  // goes.
+  for (CWorkerThread* worker = kept_; worker; worker = worker->Next()) worker->Join();
   delete kept_;
   if (query_) query_lib_.UnInit(query_);
   for (uint32_t i = 0; i < exclude_count_; ++i) HeapDelete(exclude_filters_[i]);

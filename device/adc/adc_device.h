@@ -3,6 +3,7 @@
 // or chosen by address, connected through velsnmp.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ class CAdcDevice : public HeapObject {
   void SetCommunity(const char* name);
   // A typed address kept without asking the printer (at most 255 characters).
   void KeepTypedAddress(const char* address);
+  // Sets the worker's cancelled flag under the lock its connection takes to
+  // keep what it found: after this no late connection changes the device.
+  void CancelWork(CWorker* worker);
   // The found entry's version is used from now on.
   void FixVersion(int version) {
     snmp_version_ = version;
@@ -139,20 +143,28 @@ class CAdcDevice : public HeapObject {
   }
 
  private:
-  int FindOnce(PSWLibrary* search, const char* address, const AdcFindPlanEntry& row, CWorker* worker,
+  // What one search works with, its own copy: the device's stay as they are.
+  struct SearchSettings {
+    PSWUsmParam usm;
+    uint32_t find_timeout;
+  };
+  int FindOnce(PSWLibrary* search, const char* address, const AdcFindPlanEntry& row, SearchSettings* settings,
                CFoundList* list, int count);
-  int FillDeviceList(PSWLibrary* search, int protocol, int version, CWorker* worker, CFoundList* list, int count);
-  bool ConnectAndReadName(const char* address, int protocol, int version, char* name);
+  int FillDeviceList(PSWLibrary* search, int protocol, int version, const SearchSettings& settings, CFoundList* list,
+                     int count);
+  bool ConnectAndReadName(const char* address, int protocol, int version, PSWUsmParam usm, char* name);
   bool ReadHostName(PSWLibrary* handle, int protocol, char* buffer);
   bool SendCommunity(PSWLibrary* handle, const char* command);
-  void SetUsmPreset1();
-  void SetUsmPreset2();
+  static void SetUsmPreset1(PSWUsmParam* usm);
+  static void SetUsmPreset2(PSWUsmParam* usm);
   uint32_t Mapped();
 
   CUiTools tools_;
   CAddResoDll resolver_;
   CTarvelDll query_lib_;
   CWorkerThread* kept_ = nullptr;
+  // Taken by a worker keeping its connection and by Cancel.
+  std::mutex work_lock_;
   PSWLibrary* query_ = nullptr;
   uint32_t status_ = 0;
   int16_t mode_ = 1;

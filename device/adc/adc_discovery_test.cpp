@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "adc_device.h"
+#include "adc_worker.h"
 #include "adc_test_agents.h"
 #include "codec/udp_relay.h"
+#include "transport/namespace_lab.h"
 #include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 
@@ -155,6 +160,112 @@ TEST_F(AdcDiscoveryTest, RefusedCommunityEndsTheSearch) {
   EXPECT_EQ(device_->FindDevices(nullptr, "127.0.0.1", 1, &list), adc::kWorkOk);
   ASSERT_EQ(list.entries.size(), 1u);
   EXPECT_EQ(list.entries[0].version, 2);
+}
+
+// A connection whose printer answers only after the user's time-out: the
+// request is held until the worker counts as cancelled, as the progress
+// dialog's time-out leaves it, then answered. The late connection is not
+// kept: the device stays unconnected with no address.
+TEST_F(AdcDiscoveryTest, LateConnectionAfterTheTimeOutChangesNothing) {
+  pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent("profile_a.txt");
+  ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
+  agent->UseAsDevice();
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false, released = false;
+  pmc_test::UdpRelay relay(agent->port(), [&](bool request, std::span<const uint8_t>) {
+    if (!request) return;
+    std::unique_lock hold(lock);
+    if (!held) {
+      held = true;
+      changed.notify_all();
+      changed.wait(hold, [&] { return released; });
+    }
+  });
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+  adc::CWorker worker;
+  int result = 0;
+  std::thread connecting([&] { result = device_->Connect(&worker, "127.0.0.1", 1); });
+  {
+    std::unique_lock hold(lock);
+    changed.wait(hold, [&] { return held; });
+  }
+  device_->CancelWork(&worker);
+  {
+    std::lock_guard hold(lock);
+    released = true;
+  }
+  changed.notify_all();
+  connecting.join();
+  EXPECT_EQ(result, adc::kWorkCancelled);
+  EXPECT_FALSE(device_->Connected());
+  EXPECT_STREQ(device_->NetworkAddress(), "");
+}
+
+// A device being closed waits for its kept worker, still in its search,
+// before it goes: the search's thread is never left running on a device
+// that is gone.
+TEST_F(AdcDiscoveryTest, ClosingWaitsForTheKeptWorker) {
+  pmc_test::PrinterAgent* agent = adc_test::Agents::Get().Agent("profile_a.txt");
+  ASSERT_NE(agent, nullptr) << adc_test::Agents::Get().why();
+  agent->UseAsDevice();
+  std::mutex lock;
+  std::condition_variable changed;
+  bool held = false, released = false;
+  pmc_test::UdpRelay relay(agent->port(), [&](bool request, std::span<const uint8_t>) {
+    if (!request) return;
+    std::unique_lock hold(lock);
+    if (!held) {
+      held = true;
+      changed.notify_all();
+      changed.wait(hold, [&] { return released; });
+    }
+  });
+  ASSERT_TRUE(velwin::SetMachineSetting("net.udp_ports", "161=" + std::to_string(relay.port())));
+  auto* finder = new adc::CDeviceFinder(device_.get(), "127.0.0.1", 1);
+  ASSERT_TRUE(finder->Start());
+  {
+    std::unique_lock hold(lock);
+    changed.wait(hold, [&] { return held; });
+  }
+  finder->Cancel();
+  device_->KeepWorker(finder);  // still running: kept
+  std::atomic<bool> closed{false};
+  std::thread closing([&] {
+    device_.reset();
+    closed = true;
+  });
+  // The search cannot end while its request is held.
+  EXPECT_FALSE(closed);
+  {
+    std::lock_guard hold(lock);
+    released = true;
+  }
+  changed.notify_all();
+  closing.join();
+  EXPECT_TRUE(closed);
+}
+
+// A search outliving its dialog works on its own settings: the device's
+// find time-out stays as set, also where the search's IPv6 row shortens
+// its own (a broadcast, so in a network namespace of its own).
+TEST_F(AdcDiscoveryTest, SearchKeepsTheDevicesFindTimeOut) {
+  pmc_test::NamespaceLab lab;
+  std::string why;
+  if (!lab.Build(&why, 0)) {
+    if (lab.skippable()) GTEST_SKIP() << why;
+    FAIL() << why;
+  }
+  const uint32_t two_seconds = 2;
+  ASSERT_EQ(device_->SetAttribute("_QVZADC_FindTimeout", &two_seconds), 0u);
+  adc::CWorker worker;
+  int result = 0;
+  lab.InClient([&] {
+    CFoundList list;
+    result = device_->FindDevices(&worker, "255.255.255.255", 1, &list);
+  });
+  EXPECT_EQ(result, adc::kWorkNothingFound);
+  EXPECT_EQ(device_->FindTimeout(), 2000u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the search-details dialog 3101), typed into as a user types.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "adc_edit_controls.h"
@@ -10,6 +11,7 @@
 #include "velwin/focus.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
+#include "velwin/sysroot.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/ui_driver.h"
 #include "velwin/utf.h"
@@ -156,6 +158,33 @@ TEST_F(AdcEditControls, DisplayNameIsPutInPlaceNotFormatted) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"Printer [100%s %n%x] could not be found on the network.");
   EXPECT_EQ(boxes[0].caption, u"Warning");
+}
+
+// The 8-bit strings in the ANSI code page, cut within the buffer without
+// splitting a double-byte character.
+TEST_F(AdcEditControls, NarrowStringsInTheAnsiCodePage) {
+  ASSERT_TRUE(velwin::SetMachineSetting("text.acp", "932"));
+  const adc::CUiTools japanese(module_, 1041);
+  struct Case {
+    const adc::CUiTools* tools;
+    UINT id;
+    int count;
+    std::string text;
+  } cases[] = {
+      {&japanese, 4001, 5, "\x8c\x78\x8d\x90"},  // 警告
+      {&japanese, 4001, 4, "\x8c\x78"},            // the second character does not fit whole
+      {&japanese, 4001, 2, ""},
+      {tools_.get(), 4001, 4, "War"},
+      {tools_.get(), 4999, 16, ""},  // no such string
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    char buffer[16];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(c.tools->LoadString(c.id, buffer, c.count), int(c.text.size()));
+    EXPECT_EQ(std::string(buffer), c.text);
+  }
+  EXPECT_EQ(tools_->LoadString(4001, static_cast<char*>(nullptr), 8), 0);
 }
 
 }  // namespace

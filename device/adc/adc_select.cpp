@@ -136,18 +136,23 @@ bool CAdcDevice::ConnectByAddress(HWND parent, const char* text, int protocol, i
   return connected;
 }
 
-void CAdcDevice::SetUsmPreset1() {
-  std::memset(&usm_, 0, sizeof usm_);
-  usm_.securityLevel = 2;
-  usm_.authProtocol = 1;
-  usm_.privProtocol = 1;
+void CAdcDevice::SetUsmPreset1(PSWUsmParam* usm) {
+  std::memset(usm, 0, sizeof *usm);
+  usm->securityLevel = 2;
+  usm->authProtocol = 1;
+  usm->privProtocol = 1;
 }
 
-void CAdcDevice::SetUsmPreset2() {
-  std::memset(&usm_, 0, sizeof usm_);
-  usm_.securityLevel = 2;
-  usm_.authProtocol = 2;
-  usm_.privProtocol = 2;
+void CAdcDevice::SetUsmPreset2(PSWUsmParam* usm) {
+  std::memset(usm, 0, sizeof *usm);
+  usm->securityLevel = 2;
+  usm->authProtocol = 2;
+  usm->privProtocol = 2;
+}
+
+void CAdcDevice::CancelWork(CWorker* worker) {
+  std::lock_guard hold(work_lock_);
+  worker->cancelled.store(true);
 }
 
 bool CAdcDevice::SendCommunity(PSWLibrary* handle, const char* command) {
@@ -162,14 +167,20 @@ bool CAdcDevice::ReadHostName(PSWLibrary* handle, int protocol, char* buffer) {
 }
 
 int CAdcDevice::Connect(CWorker* worker, const char* address, int protocol) {
-  if (query_) {
-    query_lib_.UnInit(query_);
-    query_ = nullptr;
+  {
+    std::lock_guard hold(work_lock_);
+    if (query_) {
+      query_lib_.UnInit(query_);
+      query_ = nullptr;
+    }
   }
   PSWLibrary* handle = nullptr;
   if (query_lib_.Init(&handle) != 0) return kWorkInternal;
   if (protocol == kProtoIPv4 || protocol == kProtoIPv6) protocol = ClassifyAddress(address);
 
+  // The work's own settings: a worker that outlives its dialog must not
+  // change the device's while the caller goes on.
+  PSWUsmParam usm{};
   bool bound = false;
   bool by_v1 = false;
   const bool fixed_v3 = version_fixed_ && snmp_version_ != 0;
@@ -178,15 +189,15 @@ int CAdcDevice::Connect(CWorker* worker, const char* address, int protocol) {
       query_lib_.UnInit(handle);
       return kWorkUnreachable;
     }
-    bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 0, &usm_, 0, retr_timeout_, retr_retries_) == 0;
+    bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 0, &usm, 0, retr_timeout_, retr_retries_) == 0;
     by_v1 = bound;
   }
   if ((!version_fixed_ && !bound) || fixed_v3) {
-    SetUsmPreset1();
-    bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 2, &usm_, 1, retr_timeout_, retr_retries_) == 0;
+    SetUsmPreset1(&usm);
+    bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 2, &usm, 1, retr_timeout_, retr_retries_) == 0;
     if (!bound && security_mode_ == 1) {
-      SetUsmPreset2();
-      bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 2, &usm_, 1, retr_timeout_, retr_retries_) == 0;
+      SetUsmPreset2(&usm);
+      bound = query_lib_.InitDeviceGeneric(handle, address, protocol, 2, &usm, 1, retr_timeout_, retr_retries_) == 0;
     }
   }
   bool failed = !bound;
@@ -206,13 +217,19 @@ int CAdcDevice::Connect(CWorker* worker, const char* address, int protocol) {
       }
     }
   }
+  // Checked and taken under the lock Cancel takes: once the dialog ended by
+  // Cancel or the time-out, a connection that comes later changes nothing.
+  std::unique_lock hold(work_lock_);
   const bool cancelled = worker && worker->cancelled.load();
   if (failed || cancelled) {
+    hold.unlock();
     query_lib_.UnInit(handle);
     return failed ? kWorkUnreachable : kWorkCancelled;
   }
+  if (query_) query_lib_.UnInit(query_);
   address_kind_ = protocol;
   query_ = handle;
+  usm_ = usm;
   CopyCutChars(network_address_, kNameCut, address);
   snmp_version_ = by_v1 ? 0 : 2;
   return kWorkOk;
@@ -235,18 +252,20 @@ int CAdcDevice::FindDevices(CWorker* worker, const char* broadcast, int protocol
     query_lib_.UnInit(search);
     return kWorkUnreachable;
   }
-  SetUsmPreset1();
+  // The search's own settings, as for a connection.
+  SearchSettings settings{{}, find_timeout_};
+  SetUsmPreset1(&settings.usm);
   int count = 0;
   bool cancelled = false;
   for (const AdcFindPlanEntry* row = plan; row->protocol != 0 && !cancelled; ++row) {
-    count = FindOnce(search, broadcast, *row, worker, list, count);
+    count = FindOnce(search, broadcast, *row, &settings, list, count);
     cancelled = worker && worker->cancelled.load();
     if (cancelled) break;
     if (security_mode_ == 1 && row->version == 2) {
-      SetUsmPreset2();
-      count = FindOnce(search, broadcast, *row, worker, list, count);
+      SetUsmPreset2(&settings.usm);
+      count = FindOnce(search, broadcast, *row, &settings, list, count);
       cancelled = worker && worker->cancelled.load();
-      SetUsmPreset1();
+      SetUsmPreset1(&settings.usm);
     }
   }
   query_lib_.UnInit(search);
@@ -254,24 +273,24 @@ int CAdcDevice::FindDevices(CWorker* worker, const char* broadcast, int protocol
   return cancelled ? kWorkCancelled : kWorkNothingFound;
 }
 
-int CAdcDevice::FindOnce(PSWLibrary* search, const char* address, const AdcFindPlanEntry& row, CWorker* worker,
-                         CFoundList* list, int count) {
+int CAdcDevice::FindOnce(PSWLibrary* search, const char* address, const AdcFindPlanEntry& row,
+                         SearchSettings* settings, CFoundList* list, int count) {
   if (row.protocol == kProtoIPv6) {
     if (!query_lib_.TransportAvailable(kProtoIPv6) || std::strcmp(address, "255.255.255.255") != 0) return count;
-    if (query_lib_.TransportAvailable(kProtoIPv4)) find_timeout_ = 1000;
+    if (query_lib_.TransportAvailable(kProtoIPv4)) settings->find_timeout = 1000;
     address = "ff02::1";
   } else if (!query_lib_.TransportAvailable(kProtoIPv4)) {
     return count;
   }
   int found = 0;
-  query_lib_.FindDeviceSNMPGeneric(search, address, row.protocol, row.version, usm_, find_timeout_, find_retries_,
-                                   &found, row.target);
+  query_lib_.FindDeviceSNMPGeneric(search, address, row.protocol, row.version, settings->usm, settings->find_timeout,
+                                   find_retries_, &found, row.target);
   if (query_lib_.LastResult() != 0 || found == 0) return count;
-  return FillDeviceList(search, row.protocol, row.version, worker, list, count);
+  return FillDeviceList(search, row.protocol, row.version, *settings, list, count);
 }
 
-int CAdcDevice::FillDeviceList(PSWLibrary* search, int protocol, int version, CWorker*, CFoundList* list,
-                               int count) {
+int CAdcDevice::FillDeviceList(PSWLibrary* search, int protocol, int version, const SearchSettings& settings,
+                               CFoundList* list, int count) {
   char address[kPortAddressSize];
   char sys_name[kTextSize];
   uint8_t flag[kTextSize];
@@ -279,7 +298,7 @@ int CAdcDevice::FillDeviceList(PSWLibrary* search, int protocol, int version, CW
   while (query_lib_.GetDeviceNext(search, address, sys_name, flag, sys_object_id)) {
     address[kPortAddressSize - 1] = 0;
     char name[kTextSize] = {};
-    if (!ConnectAndReadName(address, protocol, version, name) || query_lib_.LastResult() != 0) continue;
+    if (!ConnectAndReadName(address, protocol, version, settings.usm, name) || query_lib_.LastResult() != 0) continue;
     name[kTextSize - 1] = 0;
     const std::string entry = std::string(address) + "\t" + name;
     if (list->FindPrefix(entry) >= 0) continue;
@@ -289,14 +308,14 @@ int CAdcDevice::FillDeviceList(PSWLibrary* search, int protocol, int version, CW
   return count;
 }
 
-bool CAdcDevice::ConnectAndReadName(const char* address, int protocol, int version, char* name) {
+bool CAdcDevice::ConnectAndReadName(const char* address, int protocol, int version, PSWUsmParam usm, char* name) {
   PSWLibrary* handle = nullptr;
   if (query_lib_.Init(&handle) != 0) return false;
   if (community_given_ && !SendCommunity(handle, "CmdSetCommunityGetOption")) {
     query_lib_.UnInit(handle);
     return false;
   }
-  query_lib_.InitDeviceGeneric(handle, address, protocol, version, &usm_, 1, retr_timeout_, retr_retries_);
+  query_lib_.InitDeviceGeneric(handle, address, protocol, version, &usm, 1, retr_timeout_, retr_retries_);
   query_lib_.RefreshOptions(handle);
   const bool read = ReadHostName(handle, protocol, name);
   query_lib_.UnInit(handle);

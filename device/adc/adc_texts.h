@@ -15,6 +15,11 @@ enum AdcText : int {
   kTextBadAddress = 4104,
   kTextNoSelection = 4105,
   kTextBadCommunity = 4106,
+  // The wizard's buttons, in the wizard's language rather than the sheet's.
+  kTextBack = 4201,
+  kTextNext = 4202,
+  kTextFinish = 4203,
+  kTextCancel = 4204,
 };
 
 }  // namespace adc

@@ -1,7 +1,9 @@
 #include "adc_ui.h"
 
 #include <cstring>
+#include <utility>
 
+#include "adc_texts.h"
 #include "velwin/gdi.h"
 #include "velwin/module.h"
 #include "velwin/msgbox.h"
@@ -55,6 +57,23 @@ int CUiTools::LoadString(UINT id, WCHAR* buffer, int count) const {
   std::memcpy(buffer, p + at + 1, size_t(copied) * sizeof(WCHAR));
   buffer[copied] = 0;
   return copied;
+}
+
+int CUiTools::LoadString(UINT id, char* buffer, int count) const {
+  if (!buffer || count < 1) return 0;
+  buffer[0] = 0;
+  WCHAR wide[kBoxChars + 1];
+  int length = LoadString(id, wide, kBoxChars + 1);
+  // The longest start of the text whose bytes fit.
+  for (; length > 0; --length) {
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (bytes > 0 && bytes <= count - 1) {
+      WideCharToMultiByte(CP_ACP, 0, wide, length, buffer, bytes, nullptr, nullptr);
+      buffer[bytes] = 0;
+      return bytes;
+    }
+  }
+  return 0;
 }
 
 std::u16string CUiTools::String(UINT id) const {
@@ -210,6 +229,7 @@ INT_PTR CUiWizPage::OnNotify(int, NMHDR* header) {
       const DWORD buttons = position_ == kPageFirst    ? PSWIZB_NEXT
                             : position_ == kPageMiddle ? PSWIZB_BACK | PSWIZB_NEXT
                                                        : PSWIZB_BACK | PSWIZB_FINISH;
+      wizard_->NameButtons(Sheet());
       PostMessageW(Sheet(), PSM_SETWIZBUTTONS, 0, LPARAM(buttons));
       return 1;
     }
@@ -263,6 +283,16 @@ void CUiWizard::SetPageResult(HWND page, UINT id) {
   CUiWizPage* target = FindPage(id);
   SetWindowLongPtrW(page, DWLP_MSGRESULT,
                     target ? LONG_PTR(reinterpret_cast<ULONG_PTR>(target->Template())) : LONG_PTR{0});
+}
+
+void CUiWizard::NameButtons(HWND sheet) const {
+  static constexpr std::pair<int, UINT> kButtons[] = {
+      {IDC_BACK, kTextBack}, {IDC_NEXT, kTextNext}, {IDC_FINISH, kTextFinish}, {IDCANCEL, kTextCancel}};
+  for (const auto& [id, text] : kButtons) {
+    const std::u16string name = tools_->String(text);
+    HWND button = GetDlgItem(sheet, id);
+    if (button && !name.empty()) SetWindowTextW(button, name.c_str());
+  }
 }
 
 CUiWizPage* CUiWizard::FindPage(UINT id) {

@@ -29,6 +29,10 @@ class CUiTools {
   // At most count - 1 characters and a terminator; the length, 0 for a
   // missing string or a bad buffer.
   int LoadString(UINT id, WCHAR* buffer, int count) const;
+  // The 8-bit form: at most 511 characters of the string in the ANSI code
+  // page, cut to count - 1 bytes without splitting a character; the bytes
+  // written before the terminator.
+  int LoadString(UINT id, char* buffer, int count) const;
   // The whole string (a missing one is empty).
   std::u16string String(UINT id) const;
   // 0 when the template is missing in every language.
@@ -123,6 +127,9 @@ class CUiWizard {
   virtual CUiWizPage* FindPage(UINT id);
 
   CUiTools* Tools() const { return tools_; }
+  // The sheet's Back, Next, Finish and Cancel in the UI language; those
+  // the string table lacks keep the sheet's own.
+  void NameButtons(HWND sheet) const;
 
  protected:
   static constexpr size_t kMaxPages = 100;

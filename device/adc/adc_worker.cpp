@@ -52,7 +52,11 @@ bool CWorkerThread::Start() {
   return true;
 }
 
-void CWorkerThread::Cancel() { cancelled.store(true); }
+void CWorkerThread::Cancel() { device_->CancelWork(this); }
+
+void CWorkerThread::Join() {
+  if (thread_) WaitForSingleObject(thread_, INFINITE);
+}
 
 bool CWorkerThread::IsRunning() const {
   DWORD code = 0;

@@ -27,6 +27,8 @@ class CWorkerThread : public CUiDialog, public CWorker {
   virtual int Work();
 
   bool IsRunning() const;
+  // Waits for the work's thread to end (at once when it has).
+  void Join();
   void ReportResult(HWND parent, int result);
   // The link of the device's chain of kept workers.
   CWorkerThread* Next() const;

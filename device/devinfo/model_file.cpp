@@ -14,16 +14,9 @@ namespace devinfo {
 
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-
 // No network, no entities from outside, no DTD loading: a model file is
 // read as the text it holds.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-Doc ReadFile(const std::string& path) { return Doc(xmlReadFile(path.c_str(), nullptr, kParseOptions)); }
 
 bool Named(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
@@ -99,22 +92,29 @@ int LoadGroups(CParseDataList* list, const xmlDoc* doc) {
 
 }  // namespace
 
-std::vector<std::u16string> ModelNamesOf(const std::string& path) {
+void PiIModelFile::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
+
+PiIModelFile PiIModelFile::Read(const std::string& path) {
+  return PiIModelFile(xmlReadFile(path.c_str(), nullptr, kParseOptions));
+}
+
+PiIModelFile PiIModelFile::FromMemory(const std::string& xml) {
+  return PiIModelFile(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kParseOptions));
+}
+
+std::vector<std::u16string> PiIModelFile::ModelNames() const {
   std::vector<std::u16string> names;
-  Doc doc = ReadFile(path);
-  if (!doc) return names;
-  for (const xmlNode* node : ModelNameNodes(doc.get())) names.push_back(velwin::ToUtf16(Text(node)));
+  if (!doc_) return names;
+  for (const xmlNode* node : ModelNameNodes(doc_.get())) names.push_back(velwin::ToUtf16(Text(node)));
   return names;
 }
 
-int CParseDataList::Load(const std::string& path) {
-  Doc doc = ReadFile(path);
-  return LoadGroups(this, doc.get());
-}
+int PiIModelFile::LoadGroups(CParseDataList* list) const { return devinfo::LoadGroups(list, doc_.get()); }
 
-int CParseDataList::LoadFromMemory(const std::string& xml) {
-  Doc doc(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kParseOptions));
-  return LoadGroups(this, doc.get());
-}
+std::vector<std::u16string> ModelNamesOf(const std::string& path) { return PiIModelFile::Read(path).ModelNames(); }
+
+int CParseDataList::Load(const std::string& path) { return PiIModelFile::Read(path).LoadGroups(this); }
+
+int CParseDataList::LoadFromMemory(const std::string& xml) { return PiIModelFile::FromMemory(xml).LoadGroups(this); }
 
 }  // namespace devinfo

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model_file.h"
 #include "status_data.h"
 
 namespace {
@@ -135,6 +136,25 @@ TEST(StatusGroups, ModelsWithoutStatusGiveNoGroups) {
     EXPECT_EQ(list.Find(u"STS"), nullptr);
     EXPECT_EQ(list.ApplyStatus({1}), 0);
   }
+}
+
+// One model file serves its names and its status description from one
+// reading; a file that does not load serves neither.
+TEST(ModelFile, NamesAndStatusFromOneDocument) {
+  const auto file = devinfo::PiIModelFile::FromMemory(
+      "<PiI><MDL><mdl_data>C40</mdl_data><mdl_data>C40 Plus</mdl_data></MDL>"
+      "<STS><ParseSetting><data><name>Trays</name><offset>0</offset><size>1</size><unit>8</unit></data>"
+      "</ParseSetting></STS></PiI>");
+  ASSERT_TRUE(file.Loaded());
+  EXPECT_EQ(file.ModelNames(), (std::vector<std::u16string>{u"C40", u"C40 Plus"}));
+  CParseDataList list;
+  EXPECT_EQ(file.LoadGroups(&list), 1);
+  EXPECT_NE(list.Find(u"STS"), nullptr);
+  const auto broken = devinfo::PiIModelFile::FromMemory("<PiI><MDL>");
+  EXPECT_FALSE(broken.Loaded());
+  EXPECT_TRUE(broken.ModelNames().empty());
+  EXPECT_EQ(broken.LoadGroups(&list), 0);
+  EXPECT_EQ(list.Find(u"STS"), nullptr) << "the list is emptied first";
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ constexpr LocaleInfo kLocales[] = {
     {0x041F, u"tr-TR", u"tr", u"TR", 90, 0, u",", u".", 1, 1254, 857, u"Turkish", u"Turkey"},
     {0x041E, u"th-TH", u"th", u"TH", 66, 0, u".", u",", 1, 874, 874, u"Thai", u"Thailand"},
     {0x0422, u"uk-UA", u"uk", u"UA", 380, 0, u",", u"\u00A0", 1, 1251, 866, u"Ukrainian", u"Ukraine"},
+    {0x0418, u"ro-RO", u"ro", u"RO", 40, 0, u",", u".", 1, 1250, 852, u"Romanian", u"Romania"},
+    {0x0421, u"id-ID", u"id", u"ID", 62, 0, u",", u".", 1, 1252, 850, u"Indonesian", u"Indonesia"},
+    {0x042A, u"vi-VN", u"vi", u"VN", 84, 0, u",", u".", 1, 1258, 1258, u"Vietnamese", u"Vietnam"},
     {0x007F, u"", u"iv", u"IV", 1, 0, u".", u",", 0, 1252, 437, u"Invariant Language", u"Invariant Country"},
 };
 

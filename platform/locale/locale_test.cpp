@@ -48,6 +48,9 @@ TEST_F(Locale, AnswersPerConfiguredLocale) {
       {"zh-TW", 0x0404, u"886", u"0", u".", u",", u"2", u"zh", u"TW", u"950", u"Chinese (Taiwan)"},
       {"uk-UA", 0x0422, u"380", u"0", u",", u"\u00A0", u"1", u"uk", u"UA", u"1251", u"Ukrainian (Ukraine)"},
       {"0x40e", 0x040E, u"36", u"0", u",", u"\u00A0", u"2", u"hu", u"HU", u"1250", u"Hungarian (Hungary)"},
+      {"1048", 0x0418, u"40", u"0", u",", u".", u"1", u"ro", u"RO", u"1250", u"Romanian (Romania)"},
+      {"id-ID", 0x0421, u"62", u"0", u",", u".", u"1", u"id", u"ID", u"1252", u"Indonesian (Indonesia)"},
+      {"0x042A", 0x042A, u"84", u"0", u",", u".", u"1", u"vi", u"VN", u"1258", u"Vietnamese (Vietnam)"},
       {"bogus", 0x0409, u"1", u"1", u".", u",", u"0", u"en", u"US", u"1252", u"English (United States)"},
   };
   for (const auto& c : cases) {

@@ -127,6 +127,11 @@ bool Show(Sheet& s, int index, int direction = 1) {
       }
     }
     if (s.tab) SendMessageW(s.tab, TCM_SETCURSEL, WPARAM(index), 0);
+    // A wizard's frame shows the title of the page in front.
+    if (s.wizard) {
+      const std::u16string title = PageTitle(s.pages[size_t(index)], s.templates[size_t(index)]);
+      if (!title.empty()) SetWindowTextW(s.hwnd, title.c_str());
+    }
     UpdateHelp(s);
     return true;
   }

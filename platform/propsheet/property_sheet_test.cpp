@@ -523,6 +523,25 @@ TEST_F(PropertySheetTest, WizardStepsSkipsAndFinishes) {
   EXPECT_EQ(SendMessageW(sheet_, PSM_GETRESULT, 0, 0), 1);
 }
 
+// A wizard's frame carries the title of the page in front, not the
+// header's caption.
+TEST_F(PropertySheetTest, WizardFrameShowsThePagesTitle) {
+  pages_ = {Page(&a_, u"Method"), Page(&b_, u"Select Printer", 1)};
+  PROPSHEETHEADERW h = Header(pages_, PSH_MODELESS | PSH_WIZARD);
+  sheet_ = reinterpret_cast<HWND>(PropertySheetW(&h));
+  ASSERT_NE(sheet_, nullptr);
+  auto caption = [&] {
+    WCHAR text[64] = {};
+    GetWindowTextW(sheet_, text, 64);
+    return std::u16string(text);
+  };
+  EXPECT_EQ(caption(), u"Method");
+  ASSERT_TRUE(PressButton(sheet_, IDC_NEXT));
+  EXPECT_EQ(caption(), u"Select Printer");
+  ASSERT_TRUE(PressButton(sheet_, IDC_BACK));
+  EXPECT_EQ(caption(), u"Method");
+}
+
 // A step answer that is the template of a page made from memory jumps to
 // that page, both ways.
 TEST_F(PropertySheetTest, WizardStepToAnIndirectPagesTemplate) {

@@ -197,28 +197,43 @@ TEST_F(VelctlQueryWizard, CommunityFieldIsMaskedAndChecked) {
   EXPECT_TRUE(Has(Read("refused.txt"), "Edit id=3309 \"******\"")) << Read("refused.txt");
 }
 
-// Every page and dialog in the languages whose scripts differ, in the
-// user's language; the layout check finds no cut text.
+// Every page and dialog in each language of the library, in the user's
+// language: the frame's caption and the sheet's buttons too. The layout
+// check finds no cut text.
 TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
   struct Case {
     const char* lcid;
-    const char* title;  // page 3002's title
+    const char* title;    // page 3002's title
+    const char* caption;  // the wizard's frame
+    const char* next;     // the sheet's Next
     const char* pictures = nullptr;  // the references' language, when another's
   };
   const Case cases[] = {
-      {"1033", "Printer Searching Method"},
-      {"1041", "\xe3\x83\x97\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xbf\xe3\x83\xbc\xe3\x81\xae\xe6\xa4\x9c\xe7\xb4\xa2\xe6\x96\xb9\xe6\xb3\x95"},
-      {"2052", "\xe6\x89\x93\xe5\x8d\xb0\xe6\x9c\xba\xe6\x90\x9c\xe7\xb4\xa2\xe6\x96\xb9\xe6\xb3\x95"},
-      {"1049", "\xd0\xa1\xd0\xbf\xd0\xbe\xd1\x81\xd0\xbe\xd0\xb1 \xd0\xbf\xd0\xbe\xd0\xb8\xd1\x81\xd0\xba\xd0\xb0 \xd0\xbf\xd1\x80\xd0\xb8\xd0\xbd\xd1\x82\xd0\xb5\xd1\x80\xd0\xb0"},
-      {"1031", "Suchmethode f\xc3\xbcr den Drucker"},
-      {"1036", "M\xc3\xa9thode de recherche de l'imprimante"},
-      {"1042", "\xed\x94\x84\xeb\xa6\xb0\xed\x84\xb0 \xea\xb2\x80\xec\x83\x89 \xeb\xb0\xa9\xeb\xb2\x95"},
-      {"1028", "\xe5\x8d\xb0\xe8\xa1\xa8\xe6\xa9\x9f\xe6\x90\x9c\xe5\xb0\x8b\xe6\x96\xb9\xe6\xb3\x95"},
+      {"1033", "Printer Searching Method", "Search Printer", "&Next >"},
+      {"1041", "プリンターの検索方法", "プリンターの検索", "次へ(&N) >"},
+      {"2052", "打印机搜索方法", "搜索打印机", "下一步(&N) >"},
+      {"1049", "Способ поиска принтера", "Поиск принтера", "&Далее >"},
+      {"1031", "Suchmethode für den Drucker", "Drucker suchen", "&Weiter >"},
+      {"1036", "Méthode de recherche de l'imprimante", "Rechercher une imprimante", "&Suivant >"},
+      {"1042", "프린터 검색 방법", "프린터 검색", "다음(&N) >"},
+      {"1028", "印表機搜尋方法", "搜尋印表機", "下一步(&N) >"},
+      {"1029", "Způsob vyhledání tiskárny", "Hledat tiskárnu", "&Další >"},
+      {"1032", "Μέθοδος αναζήτησης εκτυπωτή", "Αναζήτηση εκτυπωτή", "&Επόμενο >"},
+      {"1038", "Nyomtatókeresés módja", "Nyomtató keresése", "&Tovább >"},
+      {"1040", "Metodo di ricerca della stampante", "Cerca stampante", "&Avanti >"},
+      {"1045", "Metoda wyszukiwania drukarki", "Wyszukaj drukarkę", "&Dalej >"},
+      {"1046", "Método de pesquisa da impressora", "Pesquisar impressora", "&Avançar >"},
+      {"1048", "Metoda de căutare a imprimantei", "Căutare imprimantă", "Î&nainte >"},
+      {"1054", "วิธีการค้นหาเครื่องพิมพ์", "ค้นหาเครื่องพิมพ์", "ถัดไป(&N) >"},
+      {"1055", "Yazıcı Arama Yöntemi", "Yazıcı Ara", "İ&leri >"},
+      {"1057", "Metode Pencarian Printer", "Cari Printer", "&Berikutnya >"},
+      {"1066", "Phương thức tìm máy in", "Tìm máy in", "&Tiếp >"},
+      {"3082", "Método de búsqueda de la impresora", "Buscar impresora", "&Siguiente >"},
       // No resources in Dutch: the system's choice, English.
-      {"1043", "Printer Searching Method", "1033"},
+      {"1043", "Printer Searching Method", "Search Printer", "&Next >", "1033"},
       // A Japanese sublanguage without resources of its own: none are tagged
       // with the neutral sublanguage either, so the system chooses English.
-      {"0x0811", "Printer Searching Method", "1033"},
+      {"0x0811", "Printer Searching Method", "Search Printer", "&Next >", "1033"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lcid);
@@ -227,7 +242,10 @@ TEST_F(VelctlQueryWizard, PagesInTheUsersLanguage) {
         "snap method\nclick 3201\nsnap details\ncancel\nclick 3203\nclick 12324\nsnap address\n"
         "click 12323\nclick 3202\nclick 12324\nsnap searching\ncancel\ncancel\n");
     EXPECT_TRUE(Has(run.out, "(result 4)")) << run.out << Journal();
-    EXPECT_TRUE(Has(Read("method.txt"), c.title)) << Read("method.txt");
+    const std::string method = Read("method.txt");
+    EXPECT_TRUE(Has(method, c.title)) << method;
+    EXPECT_TRUE(Has(method, std::string("\"") + c.caption + "\" style=")) << method;
+    EXPECT_TRUE(Has(method, std::string("Button id=12324 \"") + c.next + "\"")) << method;
     EXPECT_EQ(Findings(), "");
     // The pictures as reviewed: the same machine draws them alike, so a few
     // pixels of slack only (text drawn without antialiasing).

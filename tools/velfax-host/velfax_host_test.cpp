@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "velwin/testing/png_compare.h"
 #include "velwin/testing/temp_root.h"
 #include "velwin/testing/tool_run.h"
 
@@ -160,6 +161,85 @@ TEST_F(FaxHost, SpeedDialNumbers) {
     if (c.message) {
       EXPECT_NE(run.out.find(c.message), std::string::npos) << c.typed << "\n" << run.out;
     }
+  }
+}
+
+// With stations counted (option 0x20) a speed-dial wildcard reaches every
+// number it covers up to the maximum (500 here): 1** is 100 stations, **
+// 99. The list stops at 600 stations: a wildcard that would pass them is
+// refused with the total it would make, and at 600 nothing more is added.
+// Deleting a wildcard gives its stations back.
+TEST_F(FaxHost, StationsAreCountedToTheLimit) {
+  std::string script;
+  for (const char* number : {"1**", "2**", "3**", "4**", "**"})
+    script += std::string("type 1004 ") + number + "\nclick 1006\n";
+  // A refused number stays in its field until the user takes it back.
+  script += "answer ok\ntype 1004 1**\nclick 1006\n"                    // the same recipient again: 599
+            "type 1004 **\nclick 1006\nkey end\nkey backspace\nkey backspace\n"  // 698 would pass 600
+            "type 1004 5\nclick 1006\n"                                 // 600
+            "type 1004 6\nclick 1006\nkey end\nkey backspace\n"                // full
+            "snap full\nclick 1008 5 5\nclick 1024\nsnap deleted\nok\n";
+  const ToolRun run = Host("recipients", "options=0x40020", script);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const auto read = [&](const char* name) {
+    std::ifstream in(out() / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_NE(run.out.find("无法添加此项目 [地址列表]为698且超过限制 请确保不超过600。"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("列表中的条目已定位600个站的地址(最大值)。"), std::string::npos) << run.out;
+  EXPECT_NE(read("full.txt").find("Static id=1031 \"总条目/站数:7/600\""), std::string::npos) << read("full.txt");
+  EXPECT_NE(read("deleted.txt").find("Static id=1031 \"总条目/站数:6/500\""), std::string::npos) << read("deleted.txt");
+  EXPECT_NE(run.out.find("recipient  <0005>\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("<0006>"), std::string::npos) << run.out;
+}
+
+// Recipients from the address books only (option 0x80000): their
+// communication settings are shown, not changed.
+TEST_F(FaxHost, BookOnlySettingsAreReadOnly) {
+  const ToolRun run = Host("comm", "options=0x80000 send=1 station=5 destinations=005",
+                           "snap s\ntype 410 7\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  std::ifstream in(out() / "s.txt");
+  std::stringstream snap;
+  snap << in.rdbuf();
+  EXPECT_NE(snap.str().find("Button id=404 \"&Relay Send\" style=50000009 visible enabled"), std::string::npos)
+      << snap.str();
+  EXPECT_NE(snap.str().find("Button id=403 \"&Secure Send\" style=58000009 visible disabled"), std::string::npos)
+      << "the other kinds are disabled: " << snap.str();
+  EXPECT_NE(run.out.find("send=1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("station=5\n"), std::string::npos) << "typing changes nothing: " << run.out;
+}
+
+// The fax dialogs as reviewed: each drawn as the reference picture shows
+// it (the same machine draws alike, so a few pixels of slack only), and
+// the layout check finds no cut text.
+TEST_F(FaxHost, DialogsAsReviewed) {
+  struct Case {
+    const char* dialog;
+    const char* fields;
+    const char* script;
+    const char* picture;
+  } cases[] = {
+      {"recipients", "options=0x20", "type 1001 Ann\ntype 1004 123\nclick 1006\nsnap recipients\ncancel\n",
+       "recipients"},
+      {"recipients", "options=0x10000", "type 1004 123\nclick 1006\nsnap reentry\ncancel\ncancel\n", "reentry"},
+      {"comm", "name=Ann number=123 send=1 station=5 destinations=005,0#3", "snap comm\ncancel\n", "comm"},
+      {"show-comm", "name=Ann number=123 send=4 mailbox=7", "snap showcomm\nclick 314\n", "showcomm"},
+      {"info", "", "snap info\nclick 314\n", "info"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    fs::remove_all(out());
+    const ToolRun run = Host(c.dialog, c.fields, c.script);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find(std::string("ui: layout of ") + c.picture + ": no finding\n"), std::string::npos) << run.out;
+    const fs::path got = out() / (std::string(c.picture) + ".png");
+    const fs::path reference = fs::path(VEL_FAX_HOST_TESTDATA) / (std::string(c.picture) + ".png");
+    velwin::testing::UpdateReferenceIfAsked(got, reference);
+    std::string why;
+    EXPECT_TRUE(velwin::testing::PngMatches(got, reference, 20, 48, &why)) << why;
   }
 }
 

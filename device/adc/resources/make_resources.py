@@ -7,6 +7,8 @@ not here is served by the fall-back order of the library's resource
 lookup. Run from this folder: python3 make_resources.py > veladc.rc
 """
 
+import more_texts
+
 EN = {
     "caption": "Search Printer",
     "method_title": "Printer Searching Method",
@@ -61,6 +63,10 @@ EN = {
     4105: "Select a printer from the list to acquire configuration information from.",
     4106: "An invalid value has been specified for [Community Name]. Specify within the range of [0] to [32] "
           "characters using half-width alphanumeric or half-width katakana characters.",
+    4201: "< &Back",
+    4202: "&Next >",
+    4203: "Finish",
+    4204: "Cancel",
 }
 
 JA = {
@@ -111,6 +117,10 @@ JA = {
     4105: "構成情報を取得するプリンターを一覧から選択してください。",
     4106: "[コミュニティー名]に無効な値が指定されています。半角英数字または半角カタカナで [0] から [32] "
           "文字の範囲で指定してください。",
+    4201: "< 戻る(&B)",
+    4202: "次へ(&N) >",
+    4203: "完了",
+    4204: "キャンセル",
 }
 
 ZH_CN = {
@@ -159,6 +169,10 @@ ZH_CN = {
     4104: "地址指定无效。",
     4105: "请从列表中选择要获取配置信息的打印机。",
     4106: "为[团体名称]指定了无效的值。请使用半角字母数字或半角片假名，在 [0] 到 [32] 个字符的范围内指定。",
+    4201: "< 上一步(&B)",
+    4202: "下一步(&N) >",
+    4203: "完成",
+    4204: "取消",
 }
 
 RU = {
@@ -211,6 +225,10 @@ RU = {
     4105: "Выберите в списке принтер, от которого нужно получить сведения о конфигурации.",
     4106: "Для [Имя сообщества] указано недопустимое значение. Укажите от [0] до [32] символов: латинские "
           "буквы, цифры или знаки половинной ширины.",
+    4201: "< &Назад",
+    4202: "&Далее >",
+    4203: "Готово",
+    4204: "Отмена",
 }
 
 DE = {
@@ -262,6 +280,10 @@ DE = {
     4105: "Wählen Sie in der Liste den Drucker, dessen Konfiguration abgerufen werden soll.",
     4106: "Für [Community-Name] wurde ein ungültiger Wert angegeben. Geben Sie [0] bis [32] Zeichen an: "
           "halbbreite Buchstaben, Ziffern oder halbbreites Katakana.",
+    4201: "< &Zurück",
+    4202: "&Weiter >",
+    4203: "Fertig stellen",
+    4204: "Abbrechen",
 }
 
 FR = {
@@ -313,6 +335,10 @@ FR = {
     4105: "Choisissez dans la liste l'imprimante dont obtenir la configuration.",
     4106: "La valeur de [Nom de communauté] n'est pas valide. Indiquez de [0] à [32] caractères "
           "alphanumériques ou katakana demi-chasse.",
+    4201: "< &Précédent",
+    4202: "&Suivant >",
+    4203: "Terminer",
+    4204: "Annuler",
 }
 
 KO = {
@@ -363,6 +389,10 @@ KO = {
     4105: "구성 정보를 가져올 프린터를 목록에서 선택하십시오.",
     4106: "[커뮤니티 이름]에 잘못된 값이 지정되었습니다. 반각 영숫자 또는 반각 가타카나로 [0]~[32]자 범위에서 "
           "지정하십시오.",
+    4201: "< 뒤로(&B)",
+    4202: "다음(&N) >",
+    4203: "마침",
+    4204: "취소",
 }
 
 ZH_TW = {
@@ -409,10 +439,15 @@ ZH_TW = {
     4104: "位址指定無效。",
     4105: "請從清單中選擇要取得組態資訊的印表機。",
     4106: "為[社群名稱]指定了無效的值。請使用半形英數字或半形片假名，在 [0] 到 [32] 個字元的範圍內指定。",
+    4201: "< 上一步(&B)",
+    4202: "下一步(&N) >",
+    4203: "完成",
+    4204: "取消",
 }
 
 # (language id, texts); English first so that it is also the table's first.
 LANGUAGES = [(1033, EN), (1041, JA), (2052, ZH_CN), (1049, RU), (1031, DE), (1036, FR), (1042, KO), (1028, ZH_TW)]
+LANGUAGES += more_texts.LANGUAGES
 
 # The titles keep clear of the text under them, the etched line stays
 # inside the page, and page 3002's explanation has room for its lines.

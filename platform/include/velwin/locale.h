@@ -60,7 +60,7 @@ using PZZWSTR = WCHAR*;
 
 // Known locales: en-US, en-GB, de-DE, fr-FR, it-IT, es-ES, nl-NL, pt-BR,
 // ja-JP, zh-CN, zh-TW, ko-KR, ru-RU, pl-PL, cs-CZ, hu-HU, el-GR, bg-BG,
-// tr-TR, th-TH, uk-UA and the invariant locale. LOCALE_SLANGUAGE answers the
+// tr-TR, th-TH, uk-UA, ro-RO, id-ID, vi-VN and the invariant locale. LOCALE_SLANGUAGE answers the
 // English display name whatever the UI language.
 VELWIN_API int WINAPI GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData);
 

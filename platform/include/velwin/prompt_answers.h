@@ -19,8 +19,6 @@ VELWIN_EXPORT void SetAnswer(std::string_view prompt, std::vector<std::string> v
 VELWIN_EXPORT std::optional<std::vector<std::string>> Answer(std::string_view prompt);
 VELWIN_EXPORT void ClearAnswers();
 
-// The recipients of a fax job: one fax number a value.
-inline constexpr std::string_view kFaxRecipients = "fax.recipients";
 // The secure-print dialog of a job's document properties: the user ID, then
 // the passcode, as the user typed them.
 inline constexpr std::string_view kSecurePrintEntry = "secureprint.entry";
