@@ -66,6 +66,11 @@ TEST_F(FinishingBitmapTest, StateOfTheSampleSettings) {
   EXPECT_EQ(s.orientation, 1) << "PORTRAIT of the core driver";
   EXPECT_EQ(s.imageOrder, 3);
   EXPECT_EQ(s.bannerSheet, 2) << "no banner sheet";
+  EXPECT_EQ(s.separators, 0) << Current("InsertSeparators");
+  Set("OutputColor", "Color");
+  EXPECT_EQ(ReadFinishingState(data_.get(), "RQTM").monochrome, 0) << Current("ColorMode");
+  Set("OutputColor", "Gray");
+  EXPECT_EQ(ReadFinishingState(data_.get(), "RQTM").monochrome, 1) << Current("ColorMode");
   // The sample's one page a sheet is "1Up".
   Set("MultipleUp", "1Up");
   EXPECT_EQ(ReadFinishingState(data_.get(), "RQTM").pagesPerSheet, 1);

@@ -85,7 +85,8 @@ FinishingPreviewState ReadFinishingState(IDataMgr* data, const std::string& pdl)
   else
     s.frontCoverSides = r.Is("PrintOnFrontCover", "1Sided") ? 3 : r.Is("PrintOnFrontCover", "2Sided") ? 1 : 0;
   s.backCover = r.Is("AddBackCover", "On") ? 1 : 0;
-  s.separators = r.Is("InsertSeparators", "Off") ? 0 : 1;
+  // The sample's models say False for no separators.
+  s.separators = r.Is("InsertSeparators", "Off") || r.Is("InsertSeparators", "False") ? 0 : 1;
   s.formOverlay = r.Is("FormOverlay", "On") ? 1 : 0;
   s.mixedSizes = r.Is("EnableMixSizePrint", "False") ? 0 : 1;
   s.folding = manager ? GetFoldingPosition(manager) : 0;

@@ -19,8 +19,9 @@ PALETTE = [
     (0, 0, 0), (255, 255, 255), (255, 0, 255), (128, 128, 128),
     (192, 192, 192), (0, 120, 215), (220, 40, 40), (40, 160, 60),
     (255, 200, 0), (90, 60, 160), (0, 160, 160), (64, 64, 64),
+    (240, 130, 0), (240, 120, 180),
 ]
-BLACK, WHITE, KEY, GREY, LIGHT, BLUE, RED, GREEN, YELLOW, PURPLE, TEAL, DARK = range(12)
+BLACK, WHITE, KEY, GREY, LIGHT, BLUE, RED, GREEN, YELLOW, PURPLE, TEAL, DARK, ORANGE, PINK = range(14)
 
 
 class Picture:
@@ -96,7 +97,7 @@ def draw_sheet_layer(kind, row):
         x0, y0, x1, y1 = sheet_box(row == 1)
         p.rect(x0, y0, x1, y1, WHITE)
         p.frame(x0, y0, x1, y1, BLACK)
-    elif kind.startswith("pages"):
+    elif kind in PAGE_KINDS:
         count, bases, colour = PAGE_KINDS[kind]
         d = digits(row, bases)
         if count == 0:  # 4, 8 or 16 by the first digit
@@ -204,8 +205,9 @@ PAGE_KINDS = {
     "pages32up": (32, [2, 4, 2, 2], LIGHT),
 }
 
-ICON_COLOURS = {"iconOrientation": BLUE, "iconCollation": GREEN, "iconSpecial": YELLOW, "iconOverlays": PURPLE,
-                "iconMixed": TEAL, "iconFolding": RED}
+# The icons' colours are none of the sheet's.
+ICON_COLOURS = {"iconOrientation": GREEN, "iconCollation": TEAL, "iconSpecial": YELLOW, "iconOverlays": PURPLE,
+                "iconMixed": ORANGE, "iconFolding": PINK}
 
 
 def draw_icon(kind, row):
