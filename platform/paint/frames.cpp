@@ -156,6 +156,20 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   std::lock_guard lock(state.lock);
   Pixels p;
   if (!PixelsOfLocked(state, hDC, &p)) return 0;
+  // A pattern brush tiles its bitmap from the context's origin.
+  gdi::Object* brush = gdi::FindObject(state, hbr);
+  if (brush && brush->kind == gdi::Object::kBrush && brush->brush.style == BS_PATTERN) {
+    Pixels tile;
+    tile.dib = &brush->brush.pattern;
+    const int w = tile.dib->header.biWidth, h = tile.dib->Rows();
+    if (w <= 0 || h <= 0) return Fail(ERROR_INVALID_HANDLE, 0);
+    for (int y = lprc->top; y < lprc->bottom; ++y)
+      for (int x = lprc->left; x < lprc->right; ++x) {
+        uint32_t px = 0;
+        if (tile.Read(((x % w) + w) % w, ((y % h) + h) % h, &px)) p.Write(x, y, px);
+      }
+    return 1;
+  }
   COLORREF colour = 0;
   bool hollow = false;
   if (!BrushColorLocked(state, hbr, &colour, &hollow)) return Fail(ERROR_INVALID_HANDLE, 0);

@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "velwin/controls.h"
@@ -87,6 +88,53 @@ TEST_F(Painting, ShapesAndLinesLandOnExactPixels) {
   EXPECT_EQ(dotted.At(25, 25), face ^ 0xFFFFFF);
   EXPECT_EQ(dotted.At(26, 25), face);
   EXPECT_EQ(after.px, before.px) << "a focus rectangle drawn twice is gone";
+}
+
+// A pattern brush tiles its bitmap from the context's origin, on a memory
+// bitmap and on a window.
+TEST_F(Painting, PatternBrushTilesItsBitmap) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP tile = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(tile, nullptr);
+  const uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  std::memcpy(bits, colours, sizeof colours);
+  HBRUSH pattern = CreatePatternBrush(tile);
+  ASSERT_NE(pattern, nullptr);
+
+  HDC memory = CreateCompatibleDC(nullptr);
+  info.bmiHeader.biWidth = 5;
+  info.bmiHeader.biHeight = -3;
+  void* canvas = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &canvas, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, target);
+  const RECT all{0, 0, 5, 3};
+  EXPECT_EQ(FillRect(memory, &all, pattern), 1);
+  const auto* px = static_cast<const uint32_t*>(canvas);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(px[y * 5 + x] & 0xFFFFFF, colours[(y % 2) * 2 + x % 2]) << x << "," << y;
+  SelectObject(memory, old);
+  DeleteObject(target);
+  DeleteDC(memory);
+
+  HWND w = MakeAt(WS_POPUP | WS_VISIBLE, {0, 0, 20, 20});
+  Pump();
+  HDC dc = GetDC(w);
+  const RECT some{3, 4, 9, 8};
+  EXPECT_EQ(FillRect(dc, &some, pattern), 1);
+  ReleaseDC(w, dc);
+  const Picture shown = Snap(w);
+  EXPECT_EQ(shown.At(3, 4) & 0xFFFFFF, colours[1]);
+  EXPECT_EQ(shown.At(4, 4) & 0xFFFFFF, colours[0]);
+  EXPECT_EQ(shown.At(4, 5) & 0xFFFFFF, colours[2]);
+  DeleteObject(pattern);
+  DeleteObject(tile);
 }
 
 TEST_F(Painting, ChildrenAreClippedToTheirParentsClientArea) {

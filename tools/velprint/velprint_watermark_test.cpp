@@ -399,5 +399,26 @@ TEST_F(PrintedBitmapMarks, AnUnreadableBitmapIsRefusedWhenAdded) {
   EXPECT_EQ(list.out.find("Bad"), std::string::npos) << list.out;
 }
 
+// A 1 x 1 bitmap repeated over an A4 page at 600 dpi would be some 900,000
+// tiles: the page's watermark is refused as an unreadable watermark setting
+// is (the page step fails), said in a debugger text, in moments.
+TEST_F(PrintedBitmapMarks, ARepeatedDotIsRefused) {
+  Install(true, {}, true);
+  const ToolRun made = RunTool("/usr/bin/python3 -c " +
+                               ShellQuoted("import sys\nfrom PIL import Image\nImage.new('RGB', (1, 1)).save(sys.argv[1])\n") +
+                               " " + ShellQuoted(root() / "c" / "dot.bmp"));
+  ASSERT_EQ(made.exit_code, 0) << made.out;
+  const ToolRun added = RunTool(Machine() + Bin() + "velctl watermark Corvus add Dot wmType=Bitmap " +
+                                ShellQuoted("wmBitmap=C:\\dot.bmp") + " wmScale=100 wmRepeatOnWholePage=On");
+  ASSERT_EQ(added.exit_code, 0) << added.out;
+  const ToolRun run = RunTool("VEL_DEBUG_STDERR=1 " + Machine() + Bin() + "velprint print Corvus " + Squares(1) +
+                              " OutputColor=Color wmName=Dot");
+  EXPECT_NE(run.out.find("watermark: the repeated bitmap needs more than 10000 tiles a page; not drawn"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.out.find("the page's end failed"), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace watermark_road

@@ -155,7 +155,9 @@ std::vector<uint8_t> Write(std::vector<Resource>& resources) {
 
 }  // namespace
 
-bool Compile(std::string_view script, const std::filesystem::path& folder, Output* out, std::string* error) {
+bool Compile(std::string_view script, const std::filesystem::path& scriptFolder, Output* out, std::string* error) {
+  // Where the files of the statements are read from; FOLDER moves it.
+  std::filesystem::path folder = scriptFolder;
   std::vector<Resource> resources;
   // Strings by (language, block), 16 each.
   std::map<std::pair<uint16_t, uint16_t>, std::array<std::optional<std::u16string>, 16>> blocks;
@@ -245,6 +247,10 @@ bool Compile(std::string_view script, const std::filesystem::path& folder, Outpu
       if (keyword == "STRINGTABLE") {
         RequireEnd(line, i);
         in_strings = true;
+      } else if (keyword == "FOLDER") {
+        const std::string word = Require(line, i, "folder");
+        RequireEnd(line, i);
+        folder = scriptFolder / word;
       } else if (keyword == "LANGUAGE") {
         const std::string word = Require(line, i, "language id");
         const auto id = Number(word);

@@ -5,6 +5,9 @@
 //
 // Script, one statement per line ("//" or "#" starts a comment line):
 //   LANGUAGE <id>                  language of what follows (default 0, neutral)
+//   FOLDER <folder>                the files of the statements that follow are
+//                                    read from this folder (relative to the
+//                                    script's own, which is the first)
 //   STRINGTABLE                    the lines that follow, up to the next
 //   <id> "text" ["more text" ...]    statement, are strings; C escapes, \xHHHH
 //                                    and \uHHHH give UTF-16 units, \UHHHHHHHH

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "resource/resource_table.h"
 #include "velwin/resource.h"
 
@@ -29,6 +31,25 @@ TEST(RcCompiler, EscapesAndLanguages) {
     ASSERT_TRUE(velwin::resource::StringInBlock({e.data, e.size}, 1, &text, &length));
     EXPECT_EQ(std::u16string(text, length), expected[i]);
   }
+}
+
+// FOLDER moves where the files that follow are read from, relative to the
+// script's folder, whatever folder came before.
+TEST(RcCompiler, FolderMovesWhereFilesAreRead) {
+  Output out;
+  std::string error;
+  const std::filesystem::path here = VEL_RESOURCE_TESTDATA;
+  ASSERT_TRUE(Compile("RCDATA 1 blob.bin\nFOLDER ../../icon/testdata\nICON 2 rose.ico\nFOLDER .\nRCDATA 3 blob.bin\n",
+                      here, &out, &error))
+      << error;
+  ASSERT_EQ(out.inputs.size(), 3u);
+  EXPECT_EQ(out.inputs[0], here / "blob.bin");
+  EXPECT_EQ(out.inputs[1], here / "../../icon/testdata" / "rose.ico");
+  EXPECT_EQ(out.inputs[2], here / "." / "blob.bin");
+  EXPECT_FALSE(Compile("FOLDER ../../icon/testdata\nRCDATA 1 blob.bin\n", here, &out, &error));
+  EXPECT_EQ(error.substr(0, 19), "line 2: cannot read");
+  EXPECT_FALSE(Compile("FOLDER\n", here, &out, &error));
+  EXPECT_EQ(error, "line 1: missing folder");
 }
 
 TEST(RcCompiler, ErrorsNameTheLine) {

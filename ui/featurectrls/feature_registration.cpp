@@ -8,6 +8,7 @@
 #include "basic_tab_display.h"
 #include "booklet_controls.h"
 #include "feature_buttons.h"
+#include "finishing_bitmap.h"
 #include "paper_size_combo.h"
 #include "poster_controls.h"
 #include "unit_controls.h"
@@ -56,6 +57,12 @@ void RegisterFeatureControls() {
     CCtrCreator::RegisterControl("EDT_D007_ZoomInfo",
                                  &CCtrCreator::MakeControl<CEditBox_D007_ZoomInfo_AdvancePaperSelection>);
     RegisterPrintMarginsControls();
+    for (const char* name : {"BMP_T013_FinishingBitmap", "BMP_T016_FinishingBitmap", "BMP_T018_FinishingBitmap",
+                             "BMP_D060_FinishingBitmap", "BMP_D061_FinishingBitmap"})
+      CCtrCreator::RegisterControl(name, [](CSystemUIInfo* context, IDataMgr* data, HWND dialog,
+                                            const std::string& item, const std::string&) -> std::unique_ptr<CCtrlBase> {
+        return std::make_unique<CFinishingBitmap>(context, data, dialog, item);
+      });
   });
 }
 

@@ -26,6 +26,7 @@
 #include "sp_registration.h"
 #include "feature_registration.h"
 #include "folding_dialog.h"
+#include "finishing_bitmap.h"
 #include "framework_test_util.h"
 #include "icon_ctrl.h"
 #include "layout_tab_controls.h"
@@ -187,7 +188,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_T013_InvokeEWS"}, "CButton_PrinterStatus", kPending},
       {{"TXT_T013_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"BTN_T013_Defaults"}, "CButton_DefaultPaperOutput", kPending},
-      {{"BMP_T013_FinishingBitmap"}, "CFinishingBitmap", kPending},
+      {{"BMP_T013_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"CHK_T013_ApplicationZoom"}, "CCheckBox_ApplicationZoom", Exactly<CCheckBox_ApplicationZoom>()},
       {{"CMB_T013_PaperSize", "CMB_T013_OutputPaperSize"}, "CComboBox_PaperSizeDQZ", Exactly<CComboBox_PaperSizeDQZ>()},
       {{"EDT_T013_SpecifyZoomValue"}, "CEditBox_ApplicationZoom", Exactly<CEditBox_ApplicationZoom>()},
@@ -215,7 +216,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_T016_InvokeEWS"}, "CButton_PrinterStatus", kPending},
       {{"TXT_T016_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
       {{"CMB_T016_InputBin"}, "CComboBox_InputBinAndPaperInfo", Trays(true)},
-      {{"BMP_T016_FinishingBitmap"}, "CFinishingBitmap", kPending},
+      {{"BMP_T016_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"TXT_T016_OutputBin"}, "CStaticText_OutputBin", Exactly<CStaticText_OutputBin>()},
       {{"BTN_T016_OpenStapleOrPunch"}, "CButton_DOT", Exactly<CButton_DOT>()},
       {{"CLI_T016_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
@@ -227,7 +228,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"SPN_T017_Lightness", "SPN_T017_Contrast", "SPN_T017_Saturation"}, "CSpinEditBox_Density", kPending},
       {{"LST_T017_ImageType"}, "CListBox_ImageType", kPending},
       // T018
-      {{"BMP_T018_FinishingBitmap"}, "CFinishingBitmap", kPending},
+      {{"BMP_T018_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"BMP_T018_BookletFinishingBitmap"}, "CBitmapCtrl_NupBooklet", Exactly<CBitmapCtrl_NupBooklet>()},
       // T019
       {{"RBN_T019_OutputColor"}, "CRadioButtons_OutputColor", Exactly<CRadioButtons_OutputColor>()},
@@ -525,7 +526,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"RBN_D059_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
       // D060
       {{"TXT_D060_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
-      {{"BMP_D060_FinishingBitmap"}, "CFinishingBitmap", kPending},
+      {{"BMP_D060_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"CMB_D060_OHPPaperTray"}, "CComboBox_InputBinAndPaperInfo", Trays(false)},
       // D061
       {{"TXT_D061_PaperSizeZoomInfo"}, "CStaticText_ZoomInfo_AdvancePaperSelection", Exactly<CStaticText_ZoomInfo_AdvancePaperSelection>()},
@@ -535,7 +536,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D061_TrimmingSize"}, "CStaticText_TrimmingSize", Exactly<CStaticText_TrimmingSize>()},
       {{"TXT_D061_UnitTrimWidth", "TXT_D061_CenterMarginsUnit"}, "CStaticText_Units", Titled<CStaticText_Units>(0)},
       {{"RBN_D061_Units"}, "CRadioButtons_Units", Titled<CRadioButtons_Units>(3)},
-      {{"BMP_D061_FinishingBitmap"}, "CFinishingBitmap", kPending},
+      {{"BMP_D061_FinishingBitmap"}, "CFinishingBitmap", Exactly<CFinishingBitmap>()},
       {{"RBN_D061_PageLayout"}, "CRadioButtons_PageLayoutDQZ", Exactly<CRadioButtons_PageLayoutDQZ>()},
       {{"CMB_D061_PosterMode"}, "CIconicComboBox_PosterMode", Exactly<CIconicComboBox_PosterMode>()},
       {{"RBN_D061_Divide"}, "CRadioButtons_Divide", Exactly<CRadioButtons_Divide>()},

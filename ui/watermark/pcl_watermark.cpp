@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "velwin/debug.h"
 #include "velwin/mul_div.h"
 #include "velwin/paint.h"
 #include "watermark/watermark_info.h"
@@ -16,6 +17,10 @@ namespace {
 
 // Repeated placements beyond this are not drawn.
 constexpr uint64_t kMaxPlacements = 0x7FFFFFF;
+// A repeated bitmap costs one offset escape and one StretchDIBits a tile;
+// past this many tiles a page (a 1 x 1 bitmap at 600 dpi gives some
+// 880,000) the watermark is refused as an unreadable setting is.
+constexpr uint64_t kMaxBitmapTiles = 10000;
 
 struct PositionKeyword {
   const char* keyword;
@@ -30,9 +35,21 @@ bool SendOffset(const PclWatermarkContext& wm, HDC hdc, int32_t dx, int32_t dy) 
   return wm.escape(hdc, kEscSetPaperOffset, sizeof offset, offset, 0, nullptr) > 0;
 }
 
-// How many boxes of the length cover the length of the page.
+// The answer's sizes come from the render module: only finite positive
+// sizes within the device's coordinates are a page to draw on.
+bool IsUsablePage(float width, float height) {
+  auto usable = [](float v) { return std::isfinite(v) && v > 0 && v <= 2147483647.0f; };
+  if (usable(width) && usable(height)) return true;
+  OutputDebugStringW(u"watermark: the page size of the page information is not usable; not drawn");
+  return false;
+}
+
+// How many boxes of the length cover the length of the page; counts past
+// 2^32 (a box too small for the page) are all 2^32.
 uint64_t Tiles(float page, float box) {
-  const uint64_t whole = static_cast<uint64_t>(page / box);
+  const float ratio = page / box;
+  if (!(ratio < 4294967296.0f)) return uint64_t{1} << 32;
+  const uint64_t whole = static_cast<uint64_t>(ratio);
   return page > static_cast<float>(whole) * box ? whole + 1 : whole;
 }
 
@@ -245,6 +262,7 @@ bool DrawTextOnPage(const PclWatermarkContext& wm, HDC hdc, const PageInfoAnswer
 
   float pageWidth, pageHeight;
   GetPrintablePageSize(info, single, &pageWidth, &pageHeight);
+  if (!IsUsablePage(pageWidth, pageHeight)) return finish(false);
   POINT window{0, 0};
   GetWindowOrgEx(hdc, &window);
 
@@ -348,6 +366,10 @@ bool DrawBitmapOnPage(const PclWatermarkContext& wm, HDC hdc, const PageInfoAnsw
   SelectClipRgn(hdc, nullptr);
   float pageWidth, pageHeight;
   GetPrintablePageSize(info, single, &pageWidth, &pageHeight);
+  if (!IsUsablePage(pageWidth, pageHeight)) {
+    RestoreDC(hdc, saved);
+    return false;
+  }
 
   HGLOBAL block = LoadWatermarkBitmap(path, mono, density);
   auto finish = [&](bool result) {
@@ -392,6 +414,11 @@ bool DrawBitmapOnPage(const PclWatermarkContext& wm, HDC hdc, const PageInfoAnsw
   } else {
     const uint64_t columns = Tiles(pageWidth, static_cast<float>(dw));
     const uint64_t rows = Tiles(pageHeight, static_cast<float>(dh));
+    if (columns * rows > kMaxBitmapTiles) {
+      OutputDebugStringW(u"watermark: the repeated bitmap needs more than 10000 tiles a page; not drawn");
+      GlobalUnlock(block);
+      return finish(false);
+    }
     for (uint64_t i = 0; i < columns && result; ++i) {
       for (uint64_t j = 0; j < rows; ++j) {
         if (!SendOffset(wm, hdc, static_cast<int32_t>(dw * static_cast<int64_t>(i)),

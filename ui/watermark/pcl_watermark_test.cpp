@@ -14,6 +14,7 @@
 #include "header_footer_block.h"
 #include "minigdi_test_files.h"
 #include "wm_table_model.h"
+#include "velwin/debug.h"
 #include "velwin/paint.h"
 #include "velwin/paths.h"
 #include "velwin/spooler.h"
@@ -273,6 +274,44 @@ TEST(PclWatermark, RepeatedBitmapTiles) {
   Picture none(100, 60);
   EXPECT_TRUE(DrawBitmapOnPage(wm, none.dc, Page(100, 60), 254, 0x0303, path + u".gone", true, 100, true, false, 100));
   EXPECT_GE(Inked(none).left, Inked(none).right);
+}
+
+// A repeated bitmap draws at most 10,000 tiles a page; beyond them, and on
+// a page whose size is not a finite positive number of device pixels, the
+// watermark is refused with a debugger text and nothing is sent.
+TEST(PclWatermark, RepeatedBitmapTilesAreBounded) {
+  velwin::testing::TempRoot root;
+  const auto file = root.path() / "dot.bmp";
+  testing_files::BmpLayout layout;
+  layout.width = 10;
+  layout.height = 10;
+  layout.ppm = 3780;
+  testing_files::WriteBmp(file, layout);
+  const std::u16string path = velwin::WindowsPath(file);
+  const float nan = std::nanf("");
+  const float inf = HUGE_VALF;
+  struct Case {
+    float width, height;
+    uint16_t position;
+    bool drawn;
+    size_t escapes;
+  };
+  // 26 device pixels a tile at 254 dpi: 100 x 100 tiles on 2600 x 2600.
+  for (const Case& c : {Case{2600, 2600, 0, true, 10000}, Case{2601, 2600, 0, false, 0},
+                        Case{4800, 6600, 0, false, 0}, Case{nan, 600, 0, false, 0}, Case{600, inf, 0, false, 0},
+                        Case{0, 600, 0, false, 0}, Case{3e9f, 600, 0, false, 0}, Case{nan, 600, 0x0202, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Picture page(64, 64);
+    Module module;
+    module.results[kEscSetPaperOffset] = 1;
+    const PclWatermarkContext wm{nullptr, nullptr, 1, module.Sender()};
+    velwin::debug::ClearOutput();
+    EXPECT_EQ(DrawBitmapOnPage(wm, page.dc, Page(c.width, c.height), 254, c.position, path, false, 100,
+                               c.position != 0, false, 100),
+              c.drawn);
+    EXPECT_EQ(module.sent.size(), c.escapes);
+    EXPECT_EQ(velwin::debug::Output().empty(), c.drawn);
+  }
 }
 
 TEST(PclWatermark, PageWatermarkFromTheSettings) {
