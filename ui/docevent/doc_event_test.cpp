@@ -2,6 +2,7 @@
 // sends and what the objects make of the answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -525,8 +526,9 @@ TEST(DocEventPrompts, ChecksAnsweredBySettings) {
        -1, "SecurePrint"},
       {"sample print needs no passcode", {{"JobType", "SamplePrint"}, {"RamDisk", "True"}, {"SecurePrintUserID", "a"}},
        0, 0, 1, "SamplePrint"},
-      {"user details only a dialog can give",
-       {{"AccountingSystem", "Standard"}, {"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 0, 0, -1,
+      // Without a description no constraint handler is made: nothing is asked.
+      {"user details without a description",
+       {{"AccountingSystem", "Standard"}, {"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 0, 0, 1,
        "NormalPrint"},
       {"fax recipients only a dialog can give", {{"JobType", "Fax"}, {"Tolkit2", "True"}}, 0, 0, -1, "Fax"},
   };
@@ -633,6 +635,56 @@ TEST(DocEventChecks, OutputMethodText) {
   Scripted<CDocEventPCLDQZ> none(Model());
   none.SetOutputMethodText();
   EXPECT_STREQ(none.Record().GetStringA(Qvpf::kOutputMethodText), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The two minimums of "MinDigitPasscode": the secure-print passcode takes
+// only "0" to "12" (anything else asks for none), the billing password the
+// keyword's leading digits.
+TEST(DocEventChecks, PasscodeAndBillingPasswordMinimums) {
+  const struct {
+    const char* keyword;  // null: no such setting
+    int passcodeMinimum;
+    int billingMinimum;
+  } kCases[] = {
+      {"12", 12, 12}, {"13", 0, 13}, {"07", 0, 7}, {"4x", 0, 4}, {"x4", 0, 0}, {nullptr, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.keyword ? c.keyword : "(unreadable)");
+    velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDCANCEL; });
+    // A length just below and at each minimum: the job fails below it only
+    // (a secure-print job needs one digit at least).
+    for (int length : {c.passcodeMinimum - 1, std::max(1, c.passcodeMinimum)}) {
+      if (length < 1) continue;
+      std::map<std::string, std::string> options = {{"JobType", "SecurePrint"},
+                                                     {"HardDisk", "True"},
+                                                     {"SecurePrintUserID", "alice"},
+                                                     {"SecurePrintPasscode", std::string(size_t(length), '7')}};
+      if (c.keyword) options["MinDigitPasscode"] = c.keyword;
+      Scripted<CDocEventPCLDQZ> event(Model(options));
+      EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr),
+                length < c.passcodeMinimum ? -1 : 1)
+          << "passcode of " << length;
+    }
+    for (int length : {c.billingMinimum - 1, c.billingMinimum}) {
+      if (length < 0) continue;
+      std::map<std::string, std::string> options = {{"AccountMode", "User"},
+                                                     {"AccountPopup_User", "Off"},
+                                                     {"SelectAccountingID", "None"},
+                                                     {"BillingID_User", "77"},
+                                                     {"BillingIDPassword_User", std::string(size_t(length), '5')}};
+      if (c.keyword) options["MinDigitPasscode"] = c.keyword;
+      Scripted<CDocEventPCLDQZ> event(Model(options));
+      EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr),
+                length < c.billingMinimum ? -1 : 1)
+          << "billing password of " << length;
+      EXPECT_EQ(event.GetPasscodeMinDigits(), c.billingMinimum);
+    }
+  }
+  velwin::msgbox::SetPolicy({});
 }
 
 }  // namespace
