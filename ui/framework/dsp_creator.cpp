@@ -37,7 +37,8 @@ TabRow kTabRows[] = {
     {{"TAB_T016_TrayOutput", "TAB_T016_TrayOutput_Marlo"}, "CTabTrayOutput", kPending},
 };
 
-const TabRow kDialogRows[] = {
+// The makers of the built dialog classes come with their registration.
+TabRow kDialogRows[] = {
     {{"DLG_D066_AdvancedTraySelection"}, "CDlgAdvancedTraySelection", kPending},
     {{"DLG_D008_SeparatorsCovers"}, "CDlgSeparatorsCovers", kPending},
     {{"DLG_D009_TransparencySeparators", "DLG_D060_TransparencySeparators"}, "CDlgTransparencySeparators", kPending},
@@ -96,6 +97,16 @@ bool CDspCreator::RegisterTab(std::string_view className, TabMaker make) {
   return found;
 }
 std::span<const CDspCreator::Row<CDspBase>> CDspCreator::DialogRows() { return kDialogRows; }
+
+bool CDspCreator::RegisterDialog(std::string_view className, TabMaker make) {
+  bool found = false;
+  for (auto& row : kDialogRows)
+    if (row.className == className) {
+      row.make = make;
+      found = true;
+    }
+  return found;
+}
 std::span<const CDspCreator::Row<CDspPropPage>> CDspCreator::PageRows() { return kPageRows; }
 
 std::unique_ptr<CDspBase> CDspCreator::CreateTab(CSystemUIInfo* context, IDataMgr* data, bool permission,

@@ -29,6 +29,8 @@ class CDspCreator {
   // their makers to the tab rows by class name before a sheet is made.
   // False when no tab row names the class.
   static bool RegisterTab(std::string_view className, TabMaker make);
+  // The same for the dialog rows.
+  static bool RegisterDialog(std::string_view className, TabMaker make);
   template <class Made>
   static std::unique_ptr<CDspBase> MakeTab(CSystemUIInfo* context, IDataMgr* data, const std::string& name,
                                            bool permission) {

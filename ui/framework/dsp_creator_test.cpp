@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "framework_test_util.h"
+#include "secure_print_dialog.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 
@@ -100,7 +101,7 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
        "CDlgPosterBooklet",
        {}},
       {{"DLG_D001_Accounting"}, "CDlgAccounting", {}},
-      {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", {}},
+      {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", Is<CDlgSecurePrint>()},
       {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", {}},
       {{"DLG_D092_PrivateMailBox"}, "CDlgPrivateMailbox", {}},
       {{"DLG_D093_PublicMailBox"}, "CDlgPublicMailbox", {}},
@@ -130,9 +131,10 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
       EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspTab))) << name;
     }
   for (const Expected& row : dialogs)
-    for (std::string_view name : row.names)
-      EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, std::string(name)).get(), typeid(CDspDlg)))
-          << name;
+    for (std::string_view name : row.names) {
+      auto host = creator.CreateDialog(&sheet_, data_.get(), true, std::string(name));
+      EXPECT_TRUE(row.made ? row.made(host.get()) : generic(host.get(), typeid(CDspDlg))) << name;
+    }
   EXPECT_TRUE(generic(creator.CreateDialog(&sheet_, data_.get(), true, "DLG_D032_InstallableOptions").get(),
                       typeid(CDspPropSheet)));
   for (const Expected& row : pages)

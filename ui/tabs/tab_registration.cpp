@@ -5,6 +5,7 @@
 #include "ctr_creator.h"
 #include "dsp_creator.h"
 #include "layout_tab_controls.h"
+#include "secure_print_dialog.h"
 #include "tab_classes.h"
 
 namespace Qvpf {
@@ -22,6 +23,7 @@ void RegisterTabClasses() {
     CCtrCreator::RegisterControl("CMB_T006_ImageOrder", &CCtrCreator::MakeControl<CComboBox_ImageOrder>);
     CCtrCreator::RegisterControl("CMB_T013_ImageOrder", &CCtrCreator::MakeControl<CIconicComboBox_ImageOrder>);
     CCtrCreator::RegisterControl("RBN_T006_PageLayout", &CCtrCreator::MakeControl<CRadioButtons_PageLayout>);
+    CDspCreator::RegisterDialog("CDlgSecurePrint", &CDspCreator::MakeTab<CDlgSecurePrint>);
   });
 }
 
