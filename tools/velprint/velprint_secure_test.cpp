@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "description/support/support.h"
@@ -212,6 +213,12 @@ class VelprintCredentialTool : public VelprintSecure {
   void RegisterTool() {
     ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
   }
+  // The accounting system is the printer's, set as its device setting.
+  ToolRun PrintWithTool(const std::string& credentials) {
+    const ToolRun set = RunTool(Machine() + Bin() + "velctl set Corvus --save device AccountingSystem=UseTool");
+    EXPECT_EQ(set.exit_code, 0) << set.out;
+    return Print("--credentials " + CredentialsFile(credentials));
+  }
   std::string CredentialsFile(const std::string& text) {
     const fs::path path = root() / "credentials";
     std::ofstream(path, std::ios::binary) << text;
@@ -228,7 +235,7 @@ TEST_F(VelprintCredentialTool, TheToolsOwnerAndAccountReachTheHeader) {
   // A model whose header takes the account block's job owner.
   Install(true, {}, true, "*CapSupport_TQA: True");
   RegisterTool();
-  const ToolRun run = Print("AccountingSystem=UseTool --credentials " + CredentialsFile("ann\nsecret1\nacct9\n"));
+  const ToolRun run = PrintWithTool("ann\nsecret1\nacct9\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(run.out.find("secret1"), std::string::npos) << run.out;
   const size_t at = run.out.find("spooled job ");
@@ -245,7 +252,7 @@ TEST_F(VelprintCredentialTool, TheToolsOwnerAndAccountReachTheHeader) {
 TEST_F(VelprintCredentialTool, TheToolsCancelStopsTheJob) {
   Install(true, {}, true);
   RegisterTool();
-  const ToolRun run = Print("AccountingSystem=UseTool --credentials " + CredentialsFile("cancel\n"));
+  const ToolRun run = PrintWithTool("cancel\n");
   EXPECT_NE(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
   EXPECT_EQ(Jobs(), 0u);
@@ -253,10 +260,57 @@ TEST_F(VelprintCredentialTool, TheToolsCancelStopsTheJob) {
 
 TEST_F(VelprintCredentialTool, WithoutTheToolsServerTheJobPrintsUnasked) {
   Install(true, {}, true, "*CapSupport_TQA: True");
-  const ToolRun run = Print("AccountingSystem=UseTool --credentials " + CredentialsFile("ann\nsecret1\nacct9\n"));
+  const ToolRun run = PrintWithTool("ann\nsecret1\nacct9\n");
   ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(RunTool(Machine() + Bin() + "velctl features Corvus").out.find("\nAccountingSystem = UseTool\n"), std::string::npos);
   const std::string lines = Lines(Header(run));
   EXPECT_EQ(lines.find("@JOAU=ann"), std::string::npos) << lines;
+}
+
+// The accounting pop-up: a job of a model whose account pop-up is on asks
+// for the user details at its start (the dialog worked by --ui-script);
+// what was typed reaches the header, OK's entries kept; Cancel stops the
+// job with error 63 and leaves no job.
+class VelprintUserDetails : public VelprintSecure {
+ public:
+  // The accounting settings are the printer's, set as its device settings.
+  ToolRun PrintAsking(const std::string& script) {
+    const ToolRun set = RunTool(Machine() + Bin() +
+                                "velctl set Corvus --save device AccountingSystem=Standard AccountMode=User "
+                                "AccountPopup_User=On");
+    EXPECT_EQ(set.exit_code, 0) << set.out;
+    const fs::path file = root() / "details.ui";
+    std::ofstream(file) << script;
+    return Print("--ui-script " + ShellQuoted(file) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+};
+
+TEST_F(VelprintUserDetails, TheDialogsEntriesReachTheHeader) {
+  // A model whose header takes the account block's job owner.
+  Install(true, {}, true, "*CapSupport_TQA: True");
+  const ToolRun run = PrintAsking("snap details\ntype 2261 ann\ntype 2262 pw77\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.find("pw77"), std::string::npos) << run.out;
+  const std::string lines = VelprintCredentialTool::Lines(Header(run));
+  EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOAU=ann\"\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("pw77"), std::string::npos) << lines;
+  const std::string dump = [&] {
+    std::ifstream in(root() / "ui" / "details.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_NE(dump.find("Edit id=2261 \"\" style="), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Job Owner\""), std::string::npos) << "the boxes are named: " << dump;
+  std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
+  const std::string journal((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(journal.find("layout of details: no finding"), std::string::npos) << journal;
+}
+
+TEST_F(VelprintUserDetails, CancelStopsTheJob) {
+  Install(true, {}, true);
+  const ToolRun run = PrintAsking("type 2261 ann\nanswer ok\ncancel\n");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
 }
 
 }  // namespace

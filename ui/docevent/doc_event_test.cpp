@@ -688,3 +688,46 @@ TEST(DocEventChecks, PasscodeAndBillingPasswordMinimums) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credential tool's answer in the job information: flag bit 31, the
+// tool's user, account and password text in the owner's parts, no billing;
+// the event object keeps no copy once the record is filled.
+class ToolAnswered : public Scripted<CDocEventPCLDQZ> {
+ public:
+  using Scripted::Scripted;
+  void Answer(const std::u16string& user, const std::u16string& password, const std::u16string& account) {
+    credentialsFromTool_ = true;
+    user.copy(toolCredentials_.userId, user.size());
+    password.copy(toolCredentials_.password, password.size());
+    account.copy(toolCredentials_.accountId, account.size());
+  }
+};
+
+std::u16string PartText(const std::vector<BYTE>& block, const Qvpf::AccountBlockPart& part) {
+  std::u16string text(part.units, u'\0');
+  std::memcpy(text.data(), block.data() + part.offset, part.units * sizeof(char16_t));
+  return text.substr(0, text.find(u'\0'));
+}
+
+TEST(DocEventAccounting, ToolCredentialsFillTheAccountBlockAndAreWiped) {
+  ToolAnswered event(Model({{"BillingID_User", "77"}, {"AccountMode", "User"}}));
+  const std::u16string sealed(172, u'Q');  // the longest encrypted text
+  event.Answer(u"ann", sealed, u"acct9");
+  ASSERT_TRUE(event.FillJobInfo(9));
+  std::vector<BYTE> block(Qvpf::kAccountBlockSize);
+  ASSERT_TRUE(event.Record().GetAccountBlock(block.data()));
+  DWORD flags = 0;
+  std::memcpy(&flags, block.data(), sizeof flags);
+  EXPECT_NE(flags & Qvpf::kAccountFlagFromTool, 0u);
+  EXPECT_EQ(PartText(block, Qvpf::kAccountJobOwnerName), u"ann");
+  EXPECT_EQ(PartText(block, Qvpf::kAccountAccountId), u"acct9");
+  EXPECT_EQ(PartText(block, Qvpf::kAccountJobOwnerPassword), sealed);
+  EXPECT_EQ(PartText(block, Qvpf::kAccountBillingId), u"");
+  const auto& kept = event.ToolCredentials();
+  const auto* bytes = reinterpret_cast<const BYTE*>(&kept);
+  EXPECT_TRUE(std::all_of(bytes, bytes + sizeof kept, [](BYTE b) { return b == 0; }));
+}
+
+}  // namespace
