@@ -38,8 +38,9 @@ bool Is(const std::string& value, std::initializer_list<const char*> options) {
 
 }  // namespace
 
-// The billing password's minimum: the keyword's leading digits, with no cap
-// (the secure-print passcode keeps the "0" to "12" rule of the dialogs).
+// The billing password's minimum: the keyword's leading digits, whatever
+// their value (the secure-print passcode keeps the "0" to "12" rule of the
+// dialogs).
 int CDocEvent::GetPasscodeMinDigits() {
   std::string digits;
   if (manager_->GetOption("MinDigitPasscode", &digits) != S_OK) return 0;
