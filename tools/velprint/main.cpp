@@ -24,6 +24,7 @@
 #include "job_ui_script.h"
 #include "page_image.h"
 #include "passcode_file.h"
+#include "credential_tool_entry.h"
 #include "secure_print_entry.h"
 #include "print_script.h"
 #include "printer_session.h"
@@ -109,6 +110,7 @@ int Print(const Invocation& in) {
   const std::vector<BYTE> devmode = velprint::BuildJobDevmode(session, changes);
   if (auto out = in.Value("--devmode-out")) WriteDevmode(*out, devmode);
   velprint::GiveSecurePrintEntry(session, passcode);
+  if (auto file = in.Value("--credentials")) velprint::GiveCredentialToolEntry(*file);
   // The dialogs and boxes the job opens, answered by the user's script, or
   // the fax library's recipient dialog answered as a user would: each
   // number typed and added, then OK.
@@ -211,7 +213,8 @@ const velcli::Option kPrintOptions[] = {{.name = "--devmode-out", .value = "FILE
                                         {.name = "--fax", .value = "NUMBER", .repeatable = true},
                                         {.name = "--passcode-file", .value = "FILE", .host_path = true},
                                         {.name = "--ui-script", .value = "SCRIPT", .host_path = true},
-                                        {.name = "--ui-out", .value = "DIR", .host_path = true}};
+                                        {.name = "--ui-out", .value = "DIR", .host_path = true},
+                                        {.name = "--credentials", .value = "FILE", .host_path = true}};
 const velcli::Option kDevmodeOptions[] = {{.name = "--devmode-out", .value = "FILE", .host_path = true}};
 const velcli::Option kDecodeOptions[] = {{.name = "--file", .value = "FILE", .host_path = true},
                                          {"--mode", "colour|gray"}};
@@ -231,7 +234,9 @@ const velcli::Command kCommands[] = {
                 "a secure-print job without a passcode is not printed. The message boxes and dialogs the\n"
                 "job opens are worked by --ui-script SCRIPT (velui-run's verbs; a box or dialog takes the\n"
                 "script's next answer, file, color or font step), its snapshots and journal.txt in DIR\n"
-                "(default velprint-ui) and the journal printed",
+                "(default velprint-ui) and the journal printed. The credential tool of a job whose\n"
+                "AccountingSystem is UseTool is answered from --credentials FILE (user ID, password and\n"
+                "account ID one a line, or \"cancel\"; - for standard input; never on the command line)",
      .options = kPrintOptions, .min_args = 2, .max_args = velcli::kAnyNumber, .run = Print, .host_path_arg = 1},
     {.name = "devmode", .synopsis = "PRINTER [FEATURE=OPTION...] --devmode-out FILE",
      .summary = "make the job's DEVMODE as print does, write it to FILE and print its header and\n"

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
+#include "description/support/support.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
+#include "velwin/com.h"
 #include "velwin/spooler.h"
 
 namespace secure_road {
@@ -172,6 +175,142 @@ TEST_F(VelprintSecure, WithoutTheUiPlugInASecureJobFails) {
   }
   // A normal job prints as before.
   EXPECT_EQ(Print("").exit_code, 0);
+}
+
+// The job-owner library the model names ("*DHDLL:") gives the job its host
+// string (field 15, a job attribute of its own); a driver installed without
+// the library prints the same job without it.
+class VelprintJobOwner : public VelprintSecure {
+ public:
+  bool HasHostString() {
+    const ToolRun run = Print("");
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const auto header = Header(run);
+    std::string lines;
+    for (const std::string& line : header.lines) lines += line + "\n";
+    SCOPED_TRACE(lines);
+    return lines.find("@PJL SET JOBATTR=\"@HADR=LOCAL\"\n") != std::string::npos;
+  }
+};
+
+TEST_F(VelprintJobOwner, TheLibraryGivesTheHostString) {
+  Install(true, {}, true, "", {Bin() + "libveldh.so"});
+  EXPECT_TRUE(HasHostString());
+}
+
+TEST_F(VelprintJobOwner, WithoutTheLibraryTheJobHasNoHostString) {
+  Install(true, {}, true);
+  EXPECT_FALSE(HasHostString());
+}
+
+// An accounting system of the outside credential tool: the job asks the
+// tool (our stand-in, answering from --credentials) at its start; the
+// tool's owner goes into the header, its password only
+// encrypted; its cancel stops the job with error 63, and without the
+// tool's server the job prints without asking.
+class VelprintCredentialTool : public VelprintSecure {
+ public:
+  void RegisterTool() {
+    ASSERT_EQ(velwin::com::RegisterInprocServer(Qvps::CLSID_CredentialTool, u"velcredtool.dll"), S_OK);
+  }
+  // The accounting system is the printer's, set as its device setting.
+  ToolRun PrintWithTool(const std::string& credentials) {
+    const ToolRun set = RunTool(Machine() + Bin() + "velctl set Corvus --save device AccountingSystem=UseTool");
+    EXPECT_EQ(set.exit_code, 0) << set.out;
+    return Print("--credentials " + CredentialsFile(credentials));
+  }
+  std::string CredentialsFile(const std::string& text) {
+    const fs::path path = root() / "credentials";
+    std::ofstream(path, std::ios::binary) << text;
+    return ShellQuoted(path);
+  }
+  static std::string Lines(const Qvpf::testing::PjlCheck& header) {
+    std::string lines;
+    for (const std::string& line : header.lines) lines += line + "\n";
+    return lines;
+  }
+};
+
+TEST_F(VelprintCredentialTool, TheToolsOwnerAndAccountReachTheHeader) {
+  // A model whose header takes the account block's job owner.
+  Install(true, {}, true, "*CapSupport_TQA: True");
+  RegisterTool();
+  const ToolRun run = PrintWithTool("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.find("secret1"), std::string::npos) << run.out;
+  const size_t at = run.out.find("spooled job ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string bytes = JobBytes(static_cast<DWORD>(std::stoul(run.out.substr(at + 12))));
+  EXPECT_EQ(bytes.find("secret1"), std::string::npos) << "the password goes out only encrypted";
+  const std::string lines = Lines(Header(run));
+  // The tool's user stands for the job owner although the settings enter
+  // none (account flag bit 31); its password goes out encrypted.
+  EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOAU=ann\"\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOEP="), std::string::npos) << lines;
+}
+
+TEST_F(VelprintCredentialTool, TheToolsCancelStopsTheJob) {
+  Install(true, {}, true);
+  RegisterTool();
+  const ToolRun run = PrintWithTool("cancel\n");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
+}
+
+TEST_F(VelprintCredentialTool, WithoutTheToolsServerTheJobPrintsUnasked) {
+  Install(true, {}, true, "*CapSupport_TQA: True");
+  const ToolRun run = PrintWithTool("ann\nsecret1\nacct9\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(RunTool(Machine() + Bin() + "velctl features Corvus").out.find("\nAccountingSystem = UseTool\n"), std::string::npos);
+  const std::string lines = Lines(Header(run));
+  EXPECT_EQ(lines.find("@JOAU=ann"), std::string::npos) << lines;
+}
+
+// The accounting pop-up: a job of a model whose account pop-up is on asks
+// for the user details at its start (the dialog worked by --ui-script);
+// what was typed reaches the header, OK's entries kept; Cancel stops the
+// job with error 63 and leaves no job.
+class VelprintUserDetails : public VelprintSecure {
+ public:
+  // The accounting settings are the printer's, set as its device settings.
+  ToolRun PrintAsking(const std::string& script) {
+    const ToolRun set = RunTool(Machine() + Bin() +
+                                "velctl set Corvus --save device AccountingSystem=Standard AccountMode=User "
+                                "AccountPopup_User=On");
+    EXPECT_EQ(set.exit_code, 0) << set.out;
+    const fs::path file = root() / "details.ui";
+    std::ofstream(file) << script;
+    return Print("--ui-script " + ShellQuoted(file) + " --ui-out " + ShellQuoted(root() / "ui"));
+  }
+};
+
+TEST_F(VelprintUserDetails, TheDialogsEntriesReachTheHeader) {
+  // A model whose header takes the account block's job owner.
+  Install(true, {}, true, "*CapSupport_TQA: True");
+  const ToolRun run = PrintAsking("snap details\ntype 2261 ann\ntype 2262 pw77\nok\n");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.find("pw77"), std::string::npos) << run.out;
+  const std::string lines = VelprintCredentialTool::Lines(Header(run));
+  EXPECT_NE(lines.find("@PJL SET JOBATTR=\"@JOAU=ann\"\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("pw77"), std::string::npos) << lines;
+  const std::string dump = [&] {
+    std::ifstream in(root() / "ui" / "details.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  EXPECT_NE(dump.find("Edit id=2261 \"\" style="), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"Job Owner\""), std::string::npos) << "the boxes are named: " << dump;
+  std::ifstream in(root() / "ui" / "journal.txt", std::ios::binary);
+  const std::string journal((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(journal.find("layout of details: no finding"), std::string::npos) << journal;
+}
+
+TEST_F(VelprintUserDetails, CancelStopsTheJob) {
+  Install(true, {}, true);
+  const ToolRun run = PrintAsking("type 2261 ann\nanswer ok\ncancel\n");
+  EXPECT_NE(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("error 63"), std::string::npos) << run.out;
+  EXPECT_EQ(Jobs(), 0u);
 }
 
 }  // namespace

@@ -661,3 +661,64 @@ TEST_F(VeluiRun, PrinterWithoutPlugIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The secure-print dialog's boxes take only what their features allow: a
+// user ID with a character its rules inhibit and a passcode with letters
+// are refused with the text check's message and emptied again; emptying
+// the user ID empties and disables the passcode and its label; OK with a
+// passcode shorter than the model's minimum names the minimum and keeps
+// the dialog open.
+class VeluiRunSecurePrint : public VeluiRun {
+ protected:
+  // The field's line of a state dump.
+  static std::string Field(const std::string& dump, int id) {
+    const size_t at = dump.find("Edit id=" + std::to_string(id) + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  }
+  static constexpr const char* kOpen = "select 1140 Secure Print\nanswer ok\nok\n# the secure-print dialog is in front\n";
+};
+
+TEST_F(VeluiRunSecurePrint, TheBoxesTakeOnlyWhatTheFeaturesAllow) {
+  InstallSample(true);
+  const auto run = Run("document Corvus " +
+                       Script(std::string(kOpen) +
+                              "answer ok\ntype 1401 a/b*<c>|\nkey tab\nsnap user\n"
+                              "type 1401 alice\nanswer ok\ntype 1402 12ab\nkey tab\nsnap passcode\n"
+                              "type 1402 4711\nclick 1401\nkey a ctrl\nkey delete\nsnap emptied\n"
+                              "cancel\ncancel\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Check the Text\"")) << journal;
+  EXPECT_TRUE(Has(Field(Read("user.txt"), 1401), "Edit id=1401 \"\" style=")) << Read("user.txt");
+  EXPECT_TRUE(Has(Field(Read("passcode.txt"), 1401), "\"alice\"")) << Read("passcode.txt");
+  EXPECT_TRUE(Has(Field(Read("passcode.txt"), 1402), "Edit id=1402 \"\" style=")) << Read("passcode.txt");
+  const std::string emptied = Read("emptied.txt");
+  EXPECT_TRUE(Has(Field(emptied, 1402), "Edit id=1402 \"\" style=")) << emptied;
+  EXPECT_TRUE(Has(Field(emptied, 1402), " disabled")) << emptied;
+  // The passcode's refusal names its minimum.
+  EXPECT_TRUE(Has(journal, "message box \"Passcode Too Short\"")) << journal;
+  EXPECT_FALSE(Has(journal, "12ab")) << "a passcode box shows its mask only: " << journal;
+}
+
+TEST_F(VeluiRunSecurePrint, APasscodeBelowTheMinimumKeepsTheDialogOpen) {
+  InstallSample(true);
+  ASSERT_EQ(Tool("set Corvus --save device MinDigitPasscode=6").exit_code, 0);
+  const auto run = Run("document Corvus " +
+                       Script(std::string(kOpen) +
+                              "type 1401 alice\ntype 1402 12345\nanswer ok\nok\nsnap short\n"
+                              "type 1402 6\nok\nok\n") +
+                       " --out " + Out());
+  ASSERT_EQ(run.exit_code, 0) << run.out << Read("journal.txt");
+  EXPECT_TRUE(Has(run.out, "sheet closed with OK")) << run.out;
+  const std::string journal = Read("journal.txt");
+  EXPECT_TRUE(Has(journal, "message box \"Passcode Too Short\"")) << journal;
+  EXPECT_TRUE(Has(journal, "at least 6 characters")) << journal;
+  // Still the dialog, its passcode the one typed.
+  EXPECT_TRUE(Has(Field(Read("short.txt"), 1402), "\"*****\"")) << Read("short.txt");
+  EXPECT_TRUE(Has(Read("settings.txt"), "\nJobType = SecurePrint\n")) << Read("settings.txt");
+}
+
+}  // namespace

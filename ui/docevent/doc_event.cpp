@@ -1,4 +1,5 @@
 #include "doc_event.h"
+#include "doc_event_accounting.h"
 #include "job_client_id.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ CDocEvent::CDocEvent(HANDLE printer, int coreKind, std::unique_ptr<Qvpf::CDevice
       manager_(manager ? std::move(manager) : std::make_unique<Qvpf::CDeviceModelMgr>()),
       coreKind_(coreKind) {}
 
-CDocEvent::~CDocEvent() = default;
+CDocEvent::~CDocEvent() { Qvpf::WipeCredentials(toolCredentials_); }
 
 int CDocEvent::Dispatch(int event, HDC hdc, ULONG cbIn, PVOID pvIn, ULONG cbOut, PVOID pvOut,
                         IPrintCoreHelper* helper) {

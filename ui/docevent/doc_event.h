@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "description/support/support.h"
 #include "jobheader/jobinfo/job_info_record.h"
 #include "model/manager/device_model_mgr.h"
 #include "velwin/coredriver.h"
@@ -120,6 +121,7 @@ class CDocEvent {
   // STARTDOCPOST: a form job on a shared network printer; false to refuse.
   bool ConfirmFormOnSharedPrinter();
   bool IsFormJobOnSharedNetworkPrinter();
+
   bool CheckNameSetting(const char* feature);
   bool SetOutputMethodText();
   // The fax job text another program left in the job's one-time file.
@@ -151,6 +153,8 @@ class CDocEvent {
   int DocumentState() const { return documentState_; }
   DWORD JobId() const { return jobId_; }
   bool FaxHelperNeeded() const { return faxHelperNeeded_; }
+  bool CredentialsFromTool() const { return credentialsFromTool_; }
+  const Qvps::CredentialRecord& ToolCredentials() const { return toolCredentials_; }
   bool JobTypeFixed() const { return jobTypeFixed_; }
   bool DocStarted() const { return docStarted_; }
   const std::vector<BYTE>& FaxCoverSheet() const { return faxCoverSheet_; }
@@ -205,4 +209,8 @@ class CDocEvent {
   std::unique_ptr<Qvpf::CDdmServer> ddmServer_;
   int faxPageCount_ = 0;
   int splwow64State_ = 0;  // 0 not tested, 1 no, 2 yes
+  // What the credential tool gave at STARTDOC, for the job information at
+  // STARTDOCPOST; wiped once that is filled.
+  bool credentialsFromTool_ = false;
+  Qvps::CredentialRecord toolCredentials_{};
 };

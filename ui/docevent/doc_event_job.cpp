@@ -61,9 +61,3 @@ bool CDocEvent::CheckFaxHardware(std::string* type) {
   return true;
 }
 
-bool CDocEvent::FillJobInfo(DWORD jobId) {
-  SetOutputMethodText();
-  record_.SetBytes(Qvpf::kJobId, &jobId, sizeof jobId);
-  record_.Fill(printer_, velui::g_module);
-  return true;
-}

@@ -1,12 +1,14 @@
-// The checks and prompts of a job at STARTDOC. Prompts are answered by the
-// job's settings; one that only a dialog could answer fails the job with
-// its reason in the debugger output.
+// The checks and prompts of a job at STARTDOC.
+#include <algorithm>
 #include <iterator>
 #include <string>
 
+#include "constraint/handler/cst_handler.h"
 #include "constraint/message/numbered.h"
 #include "doc_event.h"
+#include "doc_event_accounting.h"
 #include "form_register.h"
+#include "job_type_check.h"
 #include "model/computed/computed_features.h"
 #include "print_time_data.h"
 #include "velwin/debug.h"
@@ -20,15 +22,7 @@
 namespace {
 
 constexpr int kIdOk = 1;
-
-// The job cannot go on without an answer that no dialog can give here.
-int Unanswerable(const char* what) {
-  OutputDebugStringW(velwin::ToUtf16(std::string("UI DocumentEvent: the job needs ") + what +
-                                     ", which cannot be asked without a dialog; the job is not started.\n")
-                         .c_str());
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return DOCUMENTEVENT_FAILURE;
-}
+constexpr int kNoDialog = 2;
 
 // The fax library was not there, had no help file or gave no job.
 void NoFaxJob() {
@@ -44,12 +38,21 @@ bool Is(const std::string& value, std::initializer_list<const char*> options) {
 
 }  // namespace
 
+// The billing password's minimum: the keyword's leading digits, whatever
+// their value (the secure-print passcode keeps the "0" to "12" rule of the
+// dialogs).
 int CDocEvent::GetPasscodeMinDigits() {
   std::string digits;
   if (manager_->GetOption("MinDigitPasscode", &digits) != S_OK) return 0;
-  for (int n = 0; n <= 12; ++n)
-    if (digits == std::to_string(n)) return n;
-  return 0;
+  constexpr int kBeyond = 1 << 20;
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    // No billing password is that long: a longer run of digits stays above
+    // every length without overflowing.
+    value = std::min(kBeyond, value * 10 + (c - '0'));
+  }
+  return value;
 }
 
 int CDocEvent::Refused(const std::string& why) {
@@ -88,7 +91,7 @@ bool CDocEvent::CheckSecurePrintSettings(PrintTimeData& data) {
     std::string passcode;
     if (data.Data().GetOption("SecurePrintPasscode", &passcode) != S_OK)
       return Refuse("the secure-print passcode cannot be read");
-    if (static_cast<int>(passcode.size()) < GetPasscodeMinDigits()) {
+    if (static_cast<int>(passcode.size()) < Qvpf::GetMinDigitPasscode(&data.Data())) {
       if (jobTypeFixed_) {
         data.Show<Qvpf::CCstMessage_79>();
         return Refuse("the secure-print passcode is shorter than the printer asks");
@@ -107,6 +110,9 @@ bool CDocEvent::CheckSecurePrintSettings(PrintTimeData& data) {
 }
 
 int CDocEvent::StartDocPrompts() {
+  // What the tool answered for an earlier document is not this one's.
+  credentialsFromTool_ = false;
+  Qvpf::WipeCredentials(toolCredentials_);
   PrintTimeData data(*manager_);
   int answer = DOCUMENTEVENT_SUCCESS;
   if (IsFaxJob() && !ReadOneTimeFile(record_)) {
@@ -122,8 +128,27 @@ int CDocEvent::StartDocPrompts() {
   if (answer != DOCUMENTEVENT_SUCCESS) return answer;
   std::string accounting;
   if (manager_->GetOption("AccountingSystem", &accounting) != S_OK) return answer;
-  if (accounting == "Standard" && NeedsUserDetailsDialog()) return Unanswerable("the user details");
-  if (accounting == "UseTool" && Qvpf::IsHelperComServerInstalled()) return Unanswerable("the credential tool's answer");
+  const HWND owner = GetActiveWindow();
+  if (accounting == "Standard" && NeedsUserDetailsDialog()) {
+    Qvpf::CDeviceDescription_PlugIn* description = manager_->GetDescription();
+    std::unique_ptr<Qvpf::CCstHandler> handler =
+        description ? Qvpf::CCstHandler::Create(description, manager_.get()) : nullptr;
+    if (handler) {
+      data.Data().SetCstHandler(handler.get());
+      if (Qvpf::ShowUserDetailsDialog(data, printer_, owner) == kNoDialog) {
+        SetLastError(ERROR_PRINT_CANCELLED);
+        answer = DOCUMENTEVENT_FAILURE;
+      }
+      data.Data().SetCstHandler(nullptr);
+    }
+  } else if (accounting == "UseTool" && Qvpf::IsHelperComServerInstalled()) {
+    bool cancelled = false;
+    credentialsFromTool_ = Qvpf::AskCredentialTool(&toolCredentials_, owner, &cancelled);
+    if (!credentialsFromTool_) {
+      if (cancelled) SetLastError(ERROR_PRINT_CANCELLED);
+      answer = DOCUMENTEVENT_FAILURE;
+    }
+  }
   return answer;
 }
 

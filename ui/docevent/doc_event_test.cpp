@@ -2,6 +2,7 @@
 // sends and what the objects make of the answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -525,8 +526,9 @@ TEST(DocEventPrompts, ChecksAnsweredBySettings) {
        -1, "SecurePrint"},
       {"sample print needs no passcode", {{"JobType", "SamplePrint"}, {"RamDisk", "True"}, {"SecurePrintUserID", "a"}},
        0, 0, 1, "SamplePrint"},
-      {"user details only a dialog can give",
-       {{"AccountingSystem", "Standard"}, {"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 0, 0, -1,
+      // Without a description no constraint handler is made: nothing is asked.
+      {"user details without a description",
+       {{"AccountingSystem", "Standard"}, {"AccountMode", "User"}, {"AccountPopup_User", "On"}}, 0, 0, 1,
        "NormalPrint"},
       {"fax recipients only a dialog can give", {{"JobType", "Fax"}, {"Tolkit2", "True"}}, 0, 0, -1, "Fax"},
   };
@@ -633,6 +635,99 @@ TEST(DocEventChecks, OutputMethodText) {
   Scripted<CDocEventPCLDQZ> none(Model());
   none.SetOutputMethodText();
   EXPECT_STREQ(none.Record().GetStringA(Qvpf::kOutputMethodText), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The two minimums of "MinDigitPasscode": the secure-print passcode takes
+// only "0" to "12" (anything else asks for none), the billing password the
+// keyword's leading digits.
+TEST(DocEventChecks, PasscodeAndBillingPasswordMinimums) {
+  const struct {
+    const char* keyword;  // null: no such setting
+    int passcodeMinimum;
+    int billingMinimum;
+  } kCases[] = {
+      {"12", 12, 12}, {"13", 0, 13}, {"07", 0, 7}, {"4x", 0, 4}, {"x4", 0, 0}, {nullptr, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.keyword ? c.keyword : "(unreadable)");
+    velwin::msgbox::SetPolicy([](const velwin::msgbox::Record&) { return IDCANCEL; });
+    // A length just below and at each minimum: the job fails below it only
+    // (a secure-print job needs one digit at least).
+    for (int length : {c.passcodeMinimum - 1, std::max(1, c.passcodeMinimum)}) {
+      if (length < 1) continue;
+      std::map<std::string, std::string> options = {{"JobType", "SecurePrint"},
+                                                     {"HardDisk", "True"},
+                                                     {"SecurePrintUserID", "alice"},
+                                                     {"SecurePrintPasscode", std::string(size_t(length), '7')}};
+      if (c.keyword) options["MinDigitPasscode"] = c.keyword;
+      Scripted<CDocEventPCLDQZ> event(Model(options));
+      EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr),
+                length < c.passcodeMinimum ? -1 : 1)
+          << "passcode of " << length;
+    }
+    for (int length : {c.billingMinimum - 1, c.billingMinimum}) {
+      if (length < 0) continue;
+      std::map<std::string, std::string> options = {{"AccountMode", "User"},
+                                                     {"AccountPopup_User", "Off"},
+                                                     {"SelectAccountingID", "None"},
+                                                     {"BillingID_User", "77"},
+                                                     {"BillingIDPassword_User", std::string(size_t(length), '5')}};
+      if (c.keyword) options["MinDigitPasscode"] = c.keyword;
+      Scripted<CDocEventPCLDQZ> event(Model(options));
+      EXPECT_EQ(event.Dispatch(DOCUMENTEVENT_STARTDOC, nullptr, 0, nullptr, 0, nullptr, nullptr),
+                length < c.billingMinimum ? -1 : 1)
+          << "billing password of " << length;
+      EXPECT_EQ(event.GetPasscodeMinDigits(), c.billingMinimum);
+    }
+  }
+  velwin::msgbox::SetPolicy({});
+}
+
+}  // namespace
+
+namespace {
+
+// The credential tool's answer in the job information: flag bit 31, the
+// tool's user, account and password text in the owner's parts, no billing;
+// the event object keeps no copy once the record is filled.
+class ToolAnswered : public Scripted<CDocEventPCLDQZ> {
+ public:
+  using Scripted::Scripted;
+  void Answer(const std::u16string& user, const std::u16string& password, const std::u16string& account) {
+    credentialsFromTool_ = true;
+    user.copy(toolCredentials_.userId, user.size());
+    password.copy(toolCredentials_.password, password.size());
+    account.copy(toolCredentials_.accountId, account.size());
+  }
+};
+
+std::u16string PartText(const std::vector<BYTE>& block, const Qvpf::AccountBlockPart& part) {
+  std::u16string text(part.units, u'\0');
+  std::memcpy(text.data(), block.data() + part.offset, part.units * sizeof(char16_t));
+  return text.substr(0, text.find(u'\0'));
+}
+
+TEST(DocEventAccounting, ToolCredentialsFillTheAccountBlockAndAreWiped) {
+  ToolAnswered event(Model({{"BillingID_User", "77"}, {"AccountMode", "User"}}));
+  const std::u16string sealed(172, u'Q');  // the longest encrypted text
+  event.Answer(u"ann", sealed, u"acct9");
+  ASSERT_TRUE(event.FillJobInfo(9));
+  std::vector<BYTE> block(Qvpf::kAccountBlockSize);
+  ASSERT_TRUE(event.Record().GetAccountBlock(block.data()));
+  DWORD flags = 0;
+  std::memcpy(&flags, block.data(), sizeof flags);
+  EXPECT_NE(flags & Qvpf::kAccountFlagFromTool, 0u);
+  EXPECT_EQ(PartText(block, Qvpf::kAccountJobOwnerName), u"ann");
+  EXPECT_EQ(PartText(block, Qvpf::kAccountAccountId), u"acct9");
+  EXPECT_EQ(PartText(block, Qvpf::kAccountJobOwnerPassword), sealed);
+  EXPECT_EQ(PartText(block, Qvpf::kAccountBillingId), u"");
+  const auto& kept = event.ToolCredentials();
+  const auto* bytes = reinterpret_cast<const BYTE*>(&kept);
+  EXPECT_TRUE(std::all_of(bytes, bytes + sizeof kept, [](BYTE b) { return b == 0; }));
 }
 
 }  // namespace

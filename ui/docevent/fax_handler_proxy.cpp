@@ -22,12 +22,6 @@ constexpr UINT kAddressBookKeyString = 20846;
 
 }  // namespace
 
-bool CPrintingUIInfo::GetHelpFile(std::u16string* path) {
-  if (!printer_) return false;
-  *path = FindDependentFile(printer_, u".chm");
-  return !path->empty();
-}
-
 CSvFaxHandlerProxy::CSvFaxHandlerProxy(CPrintingUIInfo* context, IDataMgr* data, HMODULE pluginModule)
     : context_(context), data_(data) {
   OpenFaxLibrary(pluginModule);

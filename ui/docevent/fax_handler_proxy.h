@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/datamgr/data_mgr.h"
+#include "system_ui_info.h"
 #include "velwin/win_types.h"
 
 namespace Qvpf {
@@ -66,18 +67,6 @@ inline constexpr DWORD kFaxFlagAddressbook = 0x80000;
 inline constexpr DWORD kFaxExFlagAlways = 0x04;
 inline constexpr DWORD kFaxExFlagLetter = 0x08;
 
-// The printer a prompt runs for and its help file.
-class CPrintingUIInfo {
- public:
-  explicit CPrintingUIInfo(HANDLE printer) : printer_(printer) {}
-  virtual ~CPrintingUIInfo() = default;
-  // The driver's first dependent file ending in ".chm"; false without one.
-  virtual bool GetHelpFile(std::u16string* path);
-  HANDLE Printer() const { return printer_; }
-
- private:
-  HANDLE printer_;
-};
 
 class CSvFaxHandlerProxy {
  public:

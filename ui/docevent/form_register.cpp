@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "description/textcheck/check_string_code.h"
+#include "doc_event_accounting.h"
 #include "jobheader/maker/pjl_maker.h"
 #include "job_client_id.h"
 #include "jobheader/jobinfo/job_owner_helper.h"
 #include "module_state.h"
 #include "tavlib_job_record.h"
 #include "model/computed/computed_features.h"
+#include "print_time_data.h"
 #include "velwin/debug.h"
 #include "velwin/spooler.h"
 #include "velwin/utf.h"
+#include "velwin/window.h"
 
 namespace Qvpf {
 namespace {
@@ -40,14 +43,6 @@ bool SendText(HANDLE printer, const std::string& text) {
   return !text.empty() && WriteAll(printer, text.data(), static_cast<DWORD>(text.size()));
 }
 
-// Without a dialog the form job cannot be given what only the user could.
-bool Unanswerable(const char* what) {
-  OutputDebugStringW(velwin::ToUtf16(std::string("Form registration needs ") + what +
-                                     ", which cannot be asked without a dialog; the form is not sent.\n")
-                         .c_str());
-  return false;
-}
-
 }  // namespace
 
 CFormPrinter::~CFormPrinter() {
@@ -55,11 +50,19 @@ CFormPrinter::~CFormPrinter() {
   if (printer) ClosePrinter(printer);
 }
 
-bool CheckFormAccounting(CDeviceModelMgr& manager) {
+bool CheckFormAccounting(CDeviceModelMgr& manager, HWND parent, FormCredentials* tool) {
   std::string accounting;
   if (manager.GetOption("AccountingSystem", &accounting) != S_OK) return true;
-  if (accounting == "UseTool") return IsHelperComServerInstalled() ? Unanswerable("the credential tool's answer") : true;
-  if (accounting == "Standard" && IsUserDetailsDialogWanted(manager, "Form")) return Unanswerable("the user details");
+  if (accounting == "UseTool") {
+    if (!IsHelperComServerInstalled()) return true;
+    bool cancelled = false;
+    tool->fromTool = AskCredentialTool(&tool->credentials, parent, &cancelled);
+    return tool->fromTool;
+  }
+  if (accounting == "Standard" && IsUserDetailsDialogWanted(manager, "Form")) {
+    PrintTimeData data(manager);
+    return ShowUserDetailsDialog(data, manager.GetPrinter(), parent) != 2;
+  }
   return true;
 }
 
@@ -123,9 +126,12 @@ int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord&
   if (info.size() < sizeof(PRINTER_INFO_2W)) return -1;
   LPWSTR name = reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPrinterName;
   if (!name || !OpenPrinterW(name, &job.printer, nullptr)) return -1;
-  if (!CheckFormAccounting(manager)) return -1;
+  FormCredentials tool;
+  if (!CheckFormAccounting(manager, GetActiveWindow(), &tool)) return -1;
   std::u16string formName = form.GetFormName();
+  if (tool.fromTool) MarkAccountFromTool(record);
   FillFormJobInfo(manager, record, formName);
+  if (tool.fromTool) StoreToolCredentials(record, tool.credentials);
   DOC_INFO_1W doc{formName.data(), nullptr, nullptr};
   if (StartDocPrinterW(job.printer, 1, reinterpret_cast<LPBYTE>(&doc)) == 0) return -1;
   job.jobOpen = true;

@@ -3,6 +3,7 @@
 // printer again as a raw job behind a new job header of job type "Form".
 #include <string>
 
+#include "doc_event_accounting.h"
 #include "form_file.h"
 #include "jobheader/jobinfo/job_info_record.h"
 #include "model/manager/device_model_mgr.h"
@@ -33,9 +34,19 @@ int RegisterFormFile(CDeviceModelMgr& manager, CQvFormFile& form, JobInfoRecord&
 // A form job is announced to the job-monitor library: a model of its
 // interface that does not turn it off, and the library initialises.
 bool WantsFormJobMonitor(CDeviceModelMgr& manager);
-// False when the job must not start: an accounting answer only a dialog or
-// the credential tool could give.
-bool CheckFormAccounting(CDeviceModelMgr& manager);
+// What the credential tool gave a form registration; wiped with it.
+struct FormCredentials {
+  FormCredentials() = default;
+  FormCredentials(const FormCredentials&) = delete;
+  FormCredentials& operator=(const FormCredentials&) = delete;
+  ~FormCredentials() { WipeCredentials(credentials); }
+  Qvps::CredentialRecord credentials{};
+  bool fromTool = false;
+};
+
+// False when the job must not start: the user-details dialog cancelled (or
+// not made), or no answer from the credential tool.
+bool CheckFormAccounting(CDeviceModelMgr& manager, HWND parent, FormCredentials* tool);
 bool FillFormJobInfo(CDeviceModelMgr& manager, JobInfoRecord& record, const std::u16string& formName);
 bool SendFormHeader(HANDLE printer, CJclMakerBase& maker);
 bool SendFormFooter(HANDLE printer, CJclMakerBase& maker);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/testing/table_model_mgr.h"
+#include "velwin/module.h"
 #include "velwin/testing/temp_root.h"
 
 namespace {
@@ -26,16 +27,16 @@ TEST(JobOwnerHelper, FieldsByOwnerModeAndLibrary) {
   const OwnerCase cases[] = {
       {"veldh.dll",
        {{"SpecifyJobOwnerName_Admin", "LoginName"}, {"SpecifyJobOwnerName_User", "EnterName"}},
-       "OWNER:LOGIN",
-       "HOST:LOCAL"},
+       "@JOWN=LOGIN",
+       "@HADR=LOCAL"},
       {"veldh.dll",
        {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", "Ann"}},
-       "OWNER:Ann",
-       "HOST:LOCAL"},
+       "@JOWN=Ann",
+       "@HADR=LOCAL"},
       // The name is passed on even when it is empty: the library decides.
-      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", ""}}, "OWNER:", "HOST:LOCAL"},
-      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}}, nullptr, "HOST:LOCAL"},
-      {"veldh.dll", {{"SpecifyJobOwnerName_User", "Off"}}, nullptr, "HOST:LOCAL"},
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}, {"JobOwnerName_User", ""}}, "@JOWN=", "@HADR=LOCAL"},
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "EnterName"}}, nullptr, "@HADR=LOCAL"},
+      {"veldh.dll", {{"SpecifyJobOwnerName_User", "Off"}}, nullptr, "@HADR=LOCAL"},
       {nullptr, {{"SpecifyJobOwnerName_User", "LoginName"}}, nullptr, nullptr},
       {"missing.dll", {{"SpecifyJobOwnerName_User", "LoginName"}}, nullptr, nullptr},
       // A name with a folder is never loaded.
@@ -70,10 +71,35 @@ TEST(JobOwnerHelper, TheSizeGivenIsTheFieldsRoom) {
   Qvpf::JobOwnerHelperBinding binding(&model, nullptr);
   ASSERT_TRUE(binding.BindJobOwnerHelperDll());
   char buffer[16] = {};
-  EXPECT_FALSE(binding.GetHostAddressString(buffer, 10));
+  EXPECT_FALSE(binding.GetHostAddressString(buffer, 11));
   EXPECT_STREQ(buffer, "");
-  ASSERT_TRUE(binding.GetHostAddressString(buffer, 11));
-  EXPECT_STREQ(buffer, "HOST:LOCAL");
+  ASSERT_TRUE(binding.GetHostAddressString(buffer, 12));
+  EXPECT_STREQ(buffer, "@HADR=LOCAL");
+}
+
+// Unbinding frees the library (the module is gone from the process) and
+// forgets its entry points; the next operation binds it again, and binding
+// twice loads it once.
+TEST(JobOwnerHelper, UnbindFreesTheLibraryAndALaterCallBindsAgain) {
+  velwin::testing::TempRoot root;
+  TableModelMgr model;
+  model.globals["*DHDLL:"] = "veldh.dll";
+  Qvpf::JobOwnerHelperBinding binding(&model, nullptr);
+  ASSERT_EQ(GetModuleHandleW(u"veldh.dll"), nullptr);
+  ASSERT_TRUE(binding.BindJobOwnerHelperDll());
+  const HMODULE loaded = GetModuleHandleW(u"veldh.dll");
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(binding.BindJobOwnerHelperDll());
+  binding.UnbindJobOwnerHelperDll();
+  EXPECT_EQ(GetModuleHandleW(u"veldh.dll"), nullptr);
+  binding.UnbindJobOwnerHelperDll();
+  char buffer[16] = {};
+  ASSERT_TRUE(binding.GetHostAddressString(buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "@HADR=LOCAL");
+  EXPECT_NE(GetModuleHandleW(u"veldh.dll"), nullptr);
+  // One free takes it out: it was loaded once however often it was bound.
+  binding.UnbindJobOwnerHelperDll();
+  EXPECT_EQ(GetModuleHandleW(u"veldh.dll"), nullptr);
 }
 
 }  // namespace

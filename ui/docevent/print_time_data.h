@@ -16,6 +16,8 @@ class PrintTimeData {
   PrintTimeData& operator=(const PrintTimeData&) = delete;
 
   Qvpf::CDataMgr& Data() { return data_; }
+  // False for a manager without a description: no layouts, no dialogs.
+  bool HasLayouts() const { return layout_ != nullptr; }
   // The string resource libraries the messages load their texts from.
   std::u16string StringModule();
   // A string of those libraries; false when it cannot be had.

@@ -1,7 +1,10 @@
 #include "system_ui_info.h"
 
+#include <vector>
+
 #include "description/driver/driver_files.h"
 #include "description/system/platform_queries.h"
+#include "velwin/spooler.h"
 
 namespace Qvpf {
 
@@ -13,6 +16,21 @@ CSystemUIInfo::CSystemUIInfo(HANDLE comPropSheet, const OEMUIPSPARAM* parameters
   if (parameters->pPrinterName) printerName_ = parameters->pPrinterName;
   const DWORD noPermission = uiKind == kDocumentProperties ? DM_NOPERMISSION : DPS_NOPERMISSION;
   permission_ = (parameters->dwFlags & noPermission) == 0;
+}
+
+CSystemUIInfo::CSystemUIInfo(HANDLE printer)
+    : printer_(printer), uiKind_(kDocumentProperties), comPropSheet_(nullptr), parameters_(nullptr), callback_(nullptr) {
+  if (!printer) return;
+  DWORD needed = 0;
+  GetPrinterW(printer, 4, nullptr, 0, &needed);
+  if (needed >= sizeof(PRINTER_INFO_4W)) {
+    std::vector<BYTE> buffer(needed);
+    if (GetPrinterW(printer, 4, buffer.data(), needed, &needed)) {
+      const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+      if (info->pPrinterName) printerName_ = info->pPrinterName;
+    }
+  }
+  permission_ = true;
 }
 
 int CSystemUIInfo::GetSheetKind(HWND window, int* detail) {

@@ -33,6 +33,10 @@ class CSystemUIInfo {
   // The core driver's callback; null without a parameter block.
   PFNCOMPROPSHEET Callback() const { return parameters_ ? callback_ : nullptr; }
 
+ protected:
+  // A context of a printer handle alone (no sheet, no parameter block).
+  explicit CSystemUIInfo(HANDLE printer);
+
  private:
   HANDLE printer_ = nullptr;
   HWND window_ = nullptr;
@@ -44,6 +48,14 @@ class CSystemUIInfo {
   HANDLE comPropSheet_;
   const OEMUIPSPARAM* parameters_;
   PFNCOMPROPSHEET callback_;
+};
+
+// The context of code that has only a printer handle (the document events'
+// prompts): document properties, the printer's name, and the permission to
+// change settings when a printer is given.
+class CPrintingUIInfo : public CSystemUIInfo {
+ public:
+  explicit CPrintingUIInfo(HANDLE printer) : CSystemUIInfo(printer) {}
 };
 
 }  // namespace Qvpf

@@ -11,6 +11,7 @@
 #include "finishing_bitmap.h"
 #include "paper_size_combo.h"
 #include "poster_controls.h"
+#include "secure_print_boxes.h"
 #include "unit_controls.h"
 #include "zoom_info.h"
 
@@ -63,6 +64,14 @@ void RegisterFeatureControls() {
                                             const std::string& item, const std::string&) -> std::unique_ptr<CCtrlBase> {
         return std::make_unique<CFinishingBitmap>(context, data, dialog, item);
       });
+    // The boxes of the held and stored jobs.
+    for (const char* name : {"EDT_D002_SecurePrintUserID", "EDT_D003_SecurePrintUserID", "EDT_D093_SecurePrintUserID"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SecurePrintUserID>);
+    for (const char* name : {"EDT_D002_SecurePrintPasscode", "EDT_D092_SecurePrintPasscode"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBox_SecurePrintPasscode>);
+    for (const char* name : {"EDT_D002_RetrieveDocName", "EDT_D003_RetrieveDocName", "EDT_D004_RetrieveDocName",
+                             "EDT_D092_RetrieveDocName", "EDT_D093_RetrieveDocName"})
+      CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CEditBoxMBCS_DocName>);
   });
 }
 

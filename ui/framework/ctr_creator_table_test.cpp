@@ -38,6 +38,7 @@
 #include "poster_booklet_dialog.h"
 #include "poster_controls.h"
 #include "radio_buttons.h"
+#include "secure_print_boxes.h"
 #include "spin_edit_box.h"
 #include "static_text.h"
 #include "static_text_info.h"
@@ -283,14 +284,14 @@ const std::vector<Expected>& ExpectedControls() {
       {{"EDT_D001_BillingIDPassword"}, "CEditBox_BillingIDPassword", kPending},
       {{"BTN_D001_Defaults"}, "CButton_DefaultAccounting", kPending},
       // D002
-      {{"EDT_D002_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", kPending},
-      {{"EDT_D002_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", kPending},
-      {{"EDT_D002_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D002_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", Exactly<CEditBox_SecurePrintUserID>()},
+      {{"EDT_D002_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", Exactly<CEditBox_SecurePrintPasscode>()},
+      {{"EDT_D002_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D003
-      {{"EDT_D003_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", kPending},
-      {{"EDT_D003_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D003_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", Exactly<CEditBox_SecurePrintUserID>()},
+      {{"EDT_D003_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D004
-      {{"EDT_D004_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D004_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D005
       {{"EDT_D005_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
       {{"EDT_D005_MailboxNumber"}, "CEditBox_MailBoxNumber", Exactly<CEditBox_MailBoxNumber>()},
@@ -585,11 +586,11 @@ const std::vector<Expected>& ExpectedControls() {
       {{"TXT_D091_FeedmapGuidance_InfoFrame", "TXT_D091_FeedmapGuidance_Info"}, "CStaticText_GuidanceText", kPending},
       // D092
       {{"EDT_D092_SecurePrintUserID"}, "CEditBox_PrivateMailboxUserID", kPending},
-      {{"EDT_D092_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", kPending},
-      {{"EDT_D092_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D092_SecurePrintPasscode"}, "CEditBox_SecurePrintPasscode", Exactly<CEditBox_SecurePrintPasscode>()},
+      {{"EDT_D092_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
       // D093
-      {{"EDT_D093_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", kPending},
-      {{"EDT_D093_RetrieveDocName"}, "CEditBoxMBCS_DocName", kPending},
+      {{"EDT_D093_SecurePrintUserID"}, "CEditBox_SecurePrintUserID", Exactly<CEditBox_SecurePrintUserID>()},
+      {{"EDT_D093_RetrieveDocName"}, "CEditBoxMBCS_DocName", Exactly<CEditBoxMBCS_DocName>()},
   };
   return rows;
 }

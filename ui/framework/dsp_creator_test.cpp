@@ -15,6 +15,7 @@
 #include "poster_booklet_dialog.h"
 #include "sp_add_dialogs.h"
 #include "sp_registration.h"
+#include "secure_print_dialog.h"
 #include "tab_classes.h"
 #include "tab_registration.h"
 #include "trimmer_dialog.h"
@@ -108,7 +109,7 @@ TEST_F(DspCreatorTest, EveryRowMakesItsClassAndPendingRowsTheirLayoutType) {
        "CDlgPosterBooklet",
        Is<CDlgPosterBooklet>()},
       {{"DLG_D001_Accounting"}, "CDlgAccounting", {}},
-      {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", {}},
+      {{"DLG_D002_SecurePrint"}, "CDlgSecurePrint", Is<CDlgSecurePrint>()},
       {{"DLG_D003_SamplePrint"}, "CDlgSamplePrint", {}},
       {{"DLG_D092_PrivateMailBox"}, "CDlgPrivateMailbox", {}},
       {{"DLG_D093_PublicMailBox"}, "CDlgPublicMailbox", {}},

@@ -5,6 +5,7 @@
 #include "ctr_creator.h"
 #include "dsp_creator.h"
 #include "layout_tab_controls.h"
+#include "secure_print_dialog.h"
 #include "tab_classes.h"
 
 namespace Qvpf {
@@ -23,6 +24,7 @@ void RegisterTabClasses() {
     CCtrCreator::RegisterControl("CMB_T013_ImageOrder", &CCtrCreator::MakeControl<CIconicComboBox_ImageOrder>);
     CCtrCreator::RegisterControl("RBN_T006_PageLayout", &CCtrCreator::MakeControl<CRadioButtons_PageLayout>);
     RegisterBookletDialogs();
+    CDspCreator::RegisterDialog("CDlgSecurePrint", &CDspCreator::MakeTab<CDlgSecurePrint>);
   });
 }
 

@@ -33,12 +33,15 @@ int WriteDebugLog(int level, const char* sourceFile, int line, const char* funct
     __attribute__((format(printf, 5, 6)));
 
 // What the tool fills in: user ID and account ID of at most 32 characters;
-// the password as typed (16 at most) or, encrypted, as Base64 text.
+// the password as typed (16 at most) or, encrypted, as Base64 text. The
+// password's room is the account block's (173 units); the prompt writes at
+// most 129 of it.
 struct CredentialRecord {
   WCHAR userId[33];
-  WCHAR password[129];
+  WCHAR password[173];
   WCHAR accountId[33];
 };
+static_assert(sizeof(CredentialRecord) == (33 + 173 + 33) * sizeof(WCHAR));
 
 inline constexpr CLSID CLSID_CredentialTool = {
     0xF2A5AEC9, 0x686E, 0x4C95, {0xBD, 0x6D, 0xDD, 0x58, 0xDD, 0x40, 0xE3, 0xA7}};

@@ -13,8 +13,18 @@ constexpr uint16_t kStringVersion = 1;
 
 }  // namespace
 
-JobOwnerHelperBinding::~JobOwnerHelperBinding() {
-  if (module_) FreeLibrary(module_);
+JobOwnerHelperBinding::~JobOwnerHelperBinding() { UnbindJobOwnerHelperDll(); }
+
+void JobOwnerHelperBinding::UnbindJobOwnerHelperDll() {
+  if (!module_) return;
+  FreeLibrary(module_);
+  module_ = nullptr;
+  // The entry points went with the module.
+  isValid_ = nullptr;
+  fromInput_ = nullptr;
+  fromUserHost_ = nullptr;
+  hostAddress_ = nullptr;
+  nup_ = nullptr;
 }
 
 bool JobOwnerHelperBinding::BindJobOwnerHelperDll() {
@@ -82,6 +92,7 @@ void FillHostFields(JobInfoRecord& record, HMODULE pluginModule) {
     buffer.back() = '\0';
     record.SetStringA(kHostAddressCode, buffer.data());
   }
+  binding.UnbindJobOwnerHelperDll();
 }
 
 }  // namespace Qvpf

@@ -27,6 +27,9 @@ class JobOwnerHelperBinding {
 
   // Loads the library once; true while it is loaded.
   bool BindJobOwnerHelperDll();
+  // Frees the library and forgets its entry points; a later operation
+  // binds again.
+  void UnbindJobOwnerHelperDll();
   // The owner string of the owner mode ("LoginName" or "EnterName"); false
   // (an empty buffer for another mode) when there is none.
   bool GetJobOwnerVjclString(char* buffer, uint16_t size);

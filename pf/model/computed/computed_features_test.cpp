@@ -268,7 +268,7 @@ TEST_F(SampleTest, AccountingDefaultNeedsTheToolInTheQvSet) {
   };
   const Case cases[] = {
       {"QV", false, "Standard"},
-      {"QV", true, "AccountingTool"},  // the description's own default
+      {"QV", true, "UseTool"},  // the description's own default
       {"Basic", true, "Standard"},
       {"Basic", false, "Standard"},
   };
@@ -288,7 +288,7 @@ TEST_F(SampleTest, AccountingDefaultNeedsTheToolInTheQvSet) {
   // Other attributes are the description's.
   std::vector<std::string> values;
   ASSERT_EQ(mgr_->GetFeatureAttribute("AccountingSystem", "*OEMDataType:", &values), S_OK);
-  EXPECT_EQ(values, std::vector<std::string>{"TEMPORARY"});
+  EXPECT_EQ(values, std::vector<std::string>{"EXTERNAL_PRINTERDATA"});
 }
 
 // ---- FormFolder ----

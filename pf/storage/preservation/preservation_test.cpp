@@ -45,12 +45,13 @@ TEST_F(PreservationLayout, BuildsThroughItsOwnSteps) {
   // Description order: the first feature at 0 in the plain layout, the
   // last one at 0 in the reversed one.
   EXPECT_EQ(OffsetOf(plain, "AccountMode"), 0u);
-  EXPECT_EQ(OffsetOf(reversed, "AccountIDSelection"), 0u);
+  EXPECT_EQ(OffsetOf(reversed, "SelectAccountingID"), 0u);
   EXPECT_NE(OffsetOf(reversed, "AccountMode"), 0u);
   // The encrypted passwords are in the plain layout only.
   EXPECT_NE(OffsetOf(plain, "JobOwnerNamePassword_Admin"), ~0u);
   EXPECT_EQ(OffsetOf(reversed, "JobOwnerNamePassword_Admin"), ~0u);
-  EXPECT_EQ(reversed.Features().size() + 2, plain.Features().size());
+  EXPECT_EQ(OffsetOf(reversed, "BillingIDPassword_User"), ~0u);
+  EXPECT_EQ(reversed.Features().size() + 4, plain.Features().size());
   EXPECT_EQ(plain.GetCacheValueName("PRINTERDATA", nullptr, nullptr), u"FeatureDataCache_PrinterData");
   EXPECT_EQ(plain.GetCacheValueNameEx("PRINTERDATA", nullptr, nullptr), u"FeatureDataCache_PrinterData_Ex");
   EXPECT_EQ(plain.GetCacheValueName("OEMDM", nullptr, nullptr), u"FeatureDataCache_NonDev");

@@ -22,5 +22,8 @@ VELWIN_EXPORT void ClearAnswers();
 // The secure-print dialog of a job's document properties: the user ID, then
 // the passcode, as the user typed them.
 inline constexpr std::string_view kSecurePrintEntry = "secureprint.entry";
+// The outside credential tool's prompt: user ID, password and account ID as
+// the user typed them, or the one value "cancel".
+inline constexpr std::string_view kCredentialToolEntry = "credentialtool.entry";
 
 }  // namespace velwin::prompts

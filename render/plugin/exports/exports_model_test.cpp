@@ -365,8 +365,8 @@ class HeaderWithOwnerLibrary : public HeaderWithTicket {
 TEST_F(HeaderWithOwnerLibrary, TheRecordMadeHereCarriesTheLibrarysStrings) {
   const std::string filled = Header();
   const JobInfoRecord& record = pdev_.documentInfo->record;
-  EXPECT_STREQ(record.GetStringA(kJobOwnerCode), "OWNER:LOGIN");
-  EXPECT_STREQ(record.GetStringA(kHostAddressCode), "HOST:LOCAL");
+  EXPECT_STREQ(record.GetStringA(kJobOwnerCode), "@JOWN=LOGIN");
+  EXPECT_STREQ(record.GetStringA(kHostAddressCode), "@HADR=LOCAL");
   EXPECT_TRUE(testing::CheckPjlHeader(filled, 3, 3).ok) << filled;
 
   // What came from the UI side is kept as it came.
