@@ -26,6 +26,8 @@ WIDTH, HEIGHT = 64, 48
 NUP_COUNTS = [("1", 1), ("2", 2), ("4", 4), ("6", 6), ("8", 8), ("9", 9), ("A", 16), ("C", 32)]
 GRIDS = {1: (1, 1), 2: (1, 2), 3: (1, 3), 4: (2, 2), 6: (2, 3), 8: (2, 4), 9: (3, 3), 16: (4, 4), 32: (4, 8)}
 ORDERS_2UP = ["N", "R"]
+BOOKLET_GRIDS_P = {2: (2, 1), 4: (2, 2), 6: (2, 3), 8: (2, 4)}
+BOOKLET_GRIDS_L = {2: (2, 1), 4: (2, 2), 6: (3, 2), 8: (4, 2)}
 ORDERS = ["N", "C", "R", "Q"]
 
 # Sixteen colours, so a picture takes 4 bits a pixel: the dialog's grey, the
@@ -173,24 +175,29 @@ def order_cells(columns, rows, order):
         cells = [(c, r) for c in range(columns) for r in range(rows)]
     if order in ("R", "Q"):
         cells = [(columns - 1 - c, r) for c, r in cells]
+        # Pages stacked in one column: the converse order starts at the foot.
+        if columns == 1:
+            cells = [(c, rows - 1 - r) for c, r in cells]
     return cells
 
 
 def draw_top_mark(canvas, x0, y0, x1, y1, rotation):
     """The head of the page: a bar at its top, or at its left when the
     page is turned on the sheet."""
-    if x1 - x0 < 4 or y1 - y0 < 4:
+    if x1 - x0 < 2 or y1 - y0 < 2:
         return
+    # Tiny pages have the bar on their edge.
+    inset = 1 if x1 - x0 >= 4 and y1 - y0 >= 4 else 0
     if rotation == "R":
-        canvas.fill(x0 + 1, y0 + 1, x0 + 2, y1 - 1, WHITE)
+        canvas.fill(x0 + inset, y0 + inset, x0 + inset + 1, y1 - inset, WHITE)
     else:
-        canvas.fill(x0 + 1, y0 + 1, x1 - 1, y0 + 2, WHITE)
+        canvas.fill(x0 + inset, y0 + inset, x1 - inset, y0 + inset + 1, WHITE)
 
 
-def draw_pages(canvas, box, count, order, outline, rotation, colour, landscape):
+def draw_pages(canvas, box, count, order, outline, rotation, colour, landscape, grid=None):
     x0, y0, x1, y1 = box
-    columns, rows = GRIDS[count]
-    if landscape:
+    columns, rows = grid or GRIDS[count]
+    if landscape and not grid:
         columns, rows = rows, columns
     cells = order_cells(columns, rows, order)
     cw, ch = (x1 - x0 - 2) / columns, (y1 - y0 - 2) / rows
@@ -226,7 +233,11 @@ def draw_spread(canvas, orientation, colour, pages_per_half, order, outline, rot
         # Reading from the bound edge: the half nearer it carries the first pages.
         first = (side == 0) == (bind == "L")
         if pages_per_half:
-            draw_pages(canvas, box, pages_per_half, order, outline, rotation, colour, orientation == "L")
+            # Every booklet page holds the pages a sheet, at least two
+            # across, so the order shows.
+            grids = BOOKLET_GRIDS_P if orientation == "P" else BOOKLET_GRIDS_L
+            draw_pages(canvas, box, pages_per_half, order, outline, rotation, colour, orientation == "L",
+                       grids[pages_per_half])
         else:
             inner = (box[0] + 3, box[1] + 3, box[2] - 3, box[3] - 3)
             canvas.fill(*inner, page_tint(colour, 0 if first else 1, 2))
@@ -260,7 +271,7 @@ def draw_booklet(options):
 
 def draw_booklet_nup(options):
     canvas = Canvas()
-    fold_x, y0, h = draw_spread(canvas, options["orientation"], options["colour"], options["count"] // 2 or 1,
+    fold_x, y0, h = draw_spread(canvas, options["orientation"], options["colour"], options["count"],
                                 options["order"], options["outline"], "N", "L")
     draw_fold(canvas, fold_x, y0, h, options["finishing"] != "Off", options["finishing"] == "FoldAndStaple")
     return canvas
