@@ -125,6 +125,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CMB_T013_PaperSize  type 9 level 2 feature PaperSize\n"
             "  CMB_T013_MediaType  type 9 level 2 feature MediaType\n"
             "  CMB_T013_InputBin  type 9 level 2 feature InputBin\n"
+            "  CMB_T013_OutputPaperSize  type 9 level 2 feature OutputPaperSize\n"
             "  RBN_T013_OutputColor  type 15 level 2 feature OutputColor\n"
             "    RBN_T013_OutputColor_Auto  type 17 level 3\n"
             "    RBN_T013_OutputColor_Gray  type 17 level 3\n"

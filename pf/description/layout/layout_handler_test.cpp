@@ -85,11 +85,13 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   LoadSample();
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
-                   "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_JobType", "CMB_T013_Duplex",
+                   "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
+                   "CMB_T013_Duplex",
                    "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "CHK_T013_ApplicationZoom", "SPN_T013_Copies",
                    "BMP_T013_Preview"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
-            (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
+            (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
+                   "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
                    "BTN_T013_SecurePrint", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
