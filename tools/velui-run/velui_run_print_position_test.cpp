@@ -126,4 +126,17 @@ TEST_F(VeluiRunPrintPosition, EmailNoticeNeedsAnAddress) {
   EXPECT_TRUE(Has(Line("kept", 22203), "\"On\"")) << Line("kept", 22203);
 }
 
+// The tray/output tab (tab 2) reads the zoom out as the basic tab does
+// (1205): the paper against itself, and the note for several pages a sheet.
+TEST_F(VeluiRunPrintPosition, TrayTabReadsTheZoomOut) {
+  const std::pair<const char*, const char*> cases[] = {{"MultipleUp=1Up", "\"100%\""},
+                                                       {"MultipleUp=2Up", "\" (N-up/booklet)\""}};
+  for (const auto& [settings, shown] : cases) {
+    ASSERT_EQ(Tool(std::string("set Corvus --save preferences ") + settings).exit_code, 0) << settings;
+    const auto run = Sheet("tab 2\nsnap tray\ncancel\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Line("tray", 1205), shown)) << settings << ": " << Line("tray", 1205);
+  }
+}
+
 }  // namespace
