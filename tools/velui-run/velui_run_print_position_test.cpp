@@ -139,4 +139,20 @@ TEST_F(VeluiRunPrintPosition, TrayTabReadsTheZoomOut) {
   }
 }
 
+// The advanced paper selection (button 1206 of the tray/output tab): the
+// paper size 22250 with the zoom it prints at (22252, 22253); Cancel gives
+// the paper back, OK keeps the one chosen.
+TEST_F(VeluiRunPrintPosition, AdvancedPaperSelectionKeepsOrGivesBack) {
+  const std::pair<const char*, const char*> cases[] = {{"cancel", "\nPaperSize = A4\n"}, {"ok", "\nPaperSize = A5\n"}};
+  for (const auto& [close, stored] : cases) {
+    const auto run = Sheet(std::string("tab 2\nclick 1206\nsnap asked\nselect 22250 A5 (148 x 210 mm)\n") + close +
+                           "\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(Has(Read("asked.txt"), "#32770 id=0 \"Advanced Paper Selection\"")) << Read("asked.txt");
+    EXPECT_TRUE(Has(Line("asked", 22252), "\"100%\"")) << Line("asked", 22252);
+    EXPECT_TRUE(Has(Line("asked", 22253), "\"100%\"")) << Line("asked", 22253);
+    EXPECT_TRUE(Has("\n" + Read("settings.txt"), stored)) << close << "\n" << Read("settings.txt");
+  }
+}
+
 }  // namespace
