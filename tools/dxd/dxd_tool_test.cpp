@@ -113,6 +113,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
   EXPECT_EQ(sheets.out,
             "DOCPROP\n  TAB_T013_Basic\n    DLG_D002_SecurePrint\n  TAB_T003_PaperOutput\n  TAB_T016_TrayOutput\n"
             "  TAB_T006_LayoutWatermark\n  TAB_T014_WatermarkForm\n  TAB_T010_SpecialPages\n  TAB_T005_Graphics\n"
+            "    DLG_D024_PrintPosition\n"
             "  TAB_T018_PerfectBinding\n  TAB_T007_Advanced\n"
             "DEVPROP\n  TAB_T001_Configuration\n  TAB_T008_AdvancedConfiguration\n");
 
@@ -124,6 +125,7 @@ TEST_F(DxdTool, PrintsTheSampleLayoutTree) {
             "  CMB_T013_PaperSize  type 9 level 2 feature PaperSize\n"
             "  CMB_T013_MediaType  type 9 level 2 feature MediaType\n"
             "  CMB_T013_InputBin  type 9 level 2 feature InputBin\n"
+            "  CMB_T013_OutputPaperSize  type 9 level 2 feature OutputPaperSize\n"
             "  RBN_T013_OutputColor  type 15 level 2 feature OutputColor\n"
             "    RBN_T013_OutputColor_Auto  type 17 level 3\n"
             "    RBN_T013_OutputColor_Gray  type 17 level 3\n"

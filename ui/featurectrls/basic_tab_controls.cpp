@@ -4,6 +4,7 @@
 #include "description/query/feature_queries.h"
 #include "poster_checker.h"
 #include "velwin/controls.h"
+#include "velwin/mul_div.h"
 #include "velwin/dialog.h"
 #include "velwin/utf.h"
 
@@ -89,6 +90,25 @@ LRESULT CSpinEditBox_Copies::OnDeltaPos(CMsgInfo* record) {
   ShowSamplePrintConflict();
   record->PostRefreshRequest();
   return 1;
+}
+
+bool CSpinEditBox_Copies_Marlo::Initialize(CToolTip* tooltip) {
+  if (window_) {
+    HDC dc = GetDC(window_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window_, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    const int line = MulDiv(tm.tmHeight, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    RECT r{};
+    GetClientRect(window_, &r);
+    const int inset = int((r.bottom - r.top - line) * 0.5 + 0.5);
+    r.top += inset;
+    r.bottom -= inset;
+    SendMessageW(window_, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+  }
+  return CSpinEditBox_Copies::Initialize(tooltip);
 }
 
 bool CSpinEditBox_Copies::IsValidText(const std::u16string& text) {

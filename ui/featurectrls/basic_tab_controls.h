@@ -51,4 +51,12 @@ class CSpinEditBox_Copies : public CSpinEditBox {
   void ShowSamplePrintConflict();
 };
 
+// The second model's copies: the same rules, its text centred in the
+// field's height.
+class CSpinEditBox_Copies_Marlo : public CSpinEditBox_Copies {
+ public:
+  using CSpinEditBox_Copies::CSpinEditBox_Copies;
+  bool Initialize(CToolTip* tooltip) override;
+};
+
 }  // namespace Qvpf

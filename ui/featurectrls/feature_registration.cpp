@@ -34,6 +34,7 @@ void RegisterFeatureControls() {
     CCtrCreator::RegisterControl("EDT_T013_SpecifyZoomValue", &CCtrCreator::MakeControl<CEditBox_ApplicationZoom>);
     CCtrCreator::RegisterControl("CMB_T013_JobType", &CCtrCreator::MakeControl<CComboBox_JobType>);
     CCtrCreator::RegisterControl("SPN_T013_Copies", &CCtrCreator::MakeControl<CSpinEditBox_Copies>);
+    CCtrCreator::RegisterControl("SPN_T013_Copies_Marlo", &CCtrCreator::MakeControl<CSpinEditBox_Copies_Marlo>);
     CCtrCreator::RegisterControl("CMB_T013_Booklet", &CCtrCreator::MakeControl<CComboBox_Booklet>);
     for (const char* name : {"CLI_T013_BOOKLET", "CLI_T016_BOOKLET"})
       CCtrCreator::RegisterControl(name, &CCtrCreator::MakeControl<CClickIconCtrl_Booklet>);

@@ -47,6 +47,15 @@ LRESULT CEditBox_MailBoxNumber::CommitValue(CMsgInfo* record) {
   return 1;
 }
 
+bool CEditBox_MailBoxNumber::Validate() {
+  if (!info_ || !GetText().empty()) return CEditBox_Value::Validate();
+  const DisplayState state = info_->GetDisplayState();
+  if (state != kDisplayNormal && state != kDisplayDisabled && state != kDisplayHidden) return true;
+  info_->SetValue(0);
+  info_->Commit();
+  return true;
+}
+
 LRESULT CEditBox_EmailAddress::CommitText(CMsgInfo* record) {
   const LRESULT answer = CEditBoxSBCS::CommitText(record);
   std::u16string module;

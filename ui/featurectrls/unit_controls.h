@@ -130,8 +130,9 @@ class CEditBox_MailBoxNumber : public CEditBox_Value {
       : CEditBox_Value(context, data, dialog, std::move(name), 1) {}
   void SetText(const std::u16string& text) override;
   bool IsValidText(const std::u16string& text) override;
-  // An empty box stores 0.
+  // An empty box stores 0, when it is left and when the dialog is confirmed.
   LRESULT CommitValue(CMsgInfo* record) override;
+  bool Validate() override;
 };
 
 }  // namespace Qvpf

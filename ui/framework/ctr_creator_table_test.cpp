@@ -196,7 +196,7 @@ const std::vector<Expected>& ExpectedControls() {
       {{"BTN_T013_JobTypeSetup"}, "CButton_JobType", Exactly<CButton_JobType>()},
       {{"CMB_T013_JobType"}, "CComboBox_JobType", Exactly<CComboBox_JobType>()},
       {{"SPN_T013_Copies"}, "CSpinEditBox_Copies", Exactly<CSpinEditBox_Copies>()},
-      {{"SPN_T013_Copies_Marlo"}, "CSpinEditBox_Copies_Marlo", kPending},
+      {{"SPN_T013_Copies_Marlo"}, "CSpinEditBox_Copies_Marlo", Exactly<CSpinEditBox_Copies_Marlo>()},
       {{"CMB_T013_Booklet"}, "CComboBox_Booklet", Exactly<CComboBox_Booklet>()},
       {{"CLI_T013_BOOKLET"}, "CClickIconCtrl_Booklet", Exactly<CClickIconCtrl_Booklet>()},
       {{"CLI_T013_COLORMODE"}, "CClickIconCtrl", IconAt(9, 9)},

@@ -85,11 +85,12 @@ TEST_F(LayoutTest, SampleChildrenInTableAndDescriptionOrder) {
   LoadSample();
   EXPECT_EQ(Layout("TAB_T013_Basic", false),
             (Names{"RBN_T013_OutputColor", "TXT_T013_PaperGroup", "TXT_T013_PaperSizeZoomInfo", "CMB_T013_PaperSize",
-                   "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_JobType", "CMB_T013_Duplex",
-                   "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_OpenPosterBooklet",
+                   "CMB_T013_MediaType", "CMB_T013_InputBin", "CMB_T013_OutputPaperSize", "CMB_T013_JobType",
+                   "CMB_T013_Duplex", "EDT_T013_SpecifyZoomValue", "BTN_T013_SecurePrint", "BTN_T013_OpenPosterBooklet",
                    "CHK_T013_ApplicationZoom", "SPN_T013_Copies", "BMP_T013_Preview"}));
   EXPECT_EQ(Layout("TAB_T013_Basic", true),
-            (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
+            (Names{"TXT_T013_PaperGroup", "CMB_T013_PaperSize", "CMB_T013_MediaType", "CMB_T013_InputBin",
+                   "CMB_T013_OutputPaperSize", "RBN_T013_OutputColor", "CMB_T013_Duplex", "CMB_T013_JobType",
                    "BTN_T013_SecurePrint", "BMP_T013_Preview", "SPN_T013_Copies", "CHK_T013_ApplicationZoom",
                    "EDT_T013_SpecifyZoomValue", "TXT_T013_PaperSizeZoomInfo", "BTN_T013_OpenPosterBooklet"}));
   EXPECT_EQ(Layout("RBN_T013_OutputColor", true),
@@ -147,7 +148,7 @@ TEST_F(LayoutTest, SamplePropertySheets) {
                           "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics", "TAB_T018_PerfectBinding",
                           "TAB_T007_Advanced"}));
   ASSERT_TRUE(h.EnumTopLevels("DOCPROP", &tops));
-  EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
+  EXPECT_EQ(tops, (Names{"DLG_D002_SecurePrint", "DLG_D024_PrintPosition", "TAB_T003_PaperOutput", "TAB_T005_Graphics", "TAB_T006_LayoutWatermark",
                          "TAB_T007_Advanced", "TAB_T010_SpecialPages", "TAB_T013_Basic", "TAB_T014_WatermarkForm",
                          "TAB_T016_TrayOutput", "TAB_T018_PerfectBinding"}));
   ASSERT_TRUE(h.EnumHierarchy("TAB_T013_Basic", &below, false));
@@ -155,10 +156,10 @@ TEST_F(LayoutTest, SamplePropertySheets) {
   ASSERT_TRUE(h.EnumHierarchy("Root", &all, false));
   EXPECT_EQ(all, (Names{"TAB_T013_Basic", "DLG_D002_SecurePrint", "TAB_T003_PaperOutput", "TAB_T016_TrayOutput",
                         "TAB_T006_LayoutWatermark", "TAB_T014_WatermarkForm", "TAB_T010_SpecialPages", "TAB_T005_Graphics",
-                        "TAB_T018_PerfectBinding", "TAB_T007_Advanced", "TAB_T001_Configuration",
+                        "DLG_D024_PrintPosition", "TAB_T018_PerfectBinding", "TAB_T007_Advanced", "TAB_T001_Configuration",
                         "TAB_T008_AdvancedConfiguration"}));
   const std::list<LayoutHierarchyItem>& records = h.Hierarchy();
-  ASSERT_EQ(records.size(), 12u);
+  ASSERT_EQ(records.size(), 13u);
   EXPECT_EQ(records.back().parent, "Root");
   EXPECT_EQ(records.back().kind, 2u);
   tabs.clear();
