@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "image/direct_image_test_record.h"
+#include "pclxl/image/direct_image_test_record.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "printed_job_fixture.h"
 #include "pxl_reader.h"

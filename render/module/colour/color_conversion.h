@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "colour/color_transform.h"
-#include "context/devdata.h"
-#include "job/color_adjust_selection.h"
+#include "module/colour/color_transform.h"
+#include "module/context/devdata.h"
+#include "module/job/color_adjust_selection.h"
 
 struct ImageQueue;
 struct DualColorLut;  // the PCL XL module's dual-colour table

@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/colour_detection.h"
-#include "entry/stamp_mode.h"
-#include "job/flow_seams.h"
-#include "settings/setting_helpers.h"
+#include "module/colour/color_conversion.h"
+#include "module/colour/colour_detection.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/flow_seams.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "colour/icc_profile.h"
+#include "module/colour/icc_profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "colour/tetrahedral.h"
+#include "module/colour/tetrahedral.h"
 #include "velwin/crt.h"
 
 using colour_detail::Tetrahedral;

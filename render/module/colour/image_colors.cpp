@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "job/job_flow.h"
-#include "settings/setting_helpers.h"
+#include "module/colour/color_conversion.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

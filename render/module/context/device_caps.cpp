@@ -1,14 +1,14 @@
-#include "context/device_caps.h"
+#include "module/context/device_caps.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "context/spooler_queries.h"
-#include "devicedata/device_data_records.h"
-#include "entry/common_exports.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/context/spooler_queries.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/devmode.h"
 #include "velwin/gdi.h"
 

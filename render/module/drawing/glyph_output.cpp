@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/glyph_record.h"
-#include "drawing/text_out.h"
-#include "entry/module_locks.h"
-#include "entry/module_services.h"
-#include "graphics/page_composer.h"
-#include "job/document_objects.h"
-#include "settings/setting_access.h"
+#include "module/drawing/glyph_record.h"
+#include "module/drawing/text_out.h"
+#include "module/entry/module_locks.h"
+#include "module/entry/module_services.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document_objects.h"
+#include "module/settings/setting_access.h"
 #include "velwin/resource.h"
 
 namespace {

@@ -1,26 +1,26 @@
 // Stroked and filled paths: an ellipse GDI marked as such goes out as one
 // ellipse command, a single axis-aligned rectangle as one rectangle
 // command, anything else as library path commands.
-#include "drawing/path_painting.h"
+#include "module/drawing/path_painting.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "context/devdata.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_composer.h"
-#include "drawing/raster_codes.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/page_composer.h"
-#include "graphics/path_conversion.h"
-#include "job/document.h"
-#include "entry/stamp_mode.h"
-#include "job/flow_seams.h"
-#include "pagestore/page_store.h"
-#include "job/job_flow.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_numbers.h"
+#include "module/context/devdata.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_composer.h"
+#include "module/drawing/raster_codes.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/page_composer.h"
+#include "module/graphics/path_conversion.h"
+#include "module/job/document.h"
+#include "module/entry/stamp_mode.h"
+#include "module/job/flow_seams.h"
+#include "module/pagestore/page_store.h"
+#include "module/job/job_flow.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_numbers.h"
 #include "settingids/setting_ids.h"
 #include "velwin/window.h"
 

@@ -1,12 +1,12 @@
-#include "entry/escape_dispatch.h"
+#include "module/entry/escape_dispatch.h"
 
 #include <array>
 
-#include "entry/common_exports.h"
-#include "entry/escape_handlers.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
-#include "trace/trace_log.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_handlers.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
+#include "module/trace/trace_log.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,12 +1,12 @@
-#include "entry/escape_state.h"
+#include "module/entry/escape_state.h"
 
 #include <cstring>
 
-#include "context/devdata.h"
-#include "entry/common_exports.h"
-#include "job/job_settings.h"
-#include "settings/setting_access.h"
-#include "settings/setting_numbers.h"
+#include "module/context/devdata.h"
+#include "module/entry/common_exports.h"
+#include "module/job/job_settings.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 

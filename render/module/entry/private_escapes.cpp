@@ -4,16 +4,16 @@
 #include <cstring>
 #include <optional>
 
-#include "drawing/image_output.h"
-#include "entry/common_exports.h"
-#include "entry/escape_handlers.h"
-#include "entry/escape_state.h"
-#include "graphics/page_composer.h"
-#include "job/document.h"
-#include "job/job_flow.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/drawing/image_output.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_handlers.h"
+#include "module/entry/escape_state.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/document.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

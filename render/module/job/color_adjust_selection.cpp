@@ -1,8 +1,8 @@
-#include "job/color_adjust_selection.h"
+#include "module/job/color_adjust_selection.h"
 
 #include <algorithm>
 
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

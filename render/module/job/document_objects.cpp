@@ -1,11 +1,11 @@
-#include "job/document_objects.h"
+#include "module/job/document_objects.h"
 
 #include <memory>
 
-#include "graphics/page_composer.h"
-#include "job/temp_file_registry.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/temp_file_registry.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
 int32_t SystemGeneration() {

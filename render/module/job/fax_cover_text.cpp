@@ -1,12 +1,12 @@
-#include "job/fax_cover_text.h"
+#include "module/job/fax_cover_text.h"
 
 #include <bit>
 #include <cstring>
 #include <memory>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/text.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "job/fax_jobs.h"
+#include "module/job/fax_jobs.h"
 
 #include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
 
-#include "context/raw_channel.h"
-#include "job/fax_cover_text.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/context/raw_channel.h"
+#include "module/job/fax_cover_text.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/memory.h"
 #include "velwin/spooler.h"

@@ -1,12 +1,12 @@
-#include "job/job_settings.h"
+#include "module/job/job_settings.h"
 
 #include <string>
 #include <string_view>
 
-#include "entry/common_exports.h"
-#include "settings/capabilities.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "job/page_setup.h"
+#include "module/job/page_setup.h"
 
-#include "devicedata/device_data_records.h"
-#include "entry/common_exports.h"
-#include "entry/escape_state.h"
-#include "job/fax_transmission.h"
-#include "job/job_settings.h"
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/escape_state.h"
+#include "module/job/fax_transmission.h"
+#include "module/job/job_settings.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 

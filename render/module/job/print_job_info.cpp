@@ -1,13 +1,13 @@
-#include "job/print_job_info.h"
+#include "module/job/print_job_info.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "job/job_settings.h"
-#include "settings/capabilities.h"
-#include "settings/setting_numbers.h"
+#include "module/job/job_settings.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "pagestore/page_marks.h"
+#include "module/pagestore/page_marks.h"
 
 #include <cmath>
 
-#include "graphics/page_composer.h"
-#include "pagestore/page_store.h"
-#include "pagestore/poster_layout.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_helpers.h"
+#include "module/graphics/page_composer.h"
+#include "module/pagestore/page_store.h"
+#include "module/pagestore/poster_layout.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

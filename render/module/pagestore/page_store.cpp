@@ -1,22 +1,22 @@
 // The page store's life cycle, recording and control records.
-#include "pagestore/page_store.h"
+#include "module/pagestore/page_store.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "graphics/graphics_session.h"
-#include "graphics/page_composer.h"
-#include "job/flow_seams.h"
-#include "job/print_job_info.h"
-#include "job/job_settings_record.h"
-#include "output/output_state.h"
-#include "output/page_index.h"
-#include "pagestore/booklet_order.h"
-#include "pagestore/page_playback.h"
-#include "pagestore/paper_type_check.h"
-#include "placement/paper_feed.h"
-#include "settings/capabilities.h"
-#include "settings/setting_numbers.h"
+#include "module/graphics/graphics_session.h"
+#include "module/graphics/page_composer.h"
+#include "module/job/flow_seams.h"
+#include "module/job/print_job_info.h"
+#include "module/job/job_settings_record.h"
+#include "module/output/output_state.h"
+#include "module/output/page_index.h"
+#include "module/pagestore/booklet_order.h"
+#include "module/pagestore/page_playback.h"
+#include "module/pagestore/paper_type_check.h"
+#include "module/placement/paper_feed.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/msgbox.h"
 #include "velwin/window.h"
 

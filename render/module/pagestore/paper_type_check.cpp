@@ -1,11 +1,11 @@
-#include "pagestore/paper_type_check.h"
+#include "module/pagestore/paper_type_check.h"
 
 #include <memory>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // in the description's constraint macro.
 #include <cstdint>
 
-#include "context/devdata.h"
-#include "placement/page_layout_record.h"
+#include "module/context/devdata.h"
+#include "module/placement/page_layout_record.h"
 #include "velwin/win_types.h"
 
 inline constexpr uint16_t kOptionQuerySource = 0x8002;

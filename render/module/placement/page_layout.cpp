@@ -1,11 +1,11 @@
-#include "placement/page_layout.h"
+#include "module/placement/page_layout.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

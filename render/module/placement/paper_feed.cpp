@@ -1,13 +1,13 @@
-#include "placement/paper_feed.h"
+#include "module/placement/paper_feed.h"
 
 #include <memory>
 #include <string_view>
 
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "placement/paper_source.h"
+#include "module/placement/paper_source.h"
 
 #include <cstring>
 
-#include "entry/module_services.h"
-#include "placement/setting_or_zero.h"
-#include "settings/capabilities.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/module_services.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/capabilities.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "settings/capabilities.h"
+#include "module/settings/capabilities.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "settings/setting_access.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "module/settings/setting_access.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "settings/setting_access.h"
+#include "module/settings/setting_access.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "entry/common_exports.h"
+#include "module/entry/common_exports.h"
 
 using Qvpf::SettingDefaultEntry;
 

@@ -1,10 +1,10 @@
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_helpers.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "entry/common_exports.h"
-#include "settings/setting_access.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_access.h"
 #include "velwin/sysinfo.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "settings/setting_numbers.h"
+#include "module/settings/setting_numbers.h"
 
-#include "settings/setting_access.h"
-#include "settings/setting_helpers.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_helpers.h"
 
 int32_t ReadSettingNumber(DEVDATA* devdata, uint16_t id, int32_t fallback) {
   int64_t value = 0;

@@ -3,7 +3,7 @@
 // job flow read, and a reader of a numeric setting as a plain int.
 #include <cstdint>
 
-#include "context/devdata.h"
+#include "module/context/devdata.h"
 
 namespace SettingId {
 inline constexpr uint16_t kDevmodeFields = 6;

@@ -1,13 +1,13 @@
-#include "colour/xl_colour_object.h"
+#include "pclxl/colour/xl_colour_object.h"
 
 #include <new>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "colour/dual_colour_lut.h"
-#include "context/xl_devdata.h"
-#include "entry/stamp_mode.h"
-#include "settings/setting_access.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/dual_colour_lut.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/entry/stamp_mode.h"
+#include "module/settings/setting_access.h"
 
 namespace {
 

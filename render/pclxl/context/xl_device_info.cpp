@@ -1,13 +1,13 @@
-#include "context/xl_device_info.h"
+#include "pclxl/context/xl_device_info.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "context/device_caps.h"
-#include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
-#include "text/device_fonts.h"
+#include "module/context/device_caps.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/text/device_fonts.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "context/xl_pdev.h"
+#include "pclxl/context/xl_pdev.h"
 
 #include <new>
 #include <utility>
 
-#include "context/xl_device_info.h"
-#include "entry/module_services.h"
-#include "entry/xl_guard.h"
-#include "image/private_escape_table.h"
-#include "job/xl_document.h"
-#include "job/xl_job_settings.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_device_info.h"
+#include "module/entry/module_services.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/image/private_escape_table.h"
+#include "pclxl/job/xl_document.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

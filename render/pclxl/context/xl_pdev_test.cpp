@@ -1,12 +1,12 @@
 // The module's record across its life: the guard refuses a record whose
 // magics are not all in place, and ResetPDEV carries the open job's fonts,
 // graphics state and composer into the new record.
-#include "context/xl_pdev.h"
+#include "pclxl/context/xl_pdev.h"
 
 #include <gtest/gtest.h>
 
-#include "entry/xl_guard.h"
-#include "job/page_transform.h"
+#include "pclxl/entry/xl_guard.h"
+#include "pclxl/job/page_transform.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

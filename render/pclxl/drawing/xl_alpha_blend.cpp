@@ -1,17 +1,17 @@
 // Alpha and colour-key blits as raster operations.
-#include "drawing/xl_alpha_blend.h"
+#include "pclxl/drawing/xl_alpha_blend.h"
 
 #include <array>
 #include <cstring>
 #include <new>
 
-#include "context/xl_devdata.h"
-#include "drawing/transparent_blt.h"
-#include "drawing/xl_brush.h"
-#include "drawing/source_rows.h"
-#include "drawing/xl_surface_pixels.h"
-#include "settings/setting_access.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/transparent_blt.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "module/drawing/source_rows.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
+#include "module/settings/setting_access.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,28 +1,28 @@
 // The bit-block body: the ROP4 decides between a fill, nothing, a source
 // image and the engine.
-#include "drawing/xl_bit_block.h"
+#include "pclxl/drawing/xl_bit_block.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "colour/color_conversion.h"
-#include "context/xl_devdata.h"
-#include "drawing/image_queue.h"
-#include "drawing/normalised_rect.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_clip.h"
-#include "drawing/xl_stamp.h"
-#include "drawing/source_rows.h"
-#include "drawing/xl_surface_pixels.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "image/bitmap_rows.h"
-#include "image/downsample.h"
-#include "job/job_flow.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/image_queue.h"
+#include "module/drawing/normalised_rect.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "module/drawing/source_rows.h"
+#include "pclxl/drawing/xl_surface_pixels.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/image/bitmap_rows.h"
+#include "pclxl/image/downsample.h"
+#include "module/job/job_flow.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

@@ -1,23 +1,23 @@
 // Brush realisation: solid colours, two-colour patterns (hatches, one-bit
 // bitmaps, stamp screens) and the raster operation of a brush.
-#include "drawing/xl_brush.h"
+#include "pclxl/drawing/xl_brush.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "colour/color_conversion.h"
-#include "colour/xl_colour_object.h"
-#include "context/xl_devdata.h"
-#include "drawing/brush.h"
-#include "drawing/drawing_colours.h"
-#include "drawing/xl_stamp.h"
-#include "encoder/xl_tags.h"
-#include "image/image_blocks.h"
-#include "settings/setting_access.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/colour/xl_colour_object.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/brush.h"
+#include "module/drawing/drawing_colours.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/image/image_blocks.h"
+#include "module/settings/setting_access.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

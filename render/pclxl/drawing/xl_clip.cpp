@@ -1,16 +1,16 @@
 // Clip objects to PCL XL clips, with the last clip remembered so that the
 // pieces of one drawing do not send it again.
-#include "drawing/xl_clip.h"
+#include "pclxl/drawing/xl_clip.h"
 
 #include <algorithm>
 
-#include "context/xl_devdata.h"
-#include "drawing/normalised_rect.h"
-#include "entry/drawing_hooks.h"
-#include "entry/stamp_mode.h"
-#include "geometry/path_operators.h"
-#include "graphics/clip_conversion.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/normalised_rect.h"
+#include "pclxl/entry/drawing_hooks.h"
+#include "module/entry/stamp_mode.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/graphics/clip_conversion.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

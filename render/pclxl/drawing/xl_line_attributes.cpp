@@ -1,17 +1,17 @@
 // Line attributes to the pen state. Dash lengths and offsets are formed
 // wide and saturate into the stream's 16-bit values: a long style times a
 // large scale must not wrap into a short dash.
-#include "drawing/xl_line_attributes.h"
+#include "pclxl/drawing/xl_line_attributes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

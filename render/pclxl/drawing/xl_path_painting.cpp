@@ -1,22 +1,22 @@
 // Paths to PCL XL: clip, pen and brush, then the shape.
-#include "drawing/xl_path_painting.h"
+#include "pclxl/drawing/xl_path_painting.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "context/xl_devdata.h"
-#include "drawing/raster_codes.h"
-#include "drawing/xl_brush.h"
-#include "drawing/xl_clip.h"
-#include "drawing/xl_line_attributes.h"
-#include "encoder/xl_tags.h"
-#include "entry/drawing_hooks.h"
-#include "drawing/xl_stamp.h"
-#include "encoder/xl_encoder.h"
-#include "geometry/path_operators.h"
-#include "graphics/clip_conversion.h"
-#include "graphics/path_conversion.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/raster_codes.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/drawing/xl_clip.h"
+#include "pclxl/drawing/xl_line_attributes.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/entry/drawing_hooks.h"
+#include "pclxl/drawing/xl_stamp.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/graphics/clip_conversion.h"
+#include "module/graphics/path_conversion.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/window.h"
 
 namespace {

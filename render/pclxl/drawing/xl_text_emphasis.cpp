@@ -1,15 +1,15 @@
 // Emphasis marks of red text.
-#include "drawing/xl_text_emphasis.h"
+#include "pclxl/drawing/xl_text_emphasis.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "context/xl_devdata.h"
-#include "drawing/xl_brush.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "settings/setting_access.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/settings/setting_access.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

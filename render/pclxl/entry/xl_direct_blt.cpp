@@ -1,10 +1,10 @@
-#include "entry/xl_direct_blt.h"
+#include "pclxl/entry/xl_direct_blt.h"
 
-#include "context/xl_devdata.h"
-#include "drawing/escape_image_record.h"
-#include "image/direct_image.h"
-#include "job/job_flow.h"
-#include "job/xl_document.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/drawing/escape_image_record.h"
+#include "pclxl/image/direct_image.h"
+#include "module/job/job_flow.h"
+#include "pclxl/job/xl_document.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "forms/form_copier.h"
+#include "pclxl/forms/form_copier.h"
 
 #include <gtest/gtest.h>
 

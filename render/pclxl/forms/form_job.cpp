@@ -1,12 +1,12 @@
-#include "forms/form_job.h"
+#include "pclxl/forms/form_job.h"
 
 #include <string>
 
-#include "forms/form_paths.h"
-#include "job/held_pages.h"
-#include "job/job_start.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "pclxl/forms/form_paths.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/job_start.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
 

@@ -1,6 +1,6 @@
 // Overlay forms: where their files are looked up, and a job whose pages
 // replay the overlay, read back by the independent reader in both modes.
-#include "forms/form_overlay.h"
+#include "pclxl/forms/form_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_job.h"
-#include "forms/form_paths.h"
-#include "forms/form_test_bytes.h"
-#include "geometry/path_operators.h"
-#include "job/held_pages.h"
-#include "job/job_start.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "output/page_store_file.h"
-#include "output/stream_writers.h"
-#include "pagestore/page_store.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_job.h"
+#include "pclxl/forms/form_paths.h"
+#include "pclxl/forms/form_test_bytes.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/held_pages.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/output/page_store_file.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/pagestore/page_store.h"
 #include "pxl_reader.h"
 #include "velwin/module.h"
 

@@ -1,10 +1,10 @@
-#include "forms/form_paths.h"
+#include "pclxl/forms/form_paths.h"
 
 #include <array>
 
-#include "entry/common_exports.h"
-#include "output/output_state.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/output/output_state.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/resource.h"
 

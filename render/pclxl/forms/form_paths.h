@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr uint16_t kSettingFormName = 338;
 inline constexpr uint16_t kSettingFormOverlay = 339;

@@ -1,10 +1,10 @@
-#include "image/private_escape_table.h"
+#include "pclxl/image/private_escape_table.h"
 
 #include <cstring>
 
-#include "context/xl_devdata.h"
-#include "settings/setting_helpers.h"
-#include "settings/setting_numbers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/settings/setting_helpers.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 

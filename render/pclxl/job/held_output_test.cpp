@@ -2,7 +2,7 @@
 // blank back faces of duplex sheets and poster tiles, through the exports'
 // page and document ends, read back by the independent reader in strict
 // mode and drawn.
-#include "job/held_output.h"
+#include "pclxl/job/held_output.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "context/paper_records.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "devicedata/device_data_test_files.h"
-#include "drawing/xl_brush.h"
-#include "encoder/xl_tags.h"
-#include "entry/module_services.h"
-#include "geometry/path_operators.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/xl_document.h"
-#include "output/page_store_file.h"
-#include "pagestore/page_store.h"
+#include "module/context/paper_records.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "pclxl/drawing/xl_brush.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/xl_document.h"
+#include "module/output/page_store_file.h"
+#include "module/pagestore/page_store.h"
 #include "pxl_reader.h"
-#include "state/state_operators.h"
+#include "pclxl/state/state_operators.h"
 #include "velwin/module.h"
 
 namespace {

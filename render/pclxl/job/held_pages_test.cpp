@@ -2,7 +2,7 @@
 // the same page drawn directly draws; the replay writes what its flags ask
 // for, every transform, the raw bytes unchanged, and refuses a record of
 // the wrong size.
-#include "job/held_pages.h"
+#include "pclxl/job/held_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/path_operators.h"
-#include "job/job_start.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "output/page_index.h"
-#include "output/page_store_file.h"
-#include "output/stream_writers.h"
-#include "pagestore/page_store.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/path_operators.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/output/page_index.h"
+#include "module/output/page_store_file.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/pagestore/page_store.h"
 #include "pxl_reader.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "job/job_info_extension.h"
+#include "pclxl/job/job_info_extension.h"
 
 #include <string>
 #include <string_view>
 
-#include "context/xl_devdata.h"
-#include "job/option_keyword.h"
-#include "placement/setting_or_zero.h"
-#include "settings/setting_helpers.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/option_keyword.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/setting_helpers.h"
 
 namespace {
 

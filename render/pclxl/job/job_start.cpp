@@ -1,6 +1,6 @@
-#include "job/job_start.h"
+#include "pclxl/job/job_start.h"
 
-#include "job/job_flow.h"
+#include "module/job/job_flow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_operators.h"
-#include "encoder/xl_tags.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "job/job_flow.h"
-#include "job/print_job_info.h"
-#include "job/xl_job_settings.h"
-#include "output/stream_writers.h"
-#include "settings/setting_numbers.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/job/job_flow.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "pclxl/output/stream_writers.h"
+#include "module/settings/setting_numbers.h"
 #include "velwin/spooler.h"
 #include "velwin/sysinfo.h"
 #include "velwin/text.h"

@@ -5,7 +5,7 @@
 // and the log comments the page flow writes. 0, or -1 on failure.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr int kXlJobHeader = 1;
 inline constexpr int kXlJobTrailer = 2;

@@ -1,16 +1,16 @@
 // The bytes of a job's start and end: the stream header line, the session,
 // the job header handed on unchanged, the cover page and the trailer; whole
 // jobs read back by the independent reader in strict mode.
-#include "job/job_start.h"
+#include "pclxl/job/job_start.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/print_job_info.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "module/job/print_job_info.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "pxl_reader.h"
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/xl_devdata.h"
-#include "devicedata/device_data_test_files.h"
-#include "drawing/image_queue.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/xl_job_settings.h"
-#include "output/output_state.h"
-#include "placement/page_layout_record.h"
-#include "state/state_operators.h"
-#include "testing/fake_velrender.h"
+#include "module/colour/color_conversion.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/devicedata/device_data_test_files.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_job_settings.h"
+#include "module/output/output_state.h"
+#include "module/placement/page_layout_record.h"
+#include "pclxl/state/state_operators.h"
+#include "module/testing/fake_velrender.h"
 #include "velwin/paths.h"
 #include "velwin/testing/temp_root.h"
 

@@ -4,8 +4,8 @@
 // end of the document. 0, or -1 on failure.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
-#include "job/page_paper.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/job/page_paper.h"
 
 // Page colour kinds.
 inline constexpr int kXlPageMonochrome = 1;

@@ -1,7 +1,7 @@
-#include "job/page_placement.h"
+#include "pclxl/job/page_placement.h"
 
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
 
 int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix) {
   if (dev == nullptr || matrix == nullptr) return -1;

@@ -1,12 +1,12 @@
-#include "job/page_transform.h"
+#include "pclxl/job/page_transform.h"
 
 #include <cstring>
 
-#include "entry/module_services.h"
-#include "geometry/coordinate_frame.h"
-#include "job/held_pages.h"
-#include "pagestore/page_store.h"
-#include "state/state_operators.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/job/held_pages.h"
+#include "module/pagestore/page_store.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

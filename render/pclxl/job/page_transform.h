@@ -3,7 +3,7 @@
 // recorded for the replay of held pages. 0, or -1 on failure.
 #include <array>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 using XlMatrix = std::array<float, 6>;  // m11, m12, m21, m22, dx, dy
 

@@ -1,25 +1,25 @@
-#include "job/stored_document.h"
+#include "pclxl/job/stored_document.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "encoder/xl_operators.h"
-#include "forms/form_overlay.h"
-#include "job/fax_cover_page.h"
-#include "job/fax_jobs.h"
-#include "job/fax_transmission.h"
-#include "job/held_output.h"
-#include "job/job_start.h"
-#include "job/page_flow.h"
-#include "job/page_paper.h"
-#include "job/page_transform.h"
-#include "job/print_job_info.h"
-#include "job/xl_document.h"
-#include "placement/page_matrix.h"
-#include "placement/paper_feed.h"
-#include "text/fax_cover_runs.h"
+#include "pclxl/encoder/xl_operators.h"
+#include "pclxl/forms/form_overlay.h"
+#include "module/job/fax_cover_page.h"
+#include "module/job/fax_jobs.h"
+#include "module/job/fax_transmission.h"
+#include "pclxl/job/held_output.h"
+#include "pclxl/job/job_start.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/page_paper.h"
+#include "pclxl/job/page_transform.h"
+#include "module/job/print_job_info.h"
+#include "pclxl/job/xl_document.h"
+#include "module/placement/page_matrix.h"
+#include "module/placement/paper_feed.h"
+#include "pclxl/text/fax_cover_runs.h"
 #include "velwin/last_error.h"
 #include "velwin/win_error.h"
 

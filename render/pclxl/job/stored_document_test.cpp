@@ -4,7 +4,7 @@
 // its own trailer, read back by the independent PJL checker and PCL XL
 // reader; destinations that cannot be read or opened fail the document's
 // end while the others go out whole.
-#include "job/stored_document.h"
+#include "pclxl/job/stored_document.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +15,27 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_conversion.h"
-#include "context/paper_records.h"
-#include "context/work_files.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "drawing/image_queue.h"
-#include "encoder/xl_tags.h"
-#include "forms/form_test_bytes.h"
-#include "entry/module_services.h"
-#include "geometry/path_operators.h"
-#include "job/fax_destination.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
-#include "job/xl_document.h"
+#include "module/colour/color_conversion.h"
+#include "module/context/paper_records.h"
+#include "module/context/work_files.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/drawing/image_queue.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/forms/form_test_bytes.h"
+#include "module/entry/module_services.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/job/fax_destination.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
+#include "pclxl/job/xl_document.h"
 #include "jobheader/testing/pjl_checker.h"
 #include "pxl_reader.h"
-#include "state/state_operators.h"
-#include "testing/fake_velrender.h"
-#include "testing/fax_block.h"
-#include "testing/printer_fixture.h"
-#include "text/device_fonts.h"
+#include "pclxl/state/state_operators.h"
+#include "module/testing/fake_velrender.h"
+#include "module/testing/fax_block.h"
+#include "module/testing/printer_fixture.h"
+#include "pclxl/text/device_fonts.h"
 #include "velwin/memory.h"
 #include "velwin/paths.h"
 

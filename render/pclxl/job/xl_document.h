@@ -2,7 +2,7 @@
 // The document's life in the PCL XL module: the job state and objects made
 // at StartDoc, the job's output opened at the first drawing call, the page
 // opened for drawing, the aborted and the normal end. 0, or -1 on failure.
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 #include "velwin/winddi.h"
 
 int PrepareJobState(XlDevData* dev);

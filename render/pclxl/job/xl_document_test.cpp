@@ -2,7 +2,7 @@
 // no trailer, a document without pages writes nothing, a normal end closes
 // the open page and frames the job; the first StartPage of a job empties
 // the downloaded-font list; the page's end removes the page's fonts.
-#include "job/xl_document.h"
+#include "pclxl/job/xl_document.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <iterator>
 #include <string>
 
-#include "colour/image_compression.h"
-#include "download/font_download.h"
-#include "download/truetype_test_fonts.h"
-#include "image/image_jpeg.h"
-#include "job/job_start.h"
-#include "settings/setting_numbers.h"
-#include "job/job_test_fixture.h"
-#include "job/page_flow.h"
+#include "module/colour/image_compression.h"
+#include "pclxl/download/font_download.h"
+#include "pclxl/download/truetype_test_fonts.h"
+#include "pclxl/image/image_jpeg.h"
+#include "pclxl/job/job_start.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/job/job_test_fixture.h"
+#include "pclxl/job/page_flow.h"
 #include "pxl_reader.h"
 #include "pxl_tags.h"
 

@@ -1,16 +1,16 @@
-#include "job/xl_job_settings.h"
+#include "pclxl/job/xl_job_settings.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "entry/common_exports.h"
-#include "entry/module_services.h"
-#include "job/job_info_extension.h"
-#include "job/option_keyword.h"
-#include "placement/setting_or_zero.h"
-#include "settings/setting_helpers.h"
+#include "module/entry/common_exports.h"
+#include "module/entry/module_services.h"
+#include "pclxl/job/job_info_extension.h"
+#include "pclxl/job/option_keyword.h"
+#include "module/placement/setting_or_zero.h"
+#include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // begins. Every later job and page decision reads the block.
 #include <cstdint>
 
-#include "context/xl_devdata.h"
+#include "pclxl/context/xl_devdata.h"
 
 inline constexpr uint32_t kXlPdlVersionLowest = 0x02000000;
 inline constexpr uint32_t kXlPdlVersionHighest = 0x02010000;

@@ -1,6 +1,6 @@
 // The job settings of a PCL XL job: values the reader rejects, and the
 // decisions the job and page flow read from the block.
-#include "job/xl_job_settings.h"
+#include "pclxl/job/xl_job_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "job/job_test_fixture.h"
+#include "pclxl/job/job_test_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Page marks through the PCL XL state and path operators; the lines
 // themselves come from the core's mark geometry.
-#include "marks/xl_page_marks.h"
+#include "pclxl/marks/xl_page_marks.h"
 
-#include "context/xl_devdata.h"
-#include "encoder/xl_encoder.h"
-#include "encoder/xl_tags.h"
-#include "geometry/coordinate_frame.h"
-#include "geometry/path_operators.h"
-#include "pagestore/page_marks.h"
-#include "placement/page_matrix.h"
-#include "settings/setting_numbers.h"
-#include "state/state_operators.h"
+#include "pclxl/context/xl_devdata.h"
+#include "pclxl/encoder/xl_encoder.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "pclxl/geometry/coordinate_frame.h"
+#include "pclxl/geometry/path_operators.h"
+#include "module/pagestore/page_marks.h"
+#include "module/placement/page_matrix.h"
+#include "module/settings/setting_numbers.h"
+#include "pclxl/state/state_operators.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "text/device_fonts.h"
+#include "pclxl/text/device_fonts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
 
-#include "context/xl_devdata.h"
-#include "devicedata/device_data_records.h"
-#include "devicedata/device_data_set.h"
-#include "entry/common_exports.h"
-#include "settings/setting_helpers.h"
-#include "text/font_name_table.h"
-#include "text/font_match.h"
+#include "pclxl/context/xl_devdata.h"
+#include "module/devicedata/device_data_records.h"
+#include "module/devicedata/device_data_set.h"
+#include "module/entry/common_exports.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/text/font_name_table.h"
+#include "pclxl/text/font_match.h"
 #include "velwin/gdi.h"
 #include "velwin/text.h"
 #include "velwin/window.h"

@@ -1,16 +1,16 @@
-#include "text/fax_cover_runs.h"
+#include "pclxl/text/fax_cover_runs.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "encoder/xl_tags.h"
-#include "settings/setting_helpers.h"
-#include "state/state_operators.h"
-#include "text/device_fonts.h"
-#include "text/send_text_run.h"
-#include "text/text_run_state.h"
+#include "pclxl/encoder/xl_tags.h"
+#include "module/settings/setting_helpers.h"
+#include "pclxl/state/state_operators.h"
+#include "pclxl/text/device_fonts.h"
+#include "pclxl/text/send_text_run.h"
+#include "pclxl/text/text_run_state.h"
 
 namespace {
 
