@@ -19,7 +19,7 @@ constexpr PrivateEscapeTable kXlPrivateEscapes{
     [](DEVDATA* devdata, uint16_t function, PrivateEscapeFunction* row) {
       return XlLookupPrivateEscapeEntry(static_cast<XlDevData*>(devdata), function, row);
     },
-    [](DEVDATA* devdata) { return GetPdlVersion(static_cast<XlDevData*>(devdata)); }, kXlEscapeVersionLowest,
+    [](DEVDATA* devdata) { return XlGetPdlVersion(static_cast<XlDevData*>(devdata)); }, kXlEscapeVersionLowest,
     kXlEscapeVersionHighest};
 
 DEVDATA* ConstructXlDevData(void* block) {
@@ -71,7 +71,7 @@ BOOL TransferJobState(void* oldDevData, void* newDevData) {
 BOOL DestroyDeviceContext(void* devdata) {
   XlDevData* dev = ValidateXlDevDataPointer(devdata);
   if (dev != nullptr) {
-    if (dev->jobPage.jobFlags != 0 && !(dev->flags & kDevDataJobMovedAway)) ResetJobState(dev);
+    if (dev->jobPage.jobFlags != 0 && !(dev->flags & kDevDataJobMovedAway)) XlResetJobState(dev);
     if (dev->palette != nullptr) EngDeletePalette(static_cast<HPALETTE>(dev->palette));
     dev->palette = nullptr;
     FreePdevResources(dev, XlDevDataKind());

@@ -43,7 +43,7 @@ TEST(XlResetPdevTest, TheOpenJobMovesIntoTheNewRecord) {
   from.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
   from.fonts = XlDownloadedFonts{2, 900, &from, 1234};
   from.gs.fillMode = 1;
-  from.composer = CreatePageComposer(&from);
+  from.composer = XlCreatePageComposer(&from);
   XlPageComposer* composer = from.composer.get();
   ASSERT_TRUE(TransferJobState(&from, &to));
   EXPECT_EQ(to.composer.get(), composer);
@@ -61,7 +61,7 @@ TEST(XlResetPdevTest, AJobWithAnOpenLogicalPageCannotMove) {
   XlDevData from, to;
   from.flags = kDevDataDocumentOpen;
   from.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun | kJobLogicalPageOpen;
-  from.composer = CreatePageComposer(&from);
+  from.composer = XlCreatePageComposer(&from);
   EXPECT_FALSE(TransferJobState(&from, &to));
 }
 

@@ -17,7 +17,7 @@ namespace {
 XlDevData* OpenForDrawing(SURFOBJ* surface) {
   XlDevData* dev = GuardXlSurface(surface);
   if (dev == nullptr || (dev->flags & kDevDataDocumentFailed)) return nullptr;
-  return PrepareDrawing(dev) == 0 ? dev : nullptr;
+  return XlPrepareDrawing(dev) == 0 ? dev : nullptr;
 }
 
 // Source images go to the image output: black-and-white sources of the

@@ -10,6 +10,7 @@
 #include "ddi/fontobj.h"
 #include "pclxl/drawing/xl_brush.h"
 #include "pclxl/drawing/xl_drawing_fixture.h"
+#include "pclxl/geometry/path_operators.h"
 #include "module/settings/setting_access.h"
 #include "pclxl/state/state_operators.h"
 

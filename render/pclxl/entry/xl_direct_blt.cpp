@@ -20,7 +20,7 @@ int XlEscapeDirectBlt(const EscapeCall& call) {
   if (record.rop != kSourceCopy) return -1;
   // Two-colour printing maps every colour itself: a JPEG would pass it by.
   if (dev->xlJob.dualColour) return 0;
-  if (PrepareDrawing(dev) != 0) return -1;
+  if (XlPrepareDrawing(dev) != 0) return -1;
   const int number = TakeTransferNumber(dev->escape, record.totalLength, EscapeLong(record.header + 12),
                                         record.chunkLength, EscapeWord(record.header + 20));
   if (number == 0) {

@@ -82,7 +82,7 @@ int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (ReadSettingNumber(dev, kSettingPassThrough) == 0) return 0;
   if (in == nullptr || inSize < 2) return -1;
   // The data belong to a page: after its BeginPage.
-  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) return -1;
+  if (!Has(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) return -1;
   return XlPassThrough(dev, inSize, in);
 }
 
@@ -126,7 +126,7 @@ int HandleStampModeEscape(XlDevData* dev, ULONG inSize, const BYTE* in, ULONG ou
 
 int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (in == nullptr || inSize != 2 * sizeof(int32_t)) return 1;
-  if (!Has(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) return -1;
+  if (!Has(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) return -1;
   int result = FlushImageQueue(dev, false);
   int32_t offset[2] = {};
   std::memcpy(offset, in, sizeof offset);
@@ -138,7 +138,7 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (halfSheetStamp) {
     PageMatrix sheet;
     if (EscapeOriginMatrix(dev, 0.0f, 0.0f, &sheet) != 0) return -1;
-    result |= SetPageTransform(dev, ToXlMatrix(sheet));
+    result |= XlSetPageTransform(dev, ToXlMatrix(sheet));
     result |= XlSetClipToPage(dev);
     const PageLayout& layout = dev->pageLayout;
     const LayoutPaperRecord& paper = layout.outputPaper;
@@ -157,7 +157,7 @@ int HandlePaperOffsetEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
   if (EscapeOriginMatrix(dev, static_cast<float>(offset[0]), static_cast<float>(offset[1]), &placed) != 0)
     return -1;
   const XlMatrix matrix = ToXlMatrix(placed);
-  if ((halfSheetStamp ? SetPageTransform(dev, matrix) : SetPageMatrix(composer, matrix)) != 0) return -1;
+  if ((halfSheetStamp ? XlSetPageTransform(dev, matrix) : SetPageMatrix(composer, matrix)) != 0) return -1;
   if (halfSheetStamp) {
     if (!Has(dev, kJobOutputBegun)) return -1;
     const uint32_t store = dev->jobPage.pageStoreState;

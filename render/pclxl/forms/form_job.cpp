@@ -45,11 +45,11 @@ int FinishFormJob(XlDevData* dev) {
   if (dev == nullptr || state == nullptr || !dev->xlJob.formJob) return -1;
   if (dev->jobSettings.formFileSwitch & kFormFileSwitchedOff) return 0;
   if (OpenFormFileForOutput(dev) != 0) return -1;
-  int result = BeginJobOutput(dev, 0);
+  int result = XlBeginJobOutput(dev, 0);
   // The page-begin records write the form comments with each page's own
   // colour kind; no BeginPage, EndPage or transform is written.
   if (result == 0) result = ReplayStoredPage(dev, 0, kXlReplayPageBegins, 0, kXlIdentityMatrix, -1);
-  if (result == 0) result = EndJobOutput(dev);
+  if (result == 0) result = XlEndJobOutput(dev);
   if (FlushOutputBuffer(state) != 0) result = -1;
   if (state->mode == kOutputDump && CloseDumpFile(state) != 0) result = -1;
   return result != 0 ? -1 : 0;

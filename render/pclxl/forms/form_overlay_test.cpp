@@ -231,7 +231,7 @@ TEST_F(FormOverlayTest, AFormJobsPageBecomesALaterJobsOverlay) {
             0);
   dev_.jobPage.jobFlags |= kJobSideOpen;
   ASSERT_EQ(BeginPageOrRecord(&dev_, kXlPageColour, 1, 2, 0, 0), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kXlIdentityMatrix), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kXlIdentityMatrix), 0);
   ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
   ASSERT_EQ(XlSetPenNull(&dev_), 0);
   ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);

@@ -34,7 +34,7 @@ int Play(DEVDATA* devdata, uint32_t page, uint32_t flags, const PageMatrix* matr
   return ReplayStoredPage(dev, page, replay, kind, player, source);
 }
 
-int StartPage(DEVDATA* devdata, int flag) { return StartComposerPage(static_cast<XlDevData*>(devdata), flag); }
+int StartPage(DEVDATA* devdata, int flag) { return XlStartComposerPage(static_cast<XlDevData*>(devdata), flag); }
 
 int BlankPage(DEVDATA* devdata, uint16_t tray) { return InsertBlankSheet(static_cast<XlDevData*>(devdata), tray); }
 

@@ -107,7 +107,7 @@ class HeldJobTest : public xl_job_testing::XlJobFixture {
   // `squares` of the caller.
   void Page(int n, const std::vector<std::pair<POINTL, POINTL>>& squares = {}) {
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
     ASSERT_EQ(XlSetPenNull(&dev_), 0);
     ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
@@ -436,7 +436,7 @@ TEST_F(HeldJobTest, EachSheetOfAutomaticColourIsMarkedByItsDrawing) {
     Open({{270, c.colourSetting}});
     for (int n = 0; n < 3; ++n) {
       ASSERT_TRUE(XlStartPage(&dev_));
-      ASSERT_EQ(PrepareDrawing(&dev_), 0);
+      ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
       const uint8_t red[3] = {0x20, 0x20, 0xE0}, grey[3] = {0x80, 0x80, 0x80};  // blue first
       ASSERT_EQ(SetSolidColorPenBrush(&dev_, n == 1 ? red : grey, kXlTargetBrush, false), 1);
       ASSERT_EQ(XlSetPenNull(&dev_), 0);
@@ -513,7 +513,7 @@ TEST_F(HeldJobTest, ACoverPrintedByItselfGetsItsBlankBackFromTheCoverTray) {
     Open({{16, 2}, {404, 1}, {1340, c.partner ? 3 : 1}, {407, 4}, {457, 2}, {265, 1}});
     // The first page, with what the set-up found about the cover's paper.
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     if (c.marked) dev_.jobSettings.bookletCoverFlag = 1;
     if (c.refusedNow) dev_.pageLayout.outputPaper.duplexAllowed = 0;
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);

@@ -63,7 +63,7 @@ class HeldPagesTest : public xl_job_testing::XlJobFixture {
   // The page as the flow writes it, recorded or direct.
   void WritePage() {
     ASSERT_EQ(BeginPageOrRecord(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
-    ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+    ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
     Draw();
     ASSERT_EQ(WritePageEnd(&dev_), 0);
     ASSERT_EQ(WritePageEndRecord(&dev_), 0);
@@ -147,20 +147,20 @@ TEST_F(HeldPagesTest, EqualTransformsGoOutOnceDirectlyAndEveryTimeInAReplay) {
   // A page's first placement also narrows its clip to the image area:
   // these pages have had theirs, only transforms are counted.
   dev_.gs.printableClip = 1;
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   const size_t once = Written().size();
   SetUp();
   dev_.gs.printableClip = 1;
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   EXPECT_EQ(Written().size(), once);
 
   SetUp();
   dev_.gs.printableClip = 1;
   ASSERT_EQ(StartPageStore(&dev_, 0, 4), 0);
   ASSERT_EQ(BeginPageRecording(&dev_, 0, kXlPageMonochrome, kStoreTransformRecords), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
-  ASSERT_EQ(SetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
+  ASSERT_EQ(XlSetPageTransform(&dev_, kHalf), 0);
   ASSERT_EQ(EndPageRecording(&dev_, 0), 0);
   ASSERT_EQ(SetOutputMode(XlOutputState(&dev_), kOutputDump), 0);
   ASSERT_EQ(ReplayStoredPage(&dev_, 0, kXlReplayTransforms, kXlPageMonochrome, kXlIdentityMatrix, -1), 0);

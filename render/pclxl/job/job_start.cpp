@@ -95,7 +95,7 @@ XlCoverPage CoverPageOf(const BYTE* block, uint32_t blockCapacity) {
   return XlCoverPage{block + 8, count};
 }
 
-int SendJobHeaderOrTrailer(XlDevData* dev, int kind) {
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind) {
   if (dev == nullptr || XlOutputState(dev) == nullptr) return -1;
   if (kind == kXlJobTrailer) {
     if (Put(dev, kUniversalExit) != 0) return -1;
@@ -143,7 +143,7 @@ int SendJobHeaderOrTrailer(XlDevData* dev, int kind) {
 
 int WritePclXlStreamHeader(XlDevData* dev) {
   if (dev == nullptr) return -1;
-  const uint32_t version = GetPdlVersion(dev);
+  const uint32_t version = XlGetPdlVersion(dev);
   char first[64];
   std::snprintf(first, sizeof first, ") HP-PCL XL;2;1;QVZTL2-%s,", VersionText(version).c_str());
   OSVERSIONINFOW os{};
@@ -244,16 +244,16 @@ int SendVersionComments(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int BeginJobOutput(XlDevData* dev, int) {
+int XlBeginJobOutput(XlDevData* dev, int) {
   if (dev == nullptr) return -1;
-  if (!FormJob(dev) && SendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
+  if (!FormJob(dev) && XlSendJobHeaderOrTrailer(dev, kXlJobHeader) != 0) return -1;
   if (WritePclXlStreamHeader(dev) != 0) return -1;
   if (!FormJob(dev) && (OpenPclXlSession(dev) != 0 || SendVersionComments(dev) != 0)) return -1;
   if (dev->xlJob.passThrough && SendPclXlComment(dev, "FPPT=01") != 0) return -1;
   return 0;
 }
 
-int EndJobOutput(XlDevData* dev) {
+int XlEndJobOutput(XlDevData* dev) {
   if (dev == nullptr) return -1;
   int result = SendLogComment(dev, u"EndJob", kXlLogElapsed);
   if (!FormJob(dev)) {
@@ -265,12 +265,12 @@ int EndJobOutput(XlDevData* dev) {
   FillPrintJobInfoRecord(dev, &tally);
   if (PrintJobInfoRecord* record = dev->jobInformation; record != nullptr) {
     record->pdl = kPdlTypePclXl;
-    const std::string version = VersionText(GetPdlVersion(dev));
+    const std::string version = VersionText(XlGetPdlVersion(dev));
     record->pdlVersion = {};
     version.copy(record->pdlVersion.data(), record->pdlVersion.size() - 1);
     record->passThrough = dev->xlJob.passThrough ? kInfoOn : kInfoOff;
     record->Flag(JobInfoItem::kPassThrough);
   }
-  if (!FormJob(dev)) result |= SendJobHeaderOrTrailer(dev, kXlJobTrailer);
+  if (!FormJob(dev)) result |= XlSendJobHeaderOrTrailer(dev, kXlJobTrailer);
   return result != 0 ? -1 : 0;
 }

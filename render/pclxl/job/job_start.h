@@ -15,9 +15,9 @@ inline constexpr int kXlLogRestartClock = 1;
 inline constexpr int kXlLogElapsed = 2;
 inline constexpr int kXlLogDateAndDocument = 4;
 
-int BeginJobOutput(XlDevData* dev, int jobIndex);
-int EndJobOutput(XlDevData* dev);
-int SendJobHeaderOrTrailer(XlDevData* dev, int kind);
+int XlBeginJobOutput(XlDevData* dev, int jobIndex);
+int XlEndJobOutput(XlDevData* dev);
+int XlSendJobHeaderOrTrailer(XlDevData* dev, int kind);
 int WritePclXlStreamHeader(XlDevData* dev);
 int OpenPclXlSession(XlDevData* dev);
 int SendVersionComments(XlDevData* dev);

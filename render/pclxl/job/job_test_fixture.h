@@ -52,7 +52,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
     dev_.output.state.reset(new OutputState);
     ASSERT_EQ(OpenDumpFile(dev_.output.state.get(), dump_.c_str()), 0);
     ResetGraphicsStateCache(&dev_);
-    dev_.composer = CreatePageComposer(&dev_);
+    dev_.composer = XlCreatePageComposer(&dev_);
     dev_.jobPage = JobPageState{};
     dev_.jobPage.jobFlags = kJobDocumentOpen | kJobOutputBegun;
     // One upright A4 page a sheet at 600 dpi, 4.2 mm margins all round.
@@ -74,7 +74,7 @@ class XlJobFixture : public velwin::testing::SysRootTest {
   void ReadSettings(const FakeVelrender::ValueList& values) {
     plugin_.SetValues({{16, 1}, {295, 1}, {20, 600}, {21, 600}});
     plugin_.SetValues(values);
-    ASSERT_EQ(ReadJobSettings(&dev_, GetPdlVersion(&dev_)), 0);
+    ASSERT_EQ(XlReadJobSettings(&dev_, XlGetPdlVersion(&dev_)), 0);
   }
   Bytes Written() {
     EXPECT_EQ(CloseDumpFile(dev_.output.state.get()), 0);

@@ -145,7 +145,7 @@ int BeginSheet(XlDevData* dev) {
   if (InsertListedSheets(dev) != 0) return -1;
   // BeginPage starts the printer's graphics state and page transform
   // afresh: nothing cached from the previous sheet may stand for them.
-  if (StartComposerPage(dev, 0) != 0) return -1;
+  if (XlStartComposerPage(dev, 0) != 0) return -1;
   if (BeginSheetRecording(dev) != 0) return -1;
   return BeginPageSetup(dev);
 }
@@ -205,7 +205,7 @@ int WriteBeginPage(XlDevData* dev, int colourKind, int mediaSource, int mediaSiz
   return result != 0 ? -1 : 0;
 }
 
-int BeginLogicalPage(XlDevData* dev) {
+int XlBeginLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags |= kJobLogicalPageOpen;
   int result = SendElapsedLogComment(dev, u"StartPage");
@@ -214,12 +214,12 @@ int BeginLogicalPage(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int EndLogicalPage(XlDevData* dev) {
+int XlEndLogicalPage(XlDevData* dev) {
   if (dev == nullptr) return -1;
   JobPageState& job = dev->jobPage;
   if (!HasJobFlags(dev, kJobLogicalPageOpen)) {
     if (dev->jobSettings.skipBlankPages) return 0;
-    if (PrepareDrawing(dev) != 0) return -1;
+    if (XlPrepareDrawing(dev) != 0) return -1;
     job.jobFlags &= ~kJobDrawingSeen;
   }
   int result = SendElapsedLogComment(dev, u"EndPage of Logical");
@@ -273,7 +273,7 @@ int FinishJob(XlDevData* dev) {
   int result = 0;
   if (HasJobFlags(dev, kJobLogicalPageOpen)) {
     result |= SendElapsedLogComment(dev, u"EndJob without EndPage");
-    result |= EndLogicalPage(dev);
+    result |= XlEndLogicalPage(dev);
   }
   if (HasJobFlags(dev, kJobSideOpen)) {
     result |= SendElapsedLogComment(dev, u"EndJob with left Nup");
@@ -300,7 +300,7 @@ int FinishJob(XlDevData* dev) {
   // kept for manual duplex that a change of paper cancelled.
   const bool cancelled = IsSelvorPlatform() && (job.passFlags & kPassManualDuplexCancelled);
   if (JobOutputDeferred(dev) || cancelled) {
-    result |= BeginJobOutput(dev, 0);
+    result |= XlBeginJobOutput(dev, 0);
     if (!InterposerCoverHeld(dev)) result |= WriteInterposerCover(dev);
   }
   const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
@@ -310,13 +310,13 @@ int FinishJob(XlDevData* dev) {
   }
   // Held pages end each copy with the end sheet.
   if (!dev->jobSettings.holdPages) result |= InsertEndSheet(dev);
-  result |= EndJobOutput(dev);
+  result |= XlEndJobOutput(dev);
   return result != 0 ? -1 : 0;
 }
 
 }  // namespace
 
-int FinishDocument(XlDevData* dev) {
+int XlFinishDocument(XlDevData* dev) {
   if (dev == nullptr) return -1;
   const uint32_t flags = dev->jobPage.jobFlags;
   if ((flags & kJobAborted) || !(flags & kJobDocumentOpen)) return -1;
@@ -351,7 +351,7 @@ int InsertEndSheet(XlDevData* dev) {
   if (dev == nullptr) return -1;
   const JobSettings& s = dev->jobSettings;
   if (!s.closingInsertOn || dev->xlJob.formJob) return 0;
-  int result = StartComposerPage(dev, 0);
+  int result = XlStartComposerPage(dev, 0);
   result |= SeparatorStep(dev, s.closingInsertTray, kDuplexBackFace);
   result |= InsertBlankSheet(dev, s.closingInsertTray);
   return result != 0 ? -1 : 0;
@@ -362,7 +362,7 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   JobPageState& job = dev->jobPage;
   job.jobFlags |= kJobSideOpen;
   // The sheet starts the printer's page state afresh, as every sheet does.
-  int result = StartComposerPage(dev, 0);
+  int result = XlStartComposerPage(dev, 0);
   if (HasJobFlags(dev, kJobOutputBegun)) {
     job.jobFlags |= kJobBlankPage;
     const int source = QueryDeviceDataByte(dev, tray);
@@ -378,7 +378,7 @@ int InsertBlankSheet(XlDevData* dev, uint16_t tray) {
   } else {
     result = -1;
   }
-  result |= SetPageTransform(dev, kXlIdentityMatrix);
+  result |= XlSetPageTransform(dev, kXlIdentityMatrix);
   result |= SendPclXlComment(dev, "FPCC=00");
   result |= EndPageOperator(dev);
   result |= WritePageEndRecord(dev);

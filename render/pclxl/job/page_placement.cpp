@@ -19,10 +19,10 @@ int SetLogicalPageTransform(XlDevData* dev) {
   // their tiles or half when they are played: they are recorded as drawn,
   // as the RQTM module records them.
   const JobSettings& s = dev->jobSettings;
-  if (s.poster || (s.booklet && !dev->pageLayout.halfSheetMode)) return SetPageTransform(dev, kXlIdentityMatrix);
+  if (s.poster || (s.booklet && !dev->pageLayout.halfSheetMode)) return XlSetPageTransform(dev, kXlIdentityMatrix);
   XlMatrix matrix = kXlIdentityMatrix;
   if (ComputePageMatrix(dev, &matrix) != 0) return -1;
-  return SetPageTransform(dev, matrix);
+  return XlSetPageTransform(dev, matrix);
 }
 
 int BindingDirection(const XlDevData* dev) {

@@ -8,7 +8,7 @@
 // The device matrix of the sheet's current logical page.
 int ComputePageMatrix(XlDevData* dev, XlMatrix* matrix);
 // ComputePageMatrix, or the identity for a page that is drawn on the sheet
-// as it stands; then SetPageTransform.
+// as it stands; then XlSetPageTransform.
 int SetLogicalPageTransform(XlDevData* dev);
 
 // The binding direction the FPDD job command tells the printer (1 to 4, 0

@@ -95,7 +95,7 @@ class StoredDocumentTest : public PrinterFixture {
     }
   }
   void TearDown() override {
-    ResetJobState(&dev_);
+    XlResetJobState(&dev_);
     FreePrintJobInfoRecord(&dev_);
     FreeColorConversion(ColorObjectsOf(&dev_));
     dev_.colourObjects = nullptr;
@@ -136,7 +136,7 @@ class StoredDocumentTest : public PrinterFixture {
   // Page n: a square whose place tells the page.
   void Page(int n) {
     ASSERT_TRUE(XlStartPage(&dev_));
-    ASSERT_EQ(PrepareDrawing(&dev_), 0);
+    ASSERT_EQ(XlPrepareDrawing(&dev_), 0);
     ASSERT_EQ(XlSetColorSpace(&dev_, kXlGray), 0);
     ASSERT_EQ(XlSetPenNull(&dev_), 0);
     ASSERT_EQ(XlSetBrushGray(&dev_, 0), 0);
@@ -147,8 +147,8 @@ class StoredDocumentTest : public PrinterFixture {
   // The document's end (its result), then every job the printer received,
   // in job order.
   int Finish(std::vector<std::string>* jobs) {
-    const int result = FinishDocument(&dev_);
-    ResetJobState(&dev_);
+    const int result = XlFinishDocument(&dev_);
+    XlResetJobState(&dev_);
     dev_.flags &= ~kDevDataDocumentOpen;
     EndPagePrinter(printer_);
     EndDocPrinter(printer_);
@@ -395,7 +395,7 @@ TEST_F(StoredDocumentTest, ACoverOnlyFaxWithoutItsCoverPaperIsRefused) {
   dev_.faxRequest.coverPaperGiven = 0;
   dev_.faxRequest.coverOnly = 1;
   ASSERT_TRUE(XlStartPage(&dev_));
-  EXPECT_EQ(PrepareDrawing(&dev_), -1);
+  EXPECT_EQ(XlPrepareDrawing(&dev_), -1);
   EXPECT_NE(dev_.jobPage.jobFlags & kJobAborted, 0u);
   std::vector<std::string> jobs;
   EXPECT_EQ(Finish(&jobs), -1);

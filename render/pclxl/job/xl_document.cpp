@@ -61,7 +61,7 @@ int PrepareJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
   dev->jobSettings = JobSettings{};
   dev->xlJob = XlJobExtras{};
-  const int read = ReadJobSettings(dev, GetPdlVersion(dev));
+  const int read = XlReadJobSettings(dev, XlGetPdlVersion(dev));
   dev->pageLayout = PageLayout{};
   dev->jobPage = JobPageState{};
   dev->output.state.reset(new OutputState);
@@ -74,10 +74,10 @@ int PrepareJobState(XlDevData* dev) {
   return read != 0 ? -1 : 0;
 }
 
-int BeginDocument(XlDevData* dev, const WCHAR* documentName) {
+int XlBeginDocument(XlDevData* dev, const WCHAR* documentName) {
   if (dev == nullptr) return -1;
   dev->jobPage.jobFlags &= ~kJobAborted;
-  dev->composer = CreatePageComposer(dev);
+  dev->composer = XlCreatePageComposer(dev);
   dev->output.player = &kXlStoredPagePlayer;
   dev->output.queuedImages = XlOutputQueuedImages;
   // The job's image compression (setting 330) travels with the image
@@ -113,7 +113,7 @@ int SetUpJobPage(XlDevData* dev) {
   FillJobManagement(dev);
   {
     const ScopedTmbMode tmbMode(dev);
-    if (ReadJobSettings(dev, GetPdlVersion(dev)) != 0) ok = false;
+    if (XlReadJobSettings(dev, XlGetPdlVersion(dev)) != 0) ok = false;
   }
   dev->jobSettings.documentName = kept.documentName;
   // A fax sent once per destination plays all its pages for each.
@@ -144,23 +144,23 @@ int SetUpJobPage(XlDevData* dev) {
   return ok ? 0 : -1;
 }
 
-int BeginPageOutput(XlDevData* dev) {
+int XlBeginPageOutput(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobOutputBegun;
   int result = SetUpJobPage(dev);
   // A job kept for the end holds its pages until then.
   const bool stored = dev->jobSettings.holdPages || dev->jobSettings.booklet;
   if (result == 0 && JobOutputDeferred(dev) && !stored) result = -1;
-  if (result == 0) result |= StartComposerPage(dev, 1);
+  if (result == 0) result |= XlStartComposerPage(dev, 1);
   // A form job writes its job start into the form file at the end.
   if (result == 0 && FirstCoverRefused(dev)) result = -1;
   if (result == 0 && !JobOutputDeferred(dev) && !dev->xlJob.formJob) {
-    result |= BeginJobOutput(dev, 0);
+    result |= XlBeginJobOutput(dev, 0);
     if (result == 0) result |= WriteFirstCoverPage(dev);
   }
   if (result == 0 && (!JobOutputDeferred(dev) || InterposerCoverHeld(dev))) result |= WriteInterposerCover(dev);
   if (result != 0) {
-    AbortDocument(dev);
+    XlAbortDocument(dev);
     return -1;
   }
   return 0;
@@ -193,38 +193,38 @@ int ApplyPageGeometry(XlDevData* dev) {
   return result != 0 ? -1 : 0;
 }
 
-int EnsurePageStarted(XlDevData* dev) {
+int XlEnsurePageStarted(XlDevData* dev) {
   if (dev == nullptr || dev->composer == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen) ||
       HasJobFlags(dev, kJobLogicalPageOpen))
     return -1;
   if (!(dev->flags & kDevDataCacheValid)) FillSettingCache(dev, 1);
   int result = 0;
   if (!HasJobFlags(dev, kJobOutputBegun)) {
-    result |= BeginPageOutput(dev);
+    result |= XlBeginPageOutput(dev);
     if (HasJobFlags(dev, kJobAborted)) return -1;
   }
   if (result == 0) result |= ApplyPageGeometry(dev);
   if (result == 0 && !HasJobFlags(dev, kJobSideOpen)) result |= BeginSheet(dev);
-  if (result == 0) result |= BeginLogicalPage(dev);
-  if (result != 0) AbortDocument(dev);
+  if (result == 0) result |= XlBeginLogicalPage(dev);
+  if (result != 0) XlAbortDocument(dev);
   return result != 0 ? -1 : 0;
 }
 
-int PrepareDrawing(XlDevData* dev) {
+int XlPrepareDrawing(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) {
     if (dev != nullptr) dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
   dev->jobPage.jobFlags |= kJobDrawingSeen;
   if (dev->jobPage.stampMode) return 0;
-  if (!HasJobFlags(dev, kJobLogicalPageOpen) && EnsurePageStarted(dev) != 0) {
+  if (!HasJobFlags(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) {
     dev->flags |= kDevDataDocumentFailed;
     return -1;
   }
   return 0;
 }
 
-int ReleaseJobResources(XlDevData* dev) {
+int XlReleaseJobResources(XlDevData* dev) {
   if (dev == nullptr) return -1;
   ReleaseJobResources(static_cast<DEVDATA*>(dev));
   dev->composer.reset();
@@ -234,16 +234,16 @@ int ReleaseJobResources(XlDevData* dev) {
   return 0;
 }
 
-int AbortDocument(XlDevData* dev) {
+int XlAbortDocument(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobAborted) || !HasJobFlags(dev, kJobDocumentOpen)) return -1;
   dev->jobPage.jobFlags |= kJobAborted;
   if (OutputState* state = XlOutputState(dev); state != nullptr) FlushOutputBuffer(state);
-  const int result = ReleaseJobResources(dev);
+  const int result = XlReleaseJobResources(dev);
   dev->jobPage.jobFlags &= ~(kJobDocumentOpen | kJobOutputBegun | kJobSideOpen | kJobLogicalPageOpen);
   return result;
 }
 
-int ResetJobState(XlDevData* dev) {
+int XlResetJobState(XlDevData* dev) {
   if (dev == nullptr) return -1;
   DropPendingDirectImage(dev);
   dev->jobPage.jobFlags = 0;
@@ -253,7 +253,7 @@ int ResetJobState(XlDevData* dev) {
     if (state->mode != kOutputNone) CloseOutput(state);
     dev->output.state.reset();
   }
-  return ReleaseJobResources(dev);
+  return XlReleaseJobResources(dev);
 }
 
 BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
@@ -261,7 +261,7 @@ BOOL XlStartDoc(XlDevData* dev, const WCHAR* documentName, DWORD jobId) {
   dev->flags |= kDevDataDocumentOpen;
   if (jobId != 0) dev->jobId = jobId;
   if (dev->flags & kDevDataJobCarriedIn) return TRUE;
-  if (PrepareJobState(dev) != 0 || BeginDocument(dev, documentName) != 0) {
+  if (PrepareJobState(dev) != 0 || XlBeginDocument(dev, documentName) != 0) {
     dev->flags |= kDevDataDocumentFailed;
     return FALSE;
   }
@@ -285,8 +285,8 @@ BOOL XlSendPage(XlDevData* dev) {
   if (HasJobFlags(dev, kJobOutputBegun) && FlushImageQueue(dev, false) != 0) ok = FALSE;
   if (HasJobFlags(dev, kJobAborted) || dev->composer == nullptr) {
     ok = FALSE;
-  } else if (EndLogicalPage(dev) != 0) {
-    AbortDocument(dev);
+  } else if (XlEndLogicalPage(dev) != 0) {
+    XlAbortDocument(dev);
     ok = FALSE;
   }
   dev->flags &= ~kDevDataPageStarted;
@@ -298,16 +298,16 @@ BOOL XlEndDoc(XlDevData* dev, FLONG flags) {
   RemoveAllDownloadedFonts(dev);  // a failed write shows in the document's end
   BOOL result = TRUE;
   if (flags & kEndDocAbort) {
-    AbortDocument(dev);
+    XlAbortDocument(dev);
   } else if ((dev->flags & kDevDataPageStarted) || HasJobFlags(dev, kJobDrawingSeen) || HasJobFlags(dev, kJobOutputBegun)) {
     // A job whose end failed (a form file that could not be written, the
     // last pages lost) is reported, not left as printed.
-    if (FinishDocument(dev) != 0) {
-      AbortDocument(dev);
+    if (XlFinishDocument(dev) != 0) {
+      XlAbortDocument(dev);
       result = FALSE;
     }
   }
-  ResetJobState(dev);
+  XlResetJobState(dev);
   dev->flags &= ~(kDevDataDocumentOpen | kDevDataPageStarted | kDevDataJobCarriedIn);
   return result;
 }

@@ -37,10 +37,10 @@ class DocumentEndTest : public xl_job_testing::XlJobFixture {
     ReadSettings({});
     plugin_.SetJcl(kHeader);
     dev_.flags |= kDevDataDocumentOpen | kDevDataPageStarted;
-    ASSERT_EQ(BeginJobOutput(&dev_, 0), 0);
+    ASSERT_EQ(XlBeginJobOutput(&dev_, 0), 0);
     dev_.jobPage.jobFlags |= kJobSideOpen;
     ASSERT_EQ(WriteBeginPage(&dev_, kXlPageMonochrome, 1, 2, 0, 0), 0);
-    ASSERT_EQ(BeginLogicalPage(&dev_), 0);
+    ASSERT_EQ(XlBeginLogicalPage(&dev_), 0);
   }
   // The dump once the document's end has dropped the output state.
   Bytes DumpAfterEnd() {
@@ -159,7 +159,7 @@ TEST_F(BeginDocumentTest, KeepsTheJobsCompressionModeWithTheImageScratchFile) {
     dev_.imageScratchFile = CreateImageScratchFile(nullptr);
     ASSERT_NE(dev_.imageScratchFile, nullptr);
     ReadSettings({{330, c.setting}});
-    BeginDocument(&dev_, u"doc");
+    XlBeginDocument(&dev_, u"doc");
     EXPECT_EQ(XlJobCompressionMode(&dev_), c.mode);
     FreePrintJobInfoRecord(&dev_);
   }

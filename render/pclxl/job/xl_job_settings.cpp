@@ -185,13 +185,13 @@ void ReadDualColour(XlDevData* dev, XlJobExtras* xl) {
 
 }  // namespace
 
-uint32_t GetPdlVersion(XlDevData* dev) {
+uint32_t XlGetPdlVersion(XlDevData* dev) {
   if (dev == nullptr) return kXlPdlVersionLowest;
   const auto raw = static_cast<uint32_t>(SettingOrZero(dev, 8205));
   return std::clamp(raw, kXlPdlVersionLowest, kXlPdlVersionHighest);
 }
 
-int ReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
+int XlReadJobSettings(XlDevData* dev, uint32_t pdlVersion) {
   if (dev == nullptr) return -1;
   if (pdlVersion < kXlPdlVersionLowest || pdlVersion > kXlPdlVersionHighest) return -1;
   JobSettings* job = &dev->jobSettings;

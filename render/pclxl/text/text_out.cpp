@@ -307,7 +307,7 @@ BOOL TextOutPclXl(SURFOBJ* surface, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (PrepareDrawing(dev) != 0 || FlushImageQueue(dev, true) != 0) return FALSE;
+  if (XlPrepareDrawing(dev) != 0 || FlushImageQueue(dev, true) != 0) return FALSE;
   return TextOutPrepared(dev, string, font, clip, extra, opaqueRect, foreground, opaque, brushOrigin, mix);
 }
 
