@@ -1,5 +1,6 @@
-// Library entry and the binding exports. Attach creates the module locks
-// and never fails; detach deletes them.
+// Library entry and the binding exports of both render modules (each
+// library compiles this file). Attach creates the module locks and never
+// fails; detach deletes them.
 #include <clocale>
 
 #include "module/context/devdata.h"

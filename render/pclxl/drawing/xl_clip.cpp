@@ -10,6 +10,7 @@
 #include "module/entry/stamp_mode.h"
 #include "pclxl/geometry/path_operators.h"
 #include "module/graphics/clip_conversion.h"
+#include "module/graphics/rectangle_path.h"
 #include "pclxl/state/state_operators.h"
 
 namespace {
@@ -106,12 +107,6 @@ int ClipToPageForCut(XlDevData* dev) {
   if (ToPageIfSet(dev)) return 1;
   dev->clip.kind = kClipResetPending;
   return 0;
-}
-
-RECTL PathPixelBounds(PATHOBJ* path) {
-  RECTFX b{};
-  PATHOBJ_vGetBounds(path, &b);
-  return RECTL{b.xLeft >> 4, b.yTop >> 4, (b.xRight + 16) >> 4, (b.yBottom + 16) >> 4};
 }
 
 int ApplyPathClip(XlDevData* dev, PATHOBJ* path, CLIPOBJ* clip, int kind) {

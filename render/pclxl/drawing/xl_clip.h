@@ -26,6 +26,3 @@ int ClipToPageForCut(XlDevData* dev);
 // escape): the next ApplyClip starts with SetClipToPage.
 void MarkPathClipUnknown(XlDevData* dev);
 
-// The path's bounds in whole device pixels (28.4 bounds, right and bottom
-// rounded outwards).
-RECTL PathPixelBounds(PATHOBJ* path);

@@ -10,7 +10,7 @@
 #include "pclxl/context/xl_pdev.h"
 #include "pclxl/image/direct_image_test_record.h"
 #include "pclxl/job/job_test_fixture.h"
-#include "pxl_test_jpeg.h"
+#include "pclxl/testing/pxl_test_jpeg.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "pclxl/image/direct_image_test_record.h"
 #include "pclxl/image/jpeg_markers.h"
 #include "pclxl/image/private_escape_table.h"
-#include "pxl_test_jpeg.h"
-#include "pxl_test_streams.h"
+#include "pclxl/testing/pxl_test_jpeg.h"
+#include "pclxl/testing/pxl_test_streams.h"
 #include "pclxl/state/state_operators.h"
 #include "pclxl/testing/test_sink.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pclxl/image/image_blocks.h"
-#include "pxl_decompress.h"
-#include "pxl_test_streams.h"
+#include "pclxl/testing/pxl_decompress.h"
+#include "pclxl/testing/pxl_test_streams.h"
 #include "pclxl/testing/test_sink.h"
 
 namespace {

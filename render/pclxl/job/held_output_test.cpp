@@ -28,7 +28,7 @@
 #include "pclxl/job/xl_document.h"
 #include "module/output/page_store_file.h"
 #include "module/pagestore/page_store.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 #include "pclxl/state/state_operators.h"
 #include "velwin/module.h"
 

@@ -21,7 +21,7 @@
 #include "module/output/page_store_file.h"
 #include "pclxl/output/stream_writers.h"
 #include "module/pagestore/page_store.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 

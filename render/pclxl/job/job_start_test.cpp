@@ -12,7 +12,7 @@
 #include "pclxl/job/page_flow.h"
 #include "module/job/print_job_info.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pclxl/job/job_start.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/output/stream_writers.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "pclxl/job/page_flow.h"
 #include "pclxl/job/xl_document.h"
 #include "jobheader/testing/pjl_checker.h"
-#include "pxl_reader.h"
+#include "pclxl/testing/pxl_reader.h"
 #include "pclxl/state/state_operators.h"
 #include "module/testing/fake_velrender.h"
 #include "module/testing/fax_block.h"

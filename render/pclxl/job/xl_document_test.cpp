@@ -18,8 +18,8 @@
 #include "module/settings/setting_numbers.h"
 #include "pclxl/job/job_test_fixture.h"
 #include "pclxl/job/page_flow.h"
-#include "pxl_reader.h"
-#include "pxl_tags.h"
+#include "pclxl/testing/pxl_reader.h"
+#include "pclxl/testing/pxl_tags.h"
 
 namespace {
 

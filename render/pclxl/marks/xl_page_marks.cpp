@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr BYTE kXlOpPaintPath = 0x86;
 constexpr BYTE kRoundCap = 1;
 constexpr BYTE kRoundJoin = 1;
 constexpr BYTE kRopSourceOnly = 0xF0;
