@@ -24,17 +24,8 @@ TABLE
   python3 "$here/check-layers" --readme "$work/t" >/dev/null 2>&1
 }
 
-failed=0
-check() {
-  local what=$1 want=$2 expect=${3:-}
-  python3 "$here/check-layers" "$work/t" >"$work/out" 2>&1
-  local got=$?
-  if [ "$got" -ne "$want" ] || { [ -n "$expect" ] && ! grep -qF "$expect" "$work/out"; }; then
-    echo "FAILED: $what: exit $got, want $want${expect:+ with \"$expect\"}"; cat "$work/out"; failed=1
-  else
-    echo "ok: $what"
-  fi
-}
+checker="$here/check-layers"
+. "$here/check_tree_test_support.sh"
 
 tree
 check "includes down, direct and through a layer" 0

@@ -27,7 +27,6 @@ inline constexpr uint16_t kStepHoldBack = 0x100;  // image flags only
 
 // The colour mode setting that chooses the steps, and the widest and tallest
 // image or line the steps convert.
-inline constexpr uint16_t kSettingColorMode = 270;
 inline constexpr uint32_t kColorStepMaxSide = 65535;
 
 // The outside colour library's functions (all __stdcall on Windows).

@@ -259,7 +259,7 @@ int InitOutputPaper(DEVDATA* devdata) {
   if (!outputId || !optionName || !dimension || !formName) return 0;
 
   // The output paper the settings name.
-  if (ReadSettingNumber(devdata, SettingId::kPaperSizeKind) != kCustomPaperKind) {
+  if (ReadSettingNumber(devdata, SettingId::kOutputPaperSize) != kCustomPaperKind) {
     WORD id = outputId(pdev);
     if (id == kDefaultPaperMarker) id = kCustomPaperId;
     DeviceDataRecord* record = nullptr;

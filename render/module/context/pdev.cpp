@@ -82,7 +82,7 @@ bool InitDevData(DEVDATA* devdata) {
   if (!InitPaperRecords(devdata)) return false;
   devdata->copies = ReadSettingNumber(devdata, SettingId::kCopies);
   if (!KeepFontSubstitution(devdata)) return false;
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   if (dpi <= 0) return false;  // no device at 0 dots an inch
   devdata->effectiveResolution = dpi * GetScalePercent(devdata) / 100;
   devdata->faxMode = GetDeviceModeKind(devdata) == kDeviceModeFax ? 1 : 0;
@@ -256,7 +256,7 @@ int GetSurfaceSize(HANDLE hdev, HANDLE printer, void* pdev, LONG* printableWidth
   DEVDATA* devdata = BuildDevData(static_cast<HDEV>(hdev), printer, pdev, &marginInfoRead);
   if (devdata == nullptr) return 0;
   PageGeometry g{};
-  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+  const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
   const bool ok = ComputePageGeometry(devdata, marginInfoRead, &g);
   FreePdevResources(devdata);
   if (!ok) return 0;

@@ -91,7 +91,7 @@ BOOL SetCosmeticDashes(PageComposer* composer, const std::vector<int32_t>& units
 int32_t CosmeticStyleScale(DEVDATA* devdata) {
   int32_t unit = ReadSettingNumber(devdata, kCosmeticStyleUnit, 0) & 0xFF;
   if (unit < 1 || unit > 24) unit = kDefaultStyleUnit;
-  const int32_t resolution = ReadSettingNumber(devdata, SettingId::kResolution, 600);
+  const int32_t resolution = ReadSettingNumber(devdata, SettingId::kResolutionX, 600);
   return unit * resolution / 600;
 }
 

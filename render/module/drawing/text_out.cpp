@@ -56,7 +56,7 @@ bool AllGlyphPositions(STROBJ* string, std::vector<GLYPHPOS>* positions) {
 }
 
 bool IsMonochromeJob(DEVDATA* devdata) {
-  return GetEffectiveSettingValue(devdata, SettingId::kHalftoneOneBit, Qvpf::kSettingUShort, 2) == 1;
+  return GetEffectiveSettingValue(devdata, SettingId::kOutputColor, Qvpf::kSettingUShort, 2) == 1;
 }
 
 bool StampTextPattern(const DEVDATA* devdata) {
@@ -137,7 +137,7 @@ BOOL DrawGlyphRuns(DEVDATA* devdata, STROBJ* string, FONTOBJ* font, const BRUSHO
   GlyphRun run;
   run.composer = composer;
   run.font = font;
-  run.resolution = ReadSettingNumber(devdata, SettingId::kResolution);
+  run.resolution = ReadSettingNumber(devdata, SettingId::kResolutionX);
   run.systemGeneration = SystemGeneration();
   run.boldNumber = (font->flFontType & FO_SIM_BOLD) ? ReadBoldNumber() : 0;
   run.accel = string->flAccel;

@@ -144,7 +144,7 @@ int EscapeGetPageInfo(const EscapeCall& call) {
       headerValue = settings.headerFooterItemsOn;
       if (!(settings.stampKindA && (settings.stampValue == 0 || side == 1))) headerFlag = 0;
     }
-    const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolution);
+    const int32_t dpi = ReadSettingNumber(devdata, SettingId::kResolutionX);
     const PaperRecord& paper = devdata->documentPaper;
     float move[2] = {0, 0};
     if (stampFlag || settings.bookletHeaderFooterSwitch) CellOffsetOnSheet(devdata, c, move);

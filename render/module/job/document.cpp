@@ -112,7 +112,7 @@ int DeleteFaxDocumentFile(DEVDATA* devdata) {
   uint16_t type = Qvpf::kSettingString;
   uint32_t size = sizeof(const WCHAR*);
   const WCHAR* path = nullptr;
-  if (GetSettingValue(SettingId::kStringFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
+  if (GetSettingValue(SettingId::kFaxFile, devdata, &type, &size, &path) != 0) path = nullptr;
   if (path == nullptr || path[0] == 0) return 0;
   if (!IsOwnTempFilePath(path)) return -1;
   return DeleteFileW(path) ? 0 : -1;
@@ -145,7 +145,7 @@ int BeginDocument(DEVDATA* devdata, const WCHAR* documentName) {
   if (devdata == nullptr) return -1;
   devdata->jobPage.jobFlags &= ~kJobAborted;
   int fontStream = 0;
-  if (ReadSettingNumber(devdata, SettingId::kNoFontStream) != 1 && GetFontStreamNumber(devdata, &fontStream) != 0)
+  if (ReadSettingNumber(devdata, SettingId::kPrintTypeForm) != 1 && GetFontStreamNumber(devdata, &fontStream) != 0)
     fontStream = 0;
   int result = 0;
   if (fontStream == 0 || CreatePageComposer(devdata, fontStream) != 0 || devdata->output.composer == nullptr)

@@ -7,6 +7,7 @@
 #include "module/output/output_state.h"
 #include "module/settings/setting_helpers.h"
 #include "velwin/sysinfo.h"
+#include "module/settings/setting_numbers.h"
 
 int32_t SystemGeneration() {
   OSVERSIONINFOW os{};
@@ -27,7 +28,7 @@ int CreatePageComposer(DEVDATA* devdata, int fontStream) {
   composer->fontStream = fontStream;
   composer->systemGeneration = generation;
   int64_t fontOptions = 0;
-  ReadSettingNumberAs(devdata, 8205, 5, 4, &fontOptions);
+  ReadSettingNumberAs(devdata, SettingId::kFontOptions, 5, 4, &fontOptions);
   composer->fontOptions = static_cast<int32_t>(fontOptions);
   devdata->output.composer = std::move(composer);
   return 0;

@@ -34,9 +34,6 @@ namespace {
 
 constexpr int kJclHeaderKind = 1;
 constexpr uint16_t kSideNumberLimit = 0xFFFF;
-constexpr uint16_t kSettingLineGraphicsMode = 1293;
-constexpr uint16_t kSettingFillGraphicsMode = 1294;
-constexpr uint16_t kSettingRasterSmoothing = 1316;
 constexpr uint8_t kSmoothingOn = 2;
 constexpr char kUniversalExit[] = "\x1b%-12345X";
 constexpr char kEndOfJob[] = "@PJL EOJ\n";
@@ -167,8 +164,8 @@ void HeaderPageCounts(DEVDATA* devdata, int32_t* bookletSides, int16_t* manualDu
 
 int SetPageGraphicsMode(DEVDATA* devdata) {
   PageComposer* composer = Composer(devdata);
-  const int line = ReadSettingNumber(devdata, kSettingLineGraphicsMode) == 1 ? 1 : 0;
-  const int fill = ReadSettingNumber(devdata, kSettingFillGraphicsMode) == 1 ? 1 : 0;
+  const int line = ReadSettingNumber(devdata, SettingId::kLineGraphicsMode) == 1 ? 1 : 0;
+  const int fill = ReadSettingNumber(devdata, SettingId::kFillGraphicsMode) == 1 ? 1 : 0;
   int result = 0;
   const GraphicsStateCache& cache = composer->cache;
   if (!(cache.valid && cache.lineFlag == line && cache.fillFlag == fill)) result = WriteGraphicsMode(composer, line, fill);
@@ -328,7 +325,7 @@ int OutputBlankBackIfNeeded(DEVDATA* devdata, uint16_t paperSource, int kind) {
 int BeginJobOutput(DEVDATA* devdata, int) {
   PageComposer* composer = Composer(devdata);
   if (composer == nullptr) return -1;
-  const uint16_t smoothing = ReadSettingNumber(devdata, kSettingRasterSmoothing) == 1 ? kSmoothingOn : 0;
+  const uint16_t smoothing = ReadSettingNumber(devdata, SettingId::kRasterSmoothing) == 1 ? kSmoothingOn : 0;
   int result = ComposerStartJob(composer, static_cast<uint8_t>(devdata->colorDeviceKind), smoothing);
   result |= SendJobHeaderOrTrailer(devdata, kJobHeader);
   result |= ComposerSetPatternResolution(composer, static_cast<uint16_t>(GetPatternResolution(devdata)));

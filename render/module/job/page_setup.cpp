@@ -88,7 +88,7 @@ int ReadPageSetup(DEVDATA* devdata, const PageSetupInputs& inputs) {
 
   PageLayout& layout = devdata->pageLayout;
   int64_t resolution = 0;
-  ReadSettingNumber(devdata, 20, &resolution);
+  ReadSettingNumber(devdata, SettingId::kResolutionX, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
 
   if (ReadCurrentPaper(devdata, inputs.documentForm, inputs.escapeMargins, &layout, nullptr) != 0) ok = false;

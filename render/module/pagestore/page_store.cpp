@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint16_t kHeldStoreSlots = 80;
 constexpr uint32_t kCapBookletOrderFaceUp = 0x400;
-constexpr uint16_t kSettingMonoOnly = 270;
 constexpr uint8_t kCustomPaperByte = 0xFF;
 constexpr size_t kColourModeOffset = 54;  // int16 in the colour parameter block
 constexpr uint32_t kRecordedBits = 0x3F;
@@ -285,7 +284,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
     put16(24, 2);
   }
   put16(26, paperSourceByte);
-  put16(28, static_cast<uint16_t>(ReadSettingNumber(devdata, kSettingPaperType)));
+  put16(28, static_cast<uint16_t>(ReadSettingNumber(devdata, SettingId::kPaperType)));
   put16(30, pageSetupMode == 0 ? 1 : 0);
   const bool sided = layout.duplexBinding == 1 || layout.duplexBinding == 2 || devdata->jobSettings.booklet;
   p.halfTurn = sided ? (Job(devdata).sideIndex % 2 == 1 ? 2 : 1) : 0;
@@ -294,7 +293,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
 
   RQ_PageInfo& s = session->pageSize;
   s = RQ_PageInfo{};
-  s.colorFlag = ReadSettingNumber(devdata, kSettingMonoOnly) == 1 || colour == 1 ? 1 : 2;
+  s.colorFlag = ReadSettingNumber(devdata, SettingId::kOutputColor) == 1 || colour == 1 ? 1 : 2;
   s.width = static_cast<uint16_t>(std::lround(DeviceUnits(paper.width, dpiX)));
   s.height = static_cast<uint16_t>(std::lround(DeviceUnits(paper.height, dpiY)));
   s.orientation = static_cast<uint16_t>(rotation);
@@ -311,7 +310,7 @@ void FillPageParameters(DEVDATA* devdata, int colour, uint8_t paperSourceByte, u
     int16_t mode = 3;
     if (s.colorFlag == 1 && colour == 1) mode = 4;
     else if (GetRedTitleColorIndex(devdata, &title)) mode = static_cast<int16_t>(title);
-    else if (ReadSettingNumber(devdata, kSettingMonoOnly) == 1) mode = 4;
+    else if (ReadSettingNumber(devdata, SettingId::kOutputColor) == 1) mode = 4;
     session->colour->bytes[kColourModeOffset] = static_cast<uint8_t>(mode);
     session->colour->bytes[kColourModeOffset + 1] = static_cast<uint8_t>(static_cast<uint16_t>(mode) >> 8);
   }

@@ -9,5 +9,5 @@ int32_t ReadSettingNumber(DEVDATA* devdata, uint16_t id, int32_t fallback) {
 }
 
 bool IsEdgeToEdge(DEVDATA* devdata) {
-  return GetEffectiveSettingValue(devdata, SettingId::kEdgeToEdge, Qvpf::kSettingUShort, 2) == 1;
+  return GetEffectiveSettingValue(devdata, SettingId::kMargins, Qvpf::kSettingUShort, 2) == 1;
 }

@@ -40,9 +40,6 @@ constexpr std::array<uint8_t, 12> kNoPatternRops = {0x11, 0x22, 0x33, 0x44, 0x66
                                                     0x88, 0x99, 0xBB, 0xCC, 0xDD, 0xEE};
 constexpr uint16_t kCropImagesToClip = 29253;
 constexpr uint8_t kCopy = 0xCC;
-constexpr uint16_t kSettingDownsampleOn = 1302;          // one byte
-constexpr uint16_t kSettingDownsampleResolution = 350;  // dots per inch
-constexpr uint16_t kSettingResolutionY = 21;
 constexpr uint32_t kDownsampleBytes = 3;  // sources above 8 bits go out as 24-bit rows
 
 bool Contains(const RECTL& outer, const RECTL& inner) {
@@ -183,10 +180,10 @@ bool PrepareImageDownsampling(XlDevData* dev, const SURFOBJ* source, const RECTL
   *outSize = size;
   if (rop3 != kCopy || BitsPerPixelFromFormat(source->iBitmapFormat) <= 8 || size.cx <= 0 || size.cy <= 0)
     return false;
-  if ((ReadSettingNumber(dev, kSettingDownsampleOn) & 0xFF) == 0) return false;
-  const int32_t target = ReadSettingNumber(dev, kSettingDownsampleResolution);
-  const int32_t resolutionX = ReadSettingNumber(dev, SettingId::kResolution);
-  const int32_t resolutionY = ReadSettingNumber(dev, kSettingResolutionY);
+  if ((ReadSettingNumber(dev, SettingId::kDownsampleOn) & 0xFF) == 0) return false;
+  const int32_t target = ReadSettingNumber(dev, SettingId::kDownsampleResolution);
+  const int32_t resolutionX = ReadSettingNumber(dev, SettingId::kResolutionX);
+  const int32_t resolutionY = ReadSettingNumber(dev, SettingId::kResolutionY);
   if (target <= 0 || resolutionX <= 0 || resolutionY <= 0) return false;
   uint32_t width = 0, height = 0;
   if (!ComputeDownsampledSize(static_cast<uint32_t>(size.cx), static_cast<uint32_t>(size.cy),

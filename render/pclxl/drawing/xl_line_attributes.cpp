@@ -43,7 +43,7 @@ int SetMiterLimit(XlDevData* dev, float limit) {
 int32_t CosmeticStyleScale(XlDevData* dev) {
   int32_t unit = ReadSettingNumber(dev, kCosmeticStyleUnit, 0) & 0xFF;
   if (unit < 1 || unit > 24) unit = kDefaultStyleUnit;
-  return unit * ReadSettingNumber(dev, SettingId::kResolution, 600) / 600;
+  return unit * ReadSettingNumber(dev, SettingId::kResolutionX, 600) / 600;
 }
 
 int SetDashFromLineAttrs(XlDevData* dev, ULONG count, const XlStyleElement* elements, uint32_t stateIndex,

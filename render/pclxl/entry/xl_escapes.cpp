@@ -30,7 +30,6 @@ constexpr uint16_t kGetTechnology = 0x14;
 constexpr uint16_t kStampMode = 0x5003;
 constexpr uint16_t kPaperOffset = 0x5004;
 constexpr uint16_t kDirectBlt = 0x1072;
-constexpr uint16_t kSettingPassThrough = 1358;
 constexpr char kTechnology[] = "PCL6";  // with its zero: five bytes
 
 constexpr uint16_t kGetHeaderFooter = 0x5006;
@@ -79,7 +78,7 @@ int HandleTechnologyEscape(XlDevData*, ULONG outSize, BYTE* out) {
 }
 
 int HandlePassThroughEscape(XlDevData* dev, ULONG inSize, const BYTE* in) {
-  if (ReadSettingNumber(dev, kSettingPassThrough) == 0) return 0;
+  if (ReadSettingNumber(dev, SettingId::kPassThrough) == 0) return 0;
   if (in == nullptr || inSize < 2) return -1;
   // The data belong to a page: after its BeginPage.
   if (!Has(dev, kJobLogicalPageOpen) && XlEnsurePageStarted(dev) != 0) return -1;

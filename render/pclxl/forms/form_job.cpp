@@ -9,6 +9,7 @@
 #include "module/settings/setting_helpers.h"
 #include "velwin/files.h"
 #include "velwin/last_error.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint32_t kFormFileSwitchedOff = 0x1;  // DQZESC_DISABLEFORMFILE with 1
 
 std::u16string FormName(XlDevData* dev) {
   const WCHAR* text = nullptr;
-  return ReadSettingString(dev, kSettingFormName, &text) && text != nullptr ? std::u16string(text) : std::u16string();
+  return ReadSettingString(dev, SettingId::kFormStoreName, &text) && text != nullptr ? std::u16string(text) : std::u16string();
 }
 
 // Every level of the form's folder exists afterwards, or the answer is false.

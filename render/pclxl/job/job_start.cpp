@@ -230,7 +230,7 @@ std::u16string DeviceDataVersionText(XlDevData* dev) {
   return u"[" + path.substr(slash + 1) + u":" + hex(data != nullptr ? data->main.formatVersion : 0) + u":" +
          hex(data != nullptr ? data->companion.formatVersion : 0) + u"][" + hex(os.dwMajorVersion) + u":" +
          hex(os.dwMinorVersion) + u":" + hex(os.dwBuildNumber) + u":" + hex(os.dwPlatformId) + u":" + servicePack +
-         u"][" + hex(static_cast<uint32_t>(ReadSettingNumber(dev, 8205))) + u"]";
+         u"][" + hex(static_cast<uint32_t>(ReadSettingNumber(dev, SettingId::kFontOptions))) + u"]";
 }
 
 int SendVersionComments(XlDevData* dev) {

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t kBlankPages = 0;
 constexpr int32_t kCoverInterposer = 2;  // cover mode: a blank cover sheet before the job
-constexpr uint16_t kSettingPageFrames = 1337;  // frames around the pages of a sheet  // the job information's page kind: a printed page
 
 // The page store records this page with records of the given kind.
 bool Recording(const XlDevData* dev, uint32_t marking) {
@@ -246,7 +245,7 @@ int EndSheet(XlDevData* dev) {
   if (dev == nullptr || HasJobFlags(dev, kJobLogicalPageOpen)) return -1;
   int result = 0;
   if (dev->jobSettings.poster && dev->jobSettings.posterCutMarks) result |= DrawCutMarks(dev);
-  if (ReadSettingNumber(dev, kSettingPageFrames) == 1) result |= DrawPageFrames(dev);
+  if (ReadSettingNumber(dev, SettingId::kNupFrames) == 1) result |= DrawPageFrames(dev);
   // A form job's recorded page ends with its page-end record alone (no
   // EndPage: a form has none).
   if (!dev->xlJob.formJob || Recording(dev, kStoreShowRecords)) result |= WritePageEnd(dev);

@@ -37,16 +37,14 @@
 namespace {
 
 constexpr WORD kJobOwnerSettingId = 850;
-constexpr uint16_t kSettingImageCompression = 330;
-constexpr uint16_t kSettingPosterOrBooklet = 321;
 constexpr FLONG kEndDocAbort = 1;  // ED_ABORTDOC
 
 // Whether the settings ask for another page layout (pages a sheet, poster
 // or booklet) than the job started with: a reset during the document.
 bool PageLayoutChanged(XlDevData* dev) {
   const JobSettings& job = dev->jobSettings;
-  const int64_t kind = ReadSettingNumber(dev, kSettingPosterOrBooklet);
-  const int64_t pages = ReadSettingNumber(dev, kSettingPagesPerSheet);
+  const int64_t kind = ReadSettingNumber(dev, SettingId::kPageComposeType);
+  const int64_t pages = ReadSettingNumber(dev, SettingId::kNupPages);
   return pages != job.pagesPerSheet || (kind == 1) != (job.poster != 0) || (kind == 2) != (job.booklet != 0);
 }
 
@@ -83,7 +81,7 @@ int XlBeginDocument(XlDevData* dev, const WCHAR* documentName) {
   // The job's image compression (setting 330) travels with the image
   // scratch file, which the device context made.
   if (auto* scratch = static_cast<ImageScratchFile*>(dev->imageScratchFile); scratch != nullptr)
-    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, kSettingImageCompression), false);
+    scratch->method = XlCompressionModeForSetting(ReadSettingNumber(dev, SettingId::kImageCompression), false);
   int result = 0;
   // Without the record the trailer only lacks its comment lines.
   CreatePrintJobInfoRecord(dev);
@@ -120,7 +118,7 @@ int SetUpJobPage(XlDevData* dev) {
   if (SendsStoredDocument(dev)) dev->jobSettings.holdPages = 1;
   PageLayout& layout = dev->pageLayout;
   int64_t resolution = 0;
-  ReadSettingNumber(dev, 20, &resolution);
+  ReadSettingNumber(dev, SettingId::kResolutionX, &resolution);
   layout.resolutionX = layout.resolutionY = resolution < 1 ? 600 : static_cast<uint16_t>(resolution);
   if (ReadCurrentPaper(dev, FormOfPaper(dev->documentPaper), nullptr, &layout, nullptr) != 0) ok = false;
   ReadPaperRecord(FormOfPaper(dev->outputPaper), nullptr, &layout.outputPaper);

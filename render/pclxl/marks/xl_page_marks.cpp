@@ -17,7 +17,6 @@ namespace {
 constexpr BYTE kRoundCap = 1;
 constexpr BYTE kRoundJoin = 1;
 constexpr BYTE kRopSourceOnly = 0xF0;
-constexpr uint16_t kSettingResolutionX = 20;
 constexpr float kIdentity[6] = {1, 0, 0, 1, 0, 0};
 
 int32_t QuarterPoint(uint16_t resolution) { return static_cast<int32_t>((resolution == 0 ? 600 : resolution) * 0.25 / 72); }
@@ -31,7 +30,7 @@ int SetMarkPen(XlDevData* dev, bool dashed) {
   result |= XlSetLineCap(dev, kRoundCap);
   result |= XlSetLineJoin(dev, kRoundJoin);
   if (dashed) {
-    int32_t resolution = ReadSettingNumber(dev, kSettingResolutionX);
+    int32_t resolution = ReadSettingNumber(dev, SettingId::kResolutionX);
     if (resolution <= 0) resolution = layout.resolutionX == 0 ? 600 : layout.resolutionX;
     const uint16_t dash[2] = {static_cast<uint16_t>(resolution / 15 % 256), static_cast<uint16_t>(resolution / 60 % 256)};
     result |= XlSetLineDash(dev, 2, dash, 0);

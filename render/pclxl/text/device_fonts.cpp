@@ -15,6 +15,7 @@
 #include "velwin/gdi.h"
 #include "velwin/text.h"
 #include "velwin/window.h"
+#include "module/settings/setting_numbers.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ bool ResidentAdvanceWidths(const XlDeviceFontMetrics& metrics, XFORMOBJ* xform, 
 int FillDefaultDeviceFont(XlDevData* dev, LOGFONTW* font) {
   if (dev == nullptr || font == nullptr) return 0;
   int64_t id = 0, tenths = 0, resolution = 0;
-  if (!ReadSettingNumber(dev, 384, &id)) return 0;
-  ReadSettingNumber(dev, 385, &tenths);
-  ReadSettingNumber(dev, 20, &resolution);
+  if (!ReadSettingNumber(dev, SettingId::kDefaultDeviceFont, &id)) return 0;
+  ReadSettingNumber(dev, SettingId::kDefaultFontSize, &tenths);
+  ReadSettingNumber(dev, SettingId::kResolutionX, &resolution);
   char option[32] = {};
   ReadOptionString(dev, "pfsst_NotAppFontType", option, sizeof option);
   std::u16string face;
