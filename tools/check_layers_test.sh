@@ -2,8 +2,8 @@
 # tools/check-layers on small trees of its own: which includes pass.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+checker="$here/check-layers"
+. "$here/check_tree_test_support.sh"
 
 # A tree of three layers: base <- middle <- top, and "side" beside middle.
 tree() {
@@ -23,9 +23,6 @@ TABLE
   echo '#pragma once' >"$work/t/side/s.h"
   python3 "$here/check-layers" --readme "$work/t" >/dev/null 2>&1
 }
-
-checker="$here/check-layers"
-. "$here/check_tree_test_support.sh"
 
 tree
 check "includes down, direct and through a layer" 0

@@ -2,8 +2,8 @@
 # tools/check-setting-ids on small trees of its own: which setting reads pass.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+checker="$here/check-setting-ids"
+. "$here/check_tree_test_support.sh"
 
 tree() {
   rm -rf "$work/t"
@@ -14,9 +14,6 @@ tree() {
   printf 'int c = s.Is(SettingId::kOutputColor, 1);\nFillSettingCache(dev, 1);\n' >>"$work/t/render/job/reads.cpp"
   printf 'manager.LoadSettings(printer, 0, false, false);\nint d = Is(bytes, 36);\n' >"$work/t/ui/other.cpp"
 }
-
-checker="$here/check-setting-ids"
-. "$here/check_tree_test_support.sh"
 
 tree
 check "named reads, values, flags and readers of all settings" 0
